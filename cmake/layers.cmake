@@ -1,0 +1,31 @@
+# A static library of every source in FOLDERS, except the programs' `main.cpp` files. It fails to build when one of
+# its files includes a folder that belongs neither to it nor to a layer that it USES.
+function(add_layer name)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;USES" ${ARGN})
+  set(files "")
+  set(allowed "")
+  foreach(folder ${ARG_FOLDERS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
+    list(APPEND files ${found})
+    cmake_path(GET folder FILENAME leaf)
+    list(APPEND allowed ${leaf})
+  endforeach()
+  list(FILTER files EXCLUDE REGEX "/main\\.cpp$")
+  foreach(used ${ARG_USES})
+    get_target_property(below ${used} ALLOWED_INCLUDES)
+    list(APPEND allowed ${below})
+  endforeach()
+
+  set(stamp ${PROJECT_BINARY_DIR}/${name}.layers)
+  list(JOIN allowed "|" pattern)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND scripts/check-includes ${pattern} ${ARG_FOLDERS}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${files} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} COMMENT "Checking the includes of ${name}" VERBATIM)
+
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/empty.cpp CONTENT "")
+  add_library(${name} STATIC ${files} ${stamp} ${PROJECT_BINARY_DIR}/empty.cpp)
+  set_target_properties(${name} PROPERTIES ALLOWED_INCLUDES "${allowed}")
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_USES})
+endfunction()

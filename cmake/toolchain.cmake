@@ -1,0 +1,17 @@
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+
+add_compile_options(
+  -Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-missing-designated-field-initializers
+  -ffp-contract=off  # The rules depend on exact 32-bit floats.
+  -fPIE -pthread
+  "SHELL:-Xclang -fno-pch-timestamp")  # Lets ccache reuse a precompiled header.
+add_link_options(-fuse-ld=mold -pthread)
+
+if(QUENDRIX_CHECKS)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+  add_compile_definitions(_GLIBCXX_ASSERTIONS)
+endif()

@@ -1,0 +1,25 @@
+// What every file above the engine starts from: the standard library and the engine's everyday headers, precompiled,
+// with the engine's names usable without a prefix.
+#pragma once
+
+#include "engine/core/event.h"
+#include "engine/core/log.h"
+#include "engine/core/math.h"
+#include "engine/core/static_state.h"
+#include "engine/core/std.h"
+#include "engine/core/task.h"
+#include "engine/core/time.h"
+#include "engine/core/wait.h"
+#include "engine/di/container.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scenes.h"
+
+namespace Corvane {
+using namespace Engine;
+}
+namespace Kestrel {
+using namespace Engine;
+}
+namespace Palefern {
+using namespace Engine;
+}
