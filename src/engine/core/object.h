@@ -34,6 +34,8 @@ class Object : public std::enable_shared_from_this<Object> {
  protected:
   // Ends handles, subscriptions and routines ahead of the destructor; a running task may hold the memory for longer.
   void EndLife();
+  // While this is false, a routine started on the object stops at its first wait.
+  virtual bool HostsRoutines() const { return alive_; }
 
  private:
   friend class Coroutine;
@@ -47,7 +49,7 @@ struct StaleHandle : std::logic_error {
 };
 
 std::string TypeName(const std::type_info& type);
-[[noreturn]] void ThrowStaleHandle(const std::type_info& pointerType);
+[[noreturn]] void ThrowStaleHandle(const std::type_info& type);
 
 // A weak reference: false when empty or once its target is destroyed, and throws if used then. T may be incomplete
 // where the handle is declared, and may be an interface that an Object implements.

@@ -50,7 +50,7 @@ class Coroutine : public std::enable_shared_from_this<Coroutine> {
   std::coroutine_handle<> frame_;
   std::vector<std::function<void()>> waiters_;
   std::weak_ptr<Coroutine> awaitedRoutine_;
-  Handle<Object> owner_;
+  std::optional<Handle<Object>> owner_;
   std::uint64_t serial_ = 0;
   bool running_ = false, stopRequested_ = false, observed_ = false;
 };

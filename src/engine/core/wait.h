@@ -1,6 +1,6 @@
 // What a task or routine can wait for besides another one. Waits are checked once a frame, after the components'
-// updates, in the order in which they began, and never in the frame in which they began. A wait whose token is
-// cancelled throws Cancelled at its next check.
+// updates, in the order in which they began, and (but for EndOfFrame) never in the frame in which they began. A wait
+// whose token is cancelled throws Cancelled at its next check.
 #pragma once
 
 #include "engine/core/task.h"

@@ -11,7 +11,8 @@ namespace Engine {
 // from a listener is reported and does not disturb the others.
 struct AppEvents : StaticState<AppEvents> {
   Event<> OnBeginFrame;  // After scene loads and starts: network and file completions.
-  Event<> OnInput;       // Pointer and key delivery. Then come fixed steps, updates and waits.
+  Event<> OnInput;       // Pointer and key delivery. Then come fixed steps.
+  Event<> OnUpdate;      // Ticking services. Then come the components' updates, and waits.
   Event<> OnAnimate;     // Tweens and clips. Then come late updates.
   Event<> OnLayout;      // Then come end-of-frame waits and destruction.
 

@@ -59,6 +59,8 @@ class Component : public Object {
   friend class Lifecycle;
   enum Tick { kFixed = 1, kUpdate = 2, kLate = 4 };
 
+  bool HostsRoutines() const final;
+
   Node* node_ = nullptr;
   std::unique_ptr<Object> enabledPeriod_;
   int idle_ = 0;

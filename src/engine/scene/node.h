@@ -151,6 +151,7 @@ class Node final : public Object {
   friend class Lifecycle;
   friend class Scene;
 
+  bool HostsRoutines() const override { return activeInTree_; }
   void Attach(Component* component);
   // Stops at the first component for which the visitor answers true.
   bool Visit(Search search, const std::function<bool(Component&)>& visitor) const;
