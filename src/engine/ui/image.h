@@ -1,0 +1,36 @@
+// A sprite, or without one a plain colour, over the node's rectangle.
+//
+//   node.Add<Image>("ui/panel");                     // Sliced, as the sprite has a border.
+//   node.Add<Image>(kBlack.WithAlpha(0.6f)).raycastTarget = true;
+#pragma once
+
+#include "engine/render/sprite.h"
+#include "engine/ui/graphic.h"
+
+namespace Engine {
+
+class Image : public Graphic {
+ public:
+  Image() = default;
+  explicit Image(Color tint) { color = tint; }
+  explicit Image(Sprite picture, Color tint = kWhite) : sprite(std::move(picture)) { color = tint; }
+  explicit Image(std::string_view spriteName, Color tint = kWhite) : Image(Sprite::Find(spriteName), tint) {}
+
+  Sprite sprite;
+
+  // Sliced keeps the sprite's border from stretching; for a sprite without one it is the same as Simple.
+  enum class Type { Simple, Sliced, Tiled } type = Type::Sliced;
+  float spriteScale = 1;        // Of borders and tiles.
+  bool preserveAspect = false;  // Fits the sprite in the middle of the rectangle, unsliced.
+
+  // Shows only a share of the image. The radial fills start at the top, and neither slice nor tile.
+  enum class Fill { FromLeft, FromRight, FromBottom, FromTop, Clockwise, Anticlockwise } fill = Fill::FromLeft;
+  float fillAmount = 1;
+
+  // Gives the node the size at which the sprite was drawn.
+  Image& SetNativeSize();
+
+  void Draw(DrawList& list, const Rect& rect) override;
+};
+
+}  // namespace Engine

@@ -1,0 +1,27 @@
+// All scenes as the player sees them: in drawing order, with group alpha, canvas order and clipping applied. Drawing
+// and hit-testing both read this one picture, so what is on top is what is hit.
+#pragma once
+
+#include "engine/scene/node.h"
+
+namespace Engine {
+
+class DrawList;
+
+// Adds every visible graphic to the list.
+void DrawScenes(DrawList& list);
+
+// The topmost node that catches the pointer at this world point, or null.
+Node* HitTest(Vec2 point);
+
+struct Tappable {
+  std::string name;  // Of the node.
+  Vec2 point;        // A press here reaches it.
+};
+// The nodes with a pointer handler that a tap would reach now, leaving out controls that are not interactable.
+std::vector<Tappable> ListTappable();
+
+// The texts on screen now, without their tags, in drawing order.
+std::vector<std::string> ListVisibleTexts();
+
+}  // namespace Engine
