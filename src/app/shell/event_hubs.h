@@ -1,0 +1,37 @@
+// The hubs through which score and network changes reach whoever shows them, without either side knowing the other.
+#pragma once
+
+#include "prelude.h"
+
+namespace Kestrel {
+
+struct IData;
+struct PointsScoredDto;
+
+// The periods of the best scores, in order of rank.
+enum class ScoreTypes { None, Daily, Weekly, Monthly, Yearly, BestEver };
+
+struct ScoreEvents : StaticState<ScoreEvents> {
+  static void NotifyDailyScoreChanged() { Get().DailyScoreChanged.Raise(); }
+  static void NotifyWeeklyScoreChanged() { Get().WeeklyScoreChanged.Raise(); }
+  static void NotifyMonthlyScoreChanged() { Get().MonthlyScoreChanged.Raise(); }
+  static void NotifyYearlyScoreChanged() { Get().YearlyScoreChanged.Raise(); }
+  static void NotifyBestEverScoreChanged() { Get().BestEverScoreChanged.Raise(); }
+  static void NotifyScoreBeaten(ScoreTypes type) { Get().ScoreBeaten.Raise(type); }
+
+  Event<const IData&, const PointsScoredDto&> PointsScoredWithIData;
+  Event<> CurrentScoreChanged;
+  Event<> CurrentScoreChangedHudUpdate;
+  Event<> DailyScoreChanged;
+  Event<> WeeklyScoreChanged;
+  Event<> MonthlyScoreChanged;
+  Event<> YearlyScoreChanged;
+  Event<> BestEverScoreChanged;
+  Event<ScoreTypes> ScoreBeaten;
+};
+
+struct NetworkEvents : StaticState<NetworkEvents> {
+  Event<> OnNetworkStateChanged;
+};
+
+}  // namespace Kestrel

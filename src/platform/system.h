@@ -1,0 +1,41 @@
+// What the app asks of the system around it: the clipboard, other apps, message dialogs and the display. Requests reach
+// the desktop only while a real window is open. Under the driver and the tests they are recorded and go no further.
+#pragma once
+
+#include "prelude.h"
+
+namespace Engine::Platform {
+
+struct MessageDialog {
+  static constexpr int kDismissed = -1;
+
+  std::string title, message;
+  std::vector<std::string> buttons;
+};
+
+struct System : StaticState<System> {
+  // Hands an http(s), mailto or store address to the program that opens those. Any other is logged and refused.
+  static bool OpenUrl(const std::string& address);
+
+  static std::string Clipboard();
+  static void SetClipboard(std::string text);
+
+  // Gives the index of the button pressed, or kDismissed. No frame runs while the dialog is up.
+  static Task<int> ShowDialog(MessageDialog dialog);
+
+  bool hasWindow = false;
+
+  std::vector<std::string> openedUrls;
+  std::vector<MessageDialog> shownDialogs;
+  // These two stand in for the desktop and its user when there is no window.
+  std::string clipboard;
+  int dialogAnswer = 0;
+};
+
+struct Display : StaticState<Display> {
+  // Frames never come faster than the display shows them, whatever the target.
+  int targetFrameRate = 60;
+  int refreshRate = 60;
+};
+
+}  // namespace Engine::Platform
