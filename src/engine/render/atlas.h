@@ -1,0 +1,30 @@
+// Named sprites packed onto a few pages. An atlas is the file `atlas.json` and the PNG pages that it names; the build
+// makes the shipped one from `assets/art/`, and a downloaded bundle may carry another.
+//
+//   {"pages": [{"file": "page-0.png", "size": [2048, 1024]}],
+//    "sprites": {"ui/panel": {"page": 0, "rect": [x, y, width, height], "size": [96, 96],
+//                             "border": [left, bottom, right, top], "opaque": false}}}
+//
+// `rect` is in the page's pixels from its bottom-left corner; `size` and `border` are in virtual pixels.
+#pragma once
+
+#include "engine/render/sprite.h"
+
+namespace Engine {
+
+struct Atlas {
+  // Gives the bytes of one of the atlas's files, or none.
+  using FileReader = std::function<std::optional<std::string>(const std::string& file)>;
+
+  // Throws, with the reason, when the index is missing or unsound. The reader is kept, and asked for a page only when
+  // that is first drawn; a page that is missing, damaged or of another size is logged then and is transparent.
+  static Atlas Load(FileReader read);
+  static const Atlas& Shipped();
+
+  // Empty for an unknown name.
+  Sprite Find(std::string_view name) const;
+
+  std::map<std::string, Sprite, std::less<>> sprites;
+};
+
+}  // namespace Engine

@@ -1,0 +1,120 @@
+// What one frame shows, as triangles gathered into few batches. Whatever is added later appears on top, but it joins
+// an earlier batch of its kind when nothing in between overlaps it, so alternating pictures and texts cost no more
+// draw calls than their depth. The list needs no graphics context, and once grown it allocates nothing.
+#pragma once
+
+#include "engine/render/sprite.h"
+
+namespace Engine {
+
+struct Material;
+
+// Both share a batch.
+enum class Blend { Normal, Additive };
+
+struct Vertex {
+  Vec2 position{};
+  Vec2 uv{};  // Fractions of the sprite, not of its texture.
+  Color color;
+};
+
+// A glyph in an Alpha texture that holds signed distances: 0.5 on its edge and more inside.
+struct GlyphQuad {
+  Rect rect;
+  Rect uv;          // Fractions of the texture.
+  float range = 1;  // The distance, in the units of `rect`, over which the texture goes from 0 to 1.
+  float slant = 0;  // The top edge lies this far to the right of the bottom edge.
+};
+
+// An outline or a shadow is the same glyphs added before the faces, grown or blurred; they all share a batch. The sum
+// of `grow` and half of `blur` must stay below half the glyph's range.
+struct GlyphInk {
+  Color color;
+  float grow = 0, blur = 0;  // In the units of the glyph's rectangle.
+};
+
+class DrawList {
+ public:
+  // These apply to whatever is added next.
+  Affine transform;  // To the world.
+  float alpha = 1;
+  Blend blend = Blend::Normal;
+  std::shared_ptr<Material> material;  // Not for glyphs.
+
+  // Empties the list and resets the fields above. The view is the part of the world that will fill the picture.
+  void Clear(const Rect& view = {{}, kScreenSize});
+
+  // `part` is the piece of the sprite to show, as fractions of it.
+  void AddQuad(const Sprite& sprite, const Rect& rect, Color color = kWhite, const Rect& part = kUnitRect);
+  // The corners in order round the quad.
+  void AddQuad(const Sprite& sprite, const std::array<Vertex, 4>& corners);
+  // Three indices for each triangle.
+  void AddMesh(const Sprite& sprite, std::span<const Vertex> vertices, std::span<const std::uint16_t> indices);
+  void AddGlyph(const std::shared_ptr<Texture>& distances, const GlyphQuad& glyph, const GlyphInk& ink);
+
+  // Until the pop, only what lies within this rectangle of the world, and within all outer ones, shows.
+  void PushClip(const Rect& world);
+  void PopClip();
+  const Rect& Clip() const { return clips_.back(); }
+
+  // What is added between BeginMask and EndMask is not shown but is the mask: until PopMask, things show only where
+  // its texture is at least half opaque (its colour and `alpha` play no part), and within all outer masks.
+  void BeginMask();
+  void EndMask();
+  void PopMask();
+
+  // One draw call each.
+  int BatchCount() const { return batchCount_; }
+  int VertexCount() const { return static_cast<int>(vertices_.size()); }
+
+ private:
+  friend class Renderer;
+
+  enum class Shading : std::uint8_t { Solid, Picture, Glyph, Mask };
+  enum class Stencil : std::uint8_t { Test, Raise, Lower };
+
+  struct PackedVertex {
+    float x, y, u, v;
+    std::uint32_t color;  // Premultiplied; additive is an alpha of 0.
+    // For glyphs, in the texture's values: where the edge lies, the change over one world unit, and the blur.
+    float edge, slope, blur;
+  };
+
+  // What a draw call cannot vary.
+  struct State {
+    Texture* texture = nullptr;
+    Material* material = nullptr;
+    Shading shading = Shading::Solid;
+    Stencil stencil = Stencil::Test;
+    int maskDepth = 0;
+    bool opaque = false;
+    bool clipped = false;
+    Rect clip;
+
+    bool operator==(const State&) const = default;
+  };
+
+  struct Batch {
+    State state;
+    std::shared_ptr<Texture> texture;  // These two keep the state's pointers valid.
+    std::shared_ptr<Material> material;
+    std::vector<std::uint32_t> indices;
+    std::array<std::uint64_t, 64> covered;  // A bit for each cell of a 64×64 grid over the view.
+  };
+
+  PackedVertex Pack(Vec2 position, Vec2 uv, std::uint32_t color) const;
+  std::uint32_t Pack(Color color) const;
+  State StateFor(const Sprite& sprite, bool solidColor) const;
+  void Submit(State state, std::span<const PackedVertex> vertices, std::span<const std::uint16_t> indices);
+  Batch& BatchFor(const State& state, const Rect& bounds);
+
+  Rect view_{{}, kScreenSize};
+  std::vector<PackedVertex> vertices_, scratch_;
+  std::vector<Batch> batches_;  // Those from batchCount_ on are spare, kept for their memory.
+  int batchCount_ = 0;
+  std::vector<Rect> clips_{view_};
+  std::vector<Rect> masks_;  // The bounds of each open mask.
+  bool writingMask_ = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,49 @@
+// Draws a DrawList with OpenGL ES 3.0; no other file calls OpenGL. A context must be current for the whole life of a
+// Renderer, and a window's context needs a stencil buffer (8 bits) but no depth buffer. A Renderer may outlive an App.
+#pragma once
+
+#include "engine/render/bitmap.h"
+
+namespace Engine {
+
+class DrawList;
+class Texture;
+
+// The largest rectangle of the virtual screen's shape in the middle of a window, in the window's pixels.
+struct Viewport {
+  Vec2i window{}, origin{}, size{};  // The origin is the bottom-left corner, with y up.
+
+  static Viewport Fit(Vec2i window);
+  // Between the world and a point of the window as a mouse reports it, from the top-left corner with y down.
+  Vec2 ToWorld(Vec2 point) const;
+  Vec2 ToWindow(Vec2 world) const;
+};
+
+class Renderer {
+ public:
+  Renderer();
+  Renderer(const Renderer&) = delete;
+  ~Renderer();
+
+  // Behind the list and in the bars beside it.
+  Color background = kBlack;
+
+  // Into the window, of that many pixels, letterboxed. The caller swaps.
+  void Draw(const DrawList& list, Vec2i windowSize);
+  // A screenshot of any size, whatever the window's; the list's view is stretched to fill it.
+  Bitmap Capture(const DrawList& list, Vec2i size);
+  // Makes the list, over transparency, what the texture shows until its next edit. Its pixels in memory do not change.
+  void DrawInto(const DrawList& list, Texture& target);
+  // Waits until all that was asked for is drawn, for measuring.
+  void Finish();
+
+  // Of the latest list.
+  int DrawCalls() const { return drawCalls_; }
+
+ private:
+  class Device;
+  std::unique_ptr<Device> device_;
+  int drawCalls_ = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,37 @@
+// Pixels to draw with. A texture only describes them: the Renderer uploads it when it is first drawn and again after
+// an edit, so the whole game runs without a graphics context. Always made with std::make_shared.
+#pragma once
+
+#include "engine/render/bitmap.h"
+
+namespace Engine {
+
+enum class TextureFilter { Point, Linear, Mipmapped };
+
+class Texture : public std::enable_shared_from_this<Texture> {
+ public:
+  explicit Texture(Bitmap pixels, TextureFilter filter = TextureFilter::Linear);
+  // Pixels of that size that are not loaded until they are drawn, nor kept in memory afterwards.
+  Texture(Vec2i size, std::function<Bitmap()> load, TextureFilter filter = TextureFilter::Mipmapped);
+  Texture(const Texture&) = delete;
+
+  const TextureFilter filter;
+
+  Vec2i Size() const { return load_ ? size_ : pixels_.Size(); }
+  // Whether the pixels are in memory.
+  bool IsReadable() const { return !load_; }
+  // A copy, loaded anew if need be.
+  Bitmap Read() const { return load_ ? load_() : pixels_; }
+  // The pixels, to change or replace before the next frame is drawn. Ask again for each later change.
+  Bitmap& Edit();
+
+ private:
+  friend class Renderer;
+
+  Bitmap pixels_;
+  Vec2i size_{};
+  std::function<Bitmap()> load_;
+  int version_ = 0;
+};
+
+}  // namespace Engine
