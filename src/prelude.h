@@ -3,6 +3,12 @@
 #pragma once
 
 #include "engine/core/event.h"
+#include "engine/json/mapping.h"
+#include "engine/core/strings.h"
+#include "engine/core/random.h"
+#include "engine/core/ordered_map.h"
+#include "engine/core/enum_names.h"
+#include "engine/core/date_time.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/static_state.h"
