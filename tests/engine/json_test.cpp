@@ -69,8 +69,8 @@ TEST(Json, RejectsWhatIsNotJson) {
 }
 
 TEST(Json, ScalarsConvertLeniently) {
-  const std::pair<const char*, int> cases[] = {{"2.5", 2},  {"3.5", 4},    {"\" 12\"", 12},    {"true", 1},
-                                               {"[]", -1},  {"1e300", -1}, {"2147483648", -1}, {"\"1x\"", -1}};
+  const std::pair<const char*, int> cases[] = {{"2.5", 2}, {"3.5", 4},    {"\" 12\"", 12},    {"true", 1},
+                                               {"[]", -1}, {"1e300", -1}, {"2147483648", -1}, {"\"1x\"", -1}};
   for (const auto& [text, expected] : cases) EXPECT_EQ(Json::Parse(text).Or(-1), expected) << text;
   EXPECT_TRUE(Json("True").As<bool>());
   EXPECT_THROW(Json("1").As<bool>(), JsonShapeError);
@@ -92,8 +92,9 @@ TEST(JsonMapping, OneListReadsAndWrites) {
   const auto offer = ParseJson<Offer>(R"({"extra":[1],"SECRET":"s","edge":2,"Limits":{"max":3},"steps":[],
       "weights":{"team":0.3,"2":1},"prize":{"$type":"Shop.Coins, Game","amount":5}})");
   EXPECT_EQ(offer.secret, "s");
-  EXPECT_EQ(ToJsonText(offer), R"({"edge":"bottom","title":null,"limits":{"min":1,"max":3},"steps":[],)"
-                               R"("weights":{"Team":0.3,"Solo":1.0},"prize":{"$type":"Coins","amount":5},"extra":[1]})");
+  EXPECT_EQ(ToJsonText(offer),
+            R"({"edge":"bottom","title":null,"limits":{"min":1,"max":3},"steps":[],)"
+            R"("weights":{"Team":0.3,"Solo":1.0},"prize":{"$type":"Coins","amount":5},"extra":[1]})");
 }
 
 TEST(JsonMapping, FlagsDecideWhatBecomesOfNull) {

@@ -75,11 +75,11 @@ constexpr std::array<EnumEntry, N> NameEnumEntries(std::string_view list, const 
 
 }  // namespace Engine
 
-#define ENUM_NAMES(Type, ...)                                                               \
-  [[maybe_unused]] inline ::Engine::EnumTable EnumTableOf(Type) {                           \
-    using enum Type;                                                                        \
+#define ENUM_NAMES(Type, ...)                                                                \
+  [[maybe_unused]] inline ::Engine::EnumTable EnumTableOf(Type) {                            \
+    using enum Type;                                                                         \
     static constexpr auto kEntries = ::Engine::NameEnumEntries(#__VA_ARGS__, {__VA_ARGS__}); \
-    return {#Type, kEntries};                                                               \
+    return {#Type, kEntries};                                                                \
   }
 
 #define ENUM_TEXTS(Type, ...)                                        \
@@ -89,18 +89,19 @@ constexpr std::array<EnumEntry, N> NameEnumEntries(std::string_view list, const 
     return {#Type, kEntries};                                        \
   }
 
-#define ENUM_FLAGS(Type)                                                                                   \
-  [[maybe_unused]] constexpr void IsFlagEnum(Type) {}                                                      \
+#define ENUM_FLAGS(Type)                                                                                        \
+  [[maybe_unused]] constexpr void IsFlagEnum(Type) {}                                                           \
   [[maybe_unused]] constexpr Type operator|(Type a, Type b) { return Type(std::int64_t(a) | std::int64_t(b)); } \
   [[maybe_unused]] constexpr Type operator&(Type a, Type b) { return Type(std::int64_t(a) & std::int64_t(b)); } \
-  [[maybe_unused]] constexpr Type operator~(Type a) { return Type(~std::int64_t(a)); }                     \
-  [[maybe_unused]] constexpr Type& operator|=(Type& a, Type b) { return a = a | b; }                       \
+  [[maybe_unused]] constexpr Type operator~(Type a) { return Type(~std::int64_t(a)); }                          \
+  [[maybe_unused]] constexpr Type& operator|=(Type& a, Type b) { return a = a | b; }                            \
   [[maybe_unused]] constexpr Type& operator&=(Type& a, Type b) { return a = a & b; }
 
 template <Engine::NamedEnum E>
 struct fmt::formatter<E> {
   constexpr auto parse(format_parse_context& context) { return context.begin(); }
   auto format(E value, format_context& context) const {
-    return fmt::format_to(context.out(), "{}", Engine::EnumName(value));
+    const std::string name = Engine::EnumName(value);
+    return std::copy(name.begin(), name.end(), context.out());
   }
 };

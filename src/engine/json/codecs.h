@@ -5,11 +5,13 @@
 
 namespace Engine {
 
-#define DECLARE_JSON_CODEC(Type)                               \
-  template <>                                                  \
-  struct JsonCodec<Type> {                                     \
-    static void Read(const Json&, Type&, const JsonContext&);  \
-    static Json Write(const Type&, const JsonContext&);        \
+struct Curve;
+
+#define DECLARE_JSON_CODEC(Type)                              \
+  template <>                                                 \
+  struct JsonCodec<Type> {                                    \
+    static void Read(const Json&, Type&, const JsonContext&); \
+    static Json Write(const Type&, const JsonContext&);       \
   }
 
 DECLARE_JSON_CODEC(Vec2);  // {"x", "y"}
@@ -19,6 +21,8 @@ DECLARE_JSON_CODEC(Vec4);
 DECLARE_JSON_CODEC(Color);     // {"r", "g", "b", "a"}; an HTML colour is read too.
 DECLARE_JSON_CODEC(DateTime);  // ISO 8601, without trailing zeros in the fraction.
 DECLARE_JSON_CODEC(TimeSpan);  // [-][d.]hh:mm:ss[.fffffff]
+// {"keys": [...]}, or {"m_Curve": [...]} in the plain-field form. Reading takes both.
+DECLARE_JSON_CODEC(Curve);
 
 namespace JsonDetail {
 

@@ -207,12 +207,12 @@ T Parsed(const std::optional<T>& value, std::string_view what, const JsonContext
 
 }  // namespace
 
-#define DEFINE_VECTOR_CODEC(Type)                                                          \
+#define DEFINE_VECTOR_CODEC(Type)                                                         \
   void JsonCodec<Type>::Read(const Json& json, Type& value, const JsonContext& context) { \
-    JsonMembers::ReadRecord(json, &value, &ListAxes<Type>, context);                       \
-  }                                                                                        \
-  Json JsonCodec<Type>::Write(const Type& value, const JsonContext& context) {             \
-    return JsonMembers::WriteRecord(&value, &ListAxes<Type>, context);                     \
+    JsonMembers::ReadRecord(json, &value, &ListAxes<Type>, context);                      \
+  }                                                                                       \
+  Json JsonCodec<Type>::Write(const Type& value, const JsonContext& context) {            \
+    return JsonMembers::WriteRecord(&value, &ListAxes<Type>, context);                    \
   }
 
 DEFINE_VECTOR_CODEC(Vec2)
