@@ -1,0 +1,19 @@
+# Mirrors the shipped data and texts into `assets/` beside the programs, where Engine::Resources looks for them.
+foreach(folder data text)
+  set(source ${PROJECT_SOURCE_DIR}/assets/${folder})
+  set(copy ${PROJECT_BINARY_DIR}/assets/${folder})
+  set(listing ${PROJECT_BINARY_DIR}/assets-${folder}.list)
+  set(stamp ${PROJECT_BINARY_DIR}/assets-${folder}.stamp)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${source}/*)
+  if(files)
+    # The listing changes when a file is removed, so that its copy goes too.
+    file(CONFIGURE OUTPUT ${listing} CONTENT "${files}")
+    add_custom_command(OUTPUT ${stamp}
+      COMMAND ${CMAKE_COMMAND} -E rm -rf ${copy}
+      COMMAND ${CMAKE_COMMAND} -E copy_directory ${source} ${copy}
+      COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+      DEPENDS ${files} ${listing} COMMENT "Copying assets/${folder}" VERBATIM)
+    add_custom_target(assets-${folder} DEPENDS ${stamp})
+    add_dependencies(engine assets-${folder})
+  endif()
+endforeach()

@@ -1,0 +1,205 @@
+#include "engine/io/files.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <future>
+
+#include "engine/scene/app.h"
+
+namespace Engine {
+namespace {
+
+namespace fs = std::filesystem;
+using Files::Path;
+using Content = std::optional<std::string>;
+
+[[noreturn]] void Fail(std::string_view action, const Path& path,
+                       std::error_code error = {errno, std::generic_category()}) {
+  throw FileError(fmt::format("Cannot {} {}: {}", action, path.string(), error.message()));
+}
+
+Content ReadNow(const Path& file, std::size_t sizeLimit) {
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(file, error);
+  if (error == std::errc::no_such_file_or_directory) return {};
+  if (!error && size > sizeLimit) error = make_error_code(std::errc::file_too_large);
+  if (error) Fail("read", file, error);
+
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(std::fopen(file.c_str(), "rbe"), std::fclose);
+  if (!stream) Fail("read", file);
+  std::string bytes(size, '\0');
+  bytes.resize(std::fread(bytes.data(), 1, size, stream.get()));
+  if (std::ferror(stream.get())) Fail("read", file);
+  return bytes;
+}
+
+// There is no fsync: the game saves after every move, and waiting for the disk would cost frames.
+void WriteNow(const Path& file, std::string_view bytes) {
+  std::string aside = (file.parent_path() / ".writing-XXXXXX").string();
+  const int descriptor = mkstemp(aside.data());
+  if (descriptor < 0) Fail("write", file);
+  int error = 0;
+  while (!bytes.empty() && !error) {
+    if (const ssize_t count = write(descriptor, bytes.data(), bytes.size()); count >= 0)
+      bytes.remove_prefix(count);
+    else if (errno != EINTR)
+      error = errno;
+  }
+  if (close(descriptor) != 0 && !error) error = errno;
+  if (!error && std::rename(aside.c_str(), file.c_str()) != 0) error = errno;
+  if (!error) return;
+  unlink(aside.c_str());
+  Fail("write", file, {error, std::generic_category()});
+}
+
+Content AsUtf8(Content bytes) {
+  if (!bytes) return {};
+  if (bytes->starts_with("\xEF\xBB\xBF")) return bytes->substr(3);
+  const bool bigEndian = bytes->starts_with("\xFE\xFF");
+  if (!bigEndian && !bytes->starts_with("\xFF\xFE")) return bytes;
+  std::u16string units;
+  for (std::size_t i = 2; i + 1 < bytes->size(); i += 2)
+    units += std::uint8_t((*bytes)[i + !bigEndian]) << 8 | std::uint8_t((*bytes)[i + bigEndian]);
+  try {
+    return Path(units).string();  // The one conversion from UTF-16 that the standard library has not deprecated.
+  } catch (const fs::filesystem_error&) {
+    throw FileError("The file is not valid UTF-16");
+  }
+}
+
+// Background operations, each of which waits for the one before it. Collecting all of them at the start of the next
+// frame, however fast the disk is, keeps a seeded run the same every time.
+class Background : public StaticState<Background> {
+ public:
+  Background() { AppEvents::Get().OnBeginFrame.Subscribe(*this, &Background::Collect); }
+
+  Task<Content> Run(std::function<Content()> work) {
+    const auto previous = jobs_.empty() ? std::shared_future<Content>() : jobs_.back().result;
+    jobs_.push_back({std::async(std::launch::async, [previous, work = std::move(work)] {
+      if (previous.valid()) previous.wait();
+      return work();
+    })});
+    return jobs_.back().done.GetTask();
+  }
+
+  // Comes before every direct operation. Files may also be used without an App, and then nothing is pending.
+  static void Settle() {
+    if (const Background* self = Detail::staticInstance<Background>; self && !self->jobs_.empty())
+      self->jobs_.back().result.wait();
+  }
+
+ private:
+  struct Job {
+    std::shared_future<Content> result;
+    CompletionSource<Content> done;
+  };
+
+  void Collect() {
+    Settle();
+    for (const Job& job : std::exchange(jobs_, {})) {
+      try {
+        job.done.SetResult(job.result.get());
+      } catch (...) {
+        job.done.SetException(std::current_exception());
+      }
+    }
+  }
+
+  std::vector<Job> jobs_;  // Destroying a job waits for it, so quitting loses no write.
+};
+
+template <class Iterator>
+std::vector<Path> Entries(const Path& folder, fs::file_type type) {
+  if (!Files::Exists(folder)) return {};
+  std::vector<Path> paths;
+  std::error_code error, ignored;
+  for (Iterator entry(folder, error); !error && entry != Iterator(); entry.increment(error))
+    if (entry->status(ignored).type() == type) paths.push_back(entry->path());
+  if (error) Fail("list", folder, error);
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+}  // namespace
+
+bool IsPlainSegment(std::string_view name) {
+  return !name.empty() && name.size() <= 255 && name != "." && name != ".." &&
+         std::ranges::none_of(name, [](unsigned char c) { return c == '/' || c == '\\' || c < ' '; });
+}
+
+Path Files::Child(const Path& folder, std::string_view name) {
+  if (!IsPlainSegment(name)) throw FileError(fmt::format("\"{}\" is not a plain file name", name));
+  return folder / name;
+}
+
+bool Files::Exists(const Path& path) {
+  Background::Settle();
+  std::error_code ignored;
+  return fs::exists(path, ignored);
+}
+
+Content Files::Read(const Path& file, std::size_t sizeLimit) {
+  Background::Settle();
+  return ReadNow(file, sizeLimit);
+}
+
+Content Files::ReadText(const Path& file, std::size_t sizeLimit) { return AsUtf8(Read(file, sizeLimit)); }
+
+void Files::Write(const Path& file, std::string_view bytes) {
+  Background::Settle();
+  WriteNow(file, bytes);
+}
+
+Task<Content> Files::ReadTextAsync(Path file) {
+  return Background::Get().Run([file] { return AsUtf8(ReadNow(file, kSizeLimit)); });
+}
+
+Task<> Files::WriteAsync(Path file, std::string bytes) {
+  co_await Background::Get().Run([file, bytes = std::move(bytes)] {
+    WriteNow(file, bytes);
+    return Content();
+  });
+}
+
+Path Files::CreateFolder(const Path& folder) {
+  Background::Settle();
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) Fail("create", folder, error);
+  return folder;
+}
+
+bool Files::Delete(const Path& path) {
+  Background::Settle();
+  std::error_code error;
+  const bool deleted = fs::remove_all(path, error) > 0;
+  if (error) Fail("delete", path, error);
+  return deleted;
+}
+
+void Files::Move(const Path& from, const Path& to) {
+  Background::Settle();
+  if (std::rename(from.c_str(), to.c_str()) != 0) Fail("move", from);
+}
+
+void Files::SetAside(const Path& file) {
+  if (!Exists(file)) return;
+  try {
+    Move(file, file.string() + ".corrupt");
+    Log::Warning("{0} is damaged and was set aside as {0}.corrupt", file.filename().string());
+  } catch (const FileError& error) {
+    Log::Error("{}", error.what());
+  }
+}
+
+std::vector<Path> Files::List(const Path& folder, Depth depth) {
+  return depth == Depth::Recursive ? Entries<fs::recursive_directory_iterator>(folder, fs::file_type::regular)
+                                   : Entries<fs::directory_iterator>(folder, fs::file_type::regular);
+}
+
+std::vector<Path> Files::ListFolders(const Path& folder) {
+  return Entries<fs::directory_iterator>(folder, fs::file_type::directory);
+}
+
+}  // namespace Engine

@@ -1,0 +1,53 @@
+// All file access goes through here. A file is read and written whole, a write goes aside and is then renamed so that
+// no reader and no crash ever sees half of it, and operations take effect in the order of the calls, whether or not
+// they run in the background.
+#pragma once
+
+#include "engine/core/task.h"
+
+namespace Engine {
+
+struct FileError : std::runtime_error {
+  using runtime_error::runtime_error;
+};
+
+// Whether a name from outside may be joined to a folder: no separators or control characters, and not "." or "..".
+bool IsPlainSegment(std::string_view name);
+
+// Failures throw FileError, whose message names the file and the reason.
+namespace Files {
+
+using Path = std::filesystem::path;
+inline constexpr std::size_t kSizeLimit = 64 << 20;
+
+// `folder / name`; throws unless the name is one plain segment.
+Path Child(const Path& folder, std::string_view name);
+
+bool Exists(const Path& path);
+// Nothing when there is no such file.
+std::optional<std::string> Read(const Path& file, std::size_t sizeLimit = kSizeLimit);
+// As UTF-8: a byte-order mark is dropped, and UTF-16 that has one is converted.
+std::optional<std::string> ReadText(const Path& file, std::size_t sizeLimit = kSizeLimit);
+// The folder must exist. Only the owner can read the file.
+void Write(const Path& file, std::string_view bytes);
+
+// These work on another thread during the rest of this frame, and finish at the start of the next.
+Task<std::optional<std::string>> ReadTextAsync(Path file);
+Task<> WriteAsync(Path file, std::string bytes);
+
+// With its parents. Gives the folder.
+Path CreateFolder(const Path& folder);
+// A file, or a folder with all that is in it. False when there was nothing.
+bool Delete(const Path& path);
+// Replaces a file that is in the way.
+void Move(const Path& from, const Path& to);
+// Renames a damaged file to `<file>.corrupt`, so that the next save does not destroy it. Logs, and never throws.
+void SetAside(const Path& file);
+
+enum class Depth { TopOnly, Recursive };
+// Sorted, and empty for a missing folder.
+std::vector<Path> List(const Path& folder, Depth depth = Depth::TopOnly);
+std::vector<Path> ListFolders(const Path& folder);
+
+}  // namespace Files
+}  // namespace Engine

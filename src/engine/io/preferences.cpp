@@ -1,0 +1,82 @@
+#include "engine/io/preferences.h"
+
+#include "engine/io/data_directory.h"
+#include "engine/io/files.h"
+#include "engine/json/mapping.h"
+#include "engine/scene/app.h"
+
+namespace Engine {
+namespace {
+
+struct Store : StaticState<Store> {
+  Store() { AppEvents::Get().OnFlush.Subscribe(*this, &Store::Save); }
+  // Other statics may still set values while they are torn down.
+  ~Store() override { Save(); }
+
+  void Init() {
+    try {
+      if (const auto text = Files::ReadText(file)) values = Json::Parse(*text).EditEntries();
+    } catch (const std::runtime_error& error) {
+      Log::Warning("The preferences start afresh: {}", error.what());
+      Files::SetAside(file);
+    }
+  }
+
+  void Set(std::string_view key, Json value) {
+    if (const Json& old = values[key]; old.GetType() == value.GetType() && old == value) return;
+    values.Set(key, std::move(value));
+    changed = true;
+  }
+
+  void Save() {
+    try {
+      if (changed) Files::Write(file, values.Dump(true));
+      changed = false;
+    } catch (const FileError& error) {
+      Log::Error("{}", error.what());
+    }
+  }
+
+  const std::filesystem::path file = DataDirectory::Root() / "preferences.json";
+  Json values = JsonObject();
+  bool changed = false;
+};
+
+template <class T>
+T Stored(std::string_view key, Json::Type type, T fallback) {
+  const Json& value = Store::Get().values[key];
+  return value.GetType() == type ? value.Or(fallback) : fallback;
+}
+
+}  // namespace
+
+bool Preferences::HasKey(std::string_view key) { return Store::Get().values.Contains(key); }
+
+std::vector<std::string> Preferences::Keys() {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : Store::Get().values.Entries()) keys.push_back(key);
+  return keys;
+}
+
+int Preferences::GetInt(std::string_view key, int fallback) { return Stored(key, Json::Type::Integer, fallback); }
+float Preferences::GetFloat(std::string_view key, float fallback) { return Stored(key, Json::Type::Float, fallback); }
+std::string Preferences::GetString(std::string_view key, std::string_view fallback) {
+  return Stored(key, Json::Type::String, std::string(fallback));
+}
+
+void Preferences::SetInt(std::string_view key, int value) { Store::Get().Set(key, value); }
+void Preferences::SetFloat(std::string_view key, float value) { Store::Get().Set(key, value); }
+void Preferences::SetString(std::string_view key, std::string_view value) { Store::Get().Set(key, value); }
+
+void Preferences::DeleteKey(std::string_view key) {
+  if (Store::Get().values.Remove(key)) Store::Get().changed = true;
+}
+
+void Preferences::DeleteAll() {
+  Store::Get().values = JsonObject();
+  Store::Get().changed = true;
+}
+
+void Preferences::Save() { Store::Get().Save(); }
+
+}  // namespace Engine

@@ -1,0 +1,115 @@
+#include "engine/net/curl_transport.h"
+
+#include <curl/curl.h>
+
+#include "engine/core/time.h"
+
+namespace Engine {
+namespace {
+
+size_t OnBody(char* data, size_t, size_t size, HttpTransfer* transfer) {
+  std::string& body = transfer->response.body;
+  if (body.size() + size > transfer->request.sizeLimit) return 0;
+  body.append(data, size);
+  return size;
+}
+
+size_t OnHeader(char* data, size_t, size_t size, HttpTransfer* transfer) {
+  const std::string_view line(data, size);
+  HttpHeaders& headers = transfer->response.headers;
+  if (line.starts_with("HTTP/"))
+    headers.clear();  // Those were a redirect's.
+  else if (const size_t colon = line.find(':'); colon != line.npos)
+    headers[Trim(line.substr(0, colon))] = Trim(line.substr(colon + 1));
+  return size;
+}
+
+int OnProgress(HttpTransfer* transfer, curl_off_t expected, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
+  if (std::cmp_not_equal(downloaded + uploaded, transfer->downloaded + transfer->uploaded))
+    transfer->movedAt = Time::Get().real;
+  transfer->expected = expected;
+  transfer->downloaded = downloaded;
+  transfer->uploaded = uploaded;
+  return 0;
+}
+
+}  // namespace
+
+struct CurlTransport::Connection {
+  ~Connection() {
+    curl_multi_remove_handle(multi, easy);
+    curl_easy_cleanup(easy);
+    curl_slist_free_all(headers);
+  }
+
+  void Finish(CURLcode code) const {
+    if (code != CURLE_OK)
+      return transfer->Fail(code == CURLE_WRITE_ERROR ? "The response is too large" : curl_easy_strerror(code));
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    transfer->response.status = status;
+    transfer->answered = true;
+  }
+
+  CURLM* multi;
+  std::shared_ptr<HttpTransfer> transfer;
+  CURL* easy = curl_easy_init();
+  curl_slist* headers = nullptr;
+};
+
+CurlTransport::CurlTransport() {
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  multi_ = curl_multi_init();
+}
+
+CurlTransport::~CurlTransport() {
+  connections_.clear();
+  curl_multi_cleanup(multi_);
+  curl_global_cleanup();
+}
+
+void CurlTransport::Start(std::shared_ptr<HttpTransfer> transfer, const Uri& uri) {
+  Connection& connection = *connections_.emplace_back(new Connection{multi_, transfer});
+  const HttpRequest& request = transfer->request;
+  const auto set = [&](CURLoption option, auto value) { curl_easy_setopt(connection.easy, option, value); };
+
+  set(CURLOPT_URL, uri.ToString().c_str());
+  set(CURLOPT_PROTOCOLS_STR, "http,https");
+  set(CURLOPT_REDIR_PROTOCOLS_STR, uri.scheme == "https" ? "https" : "http,https");
+  set(CURLOPT_FOLLOWLOCATION, 1L);
+  set(CURLOPT_MAXREDIRS, 10L);
+  set(CURLOPT_NOSIGNAL, 1L);
+  set(CURLOPT_QUICK_EXIT, 1L);  // Or an abort would block the frame until a slow name look-up ends.
+  if (uri.host == "localhost" || uri.host == "127.0.0.1") set(CURLOPT_PROXY, "");
+
+  if (request.method == "HEAD") {
+    set(CURLOPT_NOBODY, 1L);
+  } else if (request.method != "GET") {
+    if (request.method != "POST") set(CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    set(CURLOPT_POSTFIELDS, request.body.data());
+  }
+  for (const auto& [name, value] : request.headers)
+    connection.headers = curl_slist_append(connection.headers, (name + ": " + value).c_str());
+  set(CURLOPT_HTTPHEADER, connection.headers);
+
+  set(CURLOPT_WRITEFUNCTION, &OnBody);
+  set(CURLOPT_HEADERFUNCTION, &OnHeader);
+  set(CURLOPT_XFERINFOFUNCTION, &OnProgress);
+  set(CURLOPT_NOPROGRESS, 0L);
+  for (CURLoption option : {CURLOPT_WRITEDATA, CURLOPT_HEADERDATA, CURLOPT_XFERINFODATA}) set(option, transfer.get());
+  if (curl_multi_add_handle(multi_, connection.easy) != CURLM_OK) transfer->Fail(HttpResponse::kUnreachable);
+}
+
+void CurlTransport::Poll(double wait) {
+  std::erase_if(connections_, [](const auto& connection) { return connection->transfer->answered; });
+  if (connections_.empty()) return;
+  if (wait > 0) curl_multi_poll(multi_, nullptr, 0, static_cast<int>(wait * 1000), nullptr);
+  int count = 0;
+  curl_multi_perform(multi_, &count);
+  while (const CURLMsg* message = curl_multi_info_read(multi_, &count))
+    for (const auto& connection : connections_)
+      if (connection->easy == message->easy_handle) connection->Finish(message->data.result);
+}
+
+}  // namespace Engine
