@@ -1,0 +1,152 @@
+#include "engine/render/bitmap.h"
+
+#include <SDL_image.h>
+
+#include <cstring>
+
+namespace Engine {
+namespace {
+
+using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+Surface Own(SDL_Surface* surface) { return {surface, SDL_FreeSurface}; }
+
+std::uint8_t* RowFromBottom(const SDL_Surface& surface, int y) {
+  return static_cast<std::uint8_t*>(surface.pixels) + std::ptrdiff_t{surface.h - 1 - y} * surface.pitch;
+}
+
+std::uint8_t ToByte(float channel) { return static_cast<std::uint8_t>(TruncateToInt(Clamp01(channel) * 255 + 0.5f)); }
+
+std::uint32_t BigEndian(std::string_view bytes) {
+  std::uint32_t value = 0;
+  for (const unsigned char byte : bytes) value = value << 8 | byte;
+  return value;
+}
+
+using ClaimedSize = std::optional<std::pair<std::uint32_t, std::uint32_t>>;
+
+ClaimedSize PngSize(std::string_view file) {
+  if (file.size() < 24 || !file.starts_with("\x89PNG\r\n\x1A\n") || file.substr(12, 4) != "IHDR") return {};
+  return {{BigEndian(file.substr(16, 4)), BigEndian(file.substr(20, 4))}};
+}
+
+// Walks the segments to the frame header.
+ClaimedSize JpegSize(std::string_view file) {
+  if (!file.starts_with("\xFF\xD8")) return {};
+  for (std::size_t at = 2; at + 9 <= file.size() && file[at] == '\xFF';) {
+    const unsigned char marker = file[at + 1];
+    if (marker >= 0xC0 && marker <= 0xC2)
+      return {{BigEndian(file.substr(at + 7, 2)), BigEndian(file.substr(at + 5, 2))}};
+    // A decoder reads no length after these, so skipping one here could hide the real frame header.
+    if (marker < 0xC0 || (marker >= 0xD0 && marker <= 0xDA)) return {};
+    at += marker == 0xFF ? 1 : 2 + BigEndian(file.substr(at + 2, 2));
+  }
+  return {};
+}
+
+std::string Encode(const Bitmap& bitmap, const std::function<int(SDL_Surface*, SDL_RWops*)>& save) {
+  const Vec2i size = bitmap.Size();
+  const Surface surface = Own(SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32));
+  if (!surface || bitmap.Bytes().empty()) throw std::runtime_error("Cannot encode an empty image");
+  for (int y = 0; y < size.y; ++y) {
+    const auto row = bitmap.Row(y);
+    std::uint8_t* out = RowFromBottom(*surface, y);
+    if (bitmap.Format() == PixelFormat::Rgba) {
+      std::memcpy(out, row.data(), row.size());
+    } else {
+      for (const std::uint8_t alpha : row)
+        out = std::ranges::copy(std::array<std::uint8_t, 4>{255, 255, 255, alpha}, out).out;
+    }
+  }
+
+  std::string file;
+  SDL_RWops stream{};
+  stream.hidden.unknown.data1 = &file;
+  stream.seek = [](SDL_RWops* self, Sint64, int) -> Sint64 {
+    return static_cast<std::string*>(self->hidden.unknown.data1)->size();
+  };
+  stream.write = [](SDL_RWops* self, const void* data, std::size_t itemSize, std::size_t count) {
+    static_cast<std::string*>(self->hidden.unknown.data1)->append(static_cast<const char*>(data), itemSize * count);
+    return count;
+  };
+  if (save(surface.get(), &stream) != 0)
+    throw std::runtime_error(fmt::format("Cannot encode an image: {}", SDL_GetError()));
+  return file;
+}
+
+}  // namespace
+
+Bitmap::Bitmap(Vec2i size, PixelFormat format) : size_(size), format_(format) {
+  if (std::min(size.x, size.y) < 0 || std::max(size.x, size.y) > kLargestSide)
+    throw std::invalid_argument(fmt::format("An image cannot be {}x{} pixels", size.x, size.y));
+  bytes_.resize(std::size_t(size.x) * size.y * static_cast<int>(format));
+}
+
+Bitmap::Bitmap(Vec2i size, Color fill) : Bitmap(size) {
+  Set({0, 0}, fill);
+  for (std::size_t at = 4; at < bytes_.size(); at += 4) std::memcpy(&bytes_[at], bytes_.data(), 4);
+}
+
+std::optional<Vec2i> Bitmap::SizeOf(std::string_view file) {
+  ClaimedSize size = PngSize(file);
+  if (!size) size = JpegSize(file);
+  if (!size) return {};
+  const auto [width, height] = *size;
+  if (std::min(width, height) == 0 || std::max(width, height) > kLargestSide) return {};
+  return Vec2i(width, height);
+}
+
+std::optional<Bitmap> Bitmap::Decode(std::string_view file) {
+  const std::optional<Vec2i> size = SizeOf(file);
+  if (!size || !std::in_range<int>(file.size())) return {};
+  SDL_RWops* stream = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+  Surface surface = Own(PngSize(file) ? IMG_LoadPNG_RW(stream) : IMG_LoadJPG_RW(stream));
+  SDL_RWclose(stream);
+  if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32)
+    surface = Own(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
+  if (!surface || Vec2i(surface->w, surface->h) != *size) return {};
+
+  Bitmap bitmap(*size);
+  for (int y = 0; y < size->y; ++y) std::memcpy(bitmap.Row(y).data(), RowFromBottom(*surface, y), size->x * 4);
+  return bitmap;
+}
+
+std::string Bitmap::EncodePng() const {
+  return Encode(*this, [](SDL_Surface* surface, SDL_RWops* out) { return IMG_SavePNG_RW(surface, out, 0); });
+}
+
+std::string Bitmap::EncodeJpeg(int quality) const {
+  return Encode(*this, [&](SDL_Surface* surface, SDL_RWops* out) { return IMG_SaveJPG_RW(surface, out, 0, quality); });
+}
+
+std::span<std::uint8_t> Bitmap::Row(int y) {
+  const std::size_t length = size_.x * static_cast<int>(format_);
+  return Bytes().subspan(y * length, length);
+}
+
+std::span<const std::uint8_t> Bitmap::Row(int y) const { return const_cast<Bitmap*>(this)->Row(y); }
+
+Color Bitmap::At(Vec2i pixel) const {
+  if (bytes_.empty()) return kClear;
+  pixel = glm::clamp(pixel, Vec2i(0), size_ - 1);
+  const std::uint8_t* at = &Row(pixel.y)[pixel.x * static_cast<int>(format_)];
+  if (format_ == PixelFormat::Alpha) return kWhite.WithAlpha(*at / 255.f);
+  return {at[0] / 255.f, at[1] / 255.f, at[2] / 255.f, at[3] / 255.f};
+}
+
+void Bitmap::Set(Vec2i pixel, Color color) {
+  if (pixel.x < 0 || pixel.y < 0 || pixel.x >= size_.x || pixel.y >= size_.y) return;
+  std::uint8_t* at = &Row(pixel.y)[pixel.x * static_cast<int>(format_)];
+  if (format_ == PixelFormat::Rgba)
+    for (const float channel : {color.r, color.g, color.b}) *at++ = ToByte(channel);
+  *at = ToByte(color.a);
+}
+
+Color Bitmap::Sample(Vec2 uv) const {
+  const Vec2 point = Vec2(Clamp01(uv.x), Clamp01(uv.y)) * Vec2(size_) - 0.5f;
+  const int x = FloorToInt(point.x), y = FloorToInt(point.y);
+  const auto across = [&](int row) { return Lerp(At({x, row}), At({x + 1, row}), point.x - x); };
+  return Lerp(across(y), across(y + 1), point.y - y);
+}
+
+}  // namespace Engine

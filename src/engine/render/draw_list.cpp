@@ -1,0 +1,211 @@
+#include "engine/render/draw_list.h"
+
+#include "engine/render/material.h"
+#include "engine/render/texture.h"
+
+namespace Engine {
+namespace {
+
+constexpr std::uint16_t kQuadIndices[] = {0, 1, 2, 0, 2, 3};
+constexpr int kGridSide = 64;
+// Skipping the blend costs a draw call, which pays only for something as large as a background.
+constexpr float kSmallestOpaqueShare = 0.25f;
+
+float Area(const Rect& rect) { return rect.Width() * rect.Height(); }
+bool HasArea(const Rect& rect) { return rect.Width() > 0 && rect.Height() > 0; }
+
+Rect Intersection(const Rect& a, const Rect& b) {
+  return {{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)},
+          {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
+}
+
+void Include(Rect& bounds, float x, float y) {
+  if (x < bounds.min.x) bounds.min.x = x;
+  if (x > bounds.max.x) bounds.max.x = x;
+  if (y < bounds.min.y) bounds.min.y = y;
+  if (y > bounds.max.y) bounds.max.y = y;
+}
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr Rect kNoBounds{{kInfinity, kInfinity}, {-kInfinity, -kInfinity}};
+
+Vec2 PointOf(const Rect& rect, Vec2 fraction) {
+  return {rect.min.x + rect.Width() * fraction.x, rect.min.y + rect.Height() * fraction.y};
+}
+
+// A NaN gives 0.
+std::uint32_t ToByte(float channel) {
+  return channel >= 1 ? 255 : channel > 0 ? std::uint32_t(channel * 255 + 0.5f) : 0;
+}
+
+}  // namespace
+
+void DrawList::Clear(const Rect& view) {
+  transform = {};
+  alpha = 1;
+  blend = Blend::Normal;
+  material = nullptr;
+  view_ = view;
+  vertices_.clear();
+  for (Batch& batch : std::span(batches_).first(batchCount_)) {
+    batch.texture = nullptr;
+    batch.material = nullptr;
+    batch.indices.clear();
+  }
+  batchCount_ = 0;
+  clips_.assign(1, view);
+  masks_.clear();
+  writingMask_ = false;
+}
+
+void DrawList::AddQuad(const Sprite& sprite, const Rect& rect, Color color, const Rect& part) {
+  const std::uint32_t packed = Pack(color);
+  if (packed == 0 && !material) return;
+  const Vec2 low = PointOf(sprite.uv, part.min), high = PointOf(sprite.uv, part.max);
+  const PackedVertex corners[] = {Pack(rect.min, low, packed), Pack({rect.min.x, rect.max.y}, {low.x, high.y}, packed),
+                                  Pack(rect.max, high, packed),
+                                  Pack({rect.max.x, rect.min.y}, {high.x, low.y}, packed)};
+  Submit(StateFor(sprite, packed >> 24 == 255), corners, kQuadIndices);
+}
+
+void DrawList::AddQuad(const Sprite& sprite, const std::array<Vertex, 4>& corners) {
+  AddMesh(sprite, corners, kQuadIndices);
+}
+
+void DrawList::AddMesh(const Sprite& sprite, std::span<const Vertex> vertices, std::span<const std::uint16_t> indices) {
+  if (indices.size() % 3 != 0 || (!indices.empty() && std::ranges::max(indices) >= vertices.size()))
+    throw std::invalid_argument("A mesh's indices do not make triangles of its vertices");
+  scratch_.clear();
+  std::uint32_t inAll = ~0u, inAny = 0;
+  for (const Vertex& vertex : vertices) {
+    const std::uint32_t packed = Pack(vertex.color);
+    inAll &= packed;
+    inAny |= packed;
+    scratch_.push_back(Pack(vertex.position, PointOf(sprite.uv, vertex.uv), packed));
+  }
+  if (inAny != 0 || material) Submit(StateFor(sprite, inAll >> 24 == 255), scratch_, indices);
+}
+
+void DrawList::AddGlyph(const std::shared_ptr<Texture>& distances, const GlyphQuad& glyph, const GlyphInk& ink) {
+  const std::uint32_t packed = Pack(ink.color);
+  if (packed == 0) return;
+  const auto& [rect, uv, range, slant] = glyph;
+  PackedVertex corners[] = {Pack(rect.min, uv.min, packed),
+                            Pack({rect.min.x + slant, rect.max.y}, {uv.min.x, uv.max.y}, packed),
+                            Pack({rect.max.x + slant, rect.max.y}, uv.max, packed),
+                            Pack({rect.max.x, rect.min.y}, {uv.max.x, uv.min.y}, packed)};
+  const float scale = std::sqrt(std::abs(transform.x.x * transform.y.y - transform.x.y * transform.y.x));
+  for (PackedVertex& corner : corners) {
+    corner.edge = 0.5f - ink.grow / range;
+    corner.slope = 1 / (range * scale);
+    corner.blur = ink.blur / range;
+  }
+  Submit({.texture = distances.get(), .shading = Shading::Glyph}, corners, kQuadIndices);
+}
+
+void DrawList::PushClip(const Rect& world) { clips_.push_back(Intersection(Clip(), world)); }
+
+void DrawList::PopClip() {
+  if (clips_.size() > 1) clips_.pop_back();
+}
+
+void DrawList::BeginMask() {
+  masks_.push_back(kNoBounds);
+  writingMask_ = true;
+}
+
+void DrawList::EndMask() {
+  writingMask_ = false;
+  // Lets what lies wholly outside the mask be dropped.
+  PushClip(masks_.back());
+}
+
+void DrawList::PopMask() {
+  PopClip();
+  if (const Rect bounds = masks_.back(); HasArea(bounds)) {
+    // A little larger than the mask, so that rounding leaves none of its edge behind.
+    const Vec2 low = bounds.min - 1.f, high = bounds.max + 1.f;
+    const PackedVertex corners[] = {{low.x, low.y}, {low.x, high.y}, {high.x, high.y}, {high.x, low.y}};
+    Submit({.stencil = Stencil::Lower}, corners, kQuadIndices);
+  }
+  masks_.pop_back();
+}
+
+DrawList::PackedVertex DrawList::Pack(Vec2 position, Vec2 uv, std::uint32_t color) const {
+  const Vec2 world = transform * position;
+  return {world.x, world.y, uv.x, uv.y, color};
+}
+
+std::uint32_t DrawList::Pack(Color color) const {
+  if (writingMask_) return ~0u;
+  const float opacity = Clamp01(color.a * alpha);
+  return ToByte(color.r * opacity) | ToByte(color.g * opacity) << 8 | ToByte(color.b * opacity) << 16 |
+         (blend == Blend::Additive ? 0 : ToByte(opacity) << 24);
+}
+
+DrawList::State DrawList::StateFor(const Sprite& sprite, bool solidColor) const {
+  if (writingMask_) return {.texture = sprite.texture.get(), .shading = sprite ? Shading::Mask : Shading::Solid};
+  return {.texture = sprite.texture.get(),
+          .material = material.get(),
+          .shading = sprite ? Shading::Picture : Shading::Solid,
+          .opaque = solidColor && !material && (!sprite || sprite.opaque)};
+}
+
+void DrawList::Submit(State state, std::span<const PackedVertex> vertices, std::span<const std::uint16_t> indices) {
+  Rect bounds = kNoBounds;
+  for (const PackedVertex& vertex : vertices) Include(bounds, vertex.x, vertex.y);
+  const Rect visible = Intersection(bounds, Clip());
+  if (!HasArea(visible)) return;
+
+  // What the clip does not cut needs no scissor, and so may join a batch outside it.
+  state.clipped = visible != Intersection(bounds, view_);
+  if (state.clipped) state.clip = Clip();
+  state.opaque = state.opaque && Area(visible) >= kSmallestOpaqueShare * Area(view_);
+  state.maskDepth = static_cast<int>(masks_.size()) - writingMask_;
+  if (writingMask_) {
+    state.stencil = Stencil::Raise;
+    if (state.shading == Shading::Glyph) state.shading = Shading::Mask;
+    Include(masks_.back(), visible.min.x, visible.min.y);
+    Include(masks_.back(), visible.max.x, visible.max.y);
+  }
+
+  std::vector<std::uint32_t>& out = BatchFor(state, visible).indices;
+  const auto first = static_cast<std::uint32_t>(vertices_.size());
+  vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+  for (const std::uint16_t index : indices) out.push_back(first + index);
+}
+
+DrawList::Batch& DrawList::BatchFor(const State& state, const Rect& bounds) {
+  const auto cell = [](float offset, float extent) {
+    return std::min(int(offset / extent * kGridSide), kGridSide - 1);
+  };
+  const int left = cell(bounds.min.x - view_.min.x, view_.Width());
+  const int right = cell(bounds.max.x - view_.min.x, view_.Width());
+  const int bottom = cell(bounds.min.y - view_.min.y, view_.Height());
+  const int top = cell(bounds.max.y - view_.min.y, view_.Height());
+  const std::uint64_t columns = ~0ull << left & ~0ull >> (kGridSide - 1 - right);
+
+  Batch* batch = nullptr;
+  for (int i = batchCount_ - 1; i >= 0; --i) {
+    Batch& earlier = batches_[i];
+    if (earlier.state == state) {
+      batch = &earlier;
+      break;
+    }
+    std::uint64_t covered = 0;
+    for (int row = bottom; row <= top; ++row) covered |= earlier.covered[row];
+    if (covered & columns) break;
+  }
+  if (!batch) {
+    if (batchCount_ == std::ssize(batches_)) batches_.emplace_back();
+    batch = &batches_[batchCount_++];
+    batch->state = state;
+    if (state.texture) batch->texture = state.texture->shared_from_this();
+    if (state.material) batch->material = material;
+    batch->covered = {};
+  }
+  for (int row = bottom; row <= top; ++row) batch->covered[row] |= columns;
+  return *batch;
+}
+
+}  // namespace Engine

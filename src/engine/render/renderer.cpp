@@ -1,0 +1,360 @@
+#include "engine/render/renderer.h"
+
+#include <GLES3/gl3.h>
+#include <SDL_surface.h>
+
+#include "engine/core/log.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/material.h"
+#include "engine/render/texture.h"
+
+#if __has_feature(address_sanitizer)
+// Mesa keeps a few allocations in its globals, which would be reported as leaks if its driver were unloaded.
+extern "C" int dlclose(void*) { return 0; }
+#endif
+
+namespace Engine {
+namespace {
+
+// Where there is no graphics card every fragment instruction is paid for on the processor, so each kind of drawing has
+// its own least shader, and whatever can be is worked out for the vertex.
+constexpr char kVertexShader[] = R"(#version 300 es
+  layout(location = 0) in vec4 corner;
+  layout(location = 1) in vec4 cornerTint;
+  layout(location = 2) in vec3 field;
+  uniform vec4 worldToClip;
+  uniform float worldPerPixel;
+  out vec2 uv;
+  out vec4 tint;
+  flat out vec2 fieldToCoverage;
+  void main() {
+    uv = corner.zw;
+    tint = cornerTint;
+    float sharpness = 1.0 / max(field.y * worldPerPixel + field.z, 1e-4);
+    fieldToCoverage = vec2(sharpness, 0.5 - field.x * sharpness);
+    gl_Position = vec4(corner.xy * worldToClip.xy + worldToClip.zw, 0, 1);
+  })";
+
+constexpr char kFragmentPreamble[] = R"(#version 300 es
+  precision highp float;
+  in vec2 uv;
+  in vec4 tint;
+  uniform sampler2D picture;
+  out vec4 color;
+)";
+
+// In the order of DrawList::Shading. The bias keeps a picture from ever being enlarged from a smaller mipmap.
+constexpr std::string_view kFragmentShaders[] = {
+    "void main() { color = tint; }",
+    "void main() { color = texture(picture, uv, -0.45) * tint; }",
+    R"(flat in vec2 fieldToCoverage;
+       void main() { color = tint * clamp(texture(picture, uv).a * fieldToCoverage.x + fieldToCoverage.y, 0.0, 1.0); })",
+    "void main() { if (texture(picture, uv).a < 0.5) discard; color = tint; }",
+};
+
+// Atlases are padded for this many halvings.
+constexpr int kSmallestMipmap = 3;
+
+// The id is 0, and the reason logged, when the source is faulty.
+struct Program {
+  explicit Program(std::string_view fragmentSource) : id(glCreateProgram()) {
+    Attach(GL_VERTEX_SHADER, kVertexShader);
+    Attach(GL_FRAGMENT_SHADER, fmt::format("{}{}", kFragmentPreamble, fragmentSource).c_str());
+    glLinkProgram(id);
+    GLint linked = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &linked);
+    if (!linked) {
+      char reason[1024] = "";
+      glGetProgramInfoLog(id, sizeof reason, nullptr, reason);
+      Log::Error("A shader does not link: {}", reason);
+      glDeleteProgram(std::exchange(id, 0));
+      return;
+    }
+    worldToClip = glGetUniformLocation(id, "worldToClip");
+    worldPerPixel = glGetUniformLocation(id, "worldPerPixel");
+  }
+  Program(const Program&) = delete;
+  ~Program() { glDeleteProgram(id); }
+
+  void Attach(GLenum kind, const char* source) const {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint compiled = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (!compiled) {
+      char reason[1024] = "";
+      glGetShaderInfoLog(shader, sizeof reason, nullptr, reason);
+      Log::Error("A shader does not compile: {}", reason);
+    }
+    glAttachShader(id, shader);
+    glDeleteShader(shader);
+  }
+
+  GLuint id;
+  GLint worldToClip = -1, worldPerPixel = -1;
+  // Every value that a material has given it, since one that does not set a value must not inherit another's.
+  std::map<std::string, Material::Value, std::less<>> given;
+};
+
+struct DeviceTexture {
+  DeviceTexture() { glGenTextures(1, &id); }
+  DeviceTexture(const DeviceTexture&) = delete;
+  ~DeviceTexture() { glDeleteTextures(1, &id); }
+
+  GLuint id = 0;
+  std::weak_ptr<Texture> source;
+  int version = -1;
+};
+
+// Bound for drawing and reading while it lives.
+class Framebuffer {
+ public:
+  Framebuffer(GLuint texture, Vec2i size) {
+    glGenFramebuffers(1, &id_);
+    glBindFramebuffer(GL_FRAMEBUFFER, id_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glGenRenderbuffers(1, &stencil_);
+    glBindRenderbuffer(GL_RENDERBUFFER, stencil_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, size.x, size.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil_);
+  }
+  Framebuffer(const Framebuffer&) = delete;
+  ~Framebuffer() {
+    glDeleteFramebuffers(1, &id_);
+    glDeleteRenderbuffers(1, &stencil_);
+  }
+
+ private:
+  GLuint id_ = 0, stencil_ = 0;
+};
+
+void Switch(GLenum feature, bool on) { on ? glEnable(feature) : glDisable(feature); }
+
+// Fills the bound texture, with premultiplied pixels or none.
+void Store(Vec2i size, PixelFormat format, TextureFilter filter, const void* pixels) {
+  const bool rgba = format == PixelFormat::Rgba;
+  glTexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_R8, size.x, size.y, 0, rgba ? GL_RGBA : GL_RED, GL_UNSIGNED_BYTE,
+               pixels);
+  const auto set = [](GLenum name, GLint value) { glTexParameteri(GL_TEXTURE_2D, name, value); };
+  set(GL_TEXTURE_SWIZZLE_G, rgba ? GL_GREEN : GL_RED);
+  set(GL_TEXTURE_SWIZZLE_B, rgba ? GL_BLUE : GL_RED);
+  set(GL_TEXTURE_SWIZZLE_A, rgba ? GL_ALPHA : GL_RED);
+  set(GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  set(GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const GLint plain = filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
+  set(GL_TEXTURE_MAG_FILTER, plain);
+  set(GL_TEXTURE_MIN_FILTER, filter == TextureFilter::Mipmapped ? GL_LINEAR_MIPMAP_NEAREST : plain);
+  set(GL_TEXTURE_MAX_LEVEL, kSmallestMipmap);
+}
+
+void Upload(const Texture& texture) {
+  Bitmap pixels = texture.Read();
+  const Vec2i size = pixels.Size();
+  std::uint8_t* bytes = pixels.Bytes().data();
+  // SDL does this for one order of channels only, but any with alpha in the same byte comes out right.
+  static_assert(std::endian::native == std::endian::little);
+  if (pixels.Format() == PixelFormat::Rgba && bytes)
+    SDL_PremultiplyAlpha(size.x, size.y, SDL_PIXELFORMAT_ARGB8888, bytes, size.x * 4, SDL_PIXELFORMAT_ARGB8888, bytes,
+                         size.x * 4);
+  Store(size, pixels.Format(), texture.filter, bytes);
+  if (texture.filter == TextureFilter::Mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+}  // namespace
+
+// The context's objects.
+class Renderer::Device {
+ public:
+  Device() {
+    glGenVertexArrays(1, &vertexArray_);
+    glBindVertexArray(vertexArray_);
+    glGenBuffers(2, buffers_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
+    using Packed = DrawList::PackedVertex;
+    const auto attribute = [](GLuint index, GLint count, GLenum type, std::size_t offset) {
+      glEnableVertexAttribArray(index);
+      glVertexAttribPointer(index, count, type, type != GL_FLOAT, sizeof(Packed), reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 4, GL_FLOAT, offsetof(Packed, x));
+    attribute(1, 4, GL_UNSIGNED_BYTE, offsetof(Packed, color));
+    attribute(2, 3, GL_FLOAT, offsetof(Packed, edge));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DITHER);
+  }
+  ~Device() {
+    glDeleteBuffers(2, buffers_);
+    glDeleteVertexArrays(1, &vertexArray_);
+  }
+
+  // Into the bound framebuffer; gives the number of draw calls.
+  int Draw(const DrawList& list, Vec2i origin, Vec2i size, Color background) {
+    std::erase_if(textures_, [](const auto& entry) { return entry.second.source.expired(); });
+    const auto batches = std::span(list.batches_).first(list.batchCount_);
+    const bool masked = std::ranges::any_of(batches, [](const auto& batch) { return UsesStencil(batch.state); });
+    glViewport(origin.x, origin.y, size.x, size.y);
+    glClearColor(background.r, background.g, background.b, background.a);
+    glClear(GL_COLOR_BUFFER_BIT | (masked ? GL_STENCIL_BUFFER_BIT : 0));
+
+    indices_.clear();
+    for (const auto& batch : batches) indices_.insert(indices_.end(), batch.indices.begin(), batch.indices.end());
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
+    glBufferData(GL_ARRAY_BUFFER, std::span(list.vertices_).size_bytes(), list.vertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::span(indices_).size_bytes(), indices_.data(), GL_STREAM_DRAW);
+
+    const Rect& view = list.view_;
+    const Vec2 toClip = 2.f / view.Size(), toPixels = Vec2(size) / view.Size();
+    std::size_t offset = 0;
+    for (const auto& batch : batches) {
+      const DrawList::State& state = batch.state;
+      const Program& program = UseProgram(state);
+      glUniform4f(program.worldToClip, toClip.x, toClip.y, -view.Center().x * toClip.x, -view.Center().y * toClip.y);
+      glUniform1f(program.worldPerPixel, 1 / toPixels.y);
+      if (state.texture || state.material) Bind(0, state.texture ? *state.texture : *white_);
+      Switch(GL_BLEND, !state.opaque);
+      Switch(GL_SCISSOR_TEST, state.clipped);
+      if (state.clipped) {
+        const Vec2i low = glm::round((state.clip.min - view.min) * toPixels);
+        const Vec2i high = glm::round((state.clip.max - view.min) * toPixels);
+        glScissor(origin.x + low.x, origin.y + low.y, high.x - low.x, high.y - low.y);
+      }
+      SetStencil(state);
+      glDrawElements(GL_TRIANGLES, batch.indices.size(), GL_UNSIGNED_INT, reinterpret_cast<void*>(offset));
+      offset += std::span(batch.indices).size_bytes();
+    }
+    // These would also restrict the next clear.
+    glDisable(GL_SCISSOR_TEST);
+    SetStencil({});
+    return list.batchCount_;
+  }
+
+  // The texture's counterpart, bound; it may be out of date.
+  DeviceTexture& Counterpart(Texture& texture) {
+    DeviceTexture& entry = textures_[&texture];
+    if (entry.source.expired()) {
+      entry.source = texture.weak_from_this();
+      entry.version = -1;
+    }
+    glBindTexture(GL_TEXTURE_2D, entry.id);
+    return entry;
+  }
+
+ private:
+  static bool UsesStencil(const DrawList::State& state) {
+    return state.maskDepth > 0 || state.stencil != DrawList::Stencil::Test;
+  }
+
+  // A pixel's stencil value is the number of open masks that contain it.
+  static void SetStencil(const DrawList::State& state) {
+    using enum DrawList::Stencil;
+    Switch(GL_STENCIL_TEST, UsesStencil(state));
+    glStencilFunc(GL_EQUAL, state.maskDepth, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, state.stencil == Raise ? GL_INCR : state.stencil == Lower ? GL_DECR : GL_KEEP);
+    const bool shown = state.stencil == Test;
+    glColorMask(shown, shown, shown, shown);
+  }
+
+  void Bind(int unit, Texture& texture) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    if (std::exchange(Counterpart(texture).version, texture.version_) != texture.version_)
+      Guarded([&] { Upload(texture); });
+  }
+
+  Program& Compiled(std::string_view source) {
+    const auto found = programs_.find(source);
+    return found != programs_.end() ? found->second : programs_.try_emplace(std::string(source), source).first->second;
+  }
+
+  const Program& UseProgram(const DrawList::State& state) {
+    if (Program* own = state.material ? &Compiled(state.material->source) : nullptr; own && own->id) {
+      glUseProgram(own->id);
+      SetValues(*own, *state.material);
+      return *own;
+    }
+    const Program& standard = Compiled(kFragmentShaders[static_cast<int>(state.shading)]);
+    glUseProgram(standard.id);
+    return standard;
+  }
+
+  void SetValues(Program& program, const Material& material) {
+    for (const auto& [name, value] : material.values)
+      if (!program.given.contains(name))
+        program.given[name] =
+            std::visit([&]<class T>(const T&) -> Material::Value { return material.Get<T>({}); }, value);
+
+    int unit = 0;
+    for (const auto& [name, zero] : program.given) {
+      const auto found = material.values.find(name);
+      const Material::Value& value = found != material.values.end() ? found->second : zero;
+      const GLint location = glGetUniformLocation(program.id, name.c_str());
+      if (const auto* number = std::get_if<float>(&value)) glUniform1f(location, *number);
+      if (const auto* v = std::get_if<Vec2>(&value)) glUniform2f(location, v->x, v->y);
+      if (const auto* v = std::get_if<Vec4>(&value)) glUniform4f(location, v->x, v->y, v->z, v->w);
+      if (const auto* c = std::get_if<Color>(&value)) glUniform4f(location, c->r, c->g, c->b, c->a);
+      if (const auto* texture = std::get_if<std::shared_ptr<Texture>>(&value)) {
+        Bind(++unit, *texture ? **texture : *white_);
+        glUniform1i(location, unit);
+      }
+    }
+  }
+
+  GLuint vertexArray_ = 0, buffers_[2] = {};
+  std::vector<std::uint32_t> indices_;
+  std::map<std::string, Program, std::less<>> programs_;
+  std::unordered_map<const Texture*, DeviceTexture> textures_;
+  std::shared_ptr<Texture> white_ = std::make_shared<Texture>(Bitmap({1, 1}, kWhite));
+};
+
+Viewport Viewport::Fit(Vec2i window) {
+  const float scale = std::min(window.x / kScreenSize.x, window.y / kScreenSize.y);
+  const Vec2i size = glm::max(Vec2i(glm::round(kScreenSize * scale)), 1);
+  return {window, (window - size) / 2, size};
+}
+
+Vec2 Viewport::ToWorld(Vec2 point) const {
+  return (Vec2(point.x, window.y - point.y) - Vec2(origin)) / Vec2(size) * kScreenSize;
+}
+
+Vec2 Viewport::ToWindow(Vec2 world) const {
+  const Vec2 point = Vec2(origin) + world / kScreenSize * Vec2(size);
+  return {point.x, window.y - point.y};
+}
+
+Renderer::Renderer() : device_(std::make_unique<Device>()) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::Draw(const DrawList& list, Vec2i windowSize) {
+  const Viewport viewport = Viewport::Fit(windowSize);
+  drawCalls_ = device_->Draw(list, viewport.origin, viewport.size, background);
+}
+
+Bitmap Renderer::Capture(const DrawList& list, Vec2i size) {
+  Bitmap shot(size);
+  const DeviceTexture target;
+  glBindTexture(GL_TEXTURE_2D, target.id);
+  Store(size, PixelFormat::Rgba, TextureFilter::Point, nullptr);
+  const Framebuffer framebuffer(target.id, size);
+  drawCalls_ = device_->Draw(list, {}, size, background.WithAlpha(1));
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, shot.Bytes().data());
+  return shot;
+}
+
+void Renderer::DrawInto(const DrawList& list, Texture& target) {
+  DeviceTexture& counterpart = device_->Counterpart(target);
+  counterpart.version = target.version_;
+  Store(target.Size(), PixelFormat::Rgba, target.filter, nullptr);
+  const Framebuffer framebuffer(counterpart.id, target.Size());
+  drawCalls_ = device_->Draw(list, {}, target.Size(), kClear);
+  if (target.filter == TextureFilter::Mipmapped) {
+    glBindTexture(GL_TEXTURE_2D, counterpart.id);
+    glGenerateMipmap(GL_TEXTURE_2D);
+  }
+}
+
+void Renderer::Finish() { glFinish(); }
+
+}  // namespace Engine

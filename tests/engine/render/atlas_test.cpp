@@ -1,0 +1,61 @@
+#include "engine/render/atlas.h"
+
+#include "engine/json/json.h"
+#include "engine/render/texture.h"
+#include "tests/support/app_test.h"
+
+namespace Testing {
+namespace {
+
+struct AtlasTest : AppTest {
+  Atlas Load(std::string_view patch = "{}") {
+    Json index = Json::Parse(R"({"pages": [{"file": "p.png", "size": [16, 8]}],
+        "sprites": {"a": {"page": 0, "rect": [4, 2, 8, 4], "size": [16, 8], "border": [1, 2, 3, 4]}}})");
+    index.MergePatch(Json::Parse(patch));
+    return Atlas::Load([this, text = index.Dump()](const std::string& file) {
+      return file == "atlas.json" ? text : (++pageReads, page);
+    });
+  }
+
+  std::string page = Bitmap({16, 8}, kWhite).EncodePng();
+  int pageReads = 0;
+};
+
+TEST_F(AtlasTest, ReadsAPageOnlyWhenItsPixelsAreWanted) {
+  const Sprite sprite = Load().Find("a");
+  EXPECT_EQ(sprite.uv, (Rect{{0.25f, 0.25f}, {0.75f, 0.75f}}));
+  EXPECT_EQ(sprite.border, (SpriteBorder{1, 2, 3, 4}));
+  EXPECT_EQ(pageReads, 0);
+  EXPECT_EQ(sprite.texture->Read().At({0, 0}), kWhite);
+
+  page = Bitmap({16, 9}, kWhite).EncodePng();
+  EXPECT_EQ(sprite.texture->Read().At({0, 0}), kClear);
+  EXPECT_TRUE(Logged("p.png"));
+}
+
+TEST_F(AtlasTest, RefusesAnUnsoundIndex) {
+  for (const char* patch : {
+           R"({"pages": null})",
+           R"({"pages": [{"file": "../p.png", "size": [16, 8]}]})",
+           R"({"pages": [{"file": "p.png", "size": [100000, 8]}]})",
+           R"({"sprites": {"a": {"page": 1}}})",
+           R"({"sprites": {"a": {"rect": [12, 2, 8, 4]}}})",
+           R"({"sprites": {"a": {"rect": [-1, 2, 8, 4]}}})",
+           R"({"sprites": {"a": {"size": "big"}}})",
+           R"({"sprites": {"a": {"border": [9, 0, 9, 0]}}})",
+       })
+    EXPECT_THROW(Load(patch), std::runtime_error) << patch;
+}
+
+TEST_F(AtlasTest, ShipsTheArtInVirtualPixelsWhateverItsRasterScale) {
+  const Sprite glow = Sprite::Find("board/line_glow");
+  ASSERT_TRUE(glow);
+  EXPECT_NEAR(glow.uv.Width() * glow.texture->Size().x, glow.size.x / 2, 0.01f);
+  EXPECT_GT(glow.border.left, 0);
+
+  EXPECT_FALSE(Sprite::Find("board/nothing"));
+  EXPECT_TRUE(Logged("board/nothing"));
+}
+
+}  // namespace
+}  // namespace Testing

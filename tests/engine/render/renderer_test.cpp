@@ -1,0 +1,155 @@
+#include "engine/render/renderer.h"
+
+#include <SDL.h>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/material.h"
+#include "engine/render/texture.h"
+#include "tests/support/app_test.h"
+
+namespace Testing {
+namespace {
+
+constexpr Color kRed{1, 0, 0}, kGreen{0, 1, 0}, kBlue{0, 0, 1};
+constexpr Rect kWhole{{0, 0}, {100, 100}};
+
+MATCHER_P(Shows, expected, fmt::format("is {} {} {}", expected.r, expected.g, expected.b)) {
+  *result_listener << fmt::format("but is {} {} {}", arg.r, arg.g, arg.b);
+  const Color off = arg - expected;
+  return std::max({std::abs(off.r), std::abs(off.g), std::abs(off.b)}) < 0.02f;
+}
+
+// One world unit is one pixel of a shot.
+struct RendererTest : AppTest {
+  void SetUp() override {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL);
+    context = SDL_GL_CreateContext(window);
+    ASSERT_TRUE(context) << SDL_GetError();
+    renderer.emplace();
+    list.Clear(kWhole);
+  }
+  void TearDown() override {
+    renderer.reset();
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  Bitmap Shot() { return renderer->Capture(list, {100, 100}); }
+  static Sprite Filled(Color color) {
+    return Sprite::Of(std::make_shared<Texture>(Bitmap({2, 2}, color), TextureFilter::Point));
+  }
+
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  std::optional<Renderer> renderer;
+  DrawList list;
+};
+
+TEST_F(RendererTest, BlendsBothWaysInOneCallAndFollowsEdits) {
+  const Sprite halfRed = Filled(kRed.WithAlpha(0.5f));
+  list.AddQuad({}, kWhole, kBlue);
+  list.AddQuad(halfRed, {{0, 0}, {50, 50}});
+  list.blend = Blend::Additive;
+  list.AddQuad(halfRed, {{50, 0}, {100, 50}});
+  const Bitmap shot = Shot();
+  EXPECT_THAT(shot.At({10, 10}), Shows(Color{0.5f, 0, 0.5f}));
+  EXPECT_THAT(shot.At({90, 10}), Shows(Color{0.5f, 0, 1}));
+  EXPECT_THAT(shot.At({10, 90}), Shows(kBlue));
+  EXPECT_EQ(renderer->DrawCalls(), 2);
+
+  halfRed.texture->Edit().Set({0, 0}, kGreen);
+  EXPECT_THAT(Shot().At({10, 10}), Shows(kGreen));
+}
+
+TEST_F(RendererTest, NestsClipsAndMasksAndLeavesNoTraceOfThem) {
+  const Sprite bottomLeftGone = Filled(kWhite);
+  bottomLeftGone.texture->Edit().Set({0, 0}, kClear);
+  list.PushClip({{0, 0}, {90, 100}});
+  list.BeginMask();
+  list.AddQuad(bottomLeftGone, kWhole);
+  list.EndMask();
+  list.BeginMask();
+  list.AddQuad({}, {{0, 20}, {100, 70}}, kClear);
+  list.EndMask();
+  list.AddQuad({}, kWhole, kRed);
+  list.PopMask();
+  list.AddQuad({}, {{0, 0}, {100, 30}}, kGreen);
+  list.PopMask();
+  list.PopClip();
+  list.BeginMask();
+  list.AddQuad({}, {{0, 90}, {10, 100}});
+  list.EndMask();
+  list.AddQuad({}, kWhole, kBlue);
+  list.PopMask();
+
+  const Bitmap shot = Shot();
+  const std::pair<Vec2i, Color> expected[] = {{{20, 60}, kRed},   {{20, 40}, kBlack}, {{70, 40}, kRed},
+                                              {{70, 80}, kBlack}, {{95, 40}, kBlack}, {{70, 25}, kGreen},
+                                              {{70, 5}, kGreen},  {{20, 5}, kBlack},  {{5, 95}, kBlue}};
+  for (const auto& [pixel, color] : expected) EXPECT_THAT(shot.At(pixel), Shows(color)) << pixel.x << "," << pixel.y;
+}
+
+TEST_F(RendererTest, KeepsAGlyphsEdgeOnePixelWideUnderItsOutline) {
+  Bitmap field({10, 1}, PixelFormat::Alpha);
+  for (int x = 0; x < 10; ++x) field.Set({x, 0}, kWhite.WithAlpha(0.95f - x * 0.1f));
+  const auto texture = std::make_shared<Texture>(field);
+  const GlyphQuad glyph{.rect = {{0, 0}, {10, 10}}, .uv = kUnitRect, .range = 10};
+  list.transform = Affine::From({}, 0, {10, 10});
+  list.AddGlyph(texture, glyph, {.color = kRed, .grow = 2});
+  list.AddGlyph(texture, glyph, {.color = kGreen});
+
+  const Bitmap shot = Shot();
+  for (const auto& [x, color] : {std::pair{48, kGreen}, {51, kRed}, {68, kRed}, {71, kBlack}})
+    EXPECT_THAT(shot.At({x, 50}), Shows(color)) << x;
+  EXPECT_EQ(renderer->DrawCalls(), 1);
+}
+
+TEST_F(RendererTest, GivesEachMaterialItsOwnValuesAndSurvivesAFaultyOne) {
+  const auto unset = std::make_shared<Material>(R"(
+    uniform float _Amount;
+    uniform sampler2D _Map;
+    void main() { color = texture(_Map, uv) * vec4(vec3(1.0 - _Amount), 1); })");
+  list.material = std::make_shared<Material>(*unset);
+  list.material->Set("_Amount", 0.5f);
+  list.material->Set("_Map", Filled(kGreen).texture);
+  list.AddQuad({}, {{0, 0}, {30, 100}});
+  list.material = unset;
+  list.AddQuad({}, {{30, 0}, {60, 100}});
+  list.material = std::make_shared<Material>("nonsense");
+  list.AddQuad(Filled(kRed), {{60, 0}, {100, 100}});
+
+  const Bitmap shot = Shot();
+  EXPECT_THAT(shot.At({10, 50}), Shows(Color{0, 0.5f, 0}));
+  EXPECT_THAT(shot.At({40, 50}), Shows(kWhite));
+  EXPECT_THAT(shot.At({80, 50}), Shows(kRed));
+  EXPECT_TRUE(Logged("does not compile"));
+}
+
+TEST_F(RendererTest, DrawsIntoATextureTheRightWayUp) {
+  const Sprite target = Filled(kGreen);
+  list.AddQuad({}, {{0, 50}, {100, 100}}, kRed);
+  renderer->DrawInto(list, *target.texture);
+  list.Clear(kWhole);
+  list.AddQuad(target, kWhole);
+  const Bitmap shot = Shot();
+  EXPECT_THAT(shot.At({50, 80}), Shows(kRed));
+  EXPECT_THAT(shot.At({50, 20}), Shows(kBlack));
+}
+
+TEST(Viewport, LetterboxesAndMapsThePointerBack) {
+  const Viewport wide = Viewport::Fit({1000, 960});
+  EXPECT_EQ(wide.origin, Vec2i(230, 0));
+  EXPECT_EQ(wide.size, Vec2i(540, 960));
+  EXPECT_EQ(wide.ToWorld({230, 0}), Vec2(0, 1920));
+  EXPECT_EQ(wide.ToWindow({1080, 0}), Vec2(770, 960));
+  EXPECT_EQ(Viewport::Fit({540, 1000}).origin, Vec2i(0, 20));
+}
+
+}  // namespace
+}  // namespace Testing
