@@ -1,0 +1,80 @@
+#include "shared/data/board.h"
+
+namespace Kestrel {
+namespace {
+
+void SetRemembering(int value, int& current, int& original) {
+  current = value;
+  if (original == -1) original = value;
+}
+
+}  // namespace
+
+std::vector<int> FlattenGrid(const BoardGrid& grid) {
+  std::vector<int> cells;
+  for (const auto& row : grid) cells.insert(cells.end(), row.begin(), row.end());
+  return cells;
+}
+
+BoardGrid ToBoardGrid(std::span<const int> cells) {
+  BoardGrid grid{};
+  for (int i = 0; i < kBoardCells && i < std::ssize(cells); ++i) grid[i / kBoardSize][i % kBoardSize] = cells[i];
+  return grid;
+}
+
+std::string Cell::ToString() const { return ToJsonText(*this); }
+
+void Cell::Members(JsonMembers& m) {
+  JSON_FIELDS(m, RowIdx, ColIdx, Value, hasBeenCollected, wasCountedForLeagues, wasCountedForAnalytics, gemCollected);
+}
+
+void BaseCell::SetShapeIdx(int index) { SetRemembering(index, shapeIdx_, OriginalShapeIdx); }
+void BaseCell::SetRowIdx(int row) { SetRemembering(row, rowIdx_, OriginalRowIdx); }
+void BaseCell::SetColIdx(int col) { SetRemembering(col, colIdx_, OriginalColIdx); }
+
+BaseCell BaseCell::Clone() const {
+  BaseCell clone = *this;
+  clone.SetShapeIdx(shapeIdx_);
+  clone.SetRowIdx(rowIdx_);
+  clone.SetColIdx(colIdx_);
+  clone.MechanicValues.EraseIf([](const auto& entry) { return entry.second < 1; });
+  return clone;
+}
+
+void GridCellData::SetCellValue(int value) {
+  cellValue_ = value;
+  CellValueChanged();
+}
+
+void GridDataModel::SetCellData(int index, int value) {
+  if (index >= 0 && index < std::ssize(gridData)) gridData[index] = value;
+}
+
+int BoardAndLayersData::GetMechanicLayerValue(MechanicBlockTypes kind, int row, int col) const {
+  const BoardGrid* layer = gridLayers.Find(kind);
+  return layer ? layer->at(row).at(col) : -1;
+}
+
+void BoardAndLayersData::SetMechanicLayerValue(MechanicBlockTypes kind, int row, int col, int value) {
+  if (BoardGrid* layer = gridLayers.Find(kind)) layer->at(row).at(col) = value;
+}
+
+bool BoardAndLayersData::HasCurtainLayerValueInRow(int row) const {
+  const BoardGrid* curtains = gridLayers.Find(MechanicBlockTypes::Curtain);
+  return curtains && std::ranges::max(curtains->at(row)) >= 1;
+}
+
+bool BoardAndLayersData::HasCurtainLayerValueInCol(int col) const {
+  const BoardGrid* curtains = gridLayers.Find(MechanicBlockTypes::Curtain);
+  return curtains && std::ranges::any_of(*curtains, [col](const auto& row) { return row.at(col) >= 1; });
+}
+
+std::vector<MechanicBlockTypes> BoardAndLayersData::GetAllMechanicsForPosition(int row, int col) const {
+  std::vector<MechanicBlockTypes> kinds;
+  for (const auto& [kind, layer] : gridLayers) {
+    if (layer.at(row).at(col) >= 1) kinds.push_back(kind);
+  }
+  return kinds;
+}
+
+}  // namespace Kestrel

@@ -1,0 +1,238 @@
+#include "shared/data/shape.h"
+
+namespace Kestrel {
+namespace {
+
+// PENDING(special shapes): return GetSpecialShapesUsageEnabledQry::Execute();
+bool SpecialShapesInUse() { return false; }
+// PENDING(special shapes): return GetShapeRarityTierQry::Execute(shape.Guid) >= 1;
+bool IsSpecial(const ShapeData&) { return false; }
+// TODO(powerups): whether the active power-up is "powerup-bank-tornado".
+bool IsBankTornadoActive() { return false; }
+
+bool IsGenerated(const ShapeData& shape) { return shape.IsAvailable && !shape.excludeFromNormalGeneration; }
+
+ShapeList Where(const ShapeList& shapes, bool (*wanted)(const ShapeData&)) {
+  ShapeList found;
+  for (const auto& shape : shapes) {
+    if (shape && wanted(*shape)) found.push_back(shape);
+  }
+  return found;
+}
+
+}  // namespace
+
+void ShapeSelectionValues::ResetPlaceableGroupValues() {
+  ShapePlaceableGroups.clear();
+  PlaceablePositions.clear();
+}
+
+void ShapeSelectionValues::ResetGameValues() {
+  ResetIterationValues();
+  DidUseRotatedShape = ForceExcludeFromSelection = false;
+  UsedCount = UsedCountRotated = SelectedThisRoundCount = PossiblePlacementLocations = 0;
+  PerfectFitStartRowIdx = PerfectFitStartColIdx = -1;
+  ClearSeenBeforeModValueAfterBanks = ClearSeenBeforeRotModValueAfterBanks = -1;
+}
+
+void ShapeSelectionValues::ResetRoundValues() {
+  DidUseRotatedShape = ForceExcludeFromSelection = false;
+  SelectedThisRoundCount = CanShapeBePlacedChecks = 0;
+}
+
+void ShapeSelectionValues::ResetIterationValues() {
+  SelectedThisRound = IsAlreadyInBank = false;
+  CanBePlaced = true;
+  DynamicScore = DynamicScoreWhenSelected = 0;
+  TerminatorScore = MercyMod = 0;
+  EmptyBoardMod = BigShapeMod = ComplexShapeMod = ComplimentaryFitMod = PerfectFitMod = 0;
+  SeenBeforeMod = SeenBeforeRotateMod = InBankMod = CanBePlacedMod = 0;
+  ResetPlaceableGroupValues();
+}
+
+void ShapeDTO::SetShapeType(ShapeTypes type, bool shouldAddToList) {
+  shapeType = type;
+  if (shouldAddToList) AddToShapeTypeList(type);
+}
+
+void ShapeDTO::AddToShapeTypeList(ShapeTypes type) {
+  if (type != ShapeTypes::None && std::ranges::count(shapeTypeList, type) == 0) shapeTypeList.push_back(type);
+}
+
+void ShapeDTO::Members(JsonMembers& m) {
+  JSON_FIELDS(m, shapeGuid, shapeColor, edges, rows, cols, onlyShowShapeAfterBrcValue, onlyPerfectFit, modifier,
+              excludeFromNormalGeneration, excludeFromBankTornado, shapeData, shapeMechanicsData, shapeScore,
+              bankTornadoMod, isSavedShape, isPowerupShape, canBePlacedForced, debugList, shapeType, shapeTypeList);
+  if (!m.Reading()) return;
+  if (rows > ShapeData::MaxRows || cols > ShapeData::MaxCols) m.Fail("the shape is larger than the board");
+  const bool described = rows >= 1 && cols >= 1 && shapeData && !shapeData->empty();
+  if (described && std::ssize(*shapeData) != rows * cols) m.Fail("the cells do not fill the shape's rows and columns");
+}
+
+void ShapeBankDTO::Members(JsonMembers& m) { JSON_FIELDS(m, shapes, isSavedBank, isPowerupBank); }
+void ShapeDatabaseDTO::Members(JsonMembers& m) { JSON_FIELDS(m, shapes); }
+void ShapeDatabaseRTO::Members(JsonMembers& m) { JSON_FIELDS(m, shapes); }
+
+void ShapeRTO::ResetAll() {
+  ResetGameValues();
+  DebugInfo.clear();
+}
+
+void ShapeRTO::ResetBeforeRound() {
+  ResetRoundValues();
+  DebugInfo.clear();
+}
+
+void ShapeRTO::ResetBeforeIteration() {
+  ResetIterationValues();
+  DebugInfo.clear();
+}
+
+int ShapeData::NumberOfBlocks() const {
+  return std::ranges::count_if(Parts, [](int value) { return value >= 1; });
+}
+
+int ShapeData::GetCellValueAt(int rowIdx, int colIdx) const {
+  if (rowIdx < 0 || colIdx < 0) return InvalidCellValue;
+  const std::size_t index = colIdx + std::int64_t{rowIdx} * Cols;
+  return index < Parts.size() ? Parts[index] : InvalidCellValue;
+}
+
+float ShapeData::Score() const {
+  if (score_ > 0) return score_;
+  const int blocks = NumberOfBlocks();
+  if (Edges == 0 || blocks == 0 || Modifier == 0) {
+    Log::Error("[JQ] Shape: {} -> edges: {}, NumberOfBlocks: {}, modifier: {}", Guid, Edges, blocks, Modifier);
+  }
+  return score_ = Modifier * static_cast<float>(std::int64_t{Edges} * blocks);
+}
+
+// Float addition is not associative: the order of the terms decides ties between shapes.
+void ShapeData::SumModValuesAndSetDynamicScore() {
+  DynamicScore = Score() + TerminatorScore + EmptyBoardMod + BigShapeMod + ComplexShapeMod + ComplimentaryFitMod +
+                 SeenBeforeMod + SeenBeforeRotateMod + CanBePlacedMod + MercyMod + InBankMod;
+  if (IsBankTornadoActive()) DynamicScore += BankTornadoMod;
+}
+
+ShapeDTO ShapeData::ToDto() const {
+  return {.shapeGuid = name,
+          .shapeColor = Color,
+          .edges = Edges,
+          .rows = Rows,
+          .cols = Cols,
+          .onlyShowShapeAfterBrcValue = OnlyShowShapeAfterBrcValue,
+          .onlyPerfectFit = OnlyPerfectFit,
+          .modifier = Modifier,
+          .shapeData = Parts,
+          .shapeMechanicsData = MechanicData,
+          .debugList = DebugList,
+          .shapeType = ShapeType,
+          .shapeTypeList = ShapeTypeList};
+}
+
+void ShapeData::LoadDataFromShapeDto(const ShapeDTO& dto) {
+  excludeFromNormalGeneration = dto.excludeFromNormalGeneration;
+  excludeFromBankTornado = dto.excludeFromBankTornado;
+  OnlyPerfectFit = dto.onlyPerfectFit;
+  OnlyShowShapeAfterBrcValue = dto.onlyShowShapeAfterBrcValue;
+  if (dto.bankTornadoMod > 0) BankTornadoMod = dto.bankTornadoMod;
+  if (dto.shapeScore > 0) {
+    score_ = dto.shapeScore;
+    return;
+  }
+  // The plain-field form writes a missing array as an empty one, which must not wipe the shape.
+  if (dto.shapeData && !dto.shapeData->empty()) Parts = *dto.shapeData;
+  if (dto.shapeMechanicsData) MechanicData = *dto.shapeMechanicsData;
+  Color = dto.shapeColor;
+  if (dto.rows >= 1) Rows = dto.rows;
+  if (dto.cols >= 1) Cols = dto.cols;
+  if (dto.edges >= 1) Edges = dto.edges;
+  if (dto.modifier > 0) Modifier = dto.modifier;
+}
+
+void ShapeData::SetShapeType(ShapeTypes type, bool shouldAddToList) {
+  ShapeType = type;
+  if (shouldAddToList) AddToShapeTypeList(type);
+}
+
+void ShapeData::AddToShapeTypeList(ShapeTypes type) {
+  if (type != ShapeTypes::None) ShapeTypeList.push_back(type);
+}
+
+void ShapeData::RemoveLastAddedDebugInfo() {
+  if (!DebugList.empty()) DebugList.pop_back();
+}
+
+// PENDING(special shapes): IsUnlocked = SpecialShapesState::IsShapeUnlocked(Guid);
+void ShapeData::RefreshUnlockedStatus() { IsUnlocked = false; }
+
+void ShapeData::ResetAll() {
+  ResetGameValues();
+  ShapeType = ShapeTypes::None;
+  isSavedShape = isPowerupShape = false;
+  excludeFromNormalGeneration = excludeFromBankTornado = OnlyPerfectFit = false;
+  BankTornadoMod = 0;
+  DebugList.clear();
+}
+
+void ShapeData::ResetBeforeRound() {
+  ResetRoundValues();
+  DebugList.clear();
+  ShapeTypeList.clear();
+}
+
+void ShapeData::ResetBeforeIteration() {
+  ResetIterationValues();
+  ShapeType = ShapeTypes::None;
+}
+
+ShapeBankDTO ToDto(const ShapeList& bank) {
+  ShapeBankDTO dto;
+  for (const auto& shape : bank) dto.shapes.push_back(shape ? std::make_shared<ShapeDTO>(shape->ToDto()) : nullptr);
+  return dto;
+}
+
+void ResetBeforeRound(const ShapeList& shapes) {
+  for (const auto& shape : shapes) {
+    if (shape) shape->ResetBeforeRound();
+  }
+}
+
+std::shared_ptr<ShapeData> ShapeDatabase::GetShape(std::string_view shapeGuid) const {
+  for (const auto& shape : Data) {
+    if (shape && !shape->Guid.empty() && EqualsIgnoreCase(shape->Guid, shapeGuid)) return shape;
+  }
+  return nullptr;
+}
+
+ShapeList ShapeDatabase::GetAllNonSpecialShapes() const {
+  return Where(Data, [](const ShapeData& shape) { return !IsSpecial(shape); });
+}
+
+ShapeList ShapeDatabase::GetUnlockedShapes() const {
+  if (!SpecialShapesInUse()) return GetAllNonSpecialShapes();
+  return Where(Data, [](const ShapeData& shape) { return shape.IsUnlocked; });
+}
+
+ShapeList ShapeDatabase::GetLockedShapes() const {
+  if (!SpecialShapesInUse()) return GetAllNonSpecialShapes();
+  return Where(Data, [](const ShapeData& shape) { return !shape.IsUnlocked; });
+}
+
+ShapeList ShapeDatabase::GetUnlockedAndAvailableShapes() const { return Where(GetUnlockedShapes(), IsGenerated); }
+
+ShapeList ShapeDatabase::GetLockedAndAvailableShapes() const { return Where(GetLockedShapes(), IsGenerated); }
+
+ShapeList ShapeDatabase::GetBankTornadoShapes() const {
+  return Where(Data, [](const ShapeData& shape) { return shape.IsAvailable && !shape.excludeFromBankTornado; });
+}
+
+std::vector<ShapeDTO> ShapeDatabase::GetShapesAsShapeDto() const {
+  std::vector<ShapeDTO> dtos;
+  for (const auto& shape : Data) {
+    if (shape) dtos.push_back(shape->ToDto());
+  }
+  return dtos;
+}
+
+}  // namespace Kestrel

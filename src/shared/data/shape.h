@@ -1,0 +1,200 @@
+// The pieces that the bank offers. ShapeData is a shape as the game holds it, with all that selection works out for it;
+// ShapeDTO is its JSON form, and ShapeDatabase the catalogue. Selection decides the modifiers: they are only held and
+// summed here.
+#pragma once
+
+#include "prelude.h"
+#include "shared/data/board.h"
+
+namespace Kestrel {
+
+using ShapeList = std::vector<std::shared_ptr<ShapeData>>;
+
+struct PerfectFitDataModel {
+  int CellsToCheckCount = 0, CellsOnEdgesCount = 0;
+  float CellsOnEdgesPercentage = 0;
+  int CellsOpenCount = 0, CellsFilledCount = 0;
+  float CellsFilledPercentage = 0;
+  int SumOfEdgedCellsAndFiled = 0;
+  float PerfectFitPercentage = 0;
+  bool IsPerfectFit = false;
+};
+
+// One position where a shape fits.
+struct ShapePlaceableGroup {
+  std::weak_ptr<Kestrel::ShapeData> ShapeData;  // Weak, since the shape owns its groups.
+  std::vector<Cell> Cells;
+  Cell StartPos;
+  Kestrel::PerfectFitDataModel PerfectFitDataModel;
+  bool CanCreateClear = false;
+  int CellsThatCanCreateClears = 0;
+  std::vector<int> rowsThatCanBeCleared, colsThatCanBeCleared;
+  BoardGrid gridData{}, gridDataWithoutClears{};  // After the placement.
+  MechanicMap<BoardGrid> gridLayers;
+
+  int RowsThatCanBeClearedCount() const { return rowsThatCanBeCleared.size(); }
+  int ColsThatCanBeCleared() const { return colsThatCanBeCleared.size(); }
+  int HowManyRowsAndColsCanThisClear() const { return RowsThatCanBeClearedCount() + ColsThatCanBeCleared(); }
+};
+
+// What selection works out for a shape. It is never stored, and is cleared in three phases: before and after a game,
+// before a round (one bank), and before each evaluation of the shape.
+struct ShapeSelectionValues {
+  int UsedCount = 0, UsedCountRotated = 0;
+  bool DidUseRotatedShape = false, SelectedThisRound = false;
+  int SelectedThisRoundCount = 0;
+  float DynamicScore = 0, DynamicScoreWhenSelected = 0;
+  int TerminatorScore = 0, MercyMod = 0;
+  float EmptyBoardMod = 0, BigShapeMod = 0, ComplexShapeMod = 0, ComplimentaryFitMod = 0;
+  float SeenBeforeMod = 0, SeenBeforeRotateMod = 0, InBankMod = 0, CanBePlacedMod = 0;
+  float PerfectFitMod = 0;  // Not part of the dynamic score.
+  int PerfectFitStartRowIdx = 0, PerfectFitStartColIdx = 0;
+  int ClearSeenBeforeModValueAfterBanks = -1, ClearSeenBeforeRotModValueAfterBanks = -1;
+  int CanShapeBePlacedChecks = 0, PossiblePlacementLocations = 0;
+  bool CanBePlaced = false, IsAlreadyInBank = false, ForceExcludeFromSelection = false;
+  std::vector<ShapePlaceableGroup> ShapePlaceableGroups;
+  std::vector<Cell> PlaceablePositions;
+
+  void ResetPlaceableGroupValues();
+
+ protected:
+  void ResetGameValues();
+  void ResetRoundValues();
+  void ResetIterationValues();
+};
+
+struct ShapeDTO {
+  std::string shapeGuid;
+  ShapeColor shapeColor = ShapeColor::Open;
+  int edges = 0, rows = 0, cols = 0, onlyShowShapeAfterBrcValue = 0;
+  bool onlyPerfectFit = false;
+  float modifier = 0;
+  bool excludeFromNormalGeneration = false, excludeFromBankTornado = false;
+  std::optional<std::vector<int>> shapeData;
+  std::optional<MechanicMap<std::vector<int>>> shapeMechanicsData;
+  float shapeScore = 0;  // Overrides the computed score when above 0.
+  float bankTornadoMod = 0;
+  bool isSavedShape = false, isPowerupShape = false;
+  std::optional<bool> canBePlacedForced;
+  std::vector<std::string> debugList;
+  ShapeTypes shapeType = ShapeTypes::None;
+  std::vector<ShapeTypes> shapeTypeList;
+
+  void SetShapeType(ShapeTypes type, bool shouldAddToList);
+  // Lists each type once.
+  void AddToShapeTypeList(ShapeTypes type);
+  void Members(JsonMembers& m);
+};
+
+struct ShapeBankDTO {
+  std::vector<std::shared_ptr<ShapeDTO>> shapes;  // Null for an empty slot.
+  bool isSavedBank = false, isPowerupBank = false;
+
+  void Members(JsonMembers& m);
+};
+
+struct ShapeDatabaseDTO {
+  std::vector<ShapeDTO> shapes;
+
+  void Members(JsonMembers& m);
+};
+
+// Its resets never touch what travels in JSON.
+struct ShapeRTO : ShapeDTO, ShapeSelectionValues {
+  std::string DebugInfo;
+  std::optional<bool> CanBePlacedForced;
+
+  void ResetAll();
+  void ResetBeforeRound();
+  void ResetBeforeIteration();
+};
+
+struct ShapeDatabaseRTO {
+  std::vector<ShapeRTO> shapes;
+
+  void Members(JsonMembers& m);
+};
+
+struct ShapeData : ShapeSelectionValues {
+  static constexpr int MaxRows = 8, MaxCols = 8, InvalidCellValue = std::numeric_limits<int>::min();
+
+  std::string name;  // Of the asset; this is what a DTO carries as its guid.
+  std::string Guid;
+  int Rows = 1, Cols = 1;
+  std::vector<int> Parts;  // Row by row; 1 or more is a block.
+  ShapeColor Color = ShapeColor::Open;
+  int Edges = 0;
+  float Modifier = 0;
+  int OnlyShowShapeAfterBrcValue = 0;
+  bool OnlyPerfectFit = false, IsUnlocked = false;
+  bool excludeFromNormalGeneration = false, excludeFromBankTornado = false;
+  float BankTornadoMod = 0;
+  MechanicMap<std::vector<int>> MechanicData;  // One value for each cell of Parts.
+
+  bool IsAvailable = false;  // The loaded database file lists it.
+  bool isSavedShape = false, isPowerupShape = false;
+  ShapeTypes ShapeType = ShapeTypes::None;
+  std::vector<ShapeTypes> ShapeTypeList;  // Every reason recorded this round, with repeats.
+  std::vector<std::string> DebugList;
+
+  int Size() const { return Rows * Cols; }
+  int NumberOfBlocks() const;
+  // InvalidCellValue outside the cells. A column beyond Cols reads into the next row.
+  int GetCellValueAt(int rowIdx, int colIdx) const;
+
+  // Fixed from the first time that it is positive.
+  float Score() const;
+  void SumModValuesAndSetDynamicScore();
+
+  ShapeDTO ToDto() const;
+  // Never takes the guid. A DTO with a score overrides the score instead of the description.
+  void LoadDataFromShapeDto(const ShapeDTO& dto);
+
+  void SetShapeType(ShapeTypes type, bool shouldAddToList);
+  void AddToShapeTypeList(ShapeTypes type);
+  void RemoveLastAddedDebugInfo();
+  void RefreshUnlockedStatus();
+
+  // Before and after a game.
+  void ResetAll();
+  void ResetBeforeRound();
+  void ResetBeforeIteration();
+
+ private:
+  mutable float score_ = 0;
+};
+
+ShapeBankDTO ToDto(const ShapeList& bank);
+void ResetBeforeRound(const ShapeList& shapes);
+
+// Every query keeps the catalogue's order and skips empty entries.
+struct ShapeDatabase {
+  std::string guid;
+  ShapeList Data;
+
+  // Ignores case.
+  std::shared_ptr<ShapeData> GetShape(std::string_view shapeGuid) const;
+  ShapeList GetAllNonSpecialShapes() const;
+  // Where special shapes are not in use, both give the non-special ones.
+  ShapeList GetUnlockedShapes() const;
+  ShapeList GetLockedShapes() const;
+  // The pool of normal bank generation.
+  ShapeList GetUnlockedAndAvailableShapes() const;
+  ShapeList GetLockedAndAvailableShapes() const;
+  ShapeList GetBankTornadoShapes() const;
+  std::vector<ShapeDTO> GetShapesAsShapeDto() const;
+};
+
+struct ShapeWithClearableCells {
+  std::string shapeName;
+  int totalCellsThatCanCreateClears = 0;
+  int howManyRowsAndColsCanThisClear = 0, howManyRowsCanThisClear = 0, howManyColsCanThisClear = 0;
+};
+
+struct PlaceableClearableShapeDataModel {
+  ShapeList CurrentPlaceableShapes;
+  std::vector<std::vector<ShapePlaceableGroup>> CurrentPlaceableShapesGroups;
+  OrderedMap<std::string, ShapeWithClearableCells> ShapesWithClearableCells;
+};
+
+}  // namespace Kestrel
