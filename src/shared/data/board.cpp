@@ -43,7 +43,7 @@ BaseCell BaseCell::Clone() const {
 
 void GridCellData::SetCellValue(int value) {
   cellValue_ = value;
-  CellValueChanged();
+  CellValueChanged.Raise();
 }
 
 void GridDataModel::SetCellData(int index, int value) {
