@@ -16,6 +16,7 @@ struct Pointer {
   Vec2 position{};
   Vec2 delta{};  // Since the last event.
   Vec2 pressPosition{};
+  bool cancelled = false;  // The press is ending although the finger was not lifted.
 };
 
 // A component that implements one of these three makes its node's rectangle catch the pointer.
@@ -88,7 +89,9 @@ class Input : public StaticState<Input> {
   void Deliver();
   void MoveTo(Vec2 position);
   void Press();
-  void Release(bool mayClick);
+  void Release();
+  void Cancel();
+  void EndPress(bool cancelled);
   void Hover(Node* node);
 
   std::deque<std::function<void()>> queue_;

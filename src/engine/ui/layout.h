@@ -1,6 +1,7 @@
 // Layouts place a node's active children, near the end of the frame and only when a setting, a size or the set of
 // children has changed. A child's position, scale and rotation are no input, so it can be animated where it was put.
-// A child keeps its own size unless a LayoutElement, `fill` or a grid's cell says otherwise.
+// A child keeps its own size unless a LayoutElement, `fill` or a grid's cell says otherwise. One that is stretched
+// over its parent in both directions, as a background is, is left alone unless it has a LayoutElement.
 //
 //   list.Add<Column>(24).fit = Fit::Height;
 #pragma once
@@ -13,6 +14,7 @@ struct Padding {
   float left = 0, right = 0, top = 0, bottom = 0;
 
   static constexpr Padding All(float margin) { return {margin, margin, margin, margin}; }
+  Vec2 Size() const { return {left + right, top + bottom}; }
   bool operator==(const Padding&) const = default;
 };
 
@@ -41,7 +43,7 @@ class Layout : public Component {
 
  protected:
   struct Item {
-    Node* node;
+    Handle<Node> node;
     Vec2 size, pivot;
     float flexible;
     bool operator==(const Item&) const = default;
@@ -57,9 +59,11 @@ class Layout : public Component {
   // Whether this layout decides that size of a child, whatever the child's content.
   virtual bool Dictates(const Node& /*child*/, int /*axis*/) const { return false; }
 
+  // What `fit` asks for, unless the parent's layout has the say.
+  bool Fits(int axis) const;
   // Applies `fit`, and gives the rectangle inside the padding, measured from the node's bottom-left corner.
   Rect FitAround(Vec2 contentSize);
-  static void Put(Node& child, Rect place);
+  static void Put(Node& child, Vec2 corner, Vec2 size);
 
  private:
   struct Inputs {

@@ -45,8 +45,7 @@ class ScrollView : public Component, public IDragHandler, public IWheelHandler {
   void Coast(int axis, float seconds);
 
   bool dragging_ = false;
-  Vec2 overshoot_{};  // How far the finger has pulled past the limits.
-  Vec2 lastPosition_{};
+  Vec2 dragged_{};  // In this frame.
   std::optional<Vec2> reported_;
 };
 

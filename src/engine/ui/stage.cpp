@@ -1,0 +1,253 @@
+#include "engine/ui/stage.h"
+
+#include "engine/render/draw_list.h"
+#include "engine/scene/scenes.h"
+#include "engine/ui/button.h"
+#include "engine/ui/group.h"
+#include "engine/ui/handlers.h"
+#include "engine/ui/text.h"
+
+namespace Engine {
+namespace {
+
+constexpr int kNone = -1;
+constexpr Rect kEverywhere{Vec2(-1e9f), Vec2(1e9f)};
+constexpr Rect kScreen{{}, kScreenSize};
+
+Rect Intersect(const Rect& a, const Rect& b) { return {glm::max(a.min, b.min), glm::min(a.max, b.max)}; }
+
+// One active node.
+struct Entry {
+  // These hold until the tree's structure changes.
+  Node* node;
+  int parent;
+  int firstGraphic = 0, graphicCount = 0;
+  Group* group = nullptr;
+  Canvas* canvas = nullptr;
+  Mask* mask = nullptr;
+  bool clips = false, hasHandler = false;
+  int maskedBy = kNone;  // The nearest entry above with a mask.
+
+  // These are worked out for each use.
+  Rect rect;
+  Affine world;
+  Rect clip = kEverywhere, pointerClip = kEverywhere;
+  float alpha = 1;
+  bool blocksRaycasts = true;
+  int sortOrder = 0;
+
+  Rect Bounds() const {
+    Rect bounds{world * rect.min, world * rect.min};
+    for (Vec2 corner : {Anchor::TopLeft, Anchor::TopRight, Anchor::BottomRight}) {
+      const Vec2 point = world * rect.At(corner);
+      bounds = {glm::min(bounds.min, point), glm::max(bounds.max, point)};
+    }
+    return bounds;
+  }
+  bool IsCollapsed() const { return world.x.x * world.y.y == world.x.y * world.y.x; }
+  bool Shows() const { return alpha > 0 && !IsCollapsed(); }
+};
+
+class Stage : public StaticState<Stage> {
+ public:
+  static Stage& Current() {
+    Stage& stage = Get();
+    stage.Refresh();
+    return stage;
+  }
+
+  void Draw(DrawList& list) {
+    for (int index : drawOrder_) {
+      const Entry& entry = entries_[index];
+      if (entry.graphicCount == 0 || !entry.Shows() || (entry.mask && !entry.mask->showGraphic)) continue;
+      UseMask(list, entry.maskedBy);
+      DrawGraphics(list, entry);
+    }
+    UseMask(list, kNone);
+    list.transform = {};
+    list.alpha = 1;
+    list.blend = Blend::Normal;
+    list.material = nullptr;
+  }
+
+  Node* Hit(Vec2 point) const {
+    for (auto index = drawOrder_.rbegin(); index != drawOrder_.rend(); ++index) {
+      const Entry& entry = entries_[*index];
+      if (Catches(entry) && entry.pointerClip.Contains(point) && entry.rect.Contains(entry.world.Inverse() * point))
+        return entry.node;
+    }
+    return nullptr;
+  }
+
+  std::vector<Tappable> Tappables() const {
+    std::vector<Tappable> found;
+    std::set<Node*> listed;
+    for (int index : drawOrder_) {
+      const Entry& entry = entries_[index];
+      if (!Catches(entry) || !entry.Shows()) continue;
+      Node* receiver = HandlerNode<IPointerHandler>(entry.node);
+      if (!receiver || listed.contains(receiver)) continue;
+      if (const auto* control = receiver->Get<Control>(); control && !control->IsInteractable()) continue;
+      if (const auto point = PointReaching(*receiver, entry)) {
+        listed.insert(receiver);
+        found.push_back({receiver->name, *point});
+      }
+    }
+    return found;
+  }
+
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (int index : drawOrder_) {
+      const Entry& entry = entries_[index];
+      const Rect area = Intersect(entry.Bounds(), Intersect(entry.clip, kScreen));
+      if (!entry.Shows() || area.Width() < 0 || area.Height() < 0) continue;
+      for (Graphic* graphic : GraphicsOf(entry))
+        if (auto* text = dynamic_cast<Text*>(graphic); text && text->color.a > 0 && text->visibleCharacters > 0)
+          if (std::string plain = text->PlainText(); !plain.empty()) texts.push_back(std::move(plain));
+    }
+    return texts;
+  }
+
+ private:
+  void Refresh() {
+    bool unsorted = version_ != Node::TreeVersion();
+    if (unsorted) {
+      version_ = Node::TreeVersion();
+      entries_.clear();
+      graphics_.clear();
+      drawOrder_.clear();
+      Scenes::Get().ForEachRoot([&](Node& root) { Collect(root, kNone); });
+    }
+    for (Entry& entry : entries_) {
+      const int before = entry.sortOrder;
+      Place(entry);
+      unsorted |= entry.sortOrder != before;
+    }
+    if (unsorted)
+      std::sort(drawOrder_.begin(), drawOrder_.end(),
+                [&](int a, int b) { return std::pair(entries_[a].sortOrder, a) < std::pair(entries_[b].sortOrder, b); });
+  }
+
+  void Collect(Node& node, int parent) {
+    if (!node.IsActiveSelf()) return;
+    Entry entry{&node, parent, static_cast<int>(graphics_.size())};
+    if (parent != kNone) entry.maskedBy = entries_[parent].mask ? parent : entries_[parent].maskedBy;
+    for (const auto& owned : node.Components())
+      if (owned->IsEnabled()) Note(*owned, entry);
+
+    const int index = static_cast<int>(entries_.size());
+    entries_.push_back(entry);
+    if (entry.graphicCount > 0 || entry.hasHandler) drawOrder_.push_back(index);
+    for (const auto& child : node.Children()) Collect(*child, index);
+  }
+
+  void Note(Component& component, Entry& entry) {
+    if (auto* graphic = dynamic_cast<Graphic*>(&component)) {
+      graphics_.push_back(graphic);
+      ++entry.graphicCount;
+    } else if (auto* group = dynamic_cast<Group*>(&component)) {
+      entry.group = group;
+    } else if (auto* canvas = dynamic_cast<Canvas*>(&component)) {
+      entry.canvas = canvas;
+    } else if (auto* mask = dynamic_cast<Mask*>(&component)) {
+      entry.mask = mask;
+    } else if (dynamic_cast<RectClip*>(&component)) {
+      entry.clips = true;
+    }
+    entry.hasHandler |= dynamic_cast<IPointerHandler*>(&component) || dynamic_cast<IDragHandler*>(&component) ||
+                        dynamic_cast<IWheelHandler*>(&component);
+  }
+
+  void Place(Entry& entry) const {
+    static constexpr Entry kAboveRoots{nullptr, kNone};
+    const bool isRoot = entry.parent == kNone;
+    const Entry& above = isRoot ? kAboveRoots : entries_[entry.parent];
+    entry.rect = isRoot ? entry.node->LocalRect() : entry.node->LocalRect(above.rect);
+    entry.world = isRoot ? entry.node->ToWorld() : above.world * entry.node->ToParent(above.rect);
+    entry.alpha = entry.group ? above.alpha * Clamp01(entry.group->alpha) : above.alpha;
+    entry.blocksRaycasts = above.blocksRaycasts && (!entry.group || entry.group->blocksRaycasts);
+    entry.sortOrder = entry.canvas ? entry.canvas->sortOrder : above.sortOrder;
+    entry.clip = entry.clips ? Intersect(above.clip, entry.Bounds()) : above.clip;
+    entry.pointerClip = entry.clips || entry.mask ? Intersect(above.pointerClip, entry.Bounds()) : above.pointerClip;
+  }
+
+  std::span<Graphic* const> GraphicsOf(const Entry& entry) const {
+    return std::span(graphics_).subspan(entry.firstGraphic, entry.graphicCount);
+  }
+
+  void DrawGraphics(DrawList& list, const Entry& entry) const {
+    const bool clipped = entry.clip != kEverywhere;
+    if (clipped) list.PushClip(entry.clip);
+    for (Graphic* graphic : GraphicsOf(entry)) {
+      list.transform = entry.world;
+      list.alpha = entry.alpha;
+      list.blend = graphic->additive ? Blend::Additive : Blend::Normal;
+      list.material = graphic->material;
+      Guarded([&] { graphic->Draw(list, entry.rect); });
+    }
+    if (clipped) list.PopClip();
+  }
+
+  // Opens and closes masks until this one is the innermost. Canvas order may leave a mask and come back to it.
+  void UseMask(DrawList& list, int mask) {
+    while (openMask_ != kNone && !IsUnderMask(mask, openMask_)) {
+      list.PopMask();
+      openMask_ = entries_[openMask_].maskedBy;
+    }
+    if (openMask_ == mask) return;
+    const Entry& entry = entries_[mask];
+    UseMask(list, entry.maskedBy);
+    list.BeginMask();
+    if (entry.graphicCount > 0) {
+      DrawGraphics(list, entry);
+    } else {
+      list.transform = entry.world;
+      list.AddQuad({}, entry.rect);
+    }
+    list.EndMask();
+    openMask_ = mask;
+  }
+
+  bool IsUnderMask(int mask, int outer) const {
+    while (mask != kNone && mask != outer) mask = entries_[mask].maskedBy;
+    return mask == outer;
+  }
+
+  bool Catches(const Entry& entry) const {
+    if (!entry.blocksRaycasts || entry.IsCollapsed()) return false;
+    const auto graphics = GraphicsOf(entry);
+    return entry.hasHandler || std::any_of(graphics.begin(), graphics.end(), [](auto* g) { return g->raycastTarget; });
+  }
+
+  // Tries the middle of what shows of the entry, and then further out, in case it is partly covered.
+  std::optional<Vec2> PointReaching(const Node& receiver, const Entry& entry) const {
+    static constexpr std::array kFractions{0.5f, 0.3f, 0.7f, 0.15f, 0.85f, 0.02f, 0.98f};
+    const Rect area = Intersect(entry.Bounds(), Intersect(entry.pointerClip, kScreen));
+    if (area.Width() <= 0 || area.Height() <= 0) return std::nullopt;
+    for (float y : kFractions)
+      for (float x : kFractions)
+        if (const Vec2 point = area.At({x, y}); HandlerNode<IPointerHandler>(Hit(point)) == &receiver) return point;
+    return std::nullopt;
+  }
+
+  std::optional<std::uint64_t> version_;
+  std::vector<Entry> entries_;  // In the order of the tree.
+  std::vector<Graphic*> graphics_;
+  std::vector<int> drawOrder_;  // Of the entries that are drawn or can be hit.
+  int openMask_ = kNone;
+};
+
+}  // namespace
+
+void DrawScenes(DrawList& list) { Stage::Current().Draw(list); }
+
+Node* HitTest(Vec2 point) { return Stage::Current().Hit(point); }
+
+std::vector<Tappable> ListTappable() {
+  return Input::Get().uiEnabled ? Stage::Current().Tappables() : std::vector<Tappable>{};
+}
+
+std::vector<std::string> ListVisibleTexts() { return Stage::Current().Texts(); }
+
+}  // namespace Engine
