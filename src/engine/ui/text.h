@@ -72,10 +72,11 @@ class Text : public Graphic {
   Text& SetParameter(TermParameter parameter);
 
   int CharacterCount();
-  std::string PlainText();
+  std::string PlainText() const;
   // The size that auto-sizing settled on.
   float FontSize();
-  // These two are in the node's own space. A character's rectangle spans its advance and its line.
+  // These two are in the node's own space. A character's rectangle spans its advance and its line; past the last
+  // character it is where the next would begin.
   Rect Bounds();
   Rect CharacterRect(int index);
   // At the style's full size, wrapped to this width if it is not 0.

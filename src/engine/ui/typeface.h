@@ -1,0 +1,43 @@
+// One font file. Shaping and measuring touch nothing but the font's tables; a glyph becomes pixels, as signed
+// distances that serve every size, only when it is first drawn. All lengths are in ems.
+#pragma once
+
+#include "engine/ui/text.h"
+
+namespace Engine {
+
+struct ShapedGlyph {
+  std::uint32_t id;
+  int character;  // The index of the code point that it shows.
+  float advance;
+  Vec2 offset;
+};
+
+struct GlyphPicture {
+  std::shared_ptr<Texture> distances;  // Null for a glyph without ink.
+  Rect rect;                           // From the pen, with the margin.
+  Rect uv;
+};
+
+class Typeface {
+ public:
+  // How far beyond a glyph's edge, and within it, distances are kept.
+  static constexpr float kMargin = 0.1875f;
+
+  // Throws when the font's file is missing.
+  static Typeface& Of(Font font);
+
+  explicit Typeface(const std::filesystem::path& file);
+  ~Typeface();
+
+  // Adds the glyphs for a run of the text, left to right, with kerning and without ligatures.
+  void Shape(std::u32string_view text, int first, int count, std::vector<ShapedGlyph>& glyphs);
+  const GlyphPicture& Picture(std::uint32_t id);
+
+ private:
+  struct Libraries;
+  std::unique_ptr<Libraries> libraries_;
+  std::unordered_map<std::uint32_t, GlyphPicture> pictures_;
+};
+
+}  // namespace Engine
