@@ -19,6 +19,11 @@
 #include "engine/json/mapping.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 
 namespace Corvane {
 using namespace Engine;

@@ -14,7 +14,7 @@
 
 namespace Engine {
 
-struct Typeset;
+class Typeset;
 
 enum class Font { Bold, Black };
 
