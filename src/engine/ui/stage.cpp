@@ -125,8 +125,9 @@ class Stage : public StaticState<Stage> {
       unsorted |= entry.sortOrder != before;
     }
     if (unsorted)
-      std::sort(drawOrder_.begin(), drawOrder_.end(),
-                [&](int a, int b) { return std::pair(entries_[a].sortOrder, a) < std::pair(entries_[b].sortOrder, b); });
+      std::sort(drawOrder_.begin(), drawOrder_.end(), [&](int a, int b) {
+        return std::pair(entries_[a].sortOrder, a) < std::pair(entries_[b].sortOrder, b);
+      });
   }
 
   void Collect(Node& node, int parent) {

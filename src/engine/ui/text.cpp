@@ -80,7 +80,8 @@ class Painter {
     const Rect rect = pen.Place({picture.rect.min + offset, picture.rect.max + offset});
 
     const float scale = pen.em / typeset_.fontSize, farthest = kFarthestInk * pen.em;
-    const float grow = std::min(layer.grow * scale, farthest), blur = std::min(layer.blur * scale, 2 * (farthest - grow));
+    const float grow = std::min(layer.grow * scale, farthest),
+                blur = std::min(layer.blur * scale, 2 * (farthest - grow));
     list_.AddGlyph(picture.distances, {rect, picture.uv, 2 * Typeface::kMargin * pen.em, slant * rect.Height()},
                    {pen.color, grow, blur});
   }

@@ -142,7 +142,8 @@ void Typeset::Arrange(Vec2 room) {
     float x = (room.x - line.width * fontSize) * style_.align.x;
     for (int i = line.first; i < line.end; ++i) {
       const float right = x + advances_[i] * fontSize;
-      cells.push_back({{{x, bottom}, {right, top}}, Vec2(x, baseline) + Vec2(insets_[i], text.styles[i].rise) * fontSize});
+      cells.push_back(
+          {{{x, bottom}, {right, top}}, Vec2(x, baseline) + Vec2(insets_[i], text.styles[i].rise) * fontSize});
       x = right;
     }
     if (&line == &lines_.back()) cells.push_back({{{x, bottom}, {x, top}}, {x, baseline}});

@@ -97,7 +97,11 @@ TEST_F(UiLayout, AFrameThatChangesNoSizeLaysOutAndAllocatesNothing) {
     row.Add<Row>(8).fit = Fit::Both;
     row.Add<Canvas>(-i);
     Item(row, {50, 50}).Add<Button>();
-    Item(row).Add<Text>("A text that is <i>too long</i> for a short string").Outline(kBlack, 4).GetNode().Add<TextFit>();
+    Item(row)
+        .Add<Text>("A text that is <i>too long</i> for a short string")
+        .Outline(kBlack, 4)
+        .GetNode()
+        .Add<TextFit>();
   }
   DrawList drawn;
   const auto frame = [&] {
@@ -109,8 +113,8 @@ TEST_F(UiLayout, AFrameThatChangesNoSizeLaysOutAndAllocatesNothing) {
   for (int i = 0; i < 3; ++i) frame();
 
   static thread_local int allocations;
-  static const int hooked = __sanitizer_install_malloc_and_free_hooks([](const volatile void*, size_t) { ++allocations; },
-                                                                      [](const volatile void*) {});
+  static const int hooked = __sanitizer_install_malloc_and_free_hooks(
+      [](const volatile void*, size_t) { ++allocations; }, [](const volatile void*) {});
   ASSERT_TRUE(hooked);
   const int arranged = Layout::ArrangeCount();
   Node& shaken = list.Child(1);

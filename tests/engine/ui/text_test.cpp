@@ -26,7 +26,8 @@ TEST_F(UiText, OnlyKnownAndWellFormedTagsDisappear) {
       {"<size=80%><voffset=-0.5em><mspace=0.6em>a</size></size></voffset><br>", "a\n"},
       {"<link=\"terms\">a</link>", "a"},
       {"1 < 2 <i>> 0", "1 < 2 > 0"},
-      {"<color=nope><size=NaN><size=><size=3cm><sprite=7><tag><", "<color=nope><size=NaN><size=><size=3cm><sprite=7><tag><"},
+      {"<color=nope><size=NaN><size=><size=3cm><sprite=7><tag><",
+       "<color=nope><size=NaN><size=><size=3cm><sprite=7><tag><"},
       {"é\xC3(\xF0\x9F\x98\x80\xED\xA0\x80", "é\uFFFD(\U0001F600\uFFFD"},
   };
   for (const auto& [text, shown] : cases) EXPECT_EQ(Label(text).PlainText(), shown);
@@ -50,8 +51,7 @@ TEST_F(UiText, LinesBreakBetweenWordsWhereTheyCan) {
       {"aa bb cc", "aa bb |cc"}, {"aaaaa   b", "aaaaa   |b"}, {"a bbbbbbb", "a |bbbbb|bb"},
       {"aa-bbb", "aa-|bbb"},     {"a\n\nb", "a\n|\n|b"},      {"aaa -12", "aaa |-12"},
   };
-  for (const auto& [text, lines] : cases)
-    EXPECT_EQ(Lines(Label(std::string("<mspace=1em>") + text, {500, 0})), lines);
+  for (const auto& [text, lines] : cases) EXPECT_EQ(Lines(Label(std::string("<mspace=1em>") + text, {500, 0})), lines);
   EXPECT_EQ(Lines(Label("aa bb", {10, 0}, {.wrap = false})), "aa bb");
 }
 
@@ -83,9 +83,28 @@ TEST_F(UiText, LinksAreFoundUnderAPoint) {
 }
 
 TEST_F(UiText, AnyInputCanBeLaidOutAndDrawn) {
-  const char* pieces[] = {"<size=1e38>", "<size=0>", "<size=-900>", "</size>", "<mspace=-3em>", "<voffset=9e9em>",
-                          "<link=", "<u>", "<b>", ">", "<", "\n", "\t", " ", "-", "W", "\xFF", "\u0301", "日本",
-                          "\u202E", "שלום", "\u200D"};
+  const char* pieces[] = {"<size=1e38>",
+                          "<size=0>",
+                          "<size=-900>",
+                          "</size>",
+                          "<mspace=-3em>",
+                          "<voffset=9e9em>",
+                          "<link=",
+                          "<u>",
+                          "<b>",
+                          ">",
+                          "<",
+                          "\n",
+                          "\t",
+                          " ",
+                          "-",
+                          "W",
+                          "\xFF",
+                          "\u0301",
+                          "日本",
+                          "\u202E",
+                          "שלום",
+                          "\u200D"};
   const float sizes[] = {0, -5, 1, 300, 1e30f, NAN};
   std::uint32_t seed = 1;
   const auto pick = [&](auto& from) { return from[((seed = seed * 1664525 + 1013904223) >> 16) % std::size(from)]; };
