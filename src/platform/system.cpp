@@ -2,13 +2,15 @@
 
 #include <SDL.h>
 
+#include "engine/core/strings.h"
+
 namespace Engine::Platform {
 namespace {
 
 bool MayOpen(const std::string& address) {
   constexpr std::string_view kSchemes[] = {"http://", "https://", "mailto:", "market://"};
   const auto hasScheme = [&](std::string_view scheme) {
-    return address.size() > scheme.size() && SDL_strncasecmp(address.c_str(), scheme.data(), scheme.size()) == 0;
+    return address.size() > scheme.size() && StartsWithIgnoreCase(address, scheme);
   };
   return std::ranges::any_of(kSchemes, hasScheme) &&
          std::ranges::none_of(address, [](unsigned char c) { return std::iscntrl(c); });

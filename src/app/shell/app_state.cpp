@@ -1,15 +1,9 @@
 #include "app/shell/app_state.h"
 
+#include "engine/core/strings.h"
+
 namespace Kestrel {
 namespace {
-
-std::string Normalised(std::string_view state) {
-  constexpr std::string_view kSpace = " \t\n\v\f\r";
-  state.remove_prefix(std::min(state.find_first_not_of(kSpace), state.size()));
-  std::string result(state.substr(0, state.find_last_not_of(kSpace) + 1));
-  for (char& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return result;
-}
 
 std::string_view OrDefault(std::string_view context) { return context.empty() ? AppState::DefaultContent : context; }
 
@@ -23,7 +17,7 @@ AppStateContext* Existing(std::string_view context) {
 
 void AppStateContext::SetStateValue(std::string_view state) {
   if (state == stateValue_) return;
-  std::string next = Normalised(state);
+  std::string next = Trim(ToLower(state));
   if (next == AppState::BackStateName) {
     if (StateStack.empty()) return;
     next = std::move(StateStack.back());

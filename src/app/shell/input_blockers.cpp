@@ -1,6 +1,10 @@
 #include "app/shell/input_blockers.h"
 
+#include "app/services/logger.h"
 #include "app/shell/app_state.h"
+#include "engine/core/strings.h"
+#include "engine/json/json.h"
+#include "engine/ui/button.h"
 
 namespace Kestrel {
 
@@ -46,7 +50,7 @@ void InputBlockerState::RefreshCrashMetadata() const {
   std::string text;
   for (const auto& [blocker, timer] : RegisteredBlockers)
     text += fmt::format("InputBlocker: {}, TouchInputBlocked: {}, HardwareInputBlocked: {} \n", blocker.InputBlockerKey,
-                        blocker.BlocksTouchState ? "True" : "False", blocker.BlocksHardwareState ? "True" : "False");
+                        ToText(blocker.BlocksTouchState), ToText(blocker.BlocksHardwareState));
   // PENDING(kit-core): Corvane::SDK::SetCrashMetadata("InputBlocker", text);
 }
 
@@ -63,7 +67,7 @@ void InputBlockerState::CheckInputBlockers() {
   for (auto& [blocker, timer] : RegisteredBlockers)
     if ((timer += SECONDS_BETWEEN_CHECKS) >= blocker.MaxExpectedLength) overdue.push_back(blocker.InputBlockerKey);
   for (const std::string& key : overdue) {
-    Log::Error("InputBlocker has exceeded time limit allowed. This is quite bad. InputBlockerKey: {}", key);
+    ZentrioLogger::LogError("InputBlocker has exceeded time limit allowed. This is quite bad. InputBlockerKey: " + key);
     // PENDING(services): CrashlyticsLogExceptionCmd::Execute(std::runtime_error("InputBlocker has exceeded time limit
     // allowed. InputBlockerKey: " + key)); log what it throws as "[CheckInputBlockers] -> {}" under InputBlockerState.
     Unregister(key);
@@ -77,6 +81,18 @@ void SetGlobalInputBlockerActiveStateCmd::Execute(const InputBlockerState::Input
 
 InputBlock::InputBlock(std::string key, float length) : inputBlocker_{std::move(key), length} {
   SetGlobalInputBlockerActiveStateCmd::Execute(inputBlocker_, true);
+}
+
+void InputBlockerPressedAnalyticsCtrl::OnCreate() {
+  if (inputBlockerButton) inputBlockerButton->OnClick(*this, &InputBlockerPressedAnalyticsCtrl::OnInputBlockerPressed);
+}
+
+void InputBlockerPressedAnalyticsCtrl::OnInputBlockerPressed() {
+  Json payload = JsonObject{{"input_blocker_type", inputBlockerType == InputBlockerType::Global ? "Global" : "Normal"}};
+  if (!inputBlockerIdentifier.empty()) payload.Set("input_blocker_identifier", inputBlockerIdentifier);
+  for (const std::string& key : InputBlockerState::GetAllActiveInputBlockerKeys(true, true))
+    payload.Edit("input_blockers_active").Add(key);
+  // PENDING(services): log the event "Screen_Interaction", screen "input_blocker", with `payload`, to SDK::Analytics()
 }
 
 }  // namespace Kestrel

@@ -5,6 +5,10 @@
 
 #include "prelude.h"
 
+namespace Engine {
+class Button;
+}
+
 namespace Kestrel {
 
 class InputBlockerState : public StaticState<InputBlockerState> {
@@ -73,6 +77,20 @@ class InputBlock {
 
  private:
   InputBlockerState::InputBlocker inputBlocker_;
+};
+
+// On a blocking overlay: reports each press that the overlay swallows.
+class InputBlockerPressedAnalyticsCtrl : public Component {
+ public:
+  enum class InputBlockerType { Normal, Global };
+
+  Handle<Button> inputBlockerButton;
+  InputBlockerType inputBlockerType = InputBlockerType::Normal;
+  std::string inputBlockerIdentifier;
+
+ private:
+  void OnCreate() override;
+  void OnInputBlockerPressed();
 };
 
 }  // namespace Kestrel

@@ -1,11 +1,14 @@
 #include "app/shell/scene_loading.h"
 
+#include "app/services/logger.h"
+#include "engine/core/strings.h"
+
 namespace Kestrel {
 namespace {
 
 constexpr float kLongestLoad = 10;
 
-bool ActiveSceneIs(std::string_view name) { return Scenes::Get().ActiveName().find(name) != std::string::npos; }
+bool ActiveSceneIs(std::string_view name) { return Contains(Scenes::Get().ActiveName(), name); }
 
 struct LoadingSceneTarget {
   std::string name;
@@ -18,7 +21,7 @@ void SceneChangeHandlerCtrl::Install() {
     if (mode == LoadMode::Single) SceneState::Get().CurrentSceneName = name;
   });
   Scenes::Get().OnUnloaded.Subscribe(WholeRun(), [](const std::string& name) {
-    if (name == SceneNames::Splash || name == SceneNames::Game || name.find(SceneNames::MainMenu) != name.npos)
+    if (name == SceneNames::Splash || name == SceneNames::Game || Contains(name, SceneNames::MainMenu))
       SceneState::Get().PreviousSceneName = name;
   });
 }
@@ -57,7 +60,7 @@ Routine LoadSceneCtrl::Load() {
   loadStarted.Raise();
   const Task<> load = Scenes::Get().Load(target, loadSceneMode);
   if (!load) {
-    Log::Error(" - load operation is null");
+    ZentrioLogger::LogError(" - load operation is null", LogContext::LoadSceneCtrl);
     co_return;
   }
   while (!load.IsDone()) {
@@ -70,7 +73,7 @@ Routine LoadSceneCtrl::Load() {
 
 void LoadSceneCtrl::ReportProgress(float fraction) const {
   loadProgressFloatUpdated.Raise(fraction);
-  loadProgressStringUpdated.Raise(fmt::format(fmt::runtime(loadingTextFormat), RoundToInt(fraction * 100)));
+  loadProgressStringUpdated.Raise(FormatText(loadingTextFormat, RoundToInt(fraction * 100)));
 }
 
 void LoadSceneCtrl::ReleaseInputBlock() {

@@ -1,0 +1,43 @@
+// Small generic pieces that several features share.
+#pragma once
+
+#include "prelude.h"
+
+namespace Kestrel {
+
+template <class T>
+struct Progression {
+  T Current{}, Target{};
+
+  bool operator==(const Progression&) const = default;
+};
+
+// A list of listeners, in which the same one may stand twice.
+template <class T>
+class BaseRegistry {
+ public:
+  virtual ~BaseRegistry() = default;
+  virtual void Register(T item) { Registry.push_back(std::move(item)); }
+  virtual void Unregister(const T& item) {
+    if (const auto found = std::ranges::find(Registry, item); found != Registry.end()) Registry.erase(found);
+  }
+
+  std::vector<T> Registry;
+};
+
+struct ArrayUtils {
+  static std::vector<int> CopyArray(const std::optional<std::vector<int>>& array) {
+    return array.value_or(std::vector<int>());
+  }
+};
+
+// The developer menu's choice of servers, which the kit's settings read when they pick their environment.
+struct GameServerUtils {
+  // PENDING(kit-core): GetConfig(), the kit's game-server settings through their default loader.
+  static void SetEnvironmentOverride(int value);
+};
+struct LiveOpsUtils {
+  static void SetEnvironmentOverride(int value);
+};
+
+}  // namespace Kestrel

@@ -1,0 +1,251 @@
+#include "platform/window.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+#include "engine/scene/app.h"
+#include "engine/ui/input.h"
+#include "engine/ui/stage.h"
+#include "platform/system.h"
+
+namespace Engine::Platform {
+namespace {
+
+template <class T, auto Release>
+using Owned = std::unique_ptr<T, std::integral_constant<decltype(Release), Release>>;
+
+[[noreturn]] void Fail(std::string_view problem, std::string_view advice) {
+  throw std::runtime_error(fmt::format("{} ({}). {}", problem, SDL_GetError(), advice));
+}
+
+struct Video {
+  explicit Video(bool visible) {
+    if (!visible) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    // SDL turns SIGINT and SIGTERM into a quit event, which only the window's loop would read.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, visible ? "0" : "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    constexpr std::string_view kAdvice = "Start the game from a desktop session, or use quendrix-drive.";
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("There is no display to open a window on", kAdvice);
+    // Without a display SDL falls back to its offscreen driver, where the game would run unseen for ever.
+    if (visible && !SDL_getenv("SDL_VIDEODRIVER") && SDL_GetCurrentVideoDriver() == std::string_view("offscreen")) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      SDL_SetError("neither X11 nor Wayland answers");
+      Fail("There is no display to open a window on", kAdvice);
+    }
+  }
+  ~Video() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+};
+
+// As tall as the desktop comfortably allows.
+Vec2i InitialSize() {
+  SDL_Rect desktop{0, 0, 1280, 720};
+  SDL_GetDisplayUsableBounds(0, &desktop);
+  return Viewport::Fit(glm::min(Vec2(desktop.w, desktop.h) * 0.9f, kScreenSize)).size;
+}
+
+}  // namespace
+
+class Surface {
+ public:
+  Surface(const char* title, bool visible) : video(visible) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    for (const auto channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE, SDL_GL_STENCIL_SIZE})
+      SDL_GL_SetAttribute(channel, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+
+    const Vec2i size = visible ? InitialSize() : Vec2i(16);
+    window.reset(
+        SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (window) context.reset(SDL_GL_CreateContext(window.get()));
+    if (!context)
+      Fail("OpenGL ES 3.0 is not available",
+           "Install libgles2, libegl1 and libgl1-mesa-dri, or try LIBGL_ALWAYS_SOFTWARE=1.");
+    renderer.emplace();
+  }
+
+  const DrawList& ListScenes() {
+    list.Clear();
+    DrawScenes(list);
+    return list;
+  }
+
+  // Each needs those above it for the whole of its life.
+  Video video;
+  Owned<SDL_Window, SDL_DestroyWindow> window;
+  Owned<void, SDL_GL_DeleteContext> context;
+  std::optional<Renderer> renderer;
+  DrawList list;
+};
+
+namespace {
+
+void SetIcon(SDL_Window* window, const Sprite& sprite) {
+  constexpr int kSide = 128;
+  const Bitmap atlas = sprite.texture->Read();
+  Bitmap icon(Vec2i{kSide});
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x)
+      icon.Set({x, kSide - 1 - y}, atlas.Sample(sprite.uv.At((Vec2(x, y) + 0.5f) / float{kSide})));
+  const Owned<SDL_Surface, SDL_FreeSurface> pixels(
+      SDL_CreateRGBSurfaceWithFormatFrom(icon.Bytes().data(), kSide, kSide, 32, kSide * 4, SDL_PIXELFORMAT_RGBA32));
+  SDL_SetWindowIcon(window, pixels.get());
+}
+
+std::optional<Key> KeyOf(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return Key::Back;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
+    default: return std::nullopt;
+  }
+}
+
+class FrameLoop {
+ public:
+  FrameLoop(Surface& surface, App& app) : surface_(surface), window_(surface.window.get()), app_(app) {}
+
+  void Run() {
+    const AppEvents& events = AppEvents::Get();
+    while (!events.quitRequested) {
+      SDL_Event event;
+      if (events.isPaused) {
+        // The time-out is for a signal, which does not always end the wait.
+        const bool woken = SDL_WaitEventTimeout(&event, 250);
+        app_.Sleep(Lap());
+        if (woken) Handle(event);
+      } else if (SDL_PollEvent(&event)) {
+        Handle(event);
+      } else {
+        app_.RunFrame(Lap());
+        Draw();
+        Pace();
+      }
+    }
+  }
+
+ private:
+  using SteadyClock = std::chrono::steady_clock;
+  using Duration = std::chrono::duration<double>;
+
+  double Lap() {
+    const auto previous = std::exchange(lapStart_, SteadyClock::now());
+    return Duration(lapStart_ - previous).count();
+  }
+
+  void Draw() {
+    Vec2i pixels;
+    SDL_GL_GetDrawableSize(window_, &pixels.x, &pixels.y);
+    Guarded([&] { surface_.renderer->Draw(surface_.ListScenes(), pixels); });
+    SDL_GL_SwapWindow(window_);
+  }
+
+  // Drivers accept vsync without always honouring it, so a frame that came clearly early sleeps for the rest.
+  void Pace() {
+    Display& display = Display::Get();
+    if (SDL_DisplayMode mode; SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0)
+      display.refreshRate = mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    const Duration period(1.0 / std::clamp(display.targetFrameRate, 1, display.refreshRate));
+    if (SteadyClock::now() - lapStart_ < period * 0.9) std::this_thread::sleep_until(lapStart_ + period);
+  }
+
+  Vec2 ToWorld(int x, int y) const {
+    Vec2i size;
+    SDL_GetWindowSize(window_, &size.x, &size.y);
+    return Viewport::Fit(size).ToWorld(Vec2(x, y));
+  }
+
+  void Handle(const SDL_Event& event) {
+    Input& input = Input::Get();
+    switch (event.type) {
+      case SDL_QUIT: AppEvents::Get().quitRequested = true; break;
+      case SDL_WINDOWEVENT: Handle(event.window); break;
+      case SDL_MOUSEMOTION: input.QueuePointerMove(ToWorld(event.motion.x, event.motion.y)); break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT) input.QueuePointerDown(ToWorld(event.button.x, event.button.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT) input.QueuePointerUp(ToWorld(event.button.x, event.button.y));
+        break;
+      case SDL_MOUSEWHEEL:
+        input.QueueWheel(ToWorld(event.wheel.mouseX, event.wheel.mouseY), {event.wheel.preciseX, event.wheel.preciseY});
+        break;
+      case SDL_TEXTINPUT: input.QueueText(event.text.text); break;
+      case SDL_KEYDOWN: Handle(event.key); break;
+    }
+  }
+
+  void Handle(const SDL_KeyboardEvent& event) {
+    const std::optional<Key> key = KeyOf(event.keysym.sym);
+    // Holding Escape must not back out of one screen after another.
+    if (key && !(event.repeat && key == Key::Back)) Input::Get().QueueKey(*key);
+  }
+
+  void Handle(const SDL_WindowEvent& event) {
+    switch (event.event) {
+      case SDL_WINDOWEVENT_MINIMIZED:
+      case SDL_WINDOWEVENT_HIDDEN:
+        app_.SetFocused(false);
+        app_.SetPaused(true);
+        break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_SHOWN:
+        // As on a phone, coming back brings the focus too, whichever window has the keyboard.
+        if (!AppEvents::Get().isPaused) break;
+        [[fallthrough]];
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        app_.SetPaused(false);
+        app_.SetFocused(true);
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST: app_.SetFocused(false); break;
+    }
+  }
+
+  Surface& surface_;
+  SDL_Window* window_;
+  App& app_;
+  SteadyClock::time_point lapStart_ = SteadyClock::now();
+};
+
+}  // namespace
+
+Window::Window(const char* title, Color bars) : surface_(std::make_unique<Surface>(title, true)) {
+  surface_->renderer->background = bars;
+  SDL_SetWindowMinimumSize(surface_->window.get(), 180, 320);
+  SDL_GL_SetSwapInterval(1);
+}
+
+Window::~Window() = default;
+
+void Window::Run(App& app) {
+  if (Sprite::Exists("brand/icon")) SetIcon(surface_->window.get(), Sprite::Find("brand/icon"));
+  SDL_ShowWindow(surface_->window.get());
+  System::Get().hasWindow = true;
+  FrameLoop(*surface_, app).Run();
+  System::Get().hasWindow = false;
+}
+
+Offscreen::Offscreen() : surface_(std::make_unique<Surface>("", false)) {}
+
+Offscreen::~Offscreen() = default;
+
+Bitmap Offscreen::Capture(Vec2i size) { return surface_->renderer->Capture(surface_->ListScenes(), size); }
+
+}  // namespace Engine::Platform

@@ -1,0 +1,43 @@
+// Where the scenes are drawn: the desktop window with its frame loop, or a surface that nobody sees. There is one at a
+// time, and its constructor throws, with a line that says what to do, when the machine cannot provide it.
+#pragma once
+
+#include "engine/render/bitmap.h"
+#include "prelude.h"
+
+namespace Engine {
+class App;
+}
+
+namespace Engine::Platform {
+
+class Surface;
+
+// The mouse is the first touch, Escape is the back key and minimising is the pause. At any size the picture keeps the
+// virtual screen's shape, with bars beside it.
+class Window {
+ public:
+  Window(const char* title, Color bars);
+  ~Window();
+
+  // Returns when the window is closed, the process is asked to end or the app asks to quit.
+  void Run(App& app);
+
+ private:
+  std::unique_ptr<Surface> surface_;
+};
+
+// Needs no display.
+class Offscreen {
+ public:
+  Offscreen();
+  ~Offscreen();
+
+  // The scenes as they are now.
+  Bitmap Capture(Vec2i size = kScreenSize);
+
+ private:
+  std::unique_ptr<Surface> surface_;
+};
+
+}  // namespace Engine::Platform
