@@ -1,6 +1,7 @@
 #include "engine/render/bitmap.h"
 
 #include <SDL_image.h>
+#include <png.h>
 
 #include <cstring>
 
@@ -42,6 +43,29 @@ ClaimedSize JpegSize(std::string_view file) {
     at += marker == 0xFF ? 1 : 2 + BigEndian(file.substr(at + 2, 2));
   }
   return {};
+}
+
+// Not through SDL, which would cost an atlas page a second copy and print its errors on the terminal.
+bool DecodePng(std::string_view file, Bitmap& into) {
+  png_image png{.version = PNG_IMAGE_VERSION};
+  if (!png_image_begin_read_from_memory(&png, file.data(), file.size())) return false;
+  png.format = PNG_FORMAT_RGBA;
+  png.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
+  const bool decoded = Vec2i(png.width, png.height) == into.Size() &&
+                       png_image_finish_read(&png, nullptr, into.Bytes().data(), -4 * into.Size().x, nullptr);
+  png_image_free(&png);
+  return decoded;
+}
+
+bool DecodeJpeg(std::string_view file, Bitmap& into) {
+  SDL_RWops* stream = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+  if (!stream) return false;
+  Surface surface = Own(IMG_LoadJPG_RW(stream));
+  SDL_RWclose(stream);
+  if (surface) surface = Own(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
+  if (!surface || Vec2i(surface->w, surface->h) != into.Size()) return false;
+  for (int y = 0; y < surface->h; ++y) std::memcpy(into.Row(y).data(), RowFromBottom(*surface, y), surface->w * 4);
+  return true;
 }
 
 std::string Encode(const Bitmap& bitmap, const std::function<int(SDL_Surface*, SDL_RWops*)>& save) {
@@ -98,17 +122,10 @@ std::optional<Vec2i> Bitmap::SizeOf(std::string_view file) {
 
 std::optional<Bitmap> Bitmap::Decode(std::string_view file) {
   const std::optional<Vec2i> size = SizeOf(file);
-  if (!size || !std::in_range<int>(file.size())) return {};
-  SDL_RWops* stream = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
-  Surface surface = Own(PngSize(file) ? IMG_LoadPNG_RW(stream) : IMG_LoadJPG_RW(stream));
-  SDL_RWclose(stream);
-  if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32)
-    surface = Own(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
-  if (!surface || Vec2i(surface->w, surface->h) != *size) return {};
-
+  if (!size) return {};
   Bitmap bitmap(*size);
-  for (int y = 0; y < size->y; ++y) std::memcpy(bitmap.Row(y).data(), RowFromBottom(*surface, y), size->x * 4);
-  return bitmap;
+  if (PngSize(file) ? DecodePng(file, bitmap) : DecodeJpeg(file, bitmap)) return bitmap;
+  return {};
 }
 
 std::string Bitmap::EncodePng() const {

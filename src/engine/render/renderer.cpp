@@ -3,6 +3,8 @@
 #include <GLES3/gl3.h>
 #include <SDL_surface.h>
 
+#include <cstring>
+
 #include "engine/core/log.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/material.h"
@@ -131,11 +133,16 @@ class Framebuffer {
 
 void Switch(GLenum feature, bool on) { on ? glEnable(feature) : glDisable(feature); }
 
-// Fills the bound texture, with premultiplied pixels or none.
-void Store(Vec2i size, PixelFormat format, TextureFilter filter, const void* pixels) {
+// Fills one level of the bound texture, with premultiplied pixels or none.
+void Store(int level, Vec2i size, PixelFormat format, const void* pixels) {
   const bool rgba = format == PixelFormat::Rgba;
-  glTexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_R8, size.x, size.y, 0, rgba ? GL_RGBA : GL_RED, GL_UNSIGNED_BYTE,
-               pixels);
+  glTexImage2D(GL_TEXTURE_2D, level, rgba ? GL_RGBA8 : GL_R8, size.x, size.y, 0, rgba ? GL_RGBA : GL_RED,
+               GL_UNSIGNED_BYTE, pixels);
+}
+
+// Of the bound texture. It comes before Store, so that the driver sets memory aside for all levels at once.
+void SetSampling(PixelFormat format, TextureFilter filter) {
+  const bool rgba = format == PixelFormat::Rgba;
   const auto set = [](GLenum name, GLint value) { glTexParameteri(GL_TEXTURE_2D, name, value); };
   set(GL_TEXTURE_SWIZZLE_G, rgba ? GL_GREEN : GL_RED);
   set(GL_TEXTURE_SWIZZLE_B, rgba ? GL_BLUE : GL_RED);
@@ -148,17 +155,48 @@ void Store(Vec2i size, PixelFormat format, TextureFilter filter, const void* pix
   set(GL_TEXTURE_MAX_LEVEL, kSmallestMipmap);
 }
 
+// Averages each square of four pixels, two channels at a time. It is many times faster than glGenerateMipmap in a
+// software driver.
+Bitmap Halved(const Bitmap& rgba) {
+  Bitmap half(rgba.Size() / 2);
+  constexpr std::uint32_t kEven = 0x00FF00FF, kRounding = 0x00020002;
+  const int width = half.Size().x;
+  for (int y = 0; y < half.Size().y; ++y) {
+    const std::uint8_t *low = rgba.Row(2 * y).data(), *high = rgba.Row(2 * y + 1).data();
+    std::uint8_t* out = half.Row(y).data();
+    for (int x = 0; x < width; ++x) {
+      std::uint64_t below, above;
+      std::memcpy(&below, low + 8 * x, 8);
+      std::memcpy(&above, high + 8 * x, 8);
+      constexpr std::uint64_t kBoth = std::uint64_t{kEven} << 32 | kEven;
+      const std::uint64_t even = (below & kBoth) + (above & kBoth), odd = (below >> 8 & kBoth) + (above >> 8 & kBoth);
+      const std::uint32_t mean =
+          ((even + (even >> 32) + kRounding) >> 2 & kEven) | ((odd + (odd >> 32) + kRounding) >> 2 & kEven) << 8;
+      std::memcpy(out + 4 * x, &mean, 4);
+    }
+  }
+  return half;
+}
+
 void Upload(const Texture& texture) {
   Bitmap pixels = texture.Read();
   const Vec2i size = pixels.Size();
+  const PixelFormat format = pixels.Format();
   std::uint8_t* bytes = pixels.Bytes().data();
   // SDL does this for one order of channels only, but any with alpha in the same byte comes out right.
   static_assert(std::endian::native == std::endian::little);
-  if (pixels.Format() == PixelFormat::Rgba && bytes)
+  if (format == PixelFormat::Rgba && bytes)
     SDL_PremultiplyAlpha(size.x, size.y, SDL_PIXELFORMAT_ARGB8888, bytes, size.x * 4, SDL_PIXELFORMAT_ARGB8888, bytes,
                          size.x * 4);
-  Store(size, pixels.Format(), texture.filter, bytes);
-  if (texture.filter == TextureFilter::Mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+  SetSampling(format, texture.filter);
+  Store(0, size, format, bytes);
+  if (texture.filter != TextureFilter::Mipmapped) return;
+  if (format != PixelFormat::Rgba || std::min(size.x, size.y) >> kSmallestMipmap == 0)
+    return glGenerateMipmap(GL_TEXTURE_2D);
+  for (int level = 1; level <= kSmallestMipmap; ++level) {
+    pixels = Halved(pixels);
+    Store(level, pixels.Size(), format, pixels.Bytes().data());
+  }
 }
 
 }  // namespace
@@ -336,7 +374,8 @@ Bitmap Renderer::Capture(const DrawList& list, Vec2i size) {
   Bitmap shot(size);
   const DeviceTexture target;
   glBindTexture(GL_TEXTURE_2D, target.id);
-  Store(size, PixelFormat::Rgba, TextureFilter::Point, nullptr);
+  SetSampling(PixelFormat::Rgba, TextureFilter::Point);
+  Store(0, size, PixelFormat::Rgba, nullptr);
   const Framebuffer framebuffer(target.id, size);
   drawCalls_ = device_->Draw(list, {}, size, background.WithAlpha(1));
   glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, shot.Bytes().data());
@@ -346,7 +385,8 @@ Bitmap Renderer::Capture(const DrawList& list, Vec2i size) {
 void Renderer::DrawInto(const DrawList& list, Texture& target) {
   DeviceTexture& counterpart = device_->Counterpart(target);
   counterpart.version = target.version_;
-  Store(target.Size(), PixelFormat::Rgba, target.filter, nullptr);
+  SetSampling(PixelFormat::Rgba, target.filter);
+  Store(0, target.Size(), PixelFormat::Rgba, nullptr);
   const Framebuffer framebuffer(counterpart.id, target.Size());
   drawCalls_ = device_->Draw(list, {}, target.Size(), kClear);
   if (target.filter == TextureFilter::Mipmapped) {

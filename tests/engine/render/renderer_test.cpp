@@ -142,6 +142,14 @@ TEST_F(RendererTest, DrawsIntoATextureTheRightWayUp) {
   EXPECT_THAT(shot.At({50, 20}), Shows(kBlack));
 }
 
+TEST_F(RendererTest, AveragesFineDetailWhenAPictureIsSmall) {
+  Bitmap stripes({400, 400}, Color{0, 0.5f, 1});
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 400; x += 4) stripes.Set({x, y}, kRed);
+  list.AddQuad(Sprite::Of(std::make_shared<Texture>(stripes, TextureFilter::Mipmapped)), kWhole);
+  EXPECT_THAT(Shot().At({50, 50}), Shows(Color{0.25f, 0.375f, 0.75f}));
+}
+
 TEST(Viewport, LetterboxesAndMapsThePointerBack) {
   const Viewport wide = Viewport::Fit({1000, 960});
   EXPECT_EQ(wide.origin, Vec2i(230, 0));
