@@ -29,6 +29,7 @@ COLORS = {
 }
 GREY = Paint("#77759E", "#A9A7C9", "#4B4972")
 WHITE = Paint("#EDEBFA", "#FFFFFF", "#B4B0D6")
+PEARL = Paint("#FFF8E4", "#FFFFFF", "#E8CFA0")
 SLATE = Paint("#4A44A3", "#7770D2", "#2E2A75")
 AMBER = Paint("#FFBE2E", "#FFE98A", "#C4820C")
 
@@ -114,7 +115,7 @@ def blocks():
                       sparkle(92, 82, 15, "#FFF")]
         save(f"blocks/{name}", 128, 128, parts)
     save("blocks/special", 128, 128, block(SLATE))
-    save("blocks/clear_preview", 128, 128, ['<g opacity=".6">', *block(WHITE), "</g>"])
+    save("blocks/clear_preview", 128, 128, block(PEARL))
     save("blocks/x2", 128, 128, glyph("x", 41, 67, 62, "#FFF", INK, 6, 4) + glyph("2", 82, 58, 76, "#FFF", INK, 6, 4))
 
 

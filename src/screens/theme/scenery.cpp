@@ -1,0 +1,95 @@
+#include "engine/anim/ease.h"
+#include "engine/render/draw_list.h"
+#include "screens/theme/widgets.h"
+
+namespace Kestrel::Ui {
+namespace {
+
+// The gradient is bands of vertex colours, not a picture: the cheapest way to cover the screen without a GPU.
+class Sky : public Graphic {
+ public:
+  void Draw(DrawList& list, const Rect& rect) override {
+    DrawGradient(list, rect);
+    DrawStars(list, rect);
+  }
+
+ private:
+  static void DrawGradient(DrawList& list, const Rect& rect) {
+    struct Stop {
+      float height;
+      Color color;
+    };
+    // The stops between the four main colours round off the corners that the eye would see as lines.
+    static constexpr Stop kStops[] = {
+        {0, Color::Hex(0xE58A7B)},     {0.075f, Color::Hex(0xE58A7B)}, {0.115f, Color::Hex(0xB86C8A)},
+        {0.15f, Color::Hex(0x945895)}, {0.195f, Color::Hex(0x7A4A9A)}, {0.28f, Color::Hex(0x5C3F91)},
+        {0.39f, Color::Hex(0x433687)}, {0.52f, Color::Hex(0x33307F)},  {1, Theme::kInk},
+    };
+    for (std::size_t i = 1; i < std::size(kStops); ++i) {
+      const Stop &low = kStops[i - 1], &high = kStops[i];
+      list.AddQuad(
+          {}, {Vertex{rect.At({0, low.height}), {}, low.color}, Vertex{rect.At({0, high.height}), {}, high.color},
+               Vertex{rect.At({1, high.height}), {}, high.color}, Vertex{rect.At({1, low.height}), {}, low.color}});
+    }
+  }
+
+  // The stars depend on nothing but their number and the app's clock, so the sky carries on across a scene change.
+  void DrawStars(DrawList& list, const Rect& rect) const {
+    constexpr int kStars = 64;
+    for (int i = 0; i < kStars; ++i) {
+      const auto scatter = [i](double seed) {
+        return static_cast<float>(glm::fract(std::sin((i + 1) * seed) * 9173.31));
+      };
+      const float depth = (i + 0.5f) / kStars;
+      const Vec2 place{glm::fract(i * 0.618f + scatter(3.7) * 0.2f), 1 - 0.76f * depth * (0.4f + 0.6f * depth)};
+      const auto twinkle = static_cast<float>(std::sin(Time::Get().real * (0.7 + scatter(7.1)) + i * 2.4));
+      const bool bright = i % 3 == 0;
+      const float size = (bright ? 16 + 14 * scatter(5.3) : 6 + 4 * scatter(5.3)) * (1 + 0.12f * twinkle);
+      list.AddQuad(bright ? star_ : mote_, Rect::Around(rect.At(place), Vec2(size)),
+                   Color::Hex(0xFFF3D6, (0.42f + 0.22f * twinkle) * (1 - 0.4f * depth)));
+    }
+  }
+
+  Sprite star_ = Sprite::Find("sky/star"), mote_ = Sprite::Find("sky/mote");
+};
+
+}  // namespace
+
+Node& Background(Node& parent) {
+  Node& sky = parent.AddChild("Background").Stretch();
+  sky.Add<Sky>();
+  At(Picture(sky, "Hills", "sky/hills"), Anchor::Bottom, {}).GetNode().pivot = Anchor::Bottom;
+  return sky;
+}
+
+Node& Screen(Node& root, std::string name) {
+  Background(root);
+  return FadeIn(root.AddChild(std::move(name)).Stretch());
+}
+
+Node& Logo(Node& parent) {
+  constexpr int kLetters = 8;
+  constexpr float kPitch = 112, kWavePeriod = 5;
+  Node& logo = parent.AddChild("Logo").Place({}, {kLetters * kPitch, 140});
+  for (int i = 0; i < kLetters; ++i) {
+    Node& letter = Icon(logo, "Letter", "brand/letter_" + std::to_string(i), kPitch + 4).GetNode();
+    const Vec2 rest{(i - (kLetters - 1) / 2.f) * kPitch, i % 2 ? 9 : -9};
+    const float delay = i * 0.06f;
+    Animate(FadeIn(letter, delay, 0.1f), [=](Node& node, float seconds) {
+      const float drop = 1 - Eased(Ease::OutBounce, Clamp01((seconds - delay) / 0.6f));
+      const float hop = std::sin(kPi * Clamp01((std::fmod(seconds, kWavePeriod) - 3 - delay) / 0.4f));
+      node.position = rest + Vec2(0, 140 * drop + 26 * hop);
+      node.rotation = (i % 2 ? -5 : 5) * hop;
+    });
+  }
+  return logo;
+}
+
+Node& Halo(Node& parent, std::string name, float size, Color tint) {
+  Node& halo = parent.AddChild(std::move(name)).Place({}, Vec2(size));
+  Spin(Icon(halo, "Rays", "fx/rays", size, tint.WithAlpha(0.45f)).GetNode(), 12);
+  Icon(halo, "Glow", "fx/glow", size * 0.8f, tint.WithAlpha(0.6f));
+  return halo;
+}
+
+}  // namespace Kestrel::Ui

@@ -1,0 +1,103 @@
+#include "screens/theme/widgets.h"
+
+#include "engine/ui/stage.h"
+#include "tests/support/app_test.h"
+
+namespace Kestrel {
+namespace {
+
+using testing::ElementsAre;
+using testing::Field;
+
+class Widgets : public Testing::AppTest {
+ protected:
+  void PressBack() {
+    Input::Get().QueueKey(Key::Back);
+    RunFrames();
+  }
+
+  // A dialog whose close button hides it.
+  Node& AddDialog(const std::string& name) {
+    const Ui::DialogParts dialog = Ui::Dialog(Root(), name, "Title");
+    Ui::CloseButton(dialog).OnClick([this, root = Handle(dialog.root)] {
+      pressed.push_back(root->name);
+      root->SetActive(false);
+    });
+    RunSeconds(0.5);
+    return dialog.root;
+  }
+
+  std::vector<std::string> pressed;
+};
+
+TEST_F(Widgets, EachBackKeyPressReachesOnlyTheTopmostScreen) {
+  Ui::OnBackKey(Ui::IconButton(Root(), "Back", "icons/back")).OnClick([&] { pressed.push_back("Screen"); });
+  AddDialog("Lower");
+  AddDialog("Upper");
+
+  PressBack();
+  EXPECT_THAT(pressed, ElementsAre("Upper"));
+  PressBack();
+  PressBack();
+  EXPECT_THAT(pressed, ElementsAre("Upper", "Lower", "Screen"));
+}
+
+TEST_F(Widgets, TheBackKeyDoesNothingThatATapCouldNot) {
+  AddDialog("Closable");
+  Input::Get().uiEnabled = false;
+  PressBack();
+  Input::Get().uiEnabled = true;
+
+  Node& forced = Ui::Dialog(Root(), "Forced", "Title").root;
+  PressBack();
+  EXPECT_THAT(pressed, ElementsAre());
+
+  forced.Destroy();
+  RunFrames();
+  PressBack();
+  EXPECT_THAT(pressed, ElementsAre("Closable"));
+}
+
+TEST_F(Widgets, ADialogCoversEvenLaterNodesAndOpensWhileGameTimeStands) {
+  Time::Get().scale = 0;
+  const Ui::DialogParts dialog = Ui::Dialog(Root(), "Offer", "Title");
+  Node& accept = Ui::PrimaryButton(dialog.content, "Accept", "Yes").GetNode();
+  Ui::At(Ui::IconButton(Root(), "Gear", "icons/gear"), Anchor::TopRight, {-100, -100});
+  RunSeconds(0.5);
+
+  EXPECT_THAT(ListTappable(), ElementsAre(Field(&Tappable::name, "Accept")));
+  EXPECT_EQ(dialog.content.scale, Vec2(1));
+  EXPECT_GT(dialog.content.RectSize().y, accept.RectSize().y);
+}
+
+TEST_F(Widgets, AButtonSinksAtOnceAndIsBackInPlaceAfterHidingItself) {
+  Button& button = Ui::PrimaryButton(Root(), "Play", "Play");
+  Node& node = button.GetNode();
+  button.OnClick([&] { node.SetActive(false); });
+  RunFrames();
+  const Rect atRest = node.Child(0).WorldRect();
+
+  Input::Get().QueuePointerDown(node.WorldPosition());
+  RunFrames();
+  EXPECT_LT(node.Child(0).WorldRect().max.y, atRest.max.y - 5);
+
+  Input::Get().QueuePointerUp(node.WorldPosition());
+  RunFrames();
+  ASSERT_FALSE(node.IsActive());
+  node.SetActive(true);
+  EXPECT_NEAR(node.Child(0).WorldRect().max.y, atRest.max.y, 0.01);
+}
+
+TEST_F(Widgets, ASwitchShowsAValueThatWasSetSilently) {
+  Toggle& toggle = Ui::ToggleRow(Root(), "Music", "Music", "icons/music", true);
+  const Node& knob = *Root().FindNode("Knob");
+  RunFrames();
+  EXPECT_GT(knob.position.x, 0);
+
+  toggle.SetOn(false, Notify::No);
+  RunSeconds(0.5);
+  EXPECT_LT(knob.position.x, 0);
+}
+
+}  // namespace
+}  // namespace Kestrel
