@@ -29,3 +29,10 @@ function(add_atlas target)
 endfunction()
 
 add_atlas(atlases SOURCE ${PROJECT_SOURCE_DIR}/assets/art OUTPUT ${PROJECT_BINARY_DIR}/assets/atlases)
+
+# The window's icon is a file of its own, so that showing it does not cost decoding a page.
+set(icon ${PROJECT_BINARY_DIR}/assets/icon.png)
+add_custom_command(OUTPUT ${icon}
+  COMMAND ${PROJECT_SOURCE_DIR}/scripts/rasterise-svg ${PROJECT_SOURCE_DIR}/assets/art/brand/icon.svg ${icon}
+  DEPENDS assets/art/brand/icon.svg COMMENT "Rasterising the window's icon" VERBATIM)
+target_sources(atlases PRIVATE ${icon})

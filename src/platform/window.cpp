@@ -5,9 +5,10 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/io/files.h"
+#include "engine/io/resources.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/renderer.h"
-#include "engine/render/texture.h"
 #include "engine/scene/app.h"
 #include "engine/ui/input.h"
 #include "engine/ui/stage.h"
@@ -89,15 +90,14 @@ class Surface {
 
 namespace {
 
-void SetIcon(SDL_Window* window, const Sprite& sprite) {
-  constexpr int kSide = 128;
-  const Bitmap atlas = sprite.texture->Read();
-  Bitmap icon(Vec2i{kSide});
-  for (int y = 0; y < kSide; ++y)
-    for (int x = 0; x < kSide; ++x)
-      icon.Set({x, kSide - 1 - y}, atlas.Sample(sprite.uv.At((Vec2(x, y) + 0.5f) / float{kSide})));
+void SetIcon(SDL_Window* window) {
+  const auto icon = Bitmap::Decode(Files::Read(Resources::Path("icon.png")).value_or(""));
+  if (!icon) return;
+  const Vec2i size = icon->Size();
+  std::vector<std::uint8_t> fromTop;
+  for (int y = size.y - 1; y >= 0; --y) fromTop.insert(fromTop.end(), icon->Row(y).begin(), icon->Row(y).end());
   const Owned<SDL_Surface, SDL_FreeSurface> pixels(
-      SDL_CreateRGBSurfaceWithFormatFrom(icon.Bytes().data(), kSide, kSide, 32, kSide * 4, SDL_PIXELFORMAT_RGBA32));
+      SDL_CreateRGBSurfaceWithFormatFrom(fromTop.data(), size.x, size.y, 32, size.x * 4, SDL_PIXELFORMAT_RGBA32));
   SDL_SetWindowIcon(window, pixels.get());
 }
 
@@ -235,7 +235,7 @@ Window::Window(const char* title, Color bars) : surface_(std::make_unique<Surfac
 Window::~Window() = default;
 
 void Window::Run(App& app) {
-  if (Sprite::Exists("brand/icon")) SetIcon(surface_->window.get(), Sprite::Find("brand/icon"));
+  SetIcon(surface_->window.get());
   SDL_ShowWindow(surface_->window.get());
   System::Get().hasWindow = true;
   FrameLoop(*surface_, app).Run();
