@@ -13,6 +13,7 @@ constexpr float kItalicSlant = 0.2f;
 // In ems.
 constexpr float kUnderlineTop = -0.09f, kUnderlineBottom = -0.15f;
 constexpr float kFarthestInk = Typeface::kMargin * 0.9f;
+constexpr float kLeastBlur = 0.004f;  // Hides the steps of 8-bit distances in very large text.
 
 // One of the passes over a text: its shadow, its outline or its face.
 struct Layer {
@@ -83,7 +84,7 @@ class Painter {
     const float grow = std::min(layer.grow * scale, farthest),
                 blur = std::min(layer.blur * scale, 2 * (farthest - grow));
     list_.AddGlyph(picture.distances, {rect, picture.uv, 2 * Typeface::kMargin * pen.em, slant * rect.Height()},
-                   {pen.color, grow, blur});
+                   {pen.color, grow, std::max(blur, kLeastBlur * pen.em)});
   }
 
   DrawList& list_;

@@ -1,0 +1,100 @@
+#include "engine/render/texture.h"
+#include "platform/window.h"
+#include "tests/support/app_test.h"
+
+namespace Testing {
+namespace {
+
+constexpr Color kRed{1, 0, 0}, kGreen{0, 1, 0}, kBlue{0, 0, 1};
+
+class UiDrawing : public AppTest {
+ protected:
+  UiDrawing() { Root().Add<Image>(kBlack); }
+
+  static Node& Box(Node& parent, Vec2 position, Vec2 size) { return parent.AddChild("Box").Place(position, size); }
+  void Shoot() { shot_ = offscreen_.Capture(kScreenSize / 4.f); }
+  // A hexadecimal digit for each channel, at a point measured from the middle of the screen.
+  std::string At(Vec2 point) const {
+    const Color color = shot_.At((point + kScreenSize / 2.f) / 4.f);
+    const auto digit = [](float channel) { return std::min(FloorToInt(channel * 16 + 0.25f), 15); };
+    return fmt::format("{:X}{:X}{:X}", digit(color.r), digit(color.g), digit(color.b));
+  }
+
+ private:
+  Platform::Offscreen offscreen_;
+  Bitmap shot_;
+};
+
+TEST_F(UiDrawing, GroupsCanvasesClipsAndMasksApplyToTheirSubtrees) {
+  Node& lifted = Box(Root(), {0, 600}, {100, 100});
+  lifted.Add<Canvas>(1);
+  lifted.Add<Group>(0.5f);
+  lifted.AddChild("Child").Stretch().Add<Image>(kRed);
+  Box(Scenes::Get().Persistent(), {0, 600}, {100, 100}).Add<Image>(kBlue);
+
+  Node& clip = Box(Root(), {0, 0}, {600, 100});
+  clip.Add<RectClip>();
+  Node& mask = Box(clip, {}, {400, 400});
+  mask.Add<Image>().fillAmount = 0.5f;
+  mask.Add<Mask>(false);
+  Box(mask, {0, 25}, {600, 50}).Add<Image>(kGreen);
+  Node& late = Box(mask, {0, -200}, {600, 360});
+  late.Add<Canvas>(2);
+  late.Add<Image>(kRed);
+  Box(Root(), {0, -600}, {100, 100}).Add<Image>(kBlue);
+
+  Shoot();
+  EXPECT_EQ(At({0, 600}), "808");
+  EXPECT_EQ(At({-100, 25}), "0F0");
+  EXPECT_EQ(At({-100, -40}), "F00");
+  EXPECT_EQ(At({0, -600}), "00F");
+  for (Vec2 hidden : {Vec2(100, 25), Vec2(100, -40), Vec2(-100, -10), Vec2(-100, -100)}) EXPECT_EQ(At(hidden), "000");
+}
+
+TEST_F(UiDrawing, ImagesSliceTileAndFill) {
+  // A red quarter on the left of green.
+  Bitmap pixels({4, 1}, kGreen);
+  pixels.Set({0, 0}, kRed);
+  const Sprite sprite{std::make_shared<Texture>(pixels, TextureFilter::Point), kUnitRect, {80, 80}, {.left = 20}};
+  const auto strip = [&](float y) -> Image& { return Box(Root(), {200, y}, {400, 80}).Add<Image>(sprite); };
+  strip(800).type = Image::Type::Simple;
+  strip(700).fillAmount = 0.5f;
+  strip(600).type = Image::Type::Tiled;
+  strip(500).preserveAspect = true;
+  auto& dial = Box(Root(), {}, {400, 400}).Add<Image>(kBlue);
+  dial.fill = Image::Fill::Clockwise;
+  dial.fillAmount = 0.4f;
+
+  Shoot();
+  const auto across = [&](float y) {
+    return At({10, y}) + " " + At({50, y}) + " " + At({170, y}) + " " + At({210, y});
+  };
+  EXPECT_EQ(across(800), "F00 F00 0F0 0F0");
+  EXPECT_EQ(across(700), "F00 0F0 0F0 000");
+  EXPECT_EQ(across(600), "F00 0F0 F00 0F0");
+  EXPECT_EQ(across(500), "000 000 F00 0F0");
+  EXPECT_EQ(At({190, 190}) + At({190, -190}) + At({50, -150}) + At({-50, 150}), "00F00F000000");
+}
+
+TEST_F(UiDrawing, TextHasItsHolesOutlineShadowAndEffects) {
+  auto& text = Box(Root(), {}, {}).Add<Text>("O<color=#00FF00>II", TextStyle{.font = Font::Black, .size = 400});
+  text.style.characterSpacing = 0.2f;
+  text.Outline(kRed, 24).Shadow(kBlue, {0, -500});
+  text.visibleCharacters = 2;
+  const Vec2 ring = text.CharacterRect(0).Center(), stem = text.CharacterRect(1).Center();
+  Shoot();
+  EXPECT_EQ(At(ring), "000");
+  EXPECT_EQ(At(ring + Vec2(0, 120)), "FFF");
+  EXPECT_EQ(At(stem), "0F0");
+  EXPECT_EQ(At(stem + Vec2(0, 158)), "F00");
+  EXPECT_EQ(At(stem + Vec2(0, -500)), "00F");
+  EXPECT_EQ(At(text.CharacterRect(2).Center()), "000");
+
+  text.effects = {{}, {.offset = {0, 600}, .scale = 0.5f}};
+  Shoot();
+  EXPECT_EQ(At(stem + Vec2(0, 600)), "0F0");
+  EXPECT_EQ(At(stem + Vec2(0, 720)), "000");
+}
+
+}  // namespace
+}  // namespace Testing
