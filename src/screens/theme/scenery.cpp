@@ -41,9 +41,9 @@ class Sky : public Graphic {
         return static_cast<float>(glm::fract(std::sin((i + 1) * seed) * 9173.31));
       };
       const float depth = (i + 0.5f) / kStars;
-      const Vec2 place{glm::fract(i * 0.618f + scatter(3.7) * 0.2f), 1 - 0.76f * depth * (0.4f + 0.6f * depth)};
+      const Vec2 place{glm::fract(i * 0.618f + scatter(3.7) * 0.2f), 0.99f - 0.75f * depth * (0.4f + 0.6f * depth)};
       const auto twinkle = static_cast<float>(std::sin(Time::Get().real * (0.7 + scatter(7.1)) + i * 2.4));
-      const bool bright = i % 3 == 0;
+      const bool bright = i % 2 == 0 && std::abs(place.x - 0.5f) > 0.24f;  // Titles and scores keep the middle.
       const float size = (bright ? 16 + 14 * scatter(5.3) : 6 + 4 * scatter(5.3)) * (1 + 0.12f * twinkle);
       list.AddQuad(bright ? star_ : mote_, Rect::Around(rect.At(place), Vec2(size)),
                    Color::Hex(0xFFF3D6, (0.42f + 0.22f * twinkle) * (1 - 0.4f * depth)));
@@ -87,8 +87,8 @@ Node& Logo(Node& parent) {
 
 Node& Halo(Node& parent, std::string name, float size, Color tint) {
   Node& halo = parent.AddChild(std::move(name)).Place({}, Vec2(size));
-  Spin(Icon(halo, "Rays", "fx/rays", size, tint.WithAlpha(0.45f)).GetNode(), 12);
-  Icon(halo, "Glow", "fx/glow", size * 0.8f, tint.WithAlpha(0.6f));
+  Spin(Icon(halo, "Rays", "fx/rays", size, tint.WithAlpha(0.55f)).GetNode(), 12);
+  Icon(halo, "Glow", "fx/glow", size, tint.WithAlpha(0.75f)).additive = true;
   return halo;
 }
 

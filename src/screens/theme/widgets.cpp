@@ -118,7 +118,8 @@ Button& CaptionedButton(Node& parent, std::string name, std::string caption, std
   if (!icon.empty()) {
     // The icon has its own place at the left, so that the caption can be replaced.
     const Vec2 place{size.y * 0.58f, size.y * 0.07f};
-    At(Icon(face.GetNode(), "IconLip", icon, textSize * 1.1f, paint.lip), Anchor::Left, place - Vec2(0, 5));
+    const Color shade = Theme::kInk.WithAlpha(0.35f);
+    At(Icon(face.GetNode(), "IconLip", icon, textSize * 1.1f, shade), Anchor::Left, place - Vec2(0, 5));
     At(Icon(face.GetNode(), "Icon", icon, textSize * 1.1f), Anchor::Left, place);
     line.SetOffsets(line.OffsetMin() + Vec2(size.y * 0.62f, 0), line.OffsetMax() - Vec2(size.y * 0.1f, 0));
   }
@@ -236,7 +237,7 @@ Text& Label(Node& parent, std::string name, std::string text, Theme::Type type, 
 Text& Paragraph(Node& parent, std::string name, std::string text, Theme::Type type, float width) {
   Node& node = parent.AddChild(std::move(name)).Place({}, {width, type.size});
   Text& paragraph = AddText(node, std::move(text), type, true);
-  node.Add<TextFit>(Fit::Height);
+  node.Add<TextFit>(Fit::Height).padding = {.top = 16, .bottom = 16};
   return paragraph;
 }
 
@@ -300,7 +301,7 @@ Node& Panel(Node& parent, std::string name, float spacing) {
   return Card(parent, std::move(name), "ui/panel", {20, 20, 40, 40}, spacing);
 }
 
-Node& Divider(Node& parent) { return AddImage(parent, "Divider", "ui/divider", {Theme::kContentWidth - 60, 4}); }
+Node& Divider(Node& parent) { return AddImage(parent, "Divider", "ui/divider", {Theme::kContentWidth - 60, 32}); }
 
 DialogParts Dialog(Node& parent, std::string name, std::string title, Hue hue) {
   Node& root = parent.AddChild(std::move(name)).Stretch();
