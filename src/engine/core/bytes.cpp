@@ -1,0 +1,117 @@
+#include "engine/core/bytes.h"
+
+#define ZLIB_CONST
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <zlib.h>
+
+#include "engine/core/strings.h"
+
+namespace Engine {
+namespace {
+
+constexpr int kGzipWindow = MAX_WBITS + 16;
+constexpr std::size_t kAesBlock = 16, kAesKey = 32;
+
+const unsigned char* In(std::string_view bytes) {
+  return reinterpret_cast<const unsigned char*>(bytes.empty() ? "" : bytes.data());
+}
+unsigned char* Out(std::string& bytes) { return reinterpret_cast<unsigned char*>(bytes.data()); }
+
+std::string Digest(const EVP_MD* algorithm, std::string_view bytes) {
+  std::string digest(EVP_MD_get_size(algorithm), '\0');
+  if (!EVP_Digest(In(bytes), bytes.size(), Out(digest), nullptr, algorithm, nullptr))
+    throw std::runtime_error("The hash is not available");
+  return digest;
+}
+
+std::string Aes(std::string blocks, std::string_view key, std::string_view vector, bool encrypt) {
+  if (key.size() != kAesKey || vector.size() != kAesBlock) throw std::invalid_argument("Wrong key or vector length");
+  const std::unique_ptr<EVP_CIPHER_CTX, void (*)(EVP_CIPHER_CTX*)> cipher(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+  int size = 0;
+  if (!EVP_CipherInit(cipher.get(), EVP_aes_256_cbc(), In(key), In(vector), encrypt) ||
+      !EVP_CIPHER_CTX_set_padding(cipher.get(), 0) ||
+      !EVP_CipherUpdate(cipher.get(), Out(blocks), &size, Out(blocks), blocks.size()))
+    throw std::runtime_error("The cipher is not available");
+  return blocks;
+}
+
+}  // namespace
+
+std::string ToHex(std::string_view bytes) {
+  return Join(bytes, "", [](unsigned char byte) { return fmt::format("{:02x}", byte); });
+}
+
+std::string ToBase64(std::string_view bytes) {
+  std::string text((bytes.size() + 2) / 3 * 4 + 1, '\0');
+  text.resize(EVP_EncodeBlock(Out(text), In(bytes), bytes.size()));
+  return text;
+}
+
+std::string FromBase64(std::string_view text) {
+  std::string compact(text);
+  std::erase_if(compact, [](char c) { return IsBlank({&c, 1}); });
+  const std::size_t digits = std::min(compact.find('='), compact.size()), padding = compact.size() - digits;
+  std::string bytes(compact.size() / 4 * 3, '\0');
+  if (compact.size() % 4 || padding > 2 || (padding && !compact.ends_with('=')) ||
+      EVP_DecodeBlock(Out(bytes), In(compact), compact.size()) != std::ssize(bytes))
+    throw BadData("The text is not Base64");
+  bytes.resize(bytes.size() - padding);
+  return bytes;
+}
+
+std::string Gzip(std::string_view bytes) {
+  z_stream stream{.next_in = In(bytes), .avail_in = static_cast<uInt>(bytes.size())};
+  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, kGzipWindow, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw std::bad_alloc();
+  const std::unique_ptr<z_stream, int (*)(z_stream*)> end(&stream, deflateEnd);
+  std::string packed(deflateBound(&stream, bytes.size()), '\0');
+  stream.next_out = Out(packed);
+  stream.avail_out = packed.size();
+  if (deflate(&stream, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("Compression failed");
+  packed.resize(stream.total_out);
+  return packed;
+}
+
+std::string Gunzip(std::string_view bytes, std::size_t sizeLimit) {
+  z_stream stream{.next_in = In(bytes), .avail_in = static_cast<uInt>(bytes.size())};
+  if (inflateInit2(&stream, kGzipWindow) != Z_OK) throw std::bad_alloc();
+  const std::unique_ptr<z_stream, int (*)(z_stream*)> end(&stream, inflateEnd);
+  std::string unpacked, chunk(64 << 10, '\0');
+  while (true) {
+    stream.next_out = Out(chunk);
+    stream.avail_out = chunk.size();
+    const int result = inflate(&stream, Z_NO_FLUSH);
+    if (result != Z_OK && result != Z_STREAM_END) throw BadData("The gzip data is damaged or cut short");
+    unpacked.append(chunk, 0, chunk.size() - stream.avail_out);
+    if (unpacked.size() > sizeLimit) throw BadData("The gzip data unpacks to too much");
+    if (result != Z_STREAM_END) continue;
+    // A file may be several members, one after the other.
+    if (!bytes.substr(bytes.size() - stream.avail_in).starts_with("\x1F\x8B")) return unpacked;
+    inflateReset(&stream);
+  }
+}
+
+std::string Sha256(std::string_view bytes) { return Digest(EVP_sha256(), bytes); }
+std::string Md5(std::string_view bytes) { return Digest(EVP_md5(), bytes); }
+std::uint32_t Crc32(std::string_view bytes) { return crc32_z(0, In(bytes), bytes.size()); }
+
+std::string HmacSha256(std::string_view key, std::string_view bytes) {
+  std::string digest(EVP_MD_get_size(EVP_sha256()), '\0');
+  if (!HMAC(EVP_sha256(), In(key), key.size(), In(bytes), bytes.size(), Out(digest), nullptr))
+    throw std::runtime_error("The hash is not available");
+  return digest;
+}
+
+std::string AesEncrypt(std::string_view bytes, std::string_view key, std::string_view vector) {
+  std::string blocks(bytes);
+  blocks.resize((bytes.size() + kAesBlock - 1) / kAesBlock * kAesBlock);
+  return Aes(std::move(blocks), key, vector, true);
+}
+
+std::string AesDecrypt(std::string_view bytes, std::string_view key, std::string_view vector) {
+  if (bytes.size() % kAesBlock) throw BadData("The encrypted data is cut short");
+  return Aes(std::string(bytes), key, vector, false);
+}
+
+}  // namespace Engine

@@ -1,0 +1,80 @@
+#include "engine/io/files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <fstream>
+
+#include "engine/io/data_directory.h"
+#include "engine/io/preferences.h"
+#include "tests/support/app_test.h"
+
+namespace Testing {
+namespace {
+
+using namespace std::literals;
+using FileAccess = AppTest;
+
+TEST_F(FileAccess, AWriteNeverTouchesTheOldFileAndLeavesNoLitter) {
+  const auto folder = DataDirectory::Persistent(), file = folder / "save";
+  Files::Write(file, "old");
+  std::ifstream reader(file);
+  Files::Write(file, "new");
+  std::string seen;
+  reader >> seen;
+  EXPECT_EQ(seen, "old");
+  EXPECT_THROW(Files::Write(Files::CreateFolder(folder / "taken"), "x"), FileError);
+  EXPECT_EQ(Files::List(folder), std::vector{file});
+}
+
+TEST_F(FileAccess, ReadsAreBoundedAndDecodeByteOrderMarks) {
+  const auto file = temp.path / "text";
+  EXPECT_EQ(Files::Read(file), std::nullopt);
+  for (const std::string& bytes : {"\xEF\xBB\xBFzé"s, "\xFF\xFEz\0\xE9\0"s, "\xFE\xFF\0z\0\xE9"s}) {
+    Files::Write(file, bytes);
+    EXPECT_EQ(Files::ReadText(file), "zé");
+  }
+  EXPECT_THROW(Files::Read(file, 5), FileError);
+  for (const std::string& name : {""s, ".."s, "a/b"s, "a\\b"s, "a\0b"s})
+    EXPECT_THROW(Files::Child(temp.path, name), FileError) << name;
+}
+
+TEST_F(FileAccess, TheDataDirectoryIsPrivateAndLocked) {
+  EXPECT_EQ(std::filesystem::status(DataDirectory::Root()).permissions(), std::filesystem::perms::owner_all);
+  const auto refusal = [](const Files::Path& root, const char* reason) {
+    EXPECT_THAT([&] { DataDirectory::Open(root); }, testing::ThrowsMessage<FileError>(testing::HasSubstr(reason)));
+  };
+  const int otherGame = open((temp.path / "lock").c_str(), O_RDWR | O_CREAT, 0600);
+  flock(otherGame, LOCK_EX);
+  refusal(temp.path, "Another Quendrix");
+  refusal(temp.path / "lock" / "below", "Cannot write");
+  close(otherGame);
+}
+
+TEST_F(FileAccess, PreferencesKeepTheirTypesAcrossARestart) {
+  Preferences::SetInt("count", 3);
+  Preferences::SetFloat("volume", 1);
+  Preferences::SetString("name", "7");
+  Preferences::SetInt("gone", 1);
+  app->SetPaused(true);
+  EXPECT_TRUE(Files::Exists(DataDirectory::Root() / "preferences.json"));
+  Preferences::DeleteKey("gone");
+  Restart();
+  EXPECT_EQ(Preferences::GetInt("count"), 3);
+  EXPECT_EQ(Preferences::GetFloat("volume"), 1);
+  EXPECT_EQ(Preferences::GetString("name"), "7");
+  EXPECT_EQ(Preferences::GetInt("name", -1), -1);
+  EXPECT_FALSE(Preferences::HasKey("gone"));
+}
+
+TEST_F(FileAccess, DamagedPreferencesAreSetAside) {
+  for (const char* damaged : {"{\"count\": 3", "[1]"}) {
+    Files::Write(DataDirectory::Root() / "preferences.json", damaged);
+    Restart();
+    EXPECT_FALSE(Preferences::HasKey("count"));
+    EXPECT_EQ(Files::Read(DataDirectory::Root() / "preferences.json.corrupt"), damaged);
+  }
+}
+
+}  // namespace
+}  // namespace Testing
