@@ -14,7 +14,7 @@ namespace EaseUtils {
 inline float Ease(EaseType type, float t) { return Eased(type, t); }
 
 inline float Linear(float t) { return t; }
-#define EASE_FAMILY(Name)                                           \
+#define EASE_FAMILY(Name)                                                   \
   inline float In##Name(float t) { return Eased(EaseType::In##Name, t); }   \
   inline float Out##Name(float t) { return Eased(EaseType::Out##Name, t); } \
   inline float InOut##Name(float t) { return Eased(EaseType::InOut##Name, t); }

@@ -18,7 +18,9 @@ bool IsThisMonth(std::int64_t unixTimeSeconds) {
   return IsThisYear(unixTimeSeconds) && UnixToDateTime(unixTimeSeconds).Month() == DateTime::Now().Month();
 }
 
-bool IsThisYear(std::int64_t unixTimeSeconds) { return UnixToDateTime(unixTimeSeconds).Year() == DateTime::Now().Year(); }
+bool IsThisYear(std::int64_t unixTimeSeconds) {
+  return UnixToDateTime(unixTimeSeconds).Year() == DateTime::Now().Year();
+}
 
 std::string EpochToDateString(std::int64_t epochTime, std::string_view dateFormat) {
   return DateTime::FromUnixSeconds(epochTime).Format(dateFormat);

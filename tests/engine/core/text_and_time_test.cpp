@@ -48,7 +48,7 @@ TEST_F(Dates, TheVirtualClockFollowsRealTimeAcrossARestart) {
 }
 
 TEST(Strings, NumbersAreWrittenShortAndReadStrictly) {
-  const std::pair<float, const char*> cases[] = {{0.1f, "0.1"},   {3, "3"},       {0.0001f, "0.0001"},
+  const std::pair<float, const char*> cases[] = {{0.1f, "0.1"},    {3, "3"},        {0.0001f, "0.0001"},
                                                  {1e-5f, "1E-05"}, {1e7f, "1E+07"}, {-INFINITY, "-Infinity"}};
   for (auto [value, text] : cases) {
     EXPECT_EQ(ToText(value), text);
@@ -60,7 +60,8 @@ TEST(Strings, NumbersAreWrittenShortAndReadStrictly) {
 }
 
 TEST(Strings, RunTimeFormatsSurviveBadPlaceholders) {
-  EXPECT_EQ(FormatText("{1} {0:D2} {2:n0} {3:0.0#} {0:X2} {4}", 11, "a", 1234.5, -0.001f, true), "a 11 1,235 0.0 0B True");
+  EXPECT_EQ(FormatText("{1} {0:D2} {2:n0} {3:0.0#} {0:X2} {4}", 11, "a", 1234.5, -0.001f, true),
+            "a 11 1,235 0.0 0B True");
   EXPECT_EQ(FormatText("{0:d MMMM yyyy} {1:000}", DateTime::Of(2026, 3, 4), 7), "4 March 2026 007");
   EXPECT_EQ(FormatText("{{0}} {0} {1} {-1} {x} {", "{0}"), "{0} {0} {1} {-1} {x} {");
   EXPECT_THAT(Split(",a,,b", ","), ElementsAre("", "a", "", "b"));
@@ -69,9 +70,9 @@ TEST(Strings, RunTimeFormatsSurviveBadPlaceholders) {
 
 TEST(Strings, RegularExpressionsRefuseWhatWouldOverflowTheStack) {
   const Regex address(R"(^https?:\/\/(?:www\.)?[-a-z0-9@:%._\+~#=]{1,256}\.[a-z]{1,6}\b(?:[-a-z0-9_\+.~#?&\/=]*)$)");
-  EXPECT_TRUE(address.IsMatch("https://a.example/" + std::string(2000, 'x')));
-  EXPECT_FALSE(address.IsMatch("https://a.example/" + std::string(1'000'000, 'x')));
-  EXPECT_FALSE(address.IsMatch("ftp://a.example"));
+  EXPECT_TRUE(address.IsMatch("https://a.test/" + std::string(2000, 'x')));
+  EXPECT_FALSE(address.IsMatch("https://a.test/" + std::string(1'000'000, 'x')));
+  EXPECT_FALSE(address.IsMatch("ftp://a.test"));
   EXPECT_THROW(Regex("("), std::invalid_argument);
 }
 
