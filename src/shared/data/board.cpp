@@ -22,6 +22,10 @@ BoardGrid ToBoardGrid(std::span<const int> cells) {
   return grid;
 }
 
+void CheckBoardCells(const JsonMembers& m, std::size_t count) {
+  if (m.Reading() && count != 0 && count != kBoardCells) m.Fail(fmt::format("a board has 64 cells, not {}", count));
+}
+
 std::string Cell::ToString() const { return ToJsonText(*this); }
 
 void Cell::Members(JsonMembers& m) {

@@ -22,6 +22,8 @@ using MechanicMap = OrderedMap<MechanicBlockTypes, T>;
 std::vector<int> FlattenGrid(const BoardGrid& grid);
 // Cells that the list lacks are 0.
 BoardGrid ToBoardGrid(std::span<const int> cells);
+// Rejects a record that lists some of a board's cells but not all.
+void CheckBoardCells(const JsonMembers& m, std::size_t count);
 
 // Two cells are equal when they are at the same position.
 struct Cell {

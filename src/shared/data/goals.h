@@ -1,0 +1,185 @@
+// What a level asks of the player: the items that can be collected, the targets that count them, and the six kinds of
+// goal. Every measure of progress is a fraction, or -1 where there is nothing to measure.
+#pragma once
+
+#include "engine/render/sprite.h"
+#include "prelude.h"
+#include "shared/data/assets.h"
+
+namespace Kestrel {
+
+struct MechanicItem : BaseConfigAsset {
+  int imageLutIdx = 0;  // Into the table of block images.
+  Sprite icon, tile;
+  std::string iconImgName, tileImgName;
+
+ protected:
+  // The guid without the prefix, fixed at the first call that gives any text.
+  const std::string& IdWithout(std::string_view prefix) const;
+
+ private:
+  mutable std::string id_;
+};
+
+struct GemDataModel : MechanicItem {
+  std::string gemName;
+
+  const std::string& GetId() const { return IdWithout("Gem-"); }
+};
+
+struct BalloonDataModel : MechanicItem {
+  Color particleTint = kWhite;
+  Template view;
+
+  const std::string& GetId() const { return IdWithout("Balloon-"); }
+  void Members(JsonMembers& m);
+};
+
+struct ButterflyDataModel : MechanicItem {
+  const std::string& GetId() const { return IdWithout("Butterfly-"); }
+};
+
+struct AppleDataModel : MechanicItem {
+  Sprite previewTile, bankBlock;
+  std::vector<Sprite> spinSprites;
+  int appleCrateType = 0;
+};
+
+struct FlowerDataModel : MechanicItem {
+  Template view;
+};
+
+struct CollectableGoalDataModel {
+  int targetCount = 0;
+  int CollectedCount = 0;  // Never stored.
+  Event<> OnCollected;
+
+  float GetPercentageCompleted() const;
+};
+
+struct GemTargetDataModel : CollectableGoalDataModel {
+  std::string name;
+  std::shared_ptr<GemDataModel> gem;
+};
+
+struct BalloonTargetDataModel : CollectableGoalDataModel {
+  std::shared_ptr<BalloonDataModel> balloon;
+
+  void Members(JsonMembers& m);
+};
+
+struct ButterflyTargetDataModel : CollectableGoalDataModel {
+  std::shared_ptr<ButterflyDataModel> butterfly;
+};
+
+struct FlowerTargetRTO : CollectableGoalDataModel {
+  std::shared_ptr<FlowerDataModel> flower;
+};
+
+class AppleTargetRTO {
+ public:
+  AppleTargetRTO(int count, std::shared_ptr<AppleDataModel> apple) : count(count), apple(std::move(apple)) {}
+
+  int count;
+  std::shared_ptr<AppleDataModel> apple;
+  Event<> Collected;
+
+  int AmountCollected() const { return amountCollected_; }
+  void SetAmountCollected(int amount) { amountCollected_ = std::max(0, std::min(amount, count)); }
+  float GetPercentageCompleted() const;
+
+ private:
+  int amountCollected_ = 0;
+};
+
+// Which kinds of goal are met. A kind that the level lacks is unset.
+struct GoalsTarget {
+  explicit GoalsTarget(std::optional<bool> initial = std::nullopt);
+
+  std::optional<bool> didCompleteScoreGoal, didCompleteBalloonGoal, didCompleteGemGoal, didCompleteFireworksGoal,
+      didCompleteButterflyGoal, didCompleteBoxGoal, didCompleteFlowerGoal, didCompleteAppleGoal;
+
+  bool IsAllGoalsCompleted() const;
+};
+
+struct GoalProgress {
+  float Accum = 0, Count = 0;
+
+  float GetAveragePercentage() const { return Count > 0 ? Accum / Count : -1; }
+};
+
+struct JourneyGoalTargetDataModel {
+  bool enabled = false;
+  std::string targetType;
+  int targetValue = 0;
+  std::optional<JsonObject> targetProperties;
+
+  void Members(JsonMembers& m);
+};
+
+// The goals of a level that has several.
+struct JourneyGoalsDataModel {
+  std::string rule;
+  std::vector<JourneyGoalTargetDataModel> targets;
+  std::vector<int> gridData;
+  std::vector<std::string> grid;
+
+  void Members(JsonMembers& m);
+};
+
+struct LevelGoalDataModel : BaseAssetObject {
+  virtual ~LevelGoalDataModel() = default;
+  virtual bool IsCompleted() const { return false; }
+  virtual float GetCompletionPercentage() const { return -1; }
+  virtual int GetGoalsTargetAmount() const { return 1; }
+  virtual std::vector<JourneyGoalTargetDataModel> ToJourneyGoalTargetDataModels() const = 0;
+};
+
+struct LevelScoreGoalDataModel : LevelGoalDataModel {
+  int targetScore = 0;
+
+  bool IsCompleted() const override;
+  float GetCompletionPercentage() const override;
+  std::vector<JourneyGoalTargetDataModel> ToJourneyGoalTargetDataModels() const override;
+};
+
+struct LevelGemGoalDataModel : LevelGoalDataModel {
+  std::vector<std::shared_ptr<GemTargetDataModel>> gems;
+
+  float GetCompletionPercentage() const override;
+  int GetGoalsTargetAmount() const override { return gems.size(); }
+  std::vector<JourneyGoalTargetDataModel> ToJourneyGoalTargetDataModels() const override;
+};
+
+// Its progress is that of the balloons in play, which need not be its own.
+struct LevelBalloonGoalDataModel : LevelGoalDataModel {
+  std::vector<std::shared_ptr<BalloonTargetDataModel>> balloons;
+
+  float GetCompletionPercentage() const override;
+  int GetGoalsTargetAmount() const override { return balloons.size(); }
+  std::vector<JourneyGoalTargetDataModel> ToJourneyGoalTargetDataModels() const override;
+};
+
+struct LevelFireworksGoalDataModel : LevelGoalDataModel {
+  int TargetFireworksCount = 0;
+
+  float GetCompletionPercentage() const override;
+  std::vector<JourneyGoalTargetDataModel> ToJourneyGoalTargetDataModels() const override;
+};
+
+struct LevelButterflyGoalDataModel : LevelGoalDataModel {
+  std::vector<std::shared_ptr<ButterflyTargetDataModel>> butterflies;
+
+  float GetCompletionPercentage() const override;
+  int GetGoalsTargetAmount() const override { return butterflies.size(); }
+  std::vector<JourneyGoalTargetDataModel> ToJourneyGoalTargetDataModels() const override;
+};
+
+struct LevelBoxGoalDataModel : LevelGoalDataModel {
+  int TargetBoxCount = 0;
+
+  float GetCompletionPercentage() const override;
+  std::vector<JourneyGoalTargetDataModel> ToJourneyGoalTargetDataModels() const override;
+};
+
+}  // namespace Kestrel
