@@ -1,5 +1,7 @@
 #include "shared/data/shape.h"
 
+#include "gameplay/powerups/powerups_gameplay_state.h"
+
 namespace Kestrel {
 namespace {
 
@@ -7,8 +9,6 @@ namespace {
 bool SpecialShapesInUse() { return false; }
 // PENDING(special shapes): return GetShapeRarityTierQry::Execute(shape.Guid) >= 1;
 bool IsSpecial(const ShapeData&) { return false; }
-// TODO(powerups): whether the active power-up is "powerup-bank-tornado".
-bool IsBankTornadoActive() { return false; }
 
 bool IsGenerated(const ShapeData& shape) { return shape.IsAvailable && !shape.excludeFromNormalGeneration; }
 
@@ -111,7 +111,7 @@ float ShapeData::Score() const {
 void ShapeData::SumModValuesAndSetDynamicScore() {
   DynamicScore = Score() + TerminatorScore + EmptyBoardMod + BigShapeMod + ComplexShapeMod + ComplimentaryFitMod +
                  SeenBeforeMod + SeenBeforeRotateMod + CanBePlacedMod + MercyMod + InBankMod;
-  if (IsBankTornadoActive()) DynamicScore += BankTornadoMod;
+  if (PowerupsGameplayState::IsActive("powerup-bank-tornado")) DynamicScore += BankTornadoMod;
 }
 
 ShapeDTO ShapeData::ToDto() const {

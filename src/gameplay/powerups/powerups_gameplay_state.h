@@ -1,0 +1,13 @@
+// The power-up that is at work in the current game.
+#pragma once
+
+#include "prelude.h"
+
+namespace Kestrel {
+
+struct PowerupsGameplayState : StaticState<PowerupsGameplayState> {
+  // TODO(powerups): nothing triggers a power-up yet.
+  static bool IsActive([[maybe_unused]] std::string_view powerupID) { return false; }
+};
+
+}  // namespace Kestrel

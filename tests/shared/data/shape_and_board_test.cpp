@@ -1,0 +1,117 @@
+#include "shared/data/block_looks.h"
+#include "shared/data/shape.h"
+#include "tests/support/app_test.h"
+
+namespace Kestrel {
+namespace {
+
+using Shapes = Testing::AppTest;
+using enum MechanicBlockTypes;
+
+ShapeData Corner() {
+  ShapeData shape;
+  shape.LoadDataFromShapeDto({.edges = 6, .rows = 2, .cols = 3, .modifier = 0.5f, .shapeData = {{1, 0, 0, 1, 5, 1}}});
+  return shape;
+}
+
+TEST_F(Shapes, ScoreSumsEveryModifierButThePerfectFit) {
+  ShapeData shape = Corner();
+  EXPECT_EQ(shape.Score(), 12);
+  shape.Modifier = 9;
+  shape.MercyMod = 100;
+  shape.InBankMod = -2;
+  shape.PerfectFitMod = shape.BankTornadoMod = 1000;
+  shape.SumModValuesAndSetDynamicScore();
+  EXPECT_EQ(shape.DynamicScore, 110);
+
+  EXPECT_EQ(ShapeData().Score(), 0);
+  EXPECT_TRUE(Logged("edges: 0, NumberOfBlocks: 0"));
+}
+
+TEST_F(Shapes, ADtoOverridesEitherTheScoreOrTheDescription) {
+  ShapeData shape = Corner();
+  shape.LoadDataFromShapeDto({.onlyPerfectFit = true, .shapeData = {{1}}, .shapeScore = 12.5f});
+  EXPECT_EQ(shape.Score(), 12.5f);
+  EXPECT_TRUE(shape.OnlyPerfectFit);
+
+  shape.LoadDataFromShapeDto({.shapeColor = ShapeColor::Red, .modifier = -1, .shapeData = std::vector<int>()});
+  EXPECT_EQ(shape.Color, ShapeColor::Red);
+  EXPECT_EQ(shape.Modifier, 0.5f);
+  EXPECT_EQ(shape.GetCellValueAt(0, 4), 5);
+  EXPECT_EQ(shape.GetCellValueAt(2, 0), ShapeData::InvalidCellValue);
+  EXPECT_EQ(shape.GetCellValueAt(1, -1), ShapeData::InvalidCellValue);
+
+  shape.MechanicData[Gem] = {0, 0, 0, 1, 0, 0};
+  ShapeData copy;
+  copy.LoadDataFromShapeDto(shape.ToDto());
+  EXPECT_EQ(ToJsonText(copy.ToDto()), ToJsonText(shape.ToDto()));
+  EXPECT_EQ(copy.Score(), 12);
+}
+
+TEST_F(Shapes, EachResetClearsItsOwnPhase) {
+  ShapeData shape = Corner();
+  shape.UsedCount = shape.SelectedThisRoundCount = shape.MercyMod = 1;
+  shape.IsAvailable = shape.excludeFromNormalGeneration = true;
+  shape.SetShapeType(ShapeTypes::Terminator, true);
+  shape.SetShapeType(ShapeTypes::Terminator, true);
+  const auto state = [&] {
+    return std::array<int, 4>{shape.MercyMod, shape.SelectedThisRoundCount, int(shape.ShapeTypeList.size()), shape.UsedCount};
+  };
+  shape.ResetBeforeIteration();
+  EXPECT_EQ(state(), (std::array{0, 1, 2, 1}));
+  shape.ResetBeforeRound();
+  EXPECT_EQ(state(), (std::array{0, 0, 0, 1}));
+  shape.ResetAll();
+  EXPECT_EQ(state(), (std::array{0, 0, 0, 0}));
+  EXPECT_TRUE(shape.IsAvailable);
+  EXPECT_FALSE(shape.excludeFromNormalGeneration);
+}
+
+TEST_F(Shapes, TheDatabaseFiltersInOrder) {
+  ShapeDatabase database{.Data = {nullptr}};
+  const auto add = [&](const char* guid, bool available) {
+    const auto shape = database.Data.emplace_back(std::make_shared<ShapeData>());
+    shape->Guid = guid;
+    shape->IsAvailable = available;
+    return shape;
+  };
+  const auto plain = add("Plain", true), rare = add("Rare", true), calm = add("Calm", true);
+  add("", false);
+  rare->excludeFromNormalGeneration = calm->excludeFromBankTornado = true;
+  EXPECT_EQ(database.GetUnlockedAndAvailableShapes(), (ShapeList{plain, calm}));
+  EXPECT_EQ(database.GetBankTornadoShapes(), (ShapeList{plain, rare}));
+  EXPECT_EQ(database.GetShape("rARE"), rare);
+  EXPECT_FALSE(database.GetShape(""));
+}
+
+TEST_F(Shapes, ARandomImageIsNeverTheEmptyCell) {
+  const ShapeImageLutDataModel images{std::vector<Sprite>(8)};
+  Random::Shared() = Random(1);
+  std::set<int> drawn;
+  for (int i = 0; i < 200; ++i) drawn.insert(images.GetRandomSpriteIdx());
+  EXPECT_THAT(drawn, testing::ElementsAreArray(images.GetIndexesExcludingFirst()));
+}
+
+TEST(BoardLayers, AMissingLayerIsHarmless) {
+  BoardAndLayersData board{.gridLayers = {{Curtain, {}}, {Gem, {}}}};
+  for (const auto kind : {Box, Gem, Curtain}) board.SetMechanicLayerValue(kind, 3, 7, 225);
+  EXPECT_EQ(board.GetMechanicLayerValue(Box, 3, 7), -1);
+  EXPECT_EQ(board.GetAllMechanicsForPosition(3, 7), (std::vector{Curtain, Gem}));
+  EXPECT_TRUE(board.HasCurtainLayerValueInRow(3) && board.HasCurtainLayerValueInCol(7));
+  EXPECT_FALSE(board.HasCurtainLayerValueInRow(7) || board.HasCurtainLayerValueInCol(3));
+  EXPECT_EQ(FlattenGrid(board.gridLayers[Gem])[(Cell{3, 7}.GetGridIdx())], 225);
+  EXPECT_EQ(ToBoardGrid(FlattenGrid(board.gridLayers[Gem])), board.gridLayers[Gem]);
+}
+
+TEST(BoardLayers, ABlockRemembersWhereItStarted) {
+  BaseCell cell;
+  cell.SetRowIdx(4);
+  cell.SetRowIdx(6);
+  cell.MechanicValues = {{Gem, 0}, {Box, 2000}};
+  const BaseCell clone = cell.Clone();
+  EXPECT_EQ(std::tuple(clone.OriginalRowIdx, clone.RowIdx(), clone.OriginalColIdx), std::tuple(4, 6, 0));
+  EXPECT_EQ(clone.MechanicValues, (MechanicMap<int>{{Box, 2000}}));
+}
+
+}  // namespace
+}  // namespace Kestrel
