@@ -14,9 +14,14 @@ Flags Cached(const std::vector<std::string>& names, std::optional<Flags>& cache)
 
 }  // namespace
 
-GameModes ScoreStreakMechanicDataModel::Modes(const std::vector<std::string>& names, std::optional<GameModes>& cache) { return Cached(names, cache); }
+GameModes ScoreStreakMechanicDataModel::Modes(const std::vector<std::string>& names, std::optional<GameModes>& cache) {
+  return Cached(names, cache);
+}
 
-JourneyGoalType ScoreStreakMechanicDataModel::Goals(const std::vector<std::string>& names, std::optional<JourneyGoalType>& cache) { return Cached(names, cache); }
+JourneyGoalType ScoreStreakMechanicDataModel::Goals(const std::vector<std::string>& names,
+                                                    std::optional<JourneyGoalType>& cache) {
+  return Cached(names, cache);
+}
 
 // PENDING(game server): (the game is offline && the developer debug switch is on) || SDK::GameServer().DebugMode()
 bool GameSettingsDataModel::IsDebugModeEnabled() const { return false; }
@@ -24,19 +29,18 @@ bool GameSettingsDataModel::IsDebugModeEnabled() const { return false; }
 void GameSettingsDataModel::SetDebugModeEnabled(bool enabled) { Preferences::SetInt("CRV-DEBUG-OVERRIDE", enabled); }
 
 void ScoreStreakMechanicDataModel::Members(JsonMembers& m) {
-JSON_FIELDS(m, legacyHudEnabledInGameModes, legacyHudEnabledInGoalTypes, heartHudEnabledInGameModes, heartHudEnabledInGoalTypes, comboStreakTextEnabledInGameModes, comboStreakTextEnabledInGoalTypes, pointsNumberEnabledInGameModes, pointsNumberEnabledInGoalTypes, feedbackTextEnabledInGameModes, feedbackTextEnabledInGoalTypes);
+  JSON_FIELDS(m, legacyHudEnabledInGameModes, legacyHudEnabledInGoalTypes, heartHudEnabledInGameModes,
+              heartHudEnabledInGoalTypes, comboStreakTextEnabledInGameModes, comboStreakTextEnabledInGoalTypes,
+              pointsNumberEnabledInGameModes, pointsNumberEnabledInGoalTypes, feedbackTextEnabledInGameModes,
+              feedbackTextEnabledInGoalTypes);
 }
 
-void AudioConfigDataModel::Members(JsonMembers& m) {
-JSON_FIELDS(m, voiceOverStartsEnabled);
-}
+void AudioConfigDataModel::Members(JsonMembers& m) { JSON_FIELDS(m, voiceOverStartsEnabled); }
 
-void SagaConfigDataModel::Members(JsonMembers& m) {
-JSON_FIELDS(m, enabled);
-}
+void SagaConfigDataModel::Members(JsonMembers& m) { JSON_FIELDS(m, enabled); }
 
 void GameServerSettingsJourneyDataModel::Members(JsonMembers& m) {
-m("invisible_hand_overrides", InvisibleHandOverrides);
+  m("invisible_hand_overrides", InvisibleHandOverrides);
 }
 
 }  // namespace Kestrel

@@ -26,7 +26,9 @@ struct ScoreStreakMechanicDataModel {
   GameModes HeartHudEnabledInGameModes() const { return Modes(heartHudEnabledInGameModes, modes_[1]); }
   JourneyGoalType HeartHudEnabledInGoalTypes() const { return Goals(heartHudEnabledInGoalTypes, goals_[1]); }
   GameModes ComboStreakTextEnabledInGameModes() const { return Modes(comboStreakTextEnabledInGameModes, modes_[2]); }
-  JourneyGoalType ComboStreakTextEnabledInGoalTypes() const { return Goals(comboStreakTextEnabledInGoalTypes, goals_[2]); }
+  JourneyGoalType ComboStreakTextEnabledInGoalTypes() const {
+    return Goals(comboStreakTextEnabledInGoalTypes, goals_[2]);
+  }
   GameModes PointsNumberEnabledInGameModes() const { return Modes(pointsNumberEnabledInGameModes, modes_[3]); }
   JourneyGoalType PointsNumberEnabledInGoalTypes() const { return Goals(pointsNumberEnabledInGoalTypes, goals_[3]); }
   GameModes FeedbackTextEnabledInGameModes() const { return Modes(feedbackTextEnabledInGameModes, modes_[4]); }

@@ -24,7 +24,8 @@ TEST_F(Records, NamesOrderDefaultsAndNulls) {
     Rewriter rewrite;
     const char *read, *written;
   } cases[] = {
-      {Rewrite<ShapeBankDTO>, R"({"shapes":[null,{"rows":1,"cols":2,"shapeData":[3,3],"shapeMechanicsData":{"2":[0,1]}}]})",
+      {Rewrite<ShapeBankDTO>,
+       R"({"shapes":[null,{"rows":1,"cols":2,"shapeData":[3,3],"shapeMechanicsData":{"2":[0,1]}}]})",
        R"({"shapes":[null,{"shapeGuid":"","shapeColor":0,"edges":0,"rows":1,"cols":2,"onlyShowShapeAfterBrcValue":0,)"
        R"("onlyPerfectFit":false,"modifier":0.0,"excludeFromNormalGeneration":false,"excludeFromBankTornado":false,)"
        R"("shapeData":[3,3],"shapeMechanicsData":{"Gem":[0,1]},"shapeScore":0.0,"bankTornadoMod":0.0,)"
@@ -91,10 +92,12 @@ TEST_F(Records, ImpossibleDataIsTheWrongShape) {
 }
 
 TEST_F(Records, ADifficultyFileChangesOnlyWhatItNames) {
-  InvisibleHandConfigData config{.mercyMod = 7, .terminatorDdaMultiplier = 3, .horizontalLineClearCurve = Curve::Constant(1)};
+  InvisibleHandConfigData config{
+      .mercyMod = 7, .terminatorDdaMultiplier = 3, .horizontalLineClearCurve = Curve::Constant(1)};
   config.Reset();
   OverwriteFromJson(Json::Parse(R"({"maxBrc":40,"bigShapeCurve":{"serializedVersion":"2","m_PostInfinity":2,
-      "m_Curve":[{"time":1,"value":1,"inSlope":1},{"time":0,"value":0,"outSlope":1}]}})"), config, JsonFlags::Fields);
+      "m_Curve":[{"time":1,"value":1,"inSlope":1},{"time":0,"value":0,"outSlope":1}]}})"),
+                    config, JsonFlags::Fields);
   EXPECT_EQ(config.maxBrc, 40);
   EXPECT_EQ(config.mercyMod, 7);
   EXPECT_EQ(config.terminatorDdaMultiplier, 1);
@@ -106,7 +109,8 @@ TEST_F(Records, ADifficultyFileChangesOnlyWhatItNames) {
 }
 
 TEST_F(Records, EventsCarryTheirDifficultyAndKnowTheirTime) {
-  const auto list = ParseJson<GameServerEventsDataModel>(R"({"events":[null,{"inv_hand_dda_config":{"revive_weight":0.3},
+  const auto list =
+      ParseJson<GameServerEventsDataModel>(R"({"events":[null,{"inv_hand_dda_config":{"revive_weight":0.3},
       "countdown_start_time":"2026-03-01T00:00:00Z","start_time":"2026-03-04T00:00:00Z","end_time":"2026-03-05"}]})");
   ASSERT_EQ(list.events.size(), 1u);
   const auto& event = *list.events[0];
@@ -155,23 +159,27 @@ TEST_F(Records, AJourneyFileBecomesAJourney) {
 TEST_F(Records, EveryKindOfGoalSurvivesExport) {
   const std::array<const char*, 3> cases[] = {
       {"levelScoreGoal", "Score", R"({"targetScore":7})"},
-      {"levelGemGoalDataModel", "Gem", R"({"gems":[{"gemCount":7,"gem":{"guid":"g","gemName":"n","iconImgName":"i"}}]})"},
+      {"levelGemGoalDataModel", "Gem",
+       R"({"gems":[{"gemCount":7,"gem":{"guid":"g","gemName":"n","iconImgName":"i"}}]})"},
       {"levelBalloonGoalDataModel", "Balloon", R"({"balloons":[{"targetCount":7,"balloon":{"guid":"b"}}]})"},
       {"levelFireworksGoalDataModel", "Fireworks", R"({"targetFireworksCount":7})"},
-      {"levelButterflyGoalDataModel", "Butterfly", R"({"butterflies":[{"butterflyCount":7,"butterfly":{"guid":"b"}}]})"},
+      {"levelButterflyGoalDataModel", "Butterfly",
+       R"({"butterflies":[{"butterflyCount":7,"butterfly":{"guid":"b"}}]})"},
   };
   for (const auto& [type, kind, members] : cases) {
     Json goal = Json::Parse(members);
     goal.Set("$type", fmt::format("GameServer{}GoalDataModel", kind));
-    const auto record = FromJson<GameServerLevelDataModel>(JsonObject{{"goalDataModelType", type}, {"goalDataModel", goal}});
+    const auto record =
+        FromJson<GameServerLevelDataModel>(JsonObject{{"goalDataModelType", type}, {"goalDataModel", goal}});
     const auto level = record.ToLevelDataModel();
     EXPECT_EQ(level->levelGoal->ToJourneyGoalTargetDataModels().at(0).targetValue, 7) << kind;
     const auto exported = GameServerLevelDataModel::From(*level);
     EXPECT_EQ(exported.goalDataModelType, type);
     EXPECT_EQ(ToJsonText(exported.goalDataModel), ToJsonText(record.goalDataModel));
   }
-  EXPECT_EQ(ToJsonText(GameServerButterflyDataModel::From("BUTTERFLY-2")),
-            R"({"guid":"Butterfly-2","iconImgName":"Icon_Butterfly_3","tileImgName":"Block_Butterfly_3","imageLutIdx":170})");
+  EXPECT_EQ(
+      ToJsonText(GameServerButterflyDataModel::From("BUTTERFLY-2")),
+      R"({"guid":"Butterfly-2","iconImgName":"Icon_Butterfly_3","tileImgName":"Block_Butterfly_3","imageLutIdx":170})");
 }
 
 TEST_F(Records, TheClassicFileSurvivesExport) {
@@ -214,8 +222,10 @@ TEST_F(Records, StreakSwitchesConvertOnceAndRejectBadLists) {
   streak.legacyHudEnabledInGameModes = {"Journey", "journey"};
   streak.feedbackTextEnabledInGoalTypes.clear();
   using testing::ThrowsMessage, testing::StrEq;
-  EXPECT_THAT([&] { streak.LegacyHudEnabledInGameModes(); }, ThrowsMessage<std::exception>(StrEq("Invalid GameModes: journey")));
-  EXPECT_THAT([&] { streak.FeedbackTextEnabledInGoalTypes(); }, ThrowsMessage<std::exception>(StrEq("JourneyGoalType not properly initialized.")));
+  EXPECT_THAT([&] { streak.LegacyHudEnabledInGameModes(); },
+              ThrowsMessage<std::exception>(StrEq("Invalid GameModes: journey")));
+  EXPECT_THAT([&] { streak.FeedbackTextEnabledInGoalTypes(); },
+              ThrowsMessage<std::exception>(StrEq("JourneyGoalType not properly initialized.")));
 }
 
 TEST_F(Records, PuzzleManifestsNameTheirFirstDifference) {

@@ -55,7 +55,8 @@ TEST_F(Shapes, EachResetClearsItsOwnPhase) {
   shape.SetShapeType(ShapeTypes::Terminator, true);
   shape.SetShapeType(ShapeTypes::Terminator, true);
   const auto state = [&] {
-    return std::array<int, 4>{shape.MercyMod, shape.SelectedThisRoundCount, int(shape.ShapeTypeList.size()), shape.UsedCount};
+    return std::array<int, 4>{shape.MercyMod, shape.SelectedThisRoundCount, int(shape.ShapeTypeList.size()),
+                              shape.UsedCount};
   };
   shape.ResetBeforeIteration();
   EXPECT_EQ(state(), (std::array{0, 1, 2, 1}));
