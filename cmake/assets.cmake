@@ -1,5 +1,5 @@
-# Mirrors the shipped data and texts into `assets/` beside the programs, where Engine::Resources looks for them.
-foreach(folder data text)
+# Mirrors the shipped data, sounds and texts into `assets/` beside the programs, where Engine::Resources looks for them.
+foreach(folder data sound text)
   set(source ${PROJECT_SOURCE_DIR}/assets/${folder})
   set(copy ${PROJECT_BINARY_DIR}/assets/${folder})
   set(listing ${PROJECT_BINARY_DIR}/assets-${folder}.list)
@@ -11,6 +11,7 @@ foreach(folder data text)
     add_custom_command(OUTPUT ${stamp}
       COMMAND ${CMAKE_COMMAND} -E rm -rf ${copy}
       COMMAND ${CMAKE_COMMAND} -E copy_directory ${source} ${copy}
+      COMMAND ${CMAKE_COMMAND} -E rm -f ${copy}/generate.py
       COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
       DEPENDS ${files} ${listing} COMMENT "Copying assets/${folder}" VERBATIM)
     add_custom_target(assets-${folder} DEPENDS ${stamp})

@@ -3,6 +3,7 @@
 #include "engine/ui/group.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/stage.h"
+#include "gameplay/presentation/sound_cues.h"
 
 namespace Kestrel::Ui {
 namespace {
@@ -44,7 +45,8 @@ Node& Unstacked(Node& node) {
 
 // What the player hears and feels when any control acts.
 void PlayClick() {
-  // PENDING(audio): AudioManager's PlayButtonClick and PlayTinyLittleHaptic
+  WithAudio(&AudioManager::PlayButtonClick);
+  WithAudio(&AudioManager::PlayTinyLittleHaptic);
 }
 
 // Eases a value towards its target at the same pace whatever the frame rate.

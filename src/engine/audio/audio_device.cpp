@@ -1,0 +1,84 @@
+#include "engine/audio/audio_device.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace Engine {
+namespace {
+
+constexpr float kLongestDecodedClip = 20;
+constexpr int kBufferFrames = 512;
+
+void MixInto(void* mixer, Uint8* bytes, int length) {
+  static_cast<Mixer*>(mixer)->Mix({reinterpret_cast<std::int16_t*>(bytes), length / sizeof(std::int16_t)});
+}
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> AudioDevice::Open() {
+  const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (!started || Mix_OpenAudioDevice(Mixer::kRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) != 0) {
+    Log::Warning("No sound device, so the game is silent: {}", SDL_GetError());
+    if (started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  std::unique_ptr<AudioDevice> device(new AudioDevice);
+  // The library's own channels have neither pitch nor smooth changes of volume, so it only decodes and streams.
+  Mix_SetPostMix(MixInto, &device->mixer_);
+  return device;
+}
+
+AudioDevice::~AudioDevice() {
+  Mix_HaltMusic();
+  Mix_SetPostMix(nullptr, nullptr);
+  Mix_FreeMusic(music_);
+  for (const auto& [file, chunk] : decoded_) Mix_FreeChunk(chunk);
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioDevice::Play(std::shared_ptr<Playback> playback) {
+  const AudioClip::Data& clip = *playback->clip;
+  if (clip.file.empty()) return;
+  if (clip.length > kLongestDecodedClip) {
+    nextStream_ = std::move(playback);
+    return;
+  }
+  const auto [entry, isNew] = decoded_.try_emplace(clip.file);
+  Mix_Chunk*& chunk = entry->second;
+  if (isNew && !(chunk = Mix_LoadWAV(clip.file.c_str())))
+    Log::Error("Cannot decode {}: {}", clip.file.string(), Mix_GetError());
+  if (chunk)
+    mixer_.Add(std::move(playback), {reinterpret_cast<std::int16_t*>(chunk->abuf), chunk->alen / sizeof(std::int16_t)});
+}
+
+void AudioDevice::SetSuspended(bool suspended) {
+  mixer_.suspended = suspended;
+  // No frame will come to do this after the fade; the next one resumes it.
+  if (suspended) Mix_PauseMusic();
+}
+
+void AudioDevice::Update() {
+  const auto isEnding = [this] { return nextStream_ || (stream_ && stream_->stopped); };
+  if (isEnding() && mixer_.IsStreamSilent()) ChangeStream();
+  if (!stream_) return;
+
+  mixer_.wantedStreamGain = isEnding() ? 0 : stream_->WantedGain();
+  if (!stream_->paused && !mixer_.suspended)
+    Mix_ResumeMusic();
+  else if (mixer_.IsStreamSilent())
+    Mix_PauseMusic();
+}
+
+void AudioDevice::ChangeStream() {
+  mixer_.wantedStreamGain = 0;
+  Mix_FreeMusic(std::exchange(music_, nullptr));
+  stream_ = std::exchange(nextStream_, nullptr);
+  if (!stream_) return;
+  music_ = Mix_LoadMUS(stream_->clip->file.c_str());
+  if (!music_ || Mix_PlayMusic(music_, stream_->loop ? -1 : 1) != 0)
+    Log::Error("Cannot stream {}: {}", stream_->clip->file.string(), Mix_GetError());
+}
+
+}  // namespace Engine

@@ -1,0 +1,160 @@
+#include "screens/scene_audio.h"
+
+#include "gameplay/presentation/audio_manager.h"
+
+namespace Kestrel {
+namespace {
+
+class StartMusic : public Component {
+ public:
+  explicit StartMusic(SceneMusic music) : music_(music) {}
+
+ protected:
+  // Ahead of the rest, so that a stinger played as the scene starts finds the music there to silence.
+  int ExecutionOrder() const override { return -1000; }
+
+  void OnStart() override {
+    AudioManager& audio = *GetNode().Get<AudioManager>();
+    if (music_ == SceneMusic::Menu) audio.PlayInMenuMusic();
+    if (music_ == SceneMusic::Game) audio.PlayInGameMusic();
+  }
+
+ private:
+  SceneMusic music_;
+};
+
+AudioClip Clip(const std::string& name) { return AudioClip::Load(name); }
+
+AudioManager::Clips Variants(std::string_view name, int count = 3) {
+  AudioManager::Clips clips;
+  for (int i = 1; i <= count; ++i) clips.push_back(Clip(fmt::format("{}-{}", name, i)));
+  return clips;
+}
+
+void FillBoardAndMenus(AudioManager& a) {
+  a.menuMusic = Clip("music-menu");
+  a.musicList = {Clip("music-game")};
+  a.buttonClicked = Clip("button");
+  a.pickedUpSfxClip = Clip("pick-up");
+  a.droppedSfxClip = Clip("drop");
+  a.droppedInBankSfxClip = Clip("drop-in-bank");
+  a.spawnShapeInBank = Clip("bank-refill");
+  a.losingMove = Clip("losing-move");
+  a.multiplierGained = Clip("multiplier");
+  a.specialShapeUnlocked = Clip("unlock");
+  a.scoreTick = Clip("tick");
+  a.reviveCountdownTick = Clip("countdown");
+  a.levelStartWipe = Clip("wipe");
+  a.gameEndScreenBackgroundOpen = Clip("screen-open");
+  a.fireworkLaunchSfxArray = Variants("firework-launch");
+  a.fireworkExplosionSfxArray = Variants("firework-burst");
+  a.fireworksFly = a.fireworkLaunchSfxArray.front();
+  a.fireworksExplode = a.fireworkExplosionSfxArray.front();
+  for (std::size_t level = 0; level < a.streakLevels.size(); ++level)
+    a.streakLevels[level] = Clip(fmt::format("streak-{:02}", level));
+  for (const char* name : kPraiseVoices) a.voiceOvers.push_back(Clip(name));
+  a.fullScreenClearVO = Clip("board-clear");
+
+  a.gameStartStinger = Clip("game-start");
+  a.noSpaceLeftStinger = Clip("no-space");
+  a.reviveStinger = Clip("revive");
+  a.gameOverClassicStinger = Clip("game-over");
+  a.highScorePopupStinger = Clip("high-score");
+  a.classicBestEverStinger = Clip("best-ever");
+}
+
+// Slots that share a clip must agree on whether the bank's refill may be heard over it (AllowStompWithSpawnSound), or
+// never sound during play.
+void FillJourney(AudioManager& a) {
+  a.gameStartStingerJourney = Clip("game-start");
+  a.successStinger = a.successJourneySummaryStinger = a.awardStinger = Clip("success");
+  a.failureStinger = Clip("game-over");
+  a.journeyCompleteStinger = Clip("best-ever");
+  a.awardCollectButton = a.newJourneyAwardReveal = Clip("collect");
+  a.awardImageReveal = a.newJourneyVFXReveal = Clip("unlock");
+  a.awardLandLobbyReveal = Clip("thump");
+  a.lobby01BlockReveal = Clip("pop-1");
+  a.lobby01LineClear = Clip("streak-00");
+  a.lobby01ImageReveal = Clip("sheen");
+  a.newJourneyBannerReveal = Clip("screen-open");
+}
+
+void FillMechanics(AudioManager& a) {
+  a.gemSpawns = a.flowerSpitsSeed = a.flowerSprouts = a.vinesSprout = Clip("pop-1");
+  a.gemFlyUp = a.butterflyLaunch = a.curtainRaised = Clip("whoosh");
+  a.gemLands = a.butterflyCollect = a.butterflyLand = a.flowerCollectLand = a.appleLands = Clip("collect");
+  a.gemSheen = Clip("sheen");
+  a.curtainGoalUpdated = Clip("tick");
+  a.curtainGoalBounce = a.appleBounce = Clip("bounce");
+  a.curtainGoalFall = Clip("fall");
+  a.curtainBreak = a.curtainFrameBreak = a.applecrateOpens = Clip("crack-1");
+  a.boxBlockBreakSfxArray = a.appleShieldBreakArray = Variants("crack");
+  a.flowerSproutsArray = a.flowerSeedSpitArray = a.flowerVineSproutxArray = Variants("pop");
+  a.appleFlyupArray = {Clip("whoosh")};
+}
+
+void FillPuzzlesAndChests(AudioManager& a) {
+  a.iqPuzzlePiecePickup = Clip("pick-up");
+  a.iqPuzzlePieceDrop = Clip("drop");
+  a.iqPuzzlePieceDropIncorrect = Clip("drop-in-bank");
+  a.iqPuzzleCompleteStinger = a.chestOpeningGold = Clip("success");
+  a.iqGrandCollectionCompleteStinger = a.chestOpeningDiamond = Clip("best-ever");
+  a.iqGrandPieceFlyup = a.chestOpeningIntro = Clip("whoosh");
+  a.iqGrandPieceLand = a.chestRVIncrement = Clip("collect");
+  a.chestOpeningBronze = Clip("unlock");
+  a.chestOpeningSilver = Clip("high-score");
+  a.chestOpeningWobble = Clip("rattle");
+  a.chestOpeningLatch = a.chestOpenButton = Clip("crack-2");
+  a.chestLandThump = Clip("thump");
+  a.chestOpenPieceReveal = Clip("sheen");
+  a.chestOpenPieceLandDarkBlue = Clip("pop-1");
+  a.chestOpenPieceLandLightBlue = Clip("pop-2");
+  a.chestOpenPieceLandPurple = Clip("pop-3");
+}
+
+void FillPowerups(AudioManager& a) {
+  a.powerupUnlockedStinger = Clip("unlock");
+  a.powerupShuffleActivated = a.powerupTornadoActivation = a.magnetBlockStart = Clip("rise");
+  a.powerupShuffleWhooshIn = a.powerupAnvilWhooshIn = Clip("whoosh");
+  a.powerupShuffleCubeTwistArray = Variants("crack");
+  a.powerupAnvilLanding = Clip("thump");
+  a.powerupAnvilBounce = Clip("bounce");
+  a.shuffleBlockStart = Clip("rattle");
+  a.shuffleBlockFinish = a.magnetBlockFinish = Clip("drop");
+  a.powerupTornadoSpin = Clip("wipe");
+}
+
+void FillLeagues(AudioManager& a) {
+  a.avatarClick = Clip("button");
+  a.avatarOpen = a.nameOpen = Clip("screen-open");
+  a.scrollTick = a.endGameScrollScoreTick = Clip("tick");
+  a.endGameScrollTileAppear = a.tileAppear = Clip("pop-1");
+  a.playerUp = a.climbUpDown = Clip("rise");
+  a.playerDown = Clip("fall");
+  a.lastBlockCollected = a.tileLand = a.playerEntryEndRegular = Clip("collect");
+  a.nagUnlock = a.reward = a.playerEntryEndTop = Clip("unlock");
+  a.tileFly = a.playerEntryForward = Clip("whoosh");
+  a.trophyFall = Clip("thump");
+  a.spinning = Clip("rattle");
+  a.winSound = Clip("success");
+  a.loseSound = Clip("game-over");
+  a.logoAppear = a.playerEntryHighlight = Clip("sheen");
+  a.playerEntryAppearanceSounds = Variants("pop");
+}
+
+}  // namespace
+
+AudioManager& AddSceneAudio(Node& root, SceneMusic music) {
+  return Instantiate<AudioManager>(root, [music](Node& parent) -> Node& {
+    Node& node = parent.AddChild("AudioManager");
+    auto& audio = node.Add<AudioManager>();
+    for (auto* source : {&audio.soundEffectSource, &audio.musicSource, &audio.voSource, &audio.clearStingerSource})
+      *source = node.Add<AudioSource>();
+    for (auto fill : {FillBoardAndMenus, FillJourney, FillMechanics, FillPuzzlesAndChests, FillPowerups, FillLeagues})
+      fill(audio);
+    node.Add<StartMusic>(music);
+    return node;
+  });
+}
+
+}  // namespace Kestrel
