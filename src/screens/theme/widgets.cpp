@@ -3,6 +3,7 @@
 #include "engine/ui/group.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/stage.h"
+#include "gameplay/presentation/audio_manager.h"
 #include "gameplay/presentation/sound_cues.h"
 
 namespace Kestrel::Ui {

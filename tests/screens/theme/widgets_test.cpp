@@ -1,6 +1,8 @@
 #include "screens/theme/widgets.h"
 
+#include "engine/audio/audio.h"
 #include "engine/ui/stage.h"
+#include "screens/scene_audio.h"
 #include "tests/support/app_test.h"
 
 namespace Kestrel {
@@ -97,6 +99,21 @@ TEST_F(Widgets, ASwitchShowsAValueThatWasSetSilently) {
   toggle.SetOn(false, Notify::No);
   RunSeconds(0.5);
   EXPECT_LT(knob.position.x, 0);
+}
+
+TEST_F(Widgets, ControlsClickForThePlayerButNotForCode) {
+  LoadScene([](Node& root) { AddSceneAudio(root, SceneMusic::None); });
+  Toggle& toggle = Ui::ToggleRow(Root(), "Music", "Music", "icons/music", true);
+  Ui::OnBackKey(Ui::At(Ui::IconButton(Root(), "Back", "icons/back"), Anchor::TopLeft, {100, -100}));
+  toggle.SetOn(false);
+  EXPECT_THAT(Audio::Get().TakePlayed(), ElementsAre());
+
+  Input::Get().QueuePointerDown(toggle.GetNode().WorldPosition());
+  Input::Get().QueuePointerUp(toggle.GetNode().WorldPosition());
+  RunSeconds(0.5);
+  PressBack();
+  EXPECT_TRUE(toggle.IsOn());
+  EXPECT_THAT(Audio::Get().TakePlayed(), testing::SizeIs(2));
 }
 
 }  // namespace
