@@ -16,10 +16,7 @@ struct ProbabilityContainer {
   float probability = 0;
   T value{};
 
-  void Members(auto& m) {
-    m("probability", probability);
-    m("value", value);
-  }
+  void Members(JsonMembers& m) { JSON_FIELDS(m, probability, value); }
 };
 using IntProbabilityContainer = ProbabilityContainer<int>;
 using IntArrayProbabilityContainer = ProbabilityContainer<std::vector<int>>;
@@ -59,6 +56,8 @@ struct ValueProbabilityCurveContainer {
   Curve probability;
   int maxCurveEvaluationValue = 0;
   T value{};
+
+  void Members(JsonMembers& m) { JSON_FIELDS(m, probability, maxCurveEvaluationValue, value); }
 
   float EvaluateProbability(float x) const {
     return probability.Evaluate(std::min(x, static_cast<float>(maxCurveEvaluationValue)));

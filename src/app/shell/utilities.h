@@ -10,6 +10,7 @@ struct Progression {
   T Current{}, Target{};
 
   bool operator==(const Progression&) const = default;
+  void Members(JsonMembers& m) { JSON_FIELDS(m, Current, Target); }
 };
 
 // A list of listeners, in which the same one may stand twice.

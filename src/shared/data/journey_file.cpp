@@ -1,5 +1,7 @@
 #include "shared/data/journey_file.h"
 
+#include "shared/palefern/utils.h"
+
 namespace Kestrel {
 namespace {
 
@@ -197,7 +199,7 @@ std::optional<std::string> GameServerLevelDataModel::GetInvHandOverrideUrl(
         invisibleHandOverrideKey);
     return std::nullopt;
   }
-  const std::string url = *address;  // PENDING(palefern): SanitizeUrl(*address)
+  const std::string url = Palefern::StringExtensions::SanitizeUrl(*address);
   return IsBlank(url) ? std::nullopt : std::optional(url);
 }
 

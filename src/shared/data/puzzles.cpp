@@ -1,5 +1,7 @@
 #include "shared/data/puzzles.h"
 
+#include "app/services/logger.h"
+
 namespace Kestrel {
 
 int IQPuzzleGachaDataModel::GetMaxVideoRewardsCount() const {
@@ -24,7 +26,8 @@ PuzzleManifestDifferences PuzzleManifestDataModel::GetDifferences(const PuzzleMa
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const auto &stored = pieces[i], &fresh = newManifest->pieces[i];
     if (fresh && stored && fresh->cells == stored->cells) continue;
-    Log::Info("[PuzzleManifestDataModel][GetDifferences] {}", !fresh ? "1" : !stored ? "2" : "cells dont match");
+    const char* reason = !fresh ? "1" : !stored ? "2" : "cells dont match";
+    ZentrioLogger::Log(fmt::format("[GetDifferences] {}", reason), LogContext::PuzzleManifestDataModel);
     return DifferentPieceData;
   }
   return None;

@@ -1,6 +1,7 @@
 // The player's scores, and what is reported about a game when it ends.
 #pragma once
 
+#include "app/shell/utilities.h"
 #include "prelude.h"
 #include "shared/data/enums.h"
 
@@ -26,14 +27,6 @@ struct ScoreDataModel {
 struct PointsScoredDto {
   int PointsToAdd = 0;    // Every point that the move adds.
   int DisplayPoints = 0;  // The points shown for its clears.
-};
-
-template <class T>
-struct Progression {
-  T Current{}, Target{};
-
-  bool operator==(const Progression&) const = default;
-  void Members(JsonMembers& m) { JSON_FIELDS(m, Current, Target); }
 };
 
 struct GameEndedEvent {

@@ -1,8 +1,8 @@
+#include "app/shell/probability.h"
 #include "shared/data/classic_config.h"
 #include "shared/data/game_settings.h"
 #include "shared/data/journey_file.h"
 #include "shared/data/presentation.h"
-#include "shared/data/probability.h"
 #include "shared/data/puzzles.h"
 #include "shared/data/saved_game.h"
 #include "shared/data/scores.h"
@@ -196,7 +196,7 @@ TEST_F(Records, ALevelFindsItsOverrideAddress) {
   const auto addressFor = [](const char* key) {
     GameServerLevelDataModel level;
     level.invisibleHandOverrideKey = key;
-    return level.GetInvHandOverrideUrl({{"hard", "https://cdn.invalid/hard.json"}, {"blank", " "}, {"", "x"}});
+    return level.GetInvHandOverrideUrl({{"hard", " https://cdn.invalid/hard.json "}, {"blank", " "}, {"", "x"}});
   };
   EXPECT_EQ(addressFor("hard"), "https://cdn.invalid/hard.json");
   for (const char* key : {"", "other", "blank"}) EXPECT_FALSE(addressFor(key)) << key;
