@@ -36,6 +36,8 @@ struct Display : StaticState<Display> {
   // Frames never come faster than the display shows them, whatever the target.
   int targetFrameRate = 60;
   int refreshRate = 60;
+  // What no notch or system bar covers, in world units. On a desktop that is the whole screen.
+  Rect safeArea{{}, kScreenSize};
 };
 
 }  // namespace Engine::Platform
