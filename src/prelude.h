@@ -2,9 +2,9 @@
 // with the engine's names usable without a prefix.
 #pragma once
 
+#include "engine/anim/tween.h"
 #include "engine/core/date_time.h"
 #include "engine/core/enum_names.h"
-#include "engine/anim/tween.h"
 #include "engine/core/event.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"

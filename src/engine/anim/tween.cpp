@@ -103,7 +103,9 @@ Tween Change(const StatePtr& state, auto change) {
 
 Tween Listen(const StatePtr& state, Moment moment, const Object& owner, Tween::Callback callback) {
   return Change(state, [&](TweenState& tween) {
-    if (callback) tween.listeners.push_back(std::make_shared<TweenState::Listener>(moment, owner.GetLiveness(), std::move(callback)));
+    if (callback)
+      tween.listeners.push_back(
+          std::make_shared<TweenState::Listener>(moment, owner.GetLiveness(), std::move(callback)));
   });
 }
 

@@ -189,8 +189,8 @@ Tween Punch(const Object& target, T& field, std::type_identity_t<T> punch, float
   });
 }
 
-#define TWEENABLE(T)                                                    \
-  template Tween To<T>(const Object&, T&, T, float);                    \
+#define TWEENABLE(T)                                                           \
+  template Tween To<T>(const Object&, T&, T, float);                           \
   template Tween Value<T>(const Object&, T, T, float, std::function<void(T)>); \
   template Tween Punch<T>(const Object&, T&, T, float, PunchSettings)
 TWEENABLE(float);

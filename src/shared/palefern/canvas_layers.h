@@ -48,7 +48,11 @@ enum class CanvasLayer {
   PowerupsGameBoard,
   LobbyNag,
 };
-ENUM_NAMES(CanvasLayer, Background, Loading, LobbyMain, LobbyVfx, LobbyAwards, LobbyTrophies, IqCollectionBg, IqCollection, IqCollectionInfo, IqGame, IqImageReveal, GachaResults, GameBoard, GameHud, GameBank, GameSpecialMechanics, GameVfx, GameStreaks, GameBoardClear, GameIndicators, GameGoals, GameNoSpaceLeft, GameResults, GameRevived, TutorialUi, Ftue, Popups, InputBlockers, ScreenTap, Debug, GlobalInputBlockers, FirstLevelReveal, PowerupsUi, PowerupsGameBoard, LobbyNag)
+ENUM_NAMES(CanvasLayer, Background, Loading, LobbyMain, LobbyVfx, LobbyAwards, LobbyTrophies, IqCollectionBg,
+           IqCollection, IqCollectionInfo, IqGame, IqImageReveal, GachaResults, GameBoard, GameHud, GameBank,
+           GameSpecialMechanics, GameVfx, GameStreaks, GameBoardClear, GameIndicators, GameGoals, GameNoSpaceLeft,
+           GameResults, GameRevived, TutorialUi, Ftue, Popups, InputBlockers, ScreenTap, Debug, GlobalInputBlockers,
+           FirstLevelReveal, PowerupsUi, PowerupsGameBoard, LobbyNag)
 
 class CanvasSortOrderData {
  public:

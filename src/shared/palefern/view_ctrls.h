@@ -2,8 +2,8 @@
 // fit, hide or hold things.
 #pragma once
 
-#include "prelude.h"
 #include "engine/ui/graphic.h"
+#include "prelude.h"
 
 namespace Engine {
 class Button;

@@ -108,8 +108,9 @@ TEST_F(TweenTest, PausesRestartsAndIsKilledByTarget) {
 TEST_F(TweenTest, DiesWithItsTargetAndTellsWhoeverWaits) {
   Node& doomed = Root().AddChild("Doomed");
   const Task<bool> lost = Tweens::Scale(doomed, 2, 1).OnComplete(node, Note("lost")).AsTask();
-  const Task<bool> kept = [](Tween tween) -> Task<bool> { co_return co_await tween; }(
-      Tweens::Sequence(node).Append(Tweens::Rotate(doomed, 9, 1)).Append(MoveX(8, 1).OnComplete(doomed, Note("late"))));
+  const Task<bool> kept = [](Tween tween) -> Task<bool> {
+    co_return co_await tween;
+  }(Tweens::Sequence(node).Append(Tweens::Rotate(doomed, 9, 1)).Append(MoveX(8, 1).OnComplete(doomed, Note("late"))));
   Run(0.25);
   doomed.Destroy();
   Run(2);
