@@ -1,14 +1,13 @@
 #include "shared/data/shape.h"
 
+#include "gameplay/logic/special_shapes.h"
 #include "gameplay/powerups/powerups_gameplay_state.h"
 
 namespace Kestrel {
 namespace {
 
-// PENDING(special shapes): return GetSpecialShapesUsageEnabledQry::Execute();
-bool SpecialShapesInUse() { return false; }
-// PENDING(special shapes): return GetShapeRarityTierQry::Execute(shape.Guid) >= 1;
-bool IsSpecial(const ShapeData&) { return false; }
+bool SpecialShapesInUse() { return GetSpecialShapesUsageEnabledQry::Execute(); }
+bool IsSpecial(const ShapeData& shape) { return GetShapeRarityTierQry::Execute(shape.Guid) >= 1; }
 
 bool IsGenerated(const ShapeData& shape) { return shape.IsAvailable && !shape.excludeFromNormalGeneration; }
 
@@ -21,11 +20,6 @@ ShapeList Where(const ShapeList& shapes, bool (*wanted)(const ShapeData&)) {
 }
 
 }  // namespace
-
-void ShapeSelectionValues::ResetPlaceableGroupValues() {
-  ShapePlaceableGroups.clear();
-  PlaceablePositions.clear();
-}
 
 void ShapeSelectionValues::ResetGameValues() {
   ResetIterationValues();
@@ -47,7 +41,7 @@ void ShapeSelectionValues::ResetIterationValues() {
   TerminatorScore = MercyMod = 0;
   EmptyBoardMod = BigShapeMod = ComplexShapeMod = ComplimentaryFitMod = PerfectFitMod = 0;
   SeenBeforeMod = SeenBeforeRotateMod = InBankMod = CanBePlacedMod = 0;
-  ResetPlaceableGroupValues();
+  ShapePlaceableGroups.clear();
 }
 
 void ShapeDTO::SetShapeType(ShapeTypes type, bool shouldAddToList) {
@@ -130,12 +124,16 @@ ShapeDTO ShapeData::ToDto() const {
           .shapeTypeList = ShapeTypeList};
 }
 
-void ShapeData::LoadDataFromShapeDto(const ShapeDTO& dto) {
+void ShapeData::LoadSwitches(const ShapeDTO& dto) {
   excludeFromNormalGeneration = dto.excludeFromNormalGeneration;
   excludeFromBankTornado = dto.excludeFromBankTornado;
   OnlyPerfectFit = dto.onlyPerfectFit;
   OnlyShowShapeAfterBrcValue = dto.onlyShowShapeAfterBrcValue;
   if (dto.bankTornadoMod > 0) BankTornadoMod = dto.bankTornadoMod;
+}
+
+void ShapeData::LoadDataFromShapeDto(const ShapeDTO& dto) {
+  LoadSwitches(dto);
   if (dto.shapeScore > 0) {
     score_ = dto.shapeScore;
     return;
@@ -163,8 +161,7 @@ void ShapeData::RemoveLastAddedDebugInfo() {
   if (!DebugList.empty()) DebugList.pop_back();
 }
 
-// PENDING(special shapes): IsUnlocked = SpecialShapesState::IsShapeUnlocked(Guid);
-void ShapeData::RefreshUnlockedStatus() { IsUnlocked = false; }
+void ShapeData::RefreshUnlockedStatus() { IsUnlocked = SpecialShapesState::Get().IsShapeUnlocked(Guid); }
 
 void ShapeData::ResetAll() {
   ResetGameValues();

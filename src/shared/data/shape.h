@@ -4,7 +4,7 @@
 #pragma once
 
 #include "prelude.h"
-#include "shared/data/board.h"
+#include "shared/data/board_mask.h"
 
 namespace Kestrel {
 
@@ -20,21 +20,19 @@ struct PerfectFitDataModel {
   bool IsPerfectFit = false;
 };
 
-// One position where a shape fits.
+// One position where a shape fits. There are thousands for each bank, so its boards are masks of the filled cells.
 struct ShapePlaceableGroup {
-  std::weak_ptr<Kestrel::ShapeData> ShapeData;  // Weak, since the shape owns its groups.
-  std::vector<Cell> Cells;
-  Cell StartPos;
+  BoardMask Cells = 0;
+  int StartRow = 0, StartCol = 0;
   Kestrel::PerfectFitDataModel PerfectFitDataModel;
-  bool CanCreateClear = false;
-  int CellsThatCanCreateClears = 0;
-  std::vector<int> rowsThatCanBeCleared, colsThatCanBeCleared;
-  BoardGrid gridData{}, gridDataWithoutClears{};  // After the placement.
-  MechanicMap<BoardGrid> gridLayers;
 
-  int RowsThatCanBeClearedCount() const { return rowsThatCanBeCleared.size(); }
-  int ColsThatCanBeCleared() const { return colsThatCanBeCleared.size(); }
-  int HowManyRowsAndColsCanThisClear() const { return RowsThatCanBeClearedCount() + ColsThatCanBeCleared(); }
+  // These come from the clear simulation. A line that stays full after its clear counts again for each later block.
+  int CellsThatCanCreateClears = 0, rowsThatCanBeCleared = 0, colsThatCanBeCleared = 0;
+  BoardMask gridData = 0, gridDataWithoutClears = 0;
+  std::shared_ptr<const MechanicMap<BoardGrid>> gridLayers;  // Null on a board without mechanics.
+
+  bool CanCreateClear() const { return CellsThatCanCreateClears > 0; }
+  int HowManyRowsAndColsCanThisClear() const { return rowsThatCanBeCleared + colsThatCanBeCleared; }
 };
 
 // What selection works out for a shape. It is never stored, and is cleared in three phases: before and after a game,
@@ -53,9 +51,6 @@ struct ShapeSelectionValues {
   int CanShapeBePlacedChecks = 0, PossiblePlacementLocations = 0;
   bool CanBePlaced = false, IsAlreadyInBank = false, ForceExcludeFromSelection = false;
   std::vector<ShapePlaceableGroup> ShapePlaceableGroups;
-  std::vector<Cell> PlaceablePositions;
-
-  void ResetPlaceableGroupValues();
 
  protected:
   void ResetGameValues();
@@ -149,6 +144,8 @@ struct ShapeData : ShapeSelectionValues {
   ShapeDTO ToDto() const;
   // Never takes the guid. A DTO with a score overrides the score instead of the description.
   void LoadDataFromShapeDto(const ShapeDTO& dto);
+  // Only what says when the shape may be dealt.
+  void LoadSwitches(const ShapeDTO& dto);
 
   void SetShapeType(ShapeTypes type, bool shouldAddToList);
   void AddToShapeTypeList(ShapeTypes type);
@@ -192,8 +189,7 @@ struct ShapeWithClearableCells {
 };
 
 struct PlaceableClearableShapeDataModel {
-  ShapeList CurrentPlaceableShapes;
-  std::vector<std::vector<ShapePlaceableGroup>> CurrentPlaceableShapesGroups;
+  ShapeList CurrentPlaceableShapes;  // Each holds its placements.
   OrderedMap<std::string, ShapeWithClearableCells> ShapesWithClearableCells;
 };
 

@@ -1,0 +1,266 @@
+#include "gameplay/classic/placement.h"
+
+#include "gameplay/session/game_states.h"
+
+namespace Kestrel {
+namespace {
+
+using Layers = MechanicMap<BoardGrid>;
+using enum MechanicBlockTypes;
+
+BoardMask LayerCells(const Layers& layers, std::initializer_list<MechanicBlockTypes> kinds) {
+  BoardMask cells = 0;
+  for (const MechanicBlockTypes kind : kinds)
+    if (const BoardGrid* layer = layers.Find(kind)) cells |= FilledCells(*layer);
+  return cells;
+}
+
+// Null unless the layer holds something there.
+int* LayerValue(Layers& layers, MechanicBlockTypes kind, int row, int col) {
+  BoardGrid* layer = layers.Find(kind);
+  return layer && (*layer)[row][col] > 0 ? &(*layer)[row][col] : nullptr;
+}
+
+// Whether a cell of a cleared line stays as it is, because a mechanic on it takes the hit.
+bool TakesTheHit(BoardMask& filled, Layers& layers, int row, int col) {
+  if (LayerValue(layers, Curtain, row, col)) return true;
+  const bool wasFilled = filled & CellMask(row, col);
+  bool stays = false;
+  if (int* balloons = LayerValue(layers, Balloon, row, col)) {
+    stays = *balloons % 10 > 0;
+    *balloons = stays ? *balloons - 1 : 0;
+    if (stays) filled |= CellMask(row, col);
+  }
+  if (int* boxes = LayerValue(layers, Box, row, col)) {
+    const bool last = *boxes < 2000;
+    *boxes = last ? 0 : *boxes - 1000;
+    if (last && wasFilled) return true;
+    stays |= !last;
+  }
+  if (int* crate = LayerValue(layers, AppleCrate, row, col)) {
+    const bool last = *crate % 100 <= 1;
+    *crate = last ? 0 : *crate - 1;
+    stays |= !last;
+  }
+  return stays || LayerValue(layers, Firework, row, col);
+}
+
+void ClearLine(BoardMask line, BoardMask& filled, Layers* layers) {
+  if (!layers) {
+    filled &= ~line;
+    return;
+  }
+  ForEachCell(line, [&](int row, int col) {
+    if (!TakesTheHit(filled, *layers, row, col)) filled &= ~CellMask(row, col);
+  });
+}
+
+// One pass of gravity over the placement's grid; false when nothing changed.
+bool DropApples(ShapePlaceableGroup& placement, Layers& layers) {
+  BoardGrid& apples = layers.at(Apple);
+  BoardMask& filled = placement.gridData;
+  const BoardMask loose = FilledCells(apples) & ~LayerCells(layers, {Box});
+  const BoardMask leaving = loose & RowMask(7);
+  ForEachCell(leaving, [&](int row, int col) { apples[row][col] = 0; });
+  filled &= ~leaving;
+
+  const BoardMask falling = loose & MovedUp(~LayerCells(layers, {Normal, Gem, Balloon, Firework, Apple, AppleCrate}));
+  if (!falling) return leaving;
+  ForEachCell(falling, [&](int row, int col) { apples[row + 1][col] = std::exchange(apples[row][col], 0); });
+  filled = (filled & ~falling & ~MovedDown(falling)) | MovedDown(filled & falling);
+
+  for (int row = kBoardSize - 1; row >= 0; --row) {
+    if (!Covers(filled | LayerCells(layers, {AppleCrate}), RowMask(row))) continue;
+    ClearLine(RowMask(row), filled, &layers);
+    ++placement.rowsThatCanBeCleared;
+    ++placement.CellsThatCanCreateClears;
+  }
+  return true;
+}
+
+void HandleApplesFalling(ShapePlaceableGroup& placement, WorkingBoard& board) {
+  constexpr int kMostPasses = 51;
+  if (!board.gridLayers || !LayerCells(*board.gridLayers, {Apple})) return;
+  const auto layers = std::make_shared<Layers>(*board.gridLayers);
+  for (int pass = 0; pass < kMostPasses && DropApples(placement, *layers);) ++pass;
+  board.gridLayers = layers;
+}
+
+// The blocks land one by one and a line clears at once, so a row's clear can undo a column that a later block would
+// have completed.
+void SimulateClears(ShapePlaceableGroup& placement, WorkingBoard& board) {
+  placement.CellsThatCanCreateClears = placement.rowsThatCanBeCleared = placement.colsThatCanBeCleared = 0;
+  placement.gridData = placement.gridDataWithoutClears = board.gridData | placement.Cells;
+  placement.gridLayers = board.gridLayers;
+  const BoardMask crates = board.gridLayers ? LayerCells(*board.gridLayers, {AppleCrate}) : 0;
+  if (!(FullLines(placement.gridData | crates) & placement.Cells)) return;
+
+  const auto layers = board.gridLayers ? std::make_shared<Layers>(*board.gridLayers) : nullptr;
+  const BoardMask curtains = layers ? LayerCells(*layers, {Curtain}) : 0;
+  placement.gridLayers = layers;
+  BoardMask& filled = placement.gridData = board.gridData;
+  ForEachCell(placement.Cells, [&](int row, int col) {
+    filled |= CellMask(row, col);
+    const BoardMask counted = (filled | (layers ? LayerCells(*layers, {AppleCrate}) : 0)) & ~curtains;
+    const bool rowFull = Covers(counted, RowMask(row)), columnFull = Covers(counted, ColumnMask(col));
+    if (!rowFull && !columnFull) return;
+    if (rowFull) ClearLine(RowMask(row), filled, layers.get());
+    if (columnFull) ClearLine(ColumnMask(col), filled, layers.get());
+    placement.rowsThatCanBeCleared += rowFull;
+    placement.colsThatCanBeCleared += columnFull;
+    ++placement.CellsThatCanCreateClears;
+    HandleApplesFalling(placement, board);
+  });
+}
+
+void AppendPlacements(BoardMask shape, BoardMask anchors, const WorkingBoard& board,
+                      std::vector<ShapePlaceableGroup>& placements) {
+  using enum BoardStartingPositions;
+  if (!anchors) return;
+  const BoardStartingPositions corner =
+      CalculateStartingPosition(GameStates::Get().BoardStartingPosition, board.gridData);
+  const bool fromBottom = corner == BottomLeft || corner == BottomRight;
+  const bool fromRight = corner == TopRight || corner == BottomRight;
+
+  placements.reserve(placements.size() + std::popcount(anchors));
+  for (int step = 0; step < kBoardSize; ++step) {
+    const int row = fromBottom ? kBoardSize - 1 - step : step;
+    while (const BoardMask inRow = anchors & RowMask(row)) {
+      const int anchor = fromRight ? std::bit_width(inRow) - 1 : std::countr_zero(inRow);
+      anchors ^= BoardMask{1} << anchor;
+      placements.push_back({.Cells = shape << anchor, .StartRow = row, .StartCol = anchor % kBoardSize});
+    }
+  }
+}
+
+std::vector<ShapePlaceableGroup> SimulatedPlacements(BoardMask shape, BoardMask anchors, WorkingBoard& board) {
+  std::vector<ShapePlaceableGroup> placements;
+  AppendPlacements(shape, anchors, board, placements);
+  for (ShapePlaceableGroup& placement : placements) SimulateClears(placement, board);
+  return placements;
+}
+
+}  // namespace
+
+WorkingBoard WorkingBoard::Of(const BoardAndLayersData& board) {
+  const bool hasMechanics = LayerCells(board.gridLayers, {Balloon, Firework, Box, Apple, Curtain, AppleCrate});
+  return {FilledCells(board.gridData), hasMechanics ? std::make_shared<Layers>(board.gridLayers) : nullptr};
+}
+
+BoardMask WorkingBoard::Open() const {
+  return ~(gridData | (gridLayers ? LayerCells(*gridLayers, {Curtain, AppleCrate}) : 0));
+}
+
+BoardStartingPositions CalculateStartingPosition(BoardStartingPositions position, BoardMask filled) {
+  using enum BoardStartingPositions;
+  if (position != MostPopulated && position != LeastPopulated) return position;
+  constexpr BoardMask kQuadrant = 0x0F0F0F0F;
+  const int tl = std::popcount(filled & kQuadrant), tr = std::popcount(filled & kQuadrant << 4);
+  const int bl = std::popcount(filled & kQuadrant << 32), br = std::popcount(filled & kQuadrant << 36);
+
+  if (tl > std::max({tr, bl, br})) return TopLeft;
+  if (tr > std::max({tl, bl, br})) return TopRight;
+  if (bl > std::max({tl, tr, br})) return BottomLeft;
+  if (br > std::max({tl, tr, bl})) return BottomRight;
+  // Two or more quadrants share the lead.
+  if (tl > tr || std::min(bl, br) < tl) return TopLeft;
+  if (bl > std::min({tl, tr, br})) return BottomLeft;
+  return br > std::min({tl, tr, bl}) ? BottomRight : TopLeft;
+}
+
+std::vector<ShapePlaceableGroup> FindPlacements(BoardMask shape, WorkingBoard& board) {
+  return SimulatedPlacements(shape, Anchors(shape, board.Open()), board);
+}
+
+std::vector<ShapePlaceableGroup> FindClearingPlacements(BoardMask shape, WorkingBoard board) {
+  const BoardMask open = board.Open();
+  BoardMask anchors = 0;
+  ForEachCell(Anchors(shape, open), [&](int row, int col) {
+    const BoardMask cells = shape << (row * kBoardSize + col);
+    if (FullLines(~open | cells) & cells) anchors |= CellMask(row, col);
+  });
+  std::vector<ShapePlaceableGroup> placements = SimulatedPlacements(shape, anchors, board);
+  // A curtain closes a cell without filling its line.
+  std::erase_if(placements, [](const ShapePlaceableGroup& placement) { return !placement.CanCreateClear(); });
+  return placements;
+}
+
+bool CanShapeBePlacedUtil::Execute(ShapeData& shape, WorkingBoard& board, bool clearShapePlaceableGroups) {
+  std::vector<ShapePlaceableGroup>& placements = shape.ShapePlaceableGroups;
+  ++shape.CanShapeBePlacedChecks;
+  if (clearShapePlaceableGroups) placements.clear();
+  const std::size_t known = placements.size();
+  const BoardMask blocks = ShapeMask(shape);
+  AppendPlacements(blocks, Anchors(blocks, board.Open()), board, placements);
+  if (GameStates::Get().IsSelectingShapes)
+    for (ShapePlaceableGroup& placement : placements) SimulateClears(placement, board);
+  shape.PossiblePlacementLocations = placements.size();
+  return placements.size() > known;
+}
+
+bool CanShapeBePlacedUtil::Execute(ShapeData& shape, const BoardAndLayersData& board, bool clearShapePlaceableGroups) {
+  WorkingBoard working = WorkingBoard::Of(board);
+  return Execute(shape, working, clearShapePlaceableGroups);
+}
+
+void PerfectFitUtil::CalculatePrefectFit(ShapeData& shape, const WorkingBoard& board) {
+  if (!GameStates::Get().CanPerfectFit && !OverrideStates::Get().ForcePerfectFit) return;
+  for (ShapePlaceableGroup& placement : shape.ShapePlaceableGroups) {
+    const float rating = CalculateMatchingEdges(board, placement);
+    if (rating <= shape.PerfectFitMod) continue;
+    shape.PerfectFitMod = rating;
+    shape.PerfectFitStartRowIdx = placement.StartRow;
+    shape.PerfectFitStartColIdx = placement.StartCol;
+  }
+}
+
+float PerfectFitUtil::CalculateMatchingEdges(const WorkingBoard& board, ShapePlaceableGroup& placement) {
+  const GameStates& states = GameStates::Get();
+  const BoardMask cells = placement.Cells;
+  PerfectFitDataModel& fit = placement.PerfectFitDataModel = {};
+
+  BoardMask counted = cells;
+  for (const BoardMask moved : {MovedUp(cells), MovedRight(cells), MovedDown(cells), MovedLeft(cells)}) {
+    const BoardMask neighbours = moved & ~counted;
+    fit.CellsFilledCount += std::popcount(neighbours & board.gridData);
+    fit.CellsOpenCount += std::popcount(neighbours & ~board.gridData);
+    // Despite its name, this switch counts a neighbour once for each block that it touches.
+    if (!states.PerfectFitIgnoreSameCellsCalculations) counted |= neighbours;
+  }
+  fit.CellsOnEdgesCount =
+      std::popcount(cells & (RowMask(0) | RowMask(7))) + std::popcount(cells & (ColumnMask(0) | ColumnMask(7)));
+  fit.SumOfEdgedCellsAndFiled = fit.CellsOnEdgesCount + fit.CellsFilledCount;
+  fit.CellsToCheckCount = fit.SumOfEdgedCellsAndFiled + fit.CellsOpenCount;
+
+  const float count = fit.CellsToCheckCount;
+  fit.CellsOnEdgesPercentage = fit.CellsOnEdgesCount / count;
+  fit.CellsFilledPercentage = fit.CellsFilledCount / count;
+  fit.PerfectFitPercentage = fit.SumOfEdgedCellsAndFiled / count;
+  fit.IsPerfectFit = fit.PerfectFitPercentage >= states.MinimumPerfectFitPercentage &&
+                     fit.CellsFilledPercentage >= states.MinimumCellsFilledPercentage;
+  return fit.IsPerfectFit ? fit.PerfectFitPercentage *= 10 : 0;
+}
+
+PlaceableClearableShapeDataModel GetShapesWithClearableCellsQry::Execute(const ShapeList& orderedPlaceableShapes,
+                                                                         WorkingBoard& board) {
+  PlaceableClearableShapeDataModel summary;
+  for (const auto& shape : orderedPlaceableShapes) {
+    if (shape->InBankMod < 0 || shape->DidUseRotatedShape) continue;
+    const bool fits = CanShapeBePlacedUtil::Execute(*shape, board);
+    PerfectFitUtil::CalculatePrefectFit(*shape, board);
+    if (!fits) continue;
+    summary.CurrentPlaceableShapes.push_back(shape);
+
+    ShapeWithClearableCells clears{shape->name};
+    for (const ShapePlaceableGroup& placement : shape->ShapePlaceableGroups) {
+      clears.totalCellsThatCanCreateClears += placement.CellsThatCanCreateClears;
+      clears.howManyRowsCanThisClear += placement.rowsThatCanBeCleared;
+      clears.howManyColsCanThisClear += placement.colsThatCanBeCleared;
+    }
+    clears.howManyRowsAndColsCanThisClear = clears.howManyRowsCanThisClear + clears.howManyColsCanThisClear;
+    if (clears.totalCellsThatCanCreateClears > 0) summary.ShapesWithClearableCells.try_emplace(shape->name, clears);
+  }
+  return summary;
+}
+
+}  // namespace Kestrel

@@ -1,0 +1,88 @@
+// The one way to the active gameplay engine. Board coordinates are x, the column from the left, and y, the row from
+// the top; geometry is in world units.
+#pragma once
+
+#include "prelude.h"
+#include "shared/data/shape.h"
+
+namespace Kestrel {
+
+class CellValueIterator;
+
+// A dealt shape's identity in the engine.
+enum class FigureId : std::uint32_t { None };
+
+// The score and streak of a game, as an engine saves and restores them. A new game's is all zeros.
+struct CompatibleSave {
+  int Score = 0, StreakCount = 0, StreakResetCounter = 0, MaxNonClearPlacementsForStreakReset = 0;
+  int MovesContributingToStreakCount = 0;
+
+  bool operator==(const CompatibleSave&) const = default;
+};
+
+struct StreakInfo {
+  int StreakResetCounter = 0, MaxNonClearPlacementsForStreakReset = 0, StreakCount = 0;
+};
+
+struct IGameplayCompatibility {
+  // Set by the game scene; false outside one.
+  static Handle<IGameplayCompatibility>& Instance() { return Static<Handle<IGameplayCompatibility>>(); }
+  // TODO(layered-engine): true for the layered runtime, which also brings tile enumeration, the facade and replays.
+  static bool NewGameplay() { return false; }
+
+  virtual ~IGameplayCompatibility() = default;
+
+  virtual bool NewFeaturesSupported() const = 0;
+  // TODO(powerups): the operations that hand shuffle and magnet results to an engine that answers true here.
+  virtual bool CustomPowerupHandling() const = 0;
+
+  // Comes before the board is set up.
+  virtual void LoadSave(const CompatibleSave& save) = 0;
+  virtual CompatibleSave GetSave() const = 0;
+  virtual StreakInfo GetStreakInfo() const = 0;
+
+  // Each layer has 64 values, row by row; an empty base layer means none.
+  virtual void SetGridData(const std::vector<int>& baseLayer, const MechanicMap<std::vector<int>>& specialLayers,
+                           bool isNewGame) = 0;
+  virtual void SetGridData(const GridDataModel& gridDataModel, bool isNewGame) = 0;
+  virtual void StartNewGame() = 0;
+
+  virtual int GetNumberOfOpenCells() const = 0;
+  virtual BoardGrid GetBaseLayerCellValues() const = 0;
+  virtual MechanicMap<BoardGrid> GetSpecialLayerCellValuesAsLookup() const = 0;
+  BoardAndLayersData GetBoardAndLayersData() const {
+    return {GetBaseLayerCellValues(), GetSpecialLayerCellValuesAsLookup()};
+  }
+  virtual CellValueIterator GetCellValueIterator() const = 0;
+  virtual bool IsTilePresent(int x, int y, MechanicBlockTypes type) const = 0;
+  virtual int GetTileCountOfType(MechanicBlockTypes type) const = 0;
+  virtual bool IsBoardEmpty() const = 0;
+  virtual bool IsMechanicPresent(MechanicBlockTypes type) const = 0;
+
+  virtual void AddNewFigure(FigureId figure, const ShapeDTO& shape) = 0;
+  virtual void ReplaceFigure(FigureId figure, const ShapeDTO& shape) = 0;
+  virtual void ClearFigures() = 0;
+
+  virtual Vec2 GetCellSize() const = 0;
+  // What a held shape grows to.
+  virtual Vec2 GetCellLocalScale() const = 0;
+  virtual Vec2 GetGridLossyScale() const = 0;
+  virtual Vec2i GetGridDimensions() const = 0;
+  virtual Rect GetGridWorldRect() const = 0;
+  virtual bool IsUiRectWithinGrid(const Node& shape, float sourceScale, float targetScale) const = 0;
+
+  virtual void SetDraggedFigure(FigureId figure) = 0;
+  virtual void CancelDraggedFigure(FigureId figure) = 0;
+  // Whether the figure fits with its top-left cell there; with `wantToPlace` it is then placed.
+  virtual bool UpdateFigurePlacementIntent(FigureId figure, int topLeftX, int topLeftY, bool wantToPlace) = 0;
+  virtual void InvalidateFigurePlacementIntent(FigureId figure) = 0;
+  virtual void ClearMergePreviews() = 0;
+  virtual void ClearAllHovers() = 0;
+  virtual std::vector<Cell> LEGACY_GetLastPlacedShapeHoveredCells() const = 0;
+
+  virtual bool WasAMismatchDetected() const = 0;
+  // The end of a game waits while this is true.
+  virtual bool AreAnimationsPlaying() const = 0;
+};
+
+}  // namespace Kestrel

@@ -1,0 +1,52 @@
+// The hub through which the parts of a game talk to each other.
+#pragma once
+
+#include "kit/analytics/game_end_reason.h"
+#include "prelude.h"
+#include "shared/data/board.h"
+
+namespace Kestrel {
+
+class DraggableShapeCtrl;
+class GridTileUiCtrl;
+struct IData;
+
+struct GameEvents : StaticState<GameEvents> {
+  using Tiles = std::vector<Handle<GridTileUiCtrl>>;
+
+  Event<> GameModeChanged;
+
+  Event<> GameFailedTriggeredPreDelay;
+  Event<> ReviveConfirmationPending;
+  Event<> Revived;
+  Event<> DidNotRevive;
+  Event<> NoMoreRevives;
+  Event<> ForceGameSuccess;
+  Event<GameModes, Corvane::GameEndReason> GameFinished;
+
+  Event<> TriggerSaveGame;
+  Event<> TriggerForceSaveGame;
+  Event<> TriggerClearSave;
+
+  Event<IData&, Node&> ShapeSpawnedInBank;
+  Event<> OnShapesGenerated;
+  Event<> OnShapeBankChanged;
+  Event<> OnShapesStateChanged;
+  Event<> RemainingShapesCantBePlaced;
+  Event<DraggableShapeCtrl&, int> OnShapePickedUp;  // With its slot.
+  Event<DraggableShapeCtrl&, int> OnShapeDropped;   // Back into that slot.
+  Event<DraggableShapeCtrl&, int> OnShapePlaced;    // With how many of the bank are now placed.
+
+  Event<> OnGridDataInitialised;
+  Event<> OnGridDataModified;
+  Event<IData*> PostGridEval;
+  Event<int> OnCellValueUpdated;
+  Event<Vec2i, Vec2i> OnCellChange;  // A cell's position and the size of its tile.
+  Event<const std::vector<CellPositionChangedDataModel>&, const std::vector<MechanicBlockTypes>&> OnRepositionMechanics;
+  Event<> OnDynamicGridElementAdded;
+  Event<> OnDynamicGridElementRemoved;
+  Event<const Tiles&, ShapeColor> RowCleared;
+  Event<const Tiles&, ShapeColor> ColumnCleared;
+};
+
+}  // namespace Kestrel

@@ -1,0 +1,85 @@
+#include "gameplay/session/game_states.h"
+
+#include "app/services/logger.h"
+#include "gameplay/session/game_events.h"
+#include "gameplay/session/game_stats.h"
+#include "tools/debug/debug_options.h"
+
+namespace Kestrel {
+
+bool DebugState::IsTracing() {
+  const auto& config = Get().DebugConfig;
+  return config && config->GetValue(GameplayDebugCategory::ShowGameStateLogs);
+}
+
+void DebugState::Trace(const std::string& text) { ZentrioLogger::Log(text); }
+
+void GameStates::SetGameMode(GameModes mode) {
+  InvHandVersion = "";
+  InhHandLoadedFrom = "";
+  previousGameMode_ = gameMode_;
+  gameMode_ = mode;
+  switch (mode) {
+    case GameModes::None:
+    case GameModes::Classic:
+    case GameModes::Daily:
+    case GameModes::Puzzle:
+      // PENDING(difficulty configuration): InvisibleHandConfigState SetInvHandToClassic
+      break;
+    case GameModes::Journey:
+      // PENDING(difficulty configuration): InvisibleHandConfigState SetInvHandToJourney
+      break;
+    case GameModes::Tutorial:
+      // PENDING(tutorial): TutorialState IsTutorialGame = true
+      break;
+    default: throw std::logic_error(fmt::format("Unhandled GameModes value: {}", mode));
+  }
+  // PENDING(analytics front end): its game type = the mode's name, none for None
+  GameStats::Get().ResetCurrentRound();
+  GameEvents::Get().GameModeChanged.Raise();
+}
+
+bool GameStates::IsFirstGame() const {
+  return PreviousGameMode() == GameModes::Tutorial && GameStartType != GameStartTypes::Restart;
+}
+
+DateTime GameStates::GameStartedDt() {
+  if (!StartedAt) StartedAt = DateTime::Now();
+  return *StartedAt;
+}
+
+void GameStates::ResetBeforeGame() {
+  DebugState::LogGameState("[GameState] Start reset before game");
+  ResetAll();
+  DebugState::LogGameState("[GameState] End reset before game");
+}
+
+void GameStates::ResetAfterGame() {
+  DebugState::LogGameState("[GameState] Start reset after game");
+  ResetAll();
+  DebugState::LogGameState("[GameState] End reset after game");
+}
+
+void GameStates::ResetAll() {
+  DebugState::LogGameState("[GameState] Start reset all");
+  ValuesResetByGame::operator=({});
+  ValuesResetByGameAndBank::operator=({});
+  OverrideStates::Get() = {};
+  DebugState::LogGameState("[GameState] End reset all");
+}
+
+void GameStates::ResetBeforeRound() {
+  DebugState::LogGameState("[GameState] Start reset before round");
+  ValuesResetByBank::operator=({});
+  ValuesResetByGameAndBank::operator=({});
+  DebugState::LogGameState("[GameState] End reset before round");
+}
+
+bool GameHelpers::IsAvailableInCurrentGameMode(GameModes modes, JourneyGoalType goals) {
+  const GameModes mode = GameStates::Get().GameMode();
+  if (!HasFlag(modes, mode)) return false;
+  // TODO(journey): in a level, also true when one of its goals is among `goals` (HandleMultiGoals).
+  return goals == JourneyGoalType{} || mode != GameModes::Journey;
+}
+
+}  // namespace Kestrel
