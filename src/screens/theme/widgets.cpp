@@ -1,5 +1,6 @@
 #include "screens/theme/widgets.h"
 
+#include "app/shell/input_blockers.h"
 #include "engine/ui/group.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/stage.h"
@@ -147,7 +148,7 @@ struct BackKeyButtons : StaticState<BackKeyButtons> {
   void Init() { Input::Get().OnBack.Subscribe(*this, &BackKeyButtons::Press); }
 
   void Press() {
-    if (!Input::Get().uiEnabled) return;
+    if (!Input::Get().uiEnabled || InputBlockerState::HardwareInputBlocked()) return;
     const auto found = std::find_if(shown.rbegin(), shown.rend(), [](const Handle<Button>& button) {
       const Node* hit = HitTest(button->GetNode().WorldRect().Center());
       return hit && hit->IsWithin(button->GetNode()) && button->IsInteractable();

@@ -1,0 +1,18 @@
+#include "app/shell/scene_loading.h"
+#include "screens/scene_builders.h"
+#include "screens/theme/widgets.h"
+
+namespace Kestrel {
+
+void BuildLoadingScene(Node& root) {
+  Node& screen = Ui::Screen(root, "Loading");
+  Ui::Spinner(screen);
+  Text& status = Ui::At(Ui::Label(screen, "Status", Term("Loading/Wait"), Theme::kQuiet), Anchor::Center, {0, -160});
+
+  auto& loader = root.Add<LoadSceneCtrl>();
+  loader.loadStart = true;
+  loader.loadProgressStringUpdated.Subscribe(status, [&status](const std::string& text) { status.text = text; });
+  root.Add<LoadingSceneCtrl>().loadSceneCtrl = loader;
+}
+
+}  // namespace Kestrel

@@ -1,0 +1,26 @@
+#include "app/shell/app_state.h"
+#include "app/shell/scene_loading.h"
+#include "screens/scene_audio.h"
+#include "screens/scene_builders.h"
+#include "screens/scopes.h"
+#include "screens/theme/widgets.h"
+
+namespace Kestrel {
+
+void BuildLobbyScene(Node& root) {
+  root.Add<MainMenuLifetimeScope>();
+  AddSceneAudio(root, SceneMusic::Menu);
+  Node& screen = Ui::Screen(root, "Lobby");
+  Ui::At(Ui::Logo(screen), Anchor::Top, {0, -240});
+
+  // PENDING(shell-ui): SetAppStateOnStartCtrl (useForcedValue) in place of the next line, and
+  // TriggerPopupSequenceOnStartCtrl, both with "main-menu"
+  ChangeAppStateCmd::Execute("default", "main-menu");
+
+  // PENDING(lobby): the best score, settings, and ClassicNewGameButtonCtrl in place of this loader
+  auto& loader = root.Add<LoadSceneCtrl>();
+  Ui::At(Ui::PrimaryButton(screen, "Classic", Term("Lobby/Classic")), Anchor::Bottom, {0, 400})
+      .OnClick(loader, [&loader] { loader.LoadScene(SceneNames::Game); });
+}
+
+}  // namespace Kestrel

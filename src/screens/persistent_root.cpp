@@ -1,0 +1,43 @@
+#include "app/shell/action_queue.h"
+#include "app/shell/app_state.h"
+#include "app/shell/input_blockers.h"
+#include "engine/ui/button.h"
+#include "screens/scene_builders.h"
+#include "screens/scopes.h"
+#include "shared/palefern/canvas_layers.h"
+
+namespace Kestrel {
+namespace {
+
+// Invisible, and swallows every touch while any blocker asks for that.
+void BuildInputBlockerOverlay(Node& parent) {
+  Node& overlay = Palefern::AddCanvas(parent, "InputBlocker", Palefern::CanvasLayer::GlobalInputBlockers);
+  auto& analytics = overlay.Add<InputBlockerPressedAnalyticsCtrl>();
+  analytics.inputBlockerButton = overlay.Add<Button>();
+  analytics.inputBlockerType = InputBlockerPressedAnalyticsCtrl::InputBlockerType::Global;
+  overlay.SetActive(false);
+  AppState::Subscribe("input-blocker", overlay,
+                      [&overlay] { overlay.SetActive(AppState::GetState("input-blocker") == "on"); });
+}
+
+}  // namespace
+
+Node& BuildPersistentRoot(Node& parent) {
+  Node& root = parent.AddChild("Project").Stretch();
+  root.Add<ProjectLifetimeScope>();
+  BuildInputBlockerOverlay(root);
+
+  // Here it runs once in every run, whichever scenes the player passes through.
+  auto& queue = root.AddChild("ActionQueue").Add<ProcessQueueCtrl>();
+  queue.commandFilter = {kGameEndedAction};
+  queue.destroyObjectOnProcessingComplete = true;
+
+  // PENDING(shell-ui): PopupSequenceCtrl, the feedback manager, AppFocusHandlerCtrl and AppLifecycleEventCtrl
+
+  // PENDING(startup): the network probe and SpriteAtlasCtrl
+
+  // TODO(liveops): the creative screen manager.
+  return root;
+}
+
+}  // namespace Kestrel

@@ -1,0 +1,129 @@
+#include "screens/scopes.h"
+
+#include "app/shell/app_state.h"
+#include "app/shell/data_services.h"
+#include "app/shell/date_time_provider.h"
+#include "app/shell/debug_config.h"
+#include "app/shell/scene_loading.h"
+#include "gameplay/presentation/sound_cues.h"
+
+namespace Kestrel {
+namespace {
+
+void RegisterLiveOps(Container& builder) {
+  // TODO(liveops): LiveOpsService, LiveOpsAttributesConfigService, LiveOpsAttributes, LiveOpsTriggers, the app-link
+  // handlers for external addresses and then for closing a pop-up, LiveOpsAppLinkManager.
+  builder.Register<PlaySoundEffectFromEvent>();
+}
+
+void RegisterPopupSequence(Container& builder) {
+  builder.RegisterInstance(std::make_shared<StaticAppStateMachine>("popups")).As<IAppStateMachine>();
+
+  // PENDING(shell-ui): PopupSequenceProvider as all its interfaces
+  // PENDING(shell-ui): the PopupSequenceCtrl found on the persistent root, as IPopupSequenceCtrl
+
+  // TODO(liveops): the creative screen manager found on the persistent root.
+}
+
+void RegisterAnalytics(Container& /*builder*/) {
+  // PENDING(services): the kit's Analytics front end, as an instance
+  // PENDING(services): QuendrixAnalytics as IQuendrixAnalytics
+  // PENDING(services): IncentAnalytics as IIncentAnalytics
+}
+
+std::shared_ptr<LoadSceneCtrl> CreateSceneLoader(Container&) {
+  auto& loader = Scenes::Get().Persistent().AddChild("SceneLoader").Add<LoadSceneCtrl>();
+  return {loader.shared_from_this(), &loader};
+}
+
+void RegisterEndOfGame(Container& /*builder*/) {
+  // PENDING(session): GameEndStateTracker as all its interfaces, scoped
+  // PENDING(session): the scene's gameEndLifetimeScope, as an instance
+  // PENDING(session): PrecachedLevelData as all its interfaces
+  // PENDING(session): EndGameFlowFactory as IEndGameFlowFactory
+  // PENDING(session): EndGameStateDataProvider as IEndGameStateDataProvider, scoped
+}
+
+}  // namespace
+
+void ProjectLifetimeScope::Configure(Container& builder) {
+  // PENDING(shared-data): the appViewSources instance as IAppViewSources
+  // PENDING(shared-data): the rewardViewSources instance as IRewardViewSources
+
+  // PENDING(session): PreferencesSaveService as ISaveService
+
+  // PENDING(kit-core): the kit's lifecycle helper instance as IAppLifecycleHelper
+
+  builder.Register<DataServiceWrapperFactory>();
+
+  // PENDING(startup): ConfigLoadJobFactory as IConfigLoadJobFactory
+
+  // PENDING(kit-core): the kit's GameServer instance
+  // PENDING(kit-core): the kit's remote configuration instance as IRemoteConfig
+
+  // PENDING(startup): GameServerInitCallEmitter as all its interfaces
+
+  RegisterLiveOps(builder);
+  RegisterPopupSequence(builder);
+
+  // PENDING(kit-core): the kit's session storage instance
+
+  // PENDING(services): SessionStorageManager as ISessionStorageManager
+
+  RegisterAnalytics(builder);
+
+  // TODO(journey): MachineLearningInstaller, InventoryInstaller, ChestInstaller, SagaChestInstaller.
+  // TODO(powerups): ProjectScopePowerUpsInstaller.
+  // TODO(puzzles): PuzzleInstaller.
+  // TODO(journey): JourneyInstaller.
+  // TODO(leagues): LeaguesInstaller.
+  // TODO(debug-menu): DebugInstaller, which takes over the next line.
+  builder.Register<DebugConfigSavedValue>().As<IDebugConfig, IReadOnlyDebugConfig>();
+  builder.Register<SystemDateTimeProvider>().As<IDateTimeProvider>();
+
+  // PENDING(session): OptimisedSavedValueFactory as ISavedValueFactory
+
+  // PENDING(services): AppStats as IAppStats, started by the container
+  // PENDING(services): AppStatsDataStorage as IAppStatsDataStorage
+
+  // TODO(journey): RewardTooltipPresenter.
+
+  // PENDING(session): GameplayModeLoader as IGameplayModeLoader
+
+  // PENDING(scoring): a SystemRandomProvider without a seed as IRandomProvider
+
+  // TODO(liveops): VisibleLiveOpsEventTypesProvider.
+  builder.RegisterFactory<LoadSceneCtrl>(CreateSceneLoader);
+
+  // PENDING(shell-ui): the persistent root's feedbackManager as IFeedbackManager
+
+  // PENDING(shared-data): ConfigProvidersInstaller::Install(builder)
+}
+
+void GameLifetimeScope::Configure(Container& builder) {
+  // PENDING(session): GameLenghtStopwatch as IGameLenghtStopwatch, ticked by the container
+
+  // TODO(journey): CurrentJourneyImageProgressionModel.
+  // TODO(mechanics): ApplesFromCratesModel.
+
+  // PENDING(session): GameModeProvider as IGameModeProvider, scoped
+
+  // TODO(puzzles): PuzzleGameInstaller.
+
+  // PENDING(classic): ShapesProviderInstaller::Install(builder)
+
+  RegisterEndOfGame(builder);
+
+  // TODO(leagues): GameplayLiveOpsPresenter.
+  // TODO(powerups): GameScopePowerUpsInstaller, PowerupHintsInstaller.
+
+  // PENDING(session): BackwardsCompatibilityInstaller::Install(builder)
+
+  // TODO(layered-engine): the scene's VisualLayer, then LeaderboardsTelemetryReceiver and DebugTelemetryReceiver.
+}
+
+void MainMenuLifetimeScope::Configure(Container& /*builder*/) {
+  // TODO(leagues): the lobby's Nags, then NagInstaller.
+}
+
+}  // namespace Kestrel

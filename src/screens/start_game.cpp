@@ -1,0 +1,88 @@
+#include "screens/start_game.h"
+
+#include <clocale>
+
+#include "app/shell/scene_loading.h"
+#include "engine/core/random.h"
+#include "engine/io/data_directory.h"
+#include "engine/io/files.h"
+#include "engine/io/resources.h"
+#include "engine/json/json.h"
+#include "engine/net/http.h"
+#include "platform/system.h"
+#include "screens/scene_builders.h"
+
+namespace Kestrel {
+namespace {
+
+void CheckAssets() {
+  for (const char* required : {"atlases/atlas.json", "fonts", "sound", "text"})
+    if (const auto path = Resources::Path(required); !Files::Exists(path))
+      throw std::runtime_error(
+          fmt::format("{} is missing. Keep the assets folder beside the program, or build it again.", path.string()));
+}
+
+Json ReadRemoteConfigPatch(const std::filesystem::path& file) {
+  if (file.empty()) return JsonObject();
+  try {
+    Json patch = Json::Parse(Files::ReadText(file).value_or(""));
+    if (!patch.IsObject()) throw JsonShapeError("it is no object");
+    return patch;
+  } catch (const JsonError& error) {
+    throw std::runtime_error(fmt::format("--remote-config needs a JSON object: mend {} ({}).", file.string(), error.what()));
+  }
+}
+
+void ChooseServer(const GameOptions& options) {
+  Http& http = Http::Get();
+  http.offline = options.offline;
+  http.useNetwork = !options.server.empty();
+  // A virtual clock would run into every time-out before a real server could answer.
+  if (options.clock) http.waitPerFrame = 1.0 / 60;
+
+  const Json patch = ReadRemoteConfigPatch(options.remoteConfig);
+  // PENDING(backend): with options.server, point the kit's settings and the probe at it; else route the embedded host to
+  // the backend's handler, with `patch` merged into its remote configuration
+}
+
+struct AppInitHandler {
+  static void OnBeforeSplashScreen() {
+    Platform::Display::Get().targetFrameRate = 10000;
+    std::setlocale(LC_NUMERIC, "C");
+  }
+};
+
+void RegisterScenes() {
+  Scenes& scenes = Scenes::Get();
+  scenes.Register(SceneNames::Splash, BuildSplashScene);
+  scenes.Register(SceneNames::Loading, BuildLoadingScene);
+  scenes.Register(SceneNames::AssetsLoading, BuildAssetsLoadingScene);
+  scenes.Register(SceneNames::Lobby, BuildLobbyScene);
+  scenes.Register(SceneNames::Game, BuildGameScene);
+  scenes.OnLoaded.Subscribe(WholeRun(), [](const std::string& name, LoadMode) { Log::Info("Scene: {}", name); });
+}
+
+}  // namespace
+
+void StartGame(const GameOptions& options) {
+  CheckAssets();
+  DataDirectory::Open(options.dataDirectory.empty() ? DataDirectory::Default() : options.dataDirectory);
+  if (options.seed) Random::Shared() = Random(*options.seed);
+  if (options.clock) Clock::Get().SetVirtual(options.clock->kind == DateKind::Local ? options.clock->ToUtc() : *options.clock);
+  Log::OpenFile(DataDirectory::Root() / "quendrix.log");
+  Log::Info("Quendrix starts at {}", DateTime::Now().ToIso());
+  ChooseServer(options);
+
+  AppInitHandler::OnBeforeSplashScreen();
+  SceneChangeHandlerCtrl::Install();
+
+  // PENDING(shell-ui): register the game's start-up pop-ups with the kit's pop-up manager
+
+  // PENDING(services): start performance logging
+
+  RegisterScenes();
+  Instantiate(Scenes::Get().Persistent(), BuildPersistentRoot);
+  Scenes::Get().Load(SceneNames::Splash);
+}
+
+}  // namespace Kestrel

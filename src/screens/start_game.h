@@ -1,0 +1,24 @@
+// The one way into the game, for the window, the driver and the tests alike.
+#pragma once
+
+#include "engine/core/date_time.h"
+#include "prelude.h"
+
+namespace Kestrel {
+
+struct GameOptions {
+  std::filesystem::path dataDirectory;  // Empty for the user's own.
+  std::string server;                   // Empty for the embedded one.
+  bool offline = false;
+  std::filesystem::path remoteConfig;  // A JSON merge patch on the embedded server's remote configuration.
+
+  // For runs that repeat. With a clock, time passes only as frames do, and the local zone is UTC.
+  std::optional<std::uint64_t> seed;
+  std::optional<DateTime> clock;
+};
+
+// Prepares a new App, whose first frame then shows the splash. When the options or the surroundings will not do it
+// throws, with one line that says what to do.
+void StartGame(const GameOptions& options);
+
+}  // namespace Kestrel

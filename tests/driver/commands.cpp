@@ -1,0 +1,90 @@
+// The driver's command language: one table, from which the checking of arguments and the help also follow.
+#include "engine/core/strings.h"
+#include "tests/driver/driver.h"
+#include "tests/driver/player.h"
+
+namespace Kestrel {
+namespace {
+
+// One command being carried out.
+struct Call {
+  Driver& driver;
+  std::vector<std::string> arguments;
+  Json answer = JsonObject();
+
+  int Count(int index) const {
+    const auto count = ParseInt(arguments[index]);
+    if (!count || *count < 0) throw std::runtime_error(arguments[index] + " is not a whole number from 0");
+    return *count;
+  }
+  double Duration(int index) const {
+    constexpr double kYear = 365 * 24 * 3600;
+    const double seconds = ParseDouble(arguments[index]).value_or(-1);
+    if (!(seconds >= 0 && seconds <= kYear)) throw std::runtime_error(arguments[index] + " is not a number of seconds");
+    return seconds;
+  }
+};
+
+struct Command {
+  std::string_view usage;
+  void (*run)(Call&);
+};
+
+Json Usages();
+
+constexpr Command kCommands[] = {
+    {"state", [](Call& call) { call.answer = call.driver.State(); }},
+    {"wait SECONDS", [](Call& call) { call.driver.Wait(call.Duration(0)); }},
+    {"tap NAME", [](Call& call) { call.driver.Tap(call.arguments[0]); }},
+    {"back", [](Call& call) { call.driver.Back(); }},
+    {"pause", [](Call& call) { call.driver.Pause(); }},
+    {"resume", [](Call& call) { call.driver.Resume(); }},
+    {"monkey N", [](Call& call) { call.driver.Monkey(call.Count(0)); }},
+    {"shot FILE.png", [](Call& call) { call.driver.Shot(call.arguments[0]); }},
+    {"help", [](Call& call) { call.answer.Set("commands", Usages()); }},
+};
+
+Json Usages() {
+  Json usages = JsonArray();
+  for (const Command& command : kCommands) usages.Add(command.usage);
+  return usages;
+}
+
+// The first word, which is taken off the text.
+std::string TakeWord(std::string& text) {
+  const std::string word = text.substr(0, text.find_first_of(kWhiteSpace));
+  text = Trim(text.substr(word.size()));
+  return word;
+}
+
+Json Run(Driver& driver, std::string rest) {
+  const std::string name = TakeWord(rest);
+  for (const Command& command : kCommands) {
+    const std::vector<std::string> words = Split(command.usage, " ");
+    if (words[0] != name) continue;
+    Call call{driver};
+    // The last argument is the rest of the line, so a name or a path may have blanks.
+    for (std::size_t i = 1; i < words.size() && !rest.empty(); ++i)
+      call.arguments.push_back(i + 1 < words.size() ? TakeWord(rest) : std::exchange(rest, ""));
+    if (call.arguments.size() + 1 != words.size() || !rest.empty())
+      throw std::runtime_error(fmt::format("usage: {}", command.usage));
+    command.run(call);
+    return call.answer;
+  }
+  throw std::runtime_error(fmt::format("there is no command \"{}\"; try help", name));
+}
+
+}  // namespace
+
+Json Driver::Execute(std::string_view line) {
+  try {
+    const Json result = Run(*this, Trim(line));
+    Json answer = JsonObject{{"ok", true}};
+    for (const auto& [name, value] : result.Entries()) answer.Set(name, value);
+    return answer;
+  } catch (const std::exception& error) {
+    return JsonObject{{"ok", false}, {"error", error.what()}};
+  }
+}
+
+}  // namespace Kestrel

@@ -1,0 +1,151 @@
+#include "tests/driver/driver.h"
+
+#include <fstream>
+
+#include "app/shell/app_state.h"
+#include "engine/core/random.h"
+#include "engine/core/strings.h"
+#include "engine/ui/input.h"
+#include "engine/ui/stage.h"
+#include "platform/window.h"
+#include "tests/driver/player.h"
+
+namespace Kestrel {
+
+Driver::Driver(GameOptions options, const std::function<void()>& prepare) {
+  if (!options.clock) options.clock = DateTime::UtcNow();
+  StartGame(options);
+  if (prepare) prepare();
+  RunFrames();
+}
+
+Driver::~Driver() = default;
+
+Json Driver::State() const {
+  Json states = JsonObject();
+  for (const auto& [name, context] : AppState::Get().StateContexts) states.Set(name, context.StateValue());
+  const auto list = [](const std::vector<std::string>& texts) { return JsonArray(texts.begin(), texts.end()); };
+
+  Json state = JsonObject{{"scene", Scenes::Get().ActiveName()}, {"appStates", states}};
+  DescribeGame(state);
+  state.Set("buttons", list(Buttons()));
+  state.Set("texts", list(ListVisibleTexts()));
+  state.Set("faults", FaultCount());
+  return state;
+}
+
+std::vector<std::string> Driver::Buttons() const {
+  std::vector<std::string> names;
+  for (const Tappable& tappable : ListTappable()) names.push_back(tappable.name);
+  return names;
+}
+
+bool Driver::CanTap(std::string_view name) const { return std::ranges::count(Buttons(), name) > 0; }
+
+bool Driver::Shows(std::string_view text) const {
+  return std::ranges::any_of(ListVisibleTexts(), [&](const std::string& shown) { return Contains(shown, text); });
+}
+
+void Driver::RunFrames(int count) {
+  if (AppEvents::Get().isPaused) return app_.Sleep(static_cast<double>(count) / kFramesPerSecond);
+  while (count-- > 0) app_.RunFrame(1.0 / kFramesPerSecond);
+}
+
+void Driver::Wait(double seconds) { RunFrames(RoundToInt(seconds * kFramesPerSecond)); }
+
+bool Driver::WaitUntil(const std::function<bool()>& condition, double seconds) {
+  for (int left = RoundToInt(seconds * kFramesPerSecond); !condition(); --left) {
+    if (left <= 0) return false;
+    RunFrames();
+  }
+  return true;
+}
+
+void Driver::Tap(std::string_view name) {
+  const std::vector<Tappable> tappable = ListTappable();
+  const auto found = std::ranges::find(tappable.rbegin(), tappable.rend(), name, &Tappable::name);
+  if (found == tappable.rend())
+    throw std::runtime_error(fmt::format("cannot tap {} now, only: {}", name, Join(Buttons(), ", ")));
+  TapAt(found->point);
+}
+
+void Driver::TapAt(Vec2 point) { DragBetween(point, point, 0); }
+
+void Driver::DragBetween(Vec2 from, Vec2 to, int frames) {
+  RequireForeground();
+  Input& input = Input::Get();
+  input.QueuePointerDown(from);
+  RunFrames(2);
+  for (int frame = 1; frame <= frames; ++frame) {
+    input.QueuePointerMove(Lerp(from, to, static_cast<float>(frame) / frames));
+    RunFrames();
+  }
+  input.QueuePointerUp(to);
+  // Enough for a scene that this asks for to load.
+  RunFrames(4);
+}
+
+void Driver::Back() {
+  RequireForeground();
+  Input::Get().QueueKey(Key::Back);
+  RunFrames(4);
+}
+
+void Driver::Pause() {
+  app_.SetFocused(false);
+  app_.SetPaused(true);
+}
+
+void Driver::Resume() {
+  app_.SetPaused(false);
+  app_.SetFocused(true);
+  RunFrames();
+}
+
+void Driver::Monkey(int actions) {
+  Resume();
+  Random random;
+  const auto anywhere = [&] { return Vec2{random.Value(), random.Value()} * kScreenSize; };
+  const auto somewhereLive = [&] {
+    const std::vector<Tappable> tappable = ListTappable();
+    return tappable.empty() ? anywhere() : random.Pick(tappable).point;
+  };
+
+  while (actions-- > 0) {
+    const int roll = random.Next(100);
+    if (roll < 30) {
+      TapAt(somewhereLive());
+    } else if (roll < 38) {
+      TapAt(anywhere());
+    } else if (roll < 78) {
+      const Vec2 from = roll < 70 ? somewhereLive() : anywhere(), to = anywhere();
+      DragBetween(from, to, random.Next(1, 8));
+    } else if (roll < 84) {
+      Back();
+    } else if (roll < 88) {
+      // Half of these interrupt a press.
+      const Vec2 finger = somewhereLive();
+      if (roll % 2) Input::Get().QueuePointerDown(finger);
+      RunFrames();
+      Pause();
+      Wait(random.Next(300));
+      Input::Get().QueuePointerUp(finger);
+      Resume();
+    } else {
+      Wait(random.Range(0.f, 2.f));
+    }
+  }
+}
+
+void Driver::Shot(const std::filesystem::path& file) {
+  if (!offscreen_) offscreen_ = std::make_unique<Platform::Offscreen>();
+  const std::string png = offscreen_->Capture().EncodePng();
+  if (!(std::ofstream(file, std::ios::binary) << png << std::flush))
+    throw std::runtime_error("cannot write " + file.string());
+}
+
+void Driver::RequireForeground() const {
+  if (AppEvents::Get().isPaused) throw std::runtime_error("the app is in the background: resume first");
+}
+
+}  // namespace Kestrel

@@ -1,0 +1,58 @@
+// The whole game without a window, for quendrix-drive, the flow tests and the benchmarks. It runs 60 Hz frames on a
+// virtual clock, draws only for a screenshot, and acts only as a player can: through pointer, key and focus events.
+// What cannot be done throws.
+#pragma once
+
+#include "engine/json/json.h"
+#include "engine/scene/app.h"
+#include "screens/start_game.h"
+
+namespace Engine::Platform {
+class Offscreen;
+}
+
+namespace Kestrel {
+
+class Driver {
+ public:
+  static constexpr int kFramesPerSecond = 60;
+
+  // Runs the first frame. `prepare` runs just before it, once the game has been set up.
+  explicit Driver(GameOptions options, const std::function<void()>& prepare = {});
+  ~Driver();
+
+  // One line of the command language. The answer has "ok", and "error" when that is false.
+  Json Execute(std::string_view line);
+
+  Json State() const;
+  std::vector<std::string> Buttons() const;
+  bool CanTap(std::string_view name) const;
+  // Whether any visible text contains this one.
+  bool Shows(std::string_view text) const;
+
+  // In the background the time passes without frames.
+  void RunFrames(int count = 1);
+  void Wait(double seconds);
+  // Whether the condition came true in time.
+  [[nodiscard]] bool WaitUntil(const std::function<bool()>& condition, double seconds = 15);
+
+  // Of several with that name, the topmost.
+  void Tap(std::string_view name);
+  // These two take world points.
+  void TapAt(Vec2 point);
+  void DragBetween(Vec2 from, Vec2 to, int frames = 8);
+  void Back();
+  void Pause();
+  void Resume();
+  // Ends in the foreground.
+  void Monkey(int actions);
+  void Shot(const std::filesystem::path& file);
+
+ private:
+  void RequireForeground() const;
+
+  std::unique_ptr<Platform::Offscreen> offscreen_;
+  App app_;
+};
+
+}  // namespace Kestrel

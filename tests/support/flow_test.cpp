@@ -1,0 +1,67 @@
+#include "tests/support/flow_test.h"
+
+#include "engine/core/strings.h"
+#include "engine/io/files.h"
+
+namespace Testing {
+
+namespace fs = std::filesystem;
+
+FlowTest::FlowTest() : options{.dataDirectory = temp.path / "data", .seed = 1, .clock = DateTime::Of(2026, 3, 4, 12)} {
+  fs::create_directories(File(""));
+}
+
+FlowTest::~FlowTest() {
+  Quit();
+  EXPECT_EQ(faults_, expectedFaults) << Join(exceptions_, "\n");
+}
+
+void FlowTest::Start(const std::function<void()>& prepare) {
+  Quit();
+  game.emplace(options, [&] {
+    faultsOfRun_ = FaultCount();
+    Log::OnLine().Subscribe(WholeRun(), [this](LogLevel level, std::string_view text) {
+      log.emplace_back(text);
+      if (level == LogLevel::Exception) exceptions_.emplace_back(text);
+      faultsOfRun_ = FaultCount();
+    });
+    if (prepare) prepare();
+  });
+}
+
+void FlowTest::Quit() {
+  if (!game) return;
+  options.clock = DateTime::UtcNow();
+  options.seed = options.seed.value_or(0) + 1;
+  game.reset();
+  faults_ += std::exchange(faultsOfRun_, 0);
+}
+
+void FlowTest::Kill() {
+  // Any file operation first lets the writes under way land, so that the copy is the same on every run.
+  Files::Exists(options.dataDirectory);
+  const fs::path copy = temp.path / "killed";
+  fs::copy(options.dataDirectory, copy, fs::copy_options::recursive);
+  Quit();
+  fs::remove_all(options.dataDirectory);
+  fs::rename(copy, options.dataDirectory);
+}
+
+testing::AssertionResult FlowTest::Await(const std::function<bool()>& condition) {
+  if (game->WaitUntil(condition)) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "still waiting in " << game->State().Dump();
+}
+
+testing::AssertionResult FlowTest::AwaitScene(std::string_view name) {
+  return Await([&] { return Scenes::Get().ActiveName() == name; });
+}
+
+testing::AssertionResult FlowTest::AwaitButton(std::string_view name) {
+  return Await([&] { return game->CanTap(name); });
+}
+
+bool FlowTest::Logged(std::string_view text) const {
+  return std::ranges::any_of(log, [&](const std::string& line) { return Contains(line, text); });
+}
+
+}  // namespace Testing

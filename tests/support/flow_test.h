@@ -1,0 +1,51 @@
+// The fixture of the tests that play the whole game through the driver, on a fresh installation with a fixed seed and
+// clock. A test fails if an exception reaches the frame loop.
+//
+//   Start();
+//   ASSERT_TRUE(AwaitButton("Classic"));
+//   game->Tap("Classic");
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/driver/driver.h"
+#include "tests/support/temp_folder.h"
+
+namespace Testing {
+
+using namespace Engine;
+
+class FlowTest : public testing::Test {
+ protected:
+  FlowTest();
+  ~FlowTest() override;
+
+  // Starts the game on the data of its last run, quitting that one first. `prepare` runs before the first frame.
+  void Start(const std::function<void()>& prepare = {});
+  void Quit();
+  // Ends the game as killing its process would: only what is on disk at this moment survives.
+  void Kill();
+
+  // These play on for up to 15 s. A failure shows the game's state.
+  testing::AssertionResult Await(const std::function<bool()>& condition);
+  testing::AssertionResult AwaitScene(std::string_view name);
+  testing::AssertionResult AwaitButton(std::string_view name);
+
+  // In the persistent data directory, whether or not the game is running.
+  std::filesystem::path File(std::string_view relative) const { return options.dataDirectory / "files" / relative; }
+  bool Logged(std::string_view text) const;
+
+  const TempFolder temp;
+  // For the next Start. The end of a run leaves the clock where that stopped, and the next seed.
+  Kestrel::GameOptions options;
+  std::optional<Kestrel::Driver> game;
+  std::vector<std::string> log;  // Of all runs, from their first frames on.
+  int expectedFaults = 0;
+
+ private:
+  std::vector<std::string> exceptions_;
+  int faults_ = 0, faultsOfRun_ = 0;
+};
+
+}  // namespace Testing
