@@ -14,7 +14,8 @@ std::string CheckServer(const std::string& address) {
 
 void AddSharedOptions(CLI::App& cli, GameOptions& options) {
   cli.set_version_flag("--version", "Quendrix " QUENDRIX_VERSION);
-  cli.add_option("--data-dir", options.dataDirectory, "Keep saves, caches and the log here, not in $XDG_DATA_HOME/quendrix")
+  cli.add_option("--data-dir", options.dataDirectory,
+                 "Keep saves, caches and the log here, not in $XDG_DATA_HOME/quendrix")
       ->option_text("DIR");
   auto* server = cli.add_option("--server", options.server, "Talk to this server in place of the embedded one")
                      ->check(CheckServer)

@@ -29,7 +29,8 @@ Json ReadRemoteConfigPatch(const std::filesystem::path& file) {
     if (!patch.IsObject()) throw JsonShapeError("it is no object");
     return patch;
   } catch (const JsonError& error) {
-    throw std::runtime_error(fmt::format("--remote-config needs a JSON object: mend {} ({}).", file.string(), error.what()));
+    throw std::runtime_error(
+        fmt::format("--remote-config needs a JSON object: mend {} ({}).", file.string(), error.what()));
   }
 }
 
@@ -41,8 +42,8 @@ void ChooseServer(const GameOptions& options) {
   if (options.clock) http.waitPerFrame = 1.0 / 60;
 
   const Json patch = ReadRemoteConfigPatch(options.remoteConfig);
-  // PENDING(backend): with options.server, point the kit's settings and the probe at it; else route the embedded host to
-  // the backend's handler, with `patch` merged into its remote configuration
+  // PENDING(backend): with options.server, point the kit's settings and the probe at it; else route the embedded host
+  // to the backend's handler, with `patch` merged into its remote configuration
 }
 
 struct AppInitHandler {
@@ -68,7 +69,8 @@ void StartGame(const GameOptions& options) {
   CheckAssets();
   DataDirectory::Open(options.dataDirectory.empty() ? DataDirectory::Default() : options.dataDirectory);
   if (options.seed) Random::Shared() = Random(*options.seed);
-  if (options.clock) Clock::Get().SetVirtual(options.clock->kind == DateKind::Local ? options.clock->ToUtc() : *options.clock);
+  if (options.clock)
+    Clock::Get().SetVirtual(options.clock->kind == DateKind::Local ? options.clock->ToUtc() : *options.clock);
   Log::OpenFile(DataDirectory::Root() / "quendrix.log");
   Log::Info("Quendrix starts at {}", DateTime::Now().ToIso());
   ChooseServer(options);

@@ -67,8 +67,8 @@ using DriverFlow = Testing::FlowTest;
 
 TEST_F(DriverFlow, RefusesWhatItCannotDoAndGoesOn) {
   Start();
-  for (const char* line : {"", "fly", "wait", "wait soon", "wait -1", "wait NaN", "wait 1 2", "state now", "monkey 1.5",
-                           "tap Nothing"}) {
+  for (const char* line :
+       {"", "fly", "wait", "wait soon", "wait -1", "wait NaN", "wait 1 2", "state now", "monkey 1.5", "tap Nothing"}) {
     const Json answer = game->Execute(line);
     EXPECT_EQ(answer["ok"], false) << line;
     EXPECT_TRUE(answer["error"].IsString()) << line;
