@@ -55,8 +55,10 @@ void AudioDevice::Play(std::shared_ptr<Playback> playback) {
 
 void AudioDevice::SetSuspended(bool suspended) {
   mixer_.suspended = suspended;
-  // No frame will come to do this after the fade; the next one resumes it.
-  if (suspended) Mix_PauseMusic();
+  if (!suspended) return;
+  // No frame will come to pause the stream after its fade, so wait for that here. The next frame resumes it.
+  for (int tries = 0; tries < 10 && !mixer_.IsStreamSilent(); ++tries) SDL_Delay(5);
+  Mix_PauseMusic();
 }
 
 void AudioDevice::Update() {

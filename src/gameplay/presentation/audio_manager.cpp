@@ -2,6 +2,8 @@
 
 #include "app/services/logger.h"
 #include "app/services/settings_state.h"
+#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/session/game_states.h"
 
 namespace Kestrel {
 namespace {
@@ -13,8 +15,8 @@ double InSeconds(int milliseconds) { return milliseconds / 1000.0; }
 AudioClip Pick(const AudioManager::Clips& clips) { return clips.empty() ? AudioClip() : Random::Shared().Pick(clips); }
 
 int CurrentStreakCount() {
-  // PENDING(engine interface): IGameplayCompatibility's Instance->GetStreakInfo().StreakCount; 0 without an instance.
-  return 0;
+  const auto& engine = IGameplayCompatibility::Instance();
+  return engine ? engine->GetStreakInfo().StreakCount : 0;
 }
 
 void Vibrate([[maybe_unused]] int durationMs, [[maybe_unused]] float scale) {
@@ -261,8 +263,7 @@ void AudioManager::PlayLeaguesRandomPlayer() {
 }
 
 void AudioManager::PlaySpawnShapeInBank() {
-  // PENDING(game states): && GameStates::Get().BankRefreshCount != 0
-  if (AllowStompWithSpawnSound()) PlaySoundEffect(spawnShapeInBank);
+  if (AllowStompWithSpawnSound() && GameStates::Get().BankRefreshCount != 0) PlaySoundEffect(spawnShapeInBank);
 }
 
 bool AudioManager::AllowStompWithSpawnSound() const {

@@ -1,5 +1,6 @@
 #include "app/services/settings_state.h"
 #include "gameplay/presentation/sound_cues.h"
+#include "gameplay/session/game_states.h"
 #include "screens/scene_audio.h"
 #include "tests/support/app_test.h"
 
@@ -75,6 +76,8 @@ TEST_F(AudioManagerTest, StreakLevelsStopAtFifteenAndDoNotOverlapThemselvesUnles
 }
 
 TEST_F(AudioManagerTest, TheBankIsSilentAtFirstAndUnderAStinger) {
+  audio->PlaySpawnShapeInBank();
+  GameStates::Get().BankRefreshCount = 1;
   audio->PlayGameStartStinger(100);
   RunSeconds(0.3);
   audio->PlaySpawnShapeInBank();
