@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "app/shell/app_state.h"
+#include "engine/audio/audio.h"
 #include "engine/core/random.h"
 #include "engine/core/strings.h"
 #include "engine/ui/input.h"
@@ -22,6 +23,7 @@ Driver::Driver(GameOptions options, const std::function<void()>& prepare) {
 Driver::~Driver() = default;
 
 Json Driver::State() const {
+  constexpr double kRecentSoundSeconds = 3;
   Json states = JsonObject();
   for (const auto& [name, context] : AppState::Get().StateContexts) states.Set(name, context.StateValue());
   const auto list = [](const std::vector<std::string>& texts) { return JsonArray(texts.begin(), texts.end()); };
@@ -30,6 +32,10 @@ Json Driver::State() const {
   DescribeGame(state);
   state.Set("buttons", list(Buttons()));
   state.Set("texts", list(ListVisibleTexts()));
+  std::vector<std::string> sounds;
+  for (const Audio::Played& played : Audio::Get().history)
+    if (played.volume > 0 && Time::Get().real - played.time <= kRecentSoundSeconds) sounds.push_back(played.name);
+  state.Set("sounds", list(sounds));
   state.Set("faults", FaultCount());
   return state;
 }
