@@ -1,0 +1,16 @@
+#include "shared/data/game_state_mode_conditions.h"
+
+#include "app/shell/app_state.h"
+#include "gameplay/session/game_states.h"
+
+namespace Kestrel {
+
+bool GameStateModeConditions::IsGameModeValid() const {
+  return !useGameModes || HasFlag(matchingGameModes, GameStates::Get().GameMode());
+}
+
+bool GameStateModeConditions::IsGameStateValid() const {
+  return !useGameStates || std::ranges::count(matchingStates, GetAppStateQry::Execute(context)) > 0;
+}
+
+}  // namespace Kestrel

@@ -1,0 +1,55 @@
+// Catalogues of the views that features build on demand. The app's scope fills and registers them, and nothing changes
+// them afterwards. They are plain data, so each is its own interface.
+#pragma once
+
+#include "meta/journey/reward_types.h"
+#include "prelude.h"
+
+namespace Corvane::Ui {
+template <class T>
+class AssetSource;
+}
+
+namespace Kestrel {
+
+class DebugScreenView;
+class LeaderboardPlayerEntryView;
+class LeaderboardProfileCreationPopupView;
+class LeaderboardView;
+class LeaderboardsInfoPopupView;
+class RewardTooltipView;
+class RewardView;
+
+template <class View>
+using ViewSource = std::shared_ptr<Corvane::Ui::AssetSource<View>>;
+
+struct AppViewSources {
+  ViewSource<Kestrel::LeaderboardView> LeaderboardView;
+  ViewSource<Kestrel::LeaderboardProfileCreationPopupView> LeaderboardProfileCreationPopupView;
+  ViewSource<Kestrel::LeaderboardsInfoPopupView> LeaderboardsInfoPopupView;
+  ViewSource<Kestrel::LeaderboardPlayerEntryView> LeaderboardPlayerEntryView;
+  ViewSource<Kestrel::RewardTooltipView> RewardTooltipView;
+  ViewSource<DebugScreenView> DebugScreen;
+};
+using IAppViewSources = AppViewSources;
+
+struct RewardAndType {
+  ViewSource<RewardView> Template;
+  RewardType Type = RewardType::Unknown;
+};
+
+struct RewardViewSources {
+  std::vector<RewardAndType> Rewards;
+
+  // The first of that type; null when there is none.
+  ViewSource<RewardView> GetRewardByType(RewardType type) const {
+    const auto found = std::ranges::find(Rewards, type, &RewardAndType::Type);
+    return found == Rewards.end() ? nullptr : found->Template;
+  }
+  ViewSource<RewardView> GetRewardByType(std::string_view rewardType) const {
+    return GetRewardByType(RewardTypesMapper::GetEnum(rewardType));
+  }
+};
+using IRewardViewSources = RewardViewSources;
+
+}  // namespace Kestrel
