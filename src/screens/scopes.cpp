@@ -6,6 +6,7 @@
 #include "app/shell/debug_config.h"
 #include "app/shell/scene_loading.h"
 #include "gameplay/presentation/sound_cues.h"
+#include "shared/data/view_sources.h"
 
 namespace Kestrel {
 namespace {
@@ -47,8 +48,9 @@ void RegisterEndOfGame(Container& /*builder*/) {
 }  // namespace
 
 void ProjectLifetimeScope::Configure(Container& builder) {
-  // PENDING(shared-data): the appViewSources instance as IAppViewSources
-  // PENDING(shared-data): the rewardViewSources instance as IRewardViewSources
+  // TODO(leagues), TODO(journey), TODO(debug-menu): each feature puts its views into these two catalogues.
+  builder.RegisterInstance(std::make_shared<AppViewSources>());
+  builder.RegisterInstance(std::make_shared<RewardViewSources>());
 
   // PENDING(session): PreferencesSaveService as ISaveService
 
