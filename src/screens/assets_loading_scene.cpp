@@ -6,7 +6,8 @@ namespace Kestrel {
 
 void BuildAssetsLoadingScene(Node& root) {
   Node& screen = Ui::Screen(root, "AssetsLoading");
-  Ui::At(Ui::Logo(screen), Anchor::Center, {0, 200});
+  // The splash's logo seems to stay, so this one neither fades in with the screen nor drops.
+  Ui::At(Ui::Logo(root, false), Anchor::Center, {0, 200});
   Ui::At(Ui::Label(screen, "Status", Term("Loading/Wait"), Theme::kQuiet), Anchor::Center, {0, -220});
   Image& progress = Ui::Bar(screen, "Progress");
   Ui::At(*progress.GetNode().Parent(), Anchor::Center, {0, -120});

@@ -16,7 +16,7 @@ namespace Kestrel {
 namespace {
 
 void CheckAssets() {
-  for (const char* required : {"atlases/atlas.json", "fonts", "sound", "text"})
+  for (const char* required : {"atlases/atlas.json", "data", "fonts", "sound", "text"})
     if (const auto path = Resources::Path(required); !Files::Exists(path))
       throw std::runtime_error(
           fmt::format("{} is missing. Keep the assets folder beside the program, or build it again.", path.string()));

@@ -4,6 +4,7 @@
 #include "engine/di/lifetime_scope.h"
 #include "engine/io/files.h"
 #include "engine/io/preferences.h"
+#include "engine/render/bitmap.h"
 #include "tests/support/flow_test.h"
 
 namespace Kestrel {
@@ -28,12 +29,19 @@ TEST_F(ShellFlow, GoesFromTheSplashToTheLobbyIntoAGameAndBack) {
   EXPECT_EQ(SceneState::Get().PreviousSceneName, SceneNames::Game);
 }
 
-TEST_F(ShellFlow, NeitherTapsNorTheBackKeyGetThroughDuringALoad) {
+TEST_F(ShellFlow, ABlockerStopsTheBackKeyAndALoadStopsTapsToo) {
   Start();
   ASSERT_TRUE(AwaitButton("Classic"));
   game->Tap("Classic");
   ASSERT_TRUE(AwaitScene(SceneNames::Game));
   game->Wait(1);
+
+  SetGlobalInputBlockerActiveStateCmd::Execute(InputBlockers::InputBlocker_Ftue, true);
+  game->Back();
+  game->Wait(0.5);
+  EXPECT_TRUE(IsInGameQry::Execute());
+  EXPECT_EQ(AppState::GetState(""), "game");
+  SetGlobalInputBlockerActiveStateCmd::Execute(InputBlockers::InputBlocker_Ftue, false);
 
   const auto loader = LifetimeScope::Root().Resolve<LoadSceneCtrl>();
   loader->loadDelay = 1;
@@ -77,6 +85,15 @@ TEST_F(DriverFlow, RefusesWhatItCannotDoAndGoesOn) {
   EXPECT_EQ(game->Execute("back")["ok"], false);
   EXPECT_EQ(game->Execute(" wait  60\r")["ok"], true);
   EXPECT_EQ(game->Execute("state")["scene"], SceneNames::Splash);
+}
+
+TEST_F(DriverFlow, TakesAScreenshotWithoutADisplay) {
+  Start();
+  game->Shot(temp.path / "splash.png");
+  const Bitmap shot = Bitmap::Decode(Files::Read(temp.path / "splash.png").value()).value();
+  EXPECT_EQ(shot.Size(), Vec2i(1080, 1920));
+  // The dusk sky reddens towards the horizon.
+  EXPECT_GT(shot.Sample({0.5f, 0.2f}).r, shot.Sample({0.5f, 0.95f}).r + 0.2f);
 }
 
 TEST_F(DriverFlow, TheSameSeedGivesTheSameRun) {

@@ -1,6 +1,8 @@
 #include "app/shell/debug_config.h"
 
+#include "engine/di/lifetime_scope.h"
 #include "engine/json/mapping.h"
+#include "gameplay/session/game_states.h"
 
 namespace Kestrel {
 
@@ -40,8 +42,8 @@ void DebugConfigSavedValue::SetValue(const std::string& identifier, DebugValue v
 }
 
 void DebugConfigSavedValue::Start() {
-  // PENDING(session): savedValue_ = ISavedValueFactory's Create<DebugConfigSave>("DebugConfig");
-  // DebugState::SetDebugConfig(LifetimeScope::Root().Resolve<IDebugConfig>()); Load(savedValue_->Value())
+  DebugState::Get().DebugConfig = LifetimeScope::Root().Resolve<IDebugConfig>();
+  // PENDING(session): savedValue_ = ISavedValueFactory's Create<DebugConfigSave>("DebugConfig"); Load its Value
 }
 
 void DebugConfigSavedValue::Load(const DebugConfigSave& save) {

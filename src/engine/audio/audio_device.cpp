@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Engine {
 namespace {
@@ -13,11 +15,33 @@ void MixInto(void* mixer, Uint8* bytes, int length) {
   static_cast<Mixer*>(mixer)->Mix({reinterpret_cast<std::int16_t*>(bytes), length / sizeof(std::int16_t)});
 }
 
+// ALSA prints many lines while it looks for a card that is not there.
+class QuietTerminal {
+ public:
+  QuietTerminal() {
+    const int nowhere = open("/dev/null", O_WRONLY);
+    dup2(nowhere, STDERR_FILENO);
+    close(nowhere);
+  }
+  ~QuietTerminal() {
+    dup2(terminal_, STDERR_FILENO);
+    close(terminal_);
+  }
+
+ private:
+  int terminal_ = dup(STDERR_FILENO);
+};
+
 }  // namespace
 
 std::unique_ptr<AudioDevice> AudioDevice::Open() {
-  const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  if (!started || Mix_OpenAudioDevice(Mixer::kRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) != 0) {
+  bool started, opened;
+  {
+    const QuietTerminal quiet;
+    started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    opened = started && Mix_OpenAudioDevice(Mixer::kRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) == 0;
+  }
+  if (!opened) {
     Log::Warning("No sound device, so the game is silent: {}", SDL_GetError());
     if (started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;

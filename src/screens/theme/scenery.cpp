@@ -67,7 +67,7 @@ Node& Screen(Node& root, std::string name) {
   return FadeIn(root.AddChild(std::move(name)).Stretch());
 }
 
-Node& Logo(Node& parent) {
+Node& Logo(Node& parent, bool dropIn) {
   constexpr int kLetters = 8;
   constexpr float kPitch = 112, kWavePeriod = 5;
   Node& logo = parent.AddChild("Logo").Place({}, {kLetters * kPitch, 140});
@@ -75,8 +75,9 @@ Node& Logo(Node& parent) {
     Node& letter = Icon(logo, "Letter", "brand/letter_" + std::to_string(i), kPitch + 4).GetNode();
     const Vec2 rest{(i - (kLetters - 1) / 2.f) * kPitch, i % 2 ? 9 : -9};
     const float delay = i * 0.06f;
-    Animate(FadeIn(letter, delay, 0.1f), [=](Node& node, float seconds) {
-      const float drop = 1 - Eased(Ease::OutBounce, Clamp01((seconds - delay) / 0.6f));
+    if (dropIn) FadeIn(letter, delay, 0.1f);
+    Animate(letter, [=](Node& node, float seconds) {
+      const float drop = dropIn ? 1 - Eased(Ease::OutBounce, Clamp01((seconds - delay) / 0.6f)) : 0;
       const float hop = std::sin(kPi * Clamp01((std::fmod(seconds, kWavePeriod) - 3 - delay) / 0.4f));
       node.position = rest + Vec2(0, 140 * drop + 26 * hop);
       node.rotation = (i % 2 ? -5 : 5) * hop;

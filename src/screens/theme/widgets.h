@@ -44,7 +44,7 @@ Node& Background(Node& parent);
 // A background and, over it, the node that is returned: it fills the scene and fades in.
 Node& Screen(Node& root, std::string name);
 // Eight letter blocks, 900 wide, that drop into place and now and then do a wave.
-Node& Logo(Node& parent);
+Node& Logo(Node& parent, bool dropIn = true);
 
 // At the size at which the sprite was drawn.
 Image& Picture(Node& parent, std::string name, std::string_view sprite);
