@@ -1,0 +1,39 @@
+// Levels and pre-seeded games describe their starting board as 64 short texts. A text holds codes joined by "|"; a code
+// is a letter for the mechanic, a letter for the variant and, for some mechanics, a number: "aa|ga2" is a blue block
+// under a two-hit box. A bad code is logged and reads as 0.
+#pragma once
+
+#include "prelude.h"
+#include "shared/data/board.h"
+
+namespace Kestrel {
+
+class GridCtrl;
+struct IGameplayCompatibility;
+
+struct GetMechanicBlockTypeFromCellStringValueQry {
+  static MechanicBlockTypes Execute(std::string_view code);
+};
+
+struct GetCellIntValueFromStringCodeQry {
+  static int Execute(std::string_view code);
+};
+
+struct HandleStringGridDataCmd {
+  // Decodes the base grid and its layers, and hands them to the engine. Does nothing for a grid without any text, and
+  // rejects one that does not have 64 cells.
+  static void Execute(const std::vector<std::string>& grid, IGameplayCompatibility& engine, bool isNewGame,
+                      const std::vector<int>& bankOverrideColors = {});
+  // One code for each cell, and no layers.
+  static void HandleSingleMechanics(const std::vector<std::string>& grid, GridCtrl& gridCtrl);
+  // Adds an empty layer for the mechanic, if it is missing and the goal's type starts with `goalTypeToCheck`.
+  static void CheckLayersForGoal(std::string_view goalType, std::string_view goalTypeToCheck,
+                                 MechanicMap<std::vector<int>>& layers, MechanicBlockTypes mechanic);
+};
+
+// Gives the plain blocks the first of the bank's three colours, in a journey level that asks for it.
+struct OverrideStartingGridDataWithColorConfigCmd {
+  static void Execute(std::vector<int>& grid, const std::vector<int>& bankOverrideColors);
+};
+
+}  // namespace Kestrel

@@ -1,0 +1,111 @@
+// The bank of three shapes, which keeps the game going. It deals a bank from the current provider; after each placement
+// it waits for the board to settle and then deals again, saves the game, or fails it because nothing fits. Dealing is
+// in shape_bank.cpp, and all that follows a placement in shape_bank_moves.cpp.
+#pragma once
+
+#include "gameplay/classic/draggable_shape.h"
+#include "prelude.h"
+#include "shared/palefern/singletons.h"
+
+namespace Kestrel {
+
+class ShapesProviderManager;
+class ShapesProvidersRegistry;
+
+class ShapeBankCtrl : public Palefern::SceneComponentInstance<ShapeBankCtrl> {
+ public:
+  static constexpr int kSlots = 3;
+  using Slots = std::array<Handle<DraggableShapeCtrl>, kSlots>;
+
+  Handle<Node> shapesContainer;
+  Template shapeTemplate;   // Carries a DraggableShapeCtrl.
+  float shapeOffset = 320;  // Between the slots' centres.
+
+  // Served once, in place of selection: a saved or a level's first bank.
+  std::optional<ShapeBankDTO> startingShapeBank;
+  // A level's scripted banks, served before anything else.
+  std::vector<ShapeBankSequence> shapeBankSequences;
+  // The colour forced on each slot, until replaced; empty for none.
+  std::vector<int> bankColourOverrides;
+  Handle<DraggableShapeCtrl> CurrentDraggableShapeCtrl;  // The one being held.
+
+  // Starts dealing a new bank; GameEvents::OnShapesGenerated tells when it is complete.
+  void Generate(bool calculateBankColourOverrides);
+  void GenerateFromDebugOption();
+  void CalculateBankColourOverrides();
+  // Dresses the shapes in the bank with these records, keeping their blocks' views.
+  void SetShapeBankData(const ShapeBankDTO& bank);
+  // Builds that bank from nothing; without an override the slots appear at the configured pace.
+  Routine GenerateSetShapeBank(ShapeBankDTO bank, std::optional<float> spawnDelayOverride = {});
+  // Ignores a bank without slots.
+  void SetStartingShapeBank(ShapeBankDTO bank);
+  // For the next bank. `Open` repeats the colour before it.
+  void SetStartingShapeColours(std::span<const ShapeColor> colours);
+  std::optional<ShapeBankDTO> GetStartingShapes();
+  std::optional<ShapeBankDTO> GetSeqBankShapes();
+  std::shared_ptr<ShapeDatabase> GetShapeDatabase();
+
+  // A slot tests false when it is empty or its shape has been placed.
+  const Slots& GetCurrentShapes() const { return currentShapes_; }
+  // While dealing, or deciding what follows a placement.
+  bool IsBusy() const { return handlingBankRefresh_ || dealing_.IsRunning(); }
+
+  // Only one shape moves at a time.
+  void ShapeOnPointerDown(DraggableShapeCtrl& shape);
+  void ShapeOnPointerUp();
+  // After the engine has accepted the drop.
+  void ShapePlaced(DraggableShapeCtrl& shape);
+  // For whatever changes the board between moves.
+  void RefreshBank() { HandleBankRefresh(); }
+  // Tests each remaining shape anew. Always true in the tutorial.
+  bool CanRemainingShapesBePlaced();
+  static bool LevelCompleted();
+
+  // The remaining shapes, counted by the reason for which they were dealt.
+  OrderedMap<std::string, int> GetRemainingShapesForAnalytics() const;
+  // Reports the game as discontinued: now, or through the queue if the app does not come back.
+  void TriggerGameEndEvent(bool saveToQueue);
+
+ private:
+  void Inject(Container& container) override;
+  void OnCreate() override;
+  void OnStart() override;
+  void OnDestroy() override;
+  void OnFocus(bool focused) override;
+  void ChooseShapesProvider();
+
+  Routine GenerateRoutine(std::optional<ShapeBankDTO> bank);
+  Routine ClearListRoutine();
+  Routine CreateShapesInBank(ShapeBankDTO bank, ShapeList shapes);
+  // The catalogue's shape for each slot; nothing, and an error, for a bank without any.
+  std::optional<ShapeList> GetShapesForShapeBankDTO(ShapeBankDTO& bank);
+  int ShapeCreationBankColourOverride(int slot, int leagueSlot) const;
+  void CreateShape(int slot, std::shared_ptr<ShapeDTO> dto, std::shared_ptr<ShapeData> data, int colourOverride = -1);
+  void PutInSlot(DraggableShapeCtrl& shape, int slot, std::shared_ptr<ShapeDTO> dto, std::shared_ptr<ShapeData> data);
+  void RecordDealtBank();
+  void AnnounceDealtBank(bool placeable);
+
+  void CountMove();
+  Routine HandleBankRefresh();
+  Routine WaitForDynamicGridElements();
+  Routine TriggerFailedRoutine();
+  void OnRevived();
+  void DidNotRevive();
+  void NoMoreRevives();
+
+  std::shared_ptr<ShapesProvidersRegistry> providersRegistry_;
+  std::shared_ptr<ShapesProviderManager> providerManager_;
+  std::shared_ptr<IDebugConfig> debugConfig_;
+  std::shared_ptr<ShapeDatabase> shapeDatabase_;
+
+  Slots currentShapes_;
+  std::vector<int> startingColourData_;
+  Routine dealing_;
+  int shapesUsed_ = 0;  // Placed, or empty from the start.
+  std::uint32_t nextFigureId_ = 1;
+  bool hasSlots_ = false, handlingBankRefresh_ = false, didNotRevive_ = false;
+  int actionQueueIdx_ = -1;  // Of the queued "discontinue" report.
+  GameModes gameModeOnStart_ = GameModes::None;
+};
+
+}  // namespace Kestrel

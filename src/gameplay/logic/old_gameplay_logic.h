@@ -1,0 +1,72 @@
+// The classic engine behind the engine interface. Most operations pass straight to the grid; following a dragged shape
+// over the board and writing it down are done here.
+#pragma once
+
+#include "gameplay/logic/gameplay_compatibility.h"
+#include "prelude.h"
+
+namespace Kestrel {
+
+class DraggableShapeCtrl;
+class GridCtrl;
+class ShapeBankCtrl;
+
+class OldGameplayLogic : public Component, public IGameplayCompatibility {
+ public:
+  Handle<GridCtrl> gridCtrl;
+  Handle<ShapeBankCtrl> shapeBankCtrl;
+  Handle<Node> gridBackground;
+
+  bool NewFeaturesSupported() const override { return false; }
+  bool CustomPowerupHandling() const override { return false; }
+  bool WasAMismatchDetected() const override { return false; }
+  bool AreAnimationsPlaying() const override { return false; }
+
+  void LoadSave(const CompatibleSave& save) override;
+  CompatibleSave GetSave() const override;
+  StreakInfo GetStreakInfo() const override;
+
+  void SetGridData(const std::vector<int>& baseLayer, const MechanicMap<std::vector<int>>& specialLayers,
+                   bool isNewGame) override;
+  void SetGridData(const GridDataModel& gridDataModel, bool isNewGame) override;
+  void StartNewGame() override {}
+
+  int GetNumberOfOpenCells() const override;
+  BoardGrid GetBaseLayerCellValues() const override;
+  MechanicMap<BoardGrid> GetSpecialLayerCellValuesAsLookup() const override;
+  CellValueIterator GetCellValueIterator() const override;
+  bool IsTilePresent(int x, int y, MechanicBlockTypes type) const override;
+  int GetTileCountOfType(MechanicBlockTypes type) const override;
+  bool IsBoardEmpty() const override;
+  bool IsMechanicPresent(MechanicBlockTypes type) const override;
+
+  // The classic bank holds its shapes itself.
+  void AddNewFigure(FigureId, const ShapeDTO&) override {}
+  void ReplaceFigure(FigureId, const ShapeDTO&) override {}
+  void ClearFigures() override {}
+
+  Vec2 GetCellSize() const override;
+  Vec2 GetCellLocalScale() const override;
+  Vec2 GetGridLossyScale() const override;
+  Vec2i GetGridDimensions() const override { return {kBoardSize, kBoardSize}; }
+  Rect GetGridWorldRect() const override;
+  bool IsUiRectWithinGrid(const Node& shape, float sourceScale, float targetScale) const override;
+
+  void SetDraggedFigure(FigureId figure) override;
+  void CancelDraggedFigure(FigureId figure) override;
+  bool UpdateFigurePlacementIntent(FigureId figure, int topLeftX, int topLeftY, bool wantToPlace) override;
+  void InvalidateFigurePlacementIntent(FigureId figure) override;
+  void ClearMergePreviews() override;
+  void ClearAllHovers() override;
+  std::vector<Cell> LEGACY_GetLastPlacedShapeHoveredCells() const override { return lastPlacedShapeHoveredCells_; }
+
+ private:
+  DraggableShapeCtrl* FindShape(FigureId figure) const;
+  // The cells that the shape would fill; nothing if it does not fit there.
+  std::optional<std::vector<Cell>> CellsUnder(const DraggableShapeCtrl& shape, int topRow, int leftCol) const;
+  void PlaceFigure(DraggableShapeCtrl& shape, std::vector<Cell> cells);
+
+  std::vector<Cell> lastPlacedShapeHoveredCells_;
+};
+
+}  // namespace Kestrel
