@@ -2,15 +2,24 @@
 
 #include <chrono>
 
+#include "engine/io/data_directory.h"
 #include "engine/scene/app.h"
 #include "gameplay/logic/special_shapes.h"
 #include "gameplay/session/game_states.h"
 #include "tests/driver/bot_games.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 using namespace Kestrel;
 using namespace Testing;
+
+struct BareApp {
+  BareApp() { DataDirectory::Open(temp.path); }
+
+  TempFolder temp;
+  App app;
+};
 
 template <class T>
 double Percentile(std::vector<T> values, double share) {
@@ -20,7 +29,7 @@ double Percentile(std::vector<T> values, double share) {
 
 // Choosing one bank, over the boards that a competent player meets.
 void DealBank(benchmark::State& state) {
-  App app;
+  const BareApp app;
   BotGames games;
   std::vector<std::pair<BoardMask, int>> boards;
   games.OnDealt.Subscribe(WholeRun(), [&](BoardMask filled, const ShapeList&) {
@@ -42,7 +51,7 @@ BENCHMARK(DealBank)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 // Not a matter of speed: how long games last and what is dealt. See docs/difficulty.md.
 void Difficulty(benchmark::State& state, bool competent) {
-  App app;
+  const BareApp app;
   BotGames games;
   Random random(1);
   std::map<std::string, int> dealtByShape, dealtByFamily;
