@@ -7,6 +7,7 @@
 #include "app/shell/scene_loading.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "shared/data/view_sources.h"
+#include "gameplay/scoring/random_provider.h"
 
 namespace Kestrel {
 namespace {
@@ -92,7 +93,7 @@ void ProjectLifetimeScope::Configure(Container& builder) {
 
   // PENDING(session): GameplayModeLoader as IGameplayModeLoader
 
-  // PENDING(scoring): a SystemRandomProvider without a seed as IRandomProvider
+  builder.Register<SystemRandomProvider>().As<IRandomProvider>();
 
   // TODO(liveops): VisibleLiveOpsEventTypesProvider.
   builder.RegisterFactory<LoadSceneCtrl>(CreateSceneLoader);

@@ -2,14 +2,12 @@
 #pragma once
 
 #include "prelude.h"
+#include "shared/data/enums.h"
 
 namespace Kestrel {
 
 struct IData;
 struct PointsScoredDto;
-
-// The periods of the best scores, in order of rank.
-enum class ScoreTypes { None, Daily, Weekly, Monthly, Yearly, BestEver };
 
 struct ScoreEvents : StaticState<ScoreEvents> {
   static void NotifyDailyScoreChanged() { Get().DailyScoreChanged.Raise(); }
@@ -19,7 +17,7 @@ struct ScoreEvents : StaticState<ScoreEvents> {
   static void NotifyBestEverScoreChanged() { Get().BestEverScoreChanged.Raise(); }
   static void NotifyScoreBeaten(ScoreTypes type) { Get().ScoreBeaten.Raise(type); }
 
-  Event<const IData&, const PointsScoredDto&> PointsScoredWithIData;
+  Event<const IData*, const PointsScoredDto&> PointsScoredWithIData;  // With the placed shape, if any.
   Event<> CurrentScoreChanged;
   Event<> CurrentScoreChangedHudUpdate;
   Event<> DailyScoreChanged;

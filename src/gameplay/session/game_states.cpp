@@ -4,6 +4,7 @@
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_stats.h"
 #include "tools/debug/debug_options.h"
+#include "gameplay/scoring/invisible_hand_config_state.h"
 
 namespace Kestrel {
 
@@ -24,10 +25,10 @@ void GameStates::SetGameMode(GameModes mode) {
     case GameModes::Classic:
     case GameModes::Daily:
     case GameModes::Puzzle:
-      // PENDING(difficulty configuration): InvisibleHandConfigState SetInvHandToClassic
+      InvisibleHandConfigState::SetInvHandToClassic();
       break;
     case GameModes::Journey:
-      // PENDING(difficulty configuration): InvisibleHandConfigState SetInvHandToJourney
+      InvisibleHandConfigState::SetInvHandToJourney();
       break;
     case GameModes::Tutorial:
       // PENDING(tutorial): TutorialState IsTutorialGame = true

@@ -1,0 +1,37 @@
+#include "gameplay/mechanics/mechanics_state.h"
+
+#include "meta/journey/journey_state.h"
+#include "shared/data/journey.h"
+
+namespace Kestrel {
+
+void MechanicsState::SetCurrent(std::shared_ptr<MechanicsConfigModel> config) {
+  Get().currentConfig_ = std::move(config);
+  Get().OnConfigUpdated.Raise();
+}
+
+std::array<const MechanicConfigs*, 2> MechanicsState::Sources() {
+  return {JourneyState::Get().JourneyData.get(), Get().currentConfig_.get()};
+}
+
+namespace MechnicsConfig {
+
+bool LoadAndSetCurrentCmd::Execute(std::string_view json, std::string_view versionPrepend) {
+  if (IsBlank(json)) return false;
+  auto config = ParseJsonOr<std::shared_ptr<MechanicsConfigModel>>(json, "the mechanics configuration");
+  if (!config || config->version.empty()) return false;
+  if (!Contains(config->version, versionPrepend))
+    config->version = fmt::format("{}-{}", versionPrepend, config->version);
+  MechanicsState::SetCurrent(std::move(config));
+  return true;
+}
+
+void DownloadService::DownloadAndCache(const std::string& url) {
+  if (IsBlank(url)) return;
+  MechanicsState::Get().ConfigUrl = url;
+  // PENDING(startup): queue the address with AddHttpGetReqToQueueCmd (priority 0, None); on completion,
+  // if (LoadAndSetCurrentCmd::Execute(json, "[Online]")) CacheService::Save(json);
+}
+
+}  // namespace MechnicsConfig
+}  // namespace Kestrel
