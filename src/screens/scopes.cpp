@@ -6,8 +6,8 @@
 #include "app/shell/debug_config.h"
 #include "app/shell/scene_loading.h"
 #include "gameplay/presentation/sound_cues.h"
-#include "shared/data/view_sources.h"
 #include "gameplay/scoring/random_provider.h"
+#include "shared/data/view_sources.h"
 
 namespace Kestrel {
 namespace {

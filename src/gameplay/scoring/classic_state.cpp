@@ -37,7 +37,8 @@ bool InstallOffline(const std::string& json) {
   if (json.empty()) return InitClassicConfigCmd::HandleOfflineMode();
   const auto record = Parse(json, "OnDownloadCompleted", "Data/file might be corrupt -> {0}");
   if (!record) {
-    Log::Error("[JQ][InitClassicConfigCmd][OnDownloadCompleted] -> cant Deserialize JSON to GameServerClassicDataModel");
+    Log::Error(
+        "[JQ][InitClassicConfigCmd][OnDownloadCompleted] -> cant Deserialize JSON to GameServerClassicDataModel");
     return InitClassicConfigCmd::HandleOfflineMode();
   }
   ClassicConfigService::CacheConfig(json);

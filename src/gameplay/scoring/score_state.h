@@ -1,5 +1,6 @@
-// The one owner of the player's score: that of the game in play, the best of each period, and the latest classic scores,
-// from which the difficulty of later classic games is chosen. Only classic games change a best or write the file.
+// The one owner of the player's score: that of the game in play, the best of each period, and the latest classic
+// scores, from which the difficulty of later classic games is chosen. Only classic games change a best or write the
+// file.
 #pragma once
 
 #include "app/shell/event_hubs.h"
@@ -9,8 +10,8 @@
 
 namespace Kestrel {
 
-inline constexpr std::array kScorePeriods{ScoreTypes::Daily, ScoreTypes::Weekly, ScoreTypes::Monthly, ScoreTypes::Yearly,
-                                          ScoreTypes::BestEver};
+inline constexpr std::array kScorePeriods{ScoreTypes::Daily, ScoreTypes::Weekly, ScoreTypes::Monthly,
+                                          ScoreTypes::Yearly, ScoreTypes::BestEver};
 
 class ScoreState : public StaticState<ScoreState> {
  public:

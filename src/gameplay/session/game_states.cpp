@@ -1,10 +1,10 @@
 #include "gameplay/session/game_states.h"
 
 #include "app/services/logger.h"
+#include "gameplay/scoring/invisible_hand_config_state.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_stats.h"
 #include "tools/debug/debug_options.h"
-#include "gameplay/scoring/invisible_hand_config_state.h"
 
 namespace Kestrel {
 
@@ -24,12 +24,8 @@ void GameStates::SetGameMode(GameModes mode) {
     case GameModes::None:
     case GameModes::Classic:
     case GameModes::Daily:
-    case GameModes::Puzzle:
-      InvisibleHandConfigState::SetInvHandToClassic();
-      break;
-    case GameModes::Journey:
-      InvisibleHandConfigState::SetInvHandToJourney();
-      break;
+    case GameModes::Puzzle: InvisibleHandConfigState::SetInvHandToClassic(); break;
+    case GameModes::Journey: InvisibleHandConfigState::SetInvHandToJourney(); break;
     case GameModes::Tutorial:
       // PENDING(tutorial): TutorialState IsTutorialGame = true
       break;
