@@ -7,6 +7,9 @@
 #include "app/shell/scene_loading.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/random_provider.h"
+#include "gameplay/session/game_length.h"
+#include "gameplay/session/mode_entry.h"
+#include "gameplay/session/saved_values.h"
 #include "shared/data/view_sources.h"
 
 namespace Kestrel {
@@ -53,7 +56,7 @@ void ProjectLifetimeScope::Configure(Container& builder) {
   builder.RegisterInstance(std::make_shared<AppViewSources>());
   builder.RegisterInstance(std::make_shared<RewardViewSources>());
 
-  // PENDING(session): PreferencesSaveService as ISaveService
+  builder.Register<PreferencesSaveService>().As<ISaveService>();
 
   // PENDING(kit-core): the kit's lifecycle helper instance as IAppLifecycleHelper
 
@@ -84,14 +87,14 @@ void ProjectLifetimeScope::Configure(Container& builder) {
   builder.Register<DebugConfigSavedValue>().As<IDebugConfig, IReadOnlyDebugConfig>();
   builder.Register<SystemDateTimeProvider>().As<IDateTimeProvider>();
 
-  // PENDING(session): OptimisedSavedValueFactory as ISavedValueFactory
+  builder.Register<OptimisedSavedValueFactory>();
 
   // PENDING(services): AppStats as IAppStats, started by the container
   // PENDING(services): AppStatsDataStorage as IAppStatsDataStorage
 
   // TODO(journey): RewardTooltipPresenter.
 
-  // PENDING(session): GameplayModeLoader as IGameplayModeLoader
+  builder.Register<GameplayModeLoader>().As<IGameplayModeLoader>();
 
   builder.Register<SystemRandomProvider>().As<IRandomProvider>();
 
@@ -104,7 +107,7 @@ void ProjectLifetimeScope::Configure(Container& builder) {
 }
 
 void GameLifetimeScope::Configure(Container& builder) {
-  // PENDING(session): GameLenghtStopwatch as IGameLenghtStopwatch, ticked by the container
+  builder.Register<GameLenghtStopwatch>().As<IGameLenghtStopwatch>();
 
   // TODO(journey): CurrentJourneyImageProgressionModel.
   // TODO(mechanics): ApplesFromCratesModel.

@@ -1,8 +1,8 @@
 #include "app/shell/debug_config.h"
 
 #include "engine/di/lifetime_scope.h"
-#include "engine/json/mapping.h"
 #include "gameplay/session/game_states.h"
+#include "gameplay/session/saved_values.h"
 
 namespace Kestrel {
 
@@ -37,13 +37,14 @@ const DebugValue* DebugConfigSavedValue::GetValue(const std::string& identifier,
 void DebugConfigSavedValue::SetValue(const std::string& identifier, DebugValue value) {
   jsonLookup_.erase(identifier);
   lookup_[identifier] = std::move(value);
-  // PENDING(session): savedValue_->Save(ToSave())
+  if (savedValue_) savedValue_->Save(ToSave());
   OnUpdated.Raise();
 }
 
 void DebugConfigSavedValue::Start() {
   DebugState::Get().DebugConfig = LifetimeScope::Root().Resolve<IDebugConfig>();
-  // PENDING(session): savedValue_ = ISavedValueFactory's Create<DebugConfigSave>("DebugConfig"); Load its Value
+  savedValue_ = LifetimeScope::Root().Resolve<ISavedValueFactory>()->Create<DebugConfigSave>("DebugConfig");
+  Load(*savedValue_->Value());
 }
 
 void DebugConfigSavedValue::Load(const DebugConfigSave& save) {

@@ -13,6 +13,9 @@ class JsonMembers;
 
 namespace Kestrel {
 
+template <class T>
+struct ISavedValue;
+
 // An enumeration is held as its number.
 using DebugValue = std::variant<bool, int, float, std::string>;
 
@@ -103,6 +106,7 @@ class DebugConfigSavedValue : public LightweightDebugConfig, public IStartable {
 
  private:
   std::map<std::string, std::string> jsonLookup_;
+  std::shared_ptr<ISavedValue<DebugConfigSave>> savedValue_;
 };
 
 }  // namespace Kestrel

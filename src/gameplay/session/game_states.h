@@ -132,6 +132,7 @@ class GameStates : public StaticState<GameStates>,
   GameModes PreviousGameMode() const { return previousGameMode_; }
   // Also chooses the mode's difficulty configuration and starts new statistics, even when the mode stays the same.
   void SetGameMode(GameModes mode);
+  void SetPreviousGameMode(GameModes mode) { previousGameMode_ = mode; }
   bool IsFirstGame() const;
   // Starts the game now if it has not started.
   DateTime GameStartedDt();

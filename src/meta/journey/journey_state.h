@@ -2,6 +2,7 @@
 #pragma once
 
 #include "prelude.h"
+#include "shared/data/enums.h"
 
 namespace Kestrel {
 
@@ -11,9 +12,25 @@ struct JourneyDataModel;
 // TODO(journey): there is no journey yet, and so no current level.
 struct JourneyState : StaticState<JourneyState> {
   static int GetCurrentLevelScoreGoal() { return 0; }
+  static JourneyGoalType GetCurrentLevelGoalType() { return JourneyGoalType::None; }
+  // A fraction; -1 for a level without goals.
+  static float GetCurrentGoalCompletionPercentage() { return -1; }
   static const GameServerLevelDataModel* GetCurrentLevelGameServerLevelDataModel() { return nullptr; }
+  static std::string GetUniqueJourneyLevelId() { return fmt::format("-{}", Get().CurrentLevelIndex); }
+  static bool HasMoreLevels() { return false; }
+  static void NextLevel() {}
 
   std::shared_ptr<JourneyDataModel> JourneyData;
+  int CurrentLevelIndex = -1;
+};
+
+struct GetCurrentEventIdQry {
+  static std::optional<int> Execute() { return std::nullopt; }
+};
+
+// Nothing for a level that has a single goal instead of a list.
+struct DidCompleteAllMultiGoalsQry {
+  static std::optional<bool> Execute() { return std::nullopt; }
 };
 
 }  // namespace Kestrel

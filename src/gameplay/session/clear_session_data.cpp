@@ -1,0 +1,52 @@
+#include "gameplay/session/clear_session_data.h"
+
+#include "gameplay/session/game_finished.h"
+#include "gameplay/session/game_persistence_state.h"
+#include "gameplay/session/game_states.h"
+
+namespace Kestrel {
+
+void ClearSessionDataCtrl::OnlyClear() {
+  GamePersistenceState::Get().PlayerCleared = true;
+  const GameModes mode = GameStates::Get().GameMode();
+  if (mode == GameModes::Classic || mode == GameModes::Journey) GamePersistenceState::ClearSaveForGameMode(mode);
+}
+
+void ClearSessionDataCtrl::Clear() const {
+  OnlyClear();
+  if (wasCalledFromRestart_) return;
+  // PENDING(ads): ShowInterstitialCmd::Execute("game_open_abandon")
+}
+
+void ClearSessionDataCtrl::ClearAndSetGameStartTypeToRestart(std::function<void()> onAdCompleted) {
+  wasCalledFromRestart_ = true;
+  GameStates::Get().GameStartType = GameStartTypes::Restart;
+  Clear();
+  ReportGameEnded("abandon");
+  // PENDING(ads): ShowInterstitialCmd::Execute("game_start_restart_settings", onAdCompleted) in place of the next line
+  onAdCompleted();
+}
+
+void ClearSessionDataCtrl::ClearInMainMenu() {
+  GameStates::Get().GameStartType = GameStartTypes::New;
+  // PENDING(ads): if (IsPreviousClassicGameAbandoned()) ShowInterstitialCmd::Execute("game_open_abandon")
+  OnlyClear();
+}
+
+bool ClearSessionDataCtrl::IsPreviousClassicGameAbandoned() {
+  return GameStates::Get().GameMode() == GameModes::Classic && GamePersistenceState::HasClassicSessionData();
+}
+
+void ClearSessionDataCtrl::ResetScore() {
+  // PENDING(score state): reset the current score, with notification
+}
+
+void ClearSessionDataCtrl::ResetScoreAndSetModeToClassic() {
+  ResetScore();
+  GameStates::Get().SetGameMode(GameModes::Classic);
+  GameStates::Get().SetPreviousGameMode(GameModes::Classic);
+}
+
+void ContinueBtnCtrl::OnStart() { button->GetNode().SetActive(GamePersistenceState::HasClassicSessionData()); }
+
+}  // namespace Kestrel

@@ -1,0 +1,37 @@
+// The player's ways to give up a saved game, and the button that offers to continue one.
+#pragma once
+
+#include "prelude.h"
+
+namespace Kestrel {
+
+class ClearSessionDataCtrl : public Component {
+ public:
+  // Deletes the current mode's saved game, and keeps it from being saved again before the next game scene.
+  static void OnlyClear();
+  static void RetryGameClicked() { OnlyClear(); }
+  static void NewGameClicked() { OnlyClear(); }
+  // With an interstitial, unless a restart has shown its own.
+  void Clear() const;
+  // In the game scene: reports the game as abandoned, and calls back after an interstitial.
+  void ClearAndSetGameStartTypeToRestart(std::function<void()> onAdCompleted);
+  static void ClearInMainMenu();
+  static bool IsPreviousClassicGameAbandoned();
+
+  static void ResetScore();
+  static void ResetScoreAndSetModeToClassic();
+
+ private:
+  bool wasCalledFromRestart_ = false;
+};
+
+// Shows its button only while a classic game is saved.
+class ContinueBtnCtrl : public Component {
+ public:
+  Handle<Button> button;
+
+ private:
+  void OnStart() override;
+};
+
+}  // namespace Kestrel

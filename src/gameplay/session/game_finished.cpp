@@ -1,0 +1,42 @@
+#include "gameplay/session/game_finished.h"
+
+#include "gameplay/session/game_events.h"
+#include "gameplay/session/game_length.h"
+#include "gameplay/session/game_states.h"
+#include "gameplay/session/mode_entry.h"
+#include "meta/journey/journey_state.h"
+
+namespace Kestrel {
+
+void TriggerGameStartedCmd::Execute() {
+  // PENDING(board): DynamicGridElementState Reset
+}
+
+void TriggerGameFinishedCmd::Execute(Corvane::GameEndReason reason) {
+  ExecutePreAnalyticsActions(reason);
+  ExecutePostAnalyticsActions(reason);
+}
+
+void TriggerGameFinishedCmd::ExecutePreAnalyticsActions(Corvane::GameEndReason) {
+  // TODO(puzzles): award the finished game's chest.
+}
+
+void TriggerGameFinishedCmd::ExecutePostAnalyticsActions(Corvane::GameEndReason reason) {
+  StraightToGameplayModule::TriggerGameFinishedActionsCmd::Execute(reason);
+  // TODO(powerups): their game-finished command.
+  // PENDING(board): DynamicGridElementState Reset
+  GameEvents::Get().GameFinished.Raise(GameStates::Get().GameMode(), reason);
+  // TODO(journey): after a won level, UseMlConfigJourneyLevel for the next one.
+}
+
+void ReportGameEnded(std::string) {
+  GameLenghtStopwatch::GetGameLenghtStopwatch()->Pause();
+  // PENDING(analytics): TriggerGameEndedEventCmd
+}
+
+bool GetShouldReturnToLobbyAfterGameSuccessQry::Execute() {
+  // TODO(journey): also when the level is the last of its page.
+  return !JourneyState::HasMoreLevels();
+}
+
+}  // namespace Kestrel

@@ -1,0 +1,28 @@
+// What happens once at the start and once at the end of every game, however it ends.
+#pragma once
+
+#include "kit/analytics/game_end_reason.h"
+#include "prelude.h"
+
+namespace Kestrel {
+
+struct TriggerGameStartedCmd {
+  static void Execute();
+};
+
+// A caller that reports the end to analytics itself does so between the two halves.
+struct TriggerGameFinishedCmd {
+  static void Execute(Corvane::GameEndReason reason);
+  static void ExecutePreAnalyticsActions(Corvane::GameEndReason reason);
+  static void ExecutePostAnalyticsActions(Corvane::GameEndReason reason);
+};
+
+// Stops the game's stopwatch and tells analytics that the game ended for this reason: "lose" or "abandon".
+void ReportGameEnded(std::string reason);
+
+// After the last level of a page, and of the journey.
+struct GetShouldReturnToLobbyAfterGameSuccessQry {
+  static bool Execute();
+};
+
+}  // namespace Kestrel

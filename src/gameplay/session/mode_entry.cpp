@@ -1,0 +1,117 @@
+#include "gameplay/session/mode_entry.h"
+
+#include "app/shell/scene_loading.h"
+#include "gameplay/session/game_events.h"
+#include "gameplay/session/game_finished.h"
+#include "gameplay/session/game_states.h"
+#include "meta/journey/journey_state.h"
+
+namespace Kestrel {
+namespace {
+
+const StraightToGameplayConfig& Config() { return StraightToGameplayConfigExt::Get().Default; }
+
+bool OpensStraightInto(GameModes mode) {
+  return mode == GameModes::Classic ? Config().classicEnabled : mode == GameModes::Journey && Config().journeyEnabled;
+}
+
+}  // namespace
+
+GameplayModeLoader::GameplayModeLoader(Container& container) : loadSceneCtrl_(container.Resolve<LoadSceneCtrl>()) {}
+
+void GameplayModeLoader::EnterGameMode(GameModes mode) {
+  switch (mode) {
+    case GameModes::None: return EnterLastGameMode();
+    // TODO(journey): while it is not completed and has a level left, set that level from its index and start it through
+    // JourneyCtrl::LevelClicked.
+    case GameModes::Journey:
+    case GameModes::Classic:
+      GameStates::Get().SetGameMode(GameModes::Classic);
+      return loadSceneCtrl_->LoadScene(SceneNames::Game);
+    case GameModes::Daily:
+    case GameModes::Tutorial:
+    case GameModes::Puzzle: throw std::logic_error(fmt::format("Entering the mode {} is not implemented", mode));
+  }
+  throw std::out_of_range(fmt::format("gameMode: {}", mode));
+}
+
+void GameplayModeLoader::EnterLastGameMode() {
+  // PENDING(app stats): Classic when IAppStats's LastPlayedGameMode is Classic
+  EnterGameMode(GameModes::Journey);
+}
+
+void StraightToGameplayProgressionDataModel::Members(JsonMembers& m) {
+  JSON_FIELDS(m, canLoadStraightToGameplay, modeToLoad);
+}
+
+void StraightToGameplayState::Init() {
+  using Stored = std::optional<StraightToGameplayProgressionDataModel>;
+  if (const Stored stored = ParseJsonOr<Stored>(file_.LoadData(), file_.GetFileName()))
+    progression_ = *stored;
+  else
+    SetStraightToGameplayData(false, GameModes::None);
+}
+
+void StraightToGameplayState::SetStraightToGameplayData(bool canLoad, GameModes mode) {
+  Get().progression_ = {canLoad, mode};
+  Get().file_.SaveData(ToJsonText(Get().progression_));
+}
+
+bool CanLoadStraightToGameplayQry::Execute() {
+  // TODO(puzzles): never while chest results are pending.
+  return Config().enabled && StraightToGameplayState::CanLoadStraightToGameplay() &&
+         OpensStraightInto(StraightToGameplayState::GameplayModeToLoad());
+}
+
+void SetStraightToGameplayModeCmd::Execute(GameModes mode) {
+  if (Config().enabled && (mode == GameModes::Classic || mode == GameModes::Journey))
+    StraightToGameplayState::SetStraightToGameplayData(OpensStraightInto(mode), mode);
+}
+
+void StraightToGameplayModule::TriggerGameFinishedActionsCmd::Execute(Corvane::GameEndReason reason) {
+  if (!Config().enabled) return;
+  if (GameStates::Get().GameMode() == GameModes::Classic)
+    return SetStraightToGameplayModeCmd::Execute(GameModes::Classic);
+  const bool playsOn = reason == Corvane::GameEndReason::Lose ||
+                       (JourneyState::HasMoreLevels() && !GetShouldReturnToLobbyAfterGameSuccessQry::Execute());
+  StraightToGameplayState::SetStraightToGameplayData(Config().journeyEnabled && playsOn, GameModes::Journey);
+}
+
+void SetGameModeOnStartCtrl::OnStart() { GameStates::Get().SetGameMode(gameMode); }
+
+void BtnSetGameModeCtrl::OnBtnClicked() {
+  if (disableButtonOnClick) SetInteractable(false);
+  GameStates::Get().SetGameMode(gameMode);
+}
+
+void LoadSceneForGameModeCtrl::LoadScene() {
+  if (HasFlag(gameMode, GameStates::Get().GameMode())) loadSceneCtrl->LoadScene();
+}
+
+void LoadSceneForGameModeCtrl::OnStart() {
+  if (loadStart && !Scenes::Get().IsLoaded(loadSceneCtrl->sceneNameToLoad)) LoadScene();
+}
+
+void TriggerEventOnGameModeChangedCtrl::OnEnable() {
+  Listen(this, GameEvents::Get().GameModeChanged, &TriggerEventOnGameModeChangedCtrl::Trigger);
+}
+
+void TriggerEventOnGameModeChangedCtrl::OnStart() {
+  if (triggerOnStart) Trigger();
+}
+
+void TriggerEventOnGameModeChangedCtrl::Trigger() {
+  if (matchingModes.empty()) return;
+  const bool matches = std::ranges::count(matchingModes, GameStates::Get().GameMode()) > 0;
+  (matches ? matchingEventHandler : notMatchingEventHandler).Raise();
+}
+
+void TriggerEventOnGameModeCtrl::OnStart() {
+  if (GameHelpers::IsAvailableInCurrentGameMode(gameMode, goalTypes)) onGameMode.Raise();
+}
+
+void TriggerEventOnClickCtrl::OnCreate() {
+  button->OnClick(*this, [this] { onButtonClicked.Raise(); });
+}
+
+}  // namespace Kestrel
