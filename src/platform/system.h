@@ -23,10 +23,16 @@ struct System : StaticState<System> {
   // Gives the index of the button pressed, or kDismissed. No frame runs while the dialog is up.
   static Task<int> ShowDialog(MessageDialog dialog);
 
+  // A desktop has no store to review the game in and no settings page for it, so these are only counted.
+  static void RequestReview() { ++Get().reviewRequests; }
+  static void OpenAppSettings() { ++Get().appSettingsRequests; }
+
   bool hasWindow = false;
+  double launchSeconds = 0;  // From the start of the process to the first frame in a window.
 
   std::vector<std::string> openedUrls;
   std::vector<MessageDialog> shownDialogs;
+  int reviewRequests = 0, appSettingsRequests = 0;
   // These two stand in for the desktop and its user when there is no window.
   std::string clipboard;
   int dialogAnswer = 0;
@@ -36,6 +42,7 @@ struct Display : StaticState<Display> {
   // Frames never come faster than the display shows them, whatever the target.
   int targetFrameRate = 60;
   int refreshRate = 60;
+  bool neverSleep = false;  // Keeps the screen saver away.
   // What no notch or system bar covers, in world units. On a desktop that is the whole screen.
   Rect safeArea{{}, kScreenSize};
 };

@@ -17,6 +17,8 @@
 namespace Engine::Platform {
 namespace {
 
+const auto kProcessStart = std::chrono::steady_clock::now();
+
 template <class T, auto Release>
 using Owned = std::unique_ptr<T, std::integral_constant<decltype(Release), Release>>;
 
@@ -137,6 +139,7 @@ class FrameLoop {
       } else {
         app_.RunFrame(Lap());
         Draw();
+        Display::Get().neverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
         Pace();
       }
     }
@@ -240,6 +243,7 @@ void Window::Run(App& app) {
   SetIcon(surface_->window.get());
   SDL_ShowWindow(surface_->window.get());
   System::Get().hasWindow = true;
+  System::Get().launchSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - kProcessStart).count();
   FrameLoop(*surface_, app).Run();
   System::Get().hasWindow = false;
 }
