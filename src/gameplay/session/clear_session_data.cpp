@@ -1,5 +1,6 @@
 #include "gameplay/session/clear_session_data.h"
 
+#include "app/services/ads.h"
 #include "gameplay/session/game_finished.h"
 #include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_states.h"
@@ -15,7 +16,7 @@ void ClearSessionDataCtrl::OnlyClear() {
 void ClearSessionDataCtrl::Clear() const {
   OnlyClear();
   if (wasCalledFromRestart_) return;
-  // PENDING(ads): ShowInterstitialCmd::Execute("game_open_abandon")
+  ShowInterstitialCmd::Execute("game_open_abandon");
 }
 
 void ClearSessionDataCtrl::ClearAndSetGameStartTypeToRestart(std::function<void()> onAdCompleted) {
@@ -23,13 +24,12 @@ void ClearSessionDataCtrl::ClearAndSetGameStartTypeToRestart(std::function<void(
   GameStates::Get().GameStartType = GameStartTypes::Restart;
   Clear();
   ReportGameEnded("abandon");
-  // PENDING(ads): ShowInterstitialCmd::Execute("game_start_restart_settings", onAdCompleted) in place of the next line
-  onAdCompleted();
+  ShowInterstitialCmd::Execute("game_start_restart_settings", std::move(onAdCompleted));
 }
 
 void ClearSessionDataCtrl::ClearInMainMenu() {
   GameStates::Get().GameStartType = GameStartTypes::New;
-  // PENDING(ads): if (IsPreviousClassicGameAbandoned()) ShowInterstitialCmd::Execute("game_open_abandon")
+  if (IsPreviousClassicGameAbandoned()) ShowInterstitialCmd::Execute("game_open_abandon");
   OnlyClear();
 }
 
