@@ -17,6 +17,7 @@
 namespace Engine::Platform {
 namespace {
 
+constexpr const char* kSurfaceKey = "surface";
 const auto kProcessStart = std::chrono::steady_clock::now();
 
 template <class T, auto Release>
@@ -76,6 +77,7 @@ class Surface {
       Fail("OpenGL ES 3.0 is not available",
            "Install libgles2, libegl1 and libgl1-mesa-dri, or try LIBGL_ALWAYS_SOFTWARE=1.");
     renderer.emplace();
+    SDL_SetWindowData(window.get(), kSurfaceKey, this);
   }
 
   const DrawList& ListScenes() {
@@ -253,5 +255,11 @@ Offscreen::Offscreen() : surface_(std::make_unique<Surface>("", false)) {}
 Offscreen::~Offscreen() = default;
 
 Bitmap Offscreen::Capture(Vec2i size) { return surface_->renderer->Capture(surface_->ListScenes(), size); }
+
+Bitmap RenderCutOut(const DrawList& list, Vec2i size) {
+  if (SDL_Window* window = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GL_GetCurrentWindow() : nullptr)
+    return static_cast<Surface*>(SDL_GetWindowData(window, kSurfaceKey))->renderer->CaptureCutOut(list, size);
+  return Surface("", false).renderer->CaptureCutOut(list, size);
+}
 
 }  // namespace Engine::Platform

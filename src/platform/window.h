@@ -7,7 +7,8 @@
 
 namespace Engine {
 class App;
-}
+class DrawList;
+}  // namespace Engine
 
 namespace Engine::Platform {
 
@@ -39,5 +40,8 @@ class Offscreen {
  private:
   std::unique_ptr<Surface> surface_;
 };
+
+// The list over transparency, drawn with the Window or Offscreen that exists, or else with one made for the purpose.
+Bitmap RenderCutOut(const DrawList& list, Vec2i size);
 
 }  // namespace Engine::Platform

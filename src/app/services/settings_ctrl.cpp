@@ -1,5 +1,6 @@
 #include "app/services/settings_ctrl.h"
 
+#include "app/services/haptics.h"
 #include "app/services/settings_state.h"
 #include "app/shell/scene_loading.h"
 #include "gameplay/presentation/sound_cues.h"
@@ -51,7 +52,7 @@ void SettingsCtrl::OnDestroy() {
 
 Routine SettingsCtrl::HideUnsupportedVibration() {
   co_await NextFrame();
-  const bool supported = false;  // PENDING(haptics): HapticState::HapticsSupported()
+  const bool supported = HapticState::HapticsSupported();
   if (vibrationToggle && !supported && !testIgnoreHapticsAvailability) vibrationToggle->SetToggleRowActive(false);
 }
 

@@ -370,14 +370,24 @@ void Renderer::Draw(const DrawList& list, Vec2i windowSize) {
   drawCalls_ = device_->Draw(list, viewport.origin, viewport.size, background);
 }
 
-Bitmap Renderer::Capture(const DrawList& list, Vec2i size) {
+Bitmap Renderer::CaptureCutOut(const DrawList& list, Vec2i size) {
+  Bitmap shot = ReadBack(list, size, kClear);
+  // What is drawn is premultiplied, and a bitmap is not.
+  const auto bytes = shot.Bytes();
+  for (std::size_t at = 0; at < bytes.size(); at += 4)
+    if (const int alpha = bytes[at + 3]; alpha > 0)
+      for (std::uint8_t& channel : bytes.subspan(at, 3)) channel = std::min(255, channel * 255 / alpha);
+  return shot;
+}
+
+Bitmap Renderer::ReadBack(const DrawList& list, Vec2i size, Color behind) {
   Bitmap shot(size);
   const DeviceTexture target;
   glBindTexture(GL_TEXTURE_2D, target.id);
   SetSampling(PixelFormat::Rgba, TextureFilter::Point);
   Store(0, size, PixelFormat::Rgba, nullptr);
   const Framebuffer framebuffer(target.id, size);
-  drawCalls_ = device_->Draw(list, {}, size, background.WithAlpha(1));
+  drawCalls_ = device_->Draw(list, {}, size, behind);
   glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, shot.Bytes().data());
   return shot;
 }

@@ -31,7 +31,9 @@ class Renderer {
   // Into the window, of that many pixels, letterboxed. The caller swaps.
   void Draw(const DrawList& list, Vec2i windowSize);
   // A screenshot of any size, whatever the window's; the list's view is stretched to fill it.
-  Bitmap Capture(const DrawList& list, Vec2i size);
+  Bitmap Capture(const DrawList& list, Vec2i size) { return ReadBack(list, size, background.WithAlpha(1)); }
+  // The same over transparency.
+  Bitmap CaptureCutOut(const DrawList& list, Vec2i size);
   // Makes the list, over transparency, what the texture shows until its next edit. Its pixels in memory do not change.
   void DrawInto(const DrawList& list, Texture& target);
   // Waits until all that was asked for is drawn, for measuring.
@@ -42,6 +44,9 @@ class Renderer {
 
  private:
   class Device;
+
+  Bitmap ReadBack(const DrawList& list, Vec2i size, Color behind);
+
   std::unique_ptr<Device> device_;
   int drawCalls_ = 0;
 };

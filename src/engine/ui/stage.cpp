@@ -56,10 +56,11 @@ class Stage : public StaticState<Stage> {
     return stage;
   }
 
-  void Draw(DrawList& list) {
+  void Draw(DrawList& list, const Node* only) {
     for (int index : drawOrder_) {
       const Entry& entry = entries_[index];
       if (entry.graphicCount == 0 || !entry.Shows() || (entry.mask && !entry.mask->showGraphic)) continue;
+      if (only && !entry.node->IsWithin(*only)) continue;
       UseMask(list, entry.maskedBy);
       DrawGraphics(list, entry);
     }
@@ -241,7 +242,7 @@ class Stage : public StaticState<Stage> {
 
 }  // namespace
 
-void DrawScenes(DrawList& list) { Stage::Current().Draw(list); }
+void DrawScenes(DrawList& list, const Node* only) { Stage::Current().Draw(list, only); }
 
 Node* HitTest(Vec2 point) { return Stage::Current().Hit(point); }
 

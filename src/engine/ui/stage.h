@@ -8,8 +8,8 @@ namespace Engine {
 
 class DrawList;
 
-// Adds every visible graphic to the list.
-void DrawScenes(DrawList& list);
+// Adds every visible graphic to the list, or only those on one node and below it.
+void DrawScenes(DrawList& list, const Node* only = nullptr);
 
 // The topmost node that catches the pointer at this world point, or null.
 Node* HitTest(Vec2 point);

@@ -1,5 +1,6 @@
 #include "gameplay/presentation/audio_manager.h"
 
+#include "app/services/haptics.h"
 #include "app/services/logger.h"
 #include "app/services/settings_state.h"
 #include "gameplay/logic/gameplay_compatibility.h"
@@ -17,11 +18,6 @@ AudioClip Pick(const AudioManager::Clips& clips) { return clips.empty() ? AudioC
 int CurrentStreakCount() {
   const auto& engine = IGameplayCompatibility::Instance();
   return engine ? engine->GetStreakInfo().StreakCount : 0;
-}
-
-void Vibrate([[maybe_unused]] int durationMs, [[maybe_unused]] float scale) {
-  if (!Settings().hapticsEnabled || durationMs <= 0 || scale <= 0) return;
-  // PENDING(haptics): if (HapticState::HapticsSupported()) TriggerRawHapticsCmd::Execute(durationMs, scale);
 }
 
 constexpr float kFixedHapticScale = 0.1f;
@@ -139,18 +135,11 @@ void AudioManager::ApplyInitialSettings() {
   SetVoiceState(Settings().voiceEnabled);
 }
 
-void AudioManager::PlayHapticWithSound() {
-  // PENDING(haptics): with GameServerConfigsProviderSingleton's Haptic config present and enabled,
-  // Vibrate(HapticConfigExt::GetDuration(config), HapticConfigExt::GetNormalisedScale(config));
-}
-
-void AudioManager::PlayBigThumpHaptic() {
-  // PENDING(haptics): as PlayHapticWithSound, with GetDurationBigThump and GetBigThumpNormalisedScale.
-}
-
-void AudioManager::PlayPulsingHaptic() { Vibrate(50, kFixedHapticScale); }
-void AudioManager::PlayTinyLittleHaptic() { Vibrate(20, kFixedHapticScale); }
-void AudioManager::PlayScrollHaptic() { Vibrate(5, kFixedHapticScale); }
+void AudioManager::PlayHapticWithSound() { Vibrate(&HapticConfigValues::standard); }
+void AudioManager::PlayBigThumpHaptic() { Vibrate(&HapticConfigValues::bigThump); }
+void AudioManager::PlayPulsingHaptic() { Vibrate({50, kFixedHapticScale}); }
+void AudioManager::PlayTinyLittleHaptic() { Vibrate({20, kFixedHapticScale}); }
+void AudioManager::PlayScrollHaptic() { Vibrate({5, kFixedHapticScale}); }
 
 void AudioManager::PlaySoundHapticDelayed(int hapticDelay) {
   After(*this, InSeconds(hapticDelay), [this] { PlayHapticWithSound(); });

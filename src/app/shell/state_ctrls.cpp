@@ -1,0 +1,41 @@
+#include "app/shell/state_ctrls.h"
+
+#include "app/services/logger.h"
+#include "app/shell/input_blockers.h"
+
+namespace Kestrel {
+
+void SetAppStateOnInputCtrl::Update() {
+  if (!Input::Get().backPressed || InputBlockerState::HardwareInputBlocked()) return;
+  const bool forbidden = forbiddingConditions.UsesConditions() && forbiddingConditions.IsConditionMet();
+  if (stateModeConditions.IsConditionMet() && !forbidden) TriggerStateChange();
+}
+
+void SetAppStateOnStartCtrl::OnStart() {
+  if (std::string& forced = AppState::Get().ForcedState; useForcedValue && !forced.empty())
+    state = std::exchange(forced, "");
+  TriggerStateChange();
+}
+
+void TriggerEventOnInputCtrl::Update() {
+  if (Input::Get().backPressed && stateModeConditions.IsConditionMet()) callback.Raise();
+}
+
+void TriggerEventOnStateChangeCtrl::OnEnable() {
+  Listen(this, AppState::Context(context).StateChanged, &TriggerEventOnStateChangeCtrl::OnStateChanged);
+}
+
+void TriggerEventOnStateChangeCtrl::OnStart() {
+  if (triggerOnStart) OnStateChanged();
+}
+
+void TriggerEventOnStateChangeCtrl::OnStateChanged() {
+  const bool matches = std::ranges::count(matchingStates, AppState::GetState(context)) > 0;
+  (matches ? matchingEventHandler : notMatchingEventHandler).Raise();
+}
+
+void AppFocusHandlerCtrl::OnPause(bool paused) {
+  ZentrioLogger::Log("[OnApplicationPause] pauseStatus: " + ToText(paused), LogContext::AppModule);
+}
+
+}  // namespace Kestrel
