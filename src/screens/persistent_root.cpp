@@ -5,6 +5,8 @@
 #include "screens/scene_builders.h"
 #include "screens/scopes.h"
 #include "shared/palefern/canvas_layers.h"
+#include "app/shell/feedback.h"
+#include "app/shell/popup_sequence.h"
 
 namespace Kestrel {
 namespace {
@@ -32,7 +34,10 @@ Node& BuildPersistentRoot(Node& parent) {
   queue.commandFilter = {kGameEndedAction};
   queue.destroyObjectOnProcessingComplete = true;
 
-  // PENDING(shell-ui): PopupSequenceCtrl, the feedback manager, AppFocusHandlerCtrl and AppLifecycleEventCtrl
+  root.Add<PopupSequenceCtrl>();
+  root.Add<FeedbackManager>().defaultParentT = Palefern::AddCanvas(root, "Feedbacks", Palefern::CanvasLayer::ScreenTap);
+
+  // PENDING(shell-ui): AppFocusHandlerCtrl and AppLifecycleEventCtrl
 
   // PENDING(startup): the network probe and SpriteAtlasCtrl
 

@@ -11,9 +11,16 @@
 #include "gameplay/session/mode_entry.h"
 #include "gameplay/session/saved_values.h"
 #include "shared/data/view_sources.h"
+#include "app/shell/feedback.h"
+#include "app/shell/popup_sequence.h"
 
 namespace Kestrel {
 namespace {
+
+template <class T>
+T& OnPersistentRoot() {
+  return *Handle(Scenes::Get().Persistent().Find<T>());
+}
 
 void RegisterLiveOps(Container& builder) {
   // TODO(liveops): LiveOpsService, LiveOpsAttributesConfigService, LiveOpsAttributes, LiveOpsTriggers, the app-link
@@ -23,9 +30,8 @@ void RegisterLiveOps(Container& builder) {
 
 void RegisterPopupSequence(Container& builder) {
   builder.RegisterInstance(std::make_shared<StaticAppStateMachine>("popups")).As<IAppStateMachine>();
-
-  // PENDING(shell-ui): PopupSequenceProvider as all its interfaces
-  // PENDING(shell-ui): the PopupSequenceCtrl found on the persistent root, as IPopupSequenceCtrl
+  builder.Register<PopupSequenceProvider>().As<IPopupSequenceProvider>();
+  builder.RegisterInstance(OnPersistentRoot<PopupSequenceCtrl>()).As<IPopupSequenceCtrl>();
 
   // TODO(liveops): the creative screen manager found on the persistent root.
 }
@@ -101,7 +107,7 @@ void ProjectLifetimeScope::Configure(Container& builder) {
   // TODO(liveops): VisibleLiveOpsEventTypesProvider.
   builder.RegisterFactory<LoadSceneCtrl>(CreateSceneLoader);
 
-  // PENDING(shell-ui): the persistent root's feedbackManager as IFeedbackManager
+  builder.RegisterInstance(OnPersistentRoot<FeedbackManager>()).As<IFeedbackManager>();
 
   // PENDING(shared-data): ConfigProvidersInstaller::Install(builder)
 }

@@ -2,6 +2,7 @@
 
 #include "app/services/logger.h"
 #include "gameplay/session/game_states.h"
+#include "app/shell/popup_sequence.h"
 
 namespace Kestrel {
 namespace {
@@ -54,7 +55,7 @@ void GameSuccessAdCtrl::ShowAd() {
 Routine ShowBannerAdOnStartCtrl::ShowAfterPopups() {
   if (InTutorial()) co_return;
   co_await Seconds(startDelay);
-  // PENDING(shell-ui): co_await While(the pop-up sequence is showing)
+  co_await While([] { return PopupSequenceCtrl::GetPopupSequenceCtrl().PopupSequenceShowing; });
   ShowBannerAdCmd::Execute();
 }
 

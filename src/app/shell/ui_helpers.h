@@ -1,0 +1,40 @@
+// Small pieces that several screens share.
+#pragma once
+
+#include "engine/ui/scroll_view.h"
+#include "meta/leagues/league_colors.h"
+#include "prelude.h"
+#include "shared/data/enums.h"
+
+namespace Kestrel {
+
+// What players call the colour; empty for gold and the balloons.
+std::string ConvertToName(ShapeColor color);
+
+struct AddColorRichText : Component {
+  // Colours a text that is the name of a colour.
+  std::string AddTag(const std::string& text) const;
+
+  std::shared_ptr<const TintableTileProfileSet> colorProfileSet;
+};
+
+// The engine's scroll view already tells when it is being dragged.
+using ObservableScrollRect = ScrollView;
+
+class DebugIdsCtrl : public Component {
+ public:
+  Handle<Text> externalId, installId, publicId, onesignalPushToken, idfa, idfv;
+
+ protected:
+  void OnStart() override;
+};
+
+// One block's move within the bank.
+struct ShapeBlockCellPositionChangedDataModel {
+  int originalShapeBankIndex = 0;
+  Vec2i originalPosition{};
+  int currentShapeBankIndex = 0;
+  Vec2i currentPosition{};
+};
+
+}  // namespace Kestrel

@@ -1,0 +1,16 @@
+// The colours that a league can be played for.
+#pragma once
+
+#include "prelude.h"
+
+namespace Kestrel {
+
+enum class ColorName { Red, Orange, Yellow, Green, Blue, Purple, Pink };
+ENUM_NAMES(ColorName, Red, Orange, Yellow, Green, Blue, Purple, Pink)
+
+// TODO(leagues): the shipped profile, and the tiles that it tints.
+struct TintableTileProfileSet {
+  std::vector<std::pair<ColorName, Color>> colorMappings;
+};
+
+}  // namespace Kestrel
