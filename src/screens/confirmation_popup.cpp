@@ -12,10 +12,10 @@ ConfirmationPopupCtrl& BuildConfirmationPopup(Node& parent) {
   popup.headerText = dialog.title;
   popup.bodyText = Ui::Paragraph(dialog.content, "Body", "");
   popup.confirmButton = Ui::PrimaryButton(dialog.content, "Confirm", Term("Confirmation/Yes"));
-  popup.denyButton = Ui::OnBackKey(Ui::SecondaryButton(dialog.content, "Deny", Term("Confirmation/No"), Ui::Hue::Violet));
-  AppState::Subscribe("", popup, [&popup] {
-    AppState::GetState("") == ConfirmationPopupCtrl::State ? popup.Show() : popup.Hide();
-  });
+  popup.denyButton =
+      Ui::OnBackKey(Ui::SecondaryButton(dialog.content, "Deny", Term("Confirmation/No"), Ui::Hue::Violet));
+  AppState::Subscribe(
+      "", popup, [&popup] { AppState::GetState("") == ConfirmationPopupCtrl::State ? popup.Show() : popup.Hide(); });
   return popup;
 }
 

@@ -1,12 +1,12 @@
 #include "app/shell/action_queue.h"
 #include "app/shell/app_state.h"
+#include "app/shell/feedback.h"
 #include "app/shell/input_blockers.h"
+#include "app/shell/popup_sequence.h"
 #include "engine/ui/button.h"
 #include "screens/scene_builders.h"
 #include "screens/scopes.h"
 #include "shared/palefern/canvas_layers.h"
-#include "app/shell/feedback.h"
-#include "app/shell/popup_sequence.h"
 
 namespace Kestrel {
 namespace {

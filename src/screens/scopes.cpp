@@ -4,6 +4,8 @@
 #include "app/shell/data_services.h"
 #include "app/shell/date_time_provider.h"
 #include "app/shell/debug_config.h"
+#include "app/shell/feedback.h"
+#include "app/shell/popup_sequence.h"
 #include "app/shell/scene_loading.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/random_provider.h"
@@ -11,8 +13,6 @@
 #include "gameplay/session/mode_entry.h"
 #include "gameplay/session/saved_values.h"
 #include "shared/data/view_sources.h"
-#include "app/shell/feedback.h"
-#include "app/shell/popup_sequence.h"
 
 namespace Kestrel {
 namespace {

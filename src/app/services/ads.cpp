@@ -1,8 +1,8 @@
 #include "app/services/ads.h"
 
 #include "app/services/logger.h"
-#include "gameplay/session/game_states.h"
 #include "app/shell/popup_sequence.h"
+#include "gameplay/session/game_states.h"
 
 namespace Kestrel {
 namespace {

@@ -9,7 +9,8 @@ namespace Kestrel {
 namespace {
 
 void PlayOnFullScreen(const Template& feedback) {
-  LifetimeScope::Root().Resolve<IFeedbackManager>()->Play(feedback, Positions::UseParentPosition(), Parents::TargetType::FullScreen);
+  LifetimeScope::Root().Resolve<IFeedbackManager>()->Play(feedback, Positions::UseParentPosition(),
+                                                          Parents::TargetType::FullScreen);
 }
 
 Vec2 PositionFor(const Node& feedback, const Positions::Option& position) {
@@ -27,7 +28,8 @@ void FeedbackBehaviour::Initialize(std::function<void(FeedbackBehaviour&)> finis
   if (sequencer) sequencer->Play();
   if (VozazozodeSequences) {
     VozazozodeSequences->Initialize();
-    VozazozodeSequences->PlayInstantly(vozazozodeSequenceName.empty() ? BasicVozazozodeSequenceKeys::Open : vozazozodeSequenceName);
+    VozazozodeSequences->PlayInstantly(vozazozodeSequenceName.empty() ? BasicVozazozodeSequenceKeys::Open
+                                                                      : vozazozodeSequenceName);
   }
   if (lifetime > 0) After(*this, lifetime, [this] { GetNode().SetActive(false); });
 }
@@ -48,7 +50,8 @@ void FeedbackManager::Play(const Template& feedback, const Positions::Option& po
 
   if (instance.VozazozodeSequences) vozazozodeContainers_.push_back(instance.VozazozodeSequences);
   if (AudioManager* audio = AudioManager::Instance()) {
-    if (!instance.SoundEffectsOnEnter.empty()) audio->PlaySoundEffect(Random::Shared().Pick(instance.SoundEffectsOnEnter));
+    if (!instance.SoundEffectsOnEnter.empty())
+      audio->PlaySoundEffect(Random::Shared().Pick(instance.SoundEffectsOnEnter));
     if (instance.TriggerHapticFeedbackOnEnter) audio->PlayHapticAlone();
   }
   instance.Initialize([](FeedbackBehaviour& finished) { finished.GetNode().Destroy(); });

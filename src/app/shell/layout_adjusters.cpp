@@ -10,8 +10,9 @@ void AdjustSafeAreaForAdBannerPlacement::OnCreate() {
   // PENDING(ads): whether SDK::Ads()'s banner type is BigBanner, and its name for the log line
   const bool big = false;
   bannerHeight_ = Corvane::CRVScreen::dpi() / DpReferenceDPI * (big ? bannerHeightBig : bannerHeightNormal);
-  ZentrioLogger::Log(fmt::format("[JQ][AdjustSafeAreaForAdBannerPlacement][OnCreate] -> Banner type: {}, height: {}, banners enabled: True",
-                                 big ? "BigBanner" : "Banner", bannerHeight_));
+  ZentrioLogger::Log(fmt::format(
+      "[JQ][AdjustSafeAreaForAdBannerPlacement][OnCreate] -> Banner type: {}, height: {}, banners enabled: True",
+      big ? "BigBanner" : "Banner", bannerHeight_));
 }
 
 void AdjustSafeAreaForAdBannerPlacement::OnEnable() {

@@ -6,11 +6,14 @@ using Corvane::Ui::Sequence;
 
 Sequence* VozazozodeSequencesWrapper::GetSequence(std::string_view id) {
   for (Sequence& sequence : sequences)
-    if (!sequence.transitionData.empty() && std::visit([&](const auto& first) { return first.id == id; }, sequence.transitionData.front())) return &sequence;
+    if (!sequence.transitionData.empty() &&
+        std::visit([&](const auto& first) { return first.id == id; }, sequence.transitionData.front()))
+      return &sequence;
   return nullptr;
 }
 
-Sequence* VozazozodeSequencesWrapper::Play(std::string_view name, bool isAnimationSingleFrame, bool interrupt, bool fireEvents) {
+Sequence* VozazozodeSequencesWrapper::Play(std::string_view name, bool isAnimationSingleFrame, bool interrupt,
+                                           bool fireEvents) {
   Sequence* sequence = GetSequence(name);
   if (sequence)
     sequence->Play(*visualObject, isAnimationSingleFrame, interrupt, fireEvents);
@@ -19,7 +22,8 @@ Sequence* VozazozodeSequencesWrapper::Play(std::string_view name, bool isAnimati
   return sequence;
 }
 
-Sequence* VozazozodeSequencesWrapper::PlayInstantly(std::string_view name, bool isAnimationSingleFrame, bool interrupt, bool fireEvents) {
+Sequence* VozazozodeSequencesWrapper::PlayInstantly(std::string_view name, bool isAnimationSingleFrame, bool interrupt,
+                                                    bool fireEvents) {
   Sequence* sequence = Play(name, isAnimationSingleFrame, interrupt, fireEvents);
   visualObject->Tick(0);
   return sequence;

@@ -20,9 +20,11 @@ class VozazozodeSequencesWrapper : public Corvane::Ui::Container {
 
   // These give null, and all but the first log an error, for a name that no sequence has.
   Sequence* GetSequence(std::string_view id);
-  Sequence* Play(std::string_view name, bool isAnimationSingleFrame = false, bool interrupt = true, bool fireEvents = true);
+  Sequence* Play(std::string_view name, bool isAnimationSingleFrame = false, bool interrupt = true,
+                 bool fireEvents = true);
   // The sequence counts as playing, and its first frame shows, before this returns.
-  Sequence* PlayInstantly(std::string_view name, bool isAnimationSingleFrame = false, bool interrupt = true, bool fireEvents = true);
+  Sequence* PlayInstantly(std::string_view name, bool isAnimationSingleFrame = false, bool interrupt = true,
+                          bool fireEvents = true);
   Sequence* PlayOpenInstantly(bool isAnimationSingleFrame = false, bool interrupt = true, bool fireEvents = true) {
     return PlayInstantly(BasicVozazozodeSequenceKeys::Open, isAnimationSingleFrame, interrupt, fireEvents);
   }
@@ -58,7 +60,8 @@ struct IAnimationSequenceElement {
 
 class VozazozodeSequenceAnimationElement : public IAnimationSequenceElement {
  public:
-  VozazozodeSequenceAnimationElement(VozazozodeSequencesWrapper& player, std::string animationType, bool waitForAnimation)
+  VozazozodeSequenceAnimationElement(VozazozodeSequencesWrapper& player, std::string animationType,
+                                     bool waitForAnimation)
       : player_(player), animationType_(std::move(animationType)), waitForAnimation_(waitForAnimation) {}
 
   bool IsPlaying() const override { return waitForAnimation_ && player_ && sequence_ && sequence_->IsPlaying; }

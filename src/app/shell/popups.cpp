@@ -50,7 +50,8 @@ void ShowConfirmationPanelPopupCmd::Execute(const ConfirmationPopupConfig& confi
   if (ConfirmationPopupCtrl* popup = ConfirmationPopupCtrl::Instance())
     popup->ConfigureConfirmationPopup(config);
   else
-    ZentrioLogger::LogError("[JQ][ShowConfirmationPopupCmd][Execute] -> Controllers.ConfirmationPopupCtrl.Instance is null");
+    ZentrioLogger::LogError(
+        "[JQ][ShowConfirmationPopupCmd][Execute] -> Controllers.ConfirmationPopupCtrl.Instance is null");
   ChangeAppStateCmd::Execute("", ConfirmationPopupCtrl::State);
 }
 

@@ -1,8 +1,8 @@
 // Short scripted animations: a list of steps, each a command (sequencer_commands.h) on a node.
 //
 //   auto& sequencer = node.Add<SequencerCtrl>();
-//   sequencer.Then<ScaleSequencerCommand>(icon, {.duration = 0.3f, .setOnSequenceStart = true}).joinWithNextStep = true;
-//   sequencer.Then<PlayParticleSystemSequencerCommand>(sparks).commandExecutionDelay = 0.1f;
+//   sequencer.Then<ScaleSequencerCommand>(icon, {.duration = 0.3f, .setOnSequenceStart = true}).joinWithNextStep =
+//   true; sequencer.Then<PlayParticleSystemSequencerCommand>(sparks).commandExecutionDelay = 0.1f;
 #pragma once
 
 #include "prelude.h"

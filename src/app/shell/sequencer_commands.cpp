@@ -61,7 +61,8 @@ Vec2 ArcAnchorSequencerCommand::CalculateControlPoint(Vec2 start, Vec2 end) cons
   const float length = glm::length(line);
   float width = data.ArcWidth;
   if (data.ScaleArcWidthAsAxesAlign) {
-    const float alignment = 1 - InverseLerp(0, data.AxisAlignDampeningThreshold, std::min(std::abs(line.x), std::abs(line.y)));
+    const float alignment =
+        1 - InverseLerp(0, data.AxisAlignDampeningThreshold, std::min(std::abs(line.x), std::abs(line.y)));
     width *= 1 - data.AxisAlignDampeningFactor * alignment;
   }
   if (data.ScaleArcWidthWithDistance) width *= InverseLerp(0, data.DistanceThreshold, length);
@@ -171,7 +172,9 @@ void PulseScaleSequencerCommand::Init() {
 
 void PulseScaleSequencerCommand::Execute(Done done) {
   Run(std::move(done), data_.ease, [&](Node& node) {
-    return Tweens::Scale(node, data_.scaleTo, data_.duration).From(data_.scaleFrom).SetLoops(PulseLoops(data_.pulseCount), LoopType::Yoyo);
+    return Tweens::Scale(node, data_.scaleTo, data_.duration)
+        .From(data_.scaleFrom)
+        .SetLoops(PulseLoops(data_.pulseCount), LoopType::Yoyo);
   });
 }
 
@@ -188,7 +191,9 @@ void RotateSequencerCommand::Init() {
 void RotateSequencerCommand::Execute(float from, float to, Done done) {
   Run(std::move(done), data.Ease, [&](Node& node) {
     const float current = node.WorldRotation();
-    const auto start = [&](float value) { return EndPoint(value, data.RotateFromCurrent, current, data.FromIsRelative, current); };
+    const auto start = [&](float value) {
+      return EndPoint(value, data.RotateFromCurrent, current, data.FromIsRelative, current);
+    };
     node.rotation = start(from);
     const float end = EndPoint(to, data.RotateToCurrent, current, data.ToIsRelative, start(data.RotateFromValues));
     return Tweens::RotateShortestWay(node, end, data.Duration).SetDelay(data.Delay);
@@ -279,7 +284,8 @@ void PlayUiParticleSystemSequencerCommand::Execute(Done done) {
   Finish(done);
 }
 
-SetAnimatorTriggerSequencerCommand::SetAnimatorTriggerSequencerCommand(const Handle<Node>& target, Data animatorTriggerKey)
+SetAnimatorTriggerSequencerCommand::SetAnimatorTriggerSequencerCommand(const Handle<Node>& target,
+                                                                       Data animatorTriggerKey)
     : animator_(TargetOn<ClipPlayer>(target)), animatorTriggerKey_(std::move(animatorTriggerKey)) {}
 
 void SetAnimatorTriggerSequencerCommand::Execute(Done done) {

@@ -1,4 +1,5 @@
-// The commands of a SequencerCtrl. A view may also make one itself, call Init once, and Execute it as often as it likes.
+// The commands of a SequencerCtrl. A view may also make one itself, call Init once, and Execute it as often as it
+// likes.
 //
 // Where a command has from- and to-values, "current" takes the target's present value instead, a relative start is
 // added to the present value, and a relative end is added to the start.
@@ -278,7 +279,8 @@ class PulseFadeCanvasGroupSequencerCommand : public TweenCommand<Group> {
 class InstantiateSequencerCommand : public ISequencerCommand {
  public:
   using Data = Template;
-  InstantiateSequencerCommand(Handle<Node> target, Data data) : target_(std::move(target)), template_(std::move(data)) {}
+  InstantiateSequencerCommand(Handle<Node> target, Data data)
+      : target_(std::move(target)), template_(std::move(data)) {}
   void Execute(Done done) override;
 
  private:

@@ -9,8 +9,10 @@ TimerView::TimerViewState TimerView::GetTimerState(TimeSpan left, const TimerVie
   if (left < TimeSpan()) return {};
   if (left >= from.Days) return {Type::Weeks, left.Days() / 7, left.Days() % 7, 0, left.Minutes(), left.Seconds()};
   if (left >= from.Hours) return {Type::Days, 0, left.Days(), left.Hours(), left.Minutes(), left.Seconds()};
-  if (left >= from.Minutes) return {Type::Hours, 0, 0, TruncateToInt(left.TotalHours()), left.Minutes(), left.Seconds()};
-  if (left >= from.Seconds) return {Type::Minutes, 0, 0, 0, std::max(1, TruncateToInt(left.TotalMinutes())), left.Seconds()};
+  if (left >= from.Minutes)
+    return {Type::Hours, 0, 0, TruncateToInt(left.TotalHours()), left.Minutes(), left.Seconds()};
+  if (left >= from.Seconds)
+    return {Type::Minutes, 0, 0, 0, std::max(1, TruncateToInt(left.TotalMinutes())), left.Seconds()};
   return {.Type = Type::Seconds, .Seconds = left.Seconds()};
 }
 
@@ -24,7 +26,8 @@ void TimerView::Init(DateTime timeTarget, std::shared_ptr<IDateTimeProvider> dat
   timeTarget_ = timeTarget;
   dateTimeProvider_ = std::move(dateTimeProvider);
   lastTimeViewState_.reset();
-  timerTextOpenClose->PlayInstantly(textEnabledState ? BasicVozazozodeSequenceKeys::Open : BasicVozazozodeSequenceKeys::Close);
+  timerTextOpenClose->PlayInstantly(textEnabledState ? BasicVozazozodeSequenceKeys::Open
+                                                     : BasicVozazozodeSequenceKeys::Close);
   onTimeEnd_ = [this, onTimeEnd = std::move(onTimeEnd)] {
     if (onTimeEnd) onTimeEnd();
     timerTextOpenClose->PlayCloseInstantly();
@@ -67,11 +70,13 @@ SerializableDateTime SerializableDateTime::FromTimeSpan(TimeSpan span) {
 }
 
 TimeSpan SerializableDateTime::ToTimeSpan() const {
-  return TimeSpan::FromDays(days) + TimeSpan::FromHours(hours) + TimeSpan::FromMinutes(minutes) + TimeSpan::FromSeconds(seconds);
+  return TimeSpan::FromDays(days) + TimeSpan::FromHours(hours) + TimeSpan::FromMinutes(minutes) +
+         TimeSpan::FromSeconds(seconds);
 }
 
 void TestTimerView::SetTimerOn() {
-  timerView->Init(DateTime::Now() + timeOffset.ToTimeSpan(), std::make_shared<SystemDateTimeProvider>(), textEnabledState, {});
+  timerView->Init(DateTime::Now() + timeOffset.ToTimeSpan(), std::make_shared<SystemDateTimeProvider>(),
+                  textEnabledState, {});
 }
 
 }  // namespace Kestrel

@@ -107,7 +107,8 @@ Tween ButtonIconAnimationCtrl::IconSequence(float duration, Vec2 position, float
 void ButtonIconAnimationCtrl::OnEnable() {
   idleSequence_.Kill();
   if (playIdleAnimation)
-    idleSequence_ = IconSequence(idleDuration, targetIdlePosition, idleShadowScale, idleEase).SetLoops(kLoopForever, LoopType::Yoyo);
+    idleSequence_ = IconSequence(idleDuration, targetIdlePosition, idleShadowScale, idleEase)
+                        .SetLoops(kLoopForever, LoopType::Yoyo);
 }
 
 void ButtonIconAnimationCtrl::OnDisable() {
@@ -136,7 +137,8 @@ void ButtonIconAnimationCtrl::OnPointerUp() {
 }
 
 void ButtonIconAnimationCtrl::Release() {
-  clickSequence_ = IconSequence(clickedDuration, startPos_, 1, pointerUpEase).OnComplete(*this, [this] { idleSequence_.Restart(); });
+  clickSequence_ =
+      IconSequence(clickedDuration, startPos_, 1, pointerUpEase).OnComplete(*this, [this] { idleSequence_.Restart(); });
 }
 
 void SimpleIconAnimationCtrl::Play(std::function<void()> onComplete) {

@@ -64,7 +64,8 @@ TEST_F(PopupsTest, AConfirmationAnswersOnceAndReturnsToThePreviousState) {
   ConfirmationPopupCtrl& popup = *ConfirmationPopupCtrl::Instance();
   ChangeAppStateCmd::Execute("", "game");
   int confirmed = 0, denied = 0;
-  ConfirmationPopupConfig config{false, "Confirmation/Title", "Confirmation/Title", [&] { ++confirmed; }, [&] { ++denied; }};
+  ConfirmationPopupConfig config{false, "Confirmation/Title", "Confirmation/Title", [&] { ++confirmed; },
+                                 [&] { ++denied; }};
 
   ShowConfirmationPanelPopupCmd::Execute(config);
   popup.denyButton->Click();

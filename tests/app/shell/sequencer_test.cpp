@@ -23,9 +23,12 @@ VozazozodeSequencesWrapper& AddPlayer(Node& node) {
 TEST_F(SequencerTest, StepsFollowEachOtherUnlessJoinedAndTheFirstStartValueStays) {
   Node &icon = Root().AddChild("Icon"), &doomed = Root().AddChild("Doomed");
   auto& sequencer = Root().Add<SequencerCtrl>();
-  sequencer.Then<ScaleSequencerCommand>(icon, {.setOnSequenceStart = true, .scaleFromValues = {3, 3}, .scaleToValues = {2, 2}})
+  sequencer
+      .Then<ScaleSequencerCommand>(icon,
+                                   {.setOnSequenceStart = true, .scaleFromValues = {3, 3}, .scaleToValues = {2, 2}})
       .joinWithNextStep = true;
-  sequencer.Then<MoveAnchorSequencerCommand>(icon, {.moveFromValues = {10, 0}, .moveToValues = {0, 5}, .toIsRelative = true});
+  sequencer.Then<MoveAnchorSequencerCommand>(icon,
+                                             {.moveFromValues = {10, 0}, .moveToValues = {0, 5}, .toIsRelative = true});
   sequencer.Then<PulseScaleSequencerCommand>(doomed, {.pulseCount = -1});
   sequencer.Then<ScaleSequencerCommand>(icon, {.setOnSequenceStart = true}).commandExecutionDelay = 0.5f;
   sequencer.Init();
@@ -62,12 +65,13 @@ TEST_F(SequencerTest, TheGeneralRunnerWaitsForEachKindOfStep) {
   Event<> finished;
   std::vector<double> starts;
   const auto note = [&, start = Time::Get().now] { starts.push_back(std::round((Time::Get().now - start) * 2) / 2); };
-  const Task<> run = GeneralAnimationSequencer()
-                         .AddStep<VozazozodeSequenceAnimationElement>(*Root().Get<VozazozodeSequencesWrapper>(), "Open", true)
-                         .AddStep<TimerAnimationSequenceElement>(note, 1.f)
-                         .AddStep<TaskAnimationSequenceElement>([&] { return note(), AsTask(Seconds(9)); }, 0.5f)
-                         .AddStep<CallbackAnimationSequenceElement>(note, finished)
-                         .RunSequence(Root());
+  const Task<> run =
+      GeneralAnimationSequencer()
+          .AddStep<VozazozodeSequenceAnimationElement>(*Root().Get<VozazozodeSequencesWrapper>(), "Open", true)
+          .AddStep<TimerAnimationSequenceElement>(note, 1.f)
+          .AddStep<TaskAnimationSequenceElement>([&] { return note(), AsTask(Seconds(9)); }, 0.5f)
+          .AddStep<CallbackAnimationSequenceElement>(note, finished)
+          .RunSequence(Root());
   RunSeconds(4);
   EXPECT_THAT(starts, testing::ElementsAre(0.5, 1.5, 2));
   EXPECT_FALSE(run.IsDone());
@@ -112,7 +116,8 @@ TEST_F(SequencerTest, ABarAnimatedFromZeroASecondTimeMovesAgain) {
 
 TEST_F(SequencerTest, ATimerPicksItsUnitsAndEndsOnce) {
   using enum TimerView::RemainingTimeType;
-  const TimerView::TimerViewStateParams from{TimeSpan::FromDays(10), TimeSpan::FromHours(36), TimeSpan::FromMinutes(90)};
+  const TimerView::TimerViewStateParams from{TimeSpan::FromDays(10), TimeSpan::FromHours(36),
+                                             TimeSpan::FromMinutes(90)};
   const std::pair<SerializableDateTime, TimerView::TimerViewState> cases[] = {
       {{12, 5}, {Weeks, 1, 5}},
       {{0, 40}, {Days, 0, 1, 16}},
