@@ -9,7 +9,8 @@ namespace Kestrel {
 // The names of bundles, of progress keys and of the categories in the table of download priorities.
 namespace AssetBundleConsts {
 inline constexpr const char *Version3 = "-v3", *Awards = "awards", *Rewards = "rewards";
-inline constexpr const char *SharedBundleName = "shared", *TutorialBundleName = "tutorial", *BlocksBundleName = "blocks";
+inline constexpr const char *SharedBundleName = "shared", *TutorialBundleName = "tutorial",
+                            *BlocksBundleName = "blocks";
 inline constexpr const char* AssetBundles = "AssetBundles";  // The folder of the shipped ones.
 
 // Progress keys.

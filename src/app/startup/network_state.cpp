@@ -73,7 +73,7 @@ Routine RefreshNetworkStateCtrl::Probe() {
   NetworkState::SetIsOfflineMode(timedOut || call.Response().Result().status != 200);
 }
 
-void OpenUrlOnBtnClicked::OnBtnClick() {
+void OpenUrlOnBtnClicked::OnBtnClicked() {
   if (!url.empty()) Platform::System::OpenUrl(url);
 }
 

@@ -65,7 +65,7 @@ class OpenUrlOnBtnClicked : public Palefern::BaseBtnCtrl {
   std::string url;
 
  private:
-  void OnBtnClick() override;
+  void OnBtnClicked() override;
 };
 
 }  // namespace Kestrel

@@ -59,15 +59,9 @@ BundleAsset Load(const IndexEntry& entry, const std::shared_ptr<const ZipFiles>&
         return found == files->end() ? std::nullopt : std::optional(found->second);
       }));
       break;
-    case AssetKind::Sprite:
-      asset.sprite = Sprite::Of(std::make_shared<Texture>(Bitmap::Decode(bytes).value()));
-      break;
-    case AssetKind::Record:
-      asset.record = std::make_shared<Json>(Json::Parse(bytes));
-      break;
-    case AssetKind::Video:
-      asset.video = std::make_shared<VideoClip>(entry.name, bytes);
-      break;
+    case AssetKind::Sprite: asset.sprite = Sprite::Of(std::make_shared<Texture>(Bitmap::Decode(bytes).value())); break;
+    case AssetKind::Record: asset.record = std::make_shared<Json>(Json::Parse(bytes)); break;
+    case AssetKind::Video: asset.video = std::make_shared<VideoClip>(entry.name, bytes); break;
   }
   return asset;
 }
