@@ -45,6 +45,11 @@ struct Display : StaticState<Display> {
   bool neverSleep = false;  // Keeps the screen saver away.
   // What no notch or system bar covers, in world units. On a desktop that is the whole screen.
   Rect safeArea{{}, kScreenSize};
+
+  // The window is always upright, so these only record what the app would allow a phone.
+  enum class Orientation { Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
+  Orientation orientation = Orientation::Portrait;
+  std::set<Orientation> autoRotatesTo;
 };
 
 }  // namespace Engine::Platform

@@ -143,20 +143,31 @@ ClipPlayer& ClipPlayer::AddClip(Clip clip, Repeat repeat) {
 
 bool ClipPlayer::HasClip(std::string_view name) const { return clips_.contains(name); }
 
-void ClipPlayer::Play(std::string_view name) {
+ClipPlayer::Entry& ClipPlayer::Bound(std::string_view name) {
   const auto found = clips_.find(name);
   if (found == clips_.end()) throw std::logic_error(fmt::format("{} has no clip '{}'", GetNode().Path(), name));
   Entry& entry = found->second;
   if (!entry.input) entry.input = mixer_.Add(GetNode(), entry.clip);
+  return entry;
+}
+
+void ClipPlayer::Play(std::string_view name) {
+  Entry& entry = Bound(name);
+  Stop();
   current_ = &entry;
   time_ = 0;
-  ++plays_;
   mixer_.Sample(*entry.input, 0);
+  OnEntered.Raise(entry.clip.name);
+}
+
+void ClipPlayer::Sample(std::string_view name, float fraction) {
+  const Entry& entry = Bound(name);
+  mixer_.Sample(*entry.input, entry.clip.length * fraction);
 }
 
 void ClipPlayer::Stop() {
-  current_ = nullptr;
   ++plays_;
+  if (const Entry* left = std::exchange(current_, nullptr)) OnExited.Raise(left->clip.name);
 }
 
 void ClipPlayer::OnEnable() {

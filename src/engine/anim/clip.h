@@ -131,12 +131,16 @@ class ClipPlayer : public Component {
   float speed = 1;
   // With the name of the mark, and of the clip.
   Event<const std::string&> OnMark, OnFinished;
+  // With the name of a clip as it starts, and as it ends, is stopped or is replaced.
+  Event<const std::string&> OnEntered, OnExited;
 
   ClipPlayer& AddClip(Clip clip, Repeat repeat = Repeat::Once);
   bool HasClip(std::string_view name) const;
   // From the start, whose pose shows at once. Throws for a name that was not added.
   void Play(std::string_view name);
   void Stop();
+  // Shows the pose at that fraction of a clip, without playing it.
+  void Sample(std::string_view name, float fraction);
   bool IsPlaying() const { return current_ != nullptr; }
 
  protected:
@@ -150,6 +154,7 @@ class ClipPlayer : public Component {
     std::optional<int> input;
   };
 
+  Entry& Bound(std::string_view name);
   void Advance();
 
   std::map<std::string, Entry, std::less<>> clips_;

@@ -111,7 +111,10 @@ void TextField::OnKey(Key key) {
   }
 }
 
-void TextField::OnText(std::string_view utf8) { Edit(caret_, 0, utf8); }
+void TextField::OnText(std::string_view utf8) {
+  const char* allowed = contentType == ContentType::IntegerNumber ? "-0123456789" : "-.0123456789";
+  if (contentType == ContentType::Standard || utf8.find_first_not_of(allowed) == utf8.npos) Edit(caret_, 0, utf8);
+}
 
 void TextField::Edit(int from, int count, std::string_view replacement) {
   std::u32string edited = DecodeUtf8(value_).erase(from, count), inserted = Printable(replacement);
@@ -154,6 +157,30 @@ void TextField::ShowCaret() {
   }
   if (caretNode_) caretNode_->SetActive(IsEditing());
   labelNode.position.x += scroll - std::exchange(scroll_, scroll);
+}
+
+void Dropdown::SetValue(int index, Notify notify) {
+  index = std::clamp<int>(index, 0, std::max<int>(std::ssize(options) - 1, 0));
+  if (label) label->text = options.empty() ? "" : options[index];
+  if (std::exchange(value_, index) != index && notify == Notify::Yes) OnValueChanged.Raise(index);
+}
+
+void Dropdown::OnEnable() {
+  list->SetActive(false);
+  SetValue(value_, Notify::No);
+}
+
+void Dropdown::OnPointerClick(const Pointer&) {
+  if (!IsInteractable() || !list->SetActive(!list->IsActiveSelf()).IsActiveSelf()) return;
+  list->DestroyChildren();
+  for (int index = 0; index < std::ssize(options); ++index) {
+    Node& item = Instantiate(*list, itemTemplate);
+    Handle(item.Find<Text>())->text = options[index];
+    Handle(item.Find<Button>())->OnClick(*this, [this, index] {
+      list->SetActive(false);
+      SetValue(index);
+    });
+  }
 }
 
 }  // namespace Engine

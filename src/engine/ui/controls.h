@@ -63,6 +63,8 @@ class TextField : public Control, public IKeyHandler {
   Handle<Text> placeholder;  // Optional; shown while the value is empty.
   int characterLimit = 0;    // 0 for none.
   bool readOnly = false;
+  // Limits what can be typed.
+  enum class ContentType { Standard = 0, IntegerNumber = 2, DecimalNumber = 3 } contentType = ContentType::Standard;
   Event<> OnBeginEdit;
   Event<const std::string&> OnValueChanged, OnEndEdit;
   Event<const std::string&> OnSubmit;  // Enter, before OnEndEdit.
@@ -93,6 +95,27 @@ class TextField : public Control, public IKeyHandler {
   double caretMovedAt_ = 0;
   float scroll_ = 0;
   Handle<Node> caretNode_;
+};
+
+// One of several captions. A tap opens the list, and a tap on an item chooses it and closes the list.
+class Dropdown : public Control {
+ public:
+  std::vector<std::string> options;
+  Handle<Text> label;                               // Shows the chosen option.
+  Handle<Node> list;                                // Active only while open; it holds the items.
+  std::function<Node&(Node& parent)> itemTemplate;  // With a Button and a Text.
+  Event<int> OnValueChanged;
+
+  int Value() const { return value_; }
+  void SetValue(int index, Notify notify = Notify::Yes);
+
+  void OnPointerClick(const Pointer&) override;
+
+ protected:
+  void OnEnable() override;
+
+ private:
+  int value_ = 0;
 };
 
 }  // namespace Engine

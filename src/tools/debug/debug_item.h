@@ -2,11 +2,12 @@
 #pragma once
 
 #include "app/shell/debug_config.h"
+#include "engine/ui/controls.h"
 
 namespace Kestrel {
 
 struct DebugItem {
-  enum class ContentType { Standard = 0, IntegerNumber = 2, DecimalNumber = 3 };
+  using ContentType = TextField::ContentType;
   template <class T>
   using Setter = std::function<void(T)>;
 
