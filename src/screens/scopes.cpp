@@ -12,6 +12,11 @@
 #include "gameplay/session/game_length.h"
 #include "gameplay/session/mode_entry.h"
 #include "gameplay/session/saved_values.h"
+#include "kit/core/lifecycle.h"
+#include "kit/core/remote_config.h"
+#include "kit/core/sdk.h"
+#include "kit/core/storage.h"
+#include "shared/data/config_providers.h"
 #include "shared/data/view_sources.h"
 
 namespace Kestrel {
@@ -64,21 +69,21 @@ void ProjectLifetimeScope::Configure(Container& builder) {
 
   builder.Register<PreferencesSaveService>().As<ISaveService>();
 
-  // PENDING(kit-core): the kit's lifecycle helper instance as IAppLifecycleHelper
+  builder.RegisterInstance(Corvane::SDK::LifecycleHelper());
 
   builder.Register<DataServiceWrapperFactory>();
 
   // PENDING(startup): ConfigLoadJobFactory as IConfigLoadJobFactory
 
   // PENDING(kit-core): the kit's GameServer instance
-  // PENDING(kit-core): the kit's remote configuration instance as IRemoteConfig
+  builder.RegisterInstance(Corvane::SDK::RemoteConfig());
 
   // PENDING(startup): GameServerInitCallEmitter as all its interfaces
 
   RegisterLiveOps(builder);
   RegisterPopupSequence(builder);
 
-  // PENDING(kit-core): the kit's session storage instance
+  builder.RegisterInstance(Corvane::Storage::Session());
 
   // PENDING(services): SessionStorageManager as ISessionStorageManager
 
@@ -109,7 +114,7 @@ void ProjectLifetimeScope::Configure(Container& builder) {
 
   builder.RegisterInstance(OnPersistentRoot<FeedbackManager>()).As<IFeedbackManager>();
 
-  // PENDING(shared-data): ConfigProvidersInstaller::Install(builder)
+  ConfigProvidersInstaller::Install(builder);
 }
 
 void GameLifetimeScope::Configure(Container& builder) {

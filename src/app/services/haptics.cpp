@@ -3,6 +3,7 @@
 #include "app/services/logger.h"
 #include "app/services/settings_state.h"
 #include "gameplay/scoring/board_clear_state.h"
+#include "shared/data/config_providers.h"
 
 namespace Kestrel {
 namespace {
@@ -45,8 +46,8 @@ void Vibrate(Vibration vibration) {
 }
 
 void Vibrate(Vibration HapticConfigValues::* kind) {
-  const HapticConfig config;  // PENDING(startup): GameServerConfigsProviderSingleton's Haptic configuration
-  if (config.enabled) Vibrate(config.configValues.*kind);
+  const auto config = CurrentConfig<HapticConfig>();
+  if (config->enabled) Vibrate(config->configValues.*kind);
 }
 
 void TriggerHapticsOnLineClearPreviewCtrl::OnEnable() {

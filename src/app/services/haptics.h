@@ -4,6 +4,7 @@
 
 #include "kit/core/haptics.h"
 #include "prelude.h"
+#include "shared/data/configs.h"
 
 namespace Kestrel {
 
@@ -31,32 +32,6 @@ struct TriggerRawHapticsCmd {
 
 struct StopAllHapticsCmd {
   static void Execute() { HapticState::StopAllHaptics(); }
-};
-
-struct Vibration {
-  int durationMs;
-  float scale;
-};
-
-// The app counts as an Android one everywhere, so these are the values for that platform.
-struct HapticConfigValues {
-  Vibration standard{7, 0.35f}, clearPreview{10, 0.3f}, bigThump{30, 0.3f};
-};
-
-struct HapticConfig {
-  bool enabled = true;
-  HapticConfigValues configValues;
-};
-
-// Under the remote key "hapticConfig". Durations and strengths are not remote.
-struct GSHapticConfigDTO {
-  void Members(JsonMembers& m) { JSON_FIELDS(m, enabled); }
-
-  bool enabled = true;
-};
-
-struct HapticConfigFactory {
-  static HapticConfig Create(const GSHapticConfigDTO& dto) { return {dto.enabled}; }
 };
 
 // If the device can vibrate and the player wants it.

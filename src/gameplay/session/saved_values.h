@@ -9,8 +9,9 @@
 #include "prelude.h"
 
 namespace Corvane {
-struct IRemoteConfig;
-}
+class RemoteConfig;
+using IRemoteConfig = RemoteConfig;
+}  // namespace Corvane
 
 namespace Kestrel {
 

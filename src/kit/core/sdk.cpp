@@ -1,0 +1,115 @@
+#include "kit/core/sdk.h"
+
+#include "kit/core/lifecycle.h"
+#include "kit/core/remote_config.h"
+#include "kit/core/storage.h"
+#include "platform/crash_reports.h"
+
+namespace Corvane {
+namespace {
+
+template <class Module>
+Task<> InitModule(Module* module) {
+  try {
+    if constexpr (std::derived_from<Module, ISDKModule>) {
+      if (module->AutoInit) co_await module->Init();
+    } else {
+      module->Init();
+    }
+  } catch (const std::exception&) {
+    SDK::Logger().Exception();
+  }
+}
+
+void InitModules() {
+  // PENDING(ads): InitModule(&SDK::Ads());
+
+  // TODO(telemetry): the analytics pipeline.
+
+  // PENDING(startup): InitModule(&SDK::AssetBundles());
+
+  // TODO(push): the push notifications.
+}
+
+void SetLogLevelFromRemoteConfig() {
+  using enum Logging::LogLevel;
+  const std::string name = SDK::RemoteConfig().GetString("debug/log_level");
+  if (name.empty()) return;
+  Logging::LoggerFactory::Default().Settings.SetLevel(name == "verbose"   ? Verbose
+                                                      : name == "info"    ? Info
+                                                      : name == "warning" ? Warning
+                                                                          : Error);
+  SDK::Logger().Info("[CRVSDK] Custom log level \"{}\"", name);
+}
+
+void SetDefaultCrashMetadata() {
+  auto& metadata = Platform::CrashReports::Get().userMetadata;
+  metadata["total_disk_space"] = FileSystem::Pretty(FileSystem::GetTotalDiskSpace());
+  metadata["free_disk_space"] = FileSystem::Pretty(FileSystem::GetFreeDiskSpace());
+}
+
+}  // namespace
+
+// Newest first and one by one, so that a destructor can still reach the services that it was built on.
+SDKCore::~SDKCore() {
+  while (!modules_.empty()) {
+    const auto last = std::move(modules_.back());
+    modules_.pop_back();
+  }
+}
+
+std::shared_ptr<void> SDKCore::Find(std::type_index type) {
+  for (const auto& [registered, module] : Get().modules_)
+    if (registered == type) return module;
+  return nullptr;
+}
+
+void SDKCore::Put(std::type_index type, std::shared_ptr<void> module) {
+  const auto replaced = Find(type);
+  std::erase_if(Get().modules_, [&](const auto& entry) { return entry.first == type; });
+  Get().modules_.emplace_back(type, std::move(module));
+}
+
+void SDKCore::LogEvent(std::string_view, JsonObject, std::string_view, std::string_view) {
+  // PENDING(analytics): hand the event to SDK::Analytics().
+}
+
+void SDK::Init() {
+  SDKCore& core = SDKCore::Get();
+  if (core.Initialized) return Logger().Error("[CRVSDK] Already initialized");
+  SetLogLevelFromRemoteConfig();
+  Logger().Info("[CRVSDK] Init");
+  core.Initialized = true;
+
+  core.HostObject = Scenes::Get().Persistent().AddChild("CorvaneSDK");
+  LifecycleHelper().Init(*core.HostObject);
+  Storage::Init();
+  InitModule(&Stats());
+
+  // PENDING(analytics): InitModule(&Analytics());
+
+  InitModules();
+
+  // PENDING(analytics): the eight start-up events, from LogStartupTime to the user ids.
+
+  SetDefaultCrashMetadata();
+}
+
+RemoteConfig& SDK::RemoteConfig() { return SDKCore::Service<Corvane::RemoteConfig>(); }
+SDKStats& SDK::Stats() { return SDKCore::Service<SDKStats>(); }
+AppLifecycleHelper& SDK::LifecycleHelper() { return SDKCore::Service<AppLifecycleHelper>(); }
+
+void SDK::SetCrashMetadata(const std::string& key, const std::string& value) {
+  auto& reports = Platform::CrashReports::Get();
+  reports.userMetadata[key] = reports.customKeys[key] = value;
+}
+
+Task<> SDK::RetryCooldown(float seconds, float maxCooldown, CancellationToken cancellation) {
+  const int milliseconds = SDKCore::Get().cooldownScale * std::min(seconds, maxCooldown);
+  try {
+    co_await RealSeconds(milliseconds / 1000.0, cancellation);
+  } catch (const Cancelled&) {
+  }
+}
+
+}  // namespace Corvane

@@ -1,0 +1,118 @@
+// Where the kit keeps things between runs: small values in the preferences, under keys "CRV_<Module>_<Name>", and
+// larger ones as one JSON file for each key, in a store that lasts for good, for the session or for the day.
+#pragma once
+
+#include "engine/io/preferences.h"
+#include "kit/core/json_helper.h"
+#include "prelude.h"
+
+namespace Corvane {
+
+struct PreferencesEx {
+  template <class T>
+  static void SetObject(std::string_view key, const T& value) {
+    Preferences::SetString(key, ToJsonText(value));
+  }
+  template <class T>
+  static T GetObject(std::string_view key, T defaultValue = T()) {
+    try {
+      if (Preferences::HasKey(key)) return ParseJson<T>(Preferences::GetString(key));
+    } catch (const JsonError&) {
+      LogUnreadable(key);
+    }
+    return defaultValue;
+  }
+
+  // Stored, and read back, in UTC.
+  static void SetDateTime(std::string_view key, DateTime value);
+  static DateTime GetDateTime(std::string_view key, DateTime defaultValue = {});
+  static void SetBool(std::string_view key, bool value) { Preferences::SetInt(key, value); }
+  static bool GetBool(std::string_view key, bool defaultValue = false) {
+    return Preferences::GetInt(key, defaultValue) == 1;
+  }
+  static void SetDecimal(std::string_view key, double value);
+  // Throws std::invalid_argument for a text that is no number.
+  static double GetDecimal(std::string_view key, std::string_view defaultText = "0");
+
+  // The old key goes in any case; a value under the new one is kept.
+  static void RenameStringKey(std::string_view oldKey, std::string_view newKey);
+  static void RenameIntKey(std::string_view oldKey, std::string_view newKey);
+  static void RenameFloatKey(std::string_view oldKey, std::string_view newKey);
+
+ private:
+  static void LogUnreadable(std::string_view key);
+};
+
+// A folder of the persistent data directory. Saving throws FileError; loading never does.
+class StorageContainer : public Object {
+ public:
+  explicit StorageContainer(std::string_view folderName);
+
+  template <class T>
+  void Save(std::string_view key, const T& value) const {
+    JSON::SerializeToFile(FilePathForKey(key), ToJson(value));
+  }
+  template <class T>
+  T Load(std::string_view key, T defaultValue = T()) const {
+    return JSON::DeserializeFromFile(FilePathForKey(key), std::move(defaultValue));
+  }
+
+  // A key may name subfolders with "/". One that would leave the folder throws FileError.
+  std::filesystem::path FilePathForKey(std::string_view key) const;
+  void Delete(std::string_view key) const;
+  void DeleteAll() const;
+
+  std::filesystem::path SavePath;
+};
+
+// Its files hold the value together with the time of the save.
+class SimpleStorage : private StorageContainer {
+ public:
+  template <class T>
+  struct Wrapper {
+    T value = T();
+    DateTime savedAt;
+
+    void Members(JsonMembers& m) { JSON_FIELDS(m, value, savedAt); }
+  };
+
+  SimpleStorage() : StorageContainer("SimpleStorage") {}
+  static SimpleStorage& Instance() { return Static<SimpleStorage>(); }
+
+  template <class T>
+  void Save(std::string_view key, const T& value) const {
+    StorageContainer::Save(key, Wrapper<Json>{ToJson(value), DateTime::UtcNow()});
+  }
+  template <class T>
+  T Load(std::string_view key, T defaultValue = T()) const {
+    auto saved = StorageContainer::Load<std::optional<Wrapper<T>>>(key);
+    return saved ? std::move(saved->value) : std::move(defaultValue);
+  }
+
+  using StorageContainer::Delete;
+  using StorageContainer::DeleteAll;
+  using StorageContainer::FilePathForKey;
+  using StorageContainer::SavePath;
+};
+
+struct Storage {
+  static constexpr std::string_view LastTimeCheckedPrefsKey = "CRV_Storage_LastTimeChecked";
+
+  static SimpleStorage& Lifetime() { return SimpleStorage::Instance(); }
+  // The analytics empty it when a new session starts.
+  static StorageContainer& Session();
+  // Emptied when the local date changes.
+  static StorageContainer& Daily();
+
+  static void Init();
+};
+
+struct FileSystem {
+  // The app does not measure the disk.
+  static std::int64_t GetTotalDiskSpace() { return 0; }
+  static std::int64_t GetFreeDiskSpace() { return 0; }
+  // "1.50 Kb"
+  static std::string Pretty(std::int64_t size);
+};
+
+}  // namespace Corvane
