@@ -2,6 +2,7 @@
 
 #include "meta/journey/journey_state.h"
 #include "shared/data/journey.h"
+#include "app/startup/download_orchestrator.h"
 
 namespace Kestrel {
 
@@ -29,8 +30,11 @@ bool LoadAndSetCurrentCmd::Execute(std::string_view json, std::string_view versi
 void DownloadService::DownloadAndCache(const std::string& url) {
   if (IsBlank(url)) return;
   MechanicsState::Get().ConfigUrl = url;
-  // PENDING(startup): queue the address with AddHttpGetReqToQueueCmd (priority 0, None); on completion,
-  // if (LoadAndSetCurrentCmd::Execute(json, "[Online]")) CacheService::Save(json);
+  const auto request = AddHttpGetReqToQueueCmd::Execute(url, 0);
+  if (!request) return;
+  request->OnComplete.Subscribe(WholeRun(), [](const std::string& json) {
+    if (LoadAndSetCurrentCmd::Execute(json, "[Online]")) CacheService::Save(json);
+  });
 }
 
 }  // namespace MechnicsConfig

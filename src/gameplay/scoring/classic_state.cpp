@@ -4,6 +4,9 @@
 #include "engine/io/resources.h"
 #include "gameplay/logic/special_shapes.h"
 #include "gameplay/session/game_stats.h"
+#include "app/startup/download_orchestrator.h"
+#include "app/startup/download_state.h"
+#include "app/startup/network_state.h"
 
 namespace Kestrel {
 namespace {
@@ -32,8 +35,8 @@ bool InstallOffline(const std::string& json) {
   return record.has_value();
 }
 
-[[maybe_unused]] void OnDownloadCompleted(const std::string& json) {
-  // PENDING(startup): DownloadState::UpdateProgress(ClassicState::ClassicConfigKey, 1);
+void OnDownloadCompleted(const std::string& json) {
+  DownloadState::UpdateProgress(ClassicState::ClassicConfigKey, 1);
   if (json.empty()) return InitClassicConfigCmd::HandleOfflineMode();
   const auto record = Parse(json, "OnDownloadCompleted", "Data/file might be corrupt -> {0}");
   if (!record) {
@@ -54,9 +57,15 @@ void OnDownloadFailed(const std::string& error) {
 
 void InitClassicConfigCmd::Execute(const std::string& url) {
   if (url.empty()) return HandleOfflineMode();
-  // PENDING(startup): when offline log " is offline" and HandleOfflineMode; else set the progress to 0 and queue the
-  // address with AddHttpGetReqToQueueCmd (priority 0, None), ending in OnDownloadCompleted or OnDownloadFailed.
-  OnDownloadFailed("Request already exists: " + url);
+  if (IsOfflineQry::Execute()) {
+    ZentrioLogger::Log(" is offline", kContext);
+    return HandleOfflineMode();
+  }
+  DownloadState::UpdateProgress(ClassicState::ClassicConfigKey, 0);
+  const auto request = AddHttpGetReqToQueueCmd::Execute(url, 0);
+  if (!request) return OnDownloadFailed("Request already exists: " + url);
+  request->OnComplete.Subscribe(WholeRun(), OnDownloadCompleted);
+  request->OnFailed.Subscribe(WholeRun(), OnDownloadFailed);
 }
 
 void InitClassicConfigCmd::HandleOfflineMode() {

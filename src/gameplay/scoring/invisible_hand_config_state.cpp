@@ -8,6 +8,8 @@
 #include "gameplay/session/game_states.h"
 #include "meta/journey/journey_state.h"
 #include "shared/data/journey_file.h"
+#include "app/startup/game_server_state.h"
+#include "app/startup/network_state.h"
 
 namespace Kestrel {
 namespace {
@@ -15,9 +17,6 @@ namespace {
 using State = InvisibleHandConfigState;
 
 constexpr std::string_view kOverridesFolder = "inv-hand-overrides";
-
-// PENDING(startup): IsOfflineQry::Execute() in place of this
-bool IsOffline() { return false; }
 
 std::shared_ptr<InvisibleHandConfigData> LoadDefault() {
   constexpr std::string_view kName = "Data/DefaultInvisibleHandConfigData";
@@ -38,8 +37,8 @@ std::string Stamped(std::string_view json, std::string_view origin) {
 std::string FileNameOf(const std::string& url) { return url.substr(url.rfind('/') + 1); }
 
 std::optional<std::string> OverrideUrlOf(const GameServerLevelDataModel& level) {
-  // PENDING(startup): GameServerState::Get().GameServerConfig.JourneyInvisibleHandOverrides.GetValue()
-  return level.GetInvHandOverrideUrl({});
+  const auto& journeys = GameServerState::Get().GameServerConfig.JourneyInvisibleHandOverrides.GetValue();
+  return level.GetInvHandOverrideUrl(journeys.InvisibleHandOverrides);
 }
 
 // Does nothing, and answers false, without a text.
@@ -206,7 +205,7 @@ void LoadOverrideInvHandConfigWithJsonCmd::Execute(const std::string& json, cons
     return Log::Error("{} {}", kTag, error.what());
   }
   GameStates& game = GameStates::Get();
-  game.InvHandLoadingMechanic = IsOffline() ? ConfigLoadedTypes::PersistentFiles : ConfigLoadedTypes::GameServer;
+  game.InvHandLoadingMechanic = IsOfflineQry::Execute() ? ConfigLoadedTypes::PersistentFiles : ConfigLoadedTypes::GameServer;
   game.InvHandVersion = config.version;
   game.InhHandLoadedFrom = loadedFrom;
   Log::Info("{} {}", kTag, config.version);
@@ -221,8 +220,8 @@ void InvisibleHandVariantCtrl::OnCreate() {
 
 void InvisibleHandConfigOfflineCtrl::OnStart() {
   Log::Info("[JQ][InvisibleHandConfigOfflineCtrl][CheckAndHandleOfflineMode] -> isOffline: {}, GameMode: {}",
-            ToText(IsOffline()), GameStates::Get().GameMode());
-  if (!IsOffline()) return;
+            ToText(IsOfflineQry::Execute()), GameStates::Get().GameMode());
+  if (!IsOfflineQry::Execute()) return;
   State::HandleOfflineMode();
   State::SetInvHandToClassic();
 }

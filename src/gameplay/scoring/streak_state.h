@@ -23,6 +23,8 @@ struct StreakState : StaticState<StreakState> {
   static void ResetAfterGame() { ResetAll(); }
   static void ResetAll();
   static int NonClearPlacementsUntilStreakReset();
+  // That of whichever engine is playing.
+  static int ActiveStreakCount();
 
   static std::shared_ptr<const Kestrel::ScoreStreakConfig> ScoreStreakConfig();
   // Where each part of the streak display shows.

@@ -4,6 +4,7 @@
 #include "gameplay/session/game_finished.h"
 #include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_states.h"
+#include "gameplay/scoring/score_state.h"
 
 namespace Kestrel {
 
@@ -38,7 +39,7 @@ bool ClearSessionDataCtrl::IsPreviousClassicGameAbandoned() {
 }
 
 void ClearSessionDataCtrl::ResetScore() {
-  // PENDING(score state): reset the current score, with notification
+  ScoreState::RestCurrentScore(true);
 }
 
 void ClearSessionDataCtrl::ResetScoreAndSetModeToClassic() {

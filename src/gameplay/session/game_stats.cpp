@@ -4,6 +4,7 @@
 #include "engine/io/preferences.h"
 #include "gameplay/session/game_states.h"
 #include "platform/application.h"
+#include "gameplay/scoring/score_state.h"
 
 namespace Kestrel {
 namespace {
@@ -61,8 +62,7 @@ ShapeTypes CountedAs(ShapeTypes type) { return type == ShapeTypes::Terminator ? 
 
 }  // namespace
 
-// PENDING(score state): the current score
-int GameRoundStat::score() const { return 0; }
+int GameRoundStat::score() const { return ScoreState::GetCurrentScore(); }
 
 int GameRoundStat::moves() const { return GameStates::Get().ShapesPlaced; }
 

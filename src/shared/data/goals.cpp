@@ -1,14 +1,12 @@
 #include "shared/data/goals.h"
 
 #include "gameplay/mechanics/mechanic_states.h"
+#include "gameplay/scoring/score_state.h"
 
 namespace Kestrel {
 namespace {
 
 using Targets = std::vector<JourneyGoalTargetDataModel>;
-
-// PENDING(scoring): return ScoreState::GetCurrentScore();
-int CurrentScore() { return 0; }
 
 float Fraction(float reached, float target) { return target == 0 ? -1 : reached / target; }
 
@@ -58,9 +56,9 @@ bool GoalsTarget::IsAllGoalsCompleted() const {
   return std::ranges::all_of(kGoalFlags, [this](auto flag) { return (this->*flag).value_or(true); });
 }
 
-bool LevelScoreGoalDataModel::IsCompleted() const { return CurrentScore() >= targetScore; }
+bool LevelScoreGoalDataModel::IsCompleted() const { return ScoreState::GetCurrentScore() >= targetScore; }
 
-float LevelScoreGoalDataModel::GetCompletionPercentage() const { return Fraction(CurrentScore(), targetScore); }
+float LevelScoreGoalDataModel::GetCompletionPercentage() const { return Fraction(ScoreState::GetCurrentScore(), targetScore); }
 
 Targets LevelScoreGoalDataModel::ToJourneyGoalTargetDataModels() const { return OneTarget("score", targetScore); }
 

@@ -16,7 +16,7 @@ struct ComboItemConfigDataModel {
 };
 
 struct ComboConfigDataModel {
-  float playComboVoPercentange = 0.5f;  // The chance of the voice line.
+  float playComboVoPercentange = 0.5f;  // Despite its name, the chance that the voice stays silent.
   std::vector<ComboItemConfigDataModel> comboItems;
 
   void Members(JsonMembers& m);
