@@ -83,7 +83,8 @@ Pill AddPill(Node& parent) {
     return root.AddChild(std::move(name)).Place({}, size).Add<Image>(sprite, color);
   };
   return {root, layer("Glow", "board/line_glow", kSize + Vec2(200, 130), kClear),
-          layer("Rim", "ui/rounded", kSize, Theme::kPanelEdge), layer("Face", "ui/rounded", kSize - 14.f, Theme::kPanel),
+          layer("Rim", "ui/rounded", kSize, Theme::kPanelEdge),
+          layer("Face", "ui/rounded", kSize - 14.f, Theme::kPanel),
           Ui::At(Ui::Icon(root, "Icon", "icons/best_ever", 148), Anchor::Center, {-kSize.x / 2 + 48, 10})};
 }
 

@@ -1,8 +1,8 @@
 #include "gameplay/mechanics/mechanics_state.h"
 
+#include "app/startup/download_orchestrator.h"
 #include "meta/journey/journey_state.h"
 #include "shared/data/journey.h"
-#include "app/startup/download_orchestrator.h"
 
 namespace Kestrel {
 

@@ -1,11 +1,11 @@
 #include "gameplay/scoring/board_clear_ctrls.h"
 
-#include "shared/data/config_providers.h"
 #include "app/services/logger.h"
+#include "app/shell/popup_sequence.h"
 #include "gameplay/scoring/board_clear_state.h"
 #include "gameplay/session/game_states.h"
 #include "shared/data/block_looks.h"
-#include "app/shell/popup_sequence.h"
+#include "shared/data/config_providers.h"
 
 namespace Kestrel {
 
@@ -110,7 +110,8 @@ Routine BoardClearConfigRunnerCtrl::RunPattern(std::shared_ptr<const BaseGridAni
 }
 
 bool StartTransitionConfigRunnerCtrl::ExitViaEvent() {
-  return GameStates::Get().GameMode() == GameModes::Journey && CurrentConfig<JourneyConfig>()->enableBlockTransitionIntro;
+  return GameStates::Get().GameMode() == GameModes::Journey &&
+         CurrentConfig<JourneyConfig>()->enableBlockTransitionIntro;
 }
 
 void StartTransitionConfigRunnerCtrl::OnEnable() {

@@ -1,8 +1,8 @@
 #include "gameplay/scoring/board_clear_state.h"
 
-#include "shared/data/config_providers.h"
 #include "app/services/logger.h"
 #include "gameplay/session/game_states.h"
+#include "shared/data/config_providers.h"
 
 namespace Kestrel {
 namespace {
@@ -50,7 +50,9 @@ bool BoardClearState::BoardClearIsAvailableInCurrentGame() {
 
 bool BoardClearState::BrcIsHighEnough() { return GameStates::Get().BankRefreshCount >= MinBrc(); }
 
-std::shared_ptr<const BoardClearConfig> BoardClearState::BoardClearMechanicConfig() { return CurrentConfig<BoardClearConfig>(); }
+std::shared_ptr<const BoardClearConfig> BoardClearState::BoardClearMechanicConfig() {
+  return CurrentConfig<BoardClearConfig>();
+}
 
 int BoardClearState::BoardClearMultiplierValue() { return BoardClearMechanicConfig()->scoreMultiplier; }
 int BoardClearState::ScorePerBoardClear() { return BoardClearMechanicConfig()->scorePerBoardClear; }

@@ -48,8 +48,10 @@ Steps ExpandingSquareGridAnimation::ApplyPattern(int size) const {
   for (int near = size / 2 - 1; near >= 0; --near) {
     const int far = size - 1 - near;
     std::vector<int>& ring = rings.emplace_back();
-    for (int row = near; row <= far; ++row) ring.insert(ring.end(), {GetIndex(row, near, size), GetIndex(row, far, size)});
-    for (int col = near; col <= far; ++col) ring.insert(ring.end(), {GetIndex(near, col, size), GetIndex(far, col, size)});
+    for (int row = near; row <= far; ++row)
+      ring.insert(ring.end(), {GetIndex(row, near, size), GetIndex(row, far, size)});
+    for (int col = near; col <= far; ++col)
+      ring.insert(ring.end(), {GetIndex(near, col, size), GetIndex(far, col, size)});
   }
   return rings;
 }

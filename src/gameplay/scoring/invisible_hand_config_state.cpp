@@ -1,6 +1,8 @@
 #include "gameplay/scoring/invisible_hand_config_state.h"
 
 #include "app/services/logger.h"
+#include "app/startup/game_server_state.h"
+#include "app/startup/network_state.h"
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
 #include "engine/io/resources.h"
@@ -8,8 +10,6 @@
 #include "gameplay/session/game_states.h"
 #include "meta/journey/journey_state.h"
 #include "shared/data/journey_file.h"
-#include "app/startup/game_server_state.h"
-#include "app/startup/network_state.h"
 
 namespace Kestrel {
 namespace {
@@ -205,7 +205,8 @@ void LoadOverrideInvHandConfigWithJsonCmd::Execute(const std::string& json, cons
     return Log::Error("{} {}", kTag, error.what());
   }
   GameStates& game = GameStates::Get();
-  game.InvHandLoadingMechanic = IsOfflineQry::Execute() ? ConfigLoadedTypes::PersistentFiles : ConfigLoadedTypes::GameServer;
+  game.InvHandLoadingMechanic =
+      IsOfflineQry::Execute() ? ConfigLoadedTypes::PersistentFiles : ConfigLoadedTypes::GameServer;
   game.InvHandVersion = config.version;
   game.InhHandLoadedFrom = loadedFrom;
   Log::Info("{} {}", kTag, config.version);

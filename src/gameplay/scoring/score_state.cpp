@@ -1,10 +1,10 @@
 #include "gameplay/scoring/score_state.h"
 
 #include "app/services/logger.h"
-#include "gameplay/scoring/streak_state.h"
 #include "gameplay/scoring/board_clear_state.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"
 #include "gameplay/scoring/score_strategies.h"
+#include "gameplay/scoring/streak_state.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
 #include "meta/journey/journey_state.h"
@@ -191,7 +191,8 @@ void ScoreState::CalculateDdaScore() const {
   constexpr std::string_view kTag = "[JQ][ScoreState][CalculateDdaScore] ->";
   InvisibleHandConfigState& difficulty = InvisibleHandConfigState::Get();
   const auto& ranges = difficulty.ClassicDdaConfig.configRanges;
-  const std::optional<int> recent = Summarise(record_.previousHighScores, difficulty.ClassicDdaConfig.calculateStrategy);
+  const std::optional<int> recent =
+      Summarise(record_.previousHighScores, difficulty.ClassicDdaConfig.calculateStrategy);
   if (ranges.empty() || !recent) return;
 
   const float share = static_cast<float>(*recent) / static_cast<float>(std::max(BestEverScore(), 1));

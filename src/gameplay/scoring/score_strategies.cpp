@@ -1,8 +1,8 @@
 #include "gameplay/scoring/score_strategies.h"
 
-#include "shared/data/config_providers.h"
 #include "gameplay/scoring/board_clear_state.h"
 #include "gameplay/scoring/streak_state.h"
+#include "shared/data/config_providers.h"
 
 namespace Kestrel {
 namespace {

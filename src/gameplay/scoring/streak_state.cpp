@@ -1,10 +1,10 @@
 #include "gameplay/scoring/streak_state.h"
 
-#include "shared/data/config_providers.h"
-#include "gameplay/session/game_states.h"
-#include "gameplay/session/game_stats.h"
 #include "app/startup/game_server_state.h"
 #include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/session/game_states.h"
+#include "gameplay/session/game_stats.h"
+#include "shared/data/config_providers.h"
 
 namespace Kestrel {
 namespace {
@@ -58,7 +58,9 @@ int StreakState::ActiveStreakCount() {
   return engine ? engine->GetStreakInfo().StreakCount : Get().StreakCount.GetValue();
 }
 
-std::shared_ptr<const ScoreStreakConfig> StreakState::ScoreStreakConfig() { return CurrentConfig<Kestrel::ScoreStreakConfig>(); }
+std::shared_ptr<const ScoreStreakConfig> StreakState::ScoreStreakConfig() {
+  return CurrentConfig<Kestrel::ScoreStreakConfig>();
+}
 
 const ScoreStreakMechanicDataModel& StreakState::ScoreStreakMechanicDataModel() {
   return GameServerState::Get().GameServerConfig.ScoreStreakMechanicData.GetValue();

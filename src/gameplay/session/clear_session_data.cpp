@@ -1,10 +1,10 @@
 #include "gameplay/session/clear_session_data.h"
 
 #include "app/services/ads.h"
+#include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_finished.h"
 #include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_states.h"
-#include "gameplay/scoring/score_state.h"
 
 namespace Kestrel {
 
@@ -38,9 +38,7 @@ bool ClearSessionDataCtrl::IsPreviousClassicGameAbandoned() {
   return GameStates::Get().GameMode() == GameModes::Classic && GamePersistenceState::HasClassicSessionData();
 }
 
-void ClearSessionDataCtrl::ResetScore() {
-  ScoreState::RestCurrentScore(true);
-}
+void ClearSessionDataCtrl::ResetScore() { ScoreState::RestCurrentScore(true); }
 
 void ClearSessionDataCtrl::ResetScoreAndSetModeToClassic() {
   ResetScore();

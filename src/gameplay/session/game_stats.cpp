@@ -2,9 +2,9 @@
 
 #include "app/services/logger.h"
 #include "engine/io/preferences.h"
+#include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_states.h"
 #include "platform/application.h"
-#include "gameplay/scoring/score_state.h"
 
 namespace Kestrel {
 namespace {

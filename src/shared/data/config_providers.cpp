@@ -2,6 +2,7 @@
 
 #include "app/services/logger.h"
 #include "engine/di/lifetime_scope.h"
+#include "gameplay/mechanics/mechanics_state.h"
 #include "kit/core/remote_config.h"
 #include "kit/core/sdk.h"
 
@@ -43,8 +44,9 @@ void RegisterRemote(Container& builder, const char* key) {
   Register<TConfig>(builder, read, &Corvane::SDK::RemoteConfig().Updated);
 }
 
-// TODO(mechanics): the "mechanicsConfig" of MechanicsState's configuration, rebuilt on its OnConfigUpdated.
 MechanicsConfig ReadMechanicsConfig() {
+  const auto current = MechanicsState::GetCurrent();
+  if (current && current->mechanicsConfig) return *current->mechanicsConfig;
   Log::Warning("Mechanics config not found; Return default value.");
   return {};
 }
@@ -70,7 +72,7 @@ void ConfigProvidersInstaller::Install(Container& builder) {
   RegisterRemote<JourneyConfig>(builder, "journeyConfig");
   RegisterRemote<ScoreConfig>(builder, "scoreConfig");
   RegisterRemote<ScoreStreakConfig>(builder, "scoreStreakMechanic");
-  Register<MechanicsConfig>(builder, ReadMechanicsConfig);
+  Register<MechanicsConfig>(builder, ReadMechanicsConfig, &MechanicsState::Get().OnConfigUpdated);
   RegisterRemote<EffectsConfig>(builder, "effectsConfig");
   RegisterRemote<OnboardingConfig>(builder, "onboarding");
   RegisterRemote<ShapeScaleConfig>(builder, "shapeScaleInBankConfig");

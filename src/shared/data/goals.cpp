@@ -58,7 +58,9 @@ bool GoalsTarget::IsAllGoalsCompleted() const {
 
 bool LevelScoreGoalDataModel::IsCompleted() const { return ScoreState::GetCurrentScore() >= targetScore; }
 
-float LevelScoreGoalDataModel::GetCompletionPercentage() const { return Fraction(ScoreState::GetCurrentScore(), targetScore); }
+float LevelScoreGoalDataModel::GetCompletionPercentage() const {
+  return Fraction(ScoreState::GetCurrentScore(), targetScore);
+}
 
 Targets LevelScoreGoalDataModel::ToJourneyGoalTargetDataModels() const { return OneTarget("score", targetScore); }
 

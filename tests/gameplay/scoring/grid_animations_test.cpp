@@ -57,7 +57,9 @@ TEST_F(GridAnimationTest, ARunBlocksClicksUntilItsEndAndANewRunReplacesIt) {
                                .exitPattern = std::make_shared<ColumnGridAnimation>(),
                                .entryStepDelay = 0.5f,
                                .postExitDelay = 1}};
-  const auto shown = [&] { return Join(std::array{0, 1, 2, 3}, "", [&](int i) { return grid.GetGridDataForIndex(i)->cellImage->color.a; }); };
+  const auto shown = [&] {
+    return Join(std::array{0, 1, 2, 3}, "", [&](int i) { return grid.GetGridDataForIndex(i)->cellImage->color.a; });
+  };
 
   runner.RunConfig(grid, blocker, [&] { played += "?"; });
   RunSeconds(0.2);

@@ -58,11 +58,16 @@ TEST_F(ScoreTest, BothFormulasGiveTheirPoints) {
     bool boardClear;
     int added, shown;
   } cases[] = {
-      {kAlternate, 4, 0, 0, false, 0, false, 4, 0},      {kAlternate, 4, 1, 9, false, 1, false, 14, 10},
-      {kAlternate, 5, 3, 2, true, 0, false, 185, 180},   {kAlternate, 1, 8, 0, false, 0, false, 251, 250},
-      {kAlternate, 1, 1, 20, true, 0, false, 141, 140},  {kAlternate, 4, 2, 0, false, 2, true, 344, 340},
-      {kDefault, 4, 0, 0, false, 0, false, 4, 0},        {kDefault, 4, 1, 1, true, 0, false, 34, 30},
-      {kDefault, 3, 2, 7, false, 0, false, 56, 50},      {kDefault, 2, 1, 15, true, 2, true, 484, 480},
+      {kAlternate, 4, 0, 0, false, 0, false, 4, 0},
+      {kAlternate, 4, 1, 9, false, 1, false, 14, 10},
+      {kAlternate, 5, 3, 2, true, 0, false, 185, 180},
+      {kAlternate, 1, 8, 0, false, 0, false, 251, 250},
+      {kAlternate, 1, 1, 20, true, 0, false, 141, 140},
+      {kAlternate, 4, 2, 0, false, 2, true, 344, 340},
+      {kDefault, 4, 0, 0, false, 0, false, 4, 0},
+      {kDefault, 4, 1, 1, true, 0, false, 34, 30},
+      {kDefault, 3, 2, 7, false, 0, false, 56, 50},
+      {kDefault, 2, 1, 15, true, 2, true, 484, 480},
       {GameModes::Journey, 4, 1, 0, false, 0, false, 14, 10},
   };
   for (const auto& c : cases) {
@@ -156,7 +161,8 @@ TEST_F(ScoreTest, ADamagedFileIsSetAsideAndBestsAreSavedAgain) {
 
 TEST_F(ScoreTest, TheLatestScoresChooseTheDifficultyOnceTheHistoryIsFull) {
   auto& difficulty = InvisibleHandConfigState::Get();
-  difficulty.ClassicDdaConfig = {true, 3, 0, " AVG ", {{"", "easy", {0, 49}}, {"", "even", {50, 50}}, {"", "hard", {0, 100}}}};
+  difficulty.ClassicDdaConfig = {
+      true, 3, 0, " AVG ", {{"", "easy", {0, 49}}, {"", "even", {50, 50}}, {"", "hard", {0, 100}}}};
   for (const int score : {400, 100, 0, 300}) Finish(score);
   EXPECT_EQ(difficulty.ClassicDdaConfigOverrideUrl, "");
   Finish(200);
