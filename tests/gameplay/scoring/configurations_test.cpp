@@ -78,6 +78,7 @@ TEST_F(InvisibleHandTest, ABadReplyOrFileNameLeavesTheCacheAlone) {
 using ClassicConfigTest = Testing::AppTest;
 
 TEST_F(ClassicConfigTest, TheShippedFileStandsInForADamagedCacheAndIsSound) {
+  GameStates::Get().SetGameMode(GameModes::Classic);
   ShapeState::InitOrSetToDefault();
   ClassicConfigService::CacheConfig("{\"name\":");
   InitClassicConfigCmd::HandleOfflineMode();
