@@ -4,6 +4,11 @@
 #include "screens/scene_builders.h"
 #include "screens/scopes.h"
 #include "screens/theme/widgets.h"
+#include "screens/board_view.h"
+#include "gameplay/classic/shape_bank.h"
+#include "gameplay/logic/old_gameplay_logic.h"
+#include "gameplay/logic/shape_catalogue.h"
+#include "gameplay/session/game_states.h"
 
 namespace Kestrel {
 
@@ -16,9 +21,15 @@ void BuildGameScene(Node& root) {
   // "game"; count the game start for the kit's pop-ups
   ChangeAppStateCmd::Execute("default", "game");
 
-  // PENDING(classic): the grid and the bank
+  root.Add<SetCurrentShapeDatabaseCtrl>();
+  const BoardView board = BuildBoard(screen);
+  BuildSpecialShapePopup(screen);
 
-  // PENDING(session): GameEntryPoint, the score display, revive and the end screen
+  // PENDING(session): GameEntryPoint in place of the lines below; the score display, revive and the end screen
+  IGameplayCompatibility::Instance() = board.engine;
+  GameStates::Get().SetGameMode(GameModes::Classic);
+  GameStates::Get().ResetBeforeGame();
+  After(root, 0, [&bank = board.bank] { bank.Generate(true); });
 
   // PENDING(lobby): the settings button and dialog, whose way home replaces this button
   auto& loader = root.Add<LoadSceneCtrl>();

@@ -18,6 +18,7 @@
 #include "kit/core/storage.h"
 #include "shared/data/config_providers.h"
 #include "shared/data/view_sources.h"
+#include "gameplay/classic/shape_providers.h"
 
 namespace Kestrel {
 namespace {
@@ -127,7 +128,7 @@ void GameLifetimeScope::Configure(Container& builder) {
 
   // TODO(puzzles): PuzzleGameInstaller.
 
-  // PENDING(classic): ShapesProviderInstaller::Install(builder)
+  ShapesProviderInstaller::Install(builder);
 
   RegisterEndOfGame(builder);
 

@@ -39,6 +39,7 @@ constexpr Command kCommands[] = {
     {"back", [](Call& call) { call.driver.Back(); }},
     {"pause", [](Call& call) { call.driver.Pause(); }},
     {"resume", [](Call& call) { call.driver.Resume(); }},
+    {"drag SLOT ROW COL", [](Call& call) { Drag(call.driver, call.Count(0), call.Count(1), call.Count(2)); }},
     {"monkey N", [](Call& call) { call.driver.Monkey(call.Count(0)); }},
     {"shot FILE.png", [](Call& call) { call.driver.Shot(call.arguments[0]); }},
     {"help", [](Call& call) { call.answer.Set("commands", Usages()); }},

@@ -1,13 +1,73 @@
 #include "tests/driver/player.h"
 
+#include "app/shell/app_state.h"
+#include "gameplay/classic/shape_bank.h"
+#include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_states.h"
 
 namespace Kestrel {
+namespace {
+
+// Not Instance(), which would activate a bank that is hidden.
+ShapeBankCtrl* FindBank() { return Scenes::Get().Find<ShapeBankCtrl>(); }
+
+Json DescribeBank(const ShapeBankCtrl& bank) {
+  Json slots = JsonArray();
+  for (const auto& shape : bank.GetCurrentShapes())
+    slots.Add(shape ? JsonObject{{"rows", shape->Rows}, {"cols", shape->Cols}, {"cells", ToJson(shape->Data)}} : Json());
+  return slots;
+}
+
+bool HasSettled() {
+  const ShapeBankCtrl* bank = FindBank();
+  return !bank || !bank->IsBusy() || ShapeBankCtrl::LevelCompleted();
+}
+
+}  // namespace
 
 void DescribeGame(Json& state) {
+  const auto& engine = IGameplayCompatibility::Instance();
+  const ShapeBankCtrl* bank = FindBank();
   state.Set("mode", EnumName(GameStates::Get().GameMode()));
-  // PENDING(classic): the real values; and Drag, Reach and Play here, with their rows in commands.cpp
-  for (const char* field : {"score", "board", "bank"}) state.Set(field, nullptr);
+  state.Set("score", ScoreState::GetCurrentScore());
+  state.Set("board", engine ? ToJson(FlattenGrid(engine->GetBaseLayerCellValues())) : Json());
+  state.Set("bank", bank ? DescribeBank(*bank) : Json());
+}
+
+// PENDING(driver): Reach and Play here, with their rows in commands.cpp
+
+bool IsAwaitingMove() {
+  const ShapeBankCtrl* bank = FindBank();
+  if (!bank || bank->IsBusy() || !Input::Get().uiEnabled) return false;
+  const auto& shapes = bank->GetCurrentShapes();
+  return std::any_of(shapes.begin(), shapes.end(), [](const auto& shape) { return shape && shape->CanDrag; });
+}
+
+std::pair<Vec2, Vec2> DragPath(int slot, int row, int col) {
+  const ShapeBankCtrl* bank = FindBank();
+  if (!bank) throw std::runtime_error("there is no game on the screen");
+  if (slot >= ShapeBankCtrl::kSlots || !bank->GetCurrentShapes().at(slot))
+    throw std::runtime_error(fmt::format("there is no shape in slot {}", slot));
+  const DraggableShapeCtrl& shape = *bank->GetCurrentShapes()[slot];
+
+  const Rect grid = IGameplayCompatibility::Instance()->GetGridWorldRect();
+  const Vec2 cells = Vec2(col, row) + Vec2(shape.Cols, shape.Rows) * 0.5f;
+  const Vec2 center = grid.At({cells.x / kBoardSize, 1 - cells.y / kBoardSize});
+  const Vec2 from = bank->shapesContainer->WorldPosition() + Vec2((slot - 1) * bank->shapeOffset, 0);
+  // The shape floats above the pointer by an offset that may grow steadily with the pointer's height.
+  const Vec2 offset = shape.CalculateDragOffset(from, from);
+  const Vec2 growth = (shape.CalculateDragOffset(from + Vec2(0, 100), from) - offset) / 100.f;
+  const float rise = (center.y - from.y - offset.y) / (1 + growth.y);
+  return {from, {center.x - offset.x - growth.x * rise, from.y + rise}};
+}
+
+void Drag(Driver& driver, int slot, int row, int col) {
+  if (!driver.WaitUntil(HasSettled)) throw std::runtime_error("the bank is still being dealt");
+  const auto [from, to] = DragPath(slot, row, col);
+  const Handle shape = FindBank()->GetCurrentShapes()[slot];
+  driver.DragBetween(from, to);
+  if (shape) throw std::runtime_error(fmt::format("the shape in slot {} was not placed at {} {}", slot, row, col));
+  if (!driver.WaitUntil(HasSettled)) throw std::runtime_error("the board did not settle");
 }
 
 }  // namespace Kestrel

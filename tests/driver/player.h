@@ -8,4 +8,11 @@ namespace Kestrel {
 // Adds "mode", "score", "board" and "bank".
 void DescribeGame(Json& state);
 
+// Whether a game is on, with a bank that waits for the player.
+bool IsAwaitingMove();
+// Where the pointer takes that bank shape so that its top-left corner is over that cell: from, and to.
+std::pair<Vec2, Vec2> DragPath(int slot, int row, int col);
+// Makes that move and waits for the board to settle. Throws if the game refuses it.
+void Drag(Driver& driver, int slot, int row, int col);
+
 }  // namespace Kestrel

@@ -60,7 +60,7 @@ class DraggableShapeCtrl : public Palefern::BaseUiRectCtrl,
   void SetDebugTextActive(bool active);
 
   void OnPointerDown(const Pointer& pointer) override;
-  void OnBeginDrag(const Pointer& pointer) override;
+  void OnBeginDrag(const Pointer&) override { shapeMovementState = ShapeMovementStates::OnBeginDrag; }
   void OnDrag(const Pointer& pointer) override;
   void OnPointerUp(const Pointer& pointer) override;
   void OnEndDrag(const Pointer&) override { shapeMovementState = ShapeMovementStates::OnEndDrag; }

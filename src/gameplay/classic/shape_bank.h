@@ -11,6 +11,7 @@ namespace Kestrel {
 
 class ShapesProviderManager;
 class ShapesProvidersRegistry;
+struct GameEndedEvent;
 
 class ShapeBankCtrl : public Palefern::SceneComponentInstance<ShapeBankCtrl> {
  public:
@@ -34,7 +35,7 @@ class ShapeBankCtrl : public Palefern::SceneComponentInstance<ShapeBankCtrl> {
   void GenerateFromDebugOption();
   void CalculateBankColourOverrides();
   // Dresses the shapes in the bank with these records, keeping their blocks' views.
-  void SetShapeBankData(const ShapeBankDTO& bank);
+  void SetShapeBankData(ShapeBankDTO bank);
   // Builds that bank from nothing; without an override the slots appear at the configured pace.
   Routine GenerateSetShapeBank(ShapeBankDTO bank, std::optional<float> spawnDelayOverride = {});
   // Ignores a bank without slots.
@@ -74,12 +75,11 @@ class ShapeBankCtrl : public Palefern::SceneComponentInstance<ShapeBankCtrl> {
   void OnFocus(bool focused) override;
   void ChooseShapesProvider();
 
-  Routine GenerateRoutine(std::optional<ShapeBankDTO> bank);
+  Routine GenerateRoutine(ShapeBankDTO bank);
   Routine ClearListRoutine();
-  Routine CreateShapesInBank(ShapeBankDTO bank, ShapeList shapes);
-  // The catalogue's shape for each slot; nothing, and an error, for a bank without any.
+  // The shape of each slot, once malformed records have been dropped; nothing, and an error, when none is left.
   std::optional<ShapeList> GetShapesForShapeBankDTO(ShapeBankDTO& bank);
-  int ShapeCreationBankColourOverride(int slot, int leagueSlot) const;
+  int ShapeCreationBankColourOverride(int slot) const;
   void CreateShape(int slot, std::shared_ptr<ShapeDTO> dto, std::shared_ptr<ShapeData> data, int colourOverride = -1);
   void PutInSlot(DraggableShapeCtrl& shape, int slot, std::shared_ptr<ShapeDTO> dto, std::shared_ptr<ShapeData> data);
   void RecordDealtBank();
@@ -92,6 +92,7 @@ class ShapeBankCtrl : public Palefern::SceneComponentInstance<ShapeBankCtrl> {
   void OnRevived();
   void DidNotRevive();
   void NoMoreRevives();
+  GameEndedEvent DescribeGameEnd(std::string reason) const;
 
   std::shared_ptr<ShapesProvidersRegistry> providersRegistry_;
   std::shared_ptr<ShapesProviderManager> providerManager_;

@@ -10,4 +10,9 @@ struct PowerupsGameplayState : StaticState<PowerupsGameplayState> {
   static bool IsActive([[maybe_unused]] std::string_view powerupID) { return false; }
 };
 
+// TODO(powerups): no button listens yet.
+struct PowerupsEvents : StaticState<PowerupsEvents> {
+  Event<bool> ForcePowerupButtonsInteractive;
+};
+
 }  // namespace Kestrel

@@ -5,11 +5,12 @@
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/mode_entry.h"
 #include "meta/journey/journey_state.h"
+#include "gameplay/classic/board_utils.h"
 
 namespace Kestrel {
 
 void TriggerGameStartedCmd::Execute() {
-  // PENDING(board): DynamicGridElementState Reset
+  DynamicGridElementState::Reset();
 }
 
 void TriggerGameFinishedCmd::Execute(Corvane::GameEndReason reason) {
@@ -24,7 +25,7 @@ void TriggerGameFinishedCmd::ExecutePreAnalyticsActions(Corvane::GameEndReason) 
 void TriggerGameFinishedCmd::ExecutePostAnalyticsActions(Corvane::GameEndReason reason) {
   StraightToGameplayModule::TriggerGameFinishedActionsCmd::Execute(reason);
   // TODO(powerups): their game-finished command.
-  // PENDING(board): DynamicGridElementState Reset
+  DynamicGridElementState::Reset();
   GameEvents::Get().GameFinished.Raise(GameStates::Get().GameMode(), reason);
   // TODO(journey): after a won level, UseMlConfigJourneyLevel for the next one.
 }

@@ -15,11 +15,11 @@ struct GameConfig {
   bool shapesShouldHaveRandomColors = true;  // Remote.
   float shapeScaleInBank = 0.5f;             // Remote.
   float shapeBankSpawnDelay = 0.1f;
-  Vec2 dragOffset{0, 125};
+  Vec2 dragOffset{0, 16};  // Of a held shape's bottom edge from the pointer, which hides far less than a thumb.
   Color cantBePlacedColor{1, 1, 1, 1};
   Vec2 shapePadding{288, 400};
   int showScorePopupOnScoresGreaterThan = 1;  // Remote. A move that scores exactly this much shows it too.
-  bool useMaxDragOffset = true;
+  bool useMaxDragOffset = false;  // Lets the offset grow with the height, which saves a thumb its travel.
   float delayAfterNoPlaceableShapes = 1;  // Remote.
   float hoverPreviewAlpha = 0.5f;         // Remote.
   Vec2 maxDragOffset{0, 1000};

@@ -1,0 +1,270 @@
+// What the bank does once a shape has landed: counting the move, keeping the game going, and its part in ending it.
+#include "app/services/logger.h"
+#include "app/shell/action_queue.h"
+#include "app/shell/app_state.h"
+#include "app/shell/date_time_provider.h"
+#include "gameplay/classic/placement.h"
+#include "gameplay/classic/shape_bank.h"
+#include "gameplay/presentation/audio_manager.h"
+#include "gameplay/session/game_events.h"
+#include "gameplay/session/game_states.h"
+#include "gameplay/session/game_stats.h"
+#include "shared/data/config_providers.h"
+#include "gameplay/scoring/score_state.h"
+#include "gameplay/scoring/invisible_hand_config_state.h"
+#include "gameplay/session/game_finished.h"
+#include "gameplay/session/game_length.h"
+#include "gameplay/session/game_persistence_state.h"
+#include "gameplay/powerups/powerups_gameplay_state.h"
+
+namespace Kestrel {
+namespace {
+
+constexpr const char* kScreenName = "Game_Screen";
+constexpr int kSettleFrames = 5;
+constexpr float kLongestSettleSeconds = 10;
+
+GameModes Mode() { return GameStates::Get().GameMode(); }
+
+void ForcePowerupButtonsInteractive(bool interactive) {
+  PowerupsEvents::Get().ForcePowerupButtonsInteractive.Raise(interactive);
+}
+
+void ReportGameStart() {
+  GameStats::Get().IncPlayerTotalPlaySessions();
+  [[maybe_unused]] const bool revived = std::exchange(ReviveState::Get().GenerateReviveGameStartEvent, false);
+  // PENDING(analytics): TriggerGameStartEventCmd::Execute(revived ? "revive" : "")
+}
+
+void HandleReviveConfig() {
+  // PENDING(session): GetReviveConfigQry::Execute(Mode())
+  const ReviveConfig config = CurrentConfig<ClassicConfig>()->reviveConfig;
+  OverrideStates& overrides = OverrideStates::Get();
+  if (config.reviveTerminatorIgnoreBanks > 0) {
+    overrides.CanGenerateTerminators = false;
+    overrides.TerminatorBlockerStartedAtBrc = GameStates::Get().BankRefreshCount;
+    overrides.TerminatorBlockerClearingIn = config.reviveTerminatorIgnoreBanks + 1;
+    DebugState::LogGameState("[GameState][DDA][Terminator] CanGenerateTerminators set to false in HandleReviveConfig");
+  }
+  if (config.revivePerfectFitBanks > 0) {
+    overrides.ForcePerfectFit = true;
+    overrides.ForcePerfectFitClearingIn = config.revivePerfectFitBanks;
+  }
+}
+
+}  // namespace
+
+void ShapeBankCtrl::OnCreate() {
+  SceneComponentInstance::OnCreate();
+  GameEvents& events = GameEvents::Get();
+  events.Revived.Subscribe(*this, &ShapeBankCtrl::OnRevived);
+  events.DidNotRevive.Subscribe(*this, &ShapeBankCtrl::DidNotRevive);
+  events.NoMoreRevives.Subscribe(*this, &ShapeBankCtrl::NoMoreRevives);
+}
+
+void ShapeBankCtrl::OnStart() {
+  gameModeOnStart_ = Mode();
+  GameStates::Get().ShapesPlacedThisSession = 0;
+}
+
+void ShapeBankCtrl::ShapeOnPointerDown(DraggableShapeCtrl& shape) {
+  CurrentDraggableShapeCtrl = shape;
+  for (const auto& other : currentShapes_)
+    if (other && other.Get() != &shape) other->CanDrag = false;
+}
+
+void ShapeBankCtrl::ShapeOnPointerUp() {
+  CurrentDraggableShapeCtrl = nullptr;
+  if (Mode() == GameModes::Tutorial) return;
+  for (const auto& shape : currentShapes_)
+    if (shape && shape->CanBePlaced()) shape->CanDrag = true;
+}
+
+void ShapeBankCtrl::ShapePlaced(DraggableShapeCtrl& shape) {
+  try {
+    ForcePowerupButtonsInteractive(false);
+    GameEvents::Get().OnShapePlaced.Raise(shape, shapesUsed_ + 1);
+
+    shape.isPlacedOnBoard = true;
+    ShapeData& data = *shape.ShapeData;
+    data.isSavedShape = data.isPowerupShape = false;
+    if (auto& inBank = GameStates::Get().ShapesInBank; shape.shapeIdx < std::ssize(inBank))
+      inBank[shape.shapeIdx] = nullptr;
+    GameStats::Get().IncShapeBlockStats(data.NumberOfBlocks());
+    GameStats::Get().IncShapeEdgesStats(data.Edges);
+    shape.GetNode().Destroy();
+
+    CountMove();
+    ++shapesUsed_;
+    if (!LevelCompleted()) HandleBankRefresh();
+  } catch (const std::exception&) {
+    ZentrioLogger::LogError("[ShapePlaced]", LogContext::ShapeBankShapePlacedCtrl);
+    ZentrioLogger::LogException();
+  }
+}
+
+void ShapeBankCtrl::CountMove() {
+  GameStates& state = GameStates::Get();
+  ++state.ShapesPlaced;
+  if (++state.ShapesPlacedThisSession > 1) {
+    if (ReviveState::Get().GenerateReviveGameStartEvent) ReportGameStart();
+    return;
+  }
+  if (!state.StartedAt) state.StartedAt = GetNowQry::Execute();
+  if (Mode() != GameModes::Tutorial) {
+    ReportGameStart();
+    // PENDING(analytics): TriggerUserFunnelFirstGameStartEventCmd::Execute()
+  }
+  GameStats::Get().CurrentRound.startTime = GetNowQry::Execute();
+  // TODO(journey): in that mode, InvHandDdaState::UpsertCurrentJourneyAttempts(false).
+}
+
+bool ShapeBankCtrl::LevelCompleted() { return AppState::GetState(AppState::DefaultContent) == "game-success"; }
+
+Routine ShapeBankCtrl::HandleBankRefresh() {
+  // A placement made meanwhile is counted by the refresh that is already waiting.
+  if (std::exchange(handlingBankRefresh_, true)) co_return;
+  DebugState::LogGameState("[GameState] Start Handle Bank Refresh");
+  co_await Frames(kSettleFrames);
+  co_await WaitForDynamicGridElements();
+  co_await Frames(kSettleFrames);
+  // The guard stays up: a level that is won refreshes no more.
+  if (LevelCompleted()) co_return;
+  handlingBankRefresh_ = false;
+
+  if (shapesUsed_ >= kSlots) {
+    DebugState::LogGameState("[GameState] Start Generate New Shapes");
+    Generate(true);
+    ++GameStates::Get().BankRefreshCount;
+    ++GameStates::Get().Rounds;
+    ForcePowerupButtonsInteractive(true);
+    DebugState::LogGameState("[GameState] End Generate New Shapes");
+    co_return;
+  }
+
+  if (CanRemainingShapesBePlaced()) {
+    ForcePowerupButtonsInteractive(true);
+    GameEvents::Get().TriggerSaveGame.Raise();
+    GameEvents::Get().OnShapesStateChanged.Raise();
+  } else {
+    Log::Info("[JQ][QAV-2619][ShapeBankCtrl][HandleBankRefresh] -> Cant place remaining shapes. GameMode: {}", Mode());
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayLosingMove();
+    TriggerFailedRoutine();
+  }
+  DebugState::LogGameState("[GameState] End Handle Bank Refresh");
+}
+
+Routine ShapeBankCtrl::WaitForDynamicGridElements() {
+  for (float budget = kLongestSettleSeconds;
+       budget > 0 && DynamicGridElementState::DynamicElementsPreventingShapeGeneration();
+       budget -= Time::Get().unscaledDelta)
+    co_await NextFrame();
+}
+
+bool ShapeBankCtrl::CanRemainingShapesBePlaced() {
+  const BoardAndLayersData board = IGameplayCompatibility::Instance()->GetBoardAndLayersData();
+  const bool alwaysDraggable = CurrentConfig<GameConfig>()->unplaceableShapesCanBeDragged;
+  bool anyFits = false;
+  for (const auto& shape : currentShapes_) {
+    if (!shape || shape->isPlacedOnBoard) continue;
+    const bool fits = CanShapeBePlacedUtil::Execute(*shape->ShapeData, board);
+    shape->ShapeData->CanBePlaced = fits || alwaysDraggable;
+    shape->HandleCanBePlaced();
+    anyFits |= fits;
+  }
+  return anyFits || Mode() == GameModes::Tutorial;
+}
+
+Routine ShapeBankCtrl::TriggerFailedRoutine() {
+  GameEvents::Get().GameFailedTriggeredPreDelay.Raise();
+  co_await Seconds(CurrentConfig<GameConfig>()->delayAfterNoPlaceableShapes);
+  ChangeAppStateCmd::Execute(AppState::DefaultContent, AppStateConstants::GameFailed);
+}
+
+void ShapeBankCtrl::OnRevived() {
+  int& bankRefreshCount = GameStates::Get().BankRefreshCount;
+  if (const InvisibleHandConfigData& config = *InvisibleHandConfigState::Get().InvisibleHandConfigData; config.clearBankRefreshCountOnRevive)
+    bankRefreshCount = FloorToInt(config.brcValueOnClear * static_cast<float>(bankRefreshCount));
+  // TODO(journey): in that mode, InvHandDdaState::UpsertJourneyRevives().
+
+  ReviveState& revive = ReviveState::Get();
+  ++revive.ReviveCount;
+  ++GameStats::Get().CurrentRound.numberOfRevives;
+  revive.DidRevive = revive.GenerateReviveGameStartEvent = true;
+  HandleReviveConfig();
+  Generate(true);
+}
+
+void ShapeBankCtrl::DidNotRevive() {
+  didNotRevive_ = true;
+  // PENDING(analytics): the event "Screen_Shown": the mode's name, screen "Game_End", argument "type" = "high_score",
+  // payload {"source": "Game_Screen"}
+}
+
+void ShapeBankCtrl::NoMoreRevives() {
+  if (Mode() != GameModes::Classic) return;
+  [[maybe_unused]] const GameEndedEvent game = DescribeGameEnd("lose");
+  GameLenghtStopwatch::GetGameLenghtStopwatch()->Pause();
+  TriggerGameFinishedCmd::ExecutePreAnalyticsActions(Corvane::GameEndReason::Lose);
+  // TODO(puzzles): the mode's puzzle-chest progression goes into the report.
+  // PENDING(analytics): TriggerGameEndedEventCmd::Execute(game)
+  TriggerGameFinishedCmd::ExecutePostAnalyticsActions(Corvane::GameEndReason::Lose);
+}
+
+OrderedMap<std::string, int> ShapeBankCtrl::GetRemainingShapesForAnalytics() const {
+  using enum ShapeTypes;
+  constexpr std::array kTelling{Terminator, PerfectFit, ComplementaryFit, WeightedRandom};
+  OrderedMap<std::string, int> counts;
+  for (const auto& shape : currentShapes_) {
+    if (!shape || shape->isPlacedOnBoard || shape->ShapeData->ShapeTypeList.empty()) continue;
+    const auto& types = shape->ShapeData->ShapeTypeList;
+    const auto telling = std::find_first_of(types.begin(), types.end(), kTelling.begin(), kTelling.end());
+    ++counts[std::string(EnumName(telling != types.end() ? *telling : types.front()))];
+  }
+  return counts;
+}
+
+GameEndedEvent ShapeBankCtrl::DescribeGameEnd(std::string reason) const {
+  return {.SceneName = kScreenName,
+          .GameMode = Mode(),
+          .GameLength = static_cast<double>(GameLenghtStopwatch::GetGameLenghtStopwatch()->Seconds()),
+          .Reason = std::move(reason),
+          .RemainingShapes = GetRemainingShapesForAnalytics(),
+          .CollectedTilesByColor = GameStates::Get().CollectedTilesByColor};
+}
+
+void ShapeBankCtrl::TriggerGameEndEvent(bool saveToQueue) {
+  if (gameModeOnStart_ == GameModes::Tutorial || didNotRevive_ || LevelCompleted()) return;
+  const GameEndedEvent game = DescribeGameEnd("discontinue");
+  const int score = ScoreState::GetCurrentScore();
+
+  if (!saveToQueue || score <= 0) {
+    if (GameStates::Get().ShapesPlacedThisSession < 1 || GamePersistenceState::Get().PlayerCleared) return;
+    // PENDING(analytics): TriggerGameEndedEventCmd::Execute(game)
+    return;
+  }
+  try {
+    AddToPersistentQueueCmd::Execute({kGameEndedAction, JsonObject{
+                                                            {"screenName", game.SceneName},
+                                                            {"gameMode", static_cast<int>(game.GameMode)},
+                                                            {"totalSeconds", static_cast<int>(game.GameLength)},
+                                                            {"reason", game.Reason},
+                                                            {"timestamp", DateTime::Now().ticks},
+                                                            {"score", score},
+                                                            {"remainingShapes", ToJson(game.RemainingShapes)},
+                                                            {"collectedTilesByColor", ToJson(game.CollectedTilesByColor)},
+                                                        }});
+    actionQueueIdx_ = std::ssize(QueueState::GetActionQueue()) - 1;
+  } catch (const std::exception& error) {
+    ZentrioLogger::LogError(fmt::format("TriggerGameEndEvent -> {}", error.what()));
+  }
+}
+
+void ShapeBankCtrl::OnFocus(bool focused) {
+  if (!focused)
+    TriggerGameEndEvent(true);
+  else if (actionQueueIdx_ >= 0)
+    QueueState::RemoveIdxFromActionQueue(std::exchange(actionQueueIdx_, -1));
+}
+
+}  // namespace Kestrel

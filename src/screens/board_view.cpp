@@ -1,0 +1,199 @@
+#include "screens/board_view.h"
+
+#include "app/shell/app_state.h"
+#include "app/shell/widgets.h"
+#include "gameplay/classic/grid.h"
+#include "gameplay/classic/mechanic_spawners.h"
+#include "gameplay/classic/shape_bank.h"
+#include "gameplay/logic/old_gameplay_logic.h"
+#include "gameplay/logic/special_shapes.h"
+#include "gameplay/presentation/audio_manager.h"
+#include "screens/theme/widgets.h"
+
+namespace Kestrel {
+namespace {
+
+constexpr Vec2 kCell{kCellSize}, kGrid{kCellSize * kBoardSize};
+constexpr float kFrameWidth = 20;
+constexpr float kLiftSeconds = 0.09f, kReturnSeconds = 0.2f, kDealSeconds = 0.28f, kLandSeconds = 0.22f;
+
+struct BlockImageTable {
+  BlockImageTable() {
+    auto& sprites = table->sprites;
+    for (const char* name : {"empty", "blue", "green", "violet", "yellow", "orange", "indigo", "red", "gold"})
+      sprites.push_back(Sprite::Find(fmt::format("blocks/{}", name)));
+    // TODO(mechanics): gems and their highlights.
+    sprites.resize(BlockTypes::MultiplierIdxMin + 1);
+    sprites[BlockTypes::SpecialIdx] = Sprite::Find("blocks/special");
+    sprites[BlockTypes::ClearPreviewBlockIdx] = Sprite::Find("blocks/clear_preview");
+    sprites[BlockTypes::MultiplierIdxMin] = Sprite::Find("blocks/x2");
+  }
+
+  std::shared_ptr<ShapeImageLutDataModel> table = std::make_shared<ShapeImageLutDataModel>();
+};
+
+// A shape jumps between its slot and the pointer, so that the rules always see where it really is. Its blocks, which
+// this is on, catch up with it smoothly.
+class Glide : public Component {
+ public:
+  // Comes just before the jump.
+  void FromHere(float seconds) {
+    start_ = {GetNode().WorldPosition(), GetNode().WorldScale(), seconds};
+    Tweens::Kill(GetNode());
+  }
+
+ private:
+  struct Start {
+    Vec2 position, scale;
+    float seconds;
+  };
+
+  void Update() override {
+    if (!start_) return;
+    const Start start = *std::exchange(start_, std::nullopt);
+    Node& node = GetNode();
+    node.SetWorldPosition(start.position);
+    node.scale = start.scale / node.Parent()->WorldScale();
+    Tweens::Move(node, {}, start.seconds).SetEase(Ease::OutCubic).SetUnscaled();
+    Tweens::Scale(node, 1, start.seconds).SetEase(Ease::OutCubic).SetUnscaled();
+  }
+
+  std::optional<Start> start_;
+};
+
+Image& AddCellImage(Node& parent, std::string name, Sprite sprite = {}, float alpha = 1) {
+  return parent.AddChild(std::move(name)).Place({}, kCell).Add<Image>(std::move(sprite), kWhite.WithAlpha(alpha));
+}
+
+Node& BuildMultiplier(Node& parent) { return AddCellImage(parent, "X2", Sprite::Find("blocks/x2")).GetNode(); }
+
+Node& BuildTile(Node& parent) {
+  Node& node = parent.AddChild("Tile").Place({}, kCell);
+  auto& tile = node.Add<GridTileUiCtrl>();
+  auto& preview = node.Add<GridTileUiPreviewCtrl>();
+  tile.gridTileUiPreviewCtrl = preview;
+  tile.shapeImageLutDataModel = preview.shapeImageLutDataModel = BlockImages();
+  tile.img = preview.cellMainImage = AddCellImage(node, "Block", {}, 0);
+  preview.cellOverlayImage = AddCellImage(node, "Overlay", {}, 0);
+  return node;
+}
+
+Node& BuildBlock(Node& parent) {
+  Node& node = parent.AddChild("Block").Place({}, kCell);
+  auto& block = node.Add<BlockCtrl>();
+  block.shadow = AddCellImage(node, "Shadow", Sprite::Find("blocks/shadow")).GetNode().Place({0, -14}, kCell);
+  block.Img = AddCellImage(node, "Face");
+  return node;
+}
+
+void PlayCue(void (AudioManager::*cue)()) {
+  if (AudioManager* audio = AudioManager::Instance()) (audio->*cue)();
+}
+
+Node& BuildBankShape(Node& parent) {
+  Node& node = parent.AddChild("Shape");
+  auto& shape = node.Add<DraggableShapeCtrl>();
+  shape.fadeGroup = node.Add<Group>();
+
+  Node& blocks = node.AddChild("Blocks");
+  shape.shapeUIDisplayCtrl = AddShapeDisplay(blocks);
+  Tweens::Scale(blocks, 1, kDealSeconds).From(0.2f).SetEase(Ease::OutBack).SetUnscaled();
+
+  auto& glide = blocks.Add<Glide>();
+  shape.dragStartEvent.Subscribe(glide, [&glide] { glide.FromHere(kLiftSeconds); });
+  shape.dragEndEvent.Subscribe(glide, [] { PlayCue(&AudioManager::PlayDropSfx); });
+  shape.dragEndOnBankEvent.Subscribe(glide, [&glide] {
+    glide.FromHere(kReturnSeconds);
+    PlayCue(&AudioManager::PlayDropInBankSfx);
+  });
+
+  shape.debugLabel = Ui::Paragraph(node, "DebugLabel", "", Theme::kBody.Outlined(), 600);
+  shape.SetDebugTextActive(false);
+  return node;
+}
+
+// The sockets lie under all the tiles, so that a block that pops, or is only previewed, has the board behind it.
+void BuildSockets(Node& board, const GridCtrl& grid) {
+  Node& sockets = board.AddChild("Sockets");
+  sockets.SetSiblingIndex(grid.GetNode().SiblingIndex());
+  const Sprite socket = BlockImages()->GetSpriteByIndex(BlockTypes::EmptyIdx);
+  for (const auto& row : grid.GridCells)
+    for (const auto& tile : row) AddCellImage(sockets, "Socket", socket).GetNode().position = tile->GetNode().position;
+}
+
+void PopLandedBlocks(const GridCtrl& grid, const std::vector<Cell>& cells) {
+  for (const Cell& cell : cells) {
+    Node& block = grid.GridCells[cell.RowIdx][cell.ColIdx]->img->GetNode();
+    Tweens::Kill(block);
+    Tweens::Scale(block, 1, kLandSeconds).From(0.8f).SetEase(Ease::OutBack).SetUnscaled();
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<const ShapeImageLutDataModel> BlockImages() { return Static<BlockImageTable>().table; }
+
+ShapeUIDisplayCtrl& AddShapeDisplay(Node& node) {
+  auto& display = node.Add<ShapeUIDisplayCtrl>();
+  display.blockTemplate = BuildBlock;
+  display.multiplierTemplate = BuildMultiplier;
+  display.ShapeDisplayParent = node;
+  display.shapeImageLutDataModel = BlockImages();
+  return display;
+}
+
+BoardView BuildBoard(Node& screen) {
+  Node& board = screen.AddChild("Board").Place(Anchor::BottomLeft, kBoardCenter, kGrid);
+  const Vec2 frameSize = kGrid + 2 * kFrameWidth;
+  board.AddChild("Lip").Place({0, 10 - frameSize.y / 2}, {frameSize.x, 64}).Add<Image>("board/lip");
+  Node& frame = board.AddChild("Frame").Place({}, frameSize);
+  frame.Add<Image>("board/frame");
+
+  auto& grid = board.AddChild("Grid").Place({}, kGrid).Add<GridCtrl>();
+  grid.tileTemplate = BuildTile;
+  grid.Tile2XTemplate = BuildMultiplier;
+  grid.GenerateGrid();
+  BuildSockets(board, grid);
+
+  auto& events = board.Add<GridEventsCtrl>();
+  events.shapeDroppedEvent.Subscribe(
+      grid, [&grid](const std::vector<Cell>& cells, IData&, Node&) { PopLandedBlocks(grid, cells); });
+
+  auto& spawners = board.Add<SpecialMechanicsSpawnerCtrl>();
+  spawners.gridCtrl = grid;
+  spawners.parentContainer = board.AddChild("Mechanics").Stretch();
+
+  Node& bankNode = screen.AddChild("Bank").Place(Anchor::BottomLeft, kBankCenter, {});
+  auto& bank = bankNode.Add<ShapeBankCtrl>();
+  bank.shapesContainer = bankNode.AddChild("Shapes");
+  bank.shapeTemplate = BuildBankShape;
+
+  auto& engine = screen.AddChild("OldGameplayLogic").Add<OldGameplayLogic>();
+  engine.gridCtrl = grid;
+  engine.shapeBankCtrl = bank;
+  engine.gridBackground = board;
+  return {board, frame, grid, events, bank, engine};
+}
+
+Node& BuildSpecialShapePopup(Node& screen) {
+  // It only announces: the game goes on beneath it.
+  Node& popup = screen.AddChild("SpecialShapePopup").Place(Anchor::BottomLeft, kBoardCenter, {}).SetActive(false);
+  Ui::SpringIn(popup);
+  Ui::Sized(Ui::Picture(popup, "Card", "ui/dialog"), {640, 560});
+  Ui::At(Ui::Halo(popup, "Halo", 500), Anchor::Center, {0, -20});
+  Ui::At(Ui::Ribbon(popup, "Title", Term("Board/NewShape"), Ui::Hue::Gold), Anchor::Center, {0, 280});
+  Node& shape = popup.AddChild("Shape").Place({0, -20}, {});
+  shape.scale = Vec2(0.62f);
+  shape.Add<SpecialShapeMovementCtrl>();
+
+  auto& ctrl = popup.Add<SpecialShapePopupCtrl>();
+  ctrl.shapeDisplay = AddShapeDisplay(shape);
+  using Popup = SpecialShapeUIStateConstants;
+  AppState::Subscribe(Popup::UIState, popup, [&popup, &ctrl] {
+    popup.SetActive(AppState::GetState(Popup::UIState) == Popup::Show);
+    if (popup.IsActive()) ctrl.ShowPopup();
+  });
+  return popup;
+}
+
+}  // namespace Kestrel
