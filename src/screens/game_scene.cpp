@@ -1,14 +1,14 @@
 #include "app/shell/app_state.h"
 #include "app/shell/scene_loading.h"
-#include "screens/scene_audio.h"
-#include "screens/scene_builders.h"
-#include "screens/scopes.h"
-#include "screens/theme/widgets.h"
-#include "screens/board_view.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/logic/old_gameplay_logic.h"
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/session/game_states.h"
+#include "screens/board_view.h"
+#include "screens/scene_audio.h"
+#include "screens/scene_builders.h"
+#include "screens/scopes.h"
+#include "screens/theme/widgets.h"
 
 namespace Kestrel {
 

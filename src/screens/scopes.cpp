@@ -7,6 +7,7 @@
 #include "app/shell/feedback.h"
 #include "app/shell/popup_sequence.h"
 #include "app/shell/scene_loading.h"
+#include "gameplay/classic/shape_providers.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/random_provider.h"
 #include "gameplay/session/game_length.h"
@@ -18,7 +19,6 @@
 #include "kit/core/storage.h"
 #include "shared/data/config_providers.h"
 #include "shared/data/view_sources.h"
-#include "gameplay/classic/shape_providers.h"
 
 namespace Kestrel {
 namespace {

@@ -14,7 +14,8 @@ ShapeBankCtrl* FindBank() { return Scenes::Get().Find<ShapeBankCtrl>(); }
 Json DescribeBank(const ShapeBankCtrl& bank) {
   Json slots = JsonArray();
   for (const auto& shape : bank.GetCurrentShapes())
-    slots.Add(shape ? JsonObject{{"rows", shape->Rows}, {"cols", shape->Cols}, {"cells", ToJson(shape->Data)}} : Json());
+    slots.Add(shape ? JsonObject{{"rows", shape->Rows}, {"cols", shape->Cols}, {"cells", ToJson(shape->Data)}}
+                    : Json());
   return slots;
 }
 

@@ -14,7 +14,8 @@ using ShapeLayers = MechanicMap<std::vector<int>>;
 
 bool AreWellFormed(int rows, int cols, std::span<const int> parts, const ShapeLayers& layers) {
   if (rows < 1 || cols < 1 || rows > kBoardSize || cols > kBoardSize || std::ssize(parts) < rows * cols) return false;
-  return std::all_of(layers.begin(), layers.end(), [&](auto& layer) { return std::ssize(layer.second) >= rows * cols; });
+  return std::all_of(layers.begin(), layers.end(),
+                     [&](auto& layer) { return std::ssize(layer.second) >= rows * cols; });
 }
 
 std::vector<BaseCell> CellsFromParts(std::string_view name, int rows, int cols, int shapeIdx,
@@ -127,8 +128,9 @@ int DynamicGridElementState::SpecificDynamicElementsUpdatingAmount(const Keys& k
 
 int DynamicGridElementState::DynamicElementsUpdatingAmountWithExclusion(const Keys& keys) {
   const auto& registered = Get().registered_;
-  return std::count_if(registered.begin(), registered.end(),
-                       [&](const auto& entry) { return std::find(keys.begin(), keys.end(), entry.first) == keys.end(); });
+  return std::count_if(registered.begin(), registered.end(), [&](const auto& entry) {
+    return std::find(keys.begin(), keys.end(), entry.first) == keys.end();
+  });
 }
 
 void RegisterDynamicGridElementCmd::Execute(const DynamicGridElementDataModel& element, bool enabled) {

@@ -5,8 +5,8 @@
 #include "gameplay/presentation/audio_manager.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
-#include "tools/debug/debug_options.h"
 #include "shared/data/config_providers.h"
+#include "tools/debug/debug_options.h"
 
 namespace Kestrel {
 namespace {
@@ -88,7 +88,9 @@ void DraggableShapeCtrl::SetDebugTextActive(bool active) {
   if (debugLabel) debugLabel->GetNode().SetActive(active);
 }
 
-bool DraggableShapeCtrl::IsHeld() const { return shapeBankCtrl && shapeBankCtrl->CurrentDraggableShapeCtrl.Get() == this; }
+bool DraggableShapeCtrl::IsHeld() const {
+  return shapeBankCtrl && shapeBankCtrl->CurrentDraggableShapeCtrl.Get() == this;
+}
 
 void DraggableShapeCtrl::OnPointerDown(const Pointer& pointer) {
   shapeMovementState = ShapeMovementStates::OnPointerDown;

@@ -3,13 +3,13 @@
 #include "app/services/logger.h"
 #include "gameplay/classic/grid_mechanics.h"
 #include "gameplay/mechanics/collecting.h"
+#include "gameplay/scoring/board_clear_state.h"
+#include "gameplay/scoring/score_state.h"
+#include "gameplay/scoring/streak_state.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
 #include "shared/data/config_providers.h"
-#include "gameplay/scoring/score_state.h"
-#include "gameplay/scoring/streak_state.h"
-#include "gameplay/scoring/board_clear_state.h"
 
 namespace Kestrel {
 namespace {
@@ -176,9 +176,7 @@ Vec2 GridCtrl::GetAverageAnchoredPositionForCells(std::span<const Cell> cells) c
   return cells.empty() ? sum : sum / static_cast<float>(cells.size());
 }
 
-bool GridCtrl::CurtainsBlockLineClears() {
-  return CurrentConfig<MechanicsConfig>()->curtainsBlockLineClears;
-}
+bool GridCtrl::CurtainsBlockLineClears() { return CurrentConfig<MechanicsConfig>()->curtainsBlockLineClears; }
 
 bool GridCtrl::CellCanBeCleared(int row, int col) const {
   const GridTileUiCtrl* tile = GetGridTileUiCtrlForPosition(row, col);

@@ -2,9 +2,9 @@
 
 #include "gameplay/classic/grid.h"
 #include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/mechanics/packed_cells.h"
 #include "gameplay/session/game_states.h"
-#include "gameplay/mechanics/mechanics_state.h"
 
 namespace Kestrel {
 namespace {
@@ -157,8 +157,7 @@ void OverrideStartingGridDataWithColorConfigCmd::Execute(std::vector<int>& grid,
   if (const auto colours = MechanicsState::GetColorConfig(); !colours || !colours->enabled) return;
   // TODO(journey): true when the current level's colour configuration is enabled and has `setStartingGridToBankColor`.
   const bool levelAsksForIt = false;
-  if (levelAsksForIt)
-    std::replace_if(grid.begin(), grid.end(), IsStandardCell, bankOverrideColors[0]);
+  if (levelAsksForIt) std::replace_if(grid.begin(), grid.end(), IsStandardCell, bankOverrideColors[0]);
 }
 
 }  // namespace Kestrel

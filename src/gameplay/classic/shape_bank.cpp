@@ -1,6 +1,7 @@
 #include "gameplay/classic/shape_bank.h"
 
 #include "app/services/logger.h"
+#include "app/startup/game_server_state.h"
 #include "gameplay/classic/block_types.h"
 #include "gameplay/classic/placement.h"
 #include "gameplay/classic/shape_providers.h"
@@ -8,9 +9,8 @@
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
-#include "tools/debug/debug_options.h"
 #include "shared/data/config_providers.h"
-#include "app/startup/game_server_state.h"
+#include "tools/debug/debug_options.h"
 
 namespace Kestrel {
 namespace {
@@ -26,7 +26,8 @@ bool KeepPlayableShapes(ShapeBankDTO& bank) {
   bank.shapes.resize(ShapeBankCtrl::kSlots);
   for (auto& dto : bank.shapes) {
     if (!dto || (IsWellFormed(*dto) && GetCellsInShapeQry::Execute(*dto) > 0)) continue;
-    LogError(fmt::format("Rejected shape {}: its cells do not make a {}x{} shape", dto->shapeGuid, dto->rows, dto->cols));
+    LogError(
+        fmt::format("Rejected shape {}: its cells do not make a {}x{} shape", dto->shapeGuid, dto->rows, dto->cols));
     dto = nullptr;
   }
   return CountEmptySlots(bank) < ShapeBankCtrl::kSlots;
@@ -140,7 +141,8 @@ Routine ShapeBankCtrl::GenerateRoutine(ShapeBankDTO bank) {
   co_await ClearListRoutine();
   co_await NextFrame();
 
-  // TODO(mechanics): in a journey, mark gems, apples and boxes on the bank's cells; draw the slot of a multiplier block.
+  // TODO(mechanics): in a journey, mark gems, apples and boxes on the bank's cells; draw the slot of a multiplier
+  // block.
   if (!startingColourData_.empty()) bankColourOverrides = startingColourData_;
   for (int slot = 0; slot < kSlots; ++slot) {
     co_await Seconds(CurrentConfig<GameConfig>()->shapeBankSpawnDelay);

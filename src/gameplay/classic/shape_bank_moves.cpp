@@ -5,17 +5,17 @@
 #include "app/shell/date_time_provider.h"
 #include "gameplay/classic/placement.h"
 #include "gameplay/classic/shape_bank.h"
+#include "gameplay/powerups/powerups_gameplay_state.h"
 #include "gameplay/presentation/audio_manager.h"
-#include "gameplay/session/game_events.h"
-#include "gameplay/session/game_states.h"
-#include "gameplay/session/game_stats.h"
-#include "shared/data/config_providers.h"
-#include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"
+#include "gameplay/scoring/score_state.h"
+#include "gameplay/session/game_events.h"
 #include "gameplay/session/game_finished.h"
 #include "gameplay/session/game_length.h"
 #include "gameplay/session/game_persistence_state.h"
-#include "gameplay/powerups/powerups_gameplay_state.h"
+#include "gameplay/session/game_states.h"
+#include "gameplay/session/game_stats.h"
+#include "shared/data/config_providers.h"
 
 namespace Kestrel {
 namespace {
@@ -183,7 +183,8 @@ Routine ShapeBankCtrl::TriggerFailedRoutine() {
 
 void ShapeBankCtrl::OnRevived() {
   int& bankRefreshCount = GameStates::Get().BankRefreshCount;
-  if (const InvisibleHandConfigData& config = *InvisibleHandConfigState::Get().InvisibleHandConfigData; config.clearBankRefreshCountOnRevive)
+  if (const InvisibleHandConfigData& config = *InvisibleHandConfigState::Get().InvisibleHandConfigData;
+      config.clearBankRefreshCountOnRevive)
     bankRefreshCount = FloorToInt(config.brcValueOnClear * static_cast<float>(bankRefreshCount));
   // TODO(journey): in that mode, InvHandDdaState::UpsertJourneyRevives().
 
@@ -244,16 +245,17 @@ void ShapeBankCtrl::TriggerGameEndEvent(bool saveToQueue) {
     return;
   }
   try {
-    AddToPersistentQueueCmd::Execute({kGameEndedAction, JsonObject{
-                                                            {"screenName", game.SceneName},
-                                                            {"gameMode", static_cast<int>(game.GameMode)},
-                                                            {"totalSeconds", static_cast<int>(game.GameLength)},
-                                                            {"reason", game.Reason},
-                                                            {"timestamp", DateTime::Now().ticks},
-                                                            {"score", score},
-                                                            {"remainingShapes", ToJson(game.RemainingShapes)},
-                                                            {"collectedTilesByColor", ToJson(game.CollectedTilesByColor)},
-                                                        }});
+    AddToPersistentQueueCmd::Execute(
+        {kGameEndedAction, JsonObject{
+                               {"screenName", game.SceneName},
+                               {"gameMode", static_cast<int>(game.GameMode)},
+                               {"totalSeconds", static_cast<int>(game.GameLength)},
+                               {"reason", game.Reason},
+                               {"timestamp", DateTime::Now().ticks},
+                               {"score", score},
+                               {"remainingShapes", ToJson(game.RemainingShapes)},
+                               {"collectedTilesByColor", ToJson(game.CollectedTilesByColor)},
+                           }});
     actionQueueIdx_ = std::ssize(QueueState::GetActionQueue()) - 1;
   } catch (const std::exception& error) {
     ZentrioLogger::LogError(fmt::format("TriggerGameEndEvent -> {}", error.what()));

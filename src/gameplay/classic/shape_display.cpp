@@ -23,7 +23,8 @@ void ShapeUIDisplayCtrl::SetShapeDto(std::shared_ptr<ShapeDTO> dto) {
 }
 
 Vec2 ShapeUIDisplayCtrl::CalculateBlockAnchoredPosition(int row, int col) const {
-  return {UnscaledBoundingBox.min.x + cellSize_.x * (col + 0.5f), UnscaledBoundingBox.max.y - cellSize_.y * (row + 0.5f)};
+  return {UnscaledBoundingBox.min.x + cellSize_.x * (col + 0.5f),
+          UnscaledBoundingBox.max.y - cellSize_.y * (row + 0.5f)};
 }
 
 void ShapeUIDisplayCtrl::CreateShapeDisplay(std::shared_ptr<ShapeDTO> dto, int bankColourOverride) {

@@ -4,8 +4,8 @@
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/classic/shape_selection.h"
 #include "gameplay/logic/shape_catalogue.h"
-#include "gameplay/session/game_states.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"
+#include "gameplay/session/game_states.h"
 
 namespace Kestrel {
 
@@ -29,7 +29,8 @@ std::optional<ShapeBankDTO> RulesAndBoardShapesProvider::Get() {
     ZentrioLogger::LogError("Cant find shapes for database", LogContext::ShapeBankCtrl);
     return {};
   }
-  const ShapeList selected = GetShapesBasedOnScoresQry::Execute(shapes, *InvisibleHandConfigState::Get().InvisibleHandConfigData);
+  const ShapeList selected =
+      GetShapesBasedOnScoresQry::Execute(shapes, *InvisibleHandConfigState::Get().InvisibleHandConfigData);
   if (DebugState::IsTracing())
     DebugState::LogGameState("[GameState][FigureGeneration] ==== Generated shapes: {} it took {} [ms] ====",
                              Join(selected, ", ", [](const auto& shape) { return shape ? shape->Guid : ""; }),

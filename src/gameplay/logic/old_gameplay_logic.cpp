@@ -2,11 +2,11 @@
 
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/shape_bank.h"
-#include "gameplay/session/game_states.h"
-#include "shared/palefern/ui_rect_extensions.h"
-#include "shared/data/config_providers.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/streak_state.h"
+#include "gameplay/session/game_states.h"
+#include "shared/data/config_providers.h"
+#include "shared/palefern/ui_rect_extensions.h"
 
 namespace Kestrel {
 

@@ -1,17 +1,15 @@
 #include "gameplay/session/game_finished.h"
 
+#include "gameplay/classic/board_utils.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_length.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/mode_entry.h"
 #include "meta/journey/journey_state.h"
-#include "gameplay/classic/board_utils.h"
 
 namespace Kestrel {
 
-void TriggerGameStartedCmd::Execute() {
-  DynamicGridElementState::Reset();
-}
+void TriggerGameStartedCmd::Execute() { DynamicGridElementState::Reset(); }
 
 void TriggerGameFinishedCmd::Execute(Corvane::GameEndReason reason) {
   ExecutePreAnalyticsActions(reason);

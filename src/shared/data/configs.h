@@ -19,9 +19,9 @@ struct GameConfig {
   Color cantBePlacedColor{1, 1, 1, 1};
   Vec2 shapePadding{288, 400};
   int showScorePopupOnScoresGreaterThan = 1;  // Remote. A move that scores exactly this much shows it too.
-  bool useMaxDragOffset = false;  // Lets the offset grow with the height, which saves a thumb its travel.
-  float delayAfterNoPlaceableShapes = 1;  // Remote.
-  float hoverPreviewAlpha = 0.5f;         // Remote.
+  bool useMaxDragOffset = false;              // Lets the offset grow with the height, which saves a thumb its travel.
+  float delayAfterNoPlaceableShapes = 1;      // Remote.
+  float hoverPreviewAlpha = 0.5f;             // Remote.
   Vec2 maxDragOffset{0, 1000};
 
   void Members(JsonMembers& m);

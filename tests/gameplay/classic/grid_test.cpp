@@ -30,21 +30,39 @@ struct Grid : BoardTest {
 
 TEST(BlockTypes, AValueShowsItsTopmostMechanic) {
   const std::pair<int, MechanicBlockTypes> cases[] = {
-      {0, None},      {8, Normal},      {10, None},  {49, Gem},     {50, Firework}, {63, Multiplier},
-      {113, Balloon}, {150, Butterfly}, {209, Vine}, {210, Flower}, {224, Apple},   {225, None},
+      {0, None},      {8, Normal},      {10, None},  {49, Gem},      {50, Firework}, {63, Multiplier},
+      {113, Balloon}, {150, Butterfly}, {209, Vine}, {210, Flower},  {224, Apple},   {225, None},
       {1003, Box},    {3999, Box},      {-3, None},  {4001, Normal}, {4063, None}};
-  for (const auto& [value, top] : cases) EXPECT_EQ(BlockTypes::GetHighestLayerBlockTypeInCellValue(value), top) << value;
+  for (const auto& [value, top] : cases)
+    EXPECT_EQ(BlockTypes::GetHighestLayerBlockTypeInCellValue(value), top) << value;
   EXPECT_EQ(BlockTypes::LayerToFlag(None), 0);
   EXPECT_EQ(BlockTypes::LayerToFlag(AppleCrate), 1 << 11);
 }
 
 TEST_F(Grid, CodesGiveTheirValuesAndBadOnesGiveZero) {
-  const std::pair<const char*, int> cases[] = {
-      {"ac", 3},    {" Bb ", 21}, {"cb3", 112}, {"ca", 100},   {"da", 50},    {"ea", 60},
-      {"fb", 160},  {"ga2", 2000}, {"ga5", 3000}, {"ha", 200},  {"ia", 210},   {"ma", 220},
-      {"oc5", 1205}, {"oa0", 1001}, {"nb4c", 1 << 21 | 4 << 5 | 3}, {"nb", 1 << 21 | 1 << 5},
-      {"g", 0},     {"abc", 0},   {"cax", 0},   {"nbc", 0},    {"ja", 0},     {"a!", 0},
-      {"ga2147483647", 3000}};
+  const std::pair<const char*, int> cases[] = {{"ac", 3},
+                                               {" Bb ", 21},
+                                               {"cb3", 112},
+                                               {"ca", 100},
+                                               {"da", 50},
+                                               {"ea", 60},
+                                               {"fb", 160},
+                                               {"ga2", 2000},
+                                               {"ga5", 3000},
+                                               {"ha", 200},
+                                               {"ia", 210},
+                                               {"ma", 220},
+                                               {"oc5", 1205},
+                                               {"oa0", 1001},
+                                               {"nb4c", 1 << 21 | 4 << 5 | 3},
+                                               {"nb", 1 << 21 | 1 << 5},
+                                               {"g", 0},
+                                               {"abc", 0},
+                                               {"cax", 0},
+                                               {"nbc", 0},
+                                               {"ja", 0},
+                                               {"a!", 0},
+                                               {"ga2147483647", 3000}};
   for (const auto& [code, value] : cases) EXPECT_EQ(GetCellIntValueFromStringCodeQry::Execute(code), value) << code;
   EXPECT_TRUE(Logged("boxValue: 5000 is greater than boxMax: 3000, clamping to 3000"));
   EXPECT_TRUE(Logged("cellStrValue: abc has a length of 3 instead of 2"));

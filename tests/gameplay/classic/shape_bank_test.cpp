@@ -68,7 +68,8 @@ TEST_F(Bank, ALinePreviewIsAnnouncedOnceAndAnInterruptedHoldLeavesNone) {
   grid->SetGridData(Cells({"111111"}), false);
   Deal({Shape({"44"})});
   std::vector<bool> announced;
-  BoardClearEvents::Get().LineClearPreviewUpdated.Subscribe(*grid, [&](ShapeColor, bool on) { announced.push_back(on); });
+  BoardClearEvents::Get().LineClearPreviewUpdated.Subscribe(*grid,
+                                                            [&](ShapeColor, bool on) { announced.push_back(on); });
 
   const std::function<void(bool)> interruptions[] = {
       [&](bool on) { app->SetFocused(!on); }, [&](bool on) { app->SetPaused(on); },
