@@ -13,6 +13,7 @@
 #include "gameplay/session/game_length.h"
 #include "gameplay/session/mode_entry.h"
 #include "gameplay/session/saved_values.h"
+#include "kit/core/game_server.h"
 #include "kit/core/lifecycle.h"
 #include "kit/core/remote_config.h"
 #include "kit/core/sdk.h"
@@ -76,7 +77,7 @@ void ProjectLifetimeScope::Configure(Container& builder) {
 
   // PENDING(startup): ConfigLoadJobFactory as IConfigLoadJobFactory
 
-  // PENDING(kit-core): the kit's GameServer instance
+  builder.RegisterInstance(Corvane::SDK::GameServer());
   builder.RegisterInstance(Corvane::SDK::RemoteConfig());
 
   // PENDING(startup): GameServerInitCallEmitter as all its interfaces

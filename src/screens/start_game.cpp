@@ -3,12 +3,14 @@
 #include <clocale>
 
 #include "app/shell/scene_loading.h"
+#include "backend/server.h"
 #include "engine/core/random.h"
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
 #include "engine/io/resources.h"
 #include "engine/json/json.h"
 #include "engine/net/http.h"
+#include "kit/core/game_server_models.h"
 #include "platform/system.h"
 #include "screens/scene_builders.h"
 
@@ -37,13 +39,14 @@ Json ReadRemoteConfigPatch(const std::filesystem::path& file) {
 void ChooseServer(const GameOptions& options) {
   Http& http = Http::Get();
   http.offline = options.offline;
-  http.useNetwork = !options.server.empty();
+  http.useNetwork = false;
   // A virtual clock would run into every time-out before a real server could answer.
   if (options.clock) http.waitPerFrame = 1.0 / 60;
 
-  const Json patch = ReadRemoteConfigPatch(options.remoteConfig);
-  // PENDING(backend): with options.server, point the kit's settings and the probe at it; else route the embedded host
-  // to the backend's handler, with `patch` merged into its remote configuration
+  if (!options.server.empty()) return UseServer(options.server);
+  const auto server = std::make_shared<Backend::Server>();
+  server->settings.MergePatch(ReadRemoteConfigPatch(options.remoteConfig));
+  http.Route(Backend::kEmbeddedHost, std::bind_front(&Backend::Server::Answer, server));
 }
 
 struct AppInitHandler {
@@ -64,6 +67,14 @@ void RegisterScenes() {
 }
 
 }  // namespace
+
+void UseServer(const std::string& url) {
+  Http::Get().useNetwork = true;
+  if (const auto config = Corvane::GameServerConfig::Load())
+    for (auto* settings :
+         {&config->productionEnvironment, &config->stagingEnvironment, &config->developmentEnvironment})
+      settings->ServerUrl = TrimEnd(url, "/");
+}
 
 void StartGame(const GameOptions& options) {
   CheckAssets();

@@ -21,4 +21,7 @@ struct GameOptions {
 // throws, with one line that says what to do.
 void StartGame(const GameOptions& options);
 
+// Points the kit's settings, in every environment, at a real server. Call it before the kit starts.
+void UseServer(const std::string& url);
+
 }  // namespace Kestrel

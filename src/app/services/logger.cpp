@@ -1,6 +1,7 @@
 #include "app/services/logger.h"
 
 #include "engine/core/strings.h"
+#include "kit/core/logging.h"
 
 #define TEXT_OF(...) #__VA_ARGS__
 #define EXPANDED_TEXT_OF(list) TEXT_OF(list)
@@ -51,6 +52,9 @@ void ZentrioLogger::LogError(std::string_view text, Context context1, Context co
 }
 
 void ZentrioLogger::LogException(std::exception_ptr exception) { Get().LoggerService->LogException(exception); }
+
+void SDKZentrioLoggerService::LogError(std::string_view text) { Corvane::Logger::LogError(text); }
+void SDKZentrioLoggerService::Log(std::string_view text) { Corvane::Logger::Log(text); }
 
 std::shared_ptr<IZentrioLoggerService> ZentrioLogger::DefaultLoggerService() {
   return std::make_shared<EngineLoggerService>();

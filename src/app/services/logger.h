@@ -54,7 +54,11 @@ struct EngineLoggerService : IZentrioLoggerService {
   void Log(std::string_view text) override;
 };
 
-// PENDING(kit logger): SDKZentrioLoggerService, an EngineLoggerService whose Log and LogError call Corvane::Logger's.
+// Obeys the kit's log level.
+struct SDKZentrioLoggerService : EngineLoggerService {
+  void LogError(std::string_view text) override;
+  void Log(std::string_view text) override;
+};
 
 struct ZentrioLogger : StaticState<ZentrioLogger> {
   using Context = LogContext;

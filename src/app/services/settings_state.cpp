@@ -1,5 +1,8 @@
 #include "app/services/settings_state.h"
 
+#include "kit/core/lifecycle.h"
+#include "kit/core/sdk.h"
+
 namespace Kestrel {
 namespace {
 
@@ -35,8 +38,7 @@ void SettingsState::Set(bool SettingsDataModel::* field, bool enabled) {
 void SettingsState::Save() { Get().storage_.SaveData(ToJsonText(Get().SettingsData, JsonFlags::Fields)); }
 
 void SettingsState::SetGameServerOverride() {
-  const bool isFirstStart = false;  // PENDING(kit-core): SDK's Stats.FirstStartup
-  if (isFirstStart) SetVoiceEnabled(ServerStartsWithVoice());
+  if (Corvane::SDK::Stats().FirstStartup()) SetVoiceEnabled(ServerStartsWithVoice());
 }
 
 void SettingsState::SetGameServerOverrides(SettingsDataModel& record) {

@@ -1,6 +1,7 @@
 #include "app/shell/app_state.h"
 
 #include "engine/core/strings.h"
+#include "kit/core/sdk.h"
 
 namespace Kestrel {
 namespace {
@@ -44,7 +45,7 @@ void AppState::Unsubscribe(std::string_view context, const Object& owner) {
 
 void ChangeAppStateCmd::Execute(std::string context, std::string state) {
   AppState::SetState(context, state);
-  // PENDING(kit-core): Corvane::SDK::SetCrashMetadata("app-context-" + context, state);
+  Corvane::SDK::SetCrashMetadata("app-context-" + context, state);
 }
 
 StaticAppStateMachine::StaticAppStateMachine(std::string context) : context_(std::move(context)) {

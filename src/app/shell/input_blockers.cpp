@@ -5,6 +5,7 @@
 #include "engine/core/strings.h"
 #include "engine/json/json.h"
 #include "engine/ui/button.h"
+#include "kit/core/sdk.h"
 
 namespace Kestrel {
 
@@ -51,7 +52,7 @@ void InputBlockerState::RefreshCrashMetadata() const {
   for (const auto& [blocker, timer] : RegisteredBlockers)
     text += fmt::format("InputBlocker: {}, TouchInputBlocked: {}, HardwareInputBlocked: {} \n", blocker.InputBlockerKey,
                         ToText(blocker.BlocksTouchState), ToText(blocker.BlocksHardwareState));
-  // PENDING(kit-core): Corvane::SDK::SetCrashMetadata("InputBlocker", text);
+  Corvane::SDK::SetCrashMetadata("InputBlocker", text);
 }
 
 Routine InputBlockerState::CheckInputBlockerState() {

@@ -34,7 +34,6 @@ struct ArrayUtils {
 
 // The developer menu's choice of servers, which the kit's settings read when they pick their environment.
 struct GameServerUtils {
-  // PENDING(kit-core): GetConfig(), the kit's game-server settings through their default loader.
   static void SetEnvironmentOverride(int value);
 };
 struct LiveOpsUtils {

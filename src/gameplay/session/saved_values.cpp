@@ -4,6 +4,7 @@
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
 #include "engine/io/preferences.h"
+#include "kit/core/remote_config.h"
 
 namespace Kestrel {
 namespace {
@@ -62,8 +63,10 @@ void SavedValueFile::Write(Json value) const {
   try {
     Files::CreateFolder(path_.parent_path());
     Files::Write(pathTmp_, text);
-    // PENDING(kit-core): if (remoteConfig_ && remoteConfig_->GetBool("json_move_serialized_files")) Move, else:
-    Files::Write(path_, text);
+    if (remoteConfig_ && remoteConfig_->GetBool("json_move_serialized_files"))
+      Files::Move(pathTmp_, path_);
+    else
+      Files::Write(path_, text);
   } catch (const FileError& error) {
     LogFailure("write", path_, error);
   }
@@ -78,7 +81,7 @@ void SavedValueFile::Delete() const {
   }
 }
 
-// PENDING(kit-core): remoteConfig_(container.Resolve<Corvane::IRemoteConfig>())
-OptimisedSavedValueFactory::OptimisedSavedValueFactory(Container&) {}
+OptimisedSavedValueFactory::OptimisedSavedValueFactory(Container& container)
+    : remoteConfig_(container.TryResolve<Corvane::IRemoteConfig>()) {}
 
 }  // namespace Kestrel

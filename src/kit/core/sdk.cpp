@@ -1,9 +1,13 @@
 #include "kit/core/sdk.h"
 
+#include "kit/core/device_data.h"
+#include "kit/core/game_server.h"
 #include "kit/core/lifecycle.h"
 #include "kit/core/remote_config.h"
+#include "kit/core/rewards.h"
 #include "kit/core/storage.h"
 #include "platform/crash_reports.h"
+#include "platform/device.h"
 
 namespace Corvane {
 namespace {
@@ -19,6 +23,7 @@ Task<> InitModule(Module* module) {
   } catch (const std::exception&) {
     SDK::Logger().Exception();
   }
+  co_return;
 }
 
 void InitModules() {
@@ -42,10 +47,13 @@ void SetLogLevelFromRemoteConfig() {
   SDK::Logger().Info("[CRVSDK] Custom log level \"{}\"", name);
 }
 
-void SetDefaultCrashMetadata() {
+Task<> SetDefaultCrashMetadata() {
+  SDK::SetCrashMetadata("external_id", SDK::GameServer().ExternalId());
+  SDK::SetCrashMetadata("idfv", Platform::Device::Get().uniqueId);
   auto& metadata = Platform::CrashReports::Get().userMetadata;
   metadata["total_disk_space"] = FileSystem::Pretty(FileSystem::GetTotalDiskSpace());
   metadata["free_disk_space"] = FileSystem::Pretty(FileSystem::GetFreeDiskSpace());
+  SDK::SetCrashMetadata("idfa", co_await IDFAHelper::GetAsync());
 }
 
 }  // namespace
@@ -88,6 +96,8 @@ void SDK::Init() {
 
   // PENDING(analytics): InitModule(&Analytics());
 
+  InitModule(&GameServer());
+  InitModule(&Rewards());
   InitModules();
 
   // PENDING(analytics): the eight start-up events, from LogStartupTime to the user ids.

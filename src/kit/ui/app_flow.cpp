@@ -1,10 +1,13 @@
 #include "kit/ui/app_flow.h"
 
+#include "kit/core/logging.h"
+
 namespace Corvane::Flow {
 namespace {
 
-// PENDING(kit logger): write through the kit logger made for the type name
-void LogError(std::string_view text) { Engine::Log::Error("<AppStateMachine> {}", text); }
+void LogError(std::string_view text) {
+  Logging::LoggerFactory::Default().GetLogger({}, "AppStateMachine").Error("{}", text);
+}
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 #include "shared/data/game_settings.h"
 
 #include "engine/io/preferences.h"
+#include "kit/core/game_server.h"
+#include "kit/core/sdk.h"
 
 namespace Kestrel {
 namespace {
@@ -23,8 +25,8 @@ JourneyGoalType ScoreStreakMechanicDataModel::Goals(const std::vector<std::strin
   return Cached(names, cache);
 }
 
-// PENDING(game server): (the game is offline && the developer debug switch is on) || SDK::GameServer().DebugMode()
-bool GameSettingsDataModel::IsDebugModeEnabled() const { return false; }
+// TODO(debug-menu): also while the game is offline and the developer debug switch is on.
+bool GameSettingsDataModel::IsDebugModeEnabled() const { return Corvane::SDK::GameServer().DebugMode(); }
 
 void GameSettingsDataModel::SetDebugModeEnabled(bool enabled) { Preferences::SetInt("CRV-DEBUG-OVERRIDE", enabled); }
 

@@ -1,0 +1,69 @@
+#include "backend/listener.h"
+
+#include <httplib.h>
+
+namespace Backend {
+namespace {
+
+constexpr const char* kLoopback = "127.0.0.1";
+
+void Send(Engine::HttpResponse answer, httplib::Response& response) {
+  std::this_thread::sleep_for(std::chrono::duration<double>(answer.delay));
+  response.status = answer.status;
+  answer.headers.try_emplace("Content-Type", "application/octet-stream");
+  const std::string type = answer.headers.extract("Content-Type").mapped();
+  const auto length = answer.headers.extract("Content-Length");
+  response.headers.insert(answer.headers.begin(), answer.headers.end());
+  if (!length) return response.set_content(answer.body, type);
+  response.set_content_provider(std::stoul(length.mapped()), type,
+                                [body = answer.body](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                  sink.write(body.data(), body.size());
+                                  return false;
+                                });
+}
+
+}  // namespace
+
+struct Listener::State {
+  httplib::Server server;
+  int port = 0;
+  std::mutex handling;
+  std::thread thread;
+};
+
+Listener::Listener(int port, Engine::Http::Handler handler) : state_(std::make_unique<State>()) {
+  const auto serve = [this, handler](const httplib::Request& request, httplib::Response& response) {
+    std::unique_lock lock(state_->handling);
+    auto answer = handler({.url = Url() + request.target,
+                           .method = request.method,
+                           .headers = {request.headers.begin(), request.headers.end()},
+                           .body = request.body});
+    lock.unlock();
+    Send(std::move(answer), response);
+  };
+  httplib::Server& server = state_->server;
+  server.Get(".*", serve).Post(".*", serve).Put(".*", serve).Delete(".*", serve);
+  server.set_payload_max_length(16 << 20);
+  // An idle connection would hold up the end for seconds.
+  server.set_keep_alive_max_count(1);
+  // The library's own choice would let a second server share the port.
+  server.set_socket_options([](socket_t socket) {
+    const int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
+
+  state_->port = port == 0 ? server.bind_to_any_port(kLoopback) : server.bind_to_port(kLoopback, port) ? port : -1;
+  if (state_->port < 0) throw std::runtime_error(fmt::format("Cannot listen on port {}. Choose another.", port));
+  state_->thread = std::thread([&server] { server.listen_after_bind(); });
+  // A server that is stopped before it runs would run for ever.
+  while (!server.is_running()) std::this_thread::yield();
+}
+
+Listener::~Listener() {
+  state_->server.stop();
+  state_->thread.join();
+}
+
+std::string Listener::Url() const { return fmt::format("http://{}:{}", kLoopback, state_->port); }
+
+}  // namespace Backend

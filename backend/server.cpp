@@ -1,0 +1,136 @@
+#include "backend/server.h"
+
+#include <fstream>
+
+#include "engine/core/bytes.h"
+#include "engine/io/files.h"
+#include "engine/io/resources.h"
+#include "engine/net/uri.h"
+
+namespace Backend {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kApiRoot = "/api/v4";
+constexpr int kRefused = 422;
+constexpr int kBadRequest = 1000, kBadSignature = 1010, kTokenIsEmpty = 2000, kInvalidToken = 2020;
+// The game calls a connection slow by the bytes a second of this page, so it must not be tiny.
+constexpr std::size_t kProbePageSize = 32 << 10;
+
+// Not through Files, which belongs to the game's thread.
+std::optional<std::string> Read(const fs::path& file) {
+  std::error_code error;
+  if (!fs::is_regular_file(file, error)) return std::nullopt;
+  std::ifstream stream(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(stream), {});
+}
+
+Json ReadJson(const fs::path& file) try {
+  return Json::Parse(Read(file).value_or(""));
+} catch (const JsonError& error) {
+  throw std::runtime_error(fmt::format("{} is missing or damaged ({}).", file.string(), error.what()));
+}
+
+HttpResponse Reply(const Json& body, int status = 200) {
+  return {.status = status, .body = body.Dump(), .headers = {{"Content-Type", "application/json"}}};
+}
+
+HttpResponse Error(int status, int code, std::string_view message) {
+  return Reply(JsonObject{{"code", code}, {"message", message}}, status);
+}
+
+HttpResponse NotFound() { return Error(404, kBadRequest, "Not found"); }
+
+}  // namespace
+
+fs::path Server::ShippedContent() { return Resources::Path("server"); }
+
+Server::Server(fs::path content)
+    : settings(ReadJson(content / "settings.json")),
+      initSections(ReadJson(content / "init.json")),
+      rewards(ReadJson(content / "rewards.json")),
+      content_(std::move(content)) {
+  const Json keys = ReadJson(content_ / "keys.json");
+  tokenKey = keys["token_key"].As<std::string>();
+  signatureKey = keys["signature_key"].As<std::string>();
+}
+
+HttpResponse Server::Answer(const HttpRequest& request) {
+  const auto uri = Uri::Parse(request.url);
+  if (!uri) return Error(400, kBadRequest, "Malformed address");
+  const std::string origin = TrimEnd(Uri{.scheme = uri->scheme, .host = uri->host, .port = uri->port}.ToString(), "/");
+  const std::string_view path = uri->path;
+
+  if (request.method == "POST" && path.starts_with(kApiRoot))
+    return AnswerCall(origin, path.substr(kApiRoot.size()), request);
+  if (request.method != "GET") return NotFound();
+  if (path == "/probe") return {.status = 200, .body = fmt::format("{:{}}", "Quendrix", kProbePageSize)};
+  return File(path);
+}
+
+HttpResponse Server::AnswerCall(const std::string& origin, std::string_view endpoint, const HttpRequest& request) {
+  // Signing is optional, but a signature that is there must be right.
+  if (const auto signature = request.headers.find("Signature");
+      signature != request.headers.end() && signature->second != ToHex(HmacSha256(signatureKey, request.body)))
+    return Error(401, kBadSignature, "Invalid signature");
+  const Json body = Json::TryParse(request.body).value_or(Json());
+  if (!body.IsObject()) return Error(400, kBadRequest, "The body is no JSON object");
+  const auto text = [&](std::string_view name) { return body[name].Or(std::string()); };
+
+  if (endpoint == "/install_init") {
+    if (text("app_id").empty() || text("install_id").empty())
+      return Error(kRefused, kBadRequest, "app_id and install_id are required");
+    return InitResponse(origin, text("install_id"));
+  }
+
+  const std::string token = text("token"), installId = token.substr(0, token.rfind('.'));
+  if (token.empty()) return Error(kRefused, kTokenIsEmpty, "Token is empty");
+  if (token != TokenOf(installId)) return Error(kRefused, kInvalidToken, "Invalid token");
+
+  if (endpoint == "/init") return InitResponse(origin, installId);
+  if (endpoint == "/rewards/unconsumed") return Reply(JsonObject{{"items", rewards}});
+  if (endpoint == "/rewards/consume") {
+    for (const Json& id : body["user_reward_ids"].Items())
+      std::erase_if(rewards.EditItems(), [&](const Json& grant) { return grant["user_reward_id"] == id; });
+    return Reply(JsonObject());
+  }
+  return NotFound();
+}
+
+// A token proves itself, so nothing need be stored; changing the key expires them all.
+std::string Server::TokenOf(const std::string& installId) const {
+  return installId + "." + ToHex(HmacSha256(tokenKey, installId));
+}
+
+HttpResponse Server::InitResponse(const std::string& origin, const std::string& installId) const {
+  Json response = JsonObject{{"token", TokenOf(installId)},
+                             {"account", JsonObject{{"public_id", ToUpper(ToHex(Sha256(installId)).substr(0, 10))}}},
+                             {"settings", settings}};
+  std::error_code noFolder;
+  const std::set<fs::path> files(fs::directory_iterator(content_ / "public/configs", noFolder), {});
+  // The game caches a file by its address, so the address changes with the content.
+  for (const fs::path& file : files)
+    response.Edit("configs")
+        .Edit(file.stem().string())
+        .Set("url", fmt::format("{{server}}/configs/{}?v={:08x}", EscapeUriData(file.filename().string()),
+                                Crc32(Read(file).value_or(""))));
+  response.MergePatch(initSections);
+
+  HttpResponse reply = Reply(response);
+  reply.body = Replace(reply.body, "{server}", origin);
+  return reply;
+}
+
+HttpResponse Server::File(std::string_view path) const {
+  fs::path file = content_ / "public";
+  for (const std::string& escaped : Split(path, "/", EmptyParts::Skip)) {
+    const std::string segment = UnescapeUriData(escaped);
+    if (!IsPlainSegment(segment)) return NotFound();
+    file /= segment;
+  }
+  auto bytes = Read(file);
+  return bytes ? HttpResponse{.status = 200, .body = std::move(*bytes)} : NotFound();
+}
+
+}  // namespace Backend

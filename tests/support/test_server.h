@@ -1,0 +1,54 @@
+// The stand-in servers over real HTTP on a free loopback port, with whatever trouble a test asks for. Each kind of
+// trouble applies to the next `times` requests whose address contains `part`.
+//
+//   TestServer server;
+//   server.Fail("init", 500, 2);
+//   options.server = server.Url();   // in a FlowTest; an AppTest calls server.Connect()
+#pragma once
+
+#include <mutex>
+
+#include "backend/listener.h"
+#include "backend/server.h"
+
+namespace Testing {
+
+using namespace Engine;
+
+class TestServer {
+ public:
+  static constexpr int kAlways = std::numeric_limits<int>::max();
+
+  std::string Url() const { return listener_.Url(); }
+  // Points the running app's kit at this server.
+  void Connect() const;
+
+  void Tamper(std::string part, std::function<void(HttpResponse&)> change, int times = kAlways);
+  // In seconds of the wall clock.
+  void Delay(std::string part, double seconds, int times = kAlways);
+  void Fail(std::string part, int status, int times = kAlways, std::string body = "");
+  // The connection ends half-way through the body.
+  void Cut(std::string part, int times = kAlways);
+  void ExpireTokens();
+  // For its settings, the start-up response's sections and the rewards.
+  void Edit(const std::function<void(Backend::Server&)>& change);
+
+  std::vector<HttpRequest> Requests(std::string_view part = "");
+
+ private:
+  struct Trouble {
+    std::string part;
+    std::function<void(HttpResponse&)> change;
+    int times;
+  };
+
+  HttpResponse Answer(const HttpRequest& request);
+
+  std::mutex mutex_;
+  Backend::Server server_;
+  std::vector<Trouble> troubles_;
+  std::vector<HttpRequest> requests_;
+  Backend::Listener listener_{0, [this](const HttpRequest& request) { return Answer(request); }};
+};
+
+}  // namespace Testing
