@@ -1,0 +1,24 @@
+// The game's effects, with their looks.
+#pragma once
+
+#include "prelude.h"
+
+namespace Kestrel {
+
+class FireworksSequenceCtrl;
+class TextAnimatorCtrl;
+struct BoardView;
+struct ColorPaletteLut;
+
+std::shared_ptr<const ColorPaletteLut> BlockPalette();
+
+// Line clears and their previews, the bursts of shapes and taps, the shake and the hit stop.
+void BuildBoardEffects(Node& screen, const BoardView& view);
+
+// A volley over the upper half of the screen.
+FireworksSequenceCtrl& BuildFireworks(Node& screen);
+
+// Makes the letters of this term hop in, one after another, when the animator is played.
+TextAnimatorCtrl& AddLetterHop(Text& text, std::string term);
+
+}  // namespace Kestrel

@@ -1,0 +1,108 @@
+#include "screens/effects.h"
+
+#include "engine/render/texture.h"
+#include "gameplay/presentation/fireworks.h"
+#include "gameplay/presentation/impact_effects.h"
+#include "gameplay/presentation/line_effects.h"
+#include "gameplay/presentation/material_effects.h"
+#include "gameplay/presentation/text_animator.h"
+#include "gameplay/session/game_states.h"
+#include "tests/support/app_test.h"
+
+namespace Testing {
+namespace {
+
+using namespace Kestrel;
+using EffectsTest = AppTest;
+
+TEST_F(EffectsTest, APoolRefusesBeyondItsMaximumUntilAnItemsTimeIsUp) {
+  auto& pool = Root().Add<PoolCtrl>();
+  pool.PoolContainer = Root();
+  pool.maxPooledObjects = 2;
+  pool.poolItemTemplate = [](Node& parent) -> Node& { return parent.AddChild("Item"); };
+  Node* first = pool.GetPoolItem();
+  RunSeconds(2);
+  EXPECT_NE(pool.GetPoolItem(), first);
+  EXPECT_EQ(pool.GetPoolItem(), nullptr);
+  RunSeconds(1.1);
+  EXPECT_EQ(pool.GetPoolItem(), first);
+  EXPECT_EQ(Root().ChildCount(), 2);
+}
+
+TEST_F(EffectsTest, TheOutlineMeshRunsClockwiseFromTheTopLeft) {
+  const auto points = RectParticleMeshProvider{128, 128, 1, 8, 32}.GetParticleMesh()->vertices;
+  ASSERT_EQ(points.size(), 72u);
+  EXPECT_EQ(points[0], Vec2(-512, 64));
+  EXPECT_EQ(points[33], Vec2(512, 32));
+}
+
+TEST_F(EffectsTest, AShakeWaitsForItsStreakRunsThroughAHitStopAndLeavesNoDrift) {
+  Node& panel = Root().AddChild("Panel").Place({5, 5}, {});
+  panel.Add<ScreenShakeListenerCtrl>();
+  auto& shake = Root().Add<ScreenShakeBroadcastCtrl>();
+  Time::Get().scale = 0;
+  for (const int moves : {2, 3, 4}) {
+    GameStates::Get().MovesContributingToStreakCount = moves;
+    shake.Shake(16, 25, false);
+    RunFrames(3);
+    EXPECT_EQ(panel.position != Vec2(5, 5), moves >= 3);
+  }
+  RunSeconds(1);
+  EXPECT_EQ(panel.position, Vec2(5, 5));
+  for (const auto& [streak, strength] : {std::pair(0, 8), {2, 9}, {14, 16}, {20, 16}})
+    EXPECT_EQ(ScreenShakeBroadcastCtrl::GetStrengthForStreakCount(8, 16, streak), strength);
+}
+
+TEST_F(EffectsTest, AHitStopPausesOnceAndNeverLeavesTheGameFrozen) {
+  auto& hitStop = Root().Add<HitStopCtrl>();
+  Time::Get().scale = 2;
+  hitStop.Trigger(0.2f);
+  hitStop.Trigger(5);
+  EXPECT_EQ(Time::Get().scale, 0);
+  RunSeconds(0.25);
+  EXPECT_EQ(Time::Get().scale, 2);
+  hitStop.Trigger(5);
+  LoadScene([](Node&) {});
+  EXPECT_EQ(Time::Get().scale, 2);
+}
+
+TEST_F(EffectsTest, FireworksCleanUpAfterThemselves) {
+  FireworksSequenceCtrl& fireworks = BuildFireworks(Root());
+  fireworks.Play();
+  RunSeconds(1.4);
+  EXPECT_TRUE(Root().Find<FireworksEffectCtrl>() && Root().Find<FireworksExplosionCtrl>());
+  RunSeconds(3);
+  EXPECT_FALSE(Root().Find<ParticleSystem>());
+}
+
+TEST_F(EffectsTest, TheMaskFlipsRowsAndRefusesAGridOfTheWrongSize) {
+  LoadScene([](Node& root) { root.Add<GridAlphaMapCtrl>().gridImage = root.Add<Image>(); });
+  auto& mask = *Root().Get<GridAlphaMapCtrl>();
+  mask.gridDataOverride.emplace(100)[90] = 1;
+  mask.UpdateMask();
+  mask.gridDataOverride.emplace(130, 1);
+  mask.UpdateMask();
+  const Bitmap pixels = mask.gridImage->material->Get<std::shared_ptr<Texture>>("_AlphaMap")->Read();
+  EXPECT_EQ(pixels.At({0, 0}).a, 1);
+  EXPECT_NEAR(pixels.At({0, 9}).a, 0.33, 0.01);
+  EXPECT_TRUE(Logged("130 cells"));
+}
+
+TEST_F(EffectsTest, EachCharacterIsTaggedAtItsOwnTime) {
+  DefineTerm("Word", "aéc");
+  auto& animator = Root().Add<TextAnimatorCtrl>();
+  animator.textString = "Word";
+  animator.animateSize = true;
+  animator.sizeCurve = Curve::Linear(0, 1);
+  animator.CacheBaseText();
+  EXPECT_EQ(animator.AnimateText(0.5f), "<size=100%>a</size><size=50%>é</size><size=0%>c</size>");
+
+  using enum TextAnimationDirection;
+  for (const auto& [direction, steps] : {std::pair(Right, "3210"), {CenterOut, "1012"}, {EndsIn, "0110"}}) {
+    animator.animationDirection = direction;
+    EXPECT_EQ(Join(std::array{0, 1, 2, 3}, "", [&](int index) { return animator.GetStartForDirection(4, index); }), steps);
+  }
+}
+
+}  // namespace
+}  // namespace Testing
