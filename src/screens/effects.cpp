@@ -102,21 +102,23 @@ Node& BuildPreviewOutline(Node& parent) {
 class BlockShatter : public Component {
   void OnCreate() override {
     for (const Sprite& block : std::span(BlockImages()->sprites).first(BlockTypes::StandardIdxMax + 1))
-      blocks_.emplace_back(AddParticles(GetNode(), "Blocks", {.sprite = block,
-                                                              .unscaledTime = true,
-                                                              .size = kCellSize,
-                                                              .sizeOverLife = Curve::Through({{0, 1}, {0.45f, 1.08f}, {1, 0}})}));
-    shards_ = AddParticles(GetNode(), "Shards", {.sprite = Sprite::Find("fx/cube"),
-                                                 .unscaledTime = true,
-                                                 .shape = {.kind = EmitterShape::Box, .size = Vec2(kCellSize * 0.6f)},
-                                                 .lifetime = {0.5f, 0.9f},
-                                                 .speed = {250, 900},
-                                                 .direction = {20, 160},
-                                                 .size = {22, 46},
-                                                 .rotation = {0, 360},
-                                                 .spin = {-420, 420},
-                                                 .gravity = {0, -2600},
-                                                 .sizeOverLife = Curve::Through({{0, 0}, {0.15f, 1}, {0.7f, 0.9f}, {1, 0}})});
+      blocks_.emplace_back(AddParticles(GetNode(), "Blocks",
+                                        {.sprite = block,
+                                         .unscaledTime = true,
+                                         .size = kCellSize,
+                                         .sizeOverLife = Curve::Through({{0, 1}, {0.45f, 1.08f}, {1, 0}})}));
+    shards_ = AddParticles(GetNode(), "Shards",
+                           {.sprite = Sprite::Find("fx/cube"),
+                            .unscaledTime = true,
+                            .shape = {.kind = EmitterShape::Box, .size = Vec2(kCellSize * 0.6f)},
+                            .lifetime = {0.5f, 0.9f},
+                            .speed = {250, 900},
+                            .direction = {20, 160},
+                            .size = {22, 46},
+                            .rotation = {0, 360},
+                            .spin = {-420, 420},
+                            .gravity = {0, -2600},
+                            .sizeOverLife = Curve::Through({{0, 0}, {0.15f, 1}, {0.7f, 0.9f}, {1, 0}})});
   }
 
   void OnEnable() override {
@@ -214,8 +216,10 @@ Node& BuildRocket(Node& parent) {
 std::shared_ptr<const ColorPaletteLut> BlockPalette() {
   struct Palette {
     Palette() {
-      for (const char* face : {"#FFFFFF", "#3D9BFF", "#3ECF7A", "#9B6BFF", "#FFD23F", "#FF8F3D", "#FF6FB5", "#F5484F", "#E9B44C"})
-        table->paletteEntries.push_back({static_cast<ShapeColor>(table->paletteEntries.size()), *Color::Parse(face), face});
+      for (const char* face :
+           {"#FFFFFF", "#3D9BFF", "#3ECF7A", "#9B6BFF", "#FFD23F", "#FF8F3D", "#FF6FB5", "#F5484F", "#E9B44C"})
+        table->paletteEntries.push_back(
+            {static_cast<ShapeColor>(table->paletteEntries.size()), *Color::Parse(face), face});
     }
     std::shared_ptr<ColorPaletteLut> table = std::make_shared<ColorPaletteLut>();
   };
@@ -230,7 +234,8 @@ void BuildBoardEffects(Node& screen, const BoardView& view) {
   BuildLineEffects(view.board);
   BuildShapeEffect<ShapeDroppedEffectCtrl>(view.board, "ShapeDropped");
   view.board.Add<ScreenShakeListenerCtrl>();
-  screen.Add<ScreenShakeBroadcastCtrl>().screenShakeData = {.duration = 0.3f, .strengthMin = 7, .vibratoMin = 24, .vibratoMax = 34};
+  screen.Add<ScreenShakeBroadcastCtrl>().screenShakeData = {
+      .duration = 0.3f, .strengthMin = 7, .vibratoMin = 24, .vibratoMax = 34};
   screen.Add<HitStopCtrl>();
 
   Node& overlay = Palefern::AddCanvas(screen, "Effects", Palefern::CanvasLayer::GameVfx);
@@ -244,7 +249,11 @@ FireworksSequenceCtrl& BuildFireworks(Node& screen) {
   fireworks.container = sky;
   fireworks.fireworksTemplate = BuildRocket;
   using enum ShapeColor;
-  for (const auto& [target, colour] : {std::pair(Vec2(-340, 620), Indigo), {{350, 700}, Blue}, {{-300, 330}, Green}, {{330, 380}, Orange}, {{0, 800}, Yellow}}) {
+  for (const auto& [target, colour] : {std::pair(Vec2(-340, 620), Indigo),
+                                       {{350, 700}, Blue},
+                                       {{-300, 330}, Green},
+                                       {{330, 380}, Orange},
+                                       {{0, 800}, Yellow}}) {
     const Color tint = BlockPalette()->GetTintColor(colour);
     fireworks.fireworksSequence.push_back(
         {.startRect = sky.AddChild("Launch").Place(Anchor::Bottom, {target.x * 1.3f, 0}, {}),

@@ -5,6 +5,7 @@
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/session/game_states.h"
 #include "screens/board_view.h"
+#include "screens/effects.h"
 #include "screens/scene_audio.h"
 #include "screens/scene_builders.h"
 #include "screens/scopes.h"
@@ -23,6 +24,7 @@ void BuildGameScene(Node& root) {
 
   root.Add<SetCurrentShapeDatabaseCtrl>();
   const BoardView board = BuildBoard(screen);
+  BuildBoardEffects(screen, board);
   BuildSpecialShapePopup(screen);
 
   // PENDING(session): GameEntryPoint in place of the lines below; the score display, revive and the end screen

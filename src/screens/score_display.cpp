@@ -2,6 +2,7 @@
 
 #include "engine/ui/particles.h"
 #include "gameplay/presentation/sound_cues.h"
+#include "gameplay/presentation/ui_manager.h"
 #include "gameplay/scoring/mode_ctrls.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/streak_hud.h"
@@ -40,7 +41,7 @@ void BuildScore(Node& hud) {
   Node& place = hud.AddChild("ScorePlace").Place(Anchor::Top, {0, kScoreRow}, {});
   ParticleSystem& sparkles = AddSparkles(place, Theme::kAccent, 14);
   Node& label = Ui::Label(place, "Score", "0", Theme::kScore, 900).GetNode();
-  // PENDING(effects): register `place` as the HUD target ComboPointsCtrl::kHudTargetId
+  place.Add<UIManagerHudTargetCtrl>("classic-score", place);
 
   // The tutorial has no flying points to wait for.
   const bool isTutorial = GameStates::Get().GameMode() == GameModes::Tutorial;

@@ -40,6 +40,7 @@ constexpr Command kCommands[] = {
     {"pause", [](Call& call) { call.driver.Pause(); }},
     {"resume", [](Call& call) { call.driver.Resume(); }},
     {"drag SLOT ROW COL", [](Call& call) { Drag(call.driver, call.Count(0), call.Count(1), call.Count(2)); }},
+    {"play N", [](Call& call) { call.answer.Set("moves", Play(call.driver, call.Count(0))); }},
     {"monkey N", [](Call& call) { call.driver.Monkey(call.Count(0)); }},
     {"shot FILE.png", [](Call& call) { call.driver.Shot(call.arguments[0]); }},
     {"help", [](Call& call) { call.answer.Set("commands", Usages()); }},

@@ -8,6 +8,8 @@
 namespace Kestrel {
 namespace {
 
+using Testing::BotMove, Testing::BotPosition;
+
 // Not Instance(), which would activate a bank that is hidden.
 ShapeBankCtrl* FindBank() { return Scenes::Get().Find<ShapeBankCtrl>(); }
 
@@ -24,6 +26,20 @@ bool HasSettled() {
   return !bank || !bank->IsBusy() || ShapeBankCtrl::LevelCompleted();
 }
 
+// With the shapes that the player may move, now or once there is room.
+BotPosition Position() {
+  BotPosition position{FilledCells(IGameplayCompatibility::Instance()->GetBaseLayerCellValues())};
+  for (const auto& shape : FindBank()->GetCurrentShapes())
+    if (shape && shape->ShapeDto->canBePlacedForced != false)
+      position.bank[shape->shapeIdx] = ShapeMask(shape->Data, shape->Rows, shape->Cols);
+  return position;
+}
+
+bool NothingFits() {
+  const BotPosition position = Position();
+  return HasSettled() && position.bank != BotPosition().bank && position.LegalMoves().empty();
+}
+
 }  // namespace
 
 void DescribeGame(Json& state) {
@@ -35,7 +51,7 @@ void DescribeGame(Json& state) {
   state.Set("bank", bank ? DescribeBank(*bank) : Json());
 }
 
-// PENDING(driver): Reach and Play here, with their rows in commands.cpp
+// PENDING(driver): Reach here, with its row in commands.cpp
 
 bool IsAwaitingMove() {
   const ShapeBankCtrl* bank = FindBank();
@@ -69,6 +85,23 @@ void Drag(Driver& driver, int slot, int row, int col) {
   driver.DragBetween(from, to);
   if (shape) throw std::runtime_error(fmt::format("the shape in slot {} was not placed at {} {}", slot, row, col));
   if (!driver.WaitUntil(HasSettled)) throw std::runtime_error("the board did not settle");
+}
+
+std::optional<BotMove> NextMove(Driver& driver) {
+  if (!FindBank()) throw std::runtime_error("there is no game on the screen");
+  const auto isPlaying = [] { return FindBank() && AppState::GetState("") == DraggableShapeCtrl::GameAppState; };
+  if (!driver.WaitUntil([&] { return !isPlaying() || IsAwaitingMove() || NothingFits(); }) || !isPlaying())
+    return std::nullopt;
+  return CompetentMove(Position());
+}
+
+int Play(Driver& driver, int moves) {
+  for (int made = 0; made < moves; ++made) {
+    const std::optional<BotMove> move = NextMove(driver);
+    if (!move) return made;
+    Drag(driver, move->slot, move->row, move->col);
+  }
+  return moves;
 }
 
 }  // namespace Kestrel

@@ -1,6 +1,7 @@
 // The half of the driver that knows the game. It reads the game's state freely, but acts only through the Driver.
 #pragma once
 
+#include "tests/driver/bot.h"
 #include "tests/driver/driver.h"
 
 namespace Kestrel {
@@ -14,5 +15,9 @@ bool IsAwaitingMove();
 std::pair<Vec2, Vec2> DragPath(int slot, int row, int col);
 // Makes that move and waits for the board to settle. Throws if the game refuses it.
 void Drag(Driver& driver, int slot, int row, int col);
+// Waits for the player's turn and gives the bot's move; none when no shape fits or the game is not being played.
+std::optional<Testing::BotMove> NextMove(Driver& driver);
+// Gives the number of moves made.
+int Play(Driver& driver, int moves);
 
 }  // namespace Kestrel

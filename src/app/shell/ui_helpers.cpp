@@ -1,5 +1,6 @@
 #include "app/shell/ui_helpers.h"
 
+#include "app/startup/game_server_state.h"
 #include "kit/core/device_data.h"
 #include "platform/device.h"
 
@@ -28,7 +29,10 @@ void DebugIdsCtrl::OnStart() {
   const auto show = [](const Handle<Text>& label, std::string text) {
     if (label) label->text = std::move(text);
   };
-  // PENDING(startup): show externalId, installId and publicId from GameServerState
+  const GameServerState& server = GameServerState::Get();
+  show(externalId, server.ExternalId);
+  show(installId, server.InstallId);
+  show(publicId, server.PublicId);
   show(onesignalPushToken, "");  // TODO(push): the push module's token.
   show(idfa, Corvane::IDFAHelper::Get());
   show(idfv, Platform::Device::Get().uniqueId);

@@ -18,7 +18,8 @@ void FireworksExplosionCtrl::Play(const FireworksEffectData& effectData) {
 void FireworksEffectCtrl::Play(Vec2 to, const FireworksEffectData& fireworkData) {
   if (!uiParticle) return;
   const Vec2 from = GetNode().LocalPosition(), mid = (from + to) / 2.f + fireworkData.curveMidOffset;
-  const float duration = (glm::distance(from, mid) + glm::distance(mid, to)) / std::max(fireworkData.speedInPixelsPerSecond, 1.f);
+  const float duration =
+      (glm::distance(from, mid) + glm::distance(mid, to)) / std::max(fireworkData.speedInPixelsPerSecond, 1.f);
   Palefern::VfxExtensions::SetLifeTime(trailSystem, duration);
   pathTween_.Kill();
   pathTween_ = Tweens::Path(GetNode(), {mid, to}, duration, PathType::CatmullRom, Space::Local)
@@ -43,7 +44,8 @@ Routine FireworksSequenceCtrl::Play() {
     co_await Seconds(launch.delayTime);
     auto& rocket = Instantiate<FireworksEffectCtrl>(*container, fireworksTemplate);
     rocket.GetNode().SetWorldPosition(launch.startRect->WorldPosition());
-    rocket.Play(Palefern::VectorUtils::GetRelativePosition(launch.endRect.Get(), container.Get()), launch.fireworksEffectData);
+    rocket.Play(Palefern::VectorUtils::GetRelativePosition(launch.endRect.Get(), container.Get()),
+                launch.fireworksEffectData);
   }
 }
 

@@ -20,7 +20,8 @@ std::shared_ptr<const Mesh> ShapeMesh(const IData& shape) {
   constexpr float kBlock = 128;
   auto mesh = std::make_shared<Mesh>();
   ForEachCell(ShapeMask(shape.Data, shape.Rows, shape.Cols), [&](int row, int col) {
-    mesh->AddRect(Rect::Around(kBlock * Vec2(col - (shape.Cols - 1) / 2.f, (shape.Rows - 1) / 2.f - row), Vec2(kBlock)));
+    mesh->AddRect(
+        Rect::Around(kBlock * Vec2(col - (shape.Cols - 1) / 2.f, (shape.Rows - 1) / 2.f - row), Vec2(kBlock)));
   });
   return mesh;
 }
@@ -53,11 +54,12 @@ void ShapeSpawnedEffectCtrl::OnShapeSpawned(IData& shape, Node& view) {
 
 void ShapeDroppedEffectCtrl::OnEnable() {
   if (!CurrentConfig<EffectsConfig>()->shapeDropEffectEnabled || !GridEventsCtrl::Instance()) return;
-  Listen(this, GridEventsCtrl::Instance()->shapeDroppedEvent, [this](const std::vector<Cell>& cells, IData& shape, Node&) {
-    if (!IsSetUp()) return;
-    rectTransform->position = Handle(UiManager::Instance())->GridCtrl->GetAverageAnchoredPositionForCells(cells);
-    PlayEffect(shape);
-  });
+  Listen(this, GridEventsCtrl::Instance()->shapeDroppedEvent,
+         [this](const std::vector<Cell>& cells, IData& shape, Node&) {
+           if (!IsSetUp()) return;
+           rectTransform->position = Handle(UiManager::Instance())->GridCtrl->GetAverageAnchoredPositionForCells(cells);
+           PlayEffect(shape);
+         });
 }
 
 void ScreenTapFeedbackCtrl::OnEnable() {
@@ -101,19 +103,20 @@ void ScreenShakeBroadcastCtrl::OnCellsCleared() {
 
 void ScreenShakeBroadcastCtrl::Shake(int strength, int vibrato, bool ignoreShakeAfterClears) {
   const auto config = CurrentConfig<EffectsConfig>();
-  if (ignoreShakeAfterClears ||
-      (config->cameraShakeEnabled && GameStates::Get().MovesContributingToStreakCount >= config->cameraShakeEnabledAfterClears))
+  if (ignoreShakeAfterClears || (config->cameraShakeEnabled && GameStates::Get().MovesContributingToStreakCount >=
+                                                                   config->cameraShakeEnabledAfterClears))
     ShakeNew(strength, vibrato);
 }
 
 void ScreenShakeBroadcastCtrl::ShakeNew(int strength, int vibrato) {
   ResetPosition();
   const ScreenShakeData& data = screenShakeData;
-  positionTween_ = Tweens::Shake(*this, offset_, strength, data.duration, {vibrato, data.randomness, data.mode, data.fadeOut})
-                       .SetDelay(data.delay)
-                       .SetUnscaled()
-                       .OnUpdate(*this, [this] { VfxEvents::Get().ScreenShaking.Raise(offset_); })
-                       .OnComplete(*this, [this] { ResetPosition(); });
+  positionTween_ =
+      Tweens::Shake(*this, offset_, strength, data.duration, {vibrato, data.randomness, data.mode, data.fadeOut})
+          .SetDelay(data.delay)
+          .SetUnscaled()
+          .OnUpdate(*this, [this] { VfxEvents::Get().ScreenShaking.Raise(offset_); })
+          .OnComplete(*this, [this] { ResetPosition(); });
 }
 
 void ScreenShakeBroadcastCtrl::ResetPosition() {
@@ -136,7 +139,8 @@ Routine HitStopCtrl::Pause(float duration) {
 }
 
 void HitStopCtrl::PauseGame() {
-  if (!timeScaleBefore_) timeScaleBefore_ = std::exchange(Time::Get().scale, CurrentConfig<EffectsConfig>()->hitStopTimeScale);
+  if (!timeScaleBefore_)
+    timeScaleBefore_ = std::exchange(Time::Get().scale, CurrentConfig<EffectsConfig>()->hitStopTimeScale);
 }
 
 void HitStopCtrl::ResumeGame() {

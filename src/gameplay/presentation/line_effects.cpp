@@ -10,7 +10,8 @@
 namespace Kestrel {
 namespace {
 
-constexpr Vec2 kRowSize{LineClearPreviewOutlineViewCtrl::BlockSize * kBoardSize, LineClearPreviewOutlineViewCtrl::BlockSize};
+constexpr Vec2 kRowSize{LineClearPreviewOutlineViewCtrl::BlockSize * kBoardSize,
+                        LineClearPreviewOutlineViewCtrl::BlockSize};
 
 GridCtrl* Grid() { return UiManager::Instance() ? UiManager::Instance()->GridCtrl.Get() : nullptr; }
 
@@ -79,22 +80,26 @@ std::shared_ptr<const Mesh> RectParticleMeshProvider::GetParticleMesh() const {
   for (int edge = 0; edge < 4 && subdivisions > 0; ++edge) {
     const Vec2 from = corners[edge], to = corners[(edge + 1) % 4];
     const int points = FloorToInt(glm::distance(from, to) / subdivisions);
-    for (int point = 0; point < points; ++point) mesh->vertices.push_back(Lerp(from, to, static_cast<float>(point) / points));
+    for (int point = 0; point < points; ++point)
+      mesh->vertices.push_back(Lerp(from, to, static_cast<float>(point) / points));
   }
   return mesh;
 }
 
-void LineClearPreviewOutlineViewCtrl::ShowRow(int row, Color color, const Node* gameGrid, std::shared_ptr<const Mesh> mesh) {
+void LineClearPreviewOutlineViewCtrl::ShowRow(int row, Color color, const Node* gameGrid,
+                                              std::shared_ptr<const Mesh> mesh) {
   Show({}, kRowSize, color, std::move(mesh), false);
   GetUiRect().SetWorldPosition({gameGrid ? gameGrid->WorldPosition().x : 0, TilePosition(row, 0).y});
 }
 
-void LineClearPreviewOutlineViewCtrl::ShowCol(int col, Color color, const Node* gameGrid, std::shared_ptr<const Mesh> mesh) {
+void LineClearPreviewOutlineViewCtrl::ShowCol(int col, Color color, const Node* gameGrid,
+                                              std::shared_ptr<const Mesh> mesh) {
   Show({}, {kRowSize.y, kRowSize.x}, color, std::move(mesh), true);
   GetUiRect().SetWorldPosition({TilePosition(0, col).x, gameGrid ? gameGrid->WorldPosition().y : 0});
 }
 
-void LineClearPreviewOutlineViewCtrl::Show(Vec2 minPosition, Vec2 maxPosition, Color color, std::shared_ptr<const Mesh> mesh, bool vertical) {
+void LineClearPreviewOutlineViewCtrl::Show(Vec2 minPosition, Vec2 maxPosition, Color color,
+                                           std::shared_ptr<const Mesh> mesh, bool vertical) {
   if (meshParticleSystem) {
     ParticleSettings& settings = meshParticleSystem->settings;
     settings.shape.mesh = std::move(mesh);
@@ -116,7 +121,8 @@ void LineClearPreviewEffectCtrl::OnEnable() {
 
 void LineClearPreviewEffectCtrl::OnStart() {
   constexpr int kCell = LineClearPreviewOutlineViewCtrl::BlockSize;
-  outlineMesh_ = RectParticleMeshProvider{kCell, kCell, 1, kBoardSize, static_cast<float>(particleMeshSubdivisions)}.GetParticleMesh();
+  outlineMesh_ = RectParticleMeshProvider{kCell, kCell, 1, kBoardSize, static_cast<float>(particleMeshSubdivisions)}
+                     .GetParticleMesh();
 }
 
 void LineClearPreviewEffectCtrl::SetOutlines(ShapeColor shapeColor) {
@@ -158,7 +164,8 @@ LineClearPreviewOutlineViewCtrl* LineClearPreviewEffectCtrl::GetPooledOutline() 
   if (outline)
     outlines_.emplace_back(outline);
   else
-    WarnOfPreview("GetPooledOutline", previewOutlinePool ? "Failed to get outline pool item" : "Preview outline pool is null");
+    WarnOfPreview("GetPooledOutline",
+                  previewOutlinePool ? "Failed to get outline pool item" : "Preview outline pool is null");
   return outline;
 }
 

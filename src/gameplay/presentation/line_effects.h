@@ -29,7 +29,8 @@ class LineClearEffectCtrl : public Component {
   float glowScaleDuration = 0.5f, glowScaleDelay = 0;
   float glowAdditiveFadeDuration = 0.15f, glowFadeDelay = 0;  // Of the fade-in.
   float glowFadeDuration = 0.5f;
-  Ease trailEase = Ease::OutQuad, glowScaleEase = Ease::OutQuad, glowAdditiveFadeEase = Ease::OutQuad, glowFadeEase = Ease::OutQuad;
+  Ease trailEase = Ease::OutQuad, glowScaleEase = Ease::OutQuad, glowAdditiveFadeEase = Ease::OutQuad,
+       glowFadeEase = Ease::OutQuad;
 
   // From the centre of the first cell to that of the last, in the container's space.
   void TriggerEffect(Vec2 minPosition, Vec2 maxPosition, ShapeColor shapeColor, int streakCount);

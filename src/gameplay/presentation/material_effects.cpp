@@ -93,7 +93,9 @@ void GridAlphaMapCtrl::UpdateMask() {
 }
 
 void GridAlphaMapCtrl::SetAlphaTexturePixels() {
-  const auto refuse = [](const std::string& reason) { ZentrioLogger::LogError(reason, LogContext::SetAlphaTexturePixels); };
+  const auto refuse = [](const std::string& reason) {
+    ZentrioLogger::LogError(reason, LogContext::SetAlphaTexturePixels);
+  };
   if (!alphaTexture_) return refuse(" -> _alphaTexture is null");
   if (pageIdx < 0) return refuse(fmt::format(" -> pageIdx < 0 -> {}", pageIdx));
   const std::optional<std::vector<int>> cells = GetGridData();
@@ -105,11 +107,13 @@ void GridAlphaMapCtrl::SetAlphaTexturePixels() {
 }
 
 std::optional<std::vector<int>> GridAlphaMapCtrl::GetGridData() const {
-  ZentrioLogger::Log(gridDataOverride ? "[GetGridData] -> USING OVERRIDE DATA!!!!!!!" : "[GetGridData] -> USING EndlessDataState!!!!!!!",
+  ZentrioLogger::Log(gridDataOverride ? "[GetGridData] -> USING OVERRIDE DATA!!!!!!!"
+                                      : "[GetGridData] -> USING EndlessDataState!!!!!!!",
                      LogContext::GridAlphaMapCtrl);
   if (gridDataOverride) return gridDataOverride;
   // TODO(journey): the grid of that page of JourneyPaginationState's CurrentJourneyPagination, which has none yet.
-  ZentrioLogger::LogError(fmt::format("[SetAlphaTexturePixels] ->pageIdx {} >= EndlessDataState.Pagination.Length {}", pageIdx, 0));
+  ZentrioLogger::LogError(
+      fmt::format("[SetAlphaTexturePixels] ->pageIdx {} >= EndlessDataState.Pagination.Length {}", pageIdx, 0));
   return std::nullopt;
 }
 

@@ -84,11 +84,15 @@ struct LobbyJourneyRevealPoolItemVfxCtrl : Component {
 
 struct LobbyJourneyRevealItemCtrl : Component {
   Node& GradientImageRectTransform() const { return journeyRevealGradientImage->GetNode(); }
-  void AssignMaterialInstance(std::shared_ptr<Material> material) { journeyRevealGradientImage->material = std::move(material); }
+  void AssignMaterialInstance(std::shared_ptr<Material> material) {
+    journeyRevealGradientImage->material = std::move(material);
+  }
   void ShowGradientImage() { SwitchGradientImage(true); }
   void HideGradientImage() { SwitchGradientImage(false); }
   void SetGradientImageOpacity(float opacity) { journeyRevealGradientImage->color.a = opacity; }
-  void FadeGradientImage(float opacity, float duration) { Tweens::Fade(*journeyRevealGradientImage, opacity, duration); }
+  void FadeGradientImage(float opacity, float duration) {
+    Tweens::Fade(*journeyRevealGradientImage, opacity, duration);
+  }
   void ShowGradientVfx() { journeyComingSoonVfx->alpha = 1; }
   void FadeGradientVfx() { Tweens::Fade(*journeyComingSoonVfx, 0, 1); }
   // A burst on that cell; here row 0 is the bottom one.

@@ -17,7 +17,8 @@ void PoolCtrl::OnStart() {
 
 Node* PoolCtrl::CreateItem() {
   if (std::ssize(pooledItems_) >= maxPooledObjects) {
-    ZentrioLogger::LogError(fmt::format("Pool ({} has reached max items -> maxPooledObjects: {}", GetNode().name, maxPooledObjects));
+    ZentrioLogger::LogError(
+        fmt::format("Pool ({} has reached max items -> maxPooledObjects: {}", GetNode().name, maxPooledObjects));
     return nullptr;
   }
   Node& item = Instantiate(*PoolContainer, [this](Node& parent) -> Node& {

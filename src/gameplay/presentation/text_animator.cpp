@@ -48,7 +48,8 @@ std::string TextAnimatorCtrl::AnimateText(float t) const {
 }
 
 std::string TextAnimatorCtrl::TagCharacter(std::string text, int stringLength, int characterPosition, float t) const {
-  const float start = GetStartForDirection(stringLength, characterPosition) * (1 - perCharacterDuration) / std::max(stringLength - 1, 1);
+  const float start = GetStartForDirection(stringLength, characterPosition) * (1 - perCharacterDuration) /
+                      std::max(stringLength - 1, 1);
   const float own = (t - start) / perCharacterDuration;
   const auto plain = [](float number) { return FormatNumber(number, "0.###"); };
   if (animateHeight) text = fmt::format("<voffset={}em>{}</voffset>", plain(heightCurve.Evaluate(own)), text);
@@ -56,7 +57,8 @@ std::string TextAnimatorCtrl::TagCharacter(std::string text, int stringLength, i
   if (!animateColour) return text;
   const Color color = gradient.Evaluate(own);
   const auto byte = [](float channel) { return RoundToInt(Clamp01(channel) * 255); };
-  return fmt::format("<color=#{:02X}{:02X}{:02X}{:02X}>{}</color>", byte(color.r), byte(color.g), byte(color.b), byte(color.a), text);
+  return fmt::format("<color=#{:02X}{:02X}{:02X}{:02X}>{}</color>", byte(color.r), byte(color.g), byte(color.b),
+                     byte(color.a), text);
 }
 
 int TextAnimatorCtrl::GetStartForDirection(int stringLength, int characterPosition) const {

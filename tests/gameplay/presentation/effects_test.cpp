@@ -100,7 +100,8 @@ TEST_F(EffectsTest, EachCharacterIsTaggedAtItsOwnTime) {
   using enum TextAnimationDirection;
   for (const auto& [direction, steps] : {std::pair(Right, "3210"), {CenterOut, "1012"}, {EndsIn, "0110"}}) {
     animator.animationDirection = direction;
-    EXPECT_EQ(Join(std::array{0, 1, 2, 3}, "", [&](int index) { return animator.GetStartForDirection(4, index); }), steps);
+    EXPECT_EQ(Join(std::array{0, 1, 2, 3}, "", [&](int index) { return animator.GetStartForDirection(4, index); }),
+              steps);
   }
 }
 
