@@ -42,7 +42,8 @@ struct Display : StaticState<Display> {
   // Frames never come faster than the display shows them, whatever the target.
   int targetFrameRate = 60;
   int refreshRate = 60;
-  bool neverSleep = false;  // Keeps the screen saver away.
+  bool neverSleep = false;         // Keeps the screen saver away.
+  bool multiTouchEnabled = false;  // Only recorded: a mouse is one finger.
   // What no notch or system bar covers, in world units. On a desktop that is the whole screen.
   Rect safeArea{{}, kScreenSize};
 

@@ -1,42 +1,129 @@
-#include "app/shell/app_state.h"
+// The game scene is created in three stages. First come the scope and the shape catalogue. Then GameEntryPoint switches
+// on the engine, `shared` and `vfx`, and restores or starts the game. Last comes all that lies outside those three.
+#include "app/services/ads.h"
 #include "app/shell/scene_loading.h"
+#include "app/shell/state_ctrls.h"
 #include "gameplay/classic/shape_bank.h"
-#include "gameplay/logic/old_gameplay_logic.h"
 #include "gameplay/logic/shape_catalogue.h"
-#include "gameplay/session/game_states.h"
+#include "gameplay/presentation/sound_cues.h"
+#include "gameplay/scoring/invisible_hand_config_state.h"
+#include "gameplay/session/end_game_flow.h"
+#include "gameplay/session/end_game_screen.h"
+#include "gameplay/session/game_entry.h"
+#include "gameplay/session/game_failed.h"
+#include "gameplay/session/game_over.h"
+#include "gameplay/session/game_persistence_ctrl.h"
+#include "gameplay/session/level_ctrl.h"
 #include "screens/board_view.h"
+#include "screens/confirmation_popup.h"
 #include "screens/effects.h"
+#include "screens/game_end_views.h"
 #include "screens/scene_audio.h"
 #include "screens/scene_builders.h"
 #include "screens/scopes.h"
+#include "screens/score_display.h"
 #include "screens/theme/widgets.h"
 
 namespace Kestrel {
+namespace {
+
+Node& AddInactiveLayer(Node& screen, std::string name) {
+  return screen.AddChild(std::move(name)).Stretch().SetActive(false);
+}
+
+// Raised on each change of the context to one of these states; not for a state that the last scene left in it.
+Event<>& OnState(Node& node, std::string context, std::vector<std::string> states) {
+  auto& trigger = node.Add<TriggerEventOnStateChangeCtrl>();
+  trigger.context = std::move(context);
+  trigger.matchingStates = std::move(states);
+  trigger.triggerOnStart = false;
+  return trigger.matchingEventHandler;
+}
+
+GamePersistenceCtrl& BuildGameSetUp(Node& shared, ShapeBankCtrl& bank) {
+  Node& node = shared.AddChild("GameSetUp");
+  auto& level = node.Add<LevelCtrl>();
+  level.shapeBankCtrl = bank;
+  level.generateShapesOnStart = false;
+  auto& persistence = node.Add<GamePersistenceCtrl>();
+  persistence.shapeBankCtrl = bank;
+  persistence.levelCtrl = level;
+  return persistence;
+}
+
+void BuildEndOfGame(Node& screen) {
+  Node& node = screen.AddChild("EndOfGame").Stretch();
+  OnState(node, AppState::DefaultContent, {AppStateConstants::GameFailed})
+      .Subscribe(node.Add<GameFailedCtrl>(), &GameFailedCtrl::HandleGameFailed);
+  BuildReviveOffer(node);
+
+  auto& gameOver = node.Add<GameOverCtrl>();
+  gameOver.noSpaceLeftCtrl = BuildNoSpaceBanner(node);
+  // TODO(journey): the screen of a lost level, with its two containers.
+  OnState(node, AppStateConstants::GameFailed, {GameFailedCtrl::GameOver, GameFailedCtrl::Results})
+      .Subscribe(gameOver, &GameOverCtrl::HandleGameOver);
+
+  auto& flow = node.AddChild("GameEndScope").SetActive(false).Add<GameEndLifetimeScope>();
+  flow.wellDoneScreen = BuildWellDoneBanner(node);
+  flow.gameEndScreen = BuildEndScreen(node);
+}
+
+void BuildBackButton(Node& screen) {
+  Node& node = screen.AddChild("LeaveGame").Stretch();
+  auto& back = node.Add<BackButtonCtrl>();
+  back.backButton = Ui::At(Ui::IconButton(node, "Back", "icons/back"), Anchor::TopLeft, {104, -240});
+  back.confirmationPopupCtrl = node.Add<TriggerConfirmationPopupCtrl>();
+  back.confirmationPopupCtrl->confirmationPopupConfig = {.ConfirmationHeaderText = "LeaveGame/Title",
+                                                         .ConfirmationBodyText = "LeaveGame/Text"};
+  back.loadSceneCtrl = node.Add<LoadSceneCtrl>();
+  back.loadSceneCtrl->sceneNameToLoad = SceneNames::MainMenu;
+}
+
+}  // namespace
 
 void BuildGameScene(Node& root) {
   root.Add<GameLifetimeScope>();
+  root.Add<ResetGameStatesCtrl>();
+  root.Add<SetCurrentShapeDatabaseCtrl>();
   AddSceneAudio(root, SceneMusic::Game);
   Node& screen = Ui::Screen(root, "Game");
 
-  // PENDING(shell-ui): SetAppStateOnStartCtrl in place of the next line, and TriggerPopupSequenceOnStartCtrl, both with
-  // "game"; count the game start for the kit's pop-ups
-  ChangeAppStateCmd::Execute("default", "game");
+  auto& entry = root.Add<GameEntryPoint>();
+  Node& engine = AddInactiveLayer(screen, "OldLogic");
+  Node& shared = AddInactiveLayer(screen, "Shared");
+  Node& vfx = AddInactiveLayer(screen, "Vfx");
+  entry.oldLogic = engine;
+  entry.shared = shared;
+  entry.vfx = vfx;
 
-  root.Add<SetCurrentShapeDatabaseCtrl>();
-  const BoardView board = BuildBoard(screen);
-  BuildBoardEffects(screen, board);
-  BuildSpecialShapePopup(screen);
+  const BoardView board = BuildBoard(engine);
+  entry.gridParentForFeedbacks = board.board;
+  entry.gamePersistenceCtrl = BuildGameSetUp(shared, board.bank);
 
-  // PENDING(session): GameEntryPoint in place of the lines below; the score display, revive and the end screen
-  IGameplayCompatibility::Instance() = board.engine;
-  GameStates::Get().SetGameMode(GameModes::Classic);
-  GameStates::Get().ResetBeforeGame();
-  After(root, 0, [&bank = board.bank] { bank.Generate(true); });
+  BuildScoreDisplay(shared);
+  // PENDING(score): BuildComboPopups(vfx, board.events) and BuildBoardClearCelebration(vfx)
+  BuildBoardEffects(vfx, board);
+  BuildSpecialShapePopup(vfx);
+
+  // A continued game names its own difficulty, so this must wait for the restore.
+  root.Add<InvisibleHandVariantCtrl>();
+  root.Add<SetAppStateOnStartCtrl>().state = "game";
+  // PENDING(shell-ui): TriggerPopupSequenceOnStartCtrl with "game"; count the game start for the kit's pop-ups
+  root.Add<SceneLoadBlockInputCtrl>();
+  root.Add<SetInputMultitouchCtrl>();
+  root.Add<RequestInterstitialCtrl>();
+  root.Add<RequestRewardedVideoCtrl>();
+  root.Add<ShowBannerAdOnStartCtrl>();
+  After(root, 0, [] { WithAudio(&AudioManager::PlayGameStartStinger, 0); });
 
   // PENDING(lobby): the settings button and dialog, whose way home replaces this button
   auto& loader = root.Add<LoadSceneCtrl>();
   Ui::OnBackKey(Ui::At(Ui::IconButton(screen, "Home", "icons/home"), Anchor::TopRight, {-104, -104}))
       .OnClick(loader, [&loader] { loader.LoadScene(SceneNames::MainMenu); });
+  if (GetBackButtonEnabledQry::Execute()) BuildBackButton(screen);
+
+  BuildEndOfGame(screen);
+  BuildConfirmationPopup(screen);
 }
 
 }  // namespace Kestrel

@@ -1,5 +1,5 @@
 #include "app/shell/app_state.h"
-#include "app/shell/scene_loading.h"
+#include "gameplay/session/mode_entry.h"
 #include "screens/scene_audio.h"
 #include "screens/scene_builders.h"
 #include "screens/scopes.h"
@@ -18,9 +18,9 @@ void BuildLobbyScene(Node& root) {
   ChangeAppStateCmd::Execute("default", "main-menu");
 
   // PENDING(lobby): the best score, settings, and ClassicNewGameButtonCtrl in place of this loader
-  auto& loader = root.Add<LoadSceneCtrl>();
-  Ui::At(Ui::PrimaryButton(screen, "Classic", Term("Lobby/Classic")), Anchor::Bottom, {0, 400})
-      .OnClick(loader, [&loader] { loader.LoadScene(SceneNames::Game); });
+  Ui::At(Ui::PrimaryButton(screen, "Classic", Term("Lobby/Classic")), Anchor::Bottom, {0, 400}).OnClick(root, [] {
+    LifetimeScope::Root().Resolve<IGameplayModeLoader>()->EnterGameMode(GameModes::Classic);
+  });
 }
 
 }  // namespace Kestrel

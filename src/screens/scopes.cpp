@@ -10,7 +10,10 @@
 #include "gameplay/classic/shape_providers.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/random_provider.h"
+#include "gameplay/session/end_game_flow.h"
+#include "gameplay/session/end_game_screen.h"
 #include "gameplay/session/game_length.h"
+#include "gameplay/session/game_persistence_ctrl.h"
 #include "gameplay/session/mode_entry.h"
 #include "gameplay/session/saved_values.h"
 #include "kit/core/game_server.h"
@@ -54,12 +57,12 @@ std::shared_ptr<LoadSceneCtrl> CreateSceneLoader(Container&) {
   return {loader.shared_from_this(), &loader};
 }
 
-void RegisterEndOfGame(Container& /*builder*/) {
-  // PENDING(session): GameEndStateTracker as all its interfaces, scoped
-  // PENDING(session): the scene's gameEndLifetimeScope, as an instance
-  // PENDING(session): PrecachedLevelData as all its interfaces
-  // PENDING(session): EndGameFlowFactory as IEndGameFlowFactory
-  // PENDING(session): EndGameStateDataProvider as IEndGameStateDataProvider, scoped
+void RegisterEndOfGame(Container& builder, const Node& scene) {
+  builder.Register<GameEndStateTracker>(Lifetime::Scoped).As<IGameEndStateTracker>();
+  builder.RegisterInstance(*Handle(scene.Find<GameEndLifetimeScope>(Search::IncludeInactive)));
+  builder.Register<PrecachedLevelData>();
+  builder.Register<EndGameFlowFactory>().As<IEndGameFlowFactory>();
+  builder.Register<EndGameStateDataProvider>(Lifetime::Scoped).As<IEndGameStateDataProvider>();
 }
 
 }  // namespace
@@ -125,18 +128,18 @@ void GameLifetimeScope::Configure(Container& builder) {
   // TODO(journey): CurrentJourneyImageProgressionModel.
   // TODO(mechanics): ApplesFromCratesModel.
 
-  // PENDING(session): GameModeProvider as IGameModeProvider, scoped
+  builder.Register<GameModeProvider>(Lifetime::Scoped).As<IGameModeProvider>();
 
   // TODO(puzzles): PuzzleGameInstaller.
 
   ShapesProviderInstaller::Install(builder);
 
-  RegisterEndOfGame(builder);
+  RegisterEndOfGame(builder, GetNode());
 
   // TODO(leagues): GameplayLiveOpsPresenter.
   // TODO(powerups): GameScopePowerUpsInstaller, PowerupHintsInstaller.
 
-  // PENDING(session): BackwardsCompatibilityInstaller::Install(builder)
+  BackwardsCompatibilityInstaller::Install(builder);
 
   // TODO(layered-engine): the scene's VisualLayer, then LeaderboardsTelemetryReceiver and DebugTelemetryReceiver.
 }

@@ -4,6 +4,7 @@
 #include "app/services/settings_state.h"
 #include "app/shell/scene_loading.h"
 #include "gameplay/presentation/sound_cues.h"
+#include "gameplay/session/clear_session_data.h"
 
 namespace Kestrel {
 
@@ -67,11 +68,9 @@ void SettingsCtrl::HideLoadingCanvas() {
 void SettingsCtrl::OnRestartClicked() {
   if (muteMusicOnRestart) WithAudio(&AudioManager::MuteMusicVolume);
   ShowLoadingCanvas();
-  const auto loadScene = [loader = loadSceneCtrl] {
+  GetNode().GetOrAdd<ClearSessionDataCtrl>().ClearAndSetGameStartTypeToRestart([loader = loadSceneCtrl] {
     if (loader) loader->LoadScene();
-  };
-  // PENDING(saved game): add a ClearSessionDataCtrl in OnCreate; here, ClearAndSetGameStartTypeToRestart(loadScene).
-  loadScene();
+  });
 }
 
 void HelpBtnCtrl::OnEnable() {

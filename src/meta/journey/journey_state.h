@@ -3,11 +3,13 @@
 
 #include "prelude.h"
 #include "shared/data/enums.h"
+#include "shared/data/goals.h"
 
 namespace Kestrel {
 
 struct GameServerLevelDataModel;
 struct JourneyDataModel;
+struct LevelDataModel;
 
 // TODO(journey): there is no journey yet, and so no current level.
 struct JourneyState : StaticState<JourneyState> {
@@ -19,9 +21,24 @@ struct JourneyState : StaticState<JourneyState> {
   static std::string GetUniqueJourneyLevelId() { return fmt::format("-{}", Get().CurrentLevelIndex); }
   static bool HasMoreLevels() { return false; }
   static void NextLevel() {}
+  static void CheckAndReloadJourneyData() {}
 
   std::shared_ptr<JourneyDataModel> JourneyData;
+  std::shared_ptr<LevelDataModel> CurrentLevelData;
   int CurrentLevelIndex = -1;
+};
+
+struct SagaState {
+  static bool IsEnabled() { return false; }
+  static int GetLevelIdx() { return -1; }
+};
+
+struct GetEnabledLevelGoalsQry {
+  static std::vector<JourneyGoalTargetDataModel> Execute() { return {}; }
+};
+
+struct GetScoreGoalQry {
+  static std::optional<JourneyGoalTargetDataModel> Execute() { return std::nullopt; }
 };
 
 struct GetCurrentEventIdQry {

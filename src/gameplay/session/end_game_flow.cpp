@@ -1,0 +1,185 @@
+#include "gameplay/session/end_game_flow.h"
+
+#include "app/services/ads.h"
+#include "app/services/logger.h"
+#include "app/shell/app_state.h"
+#include "app/shell/popup_sequence.h"
+#include "gameplay/session/end_game_screen.h"
+#include "gameplay/session/game_over.h"
+#include "gameplay/session/game_states.h"
+#include "meta/journey/journey_state.h"
+#include "tools/debug/debug_options.h"
+
+namespace Kestrel {
+namespace {
+
+using enum FlowExecutionResult;
+using StepResult = Task<FlowExecutionResult>;
+
+struct IqPuzzleTutorialStateProvider : IIqPuzzleTutorialStateProvider {
+  // TODO(puzzles): true while chest results wait for a player who has never opened the collection.
+  bool TutorialPending() const override { return false; }
+};
+
+// The base of the steps that need the scope's services.
+struct ScreenStep : IEndGameStep {
+  explicit ScreenStep(Container& container)
+      : screen(*container.Resolve<GameEndScreen>()), puzzles(container.Resolve<IIqPuzzleTutorialStateProvider>()) {}
+
+  Handle<GameEndScreen> screen;
+  std::shared_ptr<IIqPuzzleTutorialStateProvider> puzzles;
+};
+
+struct WaitForGameScreenAnimations : IEndGameStep {
+  StepResult Execute(CancellationToken token) override {
+    ZentrioLogger::Log("Waiting for animations to settle...", LogContext::Gameplay);
+    const bool settled = co_await WaitForEngineAnimations(token);
+    ZentrioLogger::Log(
+        settled ? "Animations finished as expected."
+                : fmt::format("Animations took longer than {} seconds, breaking out now.", kLongestAnimationWait),
+        LogContext::Gameplay);
+    co_return Continue;
+  }
+};
+
+struct JourneyWinLogicStep : IEndGameStep {
+  StepResult Execute(CancellationToken) override {
+    AdvanceJourney();
+    co_return Continue;
+  }
+};
+
+struct DelayWithNoAnimation : IEndGameStep {
+  StepResult Execute(CancellationToken token) override {
+    co_await Seconds(1, token);
+    co_return Continue;
+  }
+};
+
+struct WellDoneOpenAnimationStep : IEndGameStep {
+  explicit WellDoneOpenAnimationStep(Container& container) : wellDone(*container.Resolve<WellDoneScreen>()) {}
+
+  StepResult Execute(CancellationToken token) override {
+    // TODO(mechanics): keep the goal display in front meanwhile.
+    co_await wellDone->Open(token);
+    co_return Continue;
+  }
+
+  Handle<WellDoneScreen> wellDone;
+};
+
+struct ShowAdStep : IEndGameStep {
+  StepResult Execute(CancellationToken token) override {
+    // PENDING(review prompt): if (ReviewUsState::WillShowReview()) co_return Continue;
+    const CompletionSource<> closed;
+    ShowInterstitialCmd::Execute(EnumName(AdPlacementIds::game_end_journey_win_after_anim),
+                                 [closed] { closed.SetResult(); });
+    co_await WithCancellation(closed.GetTask(), token);
+    co_return Continue;
+  }
+};
+
+struct ScreenOpenAnimationStep : ScreenStep {
+  using ScreenStep::ScreenStep;
+  StepResult Execute(CancellationToken token) override {
+    co_await WithCancellation(screen->Open(), token);
+    co_return Continue;
+  }
+};
+
+struct PopupSequenceStep : ScreenStep {
+  explicit PopupSequenceStep(Container& container)
+      : ScreenStep(container), popups(container.Resolve<IPopupSequenceCtrl>()) {}
+
+  StepResult Execute(CancellationToken token) override {
+    if (puzzles->TutorialPending()) co_return Continue;
+    popups->TryTriggerPopupSequence(PopupSequenceProvider::GameEndStateKey);
+    co_await While([this] { return popups->PopupSequenceShowing; }, token);
+    co_return Continue;
+  }
+
+  std::shared_ptr<IPopupSequenceCtrl> popups;
+};
+
+struct TransitionToLobbyStep : ScreenStep {
+  using ScreenStep::ScreenStep;
+  StepResult Execute(CancellationToken) override {
+    if (!puzzles->TutorialPending()) co_return Continue;
+    screen->ReturnToJourneyInLobby();
+    co_return Break;
+  }
+};
+
+struct ButtonOpenAnimationStep : ScreenStep {
+  using ScreenStep::ScreenStep;
+  StepResult Execute(CancellationToken token) override {
+    co_await WithCancellation(screen->OpenMainButton(), token);
+    co_return Continue;
+  }
+};
+
+template <class... Steps>
+void RegisterSteps(Container& builder) {
+  (builder.Register<Steps>().template As<IEndGameStep>(), ...);
+}
+
+}  // namespace
+
+GameModes GameModeProvider::GetGameMode() const { return GameStates::Get().GameMode(); }
+
+Task<> EndGameController::Run() {
+  const CancellationToken token = cancellation_.Token();
+  for (const auto& step : endGameSteps_)
+    if (token.IsCancelled() || co_await step->Execute(token) == Break) break;
+}
+
+EndGameFlowFactory::EndGameFlowFactory(Container& container)
+    : scope_(*container.Resolve<GameEndLifetimeScope>()),
+      gameModeProvider_(container.Resolve<IGameModeProvider>()),
+      debugConfig_(container.Resolve<IDebugConfig>()) {}
+
+void EndGameFlowFactory::Create() {
+  if (debugConfig_->GetValue(GameplayDebugCategory::PreventGameScreenWin)) return;
+  scope_->configure = [scope = scope_, mode = gameModeProvider_->GetGameMode()](Container& builder) {
+    builder.RegisterInstance(*scope->gameEndScreen);
+    builder.Register<IqPuzzleTutorialStateProvider>().As<IIqPuzzleTutorialStateProvider>();
+    if (mode == GameModes::Journey) {
+      builder.RegisterInstance(*scope->wellDoneScreen);
+      // TODO(journey): ChapterCompletionAnimationStep after the pop-ups, with the picture's views.
+      RegisterSteps<WaitForGameScreenAnimations, JourneyWinLogicStep, DelayWithNoAnimation, WellDoneOpenAnimationStep,
+                    ShowAdStep, ScreenOpenAnimationStep, PopupSequenceStep, TransitionToLobbyStep,
+                    ButtonOpenAnimationStep>(builder);
+    } else {
+      RegisterSteps<WaitForGameScreenAnimations, ScreenOpenAnimationStep, PopupSequenceStep, TransitionToLobbyStep,
+                    ButtonOpenAnimationStep>(builder);
+    }
+    builder.Register<EndGameController>(Lifetime::Scoped);
+  };
+  scope_->GetNode().SetActive(true);
+}
+
+void GameEndStateTracker::Start() {
+  AppState::Subscribe(AppState::DefaultContent, *this, [this] {
+    if (AppState::GetState(AppState::DefaultContent) == GameSuccessState) Launch();
+  });
+}
+
+void GameEndStateTracker::Dispose() { AppState::Unsubscribe(AppState::DefaultContent, *this); }
+
+bool GameEndStateTracker::TryLaunchEndGameSequence() {
+  if (GameStates::Get().GameMode() != GameModes::Classic) return false;
+  Launch();
+  return true;
+}
+
+void GameEndStateTracker::Launch() {
+  AppState::Unsubscribe(AppState::DefaultContent, *this);
+  factory_->Create();
+}
+
+void AdvanceJourney() {
+  JourneyState::NextLevel();
+  // TODO(journey): once that completes the journey, TriggerEventCompleteCmd.
+}
+
+}  // namespace Kestrel

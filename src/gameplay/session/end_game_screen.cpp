@@ -1,0 +1,131 @@
+#include "gameplay/session/end_game_screen.h"
+
+#include "app/shell/app_state.h"
+#include "app/shell/popup_sequence.h"
+#include "app/shell/scene_loading.h"
+#include "gameplay/presentation/sound_cues.h"
+#include "gameplay/scoring/score_state.h"
+#include "gameplay/scoring/score_texts.h"
+#include "gameplay/session/game_failed.h"
+#include "gameplay/session/game_finished.h"
+#include "gameplay/session/game_states.h"
+#include "meta/journey/journey_state.h"
+
+namespace Kestrel {
+namespace {
+
+constexpr float kPauseBeforePopups = 0.75f;
+
+void AddOpening(GeneralAnimationSequencer& steps, Handle<VozazozodeSequencesWrapper> player) {
+  steps.AddStep<VozazozodeSequenceAnimationElement>(*player, BasicVozazozodeSequenceKeys::Open, true);
+}
+
+}  // namespace
+
+void PrecachedLevelData::Start() {
+  LevelGoals = GetEnabledLevelGoalsQry::Execute();
+  ShouldReturnToLobbyAfterSagaLevelSuccess =
+      !JourneyState::Get().JourneyData || GetShouldReturnToLobbyAfterGameSuccessQry::Execute();
+}
+
+int EndGameStateDataProvider::GetCurrentScore() const { return ScoreState::GetCurrentScore(); }
+
+GameModes EndGameStateDataProvider::GetGameMode() const { return GameStates::Get().GameMode(); }
+
+JourneyGoalType EndGameStateDataProvider::GetGoalType() const {
+  const auto isScore = [](const JourneyGoalTargetDataModel& goal) { return goal.targetType == "score"; };
+  return std::ranges::any_of(level_->LevelGoals, isScore) ? JourneyGoalType::Score : JourneyGoalType::Gems;
+}
+
+ScoreTypes EndGameStateDataProvider::GetHighScoreType() const { return GameFailedCtrl::ScoreTypeAchievedThisGame(); }
+
+int EndGameStateDataProvider::GetBestScoreEver() const { return ScoreState::BestEverScore(); }
+
+bool EndGameStateDataProvider::ShouldExitGame() const {
+  // TODO(puzzles): also when this game completed a chest that sends the player to the lobby.
+  return level_->ShouldReturnToLobbyAfterSagaLevelSuccess;
+}
+
+int EndGameStateDataProvider::GetLevelNumber() const {
+  return (SagaState::IsEnabled() ? SagaState::GetLevelIdx() : JourneyState::Get().CurrentLevelIndex) + 1;
+}
+
+void GameEndScreen::Inject(Container& container) {
+  data_ = container.Resolve<IEndGameStateDataProvider>();
+  popups_ = container.Resolve<IPopupSequenceCtrl>();
+}
+
+void GameEndScreen::OnStart() {
+  screenContainer->Initialize();
+  const auto once = [this](Handle<Button> button, std::function<void()> action) {
+    button->OnClick(*this, [button, action] {
+      button->interactable = false;
+      action();
+    });
+  };
+  once(btnNextLevel, [this] { loadGameSceneCtrl->LoadScene(); });
+  once(btnContinue, [this] { ReturnToJourneyInLobby(); });
+  once(btnContinueClassic, [this] {
+    GameStates::Get().SetGameMode(GameModes::Classic);
+    loadGameSceneCtrl->LoadScene();
+  });
+}
+
+void GameEndScreen::ReturnToJourneyInLobby() {
+  AppState::Get().ForcedState = ShowJourneyInMainId;
+  loadMainMenuSceneCtrl->LoadScene();
+}
+
+Task<> GameEndScreen::Open() {
+  GeneralAnimationSequencer steps;
+  AddOpening(steps, screenOpenClose);
+  AddOpening(steps, logoOpenClose);
+  // TODO(leagues): the league's list, when its animation is due. TODO(journey): a level's picture progression.
+  if (data_->GetGameMode() == GameModes::Classic) AddClassicResult(steps);
+  // TODO(puzzles): the chest bar; in classic before the button, and in the journey after it.
+  if (popups_->PopupSequenceWillRunOnState(PopupSequenceProvider::GameEndStateKey))
+    steps.AddStep<TimerAnimationSequenceElement>(nullptr, kPauseBeforePopups);
+  else
+    AddMainButton(steps);
+  return steps.RunSequence(*this);
+}
+
+Task<> GameEndScreen::OpenMainButton() {
+  GeneralAnimationSequencer steps;
+  if (!playButtonSetUp_) AddMainButton(steps);
+  return steps.RunSequence(*this);
+}
+
+void GameEndScreen::AddClassicResult(GeneralAnimationSequencer& steps) {
+  const ScoreTypes best = data_->GetHighScoreType();
+  WithAudio(best == ScoreTypes::None ? &AudioManager::GameOverClassicStinger : &AudioManager::ClassicBestEverStingers,
+            0);
+  highScoreText->SetParameter({"SCORE", WithThousands(data_->GetBestScoreEver())});
+  endGameScoreTickerTextCtrl->SetTargetValue(data_->GetCurrentScore());
+  classicAnimations->PlayInstantly(EnumName(best));
+  AddOpening(steps, classicAnimations);
+}
+
+void GameEndScreen::AddMainButton(GeneralAnimationSequencer& steps) {
+  steps.AddStep<TimerAnimationSequenceElement>([this] { ChooseMainButton(); }, 0.f);
+  AddOpening(steps, buttonAnimations);
+}
+
+void GameEndScreen::ChooseMainButton() {
+  // TODO(leagues): ContinueAwardButtonId in any mode, when the league returns the player to the lobby.
+  buttonAnimations->PlayInstantly(data_->GetGameMode() == GameModes::Classic ? NewGameButtonId
+                                  : data_->ShouldExitGame()                  ? ContinueAwardButtonId
+                                                                             : ContinueButtonId);
+  playButtonSetUp_ = true;
+}
+
+void WellDoneScreen::Inject(Container& services) { data_ = services.Resolve<IEndGameStateDataProvider>(); }
+
+// As the scene opens, since the journey has moved on by the time the banner does.
+void WellDoneScreen::OnEnable() { levelNumberText->SetParameter({"NUM", data_->GetLevelNumber()}); }
+
+Task<> WellDoneScreen::Open(CancellationToken token) {
+  co_await WaitUntilFinished(container->PlayOpenInstantly(), token);
+}
+
+}  // namespace Kestrel

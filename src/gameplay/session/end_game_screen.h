@@ -1,0 +1,107 @@
+// The screens of the end-of-game flow and the data that they show. Their motion is named sequences that the scene
+// supplies; here they are only chosen and put in order.
+#pragma once
+
+#include "app/shell/named_sequences.h"
+#include "prelude.h"
+#include "shared/data/enums.h"
+#include "shared/data/goals.h"
+
+namespace Kestrel {
+
+class EndGameScoreTickerTextCtrl;
+class LoadSceneCtrl;
+struct IPopupSequenceCtrl;
+
+// What was true of the level when the scene opened: a win advances the journey before its screen shows.
+struct PrecachedLevelData : IStartable {
+  void Start() override;
+
+  std::vector<JourneyGoalTargetDataModel> LevelGoals;
+  bool ShouldReturnToLobbyAfterSagaLevelSuccess = true;
+  // TODO(journey): IsCurrentLevelLastInPage. TODO(puzzles): both chest progressions, IsLevelPartOfPuzzleTutorial.
+};
+using IPrecachedLevelData = PrecachedLevelData;
+
+struct IEndGameStateDataProvider {
+  virtual ~IEndGameStateDataProvider() = default;
+  virtual int GetCurrentScore() const = 0;
+  virtual GameModes GetGameMode() const = 0;
+  // Score for a level with a score goal, and Gems for any other.
+  virtual JourneyGoalType GetGoalType() const = 0;
+  virtual ScoreTypes GetHighScoreType() const = 0;
+  virtual int GetBestScoreEver() const = 0;
+  virtual bool ShouldExitGame() const = 0;
+  virtual int GetLevelNumber() const = 0;
+  // TODO(puzzles): CanShowProgressbar, ShowProgressBarText and GetGachaRarity, for the chest bar.
+};
+
+class EndGameStateDataProvider : public IEndGameStateDataProvider {
+ public:
+  explicit EndGameStateDataProvider(Container& container) : level_(container.Resolve<IPrecachedLevelData>()) {}
+
+  int GetCurrentScore() const override;
+  GameModes GetGameMode() const override;
+  JourneyGoalType GetGoalType() const override;
+  ScoreTypes GetHighScoreType() const override;
+  int GetBestScoreEver() const override;
+  bool ShouldExitGame() const override;
+  int GetLevelNumber() const override;
+
+ private:
+  std::shared_ptr<IPrecachedLevelData> level_;
+};
+
+class GameEndScreen : public Component {
+ public:
+  static constexpr const char *ContinueButtonId = "Continue", *ContinueAwardButtonId = "ContinueAward",
+                              *NewGameButtonId = "NewGame", *ShowJourneyInMainId = "show-journey-in-main";
+
+  // Holds the players below.
+  Handle<Corvane::Ui::Container> screenContainer;
+  // Each has "Open". The classic one also has a sequence for each of ScoreTypes, and that of the buttons one for each
+  // of the three button ids.
+  Handle<VozazozodeSequencesWrapper> screenOpenClose, logoOpenClose, classicAnimations, buttonAnimations;
+  Handle<Text> highScoreText;
+  Handle<EndGameScoreTickerTextCtrl> endGameScoreTickerTextCtrl;
+  Handle<Button> btnNextLevel, btnContinue, btnContinueClassic;
+  Handle<LoadSceneCtrl> loadGameSceneCtrl, loadMainMenuSceneCtrl;
+
+  // The main button opens with the screen, unless pop-ups come first.
+  Task<> Open();
+  // Unless it is open already.
+  Task<> OpenMainButton();
+  void ReturnToJourneyInLobby();
+
+ private:
+  void Inject(Container& container) override;
+  void OnStart() override;
+  void Update() override { screenContainer->Tick(Time::Get().delta); }
+  void AddClassicResult(GeneralAnimationSequencer& steps);
+  void AddMainButton(GeneralAnimationSequencer& steps);
+  void ChooseMainButton();
+
+  std::shared_ptr<IEndGameStateDataProvider> data_;
+  std::shared_ptr<IPopupSequenceCtrl> popups_;
+  bool playButtonSetUp_ = false;
+};
+
+// The banner with the number of the level just won.
+class WellDoneScreen : public Component {
+ public:
+  Handle<VozazozodeSequencesWrapper> container;
+  Handle<Text> levelNumberText;  // Its term has the parameter NUM.
+
+  Task<> Open(CancellationToken token);
+  void Close() { container->PlayCloseInstantly(); }
+
+ private:
+  void Inject(Container& services) override;
+  void OnCreate() override { container->Initialize(); }
+  void OnEnable() override;
+  void Update() override { container->Tick(Time::Get().delta); }
+
+  std::shared_ptr<IEndGameStateDataProvider> data_;
+};
+
+}  // namespace Kestrel

@@ -1,0 +1,109 @@
+#include "gameplay/session/game_entry.h"
+
+#include "app/services/logger.h"
+#include "app/shell/app_state.h"
+#include "app/shell/feedback.h"
+#include "app/shell/popups.h"
+#include "app/shell/scene_loading.h"
+#include "app/startup/game_server_state.h"
+#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/logic/shape_catalogue.h"
+#include "gameplay/logic/special_shapes.h"
+#include "gameplay/scoring/score_state.h"
+#include "gameplay/scoring/streak_state.h"
+#include "gameplay/session/game_persistence_ctrl.h"
+#include "gameplay/session/game_states.h"
+#include "gameplay/session/game_stats.h"
+#include "kit/core/remote_config.h"
+#include "meta/journey/journey_state.h"
+#include "platform/system.h"
+#include "tools/debug/debug_options.h"
+
+namespace Kestrel {
+namespace {
+
+void ReportBackButton(bool /*confirmed*/) {
+  // PENDING(analytics): the event EventName_ButtonPressed, with only the payload {EventName_ButtonConfirmed: confirmed}
+}
+
+}  // namespace
+
+void GameEntryPoint::Inject(Container& container) {
+  debugConfig_ = container.Resolve<IDebugConfig>();
+  newGameplaySystemEnabled_ = container.Resolve<Corvane::IRemoteConfig>()->GetBool("new_gameplay_system_enabled");
+  container.Resolve<IFeedbackManager>()->SetTargetParent(Parents::TargetType::Grid, *gridParentForFeedbacks);
+}
+
+void GameEntryPoint::OnCreate() {
+  Node& engine = ChooseEngine();
+  IGameplayCompatibility::Instance() = engine.Find<IGameplayCompatibility>(Search::IncludeInactive);
+  ZentrioLogger::Log("Starting Game, Logic is: " + engine.name, LogContext::Gameplay);
+  engine.SetActive(true);
+  shared->SetActive(true);
+  vfx->SetActive(true);
+  gamePersistenceCtrl->Initialize();
+}
+
+Node& GameEntryPoint::ChooseEngine() const {
+  using Option = GameplayDebugCategory;
+  const GameModes mode = GameStates::Get().GameMode();
+  const bool wantsNew = (mode == GameModes::Journey && debugConfig_->GetValue(Option::UseRefactorInJourney)) ||
+                        (mode == GameModes::Classic && debugConfig_->GetValue(Option::UseRefactorInClassic)) ||
+                        (mode != GameModes::Tutorial && newGameplaySystemEnabled_);
+  const Handle<Node>& chosen = debugConfig_->GetValue(Option::VerifyNewLogicWithOldLogic) ? combinedLogic
+                               : wantsNew                                                 ? newLogic
+                                                                                          : oldLogic;
+  // TODO(layered-engine): until the scene has the other two engines, every game runs on the classic one.
+  return chosen ? *chosen : *oldLogic;
+}
+
+void ResetGameStatesCtrl::OnDestroy() {
+  // PENDING(tutorial): TutorialState ResetAfterGame in place of the next line
+  ScoreState::RestCurrentScore(false);
+  // TODO(mechanics): reset the gem, balloon, firework, butterfly, box, flower, apple and curtain states.
+  SpecialShapesState::Get().ResetAfterGame();
+  StreakState::ResetAfterGame();
+  // PENDING(analytics): AnalyticsState ResetAfterGame
+  GameStates::Get().ResetAfterGame();
+  ReviveState::Get().ResetAfterGame();
+  // TODO(powerups): reset their gameplay state.
+  GameStats::Get().ResetCurrentRound();
+  ResetAllShapesCmd::Execute(ResetWhen::AfterGame);
+}
+
+void SceneLoadBlockInputCtrl::OnStart() {
+  SetGlobalInputBlockerActiveStateCmd::Execute(InputBlockers::InputBlocker_Scene_Load, true);
+  After(*this, Delay,
+        [] { SetGlobalInputBlockerActiveStateCmd::Execute(InputBlockers::InputBlocker_Scene_Load, false); });
+}
+
+void SetInputMultitouchCtrl::OnEnable() {
+  auto& setting = GameServerState::Get().GameServerConfig.InputMultitouchEnabled;
+  const auto apply = [&setting] { Platform::Display::Get().multiTouchEnabled = setting.GetValue(); };
+  apply();
+  Listen(this, setting.ValueChanged, apply);
+}
+
+bool GetBackButtonEnabledQry::Execute() {
+  const BackButtonConfig& config = BackButtonConfigExt::Get().Default;
+  const GameModes mode = GameStates::Get().GameMode();
+  if (!config.enabled) return false;
+  if (mode == GameModes::Classic) return config.enabledClassic;
+  return mode == GameModes::Journey && config.enabledJourney &&
+         SagaState::GetLevelIdx() >= config.requiredJourneyLevelBeforeShowing - 1;
+}
+
+void BackButtonCtrl::OnCreate() {
+  ConfirmationPopupConfig& question = confirmationPopupCtrl->confirmationPopupConfig;
+  question.ConfirmCallback = [loader = loadSceneCtrl] {
+    ReportBackButton(true);
+    loader->LoadScene();
+  };
+  question.DenyCallback = [] {
+    ReportBackButton(false);
+    ChangeAppStateCmd::Execute(AppState::DefaultContent, AppState::BackStateName);
+  };
+  backButton->OnClick(*confirmationPopupCtrl, &TriggerConfirmationPopupCtrl::Trigger);
+}
+
+}  // namespace Kestrel

@@ -1,0 +1,225 @@
+#include "gameplay/session/game_failed.h"
+
+#include "app/services/ads.h"
+#include "app/services/logger.h"
+#include "app/shell/app_state.h"
+#include "app/startup/network_state.h"
+#include "gameplay/presentation/sound_cues.h"
+#include "gameplay/scoring/score_state.h"
+#include "gameplay/session/game_events.h"
+#include "gameplay/session/game_finished.h"
+#include "gameplay/session/game_states.h"
+#include "meta/journey/journey_state.h"
+#include "shared/data/config_providers.h"
+
+namespace Kestrel {
+namespace {
+
+constexpr const char* kClassicLoseAd = "game_end_classic_lose_after_anim";
+constexpr const char* kJourneyLoseAd = "game_end_journey_lose_after_anim";
+
+struct BestOfThisGame {
+  ScoreTypes type = ScoreTypes::None;
+};
+
+GameModes Mode() { return GameStates::Get().GameMode(); }
+
+const char* FinalState() {
+  return GameFailedCtrl::ScoreTypeAchievedThisGame() == ScoreTypes::None ? GameFailedCtrl::GameOver
+                                                                         : GameFailedCtrl::Results;
+}
+
+void FinishAsLost() { TriggerGameFinishedCmd::Execute(Corvane::GameEndReason::Lose); }
+
+bool ScoreEarnsRevive(const ReviveConfig& config) {
+  const float shareOfBest =
+      config.minimumTargetObjectivePercentageForRevive / 100 * static_cast<float>(ScoreState::BestEverScore());
+  return std::max(config.minimumScoreForRevive, shareOfBest) <= static_cast<float>(ScoreState::GetCurrentScore());
+}
+
+bool ProgressEarnsRevive(const ReviveConfig& config) {
+  ZentrioLogger::Log("[QAV-2710][CanReviveJourney]", LogContext::GameFailedCtrl);
+  const float progress = JourneyState::GetCurrentGoalCompletionPercentage();
+  const bool isExempt = config.minimumTargetObjectivePercentageForReviveIncZero ? progress <= 0 : progress < 0;
+  return isExempt || progress >= config.minimumTargetObjectivePercentageForRevive;
+}
+
+}  // namespace
+
+ReviveConfig GetReviveConfigQry::Execute(GameModes mode) {
+  return mode == GameModes::Classic ? CurrentConfig<ClassicConfig>()->reviveConfig
+                                    : CurrentConfig<JourneyConfig>()->reviveConfig;
+}
+
+ScoreTypes& GameFailedCtrl::ScoreTypeAchievedThisGame() { return Static<BestOfThisGame>().type; }
+
+bool GameFailedCtrl::CanRevive() {
+  const ReviveConfig config = GetReviveConfigQry::Execute(Mode());
+  if (!config.enabled || ReviveState::Get().ReviveCount >= config.maxRevive) return false;
+  if (Mode() == GameModes::Classic) return !GameStates::Get().IsFirstGame() && ScoreEarnsRevive(config);
+  return Mode() == GameModes::Journey && ProgressEarnsRevive(config);
+}
+
+void GameFailedCtrl::SetFailState(std::string_view state) {
+  // A context that has once gone back to "init" keeps no history, and "back" could not end a later offer.
+  if (state == Revive) AppState::Context(AppStateConstants::GameFailed).StateStack = {"init"};
+  ChangeAppStateCmd::Execute(AppStateConstants::GameFailed, std::string(state));
+}
+
+void GameFailedCtrl::OnCreate() {
+  ScoreTypeAchievedThisGame() = ScoreTypes::None;
+  // The context outlives the scene, and setting the state that the last game left in it would raise nothing.
+  SetFailState("init");
+}
+
+void GameFailedCtrl::OnEnable() {
+  Listen(this, ScoreEvents::Get().ScoreBeaten, [](ScoreTypes type) { ScoreTypeAchievedThisGame() = type; });
+}
+
+void GameFailedCtrl::HandleGameFailed() {
+  const GameModes mode = Mode();
+  const bool isHandled = !pendingFailState_.empty() || AppState::GetState(AppStateConstants::GameFailed) != "init";
+  if (mode == GameModes::Tutorial || isHandled) return;
+  // PENDING(analytics): TriggerUserFunnelFirstGameEndEventCmd::Execute()
+  GameEvents& events = GameEvents::Get();
+
+  if (!IsOfflineQry::Execute() && CanRevive()) {
+    ReportGameEnded("lose");
+    // PENDING(analytics): in Classic, "Screen_Shown" for "Game_End_Retry", argument "type" = "high_score", the mode as
+    // game type, payload {"source": "Game_Screen"}
+    CheckOnlineAndRevive();
+  } else if (mode == GameModes::Classic) {
+    events.TriggerClearSave.Raise();
+    events.NoMoreRevives.Raise();  // The bank reports the end and finishes the game.
+    pendingFailState_ = FinalState();
+    // PENDING(review prompt): unless ReviewUsState::WillShowReview()
+    pendingAdPlacementId_ = kClassicLoseAd;
+  } else {
+    if (mode == GameModes::Journey) events.TriggerClearSave.Raise();
+    ReportGameEnded("lose");
+    if (mode == GameModes::Journey) {
+      events.NoMoreRevives.Raise();
+      pendingAdPlacementId_ = kClassicLoseAd;
+    }
+    pendingFailState_ = GameOver;
+    FinishAsLost();
+  }
+  TriggerPendingAdAndState();
+}
+
+void GameFailedCtrl::CheckOnlineAndRevive() {
+  const bool hasVideo = GetRewardedVideoAdAvailableQry::Execute();
+  pendingFailState_ = hasVideo ? Revive : GameOver;
+  if (hasVideo) return;
+  GameEvents::Get().TriggerClearSave.Raise();
+  FinishAsLost();
+}
+
+void GameFailedCtrl::TriggerPendingAdAndState() {
+  const std::string placement = std::exchange(pendingAdPlacementId_, "");
+  if (placement.empty()) return TriggerPendingState();
+  ShowInterstitialCmd::Execute(placement, [self = Handle(*this)] {
+    if (self) self->TriggerPendingState();
+  });
+}
+
+void GameFailedCtrl::TriggerPendingState() {
+  if (!pendingFailState_.empty()) SetFailState(std::exchange(pendingFailState_, ""));
+}
+
+void ReviveScreenView::SetupLiveOpsTiles(bool show, int tileCount, const std::string& /*colour*/) {
+  container->SetActive(show);
+  countText->text = ToText(tileCount);
+  // TODO(leagues): show the tile in the league's colour.
+}
+
+void GameReviveCtrl::OnCreate() {
+  btnRevive->OnClick(*this, &GameReviveCtrl::OnReviveBtnClicked);
+  txtRevives->GetNode().SetActive(false);
+  reviveCanvas->SetActive(false);
+}
+
+void GameReviveCtrl::OnEnable() {
+  Listen(this, AppState::Context(AppStateConstants::GameFailed).StateChanged, &GameReviveCtrl::OnStateChanged);
+}
+
+void GameReviveCtrl::OnStateChanged() {
+  if (AppState::GetState(AppStateConstants::GameFailed) != GameFailedCtrl::Revive) {
+    reviveCanvas->SetActive(false);
+    return;
+  }
+  GameEvents::Get().ReviveConfirmationPending.Raise();
+  reviveCanvas->SetActive(true);
+  // TODO(leagues): show the tiles of this game while the league's progress shows in games.
+  if (reviveScreenView) reviveScreenView->SetupLiveOpsTiles(false, 0, {});
+  StopCountdown();
+  btnRevive->interactable = true;
+  countdown_ = Countdown();
+  onShowRevivePopup.Raise();
+}
+
+Routine GameReviveCtrl::Countdown() {
+  if (const ReviveConfig config = GetReviveConfigQry::Execute(Mode()); config.showReviveCountToPlay) {
+    txtRevives->text =
+        fmt::format("{}: {}", Term("Revive/ContinueRemaining"), config.maxRevive - ReviveState::Get().ReviveCount);
+    txtRevives->GetNode().SetActive(true);
+  }
+  for (auto left = static_cast<float>(countdownMax); left > 0; left -= Time::Get().delta) {
+    ShowTimeLeft(left);
+    co_await NextFrame();
+  }
+  HandleReviveTimeout();
+}
+
+void GameReviveCtrl::StopCountdown() {
+  countdown_.Stop();
+  btnRevive->interactable = false;
+}
+
+void GameReviveCtrl::ShowTimeLeft(float seconds) {
+  const float fill = seconds / static_cast<float>(countdownMax);
+  imgCountdownCircle->fillAmount = fill;
+  gradientPivot->rotation = fill * (imgCountdownCircle->fill == Image::Fill::Clockwise ? -360 : 360);
+  if (Image* gradient = gradientPivot->Find<Image>())
+    gradient->color.a = InverseLerp(fullyFadedBy, startFadingAt, fill);
+  const int second = TruncateToInt(seconds);
+  txtCountdown->text = ToText(second);
+  if (second != std::exchange(shownSecond_, second)) onCountdownValueUpdated.Raise();
+}
+
+void GameReviveCtrl::OnReviveBtnClicked() {
+  StopCountdown();
+  ShowRewardAdCmd::Execute("revive_rewarded", [self = Handle(*this)](bool played) {
+    if (self) self->RewardAdCallback(played);
+  });
+}
+
+void GameReviveCtrl::RewardAdCallback(bool played) {
+  WithAudio(&AudioManager::UnmuteMusicVolume);
+  if (!played) {
+    GameEvents::Get().TriggerClearSave.Raise();
+    GameFailedCtrl::SetFailState(GameFailedCtrl::GameOver);
+    return FinishAsLost();
+  }
+  onRevived.Raise();
+  GameFailedCtrl::SetFailState(AppState::BackStateName);
+  ChangeAppStateCmd::Execute(AppState::DefaultContent, AppState::BackStateName);
+  // TODO(powerups): make their buttons interactive again.
+  GameEvents::Get().Revived.Raise();
+}
+
+void GameReviveCtrl::HandleReviveTimeout() {
+  if (!btnRevive->interactable) return;
+  StopCountdown();
+  HideBannerAdCmd::Execute();
+  // PENDING(review prompt): in Classic, unless ReviewUsState::WillShowReview()
+  if (Mode() == GameModes::Classic) ShowInterstitialCmd::Execute(kClassicLoseAd);
+  if (Mode() == GameModes::Journey) ShowInterstitialCmd::Execute(kJourneyLoseAd);
+  ReviveState::Get().DidRevive = false;
+  GameEvents::Get().DidNotRevive.Raise();
+  FinishAsLost();
+  GameFailedCtrl::SetFailState(FinalState());
+  onRevivePopupTimedOut.Raise();
+}
+
+}  // namespace Kestrel

@@ -1,0 +1,149 @@
+#include "gameplay/session/game_over.h"
+
+#include "app/services/logger.h"
+#include "app/shell/app_state.h"
+#include "app/shell/scene_loading.h"
+#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/session/end_game_flow.h"
+#include "gameplay/session/game_events.h"
+#include "gameplay/session/game_finished.h"
+#include "gameplay/session/game_states.h"
+#include "meta/journey/journey_state.h"
+#include "shared/data/config_providers.h"
+
+namespace Kestrel {
+namespace {
+
+void Show(const Handle<Node>& node, bool shown = true) {
+  if (node) node->SetActive(shown);
+}
+
+// Shows the containers that the level's goals call for, and raises the event of the last. False when it has no goal.
+bool ShowGoals(const Handle<Node>& score, const Event<>& onScore, const Handle<Node>& general,
+               const Event<>& onGeneral) {
+  std::vector<bool> areScoreGoals;
+  for (const JourneyGoalTargetDataModel& goal : GetEnabledLevelGoalsQry::Execute())
+    areScoreGoals.push_back(StartsWithIgnoreCase(goal.targetType, "score"));
+  if (const JourneyGoalType single = JourneyState::GetCurrentLevelGoalType(); areScoreGoals.empty()) {
+    if (single == JourneyGoalType::None) return false;
+    areScoreGoals.push_back(single == JourneyGoalType::Score);
+  }
+  for (const bool isScore : areScoreGoals) {
+    Show(isScore ? score : general);
+    if (!isScore) continue;
+    onScore.Raise();
+    return true;
+  }
+  onGeneral.Raise();
+  return true;
+}
+
+}  // namespace
+
+Task<bool> WaitForEngineAnimations(CancellationToken token) {
+  const auto isAnimating = [] {
+    const auto& engine = IGameplayCompatibility::Instance();
+    return engine && engine->AreAnimationsPlaying();
+  };
+  const double deadline = Time::Get().now + kLongestAnimationWait;
+  co_await While([=] { return isAnimating() && Time::Get().now < deadline; }, token);
+  co_return !isAnimating();
+}
+
+void NoSpaceLeftCtrl::Inject(Container& container) { tracker_ = container.Resolve<IGameEndStateTracker>(); }
+
+void NoSpaceLeftCtrl::OnCreate() {
+  noSpaceLeftText->GetNode().SetActive(false);
+  backGround->GetNode().SetActive(false);
+}
+
+Routine NoSpaceLeftCtrl::ShowNoSpaceLeft() {
+  const float duration = GameStates::Get().GameMode() == GameModes::Classic
+                             ? CurrentConfig<ClassicConfig>()->noSpaceLeftDuration
+                             : noSpaceLeftDurationInJourneyMode;
+  backGround->GetNode().SetActive(true);
+  Node& text = noSpaceLeftText->GetNode().SetActive(true);
+  onShown.Raise();
+  const bool completed = co_await Tweens::Sequence(*this)
+                             .Append(Tweens::Scale(text, 1, scaleInDuration).From(0).SetEase(scaleInEase))
+                             .Join(Tweens::Fade(*backGround, 1, scaleInDuration).From(0))
+                             .AppendInterval(std::max(scaleInDuration, duration - scaleInDuration))
+                             .Append(Tweens::Fade(*noSpaceLeftText, 0, fadeOutDuration));
+  if (!completed) co_return;
+  noSpaceLeftText->GetNode().SetActive(false);
+  // The end screen fades in over the dimmed board, and so the dim goes no faster than that.
+  if (tracker_->TryLaunchEndGameSequence()) Tweens::Fade(*backGround, 0, fadeOutDuration);
+}
+
+void GameOverCtrl::OnCreate() {
+  Show(journeyScoreMode, false);
+  Show(journeyGeneralGoalsMode, false);
+}
+
+Routine GameOverCtrl::HandleGameOver() {
+  co_await WaitForEngineAnimations();
+  const GameModes mode = GameStates::Get().GameMode();
+  ZentrioLogger::Log(fmt::format("[GameOverCtrl][HandleGameOver] -> GameStates.GameMode: {}, PreviousGameMode: {}",
+                                 mode, GameStates::Get().PreviousGameMode()));
+  if (mode != GameModes::Classic && mode != GameModes::Journey) co_return;
+  if (noSpaceLeftCtrl) co_await noSpaceLeftCtrl->ShowNoSpaceLeft();
+  if (mode == GameModes::Journey && IsActiveAndEnabled()) HandleJourneyGameOver();
+}
+
+void GameOverCtrl::HandleJourneyGameOver() {
+  ZentrioLogger::Log("[HandleJourneyGameOver]", LogContext::GameOverCtrl);
+  const bool hasMultiGoals = !GetEnabledLevelGoalsQry::Execute().empty();
+  if (hasMultiGoals) ZentrioLogger::Log("[HandleMultiGoals]", LogContext::LevelGoalCtrl);
+  ShowGoals(journeyScoreMode, onGameOverScoreMode, journeyGeneralGoalsMode, onGameOverGeneralGoalsMode);
+  ZentrioLogger::Log("[GameOverCtrl][HandleJourneyGameOver] -> didHandleMultiGoals: " + ToText(hasMultiGoals));
+}
+
+void GameSuccessCtrl::OnCreate() {
+  AppState::Subscribe(AppState::DefaultContent, *this, [this] {
+    if (AppState::GetState(AppState::DefaultContent) != GameEndStateTracker::GameSuccessState) return;
+    AppState::Unsubscribe(AppState::DefaultContent, *this);
+    NextLevel();
+  });
+  btnNextLevel->OnClick(*this, [this] {
+    btnNextLevel->interactable = false;
+    loadSceneCtrl->LoadScene();
+  });
+  btnContinue->OnClick(*this, [this] {
+    btnContinue->interactable = false;
+    AppState::Get().ForcedState = appStateIfAward;
+    loadMainMenuJourneyCtrl->LoadScene();
+  });
+  Show(scoreContainer, false);
+  Show(generalGoalsContainer, false);
+}
+
+void GameSuccessCtrl::OnStart() {
+  // TODO(mechanics): no apples are flying to the goal yet.
+  if (GameStates::Get().GameMode() != GameModes::Journey) return;
+  if (!JourneyState::Get().JourneyData)
+    return ZentrioLogger::Log("[GameSuccessCtrl][SetButtonStates] GetJourneyDataModel() = null");
+  const bool hasMoreLevels = JourneyState::HasMoreLevels();
+  const bool showsAward = (CurrentConfig<JourneyConfig>()->exitJourneyWhenGainingReward || !hasMoreLevels) &&
+                          GetShouldReturnToLobbyAfterGameSuccessQry::Execute();
+  btnNextLevel->GetNode().SetActive(hasMoreLevels);
+  Show(awardButtons, showsAward);
+  Show(standardButtons, !showsAward);
+}
+
+void GameSuccessCtrl::NextLevel() {
+  if (!ShowGoals(scoreContainer, onHandleScoreSuccess, generalGoalsContainer, onHandleGeneralGoalsSuccess))
+    Show(scoreContainer);
+}
+
+Routine GameSuccessCtrl::OnSeqCompleted() {
+  co_await NextFrame();
+  // TODO(mechanics): wait while apples are still flying to the goal.
+  AdvanceJourney();
+}
+
+void ForceGameWinBtnCtrl::OnBtnClicked() {
+  SetInteractable(false);
+  GameEvents::Get().ForceGameSuccess.Raise();
+}
+
+}  // namespace Kestrel

@@ -1,0 +1,320 @@
+#include "gameplay/session/game_persistence_ctrl.h"
+
+#include "app/services/logger.h"
+#include "app/shell/app_state.h"
+#include "gameplay/classic/shape_bank.h"
+#include "gameplay/logic/special_shapes.h"
+#include "gameplay/scoring/invisible_hand_config_state.h"
+#include "gameplay/scoring/score_state.h"
+#include "gameplay/scoring/streak_state.h"
+#include "gameplay/session/game_events.h"
+#include "gameplay/session/game_failed.h"
+#include "gameplay/session/game_finished.h"
+#include "gameplay/session/game_persistence_state.h"
+#include "gameplay/session/game_states.h"
+#include "gameplay/session/game_stats.h"
+#include "gameplay/session/level_ctrl.h"
+#include "gameplay/session/mode_entry.h"
+#include "meta/journey/journey_state.h"
+#include "shared/data/config_providers.h"
+#include "shared/data/journey.h"
+
+namespace Kestrel {
+namespace {
+
+using Record = GamePersistenceState::Record;
+
+struct CollectedTilesColorCompatibilityStep : IBackwardCompatibilityStep {
+  void Execute(GamePersistenceDataModel& record) override {
+    if (!record.collectedTilesColor) record.collectedTilesColor.emplace();
+  }
+};
+
+struct LeaderboardsCompatibilityStep : IBackwardCompatibilityStep {
+  void Execute(GamePersistenceDataModel& record) override {
+    if (!record.Leaderboards) record.Leaderboards.emplace();
+  }
+};
+
+class BackwardCompatibilityController : public IBackwardCompatibilityController {
+ public:
+  explicit BackwardCompatibilityController(Container& container)
+      : steps_(container.ResolveAll<IBackwardCompatibilityStep>()) {}
+
+  void ApplyBackwardCompatibility(GamePersistenceDataModel& record) override {
+    for (const auto& step : steps_) step->Execute(record);
+  }
+
+ private:
+  std::vector<std::shared_ptr<IBackwardCompatibilityStep>> steps_;
+};
+
+GameModes Mode() { return GameStates::Get().GameMode(); }
+
+void ClearSave() { GamePersistenceState::ClearSaveForGameMode(Mode()); }
+
+// Null unless the current level cycles through bank colours.
+BankColourLevelConfigDataModel* LevelColours() {
+  const auto& level = JourneyState::Get().CurrentLevelData;
+  return level && level->colourConfig && level->colourConfig->enabled ? level->colourConfig.get() : nullptr;
+}
+
+bool LevelHasScoreGoal() {
+  return GetScoreGoalQry::Execute() || JourneyState::GetCurrentLevelGoalType() == JourneyGoalType::Score;
+}
+
+// Null when there is no saved game, or it belongs to another level.
+Record TakeJourneyRecord() {
+  const Record record = GamePersistenceState::GetJourneyGamePersistenceDataModel();
+  if (!record) return nullptr;
+  if (record->journeyLevelGuid != JourneyState::GetUniqueJourneyLevelId()) {
+    ZentrioLogger::Log("[Load][QAV-2746] - Clear", LogContext::GamePersistenceCtrlLoad);
+    GamePersistenceState::ClearJourney();
+    GamePersistenceState::ClearBankColourConfig();
+    JourneyState::CheckAndReloadJourneyData();
+    return nullptr;
+  }
+  ZentrioLogger::Log("[Load][QAV-2746] - Load", LogContext::GamePersistenceCtrlLoad);
+  // TODO(mechanics): restore the progress of each goal that the record has.
+  ZentrioLogger::Log("[QAV-2746][HandleLoadColourConfig]", LogContext::GamePersistenceCtrlLoad);
+  if (auto* colours = LevelColours(); colours && record->colourConfig && !record->colourConfig->colours.empty())
+    colours->colourConfig = record->colourConfig;
+  return record;
+}
+
+void RestoreOverrides(const OverrideStatesDto& saved) {
+  OverrideStates& overrides = OverrideStates::Get();
+  overrides.CanGenerateTerminators = saved.canGenerateTerminators;
+  overrides.TerminatorBlockerStartedAtBrc = saved.terminatorBlockerStartedAtBrc;
+  overrides.TerminatorBlockerClearingIn = saved.terminatorBlockerClearingIn;
+  overrides.ForcePerfectFit = saved.forcePerfectFit;
+  overrides.ForcePerfectFitClearingIn = saved.forcePerfectFitClearingIn;
+  DebugState::LogGameState("[GameState][DDA][Terminator] CanGenerateTerminators set to {} in Load Persistence",
+                           ToText(saved.canGenerateTerminators));
+}
+
+// What the saves of both modes hold.
+Record DescribeGame() {
+  const IGameplayCompatibility& engine = *IGameplayCompatibility::Instance();
+  const GameStates& game = GameStates::Get();
+  const OverrideStates& overrides = OverrideStates::Get();
+  const CompatibleSave progress = engine.GetSave();
+  const Record record = std::make_shared<GamePersistenceDataModel>();
+
+  record->gridData = FlattenGrid(engine.GetBaseLayerCellValues());
+  for (const auto& [kind, layer] : engine.GetSpecialLayerCellValuesAsLookup())
+    record->mechanicGrids[kind] = FlattenGrid(layer);
+  record->shapesBank = ShapeBankDTO{.isSavedBank = true};
+  for (const auto& shape : game.ShapesInBank)
+    record->shapesBank->shapes.push_back(shape ? std::make_shared<ShapeDTO>(*shape) : nullptr);
+
+  record->gameState = GameStateDTO{
+      .brc = game.BankRefreshCount,
+      .rounds = game.Rounds,
+      .shapesPlaced = game.ShapesPlaced,
+      .reviveCount = ReviveState::Get().ReviveCount,
+      .didRevive = ReviveState::Get().DidRevive,
+      .streakCount = progress.StreakCount,
+      .streakResetCounter = progress.StreakResetCounter,
+      .maxNonClearPlacementsForStreakReset = progress.MaxNonClearPlacementsForStreakReset,
+      .linesCleared = progress.MovesContributingToStreakCount,
+      .multiplierCells = game.MultiplierCells,
+      .gameStartedTimestamp = game.StartedAt ? game.StartedAt->ticks : 0,
+  };
+  record->overrideStates = OverrideStatesDto{overrides.CanGenerateTerminators, overrides.TerminatorBlockerStartedAtBrc,
+                                             overrides.TerminatorBlockerClearingIn, overrides.ForcePerfectFit,
+                                             overrides.ForcePerfectFitClearingIn};
+  record->scoreState = ScoreStateDTO{progress.Score};
+  record->invisibleHandConfigUrl = InvisibleHandConfigState::Get().InvisibleHandCdnUrl;
+  record->specialShapeUnlocked = SpecialShapesState::Get().HasUnlockedSpecialShapeThisGame;
+  record->specialShapeGuidUnlocked = SpecialShapesState::Get().ShapeGuidUnlockedThisGame;
+  record->Leaderboards = LeaderboardsDTO{game.LeaderboardCollectedTiles};
+  record->collectedTilesColor = CollectedTilesColorDTO{game.CollectedTilesByColor};
+  // TODO(powerups): the counts of those used and rewarded in this game.
+  record->powerupsGameplayData.emplace();
+  return record;
+}
+
+}  // namespace
+
+void BackwardsCompatibilityInstaller::Install(Container& builder) {
+  builder.Register<BackwardCompatibilityController>(Lifetime::Scoped).As<IBackwardCompatibilityController>();
+  builder.Register<CollectedTilesColorCompatibilityStep>(Lifetime::Scoped).As<IBackwardCompatibilityStep>();
+  builder.Register<LeaderboardsCompatibilityStep>(Lifetime::Scoped).As<IBackwardCompatibilityStep>();
+}
+
+void ResetStatesBeforeGame() {
+  SpecialShapesState::Get().ResetBeforeGame();
+  StreakState::ResetBeforeGame();
+  GameStates::Get().ResetBeforeGame();
+  ReviveState::Get().ResetBeforeGame();
+  // PENDING(analytics): AnalyticsState ResetBeforeGame
+  // TODO(powerups): reset their gameplay state.
+}
+
+void GamePersistenceCtrl::Inject(Container& container) {
+  backwardCompatibility_ = container.Resolve<IBackwardCompatibilityController>();
+}
+
+void GamePersistenceCtrl::OnEnable() {
+  GameEvents& events = GameEvents::Get();
+  Listen(this, events.TriggerSaveGame, &GamePersistenceCtrl::Save);
+  Listen(this, events.TriggerForceSaveGame, &GamePersistenceCtrl::ForceSave);
+  Listen(this, events.TriggerClearSave, ClearSave);
+  Listen(this, events.DidNotRevive, [this] {
+    ClearSave();
+    saveOnDisable = false;
+  });
+  Listen(this, events.OnShapesGenerated, [this] {
+    if (std::exchange(shouldSaveOnShapesGenerated_, false)) ForceSave();
+  });
+  Listen(this, events.ForceGameSuccess, [this] { journeyCompleted_ |= Mode() == GameModes::Journey; });
+
+  if (Mode() != GameModes::Journey) return;
+  Listen(this, ScoreEvents::Get().CurrentScoreChanged, [this] {
+    const int goal = JourneyState::GetCurrentLevelScoreGoal();
+    journeyCompleted_ |= goal > 0 && ScoreState::GetCurrentScore() >= goal;
+  });
+  // TODO(mechanics): CheckTargetRules on the all-collected event of gems, balloons, fireworks, butterflies, boxes and
+  // flowers.
+}
+
+// Leaving the app must not be a way round the offer: the save is one move before the end.
+void GamePersistenceCtrl::OnFocus(bool focused) {
+  if (!focused && AppState::GetState(AppStateConstants::GameFailed) == GameFailedCtrl::Revive) ClearSave();
+}
+
+void GamePersistenceCtrl::CheckTargetRules(JourneyGoalType collected) {
+  ZentrioLogger::Log("[CheckTargetRules]", LogContext::GamePersistenceCtrl);
+  const std::optional<bool> allGoals = DidCompleteAllMultiGoalsQry::Execute();
+  if (allGoals)
+    Log::Info("[JQ][GamePersistenceCtrl][CheckTargetRules] -> did complete all goals: {}", ToText(*allGoals));
+  journeyCompleted_ |= allGoals.value_or(collected == JourneyState::GetCurrentLevelGoalType());
+}
+
+void GamePersistenceCtrl::Initialize() {
+  // TODO(layered-engine): TempRngConsistency::Regenerate().
+  TriggerGameStartedCmd::Execute();
+  if (Mode() == GameModes::Tutorial) {
+    ScoreState::RestCurrentScore(true);
+    return ResetStatesBeforeGame();
+  }
+  levelCtrl->generateShapesOnStart = false;
+  Load();
+}
+
+void GamePersistenceCtrl::Load() {
+  const bool isJourney = Mode() == GameModes::Journey;
+  if (!isJourney && Mode() != GameModes::Classic) return;
+  if (std::exchange(GamePersistenceState::Get().PlayerCleared, false)) {
+    ClearSave();
+    if (isJourney) JourneyState::CheckAndReloadJourneyData();
+  }
+  if (const Record record =
+          isJourney ? TakeJourneyRecord() : GamePersistenceState::GetClassicGamePersistenceDataModel())
+    Restore(record);
+  else
+    GenerateNewGame();
+  SetStraightToGameplayModeCmd::Execute(Mode());
+}
+
+void GamePersistenceCtrl::Restore(const Record& record) {
+  backwardCompatibility_->ApplyBackwardCompatibility(*record);
+  SpecialShapesState& specialShapes = SpecialShapesState::Get();
+  specialShapes.ResetBeforeGame();
+  specialShapes.HasUnlockedSpecialShapeThisGame = record->specialShapeUnlocked;
+  specialShapes.ShapeGuidUnlockedThisGame = record->specialShapeGuidUnlocked;
+
+  const GameStateDTO& saved = record->gameState.value();
+  GameStates& game = GameStates::Get();
+  game.BankRefreshCount = saved.brc;
+  game.Rounds = saved.rounds;
+  game.ShapesPlaced = saved.shapesPlaced;
+  game.MultiplierCells = saved.multiplierCells;
+  game.StartedAt.reset();
+  if (const std::int64_t ticks = saved.gameStartedTimestamp; ticks > 0 && ticks <= DateTime::kMaxTicks)
+    game.StartedAt = DateTime{ticks, DateKind::Local};
+  game.LeaderboardCollectedTiles = record->Leaderboards->CollectedTiles;
+  game.CollectedTilesByColor = record->collectedTilesColor->CollectedTilesByColor;
+  ReviveState::Get().ReviveCount = saved.reviveCount;
+  ReviveState::Get().DidRevive = saved.didRevive;
+  InvisibleHandConfigState::Get().InvisibleHandUrlFromLoaded = record->invisibleHandConfigUrl;
+  if (record->overrideStates) RestoreOverrides(*record->overrideStates);
+  // TODO(powerups): restore the counts of this game and of the hints.
+
+  const bool keepsScore = record->scoreState && (Mode() == GameModes::Classic || LevelHasScoreGoal());
+  IGameplayCompatibility::Instance()->LoadSave({keepsScore ? record->scoreState->score : 0, saved.streakCount,
+                                                saved.streakResetCounter, saved.maxNonClearPlacementsForStreakReset,
+                                                saved.linesCleared});
+  game.GameStartType = GameStartTypes::Continue;
+  levelCtrl->Generate(record);
+}
+
+void GamePersistenceCtrl::GenerateNewGame() {
+  GameStates& game = GameStates::Get();
+  const bool isJourney = Mode() == GameModes::Journey;
+  if (isJourney) {
+    GameStats::Get().IncPlayerTotalJourneyPlaySessions();
+    GamePersistenceState::Get().CurrentlySavedJourneyLevelGuid = JourneyState::GetUniqueJourneyLevelId();
+  } else {
+    GameStats::Get().IncPlayerTotalClassicPlaySessions();
+  }
+  if (game.GameStartType != GameStartTypes::Restart)
+    game.GameStartType = GameStartTypes::New;
+  else if (game.PreviousGameMode() == GameModes::Tutorial)
+    game.SetPreviousGameMode(Mode());
+
+  // The first game goes on from the tutorial's score.
+  const bool followsTutorial = game.PreviousGameMode() == GameModes::Tutorial;
+  if (!followsTutorial || (isJourney && !CurrentConfig<OnboardingConfig>()->progressKeptFromTutorialIntoJourney))
+    ScoreState::RestCurrentScore(true);
+  ResetStatesBeforeGame();
+  levelCtrl->Generate(nullptr);
+  // Saved at once, so that the game keeps the difficulty that it was dealt with. The tutorial's points are saved only
+  // once there is a bank to go with them.
+  shouldSaveOnShapesGenerated_ = !InvisibleHandConfigState::Get().ClassicDdaConfigOverrideUrl.empty() ||
+                                 (followsTutorial && ScoreState::GetCurrentScore() > 0);
+}
+
+void GamePersistenceCtrl::Save() {
+  if (!saveOnDisable) return ClearSave();
+  if (Mode() == GameModes::Tutorial || ScoreState::GetCurrentScore() < 1 || isSaving_ ||
+      GamePersistenceState::Get().PlayerCleared)
+    return;
+  ForceSave();
+}
+
+void GamePersistenceCtrl::ForceSave() {
+  isSaving_ = true;
+  Guarded([&] {
+    if (Mode() == GameModes::Classic)
+      GamePersistenceState::SaveClassic(DescribeGame());
+    else if (Mode() == GameModes::Journey)
+      SaveJourney(DescribeGame());
+    else
+      Log::Info("[JQ][GamePersistenceModule][GamePersistenceCtrl] -> Save() -> TODO: Handle {}", Mode());
+  });
+  isSaving_ = false;
+}
+
+void GamePersistenceCtrl::SaveJourney(const Record& record) const {
+  if (journeyCompleted_) {
+    GamePersistenceState::ClearJourney();
+    return GamePersistenceState::ClearBankColourConfig();
+  }
+  std::string& levelGuid = GamePersistenceState::Get().CurrentlySavedJourneyLevelGuid;
+  if (levelGuid.empty()) levelGuid = JourneyState::GetUniqueJourneyLevelId();
+  record->journeyLevelGuid = levelGuid;
+  // TODO(journey): "journeyConfig" is the journey's level-file record, or the held save's if that names another file.
+  if (GetScoreGoalQry::Execute()) record->scoreState = ScoreStateDTO{ScoreState::GetCurrentScore()};
+  // TODO(mechanics): the progress of each goal. TODO(powerups): the hint counters.
+  record->gemGoals.emplace();
+  if (const auto* colours = LevelColours(); colours && colours->colourConfig) {
+    record->colourConfig = colours->colourConfig;
+    if (shapeBankCtrl) record->colourConfig->bankColourOverrides = shapeBankCtrl->bankColourOverrides;
+  }
+  GamePersistenceState::SaveJourney(record);
+  GamePersistenceState::SaveJourneyBankColour(*record);
+}
+
+}  // namespace Kestrel

@@ -1,0 +1,179 @@
+// Each part of the end screen is a node with a player of sequences and, below it, a "Content" that is inactive until
+// the part's "Open" plays.
+#include "app/shell/scene_loading.h"
+#include "engine/ui/particles.h"
+#include "gameplay/presentation/sound_cues.h"
+#include "gameplay/scoring/score_state.h"
+#include "gameplay/scoring/score_texts.h"
+#include "gameplay/session/end_game_screen.h"
+#include "screens/game_end_views.h"
+#include "screens/theme/widgets.h"
+#include "shared/palefern/canvas_layers.h"
+
+namespace Kestrel {
+namespace {
+
+using Corvane::Ui::State;
+using Corvane::Ui::VisualObject;
+using Palefern::CanvasLayer;
+
+constexpr Vec2 kPrizePlace{0, -450};
+
+struct Part {
+  VozazozodeSequencesWrapper& player;
+  Node& content;
+};
+
+Part AddPart(Node& parent, std::string name, Clip opening) {
+  Node& node = parent.AddChild(std::move(name)).Stretch();
+  node.Add<VisualObject>().AddGroup({{"Close"}, {"Open", opening.Active("Content", 1)}});
+  auto& player = node.Add<VozazozodeSequencesWrapper>();
+  player.sequences.emplace_back().OneShot("Open");
+  player.sequences.emplace_back().CrossFade("Close", 0);
+  return {player, node.AddChild("Content").Stretch().SetActive(false)};
+}
+
+// Gives the part a sequence for each of these children of its content, which shows that one alone.
+void AddChoices(const Part& part, const std::vector<Handle<Node>>& choices) {
+  std::vector<State> states{{"Unchosen"}};
+  for (const Handle<Node>& choice : choices) {
+    states.push_back({choice->SetActive(false).name, Clip().Active(choice->name, 1)});
+    part.player.sequences.emplace_back().CrossFade(choice->name, 0);
+  }
+  part.player.GetNode().Get<VisualObject>()->AddGroup(std::move(states));
+}
+
+void AddConfetti(Node& parent) {
+  const ParticleSettings burst{
+      .sprite = Sprite::Find("fx/cube"),
+      .playOnEnable = true,
+      .bursts = {{.count = 46}},
+      .lifetime = {1.6f, 2.6f},
+      .speed = {500, 1500},
+      .direction = {10, 170},
+      .size = {22, 46},
+      .rotation = {0, 360},
+      .spin = {-260, 260},
+      .palette = {Color::Hex(0x3D9BFF), Color::Hex(0x3ECF7A), Color::Hex(0x9B6BFF), Color::Hex(0xFFD23F),
+                  Color::Hex(0xFF8F3D), Color::Hex(0xFF6FB5), Color::Hex(0xF5484F)},
+      .gravity = {0, -520},
+      .drag = 2.2f,
+      .colorOverLife = FadeOutFrom(0.7f),
+  };
+  ParticleSettings drizzle = burst;
+  drizzle.looping = true;
+  drizzle.bursts.clear();
+  drizzle.rateOverTime = 12;
+  drizzle.speed = {600, 1200};
+  for (const ParticleSettings& settings : {burst, drizzle})
+    Ui::At(parent.AddChild("Confetti"), Anchor::Top, kPrizePlace).Add<ParticleSystem>(settings);
+}
+
+// The picture and the title that go with the best score that the game beat.
+Node& BuildVerdict(Node& parent, ScoreTypes best) {
+  Node& verdict = parent.AddChild(EnumName(best)).Stretch();
+  const bool isBest = best != ScoreTypes::None;
+  if (isBest) {
+    Ui::FadeIn(Ui::At(Ui::Halo(verdict, "Halo", 820), Anchor::Top, kPrizePlace), 0.1f, 0.5f);
+    AddConfetti(verdict);
+    Node& crown = Ui::SpringIn(Ui::At(verdict.AddChild("Prize"), Anchor::Top, kPrizePlace), 0, 0.2f);
+    Ui::Pulse(Ui::Picture(crown, "Crown", "brand/crown").GetNode(), 0.04f);
+  } else {
+    Ui::At(Ui::Logo(verdict), Anchor::Top, kPrizePlace);
+  }
+  Text& title = Ui::Label(verdict, "Title", Term(isBest ? "TopScore/" + EnumName(best) : "GameOver/Title"),
+                          isBest ? Theme::kHeadline : Theme::kHeadline.Colored(Theme::kText), 984);
+  Ui::SpringIn(Ui::At(title, Anchor::Top, {0, -760}).GetNode(), 0.12f, 0.5f);
+  return verdict;
+}
+
+void BuildClassicResult(Node& parent, GameEndScreen& screen) {
+  const Part part = AddPart(parent, "Classic",
+                            Clip()
+                                .Alpha("ScoreCard", {{0.15f, 0}, {0.35f, 1}})
+                                .OffsetY("ScoreCard", {{0.15f, -90}, {0.5f, 0, Ease::OutBack}, {0.7f, 0}}));
+  screen.classicAnimations = part.player;
+  std::vector<Handle<Node>> verdicts;
+  for (const ScoreTypes best : EnumValues<ScoreTypes>()) verdicts.push_back(BuildVerdict(part.content, best));
+  AddChoices(part, verdicts);
+
+  Node& card = Ui::Panel(part.content.AddChild("ScoreCard").Place({0, -150}, {}), "Panel", 4);
+  Ui::Label(card, "Caption", Term("GameOver/Score"), Theme::kQuiet);
+  Node& score = Ui::Label(card, "FinalScore", "0", Theme::kScore).GetNode();
+  Ui::Divider(card);
+  screen.highScoreText = Ui::Label(card, "BestScore", {}, Theme::kQuiet);
+  screen.highScoreText->SetTerm("GameOver/BestEver");
+
+  auto& ticker = score.Add<EndGameScoreTickerTextCtrl>();
+  screen.endGameScoreTickerTextCtrl = ticker;
+  ticker.tweenDuration = 1.2f;
+  ticker.ease = Ease::OutCubic;
+  ticker.onTick.Subscribe(ticker, [] { WithAudio(&AudioManager::PlayScoreTick); });
+  ticker.onCompleted.Subscribe(score, [&score] { Tweens::Punch(score, score.scale, Vec2(0.12f), 0.35f); });
+  part.player.GetSequence("Open")->Start.Subscribe(
+      ticker, [&screen, &ticker] { After(screen, 0.25, [&ticker] { ticker.StartTicker(); }); });
+}
+
+void BuildButtons(Node& parent, GameEndScreen& screen) {
+  const Part part =
+      AddPart(parent, "Buttons",
+              Clip().Alpha("Content", {{0, 0}, {0.15f, 1}}).OffsetY("Content", {{0, -70}, {0.3f, 0, Ease::OutBack}}));
+  screen.buttonAnimations = part.player;
+  std::vector<Handle<Node>> choices;
+  const auto addChoice = [&](const char* id, const char* name, const char* term, const char* icon) -> Button& {
+    choices.push_back(part.content.AddChild(id).Stretch());
+    return Ui::At(Ui::PrimaryButton(*choices.back(), name, Term(term), icon), Anchor::Bottom, {0, 400});
+  };
+  screen.btnContinueClassic =
+      addChoice(GameEndScreen::NewGameButtonId, "PlayAgain", "GameOver/PlayAgain", "icons/restart");
+  screen.btnNextLevel = addChoice(GameEndScreen::ContinueButtonId, "NextLevel", "GameOver/NextLevel", "icons/play");
+  screen.btnContinue = addChoice(GameEndScreen::ContinueAwardButtonId, "ToLobby", "GameOver/Continue", "icons/next");
+  AddChoices(part, choices);
+
+  Button& home = Ui::SecondaryButton(part.content, "Home", Term("GameOver/Home"), Ui::Hue::Violet, "icons/home");
+  Ui::OnBackKey(Ui::At(Ui::Sized(home, {440, 148}), Anchor::Bottom, {0, 210})).OnClick(screen, [&screen] {
+    screen.loadMainMenuSceneCtrl->LoadScene();
+  });
+}
+
+LoadSceneCtrl& AddLoader(Node& node, std::string scene) {
+  auto& loader = node.Add<LoadSceneCtrl>();
+  loader.sceneNameToLoad = std::move(scene);
+  return loader;
+}
+
+}  // namespace
+
+GameEndScreen& BuildEndScreen(Node& parent) {
+  Node& node = Palefern::AddCanvas(parent, "EndScreen", CanvasLayer::GameResults);
+  auto& screen = node.Add<GameEndScreen>();
+  screen.loadGameSceneCtrl = AddLoader(node, SceneNames::Game);
+  screen.loadMainMenuSceneCtrl = AddLoader(node, SceneNames::MainMenu);
+
+  const Part sky = AddPart(node, "Sky", Clip().Alpha("Content", {{0, 0}, {0.3f, 1}}));
+  screen.screenOpenClose = sky.player;
+  Ui::Background(sky.content).Get<Graphic>()->raycastTarget = true;
+  sky.player.GetSequence("Open")->Start.Subscribe(screen, [] { WithAudio(&AudioManager::PlayScreenOpen); });
+
+  const Part logo = AddPart(node, "Brand", Clip().Alpha("Content", {{0, 0}, {0.1f, 1}}));
+  screen.logoOpenClose = logo.player;
+  Ui::At(Ui::Icon(logo.content, "Icon", "brand/icon", 104), Anchor::TopLeft, {100, -100});
+
+  BuildClassicResult(node, screen);
+  BuildButtons(node, screen);
+  screen.screenContainer = node.Add<Corvane::Ui::Container>();
+  Corvane::Ui::PrecacheUtility::Precache(*screen.screenContainer);
+  return screen;
+}
+
+WellDoneScreen& BuildWellDoneBanner(Node& parent) {
+  Node& node = Palefern::AddCanvas(parent, "WellDone", CanvasLayer::GameNoSpaceLeft);
+  const Part part = AddPart(node, "Banner", Clip().Scale("Content", {{0, 0}, {0.3f, 1, Ease::OutBack}, {1.2f, 1}}));
+  auto& banner = node.Add<WellDoneScreen>();
+  banner.container = part.player;
+  banner.levelNumberText = Ui::Caption(Ui::Banner(part.content, "Band", {}));
+  banner.levelNumberText->SetTerm("GameOver/WellDone");
+  return banner;
+}
+
+}  // namespace Kestrel
