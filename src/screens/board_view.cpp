@@ -176,14 +176,15 @@ BoardView BuildBoard(Node& screen) {
 }
 
 Node& BuildSpecialShapePopup(Node& screen) {
-  // It only announces: the game goes on beneath it.
-  Node& popup = screen.AddChild("SpecialShapePopup").Place(Anchor::BottomLeft, kBoardCenter, {}).SetActive(false);
+  // The game goes on meanwhile, so it stays clear of the board.
+  Node& popup = screen.AddChild("SpecialShapePopup").Place(Anchor::Top, {0, -255}, {}).SetActive(false);
+  popup.Add<Canvas>(Theme::kDialogOrder - 1);
   Ui::SpringIn(popup);
-  Ui::Sized(Ui::Picture(popup, "Card", "ui/dialog"), {640, 560});
-  Ui::At(Ui::Halo(popup, "Halo", 500), Anchor::Center, {0, -20});
-  Ui::At(Ui::Ribbon(popup, "Title", Term("Board/NewShape"), Ui::Hue::Gold), Anchor::Center, {0, 280});
-  Node& shape = popup.AddChild("Shape").Place({0, -20}, {});
-  shape.scale = Vec2(0.62f);
+  Ui::Sized(Ui::Picture(popup, "Card", "ui/dialog"), {600, 340});
+  Ui::At(Ui::Halo(popup, "Halo", 300), Anchor::Center, {0, -30});
+  Ui::At(Ui::Ribbon(popup, "Title", Term("Board/NewShape"), Ui::Hue::Gold), Anchor::Center, {0, 165});
+  Node& shape = popup.AddChild("Shape").Place({0, -30}, {});
+  shape.scale = Vec2(0.42f);
   shape.Add<SpecialShapeMovementCtrl>();
 
   auto& ctrl = popup.Add<SpecialShapePopupCtrl>();

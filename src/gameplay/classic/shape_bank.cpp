@@ -269,7 +269,8 @@ void ShapeBankCtrl::PutInSlot(DraggableShapeCtrl& shape, int slot, std::shared_p
   constexpr float kFallbackScale = 0.3f;
   const ShapeUIDisplayCtrl& display = *shape.shapeUIDisplayCtrl;
   const float configuredScale = GetShapeScaleInBankQry::Execute();
-  const float scale = configuredScale > 0 ? configuredScale : kFallbackScale;
+  const Vec2 fitting = slotSize / display.UnscaledBoundingBox.Size();
+  const float scale = std::min({configuredScale > 0 ? configuredScale : kFallbackScale, fitting.x, fitting.y});
 
   Node& view = shape.GetUiRect();
   view.position = {(slot - 1) * shapeOffset, 0};

@@ -21,6 +21,7 @@ class ShapeBankCtrl : public Palefern::SceneComponentInstance<ShapeBankCtrl> {
   Handle<Node> shapesContainer;
   Template shapeTemplate;   // Carries a DraggableShapeCtrl.
   float shapeOffset = 320;  // Between the slots' centres.
+  Vec2 slotSize{288, 264};  // A shape that would outgrow this at the bank's scale is shown smaller.
 
   // Served once, in place of selection: a saved or a level's first bank.
   std::optional<ShapeBankDTO> startingShapeBank;

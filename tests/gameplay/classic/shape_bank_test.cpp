@@ -53,9 +53,9 @@ TEST_F(Bank, ADropLandsOnTheNearestCellsOrReturnsToItsSlot) {
 }
 
 TEST_F(Bank, AClickPlacesNothingAndNeverTakesTheNeighbour) {
-  Deal({Shape({"11111"}), Shape({"22222", "22222", "22222"})});
+  Deal({Shape({"11111"}), Shape({"2222", "2222", "2222"})});
   // The last block of the first shape, and the top of the second, from where it lifts over the board.
-  for (const auto& [slot, point] : {std::pair(0, Vec2(-190, 0)), std::pair(1, Vec2(0, 130))}) {
+  for (const auto& [slot, point] : {std::pair(0, Vec2(-182, 0)), std::pair(1, Vec2(0, 150))}) {
     Input::Get().QueuePointerDown(kBankCenter + point);
     RunFrames();
     EXPECT_EQ(bank->CurrentDraggableShapeCtrl, Slot(slot));
