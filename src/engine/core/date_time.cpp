@@ -1,5 +1,7 @@
 #include "engine/core/date_time.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
 #include <ctime>
 
@@ -332,3 +334,6 @@ TimeSpan Clock::UtcOffset(DateTime utc) const {
 }
 
 }  // namespace Engine
+
+// The header's formatter calls this, which the light header of the library only declares.
+template fmt::appender fmt::formatter<fmt::string_view>::format(const fmt::string_view&, fmt::format_context&) const;

@@ -45,8 +45,7 @@ DateTime TimeProvider::GetLocalNow() {
 }
 
 void FakeTimeProvider::SetUtcNow(DateTime value) {
-  if (value < now_)
-    throw std::invalid_argument(fmt::format("Cannot go back in time. Current time is {}.", now_.ToString()));
+  if (value < now_) throw std::invalid_argument(fmt::format("Cannot go back in time. Current time is {}.", now_));
   now_ = value;
 }
 

@@ -1,0 +1,102 @@
+#include "kit/core/sdk.h"
+
+#include "engine/io/files.h"
+#include "kit/core/lifecycle.h"
+#include "kit/core/storage.h"
+#include "kit/core/validation.h"
+#include "platform/launch.h"
+#include "tests/support/app_test.h"
+#include "tests/support/remote_config.h"
+
+namespace Corvane {
+namespace {
+
+using SdkTest = Testing::AppTest;
+
+TEST_F(SdkTest, CountsEachStartOnceAndNoticesAnUpdate) {
+  SDK::Init();
+  SDK::Init();
+  EXPECT_TRUE(Logged("[CRVSDK] Already initialized"));
+  EXPECT_TRUE(SDK::Stats().FirstStartup());
+  const DateTime installed = SDK::Stats().InstallDate;
+  EXPECT_EQ(installed, DateTime::UtcNow());
+  RunSeconds(1);
+
+  Preferences::SetString("CRV_AppVersion", "0.9");
+  Restart();
+  SDK::Init();
+  EXPECT_EQ(SDK::Stats().AppStartCount(), 2);
+  EXPECT_EQ(SDK::Stats().InstallDate, installed);
+  EXPECT_EQ(SDK::Stats().PrevAppVersion, "0.9");
+}
+
+TEST_F(SdkTest, TheServerSetsTheLogLevelUnlessThePlatformHas) {
+  Testing::UseRemoteConfig(R"({"debug": {"log_level": "warning"}})");
+  SDK::Init();
+  Logging::LoggerFactory::Default().GetLogger({"A", " ", "B"}, "Foo").Warning("careful");
+  EXPECT_TRUE(Logged("[A][B]<Foo> careful"));
+  EXPECT_FALSE(Logged("[CRVSDK] Init"));
+
+  Restart();
+  Platform::Launch::Get().nativeLogLevel = 2;
+  Logger::SetLogLevel(Logger::Level::None);
+  EXPECT_EQ(Logger::LogLevel(), Logger::Level::Info);
+}
+
+TEST_F(SdkTest, MeasuresPauses) {
+  SDK::Init();
+  RunFrames();
+  float reported = 0;
+  SDK::LifecycleHelper().OnApplicationPauseEvent.Subscribe(WholeRun(), [&](bool, float time) { reported = time; });
+  app->SetPaused(true);
+  app->Sleep(30);
+  EXPECT_NEAR(SDK::LifecycleHelper().TotalPauseTime(), 30, 0.01);
+  app->SetPaused(false);
+  RunSeconds(1);
+  EXPECT_NEAR(reported, 30, 0.01);
+  EXPECT_NEAR(SDK::LifecycleHelper().TotalPauseTime(), 30, 0.01);
+}
+
+TEST_F(SdkTest, OnlyTheDailyStoreIsEmptiedAtMidnight) {
+  SDK::Init();
+  Storage::Daily().Save("n", 1);
+  Storage::Lifetime().Save("deep/n", 2);
+  EXPECT_EQ(Files::Read(Storage::Lifetime().FilePathForKey("deep/n")),
+            R"({"value":2,"savedAt":")" + DateTime::UtcNow().ToIso() + "\"}");
+  EXPECT_THROW(Storage::Lifetime().Save("../n", 3), FileError);
+  Restart();
+  SDK::Init();
+  RunSeconds(2);
+  EXPECT_EQ(Storage::Daily().Load("n", 0), 1);
+
+  Clock::Get().Advance(TimeSpan::FromHours(12));
+  RunSeconds(1.1);
+  EXPECT_EQ(Storage::Daily().Load("n", 0), 0);
+  EXPECT_EQ(Storage::Lifetime().Load("deep/n", 0), 2);
+}
+
+TEST_F(SdkTest, AnEncryptedFileNeedsItsKey) {
+  const auto file = temp.path / "new" / "secret";
+  const std::string text(31, 'x');
+  JSON::SerializeToEncryptedFile(file, text);
+  EXPECT_EQ(Files::Read(file)->size(), 1 + 48);
+  EXPECT_EQ(JSON::DeserializeFromEncryptedFile<std::string>(file), text);
+
+  SDK::Settings().LocalFileEncryptionKey = "another";
+  EXPECT_EQ(JSON::DeserializeFromEncryptedFile<std::string>(file, "default"), "default");
+  expectedFaults = 1;
+}
+
+TEST(ValidationTest, NestedErrorsHaveDottedPaths) {
+  struct Part {
+    int depth;
+    void Validate(ValidationResult& result) const {
+      if (depth < 2) ValidatableExtensions::ValidateWithPrefix(Part{depth + 1}, result, depth ? "B" : "A");
+      result.AddError("bad");
+    }
+  };
+  EXPECT_THAT(ValidatableExtensions::Validate(Part{0}).Errors, testing::ElementsAre("A.B: bad", "A: bad", "bad"));
+}
+
+}  // namespace
+}  // namespace Corvane
