@@ -67,6 +67,12 @@ Memory Device::ReadMemory() {
   return memory;
 }
 
+std::int64_t Device::ReadAppMemory() {
+  std::int64_t mappedPages = 0, residentPages = 0;
+  std::ifstream("/proc/self/statm") >> mappedPages >> residentPages;
+  return residentPages * sysconf(_SC_PAGESIZE);
+}
+
 bool Device::IsNetworkReachable() { return !Http::Get().offline; }
 
 std::string Device::TimeZone() { return fmt::format("(UTC{})", DateTime::Now().Format("zzz")); }

@@ -25,6 +25,8 @@ struct Device : StaticState<Device> {
   void Init();
 
   static Memory ReadMemory();
+  // The bytes that this process holds in memory.
+  static std::int64_t ReadAppMemory();
   // Whether there is a connection at all, not whether any server answers.
   static bool IsNetworkReachable();
   // "(UTC+02:00)"

@@ -4,6 +4,7 @@
 #include "app/shell/input_blockers.h"
 #include "app/shell/popup_sequence.h"
 #include "engine/ui/button.h"
+#include "screens/ad_views.h"
 #include "screens/scene_builders.h"
 #include "screens/scopes.h"
 #include "shared/palefern/canvas_layers.h"
@@ -28,6 +29,7 @@ Node& BuildPersistentRoot(Node& parent) {
   Node& root = parent.AddChild("Project").Stretch();
   root.Add<ProjectLifetimeScope>();
   BuildInputBlockerOverlay(root);
+  BuildAdViews(root);
 
   // Here it runs once in every run, whichever scenes the player passes through.
   auto& queue = root.AddChild("ActionQueue").Add<ProcessQueueCtrl>();

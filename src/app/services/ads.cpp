@@ -2,10 +2,65 @@
 
 #include "app/services/logger.h"
 #include "app/shell/popup_sequence.h"
+#include "app/shell/popup_sequence.h"
+#include "app/startup/game_server_state.h"
+#include "app/startup/network_state.h"
+#include "engine/di/lifetime_scope.h"
+#include "gameplay/presentation/audio_manager.h"
 #include "gameplay/session/game_states.h"
+#include "kit/ads/ads.h"
+#include "tools/debug/debug_options.h"
 
 namespace Kestrel {
 namespace {
+
+// Null until something has asked the kit for it.
+std::shared_ptr<Corvane::Ads::IAdManager> Manager() { return Corvane::SDKCore::GetModule<Corvane::Ads::IAdManager>(); }
+
+void LeaveBreadcrumb(const std::string& key) { Corvane::SDK::SetCrashMetadata(key, DateTime::Now().ToString()); }
+
+bool InterstitialsAreSwitchedOff() {
+  return GameServerState::Get().GameServerConfig.IsDebugModeEnabled() &&
+         !LifetimeScope::Root().Resolve<IReadOnlyDebugConfig>()->GetValue(MainDebugCategory::EnableInterstitials);
+}
+
+Task<bool> PlayInterstitial(std::string placementId) {
+  const auto ads = Manager();
+  ZentrioLogger::Log(
+      fmt::format("[JQ][AdsModule][ShowInterstitialCmd] -> Execute() -> placementId: {}, HasCachedInterstitial: {}",
+                  placementId, ToText(ads && ads->HasCachedInterstitial())));
+  LeaveBreadcrumb("ShowInterstitialCmd");
+  // PENDING(analytics): TriggerUserFunnelFirstAdSeenEventCmd::Execute();
+
+  if (InterstitialsAreSwitchedOff()) {
+    ZentrioLogger::Log(
+        "[JQ][ShowInterstitialCmd][ExecuteAsync] -> Skip Ads because Disable Interstitials Toggle is enabled");
+    co_return false;
+  }
+  if (ads && ads->Initialized) co_return co_await ads->ShowInterstitial(placementId).Task;
+  const char* problem = !ads ? "SDK.Ads is null" : !ads->Config() ? "SDK.Ads.Config is null" : "!SDK.Ads.Initialized";
+  ZentrioLogger::LogError(fmt::format("[ExecuteAsync] -> {}", problem), LogContext::ShowInterstitialCmd);
+  co_return false;
+}
+
+Task<bool> PlayRewardedVideo(std::string placementId) {
+  LeaveBreadcrumb("ShowRewardAdCmd");
+  const auto ads = Manager();
+  if (!ads) co_return false;
+  co_return co_await ads->ShowRewardedVideo(placementId).Task;
+}
+
+// An exception costs the ad and nothing more.
+Task<> Complete(Task<bool> ad, std::function<void(bool)> callback) {
+  bool result = false;
+  try {
+    result = co_await ad;
+  } catch (const std::exception&) {
+    ZentrioLogger::LogException();
+  }
+  ResetAudioSettingsCmd::Execute();
+  callback(result);
+}
 
 bool InTutorial() { return GameStates::Get().GameMode() == GameModes::Tutorial; }
 
@@ -17,16 +72,38 @@ void ShowInterstitialOf(auto& ctrl) {
 
 }  // namespace
 
-// PENDING(ad manager): these seven answer as they do without a manager.
-void ShowInterstitialCmd::Execute(const std::string&, std::function<void()> adCompleted) {
-  if (adCompleted) adCompleted();
+void ShowInterstitialCmd::Execute(const std::string& placementId, std::function<void()> adCompleted) {
+  Complete(PlayInterstitial(placementId), [adCompleted = std::move(adCompleted)](bool) {
+    if (adCompleted) adCompleted();
+  });
 }
-void ShowRewardAdCmd::Execute(const std::string&, std::function<void(bool)> callback) { callback(false); }
-void RequestInterstitialCmd::Execute() {}
-void RequestRewardedVideoCmd::Execute() {}
-bool GetRewardedVideoAdAvailableQry::Execute() { return false; }
-void ShowBannerAdCmd::Execute() {}
-void HideBannerAdCmd::Execute() {}
+
+void ShowRewardAdCmd::Execute(const std::string& rewardAdId, std::function<void(bool)> callback) {
+  Complete(PlayRewardedVideo(rewardAdId), std::move(callback));
+}
+
+void RequestInterstitialCmd::Execute() {
+  if (const auto ads = Manager(); ads && !ads->HasCachedInterstitial()) ads->RequestInterstitial();
+}
+
+void RequestRewardedVideoCmd::Execute() {
+  const auto ads = Manager();
+  if (!IsOfflineQry::Execute() && ads && ads->Initialized && !ads->HasCachedRewardedVideo()) ads->RequestRewardedVideo();
+}
+
+bool GetRewardedVideoAdAvailableQry::Execute() {
+  const auto ads = Manager();
+  return ads && ads->HasCachedRewardedVideo();
+}
+
+void ShowBannerAdCmd::Execute() {
+  LeaveBreadcrumb("ShowBannerAdCmd");
+  if (const auto ads = Manager()) ads->ShowBanner();
+}
+
+void HideBannerAdCmd::Execute() {
+  if (const auto ads = Manager()) ads->HideBanner();
+}
 
 Routine ShowInterstitialAdFromEventCtrl::ShowAfterDelay() {
   co_await NextFrame();

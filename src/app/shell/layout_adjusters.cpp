@@ -2,22 +2,25 @@
 
 #include "app/services/logger.h"
 #include "engine/ui/layout.h"
+#include "kit/ads/ads_config.h"
 #include "kit/core/device_data.h"
+#include "kit/core/remote_config.h"
 
 namespace Kestrel {
 
 void AdjustSafeAreaForAdBannerPlacement::OnCreate() {
-  // PENDING(ads): whether SDK::Ads()'s banner type is BigBanner, and its name for the log line
-  const bool big = false;
+  const Corvane::Ads::BannerType type = Corvane::SDK::Ads().GetBannerType();
+  const bool big = type == Corvane::Ads::BannerType::BigBanner;
   bannerHeight_ = Corvane::CRVScreen::dpi() / DpReferenceDPI * (big ? bannerHeightBig : bannerHeightNormal);
   ZentrioLogger::Log(fmt::format(
       "[JQ][AdjustSafeAreaForAdBannerPlacement][OnCreate] -> Banner type: {}, height: {}, banners enabled: True",
-      big ? "BigBanner" : "Banner", bannerHeight_));
+      type, bannerHeight_));
 }
 
 void AdjustSafeAreaForAdBannerPlacement::OnEnable() {
-  // PENDING(ads): whether the remote "ad_remote_config" exists and puts the banner at the Bottom
-  const bool atBottom = false;
+  using Corvane::Ads::AdsConfig;
+  const auto config = Corvane::SDK::RemoteConfig().Get<AdsConfig>(AdsConfig::kRemoteKey);
+  const bool atBottom = config && config->BannerPosition != Corvane::Ads::BannerPosition::Top;
   Node& area = GetUiRect();
   originalYPos_ = area.LocalPosition().y;
   area.size = {0, -bannerHeight_};

@@ -1,5 +1,6 @@
 #include "kit/core/sdk.h"
 
+#include "kit/ads/ads.h"
 #include "kit/core/device_data.h"
 #include "kit/core/game_server.h"
 #include "kit/core/lifecycle.h"
@@ -27,7 +28,7 @@ Task<> InitModule(Module* module) {
 }
 
 void InitModules() {
-  // PENDING(ads): InitModule(&SDK::Ads());
+  InitModule(&SDK::Ads());
 
   // TODO(telemetry): the analytics pipeline.
 

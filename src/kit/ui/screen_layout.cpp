@@ -1,6 +1,7 @@
 #include "kit/ui/screen_layout.h"
 
 #include "engine/ui/layout.h"
+#include "kit/ads/ads.h"
 #include "kit/core/device_data.h"
 
 namespace Corvane::Ui {
@@ -136,7 +137,7 @@ void IPhoneXCheck::DoAdjustment(float offset) {
 
 float UIPaddingInPixels::GetPadding() const {
   constexpr float kStandardBannerWidth = 320;
-  // PENDING(ads): return bigBannerPadding when SDK::Ads()'s banner type is BigBanner
+  if (SDK::Ads().GetBannerType() == Ads::BannerType::BigBanner) return bigBannerPadding;
   const float width = DeviceDisplay::width() / DeviceDisplay::nativeScaleFactor();
   return smallBannerPadding * (adjustForAdaptiveBanners ? width / kStandardBannerWidth : 1);
 }

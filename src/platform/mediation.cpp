@@ -1,0 +1,110 @@
+#include "platform/mediation.h"
+
+#include "engine/scene/app.h"
+
+namespace Engine::Platform {
+
+void Mediation::Init() { AppEvents::Get().OnUpdate.Subscribe(*this, &Mediation::CountDown); }
+
+Routine Mediation::Answer(std::function<void()> answer) {
+  if (answerDelay > 0) co_await RealSeconds(answerDelay);
+  answer();
+}
+
+Mediation::Ad Mediation::AdFor(const std::string& adUnitId) const {
+  const auto found = ads.find(adUnitId);
+  return found != ads.end() ? found->second : Ad{"placeholder", "placeholder", 0.01};
+}
+
+void Mediation::Initialize(const std::optional<std::vector<std::string>>& adUnitIds) {
+  calls.push_back("Initialize " + (adUnitIds ? Join(*adUnitIds, ",") : "all"));
+  Answer([this] { OnInitialized.Raise(); });
+}
+
+void Mediation::SetExtraParameter(std::string_view key, std::string_view value) {
+  calls.push_back(fmt::format("Set {}={}", key, value));
+}
+
+void Mediation::SetAdParameter(const std::string& adUnitId, std::string_view key, std::string_view value) {
+  calls.push_back(fmt::format("Set {} {}={}", adUnitId, key, value));
+}
+
+void Mediation::ShowDebugger() {
+  calls.push_back("ShowDebugger");
+  Log::Info("The mediation stand-in has no debugger. Its calls so far: {}", Join(calls, "; "));
+}
+
+void Mediation::Load(Format format, const std::string& adUnitId) {
+  calls.push_back("Load " + adUnitId);
+  Answer([this, format, adUnitId] {
+    if (failToLoad.contains(adUnitId)) return CallbacksOf(format).LoadFailed.Raise(adUnitId, Error::NoFill);
+    ready_.emplace(format, adUnitId);
+    CallbacksOf(format).Loaded.Raise(adUnitId, AdFor(adUnitId));
+  });
+}
+
+void Mediation::Show(Format format, std::string adUnitId) {
+  calls.push_back("Show " + adUnitId);
+  const auto refuse = [&](Error error) {
+    Answer([=, this] { CallbacksOf(format).DisplayFailed.Raise(adUnitId, error); });
+  };
+  if (!ready_.erase({format, adUnitId})) return refuse(Error::NotReady);
+  if (playing) return refuse(Error::AlreadyShowing);
+  if (failToShow.contains(adUnitId)) return refuse(Error::CannotDisplay);
+
+  playing = {format, adUnitId};
+  OnViewChanged.Raise();
+  CallbacksOf(format).RevenuePaid.Raise(adUnitId, AdFor(adUnitId));
+}
+
+// By frames, so that the ad does not play on in the background.
+void Mediation::CountDown() {
+  if (!playing) return;
+  playing->secondsLeft -= std::min(Time::Get().unscaledDelta, Time::kLongestFrame);
+  if (playing->secondsLeft <= 0) CloseAd();
+}
+
+void Mediation::CloseAd() {
+  if (!playing) return;
+  const auto [format, adUnitId, secondsLeft] = *std::exchange(playing, std::nullopt);
+  OnViewChanged.Raise();
+  if (format == Format::Rewarded && secondsLeft <= 0) CallbacksOf(format).ReceivedReward.Raise(adUnitId, AdFor(adUnitId));
+  CallbacksOf(format).Hidden.Raise(adUnitId, AdFor(adUnitId));
+}
+
+void Mediation::ClickAd() {
+  if (const auto ad = playing) CallbacksOf(ad->format).Clicked.Raise(ad->adUnitId, AdFor(ad->adUnitId));
+}
+
+void Mediation::CreateBanner(const std::string& adUnitId, Edge edge) {
+  calls.push_back(fmt::format("CreateBanner {} {}", adUnitId, edge));
+  banner = {adUnitId, edge};
+  Answer([this, adUnitId] {
+    if (!banner || banner->adUnitId != adUnitId) return;
+    if (failToLoad.contains(adUnitId)) return CallbacksOf(Format::Banner).LoadFailed.Raise(adUnitId, Error::NoFill);
+    banner->isLoaded = true;
+    OnViewChanged.Raise();
+    CallbacksOf(Format::Banner).Loaded.Raise(adUnitId, AdFor(adUnitId));
+  });
+}
+
+void Mediation::DestroyBanner(const std::string& adUnitId) {
+  calls.push_back("DestroyBanner " + adUnitId);
+  if (banner && banner->adUnitId == adUnitId) banner.reset();
+  OnViewChanged.Raise();
+}
+
+void Mediation::ShowBanner(const std::string& adUnitId) { SetBannerWanted(adUnitId, true); }
+void Mediation::HideBanner(const std::string& adUnitId) { SetBannerWanted(adUnitId, false); }
+
+void Mediation::SetBannerWanted(const std::string& adUnitId, bool wanted) {
+  calls.push_back((wanted ? "ShowBanner " : "HideBanner ") + adUnitId);
+  if (banner && banner->adUnitId == adUnitId) banner->isWanted = wanted;
+  OnViewChanged.Raise();
+}
+
+void Mediation::ClickBanner() {
+  if (const auto strip = banner) CallbacksOf(Format::Banner).Clicked.Raise(strip->adUnitId, AdFor(strip->adUnitId));
+}
+
+}  // namespace Engine::Platform

@@ -1,0 +1,93 @@
+// The ad mediation library. Its desktop stand-in reaches no network: it is ready at once, fills every request, and plays
+// a placeholder that counts down and then closes itself. A view draws `playing` and `banner`; tests make it fail or
+// answer late through the fields below.
+#pragma once
+
+#include "prelude.h"
+
+namespace Engine::Platform {
+
+class Mediation : public StaticState<Mediation> {
+ public:
+  enum class Format { Interstitial, Rewarded, Banner };
+  enum class Edge { Top, Bottom };
+  enum class Error { NotReady = 1, AlreadyShowing, CannotDisplay, NoFill = 204 };
+
+  struct Ad {
+    std::string networkName, creativeIdentifier;
+    double revenue = 0;  // US dollars for one impression.
+  };
+
+  // Each names the ad unit first. A load ends in Loaded or LoadFailed, and a show in Hidden or DisplayFailed.
+  struct Callbacks {
+    Event<const std::string&, const Ad&> Loaded, RevenuePaid, Clicked, ReceivedReward, Hidden;
+    Event<const std::string&, Error> LoadFailed, DisplayFailed;
+  };
+
+  // Without a list, for every ad unit.
+  void Initialize(const std::optional<std::vector<std::string>>& adUnitIds);
+  void SetExtraParameter(std::string_view key, std::string_view value);
+  void SetAdParameter(const std::string& adUnitId, std::string_view key, std::string_view value);
+  void ShowDebugger();
+
+  void Load(Format format, const std::string& adUnitId);
+  bool IsReady(Format format, const std::string& adUnitId) const { return ready_.contains({format, adUnitId}); }
+  void Show(Format format, std::string adUnitId);
+
+  void CreateBanner(const std::string& adUnitId, Edge edge);
+  void DestroyBanner(const std::string& adUnitId);
+  void ShowBanner(const std::string& adUnitId);
+  void HideBanner(const std::string& adUnitId);
+
+  Callbacks& CallbacksOf(Format format) { return callbacks_[static_cast<int>(format)]; }
+  Event<> OnInitialized;
+
+  std::string userId;
+  bool verboseLogging = false, muted = false, isTablet = false;
+
+  // All that follows is the stand-in's own.
+
+  static constexpr float kAdSeconds = 3;
+
+  struct Playing {
+    Format format;
+    std::string adUnitId;
+    float secondsLeft = kAdSeconds;
+  };
+  struct Banner {
+    std::string adUnitId;
+    Edge edge;
+    bool isLoaded = false, isWanted = false;
+  };
+
+  void Init();
+  bool IsBannerVisible() const { return banner && banner->isLoaded && banner->isWanted; }
+  // What the player can do. A video that is closed before its end gives no reward.
+  void CloseAd();
+  void ClickAd();
+  void ClickBanner();
+  void ExpireAds() { ready_.clear(); }
+
+  std::optional<Playing> playing;
+  std::optional<Banner> banner;
+  Event<> OnViewChanged;
+
+  double answerDelay = 0;  // Real seconds before a start, a load or a refused show is answered; 0 is inside the call.
+  std::set<std::string> failToLoad, failToShow;  // Ad unit ids.
+  std::map<std::string, Ad> ads;                 // What an id is filled with, in place of the placeholder's data.
+  std::vector<std::string> calls;
+
+ private:
+  Routine Answer(std::function<void()> answer);
+  Ad AdFor(const std::string& adUnitId) const;
+  void CountDown();
+  void SetBannerWanted(const std::string& adUnitId, bool wanted);
+
+  std::array<Callbacks, 3> callbacks_;
+  std::set<std::pair<Format, std::string>> ready_;
+};
+
+ENUM_NAMES(Mediation::Edge, Top, Bottom)
+ENUM_NAMES(Mediation::Error, NotReady, AlreadyShowing, CannotDisplay, NoFill)
+
+}  // namespace Engine::Platform

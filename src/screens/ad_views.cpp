@@ -1,0 +1,120 @@
+#include "screens/ad_views.h"
+
+#include "app/shell/input_blockers.h"
+#include "kit/ads/adapters/fake_ads.h"
+#include "kit/ads/controllers.h"
+#include "platform/mediation.h"
+#include "screens/theme/widgets.h"
+
+namespace Kestrel {
+namespace {
+
+using Corvane::Ads::Fake::FakeAdScreen;
+using Platform::Mediation;
+
+enum SortOrder { kBannerOrder = 900, kBlockerOrder, kAdOrder };
+
+// 50 density-independent pixels, which is the room that screens leave for it.
+constexpr float kBannerHeight = 130;
+
+// Shows the countdown, and has the back key to itself.
+class PlaceholderAdView : public Component {
+ public:
+  Handle<Image> ring;
+  Handle<Text> number, hint;
+
+ private:
+  static inline const InputBlockerState::InputBlocker kBackKeyBlocker{"Placeholder_Ad", 30, false, true};
+
+  void OnEnable() override { SetGlobalInputBlockerActiveStateCmd::Execute(kBackKeyBlocker, true); }
+  void OnDisable() override { SetGlobalInputBlockerActiveStateCmd::Execute(kBackKeyBlocker, false); }
+
+  // Late, so that the game has already ignored the key press that closes the ad.
+  void LateUpdate() override {
+    if (Input::Get().backPressed) Mediation::Get().CloseAd();
+    const auto& playing = Mediation::Get().playing;
+    if (!playing) return;
+    ring->fillAmount = playing->secondsLeft / Mediation::kAdSeconds;
+    number->text = ToText(std::ceil(playing->secondsLeft));
+    hint->text = Term(playing->format == Mediation::Format::Rewarded ? "Ads/RewardHint" : "Ads/BreakHint");
+  }
+};
+
+// Opaque, and takes every touch.
+Node& FullScreenAd(Node& parent, std::string name) {
+  Node& screen = parent.AddChild(std::move(name)).Stretch();
+  screen.Add<Canvas>(kAdOrder);
+  screen.Add<Image>(Theme::kInk).raycastTarget = true;
+  return screen;
+}
+
+void BuildPlaceholderAd(Node& parent) {
+  Node& screen = FullScreenAd(parent, "PlaceholderAd");
+  auto& view = screen.Add<PlaceholderAdView>();
+
+  Node& card = Ui::SpringIn(Ui::Panel(screen, "Card", 32), 0, 0.9f);
+  Ui::Icon(card, "Video", "icons/video", 200, Theme::kQuietText);
+  Ui::Label(card, "Title", Term("Ads/Placeholder"), Theme::kTitle);
+  Ui::Paragraph(card, "Note", Term("Ads/PlaceholderNote"), Theme::kQuiet);
+  Ui::Divider(card);
+  const Ui::TimerParts timer = Ui::RadialTimer(card);
+  view.ring = timer.ring;
+  view.number = timer.number;
+  view.hint = Ui::Label(card, "Hint", {}, Theme::kBody.Colored(Theme::kAccent));
+
+  Ui::At(Ui::IconButton(screen, "CloseAd", "icons/close"), Anchor::TopRight, {-104, -104}).OnClick(screen, [] {
+    Mediation::Get().CloseAd();
+  });
+
+  screen.SetActive(false);
+  Mediation::Get().OnViewChanged.Subscribe(screen,
+                                           [&screen] { screen.SetActive(Mediation::Get().playing.has_value()); });
+}
+
+void BuildBanner(Node& parent) {
+  Node& strip = parent.AddChild("AdBanner");
+  strip.Add<Canvas>(kBannerOrder);
+  strip.Add<Image>(Theme::kPanelEdge).raycastTarget = true;
+  strip.AddChild("Face").Stretch({0, 4}).Add<Image>(Theme::kPanel);
+  Ui::Label(strip, "Caption", Term("Ads/Banner"), Theme::kQuiet);
+
+  strip.SetActive(false);
+  Mediation::Get().OnViewChanged.Subscribe(strip, [&strip] {
+    const Mediation& mediation = Mediation::Get();
+    if (!strip.SetActive(mediation.IsBannerVisible()).IsActiveSelf()) return;
+    strip.pivot = mediation.banner->edge == Mediation::Edge::Top ? Anchor::Top : Anchor::Bottom;
+    strip.Place(strip.pivot, {}, {kScreenSize.x, kBannerHeight});
+  });
+}
+
+void BuildAdBlocker(Node& parent) {
+  Node& cover = parent.AddChild("AdBlocker").Stretch().SetActive(false);
+  cover.Add<Canvas>(kBlockerOrder);
+  parent.Add<Corvane::Ads::AdBlocker>().button = cover.Add<Button>();
+}
+
+Node& BuildFakeAdScreen(Node& parent) {
+  Node& screen = FullScreenAd(parent, "FakeAd");
+  auto& ad = screen.Add<FakeAdScreen>();
+  Node& card = Ui::Panel(screen, "Card", 32);
+  ad.adTypeInfoText = Ui::Label(card, "AdType", {}, Theme::kTitle);
+  ad.placementInfoText = Ui::Label(card, "Placement", {}, Theme::kQuiet);
+  Ui::SecondaryButton(card, "ClickAd", Term("Ads/FakeClick")).OnClick(ad, &FakeAdScreen::AdClicked);
+  Ui::OnBackKey(Ui::PrimaryButton(card, "CloseAd", Term("Ads/FakeClose"))).OnClick(ad, &FakeAdScreen::Close);
+  Button& noReward = Ui::TextButton(card, "CloseAdWithNoReward", Term("Ads/FakeNoReward"));
+  noReward.OnClick(ad, &FakeAdScreen::CloseWithNoReward);
+  ad.closeWithNoRewardButton = noReward.GetNode();
+  return screen;
+}
+
+}  // namespace
+
+void BuildAdViews(Node& parent) {
+  Node& ads = parent.AddChild("Ads").Stretch();
+  BuildBanner(ads);
+  BuildAdBlocker(ads);
+  BuildPlaceholderAd(ads);
+  FakeAdScreen::ScreenTemplate() = BuildFakeAdScreen;
+}
+
+}  // namespace Kestrel
