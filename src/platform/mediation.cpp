@@ -68,7 +68,8 @@ void Mediation::CloseAd() {
   if (!playing) return;
   const auto [format, adUnitId, secondsLeft] = *std::exchange(playing, std::nullopt);
   OnViewChanged.Raise();
-  if (format == Format::Rewarded && secondsLeft <= 0) CallbacksOf(format).ReceivedReward.Raise(adUnitId, AdFor(adUnitId));
+  if (format == Format::Rewarded && secondsLeft <= 0)
+    CallbacksOf(format).ReceivedReward.Raise(adUnitId, AdFor(adUnitId));
   CallbacksOf(format).Hidden.Raise(adUnitId, AdFor(adUnitId));
 }
 

@@ -1,6 +1,6 @@
-// The ad mediation library. Its desktop stand-in reaches no network: it is ready at once, fills every request, and plays
-// a placeholder that counts down and then closes itself. A view draws `playing` and `banner`; tests make it fail or
-// answer late through the fields below.
+// The ad mediation library. Its desktop stand-in reaches no network: it is ready at once, fills every request, and
+// plays a placeholder that counts down and then closes itself. A view draws `playing` and `banner`; tests make it fail
+// or answer late through the fields below.
 #pragma once
 
 #include "prelude.h"

@@ -2,7 +2,6 @@
 
 #include "app/services/logger.h"
 #include "app/shell/popup_sequence.h"
-#include "app/shell/popup_sequence.h"
 #include "app/startup/game_server_state.h"
 #include "app/startup/network_state.h"
 #include "engine/di/lifetime_scope.h"
@@ -88,7 +87,8 @@ void RequestInterstitialCmd::Execute() {
 
 void RequestRewardedVideoCmd::Execute() {
   const auto ads = Manager();
-  if (!IsOfflineQry::Execute() && ads && ads->Initialized && !ads->HasCachedRewardedVideo()) ads->RequestRewardedVideo();
+  if (!IsOfflineQry::Execute() && ads && ads->Initialized && !ads->HasCachedRewardedVideo())
+    ads->RequestRewardedVideo();
 }
 
 bool GetRewardedVideoAdAvailableQry::Execute() {

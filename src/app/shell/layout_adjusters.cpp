@@ -13,8 +13,8 @@ void AdjustSafeAreaForAdBannerPlacement::OnCreate() {
   const bool big = type == Corvane::Ads::BannerType::BigBanner;
   bannerHeight_ = Corvane::CRVScreen::dpi() / DpReferenceDPI * (big ? bannerHeightBig : bannerHeightNormal);
   ZentrioLogger::Log(fmt::format(
-      "[JQ][AdjustSafeAreaForAdBannerPlacement][OnCreate] -> Banner type: {}, height: {}, banners enabled: True",
-      type, bannerHeight_));
+      "[JQ][AdjustSafeAreaForAdBannerPlacement][OnCreate] -> Banner type: {}, height: {}, banners enabled: True", type,
+      bannerHeight_));
 }
 
 void AdjustSafeAreaForAdBannerPlacement::OnEnable() {

@@ -41,7 +41,9 @@ class AdManager : public IAdManager {
 
   bool HasCachedRewardedVideo() override { return HasCached(rewarded_); }
   void RequestRewardedVideo() override { Request(rewarded_); }
-  AdShowResult ShowRewardedVideo(const std::string& placement) override { return ShowRewardedVideo(placement, nullptr); }
+  AdShowResult ShowRewardedVideo(const std::string& placement) override {
+    return ShowRewardedVideo(placement, nullptr);
+  }
   AdShowResult ShowRewardedVideo(const std::string& placement, std::shared_ptr<IAdUnit> overrideAdUnit);
   std::optional<IDelayedAdWrapper> TryGetDelayedRewardedWrapper(const std::string& placement) override;
 
@@ -67,7 +69,8 @@ class AdManager : public IAdManager {
 
   // A game may replace these.
   std::shared_ptr<IAdProviderFactory> AdProviderFactory = std::make_shared<DefaultAdProviderFactory>();
-  std::shared_ptr<IInterstitialController> InterstitialController = std::make_shared<DefaultInterstitialController>(rules);
+  std::shared_ptr<IInterstitialController> InterstitialController =
+      std::make_shared<DefaultInterstitialController>(rules);
   std::shared_ptr<IBannerController> BannerController = std::make_shared<DefaultBannerController>(rules);
   std::shared_ptr<IAdBlocker> AdBlocker = std::make_shared<DefaultAdBlocker>();
   int MediationInitMaxDelay = 20;  // How long a first start waits for the server's configuration.

@@ -1,5 +1,6 @@
-// The contract of an ad network's adapter: the manager and the units reach a network in no other way. An adapter answers
-// a request with Loaded or FailedToLoad, and ends every show by calling back once, also when it could not be displayed.
+// The contract of an ad network's adapter: the manager and the units reach a network in no other way. An adapter
+// answers a request with Loaded or FailedToLoad, and ends every show by calling back once, also when it could not be
+// displayed.
 #pragma once
 
 #include "kit/ads/ad_slots.h"

@@ -103,7 +103,8 @@ bool AdSlotLoader::MayRequest() {
   }
   if (RequestThrottler && RequestThrottler->ShouldThrottle()) {
     AdsLog().Info(R"(Ad slot "{}" skipped due to memory pressure)", Name);
-    SendAdEvent(*manager_.Proxy, "Ad_Request_Throttled", {{"ad_slot_id", Name}, {"request_slot_id", requestSlotId_->id}});
+    SendAdEvent(*manager_.Proxy, "Ad_Request_Throttled",
+                {{"ad_slot_id", Name}, {"request_slot_id", requestSlotId_->id}});
     return false;
   }
   return true;

@@ -112,9 +112,10 @@ void IAdUnit::Loaded(const Ads::AdInfo& info) {
 void IAdUnit::FailedToLoad(const ErrorInfo& error) {
   IsLoading = IsLoaded = false;
   ForgetAd("Failed to load");
-  LogEvent(
-      "Ad_Request_FailedToLoad",
-      {{"count", requestCount_}, {"time", MillisecondsSinceRequest()}, {"cpm_floor", CpmFloor}, {"error", error.Message}});
+  LogEvent("Ad_Request_FailedToLoad", {{"count", requestCount_},
+                                       {"time", MillisecondsSinceRequest()},
+                                       {"cpm_floor", CpmFloor},
+                                       {"error", error.Message}});
   OnFailedToLoad.Raise(*this, error);
 }
 

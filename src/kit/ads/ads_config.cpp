@@ -37,9 +37,7 @@ void FrequencyRestrictions::Members(JsonMembers& m) {
   m("rules", Groups);
 }
 
-void ImpressionRestrictions::Members(JsonMembers& m) {
-  m("min_cpm_value", MinCpmValue);
-}
+void ImpressionRestrictions::Members(JsonMembers& m) { m("min_cpm_value", MinCpmValue); }
 
 void Restrictions::Members(JsonMembers& m) {
   m("newcomers_restrictions", NewcomersRestrictions);
@@ -60,9 +58,7 @@ void NewcomersCpmRestriction::Members(JsonMembers& m) {
   m("applies_for_first_n_ad_checks", AppliesForFirstNAdChecks);
 }
 
-void NetworkRankingMultiplier::Members(JsonMembers& m) {
-  m("interstitial", InterstitialRankings);
-}
+void NetworkRankingMultiplier::Members(JsonMembers& m) { m("interstitial", InterstitialRankings); }
 
 void PostBidCpmRange::Members(JsonMembers& m) {
   m("min", Min);
@@ -76,9 +72,7 @@ void WaterfallLine::Members(JsonMembers& m) {
   m("value", Value);
 }
 
-void PostBidCpmWaterfall::Members(JsonMembers& m) {
-  m("lines", Lines);
-}
+void PostBidCpmWaterfall::Members(JsonMembers& m) { m("lines", Lines); }
 
 void PostBidRewardedVideoConfig::Members(JsonMembers& m) {
   m("google_ios_id", GoogleIOSId);
@@ -88,9 +82,7 @@ void PostBidRewardedVideoConfig::Members(JsonMembers& m) {
   m("request_count_limit", RequestCountLimit);
 }
 
-void PostBidConfig::Members(JsonMembers& m) {
-  m("rewarded_video", RewardedVideo);
-}
+void PostBidConfig::Members(JsonMembers& m) { m("rewarded_video", RewardedVideo); }
 
 void AdUnitData::Members(JsonMembers& m) {
   m("mediation", Mediation);
@@ -124,9 +116,7 @@ void AdSlotLayoutData::Members(JsonMembers& m) {
   m("refresh_settings", PeriodRefreshSettings);
 }
 
-void AdSlotsConfig::Members(JsonMembers& m) {
-  m("adslots", AdSlots);
-}
+void AdSlotsConfig::Members(JsonMembers& m) { m("adslots", AdSlots); }
 
 void MaxAdUnitData::Members(JsonMembers& m) {
   m("ios_adunit_id", IosAdUnitId);
@@ -138,9 +128,7 @@ void MaxAdUnitData::Members(JsonMembers& m) {
   m("sequential_loading_enabled", SequentialLoadingEnabled);
 }
 
-void MAXSettings::Members(JsonMembers& m) {
-  m("selective_init", SelectiveInit);
-}
+void MAXSettings::Members(JsonMembers& m) { m("selective_init", SelectiveInit); }
 
 void AdsConfig::Members(JsonMembers& m) {
   m("mediation", Mediation);
@@ -182,7 +170,8 @@ void AdSlotsConfig::Validate(ValidationResult& result) const {
       const std::string& id = entry.AdUnit.AdUnitId();
       if (id.empty()) continue;
       if (const auto [earlier, isNew] = slotOfUnit.try_emplace(id, name); !isNew)
-        result.AddError(fmt::format(R"(Adunit "{}" is added to two adslots: "{}" and "{}")", id, name, earlier->second));
+        result.AddError(
+            fmt::format(R"(Adunit "{}" is added to two adslots: "{}" and "{}")", id, name, earlier->second));
     }
   }
   for (const auto& [name, slot] : AdSlots)
@@ -191,7 +180,8 @@ void AdSlotsConfig::Validate(ValidationResult& result) const {
 }
 
 void AdsConfig::Validate(ValidationResult& result) const {
-  if (InterstitialAdSlots) ValidatableExtensions::ValidateWithPrefix(*InterstitialAdSlots, result, "InterstitialAdSlots");
+  if (InterstitialAdSlots)
+    ValidatableExtensions::ValidateWithPrefix(*InterstitialAdSlots, result, "InterstitialAdSlots");
   if (RewardedAdSlots) ValidatableExtensions::ValidateWithPrefix(*RewardedAdSlots, result, "RewardedAdSlots");
 }
 

@@ -197,7 +197,9 @@ struct AdsConfig {
   void Validate(ValidationResult& result) const;
 
   // Null when the placement is not listed.
-  const PlacementConfig* FindPlacement(const std::string& id) const { return Placements ? Placements->Find(id) : nullptr; }
+  const PlacementConfig* FindPlacement(const std::string& id) const {
+    return Placements ? Placements->Find(id) : nullptr;
+  }
   const std::optional<AdSlotsConfig>& SlotsOf(AdType type) const {
     return type == AdType::Interstitial ? InterstitialAdSlots : RewardedAdSlots;
   }

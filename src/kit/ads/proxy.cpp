@@ -46,13 +46,15 @@ class PlatformProxy : public IProxy {
     return SDK::Stats().LifetimeSessionLength(includeBackgroundTime);
   }
 
-  std::string AppId() override { 
- const auto config = GameServerConfig::Load(); return config ? config->appId : ""; }
+  std::string AppId() override {
+    const auto config = GameServerConfig::Load();
+    return config ? config->appId : "";
+  }
   std::string GameServerExternalId() override { return SDK::GameServer().ExternalId(); }
   bool DebugMode() override { return SDK::GameServer().DebugMode(); }
   bool ProductionServerEnvironment() override {
     const auto config = GameServerConfig::Load();
- return config && config->Environment() == ServerEnvironment::Production;
+    return config && config->Environment() == ServerEnvironment::Production;
   }
 
   IRemoteConfigProxy& RemoteConfig() override { return remoteConfig_; }
@@ -64,7 +66,9 @@ class PlatformProxy : public IProxy {
   void TrackAdRevenue(const AdRevenueData& revenue) override {
     if (const auto tracker = SDKCore::GetModule<IRevenueTracker>()) tracker->TrackAdRevenue(revenue);
   }
-  Task<std::filesystem::path> DownloadFile(const std::string& url) override { return FileDownloader::Instance().DownloadFile(url); }
+  Task<std::filesystem::path> DownloadFile(const std::string& url) override {
+    return FileDownloader::Instance().DownloadFile(url);
+  }
 
  private:
   PlatformRemoteConfigProxy remoteConfig_;

@@ -1,4 +1,5 @@
-// The ad manager's full-screen shows: choose a unit, hand the ad over, block input, and finish when the unit calls back.
+// The ad manager's full-screen shows: choose a unit, hand the ad over, block input, and finish when the unit calls
+// back.
 #include "kit/ads/ad_manager.h"
 #include "kit/ads/adapters/fake_ads.h"
 
@@ -12,8 +13,9 @@ AdShowResult Fail(AdType type, std::string_view reason) {
 
 void LogCandidates(const AdUnitList& units) {
   for (const auto& unit : units) {
-    const std::string state =
-        unit->IsLoaded ? fmt::format("{} -> {}", unit->RankingRevenueDescription(), unit->RankingRevenue()) : "Not Loaded";
+    const std::string state = unit->IsLoaded
+                                  ? fmt::format("{} -> {}", unit->RankingRevenueDescription(), unit->RankingRevenue())
+                                  : "Not Loaded";
     AdsLog().Info(R"({} "{}" - {} {})", unit == units.front() ? '>' : ' ', unit->AdSlotId, unit->ToString(), state);
   }
 }
@@ -118,7 +120,8 @@ AdShowResult AdManager::Show(AdData data, Progress progress) {
 
   bool isFirstOfPair = false;
   if (type == AdType::Interstitial) {
-    const int counter = impressionsBeforeBackToBack_.try_emplace(placement, BackToBackFrequency(placement)).first->second;
+    const int counter =
+        impressionsBeforeBackToBack_.try_emplace(placement, BackToBackFrequency(placement)).first->second;
     AdsLog().Info("Back to back interstitial counter is {}", counter);
     isFirstOfPair = counter == 0 && data.AdUnits.size() >= 2;
   }

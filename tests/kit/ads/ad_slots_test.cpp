@@ -94,7 +94,8 @@ TEST_F(AdSlots, NothingLoadsWhileTheAppUsesTooMuchMemory) {
 
 TEST_F(AdSlots, ValidationFindsSharedUnitsAndMissingParents) {
   const auto config = ParseJson<AdsConfig>(
-      "{" + Slots({Slot("z", {Unit("u"), Unit("")}), Slot("a", {Unit("u"), Unit(""), "{}"}, R"("parent": "y")")}) + "}");
+      "{" + Slots({Slot("z", {Unit("u"), Unit("")}), Slot("a", {Unit("u"), Unit(""), "{}"}, R"("parent": "y")")}) +
+      "}");
   Corvane::ValidationResult result;
   config.Validate(result);
   EXPECT_THAT(result.Errors, ElementsAre(R"(InterstitialAdSlots: Adunit "u" is added to two adslots: "a" and "z")",

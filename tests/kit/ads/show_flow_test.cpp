@@ -156,8 +156,10 @@ TEST_F(AdShows, TheBestPaidAdShowsAndTheOtherFormatStandsInOnlyWhenAllowed) {
       {true, {interstitialInstead}, {"video", "high"}, "low", "no_fill"},
       {true, {noVideos}, {}, ""},
       {true, {noVideos, interstitialInstead}, {}, "high", "no_fill"},
-      {true, {interstitialInstead, Slots({Slot("v", {Unit("video", R"("ranking_multiplier": 3)")})}, "rewarded_video")},
-       {}, "video"},
+      {true,
+       {interstitialInstead, Slots({Slot("v", {Unit("video", R"("ranking_multiplier": 3)")})}, "rewarded_video")},
+       {},
+       "video"},
   };
   for (auto [rewarded, config, unfilled, shown, swapReason] : cases) {
     SCOPED_TRACE(Join(config, ",") + " without " + Join(unfilled, ","));
@@ -217,9 +219,9 @@ TEST_F(AdShows, TheLibraryIsStartedAndAskedAsConfigured) {
                            Unit("other", "", "google"), Unit("")})}),
          R"("max_rewarded_videos": [{"android_adunit_id": "v", "retry_enabled": false,
                                      "sequential_loading_enabled": false}])"});
-  EXPECT_THAT(Library().calls, ElementsAre("Set disable_b2b_ad_unit_ids=i,v", "Initialize i,v,strip",
-                                           "Set i disable_auto_retries=false", "Load i", "Set v pB2Ux=0",
-                                           "Set v disable_auto_retries=true", "Load v"));
+  EXPECT_THAT(Library().calls,
+              ElementsAre("Set disable_b2b_ad_unit_ids=i,v", "Initialize i,v,strip", "Set i disable_auto_retries=false",
+                          "Load i", "Set v pB2Ux=0", "Set v disable_auto_retries=true", "Load v"));
   EXPECT_TRUE(Logged(R"([CRVSDK][Ads] Unknown AdProvider name "unknown". Falling back to "max")"));
 }
 

@@ -1,5 +1,6 @@
-// The mediation "dummy", for automation from outside the app. It loads nothing by itself: whoever drives it decides each
-// outcome through the Debug operations. It grants the reward even after a display failure, so it is not for players.
+// The mediation "dummy", for automation from outside the app. It loads nothing by itself: whoever drives it decides
+// each outcome through the Debug operations. It grants the reward even after a display failure, so it is not for
+// players.
 #pragma once
 
 #include "kit/ads/ad_provider.h"
