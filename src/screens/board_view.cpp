@@ -9,6 +9,7 @@
 #include "gameplay/logic/special_shapes.h"
 #include "gameplay/presentation/audio_manager.h"
 #include "screens/theme/widgets.h"
+#include "shared/palefern/canvas_layers.h"
 
 namespace Kestrel {
 namespace {
@@ -164,6 +165,7 @@ BoardView BuildBoard(Node& screen) {
   spawners.parentContainer = board.AddChild("Mechanics").Stretch();
 
   Node& bankNode = screen.AddChild("Bank").Place(Anchor::BottomLeft, kBankCenter, {});
+  Palefern::SetCanvasLayer(bankNode, Palefern::CanvasLayer::GameBank);
   auto& bank = bankNode.Add<ShapeBankCtrl>();
   bank.shapesContainer = bankNode.AddChild("Shapes");
   bank.shapeTemplate = BuildBankShape;
@@ -177,12 +179,13 @@ BoardView BuildBoard(Node& screen) {
 
 Node& BuildSpecialShapePopup(Node& screen) {
   // The game goes on meanwhile, so it stays clear of the board.
-  Node& popup = screen.AddChild("SpecialShapePopup").Place(Anchor::Top, {0, -255}, {}).SetActive(false);
-  popup.Add<Canvas>(Theme::kDialogOrder - 1);
+  Node& popup = screen.AddChild("SpecialShapePopup").Place(Anchor::Top, {0, -270}, {}).SetActive(false);
+  Palefern::SetCanvasLayer(popup, Palefern::CanvasLayer::GameGoals);
   Ui::SpringIn(popup);
-  Ui::Sized(Ui::Picture(popup, "Card", "ui/dialog"), {600, 340});
+  Ui::Sized(Ui::Picture(popup, "Card", "ui/dialog"), {480, 320});
   Ui::At(Ui::Halo(popup, "Halo", 300), Anchor::Center, {0, -30});
-  Ui::At(Ui::Ribbon(popup, "Title", Term("Board/NewShape"), Ui::Hue::Gold), Anchor::Center, {0, 165});
+  Ui::At(Ui::Ribbon(popup, "Title", Term("Board/NewShape"), Ui::Hue::Gold), Anchor::Center, {0, 150}).scale =
+      Vec2(0.8f);
   Node& shape = popup.AddChild("Shape").Place({0, -30}, {});
   shape.scale = Vec2(0.42f);
   shape.Add<SpecialShapeMovementCtrl>();

@@ -10,6 +10,7 @@
 #include "gameplay/scoring/invisible_hand_config_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_events.h"
+#include "gameplay/session/game_failed.h"
 #include "gameplay/session/game_finished.h"
 #include "gameplay/session/game_length.h"
 #include "gameplay/session/game_persistence_state.h"
@@ -37,8 +38,7 @@ void ReportGameStart() {
 }
 
 void HandleReviveConfig() {
-  // PENDING(session): GetReviveConfigQry::Execute(Mode())
-  const ReviveConfig config = CurrentConfig<ClassicConfig>()->reviveConfig;
+  const ReviveConfig config = GetReviveConfigQry::Execute(Mode());
   OverrideStates& overrides = OverrideStates::Get();
   if (config.reviveTerminatorIgnoreBanks > 0) {
     overrides.CanGenerateTerminators = false;

@@ -20,9 +20,6 @@ inline constexpr float kTouchTarget = 112;
 // What a dialog or a panel leaves for its content.
 inline constexpr float kContentWidth = 760;
 
-// Of `Canvas`. Leave what lies above the dialogs to ads and the input blocker.
-inline constexpr int kDialogOrder = 100;
-
 // Buttons and ribbons come in these.
 enum class Hue { Green, Blue, Violet, Red, Gold };
 

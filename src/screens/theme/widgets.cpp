@@ -6,6 +6,7 @@
 #include "engine/ui/stage.h"
 #include "gameplay/presentation/audio_manager.h"
 #include "gameplay/presentation/sound_cues.h"
+#include "shared/palefern/canvas_layers.h"
 
 namespace Kestrel::Ui {
 namespace {
@@ -309,7 +310,7 @@ Node& Divider(Node& parent) { return AddImage(parent, "Divider", "ui/divider", {
 
 DialogParts Dialog(Node& parent, std::string name, std::string title, Hue hue) {
   Node& root = parent.AddChild(std::move(name)).Stretch();
-  root.Add<Canvas>(Theme::kDialogOrder);
+  Palefern::SetCanvasLayer(root, Palefern::CanvasLayer::Popups);
   FadeIn(root.AddChild("Dim").Stretch(), 0, 0.18f).Add<Image>(Theme::kDim).raycastTarget = true;
 
   const bool titled = !title.empty();
