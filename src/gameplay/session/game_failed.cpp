@@ -145,6 +145,7 @@ void GameReviveCtrl::OnEnable() {
 
 void GameReviveCtrl::OnStateChanged() {
   if (AppState::GetState(AppStateConstants::GameFailed) != GameFailedCtrl::Revive) {
+    StopCountdown();
     reviveCanvas->SetActive(false);
     return;
   }

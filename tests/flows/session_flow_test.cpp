@@ -1,0 +1,187 @@
+#include "app/shell/app_state.h"
+#include "app/shell/scene_loading.h"
+#include "engine/io/files.h"
+#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/scoring/score_state.h"
+#include "gameplay/session/game_events.h"
+#include "gameplay/session/game_failed.h"
+#include "gameplay/session/game_persistence_ctrl.h"
+#include "gameplay/session/game_persistence_state.h"
+#include "gameplay/session/game_states.h"
+#include "meta/journey/journey_state.h"
+#include "tests/driver/player.h"
+#include "tests/support/flow_test.h"
+#include "tests/support/remote_config.h"
+
+namespace Kestrel {
+namespace {
+
+struct SessionFlow : Testing::FlowTest {
+  void StartClassic() {
+    Start();
+    ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+    Enter(GameModes::Classic);
+    GameEvents::Get().GameFinished.Subscribe(WholeRun(), [this] { ++gamesFinished; });
+  }
+  void Enter(GameModes mode) {
+    GameStates::Get().SetGameMode(mode);
+    Scenes::Get().Load(SceneNames::Game);
+    game->Wait(2);
+  }
+
+  // Continues a game of 500 points on a chequered board, with a dot and a square that cannot fit, and places the dot.
+  void Lose() {
+    GamePersistenceDataModel saved{.gameState = GameStateDTO{.brc = 9}, .scoreState = ScoreStateDTO{500}};
+    for (int cell = 0; cell < kBoardCells; ++cell) saved.gridData.push_back((cell / kBoardSize + cell) % 2);
+    saved.shapesBank = ParseJson<ShapeBankDTO>(R"({"shapes": [
+        {"shapeGuid": "Dot_0", "rows": 1, "cols": 1, "shapeData": [1]},
+        {"shapeGuid": "SquareTwo_0", "rows": 2, "cols": 2, "shapeData": [2, 2, 2, 2]}, null]})");
+    GamePersistenceState::SaveClassic(std::make_shared<GamePersistenceDataModel>(saved));
+    Enter(GameModes::Classic);
+    Drag(*game, 0, 0, 0);
+  }
+  void LoseWithoutAnOffer() {
+    Testing::UseRemoteConfig(R"({"classicConfig": {"reviveConfig": {"enabled": false}}})");
+    Lose();
+  }
+  void LoseWithAnOffer() {
+    Lose();
+    // PENDING(ad manager): wait for the real offer, and play or leave its video
+    GameFailedCtrl::SetFailState(GameFailedCtrl::Revive);
+    game->Wait(1.5);
+    ASSERT_TRUE(game->CanTap("Revive"));
+  }
+  bool HasSave() const { return Files::Exists(File("game-session-data/classic-game-session-data.json")); }
+
+  int gamesFinished = 0;
+};
+
+TEST_F(SessionFlow, AKillAfterAnyMoveRestoresTheSameGame) {
+  const auto snapshot = [this] {
+    const Json state = game->State();
+    const CompatibleSave save = IGameplayCompatibility::Instance()->GetSave();
+    return Json(JsonArray{state["board"], state["bank"], state["score"], save.StreakCount, save.StreakResetCounter,
+                          save.MaxNonClearPlacementsForStreakReset, save.MovesContributingToStreakCount,
+                          GameStates::Get().BankRefreshCount, GameStates::Get().ShapesPlaced})
+        .Dump();
+  };
+  const auto survivesAKill = [&] {
+    const std::string before = snapshot();
+    Kill();
+    StartClassic();
+    EXPECT_EQ(snapshot(), before);
+  };
+  StartClassic();
+  // With two shapes left, with one, and with a fresh bank.
+  for (int move = 0; move < 3; ++move) {
+    ASSERT_EQ(Play(*game, 1), 1);
+    survivesAKill();
+  }
+  // And in a streak that has already used up some of its allowance.
+  const auto streak = [] { return IGameplayCompatibility::Instance()->GetStreakInfo(); };
+  while (streak().StreakCount == 0 || streak().StreakResetCounter == 0) ASSERT_EQ(Play(*game, 1), 1);
+  survivesAKill();
+}
+
+TEST_F(SessionFlow, ALostGameShowsItsResultAndCanBePlayedAgain) {
+  StartClassic();
+  LoseWithoutAnOffer();
+  ASSERT_TRUE(Await([&] { return game->Shows("No space left"); }));
+  EXPECT_FALSE(HasSave());
+  ASSERT_TRUE(AwaitButton("PlayAgain"));
+  game->Wait(1);
+  EXPECT_TRUE(game->Shows("New record!"));
+  EXPECT_TRUE(game->Shows("Best ever 501"));
+  EXPECT_EQ(gamesFinished, 1);
+
+  game->Tap("PlayAgain");
+  game->Wait(2);
+  EXPECT_EQ(game->State()["score"], 0);
+  EXPECT_EQ(Play(*game, 1), 1);
+
+  // The same ending twice in one run, this time below the best.
+  for (const ScoreTypes period : kScorePeriods) ScoreState::SetScoreForType(period, 900);
+  for (int again = 0; again < 2; ++again) {
+    LoseWithoutAnOffer();
+    ASSERT_TRUE(AwaitButton("PlayAgain"));
+    EXPECT_TRUE(game->Shows("Well played!"));
+  }
+  game->Back();
+  EXPECT_TRUE(AwaitScene(SceneNames::Lobby));
+}
+
+TEST_F(SessionFlow, ARevivedGameGoesOnWithANewBank) {
+  StartClassic();
+  // Twice, since the offer's state outlives the scene.
+  for (int again = 0; again < 2; ++again) {
+    LoseWithAnOffer();
+    Scenes::Get().Find<GameReviveCtrl>()->RewardAdCallback(true);
+    EXPECT_EQ(Play(*game, 1), 1);
+    EXPECT_FALSE(game->CanTap("Revive"));
+    game->Pause();
+    game->Resume();
+    ASSERT_TRUE(HasSave());
+    EXPECT_EQ(GamePersistenceState::GetClassicGamePersistenceDataModel()->gameState->reviveCount, 1);
+    EXPECT_FALSE(GameFailedCtrl::CanRevive());
+  }
+  EXPECT_EQ(gamesFinished, 0);
+}
+
+TEST_F(SessionFlow, EveryWayOfPassingUpTheOfferEndsTheGameOnceAndDeletesItsSave) {
+  StartClassic();
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"waiting", [&] { game->Wait(4); }},
+      {"declining", [&] { game->Tap("NoThanks"); }},
+      {"leaving the video", [&] { Scenes::Get().Find<GameReviveCtrl>()->RewardAdCallback(false); }},
+  };
+  for (const auto& [name, passUp] : ways) {
+    SCOPED_TRACE(name);
+    gamesFinished = 0;
+    LoseWithAnOffer();
+    ASSERT_TRUE(HasSave());
+    passUp();
+    ASSERT_TRUE(AwaitButton("PlayAgain"));
+    game->Wait(4);
+    EXPECT_FALSE(HasSave());
+    EXPECT_EQ(gamesFinished, 1);
+  }
+
+  LoseWithAnOffer();
+  game->Pause();
+  EXPECT_FALSE(HasSave());
+}
+
+TEST_F(SessionFlow, LeavingTheSceneCancelsTheEndOfTheGame) {
+  StartClassic();
+  for (const double seconds : {0.5, 1.2, 1.7}) {
+    LoseWithoutAnOffer();
+    ASSERT_TRUE(Await([&] { return game->Shows("No space left"); }));
+    game->Wait(seconds);
+    Enter(GameModes::Classic);
+    EXPECT_FALSE(game->CanTap("PlayAgain"));
+  }
+}
+
+TEST_F(SessionFlow, AJourneySaveBelongsToTheLevelInPlayUntilThatIsWon) {
+  StartClassic();
+  GamePersistenceState::Get().CurrentlySavedJourneyLevelGuid = "an-earlier-level";
+  JourneyState::Get().CurrentLevelIndex = 4;
+  Enter(GameModes::Journey);
+  // The level does not ask for gems, so collecting them all wins nothing.
+  Scenes::Get().Find<GamePersistenceCtrl>()->CheckTargetRules(JourneyGoalType::Gems);
+  GameEvents::Get().TriggerForceSaveGame.Raise();
+  ASSERT_TRUE(GamePersistenceState::HasJourneySessionData());
+
+  Enter(GameModes::Journey);
+  EXPECT_EQ(GameStates::Get().GameStartType, GameStartTypes::Continue);
+  GameEvents::Get().ForceGameSuccess.Raise();
+  GameEvents::Get().TriggerForceSaveGame.Raise();
+  EXPECT_FALSE(GamePersistenceState::HasJourneySessionData());
+
+  ChangeAppStateCmd::Execute("", "game-success");
+  EXPECT_TRUE(Await([&] { return game->Shows("Level 5 complete!"); }));
+  EXPECT_TRUE(AwaitButton("ToLobby"));
+}
+
+}  // namespace
+}  // namespace Kestrel
