@@ -14,7 +14,9 @@
 #include "gameplay/session/game_over.h"
 #include "gameplay/session/game_persistence_ctrl.h"
 #include "gameplay/session/level_ctrl.h"
+#include "screens/board_clear_view.h"
 #include "screens/board_view.h"
+#include "screens/combo_view.h"
 #include "screens/confirmation_popup.h"
 #include "screens/effects.h"
 #include "screens/game_end_views.h"
@@ -101,7 +103,8 @@ void BuildGameScene(Node& root) {
   entry.gamePersistenceCtrl = BuildGameSetUp(shared, board.bank);
 
   BuildScoreDisplay(shared);
-  // PENDING(score): BuildComboPopups(vfx, board.events) and BuildBoardClearCelebration(vfx)
+  BuildComboPopups(vfx, board.events);
+  BuildBoardClearCelebration(vfx);
   BuildBoardEffects(vfx, board);
   BuildSpecialShapePopup(vfx);
 

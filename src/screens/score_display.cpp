@@ -2,13 +2,14 @@
 
 #include "engine/ui/particles.h"
 #include "gameplay/presentation/sound_cues.h"
-#include "gameplay/presentation/ui_manager.h"
 #include "gameplay/scoring/mode_ctrls.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/streak_hud.h"
 #include "gameplay/scoring/top_score.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
+#include "gameplay/presentation/ui_manager.h"
+#include "gameplay/scoring/combo_popups.h"
 
 namespace Kestrel {
 namespace {
@@ -41,7 +42,7 @@ void BuildScore(Node& hud) {
   Node& place = hud.AddChild("ScorePlace").Place(Anchor::Top, {0, kScoreRow}, {});
   ParticleSystem& sparkles = AddSparkles(place, Theme::kAccent, 14);
   Node& label = Ui::Label(place, "Score", "0", Theme::kScore, 900).GetNode();
-  place.Add<UIManagerHudTargetCtrl>("classic-score", place);
+  place.Add<UIManagerHudTargetCtrl>(ComboPointsCtrl::kHudTargetId, place);
 
   // The tutorial has no flying points to wait for.
   const bool isTutorial = GameStates::Get().GameMode() == GameModes::Tutorial;
@@ -138,9 +139,10 @@ TopScoreNotifyPopupCtrl& BuildNotifyPopup(Node& parent) {
 
   popup.popup = pill.root;
   popup.topScoreBanner = banner;
+  popup.showDelay = 1.1f;  // Until the move's points have landed in the score.
   popup.onShown.Subscribe(popup, [&popup] {
     popup.TriggerVfxForLastScoreType();
-    WithAudio(&AudioManager::PlayHighScorePopupStingerDelayed, 200);
+    WithAudio(&AudioManager::PlayHighScorePopupStingerDelayed, 0);
   });
   return popup;
 }

@@ -1,6 +1,7 @@
 #include "gameplay/scoring/top_score.h"
 
 #include "gameplay/scoring/score_state.h"
+#include "gameplay/session/game_over.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
 #include "shared/data/config_providers.h"
@@ -53,6 +54,7 @@ void TopScorePopupBase::Interrupt() {
 }
 
 Routine TopScorePopupBase::ShowIn() {
+  if (showDelay > 0) co_await Seconds(showDelay);
   popup->SetActive(true).GetOrAdd<Group>().alpha = 1;
   const Tween growing = Tweens::Scale(*popup, 1, 0.3f).From(0).SetEase(Ease::OutBack);
   onShown.Raise();
@@ -106,7 +108,7 @@ void TopScoreNotifyPopupCtrl::OnCreate() {
 void TopScoreNotifyPopupCtrl::TriggerVfxForLastScoreType() { EnableVfx(ScoreState::LastScoreType(), GetNode()); }
 
 void GameResultsCtrl::HandleGameResults() {
-  // PENDING(session): if (noSpaceLeftCtrl) noSpaceLeftCtrl->ShowNoSpaceLeft({});
+  if (noSpaceLeftCtrl) noSpaceLeftCtrl->ShowNoSpaceLeft();
 }
 
 void TopScoreCtrl::OnEnable() { Listen(this, ScoreEvents::Get().ScoreBeaten, &TopScoreCtrl::OnScoreBeaten); }

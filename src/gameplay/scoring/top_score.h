@@ -37,7 +37,7 @@ class TopScoreHudCtrl : public BaseScoreTextCtrl {
 class TopScorePopupBase : public Component {
  public:
   Handle<Node> popup;
-  float popupDuration = 2;
+  float showDelay = 0, popupDuration = 2;
   Event<> onShown;
 
   void TriggerPopupIn();

@@ -8,6 +8,9 @@
 #include "gameplay/session/game_stats.h"
 #include "shared/data/board_mask.h"
 #include "tests/support/app_test.h"
+#include "engine/net/http.h"
+#include "gameplay/mechanics/mechanics_state.h"
+#include "shared/data/config_providers.h"
 
 namespace Kestrel {
 namespace {
@@ -93,6 +96,25 @@ TEST_F(ClassicConfigTest, TheShippedFileStandsInForADamagedCacheAndIsSound) {
   EXPECT_EQ(GetLockedSpecialShapesForTierRangeQry::Execute(1, 4).size(),
             SpecialShapesState::Get().ShapeRarityTiers.size());
   EXPECT_EQ(GetShapeRarityTierQry::Execute("Cross_0"), 4);
+}
+
+TEST_F(ClassicConfigTest, OnlyADownloadThatParsesReplacesTheCachedOne) {
+  const std::string good = R"({"name":"Good","version":"8","mechanicsConfig":{"curtainsBlockLineClears":false}})";
+  std::string body;
+  Http::Get().Route("cdn.invalid", [&](const HttpRequest&) { return HttpResponse{.status = 200, .body = body}; });
+  EXPECT_TRUE(CurrentConfig<MechanicsConfig>()->curtainsBlockLineClears);
+  for (const std::string reply : {good.c_str(), "<html>", ""}) {
+    body = reply;
+    InitClassicConfigCmd::Execute("https://cdn.invalid/classic.json");
+    MechnicsConfig::DownloadService::DownloadAndCache("https://cdn.invalid/mechanics.json");
+    RunSeconds(1);
+    EXPECT_EQ(ClassicConfigService::LoadCachedConfig(), good);
+    EXPECT_EQ(MechnicsConfig::CacheService::Load(), good);
+    EXPECT_EQ(ClassicState::Get().ClassicData->name, "Good");
+    EXPECT_EQ(MechanicsState::GetCurrent()->version, "[Online]-8");
+  }
+  EXPECT_TRUE(Logged("Data/file might be corrupt"));
+  EXPECT_FALSE(CurrentConfig<MechanicsConfig>()->curtainsBlockLineClears);
 }
 
 TEST_F(ClassicConfigTest, ThePreSeedChanceFollowsTheGamesSinceTheLast) {

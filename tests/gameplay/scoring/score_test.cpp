@@ -10,6 +10,7 @@
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
 #include "tests/support/app_test.h"
+#include "tests/support/remote_config.h"
 
 namespace Kestrel {
 namespace {
@@ -76,6 +77,17 @@ TEST_F(ScoreTest, BothFormulasGiveTheirPoints) {
     EXPECT_EQ(points.PointsToAdd, c.added);
     EXPECT_EQ(points.DisplayPoints, c.shown) << c.added;
   }
+}
+
+TEST_F(ScoreTest, TheServerSteersTheRewardsTheCapAndTheBonus) {
+  const auto shown = [] { return AlternateScoreStrategy().CalculateScore(1, 3, 20, true, 0, false).DisplayPoints; };
+  Testing::UseRemoteConfig(R"({"scoreConfig": {"alternateScoreConfig": {"lineClearRewards": [1, 2]}},
+                               "scoreStreakMechanic": {"disableStreakMultiplierCap": true},
+                               "boardClearConfig": {"enabledInGameModes": ["Classic", "Nonsense"]}})");
+  EXPECT_EQ(shown(), 42);
+  EXPECT_FALSE(BoardClearState::BoardClearIsAvailableInCurrentGame());
+  Testing::UseRemoteConfig(R"({"scoreConfig": {"alternateScoreConfig": {"lineClearRewards": []}}})");
+  EXPECT_EQ(shown(), 0);
 }
 
 TEST_F(ScoreTest, AStreakStartsAtTheThirdClearAndEndsAtTheThirdMiss) {

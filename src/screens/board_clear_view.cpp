@@ -1,0 +1,125 @@
+#include "screens/board_clear_view.h"
+
+#include "engine/ui/particles.h"
+#include "gameplay/presentation/sound_cues.h"
+#include "gameplay/scoring/board_clear_ctrls.h"
+#include "screens/board_view.h"
+#include "screens/theme/widgets.h"
+#include "shared/data/board.h"
+#include "shared/palefern/canvas_layers.h"
+#include "shared/palefern/view_ctrls.h"
+
+namespace Kestrel {
+namespace {
+
+// Rows are separated by blanks. A letter is the initial of a colour, with p for pink and G for gold.
+GridLayoutDataModel Picture(std::string_view rows) {
+  constexpr std::string_view kColours = " bgvyoprG";
+  GridLayoutDataModel layout{.gridSize = kBoardSize};
+  for (const char cell : rows)
+    if (cell != ' ') layout.gridData.push_back(cell == '.' ? GridLayoutDataModel::kNoPicture : kColours.find(cell));
+  return layout;
+}
+
+// Each is over in about a second, since the player has to wait for it.
+std::vector<BoardClearConfigDataModel> Shows() {
+  const auto heart = Picture(".pp..pp. prrpprrp prrrrrrp prrrrrrp .prrrrp. ..prrp.. ...pp... ........");
+  const auto star = Picture("...yy... ...yy... yyyooyyy .yooooy. ..yooy.. .yyyyyy. .yy..yy. .y....y.");
+  const auto smile = Picture("..yyyy.. .yyyyyy. yyvyyvyy yyyyyyyy yryyyyry yyrrrryy .yyyyyy. ..yyyy..");
+  const auto crown = Picture("........ G..GG..G G..GG..G GG.GG.GG GGGGGGGG GbGrrGgG GGGGGGGG ........");
+  const auto gem = Picture("........ ..bbbb.. .bvbbvb. bvvppvvb .bvppvb. ..bvvb.. ...bb... ........");
+  const auto flower = Picture("...pp... ..pppp.. .ppyypp. .ppyypp. ..pppp.. g..gg..g .gggggg. ...gg...");
+  const auto rainbow = Picture("gbvproyg ygbvproy oygbvpro roygbvpr proygbvp vproygbv bvproygb gbvproyg");
+  const auto rings = Picture("bbbbbbbb bvvvvvvb bvppppvb bvpyypvb bvpyypvb bvppppvb bvvvvvvb bbbbbbbb");
+
+  const auto show = [](std::vector<GridLayoutDataModel> layouts, auto entry, auto exit) {
+    const auto stepDelay = [](const BaseGridAnimation& pattern) { return 0.24f / pattern.ApplyPattern(kBoardSize).size(); };
+    return BoardClearConfigDataModel{.gridLayouts = std::move(layouts),
+                                     .entryPattern = std::make_shared<decltype(entry)>(entry),
+                                     .exitPattern = std::make_shared<decltype(exit)>(exit),
+                                     .preEntryDelay = 0.25f,
+                                     .entryStepDelay = stepDelay(entry),
+                                     .preExitDelay = 0.55f,
+                                     .exitStepDelay = stepDelay(exit)};
+  };
+  return {show({rainbow}, DiagonalRowGridAnimation(), DiagonalRowGridAnimation()),
+          show({heart, rings, gem}, ExpandingSquareGridAnimation(), ExpandingSquareGridAnimation()),
+          show({flower, crown}, RowGridAnimation(false), RandomCellsGridAnimation(8)),
+          show({star, smile}, RandomCellsGridAnimation(8), ExpandingSquareGridAnimation()),
+          show({smile, heart}, StaggeredRowsGridAnimation(8), ColumnGridAnimation())};
+}
+
+void AddCell(Node& cells, int row, int col, ParticleSystem& sparkles) {
+  const Vec2 position = (Vec2(col, -row) + Vec2(-3.5f, 3.5f)) * kCellSize;
+  Node& node = cells.AddChild("Cell").Place(position, Vec2(kCellSize)).SetActive(false);
+  auto& cell = node.Add<BoardClearItemAnimationCtrl>();
+  Image& image = node.Add<Image>();
+  cell.cellImage = image;
+  cell.onEnter.Subscribe(node, [&node] {
+    Tweens::Kill(node.SetActive(true));
+    Tweens::Scale(node, 1, 0.22f).From(0).SetEase(Ease::OutBack);
+  });
+  cell.onExit.Subscribe(node, [&node, &image, &sparkles] {
+    Tweens::Kill(node);
+    Tweens::Scale(node, 0, 0.18f).SetEase(Ease::InBack).OnComplete(node, [&node] { node.SetActive(false); });
+    if (Particle* sparkle = image.color.a > 0 ? sparkles.Emit() : nullptr) sparkle->position = node.position;
+  });
+}
+
+// Plays whenever it is shown, and hides itself.
+Node& AddTitle(Node& parent) {
+  constexpr float kSeconds = 1;
+  Node& title = parent.AddChild("Title").SetActive(false);
+  Ui::Halo(title, "Halo", 900);
+  Ui::Label(title, "Text", Term("BoardClear/Title"), Theme::kHeadline.Sized(156), 960);
+  const auto pose = [](Node& node, float seconds) {
+    node.scale = Vec2(Eased(Ease::OutBack, Clamp01(seconds / 0.3f)) + 0.06f * seconds);
+    node.GetOrAdd<Group>().alpha = InverseLerp(kSeconds, kSeconds - 0.25f, seconds);
+    if (seconds >= kSeconds) node.SetActive(false);
+  };
+  title.Add<Group>();
+  return Ui::Animate(title, pose, kSeconds);
+}
+
+}  // namespace
+
+void BuildBoardClearCelebration(Node& screen) {
+  // Below the move's points, which would otherwise be hidden.
+  Node& overlay = Palefern::AddCanvas(screen, "BoardClear", Palefern::CanvasLayer::GameStreaks, -2);
+  Node& blocker = overlay.AddChild("ClickBlocker").Stretch();
+  blocker.Add<Palefern::Touchable>();
+
+  Node& board = overlay.AddChild("Picture").Place(Anchor::BottomLeft, kBoardCenter, Vec2(kCellSize * kBoardSize));
+  Node& cells = board.AddChild("Cells");
+  auto& sparkles = board.AddChild("Sparkles")
+                       .Add<ParticleSystem>(ParticleSettings{.sprite = Sprite::Find("fx/sparkle"),
+                                                             .additive = true,
+                                                             .lifetime = {0.5f, 0.9f},
+                                                             .speed = {80, 360},
+                                                             .size = {50, 110},
+                                                             .spin = {-120, 120},
+                                                             .startColor = {Theme::kAccent, kWhite},
+                                                             .drag = 2,
+                                                             .sizeOverLife = Curve::Through({{0, 0}, {0.3f, 1}, {1, 0}})});
+  for (int cell = 0; cell < kBoardCells; ++cell) AddCell(cells, cell / kBoardSize, cell % kBoardSize, sparkles);
+  Node& title = AddTitle(board);
+
+  auto& grid = overlay.Add<BoardClearGridCtrl>();
+  grid.blocksContainer = cells;
+  grid.spriteLookup = BlockImages();
+
+  auto& runner = overlay.Add<BoardClearConfigRunnerCtrl>();
+  runner.boardClearConfigs = Shows();
+  runner.onEnterStarted.Subscribe(runner, [] { WithAudio(&AudioManager::PlayLevelStartWipe); });
+  runner.onExitStarted.Subscribe(title, [&title] {
+    title.SetActive(true);
+    WithAudio(&AudioManager::PlayFullScreenClearVO);
+  });
+
+  auto& boardClear = overlay.Add<BoardClearCtrl>();
+  boardClear.clickBlocker = blocker;
+  boardClear.onBoardCleared.Subscribe(
+      runner, [&runner](BoardClearGridCtrl& cleared, Handle<Node> clickBlocker) { runner.RunConfig(cleared, clickBlocker); });
+}
+
+}  // namespace Kestrel

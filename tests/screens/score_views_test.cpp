@@ -1,0 +1,139 @@
+#include "app/startup/game_server_state.h"
+#include "engine/ui/stage.h"
+#include "gameplay/classic/grid.h"
+#include "gameplay/presentation/ui_manager.h"
+#include "gameplay/scoring/score_state.h"
+#include "gameplay/scoring/streak_hud.h"
+#include "gameplay/scoring/streak_state.h"
+#include "gameplay/scoring/top_score.h"
+#include "gameplay/session/game_states.h"
+#include "gameplay/session/game_stats.h"
+#include "screens/combo_view.h"
+#include "screens/score_display.h"
+#include "tests/support/app_test.h"
+
+namespace Kestrel {
+namespace {
+
+using testing::Contains;
+using testing::IsSupersetOf;
+using testing::Not;
+using enum ScoreTypes;
+
+struct ScoreViewsTest : Testing::AppTest {
+  ScoreViewsTest() {
+    GameStates::Get().SetGameMode(GameModes::Classic);
+    GameStats::Get().PlayerTotalPlaySessions = GameStats::Get().PlayerTotalPlaySessionsToday = 2;
+    for (const ScoreTypes period : kScorePeriods) ScoreState::SetScoreForType(period, 1000 * static_cast<int>(period));
+    StreakState::ResetBeforeGame();
+  }
+
+  void Show() {
+    LoadScene([](Node& root) {
+      root.Add<UiManager>();
+      BuildScoreDisplay(root);
+      BuildComboPopups(root, root.Add<GridEventsCtrl>());
+    });
+  }
+  // A shape of four blocks, as the grid reports it.
+  static void Place(int lines) {
+    GameStates::Get().LineClearsLastMove = lines;
+    const bool grew = StreakState::OnShapePlaced(lines > 0);
+    GameStates::Get().MovesContributingToStreakCount += lines > 0;
+    ScoreState::IncScore(4, lines, 0, grew, nullptr, 0);
+  }
+  // Every text that shows during that time.
+  std::set<std::string> Watch(double seconds) {
+    std::set<std::string> seen;
+    for (int frame = 0; frame < seconds * 60; ++frame) {
+      RunFrames();
+      for (const std::string& text : ListVisibleTexts()) seen.insert(text);
+    }
+    return seen;
+  }
+  std::string TextOf(std::string_view name) { return Root().FindNode(name)->Get<Text>()->text; }
+};
+
+TEST_F(ScoreViewsTest, TheScoreWaitsForItsPointsAndPraiseNeverRepeats) {
+  Show();
+  Place(0);
+  RunSeconds(0.6);
+  EXPECT_EQ(TextOf("Score"), "4");
+
+  Place(2);
+  EXPECT_THAT(Watch(0.4), testing::AllOf(IsSupersetOf({"24", "Nice!"}), Not(Contains("Combo"))));
+  EXPECT_EQ(TextOf("Score"), "4");
+  RunSeconds(2);
+  EXPECT_EQ(TextOf("Score"), "28");
+
+  Place(2);
+  EXPECT_THAT(Watch(2), testing::AllOf(Contains(testing::EndsWith("!")), Not(Contains("Nice!"))));
+
+  Place(1);
+  RunFrames(5);
+  Place(1);
+  EXPECT_THAT(Watch(2.5), IsSupersetOf({"Combo", "+24", "+34", "110"})) << "A quick move loses no points";
+}
+
+TEST_F(ScoreViewsTest, EachBestIsAnnouncedOnceAndTheNextIsChased) {
+  ScoreState::SetLastScoreType(Weekly);
+  Show();
+  EXPECT_EQ(TextOf("Best"), "2,000");
+  const auto reach = [&](int score) {
+    ScoreState::SetCurrentScore(score, true);
+    return Watch(4);
+  };
+  EXPECT_THAT(reach(1001), IsSupersetOf({"Best today!", "This week"}));
+  EXPECT_THAT(reach(1002), Not(Contains("Best today!")));
+  EXPECT_THAT(reach(2001), IsSupersetOf({"Best this week!", "This month", "3,000"}));
+}
+
+TEST_F(ScoreViewsTest, TheFirstGameOfADayAnnouncesOnlyARecord) {
+  GameStats::Get().PlayerTotalPlaySessionsToday = 1;
+  Show();
+  ScoreState::SetCurrentScore(4001, true);
+  EXPECT_THAT(Watch(2), Not(Contains(testing::EndsWith("!"))));
+  ScoreState::SetCurrentScore(5001, true);
+  EXPECT_THAT(Watch(2), Contains("New record!"));
+}
+
+TEST_F(ScoreViewsTest, TheHeartRacesBeforeTheLastMissAndStopsWithTheStreak) {
+  ScoreStreakMechanicDataModel switches;
+  switches.heartHudEnabledInGameModes = {"Classic"};
+  GameServerState::Get().GameServerConfig.ScoreStreakMechanicData.SetValue(switches);
+  for (const int lines : {1, 1, 1, 0, 0}) Place(lines);
+  Show();
+  int beats = 0;
+  Root().Find<HeartStreakHudCtrl>()->onBeat.Subscribe(WholeRun(), [&] { ++beats; });
+  const auto beatsInFourSeconds = [&] {
+    beats = 0;
+    RunSeconds(4);
+    return beats;
+  };
+  EXPECT_NEAR(beatsInFourSeconds(), 8, 1);
+  Place(1);
+  EXPECT_NEAR(beatsInFourSeconds(), 4, 1);
+  EXPECT_EQ(TextOf("Count"), "2");
+  for (const int lines : {0, 0, 0}) Place(lines);
+  EXPECT_LE(beatsInFourSeconds(), 1);
+}
+
+TEST_F(ScoreViewsTest, TheEndTickerKeepsItsPaceAndEndsOnTheScore) {
+  LoadScene([](Node& root) {
+    root.Add<Text>();
+    root.Add<EndGameScoreTickerTextCtrl>().ease = Ease::Linear;
+  });
+  auto& ticker = *Root().Get<EndGameScoreTickerTextCtrl>();
+  std::string heard;
+  ticker.onTick.Subscribe(ticker, [&] { heard += "."; });
+  ticker.onCompleted.Subscribe(ticker, [&] { heard += "!"; });
+  ScoreState::SetCurrentScore(1234, true);
+  EXPECT_EQ(ticker.txt->text, "0");
+  ticker.StartTicker();
+  RunSeconds(1);
+  EXPECT_EQ(heard, "......!");
+  EXPECT_EQ(ticker.txt->text, "1,234");
+}
+
+}  // namespace
+}  // namespace Kestrel
