@@ -33,7 +33,9 @@ std::vector<BoardClearConfigDataModel> Shows() {
   const auto rings = Picture("bbbbbbbb bvvvvvvb bvppppvb bvpyypvb bvpyypvb bvppppvb bvvvvvvb bbbbbbbb");
 
   const auto show = [](std::vector<GridLayoutDataModel> layouts, auto entry, auto exit) {
-    const auto stepDelay = [](const BaseGridAnimation& pattern) { return 0.24f / pattern.ApplyPattern(kBoardSize).size(); };
+    const auto stepDelay = [](const BaseGridAnimation& pattern) {
+      return 0.24f / pattern.ApplyPattern(kBoardSize).size();
+    };
     return BoardClearConfigDataModel{.gridLayouts = std::move(layouts),
                                      .entryPattern = std::make_shared<decltype(entry)>(entry),
                                      .exitPattern = std::make_shared<decltype(exit)>(exit),
@@ -91,16 +93,17 @@ void BuildBoardClearCelebration(Node& screen) {
 
   Node& board = overlay.AddChild("Picture").Place(Anchor::BottomLeft, kBoardCenter, Vec2(kCellSize * kBoardSize));
   Node& cells = board.AddChild("Cells");
-  auto& sparkles = board.AddChild("Sparkles")
-                       .Add<ParticleSystem>(ParticleSettings{.sprite = Sprite::Find("fx/sparkle"),
-                                                             .additive = true,
-                                                             .lifetime = {0.5f, 0.9f},
-                                                             .speed = {80, 360},
-                                                             .size = {50, 110},
-                                                             .spin = {-120, 120},
-                                                             .startColor = {Theme::kAccent, kWhite},
-                                                             .drag = 2,
-                                                             .sizeOverLife = Curve::Through({{0, 0}, {0.3f, 1}, {1, 0}})});
+  auto& sparkles =
+      board.AddChild("Sparkles")
+          .Add<ParticleSystem>(ParticleSettings{.sprite = Sprite::Find("fx/sparkle"),
+                                                .additive = true,
+                                                .lifetime = {0.5f, 0.9f},
+                                                .speed = {80, 360},
+                                                .size = {50, 110},
+                                                .spin = {-120, 120},
+                                                .startColor = {Theme::kAccent, kWhite},
+                                                .drag = 2,
+                                                .sizeOverLife = Curve::Through({{0, 0}, {0.3f, 1}, {1, 0}})});
   for (int cell = 0; cell < kBoardCells; ++cell) AddCell(cells, cell / kBoardSize, cell % kBoardSize, sparkles);
   Node& title = AddTitle(board);
 
@@ -118,8 +121,9 @@ void BuildBoardClearCelebration(Node& screen) {
 
   auto& boardClear = overlay.Add<BoardClearCtrl>();
   boardClear.clickBlocker = blocker;
-  boardClear.onBoardCleared.Subscribe(
-      runner, [&runner](BoardClearGridCtrl& cleared, Handle<Node> clickBlocker) { runner.RunConfig(cleared, clickBlocker); });
+  boardClear.onBoardCleared.Subscribe(runner, [&runner](BoardClearGridCtrl& cleared, Handle<Node> clickBlocker) {
+    runner.RunConfig(cleared, clickBlocker);
+  });
 }
 
 }  // namespace Kestrel

@@ -1,10 +1,10 @@
 #include "screens/combo_view.h"
 
-#include "gameplay/presentation/pool.h"
 #include "engine/anim/clip.h"
 #include "engine/ui/particles.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/mechanics/goal_movers.h"
+#include "gameplay/presentation/pool.h"
 #include "gameplay/scoring/combo_popups.h"
 #include "screens/effects.h"
 #include "screens/scene_audio.h"
@@ -57,7 +57,8 @@ Node& BuildPoints(Node& parent) {
   Text& plus = Ui::Label(body, "Plus", "", Theme::kHeadline.Colored(kWhite));
 
   auto& mover = popup.Add<LevelGoalArcMoveCtrl>();
-  mover.arcMoveData = {.Delay = 0.45f, .Duration = 0.35f, .Ease = Ease::InQuad, .UseSpeedInsteadOfDuration = false, .ArcWidth = 260};
+  mover.arcMoveData = {
+      .Delay = 0.45f, .Duration = 0.35f, .Ease = Ease::InQuad, .UseSpeedInsteadOfDuration = false, .ArcWidth = 260};
 
   auto& points = popup.Add<ComboPointsCtrl>();
   points.pointsRoot = plain.GetNode();
@@ -107,7 +108,8 @@ Node& BuildComboText(Node& parent) {
   number.style.characterSpacing = -0.12f;
 
   auto& player = popup.Add<ClipPlayer>();
-  player.AddClip(PopAndFade(1).Scale("Number", {{0, 0}, {0.1f, 0}, {0.22f, 1.5f, Ease::OutQuad}, {0.4f, 1, Ease::OutBack}}));
+  player.AddClip(
+      PopAndFade(1).Scale("Number", {{0, 0}, {0.1f, 0}, {0.22f, 1.5f, Ease::OutQuad}, {0.4f, 1, Ease::OutBack}}));
 
   auto& combo = popup.Add<ComboTextCtrl>();
   combo.text = word;

@@ -1,18 +1,18 @@
 #include "gameplay/scoring/combo_popups.h"
 
-#include "shared/data/config_providers.h"
-#include "gameplay/presentation/pool.h"
-#include "gameplay/presentation/ui_manager.h"
 #include "app/services/settings_state.h"
 #include "engine/ui/particles.h"
 #include "gameplay/classic/shape_data.h"
 #include "gameplay/mechanics/goal_movers.h"
+#include "gameplay/presentation/pool.h"
 #include "gameplay/presentation/sound_cues.h"
+#include "gameplay/presentation/ui_manager.h"
 #include "gameplay/scoring/board_clear_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/streak_state.h"
 #include "gameplay/session/game_states.h"
 #include "shared/data/block_looks.h"
+#include "shared/data/config_providers.h"
 #include "shared/data/game_settings.h"
 
 namespace Kestrel {
@@ -114,8 +114,8 @@ void StreakComboSpawnCtrl::OnShapeDropped(const Node& shape) {
 
 void StreakComboSpawnCtrl::OnPointsScored(const IData* shape, const PointsScoredDto& points) {
   const int score = ScoreState::GetCurrentScore();
-  HandleScoreChanged(score, score - previousScore_, StreakState::ActiveStreakCount(), BoardClearState::BoardWasCleared(),
-                     (shape ? lastDropPosition_ : Vec2()) + offsetFromDroppedShape,
+  HandleScoreChanged(score, score - previousScore_, StreakState::ActiveStreakCount(),
+                     BoardClearState::BoardWasCleared(), (shape ? lastDropPosition_ : Vec2()) + offsetFromDroppedShape,
                      shape ? shape->ShapeColor : ShapeColor::Blue, points.DisplayPoints,
                      GameStates::Get().LineClearsLastMove);
 }
@@ -140,7 +140,8 @@ void StreakComboSpawnCtrl::HandleScoreChanged(int newScore, int scoredPoints, in
 
   if (lineClearsLastMove > 0 &&
       isOn(switches.PointsNumberEnabledInGameModes(), switches.PointsNumberEnabledInGoalTypes())) {
-    const int points = StreakState::ScoreStreakConfig()->pointsNumberPopupShowsClearScoreOnly ? displayPoints : scoredPoints;
+    const int points =
+        StreakState::ScoreStreakConfig()->pointsNumberPopupShowsClearScoreOnly ? displayPoints : scoredPoints;
     const auto show = [=](ComboPointsCtrl& popup) { popup.Spawn(dropPosition, streak, points); };
     // The points are never cut short: the score's label waits for them.
     queue.push_back({pointsPool, delayAfterPointsText, false, Spawning<ComboPointsCtrl>(show)});
@@ -176,7 +177,9 @@ const ComboItemConfigDataModel* StreakComboSpawnCtrl::ChooseWord(int scoredPoint
 }
 
 void StreakComboSpawnCtrl::PlayVoiceOver(const std::string& sfxName) {
-  if (!SettingsState::Get().SettingsData.voiceEnabled || random_.Value() < comboConfig->playComboVoPercentange || sfxName.empty()) return;
+  if (!SettingsState::Get().SettingsData.voiceEnabled || random_.Value() < comboConfig->playComboVoPercentange ||
+      sfxName.empty())
+    return;
   WithAudio(&AudioManager::PlayVoByName, sfxName);
 }
 

@@ -1,16 +1,16 @@
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
+#include "engine/net/http.h"
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/logic/special_shapes.h"
+#include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/scoring/classic_state.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
 #include "shared/data/board_mask.h"
-#include "tests/support/app_test.h"
-#include "engine/net/http.h"
-#include "gameplay/mechanics/mechanics_state.h"
 #include "shared/data/config_providers.h"
+#include "tests/support/app_test.h"
 
 namespace Kestrel {
 namespace {
