@@ -25,6 +25,8 @@
 #include "screens/scopes.h"
 #include "screens/score_display.h"
 #include "screens/theme/widgets.h"
+#include "app/shell/splash_popups.h"
+#include "app/services/haptics.h"
 
 namespace Kestrel {
 namespace {
@@ -111,7 +113,9 @@ void BuildGameScene(Node& root) {
   // A continued game names its own difficulty, so this must wait for the restore.
   root.Add<InvisibleHandVariantCtrl>();
   root.Add<SetAppStateOnStartCtrl>().state = "game";
-  // PENDING(shell-ui): TriggerPopupSequenceOnStartCtrl with "game"; count the game start for the kit's pop-ups
+  root.Add<TriggerPopupSequenceOnStartCtrl>().state = "game";
+  root.Add<IncrementPopupGameStartCtrl>();
+  root.Add<TriggerHapticsOnLineClearPreviewCtrl>();
   root.Add<SceneLoadBlockInputCtrl>();
   root.Add<SetInputMultitouchCtrl>();
   root.Add<RequestInterstitialCtrl>();

@@ -1,4 +1,4 @@
-#include "app/shell/app_state.h"
+#include "app/shell/state_ctrls.h"
 #include "gameplay/session/mode_entry.h"
 #include "screens/scene_audio.h"
 #include "screens/scene_builders.h"
@@ -13,9 +13,10 @@ void BuildLobbyScene(Node& root) {
   Node& screen = Ui::Screen(root, "Lobby");
   Ui::At(Ui::Logo(screen), Anchor::Top, {0, -240});
 
-  // PENDING(shell-ui): SetAppStateOnStartCtrl (useForcedValue) in place of the next line, and
-  // TriggerPopupSequenceOnStartCtrl, both with "main-menu"
-  ChangeAppStateCmd::Execute("default", "main-menu");
+  auto& firstState = root.Add<SetAppStateOnStartCtrl>();
+  firstState.state = "main-menu";
+  firstState.useForcedValue = true;
+  root.Add<TriggerPopupSequenceOnStartCtrl>().state = "main-menu";
 
   // PENDING(lobby): the best score, settings, and ClassicNewGameButtonCtrl in place of this loader
   Ui::At(Ui::PrimaryButton(screen, "Classic", Term("Lobby/Classic")), Anchor::Bottom, {0, 400}).OnClick(root, [] {

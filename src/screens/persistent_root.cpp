@@ -8,6 +8,8 @@
 #include "screens/scene_builders.h"
 #include "screens/scopes.h"
 #include "shared/palefern/canvas_layers.h"
+#include "app/shell/state_ctrls.h"
+#include "app/services/screen_services.h"
 
 namespace Kestrel {
 namespace {
@@ -39,7 +41,9 @@ Node& BuildPersistentRoot(Node& parent) {
   root.Add<PopupSequenceCtrl>();
   root.Add<FeedbackManager>().defaultParentT = Palefern::AddCanvas(root, "Feedbacks", Palefern::CanvasLayer::ScreenTap);
 
-  // PENDING(shell-ui): AppFocusHandlerCtrl and AppLifecycleEventCtrl
+  root.Add<AppFocusHandlerCtrl>();
+  root.Add<AppLifecycleEventCtrl>();
+  root.Add<SetSleepTimeoutCtrl>();
 
   // PENDING(startup): the network probe and SpriteAtlasCtrl
 

@@ -1,6 +1,8 @@
 #include "app/shell/scene_loading.h"
 #include "screens/scene_builders.h"
 #include "screens/theme/widgets.h"
+#include "app/shell/splash_popups.h"
+#include "screens/splash_dialogs.h"
 
 namespace Kestrel {
 
@@ -13,8 +15,9 @@ void BuildSplashScene(Node& root) {
 
   // PENDING(startup): InitGameServerCtrl
 
-  // PENDING(shell-ui): ShowPopupsCtrl, whose onPopupsShown calls loader.LoadScene() in place of the next line
-  loader.loadStart = true;
+  BuildPrivacyDialog(screen);
+  BuildForceUpdateDialog(screen);
+  root.Add<ShowPopupsCtrl>().onPopupsShown.Subscribe(loader, [&loader] { loader.LoadScene(); });
 }
 
 }  // namespace Kestrel

@@ -13,6 +13,7 @@
 #include "kit/core/game_server_models.h"
 #include "platform/system.h"
 #include "screens/scene_builders.h"
+#include "app/shell/splash_popups.h"
 
 namespace Kestrel {
 namespace {
@@ -88,8 +89,7 @@ void StartGame(const GameOptions& options) {
 
   AppInitHandler::OnBeforeSplashScreen();
   SceneChangeHandlerCtrl::Install();
-
-  // PENDING(shell-ui): register the game's start-up pop-ups with the kit's pop-up manager
+  InitPopupManagerCtrl::OnBeforeSplashScreen();
 
   // PENDING(services): start performance logging
 

@@ -8,13 +8,17 @@
 #include "engine/ui/stage.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "app/startup/game_server_state.h"
 
 namespace Kestrel {
 
 void SetSleepTimeoutCtrl::OnCreate() { Platform::Display::Get().neverSleep = false; }
 
 void SetSleepTimeoutCtrl::OnEnable() {
-  // PENDING(startup): follow GameServerState's ScreenNeverSleepEnabled
+  auto& setting = GameServerState::Get().GameServerConfig.ScreenNeverSleepEnabled;
+  const auto apply = [&setting] { Platform::Display::Get().neverSleep = setting.GetValue(); };
+  apply();
+  Listen(this, setting.ValueChanged, apply);
 }
 
 void ScreenCaptureCtrl::OnCreate() {

@@ -5,6 +5,7 @@
 #include "app/shell/scene_loading.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/session/clear_session_data.h"
+#include "app/services/support.h"
 
 namespace Kestrel {
 
@@ -78,7 +79,8 @@ void HelpBtnCtrl::OnEnable() {
 }
 
 void HelpBtnCtrl::OpenZendesk() {
-  // PENDING(support): give ZendeskManager a new CustomZendeskDataProvider, then ZendeskManager::OpenSupport().
+  Corvane::ZendeskManager::Get().ZendeskDataProvider = std::make_shared<CustomZendeskDataProvider>();
+  Corvane::ZendeskManager::OpenSupport();
 }
 
 }  // namespace Kestrel

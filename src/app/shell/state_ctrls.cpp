@@ -2,6 +2,8 @@
 
 #include "app/services/logger.h"
 #include "app/shell/input_blockers.h"
+#include "app/shell/popup_sequence.h"
+#include "app/startup/asset_bundle_state.h"
 
 namespace Kestrel {
 
@@ -15,6 +17,10 @@ void SetAppStateOnStartCtrl::OnStart() {
   if (std::string& forced = AppState::Get().ForcedState; useForcedValue && !forced.empty())
     state = std::exchange(forced, "");
   TriggerStateChange();
+}
+
+void TriggerPopupSequenceOnStartCtrl::OnStart() {
+  PopupSequenceCtrl::GetPopupSequenceCtrl().TryTriggerPopupSequence(state);
 }
 
 void TriggerEventOnInputCtrl::Update() {
@@ -33,6 +39,9 @@ void TriggerEventOnStateChangeCtrl::OnStateChanged() {
   const bool matches = std::ranges::count(matchingStates, AppState::GetState(context)) > 0;
   (matches ? matchingEventHandler : notMatchingEventHandler).Raise();
 }
+
+void AppLifecycleEventCtrl::OnCreate() { AssetBundleState::UnloadBundles(); }
+void AppLifecycleEventCtrl::OnDisable() { AssetBundleState::UnloadBundles(); }
 
 void AppFocusHandlerCtrl::OnPause(bool paused) {
   ZentrioLogger::Log("[OnApplicationPause] pauseStatus: " + ToText(paused), LogContext::AppModule);

@@ -45,6 +45,14 @@ class SetAppStateOnStartCtrl : public Component, public AppStateChange {
   void OnStart() override;
 };
 
+class TriggerPopupSequenceOnStartCtrl : public Component {
+ public:
+  std::string state;  // A moment of the pop-up sequence, such as "main-menu".
+
+ private:
+  void OnStart() override;
+};
+
 class TriggerEventFromCallbackCtrl : public Component {
  public:
   Event<> callbackEvent;
@@ -75,6 +83,12 @@ class TriggerEventOnStateChangeCtrl : public Component {
   void OnEnable() override;
   void OnStart() override;
   virtual void OnStateChanged();
+};
+
+// Closes all asset bundles when it is created and when it is disabled.
+class AppLifecycleEventCtrl : public Component {
+  void OnCreate() override;
+  void OnDisable() override;
 };
 
 class AppFocusHandlerCtrl : public Component {

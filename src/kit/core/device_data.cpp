@@ -2,6 +2,8 @@
 
 #include "engine/io/resources.h"
 #include "platform/system.h"
+#include "kit/core/remote_config.h"
+#include "kit/core/sdk.h"
 
 namespace Corvane {
 namespace {
@@ -26,13 +28,15 @@ std::optional<std::string> AnswerOf(const Task<std::string>& request) {
   return request.Result();
 }
 
+using DpiByModel = std::map<std::string, float>;
+
 struct DpiOverrides : StaticState<DpiOverrides> {
   void Init() {
-    // PENDING(remote configuration): Updated.Subscribe(*this, CRVScreen::UpdateOverrides)
+    SDK::RemoteConfig().Updated.Subscribe(*this, CRVScreen::UpdateOverrides);
     CRVScreen::UpdateOverrides();
   }
 
-  std::map<std::string, float> byModel;
+  DpiByModel byModel;
 };
 
 // The models "<family>,<first>" to "<family>,<last>".
@@ -78,7 +82,7 @@ std::optional<float> KnownDpi(const std::string& model) {
 
 std::string NativeAndroidData::GetInstallSourceData() {
   if (GetSdkVersion() >= 30) return Device::Get().installSourceData;
-  Log::Warning("[CRVSDK][InstallData] Failed to get InstallSourceInfo. Build.VERSION < 30");
+  SDK::Logger().Warning("[CRVSDK][InstallData] Failed to get InstallSourceInfo. Build.VERSION < 30");
   return "";
 }
 
@@ -162,7 +166,7 @@ std::vector<std::string> CrossPromoHelper::InstalledApps() {
   std::vector<std::string> installed;
   for (const App& app : Apps()) {
     const bool isInstalled = Device::Get().installedApps.contains(app.BundleId);
-    Log::Info("[CRVSDK][CrossPromo] Checking if app installed (\"{}\", \"{}\") -> {}", app.BundleId, app.UrlScheme,
+    SDK::Logger().Info("[CRVSDK][CrossPromo] Checking if app installed (\"{}\", \"{}\") -> {}", app.BundleId, app.UrlScheme,
               ToText(isInstalled));
     if (isInstalled) installed.push_back(app.BundleId);
   }
@@ -177,7 +181,7 @@ float CRVScreen::dpi() {
 }
 
 void CRVScreen::UpdateOverrides() {
-  // PENDING(remote configuration): byModel = the value "ios_screen_dpi_overrides"
+  DpiOverrides::Get().byModel = SDK::RemoteConfig().Get<DpiByModel>("ios_screen_dpi_overrides").value_or(DpiByModel());
 }
 
 }  // namespace Corvane

@@ -79,7 +79,7 @@ void SDKCore::Put(std::type_index type, std::shared_ptr<void> module) {
   Get().modules_.emplace_back(type, std::move(module));
 }
 
-void SDKCore::LogEvent(std::string_view, JsonObject, std::string_view, std::string_view) {
+void SDKCore::LogEvent(std::string_view, JsonObject, std::string_view, std::string_view, std::string_view) {
   // PENDING(analytics): hand the event to SDK::Analytics().
 }
 

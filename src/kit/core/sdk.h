@@ -12,8 +12,9 @@ namespace Corvane {
 class Analytics;
 class AppLifecycleHelper;
 class AssetBundleManager;
-class DataRegulationsManager;
+struct DataRegulationsManager;
 class GameServer;
+class IPushNotifications;
 class RemoteConfig;
 class RewardsManager;
 struct SDKStats;
@@ -56,7 +57,7 @@ class SDKCore : public StaticState<SDKCore> {
 
   // An analytics event of the core's own.
   static void LogEvent(std::string_view name, JsonObject payload, std::string_view argumentType = "",
-                       std::string_view argumentValue = "");
+                       std::string_view argumentValue = "", std::string_view screenName = "");
 
   bool Initialized = false;
   Handle<Node> HostObject;
@@ -85,6 +86,7 @@ struct SDK {
   // Each of these is defined beside its class, with SDKCore::Service.
   static Corvane::Analytics& Analytics();
   static DataRegulationsManager& DataRegulations();
+  static IPushNotifications& PushNotifications();
   static Corvane::Ads::IAdManager& Ads();
   static AssetBundleManager& AssetBundles();
 

@@ -4,6 +4,7 @@
 
 #include "engine/io/resources.h"
 #include "tests/support/app_test.h"
+#include "tests/support/remote_config.h"
 
 namespace Corvane {
 namespace {
@@ -68,6 +69,11 @@ TEST_F(DeviceDataTest, LanguageCodesAndDensitiesFollowTheDevice) {
     Device::Get().model = model;
     EXPECT_EQ(CRVScreen::dpi(), dpi) << model;
   }
+  Device::Get().model = "iPhone13,1";
+  Testing::UseRemoteConfig(R"({"ios_screen_dpi_overrides": {"iPhone13,1": 400}})");
+  EXPECT_EQ(DeviceDisplay::scaleFactor(), 2.5f);
+  Testing::UseRemoteConfig("{}");
+  EXPECT_EQ(CRVScreen::dpi(), 476);
 }
 
 TEST_F(DeviceDataTest, OnlyListedAppsThatAreInstalledAreReported) {

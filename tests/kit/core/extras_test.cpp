@@ -2,6 +2,7 @@
 #include "kit/core/debug_gestures.h"
 #include "kit/core/inventory.h"
 #include "tests/support/app_test.h"
+#include "kit/core/chapters.h"
 
 namespace Corvane {
 namespace {
@@ -69,6 +70,15 @@ TEST_F(KitExtrasTest, OrdinalsAndWeightedDraws) {
   int sum = 0;
   for (int draw = 0; draw < 1000; ++draw) sum += random.GetRandomValue();
   EXPECT_NEAR(sum, 750, 50);
+}
+
+TEST_F(KitExtrasTest, ChaptersCarryTheGamesOwnRecord) {
+  const auto config = ParseJson<ChaptersConfig<Json>>(
+      R"({"chapters": [{"rewards": null}, {"rewards": [{}], "config": {"a": 1}}], "levels": [{"sha256": "ab"}]})");
+  EXPECT_FALSE(config.Chapters.at(0).HasRewards());
+  EXPECT_TRUE(config.Chapters.at(1).HasRewards());
+  EXPECT_EQ(config.Chapters[1].Config["a"].As<int>(), 1);
+  EXPECT_EQ(config.LevelPacks.at(0).Hash, "ab");
 }
 
 TEST_F(KitExtrasTest, TheOneGestureDetectorReportsOnlyAWholeMatchingStroke) {
