@@ -1,7 +1,9 @@
 // The game scene is created in three stages. First come the scope and the shape catalogue. Then GameEntryPoint switches
 // on the engine, `shared` and `vfx`, and restores or starts the game. Last comes all that lies outside those three.
 #include "app/services/ads.h"
+#include "app/services/haptics.h"
 #include "app/shell/scene_loading.h"
+#include "app/shell/splash_popups.h"
 #include "app/shell/state_ctrls.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/logic/shape_catalogue.h"
@@ -25,8 +27,6 @@
 #include "screens/scopes.h"
 #include "screens/score_display.h"
 #include "screens/theme/widgets.h"
-#include "app/shell/splash_popups.h"
-#include "app/services/haptics.h"
 
 namespace Kestrel {
 namespace {

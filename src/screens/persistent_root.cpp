@@ -1,15 +1,15 @@
+#include "app/services/screen_services.h"
 #include "app/shell/action_queue.h"
 #include "app/shell/app_state.h"
 #include "app/shell/feedback.h"
 #include "app/shell/input_blockers.h"
 #include "app/shell/popup_sequence.h"
+#include "app/shell/state_ctrls.h"
 #include "engine/ui/button.h"
 #include "screens/ad_views.h"
 #include "screens/scene_builders.h"
 #include "screens/scopes.h"
 #include "shared/palefern/canvas_layers.h"
-#include "app/shell/state_ctrls.h"
-#include "app/services/screen_services.h"
 
 namespace Kestrel {
 namespace {

@@ -1,8 +1,8 @@
 #include "app/shell/scene_loading.h"
-#include "screens/scene_builders.h"
-#include "screens/theme/widgets.h"
 #include "app/shell/splash_popups.h"
+#include "screens/scene_builders.h"
 #include "screens/splash_dialogs.h"
+#include "screens/theme/widgets.h"
 
 namespace Kestrel {
 

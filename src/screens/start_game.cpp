@@ -3,6 +3,7 @@
 #include <clocale>
 
 #include "app/shell/scene_loading.h"
+#include "app/shell/splash_popups.h"
 #include "backend/server.h"
 #include "engine/core/random.h"
 #include "engine/io/data_directory.h"
@@ -13,7 +14,6 @@
 #include "kit/core/game_server_models.h"
 #include "platform/system.h"
 #include "screens/scene_builders.h"
-#include "app/shell/splash_popups.h"
 
 namespace Kestrel {
 namespace {

@@ -1,6 +1,7 @@
 #include "app/services/screen_services.h"
 
 #include "app/services/logger.h"
+#include "app/startup/game_server_state.h"
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
 #include "engine/render/draw_list.h"
@@ -8,7 +9,6 @@
 #include "engine/ui/stage.h"
 #include "platform/system.h"
 #include "platform/window.h"
-#include "app/startup/game_server_state.h"
 
 namespace Kestrel {
 

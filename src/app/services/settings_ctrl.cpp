@@ -2,10 +2,10 @@
 
 #include "app/services/haptics.h"
 #include "app/services/settings_state.h"
+#include "app/services/support.h"
 #include "app/shell/scene_loading.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/session/clear_session_data.h"
-#include "app/services/support.h"
 
 namespace Kestrel {
 

@@ -80,9 +80,9 @@ Routine ShowPopupsCtrl::AwaitInitCall() {
         "[JQ][QAV-2347][ShowPopupsCtrl][ShowPopups] - Wait for SDK.GameServer.InitCallTask, networkState: {}, time: {}",
         GetNetworkStateQry::Execute(), Time::Get().real));
     co_await SDK::GameServer().InitCallTask();
-    ZentrioLogger::Log(
-        fmt::format("[JQ][QAV-2347][ShowPopupsCtrl][ShowPopups] - Done waiting for SDK.GameServer.InitCallTask, time: {}",
-                    Time::Get().real));
+    ZentrioLogger::Log(fmt::format(
+        "[JQ][QAV-2347][ShowPopupsCtrl][ShowPopups] - Done waiting for SDK.GameServer.InitCallTask, time: {}",
+        Time::Get().real));
   }
   ContinueLoading();
 }

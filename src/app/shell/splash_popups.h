@@ -16,7 +16,8 @@ struct InitPopupManagerCtrl {
   static void OnBeforeSplashScreen();
 };
 
-// The scene must show a GdprPopupCtrl in the state PrivacyPopup. There is no refusing: it stays until the player agrees.
+// The scene must show a GdprPopupCtrl in the state PrivacyPopup. There is no refusing: it stays until the player
+// agrees.
 struct LumivoGdprPopup : Corvane::Popups::GDPRPopup {
   Task<> Show(std::string source) override;
 };

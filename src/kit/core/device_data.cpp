@@ -1,9 +1,9 @@
 #include "kit/core/device_data.h"
 
 #include "engine/io/resources.h"
-#include "platform/system.h"
 #include "kit/core/remote_config.h"
 #include "kit/core/sdk.h"
+#include "platform/system.h"
 
 namespace Corvane {
 namespace {
@@ -166,8 +166,8 @@ std::vector<std::string> CrossPromoHelper::InstalledApps() {
   std::vector<std::string> installed;
   for (const App& app : Apps()) {
     const bool isInstalled = Device::Get().installedApps.contains(app.BundleId);
-    SDK::Logger().Info("[CRVSDK][CrossPromo] Checking if app installed (\"{}\", \"{}\") -> {}", app.BundleId, app.UrlScheme,
-              ToText(isInstalled));
+    SDK::Logger().Info("[CRVSDK][CrossPromo] Checking if app installed (\"{}\", \"{}\") -> {}", app.BundleId,
+                       app.UrlScheme, ToText(isInstalled));
     if (isInstalled) installed.push_back(app.BundleId);
   }
   return installed;

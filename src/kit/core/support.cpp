@@ -49,7 +49,8 @@ Task<> ZendeskManager::Open(std::function<void(SupportUi&)> screen) {
   IsZendeskOpen = true;
   const auto shipped = Resources::Text("Zendesk");
   if (!shipped)
-    throw std::runtime_error("[CRV][Zendesk] Failed to load the template \"Zendesk\". It must be shipped and configured.");
+    throw std::runtime_error(
+        "[CRV][Zendesk] Failed to load the template \"Zendesk\". It must be shipped and configured.");
   ui_ = std::make_unique<SupportUi>(ParseJson<Platform::SupportTemplate>(*shipped));
 
   const Handle ui = *ui_;
@@ -109,7 +110,8 @@ void SupportConfig::Members(JsonMembers& m) {
 void SupportConfig::SendEmailToSupport(std::optional<std::string> customTitle) const {
   const SupportFields fields = BaseZendeskDataProvider().GetFields();
   std::string body = "\n\n\n____________________\n";
-  for (const char* name : {"Version", "IDFA", "IDFV", "User", "Language", "Region", "TimeZone", "Device", "OS", "Screen"})
+  for (const char* name :
+       {"Version", "IDFA", "IDFV", "User", "Language", "Region", "TimeZone", "Device", "OS", "Screen"})
     body += fmt::format("{}: {}\n", name, fields.at(name));
   EmailHelper::SendEmail(SupportEmail, customTitle.value_or(DefaultEmailTitle), body);
 }

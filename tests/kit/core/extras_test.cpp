@@ -1,8 +1,8 @@
 #include "engine/io/preferences.h"
+#include "kit/core/chapters.h"
 #include "kit/core/debug_gestures.h"
 #include "kit/core/inventory.h"
 #include "tests/support/app_test.h"
-#include "kit/core/chapters.h"
 
 namespace Corvane {
 namespace {

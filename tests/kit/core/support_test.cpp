@@ -39,8 +39,9 @@ TEST_F(SupportTest, TheShippedTemplateListsEveryFieldOfTheGame) {
 TEST_F(SupportTest, MailAddressesEscapeTheirParts) {
   EmailHelper::SendEmail("a@b.invalid", "Two words", "1+1&x");
   EmailHelper::SendEmail("a@b.invalid", "", "Hi");
-  EXPECT_THAT(System::Get().openedUrls, ElementsAre(testing::StrCaseEq("mailto:a@b.invalid?subject=Two%20words&body=1%2B1%26x"),
-                                                    "mailto:a@b.invalid?body=Hi"));
+  EXPECT_THAT(System::Get().openedUrls,
+              ElementsAre(testing::StrCaseEq("mailto:a@b.invalid?subject=Two%20words&body=1%2B1%26x"),
+                          "mailto:a@b.invalid?body=Hi"));
 
   SupportConfig::Instance().SendEmailToSupport();
   EXPECT_THAT(System::Get().openedUrls.back(), testing::HasSubstr("?subject=Quendrix%20Support&body="));
