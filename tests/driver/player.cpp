@@ -1,6 +1,7 @@
 #include "tests/driver/player.h"
 
 #include "app/shell/app_state.h"
+#include "engine/ui/stage.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_states.h"
@@ -24,6 +25,12 @@ Json DescribeBank(const ShapeBankCtrl& bank) {
 bool HasSettled() {
   const ShapeBankCtrl* bank = FindBank();
   return !bank || !bank->IsBusy() || ShapeBankCtrl::LevelCompleted();
+}
+
+// Not while an input block or a dialog covers it.
+bool CanPickUp(const Handle<DraggableShapeCtrl>& shape) {
+  if (!shape || !shape->CanDrag || !Input::Get().uiEnabled) return false;
+  return HitTest(shape->GetNode().WorldPosition()) == &shape->GetNode();
 }
 
 // With the shapes that the player may move, now or once there is room.
@@ -55,9 +62,9 @@ void DescribeGame(Json& state) {
 
 bool IsAwaitingMove() {
   const ShapeBankCtrl* bank = FindBank();
-  if (!bank || bank->IsBusy() || !Input::Get().uiEnabled) return false;
+  if (!bank || bank->IsBusy()) return false;
   const auto& shapes = bank->GetCurrentShapes();
-  return std::any_of(shapes.begin(), shapes.end(), [](const auto& shape) { return shape && shape->CanDrag; });
+  return std::any_of(shapes.begin(), shapes.end(), CanPickUp);
 }
 
 std::pair<Vec2, Vec2> DragPath(int slot, int row, int col) {
@@ -82,6 +89,8 @@ void Drag(Driver& driver, int slot, int row, int col) {
   if (!driver.WaitUntil(HasSettled)) throw std::runtime_error("the bank is still being dealt");
   const auto [from, to] = DragPath(slot, row, col);
   const Handle shape = FindBank()->GetCurrentShapes()[slot];
+  if (!driver.WaitUntil([&] { return CanPickUp(shape); }, 5))
+    throw std::runtime_error(fmt::format("the shape in slot {} cannot be picked up", slot));
   driver.DragBetween(from, to);
   if (shape) throw std::runtime_error(fmt::format("the shape in slot {} was not placed at {} {}", slot, row, col));
   if (!driver.WaitUntil(HasSettled)) throw std::runtime_error("the board did not settle");
