@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kApiRoot = "/api/v4";
+constexpr std::string_view kApiRoot = "/api/v4", kBundles = "AssetBundles/Android";
 constexpr int kRefused = 422;
 constexpr int kBadRequest = 1000, kBadSignature = 1010, kTokenIsEmpty = 2000, kInvalidToken = 2020;
 // The game calls a connection slow by the bytes a second of this page, so it must not be tiny.
@@ -115,6 +115,13 @@ HttpResponse Server::InitResponse(const std::string& origin, const std::string& 
         .Edit(file.stem().string())
         .Set("url", fmt::format("{{server}}/configs/{}?v={:08x}", EscapeUriData(file.filename().string()),
                                 Crc32(Read(file).value_or(""))));
+  // A bundle's sidecar is cached by the address too, and the address must end in the bundle's name.
+  for (const fs::path& file : std::set<fs::path>(fs::directory_iterator(content_ / "public" / kBundles, noFolder), {}))
+    if (const auto sidecar = Read(file.string() + ".manifest"))
+      response.Edit("asset_bundle_config")
+          .Edit(file.filename().string())
+          .Set("url", fmt::format("{{server}}/@{:08x}/{}/{}", Crc32(*sidecar), kBundles,
+                                  EscapeUriData(file.filename().string())));
   response.MergePatch(initSections);
 
   HttpResponse reply = Reply(response);
@@ -127,7 +134,7 @@ HttpResponse Server::File(std::string_view path) const {
   for (const std::string& escaped : Split(path, "/", EmptyParts::Skip)) {
     const std::string segment = UnescapeUriData(escaped);
     if (!IsPlainSegment(segment)) return NotFound();
-    file /= segment;
+    if (!segment.starts_with('@')) file /= segment;
   }
   auto bytes = Read(file);
   return bytes ? HttpResponse{.status = 200, .body = std::move(*bytes)} : NotFound();

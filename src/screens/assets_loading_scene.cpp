@@ -1,24 +1,28 @@
 #include "app/shell/scene_loading.h"
+#include "app/startup/asset_bundle_progress.h"
+#include "app/startup/game_server_state.h"
 #include "screens/scene_builders.h"
 #include "screens/theme/widgets.h"
+#include "screens/title_card.h"
 
 namespace Kestrel {
 
 void BuildAssetsLoadingScene(Node& root) {
-  Node& screen = Ui::Screen(root, "AssetsLoading");
-  // The splash's logo seems to stay, so this one neither fades in with the screen nor drops.
-  Ui::At(Ui::Logo(root, false), Anchor::Center, {0, 200});
-  Ui::At(Ui::Label(screen, "Status", Term("Loading/Wait"), Theme::kQuiet), Anchor::Center, {0, -220});
-  Image& progress = Ui::Bar(screen, "Progress");
-  Ui::At(*progress.GetNode().Parent(), Anchor::Center, {0, -120});
+  Node& screen = BuildTitleCard(root, "AssetsLoading", false);
 
-  auto& loader = root.Add<LoadSceneCtrl>();
+  // Most starts have nothing to wait for, and leave before the bar appears.
+  Node& waiting = Ui::FadeIn(screen.AddChild("Waiting").Place({0, -200}, {}), 0.25f);
+  Ui::At(Ui::Label(waiting, "Status", Term("Loading/Wait"), Theme::kQuiet), Anchor::Center, {0, -90});
 
-  // PENDING(startup): AssetBundleProgressCtrl with `progress` and `loader`, in place of the lines below
-  loader.sceneNameToLoad = SceneNames::MainMenu;
-  loader.loadStart = true;
-  loader.startDelay = 0.3f;
-  loader.loadProgressFloatUpdated.Subscribe(progress, [&progress](float done) { progress.fillAmount = done; });
+  auto& progress = root.Add<AssetBundleProgressCtrl>();
+  progress.progressSlider = Ui::Bar(waiting, "Progress");
+  progress.loadSceneCtrl = root.Add<LoadSceneCtrl>();
+  progress.mainMenu = SceneNames::MainMenu;
+  progress.tutorialSceneName = progress.gameplaySceneName = SceneNames::Game;
+
+  if (GameServerState::Get().GameServerConfig.IsDebugModeEnabled())
+    progress.txtLoadingProgress =
+        Ui::At(Ui::Paragraph(screen, "Downloads", "", Theme::kQuiet.Sized(26)), Anchor::Bottom, {0, 330});
 }
 
 }  // namespace Kestrel

@@ -5,7 +5,10 @@
 #include "app/shell/input_blockers.h"
 #include "app/shell/popup_sequence.h"
 #include "app/shell/state_ctrls.h"
+#include "app/startup/network_state.h"
+#include "app/startup/shipped_bundles.h"
 #include "engine/ui/button.h"
+#include "kit/core/game_server_models.h"
 #include "screens/ad_views.h"
 #include "screens/scene_builders.h"
 #include "screens/scopes.h"
@@ -45,7 +48,9 @@ Node& BuildPersistentRoot(Node& parent) {
   root.Add<AppLifecycleEventCtrl>();
   root.Add<SetSleepTimeoutCtrl>();
 
-  // PENDING(startup): the network probe and SpriteAtlasCtrl
+  if (const auto server = Corvane::GameServerConfig::Load())
+    root.Add<RefreshNetworkStateCtrl>().pingAddress = TrimEnd(server->ServerUrl(), "/") + "/probe";
+  root.Add<SpriteAtlasCtrl>();
 
   // TODO(liveops): the creative screen manager.
   return root;

@@ -7,6 +7,8 @@
 #include "app/shell/feedback.h"
 #include "app/shell/popup_sequence.h"
 #include "app/shell/scene_loading.h"
+#include "app/startup/config_load_job.h"
+#include "app/startup/init_game_server.h"
 #include "gameplay/classic/shape_providers.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/random_provider.h"
@@ -78,12 +80,12 @@ void ProjectLifetimeScope::Configure(Container& builder) {
 
   builder.Register<DataServiceWrapperFactory>();
 
-  // PENDING(startup): ConfigLoadJobFactory as IConfigLoadJobFactory
+  builder.Register<ConfigLoadJobFactory>();
 
   builder.RegisterInstance(Corvane::SDK::GameServer());
   builder.RegisterInstance(Corvane::SDK::RemoteConfig());
 
-  // PENDING(startup): GameServerInitCallEmitter as all its interfaces
+  builder.Register<GameServerInitCallEmitter>();
 
   RegisterLiveOps(builder);
   RegisterPopupSequence(builder);

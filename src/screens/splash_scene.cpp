@@ -1,23 +1,29 @@
 #include "app/shell/scene_loading.h"
 #include "app/shell/splash_popups.h"
+#include "app/startup/init_game_server.h"
 #include "screens/scene_builders.h"
 #include "screens/splash_dialogs.h"
 #include "screens/theme/widgets.h"
+#include "screens/title_card.h"
 
 namespace Kestrel {
 
 void BuildSplashScene(Node& root) {
-  Node& screen = Ui::Screen(root, "Splash");
-  Ui::At(Ui::Logo(screen), Anchor::Center, {0, 200});
+  Node& screen = BuildTitleCard(root, "Splash", true);
+  // Seen only when the server is slow.
+  Node& waiting = Ui::FadeIn(screen.AddChild("Waiting").Place({0, -200}, {}), kTitleSeconds + 0.2f);
+  Ui::Spinner(waiting);
+  BuildPrivacyDialog(screen);
+  BuildForceUpdateDialog(screen);
+
+  root.AddChild("InitGameServer").Add<InitGameServerCtrl>();
 
   auto& loader = root.Add<LoadSceneCtrl>();
   loader.sceneNameToLoad = SceneNames::AssetsLoading;
-
-  // PENDING(startup): InitGameServerCtrl
-
-  BuildPrivacyDialog(screen);
-  BuildForceUpdateDialog(screen);
-  root.Add<ShowPopupsCtrl>().onPopupsShown.Subscribe(loader, [&loader] { loader.LoadScene(); });
+  root.Add<ShowPopupsCtrl>().onPopupsShown.Subscribe(loader, [&loader, leaveAt = Time::Get().now + kTitleSeconds] {
+    loader.loadDelay = std::max(0.f, static_cast<float>(leaveAt - Time::Get().now));
+    loader.LoadScene();
+  });
 }
 
 }  // namespace Kestrel

@@ -71,6 +71,8 @@ void RegisterScenes() {
 
 void UseServer(const std::string& url) {
   Http::Get().useNetwork = true;
+  // Shipped and cached addresses name the embedded server. They fail at once, without asking a name server.
+  Http::Get().Route(Backend::kEmbeddedHost, [](const HttpRequest&) { return HttpResponse(); });
   if (const auto config = Corvane::GameServerConfig::Load())
     for (auto* settings :
          {&config->productionEnvironment, &config->stagingEnvironment, &config->developmentEnvironment})

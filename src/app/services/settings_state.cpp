@@ -1,5 +1,6 @@
 #include "app/services/settings_state.h"
 
+#include "app/startup/game_server_state.h"
 #include "kit/core/lifecycle.h"
 #include "kit/core/sdk.h"
 
@@ -7,8 +8,7 @@ namespace Kestrel {
 namespace {
 
 bool ServerStartsWithVoice() {
-  // PENDING(start-up): GameServerState's GameServerConfig.AudioConfig value, its voiceOverStartsEnabled.
-  return true;
+  return GameServerState::Get().GameServerConfig.AudioConfig.GetValue().voiceOverStartsEnabled;
 }
 
 }  // namespace

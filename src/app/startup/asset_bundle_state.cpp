@@ -2,7 +2,9 @@
 
 #include "app/services/logger.h"
 #include "app/startup/download_orchestrator.h"
+#include "gameplay/presentation/visual_data_bundles.h"
 #include "kit/bundles/asset_bundle_manager.h"
+#include "kit/core/sdk.h"
 
 namespace Kestrel {
 namespace {
@@ -55,7 +57,7 @@ void AssetBundleState::AddBundleId(const std::string& id) {
 
 void AssetBundleState::AddOrSetAwardAssetBundle(const std::string& id, Handle<AssetBundle> bundle) {
   if (!bundle) return;
-  // PENDING(startup): VisualDataAssetBundleState::AddBundle(id, bundle);
+  VisualDataAssetBundleState::AddBundle(id, bundle);
   Get().AwardsAssetBundles[id] = bundle;
 }
 
@@ -119,14 +121,12 @@ void RewardsAssetBundleNameVariants::Members(JsonMembers& m) {
   JSON_FIELDS(m, assetBundleNameWithVersionRewards);
 }
 
-bool IsBundleCachedQry::Execute(const std::string& id) {
-  return Corvane::AssetBundles::Module::Get().AssetBundles->IsBundleCached(id);
-}
+bool IsBundleCachedQry::Execute(const std::string& id) { return Corvane::SDK::AssetBundles().IsBundleCached(id); }
 
 Handle<AssetBundle> GetCachedAssetBundleQry::Execute(const std::string& id) {
-  const auto bundles = Corvane::AssetBundles::Module::Get().AssetBundles;
-  const bool failed = bundles->IsBundleFailed(id);
-  if (!failed && bundles->IsBundleCached(id)) return bundles->LoadCachedAssetBundle(id);
+  Corvane::AssetBundleManager& bundles = Corvane::SDK::AssetBundles();
+  const bool failed = bundles.IsBundleFailed(id);
+  if (!failed && bundles.IsBundleCached(id)) return bundles.LoadCachedAssetBundle(id);
   ZentrioLogger::LogError(
       fmt::format("[JQ][GetCachedAssetBundleQry][Execute] -> Bundle {} is {}. ", id, failed ? "failed" : "not Cached"));
   return nullptr;

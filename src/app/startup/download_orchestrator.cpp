@@ -6,14 +6,17 @@
 #include "app/startup/network_state.h"
 #include "engine/net/http.h"
 #include "kit/bundles/asset_bundle_manager.h"
-#include "shared/data/download_config.h"
+#include "kit/core/sdk.h"
+#include "shared/data/config_providers.h"
 
 namespace Kestrel {
 namespace {
 
 using enum HttpReqStates;
 
-const DownloadOrchestratorConfig& Config() { return Static<StaticDownloadOrchestratorConfigProvider>().Get(); }
+const DownloadOrchestratorConfig& Config() {
+  return GameServerConfigsProviderSingleton::Providers().Resolve<IDownloadOrchestratorConfigProvider>()->Get();
+}
 
 void Trace(std::string_view step, std::string_view text) {
   ZentrioLogger::Log(fmt::format("[JQ][DownloadOrchestratorCtrl][{}] -> {}", step, text));
@@ -226,9 +229,9 @@ Task<> DownloadOrchestratorCtrl::HandleData(HttpReqHandlerPtr request) {
 
 Task<> DownloadOrchestratorCtrl::HandleAssetBundle(HttpReqHandlerPtr request) {
   const std::string& id = request->AssetBundleId;
-  const auto bundles = Corvane::AssetBundles::Module::Get().AssetBundles;
+  Corvane::AssetBundleManager& bundles = Corvane::SDK::AssetBundles();
   request->SetStartingValues();
-  const Task<> download = bundles->DownloadBundle(id);
+  const Task<> download = bundles.DownloadBundle(id);
 
   while (true) {
     request->ElapsedTime = GameTime() - request->StartTime;
@@ -243,7 +246,7 @@ Task<> DownloadOrchestratorCtrl::HandleAssetBundle(HttpReqHandlerPtr request) {
     }
     if (download.IsDone()) break;
 
-    request->UpdateProgress(bundles->BundleProgress(id));
+    request->UpdateProgress(bundles.BundleProgress(id));
     if (request->Progress == 0) request->TimeoutTimer = request->ElapsedTime;
     if (request->HttpReqState != HttpReqStates::Cancelled)
       request->SetHttpReqState(request->DidTimeout() ? TimedOut : Waiting);
@@ -252,7 +255,7 @@ Task<> DownloadOrchestratorCtrl::HandleAssetBundle(HttpReqHandlerPtr request) {
   }
 
   const char* status = download.IsDone() ? "RanToCompletion" : "Running";
-  if (bundles->IsBundleFailed(id)) {
+  if (bundles.IsBundleFailed(id)) {
     request->Error = "IsBundleFailed is true";
     request->OnFailed.Raise(fmt::format("{} IsBundleFailed. Status: {}", id, status));
   } else if (download.IsDone()) {

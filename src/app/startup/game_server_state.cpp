@@ -1,9 +1,19 @@
 #include "app/startup/game_server_state.h"
 
+#include "app/services/logger.h"
+#include "kit/ads/ads.h"
+#include "kit/core/sdk.h"
+#include "shared/data/config_providers.h"
+
 namespace Kestrel {
 
 float GetShapeScaleInBankQry::Execute() {
-  return 0.5f;  // PENDING(kit-core): the game's and the shape-scale providers
+  const auto scales = CurrentConfig<ShapeScaleConfig>();
+  const Corvane::Ads::BannerType banner = Corvane::SDK::Ads().GetBannerType();
+  const float scale = banner == Corvane::Ads::BannerType::BigBanner ? scales->bigBannerScale : scales->defaultScale;
+  ZentrioLogger::Log(
+      fmt::format("[JQ][GetShapeScaleInBankQry][QAV-2992] -> shapeScaleInBank: {}, bannerType: {}", scale, banner));
+  return scale;
 }
 
 }  // namespace Kestrel

@@ -5,6 +5,7 @@
 #include "engine/io/files.h"
 #include "engine/io/resources.h"
 #include "engine/json/mapping.h"
+#include "engine/render/late_atlases.h"
 #include "engine/render/texture.h"
 
 namespace Engine {
@@ -65,6 +66,13 @@ struct ShippedAtlas : StaticState<ShippedAtlas> {
   Atlas atlas = Atlas::Load([](const std::string& file) { return Files::Read(Resources::Path("atlases") / file); });
 };
 
+Sprite FindAnywhere(std::string_view name) {
+  if (Sprite shipped = Atlas::Shipped().Find(name)) return shipped;
+  for (const auto& [tag, atlas] : LateAtlases::Get().bound)
+    if (Sprite bundled = atlas->Find(name)) return bundled;
+  return {};
+}
+
 }  // namespace
 
 Atlas Atlas::Load(FileReader read) {
@@ -89,12 +97,12 @@ Sprite Atlas::Find(std::string_view name) const {
 }
 
 Sprite Sprite::Find(std::string_view name) {
-  Sprite sprite = Atlas::Shipped().Find(name);
+  Sprite sprite = FindAnywhere(name);
   if (!sprite) Log::Error("There is no sprite \"{0}\": it would be assets/art/{0}.svg", name);
   return sprite;
 }
 
-bool Sprite::Exists(std::string_view name) { return Atlas::Shipped().sprites.contains(name); }
+bool Sprite::Exists(std::string_view name) { return static_cast<bool>(FindAnywhere(name)); }
 
 Sprite Sprite::Of(std::shared_ptr<Texture> texture) {
   const Vec2 size = texture ? texture->Size() : Vec2i{};

@@ -2,6 +2,7 @@
 
 #include "app/services/logger.h"
 #include "app/startup/game_server_state.h"
+#include "app/startup/inv_hand_config_utils.h"
 #include "app/startup/network_state.h"
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
@@ -184,7 +185,7 @@ void State::HandleInvHandForLevels(std::span<const GameServerLevelDataModel> lev
 void State::CheckIfAllConfigsDownloaded() {
   const std::vector<std::string>& urls = Get().levelInvHandOverrides_;
   LoadOffline(urls);
-  // PENDING(startup): if (!urls.empty() && !IsOfflineQry::Execute()) InvHandConfigUtils::DownloadConfigs(urls);
+  InvHandConfigUtils::DownloadConfigs(urls);
 }
 
 void State::SaveOfflineFilesFromResourcesToPersistentData() {

@@ -5,6 +5,7 @@
 #include "engine/net/http.h"
 #include "engine/net/uri.h"
 #include "kit/bundles/bundle_log.h"
+#include "kit/core/storage.h"
 
 namespace Corvane {
 namespace {
@@ -18,13 +19,11 @@ bool IsCanonicalHash(std::string_view hash) {
 
 struct ManifestCache : StaticState<ManifestCache> {
   void Init() {
-    // PENDING(kit-core): load entries
+    entries = Storage::Lifetime().Load(Manifests::StorageKey, entries);
     // The hash becomes the name of a folder.
     entries.EraseIf([](const auto& entry) { return !IsCanonicalHash(entry.second.Hash); });
   }
-  void Store() const {
-    // PENDING(kit-core): store entries
-  }
+  void Store() const { StoreBundleRecord(Manifests::StorageKey, ToJson(entries)); }
 
   OrderedMap<std::string, ManifestData> entries;
 };
@@ -57,16 +56,22 @@ std::int64_t CacheSize() {
   return total;
 }
 
-void Report(const char* /*event*/, const char* /*stage*/, const JsonObject& /*payload*/) {
-  // PENDING(analytics): send the event with the argument type "stage" (none for a null stage) and the payload
-}
-
 void ReportLoad(const char* stage, const std::string& url, const std::string& time, const std::string& error = "") {
-  Report("Asset_Bundle_Load", stage,
-         {{"asset_url", url}, {"cache_size", CacheSize()}, {"error", error.empty() ? Json() : error}, {"time", time}});
+  SDKCore::LogEvent(
+      "Asset_Bundle_Load",
+      {{"asset_url", url}, {"cache_size", CacheSize()}, {"error", error.empty() ? Json() : error}, {"time", time}},
+      "stage", stage);
 }
 
 }  // namespace
+
+void StoreBundleRecord(std::string_view key, const Json& record) {
+  try {
+    Storage::Lifetime().Save(key, record);
+  } catch (const FileError& error) {
+    BundleLog::Error("{}", error.what());
+  }
+}
 
 std::optional<ManifestData> Manifests::GetManifestCached(const std::string& url) {
   const ManifestData* found = ManifestCache::Get().entries.Find(url);
@@ -219,8 +224,8 @@ Handle<AssetBundle> AssetBundleLoader::LoadCachedAssetBundle(const std::string& 
   info->AssetBundle = AssetBundle::LoadFromFile(file, manifest.CRC);
   if (!info->AssetBundle) {
     BundleLog::Error("Failed to load asset bundle \"{}\" from file at path: \"{}\"", name, file.string());
-    Report("Asset_Bundle_Load_Cached_Failed", nullptr,
-           {{"path", file.string()}, {"crc", manifest.CRC}, {"reason", "AssetBundle.LoadFromFile"}});
+    SDKCore::LogEvent("Asset_Bundle_Load_Cached_Failed",
+                      {{"path", file.string()}, {"crc", manifest.CRC}, {"reason", "AssetBundle.LoadFromFile"}});
     // A damaged file that still counted as cached would never be downloaded again.
     TryDelete(file.parent_path());
   }
@@ -243,7 +248,8 @@ void AssetBundleLoader::DeleteBundle(const std::string& url) {
   if (!IsBundleCached(url)) return;
   const bool deleted = TryDelete(VersionsFolder(url));
   if (deleted) Manifests::ClearManifestData(url);
-  Report("Asset_Bundle_Delete", deleted ? "complete" : "fail", {{"asset_url", url}, {"cache_size", CacheSize()}});
+  SDKCore::LogEvent("Asset_Bundle_Delete", {{"asset_url", url}, {"cache_size", CacheSize()}}, "stage",
+                    deleted ? "complete" : "fail");
 }
 
 }  // namespace Corvane

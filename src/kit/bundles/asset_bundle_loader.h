@@ -7,6 +7,9 @@
 
 namespace Corvane {
 
+// Saves to the kit's storage. A failure is only logged: the record still holds for this run.
+void StoreBundleRecord(std::string_view key, const Json& record);
+
 // The sidecars seen so far, by bundle address. They are stored, so that a cached bundle opens without a network.
 class AssetBundleManifestManager {
  public:

@@ -1,15 +1,37 @@
 #include "kit/bundles/asset_bundle_manager.h"
 
 #include "kit/bundles/bundle_log.h"
+#include "kit/core/game_server.h"
+#include "kit/core/remote_config.h"
+#include "kit/core/storage.h"
 
 namespace Corvane {
 
+AssetBundleManager& SDK::AssetBundles() { return SDKCore::Service<AssetBundleManager>(); }
+
 void AssetBundleManager::Init() {
-  // PENDING(kit-core): stored list
+  persistentBundleIds_ = Storage::Lifetime().Load<std::set<std::string>>(PersistentBundleIdsStorageKey);
+  Merge(Storage::Lifetime().Load<AssetBundleConfig>(ConfigStorageKey));
+  SDK::GameServer().InitCallCompleted.Subscribe(*this, &AssetBundleManager::HandleInitCall);
 }
 
-void AssetBundleManager::HandleInitCall(const InitCallResponse&) {
-  // PENDING(kit-core): list update
+std::optional<AssetBundleConfig> AssetBundleManager::GetAssetBundleConfig(const InitCallResponse& response) {
+  try {
+    return response.GetCustomSection<AssetBundleConfig>(ConfigStorageKey);
+  } catch (const JsonError& error) {
+    BundleLog::Error("The list of asset bundles is unreadable: {}", error.what());
+    return std::nullopt;
+  }
+}
+
+void AssetBundleManager::HandleInitCall(const InitCallResponse& response) {
+  if (const auto list = GetAssetBundleConfig(response)) {
+    for (const auto& [id, item] : AssetBundleConfig(config_))
+      if (!list->contains(id) && !persistentBundleIds_.contains(id)) DeleteBundle(id);
+    Merge(*list);
+    StoreBundleRecord(ConfigStorageKey, ToJson(config_));
+  }
+  DownloadAllAssetBundles(SDK::RemoteConfig().GetInt("autoloading_assets_delay"));
 }
 
 void AssetBundleManager::Merge(const AssetBundleConfig& entries) {
@@ -105,13 +127,14 @@ void AssetBundleManager::DeleteBundle(const std::string& id) {
 void AssetBundleManager::AddPersistentBundle(const std::string& id) {
   if (!IsCorrectAssetBundleId(id)) return;
   BundleLog::Info("Marking asset bundle \"{}\" to be persistent", id);
-  persistentBundleIds_.insert(id);  // PENDING(kit-core): store
+  if (persistentBundleIds_.insert(id).second)
+    StoreBundleRecord(PersistentBundleIdsStorageKey, ToJson(persistentBundleIds_));
 }
 
 void AssetBundleManager::RemovePersistentBundle(const std::string& id) {
   if (!IsCorrectAssetBundleId(id)) return;
   BundleLog::Info("Removing asset bundle \"{}\" from persistent", id);
-  persistentBundleIds_.erase(id);  // PENDING(kit-core): store
+  if (persistentBundleIds_.erase(id)) StoreBundleRecord(PersistentBundleIdsStorageKey, ToJson(persistentBundleIds_));
 }
 
 }  // namespace Corvane

@@ -60,11 +60,4 @@ class AssetBundleManager : public Object {
   std::optional<CancellationSource> autoDownloadDelay_;
 };
 
-namespace AssetBundles {
-// The default instance, which the kit's facade offers.
-struct Module : StaticState<Module> {
-  std::shared_ptr<AssetBundleManager> AssetBundles = std::make_shared<AssetBundleManager>();
-};
-}  // namespace AssetBundles
-
 }  // namespace Corvane

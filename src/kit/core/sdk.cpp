@@ -1,6 +1,7 @@
 #include "kit/core/sdk.h"
 
 #include "kit/ads/ads.h"
+#include "kit/bundles/asset_bundle_manager.h"
 #include "kit/core/device_data.h"
 #include "kit/core/game_server.h"
 #include "kit/core/lifecycle.h"
@@ -32,7 +33,7 @@ void InitModules() {
 
   // TODO(telemetry): the analytics pipeline.
 
-  // PENDING(startup): InitModule(&SDK::AssetBundles());
+  InitModule(&SDK::AssetBundles());
 
   // TODO(push): the push notifications.
 }

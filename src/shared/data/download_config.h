@@ -33,7 +33,4 @@ struct StaticDownloadOrchestratorConfigProvider : IDownloadOrchestratorConfigPro
   const DownloadOrchestratorConfig& Get() const override;
 };
 
-// PENDING(startup): ConfigLoadJobCustom<T>(fileKey, parse, saveService), a ConfigLoadJob<T> whose LoadFromFile gives
-// the record in memory when it is the kept address's, and else parse(Files::ReadText(filePath).value_or("")).
-
 }  // namespace Kestrel

@@ -1,5 +1,6 @@
 #include "shared/data/journey_file.h"
 
+#include "app/startup/asset_bundle_state.h"
 #include "shared/palefern/utils.h"
 
 namespace Kestrel {
@@ -34,8 +35,10 @@ std::shared_ptr<LevelGoalDataModel> ConvertGoal(std::string_view levelType, cons
   return nullptr;
 }
 
-// PENDING(asset bundles): the image of that name in AssetBundleState::Get().SharedOnlineBundle, when it is loaded.
-Sprite SharedImage(std::string_view) { return {}; }
+Sprite SharedImage(std::string_view name) {
+  const auto shared = AssetBundleState::Get().SharedOnlineBundle;
+  return shared ? shared->LoadSprite(name) : Sprite();
+}
 
 template <class Item>
 std::shared_ptr<Item> ToItem(const auto& record) {

@@ -8,6 +8,8 @@
 namespace Kestrel {
 
 struct VisualDataModel {
+  virtual ~VisualDataModel() = default;
+
   std::string VisualID;  // What a configuration names in "visualDataID".
 };
 

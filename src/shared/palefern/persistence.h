@@ -57,8 +57,4 @@ class PersistentStorageWithResourcesService : public PersistentJsonService {
   std::string resDir_, resFile_;
 };
 
-// PENDING(bundles): IAssetBundleLoadService::LoadBundle(name, callback), with the components
-// LocalAssetBundleLoadService (a shipped file) and RemoteAssetBundleLoadService (an address); the callback gets the
-// bundle, or null on any failure.
-
 }  // namespace Palefern

@@ -1,0 +1,48 @@
+add_executable(pack-bundle scripts/pack_bundle.cpp)
+target_link_libraries(pack-bundle PRIVATE engine)
+set_target_properties(pack-bundle PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tools)
+add_custom_target(bundles ALL)
+
+# Packs the folder `source` into the bundle `output`. In it each folder of SVG files becomes an atlas, each SVG, PNG or
+# JPEG file a sprite, each JSON file a record and each MP4 or WebM file a video. Further arguments go to pack-bundle.
+function(add_bundle source output)
+  cmake_path(GET output FILENAME name)
+  set(staging ${PROJECT_BINARY_DIR}/bundles/${name})
+  set(assets "")
+  set(inputs "")
+  file(GLOB entries CONFIGURE_DEPENDS ${source}/[!.]*)
+  foreach(entry ${entries})
+    cmake_path(GET entry STEM stem)
+    if(IS_DIRECTORY ${entry})
+      add_atlas(atlas-${name}-${stem} SOURCE ${entry} OUTPUT ${staging}/${stem})
+      list(APPEND assets ${staging}/${stem})
+      list(APPEND inputs ${staging}/${stem}/atlas.json atlas-${name}-${stem})
+      continue()
+    elseif(entry MATCHES "\\.svg$")
+      add_custom_command(OUTPUT ${staging}/${stem}.png
+        COMMAND ${PROJECT_SOURCE_DIR}/scripts/rasterise-svg ${entry} ${staging}/${stem}.png
+        DEPENDS ${entry} COMMENT "Rasterising ${name}/${stem}" VERBATIM)
+      set(entry ${staging}/${stem}.png)
+    endif()
+    list(APPEND assets ${entry})
+    list(APPEND inputs ${entry})
+  endforeach()
+  add_custom_command(OUTPUT ${output} COMMAND pack-bundle ${output} ${ARGN} ${assets}
+    DEPENDS pack-bundle ${inputs} COMMENT "Packing the bundle ${name}" VERBATIM)
+  add_custom_target(bundle-${name} DEPENDS ${output})
+  add_dependencies(bundles bundle-${name})
+endfunction()
+
+# A bundle for each folder in `source`, except the folder of the journey's shipped bundles.
+function(add_bundles source output)
+  file(GLOB names CONFIGURE_DEPENDS RELATIVE ${source} ${source}/[!.]*)
+  list(REMOVE_ITEM names OfflineJourney)
+  foreach(name ${names})
+    add_bundle(${source}/${name} ${output}/${name} ${ARGN})
+  endforeach()
+endfunction()
+
+set(shipped ${PROJECT_BINARY_DIR}/assets/AssetBundles/Android)
+add_bundles(${PROJECT_SOURCE_DIR}/assets/bundles ${shipped})
+add_bundles(${PROJECT_SOURCE_DIR}/assets/bundles/OfflineJourney ${shipped}/OfflineJourney)
+add_bundles(${PROJECT_SOURCE_DIR}/backend/bundles ${PROJECT_BINARY_DIR}/assets/server/public/AssetBundles/Android --manifest)

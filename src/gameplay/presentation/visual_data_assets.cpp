@@ -1,0 +1,78 @@
+#include "gameplay/presentation/visual_data_assets.h"
+
+#include "app/services/logger.h"
+#include "meta/puzzles/puzzle_piece_images.h"
+
+namespace Kestrel {
+
+void VisualDataRuntimeAssets::AssignAssets(std::string bundleID, const std::vector<BundleAsset>& assets) {
+  BundleID = std::move(bundleID);
+  Initialised = true;
+  OnInitialise();
+  for (const BundleAsset& asset : assets) AssignAsset(asset);
+}
+
+void AtlasVisualDataRuntimeAssets::AssignAsset(const BundleAsset& asset) {
+  if (!asset.atlas) return ZentrioLogger::LogError(fmt::format("Unhandled {} Asset: {}", kind_, asset.name));
+  spriteAtlases_.push_back(asset.atlas);
+}
+
+Sprite AtlasVisualDataRuntimeAssets::Find(std::string_view name) const {
+  for (const auto& atlas : spriteAtlases_)
+    if (Sprite sprite = atlas->Find(name)) return sprite;
+  return {};
+}
+
+void GachaVisualDataRuntimeAssets::AssignAsset(const BundleAsset& asset) {
+  if (!asset.sprite) return;
+  if (asset.name == ChestBaseImageKey) CrateBase = asset.sprite;
+  if (asset.name == ChestBaseBackImageKey) CrateBaseBack = asset.sprite;
+  if (asset.name == ChestLidOpenImageKey) CrateOpenedLid = asset.sprite;
+  if (asset.name == ChestLidClosedImageKey) CrateClosedLid = asset.sprite;
+}
+
+void PuzzleVisualDataRuntimeAssets::AssignAsset(const BundleAsset& asset) {
+  if (!asset.sprite) return;
+  if (asset.name == PuzzleImageKey) MaskImage = asset.sprite;
+  if (asset.name == PuzzleRevealImageKey) RevealImage = asset.sprite;
+}
+
+Sprite PuzzleVisualDataRuntimeAssets::GetProgressSprite(const std::string& puzzleId) {
+  if (!progressSprite_) LoadProgressSprite(puzzleId);
+  return progressSprite_;
+}
+
+void PuzzleVisualDataRuntimeAssets::LoadProgressSprite(const std::string& puzzleId) {
+  progressSprite_ = GetSpriteForPuzzlePieceQry::Execute(puzzleId, GetFileNameForPuzzlePieceQry::GetProgression());
+}
+
+Sprite PuzzleVisualDataRuntimeAssets::GetSpriteForPieceId(const std::string& puzzleId, const std::string& pieceId) {
+  if (piecesSprites_.contains(pieceId)) return piecesSprites_.at(pieceId);
+  const Sprite sprite = GetSpriteForPuzzlePieceQry::Execute(puzzleId, GetFileNameForPuzzlePieceQry::GetMasked(pieceId));
+  AddSprite(pieceId, sprite);
+  return sprite;
+}
+
+void PuzzleVisualDataRuntimeAssets::AddSprite(const std::string& pieceId, Sprite sprite) {
+  if (sprite) piecesSprites_.emplace(pieceId, std::move(sprite));
+}
+
+void PuzzleVisualDataRuntimeAssets::Dispose() {
+  MaskImage = RevealImage = {};
+  DeleteCurrentProgressSprite();
+  DeleteCurrentSprites();
+}
+
+void JourneyVideosVisualDataRuntimeAssets::AssignAsset(const BundleAsset& asset) {
+  if (!asset.video) return ZentrioLogger::LogError("Unhandled Journey Video Asset: " + asset.name);
+  videos_.push_back(asset.video);
+}
+
+std::shared_ptr<const VideoClip> JourneyVideosVisualDataRuntimeAssets::GetVideoFromName(
+    std::string_view videoName) const {
+  for (const auto& video : videos_)
+    if (video->name == videoName) return video;
+  return nullptr;
+}
+
+}  // namespace Kestrel

@@ -1,0 +1,29 @@
+// Two plain ways to open an asset bundle, with no cache and no queue.
+#pragma once
+
+#include "engine/assets/asset_bundle.h"
+#include "prelude.h"
+
+namespace Palefern {
+
+struct IAssetBundleLoadService {
+  using Callback = std::function<void(Handle<AssetBundle>)>;
+
+  virtual ~IAssetBundleLoadService() = default;
+  // Calls back once, with no bundle after any failure, unless the component goes first.
+  virtual Routine LoadBundle(std::string name, Callback callback) = 0;
+};
+
+// The name is that of a shipped file.
+class LocalAssetBundleLoadService : public Component, public IAssetBundleLoadService {
+ public:
+  Routine LoadBundle(std::string name, Callback callback) override;
+};
+
+// The name is an address.
+class RemoteAssetBundleLoadService : public Component, public IAssetBundleLoadService {
+ public:
+  Routine LoadBundle(std::string name, Callback callback) override;
+};
+
+}  // namespace Palefern
