@@ -1,3 +1,4 @@
+#include "app/services/ads.h"
 #include "app/shell/app_state.h"
 #include "app/shell/scene_loading.h"
 #include "engine/io/files.h"
@@ -45,11 +46,10 @@ struct SessionFlow : Testing::FlowTest {
     Lose();
   }
   void LoseWithAnOffer() {
+    ASSERT_TRUE(Await(GetRewardedVideoAdAvailableQry::Execute));
     Lose();
-    // PENDING(ad manager): wait for the real offer, and play or leave its video
-    GameFailedCtrl::SetFailState(GameFailedCtrl::Revive);
-    game->Wait(1.5);
-    ASSERT_TRUE(game->CanTap("Revive"));
+    ASSERT_TRUE(AwaitButton("Revive"));
+    game->Wait(0.5);
   }
   bool HasSave() const { return Files::Exists(File("game-session-data/classic-game-session-data.json")); }
 
@@ -115,7 +115,8 @@ TEST_F(SessionFlow, ARevivedGameGoesOnWithANewBank) {
   // Twice, since the offer's state outlives the scene.
   for (int again = 0; again < 2; ++again) {
     LoseWithAnOffer();
-    Scenes::Get().Find<GameReviveCtrl>()->RewardAdCallback(true);
+    game->Tap("Revive");
+    ASSERT_TRUE(Await([] { return AppState::GetState("") == "game"; }));
     EXPECT_EQ(Play(*game, 1), 1);
     EXPECT_FALSE(game->CanTap("Revive"));
     game->Pause();
@@ -132,7 +133,12 @@ TEST_F(SessionFlow, EveryWayOfPassingUpTheOfferEndsTheGameOnceAndDeletesItsSave)
   const std::pair<const char*, std::function<void()>> ways[] = {
       {"waiting", [&] { game->Wait(4); }},
       {"declining", [&] { game->Tap("NoThanks"); }},
-      {"leaving the video", [&] { Scenes::Get().Find<GameReviveCtrl>()->RewardAdCallback(false); }},
+      {"leaving the video",
+       [&] {
+         game->Tap("Revive");
+         ASSERT_TRUE(AwaitButton("CloseAd"));
+         game->Tap("CloseAd");
+       }},
   };
   for (const auto& [name, passUp] : ways) {
     SCOPED_TRACE(name);
