@@ -1,5 +1,6 @@
 #include "kit/core/test_hooks.h"
 
+#include "kit/ads/ads.h"
 #include "kit/core/remote_config.h"
 #include "kit/core/sdk.h"
 
@@ -15,9 +16,7 @@ void AltTesterHelper::EnableDebugLogs() {
   Logging::LoggerFactory::Default().Settings.SetLevel(Logging::LogLevel::Info);
 }
 
-void AltTesterHelper::EnableAdsDebugLogs() {
-  // PENDING(ads): switch on SDK::Ads()'s DebugLogsEnabled
-}
+void AltTesterHelper::EnableAdsDebugLogs() { Ads::IAdManager::SetDebugLogsEnabled(true); }
 
 void AltTesterHelper::SetRemoteConfigOverrides(std::string_view json) { SDK::RemoteConfig().SetLocalOverrides(json); }
 
