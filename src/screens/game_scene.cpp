@@ -112,6 +112,7 @@ void BuildGameScene(Node& root) {
 
   // A continued game names its own difficulty, so this must wait for the restore.
   root.Add<InvisibleHandVariantCtrl>();
+  root.Add<InvisibleHandConfigOfflineCtrl>();
   root.Add<SetAppStateOnStartCtrl>().state = "game";
   root.Add<TriggerPopupSequenceOnStartCtrl>().state = "game";
   root.Add<IncrementPopupGameStartCtrl>();

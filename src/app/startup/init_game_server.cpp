@@ -90,7 +90,7 @@ void DownloadConfigurations(const InitCallResponse& response) {
   LoadJourneyDataAndConfig(response);
   InitClassicConfigCmd::Execute(ClassicState::Get().ClassicConfigUrl = response.ConfigUrl("classic_config"));
   // TODO(puzzles): keep the address "iq_puzzle_config" in IQPuzzleConfigState, and InitIQPuzzleConfigCmd::Execute it.
-  MechnicsConfig::DownloadService::DownloadAndCache(response.ConfigUrl("mechanic_configs"));
+  MechnicsConfig::DownloadConfigCmd::Execute(response);
   InvHandConfigUtils::LoadInvHandOverridesOnline();
 }
 

@@ -3,6 +3,7 @@
 #include "app/startup/download_orchestrator.h"
 #include "meta/journey/journey_state.h"
 #include "shared/data/journey.h"
+#include "kit/core/game_server_models.h"
 
 namespace Kestrel {
 
@@ -35,6 +36,10 @@ void DownloadService::DownloadAndCache(const std::string& url) {
   request->OnComplete.Subscribe(WholeRun(), [](const std::string& json) {
     if (LoadAndSetCurrentCmd::Execute(json, "[Online]")) CacheService::Save(json);
   });
+}
+
+void DownloadConfigCmd::Execute(const Corvane::InitCallResponse& response) {
+  DownloadService::DownloadAndCache(response.ConfigUrl("mechanic_configs"));
 }
 
 }  // namespace MechnicsConfig

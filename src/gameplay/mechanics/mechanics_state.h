@@ -6,6 +6,10 @@
 #include "shared/data/server_records.h"
 #include "shared/palefern/persistence.h"
 
+namespace Corvane {
+struct InitCallResponse;
+}
+
 namespace Kestrel {
 
 class MechanicsState : public StaticState<MechanicsState> {
@@ -64,6 +68,10 @@ struct LoadCachedConfigCmd {
 struct DownloadService {
   // A failure leaves the configuration in force.
   static void DownloadAndCache(const std::string& url);
+};
+
+struct DownloadConfigCmd {
+  static void Execute(const Corvane::InitCallResponse& response);
 };
 
 }  // namespace MechnicsConfig
