@@ -1,9 +1,9 @@
 #include "gameplay/mechanics/mechanics_state.h"
 
 #include "app/startup/download_orchestrator.h"
+#include "kit/core/game_server_models.h"
 #include "meta/journey/journey_state.h"
 #include "shared/data/journey.h"
-#include "kit/core/game_server_models.h"
 
 namespace Kestrel {
 
