@@ -8,7 +8,7 @@ Node& BuildTitleCard(Node& root, std::string name, bool arriving) {
   Ui::Background(root);
   Node& title = root.AddChild("Title").Place({0, 200}, {});
   Image& glow = Ui::Sized(Ui::Picture(title, "Glow", "fx/glow"), {1500, 760});
-  glow.color = Theme::kAccent.WithAlpha(0.3f);
+  glow.color = Color{0.6f, 0.3f, 1, 0.45f};
   glow.additive = true;
   Ui::Logo(title, arriving);
   Text& motto = Ui::At(Ui::Label(title, "Motto", Term("Splash/Motto"), Theme::kQuiet), Anchor::Center, {0, -150});
