@@ -13,6 +13,7 @@
 #include "kit/core/sdk.h"
 #include "tests/support/flow_test.h"
 #include "tests/support/test_server.h"
+#include "tests/driver/player.h"
 
 namespace Kestrel {
 namespace {
@@ -155,6 +156,17 @@ TEST_F(StartupFlow, AForcedUpdateKeepsThePlayerOnTheSplash) {
 
   SetSection("update_required", "null");
   EXPECT_TRUE(StartsToPlay());
+}
+
+TEST_F(StartupFlow, SettingsThatMakeNoSenseGiveWayToTheBuiltInOnes) {
+  SetSection("settings", R"({"version": [1], "audioConfig": 1, "journeys": [],
+      "scoreStreakMechanic": {"legacyHudEnabledInGameModes": ["Nope"], "pointsNumberEnabledInGoalTypes": []},
+      "invHandDdaClassicConfig": {"enabled": true, "trackLastAttemptsCount": -5, "configRanges": [{"url": "../.."}]}})");
+  Install();
+  GameStates::Get().SetGameMode(GameModes::Classic);
+  Scenes::Get().Load(SceneNames::Game);
+  game->Wait(2);
+  EXPECT_EQ(Play(*game, 4), 4);
 }
 
 struct Trouble {

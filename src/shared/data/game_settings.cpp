@@ -8,9 +8,14 @@ namespace Kestrel {
 namespace {
 
 template <class Flags>
+Flags Converted(const std::vector<std::string>& names) {
+  if (const std::optional<Flags> flags = ConvertStringsToEnum<Flags>(names)) return *flags;
+  throw std::runtime_error(fmt::format("{} not properly initialized.", EnumTableOf(Flags()).typeName));
+}
+
+template <class Flags>
 Flags Cached(const std::vector<std::string>& names, std::optional<Flags>& cache) {
-  if (!cache) cache = ConvertStringsToEnum<Flags>(names);
-  if (!cache) throw std::runtime_error(fmt::format("{} not properly initialized.", EnumTableOf(Flags()).typeName));
+  if (!cache) cache = Converted<Flags>(names);
   return *cache;
 }
 
@@ -35,6 +40,16 @@ void ScoreStreakMechanicDataModel::Members(JsonMembers& m) {
               heartHudEnabledInGoalTypes, comboStreakTextEnabledInGameModes, comboStreakTextEnabledInGoalTypes,
               pointsNumberEnabledInGameModes, pointsNumberEnabledInGoalTypes, feedbackTextEnabledInGameModes,
               feedbackTextEnabledInGoalTypes);
+  if (!m.Reading()) return;
+  // Refused here, since a list that does not convert would throw in the middle of every move.
+  try {
+    for (const auto* modes : {&legacyHudEnabledInGameModes, &heartHudEnabledInGameModes, &comboStreakTextEnabledInGameModes, &pointsNumberEnabledInGameModes, &feedbackTextEnabledInGameModes})
+      Converted<GameModes>(*modes);
+    for (const auto* goals : {&legacyHudEnabledInGoalTypes, &heartHudEnabledInGoalTypes, &comboStreakTextEnabledInGoalTypes, &pointsNumberEnabledInGoalTypes, &feedbackTextEnabledInGoalTypes})
+      Converted<JourneyGoalType>(*goals);
+  } catch (const std::exception& error) {
+    m.Fail(error.what());
+  }
 }
 
 void AudioConfigDataModel::Members(JsonMembers& m) { JSON_FIELDS(m, voiceOverStartsEnabled); }
