@@ -11,15 +11,15 @@
 #include "gameplay/session/game_states.h"
 #include "kit/core/game_server.h"
 #include "kit/core/sdk.h"
+#include "tests/driver/player.h"
 #include "tests/support/flow_test.h"
 #include "tests/support/test_server.h"
-#include "tests/driver/player.h"
 
 namespace Kestrel {
 namespace {
 
-using Testing::TestServer;
 using testing::AssertionResult;
+using Testing::TestServer;
 
 struct StartupFlow : Testing::FlowTest {
   StartupFlow() {

@@ -41,7 +41,9 @@ class BundleTest : public AppTest {
     served[UrlOf(id)] = AssetBundle::Pack(id, std::move(files));
     served[UrlOf(id) + ".manifest"] = AssetBundle::ManifestOf(served[UrlOf(id)]);
   }
-  static void AnswerWithList(Json list) { Bundles().HandleInitCall({.CustomSections = {{"asset_bundle_config", list}}}); }
+  static void AnswerWithList(Json list) {
+    Bundles().HandleInitCall({.CustomSections = {{"asset_bundle_config", list}}});
+  }
   static void List(const std::vector<std::string>& ids) {
     JsonObject list;
     for (const std::string& id : ids) list[id] = JsonObject{{"url", UrlOf(id)}};

@@ -43,9 +43,13 @@ void ScoreStreakMechanicDataModel::Members(JsonMembers& m) {
   if (!m.Reading()) return;
   // Refused here, since a list that does not convert would throw in the middle of every move.
   try {
-    for (const auto* modes : {&legacyHudEnabledInGameModes, &heartHudEnabledInGameModes, &comboStreakTextEnabledInGameModes, &pointsNumberEnabledInGameModes, &feedbackTextEnabledInGameModes})
+    for (const auto* modes :
+         {&legacyHudEnabledInGameModes, &heartHudEnabledInGameModes, &comboStreakTextEnabledInGameModes,
+          &pointsNumberEnabledInGameModes, &feedbackTextEnabledInGameModes})
       Converted<GameModes>(*modes);
-    for (const auto* goals : {&legacyHudEnabledInGoalTypes, &heartHudEnabledInGoalTypes, &comboStreakTextEnabledInGoalTypes, &pointsNumberEnabledInGoalTypes, &feedbackTextEnabledInGoalTypes})
+    for (const auto* goals :
+         {&legacyHudEnabledInGoalTypes, &heartHudEnabledInGoalTypes, &comboStreakTextEnabledInGoalTypes,
+          &pointsNumberEnabledInGoalTypes, &feedbackTextEnabledInGoalTypes})
       Converted<JourneyGoalType>(*goals);
   } catch (const std::exception& error) {
     m.Fail(error.what());

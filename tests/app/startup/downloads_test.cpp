@@ -135,7 +135,8 @@ TEST_F(Downloads, TheProbeAnnouncesEachChangeTwiceAndTakesOnly200InTime) {
 }
 
 TEST_F(Downloads, AConfigurationFileIsFetchedOncePerAddressUnlessItIsUnreadable) {
-  const auto job = std::make_shared<ConfigLoadJob<std::vector<int>>>("list", std::make_shared<PreferencesSaveService>());
+  const auto job =
+      std::make_shared<ConfigLoadJob<std::vector<int>>>("list", std::make_shared<PreferencesSaveService>());
   const auto fetch = [&](const std::string& name) {
     const Task<> both = WhenAll(std::vector{job->FetchData(UrlOf(name)), job->FetchData(UrlOf(name))});
     RunFrames(15);
