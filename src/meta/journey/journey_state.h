@@ -41,6 +41,10 @@ struct GetScoreGoalQry {
   static std::optional<JourneyGoalTargetDataModel> Execute() { return std::nullopt; }
 };
 
+struct GetCurrentLevelBankIdQry {
+  static std::optional<int> Execute() { return std::nullopt; }
+};
+
 struct GetCurrentEventIdQry {
   static std::optional<int> Execute() { return std::nullopt; }
 };

@@ -1,0 +1,61 @@
+#include "app/services/app_stats.h"
+
+#include "app/services/logger.h"
+#include "app/shell/date_time_provider.h"
+#include "gameplay/session/game_events.h"
+#include "gameplay/session/game_states.h"
+#include "gameplay/session/game_stats.h"
+#include "gameplay/session/saved_values.h"
+#include "meta/journey/journey_data_provider.h"
+
+namespace Kestrel {
+
+void AppStatsDataState::Members(JsonMembers& m) {
+  m("total_classic_games_lost_count", TotalClassicGamesLostCount);
+  m("total_journey_games_lost_count", TotalJourneyGamesLostCount);
+}
+
+void AppStatsDataStorage::Save(const AppStatsDataState& state) { file_.SaveData(ToJsonText(state)); }
+
+AppStatsDataState AppStatsDataStorage::Load() {
+  const std::string text = file_.LoadData();
+  if (IsBlank(text)) return {};
+  try {
+    return ParseJson<std::optional<AppStatsDataState>>(text).value_or(AppStatsDataState());
+  } catch (const JsonError&) {
+    ZentrioLogger::LogError("Failed to load app stats data", LogContext::GameStats);
+    file_.SetAside();
+    return {};
+  }
+}
+
+AppStats::AppStats(Container& container)
+    : saveService_(container.Resolve<ISaveService>()),
+      clock_(container.Resolve<IDateTimeProvider>()),
+      storage_(container.Resolve<IAppStatsDataStorage>()),
+      journey_(container.Resolve<IJourneyDataProvider>()) {}
+
+void AppStats::Start() { GameEvents::Get().GameFinished.Subscribe(*this, &AppStats::GameFinished); }
+
+int AppStats::TotalSessionCount() const { return GameStats::Get().PlayerTotalPlaySessions; }
+int AppStats::JourneyLevelReached() const { return journey_->GetGeneralSagaLevel(); }
+GameModes AppStats::LastPlayedGameMode() const { return GameStates::Get().PreviousGameMode(); }
+
+int AppStats::GetTotalGamesPlayed() const {
+  const AppStatsDataState state = storage_->Load();
+  return state.TotalClassicGamesLostCount + state.TotalJourneyGamesLostCount + JourneyLevelReached();
+}
+
+int AppStats::GetDaysFromGameFirstOpen() const {
+  const auto installed = DateTime::Parse(saveService_->GetString("CRV_Application_InstallDate"));
+  return installed ? std::max(0, (clock_->Now().ToUtc().Date() - installed->Date()).Days()) : 0;
+}
+
+void AppStats::GameFinished(GameModes mode, Corvane::GameEndReason reason) {
+  if (reason != Corvane::GameEndReason::Lose || (mode != GameModes::Classic && mode != GameModes::Journey)) return;
+  AppStatsDataState state = storage_->Load();
+  ++(mode == GameModes::Classic ? state.TotalClassicGamesLostCount : state.TotalJourneyGamesLostCount);
+  storage_->Save(state);
+}
+
+}  // namespace Kestrel

@@ -1,0 +1,39 @@
+#include "app/services/crash_reporting.h"
+
+#include "app/services/logger.h"
+#include "kit/core/sdk.h"
+#include "platform/crash_reports.h"
+
+namespace Kestrel {
+namespace {
+
+bool TryReport(auto report) {
+  try {
+    report();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+void CrashlyticsLogExceptionCmd::Execute(const std::exception& exception) {
+  TryReport([&] { Platform::CrashReports::RecordException(exception.what()); });
+}
+
+void CrashlyticsLogCmd::Execute(std::string message) {
+  TryReport([&] { Platform::CrashReports::Log(std::move(message)); });
+}
+
+void SetCrashMetadataCmd::Execute(const std::string& key, const std::string& value) {
+  TryReport([&] { Corvane::SDK::SetCrashMetadata(key, value); });
+}
+
+void SetCrashMetadataJourneyLevelURLCmd::Execute(const std::string& journeyLevelsUrl) {
+  if (journeyLevelsUrl.empty()) return;
+  if (!TryReport([&] { Corvane::SDK::SetCrashMetadata("journeyLevelsUrl", journeyLevelsUrl); }))
+    ZentrioLogger::LogError("", LogContext::SetCrashMetadataJourneyLevelURLCmd);
+}
+
+}  // namespace Kestrel

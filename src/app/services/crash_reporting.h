@@ -1,0 +1,30 @@
+// What a crash report tells about the moment of failure: caught exceptions, breadcrumbs and keys. No failure of the
+// reporter itself reaches a caller.
+#pragma once
+
+#include "prelude.h"
+
+namespace Kestrel {
+
+struct CrashlyticsLogExceptionCmd {
+  static void Execute(const std::exception& exception);
+};
+struct CrashlyticsLogCmd {
+  static void Execute(std::string message);
+};
+
+struct SetCrashMetadataCmd {
+  static void Execute(const std::string& key, const std::string& value);
+};
+struct SetCrashMetadataJourneyIdCmd {
+  static void Execute(const std::string& journeyId) { SetCrashMetadataCmd::Execute("journeyId", journeyId); }
+};
+struct SetCrashMetadataSagaLevelIdxCmd {
+  static void Execute(int sagaLevelIdx) { SetCrashMetadataCmd::Execute("sagaLevelIdx", ToText(sagaLevelIdx)); }
+};
+struct SetCrashMetadataJourneyLevelURLCmd {
+  // An empty address leaves the key as it is.
+  static void Execute(const std::string& journeyLevelsUrl);
+};
+
+}  // namespace Kestrel

@@ -1,0 +1,249 @@
+#include "app/services/game_analytics.h"
+
+#include "app/services/logger.h"
+#include "gameplay/logic/special_shapes.h"
+#include "gameplay/scoring/classic_state.h"
+#include "gameplay/scoring/score_state.h"
+#include "gameplay/session/game_length.h"
+#include "gameplay/session/game_states.h"
+#include "gameplay/session/game_stats.h"
+#include "kit/analytics/analytics.h"
+#include "kit/analytics/apps_flyer_manager.h"
+#include "kit/analytics/names.h"
+#include "meta/journey/journey_state.h"
+#include "platform/application.h"
+
+namespace Kestrel {
+namespace {
+
+using Corvane::AppsFlyerManager;
+using Corvane::SDK;
+
+constexpr std::string_view kGameEndCounter = "crv-lumivo-game-end-counter";
+constexpr std::string_view kJourneyGameEndCounter = "crv-lumivo-journey-game-end-counter";
+constexpr std::string_view kGameWonCounter = "crv-lumivo-game-won-counter";
+
+std::string GameCount() { return ToText(GameStats::Get().PlayerTotalPlaySessions); }
+
+const char* DefaultStartType(GameStartTypes type) {
+  switch (type) {
+    case GameStartTypes::New: return "new";
+    case GameStartTypes::Continue: return "continue";
+    case GameStartTypes::Restart: return "replay";
+  }
+  throw std::logic_error(fmt::format("Unknown game start type {}", type));
+}
+
+std::string GameSubtype(std::optional<int> eventId) {
+  return fmt::format("{}_{}", eventId ? ToText(*eventId) : "", JourneyState::Get().CurrentLevelIndex + 1);
+}
+
+void AddJourneyStart(JsonObject& payload) {
+  // TODO(journey): "ml_inference_id".
+  if (const auto eventId = GetCurrentEventIdQry::Execute()) {
+    payload["game_subtype"] = GameSubtype(eventId);
+    // TODO(journey): "journey_level_id", and "tile_goal_" for each gem.
+  }
+  if (const auto bankId = GetCurrentLevelBankIdQry::Execute()) payload["level_bank_id"] = ToText(*bankId);
+  // TODO(journey): "level_id" and "saga_level", which a new game also tells live operations.
+}
+
+void AddJourneyEnd(JsonObject& payload) {
+  // TODO(journey): TryAddInvisibleHandConfigData, "attempt_number", TryAddJourneyChapterTargetsToPayload.
+  if (const auto bankId = GetCurrentLevelBankIdQry::Execute()) {
+    // TODO(journey): "journey_level_id", "game_subtype".
+    // TODO(mechanics): the goals, by HandleMultiGoalTypes or else HandleOldGoalType.
+    payload["level_bank_id"] = ToText(*bankId);
+  }
+  // TODO(journey): "level_id", "saga_level", "saga_sequence", "journeys_completed".
+}
+
+void AddChestProgression(JsonObject& payload, const std::string& chest, const std::optional<Progression<int>>& progress) {
+  if (!progress) return;
+  payload[chest + "_progress"] = progress->Current;
+  payload[chest + "_goal"] = progress->Target;
+}
+
+JsonObject GameEndPayload(const GameEndedEvent& game) {
+  const GameStates& states = GameStates::Get();
+  const GameStats& stats = GameStats::Get();
+  JsonObject payload{{"game_length", FormatNumber(std::max(game.GameLength, 0.0), "F3")},
+                     {"move_count", ToText(states.ShapesPlaced)},
+                     {"score", ToText(ScoreState::GetCurrentScore())},
+                     {"session_game_count", ToText(states.CurrentPlaySessionCount)},
+                     {"game_of_day_count", ToText(stats.PlayerTotalPlaySessionsToday)},
+                     {"session_number_counter", ToText(stats.PlayerSessionsToday)},
+                     {"invisible_hand_config_id", *states.InvHandVersion},
+                     {"remaining_shapes_in_bank", ToJson(game.RemainingShapes)}};
+  if (game.GameMode == GameModes::Journey) AddJourneyEnd(payload);
+
+  TriggerGameEvent::GetPayload(payload);
+  payload["ddaTerminatorMultiplier"] = states.TerminatorDdaMultiplierRuntime;
+  payload["ddaPerfectFitMultiplier"] = states.DdaPerfectFitMultiplierRuntime;
+  if (game.GameMode == GameModes::Classic) {
+    payload["preSeedClassicGrid"] = ClassicState::Get().IsPreSeededClassicGame;
+    payload["classicConfigId"] = ClassicState::Get().ClassicConfigUrl;
+  }
+  if (const std::string& shape = SpecialShapesState::Get().ShapeGuidUnlockedThisGame; !shape.empty())
+    payload["specialShapeUnlocked"] = GetShapeIdWithoutSuffixQry::Execute(shape);
+
+  // TODO(journey): HandleColourConfig, HandleLevelDifficulty.
+  // TODO(powerups): those used, rewarded and owned.
+  AddChestProgression(payload, "puzzle_chest", game.PuzzleChestProgression);
+  AddChestProgression(payload, "chest", game.SagaChestProgression);
+  // TODO(layered-engine): "mismatched_replay_data".
+  payload["tile_collected"] = ToJson(game.CollectedTilesByColor);
+  return payload;
+}
+
+AppsFlyerManager::Values AsTexts(const JsonObject& payload) {
+  AppsFlyerManager::Values texts;
+  for (const auto& [key, value] : payload) texts[key] = value.IsBool() ? ToText(value.As<bool>()) : value.ToString();
+  return texts;
+}
+
+// Sends the next of a numbered series. When its number is listed, attribution gets it too, without `ownValues`.
+void SendNumberedJourneyEvent(std::string_view series, std::string_view counterKey,
+                              bool (IIncentAnalytics::*isListed)(int) const, JsonObject payload,
+                              const JsonObject& ownValues = {}) {
+  if (GameStates::Get().DidUseDebug) payload["didUseDebug"] = "True";
+  const AppsFlyerManager::Values attribution = AsTexts(payload);
+  for (const auto& [key, value] : ownValues) payload[key] = value;
+
+  const int number = AnalyticsState::GetCounter(counterKey, 1);
+  const std::string name = fmt::format("{}{}", series, number);
+  SDK::Analytics().LogEvent({.Name = name, .GameType = EnumName(GameModes::Journey), .Payload = std::move(payload)});
+  if (const auto incent = IncentAnalytics::GetIncentAnalytics(); incent && ((*incent).*isListed)(number))
+    AppsFlyerManager::Instance().SendEvent(ToLower(name), attribution);
+  AnalyticsState::SetCounter(counterKey, number + 1);
+}
+
+void SendFirstTime(std::string_view flagKey, const std::string& milestone) {
+  if (AnalyticsState::GetCounter(flagKey, 0) >= 1) return;
+  TriggerUserFunnelEventCmd::Execute(AnalyticsState::ScreenNameGame, "ftue", milestone);
+  AnalyticsState::SetCounter(flagKey, 1);
+}
+
+}  // namespace
+
+void TriggerGameStartEventCmd::Execute(std::string_view gameStartType) {
+  bool& triggered = AnalyticsState::Get().TriggeredGameStartEvent;
+  ZentrioLogger::Log(
+      fmt::format("[JQ][TriggerGameStartEventCmd][QAV-3133] -> TriggeredGameStartEvent: {}, gameStartType: {}",
+                  ToText(triggered), gameStartType));
+  const bool revived = gameStartType == "revive";
+  if (std::exchange(triggered, true) && !revived) return;
+
+  const GameStartTypes startType = GameStates::Get().GameStartType;
+  const std::string_view defaultType = DefaultStartType(startType);
+  Tracking::Event event{.Name = Corvane::AnalyticEvents::GameStart,
+                        .GameType = AnalyticsState::GameType(),
+                        .ScreenName = AnalyticsState::ScreenNameGame,
+                        .ArgumentType = "game_start_type",
+                        .ArgumentValue = std::string(gameStartType.empty() ? defaultType : gameStartType),
+                        .Payload = JsonObject()};
+  if (GameStates::Get().GameMode() == GameModes::Journey) {
+    event.Subgame = ToLower(EnumName(JourneyState::GetCurrentLevelGoalType()));
+    AddJourneyStart(*event.Payload);
+  }
+  event.Payload->try_emplace("game_count", GameCount());
+  // TODO(powerups): the amounts owned.
+  // TODO(liveops): ILiveOpsTriggers::TriggerGameStart.
+  SDK::Analytics().LogEvent(std::move(event));
+
+  const auto stopwatch = GameLenghtStopwatch::GetGameLenghtStopwatch();
+  if (revived || startType != GameStartTypes::Continue) stopwatch->Reset();
+  stopwatch->Resume();
+}
+
+void TriggerGameEvent::Execute() {
+  const int refills = GameStates::Get().BankRefreshCount;
+  if (refills == 0) return;
+  JsonObject payload;
+  GetPayload(payload);
+  SDK::Analytics().LogEvent({.Name = fmt::format("Game_Event{}", refills),
+                             .GameType = AnalyticsState::GameType(),
+                             .ScreenName = AnalyticsState::ScreenNameGame,
+                             .ArgumentType = "bank",
+                             .ArgumentValue = ToText(refills),
+                             .Payload = std::move(payload)});
+}
+
+void TriggerGameEvent::GetPayload(JsonObject& payload) {
+  const GameStats& stats = GameStats::Get();
+  const GameRoundStat& round = stats.CurrentRound;
+  const std::string& cdnUrl = GameStates::Get().InvHandConfigCdnUrl;
+  payload["score"] = ToText(round.score());
+  payload["move_count"] = ToText(round.moves());
+  payload["unplaceableShapes"] = ToText(stats.GetShapeTypeCount(ShapeTypes::Unplaceable));
+  payload["complementaryBanks"] = ToText(round.compFitBanks);
+  payload["perfectFitShapes"] = ToText(stats.GetShapeTypeCount(ShapeTypes::PerfectFit));
+  payload["revives"] = ToText(round.numberOfRevives);
+  payload["maxCombo"] = ToText(round.maxCombo);
+  payload["fullBoardClears"] = ToText(round.fullBoardClears);
+  payload["cdnUrl"] = cdnUrl.empty() ? "offline-config" : cdnUrl;
+  payload["game_count"] = GameCount();
+  // TODO(journey): "isBakedJourney ", with that blank.
+}
+
+void TriggerGameEndedEventCmd::Execute(const GameEndedEvent& game) {
+  Tracking::Event event{.Name = Corvane::AnalyticEvents::GameEnded,
+                        .GameType = EnumName(game.GameMode),
+                        .ScreenName = AnalyticsState::ScreenNameGame,
+                        .ArgumentType = "reason",
+                        .ArgumentValue = game.Reason,
+                        .Payload = GameEndPayload(game)};
+  const bool playedOut = game.Reason == "win" || game.Reason == "lose";
+  if (playedOut && game.GameMode == GameModes::Journey) TriggerJourneyGameEndEventCmd::Execute(game.Reason == "win");
+  SDK::Analytics().LogEvent(event);
+  // TODO(journey): unless it was discontinued, cache the event for machine learning.
+  if (!playedOut) return;
+
+  // The round has ended by now, but its id is still in the payload that the two events share.
+  const int number = AnalyticsState::GetCounter(kGameEndCounter, 1);
+  ZentrioLogger::Log("[JQ][TriggerGameEndedEventCmd] -> LogEvent no longer supports custom timestamp");
+  event.Name += fmt::format("{}_Lumivo", number);
+  SDK::Analytics().LogEvent(event);
+  if (const auto incent = IncentAnalytics::GetIncentAnalytics(); incent && incent->TryLogGameEndLumivo(number))
+    TriggerAppsFlyerGameEndEventCmd::SendDirectEvent(number, *event.Payload);
+  AnalyticsState::SetCounter(kGameEndCounter, number + 1);
+}
+
+void TriggerJourneyGameEndEventCmd::Execute(bool didWin) {
+  // TODO(journey): "journey_level_id", beside "didWin".
+  SendNumberedJourneyEvent("Journey_Game_End", kJourneyGameEndCounter, &IIncentAnalytics::TryLogJourneyGameEnd,
+                           {{"didWin", ToText(didWin)}},
+                           {{"ddaTerminatorMultiplier", GameStates::Get().TerminatorDdaMultiplierRuntime}});
+}
+
+void TriggerJourneyLevelWonEventCmd::Execute() {
+  SendNumberedJourneyEvent("Journey_Level_Won", kGameWonCounter, &IIncentAnalytics::TryLogJourneyLevelWon, {});
+}
+
+void TriggerAppsFlyerGameEndEventCmd::SendDirectEvent(int gameEndCounter, const JsonObject& payload) {
+  AppsFlyerManager::Instance().SendEvent(fmt::format("game_end{}_Lumivo", gameEndCounter), AsTexts(payload));
+}
+
+void TriggerUserFunnelEventCmd::Execute(const std::string& screenName, const std::string& argumentType,
+                                        const std::string& argumentValue) {
+  if (AnalyticsState::WasAnalyticsEventTriggered(argumentValue)) return;
+  SDK::Analytics().LogEvent({.Name = "User_Funnel",
+                             .GameType = AnalyticsState::GameType(),
+                             .ScreenName = screenName,
+                             .ArgumentType = argumentType,
+                             .ArgumentValue = argumentValue,
+                             .Payload = JsonObject()});
+  AnalyticsState::SetAnalyticsEventWasTriggered(argumentValue);
+}
+
+std::string TriggerUserFunnelFirstGameStartEventCmd::GetTriggeredFirstGameStartKey() {
+  return fmt::format("{}-ftue-First_Game_Start", Platform::kAppIdentifier);
+}
+
+void TriggerUserFunnelFirstGameStartEventCmd::Execute() {
+  SendFirstTime(GetTriggeredFirstGameStartKey(), "First_Game_Start");
+}
+void TriggerUserFunnelFirstGameEndEventCmd::Execute() { SendFirstTime("ftue-First_Game_End", "First_Game_End"); }
+void TriggerUserFunnelFirstAdSeenEventCmd::Execute() { SendFirstTime("ftue-First_Ad_Seen", "First_Inter_Ad_Seen"); }
+
+}  // namespace Kestrel

@@ -1,0 +1,54 @@
+// The events that tell the story of one game: its start, each refill of the bank and its end, with the milestones that
+// an installation reports only once. Dashboards depend on the exact keys, odd spellings included, and on which values
+// are texts and which are numbers.
+#pragma once
+
+#include "app/services/analytics_state.h"
+#include "prelude.h"
+#include "shared/data/scores.h"
+
+namespace Kestrel {
+
+// Reports a game once, and again for the type "revive". Without a type, it tells how the game was entered. It also
+// starts the game's stopwatch.
+struct TriggerGameStartEventCmd {
+  static void Execute(std::string_view gameStartType = "");
+};
+
+// For each refill of the bank.
+struct TriggerGameEvent {
+  static void Execute();
+  // Sets the statistics of the running game, replacing those that the payload has.
+  static void GetPayload(JsonObject& payload);
+};
+
+struct TriggerGameEndedEventCmd {
+  static void Execute(const GameEndedEvent& game);
+};
+struct TriggerJourneyGameEndEventCmd {
+  static void Execute(bool didWin);
+};
+struct TriggerJourneyLevelWonEventCmd {
+  static void Execute();
+};
+struct TriggerAppsFlyerGameEndEventCmd {
+  // Every value goes as text, and a nested one as JSON.
+  static void SendDirectEvent(int gameEndCounter, const JsonObject& payload);
+};
+
+// Once for each argument value.
+struct TriggerUserFunnelEventCmd {
+  static void Execute(const std::string& screenName, const std::string& argumentType, const std::string& argumentValue);
+};
+struct TriggerUserFunnelFirstGameStartEventCmd {
+  static void Execute();
+  static std::string GetTriggeredFirstGameStartKey();
+};
+struct TriggerUserFunnelFirstGameEndEventCmd {
+  static void Execute();
+};
+struct TriggerUserFunnelFirstAdSeenEventCmd {
+  static void Execute();
+};
+
+}  // namespace Kestrel
