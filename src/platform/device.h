@@ -21,6 +21,12 @@ struct Memory {
   bool isLow = false;
 };
 
+// A phone warns its apps before it ends them for want of memory. A desktop does not, so only tests raise these.
+struct MemoryWarnings : StaticState<MemoryWarnings> {
+  Event<> OnLowMemory;
+  Event<const std::string&> OnUsageChanged;  // With the name of the new level.
+};
+
 struct Device : StaticState<Device> {
   void Init();
 

@@ -2,6 +2,7 @@
 // on the engine, `shared` and `vfx`, and restores or starts the game. Last comes all that lies outside those three.
 #include "app/services/ads.h"
 #include "app/services/haptics.h"
+#include "app/services/screen_analytics.h"
 #include "app/shell/scene_loading.h"
 #include "app/shell/splash_popups.h"
 #include "app/shell/state_ctrls.h"
@@ -117,6 +118,7 @@ void BuildGameScene(Node& root) {
   root.Add<TriggerPopupSequenceOnStartCtrl>().state = "game";
   root.Add<IncrementPopupGameStartCtrl>();
   root.Add<TriggerHapticsOnLineClearPreviewCtrl>();
+  root.Add<TriggerScreenShownGameCtrl>();
   root.Add<SceneLoadBlockInputCtrl>();
   root.Add<SetInputMultitouchCtrl>();
   root.Add<RequestInterstitialCtrl>();

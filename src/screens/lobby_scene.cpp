@@ -1,4 +1,5 @@
 #include "app/shell/state_ctrls.h"
+#include "app/services/screen_analytics.h"
 #include "gameplay/session/mode_entry.h"
 #include "screens/scene_audio.h"
 #include "screens/scene_builders.h"
@@ -10,6 +11,8 @@ namespace Kestrel {
 void BuildLobbyScene(Node& root) {
   root.Add<MainMenuLifetimeScope>();
   AddSceneAudio(root, SceneMusic::Menu);
+  root.Add<TriggerScreenShownMainMenuHomeBtnCtrl>();
+  auto& classicShown = root.Add<TriggerScreenShownMainMenuClassicBtnCtrl>();
   Node& screen = Ui::Screen(root, "Lobby");
   Ui::At(Ui::Logo(screen), Anchor::Top, {0, -240});
 
@@ -19,9 +22,9 @@ void BuildLobbyScene(Node& root) {
   root.Add<TriggerPopupSequenceOnStartCtrl>().state = "main-menu";
 
   // PENDING(lobby): the best score, settings, and ClassicNewGameButtonCtrl in place of this loader
-  Ui::At(Ui::PrimaryButton(screen, "Classic", Term("Lobby/Classic")), Anchor::Bottom, {0, 400}).OnClick(root, [] {
-    LifetimeScope::Root().Resolve<IGameplayModeLoader>()->EnterGameMode(GameModes::Classic);
-  });
+  Ui::At(Ui::PrimaryButton(screen, "Classic", Term("Lobby/Classic")), Anchor::Bottom, {0, 400})
+      .OnClick(classicShown, &TriggerScreenShownMainMenuClassicBtnCtrl::TriggerEvent)
+      .OnClick(root, [] { LifetimeScope::Root().Resolve<IGameplayModeLoader>()->EnterGameMode(GameModes::Classic); });
 }
 
 }  // namespace Kestrel

@@ -1,4 +1,6 @@
 #include "app/services/screen_services.h"
+#include "app/services/crash_reporting.h"
+#include "app/services/performance_monitor.h"
 #include "app/shell/action_queue.h"
 #include "app/shell/app_state.h"
 #include "app/shell/feedback.h"
@@ -33,6 +35,8 @@ void BuildInputBlockerOverlay(Node& parent) {
 Node& BuildPersistentRoot(Node& parent) {
   Node& root = parent.AddChild("Project").Stretch();
   root.Add<ProjectLifetimeScope>();
+  root.Add<SetCrashlyticsMetaDataCtrl>();
+  root.Add<InitTelemetryCtrl>();
   BuildInputBlockerOverlay(root);
   BuildAdViews(root);
 

@@ -1,5 +1,7 @@
 #include "screens/scopes.h"
 
+#include "app/services/analytics_state.h"
+#include "app/services/app_stats.h"
 #include "app/shell/app_state.h"
 #include "app/shell/data_services.h"
 #include "app/shell/date_time_provider.h"
@@ -18,11 +20,13 @@
 #include "gameplay/session/game_persistence_ctrl.h"
 #include "gameplay/session/mode_entry.h"
 #include "gameplay/session/saved_values.h"
+#include "kit/analytics/analytics.h"
 #include "kit/core/game_server.h"
 #include "kit/core/lifecycle.h"
 #include "kit/core/remote_config.h"
 #include "kit/core/sdk.h"
 #include "kit/core/storage.h"
+#include "meta/journey/journey_data_provider.h"
 #include "shared/data/config_providers.h"
 #include "shared/data/view_sources.h"
 
@@ -48,10 +52,10 @@ void RegisterPopupSequence(Container& builder) {
   // TODO(liveops): the creative screen manager found on the persistent root.
 }
 
-void RegisterAnalytics(Container& /*builder*/) {
-  // PENDING(services): the kit's Analytics front end, as an instance
-  // PENDING(services): QuendrixAnalytics as IQuendrixAnalytics
-  // PENDING(services): IncentAnalytics as IIncentAnalytics
+void RegisterAnalytics(Container& builder) {
+  builder.RegisterInstance(Corvane::SDK::Analytics());
+  builder.Register<QuendrixAnalytics>().As<IQuendrixAnalytics>();
+  builder.Register<IncentAnalytics>().As<IIncentAnalytics>();
 }
 
 std::shared_ptr<LoadSceneCtrl> CreateSceneLoader(Container&) {
@@ -92,14 +96,15 @@ void ProjectLifetimeScope::Configure(Container& builder) {
 
   builder.RegisterInstance(Corvane::Storage::Session());
 
-  // PENDING(services): SessionStorageManager as ISessionStorageManager
+  builder.Register<SessionStorageManager>().As<ISessionStorageManager>();
 
   RegisterAnalytics(builder);
 
   // TODO(journey): MachineLearningInstaller, InventoryInstaller, ChestInstaller, SagaChestInstaller.
   // TODO(powerups): ProjectScopePowerUpsInstaller.
   // TODO(puzzles): PuzzleInstaller.
-  // TODO(journey): JourneyInstaller.
+  // TODO(journey): JourneyInstaller, which takes over the next line.
+  builder.Register<JourneyDataProvider>().As<IJourneyDataProvider>();
   // TODO(leagues): LeaguesInstaller.
   // TODO(debug-menu): DebugInstaller, which takes over the next line.
   builder.Register<DebugConfigSavedValue>().As<IDebugConfig, IReadOnlyDebugConfig>();
@@ -107,8 +112,8 @@ void ProjectLifetimeScope::Configure(Container& builder) {
 
   builder.Register<OptimisedSavedValueFactory>();
 
-  // PENDING(services): AppStats as IAppStats, started by the container
-  // PENDING(services): AppStatsDataStorage as IAppStatsDataStorage
+  builder.Register<AppStats>().As<IAppStats>();
+  builder.Register<AppStatsDataStorage>().As<IAppStatsDataStorage>();
 
   // TODO(journey): RewardTooltipPresenter.
 

@@ -2,6 +2,7 @@
 
 #include <clocale>
 
+#include "app/services/performance_monitor.h"
 #include "app/shell/scene_loading.h"
 #include "app/shell/splash_popups.h"
 #include "backend/server.h"
@@ -87,15 +88,17 @@ void StartGame(const GameOptions& options) {
     Clock::Get().SetVirtual(options.clock->kind == DateKind::Local ? options.clock->ToUtc() : *options.clock);
   Log::OpenFile(DataDirectory::Root() / "quendrix.log");
   Log::Info("Quendrix starts at {}", DateTime::Now().ToIso());
+  PerformanceMonitor::SubsystemRegistration();
   ChooseServer(options);
+  PerformanceMonitor::AfterAssembliesLoaded();
 
+  PerformanceMonitor::BeforeSplashScreen();
   AppInitHandler::OnBeforeSplashScreen();
   SceneChangeHandlerCtrl::Install();
   InitPopupManagerCtrl::OnBeforeSplashScreen();
 
-  // PENDING(services): start performance logging
-
   RegisterScenes();
+  PerformanceMonitor::BeforeSceneLoad();
   Instantiate(Scenes::Get().Persistent(), BuildPersistentRoot);
   Scenes::Get().Load(SceneNames::Splash);
 }

@@ -14,7 +14,9 @@ using namespace Engine;
 class RecordingTracker : public Corvane::Tracking::AnalyticsTracker {
  public:
   // It stays the test's own, so one tracker can follow several runs of the app.
-  void Install() { Corvane::SDK::Analytics().SetTrackers({{this, [](auto*) {}}}); }
+  void Install() {
+    Corvane::SDK::Analytics().SetTrackers({{this, [](auto*) {}}});
+  }
   // Leaves out the events of the first session's start.
   void Start() {
     Install();

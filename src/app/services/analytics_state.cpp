@@ -20,7 +20,9 @@ std::string FlagKey(std::string_view name) {
 
 }  // namespace
 
-int AnalyticsState::GetCounter(std::string_view key, int defaultValue) { return Preferences::GetInt(key, defaultValue); }
+int AnalyticsState::GetCounter(std::string_view key, int defaultValue) {
+  return Preferences::GetInt(key, defaultValue);
+}
 
 void AnalyticsState::SetCounter(std::string_view key, int value) {
   Preferences::SetInt(key, value);

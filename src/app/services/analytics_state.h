@@ -71,7 +71,8 @@ struct IQuendrixAnalytics {
   virtual void LogScreenShown(Tracking::Event event) = 0;
   virtual void LogScreenShown(Label screenName, Label argumentType, Label argumentValue, Payload payload = {}) = 0;
   // Without a subgame, the front end's.
-  virtual void LogScreenInteraction(Label screenName, Label argumentValue, Label subgame = {}, Payload payload = {}) = 0;
+  virtual void LogScreenInteraction(Label screenName, Label argumentValue, Label subgame = {},
+                                    Payload payload = {}) = 0;
 };
 
 class QuendrixAnalytics : public IQuendrixAnalytics {

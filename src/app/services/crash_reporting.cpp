@@ -1,6 +1,7 @@
 #include "app/services/crash_reporting.h"
 
 #include "app/services/logger.h"
+#include "kit/core/game_server_models.h"
 #include "kit/core/sdk.h"
 #include "platform/crash_reports.h"
 
@@ -34,6 +35,12 @@ void SetCrashMetadataJourneyLevelURLCmd::Execute(const std::string& journeyLevel
   if (journeyLevelsUrl.empty()) return;
   if (!TryReport([&] { Corvane::SDK::SetCrashMetadata("journeyLevelsUrl", journeyLevelsUrl); }))
     ZentrioLogger::LogError("", LogContext::SetCrashMetadataJourneyLevelURLCmd);
+}
+
+void SetCrashlyticsMetaDataCtrl::OnStart() {
+  if (const auto config = Corvane::GameServerConfig::Load())
+    SetCrashMetadataCmd::Execute("isProdBuild",
+                                 ToText(config->Environment() == Corvane::ServerEnvironment::Production));
 }
 
 }  // namespace Kestrel

@@ -27,4 +27,9 @@ struct SetCrashMetadataJourneyLevelURLCmd {
   static void Execute(const std::string& journeyLevelsUrl);
 };
 
+// Says whether this build talks to the production servers.
+class SetCrashlyticsMetaDataCtrl : public Component {
+  void OnStart() override;
+};
+
 }  // namespace Kestrel

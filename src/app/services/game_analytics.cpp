@@ -58,7 +58,8 @@ void AddJourneyEnd(JsonObject& payload) {
   // TODO(journey): "level_id", "saga_level", "saga_sequence", "journeys_completed".
 }
 
-void AddChestProgression(JsonObject& payload, const std::string& chest, const std::optional<Progression<int>>& progress) {
+void AddChestProgression(JsonObject& payload, const std::string& chest,
+                         const std::optional<Progression<int>>& progress) {
   if (!progress) return;
   payload[chest + "_progress"] = progress->Current;
   payload[chest + "_goal"] = progress->Target;

@@ -92,6 +92,15 @@ void TriggerScreenInteractionEventCmd::Execute(const std::string& argumentType, 
   SDK::Analytics().LogEvent(Names::ScreenInteraction, argumentType, argumentValue, {}, sceneName);
 }
 
+void ReportGameEndScreen(std::string screenName) {
+  SDK::Analytics().LogEvent({.Name = Names::ScreenShown,
+                             .GameType = AnalyticsState::GameType(),
+                             .ScreenName = std::move(screenName),
+                             .ArgumentType = "type",
+                             .ArgumentValue = "high_score",
+                             .Payload = JsonObject{{"source", AnalyticsState::ScreenNameGame}}});
+}
+
 void TriggerAnalyticsEventCtrl::GenerateOn(TrigggerOn moment) const {
   if (moment == triggerOn) GenerateEvent();
 }
@@ -152,7 +161,8 @@ void TriggerScreenShownJourneyPopupCtrl::TriggerEvent() const {
 void TriggerSettingsAnalyticsEventCtrl::OnCreate() {
   const auto reportChanges = [this](const Handle<Toggle>& toggle, const char* setting) {
     if (!toggle) return;
-    toggle->OnValueChanged.Subscribe(*this, [this, setting](bool on) { GenerateChangeEvent(setting, on ? "on" : "off"); });
+    toggle->OnValueChanged.Subscribe(*this,
+                                     [this, setting](bool on) { GenerateChangeEvent(setting, on ? "on" : "off"); });
   };
   reportChanges(tglSound, "sound");
   reportChanges(tglMusic, "music");
@@ -161,7 +171,8 @@ void TriggerSettingsAnalyticsEventCtrl::OnCreate() {
 
   const auto reportClicks = [this](const Handle<Button>& button, const char* element) {
     if (!button) return;
-    button->OnClicked.Subscribe(*this, [this, element] { GenerateInteractionEvent(AnalyticsState::ArgumentType_ScreenElement, element); });
+    button->OnClicked.Subscribe(
+        *this, [this, element] { GenerateInteractionEvent(AnalyticsState::ArgumentType_ScreenElement, element); });
   };
   reportClicks(btnHome, "home");
   reportClicks(btnRestart, "restart");
@@ -188,7 +199,7 @@ void TriggerSettingsAnalyticsEventCtrl::GenerateChangeEvent(const std::string& a
 }
 
 void TriggerGameDiscontinueEventCtrl::TriggerEvent() const {
-  if (const auto bank = ShapeBankCtrl::Instance()) bank->TriggerGameEndEvent(false);
+  if (auto* bank = ShapeBankCtrl::Instance()) bank->TriggerGameEndEvent(false);
 }
 
 void TriggerEventStartCmd::Execute() { SendJourneyMilestone("Event_Start"); }

@@ -28,6 +28,9 @@ struct TriggerScreenInteractionEventCmd {
   static void Execute(const std::string& argumentType, const std::string& argumentValue, const std::string& sceneName);
 };
 
+// A screen that follows a lost game: the offer to go on, or the results.
+void ReportGameEndScreen(std::string screenName);
+
 enum class TrigggerOn { Create, Enable, Disable, Destroy, Start, Manual, NotUsed };
 
 // Sends one event of the catalogue at the chosen moment of its life, if the kit has started by then.

@@ -1,5 +1,6 @@
 #include "app/shell/action_queue.h"
 
+#include "app/services/game_analytics.h"
 #include "app/services/logger.h"
 #include "engine/json/mapping.h"
 
@@ -34,8 +35,13 @@ void ReportAbandonedGame(const QueueItem& item) {
   if (!item.parameters) return;
   const AbandonedGame game = AbandonedGame::From(*item.parameters);
   if (game.score <= 0) return;
-  // PENDING(services): TriggerGameEndedEventCmd::Execute with the game-end record {scene name game.screenName, mode
-  // game.gameMode, game.reason, game.remainingShapes, game.collectedTilesByColor, length game.totalSeconds}.
+  const OrderedMap<std::string, int> none;
+  TriggerGameEndedEventCmd::Execute({.SceneName = game.screenName,
+                                     .GameMode = static_cast<GameModes>(game.gameMode),
+                                     .GameLength = static_cast<double>(game.totalSeconds),
+                                     .Reason = game.reason,
+                                     .RemainingShapes = game.remainingShapes.value_or(none),
+                                     .CollectedTilesByColor = game.collectedTilesByColor.value_or(none)});
 }
 
 }  // namespace

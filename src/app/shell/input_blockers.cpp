@@ -1,10 +1,12 @@
 #include "app/shell/input_blockers.h"
 
+#include "app/services/crash_reporting.h"
 #include "app/services/logger.h"
 #include "app/shell/app_state.h"
 #include "engine/core/strings.h"
 #include "engine/json/json.h"
 #include "engine/ui/button.h"
+#include "kit/analytics/analytics.h"
 #include "kit/core/sdk.h"
 
 namespace Kestrel {
@@ -69,8 +71,8 @@ void InputBlockerState::CheckInputBlockers() {
     if ((timer += SECONDS_BETWEEN_CHECKS) >= blocker.MaxExpectedLength) overdue.push_back(blocker.InputBlockerKey);
   for (const std::string& key : overdue) {
     ZentrioLogger::LogError("InputBlocker has exceeded time limit allowed. This is quite bad. InputBlockerKey: " + key);
-    // PENDING(services): CrashlyticsLogExceptionCmd::Execute(std::runtime_error("InputBlocker has exceeded time limit
-    // allowed. InputBlockerKey: " + key)); log what it throws as "[CheckInputBlockers] -> {}" under InputBlockerState.
+    CrashlyticsLogExceptionCmd::Execute(
+        std::runtime_error("InputBlocker has exceeded time limit allowed. InputBlockerKey: " + key));
     Unregister(key);
   }
 }
@@ -93,7 +95,8 @@ void InputBlockerPressedAnalyticsCtrl::OnInputBlockerPressed() {
   if (!inputBlockerIdentifier.empty()) payload.Set("input_blocker_identifier", inputBlockerIdentifier);
   for (const std::string& key : InputBlockerState::GetAllActiveInputBlockerKeys(true, true))
     payload.Edit("input_blockers_active").Add(key);
-  // PENDING(services): log the event "Screen_Interaction", screen "input_blocker", with `payload`, to SDK::Analytics()
+  Corvane::SDK::Analytics().LogEvent(
+      {.Name = "Screen_Interaction", .ScreenName = "input_blocker", .Payload = payload.Entries()});
 }
 
 }  // namespace Kestrel

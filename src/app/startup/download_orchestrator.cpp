@@ -1,6 +1,7 @@
 #include "app/startup/download_orchestrator.h"
 
 #include "app/services/logger.h"
+#include "app/services/screen_analytics.h"
 #include "app/shell/event_hubs.h"
 #include "app/startup/download_state.h"
 #include "app/startup/network_state.h"
@@ -268,7 +269,7 @@ Task<> DownloadOrchestratorCtrl::HandleAssetBundle(HttpReqHandlerPtr request) {
 }
 
 void DownloadOrchestratorCtrl::AfterRequestCompleted(const HttpReqHandlerPtr& request) {
-  // PENDING(analytics): TriggerDownloadEventCmd::Execute(*request)
+  TriggerDownloadEventCmd::Execute(*request);
   HttpReqHandlerGroup& group = GroupOf(*request);
   std::erase(group.ActiveDownloadsList, request);
 

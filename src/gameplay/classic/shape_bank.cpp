@@ -1,5 +1,6 @@
 #include "gameplay/classic/shape_bank.h"
 
+#include "app/services/game_analytics.h"
 #include "app/services/logger.h"
 #include "app/startup/game_server_state.h"
 #include "gameplay/classic/block_types.h"
@@ -311,7 +312,7 @@ void ShapeBankCtrl::RecordDealtBank() {
 void ShapeBankCtrl::AnnounceDealtBank(bool placeable) {
   if (placeable && GameStates::Get().ShapesPlacedThisSession > 0) GameEvents::Get().TriggerSaveGame.Raise();
   GameStats::Get().UpdateBoardPercentageStats();
-  // PENDING(analytics): TriggerGameEvent::Execute()
+  TriggerGameEvent::Execute();
   GameEvents::Get().OnShapesGenerated.Raise();
 }
 

@@ -1,5 +1,7 @@
 // What the bank does once a shape has landed: counting the move, keeping the game going, and its part in ending it.
+#include "app/services/game_analytics.h"
 #include "app/services/logger.h"
+#include "app/services/screen_analytics.h"
 #include "app/shell/action_queue.h"
 #include "app/shell/app_state.h"
 #include "app/shell/date_time_provider.h"
@@ -33,8 +35,8 @@ void ForcePowerupButtonsInteractive(bool interactive) {
 
 void ReportGameStart() {
   GameStats::Get().IncPlayerTotalPlaySessions();
-  [[maybe_unused]] const bool revived = std::exchange(ReviveState::Get().GenerateReviveGameStartEvent, false);
-  // PENDING(analytics): TriggerGameStartEventCmd::Execute(revived ? "revive" : "")
+  const bool revived = std::exchange(ReviveState::Get().GenerateReviveGameStartEvent, false);
+  TriggerGameStartEventCmd::Execute(revived ? "revive" : "");
 }
 
 void HandleReviveConfig() {
@@ -113,7 +115,7 @@ void ShapeBankCtrl::CountMove() {
   if (!state.StartedAt) state.StartedAt = GetNowQry::Execute();
   if (Mode() != GameModes::Tutorial) {
     ReportGameStart();
-    // PENDING(analytics): TriggerUserFunnelFirstGameStartEventCmd::Execute()
+    TriggerUserFunnelFirstGameStartEventCmd::Execute();
   }
   GameStats::Get().CurrentRound.startTime = GetNowQry::Execute();
   // TODO(journey): in that mode, InvHandDdaState::UpsertCurrentJourneyAttempts(false).
@@ -198,17 +200,16 @@ void ShapeBankCtrl::OnRevived() {
 
 void ShapeBankCtrl::DidNotRevive() {
   didNotRevive_ = true;
-  // PENDING(analytics): the event "Screen_Shown": the mode's name, screen "Game_End", argument "type" = "high_score",
-  // payload {"source": "Game_Screen"}
+  ReportGameEndScreen("Game_End");
 }
 
 void ShapeBankCtrl::NoMoreRevives() {
   if (Mode() != GameModes::Classic) return;
-  [[maybe_unused]] const GameEndedEvent game = DescribeGameEnd("lose");
+  const GameEndedEvent game = DescribeGameEnd("lose");
   GameLenghtStopwatch::GetGameLenghtStopwatch()->Pause();
   TriggerGameFinishedCmd::ExecutePreAnalyticsActions(Corvane::GameEndReason::Lose);
   // TODO(puzzles): the mode's puzzle-chest progression goes into the report.
-  // PENDING(analytics): TriggerGameEndedEventCmd::Execute(game)
+  TriggerGameEndedEventCmd::Execute(game);
   TriggerGameFinishedCmd::ExecutePostAnalyticsActions(Corvane::GameEndReason::Lose);
 }
 
@@ -241,7 +242,7 @@ void ShapeBankCtrl::TriggerGameEndEvent(bool saveToQueue) {
 
   if (!saveToQueue || score <= 0) {
     if (GameStates::Get().ShapesPlacedThisSession < 1 || GamePersistenceState::Get().PlayerCleared) return;
-    // PENDING(analytics): TriggerGameEndedEventCmd::Execute(game)
+    TriggerGameEndedEventCmd::Execute(game);
     return;
   }
   try {

@@ -1,5 +1,6 @@
 #include "gameplay/classic/shape_selection.h"
 
+#include "app/services/crash_reporting.h"
 #include "app/services/logger.h"
 #include "gameplay/classic/selection_strategies.h"
 #include "gameplay/classic/terminators.h"
@@ -48,7 +49,7 @@ class SequentialSelection {
             "DynamicScore)</color>",
             kBudget, iteration);
         ZentrioLogger::Log(text);
-        // PENDING(crash reports): CrashlyticsLogExceptionCmd::Execute(text)
+        CrashlyticsLogExceptionCmd::Execute(std::runtime_error(text));
         break;
       }
       if (hasSpecialShape) continue;

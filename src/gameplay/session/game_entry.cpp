@@ -1,5 +1,6 @@
 #include "gameplay/session/game_entry.h"
 
+#include "app/services/analytics_state.h"
 #include "app/services/logger.h"
 #include "app/shell/app_state.h"
 #include "app/shell/feedback.h"
@@ -14,6 +15,7 @@
 #include "gameplay/session/game_persistence_ctrl.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
+#include "kit/analytics/analytics.h"
 #include "kit/core/remote_config.h"
 #include "meta/journey/journey_state.h"
 #include "platform/system.h"
@@ -22,8 +24,9 @@
 namespace Kestrel {
 namespace {
 
-void ReportBackButton(bool /*confirmed*/) {
-  // PENDING(analytics): the event EventName_ButtonPressed, with only the payload {EventName_ButtonConfirmed: confirmed}
+void ReportBackButton(bool confirmed) {
+  Corvane::SDK::Analytics().LogEvent({.Name = BackButtonCtrl::EventName_ButtonPressed,
+                                      .Payload = JsonObject{{BackButtonCtrl::EventName_ButtonConfirmed, confirmed}}});
 }
 
 }  // namespace
@@ -63,7 +66,7 @@ void ResetGameStatesCtrl::OnDestroy() {
   // TODO(mechanics): reset the gem, balloon, firework, butterfly, box, flower, apple and curtain states.
   SpecialShapesState::Get().ResetAfterGame();
   StreakState::ResetAfterGame();
-  // PENDING(analytics): AnalyticsState ResetAfterGame
+  AnalyticsState::ResetAfterGame();
   GameStates::Get().ResetAfterGame();
   ReviveState::Get().ResetAfterGame();
   // TODO(powerups): reset their gameplay state.

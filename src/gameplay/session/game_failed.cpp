@@ -1,7 +1,9 @@
 #include "gameplay/session/game_failed.h"
 
 #include "app/services/ads.h"
+#include "app/services/game_analytics.h"
 #include "app/services/logger.h"
+#include "app/services/screen_analytics.h"
 #include "app/shell/app_state.h"
 #include "app/startup/network_state.h"
 #include "gameplay/presentation/sound_cues.h"
@@ -80,13 +82,12 @@ void GameFailedCtrl::HandleGameFailed() {
   const GameModes mode = Mode();
   const bool isHandled = !pendingFailState_.empty() || AppState::GetState(AppStateConstants::GameFailed) != "init";
   if (mode == GameModes::Tutorial || isHandled) return;
-  // PENDING(analytics): TriggerUserFunnelFirstGameEndEventCmd::Execute()
+  TriggerUserFunnelFirstGameEndEventCmd::Execute();
   GameEvents& events = GameEvents::Get();
 
   if (!IsOfflineQry::Execute() && CanRevive()) {
     ReportGameEnded("lose");
-    // PENDING(analytics): in Classic, "Screen_Shown" for "Game_End_Retry", argument "type" = "high_score", the mode as
-    // game type, payload {"source": "Game_Screen"}
+    if (mode == GameModes::Classic) ReportGameEndScreen("Game_End_Retry");
     CheckOnlineAndRevive();
   } else if (mode == GameModes::Classic) {
     events.TriggerClearSave.Raise();

@@ -1,6 +1,8 @@
 #include "gameplay/session/game_finished.h"
 
+#include "app/services/game_analytics.h"
 #include "gameplay/classic/board_utils.h"
+#include "gameplay/classic/shape_bank.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_length.h"
 #include "gameplay/session/game_states.h"
@@ -28,9 +30,15 @@ void TriggerGameFinishedCmd::ExecutePostAnalyticsActions(Corvane::GameEndReason 
   // TODO(journey): after a won level, UseMlConfigJourneyLevel for the next one.
 }
 
-void ReportGameEnded(std::string) {
-  GameLenghtStopwatch::GetGameLenghtStopwatch()->Pause();
-  // PENDING(analytics): TriggerGameEndedEventCmd
+void ReportGameEnded(std::string reason) {
+  const auto stopwatch = GameLenghtStopwatch::GetGameLenghtStopwatch();
+  stopwatch->Pause();
+  GameEndedEvent game{.GameMode = GameStates::Get().GameMode(),
+                      .GameLength = static_cast<double>(stopwatch->Seconds()),
+                      .Reason = std::move(reason),
+                      .CollectedTilesByColor = GameStates::Get().CollectedTilesByColor};
+  if (const auto* bank = ShapeBankCtrl::Instance()) game.RemainingShapes = bank->GetRemainingShapesForAnalytics();
+  TriggerGameEndedEventCmd::Execute(game);
 }
 
 bool GetShouldReturnToLobbyAfterGameSuccessQry::Execute() {

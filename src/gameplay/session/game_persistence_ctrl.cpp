@@ -1,5 +1,6 @@
 #include "gameplay/session/game_persistence_ctrl.h"
 
+#include "app/services/analytics_state.h"
 #include "app/services/logger.h"
 #include "app/shell/app_state.h"
 #include "gameplay/classic/shape_bank.h"
@@ -148,7 +149,7 @@ void ResetStatesBeforeGame() {
   StreakState::ResetBeforeGame();
   GameStates::Get().ResetBeforeGame();
   ReviveState::Get().ResetBeforeGame();
-  // PENDING(analytics): AnalyticsState ResetBeforeGame
+  AnalyticsState::ResetBeforeGame();
   // TODO(powerups): reset their gameplay state.
 }
 

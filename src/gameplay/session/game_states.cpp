@@ -4,6 +4,7 @@
 #include "gameplay/scoring/invisible_hand_config_state.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_stats.h"
+#include "kit/analytics/analytics.h"
 #include "tools/debug/debug_options.h"
 
 namespace Kestrel {
@@ -31,7 +32,7 @@ void GameStates::SetGameMode(GameModes mode) {
       break;
     default: throw std::logic_error(fmt::format("Unhandled GameModes value: {}", mode));
   }
-  // PENDING(analytics front end): its game type = the mode's name, none for None
+  Corvane::SDK::Analytics().GameType = mode == GameModes::None ? Corvane::Tracking::Label() : EnumName(mode);
   GameStats::Get().ResetCurrentRound();
   GameEvents::Get().GameModeChanged.Raise();
 }

@@ -1,5 +1,6 @@
 #include "gameplay/session/mode_entry.h"
 
+#include "app/services/app_stats.h"
 #include "app/shell/scene_loading.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_finished.h"
@@ -17,7 +18,8 @@ bool OpensStraightInto(GameModes mode) {
 
 }  // namespace
 
-GameplayModeLoader::GameplayModeLoader(Container& container) : loadSceneCtrl_(container.Resolve<LoadSceneCtrl>()) {}
+GameplayModeLoader::GameplayModeLoader(Container& container)
+    : loadSceneCtrl_(container.Resolve<LoadSceneCtrl>()), appStats_(container.Resolve<IAppStats>()) {}
 
 void GameplayModeLoader::EnterGameMode(GameModes mode) {
   switch (mode) {
@@ -36,8 +38,7 @@ void GameplayModeLoader::EnterGameMode(GameModes mode) {
 }
 
 void GameplayModeLoader::EnterLastGameMode() {
-  // PENDING(app stats): Classic when IAppStats's LastPlayedGameMode is Classic
-  EnterGameMode(GameModes::Journey);
+  EnterGameMode(appStats_->LastPlayedGameMode() == GameModes::Classic ? GameModes::Classic : GameModes::Journey);
 }
 
 void StraightToGameplayProgressionDataModel::Members(JsonMembers& m) {

@@ -11,6 +11,7 @@
 namespace Kestrel {
 
 class LoadSceneCtrl;
+struct IAppStats;
 
 struct IGameplayModeLoader {
   virtual ~IGameplayModeLoader() = default;
@@ -28,6 +29,7 @@ class GameplayModeLoader : public IGameplayModeLoader {
 
  private:
   std::shared_ptr<LoadSceneCtrl> loadSceneCtrl_;
+  std::shared_ptr<IAppStats> appStats_;
 };
 
 struct StraightToGameplayConfig {

@@ -18,7 +18,9 @@ constexpr std::string_view kLifetimeBreakKey = "CRV_Session_LifetimeBreakLength"
 
 constexpr int kLastNumberedSession = 4;
 
-void AddSeconds(std::string_view key, float seconds) { Preferences::SetFloat(key, Preferences::GetFloat(key) + seconds); }
+void AddSeconds(std::string_view key, float seconds) {
+  Preferences::SetFloat(key, Preferences::GetFloat(key) + seconds);
+}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "engine/io/files.h"
 #include "engine/net/http.h"
 #include "engine/net/uri.h"
+#include "kit/analytics/analytics.h"
 #include "kit/bundles/bundle_log.h"
 #include "kit/core/storage.h"
 
@@ -57,10 +58,7 @@ std::int64_t CacheSize() {
 }
 
 void ReportLoad(const char* stage, const std::string& url, const std::string& time, const std::string& error = "") {
-  SDKCore::LogEvent(
-      "Asset_Bundle_Load",
-      {{"asset_url", url}, {"cache_size", CacheSize()}, {"error", error.empty() ? Json() : error}, {"time", time}},
-      "stage", stage);
+  SDK::Analytics().LogEvent("Asset_Bundle_Load", "stage", stage, JsonObject{{"asset_url", url}, {"cache_size", CacheSize()}, {"error", error.empty() ? Json() : error}, {"time", time}});
 }
 
 }  // namespace
@@ -224,8 +222,7 @@ Handle<AssetBundle> AssetBundleLoader::LoadCachedAssetBundle(const std::string& 
   info->AssetBundle = AssetBundle::LoadFromFile(file, manifest.CRC);
   if (!info->AssetBundle) {
     BundleLog::Error("Failed to load asset bundle \"{}\" from file at path: \"{}\"", name, file.string());
-    SDKCore::LogEvent("Asset_Bundle_Load_Cached_Failed",
-                      {{"path", file.string()}, {"crc", manifest.CRC}, {"reason", "AssetBundle.LoadFromFile"}});
+    SDK::Analytics().LogEvent("Asset_Bundle_Load_Cached_Failed", JsonObject{{"path", file.string()}, {"crc", manifest.CRC}, {"reason", "AssetBundle.LoadFromFile"}});
     // A damaged file that still counted as cached would never be downloaded again.
     TryDelete(file.parent_path());
   }
@@ -248,8 +245,7 @@ void AssetBundleLoader::DeleteBundle(const std::string& url) {
   if (!IsBundleCached(url)) return;
   const bool deleted = TryDelete(VersionsFolder(url));
   if (deleted) Manifests::ClearManifestData(url);
-  SDKCore::LogEvent("Asset_Bundle_Delete", {{"asset_url", url}, {"cache_size", CacheSize()}}, "stage",
-                    deleted ? "complete" : "fail");
+  SDK::Analytics().LogEvent("Asset_Bundle_Delete", "stage", deleted ? "complete" : "fail", JsonObject{{"asset_url", url}, {"cache_size", CacheSize()}});
 }
 
 }  // namespace Corvane

@@ -3,6 +3,7 @@
 #include "engine/core/bytes.h"
 #include "engine/core/regex.h"
 #include "engine/net/uri.h"
+#include "kit/analytics/analytics.h"
 #include "kit/core/device_data.h"
 #include "kit/core/lifecycle.h"
 #include "kit/core/remote_config.h"
@@ -92,8 +93,9 @@ Task<> GameServer::InitCall() {
     const std::int64_t startTime = StartupTime::GetTimeFromStartup();
     const auto result = co_await HttpClient->SendAsync<InitCallResponse, GameServerErrorResponse>(
         ApiPath(endpoint), Network::HttpMethod::Post, request);
-    SDKCore::LogEvent(install ? "Install_Init_Call_Completed" : "Init_Call_Completed",
-                      PayloadOf(result, result.ErrorData, {{"count", attempt}, {"time_from_startup", startTime}}));
+    SDK::Analytics().LogEvent(
+        install ? "Install_Init_Call_Completed" : "Init_Call_Completed",
+        PayloadOf(result, result.ErrorData, {{"count", attempt}, {"time_from_startup", startTime}}));
 
     if (result.IsSuccessful()) {
       if (install) {
@@ -178,7 +180,7 @@ void GameServer::RegisterInitCallHandler(const Object& owner, std::function<void
 
 void GameServer::LogCall(std::string_view endpoint, const Network::ResponseStatus& status, bool succeeded,
                          const std::optional<GameServerErrorResponse>& error) {
-  SDKCore::LogEvent("GS_Request_Completed", PayloadOf(status, error), "endpoint", endpoint);
+  SDK::Analytics().LogEvent("GS_Request_Completed", "endpoint", std::string(endpoint), PayloadOf(status, error));
   if (succeeded)
     return SDK::Logger().Info("[CRVSDK][GameServer] {} call completed {}", endpoint, status.HttpStatusCode);
   SDK::Logger().Info("[CRVSDK][GameServer] {} call failed {} errorData: {}", endpoint, status.HttpStatusCode,

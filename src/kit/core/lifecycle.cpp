@@ -1,5 +1,7 @@
 #include "kit/core/lifecycle.h"
 
+#include "kit/analytics/analytics.h"
+#include "kit/analytics/sessions.h"
 #include "kit/core/storage.h"
 #include "platform/device.h"
 
@@ -66,8 +68,14 @@ void SDKStats::SetAppStartCount(int count) { Preferences::SetInt(kAppStartCountK
 std::string SDKStats::AppVersion() const { return Platform::Device::Get().appVersion; }
 int SDKStats::SessionCount() const { return Preferences::GetInt("CRV_SessionNumber"); }
 
-// PENDING(analytics): these two come from SDK::Analytics()'s session helper.
-double SDKStats::SessionLength(bool) const { return 0; }
-double SDKStats::LifetimeSessionLength(bool) const { return 0; }
+double SDKStats::SessionLength(bool includeBackgroundTime) const {
+  const auto& session = SDK::Analytics().SessionHelper;
+  return session ? session->GetSessionLength(includeBackgroundTime) : 0;
+}
+
+double SDKStats::LifetimeSessionLength(bool includeBackgroundTime) const {
+  const auto& session = SDK::Analytics().SessionHelper;
+  return session ? session->GetLifetimeSessionLength(includeBackgroundTime) : 0;
+}
 
 }  // namespace Corvane

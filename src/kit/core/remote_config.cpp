@@ -2,6 +2,7 @@
 
 #include "engine/core/bytes.h"
 #include "engine/io/files.h"
+#include "kit/analytics/analytics.h"
 #include "kit/core/sdk.h"
 #include "kit/core/storage.h"
 
@@ -84,7 +85,7 @@ void RemoteConfig::SaveCache() try {
   const SimpleStorage& storage = SimpleStorage::Instance();
   storage.Save(SimpleStorageKey, *downloaded_);
   const auto stored = Files::Read(storage.FilePathForKey(SimpleStorageKey));
-  SDKCore::LogEvent("RemoteConfigSaved", {{"hash", stored ? ToHex(Sha256(*stored)) : "none"}});
+  SDK::Analytics().LogEvent("RemoteConfigSaved", JsonObject{{"hash", stored ? ToHex(Sha256(*stored)) : "none"}});
 } catch (const FileError& error) {
   SDK::Logger().Error("[CRVSDK][RemoteConfig] Failed to save the cache: {}", error.what());
 }

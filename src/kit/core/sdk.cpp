@@ -2,6 +2,7 @@
 
 #include "kit/ads/ads.h"
 #include "kit/bundles/asset_bundle_manager.h"
+#include "kit/analytics/analytics.h"
 #include "kit/core/device_data.h"
 #include "kit/core/game_server.h"
 #include "kit/core/lifecycle.h"
@@ -80,10 +81,6 @@ void SDKCore::Put(std::type_index type, std::shared_ptr<void> module) {
   Get().modules_.emplace_back(type, std::move(module));
 }
 
-void SDKCore::LogEvent(std::string_view, JsonObject, std::string_view, std::string_view, std::string_view) {
-  // PENDING(analytics): hand the event to SDK::Analytics().
-}
-
 void SDK::Init() {
   SDKCore& core = SDKCore::Get();
   if (core.Initialized) return Logger().Error("[CRVSDK] Already initialized");
@@ -96,13 +93,13 @@ void SDK::Init() {
   Storage::Init();
   InitModule(&Stats());
 
-  // PENDING(analytics): InitModule(&Analytics());
+  InitModule(&Analytics());
 
   InitModule(&GameServer());
   InitModule(&Rewards());
   InitModules();
 
-  // PENDING(analytics): the eight start-up events, from LogStartupTime to the user ids.
+  // TODO(trackers): the eight start-up events, from LogStartupTime to the user ids.
 
   SetDefaultCrashMetadata();
 }

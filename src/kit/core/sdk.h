@@ -55,10 +55,6 @@ class SDKCore : public StaticState<SDKCore> {
     return *GetModule<T>();
   }
 
-  // An analytics event of the core's own.
-  static void LogEvent(std::string_view name, JsonObject payload, std::string_view argumentType = "",
-                       std::string_view argumentValue = "", std::string_view screenName = "");
-
   bool Initialized = false;
   Handle<Node> HostObject;
   float cooldownScale = 1000;  // Milliseconds for each second of a retry's cool-down.
