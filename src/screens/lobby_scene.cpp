@@ -1,5 +1,5 @@
-#include "app/shell/state_ctrls.h"
 #include "app/services/screen_analytics.h"
+#include "app/shell/state_ctrls.h"
 #include "gameplay/session/mode_entry.h"
 #include "screens/scene_audio.h"
 #include "screens/scene_builders.h"

@@ -1,6 +1,6 @@
-#include "app/services/screen_services.h"
 #include "app/services/crash_reporting.h"
 #include "app/services/performance_monitor.h"
+#include "app/services/screen_services.h"
 #include "app/shell/action_queue.h"
 #include "app/shell/app_state.h"
 #include "app/shell/feedback.h"

@@ -1,5 +1,6 @@
 #include "app/services/ads.h"
 
+#include "app/services/game_analytics.h"
 #include "app/services/logger.h"
 #include "app/shell/popup_sequence.h"
 #include "app/startup/game_server_state.h"
@@ -29,7 +30,7 @@ Task<bool> PlayInterstitial(std::string placementId) {
       fmt::format("[JQ][AdsModule][ShowInterstitialCmd] -> Execute() -> placementId: {}, HasCachedInterstitial: {}",
                   placementId, ToText(ads && ads->HasCachedInterstitial())));
   LeaveBreadcrumb("ShowInterstitialCmd");
-  // PENDING(analytics): TriggerUserFunnelFirstAdSeenEventCmd::Execute();
+  TriggerUserFunnelFirstAdSeenEventCmd::Execute();
 
   if (InterstitialsAreSwitchedOff()) {
     ZentrioLogger::Log(

@@ -1,6 +1,7 @@
 #include "kit/ads/proxy.h"
 
 #include "kit/ads/ads_config.h"
+#include "kit/analytics/analytics.h"
 #include "kit/analytics/pipeline.h"
 #include "kit/analytics/revenue.h"
 #include "kit/core/device_data.h"
@@ -36,9 +37,7 @@ struct PlatformIDFAProxy : IIDFAProxy {
 
 class PlatformProxy : public IProxy {
  public:
-  // PENDING(analytics): SDK::Analytics().SessionStarted in place of this member
-  Event<> sessionStarted_;
-  Event<>& SessionStarted() override { return sessionStarted_; }
+  Event<>& SessionStarted() override { return SDK::Analytics().SessionStarted; }
   Event<bool, float>& ApplicationPaused() override { return SDK::LifecycleHelper().OnApplicationPauseEvent; }
   bool FirstStartup() override { return SDK::Stats().FirstStartup(); }
   float TotalPauseTime() override { return SDK::LifecycleHelper().TotalPauseTime(); }

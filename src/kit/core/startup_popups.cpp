@@ -1,6 +1,7 @@
 #include "kit/core/startup_popups.h"
 
 #include "engine/core/bytes.h"
+#include "kit/analytics/analytics.h"
 #include "kit/core/data_regulations.h"
 #include "kit/core/device_data.h"
 #include "kit/core/game_server.h"
@@ -40,11 +41,12 @@ namespace Corvane::Popups {
 namespace {
 
 void LogScreenShow(const std::string& source, const std::string& type) {
-  SDKCore::LogEvent("Screen_Shown", {{"source", source}}, "type", type, "IDFA");
+  SDK::Analytics().LogScreenShown("IDFA", "type", type, JsonObject{{"source", source}});
 }
 
 void LogScreenInteraction(const std::string& type, bool accepted) {
-  SDKCore::LogEvent("Screen_Interaction", {{"type", type}}, "screen_element", accepted ? "accept" : "decline", "IDFA");
+  SDK::Analytics().LogEvent("Screen_Interaction", "screen_element", accepted ? "accept" : "decline", {}, "IDFA",
+                            JsonObject{{"type", type}});
 }
 
 Task<bool> ShowTrackingDialog(std::string source, std::string type, std::string title, std::string message,
@@ -65,11 +67,11 @@ Task<bool> ShowExplainerPopup(std::string source) {
   };
   const JsonObject payload{{"type", "att_explainer_popup"}};
   const bool acceptsGdpr = SDK::RemoteConfig().GetBool("ios_idfa_explainer_popup_accepts_gdpr");
-  if (acceptsGdpr) SDKCore::LogEvent("GDPR_View", payload);
+  if (acceptsGdpr) SDK::Analytics().LogEvent("GDPR_View", payload);
   const bool accepted = co_await ShowTrackingDialog(source, "explainer", text("title"), text("body"), text("button"));
   if (accepted && acceptsGdpr) {
     SDK::DataRegulations().SetGDPRConsentStatus(true);
-    SDKCore::LogEvent("GDPR_Consent", payload);
+    SDK::Analytics().LogEvent("GDPR_Consent", payload);
   }
   co_return accepted;
 }
@@ -117,7 +119,7 @@ bool GoogleCMPPopup::ShouldShow(TriggerCondition condition) {
 Task<> GoogleCMPPopup::Show(std::string source) {
   JsonObject payload{{"type", "google_cmp_popup"}};
   SDK::Logger().Info("[CRVSDK][Popups] GoogleCMPPopup.Show({})", source);
-  SDKCore::LogEvent("GDPR_View", payload);
+  SDK::Analytics().LogEvent("GDPR_View", payload);
   co_await GoogleCMP::ShowPopup();
 
   const bool consent = GoogleCMP::TCStringHasConsent();
@@ -125,7 +127,7 @@ Task<> GoogleCMPPopup::Show(std::string source) {
   SDK::DataRegulations().SetGDPRConsentStatus(consent);
   if (!consent) co_return;
   payload["tcstring"] = GoogleCMP::Get().TCString;
-  SDKCore::LogEvent("GDPR_Consent", payload);
+  SDK::Analytics().LogEvent("GDPR_Consent", payload);
 }
 
 bool IDFAPopup::ShouldShow(TriggerCondition condition) {

@@ -2,6 +2,7 @@
 
 #include "engine/io/resources.h"
 #include "engine/net/uri.h"
+#include "kit/analytics/analytics.h"
 #include "kit/core/device_data.h"
 #include "kit/core/game_server.h"
 #include "kit/core/sdk.h"
@@ -11,8 +12,8 @@ namespace {
 
 using Platform::SupportUi;
 
-void LogInteraction(std::string_view element, std::string_view screenName) {
-  SDKCore::LogEvent("Screen_Interaction", {}, "screen_element", element, screenName);
+void LogInteraction(const char* element, const char* screenName) {
+  SDK::Analytics().LogEvent("Screen_Interaction", "screen_element", element, {}, screenName);
 }
 
 }  // namespace
