@@ -58,7 +58,10 @@ std::int64_t CacheSize() {
 }
 
 void ReportLoad(const char* stage, const std::string& url, const std::string& time, const std::string& error = "") {
-  SDK::Analytics().LogEvent("Asset_Bundle_Load", "stage", stage, JsonObject{{"asset_url", url}, {"cache_size", CacheSize()}, {"error", error.empty() ? Json() : error}, {"time", time}});
+  SDK::Analytics().LogEvent(
+      "Asset_Bundle_Load", "stage", stage,
+      JsonObject{
+          {"asset_url", url}, {"cache_size", CacheSize()}, {"error", error.empty() ? Json() : error}, {"time", time}});
 }
 
 }  // namespace
@@ -222,7 +225,9 @@ Handle<AssetBundle> AssetBundleLoader::LoadCachedAssetBundle(const std::string& 
   info->AssetBundle = AssetBundle::LoadFromFile(file, manifest.CRC);
   if (!info->AssetBundle) {
     BundleLog::Error("Failed to load asset bundle \"{}\" from file at path: \"{}\"", name, file.string());
-    SDK::Analytics().LogEvent("Asset_Bundle_Load_Cached_Failed", JsonObject{{"path", file.string()}, {"crc", manifest.CRC}, {"reason", "AssetBundle.LoadFromFile"}});
+    SDK::Analytics().LogEvent(
+        "Asset_Bundle_Load_Cached_Failed",
+        JsonObject{{"path", file.string()}, {"crc", manifest.CRC}, {"reason", "AssetBundle.LoadFromFile"}});
     // A damaged file that still counted as cached would never be downloaded again.
     TryDelete(file.parent_path());
   }
@@ -245,7 +250,8 @@ void AssetBundleLoader::DeleteBundle(const std::string& url) {
   if (!IsBundleCached(url)) return;
   const bool deleted = TryDelete(VersionsFolder(url));
   if (deleted) Manifests::ClearManifestData(url);
-  SDK::Analytics().LogEvent("Asset_Bundle_Delete", "stage", deleted ? "complete" : "fail", JsonObject{{"asset_url", url}, {"cache_size", CacheSize()}});
+  SDK::Analytics().LogEvent("Asset_Bundle_Delete", "stage", deleted ? "complete" : "fail",
+                            JsonObject{{"asset_url", url}, {"cache_size", CacheSize()}});
 }
 
 }  // namespace Corvane

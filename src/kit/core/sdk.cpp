@@ -1,8 +1,8 @@
 #include "kit/core/sdk.h"
 
 #include "kit/ads/ads.h"
-#include "kit/bundles/asset_bundle_manager.h"
 #include "kit/analytics/analytics.h"
+#include "kit/bundles/asset_bundle_manager.h"
 #include "kit/core/device_data.h"
 #include "kit/core/game_server.h"
 #include "kit/core/lifecycle.h"
