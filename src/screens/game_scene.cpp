@@ -2,6 +2,7 @@
 // on the engine, `shared` and `vfx`, and restores or starts the game. Last comes all that lies outside those three.
 #include "app/services/ads.h"
 #include "app/services/haptics.h"
+#include "app/services/notification_badges.h"
 #include "app/services/screen_analytics.h"
 #include "app/shell/scene_loading.h"
 #include "app/shell/splash_popups.h"
@@ -23,6 +24,7 @@
 #include "screens/confirmation_popup.h"
 #include "screens/effects.h"
 #include "screens/game_end_views.h"
+#include "screens/review_popup.h"
 #include "screens/scene_audio.h"
 #include "screens/scene_builders.h"
 #include "screens/scopes.h"
@@ -119,6 +121,7 @@ void BuildGameScene(Node& root) {
   root.Add<IncrementPopupGameStartCtrl>();
   root.Add<TriggerHapticsOnLineClearPreviewCtrl>();
   root.Add<TriggerScreenShownGameCtrl>();
+  root.Add<TutorialRedDotNotificationHandlerCtrl>();
   root.Add<SceneLoadBlockInputCtrl>();
   root.Add<SetInputMultitouchCtrl>();
   root.Add<RequestInterstitialCtrl>();
@@ -133,6 +136,7 @@ void BuildGameScene(Node& root) {
   if (GetBackButtonEnabledQry::Execute()) BuildBackButton(screen);
 
   BuildEndOfGame(screen);
+  BuildReviewPopup(screen);
   BuildConfirmationPopup(screen);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/services/game_analytics.h"
 #include "app/services/logger.h"
+#include "app/services/review_us.h"
 #include "app/shell/popup_sequence.h"
 #include "app/startup/game_server_state.h"
 #include "app/startup/network_state.h"
@@ -109,7 +110,10 @@ void HideBannerAdCmd::Execute() {
 Routine ShowInterstitialAdFromEventCtrl::ShowAfterDelay() {
   co_await NextFrame();
   co_await Seconds(showAdDelay);
-  // PENDING(review): if (skipForReview && ReviewUsState::WillShowReview()) raise onAdCompleted and end here
+  if (skipForReview && ReviewUsState::WillShowReview()) {
+    onAdCompleted.Raise();
+    co_return;
+  }
   ShowInterstitialOf(*this);
 }
 

@@ -26,6 +26,7 @@ struct JourneyState : StaticState<JourneyState> {
   std::shared_ptr<JourneyDataModel> JourneyData;
   std::shared_ptr<LevelDataModel> CurrentLevelData;
   int CurrentLevelIndex = -1;
+  int LastCompletedLevelIndex = -1;
 };
 
 struct SagaState {
