@@ -6,6 +6,7 @@
 #include "engine/io/preferences.h"
 #include "engine/render/bitmap.h"
 #include "tests/support/flow_test.h"
+#include "tests/support/recording_tracker.h"
 
 namespace Kestrel {
 namespace {
@@ -59,15 +60,20 @@ TEST_F(ShellFlow, AnActionQueuedBeforeAKillRunsAtTheNextStart) {
   Start();
   game->Wait(2);
   game->Pause();
-  AddToPersistentQueueCmd::Execute({kGameEndedAction, JsonObject{{"score", 120}}});
+  AddToPersistentQueueCmd::Execute(
+      {kGameEndedAction, JsonObject{{"gameMode", 2}, {"reason", "discontinue"}, {"totalSeconds", 75}, {"score", 120}}});
   Preferences::SetInt("NeverFlushed", 1);
   Kill();
 
-  Start();
+  Testing::RecordingTracker analytics;
+  Start([&] { analytics.Install(); });
   EXPECT_FALSE(Preferences::HasKey("NeverFlushed"));
   EXPECT_EQ(QueueState::GetActionQueue().size(), 1u);
   game->Wait(2);
-  // PENDING(services): expect the "Game_End" event with the reason "discontinue"
+  const Json ended = analytics.Last("Game_End");
+  EXPECT_EQ(ended["GameType"], "Classic");
+  EXPECT_EQ(ended["ArgumentValue"], "discontinue");
+  EXPECT_EQ(ended["Payload"]["game_length"], "75.000");
   EXPECT_EQ(Files::ReadText(File("queue.json")), R"({"queue":[]})");
 }
 

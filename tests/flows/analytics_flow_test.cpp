@@ -1,0 +1,126 @@
+#include "app/services/review_us.h"
+#include "app/shell/app_state.h"
+#include "app/shell/scene_loading.h"
+#include "gameplay/session/game_persistence_state.h"
+#include "gameplay/session/game_stats.h"
+#include "tests/driver/player.h"
+#include "tests/support/flow_test.h"
+#include "tests/support/recording_tracker.h"
+#include "tests/support/remote_config.h"
+
+namespace Kestrel {
+namespace {
+
+using testing::ElementsAre;
+
+struct AnalyticsFlow : Testing::FlowTest {
+  // What the game sent, from the lobby on.
+  std::vector<std::string> GameEvents() {
+    std::vector<std::string> lines = analytics.Take();
+    const auto lobby = std::ranges::find(lines, "Screen_Shown None Lobby");
+    return {lobby == lines.end() ? lines.begin() : lobby, lines.end()};
+  }
+  Json Payload(std::string_view name) const { return analytics.Last(name)["Payload"]; }
+
+  // A saved game of 500 points on a chequered board, with a dot and a square that cannot fit.
+  static void SaveALostGame() {
+    GamePersistenceDataModel saved{.gameState = GameStateDTO{.brc = 9}, .scoreState = ScoreStateDTO{500}};
+    for (int cell = 0; cell < kBoardCells; ++cell) saved.gridData.push_back((cell / kBoardSize + cell) % 2);
+    saved.shapesBank = ParseJson<ShapeBankDTO>(R"({"shapes": [
+        {"shapeGuid": "Dot_0", "rows": 1, "cols": 1, "shapeData": [1]},
+        {"shapeGuid": "SquareTwo_0", "rows": 2, "cols": 2, "shapeData": [2, 2, 2, 2]}, null]})");
+    GamePersistenceState::SaveClassic(std::make_shared<GamePersistenceDataModel>(saved));
+  }
+
+  Testing::RecordingTracker analytics;
+};
+
+TEST_F(AnalyticsFlow, AGameIsReportedFromTheLobbyToItsEndAndTheRatingPrompt) {
+  Start([&] { analytics.Install(); });
+  ASSERT_TRUE(AwaitButton("Classic"));
+  game->Tap("Classic");
+  ASSERT_TRUE(AwaitScene(SceneNames::Game));
+  game->Wait(1);
+  ASSERT_EQ(Play(*game, 4), 4);
+  EXPECT_EQ(Payload("Screen_Shown")["source"], "Classic");
+  EXPECT_EQ(Payload("Game_Start")["game_count"], "1");
+  const Json refill = Payload("Game_Event1");
+  const std::string round = refill["game_round_id"].ToString();
+  EXPECT_EQ(Payload("Game_Start")["game_round_id"], round);
+  EXPECT_EQ(refill["move_count"], "3");
+  EXPECT_EQ(refill["cdnUrl"], "offline-config");
+  for (const char* key : {"score", "unplaceableShapes", "complementaryBanks", "perfectFitShapes", "revives", "maxCombo",
+                          "fullBoardClears", "game_count"})
+    EXPECT_TRUE(refill.Contains(key)) << key;
+  EXPECT_THAT(
+      GameEvents(),
+      ElementsAre("Screen_Shown None Lobby", "Screen_Shown Classic Classic", "Screen_Shown Classic Game_Screen",
+                  "Game_Start Classic Game_Screen game_start_type=new",
+                  "User_Funnel Classic Game_Screen ftue=First_Game_Start", "Game_Event1 Classic Game_Screen bank=1"));
+
+  // A saved game that cannot go on, in a player's third classic game, with a new best: the prompt is due.
+  Testing::UseRemoteConfig(R"({"classicConfig": {"reviveConfig": {"enabled": false}}})");
+  game->Back();
+  ASSERT_TRUE(AwaitButton("Classic"));
+  SaveALostGame();
+  GameStats::Get().PlayerTotalClassicPlaySessions = 3;
+  analytics.Take();
+  game->Tap("Classic");
+  ASSERT_TRUE(AwaitScene(SceneNames::Game));
+  game->Wait(1);
+  Drag(*game, 0, 0, 0);
+  ASSERT_TRUE(AwaitButton("Star5"));
+  const Json end = Payload("Game_End");
+  EXPECT_EQ(end["score"], "501");
+  EXPECT_EQ(end["move_count"], "1");
+  EXPECT_NE(end["game_round_id"], round);
+  EXPECT_EQ(end["game_round_id"], Payload("Game_Start")["game_round_id"]);
+  for (const char* key : {"game_length", "session_game_count", "remaining_shapes_in_bank", "ddaTerminatorMultiplier",
+                          "preSeedClassicGrid", "classicConfigId", "tile_collected"})
+    EXPECT_TRUE(end.Contains(key)) << key;
+  EXPECT_EQ(Payload("Screen_Shown")["source"], "Game_Screen");
+  EXPECT_EQ(analytics.Last("Screen_Shown")["GameType"], "Classic");
+  // A restored bank counts as a refill.
+  EXPECT_THAT(
+      GameEvents(),
+      ElementsAre("Screen_Shown Classic Classic", "Screen_Shown Classic Game_Screen",
+                  "Game_Event9 Classic Game_Screen bank=9", "Game_Start Classic Game_Screen game_start_type=continue",
+                  "User_Funnel Classic Game_Screen ftue=First_Game_End", "Game_End Classic Game_Screen reason=lose",
+                  "Game_End1_Lumivo Classic Game_Screen reason=lose", "Screen_Shown Classic Rate_US"));
+
+  // Rating ends the prompt, and the end of the game goes on.
+  game->Tap("Star5");
+  game->Tap("Rate");
+  ASSERT_TRUE(AwaitButton("PlayAgain"));
+  EXPECT_EQ(Payload("Screen_Interaction")["type"], "no_redirect");
+  EXPECT_THAT(GameEvents(), ElementsAre("Screen_Interaction Classic Review screen_element=5_stars"));
+  EXPECT_TRUE(ReviewUsState::HasReviewed());
+  EXPECT_EQ(AppState::GetState("popups"), "empty");
+}
+
+// The prompt shows once in a run, so the next good game goes straight on to its buttons.
+TEST_F(AnalyticsFlow, ClosingThePromptLetsTheEndOfTheGameGoOn) {
+  Start([&] { analytics.Install(); });
+  ASSERT_TRUE(AwaitButton("Classic"));
+  Testing::UseRemoteConfig(R"({"classicConfig": {"reviveConfig": {"enabled": false}}})");
+  for (const bool prompt : {true, false}) {
+    SCOPED_TRACE(prompt);
+    SaveALostGame();
+    GameStats::Get().PlayerTotalClassicPlaySessions = 5;
+    game->Tap("Classic");
+    ASSERT_TRUE(AwaitScene(SceneNames::Game));
+    game->Wait(1);
+    Drag(*game, 0, 0, 0);
+    ASSERT_TRUE(AwaitButton(prompt ? "Star5" : "PlayAgain"));
+    if (prompt) {
+      game->Back();
+      ASSERT_TRUE(AwaitButton("PlayAgain"));
+    }
+    EXPECT_FALSE(ReviewUsState::HasReviewed());
+    game->Tap("Home");
+    ASSERT_TRUE(AwaitButton("Classic"));
+  }
+}
+
+}  // namespace
+}  // namespace Kestrel
