@@ -1,6 +1,8 @@
+#include "app/services/analytics_state.h"
 #include "app/services/review_us.h"
 #include "app/shell/app_state.h"
 #include "app/shell/scene_loading.h"
+#include "engine/di/lifetime_scope.h"
 #include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_stats.h"
 #include "tests/driver/player.h"
@@ -75,6 +77,7 @@ TEST_F(AnalyticsFlow, AGameIsReportedFromTheLobbyToItsEndAndTheRatingPrompt) {
   EXPECT_EQ(end["move_count"], "1");
   EXPECT_NE(end["game_round_id"], round);
   EXPECT_EQ(end["game_round_id"], Payload("Game_Start")["game_round_id"]);
+  EXPECT_EQ(Payload("Game_End1_Lumivo"), end);
   for (const char* key : {"game_length", "session_game_count", "remaining_shapes_in_bank", "ddaTerminatorMultiplier",
                           "preSeedClassicGrid", "classicConfigId", "tile_collected"})
     EXPECT_TRUE(end.Contains(key)) << key;
@@ -120,6 +123,36 @@ TEST_F(AnalyticsFlow, ClosingThePromptLetsTheEndOfTheGameGoOn) {
     game->Tap("Home");
     ASSERT_TRUE(AwaitButton("Classic"));
   }
+}
+
+TEST_F(AnalyticsFlow, ABreakOfMoreThanFiveMinutesStartsANewSessionWithFreshCounters) {
+  Start([&] { analytics.Install(); });
+  ASSERT_TRUE(AwaitButton("Classic"));
+  const auto counters = LifetimeScope::Root().Resolve<ISessionStorageManager>();
+  counters->IncrementLobbyViewCounter();
+  counters->IncrementLobbyViewCounter();
+  const auto sessionEvents = [this] {
+    std::vector<std::string> lines = analytics.Take();
+    std::erase_if(lines, [](const std::string& line) { return !line.starts_with("Session"); });
+    return lines;
+  };
+  sessionEvents();
+  const auto away = [&](double seconds) {
+    game->Pause();
+    game->Wait(seconds);
+    game->Resume();
+    game->Wait(1);
+  };
+
+  away(299);
+  EXPECT_NEAR(Payload("Session_Resume")["break_length"].Or(0.0), 299, 0.5);
+  EXPECT_THAT(sessionEvents(), ElementsAre("Session_Resume App_Start count=1"));
+  EXPECT_EQ(counters->GetLobbyViewCount(), 2);
+
+  away(301);
+  EXPECT_THAT(sessionEvents(),
+              ElementsAre("Session_End App_Start count=1", "Session_Start App_Start count=2", "SessionStart_2"));
+  EXPECT_EQ(counters->GetLobbyViewCount(), 0);
 }
 
 }  // namespace
