@@ -131,8 +131,12 @@ void BuildGameScene(Node& root) {
 
   // PENDING(lobby): the settings button and dialog, whose way home replaces this button
   auto& loader = root.Add<LoadSceneCtrl>();
+  auto& discontinue = root.Add<TriggerGameDiscontinueEventCtrl>();
   Ui::OnBackKey(Ui::At(Ui::IconButton(screen, "Home", "icons/home"), Anchor::TopRight, {-104, -104}))
-      .OnClick(loader, [&loader] { loader.LoadScene(SceneNames::MainMenu); });
+      .OnClick(loader, [&loader, &discontinue] {
+        discontinue.TriggerEvent();
+        loader.LoadScene(SceneNames::MainMenu);
+      });
   if (GetBackButtonEnabledQry::Execute()) BuildBackButton(screen);
 
   BuildEndOfGame(screen);

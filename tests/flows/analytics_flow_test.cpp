@@ -62,11 +62,14 @@ TEST_F(AnalyticsFlow, AGameIsReportedFromTheLobbyToItsEndAndTheRatingPrompt) {
 
   // A saved game that cannot go on, in a player's third classic game, with a new best: the prompt is due.
   Testing::UseRemoteConfig(R"({"classicConfig": {"reviveConfig": {"enabled": false}}})");
+  // Leaving a game that goes on.
   game->Back();
   ASSERT_TRUE(AwaitButton("Classic"));
+  EXPECT_EQ(Payload("Game_End")["game_round_id"], round);
+  EXPECT_THAT(GameEvents(),
+              ElementsAre("Game_End Classic Game_Screen reason=discontinue", "Screen_Shown Classic Lobby"));
   SaveALostGame();
   GameStats::Get().PlayerTotalClassicPlaySessions = 3;
-  analytics.Take();
   game->Tap("Classic");
   ASSERT_TRUE(AwaitScene(SceneNames::Game));
   game->Wait(1);
