@@ -176,7 +176,7 @@ struct Trouble {
 
 std::string NameOf(const testing::TestParamInfo<Trouble>& info) { return info.param.name; }
 
-// Each of these happens once.
+// Each of these lasts until the server is mended, however often the game tries again.
 struct BadBundleFlow : StartupFlow, testing::WithParamInterface<Trouble> {};
 
 TEST_P(BadBundleFlow, IsNotCachedAndTheNextStartGetsAGoodOne) {
@@ -185,6 +185,7 @@ TEST_P(BadBundleFlow, IsNotCachedAndTheNextStartGetsAGoodOne) {
   ASSERT_TRUE(Settles());
   EXPECT_FALSE(HasSharedBundle());
   EXPECT_THAT(CachedBundles(), testing::IsEmpty());
+  server.Mend();
   Install();
 }
 
@@ -193,7 +194,7 @@ void SpoilBundle(TestServer& server, void (*spoil)(HttpResponse&)) {
   const auto unlessSidecar = [spoil](HttpResponse& response) {
     if (!Contains(response.body, "CRC:")) spoil(response);
   };
-  server.Tamper("/shared", unlessSidecar, 2);
+  server.Tamper("/shared", unlessSidecar);
 }
 
 const Trouble kBadBundles[] = {
@@ -206,9 +207,9 @@ const Trouble kBadBundles[] = {
     {"WrongCrc",
      [](TestServer& server) {
        const auto changeCrc = [](HttpResponse& sidecar) { sidecar.body[sidecar.body.find("\nHashes") - 1] ^= 1; };
-       server.Tamper(".manifest", changeCrc, 1);
+       server.Tamper(".manifest", changeCrc);
      }},
-    {"NoSidecar", [](TestServer& server) { server.Fail(".manifest", 200, 1, "<html>"); }},
+    {"NoSidecar", [](TestServer& server) { server.Fail(".manifest", 200, TestServer::kAlways, "<html>"); }},
 };
 INSTANTIATE_TEST_SUITE_P(Startup, BadBundleFlow, testing::ValuesIn(kBadBundles), NameOf);
 
