@@ -108,7 +108,7 @@ Routine AssetBundleProgressCtrl::CheckUpdateProgress() {
 Routine AssetBundleProgressCtrl::OfflineCheckTutorialCompleted() {
   constexpr std::string_view kTag = "[JQ][AssetBundleProgressCtrl][OfflineCheckTutorialCompleted]";
   co_await NextFrame();
-  const bool didCompleteTutorial = true;  // PENDING(tutorial): TutorialState::DidCompleteTutorial()
+  const bool didCompleteTutorial = true;  // TODO(tutorial): TutorialState::DidCompleteTutorial()
   ZentrioLogger::Log(fmt::format("{}[QAV-2531] -> didCompleteTutorial: {}, gameMode: {}", kTag,
                                  ToText(didCompleteTutorial), GameStates::Get().GameMode()));
   if (!didCompleteTutorial) {

@@ -117,7 +117,7 @@ Routine SpriteAtlasCtrl::LoadTutorialBundle() {
   try {
     for (const BundleAsset& asset : co_await state.TutorialAssetBundleRequest) {
       if (!asset.record) continue;
-      // PENDING(tutorial): TutorialState::Get().CurrentTutorialDataModel = the TutorialDataModel in *asset.record
+      // TODO(tutorial): TutorialState::Get().CurrentTutorialDataModel = the TutorialDataModel in *asset.record
       break;
     }
   } catch (const std::exception& error) {
