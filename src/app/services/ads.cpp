@@ -38,7 +38,7 @@ Task<bool> PlayInterstitial(std::string placementId) {
         "[JQ][ShowInterstitialCmd][ExecuteAsync] -> Skip Ads because Disable Interstitials Toggle is enabled");
     co_return false;
   }
-  if (ads && ads->Initialized) co_return co_await ads->ShowInterstitial(placementId).Task;
+  if (ads && ads->Config() && ads->Initialized) co_return co_await ads->ShowInterstitial(placementId).Task;
   const char* problem = !ads ? "SDK.Ads is null" : !ads->Config() ? "SDK.Ads.Config is null" : "!SDK.Ads.Initialized";
   ZentrioLogger::LogError(fmt::format("[ExecuteAsync] -> {}", problem), LogContext::ShowInterstitialCmd);
   co_return false;
@@ -89,7 +89,7 @@ void RequestInterstitialCmd::Execute() {
 
 void RequestRewardedVideoCmd::Execute() {
   const auto ads = Manager();
-  if (!IsOfflineQry::Execute() && ads && ads->Initialized && !ads->HasCachedRewardedVideo())
+  if (!IsOfflineQry::Execute() && ads && ads->Config() && ads->Initialized && !ads->HasCachedRewardedVideo())
     ads->RequestRewardedVideo();
 }
 
