@@ -3,7 +3,6 @@
 #include "app/shell/app_state.h"
 #include "app/shell/scene_loading.h"
 #include "engine/di/lifetime_scope.h"
-#include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_stats.h"
 #include "tests/driver/player.h"
 #include "tests/support/flow_test.h"
@@ -23,15 +22,14 @@ struct AnalyticsFlow : Testing::FlowTest {
     return {lobby == lines.end() ? lines.begin() : lobby, lines.end()};
   }
   Json Payload(std::string_view name) const { return analytics.Last(name)["Payload"]; }
-
-  // A saved game of 500 points on a chequered board, with a dot and a square that cannot fit.
-  static void SaveALostGame() {
-    GamePersistenceDataModel saved{.gameState = GameStateDTO{.brc = 9}, .scoreState = ScoreStateDTO{500}};
-    for (int cell = 0; cell < kBoardCells; ++cell) saved.gridData.push_back((cell / kBoardSize + cell) % 2);
-    saved.shapesBank = ParseJson<ShapeBankDTO>(R"({"shapes": [
-        {"shapeGuid": "Dot_0", "rows": 1, "cols": 1, "shapeData": [1]},
-        {"shapeGuid": "SquareTwo_0", "rows": 2, "cols": 2, "shapeData": [2, 2, 2, 2]}, null]})");
-    GamePersistenceState::SaveClassic(std::make_shared<GamePersistenceDataModel>(saved));
+  // From the lobby, into a saved game that ends with its first move, in a player's classic game of this number.
+  void LoseClassicGame(int classicGames) {
+    Testing::SaveALostClassicGame();
+    GameStats::Get().PlayerTotalClassicPlaySessions = classicGames;
+    game->Tap("Classic");
+    ASSERT_TRUE(AwaitScene(SceneNames::Game));
+    game->Wait(1);
+    Drag(*game, 0, 0, 0);
   }
 
   Testing::RecordingTracker analytics;
@@ -60,20 +58,16 @@ TEST_F(AnalyticsFlow, AGameIsReportedFromTheLobbyToItsEndAndTheRatingPrompt) {
                   "Game_Start Classic Game_Screen game_start_type=new",
                   "User_Funnel Classic Game_Screen ftue=First_Game_Start", "Game_Event1 Classic Game_Screen bank=1"));
 
-  // A saved game that cannot go on, in a player's third classic game, with a new best: the prompt is due.
-  Testing::UseRemoteConfig(R"({"classicConfig": {"reviveConfig": {"enabled": false}}})");
   // Leaving a game that goes on.
   game->Back();
   ASSERT_TRUE(AwaitButton("Classic"));
   EXPECT_EQ(Payload("Game_End")["game_round_id"], round);
   EXPECT_THAT(GameEvents(),
               ElementsAre("Game_End Classic Game_Screen reason=discontinue", "Screen_Shown Classic Lobby"));
-  SaveALostGame();
-  GameStats::Get().PlayerTotalClassicPlaySessions = 3;
-  game->Tap("Classic");
-  ASSERT_TRUE(AwaitScene(SceneNames::Game));
-  game->Wait(1);
-  Drag(*game, 0, 0, 0);
+
+  // A lost game in a player's third classic game, with a new best: the prompt is due.
+  Testing::UseRemoteConfig(R"({"classicConfig": {"reviveConfig": {"enabled": false}}})");
+  LoseClassicGame(3);
   ASSERT_TRUE(AwaitButton("Star5"));
   const Json end = Payload("Game_End");
   EXPECT_EQ(end["score"], "501");
@@ -111,12 +105,7 @@ TEST_F(AnalyticsFlow, ClosingThePromptLetsTheEndOfTheGameGoOn) {
   Testing::UseRemoteConfig(R"({"classicConfig": {"reviveConfig": {"enabled": false}}})");
   for (const bool prompt : {true, false}) {
     SCOPED_TRACE(prompt);
-    SaveALostGame();
-    GameStats::Get().PlayerTotalClassicPlaySessions = 5;
-    game->Tap("Classic");
-    ASSERT_TRUE(AwaitScene(SceneNames::Game));
-    game->Wait(1);
-    Drag(*game, 0, 0, 0);
+    LoseClassicGame(5);
     ASSERT_TRUE(AwaitButton(prompt ? "Star5" : "PlayAgain"));
     if (prompt) {
       game->Back();

@@ -30,14 +30,9 @@ struct SessionFlow : Testing::FlowTest {
     game->Wait(2);
   }
 
-  // Continues a game of 500 points on a chequered board, with a dot and a square that cannot fit, and places the dot.
+  // Continues a game that cannot go on, and places its dot.
   void Lose() {
-    GamePersistenceDataModel saved{.gameState = GameStateDTO{.brc = 9}, .scoreState = ScoreStateDTO{500}};
-    for (int cell = 0; cell < kBoardCells; ++cell) saved.gridData.push_back((cell / kBoardSize + cell) % 2);
-    saved.shapesBank = ParseJson<ShapeBankDTO>(R"({"shapes": [
-        {"shapeGuid": "Dot_0", "rows": 1, "cols": 1, "shapeData": [1]},
-        {"shapeGuid": "SquareTwo_0", "rows": 2, "cols": 2, "shapeData": [2, 2, 2, 2]}, null]})");
-    GamePersistenceState::SaveClassic(std::make_shared<GamePersistenceDataModel>(saved));
+    Testing::SaveALostClassicGame();
     Enter(GameModes::Classic);
     Drag(*game, 0, 0, 0);
   }

@@ -2,6 +2,7 @@
 
 #include "engine/core/strings.h"
 #include "engine/io/files.h"
+#include "gameplay/session/game_persistence_state.h"
 
 namespace Testing {
 
@@ -62,6 +63,16 @@ testing::AssertionResult FlowTest::AwaitButton(std::string_view name) {
 
 bool FlowTest::Logged(std::string_view text) const {
   return std::ranges::any_of(log, [&](const std::string& line) { return Contains(line, text); });
+}
+
+void SaveALostClassicGame() {
+  using namespace Kestrel;
+  GamePersistenceDataModel saved{.gameState = GameStateDTO{.brc = 9}, .scoreState = ScoreStateDTO{500}};
+  for (int cell = 0; cell < kBoardCells; ++cell) saved.gridData.push_back((cell / kBoardSize + cell) % 2);
+  saved.shapesBank = ParseJson<ShapeBankDTO>(R"({"shapes": [
+      {"shapeGuid": "Dot_0", "rows": 1, "cols": 1, "shapeData": [1]},
+      {"shapeGuid": "SquareTwo_0", "rows": 2, "cols": 2, "shapeData": [2, 2, 2, 2]}, null]})");
+  GamePersistenceState::SaveClassic(std::make_shared<GamePersistenceDataModel>(saved));
 }
 
 }  // namespace Testing
