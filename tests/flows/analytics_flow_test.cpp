@@ -1,4 +1,5 @@
 #include "app/services/analytics_state.h"
+#include "app/services/app_stats.h"
 #include "app/services/review_us.h"
 #include "app/shell/app_state.h"
 #include "app/shell/scene_loading.h"
@@ -98,7 +99,7 @@ TEST_F(AnalyticsFlow, AGameIsReportedFromTheLobbyToItsEndAndTheRatingPrompt) {
   EXPECT_EQ(AppState::GetState("popups"), "empty");
 }
 
-// The prompt shows once in a run, so the next good game goes straight on to its buttons.
+// The prompt shows once in a run, so the next good game goes straight on to its buttons. Both losses count.
 TEST_F(AnalyticsFlow, ClosingThePromptLetsTheEndOfTheGameGoOn) {
   Start([&] { analytics.Install(); });
   ASSERT_TRUE(AwaitButton("Classic"));
@@ -115,6 +116,9 @@ TEST_F(AnalyticsFlow, ClosingThePromptLetsTheEndOfTheGameGoOn) {
     game->Tap("Home");
     ASSERT_TRUE(AwaitButton("Classic"));
   }
+  const auto stats = LifetimeScope::Root().Resolve<IAppStats>();
+  EXPECT_EQ(stats->TotalClassicGamesLostCount(), 2);
+  EXPECT_EQ(stats->GetTotalGamesPlayed(), 2);
 }
 
 TEST_F(AnalyticsFlow, ABreakOfMoreThanFiveMinutesStartsANewSessionWithFreshCounters) {
