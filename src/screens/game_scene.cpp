@@ -90,6 +90,7 @@ void BuildGameScene(Node& root) {
   root.Add<GameLifetimeScope>();
   root.Add<ResetGameStatesCtrl>();
   root.Add<SetCurrentShapeDatabaseCtrl>();
+  root.Add<ResetShapesCtrl>();
   AddSceneAudio(root, SceneMusic::Game);
   Node& screen = Ui::Screen(root, "Game");
 
