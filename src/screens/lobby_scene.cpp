@@ -38,8 +38,10 @@ void BuildBestScore(Node& screen) {
   banner.bannerTexts = {title};
   banner.scoreTexts = {score};
   banner.iconImages = {icon};
-  const std::vector<TopScoreBannerData> styles = TopScoreBannerStyles();
-  const auto style = std::ranges::find(styles, ScoreTypes::BestEver, &TopScoreBannerData::scoreType);
+  // The period's look, under a title that names the score rather than celebrates it.
+  std::vector<TopScoreBannerData> styles = TopScoreBannerStyles();
+  auto style = std::ranges::find(styles, ScoreTypes::BestEver, &TopScoreBannerData::scoreType);
+  style->bannerText = "Classic/BestEver";
   banner.Set(&*style, best);
   title.color = Theme::kQuietText;
   score.color = Theme::kAccent;

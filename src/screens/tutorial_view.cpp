@@ -66,7 +66,7 @@ TutorialRoundInfoCtrl& BuildTitle(Node& layer) {
 
 // Praise for every round, and for the last, which clears two lines, a combo too.
 TutorialComboCtrl& BuildFeedback(Node& layer, int rounds) {
-  Node& popups = layer.AddChild("Feedback").Place(Anchor::Bottom, kBoardCenter, {});
+  Node& popups = layer.AddChild("Feedback").Place(Anchor::BottomLeft, kBoardCenter, {});
   auto& praise = *BuildPraiseText(popups).Get<FeedbackTextCtrl>();
   auto& combo = *BuildComboText(popups).Get<ComboTextCtrl>();
   auto& feedback = layer.Add<TutorialComboCtrl>();

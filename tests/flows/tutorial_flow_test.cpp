@@ -3,9 +3,12 @@
 #include "app/shell/scene_loading.h"
 #include "engine/io/files.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/input.h"
+#include "gameplay/classic/shape_bank.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_states.h"
 #include "meta/lobby/tutorial/tutorial_state.h"
+#include "meta/lobby/tutorial/tutorial_views.h"
 #include "tests/driver/player.h"
 #include "tests/support/flow_test.h"
 #include "tests/support/recording_tracker.h"
@@ -29,6 +32,15 @@ struct TutorialFlow : Testing::FlowTest {
     Drag(*game, 1, cell / kBoardSize, cell % kBoardSize);
   }
   std::vector<int> Board() const { return game->State()["board"].As<std::vector<int>>(); }
+  // Whether the opening sweep of blocks takes the taps at some moment of the game's first two seconds.
+  bool OpeningSweepPlays() {
+    EXPECT_TRUE(AwaitScene(SceneNames::Game));
+    bool played = false;
+    for (int frame = 0; frame < 120; ++frame, game->RunFrames())
+      if (const Node* sweep = Scenes::Get().Active()->Root().FindNode("BoardTransition"))
+        played |= sweep->FindNode("ClickBlocker")->IsActive();
+    return played;
+  }
 
   Testing::RecordingTracker analytics;
 };
@@ -69,6 +81,54 @@ TEST_F(TutorialFlow, TheSecondStartOpensTheLobbyEvenAfterLeavingTheTutorial) {
   Start();
   ASSERT_TRUE(AwaitButton("Classic"));
   EXPECT_EQ(Scenes::Get().ActiveName(), SceneNames::Lobby);
+}
+
+TEST_F(TutorialFlow, TheHandCarriesTheMiddleShapeAndGivesWayToTheFinger) {
+  Start();
+  ASSERT_TRUE(Await([&] { return InRound(0); }));
+  auto& hand = *Scenes::Get().Find<TutorialFtueHandCtrl>();
+  const auto shown = [&] { return hand.handParent->IsActive() && hand.handCanvasGroup->alpha > 0; };
+  ASSERT_TRUE(Await([&] { return hand.handParent->IsActive(); }));
+  const Vec2 middle = ShapeBankCtrl::Instance()->GetCurrentShapes()[1]->GetNode().WorldPosition();
+  EXPECT_LT(glm::length(hand.handParent->WorldPosition() - middle), 1);
+  ASSERT_TRUE(Await(shown));
+  // It goes to the place of the row's gap.
+  game->Wait(2);
+  EXPECT_GT(hand.handParent->WorldPosition().y, middle.y + 500);
+
+  Input::Get().QueuePointerDown({100, 1800});
+  game->RunFrames(2);
+  EXPECT_FALSE(shown());
+  Input::Get().QueuePointerUp({100, 1800});
+  game->Wait(1.9);
+  EXPECT_FALSE(shown()) << "not before the finger has been off for a while";
+  ASSERT_TRUE(Await(shown));
+}
+
+TEST_F(TutorialFlow, ALaterTitleWaitsForItsRoundAndIdlenessBringsAHint) {
+  Start();
+  ASSERT_TRUE(Await([&] { return InRound(0); }));
+  int hints = 0;
+  Scenes::Get().Find<TutorialIdleTimeoutCtrl>()->onRoundTimeouts.at(0).Subscribe(WholeRun(), [&] { ++hints; });
+  game->Wait(30.5);
+  EXPECT_EQ(hints, 2);
+
+  Solve(0);
+  ASSERT_TRUE(Await([] { return TutorialState::Get().CurrentRoundIdx.GetValue() == 1; }));
+  EXPECT_FALSE(game->Shows("Drag the shape to fill the row"));
+  EXPECT_FALSE(game->Shows("Fill a column"));
+  game->Wait(1.1);
+  EXPECT_TRUE(game->Shows("Fill a column"));
+}
+
+TEST_F(TutorialFlow, OnlyAClassicGameOpensWithASweepOfBlocks) {
+  Start();
+  EXPECT_FALSE(OpeningSweepPlays());
+  Quit();
+  Start();
+  ASSERT_TRUE(AwaitButton("Classic"));
+  game->Tap("Classic");
+  EXPECT_TRUE(OpeningSweepPlays());
 }
 
 using SettingsFlow = Testing::FlowTest;
