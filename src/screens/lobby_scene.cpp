@@ -77,6 +77,7 @@ void BuildBottomButtons(Node& root, Node& screen, TriggerScreenShownMainMenuClas
   newGame.classicNewGameButtons = {classic};
   newGame.newGameLoadSceneCtrl = root.Add<LoadSceneCtrl>();
   newGame.newGameLoadSceneCtrl->sceneNameToLoad = SceneNames::Game;
+  newGame.newGameLoadSceneCtrl->loadSceneViaLoadingScene = true;
   newGame.onButtonClicked.Subscribe(classicShown, &TriggerScreenShownMainMenuClassicBtnCtrl::TriggerEvent);
   newGame.onButtonClicked.Subscribe(newGame, [] { GameStates::Get().SetGameMode(GameModes::Classic); });
 }

@@ -135,6 +135,7 @@ void BuildTutorial(Node& screen, const BoardView& board, LevelCtrl& level, GameP
   // Once the tutorial has chosen the mode that follows it, that game begins in a fresh scene.
   auto& loader = layer.Add<LoadSceneCtrl>();
   loader.sceneNameToLoad = SceneNames::Game;
+  loader.loadSceneViaLoadingScene = true;
   loader.loadDelay = kSecondsBeforeTheGame;
   auto& watcher = layer.Add<TriggerEventOnGameModeChangedCtrl>();
   watcher.matchingModes = {GameModes::Classic, GameModes::Journey};
