@@ -156,6 +156,8 @@ Routine TutorialFtueHandCtrl::Demonstrate() {
   shapeDisplay->CreateShapeDisplay(std::make_shared<ShapeDTO>(*shape->ShapeDto));
   shapeDisplay->SetShapeDisplayColor(shape->ShapeColor);
   const Vec2 start = shape->GetNode().WorldPosition();
+  if (shapeVisualTransform && !shapeRest_) shapeRest_ = shapeVisualTransform->position;
+  const Vec2 shapeRest = shapeRest_.value_or(Vec2());
   const Vec2 cellScale =
       IGameplayCompatibility::Instance() ? IGameplayCompatibility::Instance()->GetCellLocalScale() : Vec2(1);
 
@@ -173,9 +175,12 @@ Routine TutorialFtueHandCtrl::Demonstrate() {
     co_await Seconds(hand.delayBeforePickingUp);
 
     if (shapeVisualTransform) {
-      shapeVisualTransform->SetActive(true);
-      shapeVisualTransform->scale = Vec2(0.5f);
-      Tweens::Scale(*shapeVisualTransform, cellScale, hand.pickingUpTime).SetEase(hand.moveToOffsetEase);
+      // It rises from the bank to where it floats over the finger, and grows to the board's size.
+      Node& carried = shapeVisualTransform->SetActive(true);
+      carried.scale = Vec2(0.5f);
+      carried.position = {};
+      Tweens::Scale(carried, cellScale, hand.pickingUpTime).SetEase(hand.moveToOffsetEase);
+      Tweens::Move(carried, shapeRest, hand.pickingUpTime).SetEase(hand.moveToOffsetEase);
     }
     if (shapeCanvasGroup) Tweens::Fade(*shapeCanvasGroup, shapeAlpha, hand.pickingUpTime);
     Tweens::Move(*handParent, start + Vec2(0, hand.offsetForPickingUp), hand.pickingUpTime, Space::World)

@@ -77,6 +77,7 @@ class TutorialFtueHandCtrl : public Component {
   Routine WaitAfterInput();
 
   bool active_ = false, previousFrameTouchInput_ = false;
+  std::optional<Vec2> shapeRest_;  // Where the carried shape floats over the hand, as the scene put it.
   Routine demonstration_, waitAfterInput_;
 };
 
