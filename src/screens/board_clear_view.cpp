@@ -136,6 +136,20 @@ std::vector<BoardClearConfigDataModel> Openings() {
   return {opening(rainbow, DiagonalRowGridAnimation()), opening(rings, ExpandingSquareGridAnimation())};
 }
 
+// At the end of a classic game the empty cells fill from the top, and the blocks fly off again.
+std::vector<BoardClearConfigDataModel> Endings() {
+  const auto dusk = Picture("vvvvvvvv vpvpvpvv pvpvpvpv vpvpvpvp pvpvpvpv vpvpvpvp pvpvpvpv pppppppp");
+  const RowGridAnimation rows(true);
+  const ExpandingSquareGridAnimation rings;
+  return {BoardClearConfigDataModel{.gridLayouts = {dusk},
+                                    .entryPattern = std::make_shared<RowGridAnimation>(rows),
+                                    .exitPattern = std::make_shared<ExpandingSquareGridAnimation>(rings),
+                                    .preEntryDelay = 0.1f,
+                                    .entryStepDelay = 0.3f / kBoardSize,
+                                    .preExitDelay = 0.3f,
+                                    .exitStepDelay = 0.3f / rings.ApplyPattern(kBoardSize).size()}};
+}
+
 }  // namespace
 
 void BuildBoardClearCelebration(Node& screen) {
@@ -163,8 +177,12 @@ void BuildBoardTransition(Node& screen) {
   runner.boardClearConfigs = Openings();
   runner.onEnterStarted.Subscribe(runner, [] { WithAudio(&AudioManager::PlayLevelStartWipe); });
 
+  auto& ending = parts.overlay.Add<BoardClearConfigRunnerCtrl>();
+  ending.boardClearConfigs = Endings();
+
   auto& transition = parts.overlay.Add<BoardTransitionCtrl>();
   transition.configRunner = runner;
+  transition.endGameConfigRunner = ending;
   transition.boardClearGridCtrl = parts.grid;
   transition.canvas = parts.blocker;
 }

@@ -6,7 +6,7 @@
 namespace Kestrel {
 
 void BuildBoardClearCelebration(Node& screen);
-// The sweep of blocks over the board as a game opens, where the game's mode allows it.
+// The sweep of blocks over the board as a game opens, where the game's mode allows it, and as a classic game ends.
 void BuildBoardTransition(Node& screen);
 
 }  // namespace Kestrel
