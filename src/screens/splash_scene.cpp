@@ -1,6 +1,7 @@
 #include "app/shell/scene_loading.h"
 #include "app/shell/splash_popups.h"
 #include "app/startup/init_game_server.h"
+#include "screens/scene_audio.h"
 #include "screens/scene_builders.h"
 #include "screens/splash_dialogs.h"
 #include "screens/theme/widgets.h"
@@ -9,6 +10,7 @@
 namespace Kestrel {
 
 void BuildSplashScene(Node& root) {
+  AddSceneAudio(root, SceneMusic::None);
   Node& screen = BuildTitleCard(root, "Splash", true);
   // Seen only when the server is slow.
   Node& waiting = Ui::FadeIn(screen.AddChild("Waiting").Place({0, -200}, {}), kTitleSeconds + 0.2f);
