@@ -197,6 +197,11 @@ Node& BuildFireworkBurst(Node& parent) {
   return node;
 }
 
+// Each time the volley is shown, it is launched again.
+class LaunchOnShow : public Component {
+  void OnEnable() override { GetNode().Get<FireworksSequenceCtrl>()->Play(); }
+};
+
 Node& BuildRocket(Node& parent) {
   Node& node = parent.AddChild("Rocket");
   auto& rocket = node.Add<FireworksEffectCtrl>();
@@ -246,6 +251,7 @@ void BuildBoardEffects(Node& screen, const BoardView& view) {
 FireworksSequenceCtrl& BuildFireworks(Node& screen) {
   Node& sky = screen.AddChild("Fireworks").Stretch();
   auto& fireworks = sky.Add<FireworksSequenceCtrl>();
+  sky.Add<LaunchOnShow>();
   fireworks.container = sky;
   fireworks.fireworksTemplate = BuildRocket;
   using enum ShapeColor;

@@ -6,6 +6,7 @@
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/score_texts.h"
 #include "gameplay/session/end_game_screen.h"
+#include "screens/effects.h"
 #include "screens/game_end_views.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
@@ -74,6 +75,7 @@ Node& BuildVerdict(Node& parent, ScoreTypes best) {
   Node& verdict = parent.AddChild(EnumName(best)).Stretch();
   const bool isBest = best != ScoreTypes::None;
   if (isBest) {
+    BuildFireworks(verdict);
     Ui::FadeIn(Ui::At(Ui::Halo(verdict, "Halo", 820), Anchor::Top, kPrizePlace), 0.1f, 0.5f);
     AddConfetti(verdict);
     Node& crown = Ui::SpringIn(Ui::At(verdict.AddChild("Prize"), Anchor::Top, kPrizePlace), 0, 0.2f);

@@ -159,13 +159,16 @@ TEST_F(EffectsTest, AHitStopPausesOnceAndNeverLeavesTheGameFrozen) {
   EXPECT_EQ(Time::Get().scale, 2);
 }
 
-TEST_F(EffectsTest, FireworksCleanUpAfterThemselves) {
-  FireworksSequenceCtrl& fireworks = BuildFireworks(Root());
-  fireworks.Play();
-  RunSeconds(1.4);
-  EXPECT_TRUE(Root().Find<FireworksEffectCtrl>() && Root().Find<FireworksExplosionCtrl>());
-  RunSeconds(3);
-  EXPECT_FALSE(Root().Find<ParticleSystem>());
+TEST_F(EffectsTest, FireworksLaunchWhenShownAndCleanUpAfterThemselves) {
+  Node& sky = BuildFireworks(Root()).GetNode().SetActive(false);
+  for (int show = 0; show < 2; ++show) {
+    sky.SetActive(true);
+    RunSeconds(1.4);
+    EXPECT_TRUE(Root().Find<FireworksEffectCtrl>() && Root().Find<FireworksExplosionCtrl>());
+    RunSeconds(3);
+    EXPECT_FALSE(Root().Find<ParticleSystem>());
+    sky.SetActive(false);
+  }
 }
 
 TEST_F(EffectsTest, TheMaskFlipsRowsAndRefusesAGridOfTheWrongSize) {
