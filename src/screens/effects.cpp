@@ -197,9 +197,10 @@ Node& BuildFireworkBurst(Node& parent) {
   return node;
 }
 
-// Each time the volley is shown, it is launched again.
-class LaunchOnShow : public Component {
-  void OnEnable() override { GetNode().Get<FireworksSequenceCtrl>()->Play(); }
+// Plays the effect on its node each time that is shown.
+template <class Effect>
+class PlayOnShow : public Component {
+  void OnEnable() override { GetNode().template Get<Effect>()->Play(); }
 };
 
 Node& BuildRocket(Node& parent) {
@@ -251,7 +252,7 @@ void BuildBoardEffects(Node& screen, const BoardView& view) {
 FireworksSequenceCtrl& BuildFireworks(Node& screen) {
   Node& sky = screen.AddChild("Fireworks").Stretch();
   auto& fireworks = sky.Add<FireworksSequenceCtrl>();
-  sky.Add<LaunchOnShow>();
+  sky.Add<PlayOnShow<FireworksSequenceCtrl>>();
   fireworks.container = sky;
   fireworks.fireworksTemplate = BuildRocket;
   using enum ShapeColor;
@@ -279,6 +280,7 @@ TextAnimatorCtrl& AddLetterHop(Text& text, std::string term) {
   animator.animateHeight = animator.animateColour = true;
   animator.heightCurve = {{{0, -0.3f, 0, 2.5f}, {0.5f, 0.18f}, {1, 0}}};
   animator.gradient = {{{0, text.color.WithAlpha(0)}, {0.3f, text.color}}};
+  text.GetNode().Add<PlayOnShow<TextAnimatorCtrl>>();
   return animator;
 }
 

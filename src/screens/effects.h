@@ -18,7 +18,7 @@ void BuildBoardEffects(Node& screen, const BoardView& view);
 // A volley over the upper half of the screen, launched each time it is shown.
 FireworksSequenceCtrl& BuildFireworks(Node& screen);
 
-// Makes the letters of this term hop in, one after another, when the animator is played.
+// Makes the letters of this term hop in, one after another, each time the text is shown.
 TextAnimatorCtrl& AddLetterHop(Text& text, std::string term);
 
 }  // namespace Kestrel

@@ -83,8 +83,10 @@ Node& BuildVerdict(Node& parent, ScoreTypes best) {
   } else {
     Ui::At(Ui::Logo(verdict), Anchor::Top, kPrizePlace);
   }
-  Text& title = Ui::Label(verdict, "Title", Term(isBest ? "TopScore/" + EnumName(best) : "GameOver/Title"),
+  const std::string headline = isBest ? "TopScore/" + EnumName(best) : "GameOver/Title";
+  Text& title = Ui::Label(verdict, "Title", Term(headline),
                           isBest ? Theme::kHeadline : Theme::kHeadline.Colored(Theme::kText), 984);
+  AddLetterHop(title, headline);
   Ui::SpringIn(Ui::At(title, Anchor::Top, {0, -760}).GetNode(), 0.12f, 0.5f);
   return verdict;
 }
