@@ -1,6 +1,7 @@
 #include "app/services/ads.h"
 #include "engine/audio/audio.h"
 #include "gameplay/classic/shape_bank.h"
+#include "gameplay/presentation/audio_manager.h"
 #include "tests/driver/player.h"
 #include "tests/support/flow_test.h"
 
@@ -49,6 +50,7 @@ struct SoundFlow : Testing::FlowTest {
 
 TEST_F(SoundFlow, EachActionPlaysItsCue) {
   Start();
+  EXPECT_TRUE(AudioManager::Instance()) << "The splash, whose dialogs have buttons";
   ASSERT_TRUE(AwaitButton("Classic"));
   EXPECT_THAT(Audio::Get().TakePlayed(), IsSupersetOf({"music-menu"}));
   ASSERT_TRUE(Await(GetRewardedVideoAdAvailableQry::Execute));
