@@ -2,6 +2,7 @@
 #include "app/shell/splash_popups.h"
 #include "app/startup/init_game_server.h"
 #include "meta/lobby/tutorial/game_tutorial.h"
+#include "screens/scene_audio.h"
 #include "screens/scene_builders.h"
 #include "screens/splash_dialogs.h"
 #include "screens/theme/widgets.h"
@@ -10,6 +11,7 @@
 namespace Kestrel {
 
 void BuildSplashScene(Node& root) {
+  AddSceneAudio(root, SceneMusic::None);
   Node& screen = BuildTitleCard(root, "Splash", true);
   // Seen only when the server is slow.
   Node& waiting = Ui::FadeIn(screen.AddChild("Waiting").Place({0, -200}, {}), kTitleSeconds + 0.2f);
