@@ -59,12 +59,15 @@ TEST_F(AnalyticsFlow, AGameIsReportedFromTheLobbyToItsEndAndTheRatingPrompt) {
                   "Game_Start Classic Game_Screen game_start_type=new",
                   "User_Funnel Classic Game_Screen ftue=First_Game_Start", "Game_Event1 Classic Game_Screen bank=1"));
 
-  // Leaving a game that goes on.
+  // Leaving a game that goes on, through the settings.
   game->Back();
+  ASSERT_TRUE(AwaitButton("Home"));
+  game->Tap("Home");
   ASSERT_TRUE(AwaitButton("Classic"));
   EXPECT_EQ(Payload("Game_End")["game_round_id"], round);
   EXPECT_THAT(GameEvents(),
-              ElementsAre("Game_End Classic Game_Screen reason=discontinue", "Screen_Shown Classic Lobby"));
+              ElementsAre("Settings_Open Settings", "Game_End Classic Game_Screen reason=discontinue",
+                          "Screen_Interaction Classic Settings screen_element=home", "Screen_Shown Classic Lobby"));
 
   // A lost game in a player's third classic game, with a new best: the prompt is due.
   Testing::UseRemoteConfig(R"({"classicConfig": {"reviveConfig": {"enabled": false}}})");
@@ -119,6 +122,23 @@ TEST_F(AnalyticsFlow, ClosingThePromptLetsTheEndOfTheGameGoOn) {
   const auto stats = LifetimeScope::Root().Resolve<IAppStats>();
   EXPECT_EQ(stats->TotalClassicGamesLostCount(), 2);
   EXPECT_EQ(stats->GetTotalGamesPlayed(), 2);
+}
+
+TEST_F(AnalyticsFlow, TheSettingsReportTheirOpeningChangesAndClosing) {
+  Start([&] { analytics.Install(); });
+  ASSERT_TRUE(AwaitButton("Settings"));
+  analytics.Take();
+  game->Tap("Settings");
+  ASSERT_TRUE(AwaitButton("Sound"));
+  game->Tap("Sound");
+  game->Tap("Help");
+  game->Back();
+  game->Wait(1);
+  EXPECT_THAT(analytics.Take(),
+              ElementsAre("Settings_Open Settings", "Settings_Change None Settings sound=off",
+                          "Screen_Interaction None Settings screen_element=help",
+                          "Screen_Interaction Settings screen_element=support",
+                          "Screen_Interaction ZenDesk screen_element=support_send", "Settings_Close None Settings"));
 }
 
 TEST_F(AnalyticsFlow, ABreakOfMoreThanFiveMinutesStartsANewSessionWithFreshCounters) {

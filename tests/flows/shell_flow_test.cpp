@@ -38,7 +38,10 @@ TEST_F(ShellFlow, GoesFromTheSplashToTheLobbyIntoAGameAndBack) {
   ASSERT_TRUE(AwaitScene(SceneNames::Game));
   game->Wait(1);
   EXPECT_EQ(AppState::GetState(""), "game");
+  // The back key opens the settings, whose way home leads to the lobby.
   game->Back();
+  ASSERT_TRUE(AwaitButton("Home"));
+  game->Tap("Home");
   ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
   EXPECT_EQ(SceneState::Get().PreviousSceneName, SceneNames::Game);
   EXPECT_THAT(scenes, ElementsAre(SceneNames::Splash, SceneNames::AssetsLoading, SceneNames::Lobby, SceneNames::Loading,
