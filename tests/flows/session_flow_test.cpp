@@ -3,6 +3,7 @@
 #include "app/shell/scene_loading.h"
 #include "engine/io/files.h"
 #include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/powerups/powerups_gameplay_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_failed.h"
@@ -112,6 +113,9 @@ TEST_F(SessionFlow, ALostGameShowsItsResultAndCanBePlayedAgain) {
 
 TEST_F(SessionFlow, ARevivedGameGoesOnWithANewBank) {
   StartClassic();
+  int powerupButtonsFreed = 0;
+  PowerupsEvents::Get().ForcePowerupButtonsInteractive.Subscribe(
+      WholeRun(), [&](bool interactive) { powerupButtonsFreed += interactive; });
   // Twice, since the offer's state outlives the scene.
   for (int again = 0; again < 2; ++again) {
     LoseWithAnOffer();
@@ -126,6 +130,7 @@ TEST_F(SessionFlow, ARevivedGameGoesOnWithANewBank) {
     EXPECT_FALSE(GameFailedCtrl::CanRevive());
   }
   EXPECT_EQ(gamesFinished, 0);
+  EXPECT_EQ(powerupButtonsFreed, 2);
 }
 
 TEST_F(SessionFlow, EveryWayOfPassingUpTheOfferEndsTheGameOnceAndDeletesItsSave) {
