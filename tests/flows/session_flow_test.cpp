@@ -53,35 +53,36 @@ struct SessionFlow : Testing::FlowTest {
     game->Wait(0.5);
   }
   bool HasSave() const { return Files::Exists(File("game-session-data/classic-game-session-data.json")); }
+  std::string Snapshot() const {
+    const Json state = game->State();
+    const CompatibleSave save = IGameplayCompatibility::Instance()->GetSave();
+    return Json(JsonArray{state["board"], state["bank"], state["score"], save.StreakCount, save.StreakResetCounter,
+                          save.MaxNonClearPlacementsForStreakReset, save.MovesContributingToStreakCount,
+                          GameStates::Get().BankRefreshCount, GameStates::Get().ShapesPlaced,
+                          ReviveState::Get().ReviveCount})
+        .Dump();
+  }
+  void SurviveAKill() {
+    const std::string before = Snapshot();
+    Kill();
+    StartClassic();
+    EXPECT_EQ(Snapshot(), before);
+  }
 
   int gamesFinished = 0;
 };
 
 TEST_F(SessionFlow, AKillAfterAnyMoveRestoresTheSameGame) {
-  const auto snapshot = [this] {
-    const Json state = game->State();
-    const CompatibleSave save = IGameplayCompatibility::Instance()->GetSave();
-    return Json(JsonArray{state["board"], state["bank"], state["score"], save.StreakCount, save.StreakResetCounter,
-                          save.MaxNonClearPlacementsForStreakReset, save.MovesContributingToStreakCount,
-                          GameStates::Get().BankRefreshCount, GameStates::Get().ShapesPlaced})
-        .Dump();
-  };
-  const auto survivesAKill = [&] {
-    const std::string before = snapshot();
-    Kill();
-    StartClassic();
-    EXPECT_EQ(snapshot(), before);
-  };
   StartClassic();
   // With two shapes left, with one, and with a fresh bank.
   for (int move = 0; move < 3; ++move) {
     ASSERT_EQ(Play(*game, 1), 1);
-    survivesAKill();
+    SurviveAKill();
   }
   // And in a streak that has already used up some of its allowance.
   const auto streak = [] { return IGameplayCompatibility::Instance()->GetStreakInfo(); };
   while (streak().StreakCount == 0 || streak().StreakResetCounter == 0) ASSERT_EQ(Play(*game, 1), 1);
-  survivesAKill();
+  SurviveAKill();
 }
 
 TEST_F(SessionFlow, ALostGameShowsItsResultAndCanBePlayedAgain) {
@@ -121,6 +122,14 @@ TEST_F(SessionFlow, ARevivedGameGoesOnWithANewBank) {
     LoseWithAnOffer();
     game->Tap("Revive");
     ASSERT_TRUE(Await([] { return AppState::GetState("") == "game"; }));
+    // The new bank is saved once it is dealt, and a kill gives no revive back.
+    if (again == 1) {
+      ASSERT_TRUE(Await([] {
+        const auto saved = GamePersistenceState::GetClassicGamePersistenceDataModel();
+        return saved && saved->gameState->reviveCount == 1;
+      }));
+      SurviveAKill();
+    }
     EXPECT_EQ(Play(*game, 1), 1);
     EXPECT_FALSE(game->CanTap("Revive"));
     game->Pause();
