@@ -27,7 +27,9 @@
 #include "screens/scene_builders.h"
 #include "screens/scopes.h"
 #include "screens/score_display.h"
+#include "screens/settings_popup.h"
 #include "screens/theme/widgets.h"
+#include "screens/tutorial_view.h"
 
 namespace Kestrel {
 namespace {
@@ -90,6 +92,7 @@ void BuildGameScene(Node& root) {
   root.Add<GameLifetimeScope>();
   root.Add<ResetGameStatesCtrl>();
   root.Add<SetCurrentShapeDatabaseCtrl>();
+  root.Add<ResetShapesCtrl>();
   AddSceneAudio(root, SceneMusic::Game);
   Node& screen = Ui::Screen(root, "Game");
 
@@ -103,13 +106,16 @@ void BuildGameScene(Node& root) {
 
   const BoardView board = BuildBoard(engine);
   entry.gridParentForFeedbacks = board.board;
-  entry.gamePersistenceCtrl = BuildGameSetUp(shared, board.bank);
+  GamePersistenceCtrl& persistence = BuildGameSetUp(shared, board.bank);
+  entry.gamePersistenceCtrl = persistence;
 
   BuildScoreDisplay(shared);
   BuildComboPopups(vfx, board.events);
   BuildBoardClearCelebration(vfx);
+  BuildBoardTransition(vfx);
   BuildBoardEffects(vfx, board);
   BuildSpecialShapePopup(vfx);
+  BuildTutorial(shared, board, *persistence.levelCtrl, persistence);
 
   // A continued game names its own difficulty, so this must wait for the restore.
   root.Add<InvisibleHandVariantCtrl>();
@@ -126,10 +132,7 @@ void BuildGameScene(Node& root) {
   root.Add<ShowBannerAdOnStartCtrl>();
   After(root, 0, [] { WithAudio(&AudioManager::PlayGameStartStinger, 0); });
 
-  // PENDING(lobby): the settings button and dialog, whose way home replaces this button
-  auto& loader = root.Add<LoadSceneCtrl>();
-  Ui::OnBackKey(Ui::At(Ui::IconButton(screen, "Home", "icons/home"), Anchor::TopRight, {-104, -104}))
-      .OnClick(loader, [&loader] { loader.LoadScene(SceneNames::MainMenu); });
+  BuildSettings(screen, SettingsPlace::Game);
   if (GetBackButtonEnabledQry::Execute()) BuildBackButton(screen);
 
   BuildEndOfGame(screen);

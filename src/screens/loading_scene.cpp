@@ -1,16 +1,19 @@
 #include "app/shell/scene_loading.h"
+#include "screens/scene_audio.h"
 #include "screens/scene_builders.h"
 #include "screens/theme/widgets.h"
 
 namespace Kestrel {
 
 void BuildLoadingScene(Node& root) {
+  AddSceneAudio(root, SceneMusic::None);
   Node& screen = Ui::Screen(root, "Loading");
   Ui::Spinner(screen);
   Text& status = Ui::At(Ui::Label(screen, "Status", Term("Loading/Wait"), Theme::kQuiet), Anchor::Center, {0, -160});
 
   auto& loader = root.Add<LoadSceneCtrl>();
   loader.loadStart = true;
+  loader.startDelay = 0.5f;
   loader.loadProgressStringUpdated.Subscribe(status, [&status](const std::string& text) { status.text = text; });
   root.Add<LoadingSceneCtrl>().loadSceneCtrl = loader;
 }

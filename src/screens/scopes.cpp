@@ -60,6 +60,8 @@ void RegisterAnalytics(Container& builder) {
 
 std::shared_ptr<LoadSceneCtrl> CreateSceneLoader(Container&) {
   auto& loader = Scenes::Get().Persistent().AddChild("SceneLoader").Add<LoadSceneCtrl>();
+  // A game is entered by way of the loading scene.
+  loader.loadSceneViaLoadingScene = true;
   return {loader.shared_from_this(), &loader};
 }
 

@@ -112,6 +112,18 @@ TEST_F(SessionFlow, ALostGameShowsItsResultAndCanBePlayedAgain) {
   EXPECT_TRUE(AwaitScene(SceneNames::Lobby));
 }
 
+TEST_F(SessionFlow, ALostClassicGameEndsWithASweepOfBlocks) {
+  StartClassic();
+  const auto sweeping = [] {
+    const Node* sweep = Scenes::Get().Active()->Root().FindNode("BoardTransition");
+    return sweep && sweep->FindNode("ClickBlocker")->IsActive();
+  };
+  ASSERT_TRUE(Await([&] { return !sweeping(); })) << "once the opening one is over";
+  LoseWithoutAnOffer();
+  EXPECT_TRUE(Await(sweeping));
+  EXPECT_TRUE(Await([&] { return !sweeping() && game->CanTap("PlayAgain"); }));
+}
+
 TEST_F(SessionFlow, ARevivedGameGoesOnWithANewBank) {
   StartClassic();
   int powerupButtonsFreed = 0;

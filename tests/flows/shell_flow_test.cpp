@@ -1,11 +1,18 @@
 #include "app/shell/action_queue.h"
 #include "app/shell/app_state.h"
+#include "app/shell/popups.h"
 #include "app/shell/scene_loading.h"
+#include "engine/core/strings.h"
 #include "engine/di/lifetime_scope.h"
 #include "engine/io/files.h"
 #include "engine/io/preferences.h"
 #include "engine/render/bitmap.h"
+#include "gameplay/session/game_entry.h"
+#include "platform/consent_form.h"
+#include "tests/driver/player.h"
 #include "tests/support/flow_test.h"
+#include "tests/support/recording_tracker.h"
+#include "tests/support/test_server.h"
 
 namespace Kestrel {
 namespace {
@@ -14,7 +21,14 @@ using ShellFlow = Testing::FlowTest;
 using testing::ElementsAre;
 
 TEST_F(ShellFlow, GoesFromTheSplashToTheLobbyIntoAGameAndBack) {
-  Start();
+  std::vector<std::string> scenes, blockers;
+  Start([&] {
+    Scenes::Get().OnLoaded.Subscribe(WholeRun(), [&](const std::string& name, LoadMode) { scenes.push_back(name); });
+    AppState::Subscribe("input-blocker", WholeRun(), [&] {
+      if (AppState::GetState("input-blocker") == "on")
+        blockers.push_back(Join(InputBlockerState::GetAllActiveInputBlockerKeys(true, false), " "));
+    });
+  });
   EXPECT_TRUE(IsInSplashScreenQry::Execute());
   ASSERT_TRUE(AwaitScene(SceneNames::AssetsLoading));
   ASSERT_TRUE(AwaitButton("Classic"));
@@ -24,9 +38,60 @@ TEST_F(ShellFlow, GoesFromTheSplashToTheLobbyIntoAGameAndBack) {
   ASSERT_TRUE(AwaitScene(SceneNames::Game));
   game->Wait(1);
   EXPECT_EQ(AppState::GetState(""), "game");
+  // The back key opens the settings, whose way home leads to the lobby.
   game->Back();
+  ASSERT_TRUE(AwaitButton("Home"));
+  game->Tap("Home");
   ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
   EXPECT_EQ(SceneState::Get().PreviousSceneName, SceneNames::Game);
+  EXPECT_THAT(scenes, ElementsAre(SceneNames::Splash, SceneNames::AssetsLoading, SceneNames::Lobby, SceneNames::Loading,
+                                  SceneNames::Game, SceneNames::Lobby));
+  // Each load that the player could interrupt blocks input until its scene is there.
+  EXPECT_THAT(blockers, ElementsAre(SceneNames::AssetsLoading, SceneNames::MainMenu, SceneNames::Game, "Scene_Load",
+                                    SceneNames::MainMenu));
+}
+
+TEST_F(ShellFlow, EscapeAnswersTheQuestionOnTheScreen) {
+  Start([] { BackButtonConfigExt::Get().Default = {.enabled = true, .enabledClassic = true}; });
+  ASSERT_TRUE(AwaitButton("Classic"));
+  game->Tap("Classic");
+  ASSERT_TRUE(AwaitButton("Back"));
+
+  game->Tap("Back");
+  EXPECT_EQ(AppState::GetState(""), ConfirmationPopupCtrl::State);
+  ASSERT_TRUE(AwaitButton("Deny"));
+  game->Back();
+  game->Wait(0.5);
+  EXPECT_EQ(AppState::GetState(""), "game");
+  EXPECT_FALSE(game->CanTap("Deny"));
+  EXPECT_TRUE(IsInGameQry::Execute());
+
+  game->Tap("Back");
+  ASSERT_TRUE(AwaitButton("Confirm"));
+  game->Tap("Confirm");
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  EXPECT_EQ(AppState::GetState(""), "main-menu");
+}
+
+TEST_F(ShellFlow, StartUpPopupsShowOneAtATime) {
+  Testing::TestServer server;
+  server.Edit([](Backend::Server& backend) {
+    backend.initSections.MergePatch(Json::Parse(R"({"data_regulations": {"gdpr": true}})"));
+  });
+  options.server = server.Url();
+  Start([] {
+    auto& form = Platform::ConsentForm::Get();
+    form.consentRequired = true;
+    form.answer = Platform::MakeTcfString(0b11);
+  });
+  ASSERT_TRUE(AwaitButton("Agree"));
+  game->Wait(1);
+  EXPECT_EQ(Platform::ConsentForm::Get().timesShown, 0);
+
+  game->Tap("Agree");
+  EXPECT_TRUE(Await([] { return Platform::ConsentForm::Get().timesShown == 1; }));
+  EXPECT_FALSE(game->CanTap("Agree"));
+  EXPECT_TRUE(AwaitButton("Classic"));
 }
 
 TEST_F(ShellFlow, ABlockerStopsTheBackKeyAndALoadStopsTapsToo) {
@@ -63,12 +128,39 @@ TEST_F(ShellFlow, AnActionQueuedBeforeAKillRunsAtTheNextStart) {
   Preferences::SetInt("NeverFlushed", 1);
   Kill();
 
-  Start();
+  Testing::RecordingTracker analytics;
+  Start([&] { analytics.Install(); });
   EXPECT_FALSE(Preferences::HasKey("NeverFlushed"));
   EXPECT_EQ(QueueState::GetActionQueue().size(), 1u);
   game->Wait(2);
-  // PENDING(services): expect the "Game_End" event with the reason "discontinue"
+  EXPECT_FALSE(analytics.Last("Game_End").IsNull());
   EXPECT_EQ(Files::ReadText(File("queue.json")), R"({"queue":[]})");
+}
+
+TEST_F(ShellFlow, AGameLeftInTheBackgroundIsReportedAfterAKill) {
+  Start();
+  ASSERT_TRUE(AwaitButton("Classic"));
+  game->Tap("Classic");
+  ASSERT_TRUE(AwaitScene(SceneNames::Game));
+  ASSERT_EQ(Play(*game, 1), 1);
+  game->Pause();
+  ASSERT_EQ(QueueState::GetActionQueue().size(), 1u);
+  Kill();
+
+  Testing::RecordingTracker analytics;
+  Start([&] { analytics.Install(); });
+  game->Wait(2);
+  EXPECT_THAT(analytics.Take(), testing::Contains("Game_End Classic Game_Screen reason=discontinue"));
+  EXPECT_EQ(Files::ReadText(File("queue.json")), R"({"queue":[]})");
+
+  // Back in the foreground before the end, the game is not reported as abandoned.
+  ASSERT_TRUE(AwaitButton("Classic"));
+  game->Tap("Classic");
+  ASSERT_TRUE(AwaitScene(SceneNames::Game));
+  game->Wait(1);
+  game->Pause();
+  game->Resume();
+  EXPECT_TRUE(QueueState::GetActionQueue().empty());
 }
 
 using DriverFlow = Testing::FlowTest;

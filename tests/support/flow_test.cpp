@@ -2,6 +2,7 @@
 
 #include "engine/core/strings.h"
 #include "engine/io/files.h"
+#include "meta/lobby/tutorial/tutorial_state.h"
 
 namespace Testing {
 
@@ -18,6 +19,13 @@ FlowTest::~FlowTest() {
 
 void FlowTest::Start(const std::function<void()>& prepare) {
   Quit();
+  // Written where the game reads it, since the splash decides before `prepare` runs.
+  if (const fs::path file = options.dataDirectory / "preferences.json"; tutorialDone) {
+    Json preferences = fs::exists(file) ? Json::Parse(Files::ReadText(file).value()) : Json(JsonObject());
+    preferences.Set(Kestrel::TutorialState::CompletedKey, 1);
+    fs::create_directories(options.dataDirectory);
+    Files::Write(file, preferences.Dump(true));
+  }
   game.emplace(options, [&] {
     faultsOfRun_ = FaultCount();
     Log::OnLine().Subscribe(WholeRun(), [this](LogLevel level, std::string_view text) {

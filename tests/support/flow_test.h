@@ -39,6 +39,8 @@ class FlowTest : public testing::Test {
   const TempFolder temp;
   // For the next Start. The end of a run leaves the clock where that stopped, and the next seed.
   Kestrel::GameOptions options;
+  // Starts as a player who has been through the tutorial. A test of the very first start clears it.
+  bool tutorialDone = true;
   std::optional<Kestrel::Driver> game;
   std::vector<std::string> log;  // Of all runs, from their first frames on.
   int expectedFaults = 0;

@@ -30,6 +30,11 @@ void TestServer::Cut(std::string part, int times) {
   Tamper(std::move(part), cut, times);
 }
 
+void TestServer::Mend() {
+  const std::scoped_lock lock(mutex_);
+  troubles_.clear();
+}
+
 void TestServer::ExpireTokens() {
   Edit([](Backend::Server& server) { server.tokenKey += "+"; });
 }

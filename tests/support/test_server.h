@@ -30,6 +30,8 @@ class TestServer {
   // The connection ends half-way through the body.
   void Cut(std::string part, int times = kAlways);
   void ExpireTokens();
+  // Ends every trouble asked for so far.
+  void Mend();
   // For its settings, the start-up response's sections and the rewards.
   void Edit(const std::function<void(Backend::Server&)>& change);
 

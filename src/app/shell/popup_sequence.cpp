@@ -2,6 +2,7 @@
 
 #include "app/services/logger.h"
 #include "engine/di/lifetime_scope.h"
+#include "meta/lobby/tutorial/tutorial_state.h"
 
 namespace Kestrel {
 namespace {
@@ -61,7 +62,7 @@ void PopupSequenceCtrl::OnStart() {
 }
 
 void PopupSequenceCtrl::TryTriggerPopupSequence(const std::string& newState) {
-  // PENDING(tutorial): return while TutorialState's IsTutorialGame is set
+  if (TutorialState::Get().IsTutorialGame) return;
   Walk(popupSequenceProvider_->GetPopupsForAppState(newState));
 }
 

@@ -31,6 +31,8 @@ struct JourneyState : StaticState<JourneyState> {
 struct SagaState {
   static bool IsEnabled() { return false; }
   static int GetLevelIdx() { return -1; }
+  // Whether the journey that has just been switched to is being shown for the first time.
+  static bool JustLoadedNewJourney() { return false; }
 };
 
 struct GetEnabledLevelGoalsQry {

@@ -114,6 +114,17 @@ TEST_F(SequencerTest, ABarAnimatedFromZeroASecondTimeMovesAgain) {
   EXPECT_EQ(reached, 1);
 }
 
+TEST_F(SequencerTest, ACountingTextFollowsItsValueWithinItsRange) {
+  auto& count = Root().Add<TextIntValueLerp>();
+  count.text = Root().AddChild("Count").Add<Text>();
+  count.Setup(100, 50);
+  for (const auto& [value, shown] : {std::pair{0.5f, "75"}, {1.7f, "50"}, {-0.3f, "100"}, {0.99f, "50"}}) {
+    count.value = value;
+    RunSeconds(0.02);
+    EXPECT_EQ(count.text->text, shown) << value;
+  }
+}
+
 TEST_F(SequencerTest, ATimerPicksItsUnitsAndEndsOnce) {
   using enum TimerView::RemainingTimeType;
   const TimerView::TimerViewStateParams from{TimeSpan::FromDays(10), TimeSpan::FromHours(36),
