@@ -3,6 +3,7 @@
 #include "app/shell/scene_loading.h"
 #include "engine/io/files.h"
 #include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/powerups/powerups_gameplay_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_failed.h"
@@ -47,35 +48,36 @@ struct SessionFlow : Testing::FlowTest {
     game->Wait(0.5);
   }
   bool HasSave() const { return Files::Exists(File("game-session-data/classic-game-session-data.json")); }
+  std::string Snapshot() const {
+    const Json state = game->State();
+    const CompatibleSave save = IGameplayCompatibility::Instance()->GetSave();
+    return Json(JsonArray{state["board"], state["bank"], state["score"], save.StreakCount, save.StreakResetCounter,
+                          save.MaxNonClearPlacementsForStreakReset, save.MovesContributingToStreakCount,
+                          GameStates::Get().BankRefreshCount, GameStates::Get().ShapesPlaced,
+                          ReviveState::Get().ReviveCount})
+        .Dump();
+  }
+  void SurviveAKill() {
+    const std::string before = Snapshot();
+    Kill();
+    StartClassic();
+    EXPECT_EQ(Snapshot(), before);
+  }
 
   int gamesFinished = 0;
 };
 
 TEST_F(SessionFlow, AKillAfterAnyMoveRestoresTheSameGame) {
-  const auto snapshot = [this] {
-    const Json state = game->State();
-    const CompatibleSave save = IGameplayCompatibility::Instance()->GetSave();
-    return Json(JsonArray{state["board"], state["bank"], state["score"], save.StreakCount, save.StreakResetCounter,
-                          save.MaxNonClearPlacementsForStreakReset, save.MovesContributingToStreakCount,
-                          GameStates::Get().BankRefreshCount, GameStates::Get().ShapesPlaced})
-        .Dump();
-  };
-  const auto survivesAKill = [&] {
-    const std::string before = snapshot();
-    Kill();
-    StartClassic();
-    EXPECT_EQ(snapshot(), before);
-  };
   StartClassic();
   // With two shapes left, with one, and with a fresh bank.
   for (int move = 0; move < 3; ++move) {
     ASSERT_EQ(Play(*game, 1), 1);
-    survivesAKill();
+    SurviveAKill();
   }
   // And in a streak that has already used up some of its allowance.
   const auto streak = [] { return IGameplayCompatibility::Instance()->GetStreakInfo(); };
   while (streak().StreakCount == 0 || streak().StreakResetCounter == 0) ASSERT_EQ(Play(*game, 1), 1);
-  survivesAKill();
+  SurviveAKill();
 }
 
 TEST_F(SessionFlow, ALostGameShowsItsResultAndCanBePlayedAgain) {
@@ -119,11 +121,22 @@ TEST_F(SessionFlow, ALostClassicGameEndsWithASweepOfBlocks) {
 
 TEST_F(SessionFlow, ARevivedGameGoesOnWithANewBank) {
   StartClassic();
+  int powerupButtonsFreed = 0;
+  PowerupsEvents::Get().ForcePowerupButtonsInteractive.Subscribe(
+      WholeRun(), [&](bool interactive) { powerupButtonsFreed += interactive; });
   // Twice, since the offer's state outlives the scene.
   for (int again = 0; again < 2; ++again) {
     LoseWithAnOffer();
     game->Tap("Revive");
     ASSERT_TRUE(Await([] { return AppState::GetState("") == "game"; }));
+    // The new bank is saved once it is dealt, and a kill gives no revive back.
+    if (again == 1) {
+      ASSERT_TRUE(Await([] {
+        const auto saved = GamePersistenceState::GetClassicGamePersistenceDataModel();
+        return saved && saved->gameState->reviveCount == 1;
+      }));
+      SurviveAKill();
+    }
     EXPECT_EQ(Play(*game, 1), 1);
     EXPECT_FALSE(game->CanTap("Revive"));
     game->Pause();
@@ -133,6 +146,7 @@ TEST_F(SessionFlow, ARevivedGameGoesOnWithANewBank) {
     EXPECT_FALSE(GameFailedCtrl::CanRevive());
   }
   EXPECT_EQ(gamesFinished, 0);
+  EXPECT_EQ(powerupButtonsFreed, 2);
 }
 
 TEST_F(SessionFlow, EveryWayOfPassingUpTheOfferEndsTheGameOnceAndDeletesItsSave) {

@@ -7,6 +7,7 @@
 #include "app/services/screen_analytics.h"
 #include "app/shell/app_state.h"
 #include "app/startup/network_state.h"
+#include "gameplay/powerups/powerups_gameplay_state.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_events.h"
@@ -206,7 +207,7 @@ void GameReviveCtrl::RewardAdCallback(bool played) {
   onRevived.Raise();
   GameFailedCtrl::SetFailState(AppState::BackStateName);
   ChangeAppStateCmd::Execute(AppState::DefaultContent, AppState::BackStateName);
-  // TODO(powerups): make their buttons interactive again.
+  PowerupsEvents::Get().ForcePowerupButtonsInteractive.Raise(true);
   GameEvents::Get().Revived.Raise();
 }
 

@@ -32,9 +32,10 @@ struct ScoreTest : Testing::AppTest {
     ScoreState::SetCurrentScore(score, true);
     ScoreState::RestCurrentScore(false);
   }
-  void RestartOn(DateTime date) {
+  // `date` is the local time in a zone that is `zone` ahead of UTC.
+  void RestartOn(DateTime date, TimeSpan zone = {}) {
     Restart();
-    Clock::Get().SetVirtual(date.WithKind(DateKind::Utc));
+    Clock::Get().SetVirtual((date - zone).WithKind(DateKind::Utc), zone);
     Enter(GameModes::Classic);
   }
   // 'x' clears a line and '.' does not. Gives the streak after each move.
@@ -160,6 +161,33 @@ TEST_F(ScoreTest, BestsExpireWithTheirPeriodsAndWeeksStartOnSunday) {
   EXPECT_THAT(Bests(), ElementsAre(0, 0, 0, 500, 500));
   RestartOn(DateTime::Of(2027, 1, 1));
   EXPECT_THAT(Bests(), ElementsAre(0, 0, 0, 0, 500));
+}
+
+TEST_F(ScoreTest, EachPeriodEndsAtLocalMidnight) {
+  // Far from UTC, so that a period told by the UTC date would end at the wrong time.
+  const TimeSpan zone = TimeSpan::FromHours(9);
+  const struct {
+    DateTime set, read;
+    std::vector<int> bests;  // Daily, weekly, monthly, yearly, best ever.
+  } cases[] = {
+      {DateTime::Of(2026, 3, 4, 0, 0), DateTime::Of(2026, 3, 4, 23, 59, 59), {500, 500, 500, 500, 500}},
+      {DateTime::Of(2026, 3, 4, 23, 59), DateTime::Of(2026, 3, 5, 0, 0), {0, 500, 500, 500, 500}},
+      // From Saturday night to Sunday morning, and from Sunday to the Saturday after.
+      {DateTime::Of(2026, 3, 7, 23, 59), DateTime::Of(2026, 3, 8, 0, 0), {0, 0, 500, 500, 500}},
+      {DateTime::Of(2026, 3, 8, 0, 0), DateTime::Of(2026, 3, 14, 23, 59, 59), {0, 500, 500, 500, 500}},
+      // A week that spans two months, and one that spans two years.
+      {DateTime::Of(2026, 3, 31, 12, 0), DateTime::Of(2026, 4, 1, 0, 0), {0, 500, 0, 500, 500}},
+      {DateTime::Of(2026, 12, 31, 23, 0), DateTime::Of(2027, 1, 1, 1, 0), {0, 500, 0, 0, 500}},
+      // The same day and month of the next year.
+      {DateTime::Of(2025, 3, 4, 12, 0), DateTime::Of(2026, 3, 4, 12, 0), {0, 0, 0, 0, 500}},
+  };
+  for (const auto& c : cases) {
+    Files::Delete(File());
+    RestartOn(c.set, zone);
+    Finish(500);
+    RestartOn(c.read, zone);
+    EXPECT_EQ(Bests(), c.bests) << c.set.Format("yyyy-MM-dd HH:mm") << " read " << c.read.Format("yyyy-MM-dd HH:mm");
+  }
 }
 
 TEST_F(ScoreTest, ADamagedFileIsSetAsideAndBestsAreSavedAgain) {
