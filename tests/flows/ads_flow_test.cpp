@@ -3,12 +3,12 @@
 #include "app/shell/scene_loading.h"
 #include "engine/ui/stage.h"
 #include "gameplay/session/game_events.h"
-#include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_states.h"
 #include "kit/ads/ad_manager.h"
 #include "platform/mediation.h"
 #include "tests/driver/player.h"
 #include "tests/support/flow_test.h"
+#include "tests/support/game_scene.h"
 
 namespace Kestrel {
 namespace {
@@ -30,22 +30,8 @@ struct AdsFlow : Testing::FlowTest {
     Start(prepare);
     ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
   }
-  void Enter(GameModes mode) {
-    GameStates::Get().SetGameMode(mode);
-    Scenes::Get().Load(SceneNames::Game);
-    game->Wait(2);
-  }
-  // Continues a classic game of 500 points on a chequered board, and places the one shape of its bank that fits.
-  void Lose() {
-    GamePersistenceDataModel saved{.gameState = GameStateDTO{.brc = 9}, .scoreState = ScoreStateDTO{500}};
-    for (int cell = 0; cell < kBoardCells; ++cell) saved.gridData.push_back((cell / kBoardSize + cell) % 2);
-    saved.shapesBank = ParseJson<ShapeBankDTO>(R"({"shapes": [
-        {"shapeGuid": "Dot_0", "rows": 1, "cols": 1, "shapeData": [1]},
-        {"shapeGuid": "SquareTwo_0", "rows": 2, "cols": 2, "shapeData": [2, 2, 2, 2]}, null]})");
-    GamePersistenceState::SaveClassic(std::make_shared<GamePersistenceDataModel>(saved));
-    Enter(GameModes::Classic);
-    Drag(*game, 0, 0, 0);
-  }
+  void Enter(GameModes mode) { Testing::EnterGame(*game, mode); }
+  void Lose() { Testing::LoseClassicGame(*game); }
   // Whether no ad is on and nothing lies between the player and the game.
   bool IsIdle() const {
     return !Ads().IsShowingAd && !Library().playing && !Scenes::Get().Persistent().FindNode("AdBlocker")->IsActive();

@@ -12,6 +12,7 @@
 #include "meta/journey/journey_state.h"
 #include "tests/driver/player.h"
 #include "tests/support/flow_test.h"
+#include "tests/support/game_scene.h"
 #include "tests/support/remote_config.h"
 
 namespace Kestrel {
@@ -24,23 +25,8 @@ struct SessionFlow : Testing::FlowTest {
     Enter(GameModes::Classic);
     GameEvents::Get().GameFinished.Subscribe(WholeRun(), [this] { ++gamesFinished; });
   }
-  void Enter(GameModes mode) {
-    GameStates::Get().SetGameMode(mode);
-    Scenes::Get().Load(SceneNames::Game);
-    game->Wait(2);
-  }
-
-  // Continues a game of 500 points on a chequered board, with a dot and a square that cannot fit, and places the dot.
-  void Lose() {
-    GamePersistenceDataModel saved{.gameState = GameStateDTO{.brc = 9}, .scoreState = ScoreStateDTO{500}};
-    for (int cell = 0; cell < kBoardCells; ++cell) saved.gridData.push_back((cell / kBoardSize + cell) % 2);
-    saved.shapesBank = ParseJson<ShapeBankDTO>(R"({"shapes": [
-        {"shapeGuid": "Dot_0", "rows": 1, "cols": 1, "shapeData": [1]},
-        {"shapeGuid": "SquareTwo_0", "rows": 2, "cols": 2, "shapeData": [2, 2, 2, 2]}, null]})");
-    GamePersistenceState::SaveClassic(std::make_shared<GamePersistenceDataModel>(saved));
-    Enter(GameModes::Classic);
-    Drag(*game, 0, 0, 0);
-  }
+  void Enter(GameModes mode) { Testing::EnterGame(*game, mode); }
+  void Lose() { Testing::LoseClassicGame(*game); }
   void LoseWithoutAnOffer() {
     Testing::UseRemoteConfig(R"({"classicConfig": {"reviveConfig": {"enabled": false}}})");
     Lose();
