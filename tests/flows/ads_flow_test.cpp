@@ -9,6 +9,7 @@
 #include "tests/driver/player.h"
 #include "tests/support/flow_test.h"
 #include "tests/support/game_scene.h"
+#include "tests/support/remote_config.h"
 
 namespace Kestrel {
 namespace {
@@ -115,6 +116,12 @@ TEST_F(AdsFlow, NoFailureOfAnAdLeavesTheGameWaitingOrInputBlocked) {
        },
        [&] { return game->CanTap("PlayAgain") || AppState::GetState("") == "game"; }},
       {"the end of the offer", true, [&] { Lose(); }, [&] { return game->CanTap("PlayAgain"); }},
+      {"a game lost without an offer", false,
+       [&] {
+         Testing::UseRemoteConfig(R"({"classicConfig": {"reviveConfig": {"enabled": false}}})");
+         Lose();
+       },
+       [&] { return game->CanTap("PlayAgain"); }},
       {"a won level", false,
        [&] {
          Enter(GameModes::Journey);
