@@ -183,6 +183,7 @@ void AdManager::OnSessionStart() {
 }
 
 void AdManager::CheckIfAdsExpired() {
+  if (!adProvider) return;
   AdSlotLoaders loaders = interstitial_.rootLoaders;
   std::ranges::copy(rewarded_.rootLoaders, std::back_inserter(loaders));
   if (postbidRewardedVideoLoader_) loaders.push_back(postbidRewardedVideoLoader_);
