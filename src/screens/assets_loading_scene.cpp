@@ -1,6 +1,7 @@
 #include "app/shell/scene_loading.h"
 #include "app/startup/asset_bundle_progress.h"
 #include "app/startup/game_server_state.h"
+#include "screens/scene_audio.h"
 #include "screens/scene_builders.h"
 #include "screens/theme/widgets.h"
 #include "screens/title_card.h"
@@ -8,6 +9,7 @@
 namespace Kestrel {
 
 void BuildAssetsLoadingScene(Node& root) {
+  AddSceneAudio(root, SceneMusic::None);
   Node& screen = BuildTitleCard(root, "AssetsLoading", false);
 
   // Most starts have nothing to wait for, and leave before the bar appears.

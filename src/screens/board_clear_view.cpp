@@ -3,6 +3,7 @@
 #include "engine/ui/particles.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/board_clear_ctrls.h"
+#include "meta/lobby/menu/board_transition.h"
 #include "screens/board_view.h"
 #include "screens/theme/widgets.h"
 #include "shared/data/board.h"
@@ -83,11 +84,17 @@ Node& AddTitle(Node& parent) {
   return Ui::Animate(title, pose, kSeconds);
 }
 
-}  // namespace
+// A full-screen blocker and an animation grid over the board, on a layer of its own.
+struct AnimationGrid {
+  Node& overlay;
+  Node& blocker;
+  Node& board;
+  BoardClearGridCtrl& grid;
+};
 
-void BuildBoardClearCelebration(Node& screen) {
+AnimationGrid BuildAnimationGrid(Node& screen, std::string name, int layerTweak) {
   // Below the move's points, which would otherwise be hidden.
-  Node& overlay = Palefern::AddCanvas(screen, "BoardClear", Palefern::CanvasLayer::GameStreaks, -2);
+  Node& overlay = Palefern::AddCanvas(screen, std::move(name), Palefern::CanvasLayer::GameStreaks, layerTweak);
   Node& blocker = overlay.AddChild("ClickBlocker").Stretch();
   blocker.Add<Palefern::Touchable>();
 
@@ -105,13 +112,51 @@ void BuildBoardClearCelebration(Node& screen) {
                                                 .drag = 2,
                                                 .sizeOverLife = Curve::Through({{0, 0}, {0.3f, 1}, {1, 0}})});
   for (int cell = 0; cell < kBoardCells; ++cell) AddCell(cells, cell / kBoardSize, cell % kBoardSize, sparkles);
-  Node& title = AddTitle(board);
 
   auto& grid = overlay.Add<BoardClearGridCtrl>();
   grid.blocksContainer = cells;
   grid.spriteLookup = BlockImages();
+  return {overlay, blocker, board, grid};
+}
 
-  auto& runner = overlay.Add<BoardClearConfigRunnerCtrl>();
+// A quick wave of colour that rolls over the empty cells and off again.
+std::vector<BoardClearConfigDataModel> Openings() {
+  const auto rainbow = Picture("gbvproyg ygbvproy oygbvpro roygbvpr proygbvp vproygbv bvproygb gbvproyg");
+  const auto rings = Picture("bbbbbbbb bvvvvvvb bvppppvb bvpyypvb bvpyypvb bvppppvb bvvvvvvb bbbbbbbb");
+  const auto opening = [](GridLayoutDataModel layout, auto pattern) {
+    const float stepDelay = 0.2f / pattern.ApplyPattern(kBoardSize).size();
+    return BoardClearConfigDataModel{.gridLayouts = {std::move(layout)},
+                                     .entryPattern = std::make_shared<decltype(pattern)>(pattern),
+                                     .exitPattern = std::make_shared<decltype(pattern)>(pattern),
+                                     .preEntryDelay = 0.05f,
+                                     .entryStepDelay = stepDelay,
+                                     .preExitDelay = 0.05f,
+                                     .exitStepDelay = stepDelay};
+  };
+  return {opening(rainbow, DiagonalRowGridAnimation()), opening(rings, ExpandingSquareGridAnimation())};
+}
+
+// At the end of a classic game the empty cells fill from the top, and the blocks fly off again.
+std::vector<BoardClearConfigDataModel> Endings() {
+  const auto dusk = Picture("vvvvvvvv vpvpvpvv pvpvpvpv vpvpvpvp pvpvpvpv vpvpvpvp pvpvpvpv pppppppp");
+  const RowGridAnimation rows(true);
+  const ExpandingSquareGridAnimation rings;
+  return {BoardClearConfigDataModel{.gridLayouts = {dusk},
+                                    .entryPattern = std::make_shared<RowGridAnimation>(rows),
+                                    .exitPattern = std::make_shared<ExpandingSquareGridAnimation>(rings),
+                                    .preEntryDelay = 0.1f,
+                                    .entryStepDelay = 0.3f / kBoardSize,
+                                    .preExitDelay = 0.3f,
+                                    .exitStepDelay = 0.3f / rings.ApplyPattern(kBoardSize).size()}};
+}
+
+}  // namespace
+
+void BuildBoardClearCelebration(Node& screen) {
+  const AnimationGrid parts = BuildAnimationGrid(screen, "BoardClear", -2);
+  Node& title = AddTitle(parts.board);
+
+  auto& runner = parts.overlay.Add<BoardClearConfigRunnerCtrl>();
   runner.boardClearConfigs = Shows();
   runner.onEnterStarted.Subscribe(runner, [] { WithAudio(&AudioManager::PlayLevelStartWipe); });
   runner.onExitStarted.Subscribe(title, [&title] {
@@ -119,11 +164,27 @@ void BuildBoardClearCelebration(Node& screen) {
     WithAudio(&AudioManager::PlayFullScreenClearVO);
   });
 
-  auto& boardClear = overlay.Add<BoardClearCtrl>();
-  boardClear.clickBlocker = blocker;
+  auto& boardClear = parts.overlay.Add<BoardClearCtrl>();
+  boardClear.clickBlocker = parts.blocker;
   boardClear.onBoardCleared.Subscribe(runner, [&runner](BoardClearGridCtrl& cleared, Handle<Node> clickBlocker) {
     runner.RunConfig(cleared, clickBlocker);
   });
+}
+
+void BuildBoardTransition(Node& screen) {
+  const AnimationGrid parts = BuildAnimationGrid(screen, "BoardTransition", -3);
+  auto& runner = parts.overlay.Add<StartTransitionConfigRunnerCtrl>();
+  runner.boardClearConfigs = Openings();
+  runner.onEnterStarted.Subscribe(runner, [] { WithAudio(&AudioManager::PlayLevelStartWipe); });
+
+  auto& ending = parts.overlay.Add<BoardClearConfigRunnerCtrl>();
+  ending.boardClearConfigs = Endings();
+
+  auto& transition = parts.overlay.Add<BoardTransitionCtrl>();
+  transition.configRunner = runner;
+  transition.endGameConfigRunner = ending;
+  transition.boardClearGridCtrl = parts.grid;
+  transition.canvas = parts.blocker;
 }
 
 }  // namespace Kestrel

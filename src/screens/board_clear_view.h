@@ -1,4 +1,4 @@
-// The celebration of an emptied board: a picture of blocks sweeps over it and bursts.
+// Pictures of blocks that sweep over the board: the celebration of an emptied board, and the opening of a game.
 #pragma once
 
 #include "prelude.h"
@@ -6,5 +6,7 @@
 namespace Kestrel {
 
 void BuildBoardClearCelebration(Node& screen);
+// The sweep of blocks over the board as a game opens, where the game's mode allows it, and as a classic game ends.
+void BuildBoardTransition(Node& screen);
 
 }  // namespace Kestrel

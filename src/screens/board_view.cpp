@@ -178,16 +178,17 @@ BoardView BuildBoard(Node& screen) {
 }
 
 Node& BuildSpecialShapePopup(Node& screen) {
-  // The game goes on meanwhile, so it stays clear of the board.
-  Node& popup = screen.AddChild("SpecialShapePopup").Place(Anchor::Top, {0, -270}, {}).SetActive(false);
+  // The game goes on meanwhile, so it stays clear of the board, and of the best score and the buttons above it: it
+  // covers only the score, for a moment.
+  Node& popup = screen.AddChild("SpecialShapePopup").Place(Anchor::Top, {0, -285}, {}).SetActive(false);
   Palefern::SetCanvasLayer(popup, Palefern::CanvasLayer::GameGoals);
   Ui::SpringIn(popup);
-  Ui::Sized(Ui::Picture(popup, "Card", "ui/dialog"), {480, 320});
-  Ui::At(Ui::Halo(popup, "Halo", 300), Anchor::Center, {0, -30});
-  Ui::At(Ui::Ribbon(popup, "Title", Term("Board/NewShape"), Ui::Hue::Gold), Anchor::Center, {0, 150}).scale =
-      Vec2(0.8f);
-  Node& shape = popup.AddChild("Shape").Place({0, -30}, {});
-  shape.scale = Vec2(0.42f);
+  Ui::Sized(Ui::Picture(popup, "Card", "ui/dialog"), {600, 250});
+  Ui::At(Ui::Halo(popup, "Halo", 280), Anchor::Center, {0, -25});
+  Ui::At(Ui::Ribbon(popup, "Title", Term("Board/NewShape"), Ui::Hue::Gold), Anchor::Center, {0, 112}).scale =
+      Vec2(0.55f);
+  Node& shape = popup.AddChild("Shape").Place({0, -25}, {});
+  shape.scale = Vec2(0.36f);
   shape.Add<SpecialShapeMovementCtrl>();
 
   auto& ctrl = popup.Add<SpecialShapePopupCtrl>();

@@ -197,6 +197,12 @@ Node& BuildFireworkBurst(Node& parent) {
   return node;
 }
 
+// Plays the effect on its node each time that is shown.
+template <class Effect>
+class PlayOnShow : public Component {
+  void OnEnable() override { GetNode().template Get<Effect>()->Play(); }
+};
+
 Node& BuildRocket(Node& parent) {
   Node& node = parent.AddChild("Rocket");
   auto& rocket = node.Add<FireworksEffectCtrl>();
@@ -246,6 +252,7 @@ void BuildBoardEffects(Node& screen, const BoardView& view) {
 FireworksSequenceCtrl& BuildFireworks(Node& screen) {
   Node& sky = screen.AddChild("Fireworks").Stretch();
   auto& fireworks = sky.Add<FireworksSequenceCtrl>();
+  sky.Add<PlayOnShow<FireworksSequenceCtrl>>();
   fireworks.container = sky;
   fireworks.fireworksTemplate = BuildRocket;
   using enum ShapeColor;
@@ -273,6 +280,7 @@ TextAnimatorCtrl& AddLetterHop(Text& text, std::string term) {
   animator.animateHeight = animator.animateColour = true;
   animator.heightCurve = {{{0, -0.3f, 0, 2.5f}, {0.5f, 0.18f}, {1, 0}}};
   animator.gradient = {{{0, text.color.WithAlpha(0)}, {0.3f, text.color}}};
+  text.GetNode().Add<PlayOnShow<TextAnimatorCtrl>>();
   return animator;
 }
 

@@ -15,10 +15,10 @@ std::shared_ptr<const ColorPaletteLut> BlockPalette();
 // Line clears and their previews, the bursts of shapes and taps, the shake and the hit stop.
 void BuildBoardEffects(Node& screen, const BoardView& view);
 
-// A volley over the upper half of the screen.
+// A volley over the upper half of the screen, launched each time it is shown.
 FireworksSequenceCtrl& BuildFireworks(Node& screen);
 
-// Makes the letters of this term hop in, one after another, when the animator is played.
+// Makes the letters of this term hop in, one after another, each time the text is shown.
 TextAnimatorCtrl& AddLetterHop(Text& text, std::string term);
 
 }  // namespace Kestrel

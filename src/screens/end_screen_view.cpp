@@ -6,6 +6,7 @@
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/score_texts.h"
 #include "gameplay/session/end_game_screen.h"
+#include "screens/effects.h"
 #include "screens/game_end_views.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
@@ -74,6 +75,7 @@ Node& BuildVerdict(Node& parent, ScoreTypes best) {
   Node& verdict = parent.AddChild(EnumName(best)).Stretch();
   const bool isBest = best != ScoreTypes::None;
   if (isBest) {
+    BuildFireworks(verdict);
     Ui::FadeIn(Ui::At(Ui::Halo(verdict, "Halo", 820), Anchor::Top, kPrizePlace), 0.1f, 0.5f);
     AddConfetti(verdict);
     Node& crown = Ui::SpringIn(Ui::At(verdict.AddChild("Prize"), Anchor::Top, kPrizePlace), 0, 0.2f);
@@ -81,8 +83,10 @@ Node& BuildVerdict(Node& parent, ScoreTypes best) {
   } else {
     Ui::At(Ui::Logo(verdict), Anchor::Top, kPrizePlace);
   }
-  Text& title = Ui::Label(verdict, "Title", Term(isBest ? "TopScore/" + EnumName(best) : "GameOver/Title"),
+  const std::string headline = isBest ? "TopScore/" + EnumName(best) : "GameOver/Title";
+  Text& title = Ui::Label(verdict, "Title", Term(headline),
                           isBest ? Theme::kHeadline : Theme::kHeadline.Colored(Theme::kText), 984);
+  AddLetterHop(title, headline);
   Ui::SpringIn(Ui::At(title, Anchor::Top, {0, -760}).GetNode(), 0.12f, 0.5f);
   return verdict;
 }

@@ -2,6 +2,7 @@
 // on the engine, `shared` and `vfx`, and restores or starts the game. Last comes all that lies outside those three.
 #include "app/services/ads.h"
 #include "app/services/haptics.h"
+#include "app/services/notification_badges.h"
 #include "app/services/screen_analytics.h"
 #include "app/shell/scene_loading.h"
 #include "app/shell/splash_popups.h"
@@ -23,11 +24,14 @@
 #include "screens/confirmation_popup.h"
 #include "screens/effects.h"
 #include "screens/game_end_views.h"
+#include "screens/review_popup.h"
 #include "screens/scene_audio.h"
 #include "screens/scene_builders.h"
 #include "screens/scopes.h"
 #include "screens/score_display.h"
+#include "screens/settings_popup.h"
 #include "screens/theme/widgets.h"
+#include "screens/tutorial_view.h"
 
 namespace Kestrel {
 namespace {
@@ -90,6 +94,7 @@ void BuildGameScene(Node& root) {
   root.Add<GameLifetimeScope>();
   root.Add<ResetGameStatesCtrl>();
   root.Add<SetCurrentShapeDatabaseCtrl>();
+  root.Add<ResetShapesCtrl>();
   AddSceneAudio(root, SceneMusic::Game);
   Node& screen = Ui::Screen(root, "Game");
 
@@ -103,13 +108,16 @@ void BuildGameScene(Node& root) {
 
   const BoardView board = BuildBoard(engine);
   entry.gridParentForFeedbacks = board.board;
-  entry.gamePersistenceCtrl = BuildGameSetUp(shared, board.bank);
+  GamePersistenceCtrl& persistence = BuildGameSetUp(shared, board.bank);
+  entry.gamePersistenceCtrl = persistence;
 
   BuildScoreDisplay(shared);
   BuildComboPopups(vfx, board.events);
   BuildBoardClearCelebration(vfx);
+  BuildBoardTransition(vfx);
   BuildBoardEffects(vfx, board);
   BuildSpecialShapePopup(vfx);
+  BuildTutorial(shared, board, *persistence.levelCtrl, persistence);
 
   // A continued game names its own difficulty, so this must wait for the restore.
   root.Add<InvisibleHandVariantCtrl>();
@@ -119,6 +127,7 @@ void BuildGameScene(Node& root) {
   root.Add<IncrementPopupGameStartCtrl>();
   root.Add<TriggerHapticsOnLineClearPreviewCtrl>();
   root.Add<TriggerScreenShownGameCtrl>();
+  root.Add<TutorialRedDotNotificationHandlerCtrl>();
   root.Add<SceneLoadBlockInputCtrl>();
   root.Add<SetInputMultitouchCtrl>();
   root.Add<RequestInterstitialCtrl>();
@@ -126,13 +135,11 @@ void BuildGameScene(Node& root) {
   root.Add<ShowBannerAdOnStartCtrl>();
   After(root, 0, [] { WithAudio(&AudioManager::PlayGameStartStinger, 0); });
 
-  // PENDING(lobby): the settings button and dialog, whose way home replaces this button
-  auto& loader = root.Add<LoadSceneCtrl>();
-  Ui::OnBackKey(Ui::At(Ui::IconButton(screen, "Home", "icons/home"), Anchor::TopRight, {-104, -104}))
-      .OnClick(loader, [&loader] { loader.LoadScene(SceneNames::MainMenu); });
+  BuildSettings(screen, SettingsPlace::Game);
   if (GetBackButtonEnabledQry::Execute()) BuildBackButton(screen);
 
   BuildEndOfGame(screen);
+  BuildReviewPopup(screen);
   BuildConfirmationPopup(screen);
 }
 

@@ -1,10 +1,12 @@
 #include "app/shell/scene_loading.h"
+#include "screens/scene_audio.h"
 #include "screens/scene_builders.h"
 #include "screens/theme/widgets.h"
 
 namespace Kestrel {
 
 void BuildLoadingScene(Node& root) {
+  AddSceneAudio(root, SceneMusic::None);
   Node& screen = Ui::Screen(root, "Loading");
   Ui::Spinner(screen);
   Text& status = Ui::At(Ui::Label(screen, "Status", Term("Loading/Wait"), Theme::kQuiet), Anchor::Center, {0, -160});

@@ -1,12 +1,96 @@
+#include "app/services/notification_badges.h"
+#include "app/services/review_us.h"
 #include "app/services/screen_analytics.h"
+#include "app/shell/app_state.h"
+#include "app/shell/scene_loading.h"
 #include "app/shell/state_ctrls.h"
-#include "gameplay/session/mode_entry.h"
+#include "gameplay/scoring/score_state.h"
+#include "gameplay/session/game_states.h"
+#include "meta/lobby/menu/classic_new_game_button.h"
+#include "meta/lobby/menu/main_menu.h"
+#include "meta/lobby/tutorial/ftue.h"
+#include "screens/review_popup.h"
 #include "screens/scene_audio.h"
 #include "screens/scene_builders.h"
 #include "screens/scopes.h"
+#include "screens/score_display.h"
+#include "screens/settings_popup.h"
 #include "screens/theme/widgets.h"
+#include "shared/palefern/canvas_layers.h"
 
 namespace Kestrel {
+namespace {
+
+// The animated logo drops in; the still one is already in place.
+void BuildLogos(Node& screen) {
+  auto& logos = screen.Add<LobbyLogoAnimationCtrl>();
+  logos.animatedLogo = Ui::At(Ui::Logo(screen, true), Anchor::Top, {0, -260});
+  logos.staticLogo = Ui::At(Ui::Logo(screen, false), Anchor::Top, {0, -260});
+}
+
+// The best classic score, under the logo, once there is one.
+void BuildBestScore(Node& screen) {
+  const int best = ScoreState::BestEverScore();
+  if (best <= 0) return;
+  Node& panel = Ui::At(Ui::Panel(screen, "BestScore", 0), Anchor::Top, {0, -470});
+  Node& line = Ui::Strip(panel, "Line", 20);
+  Image& icon = Ui::Icon(line, "Icon", "icons/best_ever", 88);
+  Text& title = Ui::Label(line, "Title", "", Theme::kQuiet, 300);
+  Text& score = Ui::Label(line, "Score", "", Theme::kNumber.Sized(72), 300);
+  auto& banner = panel.Add<TopScoreBannerCtrl>();
+  banner.bannerTexts = {title};
+  banner.scoreTexts = {score};
+  banner.iconImages = {icon};
+  // The period's look, under a title that names the score rather than celebrates it.
+  std::vector<TopScoreBannerData> styles = TopScoreBannerStyles();
+  auto style = std::ranges::find(styles, ScoreTypes::BestEver, &TopScoreBannerData::scoreType);
+  style->bannerText = "Classic/BestEver";
+  banner.Set(&*style, best);
+  title.color = Theme::kQuietText;
+  score.color = Theme::kAccent;
+  // Only as wide as what it says.
+  title.GetNode().size.x = title.Bounds().Width();
+  score.GetNode().size.x = score.Bounds().Width();
+}
+
+// A copy of a button that a feature points a new player at is lifted above this layer.
+void BuildFirstTimeOverlays(Node& screen) {
+  Node& layer = Palefern::AddCanvas(screen, "Ftue", Palefern::CanvasLayer::Ftue);
+  Node& dim = layer.AddChild("Dim").Stretch().SetActive(false);
+  dim.Add<Image>(Theme::kDim).raycastTarget = true;
+  AppState::Subscribe(FtueConstants::FtueUIContext, dim, [&dim] {
+    dim.SetActive(AppState::GetState(FtueConstants::FtueUIContext) == FtueConstants::FtueUIStateShow);
+  });
+  Node& hand = layer.AddChild("Hand");
+  Ui::At(Ui::Icon(hand, "Picture", "icons/hand", 170), Anchor::Center, {0, 0});
+  auto& ftue = layer.Add<FtueCtrl>();
+  ftue.ftueObjectParent = dim;
+  ftue.ftueHand = hand.Add<FtueHandCtrl>();
+  ftue.ftueHand->visualTransform = hand.Find<Image>()->GetNode();
+}
+
+void BuildBottomButtons(Node& root, Node& screen, TriggerScreenShownMainMenuClassicBtnCtrl& classicShown) {
+  Node& classicOnly = screen.AddChild("ClassicOnlyButtons").Stretch();
+  auto& rows = screen.Add<MainMenuBottomButtonContainerCtrl>();
+  rows.classicOnlyButtonContainer = classicOnly;
+  // TODO(puzzles): the row that adds the picture puzzles' button, once they are revealed.
+
+  Button& classic = Ui::At(Ui::PrimaryButton(classicOnly, "Classic", Term("Lobby/Classic")), Anchor::Bottom, {0, 400});
+  auto& newGame = root.Add<ClassicNewGameButtonCtrl>();
+  newGame.classicNewGameButtons = {classic};
+  newGame.newGameLoadSceneCtrl = root.Add<LoadSceneCtrl>();
+  newGame.newGameLoadSceneCtrl->sceneNameToLoad = SceneNames::Game;
+  newGame.newGameLoadSceneCtrl->loadSceneViaLoadingScene = true;
+  newGame.onButtonClicked.Subscribe(classicShown, &TriggerScreenShownMainMenuClassicBtnCtrl::TriggerEvent);
+  newGame.onButtonClicked.Subscribe(newGame, [] { GameStates::Get().SetGameMode(GameModes::Classic); });
+
+  // TODO(journey): the journey button's dot.
+  auto& badges = root.Add<TutorialRedDotNotificationCtrl>();
+  badges.usedInScene = TutorialRedDotNotificationCtrl::SceneNames::MainMenu;
+  badges.notificationObjsClassic = {Ui::RedDot(classic.GetNode()).SetActive(false)};
+}
+
+}  // namespace
 
 void BuildLobbyScene(Node& root) {
   root.Add<MainMenuLifetimeScope>();
@@ -14,17 +98,21 @@ void BuildLobbyScene(Node& root) {
   root.Add<TriggerScreenShownMainMenuHomeBtnCtrl>();
   auto& classicShown = root.Add<TriggerScreenShownMainMenuClassicBtnCtrl>();
   Node& screen = Ui::Screen(root, "Lobby");
-  Ui::At(Ui::Logo(screen), Anchor::Top, {0, -240});
+  BuildLogos(screen);
+  BuildBestScore(screen);
+  // TODO(journey): the journey's pages fill the middle, with the level button above Classic.
 
   auto& firstState = root.Add<SetAppStateOnStartCtrl>();
   firstState.state = "main-menu";
   firstState.useForcedValue = true;
   root.Add<TriggerPopupSequenceOnStartCtrl>().state = "main-menu";
 
-  // PENDING(lobby): the best score, settings, and ClassicNewGameButtonCtrl in place of this loader
-  Ui::At(Ui::PrimaryButton(screen, "Classic", Term("Lobby/Classic")), Anchor::Bottom, {0, 400})
-      .OnClick(classicShown, &TriggerScreenShownMainMenuClassicBtnCtrl::TriggerEvent)
-      .OnClick(root, [] { LifetimeScope::Root().Resolve<IGameplayModeLoader>()->EnterGameMode(GameModes::Classic); });
+  BuildBottomButtons(root, screen, classicShown);
+  BuildSettings(screen, SettingsPlace::Lobby);
+  // TODO(journey): the journey's pages raise the request for this prompt once they have revealed what they had to.
+  root.Add<TriggerReviewUsOnAppStartCtrl>();
+  BuildReviewPopup(screen);
+  BuildFirstTimeOverlays(screen);
 }
 
 }  // namespace Kestrel

@@ -1,6 +1,8 @@
 #include "app/shell/scene_loading.h"
 #include "app/shell/splash_popups.h"
 #include "app/startup/init_game_server.h"
+#include "meta/lobby/tutorial/game_tutorial.h"
+#include "screens/scene_audio.h"
 #include "screens/scene_builders.h"
 #include "screens/splash_dialogs.h"
 #include "screens/theme/widgets.h"
@@ -9,6 +11,7 @@
 namespace Kestrel {
 
 void BuildSplashScene(Node& root) {
+  AddSceneAudio(root, SceneMusic::None);
   Node& screen = BuildTitleCard(root, "Splash", true);
   // Seen only when the server is slow.
   Node& waiting = Ui::FadeIn(screen.AddChild("Waiting").Place({0, -200}, {}), kTitleSeconds + 0.2f);
@@ -20,6 +23,11 @@ void BuildSplashScene(Node& root) {
 
   auto& loader = root.Add<LoadSceneCtrl>();
   loader.sceneNameToLoad = SceneNames::AssetsLoading;
+  // A first start goes the same way, and the loading scene goes on into the tutorial.
+  auto& tutorial = root.Add<StartupTutorialCtrl>();
+  tutorial.handleTutorialLogicOnStart = true;
+  tutorial.loadSceneCtrl = loader;
+  tutorial.sceneNameIfFirstTime = SceneNames::AssetsLoading;
   root.Add<ShowPopupsCtrl>().onPopupsShown.Subscribe(loader, [&loader, leaveAt = Time::Get().now + kTitleSeconds] {
     loader.loadDelay = std::max(0.f, static_cast<float>(leaveAt - Time::Get().now));
     loader.LoadScene();

@@ -17,6 +17,11 @@ struct Call {
     if (!count || *count < 0) throw std::runtime_error(arguments[index] + " is not a whole number from 0");
     return *count;
   }
+  Destination Place(int index) const {
+    if (arguments[index] == "lobby") return Destination::Lobby;
+    if (arguments[index] == "classic") return Destination::Classic;
+    throw std::runtime_error(arguments[index] + " is neither lobby nor classic");
+  }
   double Duration(int index) const {
     constexpr double kYear = 365 * 24 * 3600;
     const double seconds = ParseDouble(arguments[index]).value_or(-1);
@@ -41,6 +46,7 @@ constexpr Command kCommands[] = {
     {"resume", [](Call& call) { call.driver.Resume(); }},
     {"drag SLOT ROW COL", [](Call& call) { Drag(call.driver, call.Count(0), call.Count(1), call.Count(2)); }},
     {"play N", [](Call& call) { call.answer.Set("moves", Play(call.driver, call.Count(0))); }},
+    {"reach lobby|classic", [](Call& call) { Reach(call.driver, call.Place(0)); }},
     {"monkey N", [](Call& call) { call.driver.Monkey(call.Count(0)); }},
     {"shot FILE.png", [](Call& call) { call.driver.Shot(call.arguments[0]); }},
     {"help", [](Call& call) { call.answer.Set("commands", Usages()); }},

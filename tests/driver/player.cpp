@@ -1,6 +1,7 @@
 #include "tests/driver/player.h"
 
 #include "app/shell/app_state.h"
+#include "app/shell/scene_loading.h"
 #include "engine/ui/stage.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/scoring/score_state.h"
@@ -47,7 +48,57 @@ bool NothingFits() {
   return HasSettled() && position.bank != BotPosition().bank && position.LegalMoves().empty();
 }
 
+bool InClassicGame() {
+  return Scenes::Get().ActiveName() == SceneNames::Game && GameStates::Get().GameMode() == GameModes::Classic &&
+         AppState::GetState("") == DraggableShapeCtrl::GameAppState && IsAwaitingMove();
+}
+
+bool InLobby(const Driver& driver) {
+  return Scenes::Get().ActiveName() == SceneNames::Lobby && driver.CanTap("Classic");
+}
+
+bool TapFirst(Driver& driver, std::initializer_list<std::string_view> names) {
+  for (const std::string_view name : names)
+    if (driver.CanTap(name)) {
+      driver.Tap(name);
+      return true;
+    }
+  return false;
+}
+
+// One thing that a player on the way there would do now. False when there is nothing to do but wait.
+bool StepTowards(Driver& driver, Destination destination) {
+  const bool toLobby = destination == Destination::Lobby;
+  // What any screen may put in the way: consent, and the end of an ad.
+  if (TapFirst(driver, {"Agree", "CloseAd", "CloseAdWithNoReward"})) return true;
+  const std::string scene = Scenes::Get().ActiveName();
+  if (scene == SceneNames::Lobby)
+    return TapFirst(driver, {"Close", "NoThanks"}) || (!toLobby && TapFirst(driver, {"Classic"}));
+  if (scene != SceneNames::Game) return false;
+
+  const GameModes mode = GameStates::Get().GameMode();
+  if (toLobby || (mode != GameModes::Classic && mode != GameModes::Tutorial))
+    return TapFirst(driver, {"Home", "NoThanks", "Settings"});
+  if (TapFirst(driver, {"Close", "NoThanks", "PlayAgain"})) return true;
+  // The tutorial goes on into a classic game.
+  if (mode != GameModes::Tutorial || !IsAwaitingMove()) return false;
+  if (const std::optional<BotMove> move = NextMove(driver)) Drag(driver, move->slot, move->row, move->col);
+  return true;
+}
+
 }  // namespace
+
+void Reach(Driver& driver, Destination destination) {
+  constexpr double kPatience = 600, kPause = 0.25;
+  double waited = 0;
+  while (!(destination == Destination::Lobby ? InLobby(driver) : InClassicGame())) {
+    if (waited > kPatience)
+      throw std::runtime_error(
+          fmt::format("could not reach the {}", destination == Destination::Lobby ? "lobby" : "classic game"));
+    if (!StepTowards(driver, destination)) driver.Wait(kPause);
+    waited += kPause;
+  }
+}
 
 void DescribeGame(Json& state) {
   const auto& engine = IGameplayCompatibility::Instance();
@@ -57,8 +108,6 @@ void DescribeGame(Json& state) {
   state.Set("board", engine ? ToJson(FlattenGrid(engine->GetBaseLayerCellValues())) : Json());
   state.Set("bank", bank ? DescribeBank(*bank) : Json());
 }
-
-// PENDING(driver): Reach here, with its row in commands.cpp
 
 bool IsAwaitingMove() {
   const ShapeBankCtrl* bank = FindBank();

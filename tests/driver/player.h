@@ -6,6 +6,12 @@
 
 namespace Kestrel {
 
+enum class Destination { Lobby, Classic };
+
+// Plays and taps from wherever the game is, as a player would, until the lobby or a classic game waits for the player.
+// A saved classic game is continued. Throws when it gets nowhere.
+void Reach(Driver& driver, Destination destination);
+
 // Adds "mode", "score", "board" and "bank".
 void DescribeGame(Json& state);
 

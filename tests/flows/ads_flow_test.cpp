@@ -8,7 +8,6 @@
 #include "platform/mediation.h"
 #include "tests/driver/player.h"
 #include "tests/support/flow_test.h"
-#include "tests/support/game_scene.h"
 #include "tests/support/remote_config.h"
 
 namespace Kestrel {
@@ -31,8 +30,11 @@ struct AdsFlow : Testing::FlowTest {
     Start(prepare);
     ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
   }
-  void Enter(GameModes mode) { Testing::EnterGame(*game, mode); }
-  void Lose() { Testing::LoseClassicGame(*game); }
+  void Lose() {
+    Testing::SaveALostClassicGame();
+    ASSERT_TRUE(game->Execute("reach classic")["ok"].As<bool>());
+    Drag(*game, 0, 0, 0);
+  }
   // Whether no ad is on and nothing lies between the player and the game.
   bool IsIdle() const {
     return !Ads().IsShowingAd && !Library().playing && !Scenes::Get().Persistent().FindNode("AdBlocker")->IsActive();
@@ -124,7 +126,9 @@ TEST_F(AdsFlow, NoFailureOfAnAdLeavesTheGameWaitingOrInputBlocked) {
        [&] { return game->CanTap("PlayAgain"); }},
       {"a won level", false,
        [&] {
-         Enter(GameModes::Journey);
+         GameStates::Get().SetGameMode(GameModes::Journey);
+         Scenes::Get().Load(SceneNames::Game);
+         game->Wait(2);
          GameEvents::Get().ForceGameSuccess.Raise();
          ChangeAppStateCmd::Execute("", "game-success");
        },
@@ -147,7 +151,7 @@ TEST_F(AdsFlow, NoFailureOfAnAdLeavesTheGameWaitingOrInputBlocked) {
 
 TEST_F(AdsFlow, TheBannerTakesItsStripBelowTheGame) {
   StartInLobby();
-  Enter(GameModes::Classic);
+  ASSERT_TRUE(game->Execute("reach classic")["ok"].As<bool>());
   ASSERT_TRUE(Await([] { return Library().IsBannerVisible(); }));
   game->Wait(1);
   const Rect banner = Scenes::Get().Persistent().FindNode("AdBanner")->WorldRect();
@@ -162,7 +166,7 @@ TEST_F(AdsFlow, TheBannerTakesItsStripBelowTheGame) {
   for (const Rect& rect : cells) EXPECT_FALSE(rect.Overlaps(banner)) << rect.min.y;
   for (const Tappable& tappable : ListTappable()) EXPECT_FALSE(banner.Contains(tappable.point)) << tappable.name;
 
-  game->Tap("Home");
+  Scenes::Get().Load(SceneNames::Lobby);
   ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
   EXPECT_FALSE(Library().IsBannerVisible());
 }

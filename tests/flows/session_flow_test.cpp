@@ -12,7 +12,6 @@
 #include "meta/journey/journey_state.h"
 #include "tests/driver/player.h"
 #include "tests/support/flow_test.h"
-#include "tests/support/game_scene.h"
 #include "tests/support/remote_config.h"
 
 namespace Kestrel {
@@ -25,8 +24,18 @@ struct SessionFlow : Testing::FlowTest {
     Enter(GameModes::Classic);
     GameEvents::Get().GameFinished.Subscribe(WholeRun(), [this] { ++gamesFinished; });
   }
-  void Enter(GameModes mode) { Testing::EnterGame(*game, mode); }
-  void Lose() { Testing::LoseClassicGame(*game); }
+  void Enter(GameModes mode) {
+    GameStates::Get().SetGameMode(mode);
+    Scenes::Get().Load(SceneNames::Game);
+    game->Wait(2);
+  }
+
+  // Continues a game that cannot go on, and places its dot.
+  void Lose() {
+    Testing::SaveALostClassicGame();
+    Enter(GameModes::Classic);
+    Drag(*game, 0, 0, 0);
+  }
   void LoseWithoutAnOffer() {
     Testing::UseRemoteConfig(R"({"classicConfig": {"reviveConfig": {"enabled": false}}})");
     Lose();
@@ -94,6 +103,18 @@ TEST_F(SessionFlow, ALostGameShowsItsResultAndCanBePlayedAgain) {
   }
   game->Back();
   EXPECT_TRUE(AwaitScene(SceneNames::Lobby));
+}
+
+TEST_F(SessionFlow, ALostClassicGameEndsWithASweepOfBlocks) {
+  StartClassic();
+  const auto sweeping = [] {
+    const Node* sweep = Scenes::Get().Active()->Root().FindNode("BoardTransition");
+    return sweep && sweep->FindNode("ClickBlocker")->IsActive();
+  };
+  ASSERT_TRUE(Await([&] { return !sweeping(); })) << "once the opening one is over";
+  LoseWithoutAnOffer();
+  EXPECT_TRUE(Await(sweeping));
+  EXPECT_TRUE(Await([&] { return !sweeping() && game->CanTap("PlayAgain"); }));
 }
 
 TEST_F(SessionFlow, ARevivedGameGoesOnWithANewBank) {

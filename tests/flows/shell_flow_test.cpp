@@ -38,7 +38,10 @@ TEST_F(ShellFlow, GoesFromTheSplashToTheLobbyIntoAGameAndBack) {
   ASSERT_TRUE(AwaitScene(SceneNames::Game));
   game->Wait(1);
   EXPECT_EQ(AppState::GetState(""), "game");
+  // The back key opens the settings, whose way home leads to the lobby.
   game->Back();
+  ASSERT_TRUE(AwaitButton("Home"));
+  game->Tap("Home");
   ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
   EXPECT_EQ(SceneState::Get().PreviousSceneName, SceneNames::Game);
   EXPECT_THAT(scenes, ElementsAre(SceneNames::Splash, SceneNames::AssetsLoading, SceneNames::Lobby, SceneNames::Loading,
@@ -121,7 +124,8 @@ TEST_F(ShellFlow, AnActionQueuedBeforeAKillRunsAtTheNextStart) {
   Start();
   game->Wait(2);
   game->Pause();
-  AddToPersistentQueueCmd::Execute({kGameEndedAction, JsonObject{{"score", 120}}});
+  AddToPersistentQueueCmd::Execute(
+      {kGameEndedAction, JsonObject{{"gameMode", 2}, {"reason", "discontinue"}, {"totalSeconds", 75}, {"score", 120}}});
   Preferences::SetInt("NeverFlushed", 1);
   Kill();
 
@@ -130,7 +134,10 @@ TEST_F(ShellFlow, AnActionQueuedBeforeAKillRunsAtTheNextStart) {
   EXPECT_FALSE(Preferences::HasKey("NeverFlushed"));
   EXPECT_EQ(QueueState::GetActionQueue().size(), 1u);
   game->Wait(2);
-  EXPECT_FALSE(analytics.Last("Game_End").IsNull());
+  const Json ended = analytics.Last("Game_End");
+  EXPECT_EQ(ended["GameType"], "Classic");
+  EXPECT_EQ(ended["ArgumentValue"], "discontinue");
+  EXPECT_EQ(ended["Payload"]["game_length"], "75.000");
   EXPECT_EQ(Files::ReadText(File("queue.json")), R"({"queue":[]})");
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/core/strings.h"
 #include "engine/io/files.h"
+#include "gameplay/session/game_persistence_state.h"
+#include "meta/lobby/tutorial/tutorial_state.h"
 
 namespace Testing {
 
@@ -18,6 +20,13 @@ FlowTest::~FlowTest() {
 
 void FlowTest::Start(const std::function<void()>& prepare) {
   Quit();
+  // Written where the game reads it, since the splash decides before `prepare` runs.
+  if (const fs::path file = options.dataDirectory / "preferences.json"; tutorialDone) {
+    Json preferences = fs::exists(file) ? Json::Parse(Files::ReadText(file).value()) : Json(JsonObject());
+    preferences.Set(Kestrel::TutorialState::CompletedKey, 1);
+    fs::create_directories(options.dataDirectory);
+    Files::Write(file, preferences.Dump(true));
+  }
   game.emplace(options, [&] {
     faultsOfRun_ = FaultCount();
     Log::OnLine().Subscribe(WholeRun(), [this](LogLevel level, std::string_view text) {
@@ -62,6 +71,16 @@ testing::AssertionResult FlowTest::AwaitButton(std::string_view name) {
 
 bool FlowTest::Logged(std::string_view text) const {
   return std::ranges::any_of(log, [&](const std::string& line) { return Contains(line, text); });
+}
+
+void SaveALostClassicGame() {
+  using namespace Kestrel;
+  GamePersistenceDataModel saved{.gameState = GameStateDTO{.brc = 9}, .scoreState = ScoreStateDTO{500}};
+  for (int cell = 0; cell < kBoardCells; ++cell) saved.gridData.push_back((cell / kBoardSize + cell) % 2);
+  saved.shapesBank = ParseJson<ShapeBankDTO>(R"({"shapes": [
+      {"shapeGuid": "Dot_0", "rows": 1, "cols": 1, "shapeData": [1]},
+      {"shapeGuid": "SquareTwo_0", "rows": 2, "cols": 2, "shapeData": [2, 2, 2, 2]}, null]})");
+  GamePersistenceState::SaveClassic(std::make_shared<GamePersistenceDataModel>(saved));
 }
 
 }  // namespace Testing

@@ -39,6 +39,8 @@ class FlowTest : public testing::Test {
   const TempFolder temp;
   // For the next Start. The end of a run leaves the clock where that stopped, and the next seed.
   Kestrel::GameOptions options;
+  // Starts as a player who has been through the tutorial. A test of the very first start clears it.
+  bool tutorialDone = true;
   std::optional<Kestrel::Driver> game;
   std::vector<std::string> log;  // Of all runs, from their first frames on.
   int expectedFaults = 0;
@@ -47,5 +49,9 @@ class FlowTest : public testing::Test {
   std::vector<std::string> exceptions_;
   int faults_ = 0, faultsOfRun_ = 0;
 };
+
+// Saves a classic game of 500 points on a chequered board whose bank holds a dot, which fits, and a square, which does
+// not: placing the dot at (0, 0) loses the game.
+void SaveALostClassicGame();
 
 }  // namespace Testing

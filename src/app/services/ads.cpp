@@ -2,6 +2,7 @@
 
 #include "app/services/game_analytics.h"
 #include "app/services/logger.h"
+#include "app/services/review_us.h"
 #include "app/shell/popup_sequence.h"
 #include "app/startup/game_server_state.h"
 #include "app/startup/network_state.h"
@@ -37,7 +38,7 @@ Task<bool> PlayInterstitial(std::string placementId) {
         "[JQ][ShowInterstitialCmd][ExecuteAsync] -> Skip Ads because Disable Interstitials Toggle is enabled");
     co_return false;
   }
-  if (ads && ads->Initialized) co_return co_await ads->ShowInterstitial(placementId).Task;
+  if (ads && ads->Config() && ads->Initialized) co_return co_await ads->ShowInterstitial(placementId).Task;
   const char* problem = !ads ? "SDK.Ads is null" : !ads->Config() ? "SDK.Ads.Config is null" : "!SDK.Ads.Initialized";
   ZentrioLogger::LogError(fmt::format("[ExecuteAsync] -> {}", problem), LogContext::ShowInterstitialCmd);
   co_return false;
@@ -88,7 +89,7 @@ void RequestInterstitialCmd::Execute() {
 
 void RequestRewardedVideoCmd::Execute() {
   const auto ads = Manager();
-  if (!IsOfflineQry::Execute() && ads && ads->Initialized && !ads->HasCachedRewardedVideo())
+  if (!IsOfflineQry::Execute() && ads && ads->Config() && ads->Initialized && !ads->HasCachedRewardedVideo())
     ads->RequestRewardedVideo();
 }
 
@@ -109,7 +110,10 @@ void HideBannerAdCmd::Execute() {
 Routine ShowInterstitialAdFromEventCtrl::ShowAfterDelay() {
   co_await NextFrame();
   co_await Seconds(showAdDelay);
-  // PENDING(review): if (skipForReview && ReviewUsState::WillShowReview()) raise onAdCompleted and end here
+  if (skipForReview && ReviewUsState::WillShowReview()) {
+    onAdCompleted.Raise();
+    co_return;
+  }
   ShowInterstitialOf(*this);
 }
 

@@ -1,7 +1,9 @@
 #include "app/shell/popup_sequence.h"
 
 #include "app/services/logger.h"
+#include "app/services/review_us.h"
 #include "engine/di/lifetime_scope.h"
+#include "meta/lobby/tutorial/tutorial_state.h"
 
 namespace Kestrel {
 namespace {
@@ -17,8 +19,7 @@ PopupInASequence LeaderboardNagFtuePopup() { return {"leaderboards_nag_ftue", Ne
 PopupInASequence LeaguesNagAccumulationPopup() { return {"leaderboards_nag_accumulation", Never}; }
 PopupInASequence LeaguesEndPopup() { return {"leaguesend", Never}; }
 PopupInASequence LeaguesStartPopup() { return {"leagues_start", Never}; }
-// PENDING(review prompt): whether the review prompt will show now, in place of Never
-PopupInASequence ReviewUsPopup() { return {"reviewus", Never}; }
+PopupInASequence ReviewUsPopup() { return {"reviewus", ReviewUsState::WillShowReview}; }
 
 // Other screens wait for the walk to end, so a candidate that fails is only skipped.
 template <class T>
@@ -61,7 +62,7 @@ void PopupSequenceCtrl::OnStart() {
 }
 
 void PopupSequenceCtrl::TryTriggerPopupSequence(const std::string& newState) {
-  // PENDING(tutorial): return while TutorialState's IsTutorialGame is set
+  if (TutorialState::Get().IsTutorialGame) return;
   Walk(popupSequenceProvider_->GetPopupsForAppState(newState));
 }
 

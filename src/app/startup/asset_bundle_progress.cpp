@@ -9,6 +9,7 @@
 #include "kit/bundles/asset_bundle_manager.h"
 #include "kit/core/sdk.h"
 #include "meta/journey/journey_loading.h"
+#include "meta/lobby/tutorial/tutorial_state.h"
 
 namespace Kestrel {
 namespace {
@@ -108,7 +109,7 @@ Routine AssetBundleProgressCtrl::CheckUpdateProgress() {
 Routine AssetBundleProgressCtrl::OfflineCheckTutorialCompleted() {
   constexpr std::string_view kTag = "[JQ][AssetBundleProgressCtrl][OfflineCheckTutorialCompleted]";
   co_await NextFrame();
-  const bool didCompleteTutorial = true;  // PENDING(tutorial): TutorialState::DidCompleteTutorial()
+  const bool didCompleteTutorial = TutorialState::DidCompleteTutorial();
   ZentrioLogger::Log(fmt::format("{}[QAV-2531] -> didCompleteTutorial: {}, gameMode: {}", kTag,
                                  ToText(didCompleteTutorial), GameStates::Get().GameMode()));
   if (!didCompleteTutorial) {

@@ -4,6 +4,7 @@
 #include "app/startup/asset_bundle_state.h"
 #include "engine/io/files.h"
 #include "engine/io/resources.h"
+#include "meta/lobby/tutorial/tutorial_state.h"
 
 namespace Kestrel {
 namespace {
@@ -117,7 +118,7 @@ Routine SpriteAtlasCtrl::LoadTutorialBundle() {
   try {
     for (const BundleAsset& asset : co_await state.TutorialAssetBundleRequest) {
       if (!asset.record) continue;
-      // PENDING(tutorial): TutorialState::Get().CurrentTutorialDataModel = the TutorialDataModel in *asset.record
+      TutorialState::Get().CurrentTutorialDataModel = ReadTutorialDataModel(*asset.record);
       break;
     }
   } catch (const std::exception& error) {

@@ -2,6 +2,7 @@
 
 #include "app/services/ads.h"
 #include "app/services/logger.h"
+#include "app/services/review_us.h"
 #include "app/shell/app_state.h"
 #include "app/shell/popup_sequence.h"
 #include "gameplay/session/end_game_screen.h"
@@ -70,7 +71,7 @@ struct WellDoneOpenAnimationStep : IEndGameStep {
 
 struct ShowAdStep : IEndGameStep {
   StepResult Execute(CancellationToken token) override {
-    // PENDING(review prompt): if (ReviewUsState::WillShowReview()) co_return Continue;
+    if (ReviewUsState::WillShowReview()) co_return Continue;
     const CompletionSource<> closed;
     ShowInterstitialCmd::Execute(EnumName(AdPlacementIds::game_end_journey_win_after_anim),
                                  [closed] { closed.SetResult(); });

@@ -18,6 +18,7 @@
 #include "kit/analytics/analytics.h"
 #include "kit/core/remote_config.h"
 #include "meta/journey/journey_state.h"
+#include "meta/lobby/tutorial/tutorial_state.h"
 #include "platform/system.h"
 #include "tools/debug/debug_options.h"
 
@@ -61,8 +62,7 @@ Node& GameEntryPoint::ChooseEngine() const {
 }
 
 void ResetGameStatesCtrl::OnDestroy() {
-  // PENDING(tutorial): TutorialState ResetAfterGame in place of the next line
-  ScoreState::RestCurrentScore(false);
+  TutorialState::ResetAfterGame();
   // TODO(mechanics): reset the gem, balloon, firework, butterfly, box, flower, apple and curtain states.
   SpecialShapesState::Get().ResetAfterGame();
   StreakState::ResetAfterGame();

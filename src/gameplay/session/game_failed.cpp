@@ -3,6 +3,7 @@
 #include "app/services/ads.h"
 #include "app/services/game_analytics.h"
 #include "app/services/logger.h"
+#include "app/services/review_us.h"
 #include "app/services/screen_analytics.h"
 #include "app/shell/app_state.h"
 #include "app/startup/network_state.h"
@@ -93,8 +94,7 @@ void GameFailedCtrl::HandleGameFailed() {
     events.TriggerClearSave.Raise();
     events.NoMoreRevives.Raise();  // The bank reports the end and finishes the game.
     pendingFailState_ = FinalState();
-    // PENDING(review prompt): unless ReviewUsState::WillShowReview()
-    pendingAdPlacementId_ = kClassicLoseAd;
+    if (!ReviewUsState::WillShowReview()) pendingAdPlacementId_ = kClassicLoseAd;
   } else {
     if (mode == GameModes::Journey) events.TriggerClearSave.Raise();
     ReportGameEnded("lose");
@@ -214,8 +214,7 @@ void GameReviveCtrl::HandleReviveTimeout() {
   if (!btnRevive->interactable) return;
   StopCountdown();
   HideBannerAdCmd::Execute();
-  // PENDING(review prompt): in Classic, unless ReviewUsState::WillShowReview()
-  if (Mode() == GameModes::Classic) ShowInterstitialCmd::Execute(kClassicLoseAd);
+  if (Mode() == GameModes::Classic && !ReviewUsState::WillShowReview()) ShowInterstitialCmd::Execute(kClassicLoseAd);
   if (Mode() == GameModes::Journey) ShowInterstitialCmd::Execute(kJourneyLoseAd);
   ReviveState::Get().DidRevive = false;
   GameEvents::Get().DidNotRevive.Raise();

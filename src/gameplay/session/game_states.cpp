@@ -5,6 +5,7 @@
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_stats.h"
 #include "kit/analytics/analytics.h"
+#include "meta/lobby/tutorial/tutorial_state.h"
 #include "tools/debug/debug_options.h"
 
 namespace Kestrel {
@@ -27,9 +28,7 @@ void GameStates::SetGameMode(GameModes mode) {
     case GameModes::Daily:
     case GameModes::Puzzle: InvisibleHandConfigState::SetInvHandToClassic(); break;
     case GameModes::Journey: InvisibleHandConfigState::SetInvHandToJourney(); break;
-    case GameModes::Tutorial:
-      // PENDING(tutorial): TutorialState IsTutorialGame = true
-      break;
+    case GameModes::Tutorial: TutorialState::Get().IsTutorialGame = true; break;
     default: throw std::logic_error(fmt::format("Unhandled GameModes value: {}", mode));
   }
   Corvane::SDK::Analytics().GameType = mode == GameModes::None ? Corvane::Tracking::Label() : EnumName(mode);

@@ -7,6 +7,7 @@
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
 #include "meta/journey/journey_state.h"
+#include "meta/lobby/tutorial/tutorial_state.h"
 #include "shared/data/journey.h"
 #include "shared/data/journey_file.h"
 #include "shared/data/presentation.h"
@@ -40,9 +41,9 @@ void LevelCtrl::Generate(std::shared_ptr<GamePersistenceDataModel> record) {
 }
 
 void LevelCtrl::GenerateTutorial() {
-  // PENDING(tutorial): return unless TutorialState holds a CurrentTutorialDataModel
+  if (!TutorialState::Get().CurrentTutorialDataModel) return;
   if (gridRefreshed_) Build();
-  // PENDING(tutorial): raise TutorialEvents' OnTutorialRoundStarted
+  TutorialEvents::Get().OnTutorialRoundStarted.Raise();
 }
 
 void LevelCtrl::OnEnable() {
@@ -55,8 +56,14 @@ void LevelCtrl::Build() {
   const GameModes mode = GameStates::Get().GameMode();
   if (const auto level = JourneyState::Get().CurrentLevelData; mode == GameModes::Journey && level && !record_)
     return BuildJourneyLevel(*level);
-  // PENDING(tutorial): in Tutorial with a CurrentTutorialDataModel, return BuildTutorialRound(its gameRounds.at(
-  // CurrentRoundIdx)); catch any error and log it as "[HandleTutorialMode] -> {}" in the context LevelCtrl
+  // A round may be built any number of times, and each time replaces board and bank.
+  if (const auto& content = TutorialState::Get().CurrentTutorialDataModel; mode == GameModes::Tutorial && content) {
+    try {
+      return BuildTutorialRound(content->gameRounds.at(TutorialState::Get().CurrentRoundIdx.GetValue()));
+    } catch (const std::exception& error) {
+      return ZentrioLogger::LogError(fmt::format("[HandleTutorialMode] -> {}", error.what()), LogContext::LevelCtrl);
+    }
+  }
   if (mode == GameModes::Classic && !record_) {
     if (CanPreSeedClassicGridQry::Execute()) return BuildPreSeededGame();
     ClassicState::Get().IsPreSeededClassicGame = false;

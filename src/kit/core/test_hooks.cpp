@@ -1,6 +1,7 @@
 #include "kit/core/test_hooks.h"
 
 #include "kit/ads/ads.h"
+#include "kit/analytics/analytics.h"
 #include "kit/core/remote_config.h"
 #include "kit/core/sdk.h"
 
@@ -20,8 +21,6 @@ void AltTesterHelper::EnableAdsDebugLogs() { Ads::IAdManager::SetDebugLogsEnable
 
 void AltTesterHelper::SetRemoteConfigOverrides(std::string_view json) { SDK::RemoteConfig().SetLocalOverrides(json); }
 
-std::vector<std::string> AltTesterHelper::GetLoggedAnalyticsEvents() {
-  return {};  // TODO(trackers): AltTesterTracker::GetLoggedEvents()
-}
+std::vector<std::string> AltTesterHelper::GetLoggedAnalyticsEvents() { return AltTesterTracker::GetLoggedEvents(); }
 
 }  // namespace Corvane

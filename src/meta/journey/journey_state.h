@@ -26,11 +26,14 @@ struct JourneyState : StaticState<JourneyState> {
   std::shared_ptr<JourneyDataModel> JourneyData;
   std::shared_ptr<LevelDataModel> CurrentLevelData;
   int CurrentLevelIndex = -1;
+  int LastCompletedLevelIndex = -1;
 };
 
 struct SagaState {
   static bool IsEnabled() { return false; }
   static int GetLevelIdx() { return -1; }
+  // Whether the journey that has just been switched to is being shown for the first time.
+  static bool JustLoadedNewJourney() { return false; }
 };
 
 struct GetEnabledLevelGoalsQry {

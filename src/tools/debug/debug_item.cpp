@@ -73,6 +73,7 @@ DebugItem DebugItem::String(std::string title, std::string value, Setter<std::st
 }
 
 DebugItem& DebugItem::SetOnTextValueChangedAction(Setter<std::string> action) {
+  if (!action) return *this;
   OnTextValueChanged = [earlier = std::move(OnTextValueChanged), action = std::move(action)](const std::string& text) {
     if (earlier) earlier(text);
     action(text);

@@ -28,7 +28,7 @@ struct DebugItem {
                             bool isPublic = false);
   static DebugItem String(std::string title, std::string value, Setter<std::string> setter, bool isPublic = false);
 
-  // Adds a handler after the present ones.
+  // Adds a handler after the present ones. An empty one adds nothing.
   DebugItem& SetOnTextValueChangedAction(Setter<std::string> action);
 
   std::optional<std::string> Title, TextValue;

@@ -20,5 +20,18 @@ TEST_F(Logging, LinesCarryTheirTags) {
                                         "[JQ] <color=#FF0000>[2.5][JQ]x</color>"));
 }
 
+TEST_F(Logging, AnExceptionIsLoggedAsItIs) {
+  log.clear();
+  try {
+    throw std::invalid_argument("[x] no tag");
+  } catch (...) {
+    ZentrioLogger::LogException();
+  }
+  ZentrioLogger::LogException(nullptr);
+  EXPECT_THAT(log, testing::ElementsAre(testing::EndsWith(": [x] no tag")));
+  EXPECT_THAT(log[0], testing::Not(testing::HasSubstr("[JQ]")));
+  expectedFaults = 1;
+}
+
 }  // namespace
 }  // namespace Kestrel

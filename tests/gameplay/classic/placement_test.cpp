@@ -3,6 +3,7 @@
 #include "gameplay/session/game_states.h"
 #include "tests/driver/bot_games.h"
 #include "tests/support/app_test.h"
+#include "tests/support/plain_board.h"
 
 namespace Testing {
 namespace {
@@ -18,42 +19,6 @@ struct PlacementTest : AppTest {
     return shape;
   }();
 };
-
-// The rules once more, cell by cell on plain grids and with no shortcuts.
-struct PlainPlacement {
-  BoardMask after = 0;
-  int rows = 0, cols = 0, clearingCells = 0, edges = 0, filledNeighbours = 0, neighbours = 0;
-  bool operator==(const PlainPlacement&) const = default;
-};
-
-std::optional<PlainPlacement> Simulate(const ShapeData& shape, const BoardGrid& before, int top, int left,
-                                       bool countTwice) {
-  std::vector<std::pair<int, int>> cells, around;
-  for (int i = 0; i < shape.Size(); ++i)
-    if (shape.Parts[i] > 0) cells.emplace_back(top + i / shape.Cols, left + i % shape.Cols);
-  for (const auto& [row, col] : cells)
-    if (row > 7 || col > 7 || before[row][col]) return std::nullopt;
-
-  PlainPlacement result;
-  BoardGrid grid = before;
-  for (const auto& [row, col] : cells) {
-    grid[row][col] = 1;
-    bool rowFull = true, colFull = true;
-    for (int i = 0; i < 8; ++i) rowFull &= grid[row][i] > 0, colFull &= grid[i][col] > 0;
-    for (int i = 0; i < 8; ++i) grid[row][i] *= !rowFull, grid[i][col] *= !colFull;
-    result.rows += rowFull, result.cols += colFull, result.clearingCells += rowFull || colFull;
-    for (const std::pair next : {std::pair(row - 1, col), {row, col + 1}, {row + 1, col}, {row, col - 1}})
-      if (!std::ranges::count(cells, next) && (countTwice || !std::ranges::count(around, next))) around.push_back(next);
-  }
-  for (const auto& [row, col] : around) {
-    const bool outside = row < 0 || row > 7 || col < 0 || col > 7;
-    result.edges += outside;
-    result.filledNeighbours += !outside && before[row][col];
-  }
-  result.neighbours = around.size();
-  result.after = FilledCells(grid);
-  return result;
-}
 
 TEST_F(PlacementTest, MasksAgreeWithAPlainSimulationOnRandomBoards) {
   using enum BoardStartingPositions;

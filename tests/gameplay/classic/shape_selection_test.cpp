@@ -1,11 +1,13 @@
 #include "gameplay/classic/shape_selection.h"
 
+#include "gameplay/classic/terminators.h"
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/logic/special_shapes.h"
 #include "gameplay/scoring/classic_state.h"
 #include "gameplay/session/game_states.h"
 #include "tests/driver/bot_games.h"
 #include "tests/support/app_test.h"
+#include "tests/support/plain_board.h"
 
 namespace Testing {
 namespace {
@@ -30,6 +32,85 @@ std::vector<std::string> Names(const ShapeList& shapes) {
   std::vector<std::string> names;
   for (const auto& shape : shapes) names.push_back(shape->name);
   return names;
+}
+
+// The searches for room, once more without shortcuts: every placement simulated on whole grids, and every other
+// placement tried as the second move. Picks are "name row column".
+struct PlainMove {
+  const ShapeData* shape;
+  int row, col;
+  PlainPlacement result;
+};
+
+std::vector<PlainMove> PlainMoves(const ShapeData& shape, BoardMask filled) {
+  std::vector<PlainMove> moves;
+  const BoardGrid grid = GridOf(filled);
+  for (int cell = 0; cell < 64; ++cell)
+    if (const auto result = Simulate(shape, grid, cell / 8, cell % 8, false))
+      moves.push_back({&shape, cell / 8, cell % 8, *result});
+  return moves;
+}
+
+std::string Pick(const PlainMove& move) { return fmt::format("{} {} {}", move.shape->name, move.row, move.col); }
+
+std::vector<std::string> PlainRoomSearch(const ShapeList& pool, const ShapeData& terminator, BoardMask filled,
+                                         int bankRefreshCount) {
+  // Remembered only to keep the test quick; every move is still tried in its turn.
+  std::map<BoardMask, bool> room;
+  const auto makesRoom = [&](const PlainMove& move) {
+    const auto [known, added] = room.try_emplace(move.result.after);
+    if (added) known->second = !PlainMoves(terminator, move.result.after).empty();
+    return known->second;
+  };
+  for (const auto& shape : pool)
+    for (const PlainMove& move : PlainMoves(*shape, filled))
+      if (makesRoom(move)) return {Pick(move)};
+
+  ShapeList shuffled = pool;
+  Random::Shared().Shuffle(shuffled);
+  std::vector<PlainMove> firsts;
+  for (const auto& shape : shuffled)
+    if (shape->OnlyShowShapeAfterBrcValue < bankRefreshCount)
+      std::ranges::copy(PlainMoves(*shape, filled), std::back_inserter(firsts));
+  Random::Shared().Shuffle(firsts);
+  for (std::size_t first = 0; first < firsts.size(); ++first) {
+    std::map<const ShapeData*, std::vector<PlainMove>> seconds;
+    for (std::size_t second = 0; second < firsts.size(); ++second) {
+      if (second == first) continue;
+      const ShapeData& shape = *firsts[second].shape;
+      if (!seconds.contains(&shape)) seconds[&shape] = PlainMoves(shape, firsts[first].result.after);
+      for (const PlainMove& clear : seconds[&shape])
+        if (clear.result.clearingCells > 0 && makesRoom(clear)) return {Pick(firsts[first]), Pick(clear)};
+    }
+  }
+
+  const auto lines = [](const PlainMove& move) { return move.result.rows + move.result.cols; };
+  std::optional<PlainMove> best;
+  int mostLines = 0;
+  for (const auto& shape : pool) {
+    const std::vector<PlainMove> moves = PlainMoves(*shape, filled);
+    int total = 0;
+    for (const PlainMove& move : moves) total += lines(move);
+    if (total > mostLines) mostLines = total, best = *std::ranges::max_element(moves, {}, lines);
+  }
+  return best ? std::vector{Pick(*best)} : std::vector<std::string>();
+}
+
+// The same, read from the notes of what the searches picked after the first shape of the selection.
+std::vector<std::string> Picks(const ShapeList& selection) {
+  std::vector<std::string> picks;
+  std::map<const ShapeData*, std::size_t> seen;
+  for (std::size_t i = 1; i < selection.size(); ++i) {
+    const auto& shape = selection[i];
+    std::vector<std::string> notes;
+    std::ranges::copy_if(shape->DebugList, std::back_inserter(notes),
+                         [](const std::string& note) { return note.find("CompFitShape") != note.npos; });
+    const std::string& note = notes.at(seen[shape.get()]++);
+    int row = -1, col = -1;
+    std::sscanf(note.c_str() + note.find('('), "(%d, %d)", &row, &col);
+    picks.push_back(fmt::format("{} {} {}", shape->name, row, col));
+  }
+  return picks;
 }
 
 // A configuration that does nothing but draw by base score, until a test turns something on.
@@ -96,6 +177,66 @@ TEST_F(SelectionTest, ASequentialPairEachFitButNotBoth) {
   const BoardMask pocket = kSieve & ~(CellMask(0, 1) | CellMask(1, 0) | CellMask(1, 1));
   Deal(pocket);
   EXPECT_THAT(Names(GameStates::Get().TerminatorShapes), UnorderedElementsAre("SquareTwo_0", "CornerSmall_0"));
+}
+
+TEST_F(SelectionTest, TheSearchesForRoomChooseWhatAPlainSearchWould) {
+  UsePool({"Dot_0", "Domino_0", "Domino_1", "CornerSmall_0"});
+  ShapeList terminators;
+  for (const char* name : {"BarFive_0", "SquareThree_0", "Slab_1", "SquareTwo_0"})
+    terminators.push_back(ShapeState::GetShapeDatabase()->GetShape(name));
+  GameStates& states = GameStates::Get();
+  Random boards(11);
+  std::map<std::string, int> boardsBySearch;
+  for (int round = 0; round < 40; ++round) {
+    BoardMask filled = 0;
+    for (int cell = 0; cell < 64; ++cell) filled |= BoardMask{boards.Next(100) < 50 + round % 25} << cell;
+    std::ranges::rotate(terminators, terminators.begin() + 1);
+    const auto terminator =
+        std::ranges::find_if(terminators, [&](auto& shape) { return PlainMoves(*shape, filled).empty(); });
+    if (terminator == terminators.end()) continue;
+
+    states.ResetBeforeRound();
+    states.BankRefreshCount = 20;
+    states.IsSelectingShapes = true;
+    states.BoardStartingPosition = BoardStartingPositions::TopLeft;
+    states.TerminatorShapes = {*terminator};
+    for (const auto& shape : games.pool) shape->ResetBeforeRound();
+    BankDraft draft{games.pool, {filled}, {*terminator}};
+    Random::Shared() = Random(round);
+    HandlePlaceableShapesWithComplementaryFitCmd::Execute(games.pool, draft);
+    Random::Shared() = Random(round);
+    const std::vector<std::string> expected = PlainRoomSearch(games.pool, **terminator, filled, 20);
+    ASSERT_EQ(Picks(draft.selection), expected) << "round " << round;
+    if (draft.selection.size() > 1) {
+      const std::string& note = draft.selection.back()->DebugList.back();
+      ++boardsBySearch[note.substr(note.rfind('['))];
+    }
+  }
+  // Each of the three searches has had its turn.
+  EXPECT_THAT(boardsBySearch, testing::Each(testing::Pair(testing::_, testing::Gt(2))));
+  EXPECT_EQ(boardsBySearch.size(), 3u) << testing::PrintToString(boardsBySearch);
+}
+
+TEST_F(SelectionTest, TheShippedCatalogueKeepsItsFamiliesApart) {
+  const ShapeList& shapes = ShapeState::AllShapes();
+  EXPECT_GE(shapes.size(), 40u);
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(shape->name);
+    EXPECT_EQ(shape->Guid, shape->name);
+    EXPECT_TRUE(shape->IsAvailable);
+    EXPECT_GT(shape->Edges, 0);
+    EXPECT_GT(shape->Modifier, 0);
+    // A family is recognised by the text up to its underscore, so that text must not occur in another family.
+    const std::string family = shape->name.substr(0, shape->name.rfind('_') + 1);
+    ASSERT_GT(family.size(), 1u);
+    for (const auto& other : shapes)
+      EXPECT_EQ(other->name.find(family) != other->name.npos, other->name.starts_with(family)) << other->name;
+  }
+  for (const auto& debug : {ShapeDatabaseService::GetGoodShapes(), ShapeDatabaseService::GetBadShapes()}) {
+    ASSERT_TRUE(debug);
+    EXPECT_EQ(debug->Data.size(), 3u);
+    for (const auto& shape : debug->Data) EXPECT_TRUE(ShapeState::GetShapeDatabase()->GetShape(shape->name));
+  }
 }
 
 TEST_F(SelectionTest, ABlockerKeepsTerminatorsOutForItsBanks) {

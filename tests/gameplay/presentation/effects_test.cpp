@@ -1,13 +1,20 @@
 #include "screens/effects.h"
 
+#include "app/shell/app_state.h"
+#include "engine/audio/audio.h"
 #include "engine/render/texture.h"
+#include "gameplay/classic/grid.h"
+#include "gameplay/classic/shape_data.h"
 #include "gameplay/presentation/fireworks.h"
 #include "gameplay/presentation/impact_effects.h"
 #include "gameplay/presentation/line_effects.h"
 #include "gameplay/presentation/material_effects.h"
 #include "gameplay/presentation/text_animator.h"
+#include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
+#include "screens/scene_audio.h"
 #include "tests/support/app_test.h"
+#include "tests/support/remote_config.h"
 
 namespace Testing {
 namespace {
@@ -53,6 +60,92 @@ TEST_F(EffectsTest, AShakeWaitsForItsStreakRunsThroughAHitStopAndLeavesNoDrift) 
     EXPECT_EQ(ScreenShakeBroadcastCtrl::GetStrengthForStreakCount(8, 16, streak), strength);
 }
 
+TEST_F(EffectsTest, ABroadcasterStopsListeningWhenDisabledEvenIfTheGridWentFirst) {
+  Node& grid = Root().AddChild("Grid");
+  grid.Add<GridEventsCtrl>();
+  Node& panel = Root().AddChild("Panel").Place({5, 5}, {});
+  panel.Add<ScreenShakeListenerCtrl>();
+  auto& shake = Root().AddChild("Shake").Add<ScreenShakeBroadcastCtrl>();
+  RunFrames();
+  const auto shakes = [&] {
+    VfxEvents::Get().ShakeScreen.Raise(16, 25);
+    RunFrames(3);
+    const bool moved = panel.position != Vec2(5, 5);
+    RunSeconds(1.2);
+    return moved;
+  };
+  ASSERT_TRUE(shakes());
+  grid.Destroy();
+  RunFrames();
+  shake.SetEnabled(false);
+  EXPECT_FALSE(shakes());
+  shake.SetEnabled(true);
+  EXPECT_FALSE(shakes()) << "Without a grid it does not listen at all";
+}
+
+TEST_F(EffectsTest, ATapShowsOncePerPauseOnlyInTheGameAndNotInACancelledFrame) {
+  Testing::UseRemoteConfig(R"({"effectsConfig": {"screenTapFeedbackEnabled": true}})");
+  ChangeAppStateCmd::Execute(AppState::DefaultContent, "game");
+  Node& taps = Root().AddChild("Taps");
+  auto& pool = taps.Add<PoolCtrl>();
+  pool.PoolContainer = taps;
+  pool.minPooledObjects = 0;
+  pool.poolItemTemplate = [](Node& parent) -> Node& {
+    Node& item = parent.AddChild("Tap");
+    item.Add<UiParticle>();
+    return item;
+  };
+  Root().Add<ScreenTapFeedbackCtrl>().poolCtrl = pool;
+  RunFrames();
+  const auto tap = [this](double after, bool cancelled = false) {
+    RunSeconds(after);
+    if (cancelled) VfxEvents::Get().TapCancelled.Raise();
+    Input::Get().QueuePointerDown({300, 300});
+    RunFrames(3);
+    Input::Get().QueuePointerUp({300, 300});
+    RunFrames();
+  };
+  tap(0);
+  tap(0.15);
+  EXPECT_EQ(taps.ChildCount(), 1) << "Within the pause";
+  tap(0.4);
+  EXPECT_EQ(taps.ChildCount(), 2);
+  tap(0.5, true);
+  EXPECT_EQ(taps.ChildCount(), 2) << "Cancelled";
+  tap(0);
+  EXPECT_EQ(taps.ChildCount(), 3) << "A cancelled tap sets no pause";
+  ChangeAppStateCmd::Execute(AppState::DefaultContent, "main-menu");
+  tap(0.5);
+  EXPECT_EQ(taps.ChildCount(), 3) << "Outside the game";
+}
+
+TEST_F(EffectsTest, TheBankSoundsOncePerBankAndTheTutorialBurstsNoUnplaceableShape) {
+  LoadScene([](Node& root) { AddSceneAudio(root, SceneMusic::None); });
+  auto& spawned = Root().AddChild("Spawned").Add<ShapeSpawnedEffectCtrl>();
+  spawned.rectTransform = spawned.GetNode();
+  spawned.particleEffect = spawned.GetNode().Add<ParticleSystem>(ParticleSettings{.bursts = {{.count = 3}}});
+  RunFrames();
+  GameStates::Get().BankRefreshCount = 1;
+  Node& view = Root().AddChild("View");
+  IData shape{.Data = {1}, .Rows = 1, .Cols = 1, .ShapeDto = std::make_shared<ShapeDTO>()};
+  for (int spawn = 0; spawn < 9; ++spawn) GameEvents::Get().ShapeSpawnedInBank.Raise(shape, view);
+  EXPECT_EQ(std::ranges::count(Audio::Get().TakePlayed(), "bank-refill"), 3);
+
+  GameStates::Get().SetGameMode(GameModes::Tutorial);
+  struct Case {
+    std::optional<bool> placeable;
+    bool bursts;
+  };
+  for (const Case& test : {Case{false, false}, {true, true}, {std::nullopt, true}}) {
+    spawned.particleEffect->Stop();
+    spawned.particleEffect->Clear();
+    shape.ShapeDto->canBePlacedForced = test.placeable;
+    GameEvents::Get().ShapeSpawnedInBank.Raise(shape, view);
+    RunFrames();
+    EXPECT_EQ(spawned.particleEffect->IsPlaying(), test.bursts) << test.placeable.has_value();
+  }
+}
+
 TEST_F(EffectsTest, AHitStopPausesOnceAndNeverLeavesTheGameFrozen) {
   auto& hitStop = Root().Add<HitStopCtrl>();
   Time::Get().scale = 2;
@@ -66,13 +159,16 @@ TEST_F(EffectsTest, AHitStopPausesOnceAndNeverLeavesTheGameFrozen) {
   EXPECT_EQ(Time::Get().scale, 2);
 }
 
-TEST_F(EffectsTest, FireworksCleanUpAfterThemselves) {
-  FireworksSequenceCtrl& fireworks = BuildFireworks(Root());
-  fireworks.Play();
-  RunSeconds(1.4);
-  EXPECT_TRUE(Root().Find<FireworksEffectCtrl>() && Root().Find<FireworksExplosionCtrl>());
-  RunSeconds(3);
-  EXPECT_FALSE(Root().Find<ParticleSystem>());
+TEST_F(EffectsTest, FireworksLaunchWhenShownAndCleanUpAfterThemselves) {
+  Node& sky = BuildFireworks(Root()).GetNode().SetActive(false);
+  for (int show = 0; show < 2; ++show) {
+    sky.SetActive(true);
+    RunSeconds(1.4);
+    EXPECT_TRUE(Root().Find<FireworksEffectCtrl>() && Root().Find<FireworksExplosionCtrl>());
+    RunSeconds(3);
+    EXPECT_FALSE(Root().Find<ParticleSystem>());
+    sky.SetActive(false);
+  }
 }
 
 TEST_F(EffectsTest, TheMaskFlipsRowsAndRefusesAGridOfTheWrongSize) {

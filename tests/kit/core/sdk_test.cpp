@@ -1,8 +1,11 @@
 #include "kit/core/sdk.h"
 
 #include "engine/io/files.h"
+#include "kit/analytics/analytics.h"
 #include "kit/core/lifecycle.h"
+#include "kit/core/remote_config.h"
 #include "kit/core/storage.h"
+#include "kit/core/test_hooks.h"
 #include "kit/core/validation.h"
 #include "platform/launch.h"
 #include "tests/support/app_test.h"
@@ -85,6 +88,25 @@ TEST_F(SdkTest, AnEncryptedFileNeedsItsKey) {
   SDK::Settings().LocalFileEncryptionKey = "another";
   EXPECT_EQ(JSON::DeserializeFromEncryptedFile<std::string>(file, "default"), "default");
   expectedFaults = 1;
+}
+
+TEST_F(SdkTest, AnOutsideTestDriverReadsEachEventOnceAndOverridesSettings) {
+  SDK::Analytics().SetTrackers({std::make_shared<AltTesterTracker>()});
+  SDK::Analytics().Init();
+  AltTesterHelper::GetLoggedAnalyticsEvents();
+  SDK::Analytics().LogEvent("Probe_Event", JsonObject{{"n", 1}});
+  const std::vector<std::string> events = AltTesterHelper::GetLoggedAnalyticsEvents();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(Json::Parse(events[0])["Name"], Json("Probe_Event"));
+  EXPECT_THAT(AltTesterHelper::GetLoggedAnalyticsEvents(), testing::IsEmpty());
+
+  AltTesterHelper::SetRemoteConfigOverrides(R"({"debug": {"enabled": true}})");
+  EXPECT_TRUE(SDK::RemoteConfig().GetBool("debug/enabled"));
+  const Task<> waiting = AltTesterHelper::WaitForAltTester();
+  EXPECT_FALSE(waiting.IsDone());
+  AltTesterHelper::AltTesterReady();
+  RunFrames();
+  EXPECT_TRUE(waiting.IsDone());
 }
 
 TEST(ValidationTest, NestedErrorsHaveDottedPaths) {

@@ -126,6 +126,35 @@ TEST_F(VisualControlsTest, AToggleGroupCorrectsTooManyAndTooFew) {
   }
 }
 
+TEST_F(VisualControlsTest, PrecachingLeavesToANestedContainerWhatLiesBelowIt) {
+  auto& quick = node.AddChild("Quick").Add<Ui::Button>();
+  Node& nestedNode = node.AddChild("Nested");
+  auto& nested = nestedNode.Add<Ui::Container>();
+  auto& beside = nestedNode.Add<Ui::VisualComponent>();
+  auto& deep = nestedNode.AddChild("Deep").Add<Ui::Button>();
+  auto& inner = quick.GetNode().AddChild("Inner").Add<Ui::Button>();
+  const auto handles = [](std::initializer_list<Ui::VisualComponent*> components) {
+    Ui::Container::Children list;
+    for (auto* component : components) list.emplace_back(*component);
+    return list;
+  };
+  std::vector<std::string> precached;
+  const auto report = [&](Ui::Container& changed) { precached.push_back(changed.GetNode().name); };
+
+  Ui::PrecacheUtility::Precache(container, report);
+  EXPECT_EQ(container.tickables, handles({&quick, &inner, &nested, &beside}));
+  EXPECT_EQ(container.interactives, handles({&quick, &inner, &nested}));
+  EXPECT_EQ(nested.initialisables, handles({&beside, &deep}));
+  EXPECT_THAT(precached, testing::ElementsAre("Nested", "Screen"));
+
+  std::ranges::reverse(container.initialisables);
+  Ui::PrecacheUtility::Precache(container, report);
+  EXPECT_EQ(precached.size(), 2u) << "Another order is no change";
+
+  const auto topmost = Ui::PrecacheUtility::GetTopmostComponents<Ui::Button>(false, {Handle(node)});
+  EXPECT_THAT(topmost, testing::ElementsAre(Handle(quick), Handle(deep))) << "and not the quick button's inner one";
+}
+
 TEST_F(VisualControlsTest, TheLoaderInitialisesAScreenThatThenOpens) {
   const Template build = [](Node& parent) -> Node& {
     Node& popup = parent.AddChild("Popup");

@@ -67,6 +67,27 @@ TEST_F(Records, NamesOrderDefaultsAndNulls) {
       {Rewrite<CrvManifestCacheDataModel>, R"({"value":{"ui":{"CRC":4294967295}}})",
        R"({"value":{"ui":{"CRC":4294967295,"Hash":""}},"savedAt":""})"},
       {Rewrite<IntArrayProbabilityContainer>, R"({"value":[1,2]})", R"({"probability":0.0,"value":[1,2]})"},
+      {Rewrite<GameServerActivationEventDataModel>,
+       R"({"JourneyType":0,"sequence_number":null,"expected_attempts":null,"config":{"levels_file_id":7}})",
+       R"({"debugNote":"","JourneyType":0,"priority":0,"id":0,"title_translation_key":"",)"
+       R"("subtitle_translation_key":"","config":{"levels_file_id":7,"journey_levels_url":""},"asset_bundle_main":"",)"
+       R"("asset_bundle_rewards":"","asset_bundle_journey_movies":"","expected_attempts":[],"inv_hand_dda_config":{)"
+       R"("current_level_weight":0.0,"revive_weight":0.0,"modifier_for_harder_terminator":0.0,)"
+       R"("modifier_for_easier_terminator":0.0,"modifier_for_absolute_delta_adjustment":0.0,)"
+       R"("min_terminator_multiplier":0.0,"max_terminator_multiplier":0.0,"number_of_previous_games":0,)"
+       R"("modifier_for_easier_perfect_fit":0.0,"modifier_for_harder_perfect_fit":0.0,)"
+       R"("min_perfect_fit_multiplier":0.0,"max_perfect_fit_multiplier":0.0},"duration":0,"sequence_number":null})"},
+      {Rewrite<ScoreDataModel>, R"({"bestEverScore":{"amount":5},"previousHighScores":[3]})",
+       R"({"lastScoreType":0,"lastScore":{"timeStampUnixSeconds":0,"amount":0},)"
+       R"("dailyScore":{"timeStampUnixSeconds":0,"amount":0},"weeklyScore":{"timeStampUnixSeconds":0,"amount":0},)"
+       R"("monthlyScore":{"timeStampUnixSeconds":0,"amount":0},"yearlyScore":{"timeStampUnixSeconds":0,"amount":0},)"
+       R"("bestEverScore":{"timeStampUnixSeconds":0,"amount":5},"previousHighScoresIdx":0,"previousHighScores":[3]})"},
+      {Rewrite<GameServerLevelDataModel>,
+       R"({"boxConfig":{},"levelDifficulty":3,"gridDataModel":{"shapeBankSequences":[{"x":1}]}})",
+       R"({"id":"","name":"","description":"","goalDataModelType":"","levelDifficulty":3,"goals":null,)"
+       R"("goalDataModel":null,"gridDataModel":{"id":"","name":"","description":"","gridData":[],"grid":[],)"
+       R"("shapeBankSequences":[{}]},"invisibleHandOverrideKey":"","x2Config":null,"colourConfig":null,)"
+       R"("boxConfig":{"boxesSpawnInBank":true}})"},
   };
   for (const auto& [rewrite, read, written] : cases) {
     EXPECT_EQ(rewrite(read), written);

@@ -1,0 +1,67 @@
+#include "meta/lobby/menu/classic_new_game_button.h"
+
+#include "app/services/logger.h"
+#include "app/shell/app_state.h"
+#include "app/shell/scene_loading.h"
+#include "engine/io/preferences.h"
+#include "meta/journey/journey_state.h"
+#include "shared/data/config_providers.h"
+
+namespace Kestrel {
+
+bool JourneySurfacingState::JourneySurfacingEnabled() {
+  return CurrentConfig<OnboardingConfig>()->enableJourneySurfacing;
+}
+
+bool JourneySurfacingState::HasReachedPopupThreshold() {
+  return Get().ClassicGamesStarted >= CurrentConfig<OnboardingConfig>()->showJourneyPopupAfterClassicStartCount;
+}
+
+bool JourneySurfacingState::PopupWasShown() { return Preferences::GetInt(PreferencesKey) == 1; }
+
+void JourneySurfacingState::SetPopupWasShown(bool shown) { Preferences::SetInt(PreferencesKey, shown ? 1 : 0); }
+
+// TODO(journey): there is no current journey yet, so none is an activation journey.
+bool JourneySurfacingState::IsActivationJourney() { return false; }
+
+bool JourneySurfacingState::ShouldShowPopup() {
+  ZentrioLogger::Log("[ShouldShowPopup]", LogContext::JourneySurfacingState);
+  if (!JourneyState::Get().JourneyData) {
+    ZentrioLogger::Log("[ShouldShowPopup] currentJourney is null", LogContext::JourneySurfacingState);
+    return false;
+  }
+  return JourneySurfacingEnabled() && !PopupWasShown() && IsActivationJourney() && HasReachedPopupThreshold();
+}
+
+bool JourneySurfacingState::ShouldCountClassicNewGameClicks() {
+  return JourneySurfacingEnabled() && !PopupWasShown() && IsActivationJourney() && !HasReachedPopupThreshold();
+}
+
+void ClassicNewGameButtonCtrl::OnEnable() {
+  for (const Handle<Button>& button : classicNewGameButtons)
+    if (button) button->OnClick(*this, &ClassicNewGameButtonCtrl::OnClassicNewGameButtonClicked);
+}
+
+void ClassicNewGameButtonCtrl::OnDisable() {
+  for (const Handle<Button>& button : classicNewGameButtons)
+    if (button) button->OnClicked.Unsubscribe(*this);
+}
+
+void ClassicNewGameButtonCtrl::OnClassicNewGameButtonClicked() {
+  if (JourneySurfacingState::ShouldCountClassicNewGameClicks()) ++JourneySurfacingState::Get().ClassicGamesStarted;
+  if (JourneySurfacingState::ShouldShowPopup()) {
+    JourneySurfacingState::SetPopupWasShown(true);
+    onShowPopup.Raise();
+    ChangeAppStateCmd::Execute(context, state);
+    return;
+  }
+  onButtonClicked.Raise();
+  try {
+    if (newGameLoadSceneCtrl) newGameLoadSceneCtrl->LoadScene();
+  } catch (const std::exception& error) {
+    ZentrioLogger::LogError(fmt::format("[StartNewClassicGame] -> {}", error.what()),
+                            LogContext::ClassicNewGameButtonCtrl);
+  }
+}
+
+}  // namespace Kestrel

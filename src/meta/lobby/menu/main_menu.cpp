@@ -1,0 +1,62 @@
+#include "meta/lobby/menu/main_menu.h"
+
+#include "app/startup/game_server_state.h"
+#include "engine/ui/scroll_view.h"
+#include "meta/journey/journey_state.h"
+#include "meta/puzzles/puzzle_feature.h"
+
+namespace Kestrel {
+
+void MainMenuBtnCtrl::OnEnable() {
+  if (scrollRect) Listen(this, scrollRect->OnValueChanged, &MainMenuBtnCtrl::OnScrollRectValueChanged);
+}
+
+void MainMenuBtnCtrl::OnScrollRectValueChanged(Vec2 /*position*/) {
+  if (!scrollRect) return;
+  // An overscroll goes past the ends.
+  const float position = Clamp01(scrollRect->NormalizedPosition().x);
+  (_range.x <= position && position < _range.y ? SelectedFromScrollPos : UnselectedFromScrollPos).Raise();
+}
+
+void MainMenuConfigHandlerCtrl::OnEnable() {
+  Listen(this, GameServerState::Get().GameServerConfig.IsDailyModeActive.ValueChanged,
+         &MainMenuConfigHandlerCtrl::IsDailyModeActiveOnValueChanged);
+}
+
+void MainMenuConfigHandlerCtrl::IsDailyModeActiveOnValueChanged() {
+  // Until the server has answered, the button stays as the scene left it.
+  if (!GameServerState::Get().GameServerInitialised) return;
+  SetDailyModeActive(GameServerState::Get().GameServerConfig.IsDailyModeActive.GetValue());
+}
+
+void MainMenuConfigHandlerCtrl::SetDailyModeActive(bool active) {
+  if (btnDaily) btnDaily->SetActive(active);
+}
+
+void MainMenuBottomButtonContainerCtrl::OnEnable() {
+  Listen(this, IQPuzzleEvents::Get().PuzzleFeatureRevealed, &MainMenuBottomButtonContainerCtrl::RefreshButtons);
+}
+
+void MainMenuBottomButtonContainerCtrl::RefreshButtons() {
+  DisableAllButtons();
+  LobbyLogoAnimationCtrl::CheckAndSetActive(
+      GetPuzzleFeatureRevealedQry::Execute() ? iqPuzzleEnabledButtonContainer : classicOnlyButtonContainer, true);
+}
+
+void MainMenuBottomButtonContainerCtrl::DisableAllButtons() {
+  LobbyLogoAnimationCtrl::CheckAndSetActive(classicOnlyButtonContainer, false);
+  LobbyLogoAnimationCtrl::CheckAndSetActive(iqPuzzleEnabledButtonContainer, false);
+}
+
+void LobbyLogoAnimationCtrl::OnCreate() {
+  const bool still = SagaState::JustLoadedNewJourney();
+  CheckAndSetActive(staticLogo, still);
+  CheckAndSetActive(animatedLogo, !still);
+}
+
+void LobbyLogoAnimationCtrl::ShowStaticLogo() {
+  CheckAndSetActive(staticLogo, true);
+  CheckAndSetActive(animatedLogo, false);
+}
+
+}  // namespace Kestrel

@@ -1,0 +1,139 @@
+#include "meta/lobby/tutorial/game_tutorial.h"
+
+#include "app/services/game_analytics.h"
+#include "app/services/logger.h"
+#include "app/shell/event_hubs.h"
+#include "app/shell/scene_loading.h"
+#include "gameplay/classic/grid.h"
+#include "gameplay/scoring/score_state.h"
+#include "gameplay/session/game_persistence_ctrl.h"
+#include "gameplay/session/game_states.h"
+#include "gameplay/session/level_ctrl.h"
+#include "meta/journey/journey_state.h"
+#include "meta/lobby/tutorial/tutorial_state.h"
+#include "shared/data/config_providers.h"
+
+namespace Kestrel {
+namespace {
+
+bool IsTutorialMode() { return GameStates::Get().GameMode() == GameModes::Tutorial; }
+
+void SendFunnelStep(const std::string& step) {
+  TriggerUserFunnelEventCmd::Execute(GameTutorialCtrl::FunnelScreen, GameTutorialCtrl::FunnelType, step);
+}
+
+GameModes HandleJourneyModeAfterTutorial() {
+  ZentrioLogger::Log("[HandleJourneyModeAfterTutorial]", LogContext::GameTutorialCtrl);
+  if (!JourneyState::Get().JourneyData) {
+    ZentrioLogger::Log("[GameTutorialCtrl][HandleJourneyModeAfterTutorial] currentJourneyData = null",
+                       LogContext::GameTutorialCtrl);
+    return GameModes::Classic;
+  }
+  // TODO(journey): with a current journey, make its first level current, reset the per-game states, start it as a new
+  // game, and record when the journey was last played. There is no journey yet, so the tutorial goes on in Classic.
+  return GameModes::Classic;
+}
+
+}  // namespace
+
+void StartupTutorialCtrl::CheckAndHandleFirstTime() {
+  try {
+    if (TutorialState::DidCompleteTutorial()) return;
+    GameStates::Get().SetGameMode(GameModes::Tutorial);
+    if (!loadSceneCtrl) return;
+    loadSceneCtrl->sceneNameToLoad = sceneNameIfFirstTime;
+    loadSceneCtrl->loadSceneViaLoadingScene = loadViaLoadingScene;
+  } catch (const std::exception& error) {
+    ZentrioLogger::LogError(error.what(), LogContext::GameTutorialCtrl);
+  }
+}
+
+void GameTutorialCtrl::OnCreate() {
+  if (!IsTutorialMode()) return;
+  ScoreEvents::Get().CurrentScoreChanged.Subscribe(*this, &GameTutorialCtrl::ScoreStateOnCurrentScoreChanged);
+  grid_ = GridEventsCtrl::Instance();
+  if (grid_) grid_->cellsClearedEvent.Subscribe(*this, &GameTutorialCtrl::CellsClearedEvent);
+  if (levelCtrl) levelCtrl->generateShapesOnStart = false;
+
+  TutorialState& state = TutorialState::Get();
+  if (!state.CurrentTutorialDataModel) state.CurrentTutorialDataModel = tutorialDataModel;
+  if (!state.CurrentTutorialDataModel) {
+    ZentrioLogger::LogError("No AB loaded for tutorial, and no tutorialDataModel linked", LogContext::GameTutorialCtrl);
+    return;
+  }
+  if (levelCtrl) levelCtrl->GenerateTutorial();
+  ScoreStateOnCurrentScoreChanged();
+  SendFunnelStep("onboarding_start");
+  // Set as the tutorial begins, so that a player who leaves it is not sent here again.
+  TutorialState::SetDidCompleteTutorial(true);
+}
+
+void GameTutorialCtrl::OnStart() {
+  if (IsTutorialMode()) TutorialEvents::Get().OnTutorialStarted.Raise();
+}
+
+// Its subscriptions end with it.
+void GameTutorialCtrl::OnDestroy() {
+  TutorialState::Get().CurrentTutorialDataModel = nullptr;
+  TutorialState::SetDidCompleteTutorial(true);
+}
+
+void GameTutorialCtrl::ScoreStateOnCurrentScoreChanged() {
+  const int score = ScoreState::GetCurrentScore();
+  const int gain = score - previousScore_;
+  if (gain < 1) return;
+  previousScore_ = score;
+  // A placement that clears no line scores less than 20, and the round starts again. A clear goes on below.
+  if (gain <= 19) nextRound_ = NextRoundRoutine();
+}
+
+void GameTutorialCtrl::CellsClearedEvent() {
+  TutorialState& state = TutorialState::Get();
+  if (!state.CurrentTutorialDataModel) return;
+  TutorialEvents::Get().OnTutorialRoundCompleted.Raise();
+  const int next = state.CurrentRoundIdx.GetValue() + 1;
+  if (next >= std::ssize(state.CurrentTutorialDataModel->gameRounds)) {
+    FinishTutorialRoutine();
+    return;
+  }
+  SendFunnelStep(fmt::format("onboarding_step_{}_complete", next));
+  state.CurrentRoundIdx.SetValue(next, true);
+  nextRound_ = NextRoundRoutine();
+}
+
+Routine GameTutorialCtrl::NextRoundRoutine() {
+  const auto& content = TutorialState::Get().CurrentTutorialDataModel;
+  co_await Seconds(content ? content->delayBetweenRounds : 0.25f);
+  if (!levelCtrl) {
+    ZentrioLogger::LogError("[NextRoundRoutine] -> the level controller is missing", LogContext::GameTutorialCtrl);
+    co_return;
+  }
+  levelCtrl->GenerateTutorial();
+}
+
+Routine GameTutorialCtrl::FinishTutorialRoutine() {
+  TutorialEvents::Get().OnTutorialCompleted.Raise();
+  StopListening();
+  // The tutorial's board is never kept as a game.
+  if (gamePersistenceCtrl) gamePersistenceCtrl->saveOnDisable = false;
+  SendFunnelStep("onboarding_complete");
+  const auto config = CurrentConfig<OnboardingConfig>();
+  co_await NextFrame();
+
+  GameModes next = config ? OnboardingConfigExt::GetGameModeAfterTutorial(*config) : GameModes::Classic;
+  if (next == GameModes::Journey) next = HandleJourneyModeAfterTutorial();
+  GameStates::Get().SetGameMode(next);
+  TutorialState::FinishTutorial();
+}
+
+void GameTutorialCtrl::StopListening() {
+  if (grid_) grid_->cellsClearedEvent.Unsubscribe(*this);
+}
+
+void ForceFinishTutorialCtrl::ForceFinishTutorial() {
+  if (!IsTutorialMode()) return;
+  GameStates::Get().SetGameMode(GameModes::None);
+  TutorialState::FinishTutorial();
+}
+
+}  // namespace Kestrel

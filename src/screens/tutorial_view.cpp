@@ -1,0 +1,146 @@
+#include "screens/tutorial_view.h"
+
+#include "app/shell/scene_loading.h"
+#include "app/startup/asset_bundle_state.h"
+#include "engine/assets/asset_bundle.h"
+#include "gameplay/classic/shape_display.h"
+#include "gameplay/scoring/combo_popups.h"
+#include "gameplay/session/game_persistence_ctrl.h"
+#include "gameplay/session/game_states.h"
+#include "gameplay/session/level_ctrl.h"
+#include "gameplay/session/mode_entry.h"
+#include "meta/lobby/tutorial/game_tutorial.h"
+#include "meta/lobby/tutorial/tutorial_state.h"
+#include "meta/lobby/tutorial/tutorial_views.h"
+#include "screens/board_view.h"
+#include "screens/combo_view.h"
+#include "screens/scene_audio.h"
+#include "screens/theme/widgets.h"
+#include "shared/data/shape.h"
+#include "shared/palefern/canvas_layers.h"
+
+namespace Kestrel {
+namespace {
+
+// The carried shape floats this far above the fingertip, as a dragged one does.
+constexpr float kShapeLift = 230;
+constexpr float kSecondsBeforeTheGame = 1.6f;
+
+// Where the fingertip goes so that the carried shape covers the round's target cells.
+Node& AddHandTarget(Node& board, const GameRoundDataModel& round) {
+  const ShapeData* shape = round.targetDataModel.shapeData.get();
+  const int row = round.targetDataModel.cellIdx / kBoardSize, col = round.targetDataModel.cellIdx % kBoardSize;
+  const Vec2 cells = Vec2(col, row) + (shape ? Vec2(shape->Cols, shape->Rows) : Vec2(1)) * 0.5f;
+  const Vec2 centre = Vec2(cells.x - kBoardSize / 2.f, kBoardSize / 2.f - cells.y) * kCellSize;
+  return board.AddChild("HandTarget").Place(centre - Vec2(0, kShapeLift), {});
+}
+
+TutorialFtueHandCtrl& BuildHand(Node& layer, Node& board, const TutorialDataModel* content) {
+  Node& hand = layer.AddChild("Hand").Place({}, {160, 160});
+  Node& shape = hand.AddChild("Shape").Place({0, kShapeLift}, {});
+  Node& finger = hand.AddChild("Finger");
+  // The icon's fingertip is at its top left.
+  Ui::At(Ui::Icon(finger, "Picture", "icons/hand", 170), Anchor::Center, {50, -62});
+
+  auto& ctrl = layer.Add<TutorialFtueHandCtrl>();
+  ctrl.handParent = hand;
+  ctrl.handCanvasGroup = hand.Add<Group>(0);
+  ctrl.shapeDisplay = AddShapeDisplay(shape);
+  ctrl.shapeVisualTransform = shape;
+  ctrl.shapeCanvasGroup = shape.Add<Group>();
+  if (content)
+    for (const GameRoundDataModel& round : content->gameRounds)
+      ctrl.tutorialFtueHands.push_back(TutorialFtueHandContainer{.handTarget = AddHandTarget(board, round)});
+  return ctrl;
+}
+
+TutorialRoundInfoCtrl& BuildTitle(Node& layer) {
+  Text& title =
+      Ui::At(Ui::Paragraph(layer, "RoundTitle", "", Theme::kTitle.Sized(56).Outlined(), 960), Anchor::Top, {0, -396});
+  auto& info = layer.Add<TutorialRoundInfoCtrl>();
+  info.tutorialCanvas = layer;
+  info.txtRoundTitle = title;
+  info.onTutorialCompleted.Subscribe(title, [&title] { title.GetNode().SetActive(false); });
+  return info;
+}
+
+// Praise for every round, and for the last, which clears two lines, a combo too.
+TutorialComboCtrl& BuildFeedback(Node& layer, int rounds) {
+  Node& popups = layer.AddChild("Feedback").Place(Anchor::BottomLeft, kBoardCenter, {});
+  auto& praise = *BuildPraiseText(popups).Get<FeedbackTextCtrl>();
+  auto& combo = *BuildComboText(popups).Get<ComboTextCtrl>();
+  auto& feedback = layer.Add<TutorialComboCtrl>();
+  constexpr std::array kWords{"Praise/Nice", "Praise/Sweet", "Praise/Brilliant"};
+  for (int round = 0; round < rounds; ++round) {
+    auto container = std::make_unique<TutorialFeedbackContainer>();
+    container->feedbackTextCtrl = praise;
+    container->feedbackText = Term(kWords[std::min<std::size_t>(round, kWords.size() - 1)]);
+    container->colour = Theme::kAccent;
+    container->sfxName = kPraiseVoices[std::min<std::size_t>(round, kPraiseVoices.size() - 1)];
+    container->OnRoundCompleted.Subscribe(feedback, [&feedback, round, last = round == rounds - 1] {
+      feedback.TriggerTutorialRoundFeedback(round);
+      if (last) feedback.TriggerTutorialRoundCombo(2);
+    });
+    if (round == rounds - 1) container->comboTextCtrl = combo;
+    feedback.feedbackContainers.push_back(std::move(container));
+  }
+  return feedback;
+}
+
+// The scene's own copy, for a tutorial game that starts without the content that start-up read.
+std::shared_ptr<const TutorialDataModel> ShippedContent() {
+  const Handle<AssetBundle>& bundle = AssetBundleState::Get().TutorialShippedBundle;
+  if (!bundle) return nullptr;
+  try {
+    for (const BundleAsset& asset : bundle->LoadAllAssets())
+      if (asset.record) return ReadTutorialDataModel(*asset.record);
+  } catch (const std::exception& error) {
+    Log::Error("The shipped tutorial does not read: {}", error.what());
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void BuildTutorial(Node& screen, const BoardView& board, LevelCtrl& level, GamePersistenceCtrl& persistence) {
+  auto& tutorial = level.GetNode().Add<GameTutorialCtrl>();
+  tutorial.levelCtrl = level;
+  tutorial.gamePersistenceCtrl = persistence;
+  if (GameStates::Get().GameMode() != GameModes::Tutorial) return;
+  tutorial.tutorialDataModel = TutorialState::Get().CurrentTutorialDataModel;
+  if (!tutorial.tutorialDataModel) tutorial.tutorialDataModel = ShippedContent();
+
+  Node& layer = Palefern::AddCanvas(screen, "Tutorial", Palefern::CanvasLayer::TutorialUi);
+  const auto& content = tutorial.tutorialDataModel;
+  const int rounds = content ? static_cast<int>(content->gameRounds.size()) : 0;
+  TutorialFtueHandCtrl& hand = BuildHand(layer, board.board, content.get());
+  TutorialRoundInfoCtrl& title = BuildTitle(layer);
+  TutorialComboCtrl& feedback = BuildFeedback(layer, rounds);
+
+  auto& idle = layer.Add<TutorialIdleTimeoutCtrl>();
+  idle.onRoundTimeouts.resize(rounds);
+  for (Event<>& timeout : idle.onRoundTimeouts)
+    timeout.Subscribe(hand, [&hand, &title] {
+      Node& text = title.txtRoundTitle->GetNode();
+      Tweens::Kill(text);
+      Tweens::Scale(text, 1, 0.4f).From(1.12f).SetEase(Ease::OutBack);
+      hand.ResetCurrentRound();
+    });
+
+  auto& events = layer.Add<TutorialEventListenerCtrl>();
+  events.tutorialStarted.Subscribe(hand, &TutorialFtueHandCtrl::OnTutorialStarted);
+  events.tutorialRoundCompleted.Subscribe(feedback, &TutorialComboCtrl::OnTutorialRoundCompleted);
+  events.tutorialCompleted.Subscribe(hand, &TutorialFtueHandCtrl::OnTutorialCompleted);
+
+  // Once the tutorial has chosen the mode that follows it, that game begins in a fresh scene.
+  auto& loader = layer.Add<LoadSceneCtrl>();
+  loader.sceneNameToLoad = SceneNames::Game;
+  loader.loadSceneViaLoadingScene = true;
+  loader.loadDelay = kSecondsBeforeTheGame;
+  auto& watcher = layer.Add<TriggerEventOnGameModeChangedCtrl>();
+  watcher.matchingModes = {GameModes::Classic, GameModes::Journey};
+  watcher.triggerOnStart = false;
+  watcher.matchingEventHandler.Subscribe(loader, [&loader] { loader.LoadScene(); });
+}
+
+}  // namespace Kestrel

@@ -1,0 +1,127 @@
+#include "app/services/analytics_catalogue.h"
+#include "app/services/analytics_state.h"
+#include "app/services/game_analytics.h"
+#include "app/services/screen_analytics.h"
+#include "engine/io/preferences.h"
+#include "gameplay/session/game_states.h"
+#include "kit/core/remote_config.h"
+#include "tests/support/app_test.h"
+#include "tests/support/recording_tracker.h"
+#include "tests/support/remote_config.h"
+
+namespace Testing {
+namespace {
+
+using namespace Kestrel;
+using testing::ElementsAre;
+
+struct AnalyticsEvents : AppTest {
+  void StartKit() {
+    analytics.Install();
+    Corvane::SDK::Init();
+    RunFrames();  // The kit's own events of its start.
+    analytics.Take();
+  }
+  // Those of the screens alone.
+  std::vector<std::string> ScreenEvents() {
+    std::vector<std::string> lines = analytics.Take();
+    std::erase_if(lines, [](const std::string& line) { return !line.starts_with("Screen_"); });
+    return lines;
+  }
+  RecordingTracker analytics;
+};
+
+TEST_F(AnalyticsEvents, TheCatalogueSendsItsNamesAsTheyStandAndNothingOutsideIt) {
+  StartKit();
+  using E = Kestrel::AnalyticsEvents;
+  for (const E event : {E::AdTrackingOff, E::AdTrackingOn, E::GameWonMask, E::AppsFlyerConversionData,
+                        static_cast<E>(115), static_cast<E>(-1)})
+    TriggerAnalyticsEventCmd::Execute(event);
+  EXPECT_THAT(analytics.Take(), ElementsAre("LAT", "NOT_LAT", "GameWon_{0}", "AF_Conversion_Data"));
+}
+
+TEST_F(AnalyticsEvents, AComponentSendsAtItsMomentOnceTheKitHasStarted) {
+  const auto build = [](Node& root) {
+    auto& ctrl = root.Add<TriggerAnalyticsEventCtrl>();
+    ctrl.argumentType = "screen_element";
+    ctrl.argumentValue = "play";
+    ctrl.screenName = "Lobby";
+  };
+  analytics.Install();
+  LoadScene(build);  // Before the kit: dropped, not queued.
+  StartKit();
+  GameStates::Get().SetGameMode(GameModes::Classic);
+  LoadScene([&](Node& root) {
+    build(root);
+    auto& shown = root.Add<TriggerAnalyticsEventCtrl>();
+    shown.analyticsEvent = Kestrel::AnalyticsEvents::ScreenShown;
+    shown.triggerOn = TrigggerOn::Destroy;
+    shown.screenName = "3-Game";
+  });
+  LoadScene([](Node&) {});
+  EXPECT_THAT(ScreenEvents(),
+              ElementsAre("Screen_Interaction Lobby screen_element=play", "Screen_Shown Classic Game_Screen"));
+}
+
+TEST_F(AnalyticsEvents, EachScreenNamesThePreviousOneAsItsSource) {
+  StartKit();
+  GameStates::Get().SetGameMode(GameModes::Tutorial);
+  Handle<TriggerScreenShownJourneyCtrl> map;
+  Handle<TriggerScreenShownJourneyPopupCtrl> popup;
+  LoadScene([&](Node& root) {
+    map = root.Add<TriggerScreenShownJourneyCtrl>();
+    popup = root.Add<TriggerScreenShownJourneyPopupCtrl>();
+    root.Add<TriggerScreenShownGameCtrl>();
+  });
+  map->TriggerEvent();
+  popup->TriggerEvent();
+  map->TriggerEvent();
+  std::vector<std::string> sources;
+  for (const Json& event : analytics.events)
+    if (event["Name"] == "Screen_Shown") sources.push_back(event["Payload"]["source"].ToString());
+  // The game screen in the tutorial hands on "Tutorial"; the journey's pop-up always says "Classic" and hands on
+  // nothing.
+  EXPECT_THAT(sources, ElementsAre("Splash_Screen", "Tutorial", "Classic", "Map"));
+  EXPECT_THAT(ScreenEvents(),
+              ElementsAre("Screen_Shown Tutorial Game_Screen", "Screen_Shown Journey Map event_id=",
+                          "Screen_Shown Journey Event_Popup event_id=", "Screen_Shown Journey Map event_id="));
+}
+
+TEST_F(AnalyticsEvents, ScenesMapToScreenNamesAndFlagsCountOnlyWhenOne) {
+  EXPECT_EQ(AnalyticsState::SceneNameToEventName("2-MainMenu-1"), "Lobby");
+  EXPECT_EQ(AnalyticsState::SceneNameToEventName("3-Game"), "Game_Screen");
+  EXPECT_EQ(AnalyticsState::SceneNameToEventName("3-GameOver"), "3-GameOver");
+  EXPECT_EQ(AnalyticsState::SceneNameToEventName("0-SplashScreen"), "Splash_Screen");
+
+  Preferences::SetInt("com.kestrel.quendrix-analytics-odd", 2);
+  EXPECT_FALSE(AnalyticsState::WasAnalyticsEventTriggered("odd"));
+  AnalyticsState::SetAnalyticsEventWasTriggered("odd");
+  EXPECT_TRUE(AnalyticsState::WasAnalyticsEventTriggered("odd"));
+}
+
+TEST_F(AnalyticsEvents, FunnelMilestonesAreSentOncePerInstallation) {
+  for (int run = 0; run < 2; ++run) {
+    StartKit();
+    TriggerUserFunnelFirstGameStartEventCmd::Execute();
+    TriggerUserFunnelEventCmd::Execute("Tutorial", "ftue", "onboarding_start");
+    TriggerUserFunnelEventCmd::Execute("Tutorial", "ftue", "onboarding_start");
+    EXPECT_EQ(analytics.Take().size(), run == 0 ? 2u : 0u) << run;
+    Restart();
+  }
+}
+
+TEST_F(AnalyticsEvents, TheIncentiveListsFollowTheRemoteConfiguration) {
+  Container container;
+  container.RegisterInstance(Corvane::SDK::RemoteConfig());
+  const auto incent = std::make_shared<IncentAnalytics>(container);
+  EXPECT_FALSE(incent->IsValid());
+  EXPECT_FALSE(incent->TryLogGameEndLumivo(5));
+  UseRemoteConfig(R"({"incent_events": {"game_end_lumivo": [1, 5], "journey_level_won": [3]}})");
+  EXPECT_TRUE(incent->TryLogGameEndLumivo(5));
+  EXPECT_FALSE(incent->TryLogGameEndLumivo(4));
+  EXPECT_FALSE(incent->TryLogJourneyGameEnd(5));
+  EXPECT_TRUE(incent->TryLogJourneyLevelWon(3));
+}
+
+}  // namespace
+}  // namespace Testing

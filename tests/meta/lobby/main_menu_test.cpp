@@ -1,0 +1,81 @@
+#include "meta/lobby/menu/main_menu.h"
+
+#include "app/startup/game_server_state.h"
+#include "engine/ui/scroll_view.h"
+#include "tests/support/app_test.h"
+
+namespace Testing {
+namespace {
+
+using namespace Kestrel;
+using MainMenuTest = AppTest;
+
+TEST_F(MainMenuTest, AButtonIsSelectedWhileThePagesStandInItsRange) {
+  ScrollView* view = nullptr;
+  std::string heard;
+  LoadScene([&](Node& root) {
+    Node& node = root.AddChild("Pages").Place({540, 960}, {1000, 600});
+    view = &node.Add<ScrollView>();
+    view->horizontal = true;
+    view->vertical = false;
+    view->edges = ScrollView::Edges::None;
+    view->content = node.AddChild("Content").Place(Anchor::Left, {}, {5000, 600});
+    view->content->pivot = Anchor::Left;
+    auto& button = root.Add<MainMenuBtnCtrl>();
+    button.scrollRect = *view;
+    button._range = {0.25f, 0.5f};
+    button.SelectedFromScrollPos.Subscribe(root, [&] { heard += "in "; });
+    button.UnselectedFromScrollPos.Subscribe(root, [&] { heard += "out "; });
+  });
+  EXPECT_TRUE(heard.starts_with("out ")) << "judged once at the start";
+  RunFrames(2);
+  heard.clear();
+  for (const auto [position, expected] : {std::pair{0.25f, "in "}, {0.49f, "in "}, {0.5f, "out "}, {0.1f, "out "}}) {
+    view->SetHorizontalPosition(position);
+    RunFrames(2);
+    EXPECT_EQ(std::exchange(heard, ""), expected) << position;
+  }
+  // Past the end, as an overscroll leaves it, counts as the end.
+  view->content->position.x = -6000;
+  RunFrames(2);
+  EXPECT_EQ(std::exchange(heard, ""), "out ");
+}
+
+TEST_F(MainMenuTest, TheDailyButtonFollowsTheServerOnceItHasAnswered) {
+  Node* daily = nullptr;
+  LoadScene([&](Node& root) {
+    daily = &root.AddChild("Daily");
+    root.Add<MainMenuConfigHandlerCtrl>().btnDaily = *daily;
+  });
+  auto& setting = GameServerState::Get().GameServerConfig.IsDailyModeActive;
+  setting.SetValue(false);
+  EXPECT_TRUE(daily->IsActiveSelf()) << "before the answer it stays as the scene left it";
+  GameServerState::Get().GameServerInitialised = true;
+  setting.SetValue(false);
+  EXPECT_FALSE(daily->IsActiveSelf());
+  setting.SetValue(true);
+  EXPECT_TRUE(daily->IsActiveSelf());
+}
+
+TEST_F(MainMenuTest, TheLobbyShowsTheAnimatedLogoAndTheClassicRowWithoutPuzzles) {
+  Node *animated = nullptr, *still = nullptr, *classic = nullptr;
+  LoadScene([&](Node& root) {
+    animated = &root.AddChild("Animated");
+    still = &root.AddChild("Still");
+    classic = &root.AddChild("Classic").SetActive(false);
+    auto& logos = root.Add<LobbyLogoAnimationCtrl>();
+    logos.animatedLogo = *animated;
+    logos.staticLogo = *still;
+    auto& rows = root.Add<MainMenuBottomButtonContainerCtrl>();
+    rows.classicOnlyButtonContainer = *classic;
+  });
+  EXPECT_TRUE(animated->IsActiveSelf());
+  EXPECT_FALSE(still->IsActiveSelf());
+  EXPECT_TRUE(classic->IsActiveSelf());
+  Root().Get<LobbyLogoAnimationCtrl>()->ShowStaticLogo();
+  EXPECT_FALSE(animated->IsActiveSelf());
+  EXPECT_TRUE(still->IsActiveSelf());
+}
+
+}  // namespace
+}  // namespace Testing
