@@ -38,8 +38,11 @@ Task<> AdManager::Init() {
 
 Task<> AdManager::InitAdProvider(CompletionSource<> done) {
   try {
-    if (Proxy->FirstStartup())
+    if (Proxy->FirstStartup()) {
       co_await WhenAny(Proxy->RemoteConfig().FetchingTask(), AsTask(Seconds(MediationInitMaxDelay)));
+      // The fetch is over before its update reaches the rules, and the slots and the mediation are chosen only now.
+      rules.UpdateConfig();
+    }
     co_await StartProviders();
 
     Proxy->SessionStarted().Subscribe(*this, &AdManager::OnSessionStart);
@@ -180,6 +183,7 @@ void AdManager::OnSessionStart() {
 }
 
 void AdManager::CheckIfAdsExpired() {
+  if (!adProvider) return;
   AdSlotLoaders loaders = interstitial_.rootLoaders;
   std::ranges::copy(rewarded_.rootLoaders, std::back_inserter(loaders));
   if (postbidRewardedVideoLoader_) loaders.push_back(postbidRewardedVideoLoader_);

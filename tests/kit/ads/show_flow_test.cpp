@@ -90,6 +90,15 @@ TEST_F(AdShows, AFirstStartWaitsTwentySecondsForTheServerAndLaterOnesDoNot) {
   EXPECT_TRUE(Ads().Initialized);
 }
 
+TEST_F(AdShows, AFirstStartLaysOutItsSlotsByTheServersAnswer) {
+  Start({}, false);
+  Testing::UseRemoteConfig("{}");
+  Corvane::SDK::RemoteConfig().NewValuesFetched(
+      JsonObject{{"ad_remote_config", Json::Parse("{" + Interstitials({"a"}) + "}")}});
+  RunFrames(2);
+  EXPECT_TRUE(Ads().HasCachedInterstitial());
+}
+
 TEST_F(AdShows, AnAdStartedByTheEndOfAnotherAlsoEnds) {
   Start();
   Task<bool> second;
