@@ -48,6 +48,7 @@ void BuildBestScore(Node& screen) {
   banner.Set(&*style, best);
   title.color = Theme::kQuietText;
   score.color = Theme::kAccent;
+  score.text = WithThousands(best);  // As the game shows it.
   // Only as wide as what it says.
   title.GetNode().size.x = title.Bounds().Width();
   score.GetNode().size.x = score.Bounds().Width();
@@ -100,7 +101,9 @@ void BuildLobbyScene(Node& root) {
   Node& screen = Ui::Screen(root, "Lobby");
   BuildLogos(screen);
   BuildBestScore(screen);
-  // TODO(journey): the journey's pages fill the middle, with the level button above Classic.
+  // TODO(journey): the journey's pages fill the middle, with the level button above Classic, and the menu's buttons
+  // are selected by MainMenuBtnCtrl as the pages scroll into their ranges.
+  // TODO(daily): the daily button, which MainMenuConfigHandlerCtrl shows while the server has the daily mode on.
 
   auto& firstState = root.Add<SetAppStateOnStartCtrl>();
   firstState.state = "main-menu";

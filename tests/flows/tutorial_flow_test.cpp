@@ -1,3 +1,4 @@
+#include "app/services/ads.h"
 #include "app/services/settings_state.h"
 #include "app/shell/app_state.h"
 #include "app/shell/scene_loading.h"
@@ -6,12 +7,14 @@
 #include "engine/ui/input.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/scoring/score_state.h"
+#include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_states.h"
 #include "meta/lobby/tutorial/tutorial_state.h"
 #include "meta/lobby/tutorial/tutorial_views.h"
 #include "tests/driver/player.h"
 #include "tests/support/flow_test.h"
 #include "tests/support/recording_tracker.h"
+#include "tests/support/remote_config.h"
 
 namespace Kestrel {
 namespace {
@@ -175,6 +178,19 @@ struct ReachFlow : Testing::FlowTest {
            IsAwaitingMove();
   }
   bool InLobby() const { return Scenes::Get().ActiveName() == SceneNames::Lobby && game->CanTap("Classic"); }
+  // Continues a saved game on a chequered board whose bank holds a dot and a square, and places the dot, after which
+  // nothing fits.
+  void LoseASavedGame() {
+    GamePersistenceDataModel saved{.gameState = GameStateDTO{.brc = 9}, .scoreState = ScoreStateDTO{300}};
+    for (int cell = 0; cell < kBoardCells; ++cell) saved.gridData.push_back((cell / kBoardSize + cell) % 2);
+    saved.shapesBank = ParseJson<ShapeBankDTO>(R"({"shapes": [
+        {"shapeGuid": "Dot_0", "rows": 1, "cols": 1, "shapeData": [1]},
+        {"shapeGuid": "SquareTwo_0", "rows": 2, "cols": 2, "shapeData": [2, 2, 2, 2]}, null]})");
+    GamePersistenceState::SaveClassic(std::make_shared<GamePersistenceDataModel>(saved));
+    ASSERT_TRUE(game->Execute("reach classic")["ok"].As<bool>());
+    ASSERT_EQ(ScoreState::GetCurrentScore(), 300) << "the saved game goes on";
+    Drag(*game, 0, 0, 0);
+  }
 };
 
 TEST_F(ReachFlow, ReachesTheLobbyOrAClassicGameFromTheTutorialAndTheirOwnScreens) {
@@ -200,6 +216,33 @@ TEST_F(ReachFlow, ReachesTheLobbyOrAClassicGameFromTheTutorialAndTheirOwnScreens
   EXPECT_TRUE(InClassicGame());
   EXPECT_EQ(game->State()["board"], board);
   EXPECT_FALSE(game->Execute("reach moon")["ok"].As<bool>());
+}
+
+TEST_F(ReachFlow, ReachesTheLobbyFromTheTutorialsSettings) {
+  tutorialDone = false;
+  Start();
+  ASSERT_TRUE(Await([] { return GameStates::Get().GameMode() == GameModes::Tutorial && IsAwaitingMove(); }));
+  game->Tap("Settings");
+  ASSERT_TRUE(AwaitButton("Home"));
+  ASSERT_TRUE(game->Execute("reach lobby")["ok"].As<bool>());
+  EXPECT_TRUE(InLobby());
+}
+
+TEST_F(ReachFlow, ReachesTheLobbyFromTheReviveOfferAndAClassicGameFromTheEndScreen) {
+  Start();
+  ASSERT_TRUE(AwaitButton("Classic"));
+  ASSERT_TRUE(Await(GetRewardedVideoAdAvailableQry::Execute));
+  LoseASavedGame();
+  ASSERT_TRUE(AwaitButton("Revive"));
+  ASSERT_TRUE(game->Execute("reach lobby")["ok"].As<bool>());
+  EXPECT_TRUE(InLobby());
+
+  Testing::UseRemoteConfig(R"({"classicConfig": {"reviveConfig": {"enabled": false}}})");
+  LoseASavedGame();
+  ASSERT_TRUE(AwaitButton("PlayAgain"));
+  ASSERT_TRUE(game->Execute("reach classic")["ok"].As<bool>());
+  EXPECT_TRUE(InClassicGame());
+  EXPECT_EQ(ScoreState::GetCurrentScore(), 0) << "a new game";
 }
 
 TEST_F(ReachFlow, PlaysTheTutorialThroughIntoAClassicGame) {

@@ -2,6 +2,8 @@
 
 #include "app/startup/game_server_state.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/terms.h"
+#include "meta/lobby/top_score_banner.h"
 #include "tests/support/app_test.h"
 
 namespace Testing {
@@ -75,6 +77,51 @@ TEST_F(MainMenuTest, TheLobbyShowsTheAnimatedLogoAndTheClassicRowWithoutPuzzles)
   Root().Get<LobbyLogoAnimationCtrl>()->ShowStaticLogo();
   EXPECT_FALSE(animated->IsActiveSelf());
   EXPECT_TRUE(still->IsActiveSelf());
+}
+
+TEST_F(MainMenuTest, TheBannerTakesItsPeriodsLookAndShowsTheScoreInEveryScoreText) {
+  DefineTerm("Test/Week", "Best this week!");
+  const TopScoreBannerData week{.scoreType = ScoreTypes::Weekly,
+                                .bannerText = "Test/Week",
+                                .iconSprite = {.size = {12, 34}},
+                                .backgroundColor = {0.1f, 0.2f, 0.3f, 1},
+                                .highlightColor = {0.4f, 0.5f, 0.6f, 1},
+                                .textColor = {0.7f, 0.8f, 0.9f, 1},
+                                .glowColor = {1, 0, 0.5f, 0.5f}};
+  TopScoreBannerCtrl* banner = nullptr;
+  std::vector<Text*> texts;
+  std::vector<Image*> images;
+  LoadScene([&](Node& root) {
+    const auto text = [&] { return Handle<Text>(*texts.emplace_back(&root.AddChild("Text").Add<Text>("before"))); };
+    const auto image = [&] { return Handle<Image>(*images.emplace_back(&root.AddChild("Image").Add<Image>(kWhite))); };
+    banner = &root.Add<TopScoreBannerCtrl>();
+    banner->defaultBannerData = week;
+    banner->bannerTexts = {text(), text()};
+    banner->scoreTexts = {text(), text()};
+    banner->iconImages = {image()};
+    banner->backgroundImages = {image()};
+    banner->highlightImages = {image()};
+    banner->glowImages = {image(), image()};
+  });
+  EXPECT_EQ(texts[2]->text, "0") << "dressed in its default look when created";
+
+  banner->Set(&week, 1234);
+  for (const Text* title : {texts[0], texts[1]}) {
+    EXPECT_EQ(title->text, "Best this week!");
+    EXPECT_EQ(title->color, week.textColor);
+  }
+  for (const Text* score : {texts[2], texts[3]}) EXPECT_EQ(score->text, "1234");
+  EXPECT_EQ(images[0]->sprite, week.iconSprite);
+  EXPECT_EQ(images[1]->color, week.backgroundColor);
+  EXPECT_EQ(images[2]->color, week.highlightColor);
+  EXPECT_EQ(images[3]->color, week.glowColor);
+  EXPECT_EQ(images[4]->color, week.glowColor);
+
+  // Without data nothing changes.
+  banner->Set(nullptr, 99);
+  EXPECT_EQ(texts[0]->text, "Best this week!");
+  EXPECT_EQ(texts[3]->text, "1234");
+  EXPECT_EQ(images[4]->color, week.glowColor);
 }
 
 }  // namespace
