@@ -23,6 +23,11 @@ struct AnalyticsFlow : Testing::FlowTest {
     return {lobby == lines.end() ? lines.begin() : lobby, lines.end()};
   }
   Json Payload(std::string_view name) const { return analytics.Last(name)["Payload"]; }
+  static std::vector<std::string> Keys(const Json& object) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : object.Entries()) keys.push_back(key);
+    return keys;
+  }
   // From the lobby, into a saved game that ends with its first move, in a player's classic game of this number.
   void LoseClassicGame(int classicGames) {
     Testing::SaveALostClassicGame();
@@ -45,6 +50,9 @@ TEST_F(AnalyticsFlow, AGameIsReportedFromTheLobbyToItsEndAndTheRatingPrompt) {
   ASSERT_EQ(Play(*game, 4), 4);
   EXPECT_EQ(Payload("Screen_Shown")["source"], "Classic");
   EXPECT_EQ(Payload("Game_Start")["game_count"], "1");
+  // A classic game has no subgame, and without power-ups its start says only how many games were played.
+  EXPECT_TRUE(analytics.Last("Game_Start")["Subgame"].IsNull());
+  EXPECT_THAT(Keys(Payload("Game_Start")), ElementsAre("game_count", "game_round_id"));
   const Json refill = Payload("Game_Event1");
   const std::string round = refill["game_round_id"].ToString();
   EXPECT_EQ(Payload("Game_Start")["game_round_id"], round);
@@ -52,7 +60,7 @@ TEST_F(AnalyticsFlow, AGameIsReportedFromTheLobbyToItsEndAndTheRatingPrompt) {
   EXPECT_EQ(refill["cdnUrl"], "offline-config");
   for (const char* key : {"score", "unplaceableShapes", "complementaryBanks", "perfectFitShapes", "revives", "maxCombo",
                           "fullBoardClears", "game_count"})
-    EXPECT_TRUE(refill.Contains(key)) << key;
+    EXPECT_TRUE(refill[key].IsString()) << key;
   EXPECT_THAT(
       GameEvents(),
       ElementsAre("Screen_Shown None Lobby", "Screen_Shown Classic Classic", "Screen_Shown Classic Game_Screen",
@@ -79,11 +87,22 @@ TEST_F(AnalyticsFlow, AGameIsReportedFromTheLobbyToItsEndAndTheRatingPrompt) {
   EXPECT_NE(end["game_round_id"], round);
   EXPECT_EQ(end["game_round_id"], Payload("Game_Start")["game_round_id"]);
   EXPECT_EQ(Payload("Game_End1_Lumivo"), end);
-  for (const char* key : {"game_length", "session_game_count", "remaining_shapes_in_bank", "ddaTerminatorMultiplier",
-                          "preSeedClassicGrid", "classicConfigId", "tile_collected"})
-    EXPECT_TRUE(end.Contains(key)) << key;
-  EXPECT_EQ(Payload("Screen_Shown")["source"], "Game_Screen");
-  EXPECT_EQ(analytics.Last("Screen_Shown")["GameType"], "Classic");
+  EXPECT_TRUE(analytics.Last("Game_End")["Subgame"].IsNull());
+  // Dashboards read some values as texts and some as numbers.
+  EXPECT_THAT(end["game_length"].ToString(), testing::MatchesRegex("[0-9]+\\.[0-9]{3}"));
+  for (const char* key : {"session_game_count", "game_of_day_count", "session_number_counter",
+                          "invisible_hand_config_id", "game_count", "classicConfigId"})
+    EXPECT_TRUE(end[key].IsString()) << key;
+  for (const char* key : {"ddaTerminatorMultiplier", "ddaPerfectFitMultiplier"})
+    EXPECT_TRUE(end[key].IsNumber()) << key;
+  EXPECT_TRUE(end["preSeedClassicGrid"].IsBool());
+  for (const char* key : {"remaining_shapes_in_bank", "tile_collected"}) EXPECT_TRUE(end[key].IsObject()) << key;
+  const Json prompt = analytics.Last("Screen_Shown");
+  EXPECT_EQ(prompt["GameType"], "Classic");
+  EXPECT_TRUE(prompt["ArgumentType"].IsNull());
+  EXPECT_THAT(Keys(prompt["Payload"]), ElementsAre("source", "details"));
+  EXPECT_EQ(prompt["Payload"]["source"], "Game_Screen");
+  EXPECT_THAT(prompt["Payload"]["details"].ToString(), testing::MatchesRegex("rate_us_app_start_[0-9]+"));
   // A restored bank counts as a refill.
   EXPECT_THAT(
       GameEvents(),
@@ -96,6 +115,9 @@ TEST_F(AnalyticsFlow, AGameIsReportedFromTheLobbyToItsEndAndTheRatingPrompt) {
   game->Tap("Star5");
   game->Tap("Rate");
   ASSERT_TRUE(AwaitButton("PlayAgain"));
+  EXPECT_THAT(Keys(Payload("Screen_Interaction")), ElementsAre("source", "details", "type"));
+  EXPECT_EQ(Payload("Screen_Interaction")["source"], "Rate_Us");
+  EXPECT_EQ(Payload("Screen_Interaction")["details"], prompt["Payload"]["details"]);
   EXPECT_EQ(Payload("Screen_Interaction")["type"], "no_redirect");
   EXPECT_THAT(GameEvents(), ElementsAre("Screen_Interaction Classic Review screen_element=5_stars"));
   EXPECT_TRUE(ReviewUsState::HasReviewed());
@@ -107,13 +129,20 @@ TEST_F(AnalyticsFlow, ClosingThePromptLetsTheEndOfTheGameGoOn) {
   Start([&] { analytics.Install(); });
   ASSERT_TRUE(AwaitButton("Classic"));
   Testing::UseRemoteConfig(R"({"classicConfig": {"reviveConfig": {"enabled": false}}})");
+  int lost = 0;
   for (const bool prompt : {true, false}) {
     SCOPED_TRACE(prompt);
     LoseClassicGame(5);
     ASSERT_TRUE(AwaitButton(prompt ? "Star5" : "PlayAgain"));
+    // The played-out games are numbered across the installation.
+    EXPECT_FALSE(analytics.Last(fmt::format("Game_End{}_Lumivo", ++lost)).IsNull());
     if (prompt) {
       game->Back();
       ASSERT_TRUE(AwaitButton("PlayAgain"));
+      const Json closed = analytics.Last("Screen_Interaction");
+      EXPECT_EQ(closed["ArgumentValue"], "close");
+      EXPECT_TRUE(closed["Payload"].Contains("type"));
+      EXPECT_TRUE(closed["Payload"]["type"].IsNull());
     }
     EXPECT_FALSE(ReviewUsState::HasReviewed());
     game->Tap("Home");

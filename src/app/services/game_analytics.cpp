@@ -78,7 +78,12 @@ JsonObject GameEndPayload(const GameEndedEvent& game) {
                      {"remaining_shapes_in_bank", ToJson(game.RemainingShapes)}};
   if (game.GameMode == GameModes::Journey) AddJourneyEnd(payload);
 
-  TriggerGameEvent::GetPayload(payload);
+  // The statistics of the round are worth less than the report itself.
+  try {
+    TriggerGameEvent::GetPayload(payload);
+  } catch (const std::exception& error) {
+    ZentrioLogger::Log(error.what());
+  }
   payload["ddaTerminatorMultiplier"] = states.TerminatorDdaMultiplierRuntime;
   payload["ddaPerfectFitMultiplier"] = states.DdaPerfectFitMultiplierRuntime;
   if (game.GameMode == GameModes::Classic) {

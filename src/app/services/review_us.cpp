@@ -44,11 +44,13 @@ std::int64_t LastSeenTicks() {
   return error == std::errc() && end == text.data() + text.size() ? ticks : 0;
 }
 
-// The game type only in the game scene.
+// The game type only in the game scene. The payload is "source", "details" and then, for an interaction, "type".
 void SendEvent(const char* name, const char* screenName, Tracking::Label argumentType, Tracking::Label argumentValue,
-               JsonObject payload) {
+               std::string source, std::optional<Json> type = {}) {
   const std::string scene = AnalyticsState::SceneNameToEventName(GetActiveSceneNameQry::Execute());
-  payload["details"] = fmt::format("rate_us_app_start_{}", Corvane::SDK::Stats().AppStartCount());
+  JsonObject payload{{"source", std::move(source)},
+                     {"details", fmt::format("rate_us_app_start_{}", Corvane::SDK::Stats().AppStartCount())}};
+  if (type) payload["type"] = std::move(*type);
   Corvane::SDK::Analytics().LogEvent(
       {.Name = name,
        .GameType = scene == AnalyticsState::ScreenNameGame ? Tracking::Label(AnalyticsState::GameType()) : std::nullopt,
@@ -60,13 +62,12 @@ void SendEvent(const char* name, const char* screenName, Tracking::Label argumen
 
 void SendShown() {
   const std::string scene = AnalyticsState::SceneNameToEventName(GetActiveSceneNameQry::Execute());
-  SendEvent(Corvane::AnalyticEvents::ScreenShown, "Rate_US", {}, {}, JsonObject{{"source", scene}});
+  SendEvent(Corvane::AnalyticEvents::ScreenShown, "Rate_US", {}, {}, scene);
 }
 
 void SendInteraction(std::string argumentValue, Json type) {
   SendEvent(Corvane::AnalyticEvents::ScreenInteraction, AnalyticsState::ScreenNameReview,
-            AnalyticsState::ArgumentType_ScreenElement, std::move(argumentValue),
-            JsonObject{{"source", "Rate_Us"}, {"type", std::move(type)}});
+            AnalyticsState::ArgumentType_ScreenElement, std::move(argumentValue), "Rate_Us", std::move(type));
 }
 
 void OpenSupportEmail() {
