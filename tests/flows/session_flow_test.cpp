@@ -48,20 +48,11 @@ struct SessionFlow : Testing::FlowTest {
     game->Wait(0.5);
   }
   bool HasSave() const { return Files::Exists(File("game-session-data/classic-game-session-data.json")); }
-  std::string Snapshot() const {
-    const Json state = game->State();
-    const CompatibleSave save = IGameplayCompatibility::Instance()->GetSave();
-    return Json(JsonArray{state["board"], state["bank"], state["score"], save.StreakCount, save.StreakResetCounter,
-                          save.MaxNonClearPlacementsForStreakReset, save.MovesContributingToStreakCount,
-                          GameStates::Get().BankRefreshCount, GameStates::Get().ShapesPlaced,
-                          ReviveState::Get().ReviveCount})
-        .Dump();
-  }
   void SurviveAKill() {
-    const std::string before = Snapshot();
+    const std::string before = GameSnapshot();
     Kill();
     StartClassic();
-    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(GameSnapshot(), before);
   }
 
   int gamesFinished = 0;

@@ -2,7 +2,9 @@
 
 #include "engine/core/strings.h"
 #include "engine/io/files.h"
+#include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/session/game_persistence_state.h"
+#include "gameplay/session/game_states.h"
 #include "meta/lobby/tutorial/tutorial_state.h"
 
 namespace Testing {
@@ -71,6 +73,17 @@ testing::AssertionResult FlowTest::AwaitButton(std::string_view name) {
 
 bool FlowTest::Logged(std::string_view text) const {
   return std::ranges::any_of(log, [&](const std::string& line) { return Contains(line, text); });
+}
+
+std::string FlowTest::GameSnapshot() const {
+  using namespace Kestrel;
+  const Json state = game->State();
+  const CompatibleSave save = IGameplayCompatibility::Instance()->GetSave();
+  return Json(JsonArray{state["board"], state["bank"], state["score"], save.StreakCount, save.StreakResetCounter,
+                        save.MaxNonClearPlacementsForStreakReset, save.MovesContributingToStreakCount,
+                        GameStates::Get().BankRefreshCount, GameStates::Get().ShapesPlaced,
+                        ReviveState::Get().ReviveCount})
+      .Dump();
 }
 
 void SaveALostClassicGame() {

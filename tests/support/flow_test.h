@@ -35,6 +35,8 @@ class FlowTest : public testing::Test {
   // In the persistent data directory, whether or not the game is running.
   std::filesystem::path File(std::string_view relative) const { return options.dataDirectory / "files" / relative; }
   bool Logged(std::string_view text) const;
+  // What a saved game must bring back of the game in play: the board, the bank, the score, the streak and the counts.
+  std::string GameSnapshot() const;
 
   const TempFolder temp;
   // For the next Start. The end of a run leaves the clock where that stopped, and the next seed.
