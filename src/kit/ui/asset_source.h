@@ -116,11 +116,6 @@ class AssetSource : public Object, public AssetHandle, public IAssetSource {
     source.build = std::move(recipe);
     return source;
   }
-  static AssetSource FromScene(T& object) {
-    AssetSource source;
-    source.Asset = object;
-    return source;
-  }
 
   Handle<T> Instance;  // The shared one.
 
