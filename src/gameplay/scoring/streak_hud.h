@@ -45,7 +45,6 @@ class HeartStreakHudCtrl : public BaseStreakHudCtrl {
 
   bool IsAvailable() const override;
   void OnStreakMissed(int placementsLeft) override;
-  bool IsExpiryImminent() const { return beatDuration_ < standardBeatDuration; }
 
  protected:
   void StartStreak() override;
