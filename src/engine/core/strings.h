@@ -35,8 +35,6 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 // Negative, zero or positive, as `a` sorts before, with or after `b`.
 int CompareIgnoreCase(std::string_view a, std::string_view b);
 bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix);
-bool EndsWithIgnoreCase(std::string_view text, std::string_view suffix);
-bool ContainsIgnoreCase(std::string_view text, std::string_view part);
 inline bool Contains(std::string_view text, std::string_view part) { return text.find(part) != text.npos; }
 
 // The order of a map or set whose keys ignore case.
