@@ -275,7 +275,6 @@ std::optional<DateTime> DateTime::ParseExact(std::string_view text, std::string_
 int DateTime::Year() const { return static_cast<int>(Calendar(*this).year()); }
 int DateTime::Month() const { return static_cast<unsigned>(Calendar(*this).month()); }
 int DateTime::Day() const { return static_cast<unsigned>(Calendar(*this).day()); }
-int DateTime::DayOfYear() const { return (*this - Of(Year(), 1, 1)).Days() + 1; }
 
 DateTime DateTime::ToUtc() const {
   if (kind == DateKind::Utc) return *this;

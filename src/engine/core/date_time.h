@@ -73,7 +73,6 @@ struct DateTime {
   int Year() const;
   int Month() const;
   int Day() const;
-  int DayOfYear() const;
   int DayOfWeek() const { return (ticks / TimeSpan::kDay + 1) % 7; }  // Sunday is 0.
   int Hour() const { return TimeOfDay().Hours(); }
   int Minute() const { return TimeOfDay().Minutes(); }
