@@ -1,12 +1,32 @@
-// What a frame costs when the player does nothing.
+// What frames cost: with the player doing nothing, in a game, during a move, and from launch.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
 
 #include "bench/running_game.h"
+#include "bench/statistics.h"
+#include "engine/audio/audio.h"
+#include "engine/io/files.h"
 #include "engine/render/draw_list.h"
+#include "engine/ui/input.h"
 #include "engine/ui/stage.h"
+#include "gameplay/classic/shape_bank.h"
 
 namespace Kestrel {
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024.0;
+}
 
 void IdleFrame(benchmark::State& state) {
   RunningGame game;
@@ -23,6 +43,121 @@ void ListDrawing(benchmark::State& state) {
   }
 }
 BENCHMARK(ListDrawing)->Unit(benchmark::kMicrosecond);
+
+// A frame of a game in progress, drawn and finished. Run alone, the peak memory is the game's.
+void Frame(benchmark::State& state) {
+  DrawnGame game;
+  int drawCalls = 0;
+  for (auto _ : state) drawCalls = game.Frame();
+  state.counters["draw_calls"] = drawCalls;
+  state.counters["peak_mb"] = PeakMegabytes();
+}
+BENCHMARK(Frame)->Unit(benchmark::kMillisecond);
+
+// The game's own part of that frame: the update, the layout and the batching into a list.
+void FrameUpdate(benchmark::State& state) {
+  DrawnGame game;
+  DrawList list;
+  for (auto _ : state) {
+    game.driver.RunFrames();
+    list.Clear();
+    DrawScenes(list);
+  }
+  state.counters["batches"] = list.BatchCount();
+}
+BENCHMARK(FrameUpdate)->Unit(benchmark::kMicrosecond);
+
+// Whether this move clears lines with the last shape of the bank, so that a new bank is dealt.
+bool ClearsAndDeals(const Testing::BotMove& move) {
+  const ShapeBankCtrl& bank = *Scenes::Get().Find<ShapeBankCtrl>();
+  const auto& shapes = bank.GetCurrentShapes();
+  if (std::ranges::count_if(shapes, [](const auto& shape) { return bool(shape); }) != 1) return false;
+  const DraggableShapeCtrl& shape = *shapes[move.slot];
+  const BoardMask placed = ShapeMask(shape.Data, shape.Rows, shape.Cols) << (move.row * kBoardSize + move.col);
+  return FullLines(FilledCells(IGameplayCompatibility::Instance()->GetBaseLayerCellValues()) | placed) != 0;
+}
+
+// The slowest frame of a move that clears lines, deals a new bank and saves the game: from the press until the board
+// has settled. Each iteration is one such move of the same long game.
+void WorstMoveFrame(benchmark::State& state) {
+  constexpr int kFramesAfterRelease = 90;
+  DrawnGame game;
+  const auto save = [&] {
+    return Files::Read(game.temp.path / "files/game-session-data/classic-game-session-data.json");
+  };
+  const auto drawn = [&] {
+    const auto start = Clock::now();
+    game.Frame();
+    return MillisecondsSince(start);
+  };
+  std::vector<double> worst;
+  for (auto _ : state) {
+    std::optional<Testing::BotMove> move;
+    while ((move = NextMove(game.driver)) && !ClearsAndDeals(*move))
+      Drag(game.driver, move->slot, move->row, move->col);
+    if (!move) return state.SkipWithError("the game ended before enough such moves");
+    const auto saved = save();
+
+    const auto [from, to] = DragPath(move->slot, move->row, move->col);
+    Input& input = Input::Get();
+    input.QueuePointerDown(from);
+    double slowest = std::max(drawn(), drawn());
+    constexpr int kDragFrames = 8;
+    for (int frame = 1; frame <= kDragFrames; ++frame) {
+      input.QueuePointerMove(Lerp(from, to, static_cast<float>(frame) / kDragFrames));
+      slowest = std::max(slowest, drawn());
+    }
+    input.QueuePointerUp(to);
+    for (int frame = 0; frame < kFramesAfterRelease; ++frame) slowest = std::max(slowest, drawn());
+    if (save() == saved) return state.SkipWithError("the move was not saved");
+    worst.push_back(slowest);
+    state.SetIterationTime(slowest / 1000);
+  }
+  state.counters["median_ms"] = Percentile(worst, 0.5);
+  state.counters["max_ms"] = Percentile(worst, 1);
+}
+BENCHMARK(WorstMoveFrame)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// From the start of the game's setup to its first frame drawn, and to a lobby that takes a tap, on the real clock and
+// in the order of the game's own start: on a fresh installation and on a later one. The process is already loaded.
+void Launch(benchmark::State& state, bool later) {
+  Testing::TempFolder temp;
+  if (later) {
+    Driver driver({.dataDirectory = temp.path});
+    driver.Wait(15);
+    driver.Tap("Classic");
+    driver.Wait(3);
+    Play(driver, 5);
+  }
+  std::vector<double> firstFrame, lobby;
+  for (auto _ : state) {
+    const Testing::TempFolder fresh;
+    const auto start = Clock::now();
+    {
+      App app;
+      StartGame({.dataDirectory = later ? temp.path : fresh.path});
+      Platform::Offscreen offscreen(kPhonePixels);
+      Audio::Get().OpenDevice();
+      auto lap = Clock::now();
+      const auto frame = [&] {
+        const auto now = Clock::now();
+        app.RunFrame(std::chrono::duration<double>(now - std::exchange(lap, now)).count());
+        offscreen.Draw();
+      };
+      frame();
+      firstFrame.push_back(MillisecondsSince(start));
+      const auto usable = [] { return std::ranges::count(ListTappable(), "Classic", &Tappable::name) > 0; };
+      while (!usable() && MillisecondsSince(start) < 30000) frame();
+      if (!usable()) return state.SkipWithError("the lobby never took a tap");
+      lobby.push_back(MillisecondsSince(start));
+    }
+    state.SetIterationTime(lobby.back() / 1000);
+  }
+  state.counters["first_frame_ms"] = Percentile(firstFrame, 0.5);
+  state.counters["lobby_ms"] = Percentile(lobby, 0.5);
+}
+BENCHMARK_CAPTURE(Launch, fresh, false)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Launch, later, true)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace Kestrel

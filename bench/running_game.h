@@ -1,7 +1,9 @@
 // For benchmarks that need the whole game: a fresh installation, started the same way every time and left to settle.
 #pragma once
 
+#include "platform/window.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/player.h"
 #include "tests/support/temp_folder.h"
 
 namespace Kestrel {
@@ -11,6 +13,29 @@ struct RunningGame {
 
   Testing::TempFolder temp;
   Driver driver{{.dataDirectory = temp.path, .seed = 1, .clock = DateTime::Of(2026, 3, 4, 12)}};
+};
+
+// The size of a phone's picture that software drawing must fill.
+inline constexpr Vec2i kPhonePixels{540, 960};
+
+// A classic game some moves in, drawn as a window of a phone's size would draw it.
+struct DrawnGame : RunningGame {
+  DrawnGame() {
+    driver.Tap("Classic");
+    driver.Wait(3);
+    Play(driver, 10);
+    driver.Wait(3);
+    // The first drawing uploads the textures.
+    offscreen.Draw();
+  }
+
+  // The whole of one frame, as the window's loop runs it.
+  int Frame() {
+    driver.RunFrames();
+    return offscreen.Draw();
+  }
+
+  Platform::Offscreen offscreen{kPhonePixels};
 };
 
 }  // namespace Kestrel

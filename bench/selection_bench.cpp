@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "bench/statistics.h"
 #include "engine/io/data_directory.h"
 #include "engine/scene/app.h"
 #include "gameplay/logic/special_shapes.h"
@@ -20,12 +21,6 @@ struct BareApp {
   TempFolder temp;
   App app;
 };
-
-template <class T>
-double Percentile(std::vector<T> values, double share) {
-  std::ranges::sort(values);
-  return values.at(static_cast<std::size_t>(share * (values.size() - 1)));
-}
 
 // Choosing one bank, over the boards that a competent player meets.
 void DealBank(benchmark::State& state) {

@@ -60,7 +60,7 @@ Vec2i InitialSize() {
 
 class Surface {
  public:
-  Surface(const char* title, bool visible) : video(visible) {
+  Surface(const char* title, bool visible, Vec2i size = Vec2i(16)) : video(visible) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -68,7 +68,7 @@ class Surface {
       SDL_GL_SetAttribute(channel, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 
-    const Vec2i size = visible ? InitialSize() : Vec2i(16);
+    if (visible) size = InitialSize();
     window.reset(
         SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
@@ -250,11 +250,21 @@ void Window::Run(App& app) {
   System::Get().hasWindow = false;
 }
 
-Offscreen::Offscreen() : surface_(std::make_unique<Surface>("", false)) {}
+Offscreen::Offscreen(Vec2i size) : surface_(std::make_unique<Surface>("", false, size)) {}
 
 Offscreen::~Offscreen() = default;
 
 Bitmap Offscreen::Capture(Vec2i size) { return surface_->renderer->Capture(surface_->ListScenes(), size); }
+
+int Offscreen::Draw() {
+  Vec2i pixels;
+  SDL_GL_GetDrawableSize(surface_->window.get(), &pixels.x, &pixels.y);
+  Renderer& renderer = *surface_->renderer;
+  renderer.Draw(surface_->ListScenes(), pixels);
+  renderer.Finish();
+  SDL_GL_SwapWindow(surface_->window.get());
+  return renderer.DrawCalls();
+}
 
 Bitmap RenderCutOut(const DrawList& list, Vec2i size) {
   if (SDL_Window* window = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GL_GetCurrentWindow() : nullptr)

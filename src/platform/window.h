@@ -31,8 +31,12 @@ class Window {
 // Needs no display.
 class Offscreen {
  public:
-  Offscreen();
+  // Of that many pixels, for Draw.
+  explicit Offscreen(Vec2i size = Vec2i(16));
   ~Offscreen();
+
+  // The scenes as a window of the surface's size would show them, finished: for measuring. Gives the draw calls.
+  int Draw();
 
   // The scenes as they are now.
   Bitmap Capture(Vec2i size = kScreenSize);

@@ -368,6 +368,9 @@ Renderer::~Renderer() = default;
 void Renderer::Draw(const DrawList& list, Vec2i windowSize) {
   const Viewport viewport = Viewport::Fit(windowSize);
   drawCalls_ = device_->Draw(list, viewport.origin, viewport.size, background);
+  // A swap need not submit the frame (it does nothing for a surface without a window), and a software driver then
+  // holds every frame's buffers until it runs out of room.
+  glFlush();
 }
 
 Bitmap Renderer::CaptureCutOut(const DrawList& list, Vec2i size) {
