@@ -118,15 +118,14 @@ void WorstMoveFrame(benchmark::State& state) {
 }
 BENCHMARK(WorstMoveFrame)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// From the start of the game's setup to its first frame drawn, and to a lobby that takes a tap, on the real clock and
-// in the order of the game's own start: on a fresh installation and on a later one. The process is already loaded.
+// From the start of the game's setup to its first frame drawn, on the real clock and in the order of the game's own
+// start, on a fresh installation and on a later one; on a later one also to a lobby that takes a tap (a fresh one opens
+// the tutorial instead). The process is already loaded.
 void Launch(benchmark::State& state, bool later) {
   Testing::TempFolder temp;
   if (later) {
     Driver driver({.dataDirectory = temp.path});
-    driver.Wait(15);
-    driver.Tap("Classic");
-    driver.Wait(3);
+    Reach(driver, Destination::Classic);
     Play(driver, 5);
   }
   std::vector<double> firstFrame, lobby;
@@ -146,15 +145,17 @@ void Launch(benchmark::State& state, bool later) {
       };
       frame();
       firstFrame.push_back(MillisecondsSince(start));
-      const auto usable = [] { return std::ranges::count(ListTappable(), "Classic", &Tappable::name) > 0; };
-      while (!usable() && MillisecondsSince(start) < 30000) frame();
-      if (!usable()) return state.SkipWithError("the lobby never took a tap");
-      lobby.push_back(MillisecondsSince(start));
+      if (later) {
+        const auto usable = [] { return std::ranges::count(ListTappable(), "Classic", &Tappable::name) > 0; };
+        while (!usable() && MillisecondsSince(start) < 30000) frame();
+        if (!usable()) return state.SkipWithError("the lobby never took a tap");
+        lobby.push_back(MillisecondsSince(start));
+      }
     }
-    state.SetIterationTime(lobby.back() / 1000);
+    state.SetIterationTime((later ? lobby : firstFrame).back() / 1000);
   }
   state.counters["first_frame_ms"] = Percentile(firstFrame, 0.5);
-  state.counters["lobby_ms"] = Percentile(lobby, 0.5);
+  if (later) state.counters["lobby_ms"] = Percentile(lobby, 0.5);
 }
 BENCHMARK_CAPTURE(Launch, fresh, false)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Launch, later, true)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -21,8 +21,8 @@ inline constexpr Vec2i kPhonePixels{540, 960};
 // A classic game some moves in, drawn as a window of a phone's size would draw it.
 struct DrawnGame : RunningGame {
   DrawnGame() {
-    driver.Tap("Classic");
-    driver.Wait(3);
+    // A fresh installation plays its tutorial first, which goes on into a classic game.
+    Reach(driver, Destination::Classic);
     Play(driver, 10);
     driver.Wait(3);
     // The first drawing uploads the textures.
