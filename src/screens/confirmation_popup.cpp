@@ -11,9 +11,13 @@ ConfirmationPopupCtrl& BuildConfirmationPopup(Node& parent) {
   popup.canvas = dialog.root;
   popup.headerText = dialog.title;
   popup.bodyText = Ui::Paragraph(dialog.content, "Body", "");
-  popup.confirmButton = Ui::PrimaryButton(dialog.content, "Confirm", Term("Confirmation/Yes"));
+  // Side by side and of one size: the green one acts, the other takes the back key.
+  Node& answers = Ui::Strip(dialog.content, "Answers", 40);
+  constexpr Vec2 kAnswer{360, 148};
+  popup.confirmButton =
+      Ui::Sized(Ui::SecondaryButton(answers, "Confirm", Term("Confirmation/Yes"), Ui::Hue::Green), kAnswer);
   popup.denyButton =
-      Ui::OnBackKey(Ui::SecondaryButton(dialog.content, "Deny", Term("Confirmation/No"), Ui::Hue::Violet));
+      Ui::OnBackKey(Ui::Sized(Ui::SecondaryButton(answers, "Deny", Term("Confirmation/No"), Ui::Hue::Violet), kAnswer));
   AppState::Subscribe(
       "", popup, [&popup] { AppState::GetState("") == ConfirmationPopupCtrl::State ? popup.Show() : popup.Hide(); });
   return popup;

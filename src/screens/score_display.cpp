@@ -17,7 +17,9 @@ namespace {
 using Palefern::CanvasLayer;
 
 // From the top of the screen.
-constexpr float kTopRow = -104, kScoreRow = -256, kBannerRow = -412;
+constexpr float kTopRow = -104, kScoreRow = -256;
+// Announcements cover the best to beat for a moment, their icon within the margin: below the score lies the board.
+constexpr Vec2 kPillSize{700, 116}, kPillPlace{Theme::kMargin + 26 + kPillSize.x / 2, kTopRow};
 constexpr Color kHeartGlow = Color::Hex(0xFF6FB5);
 
 void Bump(Node& node, float amount) {
@@ -72,26 +74,25 @@ TopScoreHudCtrl& BuildBestToBeat(Node& parent) {
   return hud;
 }
 
-// A pill between the score and the board, with an icon on its left end.
+// A pill with an icon on its left end.
 struct Pill {
   Node& root;
   Image &glow, &rim, &face, &icon;
 };
 
 Pill AddPill(Node& parent) {
-  constexpr Vec2 kSize{700, 116};
   Node& root = parent.AddChild("Pill");
   const auto layer = [&](std::string name, std::string_view sprite, Vec2 size, Color color) -> Image& {
     return root.AddChild(std::move(name)).Place({}, size).Add<Image>(sprite, color);
   };
-  return {root, layer("Glow", "board/line_glow", kSize + Vec2(200, 130), kClear),
-          layer("Rim", "ui/rounded", kSize, Theme::kPanelEdge),
-          layer("Face", "ui/rounded", kSize - 14.f, Theme::kPanel),
-          Ui::At(Ui::Icon(root, "Icon", "icons/best_ever", 148), Anchor::Center, {-kSize.x / 2 + 48, 10})};
+  return {root, layer("Glow", "board/line_glow", kPillSize + Vec2(200, 130), kClear),
+          layer("Rim", "ui/rounded", kPillSize, Theme::kPanelEdge),
+          layer("Face", "ui/rounded", kPillSize - 14.f, Theme::kPanel),
+          Ui::At(Ui::Icon(root, "Icon", "icons/best_ever", 148), Anchor::Center, {-kPillSize.x / 2 + 48, 10})};
 }
 
 TopScoreGoalPopupCtrl& BuildGoalPopup(Node& parent) {
-  Node& place = parent.AddChild("TopScoreGoal").Place(Anchor::Top, {0, kBannerRow}, {});
+  Node& place = parent.AddChild("TopScoreGoal").Place(Anchor::TopLeft, kPillPlace, {});
   const Pill pill = AddPill(place);
   auto& popup = place.Add<TopScoreGoalPopupCtrl>();
   popup.popup = pill.root;
@@ -122,7 +123,7 @@ Node& AddConfetti(Node& parent, const TopScoreBannerData& style) {
 }
 
 TopScoreNotifyPopupCtrl& BuildNotifyPopup(Node& parent) {
-  Node& place = parent.AddChild("TopScoreNotify").Place(Anchor::Top, {0, kBannerRow}, {});
+  Node& place = parent.AddChild("TopScoreNotify").Place(Anchor::TopLeft, kPillPlace, {});
   auto& popup = place.Add<TopScoreNotifyPopupCtrl>();
   popup.bannerData = TopScoreBannerStyles();
   for (const TopScoreBannerData& style : popup.bannerData) *popup.VfxFor(style.scoreType) = AddConfetti(place, style);

@@ -56,7 +56,7 @@ TutorialFtueHandCtrl& BuildHand(Node& layer, Node& board, const TutorialDataMode
 
 TutorialRoundInfoCtrl& BuildTitle(Node& layer) {
   Text& title =
-      Ui::At(Ui::Paragraph(layer, "RoundTitle", "", Theme::kTitle.Sized(56).Outlined(), 960), Anchor::Top, {0, -396});
+      Ui::At(Ui::Paragraph(layer, "RoundTitle", "", Theme::kTitle.Sized(56).Outlined(), 960), Anchor::Top, {0, -382});
   auto& info = layer.Add<TutorialRoundInfoCtrl>();
   info.tutorialCanvas = layer;
   info.txtRoundTitle = title;

@@ -8,6 +8,7 @@
 #include "gameplay/scoring/top_score.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
+#include "screens/board_view.h"
 #include "screens/combo_view.h"
 #include "screens/score_display.h"
 #include "tests/support/app_test.h"
@@ -95,6 +96,22 @@ TEST_F(ScoreViewsTest, TheFirstGameOfADayAnnouncesOnlyARecord) {
   EXPECT_THAT(Watch(2), Not(Contains(testing::EndsWith("!"))));
   ScoreState::SetCurrentScore(5001, true);
   EXPECT_THAT(Watch(2), Contains("New record!"));
+}
+
+TEST_F(ScoreViewsTest, TheAnnouncementsStayOnScreenAndClearOfTheBoard) {
+  GameStats::Get().PlayerTotalPlaySessionsToday = 1;
+  Show();
+  ScoreState::SetCurrentScore(5001, true);
+  RunSeconds(1.5);
+  ASSERT_THAT(ListVisibleTexts(), Contains("New record!"));
+  constexpr float kBoardTop = kBoardCenter.y + kCellSize * 4;
+  for (const std::string_view part : {"Rim", "Icon", "Title"}) {
+    const Rect rect = Root().FindNode("TopScoreNotify")->FindNode(part)->WorldRect();
+    EXPECT_GT(rect.min.y, kBoardTop) << part;
+    EXPECT_GE(rect.min.x, 0) << part;
+    EXPECT_LE(rect.max.x, kScreenSize.x) << part;
+    EXPECT_LE(rect.max.y, kScreenSize.y) << part;
+  }
 }
 
 TEST_F(ScoreViewsTest, TheHeartRacesBeforeTheLastMissAndStopsWithTheStreak) {

@@ -215,6 +215,32 @@ class RoundedFill : public Image {
   }
 };
 
+// Narrows a wrapped text to the least width that keeps its number of lines, so that the lines come out even and no
+// word is left alone on the last one.
+class EvenLines : public Component {
+ public:
+  explicit EvenLines(float width) : width_(width) {}
+
+ private:
+  void LateUpdate() override {
+    Text& text = *GetNode().Get<Text>();
+    if (text.text == text_ && text.style == style_) return;
+    text_ = text.text;
+    style_ = text.style;
+    const float height = text.PreferredSize(width_).y;
+    float narrow = 0, wide = width_;
+    while (wide - narrow > 2) {
+      const float width = (narrow + wide) / 2;
+      (text.PreferredSize(width).y > height ? narrow : wide) = width;
+    }
+    GetNode().size.x = wide;
+  }
+
+  float width_;
+  std::string text_;
+  TextStyle style_;
+};
+
 Node& Card(Node& parent, std::string name, std::string_view sprite, Padding padding, float spacing) {
   Node& card = AddImage(parent, std::move(name), sprite, {Theme::kContentWidth + padding.left + padding.right, 0});
   auto& column = card.Add<Column>(spacing);
@@ -242,6 +268,7 @@ Text& Label(Node& parent, std::string name, std::string text, Theme::Type type, 
 Text& Paragraph(Node& parent, std::string name, std::string text, Theme::Type type, float width) {
   Node& node = parent.AddChild(std::move(name)).Place({}, {width, type.size});
   Text& paragraph = AddText(node, std::move(text), type, true);
+  node.Add<EvenLines>(width);
   node.Add<TextFit>(Fit::Height).padding = {.top = 16, .bottom = 16};
   return paragraph;
 }

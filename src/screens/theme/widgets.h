@@ -54,7 +54,7 @@ Image& Icon(Node& parent, std::string name, std::string_view sprite, float size 
 // One centred line, which shrinks if it is too wide.
 Text& Label(Node& parent, std::string name, std::string text, Theme::Type type = Theme::kBody,
             float width = Theme::kContentWidth);
-// Wraps, and is as tall as its text.
+// Wraps into lines of even length, and is as tall as its text.
 Text& Paragraph(Node& parent, std::string name, std::string text, Theme::Type type = Theme::kBody,
                 float width = Theme::kContentWidth);
 

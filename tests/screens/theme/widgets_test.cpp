@@ -72,6 +72,32 @@ TEST_F(Widgets, ADialogCoversEvenLaterNodesAndOpensWhileGameTimeStands) {
   EXPECT_GT(dialog.content.RectSize().y, accept.RectSize().y);
 }
 
+TEST_F(Widgets, AParagraphWrapsIntoEvenLinesAndNoMoreOfThemThanItNeeds) {
+  Text& paragraph = Ui::Paragraph(Root(), "Body", "");
+  const auto lineWidths = [&paragraph] {
+    std::map<float, Rect> lines;  // By their bottom edge.
+    for (int index = 0; index < paragraph.CharacterCount(); ++index) {
+      const Rect character = paragraph.CharacterRect(index);
+      Rect& line = lines.try_emplace(character.min.y, character).first->second;
+      line = {glm::min(line.min, character.min), glm::max(line.max, character.max)};
+    }
+    std::vector<float> widths;
+    for (const auto& [bottom, line] : lines) widths.push_back(line.Width());
+    return widths;
+  };
+  for (const std::string text : {"You can carry on from here later.", "Short",
+                                 "Watch a short video to get three new shapes and carry on right where you were."}) {
+    paragraph.text = text;
+    RunFrames();
+    const std::vector<float> widths = lineWidths();
+    const float lineHeight = paragraph.PreferredSize().y;
+    EXPECT_EQ(widths.size(), std::lround(paragraph.PreferredSize(Theme::kContentWidth).y / lineHeight)) << text;
+    EXPECT_GT(std::ranges::min(widths), 0.6f * std::ranges::max(widths)) << text;
+    EXPECT_LE(paragraph.GetNode().RectSize().x, Theme::kContentWidth) << text;
+    EXPECT_NEAR(paragraph.GetNode().RectSize().y, widths.size() * lineHeight + 32, 1) << text;
+  }
+}
+
 TEST_F(Widgets, AButtonSinksAtOnceAndIsBackInPlaceAfterHidingItself) {
   Button& button = Ui::PrimaryButton(Root(), "Play", "Play");
   Node& node = button.GetNode();
