@@ -1,0 +1,20 @@
+// The saved game, as the game reads it when it starts: whatever the file holds, it gives a game that can be continued
+// or none, and a file that it could not read is set aside.
+#include "engine/io/data_directory.h"
+#include "engine/io/files.h"
+#include "fuzz/fuzz_app.h"
+#include "gameplay/session/game_persistence_state.h"
+#include "shared/data/board.h"
+
+using namespace Kestrel;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Fuzzing::StartApp();
+  const Files::Path folder = DataDirectory::Persistent() / "game-session-data";
+  Files::Write(folder / "classic-game-session-data.json", Fuzzing::TextOf(data, size));
+  GamePersistenceState::Load();
+  if (const auto record = GamePersistenceState::GetClassicGamePersistenceDataModel())
+    Fuzzing::Require(record->gameState && record->gridData.size() == kBoardCells);
+  std::filesystem::remove_all(folder);
+  return 0;
+}
