@@ -11,6 +11,7 @@ using namespace Kestrel;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Fuzzing::StartApp();
   const Files::Path folder = DataDirectory::Persistent() / "game-session-data";
+  Files::CreateFolder(folder);
   Files::Write(folder / "classic-game-session-data.json", Fuzzing::TextOf(data, size));
   GamePersistenceState::Load();
   if (const auto record = GamePersistenceState::GetClassicGamePersistenceDataModel())

@@ -30,7 +30,8 @@ Json WithWrongTypes(const Json& json) {
     for (const Json& item : json.Items()) changed.push_back(WithWrongTypes(item));
     return changed;
   }
-  if (json.IsString()) return 7;
+  // Numbers, bools and texts that spell them read as each other.
+  if (json.IsString()) return JsonObject{{"x", 1}};
   if (json.IsNull()) return JsonArray{Json("x")};
   return "x";
 }
@@ -76,9 +77,10 @@ struct FaultFlow : Testing::FlowTest {
   ~FaultFlow() override { Quit(); }
 
   void StartClassic() {
+    errors.clear();
     Start([this] {
       Log::OnLine().Subscribe(WholeRun(), [this](LogLevel level, std::string_view text) {
-        if (level >= LogLevel::Error) errors.emplace_back(text);
+        if (level != LogLevel::Info) errors.emplace(text);
       });
     });
     ASSERT_TRUE(AwaitButton("Classic"));
@@ -116,7 +118,7 @@ struct FaultFlow : Testing::FlowTest {
     fs::copy(snapshot, options.dataDirectory, fs::copy_options::recursive);
   }
 
-  std::vector<std::string> errors;  // Of the last run.
+  std::set<std::string> errors;  // Warnings and worse, of the last run.
   int snapshots = 0;
 };
 
@@ -153,19 +155,26 @@ TEST_P(DamagedFile, InTurnInEachFileIsLoggedAndLosesNothingThatAnotherFileHeld) 
   const std::vector<fs::path> files = DataFiles();
   ASSERT_THAT(files, testing::Contains(fs::path(save)));
   const fs::path pristine = Snapshot();
+  KillAt(pristine);
+  StartClassic();
+  const std::set<std::string> usual = errors;
 
   Random random(3);
   for (const fs::path& file : files) {
     SCOPED_TRACE(file);
     const std::string bytes = *Files::Read(pristine / file);
     const std::string damaged = Damaged(bytes, GetParam(), random);
-    if (damaged == bytes) continue;
+    if (const auto json = Json::TryParse(damaged); damaged == bytes || (json && json == Json::TryParse(bytes)))
+      continue;
     KillAt(pristine);
     Files::Write(options.dataDirectory / file, damaged);
     StartClassic();
     if (file != save) EXPECT_EQ(Board(), board);
     EXPECT_EQ(Play(*game, 1), 1);
-    if (GetParam() != Damage::Empty) EXPECT_THAT(errors, testing::Not(testing::IsEmpty()));
+    // Valid records may be merely large; and a file that the game wrote afresh before reading it held nothing.
+    const bool writtenAfresh = Files::Read(options.dataDirectory / file) == bytes;
+    if (GetParam() != Damage::Empty && GetParam() != Damage::AbsurdSizes && !writtenAfresh)
+      EXPECT_FALSE(std::ranges::includes(usual, errors)) << "nothing was logged of the damage";
   }
 }
 
