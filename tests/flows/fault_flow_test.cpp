@@ -18,40 +18,35 @@ namespace fs = std::filesystem;
 enum class Damage { Empty, CutShort, Noise, WrongTypes, AbsurdSizes };
 ENUM_NAMES(Damage, Empty, CutShort, Noise, WrongTypes, AbsurdSizes)
 
-// Each value of another type, for every value that is not an object or an array.
-Json WithWrongTypes(const Json& json) {
+// Gives each value that is neither an object nor an array to `leaf`, and pads each list that is shorter than `length`
+// with copies of its first item.
+Json Changed(const Json& json, const std::function<Json(const Json&)>& leaf, std::size_t length = 0) {
   if (json.IsObject()) {
     Json changed = JsonObject();
-    for (const auto& [key, value] : json.Entries()) changed.Set(key, WithWrongTypes(value));
+    for (const auto& [key, value] : json.Entries()) changed.Set(key, Changed(value, leaf, length));
     return changed;
   }
   if (json.IsArray()) {
     JsonArray changed;
-    for (const Json& item : json.Items()) changed.push_back(WithWrongTypes(item));
+    for (const Json& item : json.Items()) changed.push_back(Changed(item, leaf, length));
+    if (!changed.empty() && changed.size() < length) changed.resize(length, json.Items().front());
     return changed;
   }
-  // Numbers, bools and texts that spell them read as each other.
-  if (json.IsString()) return JsonObject{{"x", 1}};
-  if (json.IsNull()) return JsonArray{Json("x")};
+  return leaf(json);
+}
+
+// Numbers, bools and texts that spell them read as each other, so these are of other kinds.
+Json OfAnotherType(const Json& value) {
+  if (value.IsString()) return JsonObject{{"x", 1}};
+  if (value.IsNull()) return JsonArray{Json("x")};
   return "x";
 }
 
-// Numbers far out of any range, long texts, and long lists.
-Json WithAbsurdSizes(const Json& json) {
-  if (json.IsObject()) {
-    Json changed = JsonObject();
-    for (const auto& [key, value] : json.Entries()) changed.Set(key, WithAbsurdSizes(value));
-    return changed;
-  }
-  if (json.IsArray()) {
-    JsonArray changed;
-    for (const Json& item : json.Items()) changed.push_back(WithAbsurdSizes(item));
-    if (!changed.empty()) changed.resize(5000, json.Items().front());
-    return changed;
-  }
-  if (json.IsString()) return std::string(5000, 'x');
-  if (json.IsNumber()) return -9.9e300;
-  return json;
+// Far out of any range, or long.
+Json Absurd(const Json& value) {
+  if (value.IsString()) return std::string(5000, 'x');
+  if (value.IsNumber()) return -9.9e300;
+  return value;
 }
 
 // A file that is not JSON can only be emptied, cut short or filled with noise.
@@ -65,8 +60,8 @@ std::string Damaged(const std::string& bytes, Damage damage, Random& random) {
       for (char& byte : noise) byte = static_cast<char>(random.Next(256));
       return noise;
     }
-    case Damage::WrongTypes: return json ? WithWrongTypes(*json).Dump() : bytes;
-    case Damage::AbsurdSizes: return json ? WithAbsurdSizes(*json).Dump() : bytes;
+    case Damage::WrongTypes: return json ? Changed(*json, OfAnotherType).Dump() : bytes;
+    case Damage::AbsurdSizes: return json ? Changed(*json, Absurd, 5000).Dump() : bytes;
   }
   return bytes;
 }
