@@ -1,5 +1,5 @@
-// What the fuzz targets share: one app for the whole run, on a data directory of its own, since a target is called
-// many thousand times a second and an app takes far longer than that to start.
+// What the fuzz targets share: one app for the whole run, on a data directory of its own, since a target is called over
+// and over and an app takes far longer to start than one call takes.
 #pragma once
 
 #include "engine/io/data_directory.h"

@@ -12,10 +12,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Fuzzing::StartApp();
   const Files::Path folder = DataDirectory::Persistent() / "game-session-data";
   Files::CreateFolder(folder);
-  Files::Write(folder / "classic-game-session-data.json", Fuzzing::TextOf(data, size));
+  const Files::Path file = folder / "classic-game-session-data.json";
+  const std::string_view text = Fuzzing::TextOf(data, size);
+  Files::Write(file, text);
   GamePersistenceState::Load();
   if (const auto record = GamePersistenceState::GetClassicGamePersistenceDataModel())
     Fuzzing::Require(record->gameState && record->gridData.size() == kBoardCells);
+  else if (!text.empty() && !Json::TryParse(text))
+    Fuzzing::Require(Files::Exists(file.string() + ".corrupt"));
   std::filesystem::remove_all(folder);
   return 0;
 }
