@@ -13,12 +13,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Files::Path folder = DataDirectory::Persistent() / "game-session-data";
   Files::CreateFolder(folder);
   const Files::Path file = folder / "classic-game-session-data.json";
-  const std::string_view text = Fuzzing::TextOf(data, size);
-  Files::Write(file, text);
+  Files::Write(file, Fuzzing::TextOf(data, size));
+  std::optional<std::string> text;  // As the game reads it: without a byte-order mark, and as UTF-8.
+  try {
+    text = Files::ReadText(file);
+  } catch (const FileError&) {
+  }
   GamePersistenceState::Load();
   if (const auto record = GamePersistenceState::GetClassicGamePersistenceDataModel())
     Fuzzing::Require(record->gameState && record->gridData.size() == kBoardCells);
-  else if (!text.empty() && !Json::TryParse(text))
+  else if (!text || (!text->empty() && !Json::TryParse(*text)))
     Fuzzing::Require(Files::Exists(file.string() + ".corrupt"));
   std::filesystem::remove_all(folder);
   return 0;
