@@ -50,6 +50,7 @@ std::string PersistentJsonService::LoadData() {
     return Files::ReadText(Files::Child(folder_, fileName_)).value_or("");
   } catch (const FileError& error) {
     LogFailure("LoadData", error);
+    SetAside();  // What cannot even be read as text must not be overwritten by the next save either.
     return "";
   }
 }

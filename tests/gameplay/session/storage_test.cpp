@@ -133,6 +133,17 @@ TEST_F(SavedGameFileTest, AGameThatCannotBePlayedIsSetAside) {
   }
 }
 
+TEST_F(SavedGameFileTest, AFileThatIsNotEvenTextIsSetAsideAndNotOverwritten) {
+  const Files::Path file = DataFile("game-session-data/classic-game-session-data.json");
+  const std::string damaged{"\xFE\xFF\xD8\x00\x00\x7B", 6};  // UTF-16 with half a surrogate pair.
+  Files::Write(file, damaged);
+  GamePersistenceState::Load();
+  EXPECT_FALSE(GamePersistenceState::HasClassicSessionData());
+  GamePersistenceState::SaveClassic(
+      std::make_shared<GamePersistenceDataModel>(ParseJson<GamePersistenceDataModel>(Playable().Dump())));
+  EXPECT_EQ(Files::Read(file.string() + ".corrupt"), damaged);
+}
+
 TEST_F(SavedGameFileTest, TheBankColourFileWinsOverTheJourneySave) {
   const auto game = FromJson<GamePersistenceState::Record>(Playable());
   game->colourConfig = std::make_shared<ColourConfigDto>(ColourConfigDto{.combinationIdx = 1});
