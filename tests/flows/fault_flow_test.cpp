@@ -78,9 +78,8 @@ struct FaultFlow : Testing::FlowTest {
         if (level != LogLevel::Info) errors.emplace(text);
       });
     });
-    ASSERT_TRUE(AwaitButton("Classic"));
-    game->Tap("Classic");
-    ASSERT_TRUE(Await(IsAwaitingMove));
+    // Damaged preferences forget the tutorial, which is played again and leads into the saved game.
+    Reach(*game, Destination::Classic);
   }
   Json Board() const { return game->State()["board"]; }
 
@@ -212,13 +211,7 @@ TEST_F(FaultFlow, AfterMonkeyActionsAClassicGameCanStillBeReachedAndPlayed) {
     ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
     game->Monkey(400);
     // Out of whatever the actions left open, as a player would get out of it.
-    ASSERT_TRUE(Await([&] {
-      if (game->CanTap("Classic")) return true;
-      game->Back();
-      return false;
-    }));
-    game->Tap("Classic");
-    ASSERT_TRUE(Await(IsAwaitingMove));
+    Reach(*game, Destination::Classic);
     EXPECT_EQ(Play(*game, 1), 1);
     Quit();
   }

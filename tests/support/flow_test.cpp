@@ -24,10 +24,14 @@ void FlowTest::Start(const std::function<void()>& prepare) {
   Quit();
   // Written where the game reads it, since the splash decides before `prepare` runs.
   if (const fs::path file = options.dataDirectory / "preferences.json"; tutorialDone) {
-    Json preferences = fs::exists(file) ? Json::Parse(Files::ReadText(file).value()) : Json(JsonObject());
-    preferences.Set(Kestrel::TutorialState::CompletedKey, 1);
-    fs::create_directories(options.dataDirectory);
-    Files::Write(file, preferences.Dump(true));
+    // Damaged preferences are left for the game to find, as a test may have made them so.
+    std::optional<Json> preferences =
+        fs::exists(file) ? Json::TryParse(Files::ReadText(file).value_or("")) : std::optional<Json>(JsonObject());
+    if (preferences && preferences->IsObject()) {
+      preferences->Set(Kestrel::TutorialState::CompletedKey, 1);
+      fs::create_directories(options.dataDirectory);
+      Files::Write(file, preferences->Dump(true));
+    }
   }
   game.emplace(options, [&] {
     faultsOfRun_ = FaultCount();

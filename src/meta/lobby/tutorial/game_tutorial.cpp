@@ -114,8 +114,10 @@ Routine GameTutorialCtrl::NextRoundRoutine() {
 Routine GameTutorialCtrl::FinishTutorialRoutine() {
   TutorialEvents::Get().OnTutorialCompleted.Raise();
   StopListening();
-  // The tutorial's board is never kept as a game.
-  if (gamePersistenceCtrl) gamePersistenceCtrl->saveOnDisable = false;
+  // The tutorial's board is never kept as a game. Turning saving off would make the next save request delete the
+  // saved game of the mode that follows, which a player whose preferences were lost may still have: the persistence
+  // component stops listening instead, until the next scene.
+  if (gamePersistenceCtrl) gamePersistenceCtrl->SetEnabled(false);
   SendFunnelStep("onboarding_complete");
   const auto config = CurrentConfig<OnboardingConfig>();
   co_await NextFrame();
