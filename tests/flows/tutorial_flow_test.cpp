@@ -181,12 +181,7 @@ struct ReachFlow : Testing::FlowTest {
   // Continues a saved game on a chequered board whose bank holds a dot and a square, and places the dot, after which
   // nothing fits.
   void LoseASavedGame() {
-    GamePersistenceDataModel saved{.gameState = GameStateDTO{.brc = 9}, .scoreState = ScoreStateDTO{300}};
-    for (int cell = 0; cell < kBoardCells; ++cell) saved.gridData.push_back((cell / kBoardSize + cell) % 2);
-    saved.shapesBank = ParseJson<ShapeBankDTO>(R"({"shapes": [
-        {"shapeGuid": "Dot_0", "rows": 1, "cols": 1, "shapeData": [1]},
-        {"shapeGuid": "SquareTwo_0", "rows": 2, "cols": 2, "shapeData": [2, 2, 2, 2]}, null]})");
-    GamePersistenceState::SaveClassic(std::make_shared<GamePersistenceDataModel>(saved));
+    Testing::SaveALostClassicGame(300);
     ASSERT_TRUE(game->Execute("reach classic")["ok"].As<bool>());
     ASSERT_EQ(ScoreState::GetCurrentScore(), 300) << "the saved game goes on";
     Drag(*game, 0, 0, 0);

@@ -90,9 +90,9 @@ std::string FlowTest::GameSnapshot() const {
       .Dump();
 }
 
-void SaveALostClassicGame() {
+void SaveALostClassicGame(int score) {
   using namespace Kestrel;
-  GamePersistenceDataModel saved{.gameState = GameStateDTO{.brc = 9}, .scoreState = ScoreStateDTO{500}};
+  GamePersistenceDataModel saved{.gameState = GameStateDTO{.brc = 9}, .scoreState = ScoreStateDTO{score}};
   for (int cell = 0; cell < kBoardCells; ++cell) saved.gridData.push_back((cell / kBoardSize + cell) % 2);
   saved.shapesBank = ParseJson<ShapeBankDTO>(R"({"shapes": [
       {"shapeGuid": "Dot_0", "rows": 1, "cols": 1, "shapeData": [1]},

@@ -52,8 +52,8 @@ class FlowTest : public testing::Test {
   int faults_ = 0, faultsOfRun_ = 0;
 };
 
-// Saves a classic game of 500 points on a chequered board whose bank holds a dot, which fits, and a square, which does
-// not: placing the dot at (0, 0) loses the game.
-void SaveALostClassicGame();
+// Saves a classic game of that many points on a chequered board whose bank holds a dot, which fits, and a square, which
+// does not: placing the dot at (0, 0) loses the game.
+void SaveALostClassicGame(int score = 500);
 
 }  // namespace Testing
