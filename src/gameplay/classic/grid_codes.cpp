@@ -81,6 +81,7 @@ int ValueOf(std::string_view code) {
     case AppleCrate: return AppleCrateValue(code);
     case None: break;
   }
+  // An unknown code is an empty cell. "TODO" is part of the log line that log readers search for, not a mark.
   Log::Info("{} -> TODO: Handle cellStrValue: {}", kLogTag, code);
   return 0;
 }
@@ -106,6 +107,7 @@ MechanicBlockTypes GetMechanicBlockTypeFromCellStringValueQry::Execute(std::stri
   if (text.empty()) return None;
   const int letter = text[0] - 'a';
   const auto mechanic = IsBetween(letter, 0, kMechanicOfLetter.size() - 1) ? kMechanicOfLetter[letter] : None;
+  // The same searched-for log line as for an unknown value: the code names no mechanic.
   if (mechanic == None) Log::Info("[JQ][GetMechanicTypeNameFromStrQry] -> TODO: Handle cellStrValue: {}", text);
   return mechanic;
 }

@@ -292,7 +292,7 @@ void GamePersistenceCtrl::ForceSave() {
       GamePersistenceState::SaveClassic(DescribeGame());
     else if (Mode() == GameModes::Journey)
       SaveJourney(DescribeGame());
-    else
+    else  // Only classic and journey games are kept; the log line's "TODO" is its searched-for wording, not a mark.
       Log::Info("[JQ][GamePersistenceModule][GamePersistenceCtrl] -> Save() -> TODO: Handle {}", Mode());
   });
   isSaving_ = false;

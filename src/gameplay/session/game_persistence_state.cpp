@@ -115,7 +115,7 @@ void GamePersistenceState::ClearSaveForGameMode(GameModes mode) {
     ClearClassic();
   else if (mode == GameModes::Journey)
     ClearJourney();
-  else
+  else  // Other modes keep no saved game; the log line's "TODO" is its searched-for wording, not a mark.
     Log::Info("[JQ][GamePersistenceModule][GamePersistenceCtrl] -> Save() -> TODO: Handle {}", mode);
 }
 
