@@ -10,7 +10,8 @@
 #include "kit/analytics/analytics.h"
 #include "kit/analytics/apps_flyer_manager.h"
 #include "kit/analytics/names.h"
-#include "meta/journey/journey_state.h"
+#include "meta/journey/core/journey_state.h"
+#include "meta/journey/saga/current_journey_queries.h"
 #include "platform/application.h"
 
 namespace Kestrel {
@@ -35,7 +36,7 @@ const char* DefaultStartType(GameStartTypes type) {
 }
 
 std::string GameSubtype(std::optional<int> eventId) {
-  return fmt::format("{}_{}", eventId ? ToText(*eventId) : "", JourneyState::Get().CurrentLevelIndex + 1);
+  return fmt::format("{}_{}", eventId ? ToText(*eventId) : "", JourneyState::CurrentLevelIndex() + 1);
 }
 
 void AddJourneyStart(JsonObject& payload) {

@@ -8,7 +8,9 @@
 #include "gameplay/session/mode_entry.h"
 #include "kit/bundles/asset_bundle_manager.h"
 #include "kit/core/sdk.h"
-#include "meta/journey/journey_loading.h"
+#include "meta/journey/core/journey_events.h"
+#include "meta/journey/core/journey_services.h"
+#include "meta/journey/saga/saga_state.h"
 #include "meta/lobby/tutorial/tutorial_state.h"
 
 namespace Kestrel {
@@ -40,7 +42,7 @@ std::string DownloadList() {
 }  // namespace
 
 void AssetBundleProgressCtrl::OnStart() {
-  const JourneyLoadingStates journeyLoading = JourneyGameServerState::Get().CurrentJourneyLoadingState;
+  const JourneyLoadingStates journeyLoading = JourneyLoadingState::Get().CurrentJourneyLoadingState;
   ZentrioLogger::Log(
       fmt::format("[JQ][AssetBundleProgressCtrl][Start][QAV-2531] -> OfflineMode: {}, CurrentJourneyLoadingState: {}",
                   ToText(IsOfflineQry::Execute()), journeyLoading));
@@ -116,7 +118,8 @@ Routine AssetBundleProgressCtrl::OfflineCheckTutorialCompleted() {
     GameStates::Get().SetGameMode(GameModes::Tutorial);
     co_return ContinueToTutorial();
   }
-  if (SagaState::HasAnyCompletedJourney()) co_return ContinueToNextScene();
+  if (!SagaState::GetCompletedJourneys().value_or(std::vector<SagaJourneyPtr>()).empty())
+    co_return ContinueToNextScene();
 
   const double deadline = Time::Get().real + MAX_LOAD_TIME;
   const auto hasJourney = [] {

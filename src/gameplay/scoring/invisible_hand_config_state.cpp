@@ -9,7 +9,7 @@
 #include "engine/io/resources.h"
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/session/game_states.h"
-#include "meta/journey/journey_state.h"
+#include "meta/journey/core/journey_state.h"
 #include "shared/data/journey_file.h"
 
 namespace Kestrel {
@@ -96,7 +96,7 @@ void State::SetInvHandToJourney() {
 
 bool State::HandleLevelOverride() {
   Log::Info("[OFFLINE-RACE][InvisibleHandConfigState][HandleLevelOverride]");
-  const GameServerLevelDataModel* level = JourneyState::GetCurrentLevelGameServerLevelDataModel();
+  const auto level = JourneyState::GetCurrentLevelGameServerLevelDataModel();
   const std::optional<std::string> url = level ? OverrideUrlOf(*level) : std::nullopt;
   return url && Apply(GetInvHandConfigDataFromUrl(*url), *url, "SetInvHandToJourney -> Journey Level Override",
                       "JourneyLevelOverride");

@@ -9,7 +9,7 @@
 #include "gameplay/session/game_persistence_ctrl.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/level_ctrl.h"
-#include "meta/journey/journey_state.h"
+#include "meta/journey/core/journey_state.h"
 #include "meta/lobby/tutorial/tutorial_state.h"
 #include "shared/data/config_providers.h"
 
@@ -24,7 +24,7 @@ void SendFunnelStep(const std::string& step) {
 
 GameModes HandleJourneyModeAfterTutorial() {
   ZentrioLogger::Log("[HandleJourneyModeAfterTutorial]", LogContext::GameTutorialCtrl);
-  if (!JourneyState::Get().JourneyData) {
+  if (!JourneyState::GetJourneyDataModel()) {
     ZentrioLogger::Log("[GameTutorialCtrl][HandleJourneyModeAfterTutorial] currentJourneyData = null",
                        LogContext::GameTutorialCtrl);
     return GameModes::Classic;
