@@ -138,4 +138,21 @@ ActivationEventPtr GetNextSagaJourneyQry::Execute() {
   return nullptr;
 }
 
+Sprite GetJourneyImageQry::Execute(const LobbyPaginationGridDataModel* page, const AssetBundle* bundle) {
+  const auto fail = [](std::string_view reason) {
+    ZentrioLogger::LogError(reason, LogContext::GetJourneyImageQry);
+    return Sprite();
+  };
+  if (!page) return fail(" page is null");
+  if (!bundle) return fail(" bundle is null");
+  if (page->journeyImageName.empty()) return fail(" page's journey image name is empty");
+  std::vector<std::shared_ptr<const Atlas>> atlases;
+  for (const BundleAsset& asset : bundle->LoadAllAssets())
+    if (asset.atlas) atlases.push_back(asset.atlas);
+  if (atlases.empty()) return fail("spriteAtlases is empty");
+  if (atlases.size() > 1) fail("more than one sprite atlas for journey, determine why");
+  const Sprite sprite = atlases.front()->Find(page->journeyImageName);
+  return sprite ? sprite : fail("Can't find sprite with name (" + page->journeyImageName + ") at index 0");
+}
+
 }  // namespace Kestrel

@@ -2,6 +2,7 @@
 // empty or false while there is no current journey.
 #pragma once
 
+#include "engine/assets/asset_bundle.h"
 #include "meta/journey/core/journey_files.h"
 #include "prelude.h"
 
@@ -74,6 +75,10 @@ struct GetCurrentAppStateForJourneyQry {
 // The next place of the saga that the server offers, even when places are skipped.
 struct GetNextSagaJourneyQry {
   static ActivationEventPtr Execute();
+};
+// The page's picture, from the first atlas of the journey's bundle; what is missing is logged and gives none.
+struct GetJourneyImageQry {
+  static Sprite Execute(const LobbyPaginationGridDataModel* page, const AssetBundle* bundle);
 };
 
 }  // namespace Kestrel
