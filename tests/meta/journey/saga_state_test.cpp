@@ -114,5 +114,24 @@ TEST_F(JourneyTest, SagaJourneysAreOrderedByPlaceAndPagesFindTheirJourney) {
     EXPECT_EQ(SagaState::GetJourneyAtPageIndex(page)->journeyId, journey) << page;
 }
 
+TEST_F(JourneyTest, PageNamesAreDroppedOnlyWhenTheListFallsTwoPagesBehind) {
+  Fresh();
+  StoreEvents({Event(1, "1")});
+  StoreSaga(1, 1, -1, 0, "[" + SagaJourney(1, 1) + "]");
+  JourneyGameServerState::CheckAndSetNextJourneyOffline();
+  const auto names = [] { return SagaState::GetSagaJourneyFromCurrentJourney()->pageImageNames; };
+  SagaState::SetPageCountForCurrentJourney(3);
+  SagaState::SetImageNameForPageIdx(1, "b");
+  EXPECT_EQ(names(), (std::vector<std::string>{"", "b", ""}));
+  SagaState::SetPageCountForCurrentJourney(4);
+  SagaState::SetImageNameForPageIdx(3, "d");
+  EXPECT_EQ(names(), (std::vector<std::string>{"", "b", ""}));
+  SagaState::SetPageCountForCurrentJourney(5);
+  SagaState::SetImageNameForPageIdx(3, "d");
+  Restart();
+  JourneyGameServerState::CheckAndSetNextJourneyOffline();
+  EXPECT_EQ(names(), (std::vector<std::string>{"", "", "", "d", ""}));
+}
+
 }  // namespace
 }  // namespace Testing
