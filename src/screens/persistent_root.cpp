@@ -7,10 +7,12 @@
 #include "app/shell/input_blockers.h"
 #include "app/shell/popup_sequence.h"
 #include "app/shell/state_ctrls.h"
+#include "app/startup/journey_bundles.h"
 #include "app/startup/network_state.h"
 #include "app/startup/shipped_bundles.h"
 #include "engine/ui/button.h"
 #include "kit/core/game_server_models.h"
+#include "meta/journey/views/register_cached_journey_bundles.h"
 #include "screens/ad_views.h"
 #include "screens/scene_builders.h"
 #include "screens/scopes.h"
@@ -55,6 +57,9 @@ Node& BuildPersistentRoot(Node& parent) {
   if (const auto server = Corvane::GameServerConfig::Load())
     root.Add<RefreshNetworkStateCtrl>().pingAddress = TrimEnd(server->ServerUrl(), "/") + "/probe";
   root.Add<SpriteAtlasCtrl>();
+  // The start-up flag and the saga's level change once a run, whichever scene shows then.
+  root.Add<RegisterCachedJourneyAssetBundlesVisualDataCtrl>();
+  root.Add<PreloadNextJourneyAssetBundlesCtrl>();
 
   // TODO(liveops): the creative screen manager.
   return root;

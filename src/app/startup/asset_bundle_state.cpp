@@ -155,9 +155,9 @@ std::string GetCurrentJourneyAssetBundleIDQry::Execute() {
   return journey ? journey->assetBundleMain : "";
 }
 
-bool IsJsonJourneyDataValidQry::Execute(const std::string& text) {
-  const auto refuse = [](const std::string& reason, LogContext context = LogContext::IsJsonJourneyDataValidQry) {
-    ZentrioLogger::LogError(reason, context);
+bool IsJsonJourneyDataValidQry::Execute(const std::string& text, bool quiet) {
+  const auto refuse = [quiet](const std::string& reason, LogContext context = LogContext::IsJsonJourneyDataValidQry) {
+    if (!quiet) ZentrioLogger::LogError(reason, context);
     return false;
   };
   if (text.empty()) return refuse("[JQ][IsJsonJourneyDataValidQry] -> string.IsNullOrEmpty(response)", {});

@@ -86,9 +86,9 @@ struct GetCorrectAssetBundleQry {
 struct GetCurrentJourneyAssetBundleIDQry {
   static std::string Execute();
 };
-// A glance at a journey file, before it is parsed.
+// A glance at a journey file, before it is parsed. `quiet` keeps the reason out of the log.
 struct IsJsonJourneyDataValidQry {
-  static bool Execute(const std::string& text);
+  static bool Execute(const std::string& text, bool quiet = false);
 };
 
 // Opens the "shared" bundle from the cache, or else downloads it. Nothing waits for that.

@@ -7,4 +7,6 @@ void AwardsState::SetCurrentAwardSet() {}
 
 void AwardsState::RemoveAwardSetIfPOnlineReplacedOffline() {}
 
+std::shared_ptr<std::vector<AwardSet>> AwardsService::GetAwardsSet() { return nullptr; }
+
 }  // namespace Kestrel

@@ -5,6 +5,17 @@
 
 namespace Kestrel {
 
+// One journey's award set, as "user-awards.json" keeps it.
+struct AwardSet {
+  std::string assetBundleRewards;  // Its atlas holds the award pictures.
+};
+
+// The file "user-awards.json" and its list of sets.
+struct AwardsService {
+  // Null while no file is loaded.
+  static std::shared_ptr<std::vector<AwardSet>> GetAwardsSet();
+};
+
 class AwardsState : public StaticState<AwardsState> {
  public:
   // Selects, makes or refreshes the current journey's set.

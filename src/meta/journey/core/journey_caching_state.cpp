@@ -1,15 +1,109 @@
 #include "meta/journey/core/journey_caching_state.h"
 
 #include "app/services/logger.h"
+#include "app/startup/download_orchestrator.h"
+#include "engine/io/files.h"
+#include "meta/journey/core/journey_files.h"
+#include "shared/palefern/persistence.h"
 
 namespace Kestrel {
+namespace {
 
-// TODO(journey): there is no cache folder yet, so nothing is kept.
-Task<> JourneyCachingState::CacheJourney(int /*journeyId*/, std::string /*text*/, std::string /*address*/) {
-  co_return;
+constexpr LogContext kContext = LogContext::JourneyCachingState;
+
+Palefern::PersistentJsonService File(std::string name) { return {JourneyCachingState::kFolder, std::move(name)}; }
+
+std::string PlainFileId(const std::string& address) {
+  const std::string id = address.empty() ? "" : GetIdFromUrlQry::Execute(address);
+  return IsPlainSegment(id) ? id : "";
 }
 
-Task<> JourneyCachingState::CacheJourneyLevelBank(std::string /*text*/, std::string /*address*/) { co_return; }
+// The names of a journey's own copy and of a manifest: a level bank must never take them.
+bool IsTakenName(std::string_view id) {
+  const bool journeyFile =
+      id.starts_with("journey-") && id.size() > 8 && id.find_first_not_of("-0123456789", 8) == std::string_view::npos;
+  return journeyFile || id.starts_with("manifest-");
+}
+
+Task<> Write(std::string name, std::string text) {
+  if (name.empty()) co_return;
+  co_await File(std::move(name)).SaveDataAsync(std::move(text));
+}
+
+}  // namespace
+
+Task<> JourneyCachingState::CacheJourney(int journeyId, std::string text, std::string address) {
+  if (!text.empty()) co_await Write(GetJourneyFileName(journeyId), std::move(text));
+  const JourneyLevelsJsonManifestDataModel manifest{.journeyId = journeyId,
+                                                    .downLoadedDatetime = DateTime::Now().Format("yyyy-MM-dd-hh-mm")};
+  co_await Write(GetManifestFileName(address), ToJsonText(manifest, JsonFlags::Fields));
+}
+
+Task<> JourneyCachingState::CacheJourneyLevelBank(std::string text, std::string address) {
+  if (text.empty()) co_return;
+  co_await Write(GetLevelBankFilename(address), std::move(text));
+}
+
+std::string JourneyCachingState::GetJsonCachedDataByJourneyId(int journeyId) {
+  return File(GetJourneyFileName(journeyId)).LoadData();
+}
+
+std::shared_ptr<GameServerJourneyDataModel> JourneyCachingState::LoadModelFromJsonData(std::string_view text) {
+  try {
+    return JourneyFiles::ReadLevels(text);
+  } catch (const JsonError& error) {
+    ZentrioLogger::LogError(fmt::format("[JQ][JourneyCachingState][LoadModelFromJsonData] -> {}", error.what()));
+    return nullptr;
+  }
+}
+
+std::shared_ptr<GameServerJourneyDataModel> JourneyCachingState::LoadModelFromCachedJsonById(int journeyId) {
+  ZentrioLogger::Log(fmt::format("[JQ][JourneyCachingState][LoadModelFromCachedJsonById] -> journeyId: {}", journeyId));
+  const std::string text = GetJsonCachedDataByJourneyId(journeyId);
+  if (text.empty()) return nullptr;
+  try {
+    return JourneyFiles::ReadLevels(text);
+  } catch (const JsonError& error) {
+    ZentrioLogger::LogError(fmt::format("[JQ][JourneyCachingState][LoadModelFromJsonData] -> {}", error.what()));
+    SetAsideCachedFileForJourney(journeyId);
+  } catch (const std::exception& error) {
+    ZentrioLogger::LogError(fmt::format("[LoadModelFromJsonData] -> {}{}", error.what(), text), kContext);
+  }
+  return nullptr;
+}
+
+std::string JourneyCachingState::GetCustomManifestForJourney(const std::string& address) {
+  const std::string name = GetManifestFileName(address);
+  ZentrioLogger::Log(" fileId: " + PlainFileId(address), LogContext::GetCustomManifestForJourney);
+  return name.empty() ? "" : File(name).LoadData();
+}
+
+void JourneyCachingState::DeleteCachedFileForJourney(int journeyId) {
+  try {
+    File(GetJourneyFileName(journeyId)).Clear();
+  } catch (const std::exception& error) {
+    ZentrioLogger::LogError(fmt::format("[JQ][JourneyCachingState][DeleteCachedFileForJourney] -> journeyId: {}, {}",
+                                        journeyId, error.what()));
+  }
+}
+
+void JourneyCachingState::SetAsideCachedFileForJourney(int journeyId) {
+  File(GetJourneyFileName(journeyId)).SetAside();
+}
+
+std::string JourneyCachingState::GetJourneyFileName(int journeyId) {
+  return fmt::format("{}-{}.{}", "journey", journeyId, "json");
+}
+
+std::string JourneyCachingState::GetManifestFileName(const std::string& address) {
+  const std::string id = PlainFileId(address);
+  return id.empty() ? "" : "manifest-" + id + ".json";
+}
+
+std::string JourneyCachingState::GetLevelBankFilename(const std::string& address) {
+  const std::string id = PlainFileId(address);
+  return id.empty() || IsTakenName(id) ? "" : id + ".json";
+}
 
 void JourneyConfigState::AddConfig(int journeyId, std::shared_ptr<GameServerJourneyDataModel> record) {
   const int fileId = record && record->journeyConfig ? record->journeyConfig->LevelsFileID : 0;

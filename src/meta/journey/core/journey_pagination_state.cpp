@@ -12,6 +12,8 @@ void JourneyPaginationState::SetNextJourneyById(int id) { Get().nextJourneyId_ =
 
 void JourneyPaginationState::SetCurrentJourneyPagination() {}
 
+void JourneyPaginationState::LoadCachedJourneyPaginationData(int /*journeyId*/) {}
+
 int JourneyPaginationState::GetPagination(int /*levelIdx*/) { return -1; }
 
 }  // namespace Kestrel

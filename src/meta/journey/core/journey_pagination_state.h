@@ -21,6 +21,8 @@ class JourneyPaginationState : public StaticState<JourneyPaginationState> {
   static void SetNextJourneyById(int id);
   // From the levels file in force.
   static void SetCurrentJourneyPagination();
+  // From the journey's cached levels file, for a journey played earlier.
+  static void LoadCachedJourneyPaginationData(int journeyId);
   // The page before the one that holds the level; -1 on the first page or beyond the last.
   static int GetPagination(int levelIdx);
 
