@@ -38,9 +38,9 @@ class GhostOnEmptyCells : public Component {
 
  private:
   // After the hand's moves for the frame.
-  void LateUpdate() override { group_->alpha = Place() ? 1 : 0; }
+  void LateUpdate() override { group_->alpha = SnapOntoEmptyCells() ? 1 : 0; }
 
-  bool Place() {
+  bool SnapOntoEmptyCells() {
     const auto& engine = IGameplayCompatibility::Instance();
     Node& ghost = GetNode();
     const Vec2 carrierScale = ghost.Parent()->WorldScale();

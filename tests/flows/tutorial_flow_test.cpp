@@ -326,6 +326,20 @@ TEST_F(ReachFlow, PassesEveryPopUpOnTheWay) {
     game->Wait(1);
     game->Tap(button);
   };
+  const auto startAGame = [&] {
+    Start();
+    ASSERT_TRUE(game->Execute("reach classic")["ok"].As<bool>());
+  };
+  const auto offerRevive = [&] {
+    Start();
+    ASSERT_TRUE(Await(GetRewardedVideoAdAvailableQry::Execute));
+    LoseASavedGame();
+  };
+  const auto askToLeave = [&] {
+    Start([] { BackButtonConfigExt::Get().Default = {.enabled = true, .enabledClassic = true}; });
+    lobbyTap("Classic");
+    lobbyTap("Back");
+  };
   struct PopUp {
     std::string name;
     std::function<void()> show;
@@ -356,44 +370,22 @@ TEST_F(ReachFlow, PassesEveryPopUpOnTheWay) {
        "Music", Destination::Classic},
       {"settings in a game",
        [&] {
-         Start();
-         ASSERT_TRUE(game->Execute("reach classic")["ok"].As<bool>());
+         startAGame();
          game->Tap("Settings");
        },
        "Home", Destination::Classic},
-      {"leave-game question, to leave",
-       [&] {
-         Start([] { BackButtonConfigExt::Get().Default = {.enabled = true, .enabledClassic = true}; });
-         lobbyTap("Classic");
-         lobbyTap("Back");
-       },
-       "Confirm", Destination::Lobby},
-      {"leave-game question, to stay",
-       [&] {
-         Start([] { BackButtonConfigExt::Get().Default = {.enabled = true, .enabledClassic = true}; });
-         lobbyTap("Classic");
-         lobbyTap("Back");
-       },
-       "Deny", Destination::Classic},
-      {"revive offer",
-       [&] {
-         Start();
-         ASSERT_TRUE(Await(GetRewardedVideoAdAvailableQry::Execute));
-         LoseASavedGame();
-       },
-       "Revive", Destination::Classic},
+      {"leave-game question, to leave", askToLeave, "Confirm", Destination::Lobby},
+      {"leave-game question, to stay", askToLeave, "Deny", Destination::Classic},
+      {"revive offer", offerRevive, "Revive", Destination::Classic},
       {"rewarded video",
        [&] {
-         Start();
-         ASSERT_TRUE(Await(GetRewardedVideoAdAvailableQry::Execute));
-         LoseASavedGame();
+         offerRevive();
          lobbyTap("Revive");
        },
        "CloseAd", Destination::Lobby},
       {"new-shape pop-up",
        [&] {
-         Start();
-         ASSERT_TRUE(game->Execute("reach classic")["ok"].As<bool>());
+         startAGame();
          ChangeAppStateCmd::Execute(SpecialShapeUIStateConstants::UIState, SpecialShapeUIStateConstants::Show);
          EXPECT_TRUE(Scenes::Get().Active()->Root().FindNode("SpecialShapePopup")->IsActive());
        },
