@@ -71,6 +71,23 @@ TEST_F(SessionFlow, AKillAfterAnyMoveRestoresTheSameGame) {
   SurviveAKill();
 }
 
+TEST_F(SessionFlow, AContinuedGameShowsItsScoreAtOnce) {
+  StartClassic();
+  while (ScoreState::GetCurrentScore() < 100) ASSERT_EQ(Play(*game, 1), 1);
+  const std::string score = WithThousands(ScoreState::GetCurrentScore());
+  Kill();
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  GameStates::Get().SetGameMode(GameModes::Classic);
+  Scenes::Get().Load(SceneNames::Game);
+  ASSERT_TRUE(AwaitScene(SceneNames::Game));
+  for (int frame = 0; frame < 60; ++frame) {
+    const Node* shown = Scenes::Get().Active()->Root().FindNode("Score");
+    if (shown && shown->IsActive()) ASSERT_EQ(shown->Get<Text>()->text, score) << "on frame " << frame;
+    game->Wait(1.0 / 60);
+  }
+}
+
 TEST_F(SessionFlow, ALostGameShowsItsResultAndCanBePlayedAgain) {
   StartClassic();
   LoseWithoutAnOffer();
