@@ -1,4 +1,5 @@
 #include "meta/journey/core/journey_state.h"
+#include "app/startup/asset_bundle_state.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/core/journey_caching_state.h"
 #include "meta/journey/core/journey_events.h"
@@ -140,6 +141,9 @@ TEST_F(JourneyStateTest, ADamagedProgressFileIsKeptAsideAndTheJourneyStartsOver)
   Install(Levels(10));
   EXPECT_EQ(JourneyState::CurrentLevelIndex(), 0);
   EXPECT_EQ(Read("user-journey-data.json.corrupt"), R"({"currentLevelIndex":"seven"})");
+  Write("journey-level-data.json", R"({"levels":{}})");
+  EXPECT_FALSE(JourneyState::LoadOfflineLevelData());
+  EXPECT_TRUE(std::filesystem::exists(File("journey-level-data.json.corrupt")));
 
   // A new journey starts from none.
   StartAt(6);
@@ -166,6 +170,27 @@ TEST_F(JourneyTest, ALevelsFileIsDamagedByAPageThatTheLobbyCannotShow) {
   // Pages that do not add up to the levels are reported and tolerated.
   JourneyFiles::ValidateData(*JourneyFiles::ReadLevels(page(3, grid)), 4);
   EXPECT_TRUE(Logged("journeyId: 4 loaded from Memory has 1 levels but the pagination levels are 3"));
+}
+
+TEST_F(JourneyTest, ALevelsTextIsGlancedAtThenReadAndAJourneyWithoutLevelsIsNone) {
+  struct Case {
+    std::string text;
+    bool passesTheGlance, givesAJourney;
+  };
+  const Case cases[] = {
+      {"", false, false},
+      {"[]", false, false},
+      {"{}", false, false},
+      {R"({"_thumbnailUri":1,"_journeyImagesData":2,"levels":[{}]})", false, true},
+      {R"({"levels":[]})", true, false},
+      {R"({"name":"levels"})", true, false},
+      {R"({"levels":[{"id":"a"}]})", true, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsJsonJourneyDataValidQry::Execute(c.text), c.passesTheGlance) << c.text;
+    if (c.text.starts_with("{")) EXPECT_EQ(JourneyFiles::ReadLevels(c.text) != nullptr, c.givesAJourney) << c.text;
+  }
+  EXPECT_TRUE(Logged("JSON might be empty: {}"));
 }
 
 }  // namespace
