@@ -148,10 +148,14 @@ void JourneyState::SetGameServerJourneyDataModel(std::shared_ptr<GameServerJourn
   if (assetLoadType == AssetLoadTypes::Resources || !IsOfflineQry::Execute()) {
     const std::string text = JourneyFiles::WriteLevels(*record);
     d.journeyLevelDataService.SaveData(text);
+
     const auto journey = JourneyGameServerState::GetCurrentActivationJourney();
     const std::string url = journey && journey->Config ? journey->Config->JourneyLevelsURL : "";
+    // A copy from the cache is there already.
+    const bool cached = assetLoadType == AssetLoadTypes::Cache;
     for (const auto& cache : {std::function([&] { return JourneyCachingState::CacheJourney(journeyId, text, url); }),
                               std::function([&] { return JourneyCachingState::CacheJourneyLevelBank(text, url); })}) {
+      if (cached) continue;
       try {
         cache();
       } catch (const std::exception& error) {
@@ -280,7 +284,7 @@ void JourneyState::LoadData() {
     d.journeyService.SetAside();
     return SetDefaultValues();
   }
-  // One write for the whole record.
+  // Not written here: the install that loads it writes the whole record once, with its journey.
   d.currentLevelIndex = ClampToLevels(std::max(0, dto.currentLevelIndex));
   d.lastSeenLevelIndex = ClampToLevels(dto.lastSeenLevelIndex);
   d.timeLastPlayed = dto.timeLastPlayed;
@@ -288,7 +292,6 @@ void JourneyState::LoadData() {
   d.lobbyLastSeenPageIdx = dto.lobbyLastSeenPageIdx;
   d.lobbyLastSeenCellIdx = dto.lobbyLastSeenCellIdx;
   d.lobbyLastRevealedCellIdx = dto.lobbyLastRevealedCellIdx;
-  SaveData();
   SagaState::SetLevelIdx(d.currentLevelIndex);
 }
 
