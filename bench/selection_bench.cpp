@@ -100,11 +100,19 @@ void DealJourneyBank(benchmark::State& state) {
   app.app.RunFrame(1.0 / 60);
 
   GameStates::Get().SetGameMode(GameModes::Journey);
-  GameStates::Get().InvHandDdaConfig = std::make_shared<InvHandDdaConfig>(InvHandDdaConfig{
-      .currentLevelWeight = 1, .reviveWeight = 0.5f, .modifierForHarderTerminator = 1,
-      .modifierForEasierTerminator = 1, .modifierForAbsoluteDeltaAdjustment = 1, .minTerminatorMultiplier = 0.5f,
-      .maxTerminatorMultiplier = 2, .numberOfPreviousGames = 4, .modifierForEasierPerfectFit = 1,
-      .modifierForHarderPerfectFit = 1, .minPerfectFitMultiplier = 0.5f, .maxPerfectFitMultiplier = 2});
+  GameStates::Get().InvHandDdaConfig =
+      std::make_shared<InvHandDdaConfig>(InvHandDdaConfig{.currentLevelWeight = 1,
+                                                          .reviveWeight = 0.5f,
+                                                          .modifierForHarderTerminator = 1,
+                                                          .modifierForEasierTerminator = 1,
+                                                          .modifierForAbsoluteDeltaAdjustment = 1,
+                                                          .minTerminatorMultiplier = 0.5f,
+                                                          .maxTerminatorMultiplier = 2,
+                                                          .numberOfPreviousGames = 4,
+                                                          .modifierForEasierPerfectFit = 1,
+                                                          .modifierForHarderPerfectFit = 1,
+                                                          .minPerfectFitMultiplier = 0.5f,
+                                                          .maxPerfectFitMultiplier = 2});
   InvHandDdaState::SetCurrentJourneyExpectedAttempts(std::vector{2.0f});
   auto mechanics = std::make_shared<MechanicsConfigModel>();
   mechanics->colourConfig = std::make_shared<BankColourJourneyConfigDataModel>(BankColourJourneyConfigDataModel{

@@ -6,6 +6,7 @@
 #include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/journey_state.h"
+#include "tests/driver/bot_games.h"
 #include "tests/support/app_test.h"
 
 namespace Kestrel {
@@ -172,6 +173,21 @@ TEST_F(JourneyDifficultyTest, APlayerAheadOfTheLevelMeetsMoreTerminatorsAndFewer
     EXPECT_FLOAT_EQ(states.TerminatorCurveVal, c.terminators) << c.attempts << " against " << c.expected;
     EXPECT_FLOAT_EQ(states.PerfectFitCurveVal, c.perfectFits) << c.attempts << " against " << c.expected;
   }
+}
+
+TEST_F(JourneyDifficultyTest, OnlyAJourneyBankIsAdjusted) {
+  config.modifierForEasierTerminator = config.modifierForAbsoluteDeltaAdjustment = 1;
+  config.minTerminatorMultiplier = 0.5f;
+  config.maxTerminatorMultiplier = 2;
+  StartWith(Stats(3, 3));
+  InvHandDdaState::SetCurrentJourneyExpectedAttempts(std::vector{2.0f});
+  const Testing::BotGames games;
+  games.Deal(0, 30);
+  EXPECT_FLOAT_EQ(GameStates::Get().TerminatorDdaMultiplierRuntime, 0.5f);
+
+  GameStates::Get().SetGameMode(GameModes::Classic);
+  games.Deal(0, 30);
+  EXPECT_EQ(GameStates::Get().TerminatorDdaMultiplierRuntime, 0);
 }
 
 TEST_F(JourneyDifficultyTest, WithoutAHistoryThePerfectFitFollowsTheLastComparison) {
