@@ -131,8 +131,8 @@ TEST_F(AnalyticsEvents, AJourneyGameEndReportsItsDifficultyAndColour) {
   analytics.Start();
   GameStates& states = GameStates::Get();
   states.SetGameMode(GameModes::Journey);
-  states.InvHandDdaConfig = std::make_shared<InvHandDdaConfig>(
-      InvHandDdaConfig{.modifierForHarderTerminator = 0.5f, .maxTerminatorMultiplier = 3, .maxPerfectFitMultiplier = 2});
+  states.InvHandDdaConfig = std::make_shared<InvHandDdaConfig>(InvHandDdaConfig{
+      .modifierForHarderTerminator = 0.5f, .maxTerminatorMultiplier = 3, .maxPerfectFitMultiplier = 2});
   InvHandDdaState::SetCurrentJourneyExpectedAttempts(std::vector{2.5f});
   JourneyState::Get().CurrentLevelIndex = 0;
   auto mechanics = std::make_shared<MechanicsConfigModel>();
