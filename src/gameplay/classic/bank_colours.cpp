@@ -79,7 +79,7 @@ std::optional<std::vector<int>> GetColourOverrideForBankQry::Execute() {
   BankColourLevelConfigDataModel* level = LevelColours();
   if (!level) return std::nullopt;
   if (!level->enabled) {
-    ZentrioLogger::Log("[JQ][GetColourOverrideForBankQry] -> journey level color config is disabled");
+    Log(" -> journey level color config is disabled");
     return std::nullopt;
   }
   if (level->colours.empty()) return std::nullopt;
@@ -88,8 +88,7 @@ std::optional<std::vector<int>> GetColourOverrideForBankQry::Execute() {
     return std::vector<int>(kSlots, GetBlockValueFromStringQry::Execute(level->colours.front()));
   }
 
-  ZentrioLogger::Log(fmt::format("[JQ][GetColourOverrideForBankQry] -> colors: {}, numberOfColours: {}",
-                                 Join(level->colours, ","), level->numberOfColours));
+  Log(fmt::format(" -> colors: {}, numberOfColours: {}", Join(level->colours, ","), level->numberOfColours));
   const std::vector<int> indexes =
       GetRandomColourIndexesFromCurvesQry::Execute(journey.get()).value_or(std::vector<int>(kSlots, 0));
 
@@ -107,7 +106,7 @@ std::optional<std::vector<int>> GetColourOverrideForBankQry::Execute() {
   std::vector<int> overrides;
   for (int index : indexes) {
     if (index < 0) {
-      ZentrioLogger::Log(fmt::format("[JQ][GetColourOverrideForBankQry] -> colorIdx was {}, reset to zero", index));
+      Log(fmt::format(" -> colorIdx was {}, reset to zero", index));
       index = 0;
     }
     if (index >= std::ssize(selection) && level->numberOfColours != 0) index %= level->numberOfColours;
