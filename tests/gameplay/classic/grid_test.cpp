@@ -118,7 +118,7 @@ TEST_F(Grid, CrossingLinesClearTogetherAndCountByTheLinesColour) {
   EXPECT_GT(ScoreState::GetCurrentScore(), 1);
 }
 
-TEST_F(Grid, AJourneyLevelsBankColourPaintsItsShapesAndTheirClears) {
+TEST_F(Grid, AJourneyLevelsBankColourPaintsItsShapesTheirClearsAndItsBoard) {
   GameStates::Get().SetGameMode(GameModes::Journey);
   auto mechanics = std::make_shared<MechanicsConfigModel>();
   mechanics->colourConfig = std::make_shared<BankColourJourneyConfigDataModel>(BankColourJourneyConfigDataModel{true});
@@ -136,6 +136,15 @@ TEST_F(Grid, AJourneyLevelsBankColourPaintsItsShapesAndTheirClears) {
   Place(0, 0, 0);
   EXPECT_THAT(clears, ElementsAre(ShapeColor::Red));
   EXPECT_THAT(GameStates::Get().CollectedTilesByColor, ElementsAre(Pair("Red", 8)));
+
+  // A level may also paint its starting board in the bank's colour.
+  std::vector<std::string> codes{"aa", "ad", "ca2"};
+  codes.resize(kBoardCells);
+  HandleStringGridDataCmd::Execute(codes, *engine, true, {7, 7, 7});
+  EXPECT_THAT(grid->GetGridCellData()[0], ElementsAre(1, 4, 10, 0, 0, 0, 0, 0));
+  level->colourConfig->setStartingGridToBankColor = true;
+  HandleStringGridDataCmd::Execute(codes, *engine, true, {7, 7, 7});
+  EXPECT_THAT(grid->GetGridCellData()[0], ElementsAre(7, 7, 10, 0, 0, 0, 0, 0));
 }
 
 TEST_F(Grid, EachMechanicClearsInItsOwnWay) {
