@@ -145,6 +145,19 @@ TEST_F(BankColoursTest, EachAttemptTakesTheNextWindowAndTheCycleStartsAfresh) {
   EXPECT_NE(windows[4][0], windows[3][0]);
 }
 
+TEST_F(BankColoursTest, ASavedPlaceOutsideItsWindowsStartsANewCycle) {
+  colours->colours = {"Red", "Blue"};
+  colours->numberOfColours = 2;
+  for (const int saved : {7, -5}) {
+    colours->colourConfig = std::make_shared<ColourConfigDto>(ColourConfigDto{
+        .colours = {"Blue"}, .combinationIdx = saved, .combinations = {{"Blue", "Red"}, {"Red", "Blue"}}});
+    NextAttempt();
+    EXPECT_TRUE(GetColourOverrideForBankQry::Execute()) << saved;
+    EXPECT_EQ(colours->colourConfig->combinationIdx, 0);
+    EXPECT_EQ(colours->colourConfig->colours.front(), "Red");
+  }
+}
+
 TEST_F(BankColoursTest, ColoursWhoseCurtainsAreCollectedDropOut) {
   colours->colours = {"Red", "Blue"};
   colours->numberOfColours = 2;
