@@ -7,13 +7,28 @@ namespace {
 
 constexpr const char* kLoopback = "127.0.0.1";
 
-void Send(Engine::HttpResponse answer, httplib::Response& response) {
-  std::this_thread::sleep_for(std::chrono::duration<double>(answer.delay));
+// Until the listener stops, then at once.
+void Sleep(double seconds, const std::atomic<bool>& stopping) {
+  constexpr double kStep = 0.01;
+  for (; seconds > 0 && !stopping; seconds -= kStep)
+    std::this_thread::sleep_for(std::chrono::duration<double>(std::min(seconds, kStep)));
+}
+
+void Send(Engine::HttpResponse answer, httplib::Response& response, const std::atomic<bool>& stopping) {
+  Sleep(answer.delay, stopping);
   response.status = answer.status;
   answer.headers.try_emplace("Content-Type", "application/octet-stream");
   const std::string type = answer.headers.extract("Content-Type").mapped();
   const auto length = answer.headers.extract("Content-Length");
   response.headers.insert(answer.headers.begin(), answer.headers.end());
+  if (answer.drip > 0) {
+    const auto drip = [body = answer.body, seconds = answer.drip, &stopping](std::size_t offset, std::size_t,
+                                                                             httplib::DataSink& sink) {
+      Sleep(seconds, stopping);
+      return !stopping && sink.write(&body[offset], 1);
+    };
+    return response.set_content_provider(answer.body.size(), type, drip);
+  }
   if (!length) return response.set_content(answer.body, type);
   response.set_content_provider(std::stoul(length.mapped()), type,
                                 [body = answer.body](std::size_t, std::size_t, httplib::DataSink& sink) {
@@ -26,6 +41,7 @@ void Send(Engine::HttpResponse answer, httplib::Response& response) {
 
 struct Listener::State {
   httplib::Server server;
+  std::atomic<bool> stopping = false;
   int port = 0;
   std::mutex handling;
   std::thread thread;
@@ -39,7 +55,7 @@ Listener::Listener(int port, Engine::Http::Handler handler) : state_(std::make_u
                            .headers = {request.headers.begin(), request.headers.end()},
                            .body = request.body});
     lock.unlock();
-    Send(std::move(answer), response);
+    Send(std::move(answer), response, state_->stopping);
   };
   httplib::Server& server = state_->server;
   server.Get(".*", serve).Post(".*", serve).Put(".*", serve).Delete(".*", serve);
@@ -60,6 +76,7 @@ Listener::Listener(int port, Engine::Http::Handler handler) : state_(std::make_u
 }
 
 Listener::~Listener() {
+  state_->stopping = true;
   state_->server.stop();
   state_->thread.join();
 }

@@ -6,7 +6,8 @@
 
 namespace Backend {
 
-// A response's `delay` is slept. With a "Content-Length" above its body's size, the connection is cut after the body.
+// A response's `delay` is slept, and its body dripped when it asks for that. With a "Content-Length" above its body's
+// size, the connection is cut after the body.
 class Listener {
  public:
   // Port 0 takes a free one. Throws when the port cannot be had.
