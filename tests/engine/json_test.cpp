@@ -1,14 +1,7 @@
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include "prelude.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/allocator_interface.h>
-#define QUENDRIX_HEAP_IN_USE __sanitizer_get_current_allocated_bytes
-#endif
-#endif
+#include "tests/support/heap.h"
 
 namespace Engine {
 namespace {
@@ -76,14 +69,6 @@ TEST(Json, RejectsWhatIsNotJson) {
   }
 }
 
-std::size_t HeapInUse() {
-#ifdef QUENDRIX_HEAP_IN_USE
-  return QUENDRIX_HEAP_IN_USE();
-#else
-  return mallinfo2().uordblks;
-#endif
-}
-
 // A quarter of a megabyte of text made of one item, over and over.
 std::string Repeated(std::string_view open, std::string_view item, std::string_view close) {
   std::string text(open);
@@ -96,9 +81,9 @@ TEST(Json, AParsedValueTakesAtMostTenTimesItsText) {
   for (const std::string& text :
        {Repeated("[", "0", "]"), Repeated("[", "\"abc\"", "]"), Repeated("[", "\"a text that is on the heap\"", "]"),
         Repeated("[", "[]", "]"), Repeated("[", "{\"name\":1.5,\"on\":true}", "]")}) {
-    const std::size_t before = HeapInUse();
+    const std::size_t before = Testing::HeapInUse();
     const Json json = Json::Parse(text);
-    EXPECT_LE(HeapInUse() - before, 10 * text.size()) << text.substr(0, 20);
+    EXPECT_LE(Testing::HeapInUse() - before, 10 * text.size()) << text.substr(0, 20);
     EXPECT_EQ(json.Dump(), text);
   }
   // Each of these would take more, so it is refused before it does.
