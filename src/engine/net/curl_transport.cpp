@@ -40,7 +40,8 @@ struct CurlTransport::Connection {
 
   void Finish(CURLcode code) const {
     if (code != CURLE_OK)
-      return transfer->Fail(code == CURLE_WRITE_ERROR ? "The response is too large" : curl_easy_strerror(code));
+      return transfer->Fail(code == CURLE_WRITE_ERROR || code == CURLE_FILESIZE_EXCEEDED ? "The response is too large"
+                                                                                         : curl_easy_strerror(code));
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     transfer->response.status = status;
@@ -92,6 +93,8 @@ void CurlTransport::Start(std::shared_ptr<HttpTransfer> transfer, const Uri& uri
     connection.headers = curl_slist_append(connection.headers, (name + ": " + value).c_str());
   set(CURLOPT_HTTPHEADER, connection.headers);
 
+  // Refused at once when the server says how much is coming, and otherwise once that much has come.
+  set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.sizeLimit));
   set(CURLOPT_WRITEFUNCTION, &OnBody);
   set(CURLOPT_HEADERFUNCTION, &OnHeader);
   set(CURLOPT_XFERINFOFUNCTION, &OnProgress);
