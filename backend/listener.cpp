@@ -37,17 +37,35 @@ void Send(Engine::HttpResponse answer, httplib::Response& response, const std::a
                                 });
 }
 
+// Made afresh, and signed by its own key.
+std::unique_ptr<httplib::Server> SelfSignedServer() {
+  const std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> key(EVP_RSA_gen(2048), EVP_PKEY_free);
+  const std::unique_ptr<X509, void (*)(X509*)> certificate(X509_new(), X509_free);
+  ASN1_INTEGER_set(X509_get_serialNumber(certificate.get()), 1);
+  X509_gmtime_adj(X509_getm_notBefore(certificate.get()), 0);
+  X509_gmtime_adj(X509_getm_notAfter(certificate.get()), 24 * 3600);
+  X509_set_pubkey(certificate.get(), key.get());
+  X509_NAME* name = X509_get_subject_name(certificate.get());
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(kLoopback), -1, -1, 0);
+  X509_set_issuer_name(certificate.get(), name);
+  X509_sign(certificate.get(), key.get(), EVP_sha256());
+  return std::make_unique<httplib::SSLServer>(certificate.get(), key.get());
+}
+
 }  // namespace
 
 struct Listener::State {
-  httplib::Server server;
+  std::unique_ptr<httplib::Server> server;
+  bool secure = false;
   std::atomic<bool> stopping = false;
   int port = 0;
   std::mutex handling;
   std::thread thread;
 };
 
-Listener::Listener(int port, Engine::Http::Handler handler) : state_(std::make_unique<State>()) {
+Listener::Listener(int port, Engine::Http::Handler handler, Security security) : state_(std::make_unique<State>()) {
+  state_->secure = security == Security::SelfSigned;
+  state_->server = state_->secure ? SelfSignedServer() : std::make_unique<httplib::Server>();
   const auto serve = [this, handler](const httplib::Request& request, httplib::Response& response) {
     std::unique_lock lock(state_->handling);
     auto answer = handler({.url = Url() + request.target,
@@ -57,7 +75,7 @@ Listener::Listener(int port, Engine::Http::Handler handler) : state_(std::make_u
     lock.unlock();
     Send(std::move(answer), response, state_->stopping);
   };
-  httplib::Server& server = state_->server;
+  httplib::Server& server = *state_->server;
   server.Get(".*", serve).Post(".*", serve).Put(".*", serve).Delete(".*", serve);
   server.set_payload_max_length(16 << 20);
   // An idle connection would hold up the end for seconds.
@@ -77,10 +95,12 @@ Listener::Listener(int port, Engine::Http::Handler handler) : state_(std::make_u
 
 Listener::~Listener() {
   state_->stopping = true;
-  state_->server.stop();
+  state_->server->stop();
   state_->thread.join();
 }
 
-std::string Listener::Url() const { return fmt::format("http://{}:{}", kLoopback, state_->port); }
+std::string Listener::Url() const {
+  return fmt::format("{}://{}:{}", state_->secure ? "https" : "http", kLoopback, state_->port);
+}
 
 }  // namespace Backend

@@ -5,6 +5,7 @@
 #include "app/shell/scene_loading.h"
 #include "app/startup/download_orchestrator.h"
 #include "app/startup/game_server_state.h"
+#include "backend/listener.h"
 #include "engine/core/bytes.h"
 #include "engine/core/strings.h"
 #include "engine/io/files.h"
@@ -235,6 +236,21 @@ const Trouble kHostileAnswers[] = {
     {"DrippingConfigurations", [](TestServer& server) { server.Drip("/configs/", 1); }},
 };
 INSTANTIATE_TEST_SUITE_P(Hostile, HostileAnswerFlow, testing::ValuesIn(kHostileAnswers), NameOf);
+
+TEST_F(HostileServerFlow, AServerThatNobodyVouchesForIsNotTalkedTo) {
+  SetUpAPlayer();
+  std::atomic<int> answered = 0;
+  const Backend::Listener unvouched(
+      0, [&](const HttpRequest&) { return HttpResponse{.status = 200, .body = std::to_string(++answered)}; },
+      Backend::Listener::Security::SelfSigned);
+  ASSERT_TRUE(unvouched.Url().starts_with("https://"));
+  options.server = unvouched.Url();
+  StartQuickly();
+  game->Wait(4);
+  ExpectKept();
+  EXPECT_FALSE(GameServerState::Get().GameServerInitialised);
+  EXPECT_EQ(answered, 0);
+}
 
 TEST_F(HostileServerFlow, ADrippingStartUpCallEndsAtItsDeadlineAndTheNextAttemptGetsTheRewards) {
   server.Edit([](Backend::Server& content) { content.rewards = Json::Parse(R"([{"user_reward_id": 9}])"); });
