@@ -113,8 +113,8 @@ class Json {
   void TakeFrom(Json& other) noexcept;
   void Release() noexcept;
 
-  // Sixteen bytes, so that a parsed array of numbers takes about eight times the size of its text: a number, a short
-  // text and an empty container are held in place, and only what is larger has a block of its own.
+  // Sixteen bytes, so that a parsed array of numbers takes about eight times the size of its text: a number, a text of
+  // up to eight bytes and an empty container are held in place, and only what is larger has a block of its own.
   Type type_ = Type::Null;
   bool aboveInt64_ = false;       // `integer_` holds the bits of an unsigned number.
   std::uint8_t shortLength_ = 0;  // Of a text in `short_`, or kOnHeap for one in `text_`.

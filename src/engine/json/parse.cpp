@@ -26,7 +26,7 @@ class TreeBuilder final : public nlohmann::json::json_sax_t {
   bool number_unsigned(std::uint64_t value) override { return Put(value); }
   bool number_float(double value, const std::string&) override { return Put(value); }
   bool string(std::string& text) override {
-    constexpr std::size_t kHeldInPlace = 8;  // By the value itself, as json.h says.
+    constexpr std::size_t kHeldInPlace = 8;  // By the value itself: json.h says why.
     if (text.size() > kHeldInPlace) Spend(sizeof(std::string) + HeapOf(text));
     return Put(std::move(text));
   }
