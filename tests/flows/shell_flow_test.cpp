@@ -183,6 +183,21 @@ TEST_F(DriverFlow, RefusesWhatItCannotDoAndGoesOn) {
   EXPECT_EQ(game->Execute("state")["scene"], SceneNames::Splash);
 }
 
+TEST_F(DriverFlow, TellsTheSlowestFrameSinceItLastTold) {
+  bool freeze = false;
+  Start([&] {
+    AppEvents::Get().OnBeginFrame.Subscribe(WholeRun(), [&] {
+      if (std::exchange(freeze, false)) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    });
+  });
+  game->State();
+  freeze = true;
+  game->Wait(0.5);
+  EXPECT_GE(game->Execute("state")["slowest_frame_ms"].As<double>(), 300);
+  game->Wait(0.5);
+  EXPECT_LT(game->Execute("state")["slowest_frame_ms"].As<double>(), 300);
+}
+
 TEST_F(DriverFlow, TakesAScreenshotWithoutADisplay) {
   Start();
   game->Shot(temp.path / "splash.png");
@@ -199,7 +214,9 @@ TEST_F(DriverFlow, TheSameSeedGivesTheSameRun) {
     options.dataDirectory = temp.path / folder;
     Start();
     game->Monkey(80);
-    const std::string outcome = game->State().Dump() + DateTime::UtcNow().ToIso();
+    Json state = game->State();
+    state.Remove("slowest_frame_ms");  // Real time, which no seed decides.
+    const std::string outcome = state.Dump() + DateTime::UtcNow().ToIso();
     Quit();
     return outcome;
   };
