@@ -27,6 +27,7 @@ struct Entry {
   Mask* mask = nullptr;
   bool clips = false, hasHandler = false;
   int maskedBy = kNone;  // The nearest entry above with a mask.
+  bool spansScene = false;
 
   // These are worked out for each use.
   Rect rect;
@@ -57,6 +58,7 @@ class Stage : public StaticState<Stage> {
   }
 
   void Draw(DrawList& list, const Node* only) {
+    beyondScreen_ = list.View() != kScreen;
     for (int index : drawOrder_) {
       const Entry& entry = entries_[index];
       if (entry.graphicCount == 0 || !entry.Shows() || (entry.mask && !entry.mask->showGraphic)) continue;
@@ -172,6 +174,10 @@ class Stage : public StaticState<Stage> {
     entry.sortOrder = entry.canvas ? entry.canvas->sortOrder : above.sortOrder;
     entry.clip = entry.clips ? Intersect(above.clip, entry.Bounds()) : above.clip;
     entry.pointerClip = entry.clips || entry.mask ? Intersect(above.pointerClip, entry.Bounds()) : above.pointerClip;
+    // Its place is ignored, so that a shaken scene still spans the window.
+    const Node& node = *entry.node;
+    entry.spansScene = isRoot || (above.spansScene && node.anchorMin == Anchor::BottomLeft &&
+                                  node.anchorMax == Anchor::TopRight && node.size == Vec2());
   }
 
   std::span<Graphic* const> GraphicsOf(const Entry& entry) const {
@@ -179,16 +185,32 @@ class Stage : public StaticState<Stage> {
   }
 
   void DrawGraphics(DrawList& list, const Entry& entry) const {
-    const bool clipped = entry.clip != kEverywhere;
-    if (clipped) list.PushClip(entry.clip);
+    Rect rect = entry.rect, clip = entry.clip;
+    if (beyondScreen_ && entry.spansScene)
+      rect = Covering(entry, list.View());
+    else if (beyondScreen_)
+      clip = Intersect(clip, kScreen);
+    const bool clipped = clip != kEverywhere;
+    if (clipped) list.PushClip(clip);
     for (Graphic* graphic : GraphicsOf(entry)) {
       list.transform = entry.world;
       list.alpha = entry.alpha;
       list.blend = graphic->additive ? Blend::Additive : Blend::Normal;
       list.material = graphic->material;
-      Guarded([&] { graphic->Draw(list, entry.rect); });
+      Guarded([&] { graphic->Draw(list, rect); });
     }
     if (clipped) list.PopClip();
+  }
+
+  // The entry's rectangle, in its own space, grown to cover the view as well.
+  static Rect Covering(const Entry& entry, const Rect& view) {
+    const Affine toLocal = entry.world.Inverse();
+    Rect grown = entry.rect;
+    for (Vec2 corner : {Anchor::BottomLeft, Anchor::TopLeft, Anchor::TopRight, Anchor::BottomRight}) {
+      const Vec2 point = toLocal * view.At(corner);
+      grown = {glm::min(grown.min, point), glm::max(grown.max, point)};
+    }
+    return grown;
   }
 
   // Opens and closes masks until this one is the innermost. Canvas order may leave a mask and come back to it.
@@ -238,6 +260,7 @@ class Stage : public StaticState<Stage> {
   std::vector<Graphic*> graphics_;
   std::vector<int> drawOrder_;  // Of the entries that are drawn or can be hit.
   int openMask_ = kNone;
+  bool beyondScreen_ = false;
 };
 
 }  // namespace
