@@ -25,7 +25,9 @@ struct Entry {
   Group* group = nullptr;
   Canvas* canvas = nullptr;
   Mask* mask = nullptr;
+  Linger* linger = nullptr;
   bool clips = false, hasHandler = false;
+  bool leaving = false;  // Switched off, or below a node that was, and drawn only while it lingers.
   int maskedBy = kNone;  // The nearest entry above with a mask.
   bool spansScene = false;
 
@@ -74,6 +76,7 @@ class Stage : public StaticState<Stage> {
   }
 
   Node* Hit(Vec2 point) const {
+    if (!kScreen.Contains(point)) return nullptr;
     for (auto index = drawOrder_.rbegin(); index != drawOrder_.rend(); ++index) {
       const Entry& entry = entries_[*index];
       if (Catches(entry) && entry.pointerClip.Contains(point) && entry.rect.Contains(entry.world.Inverse() * point))
@@ -104,7 +107,7 @@ class Stage : public StaticState<Stage> {
     for (int index : drawOrder_) {
       const Entry& entry = entries_[index];
       const Rect area = Intersect(entry.Bounds(), Intersect(entry.clip, kScreen));
-      if (!entry.Shows() || area.Width() < 0 || area.Height() < 0) continue;
+      if (entry.leaving || !entry.Shows() || area.Width() < 0 || area.Height() < 0) continue;
       for (Graphic* graphic : GraphicsOf(entry))
         if (auto* text = dynamic_cast<Text*>(graphic); text && text->color.a > 0 && text->visibleCharacters > 0)
           if (std::string plain = text->PlainText(); !plain.empty()) texts.push_back(std::move(plain));
@@ -134,8 +137,10 @@ class Stage : public StaticState<Stage> {
   }
 
   void Collect(Node& node, int parent) {
-    if (!node.IsActiveSelf()) return;
+    const Linger* linger = node.Get<Linger>();
+    if (!node.IsActiveSelf() && !(linger && linger->IsEnabled() && linger->Leaving())) return;
     Entry entry{&node, parent, static_cast<int>(graphics_.size())};
+    entry.leaving = !node.IsActiveSelf() || (parent != kNone && entries_[parent].leaving);
     if (parent != kNone) entry.maskedBy = entries_[parent].mask ? parent : entries_[parent].maskedBy;
     for (const auto& owned : node.Components())
       if (owned->IsEnabled()) Note(*owned, entry);
@@ -156,6 +161,8 @@ class Stage : public StaticState<Stage> {
       entry.canvas = canvas;
     } else if (auto* mask = dynamic_cast<Mask*>(&component)) {
       entry.mask = mask;
+    } else if (auto* linger = dynamic_cast<Linger*>(&component)) {
+      entry.linger = linger;
     } else if (dynamic_cast<RectClip*>(&component)) {
       entry.clips = true;
     }
@@ -170,6 +177,7 @@ class Stage : public StaticState<Stage> {
     entry.rect = isRoot ? entry.node->LocalRect() : entry.node->LocalRect(above.rect);
     entry.world = isRoot ? entry.node->ToWorld() : above.world * entry.node->ToParent(above.rect);
     entry.alpha = entry.group ? above.alpha * Clamp01(entry.group->alpha) : above.alpha;
+    if (entry.linger) Leave(entry);
     entry.blocksRaycasts = above.blocksRaycasts && (!entry.group || entry.group->blocksRaycasts);
     entry.sortOrder = entry.canvas ? entry.canvas->sortOrder : above.sortOrder;
     entry.clip = entry.clips ? Intersect(above.clip, entry.Bounds()) : above.clip;
@@ -178,6 +186,16 @@ class Stage : public StaticState<Stage> {
     const Node& node = *entry.node;
     entry.spansScene = isRoot || (above.spansScene && node.anchorMin == Anchor::BottomLeft &&
                                   node.anchorMax == Anchor::TopRight && node.size == Vec2());
+  }
+
+  static void Leave(Entry& entry) {
+    const Linger& linger = *entry.linger;
+    if (const std::optional<float> leaving = linger.Leaving()) {
+      entry.alpha *= Lerp(1.f, linger.endAlpha, *leaving);
+      entry.world = entry.world * Affine::From({}, 0, Vec2(Lerp(1.f, linger.endScale, Eased(linger.ease, *leaving))));
+    } else if (entry.leaving && !entry.node->IsActiveSelf()) {
+      entry.alpha = 0;  // It has gone, and the tree has not changed since.
+    }
   }
 
   std::span<Graphic* const> GraphicsOf(const Entry& entry) const {
@@ -239,7 +257,7 @@ class Stage : public StaticState<Stage> {
   }
 
   bool Catches(const Entry& entry) const {
-    if (!entry.blocksRaycasts || entry.IsCollapsed()) return false;
+    if (entry.leaving || !entry.blocksRaycasts || entry.IsCollapsed()) return false;
     const auto graphics = GraphicsOf(entry);
     return entry.hasHandler || std::any_of(graphics.begin(), graphics.end(), [](auto* g) { return g->raycastTarget; });
   }
