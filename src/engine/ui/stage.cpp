@@ -60,7 +60,9 @@ class Stage : public StaticState<Stage> {
   }
 
   void Draw(DrawList& list, const Node* only) {
-    beyondScreen_ = list.View() != kScreen;
+    const Rect& view = list.View();
+    beyondScreen_ = view != kScreen && view.min.x <= 0 && view.min.y <= 0 && view.max.x >= kScreenSize.x &&
+                    view.max.y >= kScreenSize.y;
     for (int index : drawOrder_) {
       const Entry& entry = entries_[index];
       if (entry.graphicCount == 0 || !entry.Shows() || (entry.mask && !entry.mask->showGraphic)) continue;
