@@ -8,8 +8,6 @@ namespace {
 
 using Platform::MessageDialog;
 
-constexpr const char* kName = "VendorForm";
-
 class FormAnswer : public Component {
  public:
   Task<int> GetTask() const { return answer_.GetTask(); }
@@ -33,11 +31,11 @@ class FormAnswer : public Component {
 }  // namespace
 
 Task<int> ShowVendorForm(MessageDialog form) {
-  Node& root = Scenes::Get().Active()->Root();
-  if (Node* shown = root.FindNode(kName); shown && shown->IsActiveSelf())
-    shown->Get<FormAnswer>()->Give(MessageDialog::kDismissed);
+  Scene* scene = Scenes::Get().Active();
+  Node& root = scene ? scene->Root() : Scenes::Get().Persistent();
+  for (const Handle<FormAnswer>& shown : root.FindAll<FormAnswer>()) shown->Give(MessageDialog::kDismissed);
 
-  const Ui::DialogParts dialog = Ui::Dialog(root, kName, form.title);
+  const Ui::DialogParts dialog = Ui::Dialog(root, "VendorForm", form.title);
   auto& answer = dialog.root.Add<FormAnswer>();
   Ui::Paragraph(dialog.content, "Message", form.message);
   for (int index = 0; index < std::ssize(form.buttons); ++index) {

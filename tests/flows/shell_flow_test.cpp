@@ -9,6 +9,7 @@
 #include "engine/render/bitmap.h"
 #include "engine/ui/stage.h"
 #include "gameplay/session/game_entry.h"
+#include "kit/core/support.h"
 #include "platform/consent_form.h"
 #include "platform/support_desk.h"
 #include "platform/system.h"
@@ -97,6 +98,13 @@ TEST_F(ShellFlow, HelpShowsTheSupportFormOnceWithoutStoppingTheGame) {
   EXPECT_TRUE(game->CanTap("Help"));
   EXPECT_EQ(Platform::SupportDesk::Get().sentRequests.size(), 1u);
   EXPECT_THAT(Platform::System::Get().openedUrls, ElementsAre(testing::StartsWith("mailto:")));
+
+  // Opened twice at once, it still shows one form.
+  Corvane::ZendeskManager::OpenSupport();
+  Corvane::ZendeskManager::OpenSupport();
+  game->Wait(0.5);
+  EXPECT_EQ(std::ranges::count(ListVisibleTexts(), "Need help?"), 1);
+  EXPECT_THAT(game->Buttons(), testing::UnorderedElementsAre("Close", "Answer1", "Answer2"));
 }
 
 TEST_F(ShellFlow, EscapeAnswersTheQuestionOnTheScreen) {
