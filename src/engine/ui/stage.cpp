@@ -139,8 +139,7 @@ class Stage : public StaticState<Stage> {
   }
 
   void Collect(Node& node, int parent) {
-    const Linger* linger = node.Get<Linger>();
-    if (!node.IsActiveSelf() && !(linger && linger->IsEnabled() && linger->Leaving())) return;
+    if (!node.IsActiveSelf() && !Lingers(node)) return;
     Entry entry{&node, parent, static_cast<int>(graphics_.size())};
     entry.leaving = !node.IsActiveSelf() || (parent != kNone && entries_[parent].leaving);
     if (parent != kNone) entry.maskedBy = entries_[parent].mask ? parent : entries_[parent].maskedBy;
@@ -188,6 +187,11 @@ class Stage : public StaticState<Stage> {
     const Node& node = *entry.node;
     entry.spansScene = isRoot || (above.spansScene && node.anchorMin == Anchor::BottomLeft &&
                                   node.anchorMax == Anchor::TopRight && node.size == Vec2());
+  }
+
+  static bool Lingers(const Node& node) {
+    const Linger* linger = node.Get<Linger>();
+    return linger && linger->IsEnabled() && linger->Leaving();
   }
 
   static void Leave(Entry& entry) {
