@@ -16,6 +16,7 @@
 #include "screens/ad_views.h"
 #include "screens/scene_builders.h"
 #include "screens/scopes.h"
+#include "screens/vendor_forms.h"
 #include "shared/palefern/canvas_layers.h"
 
 namespace Kestrel {
@@ -57,6 +58,7 @@ Node& BuildPersistentRoot(Node& parent) {
   if (const auto server = Corvane::GameServerConfig::Load())
     root.Add<RefreshNetworkStateCtrl>().pingAddress = TrimEnd(server->ServerUrl(), "/") + "/probe";
   root.Add<SpriteAtlasCtrl>();
+  Platform::System::Get().showForm = ShowVendorForm;
   // The start-up flag and the saga's level change once a run, whichever scene shows then.
   root.Add<RegisterCachedJourneyAssetBundlesVisualDataCtrl>();
   root.Add<PreloadNextJourneyAssetBundlesCtrl>();
