@@ -49,8 +49,11 @@ int PointsFor(int blocks, BoardMask placed) {
 LevelTrial TrialOf(const GameServerLevelDataModel& level) {
   LevelTrial trial{.target = -1};
   if (!level.goals) return trial;
-  for (int cell = 0; cell < std::ssize(level.goals->grid) && cell < kBoardSize * kBoardSize; ++cell)
-    if (GetCellIntValueFromStringCodeQry::Execute(level.goals->grid[cell]) > 0) trial.start |= BoardMask{1} << cell;
+  for (int cell = 0; cell < std::ssize(level.goals->grid) && cell < kBoardSize * kBoardSize; ++cell) {
+    const std::string& code = level.goals->grid[cell];
+    if (code != "0" && !code.empty() && GetCellIntValueFromStringCodeQry::Execute(code) > 0)
+      trial.start |= BoardMask{1} << cell;
+  }
   for (const JourneyGoalTargetDataModel& goal : level.goals->targets)
     if (goal.enabled && goal.targetType == "score") trial.target = goal.targetValue;
   return trial;
@@ -79,14 +82,7 @@ LevelOutcome LevelGames::Play(const BotGames::Player& player, const LevelTrial& 
   LevelOutcome outcome;
   BotPosition position{.filled = level.start};
   for (;; ++outcome.moves) {
-    if (outcome.moves % 3 == 0) {
-      const ShapeList bank = games.Deal(position.filled, std::max(0, outcome.moves / 3 - 1));
-      std::vector<std::string>& names = GameStates::Get().ShapeBankHistory.emplace_back();
-      for (int slot = 0; slot < 3; ++slot) {
-        position.bank[slot] = ShapeMask(*bank.at(slot));
-        names.push_back(bank[slot]->name);
-      }
-    }
+    games.DealIfDue(position, outcome.moves);
     const std::optional<BotMove> move = player(position);
     if (!move) return outcome;
     const BoardMask shape = position.bank[move->slot] << (move->row * kBoardSize + move->col);
