@@ -330,12 +330,16 @@ def windmill(x, base, angle):
     parts = [f'<path d="M{x - 55} {base}L{x - 32} {base - 230}H{x + 32}L{x + 55} {base}Z" fill="#FFF0A0"/>',
              f'<path d="M{x - 44} {base - 230}Q{x} {base - 300} {x + 44} {base - 230}Z" fill="#CC5C12"/>',
              f'<rect x="{x - 16}" y="{base - 60}" width="32" height="60" rx="14" fill="#CC5C12"/>']
+    hub = base - 235
     for blade in range(4):
-        turn = angle + blade * 90
-        parts.append(f'<g transform="rotate({turn} {x} {base - 235})"><rect x="{x - 9}" y="{base - 415}" width="18" '
-                     f'height="180" rx="6" fill="#FFFFFF"/><rect x="{x + 9}" y="{base - 405}" width="40" height="120" '
-                     f'rx="6" fill="#FFFFFF" opacity=".75"/></g>')
-    return parts + [f'<circle cx="{x}" cy="{base - 235}" r="14" fill="#9C6B14"/>']
+        # A spar with a latticed sail on its leading side.
+        lattice = "".join(f'M{x + 8} {hub - 60 - 30 * k}H{x + 48}' for k in range(4))
+        lattice += f"M{x + 28} {hub - 170}V{hub - 50}"
+        parts.append(f'<g transform="rotate({angle + blade * 90} {x} {hub})">'
+                     f'<rect x="{x - 6}" y="{hub - 185}" width="12" height="185" rx="5" fill="#CC5C12"/>'
+                     f'<rect x="{x + 8}" y="{hub - 175}" width="40" height="130" rx="4" fill="#FFFFFF" opacity=".9"/>'
+                     f'<path d="{lattice}" stroke="#FFC48F" stroke-width="4"/></g>')
+    return parts + [f'<circle cx="{x}" cy="{hub}" r="14" fill="#9C6B14"/>']
 
 
 def flower(x, y, r, petal):
