@@ -12,7 +12,8 @@ using DriverJourney = FlowTest;
 TEST_F(DriverJourney, TheStateTellsTheJourneyOnceItsLevelsAreLoaded) {
   Start();
   ASSERT_TRUE(AwaitButton("Classic"));
-  EXPECT_TRUE(game->State()["journey"].IsNull());
+  // The first journey came with the game.
+  EXPECT_EQ(game->State()["journey"].Dump(), R"({"id":1,"level":0,"levels":40,"generalLevel":0,"completed":false})");
 
   JourneyGameServerState::SetGameServerActivationEventsDataModelFromDownload(
       JourneyFiles::ReadActivationEvents(R"({"events":[{"id":3,"sequence_number":1}]})"));

@@ -124,6 +124,8 @@ TEST_F(JourneyLoading, OfflineTheCacheThenTheLastFileAppliedThenTheShippedFileGi
     if (c.installed) EXPECT_EQ(JourneyState::GetJourneyDataModel()->assetLoadType, *c.installed) << c.levels;
     if (c.cache == damaged)
       EXPECT_EQ(Read("journey-file-caches/journey-1.json.corrupt"), c.cache) << "a damaged copy is set aside";
+    if (c.installed == AssetLoadTypes::Cache)
+      EXPECT_EQ(Cached(), c.cache) << "a copy from the cache is not written again";
     if (c.installed == AssetLoadTypes::Resources) {
       EXPECT_EQ(Cached(), shipped) << "the shipped file becomes the journey's copy";
       EXPECT_EQ(JourneyState::LoadOfflineLevelData()->levels.size(), 7u);
