@@ -1,4 +1,5 @@
 #include "app/services/ads.h"
+#include "app/services/review_us.h"
 #include "app/shell/app_state.h"
 #include "app/shell/scene_loading.h"
 #include "engine/ui/stage.h"
@@ -129,10 +130,13 @@ TEST_F(AdsFlow, NoFailureOfAnAdLeavesTheGameWaitingOrInputBlocked) {
          GameStates::Get().SetGameMode(GameModes::Journey);
          Scenes::Get().Load(SceneNames::Game);
          game->Wait(2);
+         // The prompt for a review, which may follow a won level in place of the ad, is not this test's.
+         ReviewUsState::Get().SawThisPlaySession = true;
          GameEvents::Get().ForceGameSuccess.Raise();
          ChangeAppStateCmd::Execute("", "game-success");
        },
-       [&] { return game->CanTap("ToLobby"); }},
+       // Its end screen leads on to the next level, or to the lobby after the last of a page.
+       [&] { return game->CanTap("NextLevel") || game->CanTap("ToLobby"); }},
   };
   for (const auto& [failure, prepare] : failures) {
     for (const auto& [moment, needsAVideo, reach, goesOn] : moments) {

@@ -167,7 +167,12 @@ TEST_P(DamagedFile, InTurnInEachFileIsLoggedAndLosesNothingThatAnotherFileHeld) 
     EXPECT_EQ(Play(*game, 1), 1);
     // Valid records may be merely large; and a file that the game wrote afresh before reading it held nothing.
     const bool writtenAfresh = Files::Read(options.dataDirectory / file) == bytes;
-    if (GetParam() != Damage::Empty && GetParam() != Damage::AbsurdSizes && !writtenAfresh)
+    // Copies of the journey's levels that a start with the journey cached never reads: the level bank, the manifests
+    // and the last file applied, which stands in only for a journey with no cached copy.
+    const std::string name = file.filename().string();
+    const bool unread = file == "files/journey-level-data.json" ||
+                        (file.parent_path() == "files/journey-file-caches" && !name.starts_with("journey-"));
+    if (GetParam() != Damage::Empty && GetParam() != Damage::AbsurdSizes && !writtenAfresh && !unread)
       EXPECT_FALSE(std::ranges::includes(usual, errors)) << "nothing was logged of the damage";
   }
 }

@@ -265,7 +265,7 @@ TEST_F(SessionFlow, AJourneySaveBelongsToTheLevelInPlayUntilThatIsWon) {
 
   ChangeAppStateCmd::Execute("", "game-success");
   EXPECT_TRUE(Await([&] { return game->Shows("Level 5 complete!"); }));
-  EXPECT_TRUE(AwaitButton("ToLobby"));
+  EXPECT_TRUE(AwaitButton("NextLevel"));
 }
 
 }  // namespace
