@@ -52,7 +52,8 @@ void RewardsManager::AddReward(UserReward reward) {
 }
 
 bool RewardsManager::TakeUp(UserReward reward) {
-  if (reward.Status != 0 || std::ranges::count(unreportedIds_, reward.Id)) return false;
+  if (reward.Status != 0 || std::ranges::count(unreportedIds_, reward.Id) || reported_.contains(reward.Id))
+    return false;
   if (reward.TransactionId.size() > kMaxTransactionIdBytes) {
     Log::Warning("[CRVSDK][Rewards] The transaction id of grant {} is {} bytes long, above {}, and is not kept",
                  reward.Id, reward.TransactionId.size(), kMaxTransactionIdBytes);
@@ -88,6 +89,7 @@ Task<> RewardsManager::ConsumeLoop() {
     for (const std::int64_t id : batch) {
       std::erase(unreportedIds_, id);
       transactions_.erase(id);
+      reported_.insert(id);
     }
     Save();
   }

@@ -43,6 +43,9 @@ class RewardsManager : public Object {
 
   std::vector<std::int64_t> unreportedIds_;
   std::map<std::int64_t, std::string> transactions_;
+  // Taken by the server in this run. A fetch that it answered just before may still list them, and must not offer
+  // them again.
+  std::set<std::int64_t> reported_;
   bool loopActive_ = false;
 };
 
