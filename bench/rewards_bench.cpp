@@ -76,12 +76,14 @@ void ReachLobbyWithGrants(benchmark::State& state) {
       });
     });
     Reach(*driver, Destination::Lobby);
-    const bool done = driver->WaitUntil([&] { return fetches > fetchesBefore && taken == grants; }, 600);
+    const bool done = driver->WaitUntil([&] { return fetches > fetchesBefore && taken >= grants; }, 600);
     ready.push_back(MillisecondsBetween(start, Clock::now()));
     slowest.push_back(slowestFrame);
     options.clock = DateTime::UtcNow();
     driver.reset();
-    if (!done) return state.SkipWithError("the grants were never all taken up");
+    if (!done)
+      return state.SkipWithError(
+          fmt::format("{} of the grants taken up, {} fetches", taken, fetches - fetchesBefore).c_str());
     if (fs::exists(temp.path / "preferences.json.corrupt"))
       return state.SkipWithError("the preferences were set aside");
     state.SetIterationTime(ready.back() / 1000);
