@@ -38,11 +38,11 @@ void RewardsManager::Init() {
 }
 
 Task<> RewardsManager::FetchUnconsumed() {
-  const auto result = co_await SDK::GameServer().Call<UnconsumedResponse>("/rewards/unconsumed");
+  auto result = co_await SDK::GameServer().Call<UnconsumedResponse>("/rewards/unconsumed");
   if (!result.IsSuccessful() || result.Data->Items.empty()) co_return;
   // One save for the whole list: saving after each grant made a long list freeze the game.
   bool remembered = false;
-  for (const UserReward& reward : result.Data->Items) remembered |= TakeUp(reward);
+  for (UserReward& reward : result.Data->Items) remembered |= TakeUp(std::move(reward));
   if (remembered) Save();
   ConsumeLoop();
 }
