@@ -112,7 +112,7 @@ void BuildGameScene(Node& root) {
   entry.gamePersistenceCtrl = persistence;
 
   BuildScoreDisplay(shared);
-  BuildComboPopups(vfx, board.events);
+  BuildComboPopups(vfx, board.events, board.board);
   BuildBoardClearCelebration(vfx);
   BuildBoardTransition(vfx);
   BuildBoardEffects(vfx, board);
