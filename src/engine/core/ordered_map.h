@@ -19,7 +19,12 @@ class OrderedMap {
   OrderedMap(std::initializer_list<value_type> entries) {
     for (const auto& [key, value] : entries) insert_or_assign(key, value);
   }
-  OrderedMap(const OrderedMap& other) : entries_(other.entries_) { Reindex(); }
+  OrderedMap(const OrderedMap& other) : entries_(other.entries_) {
+    if (!other.index_) return;
+    index_ = std::make_unique<Index>(entries_);
+    for (const Slot slot : other.index_->sorted)
+      index_->sorted.insert(index_->sorted.end(), slot);  // Already in order.
+  }
   OrderedMap(OrderedMap&& other) noexcept
       : entries_(std::exchange(other.entries_, {})), index_(std::move(other.index_)) {
     if (index_) index_->entries = &entries_;
