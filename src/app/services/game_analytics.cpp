@@ -1,8 +1,13 @@
 #include "app/services/game_analytics.h"
 
 #include "app/services/logger.h"
+#include "gameplay/classic/bank_colours.h"
+#include "gameplay/classic/journey_difficulty.h"
+#include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/logic/special_shapes.h"
 #include "gameplay/scoring/classic_state.h"
+#include "gameplay/scoring/inv_hand_dda_state.h"
+#include "gameplay/scoring/machine_learning.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_length.h"
 #include "gameplay/session/game_states.h"
@@ -38,8 +43,39 @@ std::string GameSubtype(std::optional<int> eventId) {
   return fmt::format("{}_{}", eventId ? ToText(*eventId) : "", JourneyState::Get().CurrentLevelIndex + 1);
 }
 
+// The id of the server's answer, while it has settings for the level.
+void AddMlInferenceId(JsonObject& payload, IMachineLearningOutputProvider* provider) {
+  if (!provider || !provider->GetCurrentConfigForJourney(GetMlJourneyLevelQry::Execute())) return;
+  if (auto id = provider->GetMachineLearningInferenceId()) payload.try_emplace("ml_inference_id", std::move(*id));
+}
+
+void TryAddInvisibleHandConfigData(JsonObject& payload) {
+  const std::shared_ptr<InvHandDdaConfig> config = GameStates::Get().InvHandDdaConfig;
+  if (!config)
+    return ZentrioLogger::Log("DDA Config is not provided — skipping DDA payload", LogContext::MachineLearning);
+  const auto provider = MachineLearningOutputProvider::GetMachineLearningOutputProvider();
+  const int level = GetMlJourneyLevelQry::Execute();
+  const auto value = [&](float (IMachineLearningOutputProvider::*getter)(int, float), float current) {
+    return provider ? ((*provider).*getter)(level, current) : current;
+  };
+  using Provider = IMachineLearningOutputProvider;
+  payload.try_emplace("modifier_for_harder_terminator",
+                      value(&Provider::GetModifierForHarderTerminator, config->modifierForHarderTerminator));
+  payload.try_emplace("modifier_for_easier_perfect_fit",
+                      value(&Provider::GetModifierForEasierPerfectFit, config->modifierForEasierPerfectFit));
+  payload.try_emplace("max_terminator_multiplier",
+                      value(&Provider::GetMaxTerminatorMultiplier, config->maxTerminatorMultiplier));
+  payload.try_emplace("max_perfect_fit_multiplier",
+                      value(&Provider::GetMaxPerfectFitMultiplier, config->maxPerfectFitMultiplier));
+  payload.try_emplace("expected_attempts",
+                      value(&Provider::GetExpectedAttempts,
+                            InvHandDdaState::GetExpectedAttemptAtLevelIdx(JourneyState::Get().CurrentLevelIndex)));
+  AddMlInferenceId(payload, provider.get());
+  payload.try_emplace("perfectFitDdaMultiplier", *GameStates::Get().PerfectFitDdaMultiplierConfig);
+}
+
 void AddJourneyStart(JsonObject& payload) {
-  // TODO(journey): "ml_inference_id".
+  AddMlInferenceId(payload, MachineLearningOutputProvider::GetMachineLearningOutputProvider().get());
   if (const auto eventId = GetCurrentEventIdQry::Execute()) {
     payload["game_subtype"] = GameSubtype(eventId);
     // TODO(journey): "journey_level_id", and "tile_goal_" for each gem.
@@ -49,7 +85,10 @@ void AddJourneyStart(JsonObject& payload) {
 }
 
 void AddJourneyEnd(JsonObject& payload) {
-  // TODO(journey): TryAddInvisibleHandConfigData, "attempt_number", TryAddJourneyChapterTargetsToPayload.
+  TryAddInvisibleHandConfigData(payload);
+  if (const InvHandDdaLevelStat* stats = InvHandDdaState::GetCurrentLevelStats())
+    payload.try_emplace("attempt_number", stats->attempts);
+  // TODO(journey): TryAddJourneyChapterTargetsToPayload.
   if (const auto bankId = GetCurrentLevelBankIdQry::Execute()) {
     // TODO(journey): "journey_level_id", "game_subtype".
     // TODO(mechanics): the goals, by HandleMultiGoalTypes or else HandleOldGoalType.
@@ -93,7 +132,12 @@ JsonObject GameEndPayload(const GameEndedEvent& game) {
   if (const std::string& shape = SpecialShapesState::Get().ShapeGuidUnlockedThisGame; !shape.empty())
     payload["specialShapeUnlocked"] = GetShapeIdWithoutSuffixQry::Execute(shape);
 
-  // TODO(journey): HandleColourConfig, HandleLevelDifficulty.
+  if (game.GameMode == GameModes::Journey && IsColorConfigEnabledForCurrentLevelQry::Execute()) {
+    payload.try_emplace("colourEnabled", true);
+    payload.try_emplace("singleColour",
+                        GetBlockValueFromStringQry::Execute(GameStates::Get().CurrentColourOverrideIdx));
+  }
+  // TODO(journey): HandleLevelDifficulty.
   // TODO(powerups): those used, rewarded and owned.
   AddChestProgression(payload, "puzzle_chest", game.PuzzleChestProgression);
   AddChestProgression(payload, "chest", game.SagaChestProgression);
@@ -202,7 +246,9 @@ void TriggerGameEndedEventCmd::Execute(const GameEndedEvent& game) {
   const bool playedOut = game.Reason == "win" || game.Reason == "lose";
   if (playedOut && game.GameMode == GameModes::Journey) TriggerJourneyGameEndEventCmd::Execute(game.Reason == "win");
   SDK::Analytics().LogEvent(event);
-  // TODO(journey): unless it was discontinued, cache the event for machine learning.
+  if (game.GameMode == GameModes::Journey && game.Reason != "discontinue")
+    if (const auto cache = MachineLearningGameEndCacheHelper::GetMachineLearningGameEndCacheHelper())
+      cache->CacheGameEndAsync(event);
   if (!playedOut) return;
 
   // The round has ended by now, but its id is still in the payload that the two events share.

@@ -3,8 +3,12 @@
 #include "app/services/game_analytics.h"
 #include "app/services/screen_analytics.h"
 #include "engine/io/preferences.h"
+#include "gameplay/mechanics/mechanics_state.h"
+#include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/session/game_states.h"
 #include "kit/core/remote_config.h"
+#include "meta/journey/journey_state.h"
+#include "shared/data/journey.h"
 #include "tests/support/app_test.h"
 #include "tests/support/recording_tracker.h"
 #include "tests/support/remote_config.h"
@@ -121,6 +125,40 @@ TEST_F(AnalyticsEvents, TheIncentiveListsFollowTheRemoteConfiguration) {
   EXPECT_FALSE(incent->TryLogGameEndLumivo(4));
   EXPECT_FALSE(incent->TryLogJourneyGameEnd(5));
   EXPECT_TRUE(incent->TryLogJourneyLevelWon(3));
+}
+
+TEST_F(AnalyticsEvents, AJourneyGameEndReportsItsDifficultyAndColour) {
+  analytics.Start();
+  GameStates& states = GameStates::Get();
+  states.SetGameMode(GameModes::Journey);
+  states.InvHandDdaConfig = std::make_shared<InvHandDdaConfig>(InvHandDdaConfig{
+      .modifierForHarderTerminator = 0.5f, .maxTerminatorMultiplier = 3, .maxPerfectFitMultiplier = 2});
+  InvHandDdaState::SetCurrentJourneyExpectedAttempts(std::vector{2.5f});
+  JourneyState::Get().CurrentLevelIndex = 0;
+  auto mechanics = std::make_shared<MechanicsConfigModel>();
+  mechanics->colourConfig = std::make_shared<BankColourJourneyConfigDataModel>(BankColourJourneyConfigDataModel{true});
+  MechanicsState::SetCurrent(mechanics);
+  auto level = std::make_shared<LevelDataModel>();
+  level->colourConfig = std::make_shared<BankColourLevelConfigDataModel>(BankColourLevelConfigDataModel{true});
+  JourneyState::Get().CurrentLevelData = level;
+  states.CurrentColourOverrideIdx = static_cast<int>(ShapeColor::Red);
+
+  TriggerGameEndedEventCmd::Execute({.GameMode = GameModes::Journey, .Reason = "lose"});
+  const Json payload = analytics.Last("Game_End")["Payload"];
+  EXPECT_EQ(payload["modifier_for_harder_terminator"], Json(0.5f));
+  EXPECT_EQ(payload["max_terminator_multiplier"], Json(3));
+  EXPECT_EQ(payload["max_perfect_fit_multiplier"], Json(2));
+  EXPECT_EQ(payload["expected_attempts"], Json(2.5f));
+  EXPECT_EQ(payload["perfectFitDdaMultiplier"], Json(1));
+  EXPECT_FALSE(payload.Contains("ml_inference_id"));
+  EXPECT_EQ(payload["colourEnabled"], Json(true));
+  EXPECT_EQ(payload["singleColour"], Json("Red"));
+
+  states.SetGameMode(GameModes::Classic);
+  TriggerGameEndedEventCmd::Execute({.GameMode = GameModes::Classic, .Reason = "lose"});
+  const Json classic = analytics.Last("Game_End")["Payload"];
+  EXPECT_FALSE(classic.Contains("expected_attempts"));
+  EXPECT_FALSE(classic.Contains("colourEnabled"));
 }
 
 }  // namespace
