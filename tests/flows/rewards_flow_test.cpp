@@ -127,21 +127,22 @@ TEST_F(RewardsFlow, ThousandsOfGrantsAreTakenUpAtOnceAndOnlyTheNewestAreRemember
   EXPECT_LT(DataSize(), before + (1 << 20));
 }
 
-TEST_F(RewardsFlow, ATransactionIdLargerThanThePreferencesMayBeLeavesThemWhole) {
+// An answer too large to take is refused whole; one that fits may still hold a transaction id of megabytes, which is
+// not kept, while the grant itself is taken up.
+TEST_F(RewardsFlow, AHugeTransactionIdInAnAnswerThatFitsIsNotKept) {
   Install();
-  const std::string huge(Files::kSizeLimit + (1 << 20), 'x');
+  const std::string huge(kAnswerSizeLimit - 1024, 'x');
   server.Fail("rewards/unconsumed", 200, TestServer::kAlways,
               R"({"items": [{"user_reward_id": 1, "transaction_id": ")" + huge +
                   R"("}, {"user_reward_id": 2, "transaction_id": "t2"}]})");
   const std::uintmax_t before = DataSize();
-  log.clear();
   StartToLobby();
-  ASSERT_TRUE(Await([&] { return Answered("rewards/unconsumed"); }));
-  game->RunFrames(2);
-  EXPECT_LE(Preferences::GetString(kTransactionsKey).size(), 100u);
+  ASSERT_TRUE(Await([&] { return offered.size() >= 2; }));
+  EXPECT_TRUE(Logged("The transaction id of grant 1 is"));
+  EXPECT_EQ(Remembered(), (std::map<std::int64_t, std::string>{{2, "t2"}}));
   ExpectKept();
   Quit();
-  EXPECT_LT(DataSize(), before + (1 << 20));
+  EXPECT_LT(DataSize(), before + (64 << 10));
 
   server.Mend();
   StartToLobby();
