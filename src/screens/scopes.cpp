@@ -27,7 +27,7 @@
 #include "kit/core/remote_config.h"
 #include "kit/core/sdk.h"
 #include "kit/core/storage.h"
-#include "meta/journey/journey_data_provider.h"
+#include "meta/journey/core/journey_services.h"
 #include "shared/data/config_providers.h"
 #include "shared/data/view_sources.h"
 

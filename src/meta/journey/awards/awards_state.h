@@ -1,0 +1,16 @@
+// The award set of the current journey, and the flags of what the lobby is to reveal after a won level.
+#pragma once
+
+#include "prelude.h"
+
+namespace Kestrel {
+
+class AwardsState : public StaticState<AwardsState> {
+ public:
+  // Selects, makes or refreshes the current journey's set.
+  static void SetCurrentAwardSet();
+  // When an online journey replaces the one chosen offline.
+  static void RemoveAwardSetIfPOnlineReplacedOffline();
+};
+
+}  // namespace Kestrel
