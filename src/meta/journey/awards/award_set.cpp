@@ -59,7 +59,7 @@ AwardSetPtr CreateNewAwardSetCmd::Execute(JourneyDataModel& journeyData) {
     set->gameServerJourneyPriority = journey->Priority;
     set->assetBundleMain = journey->AssetBundleMain;
     set->assetBundleRewards = journey->AssetBundleRewards;
-    set->journeyTitle = Term(journey->TitleTranslationKey);
+    if (!journey->TitleTranslationKey.empty()) set->journeyTitle = Term(journey->TitleTranslationKey);
   }
   if (record && record->journeyBannerColors) {
     set->bannerMainColor = record->journeyBannerColors->mainColor;
