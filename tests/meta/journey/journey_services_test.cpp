@@ -121,5 +121,12 @@ TEST_F(JourneyServicesTest, AJourneysStartIsReportedOnceEverWhileItRuns) {
   EXPECT_TRUE(analytics.Take().empty());
 }
 
+TEST_F(JourneyServicesTest, APagesVideosAreNamedAfterItsPictureAndStayOffByDefault) {
+  EXPECT_EQ(GetVideoNameFromPageNameQry::GetVideoRevealName("Meadow_1"), "Meadow_1_Video_Reveal");
+  EXPECT_EQ(GetVideoNameFromPageNameQry::GetVideoIdleName("Meadow_1"), "Meadow_1_Video_Idle");
+  EXPECT_FALSE(GetVideoFromNameQry::Execute("journey-1-movies", "Meadow_1_Video_Reveal")) << "not cached";
+  EXPECT_FALSE(HasRevealVideoForPageQry::Execute("journey-1-movies", "Meadow_1"));
+}
+
 }  // namespace
 }  // namespace Testing

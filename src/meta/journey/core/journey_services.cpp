@@ -2,6 +2,8 @@
 
 #include "app/services/logger.h"
 #include "app/services/screen_analytics.h"
+#include "app/startup/asset_bundle_state.h"
+#include "app/startup/download_orchestrator.h"
 #include "app/startup/download_state.h"
 #include "engine/io/preferences.h"
 #include "gameplay/powerups/powerups_unlocking.h"
@@ -121,6 +123,41 @@ void JourneyStartAndEndAnalyticsCtrl::CheckStartEvent() {
   if (Preferences::GetInt(key) >= 1) return;
   TriggerEventStartCmd::Execute();
   Preferences::SetInt(key, 1);
+}
+
+std::shared_ptr<const VideoClip> GetVideoFromNameQry::Execute(const std::string& bundleId,
+                                                              const std::string& videoName) {
+  if (!IsBundleCachedQry::Execute(bundleId)) return nullptr;
+  const auto bundle = GetCachedAssetBundleQry::Execute(bundleId);
+  if (!bundle) return nullptr;
+  for (const BundleAsset& asset : bundle->LoadAllAssets())
+    if (asset.video && asset.name == videoName) return asset.video;
+  return nullptr;
+}
+
+bool HasRevealVideoForPageQry::Execute(const std::string& bundleId, const std::string& pageName) {
+  const auto settings = LobbyJourneyVideoConfig::Default();
+  if (!settings.enabled || !settings.revealVideosEnabled || bundleId.empty() || pageName.empty()) return false;
+  return GetVideoFromNameQry::Execute(bundleId, GetVideoNameFromPageNameQry::GetVideoRevealName(pageName)) != nullptr;
+}
+
+void JourneyVideoAssetBundleDownloaderCtrl::OnEnable() {
+  JourneyEvents::Get().GameServerActivationEventsDataModelChanged.Subscribe(*this, &QueueMissingVideoBundles);
+}
+
+void JourneyVideoAssetBundleDownloaderCtrl::OnDisable() {
+  JourneyEvents::Get().GameServerActivationEventsDataModelChanged.Unsubscribe(*this);
+}
+
+void JourneyVideoAssetBundleDownloaderCtrl::QueueMissingVideoBundles() {
+  if (!LobbyJourneyVideoConfig::Default().enabled) return;
+  const auto events = JourneyGameServerState::GetJourneyEvents();
+  if (!events) return;
+  std::vector<std::string> missing;
+  for (const auto& event : events->events)
+    if (!event->AssetBundleVideos.empty() && !IsBundleCachedQry::Execute(event->AssetBundleVideos))
+      missing.push_back(event->AssetBundleVideos);
+  if (!missing.empty()) AddJourneyVideoAssetBundlesToQueueCmd::Execute(missing, -1);
 }
 
 }  // namespace Kestrel

@@ -2,6 +2,7 @@
 // the actions of a newly set level, and the analytics of a journey's start.
 #pragma once
 
+#include "engine/assets/asset_bundle.h"
 #include "meta/journey/core/journey_pagination_state.h"
 #include "prelude.h"
 #include "shared/data/journey.h"
@@ -93,6 +94,30 @@ class JourneyStartAndEndAnalyticsCtrl : public Component {
 
   bool didCheckStartEvent_ = false;
   DateTime endTime_;
+};
+
+// A lobby page's videos are named after its picture and come in the journey's video bundle.
+struct GetVideoNameFromPageNameQry {
+  static std::string GetVideoRevealName(std::string_view pageName) { return std::string(pageName) + "_Video_Reveal"; }
+  static std::string GetVideoIdleName(std::string_view pageName) { return std::string(pageName) + "_Video_Idle"; }
+};
+
+// Null when the bundle is not cached or lacks the video.
+struct GetVideoFromNameQry {
+  static std::shared_ptr<const VideoClip> Execute(const std::string& bundleId, const std::string& videoName);
+};
+
+// Only while the lobby's video settings have reveal videos on.
+struct HasRevealVideoForPageQry {
+  static bool Execute(const std::string& bundleId, const std::string& pageName);
+};
+
+// Queues the video bundles of the journeys on offer that are not cached, while the lobby's videos are on.
+class JourneyVideoAssetBundleDownloaderCtrl : public Component {
+ private:
+  void OnEnable() override;
+  void OnDisable() override;
+  static void QueueMissingVideoBundles();
 };
 
 }  // namespace Kestrel
