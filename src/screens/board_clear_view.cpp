@@ -136,8 +136,10 @@ std::vector<BoardClearConfigDataModel> Openings() {
   return {opening(rainbow, DiagonalRowGridAnimation()), opening(rings, ExpandingSquareGridAnimation())};
 }
 
-// At the end of a classic game the empty cells fill from the top, and the blocks fly off again.
+// At the end of a classic game the empty cells fill from the top. The blocks stay until the end screen, which follows
+// the "no space left" banner, has faded in over them and the board alike; only then do they leave, unseen.
 std::vector<BoardClearConfigDataModel> Endings() {
+  constexpr float kUntilCovered = 1.6f;
   const auto dusk = Picture("vvvvvvvv vpvpvpvv pvpvpvpv vpvpvpvp pvpvpvpv vpvpvpvp pvpvpvpv pppppppp");
   const RowGridAnimation rows(true);
   const ExpandingSquareGridAnimation rings;
@@ -146,7 +148,7 @@ std::vector<BoardClearConfigDataModel> Endings() {
                                     .exitPattern = std::make_shared<ExpandingSquareGridAnimation>(rings),
                                     .preEntryDelay = 0.1f,
                                     .entryStepDelay = 0.3f / kBoardSize,
-                                    .preExitDelay = 0.3f,
+                                    .preExitDelay = kUntilCovered,
                                     .exitStepDelay = 0.3f / rings.ApplyPattern(kBoardSize).size()}};
 }
 

@@ -16,6 +16,8 @@ namespace {
 
 constexpr Vec2 kCell{kCellSize}, kGrid{kCellSize * kBoardSize};
 constexpr float kFrameWidth = 20;
+// Resting shapes are shown no larger than this, so that a tall one keeps clear of the board's frame.
+constexpr Vec2 kBankSlotSize{288, 208};
 constexpr float kLiftSeconds = 0.09f, kReturnSeconds = 0.2f, kDealSeconds = 0.28f, kLandSeconds = 0.22f;
 
 struct BlockImageTable {
@@ -62,6 +64,24 @@ class Glide : public Component {
   std::optional<Start> start_;
 };
 
+// A held shape is drawn whole on the screen, even where the pointer takes it past an edge. The rules still see it where
+// it is: past the edge it lies off the board, and a drop there is refused as ever.
+class KeepOnScreen : public Component {
+ public:
+  explicit KeepOnScreen(ShapeUIDisplayCtrl& display) : display_(&display) {}
+
+ private:
+  // After the glide's move for the frame.
+  void LateUpdate() override {
+    Node& node = GetNode();
+    node.position = {};
+    const Vec2 extents = display_->UnscaledBoundingBox.max * node.WorldScale();
+    node.SetWorldPosition(glm::clamp(node.WorldPosition(), extents, glm::max(extents, kScreenSize - extents)));
+  }
+
+  Handle<ShapeUIDisplayCtrl> display_;
+};
+
 Image& AddCellImage(Node& parent, std::string name, Sprite sprite = {}, float alpha = 1) {
   return parent.AddChild(std::move(name)).Place({}, kCell).Add<Image>(std::move(sprite), kWhite.WithAlpha(alpha));
 }
@@ -97,7 +117,9 @@ Node& BuildBankShape(Node& parent) {
   shape.fadeGroup = node.Add<Group>();
 
   Node& blocks = node.AddChild("Blocks");
-  shape.shapeUIDisplayCtrl = AddShapeDisplay(blocks);
+  Node& onScreen = blocks.AddChild("OnScreen");
+  shape.shapeUIDisplayCtrl = AddShapeDisplay(onScreen);
+  onScreen.Add<KeepOnScreen>(*shape.shapeUIDisplayCtrl);
   Tweens::Scale(blocks, 1, kDealSeconds).From(0.2f).SetEase(Ease::OutBack).SetUnscaled();
 
   auto& glide = blocks.Add<Glide>();
@@ -168,6 +190,7 @@ BoardView BuildBoard(Node& screen) {
   Palefern::SetCanvasLayer(bankNode, Palefern::CanvasLayer::GameBank);
   auto& bank = bankNode.Add<ShapeBankCtrl>();
   bank.shapesContainer = bankNode.AddChild("Shapes");
+  bank.slotSize = kBankSlotSize;
   bank.shapeTemplate = BuildBankShape;
 
   auto& engine = screen.AddChild("OldGameplayLogic").Add<OldGameplayLogic>();

@@ -14,7 +14,7 @@ class ShapeUIDisplayCtrl;
 struct ShapeImageLutDataModel;
 
 // From the bottom-left corner of the screen.
-inline constexpr Vec2 kBoardCenter{540, 955}, kBankCenter{540, 284};
+inline constexpr Vec2 kBoardCenter{540, 955}, kBankCenter{540, 260};
 inline constexpr float kCellSize = 128;
 
 struct BoardView {

@@ -14,7 +14,11 @@
 namespace Kestrel {
 namespace {
 
-constexpr float kRowHeight = 140;  // The combo stands this far above the points, and the praise below them.
+// The pop-ups of a move stand in one column at the drop: the combo a row above the points, the praise a row below,
+// each clear of the points as they pop and drift. The points keep far enough inside the board that the whole column,
+// with the widest praise, stays off its frame and away from the score above it.
+constexpr float kComboRow = 170, kPraiseRow = 190;
+constexpr Vec2 kReachDown{300, kPraiseRow + 120}, kReachUp{300, kComboRow + 120};
 
 // Two lines earn a little over 20 points; a long streak takes them into the hundreds.
 ComboConfigDataModel PraiseTable() {
@@ -100,7 +104,7 @@ Node& BuildComboText(Node& parent) {
   constexpr float kDigitWidth = 104;
   Node& popup = parent.AddChild("Combo");
   Node& body = AddBody(popup);
-  body.position.y = kRowHeight;
+  body.position.y = kComboRow;
   Ui::Sized(Ui::Icon(body, "Glow", "fx/glow", 0, Theme::kInk.WithAlpha(0.9f)), {900, 380}).preserveAspect = false;
   Text& word = Ui::Label(body, "Word", Term("Combo/Combo"), Theme::kHeadline);
   Text& number = Ui::Label(body, "Number", "", Theme::kScore.Sized(150));
@@ -108,8 +112,7 @@ Node& BuildComboText(Node& parent) {
   number.style.characterSpacing = -0.12f;
 
   auto& player = popup.Add<ClipPlayer>();
-  player.AddClip(
-      PopAndFade(1).Scale("Number", {{0, 0}, {0.1f, 0}, {0.22f, 1.5f, Ease::OutQuad}, {0.4f, 1, Ease::OutBack}}));
+  player.AddClip(PopAndFade(1));
 
   auto& combo = popup.Add<ComboTextCtrl>();
   combo.text = word;
@@ -161,19 +164,21 @@ Node& BuildPraiseText(Node& parent) {
   return popup;
 }
 
-void BuildComboPopups(Node& screen, GridEventsCtrl& gridEvents) {
+void BuildComboPopups(Node& screen, GridEventsCtrl& gridEvents, Node& board) {
   Node& container = Palefern::AddCanvas(screen, "ComboPopups", Palefern::CanvasLayer::GameStreaks);
   auto& spawner = container.Add<StreakComboSpawnCtrl>();
   spawner.popupContainer = container;
   spawner.comboTextPool = AddPool(container, "ComboPool", BuildComboText);
   spawner.pointsPool = AddPool(container, "PointsPool", BuildPoints);
   spawner.feedbackTextPool = AddPool(container, "PraisePool", BuildPraiseText);
-  spawner.heightBetweenPointsTextAndMultilineText = -kRowHeight;
+  spawner.heightBetweenPointsTextAndMultilineText = -kPraiseRow;
   spawner.delayAfterComboText = 0.3f;
   spawner.comboConfig = PraiseTable();
   spawner.colorPalette = BlockPalette();
-  gridEvents.shapeDroppedEvent.Subscribe(
-      spawner, [&spawner](const std::vector<Cell>&, IData&, Node& shape) { spawner.OnShapeDropped(shape); });
+  gridEvents.shapeDroppedEvent.Subscribe(spawner, [&spawner, &board](const std::vector<Cell>&, IData&, Node& shape) {
+    const Rect inside = board.WorldRect();
+    spawner.OnShapeDropped(glm::clamp(shape.WorldPosition(), inside.min + kReachDown, inside.max - kReachUp));
+  });
 }
 
 }  // namespace Kestrel

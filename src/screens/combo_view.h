@@ -7,7 +7,8 @@ namespace Kestrel {
 
 class GridEventsCtrl;
 
-void BuildComboPopups(Node& screen, GridEventsCtrl& gridEvents);
+// They stand where a shape was dropped, inside the board.
+void BuildComboPopups(Node& screen, GridEventsCtrl& gridEvents, Node& board);
 
 // One pop-up each, invisible until its controller spawns it: a ComboTextCtrl and a FeedbackTextCtrl.
 Node& BuildComboText(Node& parent);

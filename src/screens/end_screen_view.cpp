@@ -154,14 +154,21 @@ GameEndScreen& BuildEndScreen(Node& parent) {
   screen.loadGameSceneCtrl = AddLoader(node, SceneNames::Game);
   screen.loadMainMenuSceneCtrl = AddLoader(node, SceneNames::MainMenu);
 
-  const Part sky = AddPart(node, "Sky", Clip().Alpha("Content", {{0, 0}, {0.3f, 1}}));
+  // The sky and the brand are there at once, and the result follows within a frame or two, so that the whole screen
+  // fades in over the board: the board and whatever covers it fade out together, and no bare sky shows meanwhile.
+  Group& fade = node.Add<Group>();
+  const Part sky = AddPart(node, "Sky", Clip());
   screen.screenOpenClose = sky.player;
   Ui::Background(sky.content).Get<Graphic>()->raycastTarget = true;
-  sky.player.GetSequence("Open")->Start.Subscribe(screen, [] { WithAudio(&AudioManager::PlayScreenOpen); });
+  sky.player.GetSequence("Open")->Start.Subscribe(screen, [&fade] {
+    Tweens::Fade(fade, 1, 0.3f).From(0);
+    WithAudio(&AudioManager::PlayScreenOpen);
+  });
 
-  const Part logo = AddPart(node, "Brand", Clip().Alpha("Content", {{0, 0}, {0.1f, 1}}));
-  screen.logoOpenClose = logo.player;
-  Ui::At(Ui::Icon(logo.content, "Icon", "brand/icon", 104), Anchor::TopLeft, {100, -100});
+  // A signature at the foot of the screen, where nothing is tapped.
+  const Part brand = AddPart(node, "Brand", Clip());
+  screen.logoOpenClose = brand.player;
+  Ui::At(Ui::Logo(brand.content, false), Anchor::Bottom, {0, 70}).scale = Vec2(0.4f);
 
   BuildClassicResult(node, screen);
   BuildButtons(node, screen);

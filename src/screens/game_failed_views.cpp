@@ -16,6 +16,8 @@ GameReviveCtrl& BuildReviveOffer(Node& parent) {
   const Ui::DialogParts offer = Ui::Dialog(node, "ReviveOffer", Term("Revive/Title"), Ui::Hue::Blue);
   revive.reviveCanvas = Palefern::SetCanvasLayer(offer.root, CanvasLayer::GameRevived).SetActive(false);
 
+  // The board behind is dimmed: the offer says why the game stopped.
+  Ui::Label(offer.content, "Reason", Term("GameOver/NoSpaceLeft"), Theme::kTitle.Sized(64));
   const Ui::TimerParts timer = Ui::RadialTimer(offer.content);
   revive.imgCountdownCircle = timer.ring;
   revive.txtCountdown = timer.number;

@@ -31,6 +31,7 @@
 #include "screens/score_display.h"
 #include "screens/settings_popup.h"
 #include "screens/theme/widgets.h"
+#include "screens/title_card.h"
 #include "screens/tutorial_view.h"
 
 namespace Kestrel {
@@ -97,6 +98,7 @@ void BuildGameScene(Node& root) {
   root.Add<ResetShapesCtrl>();
   AddSceneAudio(root, SceneMusic::Game);
   Node& screen = Ui::Screen(root, "Game");
+  FadeOutTitleCard(root);
 
   auto& entry = root.Add<GameEntryPoint>();
   Node& engine = AddInactiveLayer(screen, "OldLogic");
@@ -112,7 +114,7 @@ void BuildGameScene(Node& root) {
   entry.gamePersistenceCtrl = persistence;
 
   BuildScoreDisplay(shared);
-  BuildComboPopups(vfx, board.events);
+  BuildComboPopups(vfx, board.events, board.board);
   BuildBoardClearCelebration(vfx);
   BuildBoardTransition(vfx);
   BuildBoardEffects(vfx, board);

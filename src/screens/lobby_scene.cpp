@@ -17,6 +17,7 @@
 #include "screens/score_display.h"
 #include "screens/settings_popup.h"
 #include "screens/theme/widgets.h"
+#include "screens/title_card.h"
 #include "shared/palefern/canvas_layers.h"
 
 namespace Kestrel {
@@ -102,6 +103,7 @@ void BuildLobbyScene(Node& root) {
   root.Add<JourneyVideoAssetBundleDownloaderCtrl>();
   auto& classicShown = root.Add<TriggerScreenShownMainMenuClassicBtnCtrl>();
   Node& screen = Ui::Screen(root, "Lobby");
+  FadeOutTitleCard(root);
   BuildLogos(screen);
   BuildBestScore(screen);
   // TODO(journey): the journey's pages fill the middle, with the level button above Classic, and the menu's buttons

@@ -1,11 +1,16 @@
 #include "screens/title_card.h"
 
+#include "app/shell/scene_loading.h"
+#include "engine/ui/group.h"
 #include "screens/theme/widgets.h"
 
 namespace Kestrel {
+namespace {
 
-Node& BuildTitleCard(Node& root, std::string name, bool arriving) {
-  Ui::Background(root);
+constexpr float kLeavingSeconds = 0.3f;
+
+// The logo in its glow, with the motto below.
+Node& AddTitle(Node& root, bool arriving) {
   Node& title = root.AddChild("Title").Place({0, 200}, {});
   Image& glow = Ui::Sized(Ui::Picture(title, "Glow", "fx/glow"), {1500, 760});
   glow.color = Color{0.6f, 0.3f, 1, 0.45f};
@@ -16,7 +21,24 @@ Node& BuildTitleCard(Node& root, std::string name, bool arriving) {
     Ui::FadeIn(glow.GetNode(), 0.1f, 0.7f);
     Ui::FadeIn(motto.GetNode(), 0.35f, 0.3f);
   }
+  return title;
+}
+
+}  // namespace
+
+Node& BuildTitleCard(Node& root, std::string name, bool arriving) {
+  Ui::Background(root);
+  AddTitle(root, arriving);
   return root.AddChild(std::move(name)).Stretch();
+}
+
+void FadeOutTitleCard(Node& root) {
+  // While a scene is built, the one that it replaces is still the current one.
+  if (SceneState::Get().CurrentSceneName != SceneNames::AssetsLoading) return;
+  Node& title = AddTitle(root, false);
+  const Handle group = title.Add<Group>();
+  Ui::Animate(title, [group](Node&, float seconds) { group->alpha = 1 - Clamp01(seconds / kLeavingSeconds); });
+  After(title, kLeavingSeconds, [&title] { title.Destroy(); });
 }
 
 }  // namespace Kestrel

@@ -3,6 +3,9 @@
 #include "app/shell/scene_loading.h"
 #include "app/startup/asset_bundle_state.h"
 #include "engine/assets/asset_bundle.h"
+#include "engine/ui/group.h"
+#include "gameplay/classic/draggable_shape.h"
+#include "gameplay/classic/grid.h"
 #include "gameplay/classic/shape_display.h"
 #include "gameplay/scoring/combo_popups.h"
 #include "gameplay/session/game_persistence_ctrl.h"
@@ -25,6 +28,92 @@ namespace {
 // The carried shape floats this far above the fingertip, as a dragged one does.
 constexpr float kShapeLift = 230;
 constexpr float kSecondsBeforeTheGame = 1.6f;
+constexpr float kTakeBackSeconds = 0.35f;
+
+// The carried shape is seen only where it could be dropped: snapped onto empty cells of the board, as the drop's own
+// preview would be, and hidden wherever it would cover a block or leave the grid.
+class GhostOnEmptyCells : public Component {
+ public:
+  GhostOnEmptyCells(ShapeUIDisplayCtrl& display, Group& group) : display_(&display), group_(&group) {}
+
+ private:
+  // After the hand's moves for the frame.
+  void LateUpdate() override { group_->alpha = SnapOntoEmptyCells() ? 1 : 0; }
+
+  bool SnapOntoEmptyCells() {
+    const auto& engine = IGameplayCompatibility::Instance();
+    Node& ghost = GetNode();
+    const Vec2 carrierScale = ghost.Parent()->WorldScale();
+    if (!engine || !display_ || display_->BlockCtrls.empty() || carrierScale.x == 0 || carrierScale.y == 0)
+      return false;
+    const Vec2 scale = engine->GetGridLossyScale(), extents = scale * display_->UnscaledBoundingBox.max;
+    const Vec2i cell = TopLeftCellUnder(ghost.Parent()->WorldPosition(), extents);
+    const BoardGrid board = engine->GetBaseLayerCellValues();
+    for (const auto& block : display_->BlockCtrls) {
+      const Vec2i at = cell + Vec2i(block->ColIdx, block->RowIdx);
+      if (at.x < 0 || at.y < 0 || at.x >= kBoardSize || at.y >= kBoardSize || board[at.y][at.x] != 0) return false;
+    }
+    const Rect grid = engine->GetGridWorldRect();
+    const Vec2 cellSize = grid.Size() / Vec2(engine->GetGridDimensions());
+    ghost.scale = scale / carrierScale;
+    ghost.SetWorldPosition(Vec2(grid.min.x + cell.x * cellSize.x, grid.max.y - cell.y * cellSize.y) +
+                           Vec2(extents.x, -extents.y));
+    return true;
+  }
+
+  Handle<ShapeUIDisplayCtrl> display_;
+  Handle<Group> group_;
+};
+
+// A drop that clears no line is taken back when its round is dealt again. Its blocks fade away then, rather than
+// vanish, and `takenBack` is raised.
+class FadeTakenBackBlocks : public Component {
+ public:
+  FadeTakenBackBlocks(GridCtrl& grid, GridEventsCtrl& events) : grid_(&grid), events_(&events) {}
+
+  Event<> takenBack;
+
+ private:
+  void OnCreate() override {
+    events_->shapeDroppedEvent.Subscribe(*this, [this](const std::vector<Cell>& cells, IData&, Node&) {
+      for (const Cell& cell : cells) dropped_.push_back({cell, Tile(cell).img->sprite});
+    });
+    events_->cellsClearedEvent.Subscribe(*this, [this] { dropped_.clear(); });
+    TutorialEvents::Get().OnTutorialRoundStarted.Subscribe(*this, &FadeTakenBackBlocks::FadeThoseGone);
+  }
+
+  // The tiles have already been emptied: copies of their blocks fade in their place.
+  void FadeThoseGone() {
+    bool faded = false;
+    for (const auto& [cell, sprite] : std::exchange(dropped_, {})) {
+      const GridTileUiCtrl& tile = Tile(cell);
+      if (tile.CellValue() != 0) continue;
+      Node& copy = GetNode().AddChild("TakenBack").Place({}, Vec2(kCellSize));
+      copy.SetWorldPosition(tile.GetNode().WorldPosition());
+      copy.Add<Image>(sprite);
+      Tweens::Scale(copy, 0.8f, kTakeBackSeconds).SetEase(Ease::InQuad).SetUnscaled();
+      Tweens::Fade(copy.Add<Group>(), 0, kTakeBackSeconds)
+          .SetEase(Ease::InQuad)
+          .SetUnscaled()
+          .OnComplete(copy, [&copy] { copy.Destroy(); });
+      faded = true;
+    }
+    if (faded) takenBack.Raise();
+  }
+
+  GridTileUiCtrl& Tile(const Cell& cell) const { return *grid_->GridCells[cell.RowIdx][cell.ColIdx]; }
+
+  Handle<GridCtrl> grid_;
+  Handle<GridEventsCtrl> events_;
+  std::vector<std::pair<Cell, Sprite>> dropped_;  // With the block that each shows.
+};
+
+// Draws the eye back to the round's task.
+void PulseTitle(TutorialRoundInfoCtrl& title) {
+  Node& text = title.txtRoundTitle->GetNode();
+  Tweens::Kill(text);
+  Tweens::Scale(text, 1, 0.4f).From(1.12f).SetEase(Ease::OutBack);
+}
 
 // Where the fingertip goes so that the carried shape covers the round's target cells.
 Node& AddHandTarget(Node& board, const GameRoundDataModel& round) {
@@ -38,6 +127,7 @@ Node& AddHandTarget(Node& board, const GameRoundDataModel& round) {
 TutorialFtueHandCtrl& BuildHand(Node& layer, Node& board, const TutorialDataModel* content) {
   Node& hand = layer.AddChild("Hand").Place({}, {160, 160});
   Node& shape = hand.AddChild("Shape").Place({0, kShapeLift}, {});
+  Node& ghost = shape.AddChild("Ghost");
   Node& finger = hand.AddChild("Finger");
   // The icon's fingertip is at its top left.
   Ui::At(Ui::Icon(finger, "Picture", "icons/hand", 170), Anchor::Center, {50, -62});
@@ -45,7 +135,8 @@ TutorialFtueHandCtrl& BuildHand(Node& layer, Node& board, const TutorialDataMode
   auto& ctrl = layer.Add<TutorialFtueHandCtrl>();
   ctrl.handParent = hand;
   ctrl.handCanvasGroup = hand.Add<Group>(0);
-  ctrl.shapeDisplay = AddShapeDisplay(shape);
+  ctrl.shapeDisplay = AddShapeDisplay(ghost);
+  ghost.Add<GhostOnEmptyCells>(*ctrl.shapeDisplay, ghost.Add<Group>(0));
   ctrl.shapeVisualTransform = shape;
   ctrl.shapeCanvasGroup = shape.Add<Group>();
   if (content)
@@ -121,11 +212,12 @@ void BuildTutorial(Node& screen, const BoardView& board, LevelCtrl& level, GameP
   idle.onRoundTimeouts.resize(rounds);
   for (Event<>& timeout : idle.onRoundTimeouts)
     timeout.Subscribe(hand, [&hand, &title] {
-      Node& text = title.txtRoundTitle->GetNode();
-      Tweens::Kill(text);
-      Tweens::Scale(text, 1, 0.4f).From(1.12f).SetEase(Ease::OutBack);
+      PulseTitle(title);
       hand.ResetCurrentRound();
     });
+  board.board.Add<FadeTakenBackBlocks>(board.grid, board.events).takenBack.Subscribe(title, [&title] {
+    PulseTitle(title);
+  });
 
   auto& events = layer.Add<TutorialEventListenerCtrl>();
   events.tutorialStarted.Subscribe(hand, &TutorialFtueHandCtrl::OnTutorialStarted);

@@ -6,6 +6,9 @@
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_states.h"
+#include "meta/journey/core/journey_state.h"
+#include "meta/journey/saga/current_journey_queries.h"
+#include "meta/journey/saga/saga_state.h"
 
 namespace Kestrel {
 namespace {
@@ -69,17 +72,22 @@ bool TapFirst(Driver& driver, std::initializer_list<std::string_view> names) {
 // One thing that a player on the way there would do now. False when there is nothing to do but wait.
 bool StepTowards(Driver& driver, Destination destination) {
   const bool toLobby = destination == Destination::Lobby;
-  // What any screen may put in the way: consent, and the end of an ad.
-  if (TapFirst(driver, {"Agree", "CloseAd", "CloseAdWithNoReward"})) return true;
   const std::string scene = Scenes::Get().ActiveName();
-  if (scene == SceneNames::Lobby)
-    return TapFirst(driver, {"Close", "NoThanks"}) || (!toLobby && TapFirst(driver, {"Classic"}));
-  if (scene != SceneNames::Game) return false;
-
   const GameModes mode = GameStates::Get().GameMode();
-  if (toLobby || (mode != GameModes::Classic && mode != GameModes::Tutorial))
-    return TapFirst(driver, {"Home", "NoThanks", "Settings"});
-  if (TapFirst(driver, {"Close", "NoThanks", "PlayAgain"})) return true;
+  const bool leavingGame =
+      scene == SceneNames::Game && (toLobby || (mode != GameModes::Classic && mode != GameModes::Tutorial));
+  // Whatever covers the screen first: consent, the end of an ad, then the answer that leads the right way, and else
+  // the pop-up's close button (the rating prompt, the settings, a help page).
+  if (TapFirst(driver, {"Agree", "CloseAd", "CloseAdWithNoReward"})) return true;
+  if (leavingGame ? TapFirst(driver, {"Home", "Confirm", "NoThanks"}) : TapFirst(driver, {"Deny", "NoThanks"}))
+    return true;
+  if (TapFirst(driver, {"Close"})) return true;
+
+  if (scene == SceneNames::Lobby) return !toLobby && TapFirst(driver, {"Classic"});
+  if (scene != SceneNames::Game) return false;
+  // Home is in the settings.
+  if (leavingGame) return TapFirst(driver, {"Settings"});
+  if (TapFirst(driver, {"PlayAgain"})) return true;
   // The tutorial goes on into a classic game.
   if (mode != GameModes::Tutorial || !IsAwaitingMove()) return false;
   if (const std::optional<BotMove> move = NextMove(driver)) Drag(driver, move->slot, move->row, move->col);
@@ -100,6 +108,18 @@ void Reach(Driver& driver, Destination destination) {
   }
 }
 
+// Null until a journey's levels are loaded. The levels count from 0; the general one across journeys while the saga
+// numbers them.
+Json DescribeJourney() {
+  if (!JourneyState::GetJourneyDataModel()) return Json();
+  const int level = JourneyState::CurrentLevelIndex();
+  return JsonObject{{"id", GetCurrentEventIdQry::Execute().value_or(-1)},
+                    {"level", level},
+                    {"levels", JourneyState::GetLevelCount()},
+                    {"generalLevel", SagaState::IsSagaEnabled() ? SagaState::GetLevelIdx() : level},
+                    {"completed", JourneyState::JourneyCompleted()}};
+}
+
 void DescribeGame(Json& state) {
   const auto& engine = IGameplayCompatibility::Instance();
   const ShapeBankCtrl* bank = FindBank();
@@ -107,6 +127,7 @@ void DescribeGame(Json& state) {
   state.Set("score", ScoreState::GetCurrentScore());
   state.Set("board", engine ? ToJson(FlattenGrid(engine->GetBaseLayerCellValues())) : Json());
   state.Set("bank", bank ? DescribeBank(*bank) : Json());
+  state.Set("journey", DescribeJourney());
 }
 
 bool IsAwaitingMove() {

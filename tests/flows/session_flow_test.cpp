@@ -4,6 +4,7 @@
 #include "engine/io/files.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/powerups/powerups_gameplay_state.h"
+#include "gameplay/scoring/board_clear_ctrls.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_failed.h"
@@ -71,6 +72,23 @@ TEST_F(SessionFlow, AKillAfterAnyMoveRestoresTheSameGame) {
   SurviveAKill();
 }
 
+TEST_F(SessionFlow, AContinuedGameShowsItsScoreAtOnce) {
+  StartClassic();
+  while (ScoreState::GetCurrentScore() < 100) ASSERT_EQ(Play(*game, 1), 1);
+  const std::string score = WithThousands(ScoreState::GetCurrentScore());
+  Kill();
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  GameStates::Get().SetGameMode(GameModes::Classic);
+  Scenes::Get().Load(SceneNames::Game);
+  ASSERT_TRUE(AwaitScene(SceneNames::Game));
+  for (int frame = 0; frame < 60; ++frame) {
+    const Node* shown = Scenes::Get().Active()->Root().FindNode("Score");
+    if (shown && shown->IsActive()) ASSERT_EQ(shown->Get<Text>()->text, score) << "on frame " << frame;
+    game->Wait(1.0 / 60);
+  }
+}
+
 TEST_F(SessionFlow, ALostGameShowsItsResultAndCanBePlayedAgain) {
   StartClassic();
   LoseWithoutAnOffer();
@@ -108,6 +126,55 @@ TEST_F(SessionFlow, ALostClassicGameEndsWithASweepOfBlocks) {
   LoseWithoutAnOffer();
   EXPECT_TRUE(Await(sweeping));
   EXPECT_TRUE(Await([&] { return !sweeping() && game->CanTap("PlayAgain"); }));
+}
+
+// How much of that node shows through the groups that fade it.
+float Opacity(const Node& node) {
+  float opacity = node.IsActive();
+  for (const Node* faded = &node; faded; faded = faded->Parent())
+    if (const Group* group = faded->Get<Group>()) opacity *= group->alpha;
+  return opacity;
+}
+
+// The blocks that fill the board leave only under the end screen, which fades in with its result already on it.
+TEST_F(SessionFlow, TheBoardFadesAwayWholeUnderTheEndScreen) {
+  StartClassic();
+  LoseWithoutAnOffer();
+  const Node& root = Scenes::Get().Active()->Root();
+  const Node& sky = *root.FindNode("EndScreen")->FindNode("Sky")->FindNode("Content");
+  const Node& result = *root.FindNode("EndScreen")->FindNode("Classic")->FindNode("Content");
+  std::vector<float> coverWhenBlocksLeft;
+  for (const auto& runner : root.FindNode("BoardTransition")->FindAll<BoardClearConfigRunnerCtrl>())
+    runner->onExitStarted.Subscribe(WholeRun(), [&] { coverWhenBlocksLeft.push_back(Opacity(sky)); });
+  int bareSkyFrames = 0;
+  ASSERT_TRUE(Await([&] {
+    bareSkyFrames += Opacity(sky) > 0 && !result.IsActive();
+    return game->CanTap("PlayAgain") && !coverWhenBlocksLeft.empty();
+  }));
+  EXPECT_THAT(coverWhenBlocksLeft, testing::ElementsAre(1.f));
+  EXPECT_LE(bareSkyFrames, 3);
+}
+
+// The offer to go on says why the game stopped, and the banner says it again once the offer is passed up.
+TEST_F(SessionFlow, TheOfferToGoOnShowsWhyTheGameStopped) {
+  StartClassic();
+  ASSERT_TRUE(Await(GetRewardedVideoAdAvailableQry::Execute));
+  Testing::SaveALostClassicGame();
+  Enter(GameModes::Classic);
+  Drag(*game, 0, 0, 0);
+  ASSERT_TRUE(Await([&] {
+    if (game->Shows("Keep going?")) EXPECT_TRUE(game->Shows("No space left"));
+    return game->CanTap("Revive");
+  }));
+  game->Back();
+  bool bannerFirst = false;
+  ASSERT_TRUE(Await([&] {
+    if (!game->Shows("Keep going?") && game->Shows("No space left") && !game->Shows("Well played!") &&
+        !game->Shows("New record!"))
+      bannerFirst = true;
+    return game->CanTap("PlayAgain");
+  }));
+  EXPECT_TRUE(bannerFirst);
 }
 
 TEST_F(SessionFlow, ARevivedGameGoesOnWithANewBank) {

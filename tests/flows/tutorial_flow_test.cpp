@@ -4,17 +4,26 @@
 #include "app/shell/scene_loading.h"
 #include "engine/io/files.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/group.h"
 #include "engine/ui/input.h"
+#include "gameplay/classic/grid.h"
 #include "gameplay/classic/shape_bank.h"
+#include "gameplay/logic/special_shapes.h"
 #include "gameplay/scoring/score_state.h"
+#include "gameplay/session/game_entry.h"
 #include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_states.h"
+#include "gameplay/session/game_stats.h"
+#include "meta/journey/core/journey_files.h"
+#include "meta/journey/core/journey_game_server_state.h"
+#include "meta/journey/core/journey_state.h"
 #include "meta/lobby/tutorial/tutorial_state.h"
 #include "meta/lobby/tutorial/tutorial_views.h"
 #include "tests/driver/player.h"
 #include "tests/support/flow_test.h"
 #include "tests/support/recording_tracker.h"
 #include "tests/support/remote_config.h"
+#include "tests/support/test_server.h"
 
 namespace Kestrel {
 namespace {
@@ -75,6 +84,90 @@ TEST_F(TutorialFlow, TheFirstStartLeadsThroughTheTutorialIntoAClassicGame) {
       funnel.push_back(event["ArgumentValue"].ToString());
   EXPECT_THAT(funnel, ElementsAre("onboarding_start", "onboarding_step_1_complete", "onboarding_step_2_complete",
                                   "onboarding_complete"));
+}
+
+TEST_F(TutorialFlow, WithAJourneyLoadedTheTutorialLeadsIntoItsFirstLevel) {
+  Start();
+  Testing::UseRemoteConfig(R"({"onboarding": {"modeAfterTutorial": "journey"}})");
+  JourneyGameServerState::SetGameServerActivationEventsDataModelFromDownload(
+      JourneyFiles::ReadActivationEvents(R"({"events":[{"id":1,"sequence_number":1}]})"));
+  JourneyGameServerState::CheckAndSetNextJourney(false);
+  JourneyState::SetGameServerJourneyDataModelFromDownload(
+      JourneyFiles::ReadLevels(R"({"levels":[{"id":"first"},{"id":"second"}]})"), 1, true);
+  JourneyState::SetCurrentLevelIndex(1);
+  JourneyState::SetJourneyCompleted(true);
+  JourneyState::SetTimeLastPlayed(0);
+
+  for (int round = 0; round < 3; ++round) Solve(round);
+  ASSERT_TRUE(Await([&] { return GameStates::Get().GameMode() == GameModes::Journey; }));
+  EXPECT_EQ(JourneyState::GetCurrentLevelId(), "first");
+  EXPECT_FALSE(JourneyState::JourneyCompleted());
+  EXPECT_EQ(GameStates::Get().GameStartType, GameStartTypes::New);
+  EXPECT_GT(JourneyState::TimeLastPlayed(), 0);
+}
+
+TEST_F(TutorialFlow, ADropThatClearsNothingFadesAwayWhenItsRoundIsDealtAgain) {
+  Start();
+  ASSERT_TRUE(Await([&] { return InRound(0); }));
+  const std::vector<int> start = Board();
+  Drag(*game, 1, 0, 0);
+  const std::vector<int> placed = Board();
+  const Node& board = *Scenes::Get().Active()->Root().FindNode("Board");
+  const GridCtrl& grid = *Scenes::Get().Find<GridCtrl>();
+  const auto fading = [&] {
+    std::vector<const Node*> copies;
+    for (const auto& child : board.Children())
+      if (child->name == "TakenBack") copies.push_back(child.get());
+    return copies;
+  };
+  // Its points count, and the round is dealt again a while after them, as before.
+  EXPECT_GT(ScoreState::GetCurrentScore(), 0);
+  game->Wait(0.4);
+  EXPECT_EQ(Board(), placed);
+  EXPECT_TRUE(fading().empty());
+  ASSERT_TRUE(Await([&] { return Board() == start; }));
+  EXPECT_EQ(TutorialState::Get().CurrentRoundIdx.GetValue(), 0);
+
+  // Its four blocks linger where they lay, and fade.
+  const std::vector<const Node*> copies = fading();
+  ASSERT_EQ(copies.size(), 4);
+  for (int col = 0; col < 4; ++col)
+    EXPECT_LT(glm::length(copies[col]->WorldPosition() - grid.GridCells[0][col]->GetNode().WorldPosition()), 1) << col;
+  game->Wait(0.2);
+  const float alpha = copies.front()->Get<Group>()->alpha;
+  EXPECT_GT(alpha, 0);
+  EXPECT_LT(alpha, 0.9f);
+  game->Wait(0.3);
+  EXPECT_TRUE(fading().empty());
+}
+
+// In each round, the hand's carried shape shows only snapped onto empty cells of the board.
+TEST_F(TutorialFlow, TheHintsGhostNeverCoversABlockOrLeavesTheBoard) {
+  Start();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(Await([&] { return InRound(round); }));
+    const TutorialFtueHandCtrl& hand = *Scenes::Get().Find<TutorialFtueHandCtrl>();
+    const Node& ghost = hand.shapeDisplay->GetNode();
+    const Rect grid = IGameplayCompatibility::Instance()->GetGridWorldRect();
+    int shown = 0;
+    for (int frame = 0; frame < 300; ++frame, game->RunFrames()) {
+      const float alpha = hand.handCanvasGroup->alpha * hand.shapeCanvasGroup->alpha * ghost.Get<Group>()->alpha;
+      if (!ghost.IsActive() || alpha == 0) continue;
+      ++shown;
+      const BoardGrid cells = IGameplayCompatibility::Instance()->GetBaseLayerCellValues();
+      for (const auto& block : hand.shapeDisplay->BlockCtrls) {
+        const Vec2 at = block->GetNode().WorldPosition();
+        const Vec2 cell = Vec2(at.x - grid.min.x, grid.max.y - at.y) / grid.Size() * float(kBoardSize);
+        const Vec2i index(cell);
+        ASSERT_TRUE(grid.Contains(at)) << frame;
+        ASSERT_EQ(cells[index.y][index.x], 0) << frame;
+        EXPECT_LT(glm::length(cell - Vec2(index) - 0.5f), 0.01f) << frame;
+      }
+    }
+    EXPECT_GT(shown, 0);
+    Solve(round);
+  }
 }
 
 TEST_F(TutorialFlow, TheSecondStartOpensTheLobbyEvenAfterLeavingTheTutorial) {
@@ -238,6 +331,99 @@ TEST_F(ReachFlow, ReachesTheLobbyFromTheReviveOfferAndAClassicGameFromTheEndScre
   ASSERT_TRUE(game->Execute("reach classic")["ok"].As<bool>());
   EXPECT_TRUE(InClassicGame());
   EXPECT_EQ(ScoreState::GetCurrentScore(), 0) << "a new game";
+}
+
+// Each pop-up that the game shows, on a fresh installation: `reach` answers it as a player would, on the way to where
+// it was sent. Only the forced update has no way past, by design.
+TEST_F(ReachFlow, PassesEveryPopUpOnTheWay) {
+  Testing::TestServer server;
+  const auto lose = [&](int classicGames) {
+    Testing::UseRemoteConfig(R"({"classicConfig": {"reviveConfig": {"enabled": false}}})");
+    Testing::SaveALostClassicGame();
+    GameStats::Get().PlayerTotalClassicPlaySessions = classicGames;
+    ASSERT_TRUE(game->Execute("reach classic")["ok"].As<bool>());
+    Drag(*game, 0, 0, 0);
+  };
+  const auto lobbyTap = [&](std::string_view button) {
+    ASSERT_TRUE(AwaitButton(button));
+    game->Wait(1);
+    game->Tap(button);
+  };
+  const auto startAGame = [&] {
+    Start();
+    ASSERT_TRUE(game->Execute("reach classic")["ok"].As<bool>());
+  };
+  const auto offerRevive = [&] {
+    Start();
+    ASSERT_TRUE(Await(GetRewardedVideoAdAvailableQry::Execute));
+    LoseASavedGame();
+  };
+  const auto askToLeave = [&] {
+    Start([] { BackButtonConfigExt::Get().Default = {.enabled = true, .enabledClassic = true}; });
+    lobbyTap("Classic");
+    lobbyTap("Back");
+  };
+  struct PopUp {
+    std::string name;
+    std::function<void()> show;
+    std::string button;  // Shows that it is there.
+    Destination to;
+  };
+  const std::vector<PopUp> popUps{
+      {"consent at start-up",
+       [&] {
+         server.Edit([](Backend::Server& backend) {
+           backend.initSections.MergePatch(Json::Parse(R"({"data_regulations": {"gdpr": true}})"));
+         });
+         options.server = server.Url();
+         Start();
+       },
+       "Agree", Destination::Lobby},
+      {"rating prompt over the end screen",
+       [&] {
+         Start();
+         lose(3);
+       },
+       "Star5", Destination::Lobby},
+      {"settings in the lobby",
+       [&] {
+         Start();
+         lobbyTap("Settings");
+       },
+       "Music", Destination::Classic},
+      {"settings in a game",
+       [&] {
+         startAGame();
+         game->Tap("Settings");
+       },
+       "Home", Destination::Classic},
+      {"leave-game question, to leave", askToLeave, "Confirm", Destination::Lobby},
+      {"leave-game question, to stay", askToLeave, "Deny", Destination::Classic},
+      {"revive offer", offerRevive, "Revive", Destination::Classic},
+      {"rewarded video",
+       [&] {
+         offerRevive();
+         lobbyTap("Revive");
+       },
+       "CloseAd", Destination::Lobby},
+      {"new-shape pop-up",
+       [&] {
+         startAGame();
+         ChangeAppStateCmd::Execute(SpecialShapeUIStateConstants::UIState, SpecialShapeUIStateConstants::Show);
+         EXPECT_TRUE(Scenes::Get().Active()->Root().FindNode("SpecialShapePopup")->IsActive());
+       },
+       "", Destination::Lobby},
+  };
+  for (const PopUp& popUp : popUps) {
+    SCOPED_TRACE(popUp.name);
+    options.dataDirectory = temp.path / popUp.name;
+    options.server.clear();
+    popUp.show();
+    if (!popUp.button.empty()) ASSERT_TRUE(AwaitButton(popUp.button));
+    ASSERT_TRUE(game->Execute(popUp.to == Destination::Lobby ? "reach lobby" : "reach classic")["ok"].As<bool>());
+    EXPECT_TRUE(popUp.to == Destination::Lobby ? InLobby() : InClassicGame());
+    Quit();
+  }
 }
 
 TEST_F(ReachFlow, PlaysTheTutorialThroughIntoAClassicGame) {

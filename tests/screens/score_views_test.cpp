@@ -33,15 +33,16 @@ struct ScoreViewsTest : Testing::AppTest {
     LoadScene([](Node& root) {
       root.Add<UiManager>();
       BuildScoreDisplay(root);
-      BuildComboPopups(root, root.Add<GridEventsCtrl>());
+      Node& board = root.AddChild("Board").Place(Anchor::BottomLeft, kBoardCenter, Vec2(kCellSize * kBoardSize));
+      BuildComboPopups(root, board.Add<GridEventsCtrl>(), board);
     });
   }
   // A shape of four blocks, as the grid reports it.
-  static void Place(int lines) {
+  static void Place(int lines, const IData* shape = nullptr) {
     GameStates::Get().LineClearsLastMove = lines;
     const bool grew = StreakState::OnShapePlaced(lines > 0);
     GameStates::Get().MovesContributingToStreakCount += lines > 0;
-    ScoreState::IncScore(4, lines, 0, grew, nullptr, 0);
+    ScoreState::IncScore(4, lines, 0, grew, shape, 0);
   }
   // Every text that shows during that time.
   std::set<std::string> Watch(double seconds) {
@@ -53,7 +54,31 @@ struct ScoreViewsTest : Testing::AppTest {
     return seen;
   }
   std::string TextOf(std::string_view name) { return Root().FindNode(name)->Get<Text>()->text; }
+  // A shape that lands there, in world coordinates, and clears that many lines.
+  void PlaceAt(Vec2 world, int lines) {
+    Node& shape = Root().AddChild("Shape");
+    shape.SetWorldPosition(world);
+    IData data;
+    Root().Find<GridEventsCtrl>()->shapeDroppedEvent.Raise({}, data, shape);
+    Place(lines, &data);
+  }
 };
+
+// The world rectangle that a text's letters cover.
+Rect Drawn(Text& text) {
+  const Rect local = text.Bounds();
+  const Affine world = text.GetNode().ToWorld();
+  Rect drawn{Vec2(std::numeric_limits<float>::max()), Vec2(std::numeric_limits<float>::lowest())};
+  for (const Vec2 corner : {local.min, local.max, Vec2(local.min.x, local.max.y), Vec2(local.max.x, local.min.y)}) {
+    drawn.min = glm::min(drawn.min, world * corner);
+    drawn.max = glm::max(drawn.max, world * corner);
+  }
+  return drawn;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
 
 TEST_F(ScoreViewsTest, TheScoreWaitsForItsPointsAndPraiseNeverRepeats) {
   Show();
@@ -74,6 +99,56 @@ TEST_F(ScoreViewsTest, TheScoreWaitsForItsPointsAndPraiseNeverRepeats) {
   RunFrames(5);
   Place(1);
   EXPECT_THAT(Watch(2.5), IsSupersetOf({"Combo", "+24", "+34", "110"})) << "A quick move loses no points";
+}
+
+// A move that clears two lines in a streak shows the combo, its points and the praise together for a moment: near
+// each edge of the board they stand apart, inside it, and under the score.
+TEST_F(ScoreViewsTest, AMovesPopUpsStandApartInsideTheBoard) {
+  Show();
+  const Rect board = Root().FindNode("Board")->WorldRect();
+  const Rect score = Drawn(*Root().FindNode("Score")->Get<Text>());
+  const Node& popups = *Root().FindNode("ComboPopups");
+  for (int move = 0; move < 3; ++move) {
+    Place(2);
+    RunSeconds(2);
+  }
+  const Vec2 middle = board.Center();
+  for (const Vec2 drop : {board.min, board.max, Vec2(board.min.x, board.max.y), Vec2(board.max.x, board.min.y),
+                          Vec2(middle.x, board.max.y), Vec2(middle.x, board.min.y), middle}) {
+    SCOPED_TRACE(testing::Message() << "dropped at " << drop.x << " " << drop.y);
+    PlaceAt(drop, 2);
+    std::set<std::string> shown;
+    // Until the points fly to the score.
+    for (int frame = 0; frame < 44; ++frame) {
+      RunFrames();
+      const auto combo = Root().FindNode("Word");
+      const auto number = Root().FindNode("Number");
+      if (combo && number && combo->IsActive())
+        ASSERT_TRUE(number->IsActive() && number->WorldScale().x == combo->WorldScale().x)
+            << "The number shows with its word";
+      std::vector<Rect> covered;
+      for (const auto& popup : popups.Children()) {
+        std::optional<Rect> letters;
+        for (const Handle<Text>& text : popup->FindAll<Text>()) {
+          if (text->text.empty()) continue;
+          const Rect drawn = Drawn(*text);
+          letters = letters ? Rect{glm::min(letters->min, drawn.min), glm::max(letters->max, drawn.max)} : drawn;
+          shown.insert(text->PlainText());
+        }
+        if (!letters) continue;
+        EXPECT_TRUE(letters->min.x >= board.min.x && letters->min.y >= board.min.y && letters->max.x <= board.max.x &&
+                    letters->max.y <= board.max.y)
+            << popup->name << " leaves the board";
+        EXPECT_LT(letters->max.y, score.min.y) << popup->name;
+        for (const Rect& other : covered) EXPECT_FALSE(Overlap(*letters, other)) << popup->name << " covers another";
+        covered.push_back(*letters);
+      }
+    }
+    EXPECT_EQ(shown.count("Combo"), 1);
+    EXPECT_THAT(shown, Contains(testing::StartsWith("+")));
+    EXPECT_THAT(shown, Contains(testing::EndsWith("!")));
+    RunSeconds(2);
+  }
 }
 
 TEST_F(ScoreViewsTest, EachBestIsAnnouncedOnceAndTheNextIsChased) {

@@ -10,6 +10,7 @@
 #include "kit/core/sdk.h"
 #include "meta/journey/core/journey_events.h"
 #include "meta/journey/core/journey_services.h"
+#include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/saga_state.h"
 #include "meta/lobby/tutorial/tutorial_state.h"
 
@@ -144,7 +145,7 @@ void AssetBundleProgressCtrl::ContinueToNextScene() {
   if (!loadSceneCtrl) return;
   if (!CanLoadStraightToGameplayQry::Execute()) return loadSceneCtrl->LoadScene(mainMenu);
   GameStates::Get().SetGameMode(StraightToGameplayState::GameplayModeToLoad());
-  // TODO(journey): in journey mode, JourneyState::SetCurrentLevelFromLevelIdx.
+  if (GameStates::Get().GameMode() == GameModes::Journey) JourneyState::SetCurrentLevelFromLevelIdx();
   loadSceneCtrl->LoadScene(gameplaySceneName);
 }
 

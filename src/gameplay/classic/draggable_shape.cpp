@@ -153,14 +153,18 @@ void DraggableShapeCtrl::PositionShapeWithOffset(Vec2 pointer) {
   GetNode().SetWorldPosition(pointer + CalculateDragOffset(pointer, dragStartPointerPos_));
 }
 
-bool DraggableShapeCtrl::UpdatePlacementIntent(bool wantToPlace) {
-  IGameplayCompatibility& engine = Gameplay();
+Vec2i TopLeftCellUnder(Vec2 center, Vec2 extents) {
+  const IGameplayCompatibility& engine = Gameplay();
   const Rect grid = engine.GetGridWorldRect();
-  const Vec2 extents = engine.GetGridLossyScale() * UnscaledLocalBoundingBox.max;
-  const Vec2 center = GetNode().WorldPosition();
   const Vec2 fromTopLeft{center.x - extents.x - grid.min.x, grid.max.y - (center.y + extents.y)};
   const Vec2 cell = fromTopLeft / grid.Size() * Vec2(engine.GetGridDimensions());
-  return engine.UpdateFigurePlacementIntent(FigureId, RoundToInt(cell.x), RoundToInt(cell.y), wantToPlace);
+  return {RoundToInt(cell.x), RoundToInt(cell.y)};
+}
+
+bool DraggableShapeCtrl::UpdatePlacementIntent(bool wantToPlace) {
+  const Vec2 extents = Gameplay().GetGridLossyScale() * UnscaledLocalBoundingBox.max;
+  const Vec2i cell = TopLeftCellUnder(GetNode().WorldPosition(), extents);
+  return Gameplay().UpdateFigurePlacementIntent(FigureId, cell.x, cell.y, wantToPlace);
 }
 
 void DraggableShapeCtrl::ResetDraggedShape() {

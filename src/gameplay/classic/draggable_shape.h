@@ -14,6 +14,10 @@ namespace Kestrel {
 class ShapeBankCtrl;
 struct IDebugConfig;
 
+// The board cell (column, row) under the top-left corner of a shape of these world extents that is centred there: the
+// cell to which a drop there goes, which may lie off the board.
+Vec2i TopLeftCellUnder(Vec2 center, Vec2 extents);
+
 struct IDraggable {
   bool CanDrag = true;
   bool WasDroppedOnValidTarget = false;

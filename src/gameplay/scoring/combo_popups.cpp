@@ -108,8 +108,8 @@ void StreakComboSpawnCtrl::OnStart() {
   previousStreakCount_ = StreakState::ActiveStreakCount();
 }
 
-void StreakComboSpawnCtrl::OnShapeDropped(const Node& shape) {
-  lastDropPosition_ = popupContainer->WorldToLocal(shape.WorldPosition());
+void StreakComboSpawnCtrl::OnShapeDropped(Vec2 worldPosition) {
+  lastDropPosition_ = popupContainer->WorldToLocal(worldPosition);
 }
 
 void StreakComboSpawnCtrl::OnPointsScored(const IData* shape, const PointsScoredDto& points) {

@@ -71,8 +71,9 @@ class StreakComboSpawnCtrl : public Component {
   std::optional<ComboConfigDataModel> comboConfig;  // Its texts are keys of the text table.
   std::shared_ptr<const ColorPaletteLut> colorPalette;
 
-  // The classic grid reports where a shape was dropped before it scores it.
-  void OnShapeDropped(const Node& shape);
+  // The classic grid reports where a shape was dropped before it scores it: the world position that its pop-ups
+  // stand at.
+  void OnShapeDropped(Vec2 worldPosition);
   void HandleScoreChanged(int newScore, int scoredPoints, int streak, bool wasBoardCleared, Vec2 dropPosition,
                           ShapeColor shapeColor, int displayPoints, int lineClearsLastMove);
 

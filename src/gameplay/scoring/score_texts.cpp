@@ -21,6 +21,8 @@ void BaseScoreTextCtrl::Show(int score) {
 
 void ScoreTextCtrl::OnEnable() { Listen(this, ScoreEvents::Get().CurrentScoreChanged, &ScoreTextCtrl::CountToScore); }
 
+void ScoreTextCtrl::OnStart() { Show(ScoreState::GetCurrentScore()); }
+
 void ScoreTextCtrl::CountToScore() { TweenValue(ScoreState::GetCurrentScore()); }
 
 void ScoreTextComboCtrl::OnEnable() {

@@ -23,7 +23,8 @@ class BaseScoreTextCtrl : public Palefern::TweenableTextLabelCtrl {
 class ScoreTextCtrl : public BaseScoreTextCtrl {
  protected:
   void OnEnable() override;
-  void OnStart() override { CountToScore(); }
+  // A continued game's score was earned before: it shows at once, and only points won from now on count up.
+  void OnStart() override;
   void CountToScore();
 };
 

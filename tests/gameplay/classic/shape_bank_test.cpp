@@ -52,6 +52,40 @@ TEST_F(Bank, ADropLandsOnTheNearestCellsOrReturnsToItsSlot) {
   EXPECT_EQ(grid->GetGridDataAsBuffer(), Cells({"33", "", "..22", "..21"}));
 }
 
+// Every shape of the catalogue, in every slot: at rest it keeps clear of the board's frame, and held against any edge
+// of the screen it stays whole on it.
+TEST_F(Bank, ShapesStayOnTheScreenAndClearOfTheBoardsFrame) {
+  const auto blocks = [](const DraggableShapeCtrl& shape) {
+    Rect all = shape.BlockCtrls().front()->GetNode().WorldRect();
+    for (const auto& block : shape.BlockCtrls()) {
+      const Rect rect = block->GetNode().WorldRect();
+      all = {glm::min(all.min, rect.min), glm::max(all.max, rect.max)};
+    }
+    return all;
+  };
+  const Rect screen{Vec2(-0.5f), kScreenSize + 0.5f};
+  const float frameBottom = Scenes::Get().Active()->Root().FindNode("Lip")->WorldRect().min.y;
+  for (const auto& data : ShapeState::AllShapes()) {
+    SCOPED_TRACE(data->name);
+    Deal({std::make_shared<ShapeDTO>(data->ToDto()), std::make_shared<ShapeDTO>(data->ToDto()),
+          std::make_shared<ShapeDTO>(data->ToDto())});
+    for (int slot = 0; slot < ShapeBankCtrl::kSlots; ++slot) {
+      SCOPED_TRACE(slot);
+      const DraggableShapeCtrl& shape = *Slot(slot);
+      EXPECT_LT(blocks(shape).max.y, frameBottom - kCellSize / 4);
+      Input::Get().QueuePointerDown(shape.GetNode().WorldPosition());
+      RunFrames();
+      for (const Vec2 edge : {Vec2(0, 300), Vec2(1080, 300), Vec2(1080, 1920), Vec2(0, 1920), Vec2(540, 0)}) {
+        Input::Get().QueuePointerMove(edge);
+        RunFrames(15);
+        const Rect held = blocks(shape);
+        EXPECT_TRUE(screen.Contains(held.min) && screen.Contains(held.max)) << edge.x << " " << edge.y;
+      }
+      Release();
+    }
+  }
+}
+
 TEST_F(Bank, AClickPlacesNothingAndNeverTakesTheNeighbour) {
   Deal({Shape({"11111"}), Shape({"2222", "2222", "2222"})});
   // The last block of the first shape, and the top of the second, from where it lifts over the board.

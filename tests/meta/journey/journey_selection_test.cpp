@@ -5,6 +5,7 @@
 #include "meta/journey/saga/current_journey_queries.h"
 #include "meta/journey/saga/saga_state.h"
 #include "tests/meta/journey/journey_fixture.h"
+#include "tests/support/test_bundles.h"
 
 namespace Testing {
 namespace {
@@ -180,6 +181,20 @@ TEST_F(JourneyTest, TheNextSagaJourneyIsTheNextPlaceOffered) {
   StoreSaga(-1, -1);
   EXPECT_FALSE(GetNextSagaJourneyQry::Execute());
   EXPECT_FALSE(GetCurrentAppStateForJourneyQry::Execute().SagaJourneys) << "no list in force without events";
+}
+
+TEST_F(JourneyTest, APagePictureComesFromTheFirstAtlasOfItsBundle) {
+  ZipFiles files = AtlasFiles("Pages", "harbour");
+  files.merge(AtlasFiles("Videos", "lake"));
+  const auto bundle = AssetBundle::Open(AssetBundle::Pack("journey", files));
+  LobbyPaginationGridDataModel page{.journeyImageName = "harbour"};
+  EXPECT_TRUE(GetJourneyImageQry::Execute(&page, &*bundle));
+  EXPECT_TRUE(Logged("more than one sprite atlas for journey, determine why"));
+  page.journeyImageName = "lake";
+  EXPECT_FALSE(GetJourneyImageQry::Execute(&page, &*bundle));
+  EXPECT_TRUE(Logged("Can't find sprite with name (lake) at index 0"));
+  EXPECT_FALSE(GetJourneyImageQry::Execute(nullptr, &*bundle));
+  EXPECT_FALSE(GetJourneyImageQry::Execute(&page, nullptr));
 }
 
 }  // namespace

@@ -64,22 +64,17 @@ std::vector<std::shared_ptr<Target>> Targets(const std::optional<LevelGoals>& go
   return targets;
 }
 
-template <class Target>
-std::shared_ptr<Target> Found(auto item, const JourneyGoalTargetDataModel& goal, std::string_view notFound) {
+// A target for the goal with the collectable that the catalogue found, or an empty slot, logged, when it found none.
+template <class Target, class Item>
+std::shared_ptr<Target> Found(std::shared_ptr<Item> item, std::shared_ptr<Item> Target::* member,
+                              const JourneyGoalTargetDataModel& goal, std::string_view notFound) {
   if (!item) {
-    if (!notFound.empty()) ZentrioLogger::LogError(std::string(notFound) + goal.targetType);
+    ZentrioLogger::LogError(std::string(notFound) + goal.targetType);
     return nullptr;
   }
   auto target = std::make_shared<Target>();
   target->targetCount = goal.targetValue;
-  if constexpr (requires { target->gem; })
-    target->gem = item;
-  else if constexpr (requires { target->balloon; })
-    target->balloon = item;
-  else if constexpr (requires { target->butterfly; })
-    target->butterfly = item;
-  else
-    target->flower = item;
+  (*target).*member = std::move(item);
   return target;
 }
 
@@ -90,16 +85,16 @@ void HandleMultiGoalsAfterLevelSet() {
           : Targets<GemTargetDataModel>(GetAllGemGoalsQry::Execute(), false, [](const auto& goal) {
               const auto gem = HasDigit(goal.targetType) ? GemDataService::GetDataModelFromId(goal.targetType)
                                                          : GemDataService::GetDataModelFromSpriteName(goal.targetType);
-              return Found<GemTargetDataModel>(gem, goal,
-                                               "[JQ][HandleMultiGoalsAfterLevelSetGems] cant find Gem SO with name: ");
+              return Found(gem, &GemTargetDataModel::gem, goal,
+                           "[JQ][HandleMultiGoalsAfterLevelSetGems] cant find Gem SO with name: ");
             }));
   BalloonState::SetMultiBalloonTargetDataModels(
       Targets<BalloonTargetDataModel>(GetAllBalloonGoalsQry::Execute(), true, [](const auto& goal) {
         const std::string type = ToLower(goal.targetType);
         const auto balloon = HasDigit(type) ? BalloonDataService::GetDataModelFromId(type)
                                             : BalloonDataService::GetDataModelFromSpriteName(type);
-        return Found<BalloonTargetDataModel>(
-            balloon, goal, "[JQ][HandleMultiGoalsAfterLevelSetBalloons] cant find Balloon SO with spriteName: ");
+        return Found(balloon, &BalloonTargetDataModel::balloon, goal,
+                     "[JQ][HandleMultiGoalsAfterLevelSetBalloons] cant find Balloon SO with spriteName: ");
       }));
   Log("[HandleMultiGoalsAfterLevelSet] -> score goals need no set-up");
   ButterflyState::SetMultiGoalTarget(
@@ -113,8 +108,8 @@ void HandleMultiGoalsAfterLevelSet() {
   Log("[HandleMultiGoalsAfterLevelSet] -> fireworks goals need no set-up");
   FlowerState::SetMultiFlowerTargets(
       Targets<FlowerTargetRTO>(GetAllFlowerGoalsQry::Execute(), true, [](const auto& goal) {
-        return Found<FlowerTargetRTO>(FlowerDataService::GetDataModelFromId(ToLower(goal.targetType)), goal,
-                                      "[JQ][HandleMultiGoalsAfterLevelSetFlowers] cant find Flower SO with guid: ");
+        return Found(FlowerDataService::GetDataModelFromId(ToLower(goal.targetType)), &FlowerTargetRTO::flower, goal,
+                     "[JQ][HandleMultiGoalsAfterLevelSetFlowers] cant find Flower SO with guid: ");
       }));
   AppleState::SetMultiTargets(Targets<AppleTargetRTO>(GetAllAppleGoalsQry::Execute(), true, [](const auto& goal) {
     const auto apple = AppleDataService::GetDataModelFromId(ToLower(goal.targetType));
