@@ -47,6 +47,8 @@ JourneyPagesPtr JourneyPaginationState::NextJourneyPagination() { return GetJour
 
 void JourneyPaginationState::SetCurrentJourneyById(int id) {
   Built().currentJourneyId_ = id;
+  // Pages known in this run came from the same cached file, or from a newer file in force: each is read once.
+  if (Get().pages_.contains(id)) return;
   try {
     const auto record = JourneyCachingState::LoadModelFromCachedJsonById(id);
     if (!record)
@@ -60,7 +62,7 @@ void JourneyPaginationState::SetCurrentJourneyById(int id) {
 
 void JourneyPaginationState::SetNextJourneyById(int id) {
   Built().nextJourneyId_ = id;
-  if (id < 0) return;
+  if (id < 0 || Get().pages_.contains(id)) return;
   const auto record = JourneyCachingState::LoadModelFromCachedJsonById(id);
   if (!record)
     return Log(fmt::format("[JQ][JourneyPaginationState][SetNextJourneyById] -> nextJourney is null for {}", id));
