@@ -93,7 +93,7 @@ HttpResponse Server::Answer(const HttpRequest& request) {
     return AnswerCall(origin, path.substr(kApiRoot.size()), request);
   if (request.method != "GET") return NotFound();
   if (path == "/probe") return {.status = 200, .body = fmt::format("{:{}}", "Quendrix", kProbePageSize)};
-  return File(path);
+  return File(origin, path);
 }
 
 HttpResponse Server::AnswerCall(const std::string& origin, std::string_view endpoint, const HttpRequest& request) {
@@ -157,7 +157,7 @@ HttpResponse Server::InitResponse(const std::string& origin, const std::string& 
   return reply;
 }
 
-HttpResponse Server::File(std::string_view path) const {
+HttpResponse Server::File(const std::string& origin, std::string_view path) const {
   fs::path file = content_ / "public";
   for (const std::string& escaped : Split(path, "/", EmptyParts::Skip)) {
     const std::string segment = UnescapeUriData(escaped);
@@ -165,7 +165,10 @@ HttpResponse Server::File(std::string_view path) const {
     if (!segment.starts_with('@')) file /= segment;
   }
   auto bytes = Read(file);
-  return bytes ? HttpResponse{.status = 200, .body = std::move(*bytes)} : NotFound();
+  if (!bytes) return NotFound();
+  // The configurations name other files of this server, as the start-up response does.
+  if (file.parent_path() == content_ / "public/configs") *bytes = Replace(*bytes, "{server}", origin);
+  return {.status = 200, .body = std::move(*bytes)};
 }
 
 }  // namespace Backend
