@@ -270,8 +270,9 @@ void DownloadAssetBundlesFromAwardsCmd::Execute() {
     const auto sets = AwardsService::GetAwardsSet();
     if (!sets) return;
     auto toDo = std::make_shared<std::vector<std::string>>();
-    for (const AwardSet& set : *sets)
-      if (std::ranges::find(*toDo, set.assetBundleRewards) == toDo->end()) toDo->push_back(set.assetBundleRewards);
+    for (const AwardSetPtr& set : *sets)
+      if (set && std::ranges::find(*toDo, set->assetBundleRewards) == toDo->end())
+        toDo->push_back(set->assetBundleRewards);
     ZentrioLogger::Log(
         fmt::format("{}-> awardSets: {}, awardBundlesToDownload: {}", kHead, sets->size(), toDo->size()));
     const auto finished = [toDo](const std::string& id) {
@@ -282,8 +283,8 @@ void DownloadAssetBundlesFromAwardsCmd::Execute() {
             id, toDo->size()));
       }
     };
-    for (const AwardSet& set : *sets) {
-      const std::string id = set.assetBundleRewards;
+    for (const AwardSetPtr& set : *sets) {
+      const std::string id = set ? set->assetBundleRewards : "";
       if (id.empty()) continue;
       ZentrioLogger::Log(fmt::format("{}-> {}", kHead, id));
       AssetBundleState::AddBundleId(id);
