@@ -186,6 +186,4 @@ void HandleJourneyLevelWonCmd::Execute() {
   AwardsService::SaveData();
 }
 
-
-
 }  // namespace Kestrel
