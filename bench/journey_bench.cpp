@@ -71,7 +71,7 @@ void JourneyLaterStart(benchmark::State& state) {
     const auto chosen = Clock::now();
     LoadJourneyLevelsCmd::LoadCachedOrResourcesFile(current, {});
     choice += std::chrono::duration<double, std::milli>(chosen - start).count();
-    for (int id = 1; id <= 3; ++id) JourneyPaginationState::LoadCachedJourneyPaginationData(id);
+    if (!JourneyPaginationState::CurrentJourneyPagination()) return state.SkipWithError("the lobby has no pages");
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     if (JourneyState::GetLevelCount() != 40 || JourneyState::CurrentLevelIndex() != 12)
       return state.SkipWithError("the cached journey and its progress were not installed");
