@@ -13,4 +13,10 @@ class AwardsState : public StaticState<AwardsState> {
   static void RemoveAwardSetIfPOnlineReplacedOffline();
 };
 
+// A journey level was won: records the journey's completion, collects an award level's award, and sets the flags of
+// what the lobby is to reveal.
+struct HandleJourneyLevelWonCmd {
+  static void Execute();
+};
+
 }  // namespace Kestrel
