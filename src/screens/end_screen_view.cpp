@@ -118,6 +118,31 @@ void BuildClassicResult(Node& parent, GameEndScreen& screen) {
       ticker, [&screen, &ticker] { After(screen, 0.25, [&ticker] { ticker.StartTicker(); }); });
 }
 
+// The level's number over its score and target, in place of the picture of its page, which is still to come.
+void BuildJourneyResult(Node& parent, GameEndScreen& screen) {
+  const Part part = AddPart(parent, "Journey",
+                            Clip()
+                                .Alpha("ScoreCard", {{0.15f, 0}, {0.35f, 1}})
+                                .OffsetY("ScoreCard", {{0.15f, -90}, {0.5f, 0, Ease::OutBack}, {0.7f, 0}}));
+  screen.chapterProgressionAnimation = part.player;
+  BuildFireworks(part.content);
+  Ui::FadeIn(Ui::At(Ui::Halo(part.content, "Halo", 820), Anchor::Top, kPrizePlace), 0.1f, 0.5f);
+  AddConfetti(part.content);
+  Node& prize = Ui::SpringIn(Ui::At(part.content.AddChild("Prize"), Anchor::Top, kPrizePlace), 0, 0.2f);
+  Ui::Pulse(Ui::Picture(prize, "Crown", "brand/crown").GetNode(), 0.04f);
+  Text& title = Ui::Label(part.content, "Title", {}, Theme::kHeadline, 984);
+  title.SetTerm("GameOver/WellDone");
+  screen.levelNumberText = title;
+  Ui::SpringIn(Ui::At(title, Anchor::Top, {0, -760}).GetNode(), 0.12f, 0.5f);
+
+  Node& card = Ui::Panel(part.content.AddChild("ScoreCard").Place({0, -150}, {}), "Panel", 4);
+  Ui::Label(card, "Caption", Term("GameOver/Score"), Theme::kQuiet);
+  screen.levelScoreText = Ui::Label(card, "FinalScore", "0", Theme::kScore);
+  Ui::Divider(card);
+  screen.levelTargetText = Ui::Label(card, "Target", {}, Theme::kQuiet);
+  screen.levelTargetText->SetTerm("GameOver/Target");
+}
+
 void BuildButtons(Node& parent, GameEndScreen& screen) {
   const Part part =
       AddPart(parent, "Buttons",
@@ -171,6 +196,7 @@ GameEndScreen& BuildEndScreen(Node& parent) {
   Ui::At(Ui::Logo(brand.content, false), Anchor::Bottom, {0, 70}).scale = Vec2(0.4f);
 
   BuildClassicResult(node, screen);
+  BuildJourneyResult(node, screen);
   BuildButtons(node, screen);
   screen.screenContainer = node.Add<Corvane::Ui::Container>();
   Corvane::Ui::PrecacheUtility::Precache(*screen.screenContainer);
