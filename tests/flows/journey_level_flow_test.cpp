@@ -76,6 +76,14 @@ TEST_F(JourneyLevelFlow, ALostLevelShowsTheScoreAgainstTheTargetAndRetriesIt) {
   EXPECT_EQ(state["goals"][0]["left"].As<int>(), 1000000);
 }
 
+TEST_F(JourneyLevelFlow, RandomPlayInALevelLeavesNoFaultAndNoDeadEnd) {
+  StartJourney();
+  Run("reach journey");
+  Run("monkey 300");
+  Run("reach journey");
+  EXPECT_EQ(game->State()["mode"].As<std::string>(), "Journey");
+}
+
 TEST_F(JourneyLevelFlow, ReachingALevelNeedsAJourneyThatHasIt) {
   Start();
   ASSERT_TRUE(AwaitButton("Classic"));
