@@ -7,13 +7,28 @@ namespace {
 
 constexpr const char* kLoopback = "127.0.0.1";
 
-void Send(Engine::HttpResponse answer, httplib::Response& response) {
-  std::this_thread::sleep_for(std::chrono::duration<double>(answer.delay));
+// Until the listener stops, then at once.
+void Sleep(double seconds, const std::atomic<bool>& stopping) {
+  constexpr double kStep = 0.01;
+  for (; seconds > 0 && !stopping; seconds -= kStep)
+    std::this_thread::sleep_for(std::chrono::duration<double>(std::min(seconds, kStep)));
+}
+
+void Send(Engine::HttpResponse answer, httplib::Response& response, const std::atomic<bool>& stopping) {
+  Sleep(answer.delay, stopping);
   response.status = answer.status;
   answer.headers.try_emplace("Content-Type", "application/octet-stream");
   const std::string type = answer.headers.extract("Content-Type").mapped();
   const auto length = answer.headers.extract("Content-Length");
   response.headers.insert(answer.headers.begin(), answer.headers.end());
+  if (answer.drip > 0) {
+    const auto drip = [body = answer.body, seconds = answer.drip, &stopping](std::size_t offset, std::size_t,
+                                                                             httplib::DataSink& sink) {
+      Sleep(seconds, stopping);
+      return !stopping && sink.write(&body[offset], 1);
+    };
+    return response.set_content_provider(answer.body.size(), type, drip);
+  }
   if (!length) return response.set_content(answer.body, type);
   response.set_content_provider(std::stoul(length.mapped()), type,
                                 [body = answer.body](std::size_t, std::size_t, httplib::DataSink& sink) {
@@ -22,16 +37,35 @@ void Send(Engine::HttpResponse answer, httplib::Response& response) {
                                 });
 }
 
+// Made afresh, and signed by its own key.
+std::unique_ptr<httplib::Server> SelfSignedServer() {
+  const std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> key(EVP_RSA_gen(2048), EVP_PKEY_free);
+  const std::unique_ptr<X509, void (*)(X509*)> certificate(X509_new(), X509_free);
+  ASN1_INTEGER_set(X509_get_serialNumber(certificate.get()), 1);
+  X509_gmtime_adj(X509_getm_notBefore(certificate.get()), 0);
+  X509_gmtime_adj(X509_getm_notAfter(certificate.get()), 24 * 3600);
+  X509_set_pubkey(certificate.get(), key.get());
+  X509_NAME* name = X509_get_subject_name(certificate.get());
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(kLoopback), -1, -1, 0);
+  X509_set_issuer_name(certificate.get(), name);
+  X509_sign(certificate.get(), key.get(), EVP_sha256());
+  return std::make_unique<httplib::SSLServer>(certificate.get(), key.get());
+}
+
 }  // namespace
 
 struct Listener::State {
-  httplib::Server server;
+  std::unique_ptr<httplib::Server> server;
+  bool secure = false;
+  std::atomic<bool> stopping = false;
   int port = 0;
   std::mutex handling;
   std::thread thread;
 };
 
-Listener::Listener(int port, Engine::Http::Handler handler) : state_(std::make_unique<State>()) {
+Listener::Listener(int port, Engine::Http::Handler handler, Security security) : state_(std::make_unique<State>()) {
+  state_->secure = security == Security::SelfSigned;
+  state_->server = state_->secure ? SelfSignedServer() : std::make_unique<httplib::Server>();
   const auto serve = [this, handler](const httplib::Request& request, httplib::Response& response) {
     std::unique_lock lock(state_->handling);
     auto answer = handler({.url = Url() + request.target,
@@ -39,9 +73,9 @@ Listener::Listener(int port, Engine::Http::Handler handler) : state_(std::make_u
                            .headers = {request.headers.begin(), request.headers.end()},
                            .body = request.body});
     lock.unlock();
-    Send(std::move(answer), response);
+    Send(std::move(answer), response, state_->stopping);
   };
-  httplib::Server& server = state_->server;
+  httplib::Server& server = *state_->server;
   server.Get(".*", serve).Post(".*", serve).Put(".*", serve).Delete(".*", serve);
   server.set_payload_max_length(16 << 20);
   // An idle connection would hold up the end for seconds.
@@ -60,10 +94,13 @@ Listener::Listener(int port, Engine::Http::Handler handler) : state_(std::make_u
 }
 
 Listener::~Listener() {
-  state_->server.stop();
+  state_->stopping = true;
+  state_->server->stop();
   state_->thread.join();
 }
 
-std::string Listener::Url() const { return fmt::format("http://{}:{}", kLoopback, state_->port); }
+std::string Listener::Url() const {
+  return fmt::format("{}://{}:{}", state_->secure ? "https" : "http", kLoopback, state_->port);
+}
 
 }  // namespace Backend

@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view kApiRoot = "/api/v4", kBundles = "AssetBundles/Android";
 constexpr int kRefused = 422;
 constexpr int kBadRequest = 1000, kBadSignature = 1010, kTokenIsEmpty = 2000, kInvalidToken = 2020;
+constexpr int kNoUsableLevels = 6003;
 // The game calls a connection slow by the bytes a second of this page, so it must not be tiny.
 constexpr std::size_t kProbePageSize = 32 << 10;
 
@@ -42,6 +43,32 @@ HttpResponse Error(int status, int code, std::string_view message) {
 
 HttpResponse NotFound() { return Error(404, kBadRequest, "Not found"); }
 
+// Settings for the next three journey levels, from the game ends that the game has cached, newest first. A level is
+// expected to take as many attempts as the won levels among them took on average, or else what the game expected of
+// the latest; without a level number or either figure there is nothing to say.
+HttpResponse JourneyDifficulty(const Json& events) {
+  const Json& payload = events[0]["Payload"];
+  const std::optional<int> played = ParseInt(payload["saga_level"].ToString());
+  if (!played) return Error(kRefused, kNoUsableLevels, "No usable levels");
+
+  double attempts = 0, won = 0;
+  for (const Json& event : events.Items())
+    if (event["ArgumentValue"] == Json("win") && event["Payload"]["attempt_number"].IsNumber()) {
+      attempts += event["Payload"]["attempt_number"].As<double>();
+      ++won;
+    }
+  const double expected = won > 0 ? attempts / won : payload["expected_attempts"].Or(0.0);
+  if (!(expected > 0)) return Error(kRefused, kNoUsableLevels, "No usable levels");
+
+  const int next = *played + (events[0]["ArgumentValue"] == Json("win") ? 1 : 0);
+  Json levels = JsonObject();
+  for (int level = next; level < next + 3; ++level)
+    levels.Set(ToText(level), JsonArray{JsonObject{{"expected_attempts", std::round(expected * 10) / 10}}});
+  return Reply(
+      JsonObject{{"levels", levels},
+                 {"attributes", JsonObject{{"ml_inference_id", fmt::format("{:08x}", Crc32(events.Dump()))}}}});
+}
+
 }  // namespace
 
 fs::path Server::ShippedContent() { return Resources::Path("server"); }
@@ -66,7 +93,7 @@ HttpResponse Server::Answer(const HttpRequest& request) {
     return AnswerCall(origin, path.substr(kApiRoot.size()), request);
   if (request.method != "GET") return NotFound();
   if (path == "/probe") return {.status = 200, .body = fmt::format("{:{}}", "Quendrix", kProbePageSize)};
-  return File(path);
+  return File(origin, path);
 }
 
 HttpResponse Server::AnswerCall(const std::string& origin, std::string_view endpoint, const HttpRequest& request) {
@@ -95,6 +122,7 @@ HttpResponse Server::AnswerCall(const std::string& origin, std::string_view endp
       std::erase_if(rewards.EditItems(), [&](const Json& grant) { return grant["user_reward_id"] == id; });
     return Reply(JsonObject());
   }
+  if (endpoint == "/dusk_meadow/ml/journey/difficulty") return JourneyDifficulty(body["events"]);
   return NotFound();
 }
 
@@ -129,7 +157,7 @@ HttpResponse Server::InitResponse(const std::string& origin, const std::string& 
   return reply;
 }
 
-HttpResponse Server::File(std::string_view path) const {
+HttpResponse Server::File(const std::string& origin, std::string_view path) const {
   fs::path file = content_ / "public";
   for (const std::string& escaped : Split(path, "/", EmptyParts::Skip)) {
     const std::string segment = UnescapeUriData(escaped);
@@ -137,7 +165,10 @@ HttpResponse Server::File(std::string_view path) const {
     if (!segment.starts_with('@')) file /= segment;
   }
   auto bytes = Read(file);
-  return bytes ? HttpResponse{.status = 200, .body = std::move(*bytes)} : NotFound();
+  if (!bytes) return NotFound();
+  // The configurations name other files of this server, as the start-up response does.
+  if (file.parent_path() == content_ / "public/configs") *bytes = Replace(*bytes, "{server}", origin);
+  return {.status = 200, .body = std::move(*bytes)};
 }
 
 }  // namespace Backend

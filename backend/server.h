@@ -28,7 +28,7 @@ class Server {
  private:
   HttpResponse AnswerCall(const std::string& origin, std::string_view endpoint, const HttpRequest& request);
   HttpResponse InitResponse(const std::string& origin, const std::string& installId) const;
-  HttpResponse File(std::string_view path) const;
+  HttpResponse File(const std::string& origin, std::string_view path) const;
   std::string TokenOf(const std::string& installId) const;
 
   std::filesystem::path content_;

@@ -3,10 +3,21 @@
 #include <chrono>
 
 #include "bench/statistics.h"
+#include "engine/di/lifetime_scope.h"
 #include "engine/io/data_directory.h"
+#include "engine/io/files.h"
 #include "engine/scene/app.h"
+#include "gameplay/classic/bank_colours.h"
 #include "gameplay/logic/special_shapes.h"
+#include "gameplay/mechanics/mechanics_state.h"
+#include "gameplay/scoring/inv_hand_dda_state.h"
+#include "gameplay/scoring/machine_learning.h"
 #include "gameplay/session/game_states.h"
+#include "kit/core/game_server.h"
+#include "kit/core/remote_config.h"
+#include "kit/core/sdk.h"
+#include "meta/journey/core/journey_state.h"
+#include "shared/data/journey.h"
 #include "tests/driver/bot_games.h"
 #include "tests/support/temp_folder.h"
 
@@ -22,27 +33,104 @@ struct BareApp {
   App app;
 };
 
-// Choosing one bank, over the boards that a competent player meets.
-void DealBank(benchmark::State& state) {
-  const BareApp app;
-  BotGames games;
+std::vector<std::pair<BoardMask, int>> CompetentBoards(BotGames& games) {
   std::vector<std::pair<BoardMask, int>> boards;
   games.OnDealt.Subscribe(WholeRun(), [&](BoardMask filled, const ShapeList&) {
     boards.emplace_back(filled, GameStates::Get().BankRefreshCount);
   });
   for (int seed = 0; boards.size() < 20000; ++seed) games.Play(CompetentMove, seed);
+  return boards;
+}
 
+void TimeBanks(benchmark::State& state, const std::vector<std::pair<BoardMask, int>>& boards,
+               const std::function<void(BoardMask, int)>& deal) {
   std::vector<double> microseconds;
   for (auto _ : state) {
     const auto [filled, count] = boards[microseconds.size()];
     const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(games.Deal(filled, count));
+    deal(filled, count);
     microseconds.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
   }
   state.counters["median_us"] = Percentile(microseconds, 0.5);
   state.counters["p99.9_us"] = Percentile(microseconds, 0.999);
 }
+
+// Choosing one bank, over the boards that a competent player meets.
+void DealBank(benchmark::State& state) {
+  const BareApp app;
+  BotGames games;
+  const auto boards = CompetentBoards(games);
+  TimeBanks(state, boards, [&](BoardMask filled, int count) { benchmark::DoNotOptimize(games.Deal(filled, count)); });
+}
 BENCHMARK(DealBank)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+// The same in a journey level with bank colours, adapted to a player with a full history, while the server's
+// difficulty is on and ten game ends are cached.
+void DealJourneyBank(benchmark::State& state) {
+  BareApp app;
+  BotGames games;
+  const auto boards = CompetentBoards(games);
+
+  Corvane::SDK::RemoteConfig().SetLocalOverrides(
+      R"({"ml_journey_difficulty_generation": {"enabled": true, "number_of_events": 10}})");
+  JsonArray events;
+  for (int game = 0; game < 10; ++game) {
+    JsonObject payload{{"saga_level", "1"}, {"attempt_number", game + 1}};
+    for (int value = 0; value < 40; ++value) payload[fmt::format("value_{}", value)] = ToText(value);
+    events.push_back(JsonObject{{"Name", "Game_End"}, {"ArgumentValue", "lose"}, {"Payload", payload}});
+  }
+  const Json stored = JsonObject{
+      {"events", events},
+      {"configs_by_level", Json::Parse(R"({"0": [{"ExpectedAttempts": 2, "MaxTerminatorMultiplier": 2}]})")}};
+  Files::CreateFolder(DataDirectory::Persistent() / "ml-data");
+  Files::Write(DataDirectory::Persistent() / "ml-data" / "ml_data_state.json", stored.Dump());
+  Files::CreateFolder(DataDirectory::Persistent() / "inv-hand-dda");
+  Files::Write(DataDirectory::Persistent() / "inv-hand-dda" / "dda-journey-stats.json",
+               R"({"currentIdx": 4, "currentLevelStats": {"attempts": 2},
+                   "levelStats": [{"attempts": 1}, {"attempts": 3}, {"attempts": 2}, {"attempts": 1}]})");
+  Instantiate(Scenes::Get().Persistent(), [](Node& parent) -> Node& {
+    Node& node = parent.AddChild("Scope");
+    node.Add<LifetimeScope>().configure = [](Container& builder) {
+      builder.RegisterInstance(Corvane::SDK::GameServer());
+      builder.RegisterInstance(Corvane::SDK::RemoteConfig());
+      MachineLearningInstaller::Install(builder);
+    };
+    return node;
+  });
+  app.app.RunFrame(1.0 / 60);
+
+  GameStates::Get().SetGameMode(GameModes::Journey);
+  GameStates::Get().InvHandDdaConfig =
+      std::make_shared<InvHandDdaConfig>(InvHandDdaConfig{.currentLevelWeight = 1,
+                                                          .reviveWeight = 0.5f,
+                                                          .modifierForHarderTerminator = 1,
+                                                          .modifierForEasierTerminator = 1,
+                                                          .modifierForAbsoluteDeltaAdjustment = 1,
+                                                          .minTerminatorMultiplier = 0.5f,
+                                                          .maxTerminatorMultiplier = 2,
+                                                          .numberOfPreviousGames = 4,
+                                                          .modifierForEasierPerfectFit = 1,
+                                                          .modifierForHarderPerfectFit = 1,
+                                                          .minPerfectFitMultiplier = 0.5f,
+                                                          .maxPerfectFitMultiplier = 2});
+  InvHandDdaState::SetCurrentJourneyExpectedAttempts(std::vector{2.0f});
+  auto mechanics = std::make_shared<MechanicsConfigModel>();
+  mechanics->colourConfig = std::make_shared<BankColourJourneyConfigDataModel>(BankColourJourneyConfigDataModel{
+      .enabled = true, .probabilities = {Curve::Linear(1, 0), Curve::Constant(0.5f), Curve::Linear(0, 1)}});
+  MechanicsState::SetCurrent(mechanics);
+  auto level = std::make_shared<LevelDataModel>();
+  level->colourConfig = std::make_shared<BankColourLevelConfigDataModel>(BankColourLevelConfigDataModel{
+      .enabled = true, .numberOfColours = 2, .colours = {"Red", "Blue", "Green", "Yellow"}});
+  JourneyState::SetCurrentLevelData(level);
+  JourneyState::SetCurrentLevelIndex(0);
+
+  TimeBanks(state, boards, [&](BoardMask filled, int count) {
+    benchmark::DoNotOptimize(games.Deal(filled, count));
+    benchmark::DoNotOptimize(GetColourOverrideForBankQry::Execute());
+  });
+  if (GameStates::Get().TerminatorDdaMultiplierRuntime == 0) state.SkipWithError("The banks were not adjusted");
+}
+BENCHMARK(DealJourneyBank)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 // Not a matter of speed: how long games last and what is dealt. See docs/difficulty.md.
 void Difficulty(benchmark::State& state, bool competent) {

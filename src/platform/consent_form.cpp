@@ -45,7 +45,7 @@ Task<std::string> ConsentForm::Show() {
   constexpr TcfPurposes kStandardPurposes = (1 << 11) - 1;
   ++Get().timesShown;
   if (Get().answer) co_return *Get().answer;
-  const int pressed = co_await System::ShowDialog(
+  const int pressed = co_await System::ShowForm(
       {Term("ConsentForm/Title"), Term("ConsentForm/Body"), {Term("ConsentForm/Yes"), Term("ConsentForm/No")}});
   co_return MakeTcfString(pressed == 0 ? kStandardPurposes : 0);
 }

@@ -1,5 +1,5 @@
 // The consent management platform: it knows whether the user must be asked, shows its own form, and answers with an IAB
-// TCF v2 consent string. The stand-in requires no consent unless told to, and its form is a system dialog.
+// TCF v2 consent string. The stand-in requires no consent unless told to, and its form is shown inside the app.
 #pragma once
 
 #include "prelude.h"

@@ -1,5 +1,5 @@
-// The support vendor's screens: a help centre and a form for a new request. The stand-in for the form is a system
-// dialog that offers to write the request as an e-mail, with the hidden fields at its foot; the help centre is a page
+// The support vendor's screens: a help centre and a form for a new request. The stand-in for the form is a form inside
+// the app that offers to write the request as an e-mail, with the hidden fields at its foot; the help centre is a page
 // in the browser.
 #pragma once
 

@@ -63,4 +63,11 @@ Task<int> System::ShowDialog(MessageDialog dialog) {
   co_return Get().hasWindow ? RunMessageBox(dialog) : Get().dialogAnswer;
 }
 
+Task<int> System::ShowForm(MessageDialog form) {
+  Get().shownDialogs.push_back(form);
+  if (Get().showForm) co_return co_await Get().showForm(std::move(form));
+  co_await NextFrame();
+  co_return Get().dialogAnswer;
+}
+
 }  // namespace Engine::Platform

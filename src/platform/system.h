@@ -1,5 +1,6 @@
 // What the app asks of the system around it: the clipboard, other apps, message dialogs and the display. Requests reach
 // the desktop only while a real window is open. Under the driver and the tests they are recorded and go no further.
+// The forms that vendors' libraries show inside the app are the game's own pop-ups, which the game installs.
 #pragma once
 
 #include "prelude.h"
@@ -22,6 +23,9 @@ struct System : StaticState<System> {
 
   // Gives the index of the button pressed, or kDismissed. No frame runs while the dialog is up.
   static Task<int> ShowDialog(MessageDialog dialog);
+  // The same inside the app, as a vendor's screen is (support's, consent's), while the frames go on: shown by
+  // `showForm`, or answered as a dialog is without a window where the game has installed none.
+  static Task<int> ShowForm(MessageDialog form);
 
   // A desktop has no store to review the game in and no settings page for it, so these are only counted.
   static void RequestReview() { ++Get().reviewRequests; }
@@ -31,7 +35,8 @@ struct System : StaticState<System> {
   double launchSeconds = 0;  // From the start of the process to the first frame in a window.
 
   std::vector<std::string> openedUrls;
-  std::vector<MessageDialog> shownDialogs;
+  std::function<Task<int>(MessageDialog)> showForm;
+  std::vector<MessageDialog> shownDialogs;  // And forms.
   int reviewRequests = 0, appSettingsRequests = 0;
   // These two stand in for the desktop and its user when there is no window.
   std::string clipboard;

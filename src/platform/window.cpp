@@ -80,10 +80,19 @@ class Surface {
     SDL_SetWindowData(window.get(), kSurfaceKey, this);
   }
 
-  const DrawList& ListScenes() {
-    list.Clear();
+  // The screen alone, or the whole window that shows it and the world beside it.
+  const DrawList& ListScenes(const Rect& view = {{}, kScreenSize}) {
+    list.Clear(view);
     DrawScenes(list);
     return list;
+  }
+
+  // Fills the whole window.
+  int DrawWindow() {
+    Vec2i pixels;
+    SDL_GL_GetDrawableSize(window.get(), &pixels.x, &pixels.y);
+    renderer->Draw(ListScenes(Viewport::Fit(pixels).Shown()), pixels);
+    return renderer->DrawCalls();
   }
 
   // Each needs those above it for the whole of its life.
@@ -127,6 +136,11 @@ class FrameLoop {
  public:
   FrameLoop(Surface& surface, App& app) : surface_(surface), window_(surface.window.get()), app_(app) {}
 
+  void RunFrame() {
+    app_.RunFrame(Lap());
+    Draw();
+  }
+
   void Run() {
     const AppEvents& events = AppEvents::Get();
     while (!events.quitRequested) {
@@ -139,8 +153,7 @@ class FrameLoop {
       } else if (SDL_PollEvent(&event)) {
         Handle(event);
       } else {
-        app_.RunFrame(Lap());
-        Draw();
+        RunFrame();
         Display::Get().neverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
         Pace();
       }
@@ -157,9 +170,7 @@ class FrameLoop {
   }
 
   void Draw() {
-    Vec2i pixels;
-    SDL_GL_GetDrawableSize(window_, &pixels.x, &pixels.y);
-    Guarded([&] { surface_.renderer->Draw(surface_.ListScenes(), pixels); });
+    Guarded([&] { surface_.DrawWindow(); });
     SDL_GL_SwapWindow(window_);
   }
 
@@ -233,8 +244,8 @@ class FrameLoop {
 
 }  // namespace
 
-Window::Window(const char* title, Color bars) : surface_(std::make_unique<Surface>(title, true)) {
-  surface_->renderer->background = bars;
+Window::Window(const char* title, Color behind) : surface_(std::make_unique<Surface>(title, true)) {
+  surface_->renderer->background = behind;
   SDL_SetWindowMinimumSize(surface_->window.get(), 180, 320);
   SDL_GL_SetSwapInterval(1);
 }
@@ -243,10 +254,15 @@ Window::~Window() = default;
 
 void Window::Run(App& app) {
   SetIcon(surface_->window.get());
-  SDL_ShowWindow(surface_->window.get());
   System::Get().hasWindow = true;
   System::Get().launchSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - kProcessStart).count();
-  FrameLoop(*surface_, app).Run();
+  FrameLoop loop(*surface_, app);
+  // The first frame, which builds the first scene, is drawn before the window shows, and again as it shows, so that the
+  // window never opens on an empty picture.
+  loop.RunFrame();
+  SDL_ShowWindow(surface_->window.get());
+  loop.RunFrame();
+  loop.Run();
   System::Get().hasWindow = false;
 }
 
@@ -257,13 +273,10 @@ Offscreen::~Offscreen() = default;
 Bitmap Offscreen::Capture(Vec2i size) { return surface_->renderer->Capture(surface_->ListScenes(), size); }
 
 int Offscreen::Draw() {
-  Vec2i pixels;
-  SDL_GL_GetDrawableSize(surface_->window.get(), &pixels.x, &pixels.y);
-  Renderer& renderer = *surface_->renderer;
-  renderer.Draw(surface_->ListScenes(), pixels);
-  renderer.Finish();
+  const int drawCalls = surface_->DrawWindow();
+  surface_->renderer->Finish();
   SDL_GL_SwapWindow(surface_->window.get());
-  return renderer.DrawCalls();
+  return drawCalls;
 }
 
 Bitmap RenderCutOut(const DrawList& list, Vec2i size) {

@@ -14,11 +14,12 @@ namespace Engine::Platform {
 
 class Surface;
 
-// The mouse is the first touch, Escape is the back key and minimising is the pause. At any size the picture keeps the
-// virtual screen's shape, with bars beside it.
+// The mouse is the first touch, Escape is the back key and minimising is the pause. At any size the virtual screen
+// keeps its shape in the middle of the window, and what spans a whole scene (the sky, a dimming) spans the window too.
 class Window {
  public:
-  Window(const char* title, Color bars);
+  // The colour behind everything, where nothing is drawn.
+  Window(const char* title, Color behind);
   ~Window();
 
   // Returns when the window is closed, the process is asked to end or the app asks to quit.

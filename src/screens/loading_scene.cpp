@@ -14,6 +14,7 @@ void BuildLoadingScene(Node& root) {
   auto& loader = root.Add<LoadSceneCtrl>();
   loader.loadStart = true;
   loader.startDelay = 0.5f;
+  loader.loadingTextFormat = Term("Loading/Progress");
   loader.loadProgressStringUpdated.Subscribe(status, [&status](const std::string& text) { status.text = text; });
   root.Add<LoadingSceneCtrl>().loadSceneCtrl = loader;
 }

@@ -14,6 +14,7 @@
 #include "screens/ad_views.h"
 #include "screens/scene_builders.h"
 #include "screens/scopes.h"
+#include "screens/vendor_forms.h"
 #include "shared/palefern/canvas_layers.h"
 
 namespace Kestrel {
@@ -55,6 +56,7 @@ Node& BuildPersistentRoot(Node& parent) {
   if (const auto server = Corvane::GameServerConfig::Load())
     root.Add<RefreshNetworkStateCtrl>().pingAddress = TrimEnd(server->ServerUrl(), "/") + "/probe";
   root.Add<SpriteAtlasCtrl>();
+  Platform::System::Get().showForm = ShowVendorForm;
 
   // TODO(liveops): the creative screen manager.
   return root;

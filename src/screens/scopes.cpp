@@ -13,6 +13,7 @@
 #include "app/startup/init_game_server.h"
 #include "gameplay/classic/shape_providers.h"
 #include "gameplay/presentation/sound_cues.h"
+#include "gameplay/scoring/machine_learning.h"
 #include "gameplay/scoring/random_provider.h"
 #include "gameplay/session/end_game_flow.h"
 #include "gameplay/session/end_game_screen.h"
@@ -102,7 +103,8 @@ void ProjectLifetimeScope::Configure(Container& builder) {
 
   RegisterAnalytics(builder);
 
-  // TODO(journey): MachineLearningInstaller, InventoryInstaller, ChestInstaller, SagaChestInstaller.
+  MachineLearningInstaller::Install(builder);
+  // TODO(journey): InventoryInstaller, ChestInstaller, SagaChestInstaller.
   // TODO(powerups): ProjectScopePowerUpsInstaller.
   // TODO(puzzles): PuzzleInstaller.
   // TODO(journey): JourneyInstaller, which takes over the next line.

@@ -83,7 +83,7 @@ void UseServer(const std::string& url) {
 void StartGame(const GameOptions& options) {
   CheckAssets();
   DataDirectory::Open(options.dataDirectory.empty() ? DataDirectory::Default() : options.dataDirectory);
-  if (options.seed) Random::Shared() = Random(*options.seed);
+  if (options.seed) Random::Seed(*options.seed);
   if (options.clock)
     Clock::Get().SetVirtual(options.clock->kind == DateKind::Local ? options.clock->ToUtc() : *options.clock);
   Log::OpenFile(DataDirectory::Root() / "quendrix.log");

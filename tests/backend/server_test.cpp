@@ -1,6 +1,8 @@
 #include "backend/server.h"
 
+#include "engine/assets/asset_bundle.h"
 #include "engine/io/resources.h"
+#include "shared/data/journey_file.h"
 #include "tests/support/app_test.h"
 
 namespace Backend {
@@ -32,6 +34,37 @@ TEST_F(BackendTest, ServesWhatItNamesAndNothingOutsideItsPublicFolder) {
   for (const std::string path :
        {"/keys.json", "/../keys.json", "/%2e%2e/keys.json", "/..%2fkeys.json", "/configs", "/"})
     EXPECT_EQ(server.Answer({.url = "http://host" + path}).status, 404) << path;
+}
+
+// The events name the levels files by the server's own address, and the bundles by the names that it lists.
+TEST_F(BackendTest, ServesEveryJourneyThatItsEventsName) {
+  const Json response = Json::Parse(Post("/install_init", JsonObject{{"app_id", "a"}, {"install_id", "i"}}).body);
+  const HttpResponse events = server.Answer({.url = response["configs"]["activation_events"]["url"].ToString()});
+  const auto journeys = Kestrel::ParseJson<Kestrel::GameServerActivationEventsDataModel>(events.body).events;
+  ASSERT_EQ(journeys.size(), 3u);
+
+  std::set<std::string> levelsFiles;
+  for (const auto& journey : journeys) {
+    ASSERT_TRUE(journey->Config) << journey->ID;
+    const std::string& url = journey->Config->JourneyLevelsURL;
+    EXPECT_THAT(url, testing::StartsWith("http://host:81/journeys/"));
+    levelsFiles.insert(url);
+    const HttpResponse levels = server.Answer({.url = url});
+    ASSERT_EQ(levels.status, 200) << url;
+    const auto file = Kestrel::ParseJson<Kestrel::GameServerJourneyDataModel>(levels.body);
+
+    const auto bundle = [&](const std::string& name) {
+      const HttpResponse packed = server.Answer({.url = response["asset_bundle_config"][name]["url"].ToString()});
+      return packed.status == 200 ? AssetBundle::Open(packed.body) : nullptr;
+    };
+    const auto pictures = bundle(journey->AssetBundleMain), medals = bundle(journey->AssetBundleRewards);
+    ASSERT_TRUE(pictures && medals) << journey->ID;
+    for (const Kestrel::LobbyPaginationGridDataModel& page : file.lobbyPaginationGridData) {
+      EXPECT_TRUE(pictures->LoadSprite(page.journeyImageName)) << page.journeyImageName;
+      EXPECT_TRUE(medals->LoadSprite(page.awardImageName)) << page.awardImageName;
+    }
+  }
+  EXPECT_EQ(levelsFiles.size(), journeys.size());
 }
 
 TEST_F(BackendTest, RefusesATokenThatItDidNotIssue) {

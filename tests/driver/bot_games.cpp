@@ -31,19 +31,22 @@ int BotGames::Play(const Player& player, std::uint64_t seed) {
 
   BotPosition position;
   for (int moves = 0;; ++moves) {
-    if (moves % 3 == 0) {
-      // The bank counts a refresh only after it has dealt, so the first two banks both see 0.
-      const ShapeList bank = Deal(position.filled, std::max(0, moves / 3 - 1));
-      OnDealt.Raise(position.filled, bank);
-      std::vector<std::string>& names = GameStates::Get().ShapeBankHistory.emplace_back();
-      for (int slot = 0; slot < 3; ++slot) {
-        position.bank[slot] = ShapeMask(*bank.at(slot));
-        names.push_back(bank[slot]->name);
-      }
-    }
+    DealIfDue(position, moves);
     const std::optional<BotMove> move = player(position);
     if (!move) return moves;
     position = position.After(*move);
+  }
+}
+
+void BotGames::DealIfDue(BotPosition& position, int moves) {
+  if (moves % 3 != 0) return;
+  // The bank counts a refresh only after it has dealt, so the first two banks both see 0.
+  const ShapeList bank = Deal(position.filled, std::max(0, moves / 3 - 1));
+  OnDealt.Raise(position.filled, bank);
+  std::vector<std::string>& names = GameStates::Get().ShapeBankHistory.emplace_back();
+  for (int slot = 0; slot < 3; ++slot) {
+    position.bank[slot] = ShapeMask(*bank.at(slot));
+    names.push_back(bank[slot]->name);
   }
 }
 

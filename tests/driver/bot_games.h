@@ -16,6 +16,8 @@ class BotGames {
   Kestrel::ShapeList Deal(BoardMask filled, int bankRefreshCount) const;
   // The number of moves made before no shape fitted.
   int Play(const Player& player, std::uint64_t seed);
+  // Deals a bank before every third move, as the game does, and records it where selection looks for what it dealt.
+  void DealIfDue(BotPosition& position, int moves);
 
   Kestrel::InvisibleHandConfigData config;
   Kestrel::ShapeList pool;

@@ -37,6 +37,7 @@ Json Driver::State() const {
     if (played.volume > 0 && Time::Get().real - played.time <= kRecentSoundSeconds) sounds.push_back(played.name);
   state.Set("sounds", list(sounds));
   state.Set("faults", FaultCount());
+  state.Set("slowest_frame_ms", std::exchange(slowestFrameMs_, 0));
   return state;
 }
 
@@ -54,7 +55,12 @@ bool Driver::Shows(std::string_view text) const {
 
 void Driver::RunFrames(int count) {
   if (AppEvents::Get().isPaused) return app_.Sleep(static_cast<double>(count) / kFramesPerSecond);
-  while (count-- > 0) app_.RunFrame(1.0 / kFramesPerSecond);
+  while (count-- > 0) {
+    const auto start = std::chrono::steady_clock::now();
+    app_.RunFrame(1.0 / kFramesPerSecond);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    slowestFrameMs_ = std::max(slowestFrameMs_, took.count());
+  }
 }
 
 void Driver::Wait(double seconds) { RunFrames(RoundToInt(seconds * kFramesPerSecond)); }

@@ -53,6 +53,8 @@ class Driver {
 
   std::unique_ptr<Platform::Offscreen> offscreen_;
   App app_;
+  // In real milliseconds, since `State` last told it: a frame that freezes shows here even when nothing throws.
+  mutable double slowestFrameMs_ = 0;
 };
 
 }  // namespace Kestrel

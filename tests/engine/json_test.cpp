@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "prelude.h"
+#include "tests/support/heap.h"
 
 namespace Engine {
 namespace {
@@ -66,6 +67,28 @@ TEST(Json, RejectsWhatIsNotJson) {
                                                           std::string(9999, '[') + std::string(9999, ']')}) {
     EXPECT_THROW(Json::Parse(text), JsonSyntaxError) << text.substr(0, 20);
   }
+}
+
+// A quarter of a megabyte of text made of one item, over and over.
+std::string Repeated(std::string_view open, std::string_view item, std::string_view close) {
+  std::string text(open);
+  while (text.size() < (256 << 10)) text.append(item).append(",");
+  text.back() = close[0];
+  return text;
+}
+
+TEST(Json, AParsedValueTakesAtMostTenTimesItsText) {
+  for (const std::string& text :
+       {Repeated("[", "0", "]"), Repeated("[", "\"abc\"", "]"), Repeated("[", "\"a text that is on the heap\"", "]"),
+        Repeated("[", "[]", "]"), Repeated("[", "{\"name\":1.5,\"on\":true}", "]")}) {
+    const std::size_t before = Testing::HeapInUse();
+    const Json json = Json::Parse(text);
+    EXPECT_LE(Testing::HeapInUse() - before, 10 * text.size()) << text.substr(0, 20);
+    EXPECT_EQ(json.Dump(), text);
+  }
+  // Each of these would take more, so it is refused before it does.
+  for (const std::string& text : {Repeated("[", "[0]", "]"), Repeated("[", "{\"a\":1}", "]")})
+    EXPECT_THROW(Json::Parse(text), JsonSyntaxError) << text.substr(0, 20);
 }
 
 TEST(Json, ScalarsConvertLeniently) {

@@ -161,6 +161,8 @@ TEST_F(AnalyticsFlow, TheSettingsReportTheirOpeningChangesAndClosing) {
   ASSERT_TRUE(AwaitButton("Sound"));
   game->Tap("Sound");
   game->Tap("Help");
+  ASSERT_TRUE(AwaitButton("Answer1"));
+  game->Tap("Answer1");
   game->Back();
   game->Wait(1);
   EXPECT_THAT(analytics.Take(),

@@ -51,8 +51,8 @@ TEST_P(ClassicSignature, StaysAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, ClassicSignature,
-                         testing::Values(Group{1, false, 0x70865ae4f324de2e}, Group{101, false, 0xe8244da81131f2bb},
-                                         Group{201, false, 0x1b8529a92df248e6}, Group{301, true, 0x2544d985c7f761ab}));
+                         testing::Values(Group{1, false, 0x66d5b5ef1564bd95}, Group{101, false, 0xd1b32ff13cabfc5a},
+                                         Group{201, false, 0x1c2274346828fdc6}, Group{301, true, 0x7dd446b5f94541a2}));
 
 }  // namespace
 }  // namespace Kestrel

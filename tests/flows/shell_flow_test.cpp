@@ -7,8 +7,12 @@
 #include "engine/io/files.h"
 #include "engine/io/preferences.h"
 #include "engine/render/bitmap.h"
+#include "engine/ui/stage.h"
 #include "gameplay/session/game_entry.h"
+#include "kit/core/support.h"
 #include "platform/consent_form.h"
+#include "platform/support_desk.h"
+#include "platform/system.h"
 #include "tests/driver/player.h"
 #include "tests/support/flow_test.h"
 #include "tests/support/recording_tracker.h"
@@ -49,6 +53,58 @@ TEST_F(ShellFlow, GoesFromTheSplashToTheLobbyIntoAGameAndBack) {
   // Each load that the player could interrupt blocks input until its scene is there.
   EXPECT_THAT(blockers, ElementsAre(SceneNames::AssetsLoading, SceneNames::MainMenu, SceneNames::Game, "Scene_Load",
                                     SceneNames::MainMenu));
+}
+
+TEST_F(ShellFlow, TheLoadingScreenWritesItsProgressAsEnglishDoes) {
+  Start();
+  ASSERT_TRUE(AwaitButton("Classic"));
+  game->Tap("Classic");
+  std::set<std::string> progress;
+  ASSERT_TRUE(Await([&] {
+    for (const std::string& text : ListVisibleTexts())
+      if (Contains(text, "%")) progress.insert(text);
+    return Scenes::Get().ActiveName() == SceneNames::Game;
+  }));
+  ASSERT_FALSE(progress.empty());
+  for (const std::string& text : progress) EXPECT_THAT(text, testing::MatchesRegex("Loading [0-9]+%"));
+}
+
+// Help is the support form, which shows inside the game while the frames go on.
+TEST_F(ShellFlow, HelpShowsTheSupportFormOnceWithoutStoppingTheGame) {
+  Start();
+  ASSERT_TRUE(AwaitButton("Settings"));
+  game->Tap("Settings");
+  ASSERT_TRUE(AwaitButton("Help"));
+  game->Tap("Help");
+  ASSERT_TRUE(AwaitButton("Answer1"));
+  EXPECT_FALSE(game->CanTap("Help"));
+  EXPECT_TRUE(game->Shows("Need help?"));
+  EXPECT_THAT(game->Buttons(), testing::UnorderedElementsAre("Close", "Answer1", "Answer2"));
+  const std::int64_t frame = Time::Get().frame;
+  game->Wait(1);
+  EXPECT_GE(Time::Get().frame, frame + 59);
+  EXPECT_EQ(Platform::System::Get().shownDialogs.size(), 1u);
+
+  // The back key closes the form alone, and a second opening shows a fresh one.
+  game->Back();
+  game->Wait(0.5);
+  EXPECT_FALSE(game->CanTap("Answer1"));
+  EXPECT_TRUE(game->CanTap("Help"));
+  EXPECT_TRUE(Platform::SupportDesk::Get().sentRequests.empty());
+  game->Tap("Help");
+  ASSERT_TRUE(AwaitButton("Answer1"));
+  game->Tap("Answer1");
+  game->Wait(0.5);
+  EXPECT_TRUE(game->CanTap("Help"));
+  EXPECT_EQ(Platform::SupportDesk::Get().sentRequests.size(), 1u);
+  EXPECT_THAT(Platform::System::Get().openedUrls, ElementsAre(testing::StartsWith("mailto:")));
+
+  // Opened twice at once, it still shows one form.
+  Corvane::ZendeskManager::OpenSupport();
+  Corvane::ZendeskManager::OpenSupport();
+  game->Wait(0.5);
+  EXPECT_EQ(std::ranges::count(ListVisibleTexts(), "Need help?"), 1);
+  EXPECT_THAT(game->Buttons(), testing::UnorderedElementsAre("Close", "Answer1", "Answer2"));
 }
 
 TEST_F(ShellFlow, EscapeAnswersTheQuestionOnTheScreen) {
@@ -183,6 +239,21 @@ TEST_F(DriverFlow, RefusesWhatItCannotDoAndGoesOn) {
   EXPECT_EQ(game->Execute("state")["scene"], SceneNames::Splash);
 }
 
+TEST_F(DriverFlow, TellsTheSlowestFrameSinceItLastTold) {
+  bool freeze = false;
+  Start([&] {
+    AppEvents::Get().OnBeginFrame.Subscribe(WholeRun(), [&] {
+      if (std::exchange(freeze, false)) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    });
+  });
+  game->State();
+  freeze = true;
+  game->Wait(0.5);
+  EXPECT_GE(game->Execute("state")["slowest_frame_ms"].As<double>(), 300);
+  game->Wait(0.5);
+  EXPECT_LT(game->Execute("state")["slowest_frame_ms"].As<double>(), 300);
+}
+
 TEST_F(DriverFlow, TakesAScreenshotWithoutADisplay) {
   Start();
   game->Shot(temp.path / "splash.png");
@@ -199,7 +270,9 @@ TEST_F(DriverFlow, TheSameSeedGivesTheSameRun) {
     options.dataDirectory = temp.path / folder;
     Start();
     game->Monkey(80);
-    const std::string outcome = game->State().Dump() + DateTime::UtcNow().ToIso();
+    Json state = game->State();
+    state.Remove("slowest_frame_ms");  // Real time, which no seed decides.
+    const std::string outcome = state.Dump() + DateTime::UtcNow().ToIso();
     Quit();
     return outcome;
   };

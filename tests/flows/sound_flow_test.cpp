@@ -69,7 +69,7 @@ TEST_F(SoundFlow, EachActionPlaysItsCue) {
        },
        {"pick-up", "drop-in-bank"}},
       {"a clear", [&] { ClearRows(true); }, {"pick-up", "drop", "streak-00"}},
-      {"a second clear in a row", [&] { ClearRows(true); }, {"streak-00", "praise-1"}},
+      {"a second clear in a row", [&] { ClearRows(true); }, {"streak-00", "praise-4"}},
       {"a third, which empties the bank", [&] { ClearRows(true); }, {"streak-01", "bank-refill"}},
       {"a board clear", [&] { ClearRows(false); }, {"wipe", "board-clear"}},
       {"a move that leaves no room", [&] { LoseTheGame(); }, {"losing-move", "countdown"}},

@@ -30,6 +30,10 @@ void TestServer::Cut(std::string part, int times) {
   Tamper(std::move(part), cut, times);
 }
 
+void TestServer::Drip(std::string part, double seconds, int times) {
+  Tamper(std::move(part), [seconds](HttpResponse& response) { response.drip = seconds; }, times);
+}
+
 void TestServer::Mend() {
   const std::scoped_lock lock(mutex_);
   troubles_.clear();

@@ -29,6 +29,8 @@ class TestServer {
   void Fail(std::string part, int status, int times = kAlways, std::string body = "");
   // The connection ends half-way through the body.
   void Cut(std::string part, int times = kAlways);
+  // The body comes a byte at a time, so many seconds of the wall clock apart.
+  void Drip(std::string part, double seconds, int times = kAlways);
   void ExpireTokens();
   // Ends every trouble asked for so far.
   void Mend();

@@ -1,8 +1,13 @@
 #include "app/services/game_analytics.h"
 
 #include "app/services/logger.h"
+#include "gameplay/classic/bank_colours.h"
+#include "gameplay/classic/journey_difficulty.h"
+#include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/logic/special_shapes.h"
 #include "gameplay/scoring/classic_state.h"
+#include "gameplay/scoring/inv_hand_dda_state.h"
+#include "gameplay/scoring/machine_learning.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_length.h"
 #include "gameplay/session/game_states.h"
@@ -12,6 +17,7 @@
 #include "kit/analytics/names.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/current_journey_queries.h"
+#include "meta/journey/saga/saga_state.h"
 #include "platform/application.h"
 
 namespace Kestrel {
@@ -39,24 +45,92 @@ std::string GameSubtype(std::optional<int> eventId) {
   return fmt::format("{}_{}", eventId ? ToText(*eventId) : "", JourneyState::CurrentLevelIndex() + 1);
 }
 
-void AddJourneyStart(JsonObject& payload) {
-  // TODO(journey): "ml_inference_id".
-  if (const auto eventId = GetCurrentEventIdQry::Execute()) {
-    payload["game_subtype"] = GameSubtype(eventId);
-    // TODO(journey): "journey_level_id", and "tile_goal_" for each gem.
-  }
-  if (const auto bankId = GetCurrentLevelBankIdQry::Execute()) payload["level_bank_id"] = ToText(*bankId);
-  // TODO(journey): "level_id" and "saga_level", which a new game also tells live operations.
+// The id of the server's answer, while it has settings for the level.
+void AddMlInferenceId(JsonObject& payload, IMachineLearningOutputProvider* provider) {
+  if (!provider || !provider->GetCurrentConfigForJourney(GetMlJourneyLevelQry::Execute())) return;
+  if (auto id = provider->GetMachineLearningInferenceId()) payload.try_emplace("ml_inference_id", std::move(*id));
 }
 
-void AddJourneyEnd(JsonObject& payload) {
-  // TODO(journey): TryAddInvisibleHandConfigData, "attempt_number", TryAddJourneyChapterTargetsToPayload.
+void TryAddInvisibleHandConfigData(JsonObject& payload) {
+  const std::shared_ptr<InvHandDdaConfig> config = GameStates::Get().InvHandDdaConfig;
+  if (!config)
+    return ZentrioLogger::Log("DDA Config is not provided — skipping DDA payload", LogContext::MachineLearning);
+  const auto provider = MachineLearningOutputProvider::GetMachineLearningOutputProvider();
+  const int level = GetMlJourneyLevelQry::Execute();
+  const auto value = [&](float (IMachineLearningOutputProvider::*getter)(int, float), float current) {
+    return provider ? ((*provider).*getter)(level, current) : current;
+  };
+  using Provider = IMachineLearningOutputProvider;
+  payload.try_emplace("modifier_for_harder_terminator",
+                      value(&Provider::GetModifierForHarderTerminator, config->modifierForHarderTerminator));
+  payload.try_emplace("modifier_for_easier_perfect_fit",
+                      value(&Provider::GetModifierForEasierPerfectFit, config->modifierForEasierPerfectFit));
+  payload.try_emplace("max_terminator_multiplier",
+                      value(&Provider::GetMaxTerminatorMultiplier, config->maxTerminatorMultiplier));
+  payload.try_emplace("max_perfect_fit_multiplier",
+                      value(&Provider::GetMaxPerfectFitMultiplier, config->maxPerfectFitMultiplier));
+  payload.try_emplace("expected_attempts",
+                      value(&Provider::GetExpectedAttempts,
+                            InvHandDdaState::GetExpectedAttemptAtLevelIdx(JourneyState::CurrentLevelIndex())));
+  AddMlInferenceId(payload, provider.get());
+  payload.try_emplace("perfectFitDdaMultiplier", *GameStates::Get().PerfectFitDdaMultiplierConfig);
+}
+
+void AddLevelName(JsonObject& payload) {
+  if (std::string name = JourneyState::GetCurrentLevelName(); !name.empty())
+    payload["journey_level_id"] = std::move(name);
+}
+
+void AddJourneyStart(JsonObject& payload) {
+  AddMlInferenceId(payload, MachineLearningOutputProvider::GetMachineLearningOutputProvider().get());
+  if (const auto eventId = GetCurrentEventIdQry::Execute()) {
+    payload["game_subtype"] = GameSubtype(eventId);
+    AddLevelName(payload);
+    // TODO(mechanics): "tile_goal_" for each gem of a gem goal.
+  }
+  if (const auto bankId = GetCurrentLevelBankIdQry::Execute()) payload["level_bank_id"] = ToText(*bankId);
+  if (std::string id = JourneyState::GetCurrentLevelId(); !id.empty()) payload["level_id"] = std::move(id);
+  if (const int saga = SagaState::GetLevelIdx(); saga >= 0) payload.try_emplace("saga_level", ToText(saga + 1));
+  // TODO(liveops): for a new game, ILiveOpsAttributes::UpdateCurrentSagaLevel with that level.
+}
+
+// The journey's levels as its chapter: how many it has, and how many are won with this game.
+void AddJourneyChapterTargets(JsonObject& payload, bool won) {
+  const int levels = std::max(0, JourneyState::GetLevelCount());
+  const int progress = JourneyState::GetLevelsWonCount() + (won ? 1 : 0);
+  payload.try_emplace("current_chapter_target_value", levels);
+  payload.try_emplace("current_chapter_progress", progress);
+  payload.try_emplace("current_chapter_progress_completion",
+                      levels > 0 ? static_cast<float>(progress) / levels * 100 : 0.f);
+}
+
+// "Lvl007" is reported as "Lvl7"; an id of another form is not reported.
+std::optional<std::string> ReportedLevelId() {
+  const auto number = ParseInt(Replace(JourneyState::GetCurrentLevelId(), "Lvl", ""));
+  return number ? std::optional(fmt::format("Lvl{}", *number)) : std::nullopt;
+}
+
+void AddJourneyEnd(JsonObject& payload, bool won) {
+  TryAddInvisibleHandConfigData(payload);
+  if (const InvHandDdaLevelStat* stats = InvHandDdaState::GetCurrentLevelStats())
+    payload.try_emplace("attempt_number", stats->attempts);
+  AddJourneyChapterTargets(payload, won);
   if (const auto bankId = GetCurrentLevelBankIdQry::Execute()) {
-    // TODO(journey): "journey_level_id", "game_subtype".
+    AddLevelName(payload);
+    if (const auto journey = GetCurrentJourneyQry::Execute(); journey && journey->JourneyType != JourneyTypes::None) {
+      if (journey->JourneyType != JourneyTypes::Activation)
+        throw std::logic_error(fmt::format("Unknown journey type {}", journey->JourneyType));
+      payload["game_subtype"] = GameSubtype(journey->ID);
+    }
     // TODO(mechanics): the goals, by HandleMultiGoalTypes or else HandleOldGoalType.
     payload["level_bank_id"] = ToText(*bankId);
   }
-  // TODO(journey): "level_id", "saga_level", "saga_sequence", "journeys_completed".
+  if (auto id = ReportedLevelId()) payload["level_id"] = std::move(*id);
+  if (const int saga = SagaState::GetLevelIdx(); saga >= 0) payload.try_emplace("saga_level", ToText(saga + 1));
+  if (const int sequence = SagaState::GetSeqIdx(); sequence >= 0)
+    payload.try_emplace("saga_sequence", ToText(sequence));
+  if (const int completed = SagaState::GetJourneysCompletedAmount(); completed >= 0)
+    payload.try_emplace("journeys_completed", ToText(completed));
 }
 
 void AddChestProgression(JsonObject& payload, const std::string& chest,
@@ -77,7 +151,7 @@ JsonObject GameEndPayload(const GameEndedEvent& game) {
                      {"session_number_counter", ToText(stats.PlayerSessionsToday)},
                      {"invisible_hand_config_id", *states.InvHandVersion},
                      {"remaining_shapes_in_bank", ToJson(game.RemainingShapes)}};
-  if (game.GameMode == GameModes::Journey) AddJourneyEnd(payload);
+  if (game.GameMode == GameModes::Journey) AddJourneyEnd(payload, game.Reason == "win");
 
   // The statistics of the round are worth less than the report itself.
   try {
@@ -94,7 +168,12 @@ JsonObject GameEndPayload(const GameEndedEvent& game) {
   if (const std::string& shape = SpecialShapesState::Get().ShapeGuidUnlockedThisGame; !shape.empty())
     payload["specialShapeUnlocked"] = GetShapeIdWithoutSuffixQry::Execute(shape);
 
-  // TODO(journey): HandleColourConfig, HandleLevelDifficulty.
+  if (game.GameMode == GameModes::Journey && IsColorConfigEnabledForCurrentLevelQry::Execute()) {
+    payload.try_emplace("colourEnabled", true);
+    payload.try_emplace("singleColour",
+                        GetBlockValueFromStringQry::Execute(GameStates::Get().CurrentColourOverrideIdx));
+  }
+  // TODO(journey): HandleLevelDifficulty.
   // TODO(powerups): those used, rewarded and owned.
   AddChestProgression(payload, "puzzle_chest", game.PuzzleChestProgression);
   AddChestProgression(payload, "chest", game.SagaChestProgression);
@@ -203,7 +282,9 @@ void TriggerGameEndedEventCmd::Execute(const GameEndedEvent& game) {
   const bool playedOut = game.Reason == "win" || game.Reason == "lose";
   if (playedOut && game.GameMode == GameModes::Journey) TriggerJourneyGameEndEventCmd::Execute(game.Reason == "win");
   SDK::Analytics().LogEvent(event);
-  // TODO(journey): unless it was discontinued, cache the event for machine learning.
+  if (game.GameMode == GameModes::Journey && game.Reason != "discontinue")
+    if (const auto cache = MachineLearningGameEndCacheHelper::GetMachineLearningGameEndCacheHelper())
+      cache->CacheGameEndAsync(event);
   if (!playedOut) return;
 
   // The round has ended by now, but its id is still in the payload that the two events share.
@@ -217,9 +298,10 @@ void TriggerGameEndedEventCmd::Execute(const GameEndedEvent& game) {
 }
 
 void TriggerJourneyGameEndEventCmd::Execute(bool didWin) {
-  // TODO(journey): "journey_level_id", beside "didWin".
+  JsonObject payload{{"didWin", ToText(didWin)}};
+  AddLevelName(payload);
   SendNumberedJourneyEvent("Journey_Game_End", kJourneyGameEndCounter, &IIncentAnalytics::TryLogJourneyGameEnd,
-                           {{"didWin", ToText(didWin)}},
+                           std::move(payload),
                            {{"ddaTerminatorMultiplier", GameStates::Get().TerminatorDdaMultiplierRuntime}});
 }
 

@@ -87,6 +87,8 @@ void LoadJourneyDataAndConfig(const InitCallResponse& response) {
 }
 
 void DownloadConfigurations(const InitCallResponse& response) {
+  Difficulty::RemoveUnnamedOverrides(
+      {response.ConfigUrl("invisible_hand_config"), response.ConfigUrl("invisible_hand_config_journey")});
   LoadInvHandConfigForClassic(response.ConfigUrl("invisible_hand_config"));
   LoadJourneyDataAndConfig(response);
   InitClassicConfigCmd::Execute(ClassicState::Get().ClassicConfigUrl = response.ConfigUrl("classic_config"));

@@ -14,11 +14,20 @@ std::uint64_t SystemSeed() {
 
 struct SharedSource {
   Random random{SystemSeed()};
+  // Identifiers draw from a stream of their own, so that how many requests a run makes cannot shift what the game
+  // draws.
+  Random ids{SystemSeed()};
 };
 
 }  // namespace
 
 Random& Random::Shared() { return Static<SharedSource>().random; }
+
+void Random::Seed(std::uint64_t seed) {
+  SharedSource& source = Static<SharedSource>();
+  source.random = Random(seed);
+  source.ids = Random(~seed);
+}
 
 // SplitMix64: neighbouring seeds give unrelated sequences, which callers that seed with a day or an id need.
 std::uint64_t Random::NextBits() {
@@ -46,7 +55,8 @@ Vec2 Random::InsideUnitCircle() {
 }
 
 std::string NewGuid() {
-  const std::uint64_t high = Random::Shared().NextBits(), low = Random::Shared().NextBits();
+  Random& ids = Static<SharedSource>().ids;
+  const std::uint64_t high = ids.NextBits(), low = ids.NextBits();
   return fmt::format("{:08x}-{:04x}-4{:03x}-{:04x}-{:012x}", high >> 32, high >> 16 & 0xFFFF, high & 0xFFF,
                      0x8000 | low >> 50, low & 0xFFFF'FFFF'FFFF);
 }

@@ -12,8 +12,10 @@ class Random {
   Random() : Random(Shared().NextBits()) {}
   explicit Random(std::uint64_t seed) : state_(seed) {}
 
-  // The app's source. The system seeds it; assign `Random(seed)` to it for a run that repeats.
+  // The app's source. The system seeds it; `Seed` it for a run that repeats.
   static Random& Shared();
+  // Seeds the shared source and the identifiers' own.
+  static void Seed(std::uint64_t seed);
 
   std::uint64_t NextBits();
   // The upper end is left out. An empty range gives its lower end, and a reversed one throws std::out_of_range.
@@ -46,7 +48,8 @@ class Random {
   std::uint64_t state_;
 };
 
-// A random (version 4) identifier from the shared source: "3f2504e0-4f89-41d3-9a0c-0305e82c3301".
+// A random (version 4) identifier, from a stream of its own that `Seed` seeds too:
+// "3f2504e0-4f89-41d3-9a0c-0305e82c3301".
 std::string NewGuid();
 // Whether the text has that form, in either case.
 bool IsGuid(std::string_view text);

@@ -1,6 +1,7 @@
 #include "engine/json/json.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace Engine {
 namespace {
@@ -39,9 +40,9 @@ class JsonWriter {
         text += json.aboveInt64_ ? std::to_string(std::uint64_t(json.integer_)) : std::to_string(json.integer_);
         break;
       case Json::Type::Float: WriteFloat(json.float_); break;
-      case Json::Type::String: WriteString(json.text_); break;
-      case Json::Type::Array: WriteList('[', json.items_, ']'); break;
-      case Json::Type::Object: WriteList('{', json.entries_, '}'); break;
+      case Json::Type::String: WriteString(json.Text()); break;
+      case Json::Type::Array: WriteList('[', json.Items(), ']'); break;
+      case Json::Type::Object: WriteList('{', json.Entries(), '}'); break;
     }
   }
 
@@ -108,16 +109,49 @@ class JsonWriter {
   int depth_ = 0;
 };
 
+static_assert(sizeof(Json) == 16);
+
 Json::Json() = default;
 Json::Json(double value) : type_(Type::Float), float_(value) {}
-Json::Json(const char* text) : Json(std::string(text)) {}
+Json::Json(const char* text) : Json(std::string_view(text)) {}
 Json::Json(std::string_view text) : Json(std::string(text)) {}
-Json::Json(std::string text) : type_(Type::String), text_(std::move(text)) {}
-Json::Json(JsonArray items) : type_(Type::Array), items_(std::move(items)) {}
-Json::Json(JsonObject members) : type_(Type::Object), entries_(std::move(members)) {}
-Json::Json(const Json&) = default;
-Json::Json(Json&&) noexcept = default;
-Json::~Json() = default;
+Json::Json(std::string text) : type_(Type::String) {
+  if (text.size() > sizeof short_) {
+    shortLength_ = kOnHeap;
+    text_ = new std::string(std::move(text));
+  } else {
+    shortLength_ = static_cast<std::uint8_t>(text.size());
+    std::ranges::copy(text, short_);
+  }
+}
+Json::Json(JsonArray items) : type_(Type::Array) { items_ = items.empty() ? nullptr : new JsonArray(std::move(items)); }
+Json::Json(JsonObject members) : type_(Type::Object) {
+  entries_ = members.empty() ? nullptr : new JsonObject(std::move(members));
+}
+
+Json::Json(const Json& other) : type_(other.type_), aboveInt64_(other.aboveInt64_), shortLength_(other.shortLength_) {
+  std::memcpy(short_, other.short_, sizeof short_);
+  if (IsString() && shortLength_ == kOnHeap) text_ = new std::string(*other.text_);
+  if (IsArray() && items_) items_ = new JsonArray(*other.items_);
+  if (IsObject() && entries_) entries_ = new JsonObject(*other.entries_);
+}
+
+Json::Json(Json&& other) noexcept { TakeFrom(other); }
+Json::~Json() { Release(); }
+
+void Json::TakeFrom(Json& other) noexcept {
+  type_ = std::exchange(other.type_, Type::Null);
+  aboveInt64_ = other.aboveInt64_;
+  shortLength_ = other.shortLength_;
+  std::memcpy(short_, other.short_, sizeof short_);
+}
+
+void Json::Release() noexcept {
+  if (IsString() && shortLength_ == kOnHeap) delete text_;
+  if (IsArray()) delete items_;
+  if (IsObject()) delete entries_;
+  type_ = Type::Null;
+}
 
 Json::Json(float value) : Json(static_cast<double>(value)) {
   char buffer[32];
@@ -128,13 +162,8 @@ Json::Json(float value) : Json(static_cast<double>(value)) {
 
 // Takes a copy, since the new value may be a part of the old one.
 Json& Json::operator=(Json other) noexcept {
-  type_ = other.type_;
-  aboveInt64_ = other.aboveInt64_;
-  integer_ = other.integer_;
-  float_ = other.float_;
-  text_ = std::move(other.text_);
-  items_ = std::move(other.items_);
-  entries_ = std::move(other.entries_);
+  Release();
+  TakeFrom(other);
   return *this;
 }
 
@@ -144,29 +173,49 @@ std::string Json::Dump(bool indented) const {
   return std::move(writer.text);
 }
 
-std::string Json::ToString() const { return IsString() ? text_ : Dump(); }
+std::string Json::ToString() const { return IsString() ? std::string(Text()) : Dump(); }
 
-std::size_t Json::Size() const { return IsArray() ? items_.size() : entries_.size(); }
+std::string_view Json::Text() const {
+  if (!IsString()) return {};
+  return shortLength_ == kOnHeap ? std::string_view(*text_) : std::string_view(short_, shortLength_);
+}
 
-const Json* Json::Find(std::string_view name) const { return entries_.Find(name); }
+const JsonArray& Json::Items() const {
+  static const JsonArray none;
+  return IsArray() && items_ ? *items_ : none;
+}
+
+const JsonObject& Json::Entries() const {
+  static const JsonObject none;
+  return IsObject() && entries_ ? *entries_ : none;
+}
+
+std::size_t Json::Size() const { return IsArray() ? Items().size() : Entries().size(); }
+
+const Json* Json::Find(std::string_view name) const { return Entries().Find(name); }
 
 const Json& Json::operator[](std::string_view name) const {
   const Json* found = Find(name);
   return found ? *found : Null();
 }
 
-const Json& Json::operator[](std::size_t index) const { return index < items_.size() ? items_[index] : Null(); }
+const Json& Json::operator[](std::size_t index) const {
+  const JsonArray& items = Items();
+  return index < items.size() ? items[index] : Null();
+}
 
 JsonArray& Json::EditItems() {
-  if (IsNull()) type_ = Type::Array;
+  if (IsNull()) *this = Json(JsonArray());
   if (!IsArray()) throw JsonShapeError("Only an array has items");
-  return items_;
+  if (!items_) items_ = new JsonArray();
+  return *items_;
 }
 
 JsonObject& Json::EditEntries() {
-  if (IsNull()) type_ = Type::Object;
+  if (IsNull()) *this = Json(JsonObject());
   if (!IsObject()) throw JsonShapeError("Only an object has members");
-  return entries_;
+  if (!entries_) entries_ = new JsonObject();
+  return *entries_;
 }
 
 Json& Json::Edit(std::string_view name) { return EditEntries()[std::string(name)]; }
@@ -175,7 +224,7 @@ void Json::Set(std::string_view name, Json value) { Edit(name) = std::move(value
 
 void Json::Add(Json item) { EditItems().push_back(std::move(item)); }
 
-bool Json::Remove(std::string_view name) { return entries_.erase(name); }
+bool Json::Remove(std::string_view name) { return IsObject() && entries_ && entries_->erase(name); }
 
 void Json::MergePatch(const Json& patch) {
   if (!patch.IsObject()) {
@@ -183,7 +232,7 @@ void Json::MergePatch(const Json& patch) {
     return;
   }
   if (!IsObject()) *this = JsonObject();
-  for (const auto& [name, value] : patch.entries_) {
+  for (const auto& [name, value] : patch.Entries()) {
     if (value.IsNull()) {
       Remove(name);
     } else {
@@ -199,13 +248,21 @@ double Json::Number() const {
 
 bool Json::operator==(const Json& other) const {
   if (type_ != other.type_) return IsNumber() && other.IsNumber() && Number() == other.Number();
-  if (entries_.size() != other.entries_.size()) return false;
-  for (const auto& [name, value] : entries_) {
+  switch (type_) {
+    case Type::Null: return true;
+    case Type::Bool:
+    case Type::Integer: return integer_ == other.integer_ && aboveInt64_ == other.aboveInt64_;
+    case Type::Float: return float_ == other.float_;
+    case Type::String: return Text() == other.Text();
+    case Type::Array: return Items() == other.Items();
+    case Type::Object: break;
+  }
+  if (Size() != other.Size()) return false;
+  for (const auto& [name, value] : Entries()) {
     const Json* counterpart = other.Find(name);
     if (!counterpart || *counterpart != value) return false;
   }
-  return integer_ == other.integer_ && aboveInt64_ == other.aboveInt64_ && float_ == other.float_ &&
-         text_ == other.text_ && items_ == other.items_;
+  return true;
 }
 
 }  // namespace Engine

@@ -34,9 +34,8 @@ class Json {
   Json();
   Json(std::nullptr_t) : Json() {}
   template <std::integral T>
-  Json(T value) : Json() {
-    type_ = std::same_as<T, bool> ? Type::Bool : Type::Integer;
-    integer_ = static_cast<std::int64_t>(value);
+  Json(T value)
+      : type_(std::same_as<T, bool> ? Type::Bool : Type::Integer), integer_(static_cast<std::int64_t>(value)) {
     aboveInt64_ = std::is_unsigned_v<T> && integer_ < 0;
   }
   // Keeps the float's shortest decimal, so that 0.1f is written as 0.1.
@@ -52,7 +51,8 @@ class Json {
   Json& operator=(Json other) noexcept;
   ~Json();
 
-  // Allows comments and a byte-order mark. Throws JsonSyntaxError, also for an empty text or one nested too deeply.
+  // Allows comments and a byte-order mark. Throws JsonSyntaxError, also for an empty text, one nested too deeply, and
+  // one whose value would take more than about ten times its size in memory.
   static Json Parse(std::string_view text);
   static std::optional<Json> TryParse(std::string_view text);
   // Always valid JSON: NaN and the infinities become texts, and bytes that are not UTF-8 become U+FFFD.
@@ -79,8 +79,8 @@ class Json {
 
   // Reading never fails: what is not an array has no items, what is not an object has no members, and a member or
   // item that is missing is null. Names match exactly.
-  const JsonArray& Items() const { return items_; }
-  const JsonObject& Entries() const { return entries_; }
+  const JsonArray& Items() const;
+  const JsonObject& Entries() const;
   std::size_t Size() const;
   const Json* Find(std::string_view name) const;
   bool Contains(std::string_view name) const { return Find(name) != nullptr; }
@@ -105,15 +105,27 @@ class Json {
   friend struct JsonContext;
   friend class JsonWriter;
 
-  double Number() const;
+  static constexpr std::uint8_t kOnHeap = 0xFF;
 
+  double Number() const;
+  // Empty for what is not a text.
+  std::string_view Text() const;
+  void TakeFrom(Json& other) noexcept;
+  void Release() noexcept;
+
+  // Sixteen bytes, so that a parsed array of numbers takes about eight times the size of its text: a number, a text of
+  // up to eight bytes and an empty container are held in place, and only what is larger has a block of its own.
   Type type_ = Type::Null;
-  bool aboveInt64_ = false;  // `integer_` holds the bits of an unsigned number.
-  std::int64_t integer_ = 0;
-  double float_ = 0;
-  std::string text_;
-  JsonArray items_;
-  JsonObject entries_;
+  bool aboveInt64_ = false;       // `integer_` holds the bits of an unsigned number.
+  std::uint8_t shortLength_ = 0;  // Of a text in `short_`, or kOnHeap for one in `text_`.
+  union {
+    std::int64_t integer_ = 0;
+    double float_;
+    char short_[8];
+    std::string* text_;
+    JsonArray* items_;  // Null while empty, as is `entries_`.
+    JsonObject* entries_;
+  };
 };
 
 }  // namespace Engine

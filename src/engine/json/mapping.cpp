@@ -48,14 +48,14 @@ void JsonContext::Expected(std::string_view what, const Json& found) const {
 
 bool JsonContext::ReadBool(const Json& json) const {
   if (json.IsBool() || json.IsNumber()) return json.Number() != 0;
-  if (const auto value = ParseBool(json.text_)) return *value;
+  if (const auto value = ParseBool(json.Text())) return *value;
   Expected("a bool", json);
 }
 
 std::int64_t JsonContext::ReadInteger(const Json& json, std::int64_t min, std::int64_t max) const {
   std::optional<std::int64_t> value;
   if (json.IsString()) {
-    value = ParseInt64(json.text_);
+    value = ParseInt64(json.Text());
   } else if (json.type_ == Json::Type::Float) {
     if (std::abs(json.float_) < 0x1p63) value = std::llrint(json.float_);
   } else if ((json.IsInteger() && !json.aboveInt64_) || json.IsBool()) {
@@ -66,14 +66,14 @@ std::int64_t JsonContext::ReadInteger(const Json& json, std::int64_t min, std::i
 }
 
 std::uint64_t JsonContext::ReadUnsigned(const Json& json, std::uint64_t max) const {
-  const auto exact = json.aboveInt64_ ? std::uint64_t(json.integer_) : ParseUnsigned(json.text_);
+  const auto exact = json.aboveInt64_ ? std::uint64_t(json.integer_) : ParseUnsigned(json.Text());
   if (exact && *exact <= max) return *exact;
   return ReadInteger(json, 0, std::min<std::uint64_t>(max, INT64_MAX));
 }
 
 double JsonContext::ReadDouble(const Json& json) const {
   if (json.IsBool() || json.IsNumber()) return json.Number();
-  if (const auto number = ParseDouble(json.text_)) return *number;
+  if (const auto number = ParseDouble(json.Text())) return *number;
   Expected("a number", json);
 }
 
@@ -96,9 +96,9 @@ const JsonObject& JsonContext::ReadObject(const Json& json) const {
 
 std::optional<std::int64_t> JsonContext::ReadEnumName(const Json& json, const EnumTable& table, bool isFlagSet) const {
   if (!json.IsString()) return std::nullopt;
-  if (const auto exact = table.Parse(json.text_, false, isFlagSet)) return exact;
-  if (const auto loose = table.Parse(json.text_, true, isFlagSet)) return loose;
-  Fail(fmt::format("\"{:.40}\" is no {}", json.text_, table.typeName));
+  if (const auto exact = table.Parse(json.Text(), false, isFlagSet)) return exact;
+  if (const auto loose = table.Parse(json.Text(), true, isFlagSet)) return loose;
+  Fail(fmt::format("\"{:.40}\" is no {}", json.Text(), table.typeName));
 }
 
 void JsonMembers::operator()(std::string_view name, JsonRef member, JsonFlags flags) {

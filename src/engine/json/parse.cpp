@@ -5,15 +5,31 @@
 namespace Engine {
 namespace {
 
-// Builds the tree from the parser's events. Of two members with one name the later wins.
+// What a tree may take in memory for each byte of its text, beside a little for any text at all. A server's answer is
+// limited in size, and so, through this, is what parsing it costs.
+constexpr std::size_t kBytesPerByte = 10, kLeeway = 64 << 10;
+
+// What a std::string takes beyond itself.
+std::size_t HeapOf(const std::string& text) {
+  static const std::size_t kInPlace = std::string().capacity();
+  return text.size() > kInPlace ? text.size() + 1 : 0;
+}
+
+// Builds the tree from the parser's events, and counts what it takes. Of two members with one name the later wins.
 class TreeBuilder final : public nlohmann::json::json_sax_t {
  public:
+  explicit TreeBuilder(std::size_t budget) : budget_(budget) {}
+
   bool null() override { return Put(nullptr); }
   bool boolean(bool value) override { return Put(value); }
   bool number_integer(std::int64_t value) override { return Put(value); }
   bool number_unsigned(std::uint64_t value) override { return Put(value); }
   bool number_float(double value, const std::string&) override { return Put(value); }
-  bool string(std::string& text) override { return Put(std::move(text)); }
+  bool string(std::string& text) override {
+    constexpr std::size_t kHeldInPlace = 8;  // By the value itself: json.h says why.
+    if (text.size() > kHeldInPlace) Spend(sizeof(std::string) + HeapOf(text));
+    return Put(std::move(text));
+  }
   bool binary(binary_t&) override { return false; }
   bool start_object(std::size_t) override { return Open(JsonObject()); }
   bool start_array(std::size_t) override { return Open(JsonArray()); }
@@ -40,11 +56,18 @@ class TreeBuilder final : public nlohmann::json::json_sax_t {
     if (open_.empty()) {
       root = std::move(value);
     } else if (Level& level = open_.back(); level.container.IsArray()) {
+      Spend(sizeof(Json));
       level.container.Add(std::move(value));
     } else {
+      Spend(sizeof(JsonObject::value_type) + HeapOf(level.name));
       level.container.Set(level.name, std::move(value));
     }
     return true;
+  }
+
+  void Spend(std::size_t bytes) {
+    spent_ += bytes;
+    if (spent_ > budget_) throw JsonSyntaxError("JSON would take too much memory");
   }
 
   bool Open(Json container) {
@@ -56,16 +79,23 @@ class TreeBuilder final : public nlohmann::json::json_sax_t {
   bool Close() {
     Json container = std::move(open_.back().container);
     open_.pop_back();
+    if (container.IsArray() && container.Size() > 0) {
+      container.EditItems().shrink_to_fit();
+      Spend(sizeof(JsonArray));
+    } else if (container.Size() > 0) {
+      Spend(sizeof(JsonObject));
+    }
     return Put(std::move(container));
   }
 
   std::vector<Level> open_;
+  std::size_t budget_, spent_ = 0;
 };
 
 }  // namespace
 
 Json Json::Parse(std::string_view text) {
-  TreeBuilder builder;
+  TreeBuilder builder(kBytesPerByte * text.size() + kLeeway);
   nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &builder, nlohmann::json::input_format_t::json,
                             /*strict=*/true, /*ignore_comments=*/true);
   return std::move(builder.root);

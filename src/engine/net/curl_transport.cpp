@@ -2,8 +2,6 @@
 
 #include <curl/curl.h>
 
-#include "engine/core/time.h"
-
 namespace Engine {
 namespace {
 
@@ -25,8 +23,6 @@ size_t OnHeader(char* data, size_t, size_t size, HttpTransfer* transfer) {
 }
 
 int OnProgress(HttpTransfer* transfer, curl_off_t expected, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
-  if (std::cmp_not_equal(downloaded + uploaded, transfer->downloaded + transfer->uploaded))
-    transfer->movedAt = Time::Get().real;
   transfer->expected = expected;
   transfer->downloaded = downloaded;
   transfer->uploaded = uploaded;
@@ -44,7 +40,8 @@ struct CurlTransport::Connection {
 
   void Finish(CURLcode code) const {
     if (code != CURLE_OK)
-      return transfer->Fail(code == CURLE_WRITE_ERROR ? "The response is too large" : curl_easy_strerror(code));
+      return transfer->Fail(code == CURLE_WRITE_ERROR || code == CURLE_FILESIZE_EXCEEDED ? "The response is too large"
+                                                                                         : curl_easy_strerror(code));
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     transfer->response.status = status;
@@ -68,7 +65,7 @@ CurlTransport::~CurlTransport() {
   curl_global_cleanup();
 }
 
-void CurlTransport::Start(std::shared_ptr<HttpTransfer> transfer, const Uri& uri) {
+void CurlTransport::Start(std::shared_ptr<HttpTransfer> transfer, const Uri& uri, LowSpeed lowSpeed) {
   Connection& connection = *connections_.emplace_back(new Connection{multi_, transfer});
   const HttpRequest& request = transfer->request;
   const auto set = [&](CURLoption option, auto value) { curl_easy_setopt(connection.easy, option, value); };
@@ -81,6 +78,9 @@ void CurlTransport::Start(std::shared_ptr<HttpTransfer> transfer, const Uri& uri
   set(CURLOPT_NOSIGNAL, 1L);
   set(CURLOPT_QUICK_EXIT, 1L);  // Or an abort would block the frame until a slow name look-up ends.
   if (uri.host == "localhost" || uri.host == "127.0.0.1") set(CURLOPT_PROXY, "");
+  if (request.timeout > 0) set(CURLOPT_TIMEOUT_MS, static_cast<long>(std::ceil(request.timeout * 1000)));
+  set(CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(lowSpeed.bytesPerSecond));
+  set(CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(std::ceil(lowSpeed.seconds))));
 
   if (request.method == "HEAD") {
     set(CURLOPT_NOBODY, 1L);
@@ -93,6 +93,8 @@ void CurlTransport::Start(std::shared_ptr<HttpTransfer> transfer, const Uri& uri
     connection.headers = curl_slist_append(connection.headers, (name + ": " + value).c_str());
   set(CURLOPT_HTTPHEADER, connection.headers);
 
+  // Refused at once when the server says how much is coming, and otherwise once that much has come.
+  set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.sizeLimit));
   set(CURLOPT_WRITEFUNCTION, &OnBody);
   set(CURLOPT_HEADERFUNCTION, &OnHeader);
   set(CURLOPT_XFERINFOFUNCTION, &OnProgress);

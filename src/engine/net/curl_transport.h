@@ -16,8 +16,8 @@ struct HttpTransfer {
   HttpRequest request;
   HttpResponse response;
   CompletionSource<HttpResponse> done;
-  double sentAt = 0, movedAt = 0;
-  std::size_t uploaded = 0, downloaded = 0, expected = 0;
+  double sentAt = 0, measuredAt = 0;  // When the span began over which its speed is measured.
+  std::size_t uploaded = 0, downloaded = 0, expected = 0, measuredBytes = 0;
   bool started = false, answered = false;
 };
 
@@ -27,7 +27,14 @@ class CurlTransport {
   CurlTransport(const CurlTransport&) = delete;
   ~CurlTransport();
 
-  void Start(std::shared_ptr<HttpTransfer> transfer, const Uri& uri);
+  struct LowSpeed {
+    std::size_t bytesPerSecond;
+    double seconds;
+  };
+
+  // Also holds it to the request's timeout and to that speed by the wall clock, which in tests may run apart from
+  // the game's real time.
+  void Start(std::shared_ptr<HttpTransfer> transfer, const Uri& uri, LowSpeed lowSpeed);
   // Moves what can be moved, after waiting up to that many seconds for something to happen.
   void Poll(double wait);
 

@@ -60,7 +60,7 @@ void Http::Route(std::string_view host, Handler handler) { routes_[ToLower(host)
 
 void Http::Start(const std::shared_ptr<HttpTransfer>& transfer) {
   transfer->started = true;
-  transfer->movedAt = Time::Get().real;
+  transfer->measuredAt = Time::Get().real;
   const auto uri = Uri::Parse(transfer->request.url);
   if (!uri || !uri->IsHttp()) return transfer->Fail("Malformed URL");
   if (!IsWellFormed(transfer->request)) return transfer->Fail("Malformed header");
@@ -75,8 +75,19 @@ void Http::Start(const std::shared_ptr<HttpTransfer>& transfer) {
     transfer->Fail(HttpResponse::kUnreachable);
   } else {
     if (!network_) network_ = std::make_unique<CurlTransport>();
-    network_->Start(transfer, *uri);
+    network_->Start(transfer, *uri, {.bytesPerSecond = lowSpeedLimit, .seconds = lowSpeedTime});
   }
+}
+
+// Measured over spans of `lowSpeedTime`, each of which must carry its share.
+bool Http::IsTooSlow(HttpTransfer& transfer, double now) const {
+  const double span = now - transfer.measuredAt;
+  if (span < lowSpeedTime) return false;
+  const std::size_t moved = transfer.downloaded + transfer.uploaded;
+  if (static_cast<double>(moved - transfer.measuredBytes) < static_cast<double>(lowSpeedLimit) * span) return true;
+  transfer.measuredAt = now;
+  transfer.measuredBytes = moved;
+  return false;
 }
 
 void Http::Poll() {
@@ -93,7 +104,7 @@ void Http::Poll() {
     const double age = now - transfer->sentAt;
     if (transfer->answered && age >= transfer->response.delay) {
       Deliver(*transfer);
-    } else if ((request.timeout > 0 && age >= request.timeout) || now - transfer->movedAt >= request.stallLimit) {
+    } else if ((request.timeout > 0 && age >= request.timeout) || IsTooSlow(*transfer, now)) {
       transfer->Fail(HttpResponse::kTimedOut);
       Deliver(*transfer);
     }

@@ -14,14 +14,17 @@ namespace Engine {
 
 using HttpHeaders = std::map<std::string, std::string, LessIgnoreCase>;
 
+// Enough for any configuration or answer of a service. A download of another kind asks for its own limit.
+inline constexpr std::size_t kAnswerSizeLimit = 2 << 20;
+
 struct HttpRequest {
   std::string url;
   std::string method = "GET";
   HttpHeaders headers;
   std::string body;
-  double timeout = 0;      // Real seconds for the whole request; 0 for no limit.
-  double stallLimit = 30;  // Real seconds in which no byte moves.
-  std::size_t sizeLimit = 256 << 20;
+  double timeout = 0;  // Real seconds for the whole request; 0 for no limit.
+  // Of the answer's body. What is larger fails before it is all in memory.
+  std::size_t sizeLimit = kAnswerSizeLimit;
 };
 
 // A protocol error is an answer with a status of 400 or more; a connection error is no whole answer at all.
@@ -37,6 +40,7 @@ struct HttpResponse {
   HttpHeaders headers;
   std::string error;  // Empty exactly on success.
   double delay = 0;   // A handler sets this to have its answer take so many real seconds.
+  double drip = 0;    // Over a real connection the body then goes a byte at a time, so many real seconds apart.
 
   HttpResult Result() const {
     return status == 0 ? HttpResult::ConnectionError : status >= 400 ? HttpResult::ProtocolError : HttpResult::Success;
@@ -82,10 +86,15 @@ class Http : public StaticState<Http> {
   bool useNetwork = true;
   // How long a frame may wait for a real server, in seconds. For a virtual clock, which would otherwise outrun it.
   double waitPerFrame = 0;
+  // A request fails as a connection error when fewer than `lowSpeedLimit` bytes a second move, on average, over
+  // `lowSpeedTime` real seconds: a server that drips its answer is as good as one that sends none.
+  double lowSpeedTime = 30;
+  std::size_t lowSpeedLimit = 256;
 
  private:
   void Poll();
   void Start(const std::shared_ptr<HttpTransfer>& transfer);
+  bool IsTooSlow(HttpTransfer& transfer, double now) const;
 
   std::map<std::string, Handler> routes_;
   std::vector<std::shared_ptr<HttpTransfer>> transfers_;

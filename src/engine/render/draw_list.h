@@ -43,6 +43,7 @@ class DrawList {
 
   // Empties the list and resets the fields above. The view is the part of the world that will fill the picture.
   void Clear(const Rect& view = {{}, kScreenSize});
+  const Rect& View() const { return view_; }
 
   // `part` is the piece of the sprite to show, as fractions of it.
   void AddQuad(const Sprite& sprite, const Rect& rect, Color color = kWhite, const Rect& part = kUnitRect);

@@ -356,6 +356,11 @@ Vec2 Viewport::ToWorld(Vec2 point) const {
   return (Vec2(point.x, window.y - point.y) - Vec2(origin)) / Vec2(size) * kScreenSize;
 }
 
+Rect Viewport::Shown() const {
+  const auto toWorld = [this](Vec2i pixel) { return Vec2(pixel - origin) / Vec2(size) * kScreenSize; };
+  return {toWorld({}), toWorld(window)};
+}
+
 Vec2 Viewport::ToWindow(Vec2 world) const {
   const Vec2 point = Vec2(origin) + world / kScreenSize * Vec2(size);
   return {point.x, window.y - point.y};
@@ -366,8 +371,7 @@ Renderer::Renderer() : device_(std::make_unique<Device>()) {}
 Renderer::~Renderer() = default;
 
 void Renderer::Draw(const DrawList& list, Vec2i windowSize) {
-  const Viewport viewport = Viewport::Fit(windowSize);
-  drawCalls_ = device_->Draw(list, viewport.origin, viewport.size, background);
+  drawCalls_ = device_->Draw(list, {}, windowSize, background);
   // A swap need not submit the frame (it does nothing for a surface without a window), and a software driver then
   // holds every frame's buffers until it runs out of room.
   glFlush();

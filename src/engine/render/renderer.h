@@ -9,11 +9,14 @@ namespace Engine {
 class DrawList;
 class Texture;
 
-// The largest rectangle of the virtual screen's shape in the middle of a window, in the window's pixels.
+// The largest rectangle of the virtual screen's shape in the middle of a window, in the window's pixels. The rest of
+// the window shows the world beyond the screen's edges.
 struct Viewport {
   Vec2i window{}, origin{}, size{};  // The origin is the bottom-left corner, with y up.
 
   static Viewport Fit(Vec2i window);
+  // The part of the world that the whole window shows: the screen and the margins beside or above and below it.
+  Rect Shown() const;
   // Between the world and a point of the window as a mouse reports it, from the top-left corner with y down.
   Vec2 ToWorld(Vec2 point) const;
   Vec2 ToWindow(Vec2 world) const;
@@ -25,10 +28,11 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   ~Renderer();
 
-  // Behind the list and in the bars beside it.
+  // Behind the list.
   Color background = kBlack;
 
-  // Into the window, of that many pixels, letterboxed. The caller swaps.
+  // Into the whole window, of that many pixels, which shows the list's view: make that the viewport's Shown(). The
+  // caller swaps.
   void Draw(const DrawList& list, Vec2i windowSize);
   // A screenshot of any size, whatever the window's; the list's view is stretched to fill it.
   Bitmap Capture(const DrawList& list, Vec2i size) { return ReadBack(list, size, background.WithAlpha(1)); }

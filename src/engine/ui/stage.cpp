@@ -25,8 +25,11 @@ struct Entry {
   Group* group = nullptr;
   Canvas* canvas = nullptr;
   Mask* mask = nullptr;
+  Linger* linger = nullptr;
   bool clips = false, hasHandler = false;
+  bool leaving = false;  // Switched off, or below a node that was, and drawn only while it lingers.
   int maskedBy = kNone;  // The nearest entry above with a mask.
+  bool spansScene = false;
 
   // These are worked out for each use.
   Rect rect;
@@ -57,6 +60,9 @@ class Stage : public StaticState<Stage> {
   }
 
   void Draw(DrawList& list, const Node* only) {
+    const Rect& view = list.View();
+    beyondScreen_ = view != kScreen && view.min.x <= 0 && view.min.y <= 0 && view.max.x >= kScreenSize.x &&
+                    view.max.y >= kScreenSize.y;
     for (int index : drawOrder_) {
       const Entry& entry = entries_[index];
       if (entry.graphicCount == 0 || !entry.Shows() || (entry.mask && !entry.mask->showGraphic)) continue;
@@ -72,6 +78,7 @@ class Stage : public StaticState<Stage> {
   }
 
   Node* Hit(Vec2 point) const {
+    if (!kScreen.Contains(point)) return nullptr;
     for (auto index = drawOrder_.rbegin(); index != drawOrder_.rend(); ++index) {
       const Entry& entry = entries_[*index];
       if (Catches(entry) && entry.pointerClip.Contains(point) && entry.rect.Contains(entry.world.Inverse() * point))
@@ -102,7 +109,7 @@ class Stage : public StaticState<Stage> {
     for (int index : drawOrder_) {
       const Entry& entry = entries_[index];
       const Rect area = Intersect(entry.Bounds(), Intersect(entry.clip, kScreen));
-      if (!entry.Shows() || area.Width() < 0 || area.Height() < 0) continue;
+      if (entry.leaving || !entry.Shows() || area.Width() < 0 || area.Height() < 0) continue;
       for (Graphic* graphic : GraphicsOf(entry))
         if (auto* text = dynamic_cast<Text*>(graphic); text && text->color.a > 0 && text->visibleCharacters > 0)
           if (std::string plain = text->PlainText(); !plain.empty()) texts.push_back(std::move(plain));
@@ -132,8 +139,9 @@ class Stage : public StaticState<Stage> {
   }
 
   void Collect(Node& node, int parent) {
-    if (!node.IsActiveSelf()) return;
+    if (!node.IsActiveSelf() && !Lingers(node)) return;
     Entry entry{&node, parent, static_cast<int>(graphics_.size())};
+    entry.leaving = !node.IsActiveSelf() || (parent != kNone && entries_[parent].leaving);
     if (parent != kNone) entry.maskedBy = entries_[parent].mask ? parent : entries_[parent].maskedBy;
     for (const auto& owned : node.Components())
       if (owned->IsEnabled()) Note(*owned, entry);
@@ -154,6 +162,8 @@ class Stage : public StaticState<Stage> {
       entry.canvas = canvas;
     } else if (auto* mask = dynamic_cast<Mask*>(&component)) {
       entry.mask = mask;
+    } else if (auto* linger = dynamic_cast<Linger*>(&component)) {
+      entry.linger = linger;
     } else if (dynamic_cast<RectClip*>(&component)) {
       entry.clips = true;
     }
@@ -168,10 +178,30 @@ class Stage : public StaticState<Stage> {
     entry.rect = isRoot ? entry.node->LocalRect() : entry.node->LocalRect(above.rect);
     entry.world = isRoot ? entry.node->ToWorld() : above.world * entry.node->ToParent(above.rect);
     entry.alpha = entry.group ? above.alpha * Clamp01(entry.group->alpha) : above.alpha;
+    if (entry.linger) Leave(entry);
     entry.blocksRaycasts = above.blocksRaycasts && (!entry.group || entry.group->blocksRaycasts);
     entry.sortOrder = entry.canvas ? entry.canvas->sortOrder : above.sortOrder;
     entry.clip = entry.clips ? Intersect(above.clip, entry.Bounds()) : above.clip;
     entry.pointerClip = entry.clips || entry.mask ? Intersect(above.pointerClip, entry.Bounds()) : above.pointerClip;
+    // Its place is ignored, so that a shaken scene still spans the window.
+    const Node& node = *entry.node;
+    entry.spansScene = isRoot || (above.spansScene && node.anchorMin == Anchor::BottomLeft &&
+                                  node.anchorMax == Anchor::TopRight && node.size == Vec2());
+  }
+
+  static bool Lingers(const Node& node) {
+    const Linger* linger = node.Get<Linger>();
+    return linger && linger->IsEnabled() && linger->Leaving();
+  }
+
+  static void Leave(Entry& entry) {
+    const Linger& linger = *entry.linger;
+    if (const std::optional<float> leaving = linger.Leaving()) {
+      entry.alpha *= Lerp(1.f, linger.endAlpha, *leaving);
+      entry.world = entry.world * Affine::From({}, 0, Vec2(Lerp(1.f, linger.endScale, Eased(linger.ease, *leaving))));
+    } else if (entry.leaving && !entry.node->IsActiveSelf()) {
+      entry.alpha = 0;  // It has gone, and the tree has not changed since.
+    }
   }
 
   std::span<Graphic* const> GraphicsOf(const Entry& entry) const {
@@ -179,16 +209,32 @@ class Stage : public StaticState<Stage> {
   }
 
   void DrawGraphics(DrawList& list, const Entry& entry) const {
-    const bool clipped = entry.clip != kEverywhere;
-    if (clipped) list.PushClip(entry.clip);
+    Rect rect = entry.rect, clip = entry.clip;
+    if (beyondScreen_ && entry.spansScene)
+      rect = Covering(entry, list.View());
+    else if (beyondScreen_)
+      clip = Intersect(clip, kScreen);
+    const bool clipped = clip != kEverywhere;
+    if (clipped) list.PushClip(clip);
     for (Graphic* graphic : GraphicsOf(entry)) {
       list.transform = entry.world;
       list.alpha = entry.alpha;
       list.blend = graphic->additive ? Blend::Additive : Blend::Normal;
       list.material = graphic->material;
-      Guarded([&] { graphic->Draw(list, entry.rect); });
+      Guarded([&] { graphic->Draw(list, rect); });
     }
     if (clipped) list.PopClip();
+  }
+
+  // The entry's rectangle, in its own space, grown to cover the view as well.
+  static Rect Covering(const Entry& entry, const Rect& view) {
+    const Affine toLocal = entry.world.Inverse();
+    Rect grown = entry.rect;
+    for (Vec2 corner : {Anchor::BottomLeft, Anchor::TopLeft, Anchor::TopRight, Anchor::BottomRight}) {
+      const Vec2 point = toLocal * view.At(corner);
+      grown = {glm::min(grown.min, point), glm::max(grown.max, point)};
+    }
+    return grown;
   }
 
   // Opens and closes masks until this one is the innermost. Canvas order may leave a mask and come back to it.
@@ -217,7 +263,7 @@ class Stage : public StaticState<Stage> {
   }
 
   bool Catches(const Entry& entry) const {
-    if (!entry.blocksRaycasts || entry.IsCollapsed()) return false;
+    if (entry.leaving || !entry.blocksRaycasts || entry.IsCollapsed()) return false;
     const auto graphics = GraphicsOf(entry);
     return entry.hasHandler || std::any_of(graphics.begin(), graphics.end(), [](auto* g) { return g->raycastTarget; });
   }
@@ -238,6 +284,7 @@ class Stage : public StaticState<Stage> {
   std::vector<Graphic*> graphics_;
   std::vector<int> drawOrder_;  // Of the entries that are drawn or can be hit.
   int openMask_ = kNone;
+  bool beyondScreen_ = false;
 };
 
 }  // namespace

@@ -1,5 +1,9 @@
 // All scenes as the player sees them: in drawing order, with group alpha, canvas order and clipping applied. Drawing
 // and hit-testing both read this one picture, so what is on top is what is hit.
+//
+// A list whose view holds the whole virtual screen and more (a window of another shape) shows beyond it only the
+// graphics of nodes that span their whole scene, such as a sky or a dimming, grown to cover the view; all else stays
+// within the screen, and nothing beyond it can be hit.
 #pragma once
 
 #include "engine/scene/node.h"

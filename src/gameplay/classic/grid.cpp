@@ -1,7 +1,9 @@
 #include "gameplay/classic/grid.h"
 
 #include "app/services/logger.h"
+#include "gameplay/classic/bank_colours.h"
 #include "gameplay/classic/grid_mechanics.h"
+#include "gameplay/classic/shape_bank.h"
 #include "gameplay/mechanics/collecting.h"
 #include "gameplay/scoring/board_clear_state.h"
 #include "gameplay/scoring/score_state.h"
@@ -17,8 +19,14 @@ namespace {
 using enum MechanicBlockTypes;
 
 ShapeColor NewLineColour() {
-  // TODO(journey): with the level's bank colours on, the first of the bank's colour overrides.
-  return static_cast<ShapeColor>(Random::Shared().Pick(ShapeImageLutDataModel::normalBlockIndexes));
+  if (const ShapeBankCtrl* bank = ShapeBankCtrl::Instance();
+      bank && IsColorConfigEnabledForCurrentLevelQry::Execute()) {
+    const std::vector<int> overrides = bank->bankColourOverrides.empty()
+                                           ? GetColourOverrideForBankQry::Execute().value_or(std::vector<int>())
+                                           : bank->bankColourOverrides;
+    if (!overrides.empty()) return static_cast<ShapeColor>(overrides.front());
+  }
+  return static_cast<ShapeColor>(GetRandomNormalShapeColourQry::Execute());
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/mechanics/packed_cells.h"
 #include "gameplay/session/game_states.h"
+#include "meta/journey/core/journey_state.h"
+#include "shared/data/journey.h"
 
 namespace Kestrel {
 namespace {
@@ -157,9 +159,10 @@ void OverrideStartingGridDataWithColorConfigCmd::Execute(std::vector<int>& grid,
                                                          const std::vector<int>& bankOverrideColors) {
   if (bankOverrideColors.size() != 3 || GameStates::Get().GameMode() != GameModes::Journey) return;
   if (const auto colours = MechanicsState::GetColorConfig(); !colours || !colours->enabled) return;
-  // TODO(journey): true when the current level's colour configuration is enabled and has `setStartingGridToBankColor`.
-  const bool levelAsksForIt = false;
-  if (levelAsksForIt) std::replace_if(grid.begin(), grid.end(), IsStandardCell, bankOverrideColors[0]);
+  const auto& level = JourneyState::GetCurrentLevelData();
+  const auto* levelColours = level ? level->colourConfig.get() : nullptr;
+  if (levelColours && levelColours->enabled && levelColours->setStartingGridToBankColor)
+    std::replace_if(grid.begin(), grid.end(), IsStandardCell, bankOverrideColors[0]);
 }
 
 }  // namespace Kestrel

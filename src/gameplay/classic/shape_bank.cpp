@@ -3,6 +3,7 @@
 #include "app/services/game_analytics.h"
 #include "app/services/logger.h"
 #include "app/startup/game_server_state.h"
+#include "gameplay/classic/bank_colours.h"
 #include "gameplay/classic/block_types.h"
 #include "gameplay/classic/placement.h"
 #include "gameplay/classic/shape_providers.h"
@@ -132,7 +133,8 @@ void ShapeBankCtrl::GenerateFromDebugOption() {
 }
 
 void ShapeBankCtrl::CalculateBankColourOverrides() {
-  // TODO(journey): in that mode only, bankColourOverrides = GetColourOverrideForBankQry::Execute().
+  if (GameStates::Get().GameMode() == GameModes::Journey)
+    bankColourOverrides = GetColourOverrideForBankQry::Execute().value_or(std::vector<int>());
 }
 
 Routine ShapeBankCtrl::GenerateRoutine(ShapeBankDTO bank) {

@@ -9,6 +9,7 @@
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/powerups/powerups_gameplay_state.h"
 #include "gameplay/presentation/audio_manager.h"
+#include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_events.h"
@@ -118,7 +119,7 @@ void ShapeBankCtrl::CountMove() {
     TriggerUserFunnelFirstGameStartEventCmd::Execute();
   }
   GameStats::Get().CurrentRound.startTime = GetNowQry::Execute();
-  // TODO(journey): in that mode, InvHandDdaState::UpsertCurrentJourneyAttempts(false).
+  if (Mode() == GameModes::Journey) InvHandDdaState::UpsertCurrentJourneyAttempts(false);
 }
 
 bool ShapeBankCtrl::LevelCompleted() { return AppState::GetState(AppState::DefaultContent) == "game-success"; }
@@ -188,7 +189,7 @@ void ShapeBankCtrl::OnRevived() {
   if (const InvisibleHandConfigData& config = *InvisibleHandConfigState::Get().InvisibleHandConfigData;
       config.clearBankRefreshCountOnRevive)
     bankRefreshCount = FloorToInt(config.brcValueOnClear * static_cast<float>(bankRefreshCount));
-  // TODO(journey): in that mode, InvHandDdaState::UpsertJourneyRevives().
+  if (Mode() == GameModes::Journey) InvHandDdaState::UpsertJourneyRevives();
 
   ReviveState& revive = ReviveState::Get();
   ++revive.ReviveCount;

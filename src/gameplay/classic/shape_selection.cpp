@@ -2,6 +2,7 @@
 
 #include "app/services/crash_reporting.h"
 #include "app/services/logger.h"
+#include "gameplay/classic/journey_difficulty.h"
 #include "gameplay/classic/selection_strategies.h"
 #include "gameplay/classic/terminators.h"
 #include "gameplay/logic/gameplay_compatibility.h"
@@ -199,6 +200,19 @@ std::shared_ptr<ShapeData> RescueShape(const ShapeList& pool, RngStrategies stra
   return nullptr;
 }
 
+// The perfect fit is decided again, after its value has been scaled.
+void AdjustToThePlayer(const InvisibleHandConfigData& config) {
+  GameStates& states = GameStates::Get();
+  GetShapesBasedOnScoresQry::CalculateDdaOverrides();
+  states.PerfectFitCurveVal = Clamp01(config.perfectFitCurve.Evaluate(states.BrcNorm()));
+  HandleAndSetDdaPerfectFitMultiplierCmd::Execute();
+  states.PerfectFitRnGVal = Random::Shared().Value();
+  states.PerfectFitCurveVal = Clamp01(states.PerfectFitCurveVal);
+  states.CanPerfectFit = states.PerfectFitRnGVal <= states.PerfectFitCurveVal;
+  DebugState::LogGameState("[GameState][DDA] PerfectFitRnGVal {} against PerfectFitCurveVal {}",
+                           states.PerfectFitRnGVal, *states.PerfectFitCurveVal);
+}
+
 }  // namespace
 
 ShapeList GetShapesBasedOnScoresQry::Execute(const ShapeList& pool, const InvisibleHandConfigData& config,
@@ -217,7 +231,7 @@ ShapeList GetShapesBasedOnScoresQry::Execute(const ShapeList& pool, const Invisi
   HandleTerminatorBlockerCmd::Execute();
   HandleForcedPerfectFitCmd::Execute();
   SetGameStateValuesCmd::Execute(pool, config, openCells);
-  // TODO(journey): in a level, adjust the terminator and perfect-fit values to the player's record.
+  if (states.GameMode() == GameModes::Journey) AdjustToThePlayer(config);
 
   states.IsSelectingShapes = states.IsSelectingShapesSimClears = true;
   ShapeList selection = GetSequentialShapesQry::Execute(pool, config, board, forcedShapeSizes);
@@ -256,6 +270,7 @@ void HandleForcedPerfectFitCmd::Execute() {
 void SetGameStateValuesCmd::Execute(const ShapeList& pool, const InvisibleHandConfigData& config, int openCells) {
   GameStates& states = GameStates::Get();
   Random& random = Random::Shared();
+  SetInvHandDdaConfig();
   states.MaxBrc = config.maxBrc;
   const float time = states.BrcNorm();
   const auto share = [time](const Curve& curve) { return Clamp01(curve.Evaluate(time)); };

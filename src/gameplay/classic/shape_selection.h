@@ -16,6 +16,8 @@ struct GetShapesBasedOnScoresQry {
                            const ForcedShapeSizes& forcedShapeSizes = {});
   static ShapeList Execute(const ShapeList& allShapesShuffled, const InvisibleHandConfigData& config,
                            const WorkingBoard& board, int openCells, const ForcedShapeSizes& forcedShapeSizes = {});
+  // In a journey level: scales this bank's terminator value by how the player compares with the expected attempts.
+  static void CalculateDdaOverrides();
 };
 
 // These two count one bank off an override.
@@ -28,6 +30,8 @@ struct HandleForcedPerfectFitCmd {
 
 struct SetGameStateValuesCmd {
   static void Execute(const ShapeList& allShapesShuffled, const InvisibleHandConfigData& config, int openCells);
+  // In a journey: the difficulty settings of the current journey, else those of its levels file.
+  static void SetInvHandDdaConfig();
 };
 
 // May give fewer shapes than wanted.

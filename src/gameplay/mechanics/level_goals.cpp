@@ -8,6 +8,7 @@
 #include "app/shell/event_hubs.h"
 #include "gameplay/mechanics/collecting.h"
 #include "gameplay/mechanics/mechanic_states.h"
+#include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_finished.h"
@@ -183,7 +184,7 @@ void LevelGoalCtrl::ChangeState() {
 void LevelGoalCtrl::ForceGameSuccess() {
   if (GameStates::Get().GameMode() != GameModes::Journey) return;
   GameStates::Get().DidUseDebug = true;
-  // TODO(journey): InvHandDdaState::UpsertCurrentJourneyAttempts(true), once the journey's difficulty statistics land.
+  InvHandDdaState::UpsertCurrentJourneyAttempts(true);
   ChangeState();
   GameStates::Get().DidUseDebug = false;
 }

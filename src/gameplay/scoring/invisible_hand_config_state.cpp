@@ -8,16 +8,19 @@
 #include "engine/io/files.h"
 #include "engine/io/resources.h"
 #include "gameplay/logic/shape_catalogue.h"
+#include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/core/journey_state.h"
 #include "shared/data/journey_file.h"
+#include "shared/palefern/utils.h"
 
 namespace Kestrel {
 namespace {
 
 using State = InvisibleHandConfigState;
 
-constexpr std::string_view kOverridesFolder = "inv-hand-overrides";
+constexpr std::string_view kOverridesFolder = "inv-hand-overrides", kSetAside = ".corrupt";
+constexpr const char* kShippedOverrides = "data/OfflineData/InvisibleHandConfigs";
 
 std::shared_ptr<InvisibleHandConfigData> LoadDefault() {
   constexpr std::string_view kName = "Data/DefaultInvisibleHandConfigData";
@@ -171,6 +174,38 @@ void State::LoadOffline(const std::vector<std::string>& urls) {
     if (const auto json = LoadCachedConfigForUrl(url)) Get().InvisibleHandConfigConfigData.emplace(url, *json);
 }
 
+void State::RemoveUnnamedOverrides(std::vector<std::string> urls) {
+  const State& state = Get();
+  for (const auto& range : state.ClassicDdaConfig.configRanges) urls.push_back(range.url);
+  const auto& journeys = GameServerState::Get().GameServerConfig.JourneyInvisibleHandOverrides.GetValue();
+  for (const auto& [level, url] : journeys.InvisibleHandOverrides) urls.push_back(url);
+  for (const auto& saved : {GamePersistenceState::GetClassicGamePersistenceDataModel(),
+                            GamePersistenceState::GetJourneyGamePersistenceDataModel()})
+    if (saved) urls.push_back(saved->invisibleHandConfigUrl);
+  urls.insert(urls.end(), {state.InvisibleHandUrlFromLoaded, state.InvisibleHandCdnUrl,
+                           state.InvisibleHandJsonClassicCdnUrl, state.InvisibleHandJsonJourneyCdnUrl});
+
+  std::set<std::string> named;
+  for (const std::string& url : urls) {
+    named.insert(FileNameOf(url));
+    named.insert(FileNameOf(Palefern::StringExtensions::SanitizeUrl(url)));
+  }
+  for (const Files::Path& shipped : Files::List(Resources::Path(kShippedOverrides)))
+    named.insert(shipped.stem().string() + ".json");
+
+  for (const Files::Path& file : Files::List(DataDirectory::Persistent() / kOverridesFolder)) {
+    std::string name = file.filename().string();
+    if (name.ends_with(kSetAside)) name.resize(name.size() - kSetAside.size());
+    if (named.contains(name)) continue;
+    try {
+      Files::Delete(file);
+      Log::Info("[InvisibleHandConfigState][RemoveUnnamedOverrides] -> {}", file.filename().string());
+    } catch (const FileError& error) {
+      Log::Error("[InvisibleHandConfigState][RemoveUnnamedOverrides] -> {}", error.what());
+    }
+  }
+}
+
 void State::HandleInvHandForLevels(std::span<const GameServerLevelDataModel> levels) {
   SaveOfflineFilesFromResourcesToPersistentData();
   std::vector<std::string>& urls = Get().levelInvHandOverrides_;
@@ -189,7 +224,7 @@ void State::CheckIfAllConfigsDownloaded() {
 }
 
 void State::SaveOfflineFilesFromResourcesToPersistentData() {
-  for (const Files::Path& shipped : Files::List(Resources::Path("data/OfflineData/InvisibleHandConfigs"))) {
+  for (const Files::Path& shipped : Files::List(Resources::Path(kShippedOverrides))) {
     const std::string name = shipped.stem().string() + ".json";
     if (!Files::Exists(DataDirectory::Persistent() / kOverridesFolder / name))
       SaveInvHandConfig(name, Replace(Files::ReadText(shipped).value_or(""), "(BakedIn)", "(Cached)"));

@@ -35,6 +35,9 @@ class InvisibleHandConfigState : public StaticState<InvisibleHandConfigState> {
   static std::optional<std::string> LoadCachedConfigForUrl(const std::string& url);
   static void SaveInvHandConfig(const std::string& url, const std::string& json);
   static void LoadOffline(const std::vector<std::string>& urls);
+  // Deletes each cached file, and its set-aside copy, that neither these addresses nor the settings, the saved games
+  // and the shipped copies name any more: a server that gives its files new names does not fill the disk.
+  static void RemoveUnnamedOverrides(std::vector<std::string> urls);
 
   // Gathers the files that a journey's levels name.
   static void HandleInvHandForLevels(std::span<const GameServerLevelDataModel> levels);

@@ -2,6 +2,7 @@
 
 #include "app/services/game_analytics.h"
 #include "gameplay/classic/board_utils.h"
+#include "gameplay/classic/journey_difficulty.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_length.h"
@@ -27,7 +28,7 @@ void TriggerGameFinishedCmd::ExecutePostAnalyticsActions(Corvane::GameEndReason 
   // TODO(powerups): their game-finished command.
   DynamicGridElementState::Reset();
   GameEvents::Get().GameFinished.Raise(GameStates::Get().GameMode(), reason);
-  // TODO(journey): after a won level, UseMlConfigJourneyLevel for the next one.
+  TriggerUseMlConfigJourneyLevelCmd::Execute(reason);
 }
 
 void ReportGameEnded(std::string reason) {

@@ -16,6 +16,8 @@ namespace {
 using Path = FileDownloader::Path;
 constexpr std::string_view kShipped = "resources://";
 constexpr std::size_t kLongestFileName = 255;
+// Its files are images and configurations.
+constexpr std::size_t kFileSizeLimit = 8 << 20;
 
 // With its dot, or empty.
 std::string ExtensionOf(std::string_view address) {
@@ -101,7 +103,7 @@ Task<Path> FileDownloader::Transfer(std::string url, Progress progress) {
   log.Info("[CRVSDK][FD] Starting download \"{}\"", url);
   ++activeDownloads_;
   const double start = Time::Get().real;
-  const HttpCall call = Http::Get().Send({.url = url});
+  const HttpCall call = Http::Get().Send({.url = url, .sizeLimit = kFileSizeLimit});
   for (;;) {
     if (progress) Guarded([&] { progress(call.Progress()); });
     if (call.IsDone()) break;

@@ -58,6 +58,9 @@ class SDKCore : public StaticState<SDKCore> {
   bool Initialized = false;
   Handle<Node> HostObject;
   float cooldownScale = 1000;  // Milliseconds for each second of a retry's cool-down.
+  // Real seconds that a call to a JSON service may take in all before it fails as a network error: the answers are
+  // small, and a server that drips one must not hold the call, and all that waits for it, for ever.
+  double callDeadline = 30;
 
  private:
   static std::shared_ptr<void> Find(std::type_index type);

@@ -70,7 +70,9 @@ Task<ResponseStatus> WebHttpClient::Send(std::string path, HttpMethod method, Js
                   AddressOf(BaseAddress, path, method, Json::TryParse(shownBody).value_or(Json())));
   SDK::Logger().Info("[CRVSDK][Http] Request {}\n{}\n", shown, shownBody);
 
-  HttpRequest message{.url = AddressOf(BaseAddress, path, method, request), .method = ToHttpVerb(method)};
+  HttpRequest message{.url = AddressOf(BaseAddress, path, method, request),
+                      .method = ToHttpVerb(method),
+                      .timeout = SDKCore::Get().callDeadline};
   if (method == HttpMethod::Post || method == HttpMethod::Put) {
     message.body = body;
     message.headers["Content-Type"] = "application/json";
@@ -89,13 +91,17 @@ Task<ResponseStatus> WebHttpClient::Send(std::string path, HttpMethod method, Js
     SDK::Logger().Info("[CRVSDK][Http] webRequest failed with error code: {}", response.status);
     co_return result;
   }
+  std::string reason;
   try {
     if (response.status < 500) read(response.status, Json::Parse(IsBlank(response.body) ? "{}" : response.body));
     result.StatusCode = StatusCode::Completed;
+  } catch (const JsonSyntaxError&) {
+    reason = "the body is no JSON";
   } catch (const JsonError& error) {
+    reason = MaskTokens(error.what());  // A shape error may quote a member, which may be a token.
+  }
+  if (!reason.empty()) {
     SDK::Logger().Error("[CRVSDK][Http] Failed to deserialize response {}\n{}\n", outcome, MaskTokens(response.body));
-    // A syntax error quotes the text at which it stopped, which may be a token.
-    const std::string reason = Json::TryParse(response.body) ? MaskTokens(error.what()) : "the body is no JSON";
     Log::Write(LogLevel::Exception, fmt::format("ServerResponseDeserializationException: {}\n{}", reason, path));
   }
   co_return result;

@@ -6,8 +6,11 @@
 
 namespace Kestrel::Ui {
 
+// How far a pop-up's card springs when it comes and goes, and how long its leaving takes.
+inline constexpr float kSpringFrom = 0.7f, kLeaving = 0.2f;
+
 // Grows from `fromScale` with a little overshoot, fading in. It owns the node's scale meanwhile.
-Node& SpringIn(Node& node, float delay = 0, float fromScale = 0.7f);
+Node& SpringIn(Node& node, float delay = 0, float fromScale = kSpringFrom);
 Node& FadeIn(Node& node, float delay = 0, float seconds = 0.25f);
 // Breathes, to draw the eye. It owns the node's scale.
 Node& Pulse(Node& node, float amount = 0.03f);

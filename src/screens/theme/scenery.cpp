@@ -5,15 +5,27 @@
 namespace Kestrel::Ui {
 namespace {
 
-// The gradient is bands of vertex colours, not a picture: the cheapest way to cover the screen without a GPU.
+// The gradient is bands of vertex colours, not a picture: the cheapest way to cover the screen without a GPU. Drawn in
+// a window of another shape, the rectangle is the whole window: the gradient and the hills reach its edges, and the
+// stars and hills repeat beside the screen, every other time mirrored, so that they meet without a seam.
 class Sky : public Graphic {
  public:
   void Draw(DrawList& list, const Rect& rect) override {
+    const Rect screen = GetNode().LocalRect();
     DrawGradient(list, rect);
-    DrawStars(list, rect);
+    for (int column = ColumnAt(screen, rect.min.x); column <= ColumnAt(screen, rect.max.x); ++column) {
+      const Rect tile{{screen.min.x + column * screen.Width(), rect.min.y},
+                      {screen.max.x + column * screen.Width(), rect.max.y}};
+      DrawStars(list, tile, column);
+      DrawHills(list, tile, column);
+    }
   }
 
  private:
+  static int ColumnAt(const Rect& screen, float x) {
+    return static_cast<int>(std::floor((x - screen.min.x) / screen.Width()));
+  }
+
   static void DrawGradient(DrawList& list, const Rect& rect) {
     struct Stop {
       float height;
@@ -34,23 +46,30 @@ class Sky : public Graphic {
   }
 
   // The stars depend on nothing but their number and the app's clock, so the sky carries on across a scene change.
-  void DrawStars(DrawList& list, const Rect& rect) const {
+  void DrawStars(DrawList& list, const Rect& rect, int column) const {
     constexpr int kStars = 64;
     for (int i = 0; i < kStars; ++i) {
-      const auto scatter = [i](double seed) {
-        return static_cast<float>(glm::fract(std::sin((i + 1) * seed) * 9173.31));
+      const auto scatter = [seed = i + 1 + column * kStars](double factor) {
+        return static_cast<float>(glm::fract(std::sin(seed * factor) * 9173.31));
       };
       const float depth = (i + 0.5f) / kStars;
       const Vec2 place{glm::fract(i * 0.618f + scatter(3.7) * 0.2f), 0.99f - 0.75f * depth * (0.4f + 0.6f * depth)};
       const auto twinkle = static_cast<float>(std::sin(Time::Get().real * (0.7 + scatter(7.1)) + i * 2.4));
-      const bool bright = i % 2 == 0 && std::abs(place.x - 0.5f) > 0.24f;  // Titles and scores keep the middle.
+      // Titles and scores keep the middle of the screen.
+      const bool bright = i % 2 == 0 && (column != 0 || std::abs(place.x - 0.5f) > 0.24f);
       const float size = (bright ? 16 + 14 * scatter(5.3) : 6 + 4 * scatter(5.3)) * (1 + 0.12f * twinkle);
       list.AddQuad(bright ? star_ : mote_, Rect::Around(rect.At(place), Vec2(size)),
                    Color::Hex(0xFFF3D6, (0.42f + 0.22f * twinkle) * (1 - 0.4f * depth)));
     }
   }
 
-  Sprite star_ = Sprite::Find("sky/star"), mote_ = Sprite::Find("sky/mote");
+  void DrawHills(DrawList& list, const Rect& rect, int column) const {
+    constexpr Rect kMirrored{{1, 0}, {0, 1}};
+    const Rect place{rect.min, {rect.max.x, rect.min.y + hills_.size.y * rect.Width() / hills_.size.x}};
+    list.AddQuad(hills_, place, kWhite, column % 2 == 0 ? kUnitRect : kMirrored);
+  }
+
+  Sprite star_ = Sprite::Find("sky/star"), mote_ = Sprite::Find("sky/mote"), hills_ = Sprite::Find("sky/hills");
 };
 
 }  // namespace
@@ -58,7 +77,6 @@ class Sky : public Graphic {
 Node& Background(Node& parent) {
   Node& sky = parent.AddChild("Background").Stretch();
   sky.Add<Sky>();
-  At(Picture(sky, "Hills", "sky/hills"), Anchor::Bottom, {}).GetNode().pivot = Anchor::Bottom;
   return sky;
 }
 

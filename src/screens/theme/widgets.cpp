@@ -338,10 +338,13 @@ Node& Divider(Node& parent) { return AddImage(parent, "Divider", "ui/divider", {
 DialogParts Dialog(Node& parent, std::string name, std::string title, Hue hue) {
   Node& root = parent.AddChild(std::move(name)).Stretch();
   Palefern::SetCanvasLayer(root, Palefern::CanvasLayer::Popups);
+  // Switched off, it fades while its card springs back.
+  root.Add<Linger>(kLeaving);
   FadeIn(root.AddChild("Dim").Stretch(), 0, 0.18f).Add<Image>(Theme::kDim).raycastTarget = true;
 
   const bool titled = !title.empty();
   Node& card = SpringIn(Card(root, "Card", "ui/dialog", {72, 72, titled ? 124.f : 80.f, 84}, 24));
+  card.Add<Linger>(kLeaving, kSpringFrom, 1.f);
   Node& ribbon = At(Unstacked(Ribbon(card, "Title", std::move(title), hue)), Anchor::Top, {0, -12});
   return {root, card, Caption(ribbon.SetActive(titled))};
 }

@@ -39,7 +39,8 @@ Text& Caption(Widget& widget) {
   return *Handle(NodeOf(widget).template Find<Text>(Search::IncludeInactive));
 }
 
-// The dusk sky with its stars and hills, over the whole parent. It is opaque.
+// The dusk sky with its stars and hills, over the whole parent, and over the whole window when it spans its scene. It
+// is opaque.
 Node& Background(Node& parent);
 // A background and, over it, the node that is returned: it fills the scene and fades in.
 Node& Screen(Node& root, std::string name);

@@ -1,5 +1,6 @@
 #include "shared/palefern/bundle_load_services.h"
 
+#include "engine/io/files.h"
 #include "engine/io/resources.h"
 #include "engine/net/http.h"
 
@@ -11,7 +12,7 @@ Routine LocalAssetBundleLoadService::LoadBundle(std::string name, Callback callb
 }
 
 Routine RemoteAssetBundleLoadService::LoadBundle(std::string name, Callback callback) {
-  const HttpResponse response = co_await Http::Get().Send({.url = name}).Response();
+  const HttpResponse response = co_await Http::Get().Send({.url = name, .sizeLimit = Files::kSizeLimit}).Response();
   Handle<AssetBundle> bundle;
   try {
     if (response.Succeeded()) bundle = AssetBundle::Open(response.body);

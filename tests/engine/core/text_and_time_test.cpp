@@ -78,13 +78,17 @@ TEST(Strings, RegularExpressionsRefuseWhatWouldOverflowTheStack) {
 
 TEST_F(Randomness, OneSeedRepeatsEverythingDrawnFromIt) {
   const auto run = [](int seed) {
-    Random::Shared() = Random(seed);
+    Random::Seed(seed);
     return std::pair{NewGuid(), Random().Next()};
   };
   EXPECT_EQ(run(7), run(7));
   EXPECT_NE(run(7).first, run(8).first);
   EXPECT_NE(run(7).second, run(8).second);
   EXPECT_TRUE(IsGuid(NewGuid()));
+  // However many identifiers a run makes, the game's own draws stay the same.
+  Random::Seed(7);
+  for (int i = 0; i < 5; ++i) NewGuid();
+  EXPECT_EQ(Random().Next(), run(7).second);
 }
 
 TEST_F(Randomness, DrawsCoverTheirRangeAndShufflesEveryOrder) {

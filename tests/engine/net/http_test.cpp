@@ -59,7 +59,9 @@ TEST_F(RoutedHttp, ASlowAnswerArrivesTimesOutOrIsAborted) {
   answer.delay = 2;
   EXPECT_TRUE(Fetch({.url = url, .timeout = 3}).Succeeded());
   EXPECT_EQ(Fetch({.url = url, .timeout = 1}).error, HttpResponse::kTimedOut);
-  EXPECT_EQ(Fetch({.url = url, .stallLimit = 1}).error, HttpResponse::kTimedOut);
+  Http::Get().lowSpeedTime = 1;
+  EXPECT_EQ(Fetch({.url = url}).error, HttpResponse::kTimedOut);
+  Http::Get().lowSpeedTime = 30;
   const HttpCall call = Http::Get().Send({.url = url});
   call.Abort();
   RunSeconds(3);
@@ -132,6 +134,16 @@ TEST_F(RealHttp, HalfAnAnswerIsNeverASuccess) {
   RunUntil([&] { return stalled.DownloadedBytes() == 4; });
   app->Sleep(31);
   EXPECT_EQ(Finish(stalled).error, HttpResponse::kTimedOut);
+
+  // A byte a second is too slow, however long it goes on.
+  const HttpCall dripping = Serve({}, "HTTP/1.1 200 OK\r\nContent-Length: 99\r\n\r\n");
+  for (int second = 0; second < 31 && !dripping.IsDone(); ++second) {
+    send(peer, "x", 1, MSG_NOSIGNAL);
+    RunUntil(
+        [&, bytes = dripping.DownloadedBytes()] { return dripping.IsDone() || dripping.DownloadedBytes() > bytes; });
+    app->Sleep(1);
+  }
+  EXPECT_EQ(Finish(dripping).error, HttpResponse::kTimedOut);
 
   EXPECT_THAT(Finish(Serve({.sizeLimit = 3}, half)).error, HasSubstr("too large"));
   const char* toFile = "HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd\r\nContent-Length: 0\r\n\r\n";

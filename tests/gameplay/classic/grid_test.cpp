@@ -1,10 +1,13 @@
 #include "gameplay/classic/grid_codes.h"
 #include "gameplay/classic/mechanic_spawners.h"
 #include "gameplay/mechanics/collecting.h"
+#include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
+#include "meta/journey/core/journey_state.h"
+#include "shared/data/journey.h"
 #include "tests/support/board_test.h"
 
 namespace Testing {
@@ -113,6 +116,35 @@ TEST_F(Grid, CrossingLinesClearTogetherAndCountByTheLinesColour) {
   EXPECT_EQ(GameStates::Get().MovesContributingToStreakCount, 1);
   EXPECT_THAT(GameStates::Get().CollectedTilesByColor, ElementsAre(Pair("Purple", 15)));
   EXPECT_GT(ScoreState::GetCurrentScore(), 1);
+}
+
+TEST_F(Grid, AJourneyLevelsBankColourPaintsItsShapesTheirClearsAndItsBoard) {
+  GameStates::Get().SetGameMode(GameModes::Journey);
+  auto mechanics = std::make_shared<MechanicsConfigModel>();
+  mechanics->colourConfig = std::make_shared<BankColourJourneyConfigDataModel>(BankColourJourneyConfigDataModel{true});
+  MechanicsState::SetCurrent(mechanics);
+  auto level = std::make_shared<LevelDataModel>();
+  level->colourConfig = std::make_shared<BankColourLevelConfigDataModel>(
+      BankColourLevelConfigDataModel{.enabled = true, .numberOfColours = 1, .colours = {"Red"}});
+  JourneyState::SetCurrentLevelData(level);
+
+  std::vector<ShapeColor> clears;
+  GameEvents::Get().RowCleared.Subscribe(*grid, [&](auto&, ShapeColor colour) { clears.push_back(colour); });
+  grid->SetGridData(Cells({".2345671"}), false);
+  Deal({Shape({"3"}), Shape({"1"})});
+  EXPECT_THAT(bank->bankColourOverrides, ElementsAre(7, 7, 7));
+  Place(0, 0, 0);
+  EXPECT_THAT(clears, ElementsAre(ShapeColor::Red));
+  EXPECT_THAT(GameStates::Get().CollectedTilesByColor, ElementsAre(Pair("Red", 8)));
+
+  // A level may also paint its starting board in the bank's colour.
+  std::vector<std::string> codes{"aa", "ad", "ca2"};
+  codes.resize(kBoardCells);
+  HandleStringGridDataCmd::Execute(codes, *engine, true, {7, 7, 7});
+  EXPECT_THAT(grid->GetGridCellData()[0], ElementsAre(1, 4, 10, 0, 0, 0, 0, 0));
+  level->colourConfig->setStartingGridToBankColor = true;
+  HandleStringGridDataCmd::Execute(codes, *engine, true, {7, 7, 7});
+  EXPECT_THAT(grid->GetGridCellData()[0], ElementsAre(7, 7, 10, 0, 0, 0, 0, 0));
 }
 
 TEST_F(Grid, EachMechanicClearsInItsOwnWay) {

@@ -4,6 +4,7 @@
 #include "app/shell/event_hubs.h"
 #include "gameplay/mechanics/collecting.h"
 #include "gameplay/mechanics/mechanic_states.h"
+#include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
@@ -103,6 +104,8 @@ TEST_F(LevelGoalCtrlTest, TheDevelopersWinEndsAJourneyLevelAtOnce) {
   GameEvents::Get().ForceGameSuccess.Raise();
   EXPECT_EQ(wins, 1);
   EXPECT_FALSE(GameStates::Get().DidUseDebug);
+  ASSERT_TRUE(InvHandDdaState::GetCurrentLevelStats());
+  EXPECT_EQ(InvHandDdaState::GetCurrentLevelStats()->attempts, 1);  // The win counts as an attempt.
 
   Play(Targets({Goal("score", 120)}), GameModes::Classic);
   GameEvents::Get().ForceGameSuccess.Raise();

@@ -1,5 +1,6 @@
 #include "meta/journey/core/journey_state.h"
 #include "app/startup/asset_bundle_state.h"
+#include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/core/journey_caching_state.h"
 #include "meta/journey/core/journey_events.h"
@@ -50,8 +51,11 @@ TEST_F(JourneyStateTest, InstallingALevelsFileMakesTheSavedLevelCurrent) {
             R"("lobbyLastSeenCellIdx":0,"lobbyLastRevealedCellIdx":0})");
   EXPECT_EQ(JourneyState::LoadOfflineLevelData()->levels.size(), 10u);
 
-  // A won level moves the journey and the saga on, until the last.
+  // A won level moves the journey, the saga and the difficulty statistics on, until the last.
+  InvHandDdaState::UpsertCurrentJourneyAttempts(false);
+  ASSERT_TRUE(InvHandDdaState::GetCurrentLevelStats());
   JourneyState::NextLevel();
+  EXPECT_FALSE(InvHandDdaState::GetCurrentLevelStats());
   EXPECT_EQ(JourneyState::GetCurrentLevelId(), "L4");
   EXPECT_EQ(SagaState::GetLevelIdx(), 4);
   JourneyState::GoToLevel(9);

@@ -1,7 +1,12 @@
 #include "screens/theme/widgets.h"
 
 #include "engine/audio/audio.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/image.h"
 #include "engine/ui/stage.h"
+#include "engine/ui/text.h"
+#include "platform/window.h"
 #include "screens/scene_audio.h"
 #include "tests/support/app_test.h"
 
@@ -70,6 +75,66 @@ TEST_F(Widgets, ADialogCoversEvenLaterNodesAndOpensWhileGameTimeStands) {
   EXPECT_THAT(ListTappable(), ElementsAre(Field(&Tappable::name, "Accept")));
   EXPECT_EQ(dialog.content.scale, Vec2(1));
   EXPECT_GT(dialog.content.RectSize().y, accept.RectSize().y);
+}
+
+TEST_F(Widgets, ADialogSpringsOutWhileThePointerAlreadyReachesWhatItUncovers) {
+  const auto drawn = [](const Node& node) {
+    DrawList list;
+    DrawScenes(list, &node);
+    return list.VertexCount();
+  };
+  Button& below = Ui::IconButton(Root(), "Below", "icons/gear");
+  Node& dialog = AddDialog("Leaving");
+  const int shown = drawn(dialog);
+  dialog.SetActive(false);
+  RunSeconds(0.1);
+
+  EXPECT_EQ(drawn(dialog), shown);
+  EXPECT_EQ(HitTest(below.GetNode().WorldPosition()), &below.GetNode());
+  EXPECT_THAT(ListTappable(), ElementsAre(Field(&Tappable::name, "Below")));
+  EXPECT_THAT(ListVisibleTexts(), testing::Not(testing::Contains("Title")));
+  RunSeconds(0.15);
+  EXPECT_EQ(drawn(dialog), 0);
+
+  // Shown again, it comes back whole; switched off in the frame that showed it, it leaves at once.
+  dialog.SetActive(true);
+  RunFrames();
+  EXPECT_EQ(drawn(dialog), shown);
+  Node& never = Ui::Dialog(Root(), "Never", "Title").root;
+  never.SetActive(false);
+  RunFrames();
+  EXPECT_EQ(drawn(never), 0);
+}
+
+// What the window shows of the world beside the screen, and whether each of its pixels is covered.
+TEST_F(Widgets, TheSkyFillsAWindowOfAnyShapeWhileAllElseKeepsToTheScreen) {
+  Ui::Background(Root());
+  constexpr Color kMark{1, 0, 0};
+  // Half beyond the screen's right edge.
+  Node& edge = Root().AddChild("Edge").Place(Anchor::Right, {}, {200, 200});
+  edge.Add<Image>(kMark);
+  Ui::MakeButton(edge);
+  RunFrames();
+
+  for (const Vec2i window : {Vec2i(1280, 800), Vec2i(390, 844), Vec2i(506, 900)}) {
+    SCOPED_TRACE(fmt::format("{}x{}", window.x, window.y));
+    const Rect view = Viewport::Fit(window).Shown();
+    DrawList list;
+    list.Clear(view);
+    DrawScenes(list);
+    const Bitmap shot = Platform::RenderCutOut(list, window);
+    const auto pixelAt = [&](Vec2 world) { return shot.At(Vec2i((world - view.min) / view.Size() * Vec2(window))); };
+    int uncovered = 0;
+    for (int y = 0; y < window.y; y += 7)
+      for (int x = 0; x < window.x; x += 7) uncovered += shot.At({x, y}).a < 0.99f;
+    EXPECT_EQ(uncovered, 0);
+    EXPECT_EQ(pixelAt({kScreenSize.x - 50, kScreenSize.y / 2}), kMark);
+    if (view.max.x > kScreenSize.x + 50) EXPECT_NE(pixelAt({kScreenSize.x + 50, kScreenSize.y / 2}), kMark);
+  }
+  EXPECT_EQ(HitTest({kScreenSize.x + 50, kScreenSize.y / 2}), nullptr);
+  EXPECT_THAT(ListTappable(), ElementsAre(Field(&Tappable::point, testing::Truly([](Vec2 point) {
+                return Rect{{}, kScreenSize}.Contains(point);
+              }))));
 }
 
 TEST_F(Widgets, AParagraphWrapsIntoEvenLinesAndNoMoreOfThemThanItNeeds) {

@@ -7,6 +7,7 @@
 #include "engine/io/preferences.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/mechanic_states.h"
+#include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/core/journey_caching_state.h"
@@ -388,6 +389,7 @@ void JourneyState::NextLevel() {
       fmt::format("[JQ][QAV-3119][JourneyState][NextLevel] -> CurrentLevelIndex: {}", CurrentLevelIndex()));
   SetCurrentLevelIndex(CurrentLevelIndex() + 1);
   SetCurrentLevelFromLevelIdx();
+  InvHandDdaState::HandleLevelCompleted();
 }
 
 void JourneyState::GoToLevel(int index) {

@@ -1,0 +1,138 @@
+// The journeys that the game ships and the embedded server serves.
+#include "engine/io/files.h"
+#include "engine/io/resources.h"
+#include "shared/data/journey_file.h"
+#include "tests/driver/level_games.h"
+#include "tests/support/app_test.h"
+
+namespace Kestrel {
+namespace {
+
+using Testing::BotGames;
+using Testing::BotPosition;
+using Testing::LevelGames;
+using Testing::LevelTrial;
+using Testing::ServedDifficultyOf;
+using Testing::TrialOf;
+
+using JourneyContentTest = Testing::AppTest;
+
+std::string Served(const std::string& path) {
+  return Files::ReadText(Resources::Path("server/public/" + path)).value();
+}
+
+std::string Shipped(const std::string& name) { return Resources::Text("OfflineData/" + name).value(); }
+
+// Room for the bulkiest shapes of a first bank: the big square and both long bars.
+bool HasRoomForAnyBank(BoardMask filled) {
+  return std::ranges::all_of(std::array<BoardMask, 3>{0x070707, 0x1F, 0x0101010101},
+                             [&](BoardMask shape) { return Anchors(shape, ~filled) != 0; });
+}
+
+TEST_F(JourneyContentTest, EveryLevelsFileKeepsTheRulesOfItsLevels) {
+  std::vector<std::pair<std::string, std::string>> files{{"shipped", Shipped("offline-journey-levels")}};
+  for (const Files::Path& file : Files::List(Resources::Path("server/public/journeys")))
+    files.emplace_back(file.filename(), Files::ReadText(file).value());
+  ASSERT_EQ(files.size(), 5u);
+
+  for (const auto& [name, text] : files) {
+    SCOPED_TRACE(name);
+    const auto file = ParseJson<GameServerJourneyDataModel>(text);
+    ASSERT_TRUE(file.ToJourneyDataModel());
+    ASSERT_EQ(file.levels.size(), 40u);
+    EXPECT_EQ(file.expectedAttempts.size(), 40u);
+    ASSERT_TRUE(file.colourConfig && file.colourConfig->enabled);
+
+    int pagesLevels = 0;
+    for (const LobbyPaginationGridDataModel& page : file.lobbyPaginationGridData) {
+      ASSERT_EQ(page.grid.size(), 100u);
+      EXPECT_GE(std::ranges::count(page.grid, 1), page.levelCount);
+      EXPECT_FALSE(page.journeyImageName.empty() || page.awardImageName.empty());
+      pagesLevels += page.levelCount;
+    }
+    EXPECT_EQ(pagesLevels, 40);
+
+    int coloured = 0, previousTarget = 0;
+    auto previous = DifficultyRatings::None;
+    for (const GameServerLevelDataModel& level : file.levels) {
+      SCOPED_TRACE(level.id);
+      ASSERT_TRUE(level.goals);
+      EXPECT_EQ(level.goals->grid.size(), 64u);
+      ASSERT_TRUE(level.goals->targets);
+      ASSERT_EQ(level.goals->targets->size(), 1u);
+      EXPECT_TRUE(level.goals->targets->front().enabled && level.goals->targets->front().targetType == "score");
+      const LevelTrial trial = TrialOf(level);
+      EXPECT_FALSE(FullLines(trial.start));
+      EXPECT_TRUE(HasRoomForAnyBank(trial.start));
+      EXPECT_NE(level.levelDifficulty, DifficultyRatings::None);
+      // Targets rise, but fall after each hard level.
+      EXPECT_EQ(trial.target < previousTarget, previous >= DifficultyRatings::Hard) << trial.target;
+      previousTarget = trial.target;
+      previous = level.levelDifficulty;
+      coloured += level.colourConfig && level.colourConfig->enabled && !level.colourConfig->colours.empty();
+    }
+    EXPECT_EQ(coloured, 10);
+  }
+}
+
+TEST_F(JourneyContentTest, TheGameShipsTheFirstJourneyAndTheServerHasAllThreeInSagaOrder) {
+  const auto shipped = ParseJson<GameServerActivationEventsDataModel>(Shipped("activation_events")).events;
+  const auto served = ParseJson<GameServerActivationEventsDataModel>(Served("configs/activation_events.json")).events;
+  const Json texts = Json::Parse(Files::ReadText(Resources::Path("text/en/journey.json")).value());
+  ASSERT_EQ(shipped.size(), 1u);
+  ASSERT_EQ(served.size(), 3u);
+
+  for (int place = 0; place < 3; ++place) {
+    const GameServerActivationEventDataModel& journey = *served[place];
+    SCOPED_TRACE(journey.ID);
+    EXPECT_GE(journey.ID, 1);
+    EXPECT_EQ(journey.SagaSequence, place + 1);
+    EXPECT_GT(journey.Duration, 0);
+    ASSERT_TRUE(journey.Config);
+    EXPECT_FALSE(journey.Config->JourneyLevelsURL.empty());
+    EXPECT_FALSE(journey.AssetBundleMain.empty() || journey.AssetBundleRewards.empty());
+    EXPECT_TRUE(texts.Contains(journey.TitleTranslationKey));
+    EXPECT_TRUE(texts.Contains(journey.SubtitleTranslationKey));
+    EXPECT_EQ(journey.ExpectedAttempts.size(), 40u);
+    EXPECT_FALSE(journey.InvHandDdaConfig().IsEmpty());
+  }
+
+  // The server has a newer file of the journey that the game ships, and still the shipped one.
+  const GameServerActivationEventDataModel& first = *shipped[0];
+  EXPECT_EQ(first.ID, served[0]->ID);
+  EXPECT_NE(first.Config->LevelsFileID, served[0]->Config->LevelsFileID);
+  const auto fileOf = [](const GameServerActivationEventDataModel& journey) {
+    const std::string& url = journey.Config->JourneyLevelsURL;
+    return url.substr(url.rfind('/') + 1);
+  };
+  EXPECT_EQ(Served("journeys/" + fileOf(first)), Shipped("offline-journey-levels"));
+  EXPECT_NE(Served("journeys/" + fileOf(*served[0])), Shipped("offline-journey-levels"));
+}
+
+// docs/journey-levels.md has the figures over hundreds of players; this plays a few of them.
+TEST_F(JourneyContentTest, TheCompetentBotWinsSampledLevelsAndTheRandomBotOnlyTheFirst) {
+  const auto file = ParseJson<GameServerJourneyDataModel>(Shipped("offline-journey-levels"));
+  LevelGames games;
+  Random random(1);
+  const BotGames::Player randomPlayer = [&](const BotPosition& position) {
+    return Testing::RandomMove(position, random);
+  };
+
+  games.games.config = ServedDifficultyOf(file.levels[0]);
+  int firstWins = 0;
+  for (int seed = 0; seed < 3; ++seed)
+    firstWins += games.AttemptsToWin(randomPlayer, TrialOf(file.levels[0]), seed) > 0;
+  EXPECT_GE(firstWins, 2);
+
+  for (const int index : {3, 21, 39}) {
+    const GameServerLevelDataModel& level = file.levels.at(index);
+    games.games.config = ServedDifficultyOf(level);
+    for (int seed = 0; seed < 2; ++seed) {
+      EXPECT_GT(games.AttemptsToWin(Testing::CompetentMove, TrialOf(level), seed), 0) << level.id << " " << seed;
+      EXPECT_EQ(games.AttemptsToWin(randomPlayer, TrialOf(level), seed), 0) << level.id << " " << seed;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Kestrel
