@@ -11,6 +11,14 @@ class GameReviveCtrl;
 class NoSpaceLeftCtrl;
 class WellDoneScreen;
 
+// A card of a level's score over its target, whose term has the parameter SCORE.
+struct TargetCard {
+  Node& root;
+  Text& score;
+  Text& target;
+};
+TargetCard BuildTargetCard(Node& parent, std::string name);
+
 GameReviveCtrl& BuildReviveOffer(Node& parent);
 NoSpaceLeftCtrl& BuildNoSpaceBanner(Node& parent);
 // The end of a lost journey level: the score against the target, or the goals left, with Retry and Home.

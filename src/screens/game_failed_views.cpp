@@ -60,14 +60,8 @@ void BuildLostLevelScreen(Node& parent, GameOverCtrl& gameOver) {
   title.SetTerm("GameOver/LevelFailed");
   Ui::At(title, Anchor::Top, {0, -560});
 
-  Node& scoreMode = screen.AddChild("ScoreMode").Place({0, -150}, {});
-  gameOver.journeyScoreMode = scoreMode;
-  Node& score = Ui::Panel(scoreMode, "Panel", 4);
-  Ui::Label(score, "Caption", Term("GameOver/Score"), Theme::kQuiet);
-  Text& finalScore = Ui::Label(score, "FinalScore", "0", Theme::kScore);
-  Ui::Divider(score);
-  Text& target = Ui::Label(score, "Target", {}, Theme::kQuiet);
-  target.SetTerm("GameOver/Target");
+  const TargetCard score = BuildTargetCard(screen, "ScoreMode");
+  gameOver.journeyScoreMode = score.root;
 
   Node& generalMode = screen.AddChild("GeneralGoalsMode").Place({0, -150}, {});
   gameOver.journeyGeneralGoalsMode = generalMode;
@@ -77,7 +71,7 @@ void BuildLostLevelScreen(Node& parent, GameOverCtrl& gameOver) {
   retry.sceneNameToLoad = SceneNames::Game;
   Ui::At(Ui::PrimaryButton(screen, "Retry", Term("GameOver/Retry"), "icons/restart"), Anchor::Bottom, {0, 400})
       .OnClick(retry, [&retry] { retry.LoadScene(); });
-  auto& home = screen.AddChild("ToLobby").Add<LoadSceneCtrl>();
+  auto& home = node.Add<LoadSceneCtrl>();
   home.sceneNameToLoad = SceneNames::MainMenu;
   Button& homeButton = Ui::SecondaryButton(screen, "Home", Term("GameOver/Home"), Ui::Hue::Violet, "icons/home");
   Ui::OnBackKey(Ui::At(Ui::Sized(homeButton, {440, 148}), Anchor::Bottom, {0, 210})).OnClick(home, [&home] {
@@ -85,10 +79,10 @@ void BuildLostLevelScreen(Node& parent, GameOverCtrl& gameOver) {
   });
 
   // The screen follows the banner, with the level that was lost: the journey has not moved on.
-  const auto show = [&node, &title, &finalScore, &target] {
+  const auto show = [&node, &title, score] {
     title.SetParameter({"NUM", JourneyState::CurrentLevelIndex() + 1});
-    finalScore.text = WithThousands(ScoreState::GetCurrentScore());
-    target.SetParameter({"SCORE", WithThousands(std::max(JourneyState::GetCurrentLevelScoreGoal(), 0))});
+    score.score.text = WithThousands(ScoreState::GetCurrentScore());
+    score.target.SetParameter({"SCORE", WithThousands(std::max(JourneyState::GetCurrentLevelScoreGoal(), 0))});
     node.SetActive(true);
     WithAudio(&AudioManager::PlayScreenOpen);
   };
