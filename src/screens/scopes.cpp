@@ -107,8 +107,7 @@ void ProjectLifetimeScope::Configure(Container& builder) {
   // TODO(journey): InventoryInstaller, ChestInstaller, SagaChestInstaller.
   // TODO(powerups): ProjectScopePowerUpsInstaller.
   // TODO(puzzles): PuzzleInstaller.
-  // TODO(journey): JourneyInstaller, which takes over the next line.
-  builder.Register<JourneyDataProvider>().As<IJourneyDataProvider>();
+  JourneyInstaller::Install(builder);
   // TODO(leagues): LeaguesInstaller.
   // TODO(debug-menu): DebugInstaller, which takes over the next line.
   builder.Register<DebugConfigSavedValue>().As<IDebugConfig, IReadOnlyDebugConfig>();

@@ -11,6 +11,10 @@ Task<> JourneyCachingState::CacheJourney(int /*journeyId*/, std::string /*text*/
 
 Task<> JourneyCachingState::CacheJourneyLevelBank(std::string /*text*/, std::string /*address*/) { co_return; }
 
+std::shared_ptr<GameServerJourneyDataModel> JourneyCachingState::LoadModelFromCachedJsonById(int /*journeyId*/) {
+  return nullptr;
+}
+
 void JourneyConfigState::AddConfig(int journeyId, std::shared_ptr<GameServerJourneyDataModel> record) {
   const int fileId = record && record->journeyConfig ? record->journeyConfig->LevelsFileID : 0;
   ZentrioLogger::Log(fmt::format("[QAV-2524] Add Journey Config Key: {} -> {}", journeyId, fileId));

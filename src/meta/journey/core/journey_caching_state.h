@@ -10,6 +10,8 @@ namespace Kestrel {
 struct JourneyCachingState {
   static Task<> CacheJourney(int journeyId, std::string text, std::string address);
   static Task<> CacheJourneyLevelBank(std::string text, std::string address);
+  // Null when the journey has no readable cached file.
+  static std::shared_ptr<GameServerJourneyDataModel> LoadModelFromCachedJsonById(int journeyId);
 };
 
 // Lives for the run; never saved.

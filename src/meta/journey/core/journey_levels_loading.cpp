@@ -32,6 +32,8 @@ void LoadJourneyLevelsCmd::TriggerJourneyJsonLevelDownloadCompleted() {
   DownloadState::UpdateProgress(AssetBundleConsts::JourneyJsonLevels, 1);
 }
 
+void DownloadAndCachePreviousMissingJourneyCmd::Execute(int /*journeyId*/) {}
+
 void LoadJourneyLevelsFromGsCmd::Execute(const std::string& url, std::function<void(const std::string&)> onComplete,
                                          std::function<void(const std::string&)> onFailed, int priority) {
   const auto request = AddHttpGetReqToQueueCmd::Execute(url, priority, HttpReqDuplicateStrategies::None);

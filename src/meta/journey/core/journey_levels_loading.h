@@ -20,6 +20,11 @@ struct LoadJourneyLevelsCmd {
   static void TriggerJourneyJsonLevelDownloadCompleted();
 };
 
+// Fetches and caches an earlier journey's levels file, for the lobby's pages.
+struct DownloadAndCachePreviousMissingJourneyCmd {
+  static void Execute(int journeyId);
+};
+
 // A plain queued download. When the queue refuses it as a duplicate, nothing happens and no handler runs.
 struct LoadJourneyLevelsFromGsCmd {
   static void Execute(const std::string& url, std::function<void(const std::string&)> onComplete,
