@@ -153,6 +153,7 @@ Json DescribeJourney() {
 }
 
 void ReachJourneyLevel(Driver& driver, int level) {
+  if (!JourneyState::GetJourneyDataModel()) throw std::runtime_error("there is no journey");
   if (level >= JourneyState::GetLevelCount())
     throw std::runtime_error(fmt::format("the journey has no level {}", level));
   Reach(driver, Destination::Lobby);

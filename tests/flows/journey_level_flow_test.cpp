@@ -87,7 +87,8 @@ TEST_F(JourneyLevelFlow, RandomPlayInALevelLeavesNoFaultAndNoDeadEnd) {
 TEST_F(JourneyLevelFlow, ReachingALevelNeedsAJourneyThatHasIt) {
   Start();
   ASSERT_TRUE(AwaitButton("Classic"));
-  EXPECT_FALSE(game->Execute("reach journey")["ok"].As<bool>());
+  EXPECT_EQ(game->Execute("reach journey")["error"].As<std::string>(), "there is no journey level to play");
+  EXPECT_EQ(game->Execute("reach journey 0")["error"].As<std::string>(), "there is no journey");
   EXPECT_TRUE(game->State()["goals"].IsNull());
   StartJourney();
   EXPECT_EQ(game->Execute("reach journey 3")["error"].As<std::string>(), "the journey has no level 3");
