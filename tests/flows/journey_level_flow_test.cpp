@@ -87,6 +87,10 @@ TEST_F(JourneyLevelFlow, RandomPlayInALevelLeavesNoFaultAndNoDeadEnd) {
 TEST_F(JourneyLevelFlow, ReachingALevelNeedsAJourneyThatHasIt) {
   Start();
   ASSERT_TRUE(AwaitButton("Classic"));
+  // As when no journey is on offer: the one shipped with the game has gone.
+  JourneyGameServerState::ClearCurrentActivationJourney();
+  JourneyState::ClearCurrentJourneyDataModel();
+  JourneyState::Reset();
   EXPECT_EQ(game->Execute("reach journey")["error"].As<std::string>(), "there is no journey level to play");
   EXPECT_EQ(game->Execute("reach journey 0")["error"].As<std::string>(), "there is no journey");
   EXPECT_TRUE(game->State()["goals"].IsNull());
