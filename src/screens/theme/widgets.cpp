@@ -217,6 +217,22 @@ class RoundedFill : public Image {
 
 // Narrows a wrapped text to the least width that keeps its number of lines, so that the lines come out even and no
 // word is left alone on the last one.
+// A dialog shown over another one leaves the dimming to it: two layers would all but black out the screen. It still
+// takes every press meant for what lies below.
+class DialogDim : public Component {
+  void OnEnable() override {
+    const Node* top = &GetNode();
+    while (top->Parent()) top = top->Parent();
+    const bool over =
+        std::ranges::any_of(top->FindAll<DialogDim>(), [](const Handle<DialogDim>& dim) { return dim->shown_; });
+    GetNode().Get<Image>()->color = over ? Theme::kDim.WithAlpha(0) : Theme::kDim;
+    shown_ = true;
+  }
+  void OnDisable() override { shown_ = false; }
+
+  bool shown_ = false;
+};
+
 class EvenLines : public Component {
  public:
   explicit EvenLines(float width) : width_(width) {}
@@ -340,7 +356,9 @@ DialogParts Dialog(Node& parent, std::string name, std::string title, Hue hue) {
   Palefern::SetCanvasLayer(root, Palefern::CanvasLayer::Popups);
   // Switched off, it fades while its card springs back.
   root.Add<Linger>(kLeaving);
-  FadeIn(root.AddChild("Dim").Stretch(), 0, 0.18f).Add<Image>(Theme::kDim).raycastTarget = true;
+  Node& dim = FadeIn(root.AddChild("Dim").Stretch(), 0, 0.18f);
+  dim.Add<Image>(Theme::kDim).raycastTarget = true;
+  dim.Add<DialogDim>();
 
   const bool titled = !title.empty();
   Node& card = SpringIn(Card(root, "Card", "ui/dialog", {72, 72, titled ? 124.f : 80.f, 84}, 24));

@@ -49,6 +49,22 @@ TEST_F(Widgets, EachBackKeyPressReachesOnlyTheTopmostScreen) {
   EXPECT_THAT(pressed, ElementsAre("Upper", "Lower", "Screen"));
 }
 
+// One dimming at a time, however many dialogs stand on one another: two would all but black out the screen.
+TEST_F(Widgets, ADialogOverAnotherLeavesTheDimmingToIt) {
+  const auto dimming = [](const Node& dialog) { return dialog.FindNode("Dim")->Get<Image>()->color.a; };
+  Node& lower = AddDialog("Lower");
+  Node& upper = AddDialog("Upper");
+  EXPECT_EQ(dimming(lower), Theme::kDim.a);
+  EXPECT_EQ(dimming(upper), 0);
+
+  lower.SetActive(false);
+  upper.SetActive(false);
+  RunSeconds(0.5);
+  upper.SetActive(true);
+  RunSeconds(0.5);
+  EXPECT_EQ(dimming(upper), Theme::kDim.a);
+}
+
 TEST_F(Widgets, TheBackKeyDoesNothingThatATapCouldNot) {
   AddDialog("Closable");
   Input::Get().uiEnabled = false;
