@@ -16,7 +16,7 @@
 #include "kit/core/game_server.h"
 #include "kit/core/remote_config.h"
 #include "kit/core/sdk.h"
-#include "meta/journey/journey_state.h"
+#include "meta/journey/core/journey_state.h"
 #include "shared/data/journey.h"
 #include "tests/driver/bot_games.h"
 #include "tests/support/temp_folder.h"
@@ -121,8 +121,8 @@ void DealJourneyBank(benchmark::State& state) {
   auto level = std::make_shared<LevelDataModel>();
   level->colourConfig = std::make_shared<BankColourLevelConfigDataModel>(BankColourLevelConfigDataModel{
       .enabled = true, .numberOfColours = 2, .colours = {"Red", "Blue", "Green", "Yellow"}});
-  JourneyState::Get().CurrentLevelData = level;
-  JourneyState::Get().CurrentLevelIndex = 0;
+  JourneyState::SetCurrentLevelData(level);
+  JourneyState::SetCurrentLevelIndex(0);
 
   TimeBanks(state, boards, [&](BoardMask filled, int count) {
     benchmark::DoNotOptimize(games.Deal(filled, count));

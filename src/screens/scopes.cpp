@@ -27,7 +27,7 @@
 #include "kit/core/remote_config.h"
 #include "kit/core/sdk.h"
 #include "kit/core/storage.h"
-#include "meta/journey/journey_data_provider.h"
+#include "meta/journey/core/journey_services.h"
 #include "shared/data/config_providers.h"
 #include "shared/data/view_sources.h"
 
@@ -107,8 +107,7 @@ void ProjectLifetimeScope::Configure(Container& builder) {
   // TODO(journey): InventoryInstaller, ChestInstaller, SagaChestInstaller.
   // TODO(powerups): ProjectScopePowerUpsInstaller.
   // TODO(puzzles): PuzzleInstaller.
-  // TODO(journey): JourneyInstaller, which takes over the next line.
-  builder.Register<JourneyDataProvider>().As<IJourneyDataProvider>();
+  JourneyInstaller::Install(builder);
   // TODO(leagues): LeaguesInstaller.
   // TODO(debug-menu): DebugInstaller, which takes over the next line.
   builder.Register<DebugConfigSavedValue>().As<IDebugConfig, IReadOnlyDebugConfig>();

@@ -6,6 +6,9 @@
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_states.h"
+#include "meta/journey/core/journey_state.h"
+#include "meta/journey/saga/current_journey_queries.h"
+#include "meta/journey/saga/saga_state.h"
 
 namespace Kestrel {
 namespace {
@@ -105,6 +108,18 @@ void Reach(Driver& driver, Destination destination) {
   }
 }
 
+// Null until a journey's levels are loaded. The levels count from 0; the general one across journeys while the saga
+// numbers them.
+Json DescribeJourney() {
+  if (!JourneyState::GetJourneyDataModel()) return Json();
+  const int level = JourneyState::CurrentLevelIndex();
+  return JsonObject{{"id", GetCurrentEventIdQry::Execute().value_or(-1)},
+                    {"level", level},
+                    {"levels", JourneyState::GetLevelCount()},
+                    {"generalLevel", SagaState::IsSagaEnabled() ? SagaState::GetLevelIdx() : level},
+                    {"completed", JourneyState::JourneyCompleted()}};
+}
+
 void DescribeGame(Json& state) {
   const auto& engine = IGameplayCompatibility::Instance();
   const ShapeBankCtrl* bank = FindBank();
@@ -112,6 +127,7 @@ void DescribeGame(Json& state) {
   state.Set("score", ScoreState::GetCurrentScore());
   state.Set("board", engine ? ToJson(FlattenGrid(engine->GetBaseLayerCellValues())) : Json());
   state.Set("bank", bank ? DescribeBank(*bank) : Json());
+  state.Set("journey", DescribeJourney());
 }
 
 bool IsAwaitingMove() {

@@ -11,7 +11,7 @@
 #include "gameplay/session/game_persistence_ctrl.h"
 #include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_states.h"
-#include "meta/journey/journey_state.h"
+#include "meta/journey/core/journey_state.h"
 #include "tests/driver/player.h"
 #include "tests/support/flow_test.h"
 #include "tests/support/remote_config.h"
@@ -257,7 +257,7 @@ TEST_F(SessionFlow, LeavingTheSceneCancelsTheEndOfTheGame) {
 TEST_F(SessionFlow, AJourneySaveBelongsToTheLevelInPlayUntilThatIsWon) {
   StartClassic();
   GamePersistenceState::Get().CurrentlySavedJourneyLevelGuid = "an-earlier-level";
-  JourneyState::Get().CurrentLevelIndex = 4;
+  JourneyState::SetCurrentLevelIndex(4);
   Enter(GameModes::Journey);
   // The level does not ask for gems, so collecting them all wins nothing.
   Scenes::Get().Find<GamePersistenceCtrl>()->CheckTargetRules(JourneyGoalType::Gems);

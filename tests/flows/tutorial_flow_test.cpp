@@ -14,6 +14,9 @@
 #include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
+#include "meta/journey/core/journey_files.h"
+#include "meta/journey/core/journey_game_server_state.h"
+#include "meta/journey/core/journey_state.h"
 #include "meta/lobby/tutorial/tutorial_state.h"
 #include "meta/lobby/tutorial/tutorial_views.h"
 #include "tests/driver/player.h"
@@ -81,6 +84,26 @@ TEST_F(TutorialFlow, TheFirstStartLeadsThroughTheTutorialIntoAClassicGame) {
       funnel.push_back(event["ArgumentValue"].ToString());
   EXPECT_THAT(funnel, ElementsAre("onboarding_start", "onboarding_step_1_complete", "onboarding_step_2_complete",
                                   "onboarding_complete"));
+}
+
+TEST_F(TutorialFlow, WithAJourneyLoadedTheTutorialLeadsIntoItsFirstLevel) {
+  Start();
+  Testing::UseRemoteConfig(R"({"onboarding": {"modeAfterTutorial": "journey"}})");
+  JourneyGameServerState::SetGameServerActivationEventsDataModelFromDownload(
+      JourneyFiles::ReadActivationEvents(R"({"events":[{"id":1,"sequence_number":1}]})"));
+  JourneyGameServerState::CheckAndSetNextJourney(false);
+  JourneyState::SetGameServerJourneyDataModelFromDownload(
+      JourneyFiles::ReadLevels(R"({"levels":[{"id":"first"},{"id":"second"}]})"), 1, true);
+  JourneyState::SetCurrentLevelIndex(1);
+  JourneyState::SetJourneyCompleted(true);
+  JourneyState::SetTimeLastPlayed(0);
+
+  for (int round = 0; round < 3; ++round) Solve(round);
+  ASSERT_TRUE(Await([&] { return GameStates::Get().GameMode() == GameModes::Journey; }));
+  EXPECT_EQ(JourneyState::GetCurrentLevelId(), "first");
+  EXPECT_FALSE(JourneyState::JourneyCompleted());
+  EXPECT_EQ(GameStates::Get().GameStartType, GameStartTypes::New);
+  EXPECT_GT(JourneyState::TimeLastPlayed(), 0);
 }
 
 TEST_F(TutorialFlow, ADropThatClearsNothingFadesAwayWhenItsRoundIsDealtAgain) {

@@ -6,7 +6,7 @@
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
 #include "gameplay/session/saved_values.h"
-#include "meta/journey/journey_data_provider.h"
+#include "meta/journey/core/journey_services.h"
 
 namespace Kestrel {
 

@@ -15,7 +15,9 @@
 #include "kit/analytics/analytics.h"
 #include "kit/analytics/apps_flyer_manager.h"
 #include "kit/analytics/names.h"
-#include "meta/journey/journey_state.h"
+#include "meta/journey/core/journey_state.h"
+#include "meta/journey/saga/current_journey_queries.h"
+#include "meta/journey/saga/saga_state.h"
 #include "platform/application.h"
 
 namespace Kestrel {
@@ -40,7 +42,7 @@ const char* DefaultStartType(GameStartTypes type) {
 }
 
 std::string GameSubtype(std::optional<int> eventId) {
-  return fmt::format("{}_{}", eventId ? ToText(*eventId) : "", JourneyState::Get().CurrentLevelIndex + 1);
+  return fmt::format("{}_{}", eventId ? ToText(*eventId) : "", JourneyState::CurrentLevelIndex() + 1);
 }
 
 // The id of the server's answer, while it has settings for the level.
@@ -69,32 +71,66 @@ void TryAddInvisibleHandConfigData(JsonObject& payload) {
                       value(&Provider::GetMaxPerfectFitMultiplier, config->maxPerfectFitMultiplier));
   payload.try_emplace("expected_attempts",
                       value(&Provider::GetExpectedAttempts,
-                            InvHandDdaState::GetExpectedAttemptAtLevelIdx(JourneyState::Get().CurrentLevelIndex)));
+                            InvHandDdaState::GetExpectedAttemptAtLevelIdx(JourneyState::CurrentLevelIndex())));
   AddMlInferenceId(payload, provider.get());
   payload.try_emplace("perfectFitDdaMultiplier", *GameStates::Get().PerfectFitDdaMultiplierConfig);
+}
+
+void AddLevelName(JsonObject& payload) {
+  if (std::string name = JourneyState::GetCurrentLevelName(); !name.empty())
+    payload["journey_level_id"] = std::move(name);
 }
 
 void AddJourneyStart(JsonObject& payload) {
   AddMlInferenceId(payload, MachineLearningOutputProvider::GetMachineLearningOutputProvider().get());
   if (const auto eventId = GetCurrentEventIdQry::Execute()) {
     payload["game_subtype"] = GameSubtype(eventId);
-    // TODO(journey): "journey_level_id", and "tile_goal_" for each gem.
+    AddLevelName(payload);
+    // TODO(mechanics): "tile_goal_" for each gem of a gem goal.
   }
   if (const auto bankId = GetCurrentLevelBankIdQry::Execute()) payload["level_bank_id"] = ToText(*bankId);
-  // TODO(journey): "level_id" and "saga_level", which a new game also tells live operations.
+  if (std::string id = JourneyState::GetCurrentLevelId(); !id.empty()) payload["level_id"] = std::move(id);
+  if (const int saga = SagaState::GetLevelIdx(); saga >= 0) payload.try_emplace("saga_level", ToText(saga + 1));
+  // TODO(liveops): for a new game, ILiveOpsAttributes::UpdateCurrentSagaLevel with that level.
 }
 
-void AddJourneyEnd(JsonObject& payload) {
+// The journey's levels as its chapter: how many it has, and how many are won with this game.
+void AddJourneyChapterTargets(JsonObject& payload, bool won) {
+  const int levels = std::max(0, JourneyState::GetLevelCount());
+  const int progress = JourneyState::GetLevelsWonCount() + (won ? 1 : 0);
+  payload.try_emplace("current_chapter_target_value", levels);
+  payload.try_emplace("current_chapter_progress", progress);
+  payload.try_emplace("current_chapter_progress_completion",
+                      levels > 0 ? static_cast<float>(progress) / levels * 100 : 0.f);
+}
+
+// "Lvl007" is reported as "Lvl7"; an id of another form is not reported.
+std::optional<std::string> ReportedLevelId() {
+  const auto number = ParseInt(Replace(JourneyState::GetCurrentLevelId(), "Lvl", ""));
+  return number ? std::optional(fmt::format("Lvl{}", *number)) : std::nullopt;
+}
+
+void AddJourneyEnd(JsonObject& payload, bool won) {
   TryAddInvisibleHandConfigData(payload);
   if (const InvHandDdaLevelStat* stats = InvHandDdaState::GetCurrentLevelStats())
     payload.try_emplace("attempt_number", stats->attempts);
-  // TODO(journey): TryAddJourneyChapterTargetsToPayload.
+  AddJourneyChapterTargets(payload, won);
   if (const auto bankId = GetCurrentLevelBankIdQry::Execute()) {
-    // TODO(journey): "journey_level_id", "game_subtype".
+    AddLevelName(payload);
+    if (const auto journey = GetCurrentJourneyQry::Execute(); journey && journey->JourneyType != JourneyTypes::None) {
+      if (journey->JourneyType != JourneyTypes::Activation)
+        throw std::logic_error(fmt::format("Unknown journey type {}", journey->JourneyType));
+      payload["game_subtype"] = GameSubtype(journey->ID);
+    }
     // TODO(mechanics): the goals, by HandleMultiGoalTypes or else HandleOldGoalType.
     payload["level_bank_id"] = ToText(*bankId);
   }
-  // TODO(journey): "level_id", "saga_level", "saga_sequence", "journeys_completed".
+  if (auto id = ReportedLevelId()) payload["level_id"] = std::move(*id);
+  if (const int saga = SagaState::GetLevelIdx(); saga >= 0) payload.try_emplace("saga_level", ToText(saga + 1));
+  if (const int sequence = SagaState::GetSeqIdx(); sequence >= 0)
+    payload.try_emplace("saga_sequence", ToText(sequence));
+  if (const int completed = SagaState::GetJourneysCompletedAmount(); completed >= 0)
+    payload.try_emplace("journeys_completed", ToText(completed));
 }
 
 void AddChestProgression(JsonObject& payload, const std::string& chest,
@@ -115,7 +151,7 @@ JsonObject GameEndPayload(const GameEndedEvent& game) {
                      {"session_number_counter", ToText(stats.PlayerSessionsToday)},
                      {"invisible_hand_config_id", *states.InvHandVersion},
                      {"remaining_shapes_in_bank", ToJson(game.RemainingShapes)}};
-  if (game.GameMode == GameModes::Journey) AddJourneyEnd(payload);
+  if (game.GameMode == GameModes::Journey) AddJourneyEnd(payload, game.Reason == "win");
 
   // The statistics of the round are worth less than the report itself.
   try {
@@ -262,9 +298,10 @@ void TriggerGameEndedEventCmd::Execute(const GameEndedEvent& game) {
 }
 
 void TriggerJourneyGameEndEventCmd::Execute(bool didWin) {
-  // TODO(journey): "journey_level_id", beside "didWin".
+  JsonObject payload{{"didWin", ToText(didWin)}};
+  AddLevelName(payload);
   SendNumberedJourneyEvent("Journey_Game_End", kJourneyGameEndCounter, &IIncentAnalytics::TryLogJourneyGameEnd,
-                           {{"didWin", ToText(didWin)}},
+                           std::move(payload),
                            {{"ddaTerminatorMultiplier", GameStates::Get().TerminatorDdaMultiplierRuntime}});
 }
 

@@ -17,7 +17,7 @@
 #include "kit/core/lifecycle.h"
 #include "kit/core/native_popups.h"
 #include "kit/core/sdk.h"
-#include "meta/journey/journey_state.h"
+#include "meta/journey/core/journey_state.h"
 #include "platform/system.h"
 #include "shared/data/config_providers.h"
 
@@ -129,7 +129,7 @@ bool ReviewUsState::WillShowClassicReview() {
 
 bool ReviewUsState::WillShowJourneyReview() {
   if (CheckShouldHaveShown(ShouldHaveShownJourney)) return true;
-  return Contains(Config()->showReviewUsPopupAfterJourneyLevels, JourneyState::Get().LastCompletedLevelIndex + 1) &&
+  return Contains(Config()->showReviewUsPopupAfterJourneyLevels, JourneyState::LastCompletedLevelIndex() + 1) &&
          DueNowOrLater(ShouldHaveShownJourney);
 }
 

@@ -8,7 +8,8 @@
 #include "gameplay/session/game_states.h"
 #include "kit/analytics/analytics.h"
 #include "kit/analytics/names.h"
-#include "meta/journey/journey_state.h"
+#include "meta/journey/core/journey_state.h"
+#include "meta/journey/saga/current_journey_queries.h"
 
 namespace Kestrel {
 namespace {

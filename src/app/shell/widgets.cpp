@@ -1,6 +1,7 @@
 #include "app/shell/widgets.h"
 
 #include "gameplay/logic/special_shapes.h"
+#include "meta/journey/core/journey_events.h"
 #include "shared/data/classic_config.h"
 
 namespace Kestrel {
@@ -82,12 +83,18 @@ bool LoadingSpinnerCtrl::PlaceholderIsActive() const {
   return !targetImage || !targetImage->sprite || targetImage->sprite == referencePlaceholderImage;
 }
 
+// A new journey brings new pictures, which show the placeholder until they are loaded.
 void LoadingSpinnerCtrl::OnEnable() {
-  // TODO(journey): spin again whenever the journey's data changes.
-  spinnerRoutine_ = Spin();
+  const auto show = [this] { spinnerRoutine_ = Spin(); };
+  JourneyEvents& events = JourneyEvents::Get();
+  events.CurrentJourneyDataModelChanged.Subscribe(*this, show);
+  events.OnGameServerJourneyDataModelChanged.Subscribe(*this, show);
+  show();
 }
 
 void LoadingSpinnerCtrl::OnDisable() {
+  JourneyEvents::Get().CurrentJourneyDataModelChanged.Unsubscribe(*this);
+  JourneyEvents::Get().OnGameServerJourneyDataModelChanged.Unsubscribe(*this);
   StopSpinnerRotation();
   spinnerImage->SetActive(false);
 }

@@ -8,7 +8,10 @@
 #include "gameplay/session/mode_entry.h"
 #include "kit/bundles/asset_bundle_manager.h"
 #include "kit/core/sdk.h"
-#include "meta/journey/journey_loading.h"
+#include "meta/journey/core/journey_events.h"
+#include "meta/journey/core/journey_services.h"
+#include "meta/journey/core/journey_state.h"
+#include "meta/journey/saga/saga_state.h"
 #include "meta/lobby/tutorial/tutorial_state.h"
 
 namespace Kestrel {
@@ -40,7 +43,7 @@ std::string DownloadList() {
 }  // namespace
 
 void AssetBundleProgressCtrl::OnStart() {
-  const JourneyLoadingStates journeyLoading = JourneyGameServerState::Get().CurrentJourneyLoadingState;
+  const JourneyLoadingStates journeyLoading = JourneyLoadingState::Get().CurrentJourneyLoadingState;
   ZentrioLogger::Log(
       fmt::format("[JQ][AssetBundleProgressCtrl][Start][QAV-2531] -> OfflineMode: {}, CurrentJourneyLoadingState: {}",
                   ToText(IsOfflineQry::Execute()), journeyLoading));
@@ -116,7 +119,8 @@ Routine AssetBundleProgressCtrl::OfflineCheckTutorialCompleted() {
     GameStates::Get().SetGameMode(GameModes::Tutorial);
     co_return ContinueToTutorial();
   }
-  if (SagaState::HasAnyCompletedJourney()) co_return ContinueToNextScene();
+  if (!SagaState::GetCompletedJourneys().value_or(std::vector<SagaJourneyPtr>()).empty())
+    co_return ContinueToNextScene();
 
   const double deadline = Time::Get().real + MAX_LOAD_TIME;
   const auto hasJourney = [] {
@@ -141,7 +145,7 @@ void AssetBundleProgressCtrl::ContinueToNextScene() {
   if (!loadSceneCtrl) return;
   if (!CanLoadStraightToGameplayQry::Execute()) return loadSceneCtrl->LoadScene(mainMenu);
   GameStates::Get().SetGameMode(StraightToGameplayState::GameplayModeToLoad());
-  // TODO(journey): in journey mode, JourneyState::SetCurrentLevelFromLevelIdx.
+  if (GameStates::Get().GameMode() == GameModes::Journey) JourneyState::SetCurrentLevelFromLevelIdx();
   loadSceneCtrl->LoadScene(gameplaySceneName);
 }
 

@@ -5,6 +5,7 @@
 #include "gameplay/presentation/visual_data_bundles.h"
 #include "kit/bundles/asset_bundle_manager.h"
 #include "kit/core/sdk.h"
+#include "meta/journey/saga/saga_state.h"
 
 namespace Kestrel {
 namespace {
@@ -150,7 +151,8 @@ Handle<AssetBundle> GetCorrectAssetBundleQry::Execute(const std::string& id) {
 }
 
 std::string GetCurrentJourneyAssetBundleIDQry::Execute() {
-  return "";  // TODO(journey): the `assetBundleMain` of the saga's journey that matches the current one.
+  const auto journey = SagaState::GetSagaJourneyFromCurrentJourney();
+  return journey ? journey->assetBundleMain : "";
 }
 
 bool IsJsonJourneyDataValidQry::Execute(const std::string& text) {

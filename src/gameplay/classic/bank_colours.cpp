@@ -6,7 +6,7 @@
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_states.h"
-#include "meta/journey/journey_state.h"
+#include "meta/journey/core/journey_state.h"
 #include "shared/data/block_looks.h"
 #include "shared/data/journey.h"
 
@@ -18,7 +18,7 @@ using Colours = std::vector<std::string>;
 constexpr int kSlots = GameStates::ConstantMaxShapesInBank;
 
 BankColourLevelConfigDataModel* LevelColours() {
-  const auto& level = JourneyState::Get().CurrentLevelData;
+  const auto& level = JourneyState::GetCurrentLevelData();
   return level ? level->colourConfig.get() : nullptr;
 }
 

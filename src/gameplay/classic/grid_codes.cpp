@@ -5,7 +5,7 @@
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/mechanics/packed_cells.h"
 #include "gameplay/session/game_states.h"
-#include "meta/journey/journey_state.h"
+#include "meta/journey/core/journey_state.h"
 #include "shared/data/journey.h"
 
 namespace Kestrel {
@@ -159,7 +159,7 @@ void OverrideStartingGridDataWithColorConfigCmd::Execute(std::vector<int>& grid,
                                                          const std::vector<int>& bankOverrideColors) {
   if (bankOverrideColors.size() != 3 || GameStates::Get().GameMode() != GameModes::Journey) return;
   if (const auto colours = MechanicsState::GetColorConfig(); !colours || !colours->enabled) return;
-  const auto& level = JourneyState::Get().CurrentLevelData;
+  const auto& level = JourneyState::GetCurrentLevelData();
   const auto* levelColours = level ? level->colourConfig.get() : nullptr;
   if (levelColours && levelColours->enabled && levelColours->setStartingGridToBankColor)
     std::replace_if(grid.begin(), grid.end(), IsStandardCell, bankOverrideColors[0]);

@@ -5,17 +5,14 @@
 #include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/scoring/machine_learning.h"
 #include "gameplay/session/game_states.h"
-#include "meta/journey/journey_state.h"
+#include "meta/journey/core/journey_game_server_state.h"
+#include "meta/journey/core/journey_state.h"
+#include "meta/journey/saga/saga_state.h"
 #include "shared/data/journey_file.h"
 #include "shared/data/server_records.h"
 
 namespace Kestrel {
 namespace {
-
-// TODO(journey): JourneyGameServerState's current journey event, which has not landed yet.
-const GameServerBaseEventDataModel* CurrentJourneyEvent() { return nullptr; }
-// TODO(journey): the game server's levels file of the journey in play, which JourneyState does not hold yet.
-const GameServerJourneyDataModel* CurrentJourneyLevelsFile() { return nullptr; }
 
 // The server's value for the level where it has one; `current` without the app's services.
 float FromServer(float (IMachineLearningOutputProvider::*getter)(int, float), float current) {
@@ -32,11 +29,11 @@ int GetMlJourneyLevelQry::Execute() { return SagaState::GetLevelIdx() + 1; }
 void SetGameStateValuesCmd::SetInvHandDdaConfig() {
   GameStates& states = GameStates::Get();
   if (states.GameMode() != GameModes::Journey) return;
-  if (const auto* event = CurrentJourneyEvent(); event && !event->InvHandDdaConfig().IsEmpty()) {
+  if (const auto event = JourneyGameServerState::GetCurrentJourney(); event && !event->InvHandDdaConfig().IsEmpty()) {
     DebugState::LogGameState("[GameState][DDA] Invisible DDA config available from DDA Schema.");
     states.InvHandDdaConfig = std::make_shared<InvHandDdaConfig>(event->InvHandDdaConfig());
     InvHandDdaState::SetCurrentJourneyExpectedAttempts(event->ExpectedAttempts);
-  } else if (const auto* file = CurrentJourneyLevelsFile()) {
+  } else if (const auto file = JourneyState::GetGameServerJourneyDataModel()) {
     DebugState::LogGameState("[GameState][DDA] Invisible DDA config available from GS JSON file (fallback).");
     states.InvHandDdaConfig =
         file->invHandDdaConfig ? std::make_shared<InvHandDdaConfig>(*file->invHandDdaConfig) : nullptr;
@@ -50,9 +47,8 @@ void GetShapesBasedOnScoresQry::CalculateDdaOverrides() {
   const float average = InvHandDdaState::GetPlayerMovingAvg(true);
   if (average == InvHandDdaState::kNoValue)
     return Warn("[GetShapesBasedOnScoresQry][DDA] Aborted: userMovingAvg is -Infinity");
-  const float expected =
-      FromServer(&IMachineLearningOutputProvider::GetExpectedAttempts,
-                 InvHandDdaState::GetExpectedAttemptAtLevelIdx(JourneyState::Get().CurrentLevelIndex));
+  const float expected = FromServer(&IMachineLearningOutputProvider::GetExpectedAttempts,
+                                    InvHandDdaState::GetExpectedAttemptAtLevelIdx(JourneyState::CurrentLevelIndex()));
   if (expected == InvHandDdaState::kNoValue)
     return Warn("[GetShapesBasedOnScoresQry][DDA] Aborted: expectedAttempt is -Infinity");
   if (expected == 0)

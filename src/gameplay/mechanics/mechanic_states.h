@@ -5,11 +5,34 @@
 
 namespace Kestrel {
 
+class AppleTargetRTO;
 struct BalloonTargetDataModel;
+struct ButterflyTargetDataModel;
+struct FlowerTargetRTO;
+struct GemTargetDataModel;
 
-// TODO(mechanics): no level has any mechanic yet.
+// The setters take a level's targets of that kind, one slot a goal (empty where its collectable is unknown), and
+// nothing for a level without such goals.
+// TODO(mechanics): no level has any mechanic yet, so no target is kept.
 struct BalloonState : StaticState<BalloonState> {
   static std::vector<std::shared_ptr<BalloonTargetDataModel>> GetBalloonTargets() { return {}; }
+  static void SetMultiBalloonTargetDataModels(std::vector<std::shared_ptr<BalloonTargetDataModel>>) {}
+};
+
+struct GemsState : StaticState<GemsState> {
+  static void SetMultiGemTargetDataModels(std::vector<std::shared_ptr<GemTargetDataModel>>) {}
+};
+
+struct ButterflyState : StaticState<ButterflyState> {
+  static void SetMultiGoalTarget(std::vector<std::shared_ptr<ButterflyTargetDataModel>>) {}
+};
+
+struct FlowerState : StaticState<FlowerState> {
+  static void SetMultiFlowerTargets(std::vector<std::shared_ptr<FlowerTargetRTO>>) {}
+};
+
+struct AppleState : StaticState<AppleState> {
+  static void SetMultiTargets(std::vector<std::shared_ptr<AppleTargetRTO>>) {}
 };
 
 struct FireworksState : StaticState<FireworksState> {

@@ -2,7 +2,7 @@
 
 #include "app/startup/download_orchestrator.h"
 #include "kit/core/game_server_models.h"
-#include "meta/journey/journey_state.h"
+#include "meta/journey/core/journey_state.h"
 #include "shared/data/journey.h"
 
 namespace Kestrel {
@@ -13,7 +13,7 @@ void MechanicsState::SetCurrent(std::shared_ptr<MechanicsConfigModel> config) {
 }
 
 std::array<const MechanicConfigs*, 2> MechanicsState::Sources() {
-  return {JourneyState::Get().JourneyData.get(), Get().currentConfig_.get()};
+  return {JourneyState::GetJourneyDataModel().get(), Get().currentConfig_.get()};
 }
 
 namespace MechnicsConfig {

@@ -2,7 +2,9 @@
 
 #include "app/services/logger.h"
 #include "gameplay/session/game_states.h"
-#include "meta/journey/journey_state.h"
+#include "meta/journey/core/journey_state.h"
+#include "meta/journey/saga/current_journey_queries.h"
+#include "meta/journey/saga/saga_state.h"
 
 namespace Kestrel {
 namespace {
@@ -39,9 +41,6 @@ float Weighted(InvHandDdaLevelStat& stat, float reviveWeight) {
   return stat.weightedAttempts = reviveWeight * static_cast<float>(stat.revives) + static_cast<float>(stat.attempts);
 }
 
-// TODO(journey): the saga's sequence index of the current journey, which SagaState does not give yet.
-int SagaSequenceIdx() { return -1; }
-
 }  // namespace
 
 InvHandDdaState::InvHandDdaState() {
@@ -75,9 +74,9 @@ void InvHandDdaState::Count(int InvHandDdaLevelStat::* counter, bool counts) {
   std::optional<InvHandDdaLevelStat>& current = EnsureStats().currentLevelStats;
   if (!current) {
     current.emplace(InvHandDdaLevelStat{.journeyId = *eventId,
-                                        .levelIdx = JourneyState::Get().CurrentLevelIndex,
+                                        .levelIdx = JourneyState::CurrentLevelIndex(),
                                         .sagaLevelIdx = SagaState::GetLevelIdx(),
-                                        .sagaSeqIdx = SagaSequenceIdx()});
+                                        .sagaSeqIdx = SagaState::GetSeqIdx()});
     (*current).*counter = 1;
   } else if (counts) {
     ++((*current).*counter);

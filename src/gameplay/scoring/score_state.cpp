@@ -7,7 +7,7 @@
 #include "gameplay/scoring/streak_state.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
-#include "meta/journey/journey_state.h"
+#include "meta/journey/core/journey_state.h"
 #include "shared/palefern/time_stamp.h"
 
 namespace Kestrel {

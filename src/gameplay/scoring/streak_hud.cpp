@@ -4,7 +4,7 @@
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/streak_state.h"
 #include "gameplay/session/game_states.h"
-#include "meta/journey/journey_state.h"
+#include "meta/journey/core/journey_state.h"
 #include "shared/data/game_settings.h"
 
 namespace Kestrel {

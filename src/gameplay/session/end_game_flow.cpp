@@ -8,7 +8,7 @@
 #include "gameplay/session/end_game_screen.h"
 #include "gameplay/session/game_over.h"
 #include "gameplay/session/game_states.h"
-#include "meta/journey/journey_state.h"
+#include "meta/journey/core/journey_state.h"
 #include "tools/debug/debug_options.h"
 
 namespace Kestrel {

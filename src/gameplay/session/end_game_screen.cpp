@@ -9,7 +9,9 @@
 #include "gameplay/session/game_failed.h"
 #include "gameplay/session/game_finished.h"
 #include "gameplay/session/game_states.h"
-#include "meta/journey/journey_state.h"
+#include "meta/journey/core/journey_state.h"
+#include "meta/journey/saga/level_goal_queries.h"
+#include "meta/journey/saga/saga_state.h"
 
 namespace Kestrel {
 namespace {
@@ -23,9 +25,9 @@ void AddOpening(GeneralAnimationSequencer& steps, Handle<VozazozodeSequencesWrap
 }  // namespace
 
 void PrecachedLevelData::Start() {
-  LevelGoals = GetEnabledLevelGoalsQry::Execute();
+  LevelGoals = GetEnabledLevelGoalsQry::Execute().value_or(std::vector<JourneyGoalTargetDataModel>());
   ShouldReturnToLobbyAfterSagaLevelSuccess =
-      !JourneyState::Get().JourneyData || GetShouldReturnToLobbyAfterGameSuccessQry::Execute();
+      !JourneyState::GetJourneyDataModel() || GetShouldReturnToLobbyAfterGameSuccessQry::Execute();
 }
 
 int EndGameStateDataProvider::GetCurrentScore() const { return ScoreState::GetCurrentScore(); }
@@ -47,7 +49,7 @@ bool EndGameStateDataProvider::ShouldExitGame() const {
 }
 
 int EndGameStateDataProvider::GetLevelNumber() const {
-  return (SagaState::IsEnabled() ? SagaState::GetLevelIdx() : JourneyState::Get().CurrentLevelIndex) + 1;
+  return (SagaState::IsSagaEnabled() ? SagaState::GetLevelIdx() : JourneyState::CurrentLevelIndex()) + 1;
 }
 
 void GameEndScreen::Inject(Container& container) {

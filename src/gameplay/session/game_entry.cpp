@@ -17,7 +17,7 @@
 #include "gameplay/session/game_stats.h"
 #include "kit/analytics/analytics.h"
 #include "kit/core/remote_config.h"
-#include "meta/journey/journey_state.h"
+#include "meta/journey/saga/saga_state.h"
 #include "meta/lobby/tutorial/tutorial_state.h"
 #include "platform/system.h"
 #include "tools/debug/debug_options.h"

@@ -8,7 +8,7 @@
 #include "gameplay/session/game_length.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/mode_entry.h"
-#include "meta/journey/journey_state.h"
+#include "meta/journey/core/journey_state.h"
 
 namespace Kestrel {
 

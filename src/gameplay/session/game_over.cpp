@@ -8,7 +8,8 @@
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_finished.h"
 #include "gameplay/session/game_states.h"
-#include "meta/journey/journey_state.h"
+#include "meta/journey/core/journey_state.h"
+#include "meta/journey/saga/level_goal_queries.h"
 #include "shared/data/config_providers.h"
 
 namespace Kestrel {
@@ -22,7 +23,7 @@ void Show(const Handle<Node>& node, bool shown = true) {
 bool ShowGoals(const Handle<Node>& score, const Event<>& onScore, const Handle<Node>& general,
                const Event<>& onGeneral) {
   std::vector<bool> areScoreGoals;
-  for (const JourneyGoalTargetDataModel& goal : GetEnabledLevelGoalsQry::Execute())
+  for (const JourneyGoalTargetDataModel& goal : GetEnabledLevelGoalsQry::Execute().value_or(LevelGoals()))
     areScoreGoals.push_back(StartsWithIgnoreCase(goal.targetType, "score"));
   if (const JourneyGoalType single = JourneyState::GetCurrentLevelGoalType(); areScoreGoals.empty()) {
     if (single == JourneyGoalType::None) return false;
@@ -92,7 +93,7 @@ Routine GameOverCtrl::HandleGameOver() {
 
 void GameOverCtrl::HandleJourneyGameOver() {
   ZentrioLogger::Log("[HandleJourneyGameOver]", LogContext::GameOverCtrl);
-  const bool hasMultiGoals = !GetEnabledLevelGoalsQry::Execute().empty();
+  const bool hasMultiGoals = !GetEnabledLevelGoalsQry::Execute().value_or(LevelGoals()).empty();
   if (hasMultiGoals) ZentrioLogger::Log("[HandleMultiGoals]", LogContext::LevelGoalCtrl);
   ShowGoals(journeyScoreMode, onGameOverScoreMode, journeyGeneralGoalsMode, onGameOverGeneralGoalsMode);
   ZentrioLogger::Log("[GameOverCtrl][HandleJourneyGameOver] -> didHandleMultiGoals: " + ToText(hasMultiGoals));
@@ -120,7 +121,7 @@ void GameSuccessCtrl::OnCreate() {
 void GameSuccessCtrl::OnStart() {
   // TODO(mechanics): no apples are flying to the goal yet.
   if (GameStates::Get().GameMode() != GameModes::Journey) return;
-  if (!JourneyState::Get().JourneyData)
+  if (!JourneyState::GetJourneyDataModel())
     return ZentrioLogger::Log("[GameSuccessCtrl][SetButtonStates] GetJourneyDataModel() = null");
   const bool hasMoreLevels = JourneyState::HasMoreLevels();
   const bool showsAward = (CurrentConfig<JourneyConfig>()->exitJourneyWhenGainingReward || !hasMoreLevels) &&

@@ -16,7 +16,8 @@
 #include "gameplay/session/game_stats.h"
 #include "gameplay/session/level_ctrl.h"
 #include "gameplay/session/mode_entry.h"
-#include "meta/journey/journey_state.h"
+#include "meta/journey/core/journey_state.h"
+#include "meta/journey/saga/level_goal_queries.h"
 #include "shared/data/config_providers.h"
 #include "shared/data/journey.h"
 
@@ -56,7 +57,7 @@ void ClearSave() { GamePersistenceState::ClearSaveForGameMode(Mode()); }
 
 // Null unless the current level cycles through bank colours.
 BankColourLevelConfigDataModel* LevelColours() {
-  const auto& level = JourneyState::Get().CurrentLevelData;
+  const auto& level = JourneyState::GetCurrentLevelData();
   return level && level->colourConfig && level->colourConfig->enabled ? level->colourConfig.get() : nullptr;
 }
 

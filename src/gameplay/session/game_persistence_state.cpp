@@ -4,7 +4,8 @@
 #include "engine/io/files.h"
 #include "gameplay/scoring/classic_state.h"
 #include "gameplay/session/game_states.h"
-#include "meta/journey/journey_state.h"
+#include "meta/journey/core/journey_state.h"
+#include "meta/journey/saga/current_journey_queries.h"
 
 namespace Kestrel {
 namespace {
@@ -89,7 +90,7 @@ void GamePersistenceState::SaveJourney(Record record) {
 void GamePersistenceState::SaveJourneyBankColour(const GamePersistenceDataModel& record) {
   GamePersistenceState& state = Get();
   state.bankColour_ = std::make_shared<BankColourConfigDto>(GetCurrentEventIdQry::Execute().value_or(0),
-                                                            JourneyState::Get().CurrentLevelIndex, record.colourConfig);
+                                                            JourneyState::CurrentLevelIndex(), record.colourConfig);
   state.bankColourFile_.SaveData(ToJsonText(*state.bankColour_));
 }
 

@@ -69,7 +69,7 @@ struct PlayerSagaJourney {
   std::string assetBundleMain, assetBundleRewards, assetBundleVideo;
   int pageCount = 0;
   bool isCompleted = false;
-  std::vector<std::string> pageImageNames;
+  std::optional<std::vector<std::string>> pageImageNames;
 
   void Members(JsonMembers& m);
 };
@@ -77,7 +77,7 @@ struct PlayerSagaJourney {
 // The saga is the sequence of all journeys.
 struct PlayerSagaProgressionDataModel {
   int sagaLevelOffset = 0, journeyLevelIdx = -1, journeysCompleted = 0, currentJourneyId = -1, sagaSequenceIdx = -1;
-  std::vector<PlayerSagaJourney> journeys;
+  std::optional<std::vector<std::shared_ptr<PlayerSagaJourney>>> journeys;  // Null until the first synchronisation.
 
   void Members(JsonMembers& m);
 };

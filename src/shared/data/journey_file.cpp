@@ -269,8 +269,13 @@ void GameServerLevelDataModel::Members(JsonMembers& m) {
 
 void GameServerJourneyBannerColors::Members(JsonMembers& m) { JSON_FIELDS(m, mainColor, highlightColor); }
 
+// The lobby indexes the grid by cell and shares out the levels by count, so a page that breaks either damages the
+// whole file.
 void LobbyPaginationGridDataModel::Members(JsonMembers& m) {
   JSON_FIELDS(m, awardImageName, journeyImageName, levelCount, grid);
+  if (!m.Reading()) return;
+  if (grid.size() != kPageCells) m.Fail(fmt::format("a page has {} cells, not {}", kPageCells, grid.size()));
+  if (levelCount < 0) m.Fail(fmt::format("a page cannot hold {} levels", levelCount));
 }
 
 void GameServerJourneyDataModel::Members(JsonMembers& m) {

@@ -110,8 +110,10 @@ struct GameServerJourneyBannerColors {
   void Members(JsonMembers& m);
 };
 
-// One page of the journey in the lobby.
+// One page of the journey in the lobby: a picture of 10 × 10 cells, row-major from the top row.
 struct LobbyPaginationGridDataModel {
+  static constexpr std::size_t kPageCells = 100;
+
   std::string awardImageName, journeyImageName;
   int levelCount = 0;
   std::vector<int> grid;

@@ -2,12 +2,17 @@
 #include "app/services/analytics_state.h"
 #include "app/services/game_analytics.h"
 #include "app/services/screen_analytics.h"
+#include "engine/di/lifetime_scope.h"
 #include "engine/io/preferences.h"
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
+#include "gameplay/session/game_length.h"
 #include "gameplay/session/game_states.h"
+#include "gameplay/session/saved_values.h"
 #include "kit/core/remote_config.h"
-#include "meta/journey/journey_state.h"
+#include "meta/journey/core/journey_files.h"
+#include "meta/journey/core/journey_game_server_state.h"
+#include "meta/journey/core/journey_state.h"
 #include "shared/data/journey.h"
 #include "tests/support/app_test.h"
 #include "tests/support/recording_tracker.h"
@@ -134,13 +139,13 @@ TEST_F(AnalyticsEvents, AJourneyGameEndReportsItsDifficultyAndColour) {
   states.InvHandDdaConfig = std::make_shared<InvHandDdaConfig>(InvHandDdaConfig{
       .modifierForHarderTerminator = 0.5f, .maxTerminatorMultiplier = 3, .maxPerfectFitMultiplier = 2});
   InvHandDdaState::SetCurrentJourneyExpectedAttempts(std::vector{2.5f});
-  JourneyState::Get().CurrentLevelIndex = 0;
+  JourneyState::SetCurrentLevelIndex(0);
   auto mechanics = std::make_shared<MechanicsConfigModel>();
   mechanics->colourConfig = std::make_shared<BankColourJourneyConfigDataModel>(BankColourJourneyConfigDataModel{true});
   MechanicsState::SetCurrent(mechanics);
   auto level = std::make_shared<LevelDataModel>();
   level->colourConfig = std::make_shared<BankColourLevelConfigDataModel>(BankColourLevelConfigDataModel{true});
-  JourneyState::Get().CurrentLevelData = level;
+  JourneyState::SetCurrentLevelData(level);
   states.CurrentColourOverrideIdx = static_cast<int>(ShapeColor::Red);
 
   TriggerGameEndedEventCmd::Execute({.GameMode = GameModes::Journey, .Reason = "lose"});
@@ -159,6 +164,48 @@ TEST_F(AnalyticsEvents, AJourneyGameEndReportsItsDifficultyAndColour) {
   const Json classic = analytics.Last("Game_End")["Payload"];
   EXPECT_FALSE(classic.Contains("expected_attempts"));
   EXPECT_FALSE(classic.Contains("colourEnabled"));
+}
+
+TEST_F(AnalyticsEvents, AJourneyGameReportsItsPlaceInTheJourneyAndTheSaga) {
+  analytics.Start();
+  LoadScene([](Node& root) {
+    root.Add<LifetimeScope>().configure = [](Container& builder) {
+      builder.Register<PreferencesSaveService>().As<ISaveService>();
+      builder.Register<GameLenghtStopwatch>().As<IGameLenghtStopwatch>();
+    };
+  });
+  JourneyGameServerState::SetGameServerActivationEventsDataModelFromDownload(
+      JourneyFiles::ReadActivationEvents(R"({"events":[{"id":4,"sequence_number":2,"config":{"levels_file_id":9}}]})"));
+  JourneyGameServerState::CheckAndSetNextJourneyOffline();
+  JourneyState::SetGameServerJourneyDataModelFromDownload(
+      JourneyFiles::ReadLevels(R"({"levels":[{"id":"Lvl006"},{"id":"Lvl007","name":"seventh"},{"id":"x"},{}]})"), 4,
+      true);
+  JourneyState::NextLevel();
+  GameStates::Get().SetGameMode(GameModes::Journey);
+
+  TriggerGameStartEventCmd::Execute("");
+  const Json start = analytics.Last("Game_Start")["Payload"];
+  EXPECT_EQ(start["game_subtype"], Json("4_2"));
+  EXPECT_EQ(start["journey_level_id"], Json("seventh"));
+  EXPECT_EQ(start["level_bank_id"], Json("9"));
+  EXPECT_EQ(start["level_id"], Json("Lvl007"));
+  EXPECT_EQ(start["saga_level"], Json("2"));
+
+  TriggerGameEndedEventCmd::Execute({.GameMode = GameModes::Journey, .Reason = "win"});
+  const Json end = analytics.Last("Game_End")["Payload"];
+  EXPECT_EQ(end["level_id"], Json("Lvl7"));
+  EXPECT_EQ(end["game_subtype"], Json("4_2"));
+  EXPECT_EQ(end["saga_level"], Json("2"));
+  EXPECT_EQ(end["saga_sequence"], Json("2"));
+  EXPECT_EQ(end["journeys_completed"], Json("0"));
+  EXPECT_EQ(end["current_chapter_target_value"], Json(4));
+  EXPECT_EQ(end["current_chapter_progress"], Json(2));
+  EXPECT_EQ(end["current_chapter_progress_completion"], Json(50.f));
+  EXPECT_EQ(analytics.Last("Journey_Game_End1")["Payload"]["journey_level_id"], Json("seventh"));
+
+  JourneyState::NextLevel();
+  TriggerGameEndedEventCmd::Execute({.GameMode = GameModes::Journey, .Reason = "lose"});
+  EXPECT_FALSE(analytics.Last("Game_End")["Payload"].Contains("level_id")) << "an id of another form";
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "app/startup/network_state.h"
 #include "engine/io/preferences.h"
 #include "gameplay/session/game_states.h"
-#include "meta/journey/journey_state.h"
+#include "meta/journey/core/journey_state.h"
 #include "platform/system.h"
 #include "screens/review_popup.h"
 #include "tests/support/app_test.h"
@@ -23,7 +23,7 @@ struct ReviewTest : AppTest {
   bool DueAfterJourneyLevel(int level) {
     GameStates::Get().SetGameMode(GameModes::Journey);
     ChangeAppStateCmd::Execute(AppState::DefaultContent, ReviewUsState::GameSuccessState);
-    JourneyState::Get().LastCompletedLevelIndex = level - 1;
+    JourneyState::SetCurrentLevelIndex(level);  // The level before the current one is the last completed.
     return ReviewUsState::WillShowReview();
   }
   void PassMinutes(int minutes) {

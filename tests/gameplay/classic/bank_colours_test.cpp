@@ -5,7 +5,7 @@
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_states.h"
-#include "meta/journey/journey_state.h"
+#include "meta/journey/core/journey_state.h"
 #include "shared/data/journey.h"
 #include "tests/support/app_test.h"
 
@@ -26,7 +26,7 @@ struct BankColoursTest : Testing::AppTest {
     MechanicsState::SetCurrent(mechanics);
     level->colourConfig = colours;
     colours->enabled = true;
-    JourneyState::Get().CurrentLevelData = level;
+    JourneyState::SetCurrentLevelData(level);
   }
 
   void Weigh(std::initializer_list<float> weights) {

@@ -6,7 +6,7 @@
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
-#include "meta/journey/journey_state.h"
+#include "meta/journey/core/journey_state.h"
 #include "shared/data/journey.h"
 #include "tests/support/board_test.h"
 
@@ -126,7 +126,7 @@ TEST_F(Grid, AJourneyLevelsBankColourPaintsItsShapesTheirClearsAndItsBoard) {
   auto level = std::make_shared<LevelDataModel>();
   level->colourConfig = std::make_shared<BankColourLevelConfigDataModel>(
       BankColourLevelConfigDataModel{.enabled = true, .numberOfColours = 1, .colours = {"Red"}});
-  JourneyState::Get().CurrentLevelData = level;
+  JourneyState::SetCurrentLevelData(level);
 
   std::vector<ShapeColor> clears;
   GameEvents::Get().RowCleared.Subscribe(*grid, [&](auto&, ShapeColor colour) { clears.push_back(colour); });

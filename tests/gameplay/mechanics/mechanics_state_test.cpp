@@ -1,6 +1,6 @@
 #include "gameplay/mechanics/mechanics_state.h"
 
-#include "meta/journey/journey_state.h"
+#include "meta/journey/core/journey_state.h"
 #include "shared/data/journey.h"
 #include "tests/support/app_test.h"
 
@@ -15,8 +15,9 @@ TEST_F(MechanicsStateTest, AJourneysRecordsReplaceThoseOfTheFile) {
   LoadAndSetCurrentCmd::Execute(R"({"version":"1","butterflyConfig":{"butterflySpeed":1},"flowerConfig":{}})", "[x]");
   EXPECT_EQ(MechanicsState::GetButterflyConfig()->butterflySpeed, 1);
 
-  const auto journey = JourneyState::Get().JourneyData = std::make_shared<JourneyDataModel>();
+  const auto journey = std::make_shared<JourneyDataModel>();
   journey->butterflyConfig = std::make_shared<ButterflyMechanicDataModel>();
+  JourneyState::SetJourneyDataModel(journey, false);
   EXPECT_EQ(MechanicsState::GetButterflyConfig(), journey->butterflyConfig);
   EXPECT_TRUE(MechanicsState::GetFlowerConfig());
   EXPECT_FALSE(MechanicsState::GetBoxConfig());

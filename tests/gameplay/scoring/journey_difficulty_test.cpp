@@ -5,7 +5,7 @@
 #include "gameplay/classic/shape_selection.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/session/game_states.h"
-#include "meta/journey/journey_state.h"
+#include "meta/journey/core/journey_state.h"
 #include "tests/driver/bot_games.h"
 #include "tests/support/app_test.h"
 
@@ -25,7 +25,7 @@ struct JourneyDifficultyTest : Testing::AppTest {
     GameStates& states = GameStates::Get();
     states.SetGameMode(GameModes::Journey);
     states.InvHandDdaConfig = std::make_shared<InvHandDdaConfig>(config);
-    JourneyState::Get().CurrentLevelIndex = 0;
+    JourneyState::SetCurrentLevelIndex(0);
   }
   // A full history of levels that each took `previous` attempts, and `current` on the level in play.
   static std::string Stats(int previous, int current, int currentIdx = 4) {

@@ -60,7 +60,7 @@ TEST_F(Records, NamesOrderDefaultsAndNulls) {
       {Rewrite<ExpectedAttemptsDataModel>, R"({"value":2.5})", R"({"min_level":0,"max_level":null,"value":2.5})"},
       {Rewrite<PlayerSagaProgressionDataModel>, "{}",
        R"({"sagaLevelOffset":0,"journeyLevelIdx":-1,"journeysCompleted":0,"currentJourneyId":-1,)"
-       R"("sagaSequenceIdx":-1,"journeys":[]})"},
+       R"("sagaSequenceIdx":-1,"journeys":null})"},
       {Rewrite<PuzzleGameConfig>, R"({"dragOffset":{"x":5}})",
        R"({"dragOffset":{"x":5.0,"y":100.0},"maxDragOffset":{"x":0.0,"y":1000.0},"useMaxDragOffset":false,)"
        R"("minOverlapNormalizedPercentage":-1.0,"puzzlePiecesBankConfig":null})"},

@@ -4,7 +4,7 @@
 #include "app/shell/app_state.h"
 #include "app/shell/scene_loading.h"
 #include "engine/io/preferences.h"
-#include "meta/journey/journey_state.h"
+#include "meta/journey/core/journey_state.h"
 #include "shared/data/config_providers.h"
 
 namespace Kestrel {
@@ -26,7 +26,7 @@ bool JourneySurfacingState::IsActivationJourney() { return false; }
 
 bool JourneySurfacingState::ShouldShowPopup() {
   ZentrioLogger::Log("[ShouldShowPopup]", LogContext::JourneySurfacingState);
-  if (!JourneyState::Get().JourneyData) {
+  if (!JourneyState::GetJourneyDataModel()) {
     ZentrioLogger::Log("[ShouldShowPopup] currentJourney is null", LogContext::JourneySurfacingState);
     return false;
   }

@@ -2,7 +2,7 @@
 
 #include "app/startup/game_server_state.h"
 #include "engine/ui/scroll_view.h"
-#include "meta/journey/journey_state.h"
+#include "meta/journey/saga/saga_state.h"
 #include "meta/puzzles/puzzle_feature.h"
 
 namespace Kestrel {
@@ -49,7 +49,7 @@ void MainMenuBottomButtonContainerCtrl::DisableAllButtons() {
 }
 
 void LobbyLogoAnimationCtrl::OnCreate() {
-  const bool still = SagaState::JustLoadedNewJourney();
+  const bool still = SagaState::Get().JustLoadedNewJourney;
   CheckAndSetActive(staticLogo, still);
   CheckAndSetActive(animatedLogo, !still);
 }

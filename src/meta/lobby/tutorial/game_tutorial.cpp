@@ -9,7 +9,8 @@
 #include "gameplay/session/game_persistence_ctrl.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/level_ctrl.h"
-#include "meta/journey/journey_state.h"
+#include "meta/journey/core/journey_state.h"
+#include "meta/journey/saga/current_journey_queries.h"
 #include "meta/lobby/tutorial/tutorial_state.h"
 #include "shared/data/config_providers.h"
 
@@ -24,14 +25,19 @@ void SendFunnelStep(const std::string& step) {
 
 GameModes HandleJourneyModeAfterTutorial() {
   ZentrioLogger::Log("[HandleJourneyModeAfterTutorial]", LogContext::GameTutorialCtrl);
-  if (!JourneyState::Get().JourneyData) {
+  if (!JourneyState::GetJourneyDataModel()) {
     ZentrioLogger::Log("[GameTutorialCtrl][HandleJourneyModeAfterTutorial] currentJourneyData = null",
                        LogContext::GameTutorialCtrl);
     return GameModes::Classic;
   }
-  // TODO(journey): with a current journey, make its first level current, reset the per-game states, start it as a new
-  // game, and record when the journey was last played. There is no journey yet, so the tutorial goes on in Classic.
-  return GameModes::Classic;
+  if (!GetCurrentJourneyQry::Execute()) return GameModes::Classic;
+  JourneyState::SetCurrentLevelIndex(0);
+  JourneyState::SetCurrentLevelFromLevelIdx();
+  ResetStatesBeforeGame();
+  GameStates::Get().GameStartType = GameStartTypes::New;
+  JourneyState::SetTimeLastPlayed();
+  JourneyState::SetJourneyCompleted(false);
+  return GameModes::Journey;
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+#include "meta/journey/core/journey_files.h"
+
+#include "app/services/crash_reporting.h"
+#include "app/services/logger.h"
+
+namespace Kestrel {
+
+std::shared_ptr<GameServerJourneyDataModel> JourneyFiles::ReadLevels(std::string_view text) {
+  auto record = std::make_shared<GameServerJourneyDataModel>(ParseJson<GameServerJourneyDataModel>(text));
+  return record->levels.empty() ? nullptr : record;
+}
+
+std::string JourneyFiles::WriteLevels(const GameServerJourneyDataModel& record) { return ToJsonText(record); }
+
+std::shared_ptr<GameServerActivationEventsDataModel> JourneyFiles::ReadActivationEvents(std::string_view text) {
+  return std::make_shared<GameServerActivationEventsDataModel>(ParseJson<GameServerActivationEventsDataModel>(text));
+}
+
+std::string JourneyFiles::WriteActivationEvents(const GameServerActivationEventsDataModel& events) {
+  return ToJsonText(events);
+}
+
+void JourneyFiles::ValidateData(const GameServerJourneyDataModel& record, int journeyId) {
+  const auto& pages = record.lobbyPaginationGridData;
+  const int levelCount = record.levels.size();
+  int pageLevels = 0;
+  for (const auto& page : pages) pageLevels += page.levelCount;
+  ZentrioLogger::Log(
+      fmt::format("[JQ][JourneyState][ValidateData] -> journeyId: {}, levelCount: {}, lobbyPaginationCount: {}, "
+                  "paginationLevelCount: {}, assetLoadType: {}",
+                  journeyId, levelCount, pages.size(), pageLevels, record.assetLoadType));
+  if (levelCount == 0 || pages.empty() || pageLevels == levelCount) return;
+  const std::string mismatch = fmt::format(
+      "[JQ][JourneyState][ValidateData] -> journeyId: {} loaded from {} has {} levels but the pagination "
+      "levels are {}",
+      journeyId, record.assetLoadType, levelCount, pageLevels);
+  ZentrioLogger::LogError(mismatch);
+  CrashlyticsLogExceptionCmd::Execute(std::runtime_error(mismatch));
+}
+
+}  // namespace Kestrel

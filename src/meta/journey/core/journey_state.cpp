@@ -1,0 +1,557 @@
+#include "meta/journey/core/journey_state.h"
+
+#include "app/services/logger.h"
+#include "app/shell/scene_loading.h"
+#include "app/startup/download_state.h"
+#include "app/startup/network_state.h"
+#include "engine/io/preferences.h"
+#include "gameplay/mechanics/collectable_catalogues.h"
+#include "gameplay/mechanics/mechanic_states.h"
+#include "gameplay/scoring/inv_hand_dda_state.h"
+#include "gameplay/scoring/invisible_hand_config_state.h"
+#include "gameplay/session/game_states.h"
+#include "meta/journey/core/journey_caching_state.h"
+#include "meta/journey/core/journey_events.h"
+#include "meta/journey/core/journey_files.h"
+#include "meta/journey/core/journey_game_server_state.h"
+#include "meta/journey/core/journey_pagination_state.h"
+#include "meta/journey/core/journey_services.h"
+#include "meta/journey/saga/current_journey_queries.h"
+#include "meta/journey/saga/level_goal_queries.h"
+#include "meta/journey/saga/saga_state.h"
+#include "platform/application.h"
+#include "shared/palefern/persistence.h"
+#include "shared/palefern/time_stamp.h"
+
+namespace Kestrel {
+namespace {
+
+constexpr LogContext kContext = LogContext::JourneyState;
+
+struct JourneyStateData : StaticState<JourneyStateData> {
+  std::shared_ptr<GameServerJourneyDataModel> gameServerJourneyDataModel;
+  std::shared_ptr<JourneyDataModel> currentJourneyDataModel, currentJourneyDataModelFromAssetBundle;
+  std::shared_ptr<LevelDataModel> currentLevelData;
+  int currentLevelIndex = -1, lastSeenLevelIndex = -1;
+  std::int64_t timeLastPlayed = -1;
+  bool journeyCompleted = false, didInit = false;
+  int lobbyLastSeenPageIdx = -1, lobbyLastSeenCellIdx = -1, lobbyLastRevealedCellIdx = -1;
+  Palefern::PersistentJsonService journeyService{"", "user-journey-data.json"};
+  Palefern::PersistentJsonService journeyLevelDataService{"", "journey-level-data.json"};
+};
+
+JourneyStateData& D() { return JourneyStateData::Get(); }
+
+void Log(const std::string& text) { ZentrioLogger::Log(text, kContext); }
+
+// Lowered to the last level while a journey is loaded; never raised.
+int ClampToLevels(int index) {
+  const int count = JourneyState::GetLevelCount();
+  return D().currentJourneyDataModel && index >= count ? count - 1 : index;
+}
+
+bool HasDigit(std::string_view text) {
+  return std::ranges::any_of(text, [](char c) { return std::isdigit(c); });
+}
+
+// One slot a goal of the kind, empty where the catalogue lacks its collectable; nothing for a level without them.
+template <class Target>
+std::vector<std::shared_ptr<Target>> Targets(const std::optional<LevelGoals>& goals, bool skipUntyped, auto make) {
+  std::vector<std::shared_ptr<Target>> targets;
+  for (const JourneyGoalTargetDataModel& goal : goals.value_or(LevelGoals())) {
+    if (skipUntyped && goal.targetType.empty()) continue;
+    targets.push_back(make(goal));
+  }
+  return targets;
+}
+
+// A target for the goal with the collectable that the catalogue found, or an empty slot, logged, when it found none.
+template <class Target, class Item>
+std::shared_ptr<Target> Found(std::shared_ptr<Item> item, std::shared_ptr<Item> Target::* member,
+                              const JourneyGoalTargetDataModel& goal, std::string_view notFound) {
+  if (!item) {
+    ZentrioLogger::LogError(std::string(notFound) + goal.targetType);
+    return nullptr;
+  }
+  auto target = std::make_shared<Target>();
+  target->targetCount = goal.targetValue;
+  (*target).*member = std::move(item);
+  return target;
+}
+
+void HandleMultiGoalsAfterLevelSet() {
+  GemsState::SetMultiGemTargetDataModels(
+      !D().gameServerJourneyDataModel
+          ? std::vector<std::shared_ptr<GemTargetDataModel>>()
+          : Targets<GemTargetDataModel>(GetAllGemGoalsQry::Execute(), false, [](const auto& goal) {
+              const auto gem = HasDigit(goal.targetType) ? GemDataService::GetDataModelFromId(goal.targetType)
+                                                         : GemDataService::GetDataModelFromSpriteName(goal.targetType);
+              return Found(gem, &GemTargetDataModel::gem, goal,
+                           "[JQ][HandleMultiGoalsAfterLevelSetGems] cant find Gem SO with name: ");
+            }));
+  BalloonState::SetMultiBalloonTargetDataModels(
+      Targets<BalloonTargetDataModel>(GetAllBalloonGoalsQry::Execute(), true, [](const auto& goal) {
+        const std::string type = ToLower(goal.targetType);
+        const auto balloon = HasDigit(type) ? BalloonDataService::GetDataModelFromId(type)
+                                            : BalloonDataService::GetDataModelFromSpriteName(type);
+        return Found(balloon, &BalloonTargetDataModel::balloon, goal,
+                     "[JQ][HandleMultiGoalsAfterLevelSetBalloons] cant find Balloon SO with spriteName: ");
+      }));
+  Log("[HandleMultiGoalsAfterLevelSet] -> score goals need no set-up");
+  ButterflyState::SetMultiGoalTarget(
+      Targets<ButterflyTargetDataModel>(GetAllButterfliesGoalsQry::Execute(), true, [](const auto& goal) {
+        // Every butterfly goal keeps its slot, with or without its butterfly.
+        auto target = std::make_shared<ButterflyTargetDataModel>();
+        target->targetCount = goal.targetValue;
+        target->butterfly = ButterflyDataService::GetDataModelFromId(ToLower(goal.targetType));
+        return target;
+      }));
+  Log("[HandleMultiGoalsAfterLevelSet] -> fireworks goals need no set-up");
+  FlowerState::SetMultiFlowerTargets(
+      Targets<FlowerTargetRTO>(GetAllFlowerGoalsQry::Execute(), true, [](const auto& goal) {
+        return Found(FlowerDataService::GetDataModelFromId(ToLower(goal.targetType)), &FlowerTargetRTO::flower, goal,
+                     "[JQ][HandleMultiGoalsAfterLevelSetFlowers] cant find Flower SO with guid: ");
+      }));
+  AppleState::SetMultiTargets(Targets<AppleTargetRTO>(GetAllAppleGoalsQry::Execute(), true, [](const auto& goal) {
+    const auto apple = AppleDataService::GetDataModelFromId(ToLower(goal.targetType));
+    if (!apple)
+      ZentrioLogger::LogError("[JQ][HandleMultiGoalsAfterLevelSetApples] cant find Apple SO with guid: " +
+                              goal.targetType);
+    return apple ? std::make_shared<AppleTargetRTO>(goal.targetValue, apple) : nullptr;
+  }));
+}
+
+void Install(std::shared_ptr<GameServerJourneyDataModel> record, int journeyId, bool notifyChange,
+             AssetLoadTypes assetLoadType) {
+  JourneyState::SetGameServerJourneyDataModel(std::move(record), journeyId, notifyChange, assetLoadType);
+}
+
+}  // namespace
+
+void JourneyState::SetGameServerJourneyDataModel(std::shared_ptr<GameServerJourneyDataModel> record, int journeyId,
+                                                 bool notifyChange, AssetLoadTypes assetLoadType) {
+  JourneyStateData& d = D();
+  if (d.gameServerJourneyDataModel && assetLoadType != AssetLoadTypes::BackendApiOverride &&
+      GameStates::Get().GameMode() == GameModes::Journey && IsInGameQry::Execute())
+    return Log("[SetGameServerJourneyDataModel] -> a journey game is being played; the levels wait for the next");
+  // A file without levels gives no journey: it must not replace one that has them.
+  if (!record || record->levels.empty()) {
+    ZentrioLogger::LogError(fmt::format("[SetGameServerJourneyDataModel] -> journey {} has no levels", journeyId));
+    return SetJourneyDataModelFromAssetBundleToActive();
+  }
+  d.gameServerJourneyDataModel = record;
+  record->assetLoadType = assetLoadType;
+  JourneyFiles::ValidateData(*record, journeyId);
+  Init();
+  JourneyPaginationState::SetCurrentJourneyPagination();
+  InvisibleHandConfigState::HandleInvHandForLevels(record->levels);
+
+  if (assetLoadType == AssetLoadTypes::Resources || !IsOfflineQry::Execute()) {
+    const std::string text = JourneyFiles::WriteLevels(*record);
+    d.journeyLevelDataService.SaveData(text);
+    const auto journey = JourneyGameServerState::GetCurrentActivationJourney();
+    const std::string url = journey && journey->Config ? journey->Config->JourneyLevelsURL : "";
+    for (const auto& cache : {std::function([&] { return JourneyCachingState::CacheJourney(journeyId, text, url); }),
+                              std::function([&] { return JourneyCachingState::CacheJourneyLevelBank(text, url); })}) {
+      try {
+        cache();
+      } catch (const std::exception& error) {
+        ZentrioLogger::LogError(fmt::format("[SetGameServerJourneyDataModel] -> {}", error.what()));
+      }
+    }
+  }
+  if (notifyChange) JourneyEvents::Get().OnGameServerJourneyDataModelChanged.Raise();
+
+  const auto journey = record->ToJourneyDataModel();
+  journey->assetLoadType = assetLoadType;
+  journey->IsLoadedFromJson = true;
+  SetJourneyDataModel(journey, true);
+  SaveData();
+  SetCurrentLevelFromLevelIdx();
+}
+
+void JourneyState::SetGameServerJourneyDataModelFromDownload(std::shared_ptr<GameServerJourneyDataModel> record,
+                                                             int journeyId, bool notifyChange) {
+  Install(std::move(record), journeyId, notifyChange, AssetLoadTypes::BackendApi);
+}
+void JourneyState::SetGameServerJourneyDataModelFromCache(std::shared_ptr<GameServerJourneyDataModel> record,
+                                                          int journeyId, bool notifyChange) {
+  Install(std::move(record), journeyId, notifyChange, AssetLoadTypes::Cache);
+}
+void JourneyState::SetGameServerJourneyDataModelFromOldOfflineData(std::shared_ptr<GameServerJourneyDataModel> record,
+                                                                   int journeyId, bool notifyChange) {
+  Install(std::move(record), journeyId, notifyChange, AssetLoadTypes::PreviousOfflineFile);
+}
+void JourneyState::SetGameServerJourneyDataModelFromResources(std::shared_ptr<GameServerJourneyDataModel> record,
+                                                              int journeyId, bool notifyChange) {
+  Install(std::move(record), journeyId, notifyChange, AssetLoadTypes::Resources);
+}
+
+void JourneyState::SetJourneyDataModel(std::shared_ptr<JourneyDataModel> journey, bool notifyChange) {
+  D().currentJourneyDataModel = std::move(journey);
+  if (notifyChange) JourneyEvents::Get().CurrentJourneyDataModelChanged.Raise();
+}
+
+void JourneyState::SetJourneyDataModelFromAssetBundle(std::shared_ptr<JourneyDataModel> journey) {
+  D().currentJourneyDataModelFromAssetBundle = std::move(journey);
+}
+
+void JourneyState::SetJourneyDataModelFromAssetBundleToActive() {
+  if (const auto journey = D().currentJourneyDataModelFromAssetBundle) SetJourneyDataModel(journey, true);
+}
+
+void JourneyState::ClearCurrentJourneyDataModel() {
+  Log("[ClearCurrentJourneyDataModel]");
+  D().gameServerJourneyDataModel = nullptr;
+  D().currentJourneyDataModel = nullptr;
+}
+
+void JourneyState::CheckConsecutiveLoads(int journeyId, const std::string& text,
+                                         const std::optional<GameServerConfigDataModel>& config) {
+  ZentrioLogger::Log("[QAV-2669-online-3][JourneyState][CheckConsecutiveLoads]");
+  std::shared_ptr<GameServerJourneyDataModel> record;
+  try {
+    record = JourneyFiles::ReadLevels(text);
+  } catch (const JsonError& error) {
+    ZentrioLogger::LogError(fmt::format("[CheckConsecutiveLoads] -> {}", error.what()), kContext);
+  }
+  if (!record) return;
+  record->journeyConfig = config;
+  JourneyConfigState::AddConfig(journeyId, record);
+  ZentrioLogger::Log(fmt::format(
+      "[JQ][JourneyState][QAV-2669][CheckAfterCheckConsecutiveLoads] -> GameMode: {}, IsInAssetsLoading: {}, "
+      "journeyJsonLevelProgress: {}",
+      GameStates::Get().GameMode(), ToText(IsInAssetsLoadingScreenQry::Execute()),
+      DownloadState::GetProgressForKey(AssetBundleConsts::JourneyJsonLevels)));
+}
+
+void JourneyState::CheckAndReloadJourneyData() {
+  const auto current = JourneyGameServerState::GetCurrentJourney();
+  const auto inForce = D().gameServerJourneyDataModel;
+  const auto kept = current ? JourneyConfigState::GetConfig(current->ID) : nullptr;
+  ZentrioLogger::Log(
+      fmt::format("[JQ][JourneyState][JourneyState.CheckAndReloadJourneyData();] => {}", ToText(kept != nullptr)));
+  if (!inForce || !kept) return;
+  if (inForce->journeyConfig && kept->journeyConfig &&
+      inForce->journeyConfig->LevelsFileID == kept->journeyConfig->LevelsFileID)
+    return;
+  SetGameServerJourneyDataModel(kept, current->ID, true, AssetLoadTypes::BackendApiOverride);
+  SetCurrentLevelFromLevelIdx();
+}
+
+std::shared_ptr<GameServerJourneyDataModel> JourneyState::LoadOfflineLevelData() {
+  auto& file = D().journeyLevelDataService;
+  const std::string text = file.LoadData();
+  if (IsBlank(text)) return nullptr;
+  try {
+    return JourneyFiles::ReadLevels(text);
+  } catch (const JsonError& error) {
+    ZentrioLogger::LogError(fmt::format("[LoadOfflineLevelData] -> {}", error.what()), kContext);
+    file.SetAside();
+    return nullptr;
+  }
+}
+
+void JourneyState::Init() {
+  JourneyStateData& d = D();
+  if (d.didInit) return Log("[Init] -> Already initialized");
+  d.didInit = true;
+  if (IsNewJourneyQry::Execute()) {
+    NewJourneySetLastJourneyKey();
+    ClearDataService();
+  }
+  LoadData();
+  if (SagaState::IsSagaEnabled()) SagaState::SyncWithGameServerState();
+}
+
+void JourneyState::LoadData() {
+  JourneyStateData& d = D();
+  const std::string text = d.journeyService.LoadData();
+  if (IsBlank(text)) {
+    Log("[LoadData] -> loadedData IsNullOrEmpty");
+    return SetDefaultValues();
+  }
+  JourneyDto dto;
+  try {
+    dto = ParseJson<JourneyDto>(text, JsonFlags::Fields);
+  } catch (const JsonError& error) {
+    Log(fmt::format("[LoadData] -> {}", error.what()));
+    Log("[LoadData] -> journeyDto is null");
+    // The player's place is worth more than the defaults that would overwrite it.
+    d.journeyService.SetAside();
+    return SetDefaultValues();
+  }
+  // One write for the whole record.
+  d.currentLevelIndex = ClampToLevels(std::max(0, dto.currentLevelIndex));
+  d.lastSeenLevelIndex = ClampToLevels(dto.lastSeenLevelIndex);
+  d.timeLastPlayed = dto.timeLastPlayed;
+  d.journeyCompleted = dto.journeyCompleted;
+  d.lobbyLastSeenPageIdx = dto.lobbyLastSeenPageIdx;
+  d.lobbyLastSeenCellIdx = dto.lobbyLastSeenCellIdx;
+  d.lobbyLastRevealedCellIdx = dto.lobbyLastRevealedCellIdx;
+  SaveData();
+  SagaState::SetLevelIdx(d.currentLevelIndex);
+}
+
+void JourneyState::SaveData() {
+  const JourneyStateData& d = D();
+  const JourneyDto dto{.journeyId = d.currentJourneyDataModel ? d.currentJourneyDataModel->Id : "",
+                       .levelCount = GetLevelCount(),
+                       .currentLevelIndex = d.currentLevelIndex,
+                       .lastSeenLevelIndex = LastSeenLevelIndex(),
+                       .timeLastPlayed = d.timeLastPlayed,
+                       .journeyCompleted = d.journeyCompleted,
+                       .gameServerJourneyVariantId = GetCurrentEventIdQry::Execute().value_or(-1),
+                       .lobbyLastSeenPageIdx = d.lobbyLastSeenPageIdx,
+                       .lobbyLastSeenCellIdx = d.lobbyLastSeenCellIdx,
+                       .lobbyLastRevealedCellIdx = d.lobbyLastRevealedCellIdx};
+  D().journeyService.SaveData(ToJsonText(dto, JsonFlags::Fields));
+}
+
+void JourneyState::SetDefaultValues() {
+  Log("[SetDefaultValues]");
+  JourneyStateData& d = D();
+  d.currentLevelIndex = 0;
+  d.lastSeenLevelIndex = -1;
+  d.timeLastPlayed = Palefern::TimeStamp::NowInUnixTimeSeconds();
+  d.journeyCompleted = false;
+  d.lobbyLastSeenPageIdx = d.lobbyLastRevealedCellIdx = d.lobbyLastSeenCellIdx = -1;
+  SaveData();
+  SagaState::SetLevelIdx(d.currentLevelIndex);
+}
+
+void JourneyState::ClearDataService() {
+  try {
+    D().journeyService.Clear();
+  } catch (const std::exception& error) {
+    ZentrioLogger::LogError(fmt::format("[ClearDataService] -> {}", error.what()), kContext);
+  }
+}
+
+int JourneyState::CurrentLevelIndex() { return D().currentLevelIndex; }
+
+void JourneyState::SetCurrentLevelIndex(int index) {
+  D().currentLevelIndex = ClampToLevels(index);
+  SaveData();
+  SagaState::SetLevelIdx(D().currentLevelIndex);
+}
+
+int JourneyState::LastSeenLevelIndex() {
+  const JourneyStateData& d = D();
+  if (d.lastSeenLevelIndex == -1) return d.currentLevelIndex;
+  return std::max(0, std::min(d.lastSeenLevelIndex, d.currentLevelIndex));
+}
+
+void JourneyState::SetLastSeenLevelIndex(int index) {
+  D().lastSeenLevelIndex = ClampToLevels(index);
+  SaveData();
+}
+
+std::int64_t JourneyState::TimeLastPlayed() { return D().timeLastPlayed; }
+
+void JourneyState::SetTimeLastPlayed(std::int64_t unixSeconds) {
+  D().timeLastPlayed = unixSeconds;
+  SaveData();
+}
+
+void JourneyState::SetTimeLastPlayed() { SetTimeLastPlayed(Palefern::TimeStamp::NowInUnixTimeSeconds()); }
+
+bool JourneyState::JourneyCompleted() { return D().journeyCompleted; }
+
+void JourneyState::SetJourneyCompleted(bool completed) {
+  D().journeyCompleted = completed;
+  SaveData();
+}
+
+int JourneyState::LobbyLastSeenPageIdx() { return D().lobbyLastSeenPageIdx; }
+
+void JourneyState::SetLobbyLastSeenPageIdx(int index) {
+  D().lobbyLastSeenPageIdx = index;
+  SaveData();
+}
+
+int JourneyState::LobbyLastSeenCellIdx() { return D().lobbyLastSeenCellIdx; }
+
+void JourneyState::SetLobbyLastSeenCellIdx(int index) {
+  D().lobbyLastSeenCellIdx = index;
+  SaveData();
+}
+
+int JourneyState::LobbyLastRevealedCellIdx() { return D().lobbyLastRevealedCellIdx; }
+
+void JourneyState::SetLobbyLastRevealedCellIdx(int index) {
+  D().lobbyLastRevealedCellIdx = index;
+  SaveData();
+}
+
+void JourneyState::NextLevel() {
+  ZentrioLogger::Log(
+      fmt::format("[JQ][QAV-3119][JourneyState][NextLevel] -> CurrentLevelIndex: {}", CurrentLevelIndex()));
+  SetCurrentLevelIndex(CurrentLevelIndex() + 1);
+  SetCurrentLevelFromLevelIdx();
+  InvHandDdaState::HandleLevelCompleted();
+}
+
+void JourneyState::GoToLevel(int index) {
+  SetCurrentLevelIndex(index);
+  SetCurrentLevelFromLevelIdx();
+  JourneyStateData& d = D();
+  d.lobbyLastSeenCellIdx = d.lobbyLastRevealedCellIdx = -1;
+  SetLobbyLastSeenPageIdx(JourneyPaginationState::GetPagination(index));
+}
+
+void JourneyState::CompleteAllLevels() {
+  SetJourneyCompleted(true);
+  SagaState::SetCurrentJourneyCompleted(true);
+  GoToLevel(GetLevelCount() - 1);
+}
+
+void JourneyState::Reset() { D().currentLevelData = nullptr; }
+
+void JourneyState::SetCurrentLevelFromLevelIdx() {
+  const JourneyStateData& d = D();
+  const int index = d.currentLevelIndex;
+  if (index < 0 || !d.currentJourneyDataModel || index >= GetLevelCount()) return;
+  const auto level = d.currentJourneyDataModel->levels[index];
+  if (!level) return;
+  level->version.clear();
+  SetCurrentLevelData(level);
+  TriggerJourneyLevelSetActionsCmd::Execute();
+}
+
+void JourneyState::SetCurrentLevelData(std::shared_ptr<LevelDataModel> level) {
+  D().currentLevelData = std::move(level);
+  HandleMultiGoalsAfterLevelSet();
+}
+
+std::string JourneyState::GetLastJourneyGuidKey() {
+  return fmt::format("{}-last-journey-guid", Platform::kAppIdentifier);
+}
+
+void JourneyState::NewJourneySetLastJourneyKey() {
+  SetLastJourneyPreferencesKeyCmd::Execute(GetCurrentEventGuidQry::Execute().value_or(""));
+}
+
+std::shared_ptr<GameServerJourneyDataModel> JourneyState::GetGameServerJourneyDataModel() {
+  return D().gameServerJourneyDataModel;
+}
+
+std::shared_ptr<JourneyDataModel> JourneyState::GetJourneyDataModel() { return D().currentJourneyDataModel; }
+
+std::shared_ptr<LevelDataModel> JourneyState::GetCurrentLevelData() { return D().currentLevelData; }
+
+int JourneyState::GetLevelCount() {
+  const auto& journey = D().currentJourneyDataModel;
+  return journey ? journey->GetLevelCount() : -1;
+}
+
+bool JourneyState::HasMoreLevels() { return D().currentJourneyDataModel && CurrentLevelIndex() + 1 < GetLevelCount(); }
+
+int JourneyState::LastCompletedLevelIndex() {
+  return JourneyCompleted() ? GetLevelCount() - 1 : std::max(0, CurrentLevelIndex() - 1);
+}
+
+int JourneyState::GetLevelsWonCount() {
+  if (!D().currentJourneyDataModel) return 0;
+  if (JourneyCompleted()) return GetLevelCount();
+  return std::clamp(CurrentLevelIndex(), 0, GetLevelCount());
+}
+
+float JourneyState::GetJourneyCompletionPercent(int overridedCompletedLevels) {
+  const int count = GetLevelCount();
+  if (count < 1) return 0;
+  const int won = overridedCompletedLevels >= 1 ? overridedCompletedLevels : GetLevelsWonCount();
+  return static_cast<float>(won) / count * 100;
+}
+
+std::string JourneyState::GetUniqueJourneyLevelId() {
+  return fmt::format("{}-{}", GetCurrentEventGuidQry::Execute().value_or(""), CurrentLevelIndex());
+}
+
+std::string JourneyState::GetCurrentLevelId() {
+  const auto& level = D().currentLevelData;
+  return level ? level->Id : "";
+}
+
+std::string JourneyState::GetCurrentLevelName() {
+  const auto& level = D().currentLevelData;
+  return level ? level->name : "";
+}
+
+std::shared_ptr<const GameServerLevelDataModel> JourneyState::GetCurrentLevelGameServerLevelDataModel() {
+  const auto& record = D().gameServerJourneyDataModel;
+  const int index = CurrentLevelIndex();
+  if (!record || index < 0 || index >= static_cast<int>(record->levels.size())) return nullptr;
+  return {record, &record->levels[index]};
+}
+
+std::shared_ptr<const JourneyGoalsDataModel> JourneyState::GetCurrentLevelGoalsDataModel() {
+  const auto& record = D().gameServerJourneyDataModel;
+  if (record && CurrentLevelIndex() >= static_cast<int>(record->levels.size()))
+    ZentrioLogger::Log(
+        fmt::format("[JQ][GetLevelGoals] -> _currentLevelIndex: {} >= _gameServerJourneyDataModel.levels.Length: {}",
+                    CurrentLevelIndex(), record->levels.size()));
+  const auto level = GetCurrentLevelGameServerLevelDataModel();
+  return level ? level->goals : nullptr;
+}
+
+std::shared_ptr<LevelGoalDataModel> JourneyState::GetLevelGoal() {
+  const auto& level = D().currentLevelData;
+  return level ? level->levelGoal : nullptr;
+}
+
+JourneyGoalType JourneyState::GetCurrentLevelGoalType() {
+  const LevelGoalDataModel* goal = GetLevelGoal().get();
+  if (dynamic_cast<const LevelScoreGoalDataModel*>(goal)) return JourneyGoalType::Score;
+  if (dynamic_cast<const LevelGemGoalDataModel*>(goal)) return JourneyGoalType::Gems;
+  if (dynamic_cast<const LevelBalloonGoalDataModel*>(goal)) return JourneyGoalType::Balloons;
+  if (dynamic_cast<const LevelFireworksGoalDataModel*>(goal)) return JourneyGoalType::Fireworks;
+  if (dynamic_cast<const LevelButterflyGoalDataModel*>(goal)) return JourneyGoalType::Butterflies;
+  return JourneyGoalType::None;
+}
+
+std::shared_ptr<LevelGemGoalDataModel> JourneyState::GetCurrentLevelGemsGoal() {
+  return std::dynamic_pointer_cast<LevelGemGoalDataModel>(GetLevelGoal());
+}
+
+int JourneyState::GetCurrentLevelScoreGoal() {
+  if (const auto goals = GetCurrentLevelGoalsDataModel()) {
+    for (const auto& target : goals->targets)
+      if (target.enabled && StartsWithIgnoreCase(target.targetType, "score")) return target.targetValue;
+  }
+  const auto single = std::dynamic_pointer_cast<LevelScoreGoalDataModel>(GetLevelGoal());
+  return single ? single->targetScore : -1;
+}
+
+float JourneyState::GetCurrentGoalCompletionPercentage() {
+  if (!D().currentLevelData) return -1;
+  if (const float across = GetCompletionPercentageAcrossEnabledGoalsQry::Execute(); across != -1) return across;
+  const auto goal = GetLevelGoal();
+  return goal ? goal->GetCompletionPercentage() : -1;
+}
+
+bool JourneyState::IsMilestoneLevel() {
+  const auto& journey = D().currentJourneyDataModel;
+  const int index = CurrentLevelIndex();
+  return index != 0 && journey && journey->GetJourneyImageDataForLevel(index);
+}
+
+bool JourneyState::IsAwardLevel() {
+  const int index = CurrentLevelIndex();
+  if (index == 0) return false;
+  if (const auto& record = D().gameServerJourneyDataModel) {
+    int levels = 0;
+    for (const auto& page : record->lobbyPaginationGridData)
+      if ((levels += page.levelCount) == index + 1) return true;
+  }
+  const auto& journey = D().currentJourneyDataModel;
+  return journey && journey->GetAwardImageDataForLevel(index);
+}
+
+std::shared_ptr<const std::vector<LobbyPaginationGridDataModel>> JourneyState::GetCurrentJourneyPaginationGrid() {
+  const auto& record = D().gameServerJourneyDataModel;
+  if (!record) return nullptr;
+  return {record, &record->lobbyPaginationGridData};
+}
+
+}  // namespace Kestrel

@@ -1,0 +1,103 @@
+// The journey being played: the levels file in force, the journey converted from it, the current level and the
+// player's place, saved in "user-journey-data.json" at every change. A levels file that arrives during a journey game
+// is set aside; the game is switched to a newer file only when a game starts.
+#pragma once
+
+#include "prelude.h"
+#include "shared/data/journey_file.h"
+
+namespace Kestrel {
+
+struct JourneyState {
+  // Installing a levels file makes the level at the saved index current. `journeyId` is the current journey's.
+  static void SetGameServerJourneyDataModel(std::shared_ptr<GameServerJourneyDataModel> record, int journeyId,
+                                            bool notifyChange, AssetLoadTypes assetLoadType);
+  static void SetGameServerJourneyDataModelFromDownload(std::shared_ptr<GameServerJourneyDataModel> record,
+                                                        int journeyId, bool notifyChange);
+  static void SetGameServerJourneyDataModelFromCache(std::shared_ptr<GameServerJourneyDataModel> record, int journeyId,
+                                                     bool notifyChange);
+  static void SetGameServerJourneyDataModelFromOldOfflineData(std::shared_ptr<GameServerJourneyDataModel> record,
+                                                              int journeyId, bool notifyChange);
+  static void SetGameServerJourneyDataModelFromResources(std::shared_ptr<GameServerJourneyDataModel> record,
+                                                         int journeyId, bool notifyChange);
+  static void SetJourneyDataModel(std::shared_ptr<JourneyDataModel> journey, bool notifyChange);
+  static void SetJourneyDataModelFromAssetBundle(std::shared_ptr<JourneyDataModel> journey);
+  static void SetJourneyDataModelFromAssetBundleToActive();
+  static void ClearCurrentJourneyDataModel();
+  // Keeps a newer levels file of the journey for the next journey game.
+  static void CheckConsecutiveLoads(int journeyId, const std::string& text,
+                                    const std::optional<GameServerConfigDataModel>& config);
+  // At the start of a journey game: installs the kept newer file, if its version differs.
+  static void CheckAndReloadJourneyData();
+  // The last levels file applied, in "journey-level-data.json".
+  static std::shared_ptr<GameServerJourneyDataModel> LoadOfflineLevelData();
+
+  // The first call reads the progress; a new journey starts from none.
+  static void Init();
+  static void LoadData();
+  static void SaveData();
+  static void SetDefaultValues();
+  static void ClearDataService();
+
+  // Each setter saves at once. The level indexes are lowered to the last level of a loaded journey.
+  static int CurrentLevelIndex();
+  static void SetCurrentLevelIndex(int index);
+  // -1 when it follows the current level.
+  static int LastSeenLevelIndex();
+  static void SetLastSeenLevelIndex(int index);
+  static std::int64_t TimeLastPlayed();  // Unix seconds.
+  static void SetTimeLastPlayed(std::int64_t unixSeconds);
+  static void SetTimeLastPlayed();
+  static bool JourneyCompleted();
+  static void SetJourneyCompleted(bool completed);
+  // The lobby's markers: its page, and the highest cells (page × 100 + cell) it has shown and uncovered.
+  static int LobbyLastSeenPageIdx();
+  static void SetLobbyLastSeenPageIdx(int index);
+  static int LobbyLastSeenCellIdx();
+  static void SetLobbyLastSeenCellIdx(int index);
+  static int LobbyLastRevealedCellIdx();
+  static void SetLobbyLastRevealedCellIdx(int index);
+
+  // After a won level.
+  static void NextLevel();
+  // For the developer tools.
+  static void GoToLevel(int index);
+  static void CompleteAllLevels();
+  static void Reset();
+  static void SetCurrentLevelFromLevelIdx();
+  static void SetCurrentLevelData(std::shared_ptr<LevelDataModel> level);
+
+  static std::string GetLastJourneyGuidKey();
+  static void NewJourneySetLastJourneyKey();
+
+  // Null, -1, false or empty while no journey or level is loaded.
+  static std::shared_ptr<GameServerJourneyDataModel> GetGameServerJourneyDataModel();
+  static std::shared_ptr<JourneyDataModel> GetJourneyDataModel();
+  static std::shared_ptr<LevelDataModel> GetCurrentLevelData();
+  static int GetLevelCount();
+  static bool HasMoreLevels();
+  static int LastCompletedLevelIndex();
+  static int GetLevelsWonCount();
+  // In percent; an override of 1 or more stands for the levels won.
+  static float GetJourneyCompletionPercent(int overridedCompletedLevels);
+  // Tells a saved game whether it belongs to the current level.
+  static std::string GetUniqueJourneyLevelId();
+  static std::string GetCurrentLevelId();
+  static std::string GetCurrentLevelName();
+  static std::shared_ptr<const GameServerLevelDataModel> GetCurrentLevelGameServerLevelDataModel();
+  static std::shared_ptr<const JourneyGoalsDataModel> GetCurrentLevelGoalsDataModel();
+  static std::shared_ptr<const JourneyGoalsDataModel> GetCurrentLevelMultiGoals() {
+    return GetCurrentLevelGoalsDataModel();
+  }
+  static std::shared_ptr<LevelGoalDataModel> GetLevelGoal();
+  static JourneyGoalType GetCurrentLevelGoalType();
+  static std::shared_ptr<LevelGemGoalDataModel> GetCurrentLevelGemsGoal();
+  static int GetCurrentLevelScoreGoal();
+  // A fraction where 1 is reached.
+  static float GetCurrentGoalCompletionPercentage();
+  static bool IsMilestoneLevel();
+  static bool IsAwardLevel();
+  static std::shared_ptr<const std::vector<LobbyPaginationGridDataModel>> GetCurrentJourneyPaginationGrid();
+};
+
+}  // namespace Kestrel

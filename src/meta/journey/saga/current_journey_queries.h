@@ -1,0 +1,84 @@
+// What the rest of the game asks about the current journey, without touching the journey's states. Each answers null,
+// empty or false while there is no current journey.
+#pragma once
+
+#include "engine/assets/asset_bundle.h"
+#include "meta/journey/core/journey_files.h"
+#include "prelude.h"
+
+namespace Kestrel {
+
+struct LobbyPaginationGridDataModel;
+
+// Where the app stands, as the choice of a journey reads it.
+struct AppStateForJourney {
+  bool IsInMainMenu = false, IsInGame = false, IsInSplashScreen = false, IsInAssetsLoading = false;
+  int CurrentSagaJourneyId = -1, CurrentSagaSeqIdx = -1, JourneysCompletedCount = 0, AppStartCount = 0,
+      SagaJourneysCount = 0;
+  bool FirstStartup = false, HasJourneyProgression = false;
+  GameModes GameMode = GameModes::None;
+  // From the player's saga place on; empty when no list of journeys is in force.
+  std::optional<ActivationEventList> SagaJourneys;
+};
+
+struct GetCurrentJourneyQry {
+  static std::shared_ptr<GameServerBaseEventDataModel> Execute();
+};
+struct JourneyHasBeenLoadedQry {
+  static bool Execute();
+};
+struct GetCurrentActivationJourneysQry {
+  static std::shared_ptr<GameServerActivationEventsDataModel> Execute();
+};
+struct GetCurrentEventIdQry {
+  static std::optional<int> Execute();
+};
+// "Activation-7" for activation journey 7; empty for any other.
+struct GetCurrentEventGuidQry {
+  static std::optional<std::string> Execute();
+};
+// The levels file's version, from the current journey's reference to it.
+struct GetCurrentLevelBankIdQry {
+  static std::optional<int> Execute();
+};
+struct GetCurrentTitleTranslationKeyQry {
+  static std::optional<std::string> Execute();
+};
+struct GetJourneyTitleTranslationKeyQry {
+  static std::optional<std::string> Execute(int journeyId);
+};
+// Only an activation journey that was started has these.
+struct GetCurrentStartDateQry {
+  static std::optional<DateTime> Execute();
+};
+struct GetCurrentEndDateQry {
+  static std::optional<DateTime> Execute();
+};
+// "02 Days 05 Hours", "07 Min 04 Sec". Minutes and seconds show when asked for, or when less than an hour is left.
+struct GetTimeLeftOfCurrentJourneyQry {
+  static std::string Execute(std::string& builder, TimeSpan span, bool showMinLeft, bool showSecLeft);
+};
+struct GetTimespanStringToEndQry {
+  static std::string Execute(bool showMinLeft, bool showSecLeft, std::optional<DateTime> endDate);
+};
+// "started" once the start has passed.
+struct GetTimespanStringToStartQry {
+  static std::string Execute(bool showMinLeft, bool showSecLeft);
+};
+// Whether the player has not yet been told of the current journey.
+struct IsNewJourneyQry {
+  static bool Execute();
+};
+struct GetCurrentAppStateForJourneyQry {
+  static AppStateForJourney Execute();
+};
+// The next place of the saga that the server offers, even when places are skipped.
+struct GetNextSagaJourneyQry {
+  static ActivationEventPtr Execute();
+};
+// The page's picture, from the first atlas of the journey's bundle; what is missing is logged and gives none.
+struct GetJourneyImageQry {
+  static Sprite Execute(const LobbyPaginationGridDataModel* page, const AssetBundle* bundle);
+};
+
+}  // namespace Kestrel

@@ -1,0 +1,52 @@
+// The goals of the current journey level, as every reader sees them. One rule stands over all of them: a level with
+// an enabled score goal is a pure score level, and its other goals are invisible. No list of goals (no level, or a
+// level without a goals block) and an empty one differ.
+#pragma once
+
+#include "prelude.h"
+#include "shared/data/goals.h"
+
+namespace Kestrel {
+
+using LevelGoals = std::vector<JourneyGoalTargetDataModel>;
+
+struct GetEnabledLevelGoalsQry {
+  static std::optional<LevelGoals> Execute();
+};
+
+// The enabled goals whose type begins with the kind's name, ignoring case.
+struct GetAllGemGoalsQry {
+  static std::optional<LevelGoals> Execute();
+};
+struct GetAllBalloonGoalsQry {
+  static std::optional<LevelGoals> Execute();
+};
+struct GetAllButterfliesGoalsQry {
+  static std::optional<LevelGoals> Execute();
+};
+struct GetAllFlowerGoalsQry {
+  static std::optional<LevelGoals> Execute();
+};
+struct GetAllAppleGoalsQry {
+  static std::optional<LevelGoals> Execute();
+};
+
+// The first enabled goal whose type begins with "score", ignoring case.
+struct GetScoreGoalQry {
+  static std::optional<JourneyGoalTargetDataModel> Execute();
+};
+// The target of the first enabled goal whose type is exactly "score"; -1 without one.
+struct GetLevelGoalsScoreTargetQry {
+  static int Execute();
+};
+
+// Empty without a list of goals; true for an empty one.
+struct DidCompleteAllMultiGoalsQry {
+  static std::optional<bool> Execute();
+};
+// The average fraction reached over the goals that the level set up; -1 without any.
+struct GetCompletionPercentageAcrossEnabledGoalsQry {
+  static float Execute();
+};
+
+}  // namespace Kestrel

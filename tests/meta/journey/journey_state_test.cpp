@@ -1,0 +1,201 @@
+#include "meta/journey/core/journey_state.h"
+#include "app/startup/asset_bundle_state.h"
+#include "gameplay/scoring/inv_hand_dda_state.h"
+#include "gameplay/session/game_states.h"
+#include "meta/journey/core/journey_caching_state.h"
+#include "meta/journey/core/journey_events.h"
+#include "meta/journey/core/journey_files.h"
+#include "meta/journey/core/journey_game_server_state.h"
+#include "meta/journey/saga/level_goal_queries.h"
+#include "meta/journey/saga/saga_state.h"
+#include "tests/meta/journey/journey_fixture.h"
+
+namespace Testing {
+namespace {
+
+using namespace Kestrel;
+
+struct JourneyStateTest : JourneyTest {
+  // Journey 1 is current, and its player is at `index`.
+  void StartAt(int index) {
+    Fresh();
+    StoreEvents({Event(1, "1", 0, R"({"levels_file_id":1})"), Event(2, "2")});
+    JourneyGameServerState::CheckAndSetNextJourneyOffline();
+    if (index >= 0) Write("user-journey-data.json", fmt::format(R"({{"currentLevelIndex":{}}})", index));
+  }
+  static void Install(const std::string& levels) {
+    JourneyState::SetGameServerJourneyDataModelFromResources(JourneyFiles::ReadLevels(levels), 1, true);
+  }
+  void EnterScene(const std::string& name) {
+    Scenes::Get().Register(name, [](Node&) {});
+    Scenes::Get().Load(name);
+    RunFrames();
+  }
+};
+
+TEST_F(JourneyStateTest, InstallingALevelsFileMakesTheSavedLevelCurrent) {
+  StartAt(3);
+  int changes = 0;
+  JourneyEvents::Get().CurrentJourneyDataModelChanged.Subscribe(WholeRun(), [&] { ++changes; });
+  Install(Levels(10, {4, 6}));
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(JourneyState::GetJourneyDataModel()->assetLoadType, AssetLoadTypes::Resources);
+  EXPECT_EQ(JourneyState::GetCurrentLevelId(), "L3");
+  EXPECT_EQ(JourneyState::GetCurrentLevelScoreGoal(), 400);
+  EXPECT_EQ(GetLevelGoalsScoreTargetQry::Execute(), 400);
+  EXPECT_EQ(JourneyState::GetUniqueJourneyLevelId(), "Activation-1-3");
+  EXPECT_TRUE(JourneyState::IsAwardLevel());
+  EXPECT_EQ(Read("user-journey-data.json"),
+            R"({"journeyId":"journey","levelCount":10,"currentLevelIndex":3,"lastSeenLevelIndex":3,)"
+            R"("timeLastPlayed":0,"journeyCompleted":false,"gameServerJourneyVariantId":1,"lobbyLastSeenPageIdx":0,)"
+            R"("lobbyLastSeenCellIdx":0,"lobbyLastRevealedCellIdx":0})");
+  EXPECT_EQ(JourneyState::LoadOfflineLevelData()->levels.size(), 10u);
+
+  // A won level moves the journey, the saga and the difficulty statistics on, until the last.
+  InvHandDdaState::UpsertCurrentJourneyAttempts(false);
+  ASSERT_TRUE(InvHandDdaState::GetCurrentLevelStats());
+  JourneyState::NextLevel();
+  EXPECT_FALSE(InvHandDdaState::GetCurrentLevelStats());
+  EXPECT_EQ(JourneyState::GetCurrentLevelId(), "L4");
+  EXPECT_EQ(SagaState::GetLevelIdx(), 4);
+  JourneyState::GoToLevel(9);
+  EXPECT_FALSE(JourneyState::HasMoreLevels());
+  JourneyState::NextLevel();
+  EXPECT_EQ(JourneyState::CurrentLevelIndex(), 9);
+  EXPECT_EQ(JourneyState::GetCurrentLevelId(), "L9");
+}
+
+TEST_F(JourneyStateTest, AnIndexBeyondTheLevelsWaitsForTheNextSetter) {
+  StartAt(25);
+  Install(Levels(20));
+  EXPECT_EQ(JourneyState::CurrentLevelIndex(), 25);
+  EXPECT_FALSE(JourneyState::GetCurrentLevelData());
+  EXPECT_FALSE(GetEnabledLevelGoalsQry::Execute());
+  JourneyState::SetCurrentLevelIndex(25);
+  EXPECT_EQ(JourneyState::CurrentLevelIndex(), 19);
+}
+
+TEST_F(JourneyStateTest, TheJourneysQueriesCountLevelsAndPages) {
+  StartAt(-1);
+  Install(Levels(50, {24, 26}));
+  struct Case {
+    int index, lastSeen;
+    int lastSeenRead, won;
+    float percent;
+    bool awardLevel;
+  };
+  const Case cases[] = {
+      {0, -1, 0, 0, 0, false},  {7, -1, 7, 7, 14, false},    {7, 9, 7, 7, 14, false},
+      {23, 2, 2, 23, 46, true}, {22, -1, 22, 22, 44, false}, {49, -1, 49, 49, 98, true},
+  };
+  for (const Case& c : cases) {
+    JourneyState::SetCurrentLevelIndex(c.index);
+    JourneyState::SetLastSeenLevelIndex(c.lastSeen);
+    EXPECT_EQ(JourneyState::LastSeenLevelIndex(), c.lastSeenRead) << c.index;
+    EXPECT_EQ(JourneyState::GetLevelsWonCount(), c.won) << c.index;
+    EXPECT_EQ(JourneyState::GetJourneyCompletionPercent(0), c.percent) << c.index;
+    EXPECT_EQ(JourneyState::IsAwardLevel(), c.awardLevel) << c.index;
+  }
+  EXPECT_EQ(JourneyState::GetJourneyCompletionPercent(10), 20);
+  JourneyState::SetJourneyCompleted(true);
+  EXPECT_EQ(JourneyState::GetLevelsWonCount(), 50);
+  EXPECT_EQ(JourneyState::LastCompletedLevelIndex(), 49);
+}
+
+TEST_F(JourneyStateTest, ALevelsFileWithoutLevelsNeverReplacesAJourney) {
+  StartAt(2);
+  Install(Levels(10));
+  for (const char* text : {R"({"levels":[]})", "{}"}) {
+    JourneyState::SetGameServerJourneyDataModelFromDownload(JourneyFiles::ReadLevels(text), 1, true);
+    JourneyState::SetGameServerJourneyDataModelFromDownload(std::make_shared<GameServerJourneyDataModel>(), 1, true);
+    JourneyState::CheckConsecutiveLoads(1, text, std::nullopt);
+  }
+  EXPECT_EQ(JourneyState::GetLevelCount(), 10);
+  const auto level = JourneyState::GetCurrentLevelGameServerLevelDataModel();
+  ASSERT_TRUE(level);
+  EXPECT_EQ(level->id, "L2");
+  EXPECT_FALSE(JourneyConfigState::GetConfig(1));
+  EXPECT_EQ(JourneyState::LoadOfflineLevelData()->levels.size(), 10u);
+}
+
+TEST_F(JourneyStateTest, ANewerLevelsFileWaitsForTheNextJourneyGame) {
+  StartAt(2);
+  Install(Levels(10));
+  GameStates::Get().SetGameMode(GameModes::Journey);
+  EnterScene("3-Game");
+  Install(Levels(12));
+  EXPECT_EQ(JourneyState::GetLevelCount(), 10) << "not during a journey game";
+
+  JourneyState::CheckConsecutiveLoads(1, Levels(12), GameServerConfigDataModel{.LevelsFileID = 2});
+  JourneyState::CheckAndReloadJourneyData();
+  EXPECT_EQ(JourneyState::GetLevelCount(), 12);
+  EXPECT_EQ(JourneyState::GetJourneyDataModel()->assetLoadType, AssetLoadTypes::BackendApiOverride);
+  EXPECT_EQ(JourneyState::GetCurrentLevelId(), "L2");
+  JourneyState::CheckAndReloadJourneyData();  // The same version again changes nothing.
+  EXPECT_EQ(JourneyState::GetJourneyDataModel()->assetLoadType, AssetLoadTypes::BackendApiOverride);
+
+  EnterScene("2-MainMenu-1");
+  Install(Levels(11));
+  EXPECT_EQ(JourneyState::GetLevelCount(), 11);
+}
+
+TEST_F(JourneyStateTest, ADamagedProgressFileIsKeptAsideAndTheJourneyStartsOver) {
+  StartAt(-1);
+  Write("user-journey-data.json", R"({"currentLevelIndex":"seven"})");
+  Install(Levels(10));
+  EXPECT_EQ(JourneyState::CurrentLevelIndex(), 0);
+  EXPECT_EQ(Read("user-journey-data.json.corrupt"), R"({"currentLevelIndex":"seven"})");
+  Write("journey-level-data.json", R"({"levels":{}})");
+  EXPECT_FALSE(JourneyState::LoadOfflineLevelData());
+  EXPECT_TRUE(std::filesystem::exists(File("journey-level-data.json.corrupt")));
+
+  // A new journey starts from none.
+  StartAt(6);
+  Install(Levels(10));
+  EXPECT_EQ(JourneyState::CurrentLevelIndex(), 6);
+  MarkCompleted(1);
+  ActivationJourneyState::Clear();
+  JourneyGameServerState::JourneyCompletedGetNewJourney();
+  EXPECT_FALSE(std::filesystem::exists(File("user-journey-data.json")));
+}
+
+TEST_F(JourneyTest, ALevelsFileIsDamagedByAPageThatTheLobbyCannotShow) {
+  const std::string grid = fmt::format("[{}]", Join(std::vector<int>(100, 0), ","));
+  const std::string shortGrid = fmt::format("[{}]", Join(std::vector<int>(99, 0), ","));
+  const auto page = [](int count, const std::string& cells) {
+    return fmt::format(R"({{"levels":[{{}}],"lobbyPaginationGridData":[{{"levelCount":{},"grid":{}}}]}})", count,
+                       cells);
+  };
+  EXPECT_TRUE(JourneyFiles::ReadLevels(page(1, grid)));
+  for (const std::string& damaged : {page(-1, grid), page(1, shortGrid), page(1, "null")})
+    EXPECT_THROW(JourneyFiles::ReadLevels(damaged), JsonShapeError) << damaged;
+  EXPECT_THROW(JourneyFiles::ReadLevels("<html>"), JsonError);
+
+  // Pages that do not add up to the levels are reported and tolerated.
+  JourneyFiles::ValidateData(*JourneyFiles::ReadLevels(page(3, grid)), 4);
+  EXPECT_TRUE(Logged("journeyId: 4 loaded from Memory has 1 levels but the pagination levels are 3"));
+}
+
+TEST_F(JourneyTest, ALevelsTextIsGlancedAtThenReadAndAJourneyWithoutLevelsIsNone) {
+  struct Case {
+    std::string text;
+    bool passesTheGlance, givesAJourney;
+  };
+  const Case cases[] = {
+      {"", false, false},
+      {"[]", false, false},
+      {"{}", false, false},
+      {R"({"_thumbnailUri":1,"_journeyImagesData":2,"levels":[{}]})", false, true},
+      {R"({"levels":[]})", true, false},
+      {R"({"name":"levels"})", true, false},
+      {R"({"levels":[{"id":"a"}]})", true, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsJsonJourneyDataValidQry::Execute(c.text), c.passesTheGlance) << c.text;
+    if (c.text.starts_with("{")) EXPECT_EQ(JourneyFiles::ReadLevels(c.text) != nullptr, c.givesAJourney) << c.text;
+  }
+  EXPECT_TRUE(Logged("JSON might be empty: {}"));
+}
+
+}  // namespace
+}  // namespace Testing
