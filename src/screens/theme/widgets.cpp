@@ -217,20 +217,35 @@ class RoundedFill : public Image {
 
 // Narrows a wrapped text to the least width that keeps its number of lines, so that the lines come out even and no
 // word is left alone on the last one.
-// A dialog shown over another one leaves the dimming to it: two layers would all but black out the screen. It still
-// takes every press meant for what lies below.
+// Only the topmost of the dialogs that stand on one another dims what lies below it, the other dialogs included: two
+// layers would all but black out the screen. A dialog whose dimming is lent out still takes every press.
 class DialogDim : public Component {
   void OnEnable() override {
+    order_ = 1;
+    for (const Handle<DialogDim>& below : Others()) {
+      order_ = std::max(order_, below->order_ + 1);
+      below->Dim(false);
+    }
+    Dim(true);
+  }
+  void OnDisable() override {
+    order_ = 0;
+    const std::vector<Handle<DialogDim>> others = Others();
+    const auto top = std::ranges::max_element(others, {}, [](const Handle<DialogDim>& dim) { return dim->order_; });
+    if (top != others.end()) (*top)->Dim(true);
+  }
+
+  // The other dialogs shown in this tree.
+  std::vector<Handle<DialogDim>> Others() const {
     const Node* top = &GetNode();
     while (top->Parent()) top = top->Parent();
-    const bool over =
-        std::ranges::any_of(top->FindAll<DialogDim>(), [](const Handle<DialogDim>& dim) { return dim->shown_; });
-    GetNode().Get<Image>()->color = over ? Theme::kDim.WithAlpha(0) : Theme::kDim;
-    shown_ = true;
+    std::vector<Handle<DialogDim>> others = top->FindAll<DialogDim>();
+    std::erase_if(others, [this](const Handle<DialogDim>& dim) { return dim.Get() == this || dim->order_ == 0; });
+    return others;
   }
-  void OnDisable() override { shown_ = false; }
+  void Dim(bool dims) { GetNode().Get<Image>()->color = Theme::kDim.WithAlpha(dims ? Theme::kDim.a : 0); }
 
-  bool shown_ = false;
+  int order_ = 0;  // Higher for a dialog shown later, and 0 while this one is hidden.
 };
 
 class EvenLines : public Component {

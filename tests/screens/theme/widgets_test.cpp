@@ -49,19 +49,21 @@ TEST_F(Widgets, EachBackKeyPressReachesOnlyTheTopmostScreen) {
   EXPECT_THAT(pressed, ElementsAre("Upper", "Lower", "Screen"));
 }
 
-// One dimming at a time, however many dialogs stand on one another: two would all but black out the screen.
-TEST_F(Widgets, ADialogOverAnotherLeavesTheDimmingToIt) {
+// One dimming at a time, the topmost dialog's, over the dialogs below it too: two would all but black out the screen.
+TEST_F(Widgets, OnlyTheTopmostDialogDims) {
   const auto dimming = [](const Node& dialog) { return dialog.FindNode("Dim")->Get<Image>()->color.a; };
   Node& lower = AddDialog("Lower");
   Node& upper = AddDialog("Upper");
-  EXPECT_EQ(dimming(lower), Theme::kDim.a);
-  EXPECT_EQ(dimming(upper), 0);
+  EXPECT_EQ(dimming(lower), 0);
+  EXPECT_EQ(dimming(upper), Theme::kDim.a);
 
-  lower.SetActive(false);
-  upper.SetActive(false);
-  RunSeconds(0.5);
+  PressBack();
+  EXPECT_THAT(pressed, ElementsAre("Upper"));
+  EXPECT_EQ(dimming(lower), Theme::kDim.a);
+
   upper.SetActive(true);
   RunSeconds(0.5);
+  lower.SetActive(false);
   EXPECT_EQ(dimming(upper), Theme::kDim.a);
 }
 
