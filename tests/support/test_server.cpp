@@ -22,6 +22,12 @@ void TestServer::Fail(std::string part, int status, int times, std::string body)
   Tamper(std::move(part), [=](HttpResponse& response) { response = {.status = status, .body = body}; }, times);
 }
 
+void TestServer::Refuse(std::string part, int status, int times, std::string body) {
+  const std::scoped_lock lock(mutex_);
+  troubles_.push_back(
+      {std::move(part), [=](HttpResponse& response) { response = {.status = status, .body = body}; }, times, true});
+}
+
 void TestServer::Cut(std::string part, int times) {
   const auto cut = [](HttpResponse& response) {
     response.headers["Content-Length"] = ToText(response.body.size());
@@ -58,7 +64,10 @@ std::vector<HttpRequest> TestServer::Requests(std::string_view part) {
 HttpResponse TestServer::Answer(const HttpRequest& request) {
   const std::scoped_lock lock(mutex_);
   requests_.push_back(request);
-  HttpResponse response = server_.Answer(request);
+  const auto unseen = [&](const Trouble& trouble) {
+    return trouble.unseen && trouble.times != 0 && Contains(request.url, trouble.part);
+  };
+  HttpResponse response = std::ranges::any_of(troubles_, unseen) ? HttpResponse() : server_.Answer(request);
   for (Trouble& trouble : troubles_) {
     if (trouble.times == 0 || !Contains(request.url, trouble.part)) continue;
     --trouble.times;

@@ -27,6 +27,8 @@ class TestServer {
   // In seconds of the wall clock.
   void Delay(std::string part, double seconds, int times = kAlways);
   void Fail(std::string part, int status, int times = kAlways, std::string body = "");
+  // As Fail, but in the server's place: the server never sees the request, so a call changes nothing there.
+  void Refuse(std::string part, int status, int times = kAlways, std::string body = "");
   // The connection ends half-way through the body.
   void Cut(std::string part, int times = kAlways);
   // The body comes a byte at a time, so many seconds of the wall clock apart.
@@ -44,6 +46,7 @@ class TestServer {
     std::string part;
     std::function<void(HttpResponse&)> change;
     int times;
+    bool unseen = false;  // The server does not answer at all.
   };
 
   HttpResponse Answer(const HttpRequest& request);

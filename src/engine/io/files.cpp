@@ -35,7 +35,11 @@ Content ReadNow(const Path& file, std::size_t sizeLimit) {
 }
 
 // There is no fsync: the game saves after every move, and waiting for the disk would cost frames.
-void WriteNow(const Path& file, std::string_view bytes) {
+void WriteNow(const Path& file, std::string_view bytes, std::size_t sizeLimit) {
+  if (bytes.size() > sizeLimit)
+    throw FileError(
+        fmt::format("Refused to write {}: {} bytes are more than its reader takes ({}); it keeps what it held",
+                    file.string(), bytes.size(), sizeLimit));
   std::string aside = (file.parent_path() / ".writing-XXXXXX").string();
   const int descriptor = mkstemp(aside.data());
   if (descriptor < 0) Fail("write", file);
@@ -146,18 +150,18 @@ Content Files::Read(const Path& file, std::size_t sizeLimit) {
 
 Content Files::ReadText(const Path& file, std::size_t sizeLimit) { return AsUtf8(Read(file, sizeLimit)); }
 
-void Files::Write(const Path& file, std::string_view bytes) {
+void Files::Write(const Path& file, std::string_view bytes, std::size_t sizeLimit) {
   Background::Settle();
-  WriteNow(file, bytes);
+  WriteNow(file, bytes, sizeLimit);
 }
 
 Task<Content> Files::ReadTextAsync(Path file) {
   return Background::Get().Run([file] { return AsUtf8(ReadNow(file, kSizeLimit)); });
 }
 
-Task<> Files::WriteAsync(Path file, std::string bytes) {
-  co_await Background::Get().Run([file, bytes = std::move(bytes)] {
-    WriteNow(file, bytes);
+Task<> Files::WriteAsync(Path file, std::string bytes, std::size_t sizeLimit) {
+  co_await Background::Get().Run([file, bytes = std::move(bytes), sizeLimit] {
+    WriteNow(file, bytes, sizeLimit);
     return Content();
   });
 }

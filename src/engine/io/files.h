@@ -28,12 +28,13 @@ bool Exists(const Path& path);
 std::optional<std::string> Read(const Path& file, std::size_t sizeLimit = kSizeLimit);
 // As UTF-8: a byte-order mark is dropped, and UTF-16 that has one is converted.
 std::optional<std::string> ReadText(const Path& file, std::size_t sizeLimit = kSizeLimit);
-// The folder must exist. Only the owner can read the file.
-void Write(const Path& file, std::string_view bytes);
+// The folder must exist. Only the owner can read the file. More bytes than a read with the same limit accepts are
+// refused before anything is written, so that the file keeps what it held: a save never destroys one that can be read.
+void Write(const Path& file, std::string_view bytes, std::size_t sizeLimit = kSizeLimit);
 
 // These work on another thread during the rest of this frame, and finish at the start of the next.
 Task<std::optional<std::string>> ReadTextAsync(Path file);
-Task<> WriteAsync(Path file, std::string bytes);
+Task<> WriteAsync(Path file, std::string bytes, std::size_t sizeLimit = kSizeLimit);
 
 // With its parents. Gives the folder.
 Path CreateFolder(const Path& folder);

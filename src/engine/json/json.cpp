@@ -88,6 +88,12 @@ class JsonWriter {
     constexpr std::string_view kEscaped = "\"\\\b\f\n\r\t", kLetters = "\"\\bfnrt";
     text += '"';
     while (!rest.empty()) {
+      // Long texts are mostly plain characters, which are copied in runs.
+      const auto special = [](unsigned char c) { return c < 0x20 || c >= 0x80 || c == '"' || c == '\\'; };
+      const std::size_t plain = std::ranges::find_if(rest, special) - rest.begin();
+      text += rest.substr(0, plain);
+      rest.remove_prefix(plain);
+      if (rest.empty()) break;
       const auto byte = static_cast<unsigned char>(rest[0]);
       std::size_t length = 1;
       if (const auto escape = kEscaped.find(rest[0]); escape != kEscaped.npos) {

@@ -30,7 +30,7 @@ class SpecialShapesState : public StaticState<SpecialShapesState> {
   bool HasUnlockedSpecialShapeThisGame = false;
   std::string ShapeGuidUnlockedThisGame;
   std::shared_ptr<ShapeData> PreviouslyUnlockedShape;  // The one that the pop-up shows.
-  std::unordered_map<std::string, int> ShapeRarityTiers;
+  std::map<std::string, int, std::less<>> ShapeRarityTiers;
   Event<const std::string&> ShapeUnlocked;
 
  private:

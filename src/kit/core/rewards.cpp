@@ -38,21 +38,35 @@ void RewardsManager::Init() {
 }
 
 Task<> RewardsManager::FetchUnconsumed() {
-  const auto result = co_await SDK::GameServer().Call<UnconsumedResponse>("/rewards/unconsumed");
+  auto result = co_await SDK::GameServer().Call<UnconsumedResponse>("/rewards/unconsumed");
   if (!result.IsSuccessful() || result.Data->Items.empty()) co_return;
-  for (const UserReward& reward : result.Data->Items) AddReward(reward);
+  // One save for the whole list: saving after each grant made a long list freeze the game.
+  bool remembered = false;
+  for (UserReward& reward : result.Data->Items) remembered |= TakeUp(std::move(reward));
+  if (remembered) Save();
   ConsumeLoop();
 }
 
 void RewardsManager::AddReward(UserReward reward) {
-  if (reward.Status != 0 || std::ranges::count(unreportedIds_, reward.Id)) return;
-  if (!reward.TransactionId.empty()) {
+  if (TakeUp(std::move(reward))) Save();
+}
+
+bool RewardsManager::TakeUp(UserReward reward) {
+  if (reward.Status != 0 || std::ranges::count(unreportedIds_, reward.Id) || reported_.contains(reward.Id))
+    return false;
+  if (reward.TransactionId.size() > kMaxTransactionIdBytes) {
+    Log::Warning("[CRVSDK][Rewards] The transaction id of grant {} is {} bytes long, above {}, and is not kept",
+                 reward.Id, reward.TransactionId.size(), kMaxTransactionIdBytes);
+    reward.TransactionId.clear();
+  }
+  const bool remember = !reward.TransactionId.empty();
+  if (remember) {
     transactions_[reward.Id] = reward.TransactionId;
-    Save();
-  } else if (transactions_.contains(reward.Id)) {
-    reward.TransactionId = transactions_[reward.Id];
+  } else if (const auto found = transactions_.find(reward.Id); found != transactions_.end()) {
+    reward.TransactionId = found->second;
   }
   RewardReceived.Raise(reward);
+  return remember;
 }
 
 void RewardsManager::ConsumeRewards(const std::vector<std::int64_t>& ids) {
@@ -75,13 +89,20 @@ Task<> RewardsManager::ConsumeLoop() {
     for (const std::int64_t id : batch) {
       std::erase(unreportedIds_, id);
       transactions_.erase(id);
+      reported_.insert(id);
     }
     Save();
   }
   loopActive_ = false;
 }
 
-void RewardsManager::Save() const {
+void RewardsManager::Save() {
+  if (const std::size_t excess = transactions_.size() - std::min(transactions_.size(), kMaxRememberedTransactions)) {
+    const auto kept = std::next(transactions_.begin(), excess);
+    Log::Warning("[CRVSDK][Rewards] Forgot the transaction ids of {} older grants, {} to {}, keeping the newest {}",
+                 excess, transactions_.begin()->first, std::prev(kept)->first, kMaxRememberedTransactions);
+    transactions_.erase(transactions_.begin(), kept);
+  }
   PreferencesEx::SetObject(kConsumedIdsKey, unreportedIds_);
   PreferencesEx::SetObject(kTransactionsKey, transactions_);
   Preferences::Save();

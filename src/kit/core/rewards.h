@@ -24,6 +24,10 @@ struct UserReward {
 
 class RewardsManager : public Object {
  public:
+  // What one answer can leave in storage: a longer transaction id is not kept, and only the ids of the newest grants
+  // (the highest ids) are remembered.
+  static constexpr std::size_t kMaxTransactionIdBytes = 256, kMaxRememberedTransactions = 1000;
+
   void Init();
   void AddReward(UserReward reward);
   void ConsumeRewards(const std::vector<std::int64_t>& ids);
@@ -32,11 +36,16 @@ class RewardsManager : public Object {
 
  private:
   Task<> FetchUnconsumed();
+  // Gives whether the grant's transaction id is to be remembered; the caller saves.
+  bool TakeUp(UserReward reward);
   Task<> ConsumeLoop();
-  void Save() const;
+  void Save();
 
   std::vector<std::int64_t> unreportedIds_;
   std::map<std::int64_t, std::string> transactions_;
+  // Taken by the server in this run. A fetch that it answered just before may still list them, and must not offer
+  // them again.
+  std::set<std::int64_t> reported_;
   bool loopActive_ = false;
 };
 

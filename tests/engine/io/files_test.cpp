@@ -39,6 +39,32 @@ TEST_F(FileAccess, ReadsAreBoundedAndDecodeByteOrderMarks) {
     EXPECT_THROW(Files::Child(temp.path, name), FileError) << name;
 }
 
+// However large what is to be saved has grown, the file stays one that its reader takes.
+TEST_F(FileAccess, AWriteThatCouldNotBeReadBackIsRefusedAndKeepsTheFile) {
+  const auto file = temp.path / "save";
+  Files::Write(file, "old");
+  EXPECT_THAT([&] { Files::Write(file, "123456", 5); },
+              testing::ThrowsMessage<FileError>(testing::HasSubstr("6 bytes")));
+  const Task<> background = Files::WriteAsync(file, "123456", 5);
+  RunFrames();
+  EXPECT_THROW(background.Result(), FileError);
+  EXPECT_EQ(Files::Read(file), "old");
+  EXPECT_EQ(Files::List(temp.path), std::vector{file});
+
+  const auto preferences = DataDirectory::Root() / "preferences.json";
+  Preferences::SetInt("count", 3);
+  Preferences::Save();
+  const auto saved = Files::Read(preferences);
+  Preferences::SetString("huge", std::string(Files::kSizeLimit, 'x'));
+  Preferences::Save();
+  EXPECT_TRUE(Logged("Refused to write"));
+  EXPECT_EQ(Files::Read(preferences), saved);
+  Preferences::DeleteKey("huge");
+  Restart();
+  EXPECT_EQ(Preferences::GetInt("count"), 3);
+  EXPECT_FALSE(Files::Exists(DataDirectory::Root() / "preferences.json.corrupt"));
+}
+
 TEST_F(FileAccess, TheDataDirectoryIsPrivateAndLocked) {
   EXPECT_EQ(std::filesystem::status(DataDirectory::Root()).permissions(), std::filesystem::perms::owner_all);
   const auto refusal = [](const Files::Path& root, const char* reason) {

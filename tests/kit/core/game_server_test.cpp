@@ -160,6 +160,49 @@ TEST_F(GameServerTest, AConsumedRewardIsReportedInTheEndAndNeverOfferedAgain) {
   EXPECT_THAT(offered, ElementsAre(5, 7, 7));
 }
 
+// One answer may hold any number of grants with any transaction ids; storage keeps a bounded part of it.
+TEST_F(GameServerTest, GrantsBoundWhatTheyLeaveInStorage) {
+  constexpr int kGrants = 1200;
+  const std::string longest(RewardsManager::kMaxTransactionIdBytes, 'x');
+  server.Edit([&](auto& content) {
+    content.rewards = JsonArray{JsonObject{{"user_reward_id", 0}, {"transaction_id", longest + "x"}}};
+    for (int id = 1; id <= kGrants; ++id)
+      content.rewards.Add(JsonObject{{"user_reward_id", id}, {"transaction_id", id == kGrants ? longest : ToText(id)}});
+  });
+  std::vector<UserReward> offered;
+  Start();
+  SDK::Rewards().RewardReceived.Subscribe(WholeRun(), [&](const UserReward& grant) { offered.push_back(grant); });
+  RunUntil([&] { return offered.size() == kGrants + 1; });
+  EXPECT_EQ(offered.front().TransactionId, "");
+  EXPECT_TRUE(Logged("The transaction id of grant 0 is 257 bytes long, above 256, and is not kept"));
+  EXPECT_TRUE(Logged("Forgot the transaction ids of 200 older grants, 1 to 200, keeping the newest 1000"));
+
+  const auto stored = [] {
+    return ParseJson<std::map<std::int64_t, std::string>>(
+        Preferences::GetString("CRV_RewadsManager_RewardTransactions"));
+  };
+  Restart();
+  auto remembered = stored();
+  ASSERT_EQ(remembered.size(), RewardsManager::kMaxRememberedTransactions);
+  EXPECT_EQ(remembered.begin()->first, 201);
+  EXPECT_EQ(remembered.rbegin()->second, longest);
+
+  // A grant that comes again without its id gets the remembered one, and a newer grant pushes out the oldest.
+  server.Edit([&](auto& content) {
+    content.rewards =
+        JsonArray{JsonObject{{"user_reward_id", 201}}, JsonObject{{"user_reward_id", 9000}, {"transaction_id", "n"}}};
+  });
+  offered.clear();
+  Start();
+  SDK::Rewards().RewardReceived.Subscribe(WholeRun(), [&](const UserReward& grant) { offered.push_back(grant); });
+  RunUntil([&] { return offered.size() == 2; });
+  EXPECT_EQ(offered.front().TransactionId, "201");
+  remembered = stored();
+  EXPECT_EQ(remembered.size(), RewardsManager::kMaxRememberedTransactions);
+  EXPECT_FALSE(remembered.contains(201));
+  EXPECT_EQ(remembered.at(9000), "n");
+}
+
 TEST_F(GameServerTest, SignsPostsAndTurnsAGetIntoAQuery) {
   server.Connect();
   server.Edit([](auto& content) { content.signatureKey = "right"; });
