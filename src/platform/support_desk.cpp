@@ -7,9 +7,9 @@ namespace Engine::Platform {
 
 Routine SupportUi::SubmitNewRequest(std::string text) {
   SupportOpened.Raise();
-  const int pressed = co_await System::ShowForm({Term("Support/Title"),
-                                                 Term("Support/Body", {{"ADDRESS", settings.requestAddress}}),
-                                                 {Term("Support/Write"), Term("Support/Close")}});
+  // The form's own close button turns it down.
+  const int pressed = co_await System::ShowForm(
+      {Term("Support/Title"), Term("Support/Body", {{"ADDRESS", settings.requestAddress}}), {Term("Support/Write")}});
   if (pressed == 0) {
     text += "\n\n\n";
     for (const auto& [id, value] : invisibleCustomFields) text += fmt::format("{}: {}\n", id, value);

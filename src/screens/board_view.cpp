@@ -2,6 +2,7 @@
 
 #include "app/shell/app_state.h"
 #include "app/shell/widgets.h"
+#include "engine/ui/group.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/mechanic_spawners.h"
 #include "gameplay/classic/shape_bank.h"
@@ -205,7 +206,7 @@ Node& BuildSpecialShapePopup(Node& screen) {
   // covers only the score, for a moment.
   Node& popup = screen.AddChild("SpecialShapePopup").Place(Anchor::Top, {0, -285}, {}).SetActive(false);
   Palefern::SetCanvasLayer(popup, Palefern::CanvasLayer::GameGoals);
-  Ui::SpringIn(popup);
+  Ui::SpringIn(popup).Add<Linger>(Ui::kLeaving, Ui::kSpringFrom);
   Ui::Sized(Ui::Picture(popup, "Card", "ui/dialog"), {600, 250});
   Ui::At(Ui::Halo(popup, "Halo", 280), Anchor::Center, {0, -25});
   Ui::At(Ui::Ribbon(popup, "Title", Term("Board/NewShape"), Ui::Hue::Gold), Anchor::Center, {0, 112}).scale =

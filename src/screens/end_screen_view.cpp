@@ -86,14 +86,32 @@ void AddCrownCelebration(Node& parent) {
   Ui::Pulse(Ui::Picture(crown, "Crown", "brand/crown").GetNode(), 0.04f);
 }
 
-// The picture and the title that go with the best score that the game beat.
-Node& BuildVerdict(Node& parent, ScoreTypes best) {
+// Switches another node off while its own node shows.
+class Hides : public Component {
+ public:
+  explicit Hides(Node& other) : other_(other) {}
+
+ private:
+  void OnEnable() override {
+    if (other_) other_->SetActive(false);
+  }
+  void OnDisable() override {
+    if (other_) other_->SetActive(true);
+  }
+
+  Handle<Node> other_;
+};
+
+// The picture and the title that go with the best score that the game beat. Without one, the picture is the logo,
+// which then stands for the signature at the foot.
+Node& BuildVerdict(Node& parent, ScoreTypes best, Node& signature) {
   Node& verdict = parent.AddChild(EnumName(best)).Stretch();
   const bool isBest = best != ScoreTypes::None;
   if (isBest) {
     AddCrownCelebration(verdict);
   } else {
     Ui::At(Ui::Logo(verdict), Anchor::Top, kPrizePlace);
+    verdict.Add<Hides>(signature);
   }
   const std::string headline = isBest ? "TopScore/" + EnumName(best) : "GameOver/Title";
   Text& title = Ui::Label(verdict, "Title", Term(headline),
@@ -103,11 +121,12 @@ Node& BuildVerdict(Node& parent, ScoreTypes best) {
   return verdict;
 }
 
-void BuildClassicResult(Node& parent, GameEndScreen& screen) {
+void BuildClassicResult(Node& parent, GameEndScreen& screen, Node& signature) {
   const Part part = AddPart(parent, "Classic", ScoreCardOpening());
   screen.classicAnimations = part.player;
   std::vector<Handle<Node>> verdicts;
-  for (const ScoreTypes best : EnumValues<ScoreTypes>()) verdicts.push_back(BuildVerdict(part.content, best));
+  for (const ScoreTypes best : EnumValues<ScoreTypes>())
+    verdicts.push_back(BuildVerdict(part.content, best, signature));
   AddChoices(part, verdicts);
 
   Node& card = Ui::Panel(part.content.AddChild("ScoreCard").Place({0, -150}, {}), "Panel", 4);
@@ -202,9 +221,10 @@ GameEndScreen& BuildEndScreen(Node& parent) {
   // A signature at the foot of the screen, where nothing is tapped.
   const Part brand = AddPart(node, "Brand", Clip());
   screen.logoOpenClose = brand.player;
-  Ui::At(Ui::Logo(brand.content, false), Anchor::Bottom, {0, 70}).scale = Vec2(0.4f);
+  Node& signature = Ui::At(Ui::Logo(brand.content, false), Anchor::Bottom, {0, 70});
+  signature.scale = Vec2(0.4f);
 
-  BuildClassicResult(node, screen);
+  BuildClassicResult(node, screen, signature);
   BuildJourneyResult(node, screen);
   BuildButtons(node, screen);
   screen.screenContainer = node.Add<Corvane::Ui::Container>();

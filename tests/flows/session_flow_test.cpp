@@ -89,6 +89,12 @@ TEST_F(SessionFlow, AContinuedGameShowsItsScoreAtOnce) {
   }
 }
 
+int ShownLogos(const Node& node) {
+  int shown = node.name == "Logo" && node.IsActive();
+  for (const auto& child : node.Children()) shown += ShownLogos(*child);
+  return shown;
+}
+
 TEST_F(SessionFlow, ALostGameShowsItsResultAndCanBePlayedAgain) {
   StartClassic();
   LoseWithoutAnOffer();
@@ -111,6 +117,7 @@ TEST_F(SessionFlow, ALostGameShowsItsResultAndCanBePlayedAgain) {
     LoseWithoutAnOffer();
     ASSERT_TRUE(AwaitButton("PlayAgain"));
     EXPECT_TRUE(game->Shows("Well played!"));
+    EXPECT_EQ(ShownLogos(*Scenes::Get().Active()->Root().FindNode("EndScreen")), 1);
   }
   game->Back();
   EXPECT_TRUE(AwaitScene(SceneNames::Lobby));

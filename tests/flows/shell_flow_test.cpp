@@ -79,7 +79,7 @@ TEST_F(ShellFlow, HelpShowsTheSupportFormOnceWithoutStoppingTheGame) {
   ASSERT_TRUE(AwaitButton("Answer1"));
   EXPECT_FALSE(game->CanTap("Help"));
   EXPECT_TRUE(game->Shows("Need help?"));
-  EXPECT_THAT(game->Buttons(), testing::UnorderedElementsAre("Close", "Answer1", "Answer2"));
+  EXPECT_THAT(game->Buttons(), testing::UnorderedElementsAre("Close", "Answer1"));
   const std::int64_t frame = Time::Get().frame;
   game->Wait(1);
   EXPECT_GE(Time::Get().frame, frame + 59);
@@ -104,7 +104,7 @@ TEST_F(ShellFlow, HelpShowsTheSupportFormOnceWithoutStoppingTheGame) {
   Corvane::ZendeskManager::OpenSupport();
   game->Wait(0.5);
   EXPECT_EQ(std::ranges::count(ListVisibleTexts(), "Need help?"), 1);
-  EXPECT_THAT(game->Buttons(), testing::UnorderedElementsAre("Close", "Answer1", "Answer2"));
+  EXPECT_THAT(game->Buttons(), testing::UnorderedElementsAre("Close", "Answer1"));
 }
 
 TEST_F(ShellFlow, EscapeAnswersTheQuestionOnTheScreen) {

@@ -217,6 +217,37 @@ class RoundedFill : public Image {
 
 // Narrows a wrapped text to the least width that keeps its number of lines, so that the lines come out even and no
 // word is left alone on the last one.
+// Only the topmost of the dialogs that stand on one another dims what lies below it, the other dialogs included: two
+// layers would all but black out the screen. A dialog whose dimming is lent out still takes every press.
+class DialogDim : public Component {
+  void OnEnable() override {
+    order_ = 1;
+    for (const Handle<DialogDim>& below : Others()) {
+      order_ = std::max(order_, below->order_ + 1);
+      below->Dim(false);
+    }
+    Dim(true);
+  }
+  void OnDisable() override {
+    order_ = 0;
+    const std::vector<Handle<DialogDim>> others = Others();
+    const auto top = std::ranges::max_element(others, {}, [](const Handle<DialogDim>& dim) { return dim->order_; });
+    if (top != others.end()) (*top)->Dim(true);
+  }
+
+  // The other dialogs shown in this tree.
+  std::vector<Handle<DialogDim>> Others() const {
+    const Node* top = &GetNode();
+    while (top->Parent()) top = top->Parent();
+    std::vector<Handle<DialogDim>> others = top->FindAll<DialogDim>();
+    std::erase_if(others, [this](const Handle<DialogDim>& dim) { return dim.Get() == this || dim->order_ == 0; });
+    return others;
+  }
+  void Dim(bool dims) { GetNode().Get<Image>()->color = Theme::kDim.WithAlpha(dims ? Theme::kDim.a : 0); }
+
+  int order_ = 0;  // Higher for a dialog shown later, and 0 while this one is hidden.
+};
+
 class EvenLines : public Component {
  public:
   explicit EvenLines(float width) : width_(width) {}
@@ -340,7 +371,9 @@ DialogParts Dialog(Node& parent, std::string name, std::string title, Hue hue) {
   Palefern::SetCanvasLayer(root, Palefern::CanvasLayer::Popups);
   // Switched off, it fades while its card springs back.
   root.Add<Linger>(kLeaving);
-  FadeIn(root.AddChild("Dim").Stretch(), 0, 0.18f).Add<Image>(Theme::kDim).raycastTarget = true;
+  Node& dim = FadeIn(root.AddChild("Dim").Stretch(), 0, 0.18f);
+  dim.Add<Image>(Theme::kDim).raycastTarget = true;
+  dim.Add<DialogDim>();
 
   const bool titled = !title.empty();
   Node& card = SpringIn(Card(root, "Card", "ui/dialog", {72, 72, titled ? 124.f : 80.f, 84}, 24));

@@ -49,6 +49,24 @@ TEST_F(Widgets, EachBackKeyPressReachesOnlyTheTopmostScreen) {
   EXPECT_THAT(pressed, ElementsAre("Upper", "Lower", "Screen"));
 }
 
+// One dimming at a time, the topmost dialog's, over the dialogs below it too: two would all but black out the screen.
+TEST_F(Widgets, OnlyTheTopmostDialogDims) {
+  const auto dimming = [](const Node& dialog) { return dialog.FindNode("Dim")->Get<Image>()->color.a; };
+  Node& lower = AddDialog("Lower");
+  Node& upper = AddDialog("Upper");
+  EXPECT_EQ(dimming(lower), 0);
+  EXPECT_EQ(dimming(upper), Theme::kDim.a);
+
+  PressBack();
+  EXPECT_THAT(pressed, ElementsAre("Upper"));
+  EXPECT_EQ(dimming(lower), Theme::kDim.a);
+
+  upper.SetActive(true);
+  RunSeconds(0.5);
+  lower.SetActive(false);
+  EXPECT_EQ(dimming(upper), Theme::kDim.a);
+}
+
 TEST_F(Widgets, TheBackKeyDoesNothingThatATapCouldNot) {
   AddDialog("Closable");
   Input::Get().uiEnabled = false;
