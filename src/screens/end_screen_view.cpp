@@ -70,16 +70,28 @@ void AddConfetti(Node& parent) {
     Ui::At(parent.AddChild("Confetti"), Anchor::Top, kPrizePlace).Add<ParticleSystem>(settings);
 }
 
+// The score card rises into place as its part opens.
+Clip ScoreCardOpening() {
+  return Clip()
+      .Alpha("ScoreCard", {{0.15f, 0}, {0.35f, 1}})
+      .OffsetY("ScoreCard", {{0.15f, -90}, {0.5f, 0, Ease::OutBack}, {0.7f, 0}});
+}
+
+// A crown that springs in under fireworks and confetti.
+void AddCrownCelebration(Node& parent) {
+  BuildFireworks(parent);
+  Ui::FadeIn(Ui::At(Ui::Halo(parent, "Halo", 820), Anchor::Top, kPrizePlace), 0.1f, 0.5f);
+  AddConfetti(parent);
+  Node& crown = Ui::SpringIn(Ui::At(parent.AddChild("Prize"), Anchor::Top, kPrizePlace), 0, 0.2f);
+  Ui::Pulse(Ui::Picture(crown, "Crown", "brand/crown").GetNode(), 0.04f);
+}
+
 // The picture and the title that go with the best score that the game beat.
 Node& BuildVerdict(Node& parent, ScoreTypes best) {
   Node& verdict = parent.AddChild(EnumName(best)).Stretch();
   const bool isBest = best != ScoreTypes::None;
   if (isBest) {
-    BuildFireworks(verdict);
-    Ui::FadeIn(Ui::At(Ui::Halo(verdict, "Halo", 820), Anchor::Top, kPrizePlace), 0.1f, 0.5f);
-    AddConfetti(verdict);
-    Node& crown = Ui::SpringIn(Ui::At(verdict.AddChild("Prize"), Anchor::Top, kPrizePlace), 0, 0.2f);
-    Ui::Pulse(Ui::Picture(crown, "Crown", "brand/crown").GetNode(), 0.04f);
+    AddCrownCelebration(verdict);
   } else {
     Ui::At(Ui::Logo(verdict), Anchor::Top, kPrizePlace);
   }
@@ -92,10 +104,7 @@ Node& BuildVerdict(Node& parent, ScoreTypes best) {
 }
 
 void BuildClassicResult(Node& parent, GameEndScreen& screen) {
-  const Part part = AddPart(parent, "Classic",
-                            Clip()
-                                .Alpha("ScoreCard", {{0.15f, 0}, {0.35f, 1}})
-                                .OffsetY("ScoreCard", {{0.15f, -90}, {0.5f, 0, Ease::OutBack}, {0.7f, 0}}));
+  const Part part = AddPart(parent, "Classic", ScoreCardOpening());
   screen.classicAnimations = part.player;
   std::vector<Handle<Node>> verdicts;
   for (const ScoreTypes best : EnumValues<ScoreTypes>()) verdicts.push_back(BuildVerdict(part.content, best));
@@ -116,6 +125,21 @@ void BuildClassicResult(Node& parent, GameEndScreen& screen) {
   ticker.onCompleted.Subscribe(score, [&score] { Tweens::Punch(score, score.scale, Vec2(0.12f), 0.35f); });
   part.player.GetSequence("Open")->Start.Subscribe(
       ticker, [&screen, &ticker] { After(screen, 0.25, [&ticker] { ticker.StartTicker(); }); });
+}
+
+// The level's number over its score and target.
+void BuildJourneyResult(Node& parent, GameEndScreen& screen) {
+  const Part part = AddPart(parent, "Journey", ScoreCardOpening());
+  screen.chapterProgressionAnimation = part.player;
+  AddCrownCelebration(part.content);
+  Text& title = Ui::Label(part.content, "Title", {}, Theme::kHeadline, 984);
+  title.SetTerm("GameOver/WellDone");
+  screen.levelNumberText = title;
+  Ui::SpringIn(Ui::At(title, Anchor::Top, {0, -760}).GetNode(), 0.12f, 0.5f);
+
+  const TargetCard card = BuildTargetCard(part.content, "ScoreCard");
+  screen.levelScoreText = card.score;
+  screen.levelTargetText = card.target;
 }
 
 void BuildButtons(Node& parent, GameEndScreen& screen) {
@@ -148,6 +172,16 @@ LoadSceneCtrl& AddLoader(Node& node, std::string scene) {
 
 }  // namespace
 
+TargetCard BuildTargetCard(Node& parent, std::string name) {
+  Node& card = Ui::Panel(parent.AddChild(std::move(name)).Place({0, -150}, {}), "Panel", 4);
+  Ui::Label(card, "Caption", Term("GameOver/Score"), Theme::kQuiet);
+  Text& score = Ui::Label(card, "FinalScore", "0", Theme::kScore);
+  Ui::Divider(card);
+  Text& target = Ui::Label(card, "Target", {}, Theme::kQuiet);
+  target.SetTerm("GameOver/Target");
+  return {*card.Parent(), score, target};
+}
+
 GameEndScreen& BuildEndScreen(Node& parent) {
   Node& node = Palefern::AddCanvas(parent, "EndScreen", CanvasLayer::GameResults);
   auto& screen = node.Add<GameEndScreen>();
@@ -171,6 +205,7 @@ GameEndScreen& BuildEndScreen(Node& parent) {
   Ui::At(Ui::Logo(brand.content, false), Anchor::Bottom, {0, 70}).scale = Vec2(0.4f);
 
   BuildClassicResult(node, screen);
+  BuildJourneyResult(node, screen);
   BuildButtons(node, screen);
   screen.screenContainer = node.Add<Corvane::Ui::Container>();
   Corvane::Ui::PrecacheUtility::Precache(*screen.screenContainer);

@@ -1,8 +1,12 @@
+#include "app/shell/scene_loading.h"
 #include "gameplay/presentation/sound_cues.h"
+#include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_failed.h"
 #include "gameplay/session/game_over.h"
+#include "meta/journey/core/journey_state.h"
 #include "screens/board_view.h"
 #include "screens/game_end_views.h"
+#include "screens/theme/motion.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
 
@@ -45,6 +49,45 @@ NoSpaceLeftCtrl& BuildNoSpaceBanner(Node& parent) {
       Ui::At(Ui::Banner(node, "Banner", Term("GameOver/NoSpaceLeft")), Anchor::BottomLeft, kBoardCenter).Add<Group>();
   banner.onShown.Subscribe(banner, [] { WithAudio(&AudioManager::NoSpaceLeftStinger, 0); });
   return banner;
+}
+
+void BuildLostLevelScreen(Node& parent, GameOverCtrl& gameOver) {
+  Node& node = Palefern::AddCanvas(parent, "LostLevel", CanvasLayer::GameResults).SetActive(false);
+  Ui::Background(node).Get<Graphic>()->raycastTarget = true;
+  Node& screen = node.AddChild("Content").Stretch();
+  Ui::FadeIn(screen, 0, 0.3f);
+  Text& title = Ui::Label(screen, "Title", {}, Theme::kHeadline.Colored(Theme::kText), 984);
+  title.SetTerm("GameOver/LevelFailed");
+  Ui::At(title, Anchor::Top, {0, -560});
+
+  const TargetCard score = BuildTargetCard(screen, "ScoreMode");
+  gameOver.journeyScoreMode = score.root;
+
+  Node& generalMode = screen.AddChild("GeneralGoalsMode").Place({0, -150}, {});
+  gameOver.journeyGeneralGoalsMode = generalMode;
+  Ui::Paragraph(Ui::Panel(generalMode, "Panel", 4), "Text", Term("GameOver/GoalsLeft"));
+
+  auto& retry = node.Add<LoadSceneCtrl>();
+  retry.sceneNameToLoad = SceneNames::Game;
+  Ui::At(Ui::PrimaryButton(screen, "Retry", Term("GameOver/Retry"), "icons/restart"), Anchor::Bottom, {0, 400})
+      .OnClick(retry, [&retry] { retry.LoadScene(); });
+  auto& home = node.Add<LoadSceneCtrl>();
+  home.sceneNameToLoad = SceneNames::MainMenu;
+  Button& homeButton = Ui::SecondaryButton(screen, "Home", Term("GameOver/Home"), Ui::Hue::Violet, "icons/home");
+  Ui::OnBackKey(Ui::At(Ui::Sized(homeButton, {440, 148}), Anchor::Bottom, {0, 210})).OnClick(home, [&home] {
+    home.LoadScene();
+  });
+
+  // The screen follows the banner, with the level that was lost: the journey has not moved on.
+  const auto show = [&node, &title, score] {
+    title.SetParameter({"NUM", JourneyState::CurrentLevelIndex() + 1});
+    score.score.text = WithThousands(ScoreState::GetCurrentScore());
+    score.target.SetParameter({"SCORE", WithThousands(std::max(JourneyState::GetCurrentLevelScoreGoal(), 0))});
+    node.SetActive(true);
+    WithAudio(&AudioManager::PlayScreenOpen);
+  };
+  gameOver.onGameOverScoreMode.Subscribe(gameOver, show);
+  gameOver.onGameOverGeneralGoalsMode.Subscribe(gameOver, show);
 }
 
 }  // namespace Kestrel

@@ -9,6 +9,7 @@
 #include "app/shell/state_ctrls.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/logic/shape_catalogue.h"
+#include "gameplay/mechanics/level_goals.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"
 #include "gameplay/session/end_game_flow.h"
@@ -63,13 +64,14 @@ GamePersistenceCtrl& BuildGameSetUp(Node& shared, ShapeBankCtrl& bank) {
 
 void BuildEndOfGame(Node& screen) {
   Node& node = screen.AddChild("EndOfGame").Stretch();
+  node.Add<LevelGoalCtrl>();
   OnState(node, AppState::DefaultContent, {AppStateConstants::GameFailed})
       .Subscribe(node.Add<GameFailedCtrl>(), &GameFailedCtrl::HandleGameFailed);
   BuildReviveOffer(node);
 
   auto& gameOver = node.Add<GameOverCtrl>();
   gameOver.noSpaceLeftCtrl = BuildNoSpaceBanner(node);
-  // TODO(journey): the screen of a lost level, with its two containers.
+  BuildLostLevelScreen(node, gameOver);
   OnState(node, AppStateConstants::GameFailed, {GameFailedCtrl::GameOver, GameFailedCtrl::Results})
       .Subscribe(gameOver, &GameOverCtrl::HandleGameOver);
 

@@ -58,8 +58,9 @@ TEST_F(JourneyContentTest, EveryLevelsFileKeepsTheRulesOfItsLevels) {
       SCOPED_TRACE(level.id);
       ASSERT_TRUE(level.goals);
       EXPECT_EQ(level.goals->grid.size(), 64u);
-      ASSERT_EQ(level.goals->targets.size(), 1u);
-      EXPECT_TRUE(level.goals->targets[0].enabled && level.goals->targets[0].targetType == "score");
+      ASSERT_TRUE(level.goals->targets);
+      ASSERT_EQ(level.goals->targets->size(), 1u);
+      EXPECT_TRUE(level.goals->targets->front().enabled && level.goals->targets->front().targetType == "score");
       const LevelTrial trial = TrialOf(level);
       EXPECT_FALSE(FullLines(trial.start));
       EXPECT_TRUE(HasRoomForAnyBank(trial.start));

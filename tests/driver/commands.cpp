@@ -20,7 +20,8 @@ struct Call {
   Destination Place(int index) const {
     if (arguments[index] == "lobby") return Destination::Lobby;
     if (arguments[index] == "classic") return Destination::Classic;
-    throw std::runtime_error(arguments[index] + " is neither lobby nor classic");
+    if (arguments[index] == "journey") return Destination::Journey;
+    throw std::runtime_error(arguments[index] + " is not lobby, classic or journey");
   }
   double Duration(int index) const {
     constexpr double kYear = 365 * 24 * 3600;
@@ -45,8 +46,18 @@ constexpr Command kCommands[] = {
     {"pause", [](Call& call) { call.driver.Pause(); }},
     {"resume", [](Call& call) { call.driver.Resume(); }},
     {"drag SLOT ROW COL", [](Call& call) { Drag(call.driver, call.Count(0), call.Count(1), call.Count(2)); }},
-    {"play N", [](Call& call) { call.answer.Set("moves", Play(call.driver, call.Count(0))); }},
-    {"reach lobby|classic", [](Call& call) { Reach(call.driver, call.Place(0)); }},
+    {"play N",
+     [](Call& call) {
+       call.answer.Set("moves", Play(call.driver, call.Count(0)));
+       call.answer.Set("outcome", Outcome());
+     }},
+    {"reach lobby|classic|journey [LEVEL]",
+     [](Call& call) {
+       const Destination destination = call.Place(0);
+       if (call.arguments.size() == 1) return Reach(call.driver, destination);
+       if (destination != Destination::Journey) throw std::runtime_error("only the journey has levels");
+       ReachJourneyLevel(call.driver, call.Count(1));
+     }},
     {"monkey N", [](Call& call) { call.driver.Monkey(call.Count(0)); }},
     {"shot FILE.png", [](Call& call) { call.driver.Shot(call.arguments[0]); }},
     {"help", [](Call& call) { call.answer.Set("commands", Usages()); }},
@@ -71,10 +82,12 @@ Json Run(Driver& driver, std::string rest) {
     const std::vector<std::string> words = Split(command.usage, " ");
     if (words[0] != name) continue;
     Call call{driver};
-    // The last argument is the rest of the line, so a name or a path may have blanks.
+    // The last argument is the rest of the line, so a name or a path may have blanks. Those in brackets may be left
+    // out, from the end.
     for (std::size_t i = 1; i < words.size() && !rest.empty(); ++i)
       call.arguments.push_back(i + 1 < words.size() ? TakeWord(rest) : std::exchange(rest, ""));
-    if (call.arguments.size() + 1 != words.size() || !rest.empty())
+    const auto required = std::ranges::count_if(words, [](const std::string& word) { return !word.starts_with('['); });
+    if (std::cmp_less(call.arguments.size() + 1, required) || !rest.empty())
       throw std::runtime_error(fmt::format("usage: {}", command.usage));
     command.run(call);
     return call.answer;

@@ -54,7 +54,8 @@ LevelTrial TrialOf(const GameServerLevelDataModel& level) {
     if (code != "0" && !code.empty() && GetCellIntValueFromStringCodeQry::Execute(code) > 0)
       trial.start |= BoardMask{1} << cell;
   }
-  for (const JourneyGoalTargetDataModel& goal : level.goals->targets)
+  for (const JourneyGoalTargetDataModel& goal :
+       level.goals->targets.value_or(std::vector<JourneyGoalTargetDataModel>()))
     if (goal.enabled && goal.targetType == "score") trial.target = goal.targetValue;
   return trial;
 }

@@ -2,9 +2,14 @@
 
 #include "app/shell/app_state.h"
 #include "app/shell/scene_loading.h"
+#include "engine/di/lifetime_scope.h"
 #include "engine/ui/stage.h"
 #include "gameplay/classic/shape_bank.h"
+#include "gameplay/mechanics/level_goals.h"
 #include "gameplay/scoring/score_state.h"
+#include "gameplay/session/end_game_screen.h"
+#include "gameplay/session/game_failed.h"
+#include "gameplay/session/game_persistence_ctrl.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/current_journey_queries.h"
@@ -51,13 +56,35 @@ bool NothingFits() {
   return HasSettled() && position.bank != BotPosition().bank && position.LegalMoves().empty();
 }
 
-bool InClassicGame() {
-  return Scenes::Get().ActiveName() == SceneNames::Game && GameStates::Get().GameMode() == GameModes::Classic &&
+bool InGameOf(GameModes mode) {
+  return Scenes::Get().ActiveName() == SceneNames::Game && GameStates::Get().GameMode() == mode &&
          AppState::GetState("") == DraggableShapeCtrl::GameAppState && IsAwaitingMove();
 }
 
 bool InLobby(const Driver& driver) {
   return Scenes::Get().ActiveName() == SceneNames::Lobby && driver.CanTap("Classic");
+}
+
+bool IsThere(const Driver& driver, Destination destination) {
+  switch (destination) {
+    case Destination::Lobby: return InLobby(driver);
+    case Destination::Classic: return InGameOf(GameModes::Classic);
+    case Destination::Journey: return InGameOf(GameModes::Journey);
+  }
+  return false;
+}
+
+// The lobby has no button for the journey's level yet, so this starts it as that button is to: a new game of the
+// current level, unless one is saved.
+void EnterJourneyLevel() {
+  if (!JourneyState::GetCurrentLevelData()) throw std::runtime_error("there is no journey level to play");
+  ResetStatesBeforeGame();
+  GameStates::Get().GameStartType = GameStartTypes::New;
+  ScoreState::SetCurrentScore(0, false);
+  GameStates::Get().SetGameMode(GameModes::Journey);
+  JourneyState::SetTimeLastPlayed();
+  JourneyState::SetJourneyCompleted(false);
+  Scenes::Get().Load(SceneNames::Game);
 }
 
 bool TapFirst(Driver& driver, std::initializer_list<std::string_view> names) {
@@ -74,8 +101,8 @@ bool StepTowards(Driver& driver, Destination destination) {
   const bool toLobby = destination == Destination::Lobby;
   const std::string scene = Scenes::Get().ActiveName();
   const GameModes mode = GameStates::Get().GameMode();
-  const bool leavingGame =
-      scene == SceneNames::Game && (toLobby || (mode != GameModes::Classic && mode != GameModes::Tutorial));
+  const GameModes wanted = destination == Destination::Journey ? GameModes::Journey : GameModes::Classic;
+  const bool leavingGame = scene == SceneNames::Game && (toLobby || (mode != wanted && mode != GameModes::Tutorial));
   // Whatever covers the screen first: consent, the end of an ad, then the answer that leads the right way, and else
   // the pop-up's close button (the rating prompt, the settings, a help page).
   if (TapFirst(driver, {"Agree", "CloseAd", "CloseAdWithNoReward"})) return true;
@@ -83,11 +110,15 @@ bool StepTowards(Driver& driver, Destination destination) {
     return true;
   if (TapFirst(driver, {"Close"})) return true;
 
+  if (InLobby(driver) && wanted == GameModes::Journey && !toLobby) {
+    EnterJourneyLevel();
+    return driver.WaitUntil([] { return Scenes::Get().ActiveName() != SceneNames::Lobby; });
+  }
   if (scene == SceneNames::Lobby) return !toLobby && TapFirst(driver, {"Classic"});
   if (scene != SceneNames::Game) return false;
   // Home is in the settings.
   if (leavingGame) return TapFirst(driver, {"Settings"});
-  if (TapFirst(driver, {"PlayAgain"})) return true;
+  if (TapFirst(driver, {"PlayAgain", "Retry", "NextLevel", "ToLobby"})) return true;
   // The tutorial goes on into a classic game.
   if (mode != GameModes::Tutorial || !IsAwaitingMove()) return false;
   if (const std::optional<BotMove> move = NextMove(driver)) Drag(driver, move->slot, move->row, move->col);
@@ -99,10 +130,11 @@ bool StepTowards(Driver& driver, Destination destination) {
 void Reach(Driver& driver, Destination destination) {
   constexpr double kPatience = 600, kPause = 0.25;
   double waited = 0;
-  while (!(destination == Destination::Lobby ? InLobby(driver) : InClassicGame())) {
-    if (waited > kPatience)
-      throw std::runtime_error(
-          fmt::format("could not reach the {}", destination == Destination::Lobby ? "lobby" : "classic game"));
+  while (!IsThere(driver, destination)) {
+    if (waited > kPatience) {
+      constexpr std::array kNames{"lobby", "classic game", "journey level"};
+      throw std::runtime_error(fmt::format("could not reach the {}", kNames[static_cast<int>(destination)]));
+    }
     if (!StepTowards(driver, destination)) driver.Wait(kPause);
     waited += kPause;
   }
@@ -120,6 +152,31 @@ Json DescribeJourney() {
                     {"completed", JourneyState::JourneyCompleted()}};
 }
 
+void ReachJourneyLevel(Driver& driver, int level) {
+  if (!JourneyState::GetJourneyDataModel()) throw std::runtime_error("there is no journey");
+  if (level >= JourneyState::GetLevelCount())
+    throw std::runtime_error(fmt::format("the journey has no level {}", level));
+  Reach(driver, Destination::Lobby);
+  JourneyState::GoToLevel(level);
+  Reach(driver, Destination::Journey);
+}
+
+// Null outside a journey game; else the goals of the level in play, as its goal display lists them, which a win does
+// not replace with the next level's.
+Json DescribeGoals() {
+  const Scene* scene = Scenes::Get().Active();
+  Container* services = scene ? LifetimeScope::Serving(*scene) : nullptr;
+  if (!services || Scenes::Get().ActiveName() != SceneNames::Game || GameStates::Get().GameMode() != GameModes::Journey)
+    return Json();
+  Json described = JsonArray();
+  for (const JourneyGoalTargetDataModel& goal : services->Resolve<IPrecachedLevelData>()->LevelGoals)
+    described.Add(
+        JsonObject{{"type", goal.targetType},
+                   {"target", goal.targetValue},
+                   {"left", std::max(0, goal.targetValue - GetJourneyGoalTargetProgressQry::Execute(&goal))}});
+  return described;
+}
+
 void DescribeGame(Json& state) {
   const auto& engine = IGameplayCompatibility::Instance();
   const ShapeBankCtrl* bank = FindBank();
@@ -128,6 +185,7 @@ void DescribeGame(Json& state) {
   state.Set("board", engine ? ToJson(FlattenGrid(engine->GetBaseLayerCellValues())) : Json());
   state.Set("bank", bank ? DescribeBank(*bank) : Json());
   state.Set("journey", DescribeJourney());
+  state.Set("goals", DescribeGoals());
 }
 
 bool IsAwaitingMove() {
@@ -172,6 +230,14 @@ std::optional<BotMove> NextMove(Driver& driver) {
   if (!driver.WaitUntil([&] { return !isPlaying() || IsAwaitingMove() || NothingFits(); }) || !isPlaying())
     return std::nullopt;
   return CompetentMove(Position());
+}
+
+std::string Outcome() {
+  const std::string state = AppState::GetState(AppState::DefaultContent);
+  if (state == LevelGoalCtrl::_stateOnGoal) return "won";
+  const bool inGame =
+      Scenes::Get().ActiveName() == SceneNames::Game && FindBank() && IGameplayCompatibility::Instance();
+  return inGame && (state == AppStateConstants::GameFailed || NothingFits()) ? "lost" : "going";
 }
 
 int Play(Driver& driver, int moves) {

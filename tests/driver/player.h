@@ -6,13 +6,15 @@
 
 namespace Kestrel {
 
-enum class Destination { Lobby, Classic };
+enum class Destination { Lobby, Classic, Journey };
 
-// Plays and taps from wherever the game is, as a player would, until the lobby or a classic game waits for the player.
-// A saved classic game is continued. Throws when it gets nowhere.
+// Plays and taps from wherever the game is, as a player would, until the lobby, a classic game or the current journey
+// level waits for the player. A saved game is continued. Throws when it gets nowhere.
 void Reach(Driver& driver, Destination destination);
+// First makes that level of the current journey current, as the developer options can, from the lobby.
+void ReachJourneyLevel(Driver& driver, int level);
 
-// Adds "mode", "score", "board" and "bank".
+// Adds "mode", "score", "board", "bank", "journey" and "goals".
 void DescribeGame(Json& state);
 
 // Whether a game is on, with a bank that waits for the player.
@@ -23,7 +25,9 @@ std::pair<Vec2, Vec2> DragPath(int slot, int row, int col);
 void Drag(Driver& driver, int slot, int row, int col);
 // Waits for the player's turn and gives the bot's move; none when no shape fits or the game is not being played.
 std::optional<Testing::BotMove> NextMove(Driver& driver);
-// Gives the number of moves made.
+// Gives the number of moves made. It stops when the game is won or lost.
 int Play(Driver& driver, int moves);
+// "won" once a journey level is won, "lost" once no shape fits, and else "going".
+std::string Outcome();
 
 }  // namespace Kestrel

@@ -102,6 +102,15 @@ void ReportGameEndScreen(std::string screenName) {
                              .Payload = JsonObject{{"source", AnalyticsState::ScreenNameGame}}});
 }
 
+void ReportGameWinScreen() {
+  SDK::Analytics().LogEvent({.Name = Names::ScreenShown,
+                             .GameType = AnalyticsState::GameType(),
+                             .ScreenName = "Game_Win",
+                             .ArgumentType = "event_id",
+                             .ArgumentValue = BankId(),
+                             .Payload = JsonObject{{"source", AnalyticsState::ScreenNameGame}}});
+}
+
 void TriggerAnalyticsEventCtrl::GenerateOn(TrigggerOn moment) const {
   if (moment == triggerOn) GenerateEvent();
 }

@@ -30,6 +30,8 @@ struct TriggerScreenInteractionEventCmd {
 
 // A screen that follows a lost game: the offer to go on, or the results.
 void ReportGameEndScreen(std::string screenName);
+// The screen of a won level, with the levels file's version.
+void ReportGameWinScreen();
 
 enum class TrigggerOn { Create, Enable, Disable, Destroy, Start, Manual, NotUsed };
 

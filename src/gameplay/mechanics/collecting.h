@@ -33,6 +33,7 @@ struct MultiplierEvents : StaticState<MultiplierEvents> {
 
 struct AppleEvents : StaticState<AppleEvents> {
   Event<> TryCleanUpAppleGrid;
+  Event<> AllApplesCollected;  // Once a game, when the last apple target is collected.
 };
 
 struct CurtainEvents : StaticState<CurtainEvents> {

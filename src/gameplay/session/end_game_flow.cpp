@@ -3,6 +3,7 @@
 #include "app/services/ads.h"
 #include "app/services/logger.h"
 #include "app/services/review_us.h"
+#include "app/services/screen_analytics.h"
 #include "app/shell/app_state.h"
 #include "app/shell/popup_sequence.h"
 #include "gameplay/session/end_game_screen.h"
@@ -180,7 +181,7 @@ void GameEndStateTracker::Launch() {
 
 void AdvanceJourney() {
   JourneyState::NextLevel();
-  // TODO(journey): once that completes the journey, TriggerEventCompleteCmd.
+  if (JourneyState::JourneyCompleted()) TriggerEventCompleteCmd::Execute();
 }
 
 }  // namespace Kestrel

@@ -54,11 +54,14 @@ int EndGameStateDataProvider::GetLevelNumber() const {
 
 void GameEndScreen::Inject(Container& container) {
   data_ = container.Resolve<IEndGameStateDataProvider>();
+  level_ = container.Resolve<IPrecachedLevelData>();
   popups_ = container.Resolve<IPopupSequenceCtrl>();
 }
 
 void GameEndScreen::OnStart() {
   screenContainer->Initialize();
+  // As the scene opens, since the journey has moved on by the time the screen does.
+  if (levelNumberText) levelNumberText->SetParameter({"NUM", data_->GetLevelNumber()});
   const auto once = [this](Handle<Button> button, std::function<void()> action) {
     button->OnClick(*this, [button, action] {
       button->interactable = false;
@@ -84,6 +87,7 @@ Task<> GameEndScreen::Open() {
   AddOpening(steps, logoOpenClose);
   // TODO(leagues): the league's list, when its animation is due. TODO(journey): a level's picture progression.
   if (data_->GetGameMode() == GameModes::Classic) AddClassicResult(steps);
+  if (data_->GetGameMode() == GameModes::Journey) AddJourneyResult(steps);
   // TODO(puzzles): the chest bar; in classic before the button, and in the journey after it.
   if (popups_->PopupSequenceWillRunOnState(PopupSequenceProvider::GameEndStateKey))
     steps.AddStep<TimerAnimationSequenceElement>(nullptr, kPauseBeforePopups);
@@ -106,6 +110,16 @@ void GameEndScreen::AddClassicResult(GeneralAnimationSequencer& steps) {
   endGameScoreTickerTextCtrl->SetTargetValue(data_->GetCurrentScore());
   classicAnimations->PlayInstantly(EnumName(best));
   AddOpening(steps, classicAnimations);
+}
+
+void GameEndScreen::AddJourneyResult(GeneralAnimationSequencer& steps) {
+  if (!chapterProgressionAnimation) return;
+  levelScoreText->text = WithThousands(data_->GetCurrentScore());
+  const auto isScore = [](const JourneyGoalTargetDataModel& goal) { return goal.targetType == "score"; };
+  const auto goal = std::ranges::find_if(level_->LevelGoals, isScore);
+  levelTargetText->GetNode().SetActive(goal != level_->LevelGoals.end());
+  if (goal != level_->LevelGoals.end()) levelTargetText->SetParameter({"SCORE", WithThousands(goal->targetValue)});
+  AddOpening(steps, chapterProgressionAnimation);
 }
 
 void GameEndScreen::AddMainButton(GeneralAnimationSequencer& steps) {

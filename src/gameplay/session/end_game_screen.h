@@ -62,7 +62,9 @@ class GameEndScreen : public Component {
   // Each has "Open". The classic one also has a sequence for each of ScoreTypes, and that of the buttons one for each
   // of the three button ids.
   Handle<VozazozodeSequencesWrapper> screenOpenClose, logoOpenClose, classicAnimations, buttonAnimations;
-  Handle<Text> highScoreText;
+  // A won level's: its number, its score and its target.
+  Handle<VozazozodeSequencesWrapper> chapterProgressionAnimation;
+  Handle<Text> highScoreText, levelNumberText, levelScoreText, levelTargetText;
   Handle<EndGameScoreTickerTextCtrl> endGameScoreTickerTextCtrl;
   Handle<Button> btnNextLevel, btnContinue, btnContinueClassic;
   Handle<LoadSceneCtrl> loadGameSceneCtrl, loadMainMenuSceneCtrl;
@@ -78,10 +80,12 @@ class GameEndScreen : public Component {
   void OnStart() override;
   void Update() override { screenContainer->Tick(Time::Get().delta); }
   void AddClassicResult(GeneralAnimationSequencer& steps);
+  void AddJourneyResult(GeneralAnimationSequencer& steps);
   void AddMainButton(GeneralAnimationSequencer& steps);
   void ChooseMainButton();
 
   std::shared_ptr<IEndGameStateDataProvider> data_;
+  std::shared_ptr<IPrecachedLevelData> level_;
   std::shared_ptr<IPopupSequenceCtrl> popups_;
   bool playButtonSetUp_ = false;
 };

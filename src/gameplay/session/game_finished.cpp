@@ -43,8 +43,15 @@ void ReportGameEnded(std::string reason) {
 }
 
 bool GetShouldReturnToLobbyAfterGameSuccessQry::Execute() {
-  // TODO(journey): also when the level is the last of its page.
-  return !JourneyState::HasMoreLevels();
+  if (!JourneyState::HasMoreLevels()) return true;
+  const auto pages = JourneyState::GetCurrentJourneyPaginationGrid();
+  if (!pages || pages->empty()) return false;
+  // The levels up to the end of the level's page; a level past every page counts as on the last.
+  const int index = JourneyState::CurrentLevelIndex();
+  int levelsToPageEnd = 0;
+  for (const LobbyPaginationGridDataModel& page : *pages)
+    if ((levelsToPageEnd += page.levelCount) > index) break;
+  return index == levelsToPageEnd - 1;
 }
 
 }  // namespace Kestrel

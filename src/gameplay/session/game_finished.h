@@ -17,7 +17,7 @@ struct TriggerGameFinishedCmd {
   static void ExecutePostAnalyticsActions(Corvane::GameEndReason reason);
 };
 
-// Stops the game's stopwatch and tells analytics that the game ended for this reason: "lose" or "abandon".
+// Stops the game's stopwatch and tells analytics that the game ended for this reason: "win", "lose" or "abandon".
 void ReportGameEnded(std::string reason);
 
 // After the last level of a page, and of the journey.

@@ -5,6 +5,8 @@
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_stats.h"
 #include "kit/analytics/analytics.h"
+#include "meta/journey/core/journey_state.h"
+#include "meta/journey/saga/level_goal_queries.h"
 #include "meta/lobby/tutorial/tutorial_state.h"
 #include "tools/debug/debug_options.h"
 
@@ -75,8 +77,21 @@ void GameStates::ResetBeforeRound() {
 bool GameHelpers::IsAvailableInCurrentGameMode(GameModes modes, JourneyGoalType goals) {
   const GameModes mode = GameStates::Get().GameMode();
   if (!HasFlag(modes, mode)) return false;
-  // TODO(journey): in a level, also true when one of its goals is among `goals` (HandleMultiGoals).
-  return goals == JourneyGoalType{} || mode != GameModes::Journey;
+  if (goals == JourneyGoalType::None || mode != GameModes::Journey) return true;
+  return HandleMultiGoals(goals) || (goals & JourneyState::GetCurrentLevelGoalType()) != JourneyGoalType::None;
+}
+
+// A goal matches when the first word of its type occurs in the names of the kinds: "gem_red" in "gems, balloons".
+bool GameHelpers::HandleMultiGoals(JourneyGoalType goals) {
+  std::vector<std::string> names;
+  for (const JourneyGoalType kind : EnumValues<JourneyGoalType>())
+    if (kind != JourneyGoalType::None && HasFlag(goals, kind)) names.push_back(ToLower(EnumName(kind)));
+  const std::string name = Join(names, ", ");
+  return std::ranges::any_of(GetEnabledLevelGoalsQry::Execute().value_or(LevelGoals()), [&name](const auto& goal) {
+    const std::string type = ToLower(goal.targetType);
+    const std::string word = type.substr(0, type.find('_'));
+    return !word.empty() && name.find(word) != std::string::npos;
+  });
 }
 
 }  // namespace Kestrel

@@ -191,6 +191,8 @@ struct OverrideStates : StaticState<OverrideStates> {
 
 struct GameHelpers {
   static bool IsAvailableInCurrentGameMode(GameModes modes, JourneyGoalType goals);
+  // Whether one of the level's enabled goals is of these kinds.
+  static bool HandleMultiGoals(JourneyGoalType goals);
 };
 
 }  // namespace Kestrel

@@ -117,10 +117,11 @@ struct JourneyGoalTargetDataModel {
   void Members(JsonMembers& m);
 };
 
-// The goals of a level that has several.
+// The goals of a level that has several. A block without a list of targets has no goals, which an empty list differs
+// from.
 struct JourneyGoalsDataModel {
   std::string rule;
-  std::vector<JourneyGoalTargetDataModel> targets;
+  std::optional<std::vector<JourneyGoalTargetDataModel>> targets;
   std::vector<int> gridData;
   std::vector<std::string> grid;
 

@@ -5,6 +5,9 @@
 #include "engine/io/files.h"
 #include "engine/io/preferences.h"
 #include "engine/io/resources.h"
+#include "meta/journey/core/journey_files.h"
+#include "meta/journey/core/journey_game_server_state.h"
+#include "meta/journey/core/journey_state.h"
 #include "platform/application.h"
 #include "tests/support/app_test.h"
 
@@ -54,6 +57,26 @@ struct JourneyTest : AppTest {
   static std::string SagaJourney(int id, int sequence, bool completed = false, int pages = 0, int priority = 0) {
     return fmt::format(R"({{"journeyId":{},"sequenceIdx":{},"priority":{},"pageCount":{},"isCompleted":{}}})", id,
                        sequence, priority, pages, completed);
+  }
+
+  // Starts again with journey 1 current, at its first level, with this levels file.
+  void PlayJourney(const std::string& levels) {
+    Fresh();
+    StoreEvents({Event(1, "1", 0, R"({"levels_file_id":1})")});
+    Kestrel::JourneyGameServerState::CheckAndSetNextJourneyOffline();
+    Kestrel::JourneyState::SetGameServerJourneyDataModelFromResources(Kestrel::JourneyFiles::ReadLevels(levels), 1,
+                                                                      true);
+  }
+  // A journey of one level, whose goals block is this JSON, or none when it is empty.
+  void PlayLevel(std::string_view goals) {
+    const std::string level = goals.empty() ? R"({"id":"L0"})" : fmt::format(R"({{"id":"L0","goals":{}}})", goals);
+    PlayJourney(fmt::format(R"({{"levels":[{}]}})", level));
+  }
+  static std::string Goal(std::string_view type, int target, bool enabled = true) {
+    return fmt::format(R"({{"enabled":{},"targetType":"{}","targetValue":{}}})", enabled, type, target);
+  }
+  static std::string Targets(const std::vector<std::string>& goals) {
+    return fmt::format(R"({{"targets":[{}]}})", Join(goals, ","));
   }
 
   // A levels file of `levels` score levels, on pages of the given level counts.

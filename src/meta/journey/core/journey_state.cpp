@@ -515,8 +515,8 @@ std::shared_ptr<LevelGemGoalDataModel> JourneyState::GetCurrentLevelGemsGoal() {
 }
 
 int JourneyState::GetCurrentLevelScoreGoal() {
-  if (const auto goals = GetCurrentLevelGoalsDataModel()) {
-    for (const auto& target : goals->targets)
+  if (const auto goals = GetCurrentLevelGoalsDataModel(); goals && goals->targets) {
+    for (const auto& target : *goals->targets)
       if (target.enabled && StartsWithIgnoreCase(target.targetType, "score")) return target.targetValue;
   }
   const auto single = std::dynamic_pointer_cast<LevelScoreGoalDataModel>(GetLevelGoal());

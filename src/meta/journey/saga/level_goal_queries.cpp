@@ -1,5 +1,10 @@
 #include "meta/journey/saga/level_goal_queries.h"
 
+#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/mechanics/level_goals.h"
+#include "gameplay/mechanics/mechanic_states.h"
+#include "gameplay/mechanics/mechanics_state.h"
+#include "gameplay/scoring/score_state.h"
 #include "meta/journey/core/journey_state.h"
 
 namespace Kestrel {
@@ -16,13 +21,31 @@ std::optional<LevelGoals> GoalsOfKind(std::string_view kind) {
   return goals;
 }
 
+std::optional<JourneyGoalTargetDataModel> FirstGoal(auto matches) {
+  const auto goals = GetEnabledLevelGoalsQry::Execute();
+  if (!goals) return std::nullopt;
+  const auto found = std::ranges::find_if(*goals, matches);
+  return found == goals->end() ? std::nullopt : std::optional(*found);
+}
+
+int TargetOf(const std::optional<JourneyGoalTargetDataModel>& goal) { return goal ? goal->targetValue : -1; }
+
+auto TypeIs(std::string_view type) {
+  return [type](const JourneyGoalTargetDataModel& goal) { return goal.targetType == type; };
+}
+auto TypeIsIgnoringCase(std::string_view type) {
+  return [type](const JourneyGoalTargetDataModel& goal) { return EqualsIgnoreCase(goal.targetType, type); };
+}
+
+float Fraction(int reached, int target) { return target == 0 ? -1 : static_cast<float>(reached) / target; }
+
 }  // namespace
 
 std::optional<LevelGoals> GetEnabledLevelGoalsQry::Execute() {
   const auto block = JourneyState::GetCurrentLevelGoalsDataModel();
-  if (!block) return std::nullopt;
+  if (!block || !block->targets) return std::nullopt;
   LevelGoals enabled;
-  std::ranges::copy_if(block->targets, std::back_inserter(enabled), &JourneyGoalTargetDataModel::enabled);
+  std::ranges::copy_if(*block->targets, std::back_inserter(enabled), &JourneyGoalTargetDataModel::enabled);
   LevelGoals score, others;
   for (auto& goal : enabled) (IsOfKind(goal, "score") ? score : others).push_back(std::move(goal));
   return score.empty() ? others : score;
@@ -35,22 +58,87 @@ std::optional<LevelGoals> GetAllFlowerGoalsQry::Execute() { return GoalsOfKind("
 std::optional<LevelGoals> GetAllAppleGoalsQry::Execute() { return GoalsOfKind("apple"); }
 
 std::optional<JourneyGoalTargetDataModel> GetScoreGoalQry::Execute() {
+  return FirstGoal([](const auto& goal) { return IsOfKind(goal, "score"); });
+}
+
+int GetLevelGoalsScoreTargetQry::Execute() { return TargetOf(FirstGoal(TypeIs("score"))); }
+int GetLevelGoalsBoxTargetCountQry::Execute() { return TargetOf(FirstGoal(TypeIsIgnoringCase("box"))); }
+int GetLevelGoalsFireworksTargetCountQry::Execute() { return TargetOf(FirstGoal(TypeIsIgnoringCase("fireworks"))); }
+std::optional<JourneyGoalTargetDataModel> GetLevelGoalsFireworksTargetDataModelQry::Execute() {
+  return FirstGoal(TypeIs("fireworks"));
+}
+
+bool DoesCurrentGoalsIncludeTypeQry::Execute(std::string_view goalTypePrefix) {
+  return FirstGoal(
+             [goalTypePrefix](const auto& goal) { return !goal.targetType.empty() && IsOfKind(goal, goalTypePrefix); })
+      .has_value();
+}
+
+std::optional<bool> DidCompleteAllMultiGoalsQry::Execute() {
   const auto goals = GetEnabledLevelGoalsQry::Execute();
   if (!goals) return std::nullopt;
-  const auto found = std::ranges::find_if(*goals, [](const auto& goal) { return IsOfKind(goal, "score"); });
-  return found == goals->end() ? std::nullopt : std::optional(*found);
+  GoalsTarget met;
+  for (const JourneyGoalTargetDataModel& goal : *goals) {
+    switch (GetJourneyGoalsTypeQry::Execute(goal.targetType)) {
+      case JourneyGoalType::None:
+      case JourneyGoalType::Curtain: break;
+      case JourneyGoalType::Score: {
+        const int score = ScoreState::GetCurrentScore();
+        met.didCompleteScoreGoal = score >= goal.targetValue;
+        Log::Info("[JQ][DidCompleteAllMultiGoalsQry] -> didCompleteScoreGoal: {}, currentScore: {}, targetValue: {}",
+                  ToText(*met.didCompleteScoreGoal), score, goal.targetValue);
+        break;
+      }
+      case JourneyGoalType::Gems: met.didCompleteGemGoal = GemsState::Get().goalCompleted; break;
+      case JourneyGoalType::Balloons: met.didCompleteBalloonGoal = BalloonState::Get().goalCompleted; break;
+      case JourneyGoalType::Fireworks: met.didCompleteFireworksGoal = FireworksState::Get().goalCompleted; break;
+      case JourneyGoalType::Butterflies: met.didCompleteButterflyGoal = ButterflyState::Get().goalCompleted; break;
+      case JourneyGoalType::Boxes: met.didCompleteBoxGoal = BoxMechanicState::Get().goalCompleted; break;
+      case JourneyGoalType::Flowers: met.didCompleteFlowerGoal = FlowerState::Get().goalCompleted; break;
+      case JourneyGoalType::Apple: met.didCompleteAppleGoal = AppleState::Get().goalCompleted; break;
+    }
+  }
+  return met.IsAllGoalsCompleted();
 }
 
-int GetLevelGoalsScoreTargetQry::Execute() {
+// Reads what the mechanic states were given for the level, whatever kinds its enabled goals name.
+float GetCompletionPercentageAcrossEnabledGoalsQry::Execute() {
   const auto goals = GetEnabledLevelGoalsQry::Execute();
-  if (!goals) return -1;
-  const auto found = std::ranges::find(*goals, "score", &JourneyGoalTargetDataModel::targetType);
-  return found == goals->end() ? -1 : found->targetValue;
+  if (!goals || goals->empty()) return -1;
+  GoalProgress progress;
+  const auto add = [&progress](float fraction) {
+    progress.Accum += fraction;
+    ++progress.Count;
+  };
+  const auto addEach = [&add](const auto& targets) {
+    for (const auto& target : targets) add(target->GetPercentageCompleted());
+  };
+  if (JourneyState::GetCurrentLevelScoreGoal() > 0) add(ScoreState::GetCompletionPercentage());
+  addEach(BalloonState::GetBalloonTargets());
+  addEach(GemsState::GetGemTargetsArr());
+  if (const int target = FireworksState::GetTargetFireworksCount(); target >= 0)
+    add(Fraction(FireworksState::Get().CollectedCount, target));
+  addEach(ButterflyState::GetButterflyTargets());
+  if (const int target = BoxMechanicState::GetTargetBoxCount(); target >= 0)
+    add(Fraction(BoxMechanicState::Get().CollectedCount, target));
+  addEach(FlowerState::GetFlowerGoalTargets());
+  addEach(AppleState::GoalTargets());
+  return progress.GetAveragePercentage();
 }
 
-// TODO(journey): no goal of a level is tracked yet, so there is nothing to have completed.
-std::optional<bool> DidCompleteAllMultiGoalsQry::Execute() { return std::nullopt; }
+bool DoesCurrentLevelIncludeMechanicQry::Execute(MechanicBlockTypes mechanic) {
+  const auto& engine = IGameplayCompatibility::Instance();
+  return engine && engine->IsMechanicPresent(mechanic);
+}
 
-float GetCompletionPercentageAcrossEnabledGoalsQry::Execute() { return -1; }
+std::shared_ptr<AppleCrateSpawningConfigDataModel> GetAppleCrateSpawningConfigQry::Execute() {
+  const auto config = MechanicsState::GetAppleCrateSpawningConfig();
+  return config ? config : std::make_shared<AppleCrateSpawningConfigDataModel>();
+}
+
+std::shared_ptr<FlowerConfigDataModel> GetJourneyFlowerConfigQry::Execute() {
+  const auto config = MechanicsState::GetFlowerConfig();
+  return config ? config : std::make_shared<FlowerConfigDataModel>();
+}
 
 }  // namespace Kestrel

@@ -4,9 +4,13 @@
 #pragma once
 
 #include "prelude.h"
+#include "shared/data/enums.h"
 #include "shared/data/goals.h"
 
 namespace Kestrel {
+
+struct AppleCrateSpawningConfigDataModel;
+struct FlowerConfigDataModel;
 
 using LevelGoals = std::vector<JourneyGoalTargetDataModel>;
 
@@ -40,6 +44,26 @@ struct GetLevelGoalsScoreTargetQry {
   static int Execute();
 };
 
+// The target of the first enabled goal whose type is "box" or "fireworks", ignoring case; -1 without one.
+struct GetLevelGoalsBoxTargetCountQry {
+  static int Execute();
+};
+struct GetLevelGoalsFireworksTargetCountQry {
+  static int Execute();
+};
+// The first enabled goal whose type is exactly "fireworks".
+struct GetLevelGoalsFireworksTargetDataModelQry {
+  static std::optional<JourneyGoalTargetDataModel> Execute();
+};
+
+// Whether an enabled goal's type begins with the prefix, ignoring case.
+struct DoesCurrentGoalsIncludeTypeQry {
+  static bool Execute(std::string_view goalTypePrefix);
+};
+struct DoesCurrentGoalsIncludeBoxesQry {
+  static bool Execute() { return DoesCurrentGoalsIncludeTypeQry::Execute("box"); }
+};
+
 // Empty without a list of goals; true for an empty one.
 struct DidCompleteAllMultiGoalsQry {
   static std::optional<bool> Execute();
@@ -47,6 +71,19 @@ struct DidCompleteAllMultiGoalsQry {
 // The average fraction reached over the goals that the level set up; -1 without any.
 struct GetCompletionPercentageAcrossEnabledGoalsQry {
   static float Execute();
+};
+
+// What the level holds, rather than what it asks for.
+struct DoesCurrentLevelIncludeMechanicQry {
+  // False while no gameplay engine is running.
+  static bool Execute(MechanicBlockTypes mechanic);
+};
+// The journey's settings, else the mechanics file's, else the defaults.
+struct GetAppleCrateSpawningConfigQry {
+  static std::shared_ptr<AppleCrateSpawningConfigDataModel> Execute();
+};
+struct GetJourneyFlowerConfigQry {
+  static std::shared_ptr<FlowerConfigDataModel> Execute();
 };
 
 }  // namespace Kestrel

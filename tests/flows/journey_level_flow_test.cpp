@@ -1,0 +1,99 @@
+#include "app/shell/app_state.h"
+#include "meta/journey/core/journey_files.h"
+#include "meta/journey/core/journey_game_server_state.h"
+#include "meta/journey/core/journey_state.h"
+#include "tests/support/flow_test.h"
+
+namespace Testing {
+namespace {
+
+using namespace Kestrel;
+
+struct JourneyLevelFlow : FlowTest {
+  // Journey 3 of three score levels: the first is easily won, the second cannot be.
+  void StartJourney() {
+    Start();
+    ASSERT_TRUE(AwaitButton("Classic"));
+    JourneyGameServerState::SetGameServerActivationEventsDataModelFromDownload(
+        JourneyFiles::ReadActivationEvents(R"({"events":[{"id":3,"sequence_number":1}]})"));
+    JourneyGameServerState::ClearAndSetOnlineJourney();
+    const auto level = [](std::string_view id, int target) {
+      return fmt::format(
+          R"({{"id":"{}","goals":{{"targets":[{{"enabled":true,"targetType":"score","targetValue":{}}}]}}}})", id,
+          target);
+    };
+    JourneyState::SetGameServerJourneyDataModelFromDownload(
+        JourneyFiles::ReadLevels(fmt::format(R"({{"levels":[{},{},{}]}})", level("easy", 30),
+                                             level("impossible", 1000000), level("last", 10))),
+        3, true);
+  }
+  Json Run(std::string_view line) {
+    Json answer = game->Execute(line);
+    EXPECT_TRUE(answer["ok"].As<bool>()) << line << ": " << answer.Dump() << game->State().Dump();
+    return answer;
+  }
+};
+
+TEST_F(JourneyLevelFlow, AWonLevelShowsItsNumberAndLeadsToTheNext) {
+  StartJourney();
+  Run("reach journey");
+  Json state = game->State();
+  EXPECT_EQ(state["mode"].As<std::string>(), "Journey");
+  EXPECT_EQ(state["goals"].Dump(), R"([{"type":"score","target":30,"left":30}])");
+
+  const Json played = Run("play 100");
+  EXPECT_EQ(played["outcome"].As<std::string>(), "won");
+  EXPECT_EQ(game->State()["goals"][0]["left"].As<int>(), 0);
+  ASSERT_TRUE(Await([&] { return game->CanTap("NextLevel"); }));
+  EXPECT_TRUE(game->Shows("Level 1 complete!"));
+  EXPECT_TRUE(game->Shows("Target 30"));
+  EXPECT_EQ(game->State()["journey"]["level"].As<int>(), 1);
+
+  game->Tap("NextLevel");
+  Run("reach journey");
+  EXPECT_EQ(game->State()["goals"][0]["target"].As<int>(), 1000000);
+  EXPECT_EQ(Run("play 0")["outcome"].As<std::string>(), "going");
+}
+
+TEST_F(JourneyLevelFlow, ALostLevelShowsTheScoreAgainstTheTargetAndRetriesIt) {
+  StartJourney();
+  Run("reach journey 1");
+  EXPECT_EQ(game->State()["journey"]["level"].As<int>(), 1);
+  EXPECT_EQ(Run("play 1000")["outcome"].As<std::string>(), "lost");
+  ASSERT_TRUE(Await([&] {
+    if (game->CanTap("NoThanks")) game->Tap("NoThanks");
+    return game->CanTap("Retry");
+  }));
+  EXPECT_TRUE(game->Shows("Level 2 failed"));
+  EXPECT_TRUE(game->Shows("Target 1,000,000"));
+  EXPECT_TRUE(game->CanTap("Home"));
+
+  game->Tap("Retry");
+  Run("reach journey");
+  const Json state = game->State();
+  EXPECT_EQ(state["score"].As<int>(), 0);
+  EXPECT_EQ(state["journey"]["level"].As<int>(), 1);
+  EXPECT_EQ(state["goals"][0]["left"].As<int>(), 1000000);
+}
+
+TEST_F(JourneyLevelFlow, RandomPlayInALevelLeavesNoFaultAndNoDeadEnd) {
+  StartJourney();
+  Run("reach journey");
+  Run("monkey 300");
+  Run("reach journey");
+  EXPECT_EQ(game->State()["mode"].As<std::string>(), "Journey");
+}
+
+TEST_F(JourneyLevelFlow, ReachingALevelNeedsAJourneyThatHasIt) {
+  Start();
+  ASSERT_TRUE(AwaitButton("Classic"));
+  EXPECT_EQ(game->Execute("reach journey")["error"].As<std::string>(), "there is no journey level to play");
+  EXPECT_EQ(game->Execute("reach journey 0")["error"].As<std::string>(), "there is no journey");
+  EXPECT_TRUE(game->State()["goals"].IsNull());
+  StartJourney();
+  EXPECT_EQ(game->Execute("reach journey 3")["error"].As<std::string>(), "the journey has no level 3");
+  EXPECT_FALSE(game->Execute("reach classic 1")["ok"].As<bool>());
+}
+
+}  // namespace
+}  // namespace Testing
