@@ -33,9 +33,11 @@ Json ReadJson(const fs::path& file) try {
   throw std::runtime_error(fmt::format("{} is missing or damaged ({}).", file.string(), error.what()));
 }
 
-HttpResponse Reply(const Json& body, int status = 200) {
-  return {.status = status, .body = body.Dump(), .headers = {{"Content-Type", "application/json"}}};
+HttpResponse Reply(std::string body, int status = 200) {
+  return {.status = status, .body = std::move(body), .headers = {{"Content-Type", "application/json"}}};
 }
+
+HttpResponse Reply(const Json& body, int status = 200) { return Reply(body.Dump(), status); }
 
 HttpResponse Error(int status, int code, std::string_view message) {
   return Reply(JsonObject{{"code", code}, {"message", message}}, status);
@@ -116,7 +118,8 @@ HttpResponse Server::AnswerCall(const std::string& origin, std::string_view endp
   if (token != TokenOf(installId)) return Error(kRefused, kInvalidToken, "Invalid token");
 
   if (endpoint == "/init") return InitResponse(origin, installId);
-  if (endpoint == "/rewards/unconsumed") return Reply(JsonObject{{"items", rewards}});
+  // Written around the grants, which may be thousands, rather than copied into an answer.
+  if (endpoint == "/rewards/unconsumed") return Reply(fmt::format(R"({{"items":{}}})", rewards.Dump()));
   if (endpoint == "/rewards/consume") {
     for (const Json& id : body["user_reward_ids"].Items())
       std::erase_if(rewards.EditItems(), [&](const Json& grant) { return grant["user_reward_id"] == id; });

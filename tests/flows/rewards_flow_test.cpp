@@ -3,6 +3,7 @@
 #include "app/services/settings_state.h"
 #include "app/shell/scene_loading.h"
 #include "app/startup/game_server_state.h"
+#include "app/startup/network_state.h"
 #include "engine/io/files.h"
 #include "engine/io/preferences.h"
 #include "gameplay/scoring/score_state.h"
@@ -114,8 +115,9 @@ TEST_F(RewardsFlow, ThousandsOfGrantsAreTakenUpAtOnceAndOnlyTheNewestAreRemember
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);
     StartToLobby();
-    // A start may make its start-up call twice, and each fetches the grants.
     ASSERT_TRUE(Await([&] { return offered.size() >= std::size_t(kGrants); }));
+    game->Wait(1);
+    EXPECT_EQ(offered.size(), std::size_t(kGrants));
     const auto remembered = Remembered();
     ASSERT_EQ(remembered.size(), Corvane::RewardsManager::kMaxRememberedTransactions);
     EXPECT_EQ(remembered.begin()->first, kGrants - 999);
@@ -125,6 +127,31 @@ TEST_F(RewardsFlow, ThousandsOfGrantsAreTakenUpAtOnceAndOnlyTheNewestAreRemember
     Quit();
   }
   EXPECT_LT(DataSize(), before + (1 << 20));
+}
+
+// The network is first found while the start-up call is under way, which must not make a later start call twice and
+// offer the grants twice; a call that has given up, though, is made again when the network comes back.
+TEST_F(RewardsFlow, TheNetworkFoundDuringTheStartUpCallMakesNoSecondOne) {
+  Install();
+  server.Edit([](Backend::Server& content) { content.rewards = Grants(3); });
+  server.Delay("init", 1, 1);
+  const std::size_t calls = server.Requests("init").size();
+  StartToLobby();
+  ASSERT_TRUE(Await([&] { return offered.size() >= 3; }));
+  game->Wait(5);
+  EXPECT_EQ(server.Requests("init").size(), calls + 1);
+  EXPECT_THAT(offered, testing::ElementsAre(1, 2, 3));
+  Quit();
+
+  server.Fail("init", 422, 3, R"({"code": 1})");
+  Start([] { Corvane::SDKCore::Get().cooldownScale = 10; });
+  ASSERT_TRUE(Await([&] { return Logged("No more retries"); }));
+  game->Wait(5);
+  EXPECT_EQ(server.Requests("init").size(), calls + 4);
+  NetworkState::SetIsOfflineMode(true);
+  NetworkState::SetIsOfflineMode(false);
+  ASSERT_TRUE(Await([] { return GameServerState::Get().GameServerInitCompleted.GetValue(); }));
+  EXPECT_EQ(server.Requests("init").size(), calls + 5);
 }
 
 // An answer too large to take is refused whole; one that fits may still hold a transaction id of megabytes, which is

@@ -105,7 +105,8 @@ void InitGameServerCtrl::Inject(Container& container) { debugConfig_ = container
 
 void InitGameServerCtrl::OnCreate() {
   GetNode().KeepAcrossScenes();
-  SDK::GameServer().InitCallFailed.Subscribe(*this, [](std::int64_t errorCode) {
+  SDK::GameServer().InitCallFailed.Subscribe(*this, [this](std::int64_t errorCode) {
+    gaveUp_ = true;
     ZentrioLogger::LogError(
         fmt::format("[JQ][QAV-2348][InitGameServerCtrl][GameServerOnInitCallFailed] -> errorCode: {} !!!!", errorCode));
   });
@@ -172,7 +173,9 @@ void InitGameServerCtrl::OnNetworkStateChanged() {
   if (!NetworkState::IsKnownOnline() || answered) return;
   if (!SDK::Initialized()) ZentrioLogger::Log(fmt::format("{} -> called -> {}", kTag, Time::Get().real));
   SDK::GameServer().ForceRetryInit();
-  SDK::GameServer().ForceReinit();
+  // That sends at once a start-up call that waits between attempts, and one under way goes on: marking either for
+  // repetition would make a second call after its success, and fetch the grants twice. Only one that gave up needs it.
+  if (std::exchange(gaveUp_, false)) SDK::GameServer().ForceReinit();
 }
 
 GameServerInitCallEmitter::GameServerInitCallEmitter(Container& container)

@@ -32,6 +32,7 @@ class InitGameServerCtrl : public Component {
   void OnNetworkStateChanged();
 
   std::shared_ptr<IDebugConfig> debugConfig_;
+  bool gaveUp_ = false;  // The kit's start-up call, since the network last hastened it.
 };
 
 // A service that is registered as this hears of every successful start-up response, the repeated ones too.

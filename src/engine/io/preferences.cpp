@@ -30,11 +30,29 @@ struct Store : StaticState<Store> {
 
   void Save() {
     try {
-      if (changed) Files::Write(file, values.Dump(true));
+      if (changed) Files::Write(file, Fitting());
       changed = false;
     } catch (const FileError& error) {
       Log::Error("{}", error.what());
     }
+  }
+
+  // The text to write, within what reading takes. Were it larger, refusing it would leave every later change of the
+  // run unsaved, so the largest values go, each with a line in the log.
+  std::string Fitting() {
+    std::string text = values.Dump(true);
+    if (text.size() <= Files::kSizeLimit) return text;
+    std::vector<std::pair<std::size_t, std::string>> sizes;
+    for (const auto& [key, value] : values.Entries()) sizes.emplace_back(value.Dump().size(), key);
+    std::ranges::sort(sizes, std::greater());
+    for (std::size_t excess = text.size() - Files::kSizeLimit, at = 0; at < sizes.size() && excess > 0; ++at) {
+      const auto& [size, key] = sizes[at];
+      Log::Error("The preference \"{}\" of {} bytes is dropped: with it the preferences would be too large to read",
+                 key, size);
+      values.Remove(key);
+      excess -= std::min(excess, size);
+    }
+    return values.Dump(true);
   }
 
   const std::filesystem::path file = DataDirectory::Root() / "preferences.json";

@@ -19,7 +19,8 @@ void SetString(std::string_view key, std::string_view value);
 void DeleteKey(std::string_view key);
 void DeleteAll();
 
-// Writes only after a change. A failure is logged, and the next save tries again.
+// Writes only after a change. A failure is logged, and the next save tries again. Should the values have grown beyond
+// what reading takes, the largest are dropped, so that the file stays readable and later changes are still saved.
 void Save();
 
 }  // namespace Engine::Preferences

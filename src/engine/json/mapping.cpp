@@ -107,6 +107,7 @@ void JsonMembers::operator()(std::string_view name, JsonRef member, JsonFlags fl
     if (!HasFlag(flags, JsonFlags::ReadOnly)) Put(name, member.write(member.value, inner), flags);
     return;
   }
+  if (listed_.empty()) listed_.reserve(8);  // Most records list a few members: one block, not one per doubling.
   listed_.emplace_back(name);
   const Json* found = FindMember(*source_, name);
   if (HasFlag(flags, JsonFlags::Required) && (!found || found->IsNull())) inner.Fail("a value is required");

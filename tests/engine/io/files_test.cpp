@@ -55,13 +55,18 @@ TEST_F(FileAccess, AWriteThatCouldNotBeReadBackIsRefusedAndKeepsTheFile) {
   Preferences::SetInt("count", 3);
   Preferences::Save();
   const auto saved = Files::Read(preferences);
-  Preferences::SetString("huge", std::string(Files::kSizeLimit, 'x'));
+  // Values too large to read back all together: the largest goes, and what changes later is still saved.
+  Preferences::SetString("large", std::string(1 << 20, 'x'));
+  Preferences::SetString("huge", std::string(Files::kSizeLimit - (1 << 20), 'x'));
   Preferences::Save();
-  EXPECT_TRUE(Logged("Refused to write"));
-  EXPECT_EQ(Files::Read(preferences), saved);
-  Preferences::DeleteKey("huge");
+  EXPECT_TRUE(Logged("The preference \"huge\""));
+  EXPECT_FALSE(Preferences::HasKey("huge"));
+  Preferences::SetInt("count", 4);
+  Preferences::Save();
+  ASSERT_NE(Files::Read(preferences), saved);
   Restart();
-  EXPECT_EQ(Preferences::GetInt("count"), 3);
+  EXPECT_EQ(Preferences::GetInt("count"), 4);
+  EXPECT_EQ(Preferences::GetString("large").size(), 1u << 20);
   EXPECT_FALSE(Files::Exists(DataDirectory::Root() / "preferences.json.corrupt"));
 }
 

@@ -138,6 +138,23 @@ TEST_F(GameServerTest, NoTokenReachesTheLog) {
   expectedFaults = 1;
 }
 
+// Of an answer of a megabyte the log keeps only the start, and masks a token that the cut goes through.
+TEST_F(GameServerTest, ALongAnswerLeavesLittleInTheLog) {
+  const std::string cutSecret(8000, 's');
+  server.Fail("unconsumed", 200, Testing::TestServer::kAlways,
+              fmt::format(R"({{"items": [], "refresh_token": "{}", "pad": "{}", "token": "late-secret"}})", cutSecret,
+                          std::string(1 << 20, 'x')));
+  Start();
+  RunUntil([&] { return Logged("unconsumed\" 200"); });
+  EXPECT_TRUE(Logged("bytes in all"));
+  EXPECT_FALSE(Logged("sss"));
+  EXPECT_FALSE(Logged("late-secret"));
+  std::size_t logged = 0;
+  for (const std::string& line : log)
+    if (Contains(line, "unconsumed")) logged += line.size();
+  EXPECT_LT(logged, 16u << 10);
+}
+
 TEST_F(GameServerTest, AConsumedRewardIsReportedInTheEndAndNeverOfferedAgain) {
   server.Edit([](auto& content) {
     content.rewards = Json::Parse(R"([{"user_reward_id": 5, "reward": {"attributes": {"tier": 2}}},
