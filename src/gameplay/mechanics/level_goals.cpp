@@ -65,6 +65,7 @@ JourneyGoalType WatchedKindOf(const std::string& type) {
 template <class Target>
 int CollectedOf(const std::vector<std::shared_ptr<Target>>& targets, const std::string& type, auto itemOf) {
   for (const auto& target : targets) {
+    if (!target) continue;
     const auto& item = std::invoke(itemOf, *target);
     if (item && item->GetId() == type) return target->CollectedCount;
   }

@@ -111,7 +111,8 @@ float GetCompletionPercentageAcrossEnabledGoalsQry::Execute() {
     ++progress.Count;
   };
   const auto addEach = [&add](const auto& targets) {
-    for (const auto& target : targets) add(target->GetPercentageCompleted());
+    for (const auto& target : targets)
+      if (target) add(target->GetPercentageCompleted());
   };
   if (JourneyState::GetCurrentLevelScoreGoal() > 0) add(ScoreState::GetCompletionPercentage());
   addEach(BalloonState::GetBalloonTargets());
