@@ -62,15 +62,8 @@ JourneyGoalType WatchedKindOf(const std::string& type) {
   return JourneyGoalType::None;
 }
 
-template <class Target>
-int CollectedOf(const std::vector<std::shared_ptr<Target>>& targets, const std::string& type, auto itemOf) {
-  for (const auto& target : targets) {
-    if (!target) continue;
-    const auto& item = std::invoke(itemOf, *target);
-    if (item && item->GetId() == type) return target->CollectedCount;
-  }
-  return 0;
-}
+// 0 without such a target.
+int CollectedOf(const auto& target) { return target ? target->CollectedCount : 0; }
 
 }  // namespace
 
@@ -104,12 +97,10 @@ int GetJourneyGoalTargetProgressQry::Execute(const JourneyGoalTargetDataModel* t
     case JourneyGoalType::Apple:
     case JourneyGoalType::Curtain: return 0;
     case JourneyGoalType::Score: return ScoreState::GetCurrentScore();
-    case JourneyGoalType::Gems: return CollectedOf(GemsState::GetGemTargetsArr(), type, &GemTargetDataModel::gem);
-    case JourneyGoalType::Balloons:
-      return CollectedOf(BalloonState::GetBalloonTargets(), type, &BalloonTargetDataModel::balloon);
+    case JourneyGoalType::Gems: return CollectedOf(GetGemTargetDataFromIdQry::Execute(type));
+    case JourneyGoalType::Balloons: return CollectedOf(GetBalloonTargetDataFromIdQry::Execute(type));
     case JourneyGoalType::Fireworks: return FireworksState::Get().CollectedCount;
-    case JourneyGoalType::Butterflies:
-      return CollectedOf(ButterflyState::GetButterflyTargets(), type, &ButterflyTargetDataModel::butterfly);
+    case JourneyGoalType::Butterflies: return CollectedOf(GetButterflyTargetDataFromIdQry::Execute(type));
     case JourneyGoalType::Boxes: return BoxMechanicState::Get().CollectedCount;
     default: throw std::out_of_range(fmt::format("JourneyGoalType: {}", static_cast<int>(kind)));
   }
