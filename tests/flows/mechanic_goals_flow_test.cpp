@@ -48,23 +48,29 @@ TEST_F(MechanicGoalsFlow, ClearingTheLineThatHoldsTheGemsWinsAGemLevel) {
   EXPECT_TRUE(Logged("[GemsStateOnAllGemsCollected]"));  // The saved game knows the level is won.
 }
 
-TEST_F(MechanicGoalsFlow, AGemGoalThatTheBoardCannotMeetIsNotWon) {
-  StartLevel(R"([{"enabled":true,"targetType":"gem_red","targetValue":3}])",
-             {"bg", "ab", "bg", "ab", "ab", "ab", "ab"});
-  EXPECT_NE(game->Execute("play 30")["outcome"].As<std::string>(), "won");
-  EXPECT_EQ(game->State()["goals"][0]["left"].As<int>(), 1);
+TEST_F(MechanicGoalsFlow, TheBankDealsGemsOfTheKindStillWanted) {
+  StartLevel(R"([{"enabled":true,"targetType":"gem_red","targetValue":9}])", {});
+  const Json bank = game->State()["bank"];
+  // Without gem settings the last shape always carries one.
+  EXPECT_THAT(bank[2]["cells"].As<std::vector<int>>(), testing::Contains(26));
+  for (int slot = 0; slot < 3; ++slot)
+    for (const int cell : bank[slot]["cells"].As<std::vector<int>>()) EXPECT_TRUE(cell <= 8 || cell == 26) << cell;
 }
 
 TEST_F(MechanicGoalsFlow, AResumedLevelKeepsTheGemsItHadCollected) {
-  StartLevel(R"([{"enabled":true,"targetType":"gem_red","targetValue":3}])",
+  StartLevel(R"([{"enabled":true,"targetType":"gem_red","targetValue":9}])",
              {"bg", "ab", "bg", "ab", "ab", "ab", "ab"});
   const auto left = [this] { return game->State()["goals"][0]["left"].As<int>(); };
-  for (int move = 0; move < 20 && left() == 3; ++move) ASSERT_EQ(game->Execute("play 1")["moves"].As<int>(), 1);
-  ASSERT_EQ(left(), 1);
+  for (int move = 0; move < 20 && left() == 9; ++move) {
+    const Json answer = game->Execute("play 1");
+    ASSERT_EQ(answer["outcome"].As<std::string>(), "going") << game->State().Dump();
+  }
+  const int collected = 9 - left();
+  ASSERT_GE(collected, 2);
   Kill();
   StartAgain();
   EXPECT_EQ(game->State()["scene"].As<std::string>(), "3-Game");
-  EXPECT_EQ(left(), 1);
+  EXPECT_EQ(left(), 9 - collected);
   EXPECT_EQ(game->State()["board"][56].As<int>(), 0);
 }
 
