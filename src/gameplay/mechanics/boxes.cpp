@@ -1,6 +1,7 @@
 #include "gameplay/mechanics/boxes.h"
 
 #include "gameplay/classic/block_types.h"
+#include "gameplay/mechanics/collectable_targets.h"
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/mechanics/spawn_counts.h"
 #include "meta/journey/core/journey_state.h"
@@ -58,14 +59,12 @@ void BoxMechanicState::SetBoxCollected(int amount) {
 }
 
 float BoxMechanicState::GetCompletionPercentage() {
-  const int target = GetTargetBoxCount();
-  return target == 0 ? -1 : static_cast<float>(Get().CollectedCount) / target;
+  return SingleTarget::Completion(Get().CollectedCount, GetTargetBoxCount());
 }
 
 void BoxMechanicState::SetGoalProgress(const BoxMechanicGoalStateDto* saved) {
   if (!saved) return;
-  const int target = GetTargetBoxCount();
-  Get().CollectedCount = target >= 0 ? std::clamp(saved->collected, 0, target) : saved->collected;
+  Get().CollectedCount = SingleTarget::Restored(saved->collected, GetTargetBoxCount());
   CheckIfAllBoxesCollected();
 }
 

@@ -9,6 +9,14 @@
 
 namespace Kestrel {
 
+// Fireworks and boxes count towards one target of their own, -1 where the level has no such goal.
+namespace SingleTarget {
+// -1 for a target of 0.
+inline float Completion(int collected, int target) { return target == 0 ? -1 : static_cast<float>(collected) / target; }
+// A stored count, within 0..target where there is one.
+inline int Restored(int saved, int target) { return target >= 0 ? std::clamp(saved, 0, target) : saved; }
+}  // namespace SingleTarget
+
 template <class Target>
 using TargetSlots = std::vector<std::shared_ptr<Target>>;
 

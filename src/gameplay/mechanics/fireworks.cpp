@@ -1,5 +1,6 @@
 #include "gameplay/mechanics/fireworks.h"
 
+#include "gameplay/mechanics/collectable_targets.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/level_goal_queries.h"
 #include "shared/data/saved_game.h"
@@ -38,14 +39,12 @@ void FireworksState::CheckIfAllFireworksCollected() {
 }
 
 float FireworksState::GetCompletionPercentage() {
-  const int target = GetTargetFireworksCount();
-  return target == 0 ? -1 : static_cast<float>(Get().CollectedCount) / target;
+  return SingleTarget::Completion(Get().CollectedCount, GetTargetFireworksCount());
 }
 
 void FireworksState::SetGoalProgress(const FireworksGoalStateDTO* saved) {
   if (!saved) return;
-  const int target = GetTargetFireworksCount();
-  Get().CollectedCount = target >= 0 ? std::clamp(saved->collected, 0, target) : saved->collected;
+  Get().CollectedCount = SingleTarget::Restored(saved->collected, GetTargetFireworksCount());
   CheckIfAllFireworksCollected();
 }
 
