@@ -31,6 +31,16 @@ struct JourneyPlayerFlow : Testing::FlowTest {
     }
     return testing::AssertionFailure() << "the bot did not win " << level.Dump();
   }
+  // Wins that level, the last of its page, whose end screen leads to the lobby.
+  void WinTheLastLevelOfAPage(int level) {
+    Run(fmt::format("reach journey {}", level));
+    ASSERT_TRUE(WinLevel());
+    ASSERT_TRUE(AwaitButton("ToLobby"));
+    EXPECT_TRUE(game->Shows(fmt::format("Level {} complete!", level + 1)));
+    EXPECT_FALSE(game->CanTap("NextLevel"));
+    game->Tap("ToLobby");
+    ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  }
   // What the player has won so far, which must survive anything.
   static std::string Progress() {
     const AwardSetPtr awards = AwardsState::CurrentAwardSet();
@@ -88,13 +98,7 @@ INSTANTIATE_TEST_SUITE_P(, JourneyFirstStartFlow, testing::Values(false, true),
 
 TEST_F(JourneyPlayerFlow, TheLastLevelOfAPageLeadsToTheLobbyWithItsAwardAndAKillAfterAnyMoveKeepsAll) {
   Start();
-  Run("reach journey 7");
-  ASSERT_TRUE(WinLevel());
-  ASSERT_TRUE(AwaitButton("ToLobby"));
-  EXPECT_TRUE(game->Shows("Level 8 complete!"));
-  EXPECT_FALSE(game->CanTap("NextLevel"));
-  game->Tap("ToLobby");
-  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  ASSERT_NO_FATAL_FAILURE(WinTheLastLevelOfAPage(7));
   EXPECT_EQ(Awards()["awardSets"][0]["lastCollectedIndex"], 0) << "the first page's award";
   EXPECT_EQ(game->State()["journey"]["level"], 8);
 
@@ -118,12 +122,7 @@ TEST_F(JourneyPlayerFlow, TheLastLevelOfAPageLeadsToTheLobbyWithItsAwardAndAKill
 // and the levels go on counting across journeys.
 TEST_F(JourneyPlayerFlow, AFinishedJourneyGivesWayToTheNextWhoseFirstLevelIsLevel41) {
   Start();
-  Run("reach journey 39");
-  ASSERT_TRUE(WinLevel());
-  ASSERT_TRUE(AwaitButton("ToLobby"));
-  EXPECT_TRUE(game->Shows("Level 40 complete!"));
-  game->Tap("ToLobby");
-  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  ASSERT_NO_FATAL_FAILURE(WinTheLastLevelOfAPage(39));
   EXPECT_TRUE(JourneyState::JourneyCompleted());
   EXPECT_EQ(Awards()["awardSets"][0]["lastCollectedIndex"], 3);
 
