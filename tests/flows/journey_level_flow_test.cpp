@@ -1,5 +1,6 @@
 #include "app/shell/app_state.h"
 #include "engine/io/files.h"
+#include "gameplay/scoring/inv_hand_dda_state.h"
 #include "meta/journey/core/journey_files.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_state.h"
@@ -61,7 +62,12 @@ TEST_F(JourneyLevelFlow, ALostLevelShowsTheScoreAgainstTheTargetAndRetriesIt) {
   StartJourney();
   Run("reach journey 1");
   EXPECT_EQ(game->State()["journey"]["level"].As<int>(), 1);
+  const auto attempts = [] {
+    const InvHandDdaLevelStat* level = InvHandDdaState::GetCurrentLevelStats();
+    return level ? level->attempts : 0;
+  };
   EXPECT_EQ(Run("play 1000")["outcome"].As<std::string>(), "lost");
+  EXPECT_EQ(attempts(), 1);
   ASSERT_TRUE(Await([&] {
     if (game->CanTap("NoThanks")) game->Tap("NoThanks");
     return game->CanTap("Retry");
@@ -76,6 +82,8 @@ TEST_F(JourneyLevelFlow, ALostLevelShowsTheScoreAgainstTheTargetAndRetriesIt) {
   EXPECT_EQ(state["score"].As<int>(), 0);
   EXPECT_EQ(state["journey"]["level"].As<int>(), 1);
   EXPECT_EQ(state["goals"][0]["left"].As<int>(), 1000000);
+  Run("play 1");
+  EXPECT_EQ(attempts(), 2) << "a new attempt";
 }
 
 TEST_F(JourneyLevelFlow, ASavedLevelNamesTheLevelsFileThatItWasStartedWith) {

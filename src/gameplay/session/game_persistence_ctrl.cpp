@@ -224,6 +224,9 @@ void GamePersistenceCtrl::Load() {
     ClearSave();
     if (isJourney) JourneyState::CheckAndReloadJourneyData();
   }
+  // A new game takes up a newer levels file, also the first game of a run.
+  if (isJourney && !GamePersistenceState::GetJourneyGamePersistenceDataModel())
+    JourneyState::CheckAndReloadJourneyData();
   if (const Record record =
           isJourney ? TakeJourneyRecord() : GamePersistenceState::GetClassicGamePersistenceDataModel())
     Restore(record);
