@@ -7,7 +7,7 @@
 namespace Kestrel {
 
 // TODO(mechanics): no level has a goal to count these towards. The gem command is to mark the cell's `gemCollected`,
-// and the box and flower commands its `hasBeenCollected`.
+// and the box command its `hasBeenCollected`.
 struct AddGemsCollectedCmd {
   static void Execute(Cell&, int /*amount*/) {}
 };
@@ -15,9 +15,6 @@ struct AddBalloonsCollectedCmd {
   static void Execute(Cell&, int /*amount*/) {}
 };
 struct AddFireworksCollectedCmd {
-  static void Execute(Cell&, int /*amount*/) {}
-};
-struct AddFlowerCollectedCmd {
   static void Execute(Cell&, int /*amount*/) {}
 };
 struct AddBoxCollectedCmd {
@@ -29,15 +26,6 @@ struct AddButterflyCollectedCmd {
 
 struct MultiplierEvents : StaticState<MultiplierEvents> {
   Event<const Cell&> MultiplierCollected;
-};
-
-struct AppleEvents : StaticState<AppleEvents> {
-  Event<> TryCleanUpAppleGrid;
-  Event<> AllApplesCollected;  // Once a game, when the last apple target is collected.
-};
-
-struct CurtainEvents : StaticState<CurtainEvents> {
-  Event<const std::vector<Cell>&, ShapeColor> CurtainContributingCellsCleared;
 };
 
 }  // namespace Kestrel

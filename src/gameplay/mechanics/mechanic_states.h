@@ -5,10 +5,8 @@
 
 namespace Kestrel {
 
-class AppleTargetRTO;
 struct BalloonTargetDataModel;
 struct ButterflyTargetDataModel;
-struct FlowerTargetRTO;
 struct GemTargetDataModel;
 
 // The setters take a level's targets of that kind, one slot a goal (empty where its collectable is unknown), and
@@ -30,18 +28,6 @@ struct GemsState : StaticState<GemsState> {
 struct ButterflyState : StaticState<ButterflyState> {
   static std::vector<std::shared_ptr<ButterflyTargetDataModel>> GetButterflyTargets() { return {}; }
   static void SetMultiGoalTarget(std::vector<std::shared_ptr<ButterflyTargetDataModel>>) {}
-  bool goalCompleted = false;
-};
-
-struct FlowerState : StaticState<FlowerState> {
-  static std::vector<std::shared_ptr<FlowerTargetRTO>> GetFlowerGoalTargets() { return {}; }
-  static void SetMultiFlowerTargets(std::vector<std::shared_ptr<FlowerTargetRTO>>) {}
-  bool goalCompleted = false;
-};
-
-struct AppleState : StaticState<AppleState> {
-  static std::vector<std::shared_ptr<AppleTargetRTO>> GoalTargets() { return {}; }
-  static void SetMultiTargets(std::vector<std::shared_ptr<AppleTargetRTO>>) {}
   bool goalCompleted = false;
 };
 
@@ -73,25 +59,6 @@ struct ButterflyEvents : StaticState<ButterflyEvents> {
 };
 struct BoxMechanicEvents : StaticState<BoxMechanicEvents> {
   Event<> AllBoxesCollected;
-};
-struct FlowerEvents : StaticState<FlowerEvents> {
-  Event<> AllFlowersCollected;
-};
-
-// TODO(mechanics): no level has curtains yet, so nothing is ever required or counted here.
-struct CurtainState : StaticState<CurtainState> {
-  static void AddCurtainColourCount(int colour, int count) { Get().countsByColour_[colour] += count; }
-  // The curtains of that colour still on the board; -1 for a colour that has none listed.
-  static int GetCurtainCountForColour(int colour) {
-    const auto& counts = Get().countsByColour_;
-    const auto found = counts.find(colour);
-    return found == counts.end() ? -1 : found->second;
-  }
-
-  int TotalRequired = 0, TotalCollected = 0;
-
- private:
-  std::map<int, int> countsByColour_;
 };
 
 }  // namespace Kestrel

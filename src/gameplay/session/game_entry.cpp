@@ -10,6 +10,9 @@
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/logic/special_shapes.h"
+#include "gameplay/mechanics/apples.h"
+#include "gameplay/mechanics/curtains.h"
+#include "gameplay/mechanics/flowers.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/streak_state.h"
 #include "gameplay/session/game_persistence_ctrl.h"
@@ -63,7 +66,10 @@ Node& GameEntryPoint::ChooseEngine() const {
 
 void ResetGameStatesCtrl::OnDestroy() {
   TutorialState::ResetAfterGame();
-  // TODO(mechanics): reset the gem, balloon, firework, butterfly, box, flower, apple and curtain states.
+  // TODO(mechanics): reset the gem, balloon, firework, butterfly and box states.
+  FlowerState::ResetValues();
+  AppleState::ResetValues();
+  CurtainState::ResetValues();
   SpecialShapesState::Get().ResetAfterGame();
   StreakState::ResetAfterGame();
   AnalyticsState::ResetAfterGame();

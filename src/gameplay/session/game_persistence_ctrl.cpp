@@ -5,6 +5,9 @@
 #include "app/shell/app_state.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/logic/special_shapes.h"
+#include "gameplay/mechanics/apples.h"
+#include "gameplay/mechanics/curtains.h"
+#include "gameplay/mechanics/flowers.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/streak_state.h"
@@ -77,7 +80,10 @@ Record TakeJourneyRecord() {
     return nullptr;
   }
   ZentrioLogger::Log("[Load][QAV-2746] - Load", LogContext::GamePersistenceCtrlLoad);
-  // TODO(mechanics): restore the progress of each goal that the record has.
+  // TODO(mechanics): restore the progress of the gem, balloon, firework, butterfly and box goals.
+  FlowerState::SetGoalProgress(record->flowerGoals);
+  AppleState::SetGoalProgress(record->appleGoals);
+  CurtainState::SetGoalProgress(record->curtainGoal);
   ZentrioLogger::Log("[QAV-2746][HandleLoadColourConfig]", LogContext::GamePersistenceCtrlLoad);
   if (auto* colours = LevelColours(); colours && record->colourConfig && !record->colourConfig->colours.empty())
     colours->colourConfig = record->colourConfig;
@@ -177,8 +183,11 @@ void GamePersistenceCtrl::OnEnable() {
     const int goal = JourneyState::GetCurrentLevelScoreGoal();
     journeyCompleted_ |= goal > 0 && ScoreState::GetCurrentScore() >= goal;
   });
-  // TODO(mechanics): CheckTargetRules on the all-collected event of gems, balloons, fireworks, butterflies, boxes and
-  // flowers.
+  // TODO(mechanics): CheckTargetRules on the all-collected event of gems, balloons, fireworks, butterflies and boxes.
+  Listen(this, FlowerEvents::Get().AllFlowersCollected, [this] {
+    ZentrioLogger::Log("[FlowerStateOnAllFlowersCollected]", LogContext::GamePersistenceCtrl);
+    CheckTargetRules(JourneyGoalType::Flowers);
+  });
 }
 
 // Leaving the app must not be a way round the offer: the save is one move before the end.
@@ -309,8 +318,13 @@ void GamePersistenceCtrl::SaveJourney(const Record& record) const {
   record->journeyLevelGuid = levelGuid;
   // TODO(journey): "journeyConfig" is the journey's level-file record, or the held save's if that names another file.
   if (GetScoreGoalQry::Execute()) record->scoreState = ScoreStateDTO{ScoreState::GetCurrentScore()};
-  // TODO(mechanics): the progress of each goal. TODO(powerups): the hint counters.
+  // TODO(mechanics): the progress of the gem, balloon, firework, butterfly and box goals. TODO(powerups): the hint
+  // counters.
   record->gemGoals.emplace();
+  record->flowerGoals = FlowerState::GetGoalProgress();
+  record->appleGoals = AppleState::GetGoalProgress();
+  if (IGameplayCompatibility::Instance()->GetTileCountOfType(MechanicBlockTypes::Curtain) > 0)
+    record->curtainGoal = CurtainState::GetGoalProgress();
   if (const auto* colours = LevelColours(); colours && colours->colourConfig) {
     record->colourConfig = colours->colourConfig;
     if (shapeBankCtrl) record->colourConfig->bankColourOverrides = shapeBankCtrl->bankColourOverrides;
