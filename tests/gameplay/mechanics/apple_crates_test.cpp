@@ -48,8 +48,7 @@ struct HeldShake : AppleCrateAnimationCtrl {
 struct Crates : BoardTest {
   Crates() {
     GameStates::Get().SetGameMode(GameModes::Journey);
-    spawner = Root().Add<AppleCrateSpawnCtrl>();
-    spawner->gridCtrl = grid;
+    spawner = Scenes::Get().Find<AppleCrateSpawnCtrl>();
     auto apple = std::make_shared<AppleDataModel>();
     apple->imageLutIdx = 220;
     spawner->appleDataModels = {apple};

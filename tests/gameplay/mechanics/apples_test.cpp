@@ -66,8 +66,7 @@ TEST_F(AppleGoal, CountsStayWithinTargetsAndTheGoalIsMetOnceAGame) {
 struct AppleFall : BoardTest {
   AppleFall() {
     GameStates::Get().SetGameMode(GameModes::Journey);
-    spawner = Root().Add<AppleSpawnCtrl>();
-    SpecialMechanicsSpawnerCtrl::Instance()->SpawnCtrls = {spawner};
+    spawner = Scenes::Get().Find<AppleSpawnCtrl>();
     target = std::make_shared<AppleTargetRTO>(9, Apple(220));
     AppleState::SetMultiTargets({target});
     AppleState::ResetValues();

@@ -38,10 +38,7 @@ TEST(CurtainCells, CodesRoundTripAndOutOfRangePartsGiveZero) {
 }
 
 struct Curtains : BoardTest {
-  Curtains() {
-    spawner = Root().Add<CurtainSpawnCtrl>();
-    spawner->gridCtrl = grid;
-  }
+  Curtains() { spawner = Scenes::Get().Find<CurtainSpawnCtrl>(); }
   // Cells that the map leaves out are plain blocks, but for the last column, so that no line is full.
   void Load(const std::map<int, std::string>& cells) {
     std::vector<std::string> codes(kBoardCells, "aa");

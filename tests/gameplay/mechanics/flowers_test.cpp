@@ -96,12 +96,8 @@ TEST_F(Flowers, TheGoalIsMetOncePerGameAndRestoredWithinItsTargets) {
   EXPECT_FALSE(FlowerState::GetGoalProgress());
 }
 
-struct Planting : Flowers {
-  Planting() {
-    auto& spawner = Root().Add<FlowerSpawnCtrl>();
-    spawner.Init(Root());
-  }
-};
+// With the board's own spawner.
+using Planting = Flowers;
 
 TEST_F(Planting, ACollectedFlowerPlantsWhatItsGoalStillNeeds) {
   // The first row clears; the board beneath is full, but for its last row and column and the cells listed.
