@@ -167,6 +167,22 @@ Routine FlowerSpawnCtrl::GrowVinesNextFrame(std::vector<Cell> covered) {
   if (currentSpawnIdx_ > 0) GameEvents::Get().TriggerSaveGame.Raise();
 }
 
+void FlowerSpawnCtrl::OnMechanicsRepositioned(const std::vector<CellPositionChangedDataModel>& changes) {
+  GridCtrl* board = Board();
+  if (!board) return;
+  for (const auto& row : board->GridCells) {
+    for (const auto& tile : row) {
+      if (!tile || !tile->IsVineCell() || tile->IsFlowerCell() || tile->CellValue() == 0) continue;
+      const Vec2i cell{tile->RowIdx, tile->ColIdx};
+      if (std::ranges::find(changes, cell, &CellPositionChangedDataModel::currentPosition) == changes.end()) continue;
+      const auto mechanics = board->GetAllMechanicsForPosition(tile->RowIdx, tile->ColIdx);
+      if (std::ranges::all_of(mechanics,
+                              [](MechanicBlockTypes mechanic) { return mechanic == Vine || mechanic == Normal; }))
+        TransitionVineToFlower(*tile);
+    }
+  }
+}
+
 void FlowerSpawnCtrl::TransitionVineToFlower(GridTileUiCtrl& tile) {
   const int vine = tile.GetMechanicCellValue(Vine);
   tile.ClearMechanicCell(Vine);

@@ -90,6 +90,8 @@ class FlowerSpawnCtrl : public BaseSpecialMechanicSpawnCtrl {
   FlowerSpawnCtrl() { MechanicTypes = {MechanicBlockTypes::Vine, MechanicBlockTypes::Flower}; }
 
   bool CheckEnabled() const override;
+  // A vine stays on its cell, and grows when a power-up moves a block onto it.
+  void OnMechanicsRepositioned(const std::vector<CellPositionChangedDataModel>& changes) override;
   void TransitionVineToFlower(GridTileUiCtrl& tile);
   // The tiles where the flower on that board index planted vines, for its seeds; the entry goes.
   std::vector<Handle<GridTileUiCtrl>> TakeSeedTargets(int cellIndex);

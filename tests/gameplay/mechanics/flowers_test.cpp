@@ -147,5 +147,19 @@ TEST_F(Planting, ABlockPlacedOnAVineGrowsItIntoAFlower) {
   EXPECT_GE(saves, 1);
 }
 
+TEST_F(Planting, APowerUpThatMovesABlockOntoAVineGrowsIt) {
+  std::vector<std::string> codes(kBoardCells);
+  codes[9] = "ha";
+  codes[10] = "ha";
+  codes[17] = "ma|ha";
+  LoadCodes(codes);
+  for (const int col : {1, 2}) Tile(1, col).SetCellValue(3);
+  grid->SetCellValueOnly(2, 1, 4);
+  GameEvents::Get().OnRepositionMechanics.Raise({{{0, 0}, {1, 1}}, {{0, 5}, {2, 1}}}, {Flower});
+  EXPECT_EQ(Tile(1, 1).GetMechanicCellValue(Flower), 210);
+  EXPECT_TRUE(Tile(1, 2).IsVineCell());  // Its block did not move.
+  EXPECT_TRUE(Tile(2, 1).IsVineCell());  // An apple lies there too.
+}
+
 }  // namespace
 }  // namespace Testing
