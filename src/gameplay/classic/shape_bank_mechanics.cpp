@@ -112,7 +112,7 @@ void ShapeBankMechanics::PrepForBoxBankCreation(const ShapeBankDTO& bank, const 
                    !BoxMechanicState::AreAllBoxesCollectedUnlessGoalIsMinus1();
   if (!canCreateBoxes) return;
   if (DoesCurrentGoalsIncludeTypeQry::Execute("apple") && MustSpawnBoxesOnApplesInBankQry::Execute() &&
-      !AppleState::Get().goalCompleted)
+      !AppleState::DidTriggerCompleted())
     BuildAppleBoxSpawns(bank);
   else
     BuildBoxSpawns(bank, engine);

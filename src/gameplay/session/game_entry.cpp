@@ -69,7 +69,9 @@ void ResetGameStatesCtrl::OnDestroy() {
   FireworksState::ResetValues();
   ButterflyState::ResetValues();
   BoxMechanicState::ResetValues();
-  // TODO(mechanics): reset the flower, apple and curtain states.
+  FlowerState::ResetValues();
+  AppleState::ResetValues();
+  CurtainState::ResetValues();
   SpecialShapesState::Get().ResetAfterGame();
   StreakState::ResetAfterGame();
   AnalyticsState::ResetAfterGame();

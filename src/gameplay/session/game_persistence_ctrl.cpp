@@ -85,7 +85,9 @@ Record TakeJourneyRecord() {
   FireworksState::SetGoalProgress(saved(record->fireworksGoal));
   ButterflyState::SetGoalProgress(saved(record->butterflyGoals));
   BoxMechanicState::SetGoalProgress(saved(record->boxGoal));
-  // TODO(mechanics): restore the progress of the flower, apple and curtain goals that the record has.
+  FlowerState::SetGoalProgress(record->flowerGoals);
+  AppleState::SetGoalProgress(record->appleGoals);
+  CurtainState::SetGoalProgress(record->curtainGoal);
   ZentrioLogger::Log("[QAV-2746][HandleLoadColourConfig]", LogContext::GamePersistenceCtrlLoad);
   if (auto* colours = LevelColours(); colours && record->colourConfig && !record->colourConfig->colours.empty())
     colours->colourConfig = record->colourConfig;
@@ -209,7 +211,10 @@ void GamePersistenceCtrl::OnEnable() {
   check(ButterflyEvents::Get().AllButterfliesCollected, "[ButterflyStateOnAllButterfliesCollected]",
         JourneyGoalType::Butterflies);
   check(BoxMechanicEvents::Get().AllBoxesCollected, "[BoxMechanicStateOnAllBoxesCollected]", JourneyGoalType::Boxes);
-  // TODO(mechanics): CheckTargetRules on the flowers' all-collected event.
+  Listen(this, FlowerEvents::Get().AllFlowersCollected, [this] {
+    ZentrioLogger::Log("[FlowerStateOnAllFlowersCollected]", LogContext::GamePersistenceCtrl);
+    CheckTargetRules(JourneyGoalType::Flowers);
+  });
 }
 
 // Leaving the app must not be a way round the offer: the save is one move before the end.
@@ -350,7 +355,11 @@ void GamePersistenceCtrl::SaveJourney(const Record& record) const {
   record->butterflyGoals = ButterflyState::GetGoalProgress();
   if (GetLevelGoalsBoxTargetCountQry::Execute() >= 0)
     record->boxGoal = BoxMechanicGoalStateDto{BoxMechanicState::Get().CollectedCount};
-  // TODO(mechanics): the progress of the flower, apple and curtain goals. TODO(powerups): the hint counters.
+  // TODO(powerups): the hint counters.
+  record->flowerGoals = FlowerState::GetGoalProgress();
+  record->appleGoals = AppleState::GetGoalProgress();
+  if (IGameplayCompatibility::Instance()->GetTileCountOfType(MechanicBlockTypes::Curtain) > 0)
+    record->curtainGoal = CurtainState::GetGoalProgress();
   if (const auto* colours = LevelColours(); colours && colours->colourConfig) {
     record->colourConfig = colours->colourConfig;
     if (shapeBankCtrl) record->colourConfig->bankColourOverrides = shapeBankCtrl->bankColourOverrides;
