@@ -202,5 +202,69 @@ TEST_F(LobbyList, TheViewedJourneyMovesTheDotsUntilTheJourneyIsFullyRevealed) {
   EXPECT_EQ(looks(), "done-done-done-done ") << "the dots stay on the journey being revealed";
 }
 
+TEST_F(LobbyList, AnAnimatedScrollIsClampedAndOnlyTheLatestOneCompletes) {
+  for (const char* id : {"j1-main", "j2-main", "j3-main"}) Cache(id);
+  Play(0, -1);
+  LobbyJourneyRecyclableScrollRect& list = *Open()._recyclableScrollRect;
+  std::string completed;
+  const auto scroll = [&](int index, std::string name) {
+    list.ScrollToIndex(index, [&completed, name] { completed += name + " "; });
+  };
+  struct Case {
+    int index, centred;
+  };
+  for (const Case c : {Case{42, 8}, {-3, 0}, {4, 4}}) {
+    scroll(c.index, std::to_string(c.index));
+    EXPECT_TRUE(list.scrolling);
+    EXPECT_FALSE(list.horizontal) << "the player cannot drag it meanwhile";
+    RunSeconds(1);
+    EXPECT_FALSE(list.scrolling);
+    EXPECT_EQ(list.MiddleIndex(), c.centred) << c.index;
+  }
+  EXPECT_EQ(completed, "42 -3 4 ");
+
+  scroll(4, "same");
+  EXPECT_EQ(completed, "42 -3 4 same ") << "already centred: at once";
+  scroll(8, "replaced");
+  RunFrames(5);
+  scroll(1, "latest");
+  RunSeconds(1);
+  EXPECT_EQ(completed, "42 -3 4 same latest ");
+  EXPECT_EQ(list.MiddleIndex(), 1);
+  EXPECT_TRUE(list.horizontal);
+}
+
+TEST_F(LobbyList, AFinishedPageMovesTheListOnToTheNextPage) {
+  for (const char* id : {"j1-main", "j2-main", "j3-main"}) Cache(id);
+  Play(12, -1);
+  auto& ctrl = Open();
+  auto& list = *ctrl._recyclableScrollRect;
+  list.SetSnappingEnabled(true);
+  EXPECT_EQ(list.MiddleIndex(), 5);
+  std::string heard;
+  auto& events = LobbyJourneyEvents::Get();
+  events.NewJourneyPageBeingRevealed.Subscribe(ctrl, [&] { heard += "revealing "; });
+  events.NewJourneyPageFinishedRevealing.Subscribe(ctrl, [&] { heard += "finished "; });
+  events.LobbyGridRevealComplete.Raise(list.GetCellFromDataIndex(5));
+  EXPECT_EQ(heard, "revealing ");
+  EXPECT_FALSE(list.SnappingEnabled());
+  RunSeconds(ctrl.delayAfterReveal + list.scrollDuration + 0.2);
+  EXPECT_EQ(heard, "revealing finished ");
+  EXPECT_EQ(list.MiddleIndex(), 6);
+  EXPECT_TRUE(list.SnappingEnabled());
+}
+
+TEST_F(LobbyList, ANextJourneyThatNeverArrivesReloadsTheLobbyWithinThirtySeconds) {
+  for (const char* id : {"j1-main", "j2-main", "j3-main"}) Cache(id);
+  Play(0, -1);
+  Open();
+  LobbyJourneyPageRevealState::Get().WaitingOnJourneyDataSet = true;  // Its levels file never comes.
+  LobbyJourneyEvents::Get().LobbyJourneyRevealComplete.Raise();
+  RunSeconds(29);
+  EXPECT_FALSE(SagaState::Get().JustLoadedNewJourney) << "still waiting";
+  RunSeconds(2);
+  EXPECT_TRUE(SagaState::Get().JustLoadedNewJourney) << "the lobby reloaded";
+}
+
 }  // namespace
 }  // namespace Kestrel
