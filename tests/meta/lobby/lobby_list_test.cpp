@@ -254,6 +254,36 @@ TEST_F(LobbyList, AFinishedPageMovesTheListOnToTheNextPage) {
   EXPECT_TRUE(list.SnappingEnabled());
 }
 
+TEST_F(LobbyList, AFinishedJourneyWithNothingLeftToRevealMovesOnByItselfASecondLater) {
+  for (const char* id : {"j1-main", "j2-main", "j3-main"}) Cache(id);
+  Play(39, 3);
+  JourneyState::SetJourneyCompleted(true);
+  int revealing = 0;
+  LobbyJourneyEvents::Get().NewJourneyBeingRevealed.Subscribe(Root(), [&] { ++revealing; });
+  Open();
+  RunSeconds(0.8);
+  EXPECT_EQ(revealing, 0);
+  RunSeconds(0.4);
+  EXPECT_EQ(revealing, 1);
+}
+
+TEST_F(LobbyList, TheLastPageOfTheLastJourneyReloadsTheLobbyInsteadOfRevealingAnother) {
+  for (const char* id : {"j1-main", "j2-main", "j3-main"}) Cache(id);
+  Play(39, 2);
+  JourneyState::SetJourneyCompleted(true);
+  SagaState::SetCurrentJourneyCompleted(true);  // The saga has no journey left.
+  int revealing = 0, reloads = 0;
+  LobbyJourneyEvents::Get().NewJourneyBeingRevealed.Subscribe(Root(), [&] { ++revealing; });
+  JourneyEvents::Get().ForceReloadLobby.Subscribe(Root(), [&] { ++reloads; });
+  auto& ctrl = Open();
+  LobbyJourneyPageRevealState::Get().PagesToReveal = 1;  // The page's own reveal is under way.
+  LobbyJourneyEvents::Get().LobbyGridRevealComplete.Raise(ctrl._recyclableScrollRect->GetCellFromDataIndex(8));
+  RunSeconds(2);
+  EXPECT_EQ(reloads, 1);
+  EXPECT_EQ(revealing, 0);
+  EXPECT_EQ(JourneyState::LobbyLastSeenPageIdx(), 4);
+}
+
 TEST_F(LobbyList, ANextJourneyThatNeverArrivesReloadsTheLobbyWithinThirtySeconds) {
   for (const char* id : {"j1-main", "j2-main", "j3-main"}) Cache(id);
   Play(0, -1);
