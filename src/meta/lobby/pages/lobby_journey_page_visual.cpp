@@ -53,19 +53,23 @@ void LobbyJourneyPageVisualCtrl::ShowGrid(const LobbyPaginationGridDataModel& pa
                       : data.activeJourney && !JourneyState::JourneyCompleted() ? JourneyState::CurrentLevelIndex()
                                                                                 : std::numeric_limits<int>::max();
   const float q = GetPageLevelBoundQry::CellsPerLevel(page);
-  const std::string_view block = kBlocks[(data.JourneyId() + data.journeyPageIndex) % kBlocks.size()];
+  if (blocks_.empty()) {
+    for (const char* name : kBlocks) blocks_.push_back(Sprite::Find(name));
+    cell_ = Sprite::Find("ui/rounded");
+  }
+  const Sprite& block = blocks_[(data.JourneyId() + data.journeyPageIndex) % blocks_.size()];
   int counter = 0, level = 0, bound = GetPageLevelBoundQry::Execute(q, 0);
   for (int i = 0; i < std::ssize(cells); ++i) {
     const int row = 9 - i / 10, column = i % 10, entry = row * 10 + column;
     const int value = entry < std::ssize(page.grid) ? page.grid[entry] : 0;
     Image& cell = *cells[i];
     if (value <= 0) {
-      cell.sprite = Sprite::Find("ui/rounded");
+      cell.sprite = cell_;
       cell.color = kEmptyCell;
       continue;
     }
     const bool won = first + level < current;
-    cell.sprite = Sprite::Find(won ? block : "ui/rounded");
+    cell.sprite = won ? block : cell_;
     cell.color = won ? kWhite : kPathCell;
     if (++counter >= bound && level < page.levelCount - 1) bound = GetPageLevelBoundQry::Execute(q, ++level);
   }

@@ -33,6 +33,9 @@ class LobbyJourneyPageVisualCtrl : public Component {
 
  private:
   void ShowGrid(const LobbyPaginationGridDataModel& page);
+
+  std::vector<Sprite> blocks_;  // Found at the first page, for every page that this cell shows.
+  Sprite cell_;
 };
 
 }  // namespace Kestrel
