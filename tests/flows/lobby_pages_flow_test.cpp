@@ -52,6 +52,23 @@ TEST_F(LobbyPagesFlow, TheLobbyOpensOnThePageInPlayAndTheFingerOrTheWheelTurnsTh
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 
+TEST_F(LobbyPagesFlow, WinningAJourneysLastLevelRevealsTheNextJourneyAndTheLobbyReloadsOnIt) {
+  Start();
+  Run("reach lobby");
+  Run("reach journey 39");
+  ASSERT_EQ(Run("play 400")["outcome"].As<std::string>(), "won");
+  Run("reach lobby");
+  ASSERT_TRUE(Await([&] {
+    const Json journey = game->State()["journey"];
+    return journey.IsObject() && journey["id"].As<int>() == 2;
+  }));
+  // The reloaded lobby centres the new journey's first page.
+  ASSERT_TRUE(Await([] { return RecyclingLobbyJourneyState::CurrentlyViewedJourneyId() == 2; }));
+  EXPECT_EQ(game->State()["journey"]["level"].As<int>(), 0);
+  EXPECT_EQ(ViewedPage(), 0);
+  EXPECT_EQ(Pages()->MiddleIndex(), 4) << "after the four pages of the first journey";
+}
+
 TEST_F(LobbyPagesFlow, WithTheJourneyOffTheLobbyHasNoPages) {
   options.remoteConfig.clear();
   Start();
