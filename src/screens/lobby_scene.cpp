@@ -119,7 +119,7 @@ void BuildLobbyScene(Node& root) {
 
   BuildBottomButtons(root, screen, classicShown);
   BuildSettings(screen, SettingsPlace::Lobby);
-  // TODO(journey): the journey's pages raise the request for this prompt once they have revealed what they had to.
+  // A page reveal asks for this prompt too, but only where the journey's pagination allows it.
   root.Add<TriggerReviewUsOnAppStartCtrl>();
   BuildReviewPopup(screen);
   BuildFirstTimeOverlays(screen);

@@ -282,7 +282,7 @@ Routine LobbyJourneyRecyclableScrollRectCtrl::OnLobbyGridRevealComplete_IE(Lobby
     if (primaryViewedJourneyCtrl && primaryViewedJourneyCtrl->paginationIndicatorCtrl)
       primaryViewedJourneyCtrl->paginationIndicatorCtrl->RefreshAfterPageRevealed();
   }
-  // TODO(pages): wait for the page's reveal video, once pages play them.
+  // TODO(video): wait while the page's reveal video plays, once pages play videos.
   if (completed) {
     JourneyState::SetLobbyLastSeenPageIdx(pageCount);
     if (more.value_or(true)) {
