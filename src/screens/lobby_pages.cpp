@@ -15,8 +15,8 @@
 namespace Kestrel {
 namespace {
 
-constexpr float kPageSize = 780, kPageSpacing = 900, kCellPitch = 70, kCellSize = 64;
-constexpr Vec2 kPagesCentre{0, 40};
+constexpr float kPageSize = 700, kPageSpacing = 820, kCellPitch = 63, kCellSize = 57;
+constexpr Vec2 kPagesCentre{0, 0};  // Clear of the best score above and the buttons below.
 
 // A message page: an icon over a line of text.
 Node& MessagePage(Node& page, std::string name, std::string_view icon, std::string text) {
@@ -69,7 +69,7 @@ void BuildJourneyPages(Node& root, Node& screen) {
   list.spacing = list.wheelStep = kPageSpacing;
   list.cellTemplate = BuildPage;
 
-  Node& dots = screen.AddChild("PageDots").Place(Anchor::Center, kPagesCentre - Vec2(0, kPageSize / 2 + 60), {});
+  Node& dots = screen.AddChild("PageDots").Place(Anchor::Center, kPagesCentre - Vec2(0, kPageSize / 2 + 50), {});
   dots.Add<Row>(28).fit = Fit::Both;
   auto& indicator = dots.Add<RecyclingLobbyJourneyPaginationIndicatorCtrl>();
   indicator.pageContainer = dots;
