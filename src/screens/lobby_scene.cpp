@@ -10,6 +10,7 @@
 #include "meta/lobby/menu/classic_new_game_button.h"
 #include "meta/lobby/menu/main_menu.h"
 #include "meta/lobby/tutorial/ftue.h"
+#include "screens/lobby_pages.h"
 #include "screens/review_popup.h"
 #include "screens/scene_audio.h"
 #include "screens/scene_builders.h"
@@ -106,8 +107,9 @@ void BuildLobbyScene(Node& root) {
   FadeOutTitleCard(root);
   BuildLogos(screen);
   BuildBestScore(screen);
-  // TODO(journey): the journey's pages fill the middle, with the level button above Classic, and the menu's buttons
-  // are selected by MainMenuBtnCtrl as the pages scroll into their ranges.
+  BuildJourneyPages(root, screen);
+  // TODO(journey): the level button above Classic, and the menu's buttons are selected by MainMenuBtnCtrl as the pages
+  // scroll into their ranges.
   // TODO(daily): the daily button, which MainMenuConfigHandlerCtrl shows while the server has the daily mode on.
 
   auto& firstState = root.Add<SetAppStateOnStartCtrl>();
@@ -117,7 +119,7 @@ void BuildLobbyScene(Node& root) {
 
   BuildBottomButtons(root, screen, classicShown);
   BuildSettings(screen, SettingsPlace::Lobby);
-  // TODO(journey): the journey's pages raise the request for this prompt once they have revealed what they had to.
+  // A page reveal asks for this prompt too, but only where the journey's pagination allows it.
   root.Add<TriggerReviewUsOnAppStartCtrl>();
   BuildReviewPopup(screen);
   BuildFirstTimeOverlays(screen);
