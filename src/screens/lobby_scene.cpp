@@ -7,6 +7,7 @@
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/core/journey_services.h"
+#include "meta/journey/views/journey_ctrl.h"
 #include "meta/lobby/menu/classic_new_game_button.h"
 #include "meta/lobby/menu/main_menu.h"
 #include "meta/lobby/tutorial/ftue.h"
@@ -78,7 +79,21 @@ void BuildBottomButtons(Node& root, Node& screen, TriggerScreenShownMainMenuClas
   rows.classicOnlyButtonContainer = classicOnly;
   // TODO(puzzles): the row that adds the picture puzzles' button, once they are revealed.
 
-  Button& classic = Ui::At(Ui::PrimaryButton(classicOnly, "Classic", Term("Lobby/Classic")), Anchor::Bottom, {0, 400});
+  // The journey's level is the main button, over Classic; it shows once the journey's levels are in.
+  Button& play = Ui::At(Ui::PrimaryButton(classicOnly, "PlayLevel", ""), Anchor::Bottom, {0, 440});
+  play.GetNode().SetActive(false);
+  auto& journey = root.Add<JourneyCtrl>();
+  journey.playButton = play.GetNode().Add<LevelBtnCtrl>();
+  journey.playButton->button = play;
+  journey.loadSceneCtrl = root.Add<LoadSceneCtrl>();
+  journey.loadSceneCtrl->sceneNameToLoad = SceneNames::Game;
+  journey.loadSceneCtrl->loadSceneViaLoadingScene = true;
+  journey.activationJourneyPlayerStartCtrl = root.Add<ActivationJourneyPlayerStartCtrl>();
+  journey.activationJourneyPlayerStartCtrl->btnHomeScreenJourney = play;
+
+  Button& classic =
+      Ui::At(Ui::SecondaryButton(classicOnly, "Classic", Term("Lobby/Classic")), Anchor::Bottom, {0, 250});
+  journey.btnClassic = {classic};
   auto& newGame = root.Add<ClassicNewGameButtonCtrl>();
   newGame.classicNewGameButtons = {classic};
   newGame.newGameLoadSceneCtrl = root.Add<LoadSceneCtrl>();

@@ -9,7 +9,6 @@
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/end_game_screen.h"
 #include "gameplay/session/game_failed.h"
-#include "gameplay/session/game_persistence_ctrl.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/current_journey_queries.h"
@@ -74,19 +73,6 @@ bool IsThere(const Driver& driver, Destination destination) {
   return false;
 }
 
-// The lobby has no button for the journey's level yet, so this starts it as that button is to: a new game of the
-// current level, unless one is saved.
-void EnterJourneyLevel() {
-  if (!JourneyState::GetCurrentLevelData()) throw std::runtime_error("there is no journey level to play");
-  ResetStatesBeforeGame();
-  GameStates::Get().GameStartType = GameStartTypes::New;
-  ScoreState::SetCurrentScore(0, false);
-  GameStates::Get().SetGameMode(GameModes::Journey);
-  JourneyState::SetTimeLastPlayed();
-  JourneyState::SetJourneyCompleted(false);
-  Scenes::Get().Load(SceneNames::Game);
-}
-
 bool TapFirst(Driver& driver, std::initializer_list<std::string_view> names) {
   for (const std::string_view name : names)
     if (driver.CanTap(name)) {
@@ -110,9 +96,10 @@ bool StepTowards(Driver& driver, Destination destination) {
     return true;
   if (TapFirst(driver, {"Close"})) return true;
 
-  if (InLobby(driver) && wanted == GameModes::Journey && !toLobby) {
-    EnterJourneyLevel();
-    return driver.WaitUntil([] { return Scenes::Get().ActiveName() != SceneNames::Lobby; });
+  if (scene == SceneNames::Lobby && wanted == GameModes::Journey && !toLobby) {
+    if (!JourneyState::GetJourneyDataModel()) throw std::runtime_error("there is no journey level to play");
+    // Its level button shows once the lobby has the journey's place, and a finished journey's once the next is in.
+    return TapFirst(driver, {"PlayLevel"});
   }
   if (scene == SceneNames::Lobby) return !toLobby && TapFirst(driver, {"Classic"});
   if (scene != SceneNames::Game) return false;
@@ -158,6 +145,8 @@ void ReachJourneyLevel(Driver& driver, int level) {
     throw std::runtime_error(fmt::format("the journey has no level {}", level));
   Reach(driver, Destination::Lobby);
   JourneyState::GoToLevel(level);
+  // As the developer options do, so that the lobby's button takes the new place.
+  ReloadCurrentSceneCmd::Execute();
   Reach(driver, Destination::Journey);
 }
 

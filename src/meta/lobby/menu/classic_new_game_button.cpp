@@ -4,6 +4,7 @@
 #include "app/shell/app_state.h"
 #include "app/shell/scene_loading.h"
 #include "engine/io/preferences.h"
+#include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_state.h"
 #include "shared/data/config_providers.h"
 
@@ -21,8 +22,9 @@ bool JourneySurfacingState::PopupWasShown() { return Preferences::GetInt(Prefere
 
 void JourneySurfacingState::SetPopupWasShown(bool shown) { Preferences::SetInt(PreferencesKey, shown ? 1 : 0); }
 
-// TODO(journey): there is no current journey yet, so none is an activation journey.
-bool JourneySurfacingState::IsActivationJourney() { return false; }
+bool JourneySurfacingState::IsActivationJourney() {
+  return JourneyGameServerState::IsCurrentActivationJourney().value_or(false);
+}
 
 bool JourneySurfacingState::ShouldShowPopup() {
   ZentrioLogger::Log("[ShouldShowPopup]", LogContext::JourneySurfacingState);
