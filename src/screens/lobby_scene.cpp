@@ -11,6 +11,7 @@
 #include "meta/lobby/menu/classic_new_game_button.h"
 #include "meta/lobby/menu/main_menu.h"
 #include "meta/lobby/tutorial/ftue.h"
+#include "screens/awards_screen.h"
 #include "screens/review_popup.h"
 #include "screens/scene_audio.h"
 #include "screens/scene_builders.h"
@@ -80,7 +81,7 @@ void BuildBottomButtons(Node& root, Node& screen, TriggerScreenShownMainMenuClas
   // TODO(puzzles): the row that adds the picture puzzles' button, once they are revealed.
 
   // The journey's level is the main button, over Classic; it shows once the journey's levels are in.
-  Button& play = Ui::At(Ui::PrimaryButton(classicOnly, "PlayLevel", ""), Anchor::Bottom, {0, 440});
+  Button& play = Ui::At(Ui::PrimaryButton(classicOnly, "PlayLevel", ""), Anchor::Bottom, {0, 480});
   play.GetNode().SetActive(false);
   auto& journey = root.Add<JourneyCtrl>();
   journey.playButton = play.GetNode().Add<LevelBtnCtrl>();
@@ -92,7 +93,7 @@ void BuildBottomButtons(Node& root, Node& screen, TriggerScreenShownMainMenuClas
   journey.activationJourneyPlayerStartCtrl->btnHomeScreenJourney = play;
 
   Button& classic =
-      Ui::At(Ui::SecondaryButton(classicOnly, "Classic", Term("Lobby/Classic")), Anchor::Bottom, {0, 250});
+      Ui::At(Ui::SecondaryButton(classicOnly, "Classic", Term("Lobby/Classic")), Anchor::Bottom, {0, 300});
   journey.btnClassic = {classic};
   auto& newGame = root.Add<ClassicNewGameButtonCtrl>();
   newGame.classicNewGameButtons = {classic};
@@ -102,10 +103,10 @@ void BuildBottomButtons(Node& root, Node& screen, TriggerScreenShownMainMenuClas
   newGame.onButtonClicked.Subscribe(classicShown, &TriggerScreenShownMainMenuClassicBtnCtrl::TriggerEvent);
   newGame.onButtonClicked.Subscribe(newGame, [] { GameStates::Get().SetGameMode(GameModes::Classic); });
 
-  // TODO(journey): the journey button's dot.
   auto& badges = root.Add<TutorialRedDotNotificationCtrl>();
   badges.usedInScene = TutorialRedDotNotificationCtrl::SceneNames::MainMenu;
   badges.notificationObjsClassic = {Ui::RedDot(classic.GetNode()).SetActive(false)};
+  badges.notificationObjsJourney = {Ui::RedDot(play.GetNode()).SetActive(false)};
 }
 
 }  // namespace
@@ -132,6 +133,7 @@ void BuildLobbyScene(Node& root) {
 
   BuildBottomButtons(root, screen, classicShown);
   BuildSettings(screen, SettingsPlace::Lobby);
+  BuildAwardsScreen(screen);
   // TODO(journey): the journey's pages raise the request for this prompt once they have revealed what they had to.
   root.Add<TriggerReviewUsOnAppStartCtrl>();
   BuildReviewPopup(screen);
