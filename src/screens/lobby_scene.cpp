@@ -8,6 +8,7 @@
 #include "gameplay/session/game_states.h"
 #include "meta/journey/core/journey_services.h"
 #include "meta/journey/views/journey_ctrl.h"
+#include "meta/journey/views/journey_widgets.h"
 #include "meta/lobby/menu/classic_new_game_button.h"
 #include "meta/lobby/menu/main_menu.h"
 #include "meta/lobby/tutorial/ftue.h"
@@ -74,6 +75,23 @@ void BuildFirstTimeOverlays(Node& screen) {
   ftue.ftueHand->visualTransform = hand.Find<Image>()->GetNode();
 }
 
+// A hard level says so in a tag over the top edge of its button.
+void BuildDifficultyTag(Node& button) {
+  Node& tag = button.AddChild("DifficultyTag").Place(Anchor::Top, {0, 20}, {240, 68});
+  Image& shadow = tag.AddChild("Lip").Stretch().Add<Image>("ui/rounded");
+  shadow.GetNode().position.y = -7;
+  Image& base = tag.AddChild("Face").Stretch().Add<Image>("ui/rounded");
+  Image& highlight = tag.AddChild("Light").Place(Anchor::Top, {0, -8}, {200, 20}).Add<Image>("ui/rounded");
+  Text& title = Ui::Label(tag, "Caption", "", Theme::kTitle.Sized(42), 210);
+  title.Outline(Theme::kInk, 5);
+  auto& difficulty = button.Add<JourneyDifficultyTagCtrl>();
+  difficulty.visualParent = {tag};
+  difficulty.shadowGraphics = {shadow};
+  difficulty.baseGraphics = {base};
+  difficulty.highlightGraphics = {highlight};
+  difficulty.difficultyTagTitles = {title};
+}
+
 void BuildBottomButtons(Node& root, Node& screen, TriggerScreenShownMainMenuClassicBtnCtrl& classicShown) {
   Node& classicOnly = screen.AddChild("ClassicOnlyButtons").Stretch();
   auto& rows = screen.Add<MainMenuBottomButtonContainerCtrl>();
@@ -91,6 +109,8 @@ void BuildBottomButtons(Node& root, Node& screen, TriggerScreenShownMainMenuClas
   journey.loadSceneCtrl->loadSceneViaLoadingScene = true;
   journey.activationJourneyPlayerStartCtrl = root.Add<ActivationJourneyPlayerStartCtrl>();
   journey.activationJourneyPlayerStartCtrl->btnHomeScreenJourney = play;
+
+  BuildDifficultyTag(play.GetNode());
 
   Button& classic =
       Ui::At(Ui::SecondaryButton(classicOnly, "Classic", Term("Lobby/Classic")), Anchor::Bottom, {0, 300});
