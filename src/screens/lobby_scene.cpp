@@ -13,6 +13,7 @@
 #include "meta/lobby/menu/main_menu.h"
 #include "meta/lobby/tutorial/ftue.h"
 #include "screens/awards_screen.h"
+#include "screens/journey_popup.h"
 #include "screens/review_popup.h"
 #include "screens/scene_audio.h"
 #include "screens/scene_builders.h"
@@ -154,6 +155,7 @@ void BuildLobbyScene(Node& root) {
   BuildBottomButtons(root, screen, classicShown);
   BuildSettings(screen, SettingsPlace::Lobby);
   BuildAwardsScreen(screen);
+  BuildJourneyPopup(screen);
   // TODO(journey): the journey's pages raise the request for this prompt once they have revealed what they had to.
   root.Add<TriggerReviewUsOnAppStartCtrl>();
   BuildReviewPopup(screen);

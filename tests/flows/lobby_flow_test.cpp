@@ -2,6 +2,7 @@
 #include "app/shell/scene_loading.h"
 #include "meta/journey/awards/award_views.h"
 #include "meta/journey/awards/awards_state.h"
+#include "meta/journey/core/journey_game_server_state.h"
 #include "screens/awards_screen.h"
 #include "tests/support/flow_test.h"
 
@@ -65,6 +66,26 @@ TEST_F(LobbyFlow, TheAwardsScreenShowsTheCollectedMedallionsAndTheBackKeyLeavesI
   EXPECT_EQ(ShownMedallions(), 1);
   Run("reach classic");
   EXPECT_EQ(game->State()["mode"].As<std::string>(), "Classic");
+}
+
+// As the documented patch sets it up: the second press of Classic in a run invites the player into the journey.
+struct InvitationFlow : FlowTest {
+  InvitationFlow() { options.remoteConfig = std::filesystem::path(QUENDRIX_DOCS) / "journey-surfacing.json"; }
+};
+
+TEST_F(InvitationFlow, TheSecondClassicStartOffersTheJourneyOnce) {
+  Start();
+  ASSERT_TRUE(AwaitButton("Classic"));
+  game->Tap("Classic");
+  ASSERT_TRUE(game->Execute("reach lobby")["ok"].As<bool>());
+  game->Tap("Classic");
+  ASSERT_TRUE(AwaitButton("StartJourney"));
+  EXPECT_EQ(Scenes::Get().ActiveName(), SceneNames::Lobby);
+  game->Tap("StartJourney");
+  ASSERT_TRUE(AwaitButton("PlayLevel"));
+  EXPECT_TRUE(ActivationJourneyState::GetStartTime());
+  game->Tap("Classic");
+  ASSERT_TRUE(Await([&] { return game->State()["mode"].As<std::string>() == "Classic" && game->CanTap("Settings"); }));
 }
 
 }  // namespace

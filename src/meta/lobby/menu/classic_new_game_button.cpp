@@ -66,4 +66,23 @@ void ClassicNewGameButtonCtrl::OnClassicNewGameButtonClicked() {
   }
 }
 
+void JourneyPopupCtrl::OnCreate() {
+  if (btnPlay) btnPlay->OnClick(*this, &JourneyPopupCtrl::Play);
+  if (btnClose) btnClose->OnClick(*this, [] { ChangeAppStateCmd::Execute(Context, AppState::BackStateName); });
+  if (timeLeft && JourneySurfacingState::IsActivationJourney()) timeLeft->SetActive(false);
+}
+
+void JourneyPopupCtrl::OnDestroy() {
+  for (const Handle<Button>& button : {btnPlay, btnClose})
+    if (button) button->OnClicked.Unsubscribe(*this);
+}
+
+void JourneyPopupCtrl::Play() {
+  // Closed first, so that the reloaded lobby does not find the pop-up's state still open.
+  ChangeAppStateCmd::Execute(Context, AppState::BackStateName);
+  AppState::Get().ForcedState = appStateOnPlay;
+  ActivationJourneyState::StartActivationJourney();
+  if (loadMainMenuCtrl) loadMainMenuCtrl->LoadScene();
+}
+
 }  // namespace Kestrel
