@@ -11,22 +11,27 @@
 
 namespace Kestrel {
 
-void AwardColorCtrl::OnCreate() { Image = GetNode().Get<Engine::Image>(); }
+void AwardColorCtrl::FindGraphics() {
+  if (!Image) Image = GetNode().Get<Engine::Image>();
+}
 
 void AwardBgColorCtrl::SetColors(Color mainColor, Color /*highlightColor*/) {
+  FindGraphics();
   if (Image) Image->color = mainColor;
 }
 
 void AwardOverlayColorCtrl::SetColors(Color /*mainColor*/, Color highlightColor) {
+  FindGraphics();
   if (Image) Image->color = highlightColor.WithAlpha(overrideAlphaWithDefault ? DefaultOverlayAlpha : highlightColor.a);
 }
 
-void AwardOutlineColorCtrl::OnCreate() {
-  AwardColorCtrl::OnCreate();
-  _outline = GetNode().Get<Text>();
+void AwardOutlineColorCtrl::FindGraphics() {
+  AwardColorCtrl::FindGraphics();
+  if (!_outline) _outline = GetNode().Get<Text>();
 }
 
 void AwardOutlineColorCtrl::SetColors(Color /*mainColor*/, Color highlightColor) {
+  FindGraphics();
   if (_outline) _outline->outlineColor = highlightColor;
 }
 

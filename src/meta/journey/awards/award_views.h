@@ -11,7 +11,8 @@ namespace Kestrel {
 
 struct AwardImage;
 
-// Colours one graphic of a banner.
+// Colours one graphic of a banner. It finds its graphic when it wakes, or when it is first asked, whichever comes
+// first.
 class AwardColorCtrl : public Component {
  public:
   Handle<Engine::Image> Image;  // On its own node.
@@ -19,7 +20,8 @@ class AwardColorCtrl : public Component {
   virtual void SetColors(Color mainColor, Color highlightColor) = 0;
 
  protected:
-  void OnCreate() override;
+  void OnCreate() override { FindGraphics(); }
+  virtual void FindGraphics();
 };
 
 class AwardBgColorCtrl : public AwardColorCtrl {
@@ -41,7 +43,7 @@ class AwardOutlineColorCtrl : public AwardColorCtrl {
   void SetColors(Color mainColor, Color highlightColor) override;
 
  protected:
-  void OnCreate() override;
+  void FindGraphics() override;
 
  private:
   Handle<Text> _outline;
