@@ -143,8 +143,8 @@ void BuildLobbyScene(Node& root) {
   FadeOutTitleCard(root);
   BuildLogos(screen);
   BuildBestScore(screen);
-  // TODO(journey): the journey's pages fill the middle, with the level button above Classic, and the menu's buttons
-  // are selected by MainMenuBtnCtrl as the pages scroll into their ranges.
+  // TODO(journey): the journey's pages fill the middle, and the menu's buttons are selected by MainMenuBtnCtrl as the
+  // pages scroll into their ranges.
   // TODO(daily): the daily button, which MainMenuConfigHandlerCtrl shows while the server has the daily mode on.
 
   auto& firstState = root.Add<SetAppStateOnStartCtrl>();

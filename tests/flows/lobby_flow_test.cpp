@@ -11,10 +11,7 @@ namespace {
 
 using namespace Kestrel;
 
-// The lobby as the documented patch sets it up: the journey on, its levels numbered across journeys.
 struct LobbyFlow : FlowTest {
-  LobbyFlow() { options.remoteConfig = std::filesystem::path(QUENDRIX_DOCS) / "journey-on.json"; }
-
   Json Run(std::string_view line) {
     Json answer = game->Execute(line);
     EXPECT_TRUE(answer["ok"].As<bool>()) << line << ": " << answer.Dump() << game->State().Dump();
