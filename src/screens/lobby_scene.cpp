@@ -105,6 +105,10 @@ void BuildBottomButtons(Node& root, Node& screen, TriggerScreenShownMainMenuClas
   auto& journey = root.Add<JourneyCtrl>();
   journey.playButton = play.GetNode().Add<LevelBtnCtrl>();
   journey.playButton->button = play;
+  // A journey just moved on to shows its completion first, then fades to its first level.
+  auto& fade = play.GetNode().Add<LevelBtnTextTransitionCtrl>();
+  fade.buttonLabel = Ui::Caption(play);
+  journey.playButton->levelBtnTextTransitionCtrl = fade;
   journey.loadSceneCtrl = root.Add<LoadSceneCtrl>();
   journey.loadSceneCtrl->sceneNameToLoad = SceneNames::Game;
   journey.loadSceneCtrl->loadSceneViaLoadingScene = true;
