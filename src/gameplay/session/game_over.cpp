@@ -9,6 +9,7 @@
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_finished.h"
 #include "gameplay/session/game_states.h"
+#include "meta/journey/awards/award_views.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/level_goal_queries.h"
 #include "shared/data/config_providers.h"
@@ -146,6 +147,11 @@ Routine GameSuccessCtrl::OnSeqCompleted() {
 void ForceGameWinBtnCtrl::OnBtnClicked() {
   SetInteractable(false);
   GameEvents::Get().ForceGameSuccess.Raise();
+}
+
+void ResultsBannerVisualCtrl::OnCreate() {
+  for (const Handle<AwardColorCtrl>& control : GetNode().FindAll<AwardColorCtrl>(Search::IncludeInactive))
+    if (control) control->SetColors(mainColor, highlightColor);
 }
 
 }  // namespace Kestrel
