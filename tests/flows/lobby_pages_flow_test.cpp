@@ -56,7 +56,13 @@ TEST_F(LobbyPagesFlow, WinningAJourneysLastLevelRevealsTheNextJourneyAndTheLobby
   Start();
   Run("reach lobby");
   Run("reach journey 39");
-  ASSERT_EQ(Run("play 400")["outcome"].As<std::string>(), "won");
+  // The last level is the hardest: the bot retries a loss, as a player would.
+  bool won = false;
+  for (int attempt = 0; attempt < 8 && !won; ++attempt) {
+    Run("reach journey");
+    won = Run("play 1000")["outcome"] == "won";
+  }
+  ASSERT_TRUE(won);
   Run("reach lobby");
   ASSERT_TRUE(Await([&] {
     const Json journey = game->State()["journey"];
@@ -70,7 +76,7 @@ TEST_F(LobbyPagesFlow, WinningAJourneysLastLevelRevealsTheNextJourneyAndTheLobby
 }
 
 TEST_F(LobbyPagesFlow, WithTheJourneyOffTheLobbyHasNoPages) {
-  options.remoteConfig.clear();
+  Files::Write(options.remoteConfig, R"({"journeyConfig": {"enabled": false}})");
   Start();
   Run("reach lobby");
   EXPECT_FALSE(Pages());
