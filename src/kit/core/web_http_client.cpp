@@ -30,8 +30,8 @@ std::string Shown(std::string_view body) {
 
 }  // namespace
 
-std::string MaskTokens(std::string_view text) {
-  constexpr std::string_view kNameEnd = "token\"";
+std::string MaskTokens(std::string_view text, std::string_view nameEnd) {
+  const std::string kNameEnd = ToLower(nameEnd) + "\"";
   const std::string lower = ToLower(text);
   std::string masked;
   std::size_t copied = 0;

@@ -61,7 +61,7 @@ class WebHttpClient : public Object {
 };
 using IHttpClient = WebHttpClient;
 
-// The text with the value of each member whose name ends in "token" hidden. It need not be valid JSON.
-std::string MaskTokens(std::string_view text);
+// The text with the value of each member whose name ends in `nameEnd` hidden. It need not be valid JSON.
+std::string MaskTokens(std::string_view text, std::string_view nameEnd = "token");
 
 }  // namespace Corvane::Network
