@@ -11,9 +11,9 @@ struct LiveOpsBackendTest : Testing::AppTest {
   }
   // The ids of the creatives that a campaigns call with these triggers gets.
   std::vector<int> Creatives(std::string_view installId, const char* triggers) {
-    const HttpResponse response = Post("/api/v3/campaigns", JsonObject{{"app_id", "app"},
-                                                                       {"install_id", installId},
-                                                                       {"triggers", Json::Parse(triggers)}});
+    const HttpResponse response =
+        Post("/api/v3/campaigns",
+             JsonObject{{"app_id", "app"}, {"install_id", installId}, {"triggers", Json::Parse(triggers)}});
     EXPECT_EQ(response.status, 200);
     std::vector<int> ids;
     for (const auto& model :
@@ -30,8 +30,7 @@ TEST_F(LiveOpsBackendTest, ACampaignAnswersItsTriggerOncePerInstallUntilARestart
       {"name": "first", "trigger": "lobby_view", "creatives": [{"id": 1, "file": {"asset_bundle": {"url": "{server}/b"}}}]},
       {"name": "later", "trigger": "game_start", "condition": {"argument": "session_games_counter", "at_least": 2},
        "creatives": [{"id": 2}, {"id": 3}]}])");
-  EXPECT_THAT(Creatives("a", R"([{"key":"game_start","arguments":{"session_games_counter":1}}])"),
-              testing::IsEmpty());
+  EXPECT_THAT(Creatives("a", R"([{"key":"game_start","arguments":{"session_games_counter":1}}])"), testing::IsEmpty());
   EXPECT_THAT(Creatives("a", R"([{"key":"lobby_view","arguments":{}},
                                  {"key":"game_start","arguments":{"session_games_counter":2}}])"),
               testing::ElementsAre(1, 2, 3));

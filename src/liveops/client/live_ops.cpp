@@ -164,21 +164,39 @@ Task<bool> LiveOps::Init(std::string installId, std::shared_ptr<IHttpClient> htt
   return InitDone(initToken);
 }
 
+Task<EventsAnswer> LiveOps::LoadEvents() {
+  try {
+    if (eventsXDataLoader_) co_return co_await eventsXDataLoader_->LoadDataAsync();
+  } catch (...) {
+    LogException();
+  }
+  co_return nullptr;
+}
+
+bool LiveOps::IsInitialised(std::string_view what) const {
+  if (!liveOpsUser_) Engine::Log::Error("[CRVLiveOps] {} before Init is dropped.", what);
+  return liveOpsUser_ != nullptr;
+}
+
 std::shared_ptr<TriggerRequest> LiveOps::Trigger(std::string key, JsonObject arguments) {
+  if (!IsInitialised("A trigger")) return std::make_shared<TriggerRequest>();
   return triggersFacade_->SendTrigger(std::move(key), std::move(arguments));
 }
 
 std::shared_ptr<TriggerRequest> LiveOps::Trigger(const ILiveOpsTrigger& trigger) {
+  if (!IsInitialised("A trigger")) return std::make_shared<TriggerRequest>();
   return triggersFacade_->SendTrigger(trigger);
 }
 
 void LiveOps::SetAttribute(const std::string& key, Json value) {
+  if (!IsInitialised("An attribute")) return;
   if (logger_ && logger_->Enabled())
     logger_->Log(fmt::format("[CRVLiveOps] Attribute \"{}\" -> {}", key, value.Dump()));
   liveOpsUser_->SetAttribute(key, std::move(value));
 }
 
 void LiveOps::SetUserId(std::string userId) {
+  if (!IsInitialised("A user id")) return;
   logger_->Log(fmt::format("[CRVLiveOps] UserId \"{}\"", userId));
   liveOpsUser_->SetUserId(std::move(userId));
 }

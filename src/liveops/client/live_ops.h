@@ -23,12 +23,14 @@ class LiveOps : public Object {
   Task<bool> Init(std::string installId, std::shared_ptr<IHttpClient> httpClient = nullptr,
                   std::shared_ptr<ITriggersFacade> triggersFacade = nullptr);
 
+  // Before Init these are logged and dropped: there is no queue yet to keep them.
   std::shared_ptr<TriggerRequest> Trigger(std::string key, JsonObject arguments);
   std::shared_ptr<TriggerRequest> Trigger(const ILiveOpsTrigger& trigger);
   // Nothing is sent now: the attribute travels with the next request, until an answer acknowledges it.
   void SetAttribute(const std::string& key, Json value);
   void SetUserId(std::string userId);
-  Task<EventsAnswer> LoadEvents() { return eventsXDataLoader_->LoadDataAsync(); }
+  // Null before Init; it never throws.
+  Task<EventsAnswer> LoadEvents();
   Task<ShopResult> LoadShopAsync();
   Task<std::vector<std::shared_ptr<Creative>>> LoadPiggyBankCreativesAsync();
   Task<EventsAnswer> OpenChestAsync(std::vector<ChestRequestModel> chests, bool repeatUntilSuccess);
@@ -55,6 +57,8 @@ class LiveOps : public Object {
   Event<LiveOps&, const std::string&> AppLinkInvoked;
 
  private:
+  bool IsInitialised(std::string_view what) const;
+
   std::shared_ptr<ILiveOpsProxy> liveOpsProxy_;
   std::shared_ptr<ILiveOpsLogger> logger_;
   std::shared_ptr<ITriggersFacade> triggersFacade_;
