@@ -259,6 +259,39 @@ TEST_F(LiveOpsClientTest, EventsComeFromTheCacheWhileTheServerIsOutOfReach) {
   EXPECT_EQ(events.Result()->Events->size(), 1u);
 }
 
+// Whatever the events call answers, LoadEvents answers the last good copy and never throws.
+TEST_F(LiveOpsClientTest, NoEventsAnswerMakesLoadEventsThrow) {
+  server.Edit([](Backend::Server& content) { content.liveOps.events = Json::Parse(R"([{"event_id":7}])"); });
+  Start();
+  AwaitInit();
+  const std::string deep = std::string(5000, '[') + std::string(5000, ']');
+  const std::function<void(HttpResponse&)> answers[] = {
+      [](HttpResponse& response) { response = {.status = 500, .body = "<html>down</html>"}; },
+      [](HttpResponse& response) { response.body = "not json"; },
+      [](HttpResponse& response) { response.body = "null"; },
+      [](HttpResponse& response) { response.body = R"({"events":{"a":1}})"; },
+      [](HttpResponse& response) { response.body = R"({"events":[{"event_id":99999999999}]})"; },
+      [](HttpResponse& response) { response.body = R"({"events":[{"end_at":1e400}]})"; },
+      [](HttpResponse& response) {
+        response.body = R"({"events":[{"activities":[{"race":{"bots":[{"speeds":[{"speed":"NaN"}]}]}}]}]})";
+      },
+      [&deep](HttpResponse& response) { response.body = R"({"events":)" + deep + "}"; },
+      [](HttpResponse& response) { response = {.status = 404, .body = R"({"message":"gone"})"}; },
+  };
+  for (const auto& answer : answers) {
+    server.Tamper("/api/v2/events/current", answer, 1);
+    const auto events = client->LoadEvents();
+    RunUntil([&] { return events.IsDone(); });
+    ASSERT_EQ(events.Status(), TaskStatus::Succeeded);
+    ASSERT_TRUE(events.Result());
+    EXPECT_EQ(events.Result()->Events->at(0).Id, 7);
+  }
+  server.Cut("/api/v2/events/current", 1);
+  const auto cut = client->LoadEvents();
+  RunUntil([&] { return cut.IsDone(); });
+  EXPECT_EQ(cut.Result()->Events->at(0).Id, 7);
+}
+
 TEST_F(LiveOpsClientTest, RewardsConsumeAndUserIds) {
   Start();
   const auto unconsumed = client->PurchasingCommunicationProvider()->RewardsConsumer()->LoadUnconsumedRewards();
@@ -270,6 +303,11 @@ TEST_F(LiveOpsClientTest, RewardsConsumeAndUserIds) {
   RunUntil([&] { return consumed.IsDone(); });
   EXPECT_TRUE(consumed.Result());
   EXPECT_EQ(Bodies("consume")[0]["user_reward_ids"], Json(JsonArray()));
+  server.Fail("consume", 404, 1, R"({"message":"no such device","code":2020})");
+  const auto refused = client->PurchasingCommunicationProvider()->RewardsConsumer()->ConsumeRewards({4, 5});
+  RunUntil([&] { return refused.IsDone(); });
+  EXPECT_FALSE(refused.Result());
+  EXPECT_TRUE(Logged("[CRVLiveOps][Purchasing] Consume request failed: no such device, error code: 2020"));
 
   client->SetAttribute("level", 1);
   client->SetUserId("alice");
