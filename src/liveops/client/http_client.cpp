@@ -16,7 +16,7 @@ Task<ResponseStatus> WebHttpClient::Send(std::string path, HttpMethod method, Js
   const std::string url = std::string(Trim(url_, "/")) + path;
   const std::string verb = EnumName(method), body = request.Dump();
   if (logger_->Enabled())
-    logger_->Log(fmt::format("[CRVLiveOps][Http] Request {} \"{}\"\n{}\n", verb, url, MaskJwts(body)));
+    logger_->Log(fmt::format("[CRVLiveOps][Http] Request {} \"{}\"\n{}\n", verb, url, Shown(body)));
 
   HttpRequest message{.url = url, .method = verb, .timeout = SDKCore::Get().callDeadline};
   if (method == HttpMethod::Post || method == HttpMethod::Put) {
@@ -29,8 +29,7 @@ Task<ResponseStatus> WebHttpClient::Send(std::string path, HttpMethod method, Js
       fmt::format("{} \"{}\" {} isDone: True isError: {}", verb, url, response.status, networkError ? "True" : "False");
   if (logger_->Enabled())
     logger_->Log(fmt::format("[CRVLiveOps][Http] Response {} time: {} ms\n{}\n", outcome,
-                             (DateTime::UtcNow() - result.RequestStartTime).TotalMilliseconds(),
-                             MaskJwts(response.body)));
+                             (DateTime::UtcNow() - result.RequestStartTime).TotalMilliseconds(), Shown(response.body)));
 
   result.HttpStatusCode = response.status;
   if (networkError) {
@@ -44,8 +43,8 @@ Task<ResponseStatus> WebHttpClient::Send(std::string path, HttpMethod method, Js
     } catch (const JsonError& error) {
       // The body may hold tokens, and so may a shape error that quotes it: with logs off neither is written.
       if (logger_->Enabled())
-        logger_->LogError(fmt::format("[CRVLiveOps][Http] Failed to deserialize response {}\n{}\n", outcome,
-                                      MaskJwts(response.body)));
+        logger_->LogError(
+            fmt::format("[CRVLiveOps][Http] Failed to deserialize response {}\n{}\n", outcome, Shown(response.body)));
       Engine::Log::Write(
           LogLevel::Error,
           fmt::format("LiveOps response of {} is unreadable: {}", path,

@@ -45,6 +45,8 @@ void JSON::SerializeToFile(const Path& file, const Json& value, ILiveOpsLogger& 
 
 std::string MaskJwts(std::string_view text) { return Network::MaskTokens(text, "_jwt"); }
 
+std::string Shown(std::string_view body) { return Network::ShownBody(body, "_jwt"); }
+
 std::filesystem::path PersistentPath(std::string_view relative) {
   return DataDirectory::Persistent() / std::filesystem::path(relative).relative_path();
 }

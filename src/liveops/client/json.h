@@ -37,6 +37,8 @@ class JSON {
 // The text with the value of every member whose name ends in "_jwt" hidden, as the log shows it. It need not be valid
 // JSON.
 std::string MaskJwts(std::string_view text);
+// What the log shows of a body: its start, masked, and its size when that is not all of it.
+std::string Shown(std::string_view body);
 
 // The persistent data folder's path for one of the client's files, such as "/LiveOps/trigger_queue.json".
 std::filesystem::path PersistentPath(std::string_view relative);
