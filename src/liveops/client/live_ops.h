@@ -50,8 +50,6 @@ class LiveOps : public Object {
     return piggyBankCreativeContainer_;
   }
   const std::shared_ptr<IAppLinkInvoker>& AppLinkInvoker() const { return appLinkInvoker_; }
-  const std::shared_ptr<ServiceLocator>& ServiceLocator() const { return serviceLocator_; }
-  const std::shared_ptr<IServerAccessMonitor>& ServerAccessMonitor() const { return serverAccessMonitor_; }
 
   Event<LiveOps&, Creative&> CreativeReceived;
   Event<LiveOps&, const std::string&> AppLinkInvoked;
