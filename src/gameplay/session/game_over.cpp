@@ -4,6 +4,7 @@
 #include "app/shell/app_state.h"
 #include "app/shell/scene_loading.h"
 #include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/mechanics/apples.h"
 #include "gameplay/session/end_game_flow.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_finished.h"
@@ -119,7 +120,7 @@ void GameSuccessCtrl::OnCreate() {
 }
 
 void GameSuccessCtrl::OnStart() {
-  // TODO(mechanics): no apples are flying to the goal yet.
+  AppleState::Get().ApplesToCollect = 0;
   if (GameStates::Get().GameMode() != GameModes::Journey) return;
   if (!JourneyState::GetJourneyDataModel())
     return ZentrioLogger::Log("[GameSuccessCtrl][SetButtonStates] GetJourneyDataModel() = null");
@@ -138,7 +139,7 @@ void GameSuccessCtrl::NextLevel() {
 
 Routine GameSuccessCtrl::OnSeqCompleted() {
   co_await NextFrame();
-  // TODO(mechanics): wait while apples are still flying to the goal.
+  co_await While([] { return AppleState::Get().ApplesToCollect > 0; });
   AdvanceJourney();
 }
 
