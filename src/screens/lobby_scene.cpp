@@ -6,6 +6,7 @@
 #include "app/shell/state_ctrls.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_states.h"
+#include "liveops/game/attributes_and_triggers.h"
 #include "meta/journey/core/journey_services.h"
 #include "meta/journey/views/journey_ctrl.h"
 #include "meta/journey/views/journey_widgets.h"
@@ -143,6 +144,7 @@ void BuildLobbyScene(Node& root) {
   root.Add<TriggerScreenShownMainMenuHomeBtnCtrl>();
   root.Add<JourneyStartAndEndAnalyticsCtrl>();
   root.Add<JourneyVideoAssetBundleDownloaderCtrl>();
+  root.Add<LiveOpsLobbyViewTriggerComponent>();
   auto& classicShown = root.Add<TriggerScreenShownMainMenuClassicBtnCtrl>();
   Node& screen = Ui::Screen(root, "Lobby");
   FadeOutTitleCard(root);

@@ -28,6 +28,7 @@
 #include "kit/core/remote_config.h"
 #include "kit/core/sdk.h"
 #include "kit/core/storage.h"
+#include "liveops/game/attributes_and_triggers.h"
 #include "meta/journey/core/journey_services.h"
 #include "shared/data/config_providers.h"
 #include "shared/data/view_sources.h"
@@ -41,8 +42,11 @@ T& OnPersistentRoot() {
 }
 
 void RegisterLiveOps(Container& builder) {
-  // TODO(liveops): LiveOpsService, LiveOpsAttributesConfigService, LiveOpsAttributes, LiveOpsTriggers, the app-link
-  // handlers for external addresses and then for closing a pop-up, LiveOpsAppLinkManager.
+  builder.RegisterFactory<LiveOpsService>(&LiveOpsService::Create).As<ILiveOpsService>();
+  builder.Register<LiveOpsAttributesConfigService>().As<ILiveOpsAttributesConfigService>();
+  builder.Register<LiveOpsAttributes>().As<ILiveOpsAttributes>();
+  builder.Register<LiveOpsTriggers>().As<ILiveOpsTriggers>();
+  // TODO(liveops): the app-link handlers for external addresses and then for closing a pop-up, LiveOpsAppLinkManager.
   builder.Register<PlaySoundEffectFromEvent>();
 }
 
