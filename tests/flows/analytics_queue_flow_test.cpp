@@ -1,6 +1,7 @@
 // A played game's analytics, from the queue file to the stand-in program's record, across kills of the game.
 #include <fstream>
 
+#include "engine/net/http.h"
 #include "tests/support/backend_program.h"
 #include "tests/support/flow_test.h"
 
@@ -32,6 +33,7 @@ TEST_F(AnalyticsQueueFlow, APlayedGamesEventsArriveInBatchesNumberedOneTwoThreeA
   constexpr int kKills = 4;
   for (int kill = 0; kill < kKills; ++kill) {
     game->Execute("reach classic");
+    Http::Get().offline = kill % 2 == 1;  // The records wait in the file.
     game->Execute("play 8");
     game->Wait(0.5 * kill);  // Now and then a batch is under way.
     Kill();
