@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "engine/io/data_directory.h"
+#include "engine/io/preferences.h"
 #include "tests/support/app_test.h"
 
 namespace Testing {
@@ -57,6 +59,18 @@ TEST_F(RandomAccessFileTest, IsDeletedOrSetAside) {
   const RandomAccessFile next = RandomAccessFile::Open(path, "def");
   Await(next.Delete());
   EXPECT_EQ(Files::List(temp.path), std::vector{Files::Path(path.string() + ".corrupt")});
+}
+
+// What must reach the disk before a change of the file is saved first, and neither waits.
+TEST_F(RandomAccessFileTest, PreferencesSavedInTheBackgroundComeBeforeWhatIsCalledAfterThem) {
+  const RandomAccessFile file = RandomAccessFile::Open(path, "abc");
+  Preferences::SetInt("counter", 7);
+  const Task<> saved = Preferences::SaveAsync();
+  file.Write({{0, "x"}});
+  EXPECT_FALSE(saved.IsDone());
+  Await(saved);
+  EXPECT_EQ(Json::Parse(Files::ReadText(DataDirectory::Root() / "preferences.json").value())["counter"], 7);
+  EXPECT_EQ(Files::Read(path), "xbc");
 }
 
 }  // namespace

@@ -221,5 +221,48 @@ TEST_F(OwnBackendTracker, SetsADamagedFileAsideAndStartsAfresh) {
   }
 }
 
+// Without the kit, which the sending of new records waits for.
+struct TrackerAlone : Testing::AppTest {
+  struct Sending : Tracker {
+    Task<> Send(std::vector<Stat> batch) override {
+      std::vector<std::string>& names = batches.emplace_back();
+      for (const Stat& record : batch) names.push_back(Json::Parse(record.Json)["name"].ToString());
+      return CompletedTask();
+    }
+    std::vector<std::vector<std::string>> batches;
+  };
+
+  void Write(std::initializer_list<std::string_view> names) {
+    Files::CreateFolder(DataDirectory::Persistent());
+    BinaryQueue queue(DataDirectory::Persistent() / Tracker::QueueFileName);
+    queue.Initialize();
+    RunFrames(2);
+    for (const std::string_view name : names) {
+      std::string element(1, '\7');
+      AppendString(element, fmt::format(R"({{"id":1,"name":"{}"}})", name));
+      queue.Add(element);
+    }
+    RunFrames(2);
+  }
+};
+
+TEST_F(TrackerAlone, SendsWhatAnEarlierRunLeftAtOnceAndALoneWarningNot) {
+  Write({"Left_1", "Left_2"});
+  Sending left;
+  left.Init();
+  RunFrames(5);
+  EXPECT_THAT(left.batches, testing::ElementsAre(testing::ElementsAre("Left_1", "Left_2", "BinaryQueueLoaded")));
+  EXPECT_TRUE(left.QueueIsEmpty());
+
+  Restart();
+  Sending fresh;
+  fresh.Init();
+  RunFrames(5);
+  EXPECT_TRUE(fresh.QueueIsEmpty());  // It holds the warning alone.
+  EXPECT_THAT(fresh.batches, testing::IsEmpty());
+  fresh.LogEvent({.Name = "New"}, {});
+  EXPECT_FALSE(fresh.QueueIsEmpty());
+}
+
 }  // namespace
 }  // namespace Corvane
