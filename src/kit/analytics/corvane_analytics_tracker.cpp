@@ -229,12 +229,8 @@ Task<> CorvaneAnalyticsTracker::SendLoop() {
 }
 
 Task<> CorvaneAnalyticsTracker::Send(std::vector<Stat> batch) {
-  GameServer& server = SDK::GameServer();
-  if (!server.HttpClient) throw std::runtime_error("Failed to send events to server");
-  WriteBatchBody(body_, /*wifi=*/true, server.Token(), batch);  // A desktop has no carrier network.
-  const auto result = co_await server.HttpClient->PostTextAsync<Json, Json>(
-      fmt::format("/api/v{}/events/log", GameServer::ApiLevel), body_);
-  if (result.HttpStatusCode != 200) throw std::runtime_error("Failed to send events to server");
+  WriteBatchBody(body_, /*wifi=*/true, SDK::GameServer().Token(), batch);  // A desktop has no carrier network.
+  return PostBatchBody(SDK::GameServer().HttpClient, body_);
 }
 
 Task<> CorvaneAnalyticsTracker::SaveToFile(std::function<Task<>()> change) {

@@ -1,6 +1,7 @@
 #include "kit/analytics/stat.h"
 
 #include "kit/analytics/binary_io.h"
+#include "kit/core/game_server.h"
 
 namespace Corvane {
 namespace {
@@ -111,6 +112,13 @@ void WriteBatchBody(std::string& body, bool wifi, std::string_view token, std::s
   body.append(Json(token).Dump()).append(R"(, "events" : [)");
   for (const Stat& record : records) body.append(&record == records.data() ? "" : ", ").append(record.Json);
   body.append("] }");
+}
+
+Task<> PostBatchBody(std::shared_ptr<Network::WebHttpClient> client, std::string body) {
+  if (!client) throw std::runtime_error("Failed to send events to server");
+  const auto result =
+      co_await client->PostTextAsync<Json, Json>(fmt::format("/api/v{}/events/log", GameServer::ApiLevel), body);
+  if (result.HttpStatusCode != 200) throw std::runtime_error("Failed to send events to server");
 }
 
 }  // namespace Corvane

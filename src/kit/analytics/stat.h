@@ -1,11 +1,16 @@
 // The flat record of one analytics event as the own backend takes it, its form in the queue file, and the body of a
-// batch. A record's JSON text is made once, when its id is known, and is what is stored and sent from then on.
+// batch and its sending. A record's JSON text is made once, when its id is known, and is what is stored and sent from
+// then on.
 #pragma once
 
 #include "kit/analytics/event.h"
 #include "prelude.h"
 
 namespace Corvane {
+
+namespace Network {
+class WebHttpClient;
+}
 
 struct Stat {
   using Label = Tracking::Label;
@@ -32,5 +37,7 @@ struct Stat {
 
 // `{ "wifi" : true, "token" : "…", "events" : [{…}, {…}] }`, spaced just so. The records' texts must have been made.
 void WriteBatchBody(std::string& body, bool wifi, std::string_view token, std::span<const Stat> records);
+// To the events endpoint of the game server's API. Fails unless the server answers 200.
+Task<> PostBatchBody(std::shared_ptr<Network::WebHttpClient> client, std::string body);
 
 }  // namespace Corvane
