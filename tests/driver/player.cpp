@@ -56,9 +56,10 @@ bool NothingFits() {
   return HasSettled() && position.bank != BotPosition().bank && position.LegalMoves().empty();
 }
 
+// Not once nothing fits: the game is then about to be lost.
 bool InGameOf(GameModes mode) {
   return Scenes::Get().ActiveName() == SceneNames::Game && GameStates::Get().GameMode() == mode &&
-         AppState::GetState("") == DraggableShapeCtrl::GameAppState && IsAwaitingMove();
+         AppState::GetState("") == DraggableShapeCtrl::GameAppState && IsAwaitingMove() && !NothingFits();
 }
 
 bool InLobby(const Driver& driver) {
@@ -153,10 +154,11 @@ Json DescribeJourney() {
 }
 
 void ReachJourneyLevel(Driver& driver, int level) {
+  // The journey's levels are loaded by the time the lobby shows.
+  Reach(driver, Destination::Lobby);
   if (!JourneyState::GetJourneyDataModel()) throw std::runtime_error("there is no journey");
   if (level >= JourneyState::GetLevelCount())
     throw std::runtime_error(fmt::format("the journey has no level {}", level));
-  Reach(driver, Destination::Lobby);
   JourneyState::GoToLevel(level);
   Reach(driver, Destination::Journey);
 }

@@ -293,7 +293,7 @@ TEST_F(HostileServerFlow, ACachedDifficultyFileGoesOnceNothingNamesIt) {
   const auto cached = [&] {
     std::vector<std::string> names;
     for (const fs::path& file : Files::List(File("inv-hand-overrides")))
-      if (file.filename().string().starts_with("invisible_hand_config")) names.push_back(file.filename().string());
+      if (file.filename().string().starts_with("invisible_hand_config.")) names.push_back(file.filename().string());
     return names;
   };
   for (int version = 1; version <= 3; ++version) {

@@ -1,4 +1,6 @@
 #include "app/shell/app_state.h"
+#include "engine/io/files.h"
+#include "gameplay/scoring/inv_hand_dda_state.h"
 #include "meta/journey/core/journey_files.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_state.h"
@@ -17,15 +19,16 @@ struct JourneyLevelFlow : FlowTest {
     JourneyGameServerState::SetGameServerActivationEventsDataModelFromDownload(
         JourneyFiles::ReadActivationEvents(R"({"events":[{"id":3,"sequence_number":1}]})"));
     JourneyGameServerState::ClearAndSetOnlineJourney();
+    JourneyState::SetGameServerJourneyDataModelFromDownload(JourneyFiles::ReadLevels(Levels(5)), 3, true);
+  }
+  static std::string Levels(int levelsFileId) {
     const auto level = [](std::string_view id, int target) {
       return fmt::format(
           R"({{"id":"{}","goals":{{"targets":[{{"enabled":true,"targetType":"score","targetValue":{}}}]}}}})", id,
           target);
     };
-    JourneyState::SetGameServerJourneyDataModelFromDownload(
-        JourneyFiles::ReadLevels(fmt::format(R"({{"levels":[{},{},{}]}})", level("easy", 30),
-                                             level("impossible", 1000000), level("last", 10))),
-        3, true);
+    return fmt::format(R"({{"levels":[{},{},{}],"journeyConfig":{{"levels_file_id":{}}}}})", level("easy", 30),
+                       level("impossible", 1000000), level("last", 10), levelsFileId);
   }
   Json Run(std::string_view line) {
     Json answer = game->Execute(line);
@@ -59,7 +62,12 @@ TEST_F(JourneyLevelFlow, ALostLevelShowsTheScoreAgainstTheTargetAndRetriesIt) {
   StartJourney();
   Run("reach journey 1");
   EXPECT_EQ(game->State()["journey"]["level"].As<int>(), 1);
+  const auto attempts = [] {
+    const InvHandDdaLevelStat* level = InvHandDdaState::GetCurrentLevelStats();
+    return level ? level->attempts : 0;
+  };
   EXPECT_EQ(Run("play 1000")["outcome"].As<std::string>(), "lost");
+  EXPECT_EQ(attempts(), 1);
   ASSERT_TRUE(Await([&] {
     if (game->CanTap("NoThanks")) game->Tap("NoThanks");
     return game->CanTap("Retry");
@@ -74,6 +82,25 @@ TEST_F(JourneyLevelFlow, ALostLevelShowsTheScoreAgainstTheTargetAndRetriesIt) {
   EXPECT_EQ(state["score"].As<int>(), 0);
   EXPECT_EQ(state["journey"]["level"].As<int>(), 1);
   EXPECT_EQ(state["goals"][0]["left"].As<int>(), 1000000);
+  Run("play 1");
+  EXPECT_EQ(attempts(), 2) << "a new attempt";
+}
+
+TEST_F(JourneyLevelFlow, ASavedLevelNamesTheLevelsFileThatItWasStartedWith) {
+  StartJourney();
+  Run("reach journey 1");
+  Run("play 1");
+  const auto saved = [&]() -> Json {
+    return Json::Parse(Files::Read(File("game-session-data/journey-game-session-data.json")).value_or("{}"));
+  };
+  EXPECT_EQ(saved()["journeyConfig"]["levels_file_id"].As<int>(), 5);
+
+  // A newer file comes while the lobby shows; the level goes on, on the file that it was started with.
+  Run("reach lobby");
+  JourneyState::SetGameServerJourneyDataModelFromDownload(JourneyFiles::ReadLevels(Levels(6)), 3, true);
+  Run("reach journey");
+  Run("play 1");
+  EXPECT_EQ(saved()["journeyConfig"]["levels_file_id"].As<int>(), 5);
 }
 
 TEST_F(JourneyLevelFlow, RandomPlayInALevelLeavesNoFaultAndNoDeadEnd) {

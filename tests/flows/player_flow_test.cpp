@@ -77,19 +77,16 @@ struct PlayerFlow : Testing::FlowTest, testing::WithParamInterface<bool> {
   }
 };
 
-TEST_P(PlayerFlow, GoesFromTheFirstStartThroughLossesAndARevivalToANewGame) {
+TEST_P(PlayerFlow, GoesFromTheFirstStartThroughTheFirstLevelAndALossAndARevivalToANewGame) {
   tutorialDone = false;
   Start();
   ASSERT_TRUE(Await([] { return GameStates::Get().GameMode() == GameModes::Tutorial && IsAwaitingMove(); }));
   EXPECT_TRUE(game->Shows("Drag the shape to fill the row"));
-  ReachClassic();
+  // The tutorial hands over to the first level of the journey; Classic waits in the lobby.
+  ASSERT_TRUE(game->Execute("reach journey")["ok"].As<bool>());
   EXPECT_EQ(GameStates::Get().PreviousGameMode(), GameModes::Tutorial);
-
-  // The first game after the tutorial offers no revival.
-  PlayCarelessly();
-  ASSERT_TRUE(AwaitTheEnd());
-  game->Tap("PlayAgain");
-  ASSERT_TRUE(Await(InClassicGame));
+  EXPECT_EQ(game->State()["journey"]["level"], 0);
+  ReachClassic();
   EXPECT_TRUE(IsNewGame());
 
   PlayCarelessly();

@@ -52,8 +52,9 @@ struct StartupFlow : Testing::FlowTest {
 
   static bool HasSharedBundle() { return static_cast<bool>(AssetBundleState::Get().SharedOnlineBundle); }
   static std::string SettingsVersion() { return GameServerState::Get().GameServerConfig.Version.GetValue(); }
-  std::vector<Files::Path> CachedBundles() const {
-    return Files::List(options.dataDirectory / "cache/AssetBundles", Files::Depth::Recursive);
+  // The journey's bundles come from the same server, and are cached beside it.
+  std::vector<Files::Path> CachedSharedBundle() const {
+    return Files::List(options.dataDirectory / "cache/AssetBundles/shared", Files::Depth::Recursive);
   }
   std::optional<std::string> CachedClassic() const { return Files::Read(File("classic-config/classic-config.json")); }
 
@@ -134,7 +135,7 @@ TEST_F(StartupFlow, ServerErrorsAreRetriedAndAnExpiredTokenInstallsAgain) {
 
 TEST_F(StartupFlow, ADamagedCachedBundleIsDownloadedAgain) {
   Install();
-  Files::Write(CachedBundles().at(0), "rot");
+  Files::Write(CachedSharedBundle().at(0), "rot");
   Install();
 }
 
@@ -198,7 +199,7 @@ TEST_P(BadBundleFlow, IsNotCachedAndTheNextStartGetsAGoodOne) {
   ASSERT_TRUE(StartsToPlay());
   ASSERT_TRUE(Settles());
   EXPECT_FALSE(HasSharedBundle());
-  EXPECT_THAT(CachedBundles(), testing::IsEmpty());
+  EXPECT_THAT(CachedSharedBundle(), testing::IsEmpty());
   server.Mend();
   Install();
 }

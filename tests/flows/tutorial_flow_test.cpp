@@ -57,7 +57,7 @@ struct TutorialFlow : Testing::FlowTest {
   Testing::RecordingTracker analytics;
 };
 
-TEST_F(TutorialFlow, TheFirstStartLeadsThroughTheTutorialIntoAClassicGame) {
+TEST_F(TutorialFlow, TheFirstStartLeadsThroughTheTutorialIntoTheFirstJourneyLevel) {
   Start([&] { analytics.Install(); });
   ASSERT_TRUE(Await([&] { return InRound(0); }));
   EXPECT_TRUE(game->Shows("Drag the shape to fill the row"));
@@ -73,10 +73,13 @@ TEST_F(TutorialFlow, TheFirstStartLeadsThroughTheTutorialIntoAClassicGame) {
 
   for (int round = 0; round < 3; ++round) Solve(round);
   ASSERT_TRUE(Await([&] {
-    return Scenes::Get().ActiveName() == SceneNames::Game && GameStates::Get().GameMode() == GameModes::Classic &&
+    return Scenes::Get().ActiveName() == SceneNames::Game && GameStates::Get().GameMode() == GameModes::Journey &&
            IsAwaitingMove();
   }));
-  EXPECT_GT(ScoreState::GetCurrentScore(), 0) << "the tutorial's points go on into the first game";
+  const Json state = game->State();
+  EXPECT_EQ(state["journey"]["id"], 1);
+  EXPECT_EQ(state["journey"]["level"], 0);
+  EXPECT_EQ(state["score"], 0) << "a journey level starts from nothing";
   EXPECT_TRUE(TutorialState::DidCompleteTutorial());
   std::vector<std::string> funnel;
   for (const Json& event : analytics.events)
@@ -84,6 +87,24 @@ TEST_F(TutorialFlow, TheFirstStartLeadsThroughTheTutorialIntoAClassicGame) {
       funnel.push_back(event["ArgumentValue"].ToString());
   EXPECT_THAT(funnel, ElementsAre("onboarding_start", "onboarding_step_1_complete", "onboarding_step_2_complete",
                                   "onboarding_complete"));
+}
+
+TEST_F(TutorialFlow, SetToClassicTheTutorialLeadsIntoAClassicGameThatKeepsItsPointsAndOffersNoRevival) {
+  Start();
+  Testing::UseRemoteConfig(R"({"onboarding": {"modeAfterTutorial": "classic"}})");
+  for (int round = 0; round < 3; ++round) Solve(round);
+  ASSERT_TRUE(Await([&] {
+    return Scenes::Get().ActiveName() == SceneNames::Game && GameStates::Get().GameMode() == GameModes::Classic &&
+           IsAwaitingMove();
+  }));
+  EXPECT_GT(ScoreState::GetCurrentScore(), 0) << "the tutorial's points go on into the first game";
+  EXPECT_TRUE(GameStates::Get().IsFirstGame());
+  ASSERT_TRUE(Await(GetRewardedVideoAdAvailableQry::Execute));
+  Play(*game, 1000);
+  ASSERT_TRUE(Await([&] {
+    EXPECT_FALSE(game->CanTap("Revive"));
+    return game->CanTap("PlayAgain");
+  }));
 }
 
 TEST_F(TutorialFlow, WithAJourneyLoadedTheTutorialLeadsIntoItsFirstLevel) {
@@ -426,12 +447,14 @@ TEST_F(ReachFlow, PassesEveryPopUpOnTheWay) {
   }
 }
 
+// The tutorial hands over to the journey's first level, which the way to a classic game leaves for the lobby.
 TEST_F(ReachFlow, PlaysTheTutorialThroughIntoAClassicGame) {
   tutorialDone = false;
   Start();
   ASSERT_TRUE(game->Execute("reach classic")["ok"].As<bool>());
   EXPECT_TRUE(InClassicGame());
-  EXPECT_EQ(GameStates::Get().PreviousGameMode(), GameModes::Tutorial);
+  EXPECT_TRUE(TutorialState::DidCompleteTutorial());
+  EXPECT_EQ(GameStates::Get().PreviousGameMode(), GameModes::Journey);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/services/game_analytics.h"
 
 #include "app/services/logger.h"
+#include "app/startup/asset_bundle_state.h"
 #include "gameplay/classic/bank_colours.h"
 #include "gameplay/classic/journey_difficulty.h"
 #include "gameplay/logic/shape_catalogue.h"
@@ -173,7 +174,9 @@ JsonObject GameEndPayload(const GameEndedEvent& game) {
     payload.try_emplace("singleColour",
                         GetBlockValueFromStringQry::Execute(GameStates::Get().CurrentColourOverrideIdx));
   }
-  // TODO(journey): HandleLevelDifficulty.
+  if (const auto level = JourneyState::GetCurrentLevelGameServerLevelDataModel();
+      game.GameMode == GameModes::Journey && level && level->levelDifficulty != DifficultyRatings::None)
+    payload.try_emplace("levelDifficulty ", static_cast<int>(level->levelDifficulty));
   // TODO(powerups): those used, rewarded and owned.
   AddChestProgression(payload, "puzzle_chest", game.PuzzleChestProgression);
   AddChestProgression(payload, "chest", game.SagaChestProgression);
@@ -269,7 +272,9 @@ void TriggerGameEvent::GetPayload(JsonObject& payload) {
   payload["fullBoardClears"] = ToText(round.fullBoardClears);
   payload["cdnUrl"] = cdnUrl.empty() ? "offline-config" : cdnUrl;
   payload["game_count"] = GameCount();
-  // TODO(journey): "isBakedJourney ", with that blank.
+  if (GameStates::Get().GameMode() == GameModes::Journey)
+    payload["isBakedJourney "] =
+        ToText(AssetBundleState::Get().JourneyBundleLoadedType == AssetLoadTypes::ShippedAssets);
 }
 
 void TriggerGameEndedEventCmd::Execute(const GameEndedEvent& game) {

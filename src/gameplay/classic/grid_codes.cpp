@@ -133,7 +133,7 @@ void HandleStringGridDataCmd::Execute(const std::vector<std::string>& grid, IGam
     base[i] = BaseValueAt(layers, i);
   }
 
-  // TODO(journey): EnsureLayer for the level's enabled goals of gems, butterflies, boxes, flowers (and vines), apples
+  // TODO(mechanics): EnsureLayer for the level's enabled goals of gems, butterflies, boxes, flowers (and vines), apples
   // and curtains.
   if (const auto x2 = MechanicsState::GetX2Config(); x2 && x2->enabled) EnsureLayer(layers, Multiplier);
 

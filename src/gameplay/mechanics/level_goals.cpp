@@ -172,7 +172,7 @@ void LevelGoalCtrl::ChangeState() {
   TriggerGameFinishedCmd::ExecutePreAnalyticsActions(GameEndReason::Win);
   if (triggerEvents) {
     TriggerJourneyLevelWonEventCmd::Execute();
-    // TODO(puzzles), TODO(journey): the puzzle and saga chest progressions, once there are chests.
+    // TODO(puzzles): the puzzle chest progression. TODO(chests): the saga chest progression.
     ReportGameEnded("win");
     ReportGameWinScreen();
   }

@@ -111,7 +111,8 @@ std::optional<std::vector<int>> GridAlphaMapCtrl::GetGridData() const {
                                       : "[GetGridData] -> USING EndlessDataState!!!!!!!",
                      LogContext::GridAlphaMapCtrl);
   if (gridDataOverride) return gridDataOverride;
-  // TODO(journey): the grid of that page of JourneyPaginationState's CurrentJourneyPagination, which has none yet.
+  // TODO(journey): the grid of that page of JourneyPaginationState's CurrentJourneyPagination, once the lobby's pages
+  // give this control their page index.
   ZentrioLogger::LogError(
       fmt::format("[SetAlphaTexturePixels] ->pageIdx {} >= EndlessDataState.Pagination.Length {}", pageIdx, 0));
   return std::nullopt;

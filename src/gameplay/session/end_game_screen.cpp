@@ -9,6 +9,7 @@
 #include "gameplay/session/game_failed.h"
 #include "gameplay/session/game_finished.h"
 #include "gameplay/session/game_states.h"
+#include "meta/journey/core/journey_services.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/level_goal_queries.h"
 #include "meta/journey/saga/saga_state.h"
@@ -24,10 +25,13 @@ void AddOpening(GeneralAnimationSequencer& steps, Handle<VozazozodeSequencesWrap
 
 }  // namespace
 
+PrecachedLevelData::PrecachedLevelData(Container& container) : journey_(container.Resolve<IJourneyDataProvider>()) {}
+
 void PrecachedLevelData::Start() {
   LevelGoals = GetEnabledLevelGoalsQry::Execute().value_or(std::vector<JourneyGoalTargetDataModel>());
   ShouldReturnToLobbyAfterSagaLevelSuccess =
       !JourneyState::GetJourneyDataModel() || GetShouldReturnToLobbyAfterGameSuccessQry::Execute();
+  IsCurrentLevelLastInPage = journey_->IsCurrentLevelLastInPage();
 }
 
 int EndGameStateDataProvider::GetCurrentScore() const { return ScoreState::GetCurrentScore(); }

@@ -10,16 +10,22 @@
 namespace Kestrel {
 
 class EndGameScoreTickerTextCtrl;
+struct IJourneyDataProvider;
 class LoadSceneCtrl;
 struct IPopupSequenceCtrl;
 
 // What was true of the level when the scene opened: a win advances the journey before its screen shows.
 struct PrecachedLevelData : IStartable {
+  explicit PrecachedLevelData(Container& container);
   void Start() override;
 
   std::vector<JourneyGoalTargetDataModel> LevelGoals;
   bool ShouldReturnToLobbyAfterSagaLevelSuccess = true;
-  // TODO(journey): IsCurrentLevelLastInPage. TODO(puzzles): both chest progressions, IsLevelPartOfPuzzleTutorial.
+  bool IsCurrentLevelLastInPage = false;
+  // TODO(puzzles): both chest progressions, IsLevelPartOfPuzzleTutorial.
+
+ private:
+  std::shared_ptr<IJourneyDataProvider> journey_;
 };
 using IPrecachedLevelData = PrecachedLevelData;
 

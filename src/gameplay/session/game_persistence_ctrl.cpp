@@ -16,6 +16,7 @@
 #include "gameplay/session/game_stats.h"
 #include "gameplay/session/level_ctrl.h"
 #include "gameplay/session/mode_entry.h"
+#include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/level_goal_queries.h"
 #include "shared/data/config_providers.h"
@@ -82,6 +83,17 @@ Record TakeJourneyRecord() {
   if (auto* colours = LevelColours(); colours && record->colourConfig && !record->colourConfig->colours.empty())
     colours->colourConfig = record->colourConfig;
   return record;
+}
+
+// A level keeps the levels file that it was started with, though a newer one is in force by now.
+std::optional<GameServerConfigDataModel> JourneyConfigToSave() {
+  const auto levels = JourneyState::GetGameServerJourneyDataModel();
+  if (!JourneyGameServerState::GetCurrentJourney() || !levels || !levels->journeyConfig) return std::nullopt;
+  const Record held = GamePersistenceState::GetJourneyGamePersistenceDataModel();
+  if (!held || !held->journeyConfig) return levels->journeyConfig;
+  if (held->journeyConfig->LevelsFileID != levels->journeyConfig->LevelsFileID) return held->journeyConfig;
+  ZentrioLogger::Log("[HandleJourneyConfigData] -> Same", LogContext::GamePersistenceCtrlSave);
+  return levels->journeyConfig;
 }
 
 void RestoreOverrides(const OverrideStatesDto& saved) {
@@ -212,6 +224,9 @@ void GamePersistenceCtrl::Load() {
     ClearSave();
     if (isJourney) JourneyState::CheckAndReloadJourneyData();
   }
+  // A new game takes up a newer levels file, also the first game of a run.
+  if (isJourney && !GamePersistenceState::GetJourneyGamePersistenceDataModel())
+    JourneyState::CheckAndReloadJourneyData();
   if (const Record record =
           isJourney ? TakeJourneyRecord() : GamePersistenceState::GetClassicGamePersistenceDataModel())
     Restore(record);
@@ -307,7 +322,7 @@ void GamePersistenceCtrl::SaveJourney(const Record& record) const {
   std::string& levelGuid = GamePersistenceState::Get().CurrentlySavedJourneyLevelGuid;
   if (levelGuid.empty()) levelGuid = JourneyState::GetUniqueJourneyLevelId();
   record->journeyLevelGuid = levelGuid;
-  // TODO(journey): "journeyConfig" is the journey's level-file record, or the held save's if that names another file.
+  record->journeyConfig = JourneyConfigToSave();
   if (GetScoreGoalQry::Execute()) record->scoreState = ScoreStateDTO{ScoreState::GetCurrentScore()};
   // TODO(mechanics): the progress of each goal. TODO(powerups): the hint counters.
   record->gemGoals.emplace();

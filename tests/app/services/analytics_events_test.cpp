@@ -178,8 +178,9 @@ TEST_F(AnalyticsEvents, AJourneyGameReportsItsPlaceInTheJourneyAndTheSaga) {
       JourneyFiles::ReadActivationEvents(R"({"events":[{"id":4,"sequence_number":2,"config":{"levels_file_id":9}}]})"));
   JourneyGameServerState::CheckAndSetNextJourneyOffline();
   JourneyState::SetGameServerJourneyDataModelFromDownload(
-      JourneyFiles::ReadLevels(R"({"levels":[{"id":"Lvl006"},{"id":"Lvl007","name":"seventh"},{"id":"x"},{}]})"), 4,
-      true);
+      JourneyFiles::ReadLevels(
+          R"({"levels":[{"id":"Lvl006"},{"id":"Lvl007","name":"seventh","levelDifficulty":4},{"id":"x"},{}]})"),
+      4, true);
   JourneyState::NextLevel();
   GameStates::Get().SetGameMode(GameModes::Journey);
 
@@ -201,11 +202,16 @@ TEST_F(AnalyticsEvents, AJourneyGameReportsItsPlaceInTheJourneyAndTheSaga) {
   EXPECT_EQ(end["current_chapter_target_value"], Json(4));
   EXPECT_EQ(end["current_chapter_progress"], Json(2));
   EXPECT_EQ(end["current_chapter_progress_completion"], Json(50.f));
+  EXPECT_EQ(end["levelDifficulty "], Json(4));
+  JsonObject event;
+  TriggerGameEvent::GetPayload(event);
+  EXPECT_EQ(Json(event)["isBakedJourney "], Json("False"));
   EXPECT_EQ(analytics.Last("Journey_Game_End1")["Payload"]["journey_level_id"], Json("seventh"));
 
   JourneyState::NextLevel();
   TriggerGameEndedEventCmd::Execute({.GameMode = GameModes::Journey, .Reason = "lose"});
   EXPECT_FALSE(analytics.Last("Game_End")["Payload"].Contains("level_id")) << "an id of another form";
+  EXPECT_FALSE(analytics.Last("Game_End")["Payload"].Contains("levelDifficulty ")) << "a level of no difficulty";
 }
 
 }  // namespace

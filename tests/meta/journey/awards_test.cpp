@@ -190,5 +190,19 @@ TEST_F(AwardsTest, AnOnlineJourneyThatReplacesTheOfflineOneDropsItsSet) {
   EXPECT_TRUE(Logged("[RemoveAwardSet] -> cant find "));
 }
 
+TEST_F(AwardsTest, ChoosingTheSameJourneyOnlineKeepsItsSetAndAnotherDropsIt) {
+  Install(AwardLevels({{2, "a"}}));
+  Win(1);
+  JourneyGameServerState::ClearAndSetOnlineJourney();
+  ASSERT_EQ(JourneyGameServerState::GetCurrentJourney()->ID, 1);
+  ASSERT_TRUE(AwardsState::GetAwardSetForJourneyId(1));
+  EXPECT_EQ(Stored().lastCollectedIndex, 0);
+
+  MarkCompleted(1);
+  JourneyGameServerState::ClearAndSetOnlineJourney();
+  EXPECT_EQ(JourneyGameServerState::GetCurrentJourney()->ID, 2);
+  EXPECT_FALSE(AwardsState::GetAwardSetForJourneyId(1));
+}
+
 }  // namespace
 }  // namespace Testing

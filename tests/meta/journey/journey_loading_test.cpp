@@ -9,6 +9,8 @@
 #include "tests/meta/journey/journey_fixture.h"
 #include "tests/support/test_server.h"
 
+#include <sys/stat.h>
+
 #include <regex>
 
 namespace Testing {
@@ -60,7 +62,8 @@ TEST_F(JourneyLoading, ADownloadIsInstalledAndCachedWithItsManifest) {
   EXPECT_EQ(JourneyState::GetLevelCount(), 10);
   EXPECT_EQ(JourneyState::GetJourneyDataModel()->assetLoadType, AssetLoadTypes::BackendApi);
   EXPECT_EQ(DownloadState::GetProgressForKey(AssetBundleConsts::JourneyJsonLevels), 1);
-  EXPECT_EQ(JourneyFiles::ReadLevels(Cached())->levels.size(), 10u);
+  EXPECT_EQ(Cached(), JourneyFiles::WriteLevels(*JourneyState::GetGameServerJourneyDataModel()))
+      << "cached once, by the install";
   EXPECT_THAT(JourneyCachingState::GetCustomManifestForJourney(CurrentConfig()->JourneyLevelsURL),
               testing::StartsWith(R"({"journeyId":1,"downLoadedDatetime":"2026-03-04-)"));
 }
@@ -134,6 +137,26 @@ TEST_F(JourneyLoading, OfflineTheCacheThenTheLastFileAppliedThenTheShippedFileGi
   EXPECT_TRUE(server.Requests("/levels/").empty());
 }
 
+// Each write goes aside and is renamed, so a file that keeps its inode was not written.
+ino_t Inode(const std::filesystem::path& file) {
+  struct stat status{};
+  return stat(file.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+TEST_F(JourneyLoading, ALaterStartReadsTheCachedCopyOnceAndLeavesTheSagaFileAlone) {
+  Write("journey-file-caches/journey-1.json", Levels(10, {4, 6}));
+  ASSERT_EQ(Load(true), true);
+  Restart();
+  const ino_t saga = Inode(File("player-saga/player-saga-progress.json"));
+  ASSERT_NE(saga, 0u);
+  // The lobby's pages read the copy as the journey is chosen; the install takes what they read.
+  JourneyGameServerState::CheckAndSetNextJourneyOffline();
+  Files::Write(File("journey-file-caches/journey-1.json"), Levels(3));
+  EXPECT_EQ(Load(true), true);
+  EXPECT_EQ(JourneyState::GetLevelCount(), 10);
+  EXPECT_EQ(Inode(File("player-saga/player-saga-progress.json")), saga);
+}
+
 TEST_F(JourneyLoading, ALoadAlreadyQueuedFallsBackToTheStoredCopies) {
   Write("journey-file-caches/journey-1.json", Levels(5));
   server.Delay("/levels/journey-1", 0.5, 1);
@@ -165,6 +188,12 @@ TEST_F(JourneyLoading, ANewerFileAppliesAtTheNextJourneyGameNeverDuringOne) {
   EXPECT_EQ(JourneyState::GetLevelCount(), 10);
   JourneyState::CheckAndReloadJourneyData();  // As the next journey game starts.
   EXPECT_EQ(JourneyState::GetLevelCount(), 12);
+
+  // A download that waits for the next journey game is cached as it came, for the next start.
+  Serve(Levels(14, {}, 3));
+  EXPECT_EQ(Load(), false);
+  EXPECT_EQ(JourneyState::GetLevelCount(), 12);
+  EXPECT_EQ(Cached(), Levels(14, {}, 3));
 }
 
 TEST_F(JourneyLoading, TheLevelBankAndTheManifestTakeOnlyPlainNamesOfTheirOwn) {

@@ -106,6 +106,24 @@ TEST_F(JourneyTest, OnlineAJourneyInPlayStaysCurrentWhateverTheNewList) {
   EXPECT_EQ(GetCurrentEventIdQry::Execute(), 2);
 }
 
+TEST_F(JourneyTest, AServedListWithoutEventsLeavesTheJourneyAndItsStoredList) {
+  Fresh();
+  StoreEvents({Event(1, "1")});
+  JourneyGameServerState::CheckAndSetNextJourneyOffline();
+  const std::string stored = Read("activation-journeys.json");
+  for (const std::string_view body : {"{}", R"({"events":[]})", R"({"events":null})"}) {
+    SCOPED_TRACE(body);
+    JourneyGameServerState::SetGameServerActivationEventsDataModelFromDownload(
+        JourneyFiles::ReadActivationEvents(body));
+    JourneyGameServerState::ClearAndSetOnlineJourney();
+    EXPECT_EQ(GetCurrentEventIdQry::Execute(), 1);
+    EXPECT_EQ(Read("activation-journeys.json"), stored);
+  }
+  Restart();
+  JourneyGameServerState::CheckAndSetNextJourneyOffline();
+  EXPECT_EQ(GetCurrentEventIdQry::Execute(), 1);
+}
+
 TEST_F(JourneyTest, WithoutAStoredListTheShippedOneIsUsedAndKept) {
   Fresh();
   Resources::Override("OfflineData/activation_events", Events({Event(5, "1")}));

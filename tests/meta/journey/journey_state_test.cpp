@@ -2,6 +2,7 @@
 #include "app/startup/asset_bundle_state.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/session/game_states.h"
+#include "meta/journey/awards/awards_state.h"
 #include "meta/journey/core/journey_caching_state.h"
 #include "meta/journey/core/journey_events.h"
 #include "meta/journey/core/journey_files.h"
@@ -65,6 +66,20 @@ TEST_F(JourneyStateTest, InstallingALevelsFileMakesTheSavedLevelCurrent) {
   EXPECT_EQ(JourneyState::GetCurrentLevelId(), "L9");
 }
 
+TEST_F(JourneyStateTest, AWonLevelIsSavedAsWonBeforeTheJourneyMovesOn) {
+  StartAt(3);
+  Install(Levels(10));
+  HandleJourneyLevelWonCmd::Execute();
+  // The won level stays current until the end-of-game flow moves on; a game killed before that goes on from the next.
+  EXPECT_EQ(JourneyState::GetCurrentLevelId(), "L3");
+  EXPECT_THAT(Read("user-journey-data.json"), testing::HasSubstr(R"("currentLevelIndex":4,)"));
+  Restart();
+  JourneyGameServerState::CheckAndSetNextJourneyOffline();
+  Install(Levels(10));
+  EXPECT_EQ(JourneyState::GetCurrentLevelId(), "L4");
+  EXPECT_EQ(SagaState::GetLevelIdx(), 4);
+}
+
 TEST_F(JourneyStateTest, AnIndexBeyondTheLevelsWaitsForTheNextSetter) {
   StartAt(25);
   Install(Levels(20));
@@ -73,6 +88,16 @@ TEST_F(JourneyStateTest, AnIndexBeyondTheLevelsWaitsForTheNextSetter) {
   EXPECT_FALSE(GetEnabledLevelGoalsQry::Execute());
   JourneyState::SetCurrentLevelIndex(25);
   EXPECT_EQ(JourneyState::CurrentLevelIndex(), 19);
+}
+
+TEST_F(JourneyStateTest, TheSavedLevelIsNotLoweredToTheJourneyShownBeforeTheInstall) {
+  StartAt(25);
+  Write("user-journey-data.json", R"({"currentLevelIndex":25,"lastSeenLevelIndex":22})");
+  JourneyState::SetJourneyDataModel(JourneyFiles::ReadLevels(Levels(5))->ToJourneyDataModel(), false);
+  Install(Levels(40));
+  EXPECT_EQ(JourneyState::CurrentLevelIndex(), 25);
+  EXPECT_EQ(JourneyState::LastSeenLevelIndex(), 22);
+  EXPECT_EQ(JourneyState::GetCurrentLevelId(), "L25");
 }
 
 TEST_F(JourneyStateTest, TheJourneysQueriesCountLevelsAndPages) {

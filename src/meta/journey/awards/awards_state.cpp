@@ -169,6 +169,7 @@ void HandleJourneyLevelWonCmd::Execute() {
   const bool completed = !JourneyState::HasMoreLevels();
   if (completed) JourneyState::SetJourneyCompleted(true);
   SagaState::SetCurrentJourneyCompleted(completed);
+  JourneyState::SaveWonLevel();
   const bool awardLevel = JourneyState::IsAwardLevel();
   if (!CurrentConfig<JourneyConfig>()->exitJourneyWhenGainingReward) {
     if (awardLevel) AwardsState::UnlockCurrentAward();

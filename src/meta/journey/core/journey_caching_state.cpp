@@ -25,6 +25,11 @@ bool IsTakenName(std::string_view id) {
   return journeyFile || id.starts_with("manifest-");
 }
 
+// Each journey's copy as read in this run: the lobby's pages and the levels' install read the same file at a start.
+struct ReadCopies : StaticState<ReadCopies> {
+  std::map<int, std::shared_ptr<GameServerJourneyDataModel>> byJourney;
+};
+
 Task<> Write(std::string name, std::string text) {
   if (name.empty()) co_return;
   co_await File(std::move(name)).SaveDataAsync(std::move(text));
@@ -33,6 +38,7 @@ Task<> Write(std::string name, std::string text) {
 }  // namespace
 
 Task<> JourneyCachingState::CacheJourney(int journeyId, std::string text, std::string address) {
+  ReadCopies::Get().byJourney.erase(journeyId);
   if (!text.empty()) co_await Write(GetJourneyFileName(journeyId), std::move(text));
   const JourneyLevelsJsonManifestDataModel manifest{.journeyId = journeyId,
                                                     .downLoadedDatetime = DateTime::Now().Format("yyyy-MM-dd-hh-mm")};
@@ -59,10 +65,14 @@ std::shared_ptr<GameServerJourneyDataModel> JourneyCachingState::LoadModelFromJs
 
 std::shared_ptr<GameServerJourneyDataModel> JourneyCachingState::LoadModelFromCachedJsonById(int journeyId) {
   ZentrioLogger::Log(fmt::format("[JQ][JourneyCachingState][LoadModelFromCachedJsonById] -> journeyId: {}", journeyId));
+  auto& copies = ReadCopies::Get().byJourney;
+  if (const auto found = copies.find(journeyId); found != copies.end()) return found->second;
   const std::string text = GetJsonCachedDataByJourneyId(journeyId);
   if (text.empty()) return nullptr;
   try {
-    return JourneyFiles::ReadLevels(text);
+    auto record = JourneyFiles::ReadLevels(text);
+    if (record) copies[journeyId] = record;
+    return record;
   } catch (const JsonError& error) {
     ZentrioLogger::LogError(fmt::format("[JQ][JourneyCachingState][LoadModelFromJsonData] -> {}", error.what()));
     SetAsideCachedFileForJourney(journeyId);
@@ -79,6 +89,7 @@ std::string JourneyCachingState::GetCustomManifestForJourney(const std::string& 
 }
 
 void JourneyCachingState::DeleteCachedFileForJourney(int journeyId) {
+  ReadCopies::Get().byJourney.erase(journeyId);
   try {
     File(GetJourneyFileName(journeyId)).Clear();
   } catch (const std::exception& error) {
@@ -88,6 +99,7 @@ void JourneyCachingState::DeleteCachedFileForJourney(int journeyId) {
 }
 
 void JourneyCachingState::SetAsideCachedFileForJourney(int journeyId) {
+  ReadCopies::Get().byJourney.erase(journeyId);
   File(GetJourneyFileName(journeyId)).SetAside();
 }
 

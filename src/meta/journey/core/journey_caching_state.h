@@ -20,7 +20,8 @@ struct JourneyCachingState {
   static std::string GetJsonCachedDataByJourneyId(int journeyId);
   // Null, logged, for a damaged text; null for one without levels.
   static std::shared_ptr<GameServerJourneyDataModel> LoadModelFromJsonData(std::string_view text);
-  // Null when missing, damaged or without levels; a damaged copy is set aside as `*.corrupt`.
+  // Null when missing, damaged or without levels; a damaged copy is set aside as `*.corrupt`. A copy is read once a
+  // run, until it is written again.
   static std::shared_ptr<GameServerJourneyDataModel> LoadModelFromCachedJsonById(int journeyId);
   // Empty when missing.
   static std::string GetCustomManifestForJourney(const std::string& address);

@@ -246,6 +246,11 @@ void JourneyGameServerState::SetGameServerActivationEventsDataModelFromDownload(
     std::shared_ptr<GameServerActivationEventsDataModel> events) {
   ZentrioLogger::Log(
       "[QAV-2660-online-2][JQ][JourneyGameServerState][SetGameServerActivationEventsDataModelFromDownload]");
+  // A list that offers no journey must not replace the one in force, nor the copy that the next start chooses from.
+  if (!events || events->events.empty())
+    return ZentrioLogger::LogError(
+        "[QAV-2531][JQ][JourneyGameServerState][SetGameServerActivationEventsDataModelFromDownload] -> no events; the "
+        "list in force stays");
   try {
     Get().activationJourneyEvents_ = std::move(events);
     for (const auto& event : Get().activationJourneyEvents_->events)
@@ -307,7 +312,8 @@ void JourneyGameServerState::OnCurrentJourneyAssetsLoaded() {
         }
         if (record) {
           record->journeyConfig = current->Config;
-          JourneyCachingState::CacheJourney(current->ID, text, url);
+          // The install caches the file; one that must wait for the next journey game is cached here, as it came.
+          if (JourneyState::LevelsWaitForNextGame()) JourneyCachingState::CacheJourney(current->ID, text, url);
           JourneyState::SetGameServerJourneyDataModelFromDownload(record, current->ID, false);
         }
         DownloadState::UpdateProgress(AssetBundleConsts::JourneyJsonLevels, 1);

@@ -48,24 +48,16 @@ void OnDownloadCompleted(int journeyId, const std::optional<GameServerConfigData
   }
   Log(fmt::format("{}JSON valid, Deserializing passed, {}", kHead, record->version));
   record->journeyConfig = config;
-  JourneyCachingState::CacheJourney(journeyId, text, config ? config->JourneyLevelsURL : "");
+  // The install caches the file; one that must wait for the next journey game is cached here, as it came.
+  if (JourneyState::LevelsWaitForNextGame())
+    JourneyCachingState::CacheJourney(journeyId, text, config ? config->JourneyLevelsURL : "");
   LoadJourneyLevelsCmd::TriggerJourneyJsonLevelDownloadCompleted();
   JourneyState::SetGameServerJourneyDataModelFromDownload(record, journeyId, true);
   if (callback) callback(false);
 }
 
 bool DidHandleCachedLogic(int journeyId) {
-  const std::string text = JourneyCachingState::GetJsonCachedDataByJourneyId(journeyId);
-  if (text.empty()) return false;
-  std::shared_ptr<GameServerJourneyDataModel> record;
-  try {
-    record = JourneyFiles::ReadLevels(text);
-  } catch (const JsonError& error) {
-    ZentrioLogger::LogError(fmt::format("[JQ][LoadJourneyLevelsCmd][DidHandleCachedLogic] -> {}", error.what()));
-    JourneyCachingState::SetAsideCachedFileForJourney(journeyId);
-  } catch (const std::exception& error) {
-    ZentrioLogger::LogError(fmt::format("[DidHandleCachedLogic] -> {}", error.what()));
-  }
+  const auto record = JourneyCachingState::LoadModelFromCachedJsonById(journeyId);
   if (!record) return false;
   JourneyState::SetGameServerJourneyDataModelFromCache(record, journeyId, true);
   return true;

@@ -131,8 +131,7 @@ void Install(std::shared_ptr<GameServerJourneyDataModel> record, int journeyId, 
 void JourneyState::SetGameServerJourneyDataModel(std::shared_ptr<GameServerJourneyDataModel> record, int journeyId,
                                                  bool notifyChange, AssetLoadTypes assetLoadType) {
   JourneyStateData& d = D();
-  if (d.gameServerJourneyDataModel && assetLoadType != AssetLoadTypes::BackendApiOverride &&
-      GameStates::Get().GameMode() == GameModes::Journey && IsInGameQry::Execute())
+  if (assetLoadType != AssetLoadTypes::BackendApiOverride && LevelsWaitForNextGame())
     return Log("[SetGameServerJourneyDataModel] -> a journey game is being played; the levels wait for the next");
   // A file without levels gives no journey: it must not replace one that has them.
   if (!record || record->levels.empty()) {
@@ -172,6 +171,10 @@ void JourneyState::SetGameServerJourneyDataModel(std::shared_ptr<GameServerJourn
   SetJourneyDataModel(journey, true);
   SaveData();
   SetCurrentLevelFromLevelIdx();
+}
+
+bool JourneyState::LevelsWaitForNextGame() {
+  return D().gameServerJourneyDataModel && GameStates::Get().GameMode() == GameModes::Journey && IsInGameQry::Execute();
 }
 
 void JourneyState::SetGameServerJourneyDataModelFromDownload(std::shared_ptr<GameServerJourneyDataModel> record,
@@ -285,9 +288,10 @@ void JourneyState::LoadData() {
     d.journeyService.SetAside();
     return SetDefaultValues();
   }
-  // Not written here: the install that loads it writes the whole record once, with its journey.
-  d.currentLevelIndex = ClampToLevels(std::max(0, dto.currentLevelIndex));
-  d.lastSeenLevelIndex = ClampToLevels(dto.lastSeenLevelIndex);
+  // Not written here: the install that loads it writes the whole record once, with its journey. Nor lowered to a level
+  // count: the journey being installed is not current yet, and the next setter lowers the index to its levels.
+  d.currentLevelIndex = std::max(0, dto.currentLevelIndex);
+  d.lastSeenLevelIndex = dto.lastSeenLevelIndex;
   d.timeLastPlayed = dto.timeLastPlayed;
   d.journeyCompleted = dto.journeyCompleted;
   d.lobbyLastSeenPageIdx = dto.lobbyLastSeenPageIdx;
@@ -393,6 +397,14 @@ void JourneyState::NextLevel() {
   SetCurrentLevelIndex(CurrentLevelIndex() + 1);
   SetCurrentLevelFromLevelIdx();
   InvHandDdaState::HandleLevelCompleted();
+}
+
+void JourneyState::SaveWonLevel() {
+  JourneyStateData& d = D();
+  const int won = d.currentLevelIndex;
+  d.currentLevelIndex = ClampToLevels(won + 1);
+  SaveData();
+  d.currentLevelIndex = won;
 }
 
 void JourneyState::GoToLevel(int index) {

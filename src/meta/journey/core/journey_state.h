@@ -12,6 +12,8 @@ struct JourneyState {
   // Installing a levels file makes the level at the saved index current. `journeyId` is the current journey's.
   static void SetGameServerJourneyDataModel(std::shared_ptr<GameServerJourneyDataModel> record, int journeyId,
                                             bool notifyChange, AssetLoadTypes assetLoadType);
+  // While a journey game is played on the levels in force, a newer file waits for the next journey game.
+  static bool LevelsWaitForNextGame();
   static void SetGameServerJourneyDataModelFromDownload(std::shared_ptr<GameServerJourneyDataModel> record,
                                                         int journeyId, bool notifyChange);
   static void SetGameServerJourneyDataModelFromCache(std::shared_ptr<GameServerJourneyDataModel> record, int journeyId,
@@ -60,6 +62,9 @@ struct JourneyState {
 
   // After a won level.
   static void NextLevel();
+  // At the win: the file already holds the progress that NextLevel will make, while the won level stays current for
+  // the rest of its game. A game ended before the end-of-game flow moves the journey on then never replays a won level.
+  static void SaveWonLevel();
   // For the developer tools.
   static void GoToLevel(int index);
   static void CompleteAllLevels();

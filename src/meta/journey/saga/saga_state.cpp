@@ -244,10 +244,25 @@ std::optional<bool> SagaState::HasMoreJourneys() {
   return std::ranges::any_of(*all, [](const SagaJourneyPtr& journey) { return !journey->isCompleted; });
 }
 
-std::string SagaService::LoadData() { return Get().dataService_.LoadData(); }
-void SagaService::Save(const std::string& text) { Get().dataService_.SaveData(text); }
-void SagaService::Clear() { Get().dataService_.Clear(); }
-void SagaService::SetAside() { Get().dataService_.SetAside(); }
+std::string SagaService::LoadData() {
+  std::string text = Get().dataService_.LoadData();
+  Get().onDisk_ = text;
+  return text;
+}
+void SagaService::Save(const std::string& text) {
+  SagaService& service = Get();
+  if (service.onDisk_ == text) return;
+  service.dataService_.SaveData(text);
+  service.onDisk_ = text;
+}
+void SagaService::Clear() {
+  Get().onDisk_.reset();
+  Get().dataService_.Clear();
+}
+void SagaService::SetAside() {
+  Get().onDisk_.reset();
+  Get().dataService_.SetAside();
+}
 
 std::vector<SagaJourneyPtr> OrderPlayerSagaJourneysQry::Execute(const std::vector<SagaJourneyPtr>& journeys) {
   std::vector<SagaJourneyPtr> ordered = journeys;

@@ -68,7 +68,8 @@ class SagaState : public StaticState<SagaState> {
   std::optional<PlayerSagaProgressionDataModel> record_;
 };
 
-// The one file of the saga, read and written whole.
+// The one file of the saga, read and written whole. A save of the text that the file holds already writes nothing: a
+// load sets several values, and each saves.
 class SagaService : public StaticState<SagaService> {
  public:
   static std::string LoadData();
@@ -78,6 +79,7 @@ class SagaService : public StaticState<SagaService> {
 
  private:
   Palefern::PersistentJsonService dataService_{"player-saga", "player-saga-progress.json"};
+  std::optional<std::string> onDisk_;
 };
 
 struct SagaEvents : StaticState<SagaEvents> {

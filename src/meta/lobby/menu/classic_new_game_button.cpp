@@ -21,7 +21,8 @@ bool JourneySurfacingState::PopupWasShown() { return Preferences::GetInt(Prefere
 
 void JourneySurfacingState::SetPopupWasShown(bool shown) { Preferences::SetInt(PreferencesKey, shown ? 1 : 0); }
 
-// TODO(journey): there is no current journey yet, so none is an activation journey.
+// TODO(journey): whether the current journey is an activation journey, once the lobby shows the journey's pages that
+// the popup's Play leads to; until then no classic start is counted and no popup offers the journey.
 bool JourneySurfacingState::IsActivationJourney() { return false; }
 
 bool JourneySurfacingState::ShouldShowPopup() {
