@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::string_view kLog = "[CRVSDK][Analytics]";
 constexpr std::string_view kQueueVersionKey = "CRVAnalytics_BinaryQueueVersion",
-                           kBannerImpression = "Ad_Impression_Banner";
+                           kBannerImpression = "Ad_Impression_Banner", kQueueLoaded = "BinaryQueueLoaded";
 constexpr int kQueueVersion = 8;
 constexpr double kRetrySeconds = 30, kSlowSaveMilliseconds = 100;
 
@@ -124,11 +124,9 @@ Task<> CorvaneAnalyticsTracker::LoadQueue() {
     }
     // Before the run's first number: the preferences that hold the counter may be older than the files.
     Preferences::SetInt(EventCounterKey, std::max(Preferences::GetInt(EventCounterKey), highest));
-    QueueWarning("BinaryQueueLoaded",
-                 {{"time", ToText(std::int64_t(RealMilliseconds() - started))},
-                  {"count", ToText(queue_.size())},
-                  {"debug_data", file_->InitialDebugData}},
-                 NextEventNumber());
+    QueueWarning(std::string(kQueueLoaded), {{"time", ToText(std::int64_t(RealMilliseconds() - started))},
+                                             {"count", ToText(queue_.size())},
+                                             {"debug_data", file_->InitialDebugData}});
     SDK::Logger().Verbose("{} Loaded {} events to queue", kLog, queue_.size());
     co_return;
   } catch (const std::exception& error) {
@@ -207,6 +205,13 @@ Task<> CorvaneAnalyticsTracker::SendLoop() {
   while (!QueueIsEmpty()) {
     const std::size_t count = std::min<std::size_t>(queue_.size(), BatchSize);
     SDK::Logger().Verbose("{} Sending {} events to server", kLog, count);
+    // The one warning with a number takes it as it leaves: it lives in memory only, so a kill before then would
+    // otherwise leave a gap among the numbers.
+    for (Stat& record : std::ranges::subrange(queue_.begin(), queue_.begin() + count))
+      if (record.WarningEvent && record.Name == kQueueLoaded && record.Id == 0) {
+        record.Id = NextEventNumber();
+        record.Json = record.MakeJson();
+      }
     bool sent = false;
     try {
       co_await Send({queue_.begin(), queue_.begin() + count});
@@ -256,10 +261,9 @@ Task<> CorvaneAnalyticsTracker::SaveToFile(std::function<Task<>()> change) {
                  {{"ms", ToText(std::int64_t(took))}, {"event_count", ToText(queue_.size())}});
 }
 
-void CorvaneAnalyticsTracker::QueueWarning(std::string name, JsonObject payload, int id) {
+void CorvaneAnalyticsTracker::QueueWarning(std::string name, JsonObject payload) {
   if (!warnings_.insert(name).second) return;
-  Stat warning{.Id = id,
-               .Name = std::move(name),
+  Stat warning{.Name = std::move(name),
                .Payload = std::move(payload),
                .CreatedAt = DateTime::UtcNow().Format("O"),
                .AppVersion = Platform::Device::Get().appVersion,

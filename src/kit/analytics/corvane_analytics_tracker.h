@@ -43,7 +43,7 @@ class CorvaneAnalyticsTracker : public Tracking::AnalyticsTracker, public Object
   Task<> SendLoop();
   // Every change of the file goes through here: a failure drops the file for the rest of the run.
   Task<> SaveToFile(std::function<Task<>()> change);
-  void QueueWarning(std::string name, JsonObject payload, int id = 0);
+  void QueueWarning(std::string name, JsonObject payload);
   JsonObject ExceptionData(const std::exception& error) const;
   int Records() const;
 

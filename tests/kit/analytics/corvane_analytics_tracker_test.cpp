@@ -35,11 +35,13 @@ struct OwnBackendTracker : Testing::AppTest {
       batches.push_back(Json::Parse(request.body)["events"].Items());
     return batches;
   }
+  // In order of number: the warning of the opening takes its number only as it leaves.
   std::vector<int> Ids() {
     std::vector<int> ids;
     for (const auto& batch : Batches())
       for (const Json& event : batch)
-        if (const int id = event["id"].As<int>(); id != 0) ids.push_back(id);  // Warnings but the first have none.
+        if (const int id = event["id"].As<int>(); id != 0) ids.push_back(id);  // Warnings but that one have none.
+    std::ranges::sort(ids);
     return ids;
   }
   std::vector<std::string> Names() {
