@@ -12,6 +12,7 @@
 #include "app/startup/config_load_job.h"
 #include "app/startup/init_game_server.h"
 #include "gameplay/classic/shape_providers.h"
+#include "gameplay/mechanics/apple_crates.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/machine_learning.h"
 #include "gameplay/scoring/random_provider.h"
@@ -136,7 +137,7 @@ void GameLifetimeScope::Configure(Container& builder) {
   builder.Register<GameLenghtStopwatch>().As<IGameLenghtStopwatch>();
 
   // TODO(journey): CurrentJourneyImageProgressionModel.
-  // TODO(mechanics): ApplesFromCratesModel.
+  builder.Register<ApplesFromCratesModel>().As<IApplesFromCratesModel>();
 
   builder.Register<GameModeProvider>(Lifetime::Scoped).As<IGameModeProvider>();
 
