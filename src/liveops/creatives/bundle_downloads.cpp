@@ -1,6 +1,9 @@
 #include "liveops/creatives/bundle_downloads.h"
 
+#include "engine/assets/asset_bundle.h"
+#include "engine/io/data_directory.h"
 #include "engine/io/files.h"
+#include "engine/net/http.h"
 #include "engine/net/uri.h"
 
 namespace Corvane::LiveOps {
@@ -20,6 +23,40 @@ bool IsSafeBundleName(std::string_view name) {
 
 bool IsBundleHash(std::string_view hash) {
   return hash.size() == 32 && std::ranges::all_of(hash, [](unsigned char c) { return std::isxdigit(c); });
+}
+
+Task<std::shared_ptr<AssetBundleWebRequest>> AssetBundleDownloader::SendAsync(std::string url) {
+  while (true) {
+    const HttpResponse response =
+        co_await Http::Get().Send({.url = url, .timeout = kTimeout, .sizeLimit = kSizeLimit}).Response();
+    if (response.Result() == HttpResult::Success)
+      co_return std::make_shared<AssetBundleWebRequest>(AssetBundleWebRequest{response.body});
+    logger_->Log(fmt::format("[CRVLiveOps][AssetBundles] WebRequest failed with error code: {}", response.status));
+    if (!ShouldLoop()) co_return nullptr;
+    co_await RealSeconds(kRetryDelay);
+  }
+}
+
+Task<std::shared_ptr<AssetBundleWebRequest>> AssetBundleDownloader::SendCachedAsync(std::string url, std::string hash,
+                                                                                    std::string name) {
+  const std::filesystem::path folder = DataDirectory::Cache() / "LiveOps" / "Bundles";
+  const std::filesystem::path file = Files::Child(folder, name), stamp = Files::Child(folder / "hashes", name);
+  hash = ToLower(hash);
+  if (Files::Read(stamp) == hash)
+    if (auto archive = Files::Read(file))
+      co_return std::make_shared<AssetBundleWebRequest>(AssetBundleWebRequest{std::move(*archive)});
+  auto request = co_await SendAsync(url);
+  if (!request) co_return request;
+  try {
+    AssetBundle::Verify(request->Archive);
+    Files::CreateFolder(stamp.parent_path());
+    Files::Write(file, request->Archive);
+    Files::Write(stamp, hash);
+  } catch (const std::runtime_error& error) {
+    // Not kept: the bundle fails when it is opened, and the next request asks the network again.
+    logger_->LogError(fmt::format("[CRVLiveOps][AssetBundles] Bundle not cached {}: {}", name, error.what()));
+  }
+  co_return request;
 }
 
 void ManifestCache::Members(JsonMembers& m) {

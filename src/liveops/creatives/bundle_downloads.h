@@ -24,6 +24,27 @@ struct AssetBundleWebRequest {
 bool IsSafeBundleName(std::string_view name);
 bool IsBundleHash(std::string_view hash);
 
+// Sends bundle requests and repeats a failed one every 500 ms until it succeeds, so that every later download waits
+// behind it. With caching, a bundle is kept in the device's cache folder under its name and hash, and is taken from
+// there while its hash is the same; only an archive that opens replaces what is kept.
+class AssetBundleDownloader {
+ public:
+  static constexpr double kTimeout = 10, kRetryDelay = 0.5;
+  // Bundles may be larger than a service's answer.
+  static constexpr std::size_t kSizeLimit = 64 << 20;
+
+  explicit AssetBundleDownloader(std::shared_ptr<ILiveOpsLogger> logger) : logger_(std::move(logger)) {}
+
+  Task<std::shared_ptr<AssetBundleWebRequest>> SendAsync(std::string url);
+  // The name must be safe and the hash one (see above).
+  Task<std::shared_ptr<AssetBundleWebRequest>> SendCachedAsync(std::string url, std::string hash, std::string name);
+
+  bool ShouldLoop() const { return true; }
+
+ private:
+  std::shared_ptr<ILiveOpsLogger> logger_;
+};
+
 class IAssetBundleDownloader {
  public:
   virtual ~IAssetBundleDownloader() = default;

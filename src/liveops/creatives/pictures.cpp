@@ -75,8 +75,9 @@ std::optional<PictureDataCache> LiveOpsPictureCache::For(const std::string& url)
 PictureTexture LiveOpsPictureCache::LoadTexture(const std::string& url) {
   try {
     if (auto cache = For(url)) return cache->LoadData();
-  } catch (const FileError&) {
-    LogException();  // A file that cannot be read is a miss, as a missing one is.
+  } catch (const FileError& error) {
+    // A file that cannot be read is a miss, as a missing one is.
+    logger_->LogError(fmt::format("[CRVLiveOps][Pictures] Picture data unreadable: {}", error.what()));
   }
   return nullptr;
 }
@@ -85,9 +86,9 @@ void LiveOpsPictureCache::CacheTexture(const std::string& url, const PictureText
   if (!texture) return;
   try {
     if (auto cache = For(url)) cache->CacheData(texture);
-  } catch (const FileError&) {
+  } catch (const FileError& error) {
     // The picture is still shown; it is only fetched again next time.
-    LogException();
+    logger_->LogError(fmt::format("[CRVLiveOps][Pictures] Picture data not cached: {}", error.what()));
   }
 }
 

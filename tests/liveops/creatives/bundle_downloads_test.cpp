@@ -1,7 +1,10 @@
 #include "liveops/creatives/bundle_downloads.h"
 
+#include "engine/assets/asset_bundle.h"
+#include "engine/io/data_directory.h"
 #include "engine/io/files.h"
 #include "tests/support/app_test.h"
+#include "tests/support/test_server.h"
 
 namespace Corvane::LiveOps {
 namespace {
@@ -107,6 +110,67 @@ TEST_F(ManifestCacheTest, ADamagedEntryOfTheFileIsForgottenAndFetchedAgain) {
   EXPECT_EQ(Await(proxy->LoadAssetBundleInformationAsync("https://cdn.invalid/bad.manifest")).Name, "fresh");
   EXPECT_EQ(inner->manifests, std::vector<std::string>{"https://cdn.invalid/bad.manifest"});
   EXPECT_TRUE(Logged("[CRVLiveOps][AssetBundles] Cached manifest refused https://cdn.invalid/bad.manifest"));
+}
+
+}  // namespace
+}  // namespace Corvane::LiveOps
+
+namespace Corvane::LiveOps {
+namespace {
+
+struct BundleRequestsTest : Testing::AppTest {
+  BundleRequestsTest() {
+    Http::Get().useNetwork = true;
+    Http::Get().waitPerFrame = 1.0 / 60;
+  }
+  std::shared_ptr<AssetBundleWebRequest> Send(const std::string& name, const std::string& hash) {
+    const auto sent = downloader.SendCachedAsync(server.Url() + "/@1/bundles/" + name, hash, name);
+    while (!sent.IsDone()) RunFrames();
+    return sent.Result();
+  }
+  void Serve(const std::string& part, std::string body, int times = Testing::TestServer::kAlways) {
+    server.Tamper(
+        part,
+        [body = std::move(body)](HttpResponse& response) {
+          response.status = 200;
+          response.body = body;
+          response.headers.erase("Content-Length");
+        },
+        times);
+  }
+
+  std::shared_ptr<ILiveOpsLogger> logger = std::make_shared<EngineLiveOpsLogger>(true);
+  AssetBundleDownloader downloader{logger};
+  Testing::TestServer server;
+  const std::string archive = AssetBundle::Pack("offer", {{"popup.json", "{}"}});
+};
+
+TEST_F(BundleRequestsTest, RepeatsAFailedRequestUntilItSucceedsAndKeepsOnlyAnArchiveThatOpens) {
+  server.Tamper("offer", [this, answers = 0](HttpResponse& response) mutable {
+    response.status = ++answers <= 2 ? 404 : answers == 3 ? 503 : 200;
+    response.body = response.status == 200 ? archive : "";
+    response.headers.erase("Content-Length");
+  });
+  const double start = Time::Get().real;
+  const auto first = Send("offer", std::string(kHash));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->Archive, archive);
+  EXPECT_EQ(server.Requests("offer").size(), 4u);
+  EXPECT_GE(Time::Get().real - start, 3 * AssetBundleDownloader::kRetryDelay);
+  EXPECT_TRUE(Logged("[CRVLiveOps][AssetBundles] WebRequest failed with error code: 404"));
+  EXPECT_TRUE(Logged("[CRVLiveOps][AssetBundles] WebRequest failed with error code: 503"));
+
+  // The same name and hash come from the device; a new hash asks again.
+  EXPECT_EQ(Send("offer", std::string(kHash))->Archive, archive);
+  EXPECT_EQ(server.Requests("offer").size(), 4u);
+  server.Mend();
+  Serve("offer", "<html>not a bundle</html>");
+  const std::string newer = "ffffffffffffffffffffffffffffffff";
+  EXPECT_EQ(Send("offer", newer)->Archive, "<html>not a bundle</html>");  // Any answer is one.
+  EXPECT_TRUE(Logged("[CRVLiveOps][AssetBundles] Bundle not cached offer"));
+  EXPECT_EQ(Files::Read(DataDirectory::Cache() / "LiveOps/Bundles/offer"), archive);
+  EXPECT_EQ(Send("offer", std::string(kHash))->Archive, archive);
+  EXPECT_EQ(server.Requests("offer").size(), 5u);
 }
 
 }  // namespace
