@@ -3,8 +3,7 @@
 #include "engine/assets/asset_bundle.h"
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
-#include "tests/support/app_test.h"
-#include "tests/support/test_server.h"
+#include "tests/liveops/creatives/loopback_test.h"
 
 namespace Corvane::LiveOps {
 namespace {
@@ -118,30 +117,15 @@ TEST_F(ManifestCacheTest, ADamagedEntryOfTheFileIsForgottenAndFetchedAgain) {
 namespace Corvane::LiveOps {
 namespace {
 
-struct BundleRequestsTest : Testing::AppTest {
-  BundleRequestsTest() {
-    Http::Get().useNetwork = true;
-    Http::Get().waitPerFrame = 1.0 / 60;
-  }
+struct BundleRequestsTest : LoopbackTest {
   std::shared_ptr<AssetBundleWebRequest> Send(const std::string& name, const std::string& hash) {
     const auto sent = downloader.SendCachedAsync(server.Url() + "/@1/bundles/" + name, hash, name);
     while (!sent.IsDone()) RunFrames();
     return sent.Result();
   }
-  void Serve(const std::string& part, std::string body, int times = Testing::TestServer::kAlways) {
-    server.Tamper(
-        part,
-        [body = std::move(body)](HttpResponse& response) {
-          response.status = 200;
-          response.body = body;
-          response.headers.erase("Content-Length");
-        },
-        times);
-  }
 
   std::shared_ptr<ILiveOpsLogger> logger = std::make_shared<EngineLiveOpsLogger>(true);
   AssetBundleDownloader downloader{logger};
-  Testing::TestServer server;
   const std::string archive = AssetBundle::Pack("offer", {{"popup.json", "{}"}});
 };
 

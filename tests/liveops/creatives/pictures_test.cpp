@@ -2,18 +2,12 @@
 
 #include "engine/io/files.h"
 #include "liveops/client/json.h"
-#include "tests/support/app_test.h"
-#include "tests/support/test_server.h"
+#include "tests/liveops/creatives/loopback_test.h"
 
 namespace Corvane::LiveOps {
 namespace {
 
-struct PicturesTest : Testing::AppTest {
-  PicturesTest() {
-    Http::Get().useNetwork = true;
-    Http::Get().waitPerFrame = 1.0 / 60;
-  }
-
+struct PicturesTest : LoopbackTest {
   PictureTexture Load(const std::string& url) {
     const auto loaded = loader.LoadPictureAsync(url);
     while (!loaded.IsDone()) RunFrames();
@@ -25,17 +19,6 @@ struct PicturesTest : Testing::AppTest {
     auto texture = Load(url);
     cache.CacheTexture(url, texture);
     return texture;
-  }
-  // Serves these bytes for addresses that contain `part`.
-  void Serve(const std::string& part, std::string body, int times = Testing::TestServer::kAlways) {
-    server.Tamper(
-        part,
-        [body = std::move(body)](HttpResponse& response) {
-          response.status = 200;
-          response.body = body;
-          response.headers.erase("Content-Length");
-        },
-        times);
   }
   std::set<std::string> Stored() const {
     std::set<std::string> names;
@@ -49,7 +32,6 @@ struct PicturesTest : Testing::AppTest {
   const std::filesystem::path folder = PersistentPath(PicturesFolderPath);
   LiveOpsPictureLoader loader{logger};
   LiveOpsPictureCache cache{folder, logger};
-  Testing::TestServer server;
 };
 
 TEST_F(PicturesTest, KeepsEachPictureAsPngUnderItsLastSegmentAndServesItFromThereAfter) {
