@@ -37,16 +37,6 @@ void ShowAt(Node* node, bool shown) {
 
 }  // namespace
 
-std::vector<JourneyGoalTargetDataModel> GetDisplayedGoalsQry::Execute() {
-  std::vector<JourneyGoalTargetDataModel> goals;
-  if (const auto targets = GetEnabledLevelGoalsQry::Execute())
-    for (const JourneyGoalTargetDataModel& target : *targets)
-      if (target.targetValue >= 0) goals.push_back(target);
-  if (goals.empty())
-    if (const auto single = JourneyState::GetLevelGoal()) goals = single->ToJourneyGoalTargetDataModels();
-  return goals;
-}
-
 std::string GoalHudKey(JourneyGoalType kind) {
   switch (kind) {
     case JourneyGoalType::Score: return "score";

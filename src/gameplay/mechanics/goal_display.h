@@ -14,12 +14,6 @@ class GoalHudItemViewCtrl;
 class ScoreGoalHudCtrl;
 class SequencerCtrl;
 
-// The goals that a goal display lists, in its order: the level's enabled targets with a target of 0 or more, else the
-// targets of its single goal.
-struct GetDisplayedGoalsQry {
-  static std::vector<JourneyGoalTargetDataModel> Execute();
-};
-
 // The key of the generator that shows a single goal of that kind; empty for a kind that has none.
 std::string GoalHudKey(JourneyGoalType kind);
 

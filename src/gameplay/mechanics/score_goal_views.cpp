@@ -19,7 +19,7 @@ void ScoreGoalHudCtrl::ShowScoreHud() {
   if (UiManager* ui = UiManager::Instance(); ui && goalTargetArea)
     ui->AddHudTargetRectTransform(kHudTargetId, *goalTargetArea);
   // A game continued at its goal shows it met.
-  if (scoreGoal > 0 && displayedScore >= scoreGoal) ShowGoalReachedVariants();
+  if (displayedScore >= scoreGoal) ShowGoalReachedVariants();
 }
 
 void ScoreGoalHudCtrl::SetBar(int score) {
