@@ -79,6 +79,7 @@ Server::Server(fs::path content)
     : settings(ReadJson(content / "settings.json")),
       initSections(ReadJson(content / "init.json")),
       rewards(ReadJson(content / "rewards.json")),
+      liveOps(content / "liveops"),
       content_(std::move(content)) {
   const Json keys = ReadJson(content_ / "keys.json");
   tokenKey = keys["token_key"].As<std::string>();
@@ -91,6 +92,7 @@ HttpResponse Server::Answer(const HttpRequest& request) {
   const std::string origin = TrimEnd(Uri{.scheme = uri->scheme, .host = uri->host, .port = uri->port}.ToString(), "/");
   const std::string_view path = uri->path;
 
+  if (auto answer = liveOps.Answer(origin, path, request)) return std::move(*answer);
   if (request.method == "POST" && path.starts_with(kApiRoot))
     return AnswerCall(origin, path.substr(kApiRoot.size()), request);
   if (request.method != "GET") return NotFound();

@@ -2,6 +2,7 @@
 // It needs no running App, and one thread at a time may use it. backend/README.md describes the content.
 #pragma once
 
+#include "backend/liveops.h"
 #include "engine/net/http.h"
 #include "prelude.h"
 
@@ -24,6 +25,7 @@ class Server {
   Json initSections;  // What else a start-up response holds.
   Json rewards;       // The grants that are not yet consumed.
   std::string tokenKey, signatureKey;
+  LiveOpsServer liveOps;
 
  private:
   HttpResponse AnswerCall(const std::string& origin, std::string_view endpoint, const HttpRequest& request);

@@ -8,6 +8,10 @@
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/logic/old_gameplay_logic.h"
 #include "gameplay/logic/special_shapes.h"
+#include "gameplay/mechanics/apple_crates.h"
+#include "gameplay/mechanics/apple_fall.h"
+#include "gameplay/mechanics/curtains.h"
+#include "gameplay/mechanics/flowers.h"
 #include "gameplay/presentation/audio_manager.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
@@ -186,6 +190,11 @@ BoardView BuildBoard(Node& screen) {
   auto& spawners = board.Add<SpecialMechanicsSpawnerCtrl>();
   spawners.gridCtrl = grid;
   spawners.parentContainer = board.AddChild("Mechanics").Stretch();
+  spawners.SpawnCtrls = {board.Add<FlowerSpawnCtrl>(), board.Add<AppleSpawnCtrl>()};
+  board.Add<CurtainSpawnCtrl>().gridCtrl = grid;
+  // TODO(mechanics): the crate spawner's apple kinds, from the apple catalogue.
+  board.Add<AppleCrateSpawnCtrl>().gridCtrl = grid;
+  board.Add<AppleCrateGridRefreshCtrl>().gridCtrl = grid;
 
   Node& bankNode = screen.AddChild("Bank").Place(Anchor::BottomLeft, kBankCenter, {});
   Palefern::SetCanvasLayer(bankNode, Palefern::CanvasLayer::GameBank);

@@ -6,10 +6,16 @@
 #include "app/shell/state_ctrls.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_states.h"
+#include "liveops/game/attributes_and_triggers.h"
 #include "meta/journey/core/journey_services.h"
+#include "meta/journey/views/journey_ctrl.h"
+#include "meta/journey/views/journey_widgets.h"
 #include "meta/lobby/menu/classic_new_game_button.h"
 #include "meta/lobby/menu/main_menu.h"
 #include "meta/lobby/tutorial/ftue.h"
+#include "screens/awards_screen.h"
+#include "screens/journey_popup.h"
+#include "screens/lobby_pages.h"
 #include "screens/review_popup.h"
 #include "screens/scene_audio.h"
 #include "screens/scene_builders.h"
@@ -72,13 +78,50 @@ void BuildFirstTimeOverlays(Node& screen) {
   ftue.ftueHand->visualTransform = hand.Find<Image>()->GetNode();
 }
 
+// A hard level says so in a tag over the top edge of its button.
+void BuildDifficultyTag(Node& button) {
+  Node& tag = button.AddChild("DifficultyTag").Place(Anchor::Top, {0, 20}, {240, 68});
+  Image& shadow = tag.AddChild("Lip").Stretch().Add<Image>("ui/rounded");
+  shadow.GetNode().position.y = -7;
+  Image& base = tag.AddChild("Face").Stretch().Add<Image>("ui/rounded");
+  Image& highlight = tag.AddChild("Light").Place(Anchor::Top, {0, -8}, {200, 20}).Add<Image>("ui/rounded");
+  Text& title = Ui::Label(tag, "Caption", "", Theme::kTitle.Sized(42), 210);
+  title.Outline(Theme::kInk, 5);
+  auto& difficulty = button.Add<JourneyDifficultyTagCtrl>();
+  difficulty.visualParent = {tag};
+  difficulty.shadowGraphics = {shadow};
+  difficulty.baseGraphics = {base};
+  difficulty.highlightGraphics = {highlight};
+  difficulty.difficultyTagTitles = {title};
+}
+
 void BuildBottomButtons(Node& root, Node& screen, TriggerScreenShownMainMenuClassicBtnCtrl& classicShown) {
   Node& classicOnly = screen.AddChild("ClassicOnlyButtons").Stretch();
   auto& rows = screen.Add<MainMenuBottomButtonContainerCtrl>();
   rows.classicOnlyButtonContainer = classicOnly;
   // TODO(puzzles): the row that adds the picture puzzles' button, once they are revealed.
 
-  Button& classic = Ui::At(Ui::PrimaryButton(classicOnly, "Classic", Term("Lobby/Classic")), Anchor::Bottom, {0, 400});
+  // The journey's level is the main button, over Classic; it shows once the journey's levels are in.
+  Button& play = Ui::At(Ui::PrimaryButton(classicOnly, "PlayLevel", ""), Anchor::Bottom, {0, 480});
+  play.GetNode().SetActive(false);
+  auto& journey = root.Add<JourneyCtrl>();
+  journey.playButton = play.GetNode().Add<LevelBtnCtrl>();
+  journey.playButton->button = play;
+  // A journey just moved on to shows its completion first, then fades to its first level.
+  auto& fade = play.GetNode().Add<LevelBtnTextTransitionCtrl>();
+  fade.buttonLabel = Ui::Caption(play);
+  journey.playButton->levelBtnTextTransitionCtrl = fade;
+  journey.loadSceneCtrl = root.Add<LoadSceneCtrl>();
+  journey.loadSceneCtrl->sceneNameToLoad = SceneNames::Game;
+  journey.loadSceneCtrl->loadSceneViaLoadingScene = true;
+  journey.activationJourneyPlayerStartCtrl = root.Add<ActivationJourneyPlayerStartCtrl>();
+  journey.activationJourneyPlayerStartCtrl->btnHomeScreenJourney = play;
+
+  BuildDifficultyTag(play.GetNode());
+
+  Button& classic =
+      Ui::At(Ui::SecondaryButton(classicOnly, "Classic", Term("Lobby/Classic")), Anchor::Bottom, {0, 300});
+  journey.btnClassic = {classic};
   auto& newGame = root.Add<ClassicNewGameButtonCtrl>();
   newGame.classicNewGameButtons = {classic};
   newGame.newGameLoadSceneCtrl = root.Add<LoadSceneCtrl>();
@@ -87,10 +130,10 @@ void BuildBottomButtons(Node& root, Node& screen, TriggerScreenShownMainMenuClas
   newGame.onButtonClicked.Subscribe(classicShown, &TriggerScreenShownMainMenuClassicBtnCtrl::TriggerEvent);
   newGame.onButtonClicked.Subscribe(newGame, [] { GameStates::Get().SetGameMode(GameModes::Classic); });
 
-  // TODO(journey): the journey button's dot.
   auto& badges = root.Add<TutorialRedDotNotificationCtrl>();
   badges.usedInScene = TutorialRedDotNotificationCtrl::SceneNames::MainMenu;
   badges.notificationObjsClassic = {Ui::RedDot(classic.GetNode()).SetActive(false)};
+  badges.notificationObjsJourney = {Ui::RedDot(play.GetNode()).SetActive(false)};
 }
 
 }  // namespace
@@ -101,13 +144,14 @@ void BuildLobbyScene(Node& root) {
   root.Add<TriggerScreenShownMainMenuHomeBtnCtrl>();
   root.Add<JourneyStartAndEndAnalyticsCtrl>();
   root.Add<JourneyVideoAssetBundleDownloaderCtrl>();
+  root.Add<LiveOpsLobbyViewTriggerComponent>();
   auto& classicShown = root.Add<TriggerScreenShownMainMenuClassicBtnCtrl>();
   Node& screen = Ui::Screen(root, "Lobby");
   FadeOutTitleCard(root);
   BuildLogos(screen);
   BuildBestScore(screen);
-  // TODO(journey): the journey's pages fill the middle, with the level button above Classic, and the menu's buttons
-  // are selected by MainMenuBtnCtrl as the pages scroll into their ranges.
+  BuildJourneyPages(root, screen);
+  // TODO(journey): the menu's buttons are selected by MainMenuBtnCtrl as the pages scroll into their ranges.
   // TODO(daily): the daily button, which MainMenuConfigHandlerCtrl shows while the server has the daily mode on.
 
   auto& firstState = root.Add<SetAppStateOnStartCtrl>();
@@ -117,7 +161,9 @@ void BuildLobbyScene(Node& root) {
 
   BuildBottomButtons(root, screen, classicShown);
   BuildSettings(screen, SettingsPlace::Lobby);
-  // TODO(journey): the journey's pages raise the request for this prompt once they have revealed what they had to.
+  BuildAwardsScreen(screen);
+  BuildJourneyPopup(screen);
+  // A page reveal asks for this prompt too, but only where the journey's pagination allows it.
   root.Add<TriggerReviewUsOnAppStartCtrl>();
   BuildReviewPopup(screen);
   BuildFirstTimeOverlays(screen);

@@ -11,7 +11,9 @@
 #include "app/startup/network_state.h"
 #include "app/startup/shipped_bundles.h"
 #include "engine/ui/button.h"
+#include "gameplay/presentation/visual_databases.h"
 #include "kit/core/game_server_models.h"
+#include "meta/journey/views/journey_widgets.h"
 #include "meta/journey/views/register_cached_journey_bundles.h"
 #include "screens/ad_views.h"
 #include "screens/scene_builders.h"
@@ -62,6 +64,7 @@ Node& BuildPersistentRoot(Node& parent) {
   // The start-up flag and the saga's level change once a run, whichever scene shows then.
   root.Add<RegisterCachedJourneyAssetBundlesVisualDataCtrl>();
   root.Add<PreloadNextJourneyAssetBundlesCtrl>();
+  VisualDatabaseAssetManager::Instance().visualDatabase.push_back(JourneyDifficultyTagVisuals());
 
   // TODO(liveops): the creative screen manager.
   return root;

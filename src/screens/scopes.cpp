@@ -12,6 +12,7 @@
 #include "app/startup/config_load_job.h"
 #include "app/startup/init_game_server.h"
 #include "gameplay/classic/shape_providers.h"
+#include "gameplay/mechanics/apple_crates.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/machine_learning.h"
 #include "gameplay/scoring/random_provider.h"
@@ -27,6 +28,7 @@
 #include "kit/core/remote_config.h"
 #include "kit/core/sdk.h"
 #include "kit/core/storage.h"
+#include "liveops/game/attributes_and_triggers.h"
 #include "meta/journey/core/journey_services.h"
 #include "shared/data/config_providers.h"
 #include "shared/data/view_sources.h"
@@ -40,8 +42,11 @@ T& OnPersistentRoot() {
 }
 
 void RegisterLiveOps(Container& builder) {
-  // TODO(liveops): LiveOpsService, LiveOpsAttributesConfigService, LiveOpsAttributes, LiveOpsTriggers, the app-link
-  // handlers for external addresses and then for closing a pop-up, LiveOpsAppLinkManager.
+  builder.RegisterFactory<LiveOpsService>(&LiveOpsService::Create).As<ILiveOpsService>();
+  builder.Register<LiveOpsAttributesConfigService>().As<ILiveOpsAttributesConfigService>();
+  builder.Register<LiveOpsAttributes>().As<ILiveOpsAttributes>();
+  builder.Register<LiveOpsTriggers>().As<ILiveOpsTriggers>();
+  // TODO(liveops): the app-link handlers for external addresses and then for closing a pop-up, LiveOpsAppLinkManager.
   builder.Register<PlaySoundEffectFromEvent>();
 }
 
@@ -136,7 +141,7 @@ void GameLifetimeScope::Configure(Container& builder) {
   builder.Register<GameLenghtStopwatch>().As<IGameLenghtStopwatch>();
 
   // TODO(journey): CurrentJourneyImageProgressionModel.
-  // TODO(mechanics): ApplesFromCratesModel.
+  builder.Register<ApplesFromCratesModel>().As<IApplesFromCratesModel>();
 
   builder.Register<GameModeProvider>(Lifetime::Scoped).As<IGameModeProvider>();
 

@@ -13,6 +13,7 @@
 #include "engine/json/json.h"
 #include "engine/net/http.h"
 #include "kit/core/game_server_models.h"
+#include "liveops/client/user.h"
 #include "platform/system.h"
 #include "screens/scene_builders.h"
 
@@ -77,6 +78,9 @@ void UseServer(const std::string& url) {
   if (const auto config = Corvane::GameServerConfig::Load())
     for (auto* settings :
          {&config->productionEnvironment, &config->stagingEnvironment, &config->developmentEnvironment})
+      settings->ServerUrl = TrimEnd(url, "/");
+  if (const auto config = Corvane::LiveOps::LiveOpsConfig::Load())
+    for (auto* settings : {&config->productionSettings, &config->stagingSettings, &config->developmentSettings})
       settings->ServerUrl = TrimEnd(url, "/");
 }
 

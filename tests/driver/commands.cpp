@@ -21,7 +21,8 @@ struct Call {
     if (arguments[index] == "lobby") return Destination::Lobby;
     if (arguments[index] == "classic") return Destination::Classic;
     if (arguments[index] == "journey") return Destination::Journey;
-    throw std::runtime_error(arguments[index] + " is not lobby, classic or journey");
+    if (arguments[index] == "awards") return Destination::Awards;
+    throw std::runtime_error(arguments[index] + " is not lobby, classic, journey or awards");
   }
   double Duration(int index) const {
     constexpr double kYear = 365 * 24 * 3600;
@@ -51,7 +52,7 @@ constexpr Command kCommands[] = {
        call.answer.Set("moves", Play(call.driver, call.Count(0)));
        call.answer.Set("outcome", Outcome());
      }},
-    {"reach lobby|classic|journey [LEVEL]",
+    {"reach lobby|classic|journey|awards [LEVEL]",
      [](Call& call) {
        const Destination destination = call.Place(0);
        if (call.arguments.size() == 1) return Reach(call.driver, destination);

@@ -10,11 +10,12 @@
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/end_game_screen.h"
 #include "gameplay/session/game_failed.h"
-#include "gameplay/session/game_persistence_ctrl.h"
 #include "gameplay/session/game_states.h"
+#include "meta/journey/awards/award_views.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/current_journey_queries.h"
 #include "meta/journey/saga/saga_state.h"
+#include "screens/awards_screen.h"
 
 namespace Kestrel {
 namespace {
@@ -67,26 +68,21 @@ bool InLobby(const Driver& driver) {
   return Scenes::Get().ActiveName() == SceneNames::Lobby && driver.CanTap("Classic");
 }
 
+// Its banners are built over the frames after it opens.
+bool InAwards(const Driver& driver) {
+  const AwardsCtrl* awards = Scenes::Get().Find<AwardsCtrl>();
+  return Scenes::Get().ActiveName() == SceneNames::Lobby && AppState::GetState("") == kAwardsState && awards &&
+         !awards->_isGenerating && driver.CanTap("Back");
+}
+
 bool IsThere(const Driver& driver, Destination destination) {
   switch (destination) {
     case Destination::Lobby: return InLobby(driver);
     case Destination::Classic: return InGameOf(GameModes::Classic);
     case Destination::Journey: return InGameOf(GameModes::Journey);
+    case Destination::Awards: return InAwards(driver);
   }
   return false;
-}
-
-// The lobby has no button for the journey's level yet, so this starts it as that button is to: a new game of the
-// current level, unless one is saved.
-void EnterJourneyLevel() {
-  if (!JourneyState::GetCurrentLevelData()) throw std::runtime_error("there is no journey level to play");
-  ResetStatesBeforeGame();
-  GameStates::Get().GameStartType = GameStartTypes::New;
-  ScoreState::SetCurrentScore(0, false);
-  GameStates::Get().SetGameMode(GameModes::Journey);
-  JourneyState::SetTimeLastPlayed();
-  JourneyState::SetJourneyCompleted(false);
-  Scenes::Get().Load(SceneNames::Game);
 }
 
 bool TapFirst(Driver& driver, std::initializer_list<std::string_view> names) {
@@ -100,7 +96,7 @@ bool TapFirst(Driver& driver, std::initializer_list<std::string_view> names) {
 
 // One thing that a player on the way there would do now. False when there is nothing to do but wait.
 bool StepTowards(Driver& driver, Destination destination) {
-  const bool toLobby = destination == Destination::Lobby;
+  const bool toLobby = destination == Destination::Lobby || destination == Destination::Awards;
   const std::string scene = Scenes::Get().ActiveName();
   const GameModes mode = GameStates::Get().GameMode();
   const GameModes wanted = destination == Destination::Journey ? GameModes::Journey : GameModes::Classic;
@@ -112,10 +108,13 @@ bool StepTowards(Driver& driver, Destination destination) {
     return true;
   if (TapFirst(driver, {"Close"})) return true;
 
-  if (InLobby(driver) && wanted == GameModes::Journey && !toLobby) {
-    EnterJourneyLevel();
-    return driver.WaitUntil([] { return Scenes::Get().ActiveName() != SceneNames::Lobby; });
+  if (scene == SceneNames::Lobby && wanted == GameModes::Journey && !toLobby) {
+    if (!JourneyState::GetJourneyDataModel()) throw std::runtime_error("there is no journey level to play");
+    // Its level button shows once the lobby has the journey's place, and a finished journey's once the next is in.
+    return TapFirst(driver, {"PlayLevel"});
   }
+  if (scene == SceneNames::Lobby && AppState::GetState("") == kAwardsState) return TapFirst(driver, {"Back"});
+  if (scene == SceneNames::Lobby && destination == Destination::Awards) return TapFirst(driver, {"Awards"});
   if (scene == SceneNames::Lobby) return !toLobby && TapFirst(driver, {"Classic"});
   if (scene != SceneNames::Game) return false;
   // Home is in the settings.
@@ -134,7 +133,7 @@ void Reach(Driver& driver, Destination destination) {
   double waited = 0;
   while (!IsThere(driver, destination)) {
     if (waited > kPatience) {
-      constexpr std::array kNames{"lobby", "classic game", "journey level"};
+      constexpr std::array kNames{"lobby", "classic game", "journey level", "awards screen"};
       throw std::runtime_error(fmt::format("could not reach the {}", kNames[static_cast<int>(destination)]));
     }
     if (!StepTowards(driver, destination)) driver.Wait(kPause);
@@ -161,6 +160,8 @@ void ReachJourneyLevel(Driver& driver, int level) {
   if (level >= JourneyState::GetLevelCount())
     throw std::runtime_error(fmt::format("the journey has no level {}", level));
   JourneyState::GoToLevel(level);
+  // As the developer options do, so that the lobby's button takes the new place.
+  ReloadCurrentSceneCmd::Execute();
   Reach(driver, Destination::Journey);
 }
 

@@ -6,10 +6,10 @@
 
 namespace Kestrel {
 
-enum class Destination { Lobby, Classic, Journey };
+enum class Destination { Lobby, Classic, Journey, Awards };
 
-// Plays and taps from wherever the game is, as a player would, until the lobby, a classic game or the current journey
-// level waits for the player. A saved game is continued. Throws when it gets nowhere.
+// Plays and taps from wherever the game is, as a player would, until the lobby, a classic game, the current journey
+// level or the awards screen waits for the player. A saved game is continued. Throws when it gets nowhere.
 void Reach(Driver& driver, Destination destination);
 // First makes that level of the current journey current, as the developer options can, from the lobby.
 void ReachJourneyLevel(Driver& driver, int level);

@@ -176,6 +176,7 @@ TEST_F(AnalyticsFlow, ABreakOfMoreThanFiveMinutesStartsANewSessionWithFreshCount
   Start([&] { analytics.Install(); });
   ASSERT_TRUE(AwaitButton("Classic"));
   const auto counters = LifetimeScope::Root().Resolve<ISessionStorageManager>();
+  const int lobbyViews = counters->GetLobbyViewCount();  // The lobby counts itself.
   counters->IncrementLobbyViewCounter();
   counters->IncrementLobbyViewCounter();
   const auto sessionEvents = [this] {
@@ -194,7 +195,7 @@ TEST_F(AnalyticsFlow, ABreakOfMoreThanFiveMinutesStartsANewSessionWithFreshCount
   away(299);
   EXPECT_NEAR(Payload("Session_Resume")["break_length"].Or(0.0), 299, 0.5);
   EXPECT_THAT(sessionEvents(), ElementsAre("Session_Resume App_Start count=1"));
-  EXPECT_EQ(counters->GetLobbyViewCount(), 2);
+  EXPECT_EQ(counters->GetLobbyViewCount(), lobbyViews + 2);
 
   away(301);
   EXPECT_THAT(sessionEvents(),

@@ -254,7 +254,7 @@ TEST_F(HostileServerFlow, AServerThatNobodyVouchesForIsNotTalkedTo) {
 
 TEST_F(HostileServerFlow, ADrippingStartUpCallEndsAtItsDeadlineAndTheNextAttemptGetsTheRewards) {
   server.Edit([](Backend::Server& content) { content.rewards = Json::Parse(R"([{"user_reward_id": 9}])"); });
-  server.Drip("init", 1, 1);
+  server.Drip(std::string(Testing::kStartUpCalls), 1, 1);
   std::vector<std::int64_t> offered;
   StartQuickly([&] {
     Http::Get().lowSpeedTime = 30;  // So that only the deadline can end it.
@@ -264,7 +264,7 @@ TEST_F(HostileServerFlow, ADrippingStartUpCallEndsAtItsDeadlineAndTheNextAttempt
   ASSERT_TRUE(Await([] { return IsInMainMenuQry::Execute() || IsInGameQry::Execute(); }));
   ASSERT_TRUE(Await([&] { return !offered.empty(); }));
   EXPECT_EQ(offered, std::vector<std::int64_t>{9});
-  EXPECT_EQ(server.Requests("init").size(), 2u);
+  EXPECT_EQ(server.Requests(Testing::kStartUpCalls).size(), 2u);
   // The deadline, the first wait between attempts, and the call that worked; a drip would take minutes.
   EXPECT_LT(Time::Get().real, 6);
 }

@@ -134,24 +134,24 @@ TEST_F(RewardsFlow, ThousandsOfGrantsAreTakenUpAtOnceAndOnlyTheNewestAreRemember
 TEST_F(RewardsFlow, TheNetworkFoundDuringTheStartUpCallMakesNoSecondOne) {
   Install();
   server.Edit([](Backend::Server& content) { content.rewards = Grants(3); });
-  server.Delay("init", 1, 1);
-  const std::size_t calls = server.Requests("init").size();
+  server.Delay(std::string(Testing::kStartUpCalls), 1, 1);
+  const std::size_t calls = server.Requests(Testing::kStartUpCalls).size();
   StartToLobby();
   ASSERT_TRUE(Await([&] { return offered.size() >= 3; }));
   game->Wait(5);
-  EXPECT_EQ(server.Requests("init").size(), calls + 1);
+  EXPECT_EQ(server.Requests(Testing::kStartUpCalls).size(), calls + 1);
   EXPECT_THAT(offered, testing::ElementsAre(1, 2, 3));
   Quit();
 
-  server.Fail("init", 422, 3, R"({"code": 1})");
+  server.Fail(std::string(Testing::kStartUpCalls), 422, 3, R"({"code": 1})");
   Start([] { Corvane::SDKCore::Get().cooldownScale = 10; });
   ASSERT_TRUE(Await([&] { return Logged("No more retries"); }));
   game->Wait(5);
-  EXPECT_EQ(server.Requests("init").size(), calls + 4);
+  EXPECT_EQ(server.Requests(Testing::kStartUpCalls).size(), calls + 4);
   NetworkState::SetIsOfflineMode(true);
   NetworkState::SetIsOfflineMode(false);
   ASSERT_TRUE(Await([] { return GameServerState::Get().GameServerInitCompleted.GetValue(); }));
-  EXPECT_EQ(server.Requests("init").size(), calls + 5);
+  EXPECT_EQ(server.Requests(Testing::kStartUpCalls).size(), calls + 5);
 }
 
 // An answer too large to take is refused whole; one that fits may still hold a transaction id of megabytes, which is

@@ -15,6 +15,9 @@ namespace Testing {
 
 using namespace Engine;
 
+// The game server's start-up calls, install_init and init, but not the live-operations server's init.
+inline constexpr std::string_view kStartUpCalls = "/api/v4/in";
+
 class TestServer {
  public:
   static constexpr int kAlways = std::numeric_limits<int>::max();

@@ -2,6 +2,7 @@
 
 #include "app/services/logger.h"
 #include "app/startup/asset_bundle_state.h"
+#include "engine/di/lifetime_scope.h"
 #include "gameplay/classic/bank_colours.h"
 #include "gameplay/classic/journey_difficulty.h"
 #include "gameplay/logic/shape_catalogue.h"
@@ -16,6 +17,7 @@
 #include "kit/analytics/analytics.h"
 #include "kit/analytics/apps_flyer_manager.h"
 #include "kit/analytics/names.h"
+#include "liveops/game/attributes_and_triggers.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/current_journey_queries.h"
 #include "meta/journey/saga/saga_state.h"
@@ -23,6 +25,12 @@
 
 namespace Kestrel {
 namespace {
+
+// The live-operations services, where the app-wide scope holds them: tests of single commands run without one.
+template <class T>
+std::shared_ptr<T> FromAppScope() {
+  return LifetimeScope::HasRoot() ? LifetimeScope::Root().TryResolve<T>() : nullptr;
+}
 
 using Corvane::AppsFlyerManager;
 using Corvane::SDK;
@@ -92,7 +100,8 @@ void AddJourneyStart(JsonObject& payload) {
   if (const auto bankId = GetCurrentLevelBankIdQry::Execute()) payload["level_bank_id"] = ToText(*bankId);
   if (std::string id = JourneyState::GetCurrentLevelId(); !id.empty()) payload["level_id"] = std::move(id);
   if (const int saga = SagaState::GetLevelIdx(); saga >= 0) payload.try_emplace("saga_level", ToText(saga + 1));
-  // TODO(liveops): for a new game, ILiveOpsAttributes::UpdateCurrentSagaLevel with that level.
+  if (const int saga = SagaState::GetLevelIdx(); saga >= 0 && GameStates::Get().GameStartType == GameStartTypes::New)
+    if (const auto attributes = FromAppScope<ILiveOpsAttributes>()) attributes->UpdateCurrentSagaLevel(saga + 1);
 }
 
 // The journey's levels as its chapter: how many it has, and how many are won with this game.
@@ -237,7 +246,7 @@ void TriggerGameStartEventCmd::Execute(std::string_view gameStartType) {
   }
   event.Payload->try_emplace("game_count", GameCount());
   // TODO(powerups): the amounts owned.
-  // TODO(liveops): ILiveOpsTriggers::TriggerGameStart.
+  if (const auto triggers = FromAppScope<ILiveOpsTriggers>()) triggers->TriggerGameStart();
   SDK::Analytics().LogEvent(std::move(event));
 
   const auto stopwatch = GameLenghtStopwatch::GetGameLenghtStopwatch();

@@ -14,6 +14,7 @@
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/current_journey_queries.h"
 #include "meta/journey/saga/saga_state.h"
+#include "meta/lobby/list/lobby_states.h"
 
 namespace Kestrel {
 namespace {
@@ -52,7 +53,7 @@ void OnJourneyAssetBundleLoadComplete(const std::string& id) {
     JourneyState::Init();
     AwardsState::SetCurrentAwardSet();
     DownloadAssetBundlesFromAwardsCmd::Execute();
-    // TODO(lobby): clear the lobby's WaitingOnJourneyDataSet.
+    LobbyJourneyPageRevealState::Get().WaitingOnJourneyDataSet = false;
     JourneyEvents::Get().OnJourneyLevelsLoaded.Raise();
   });
 }

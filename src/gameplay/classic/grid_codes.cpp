@@ -2,8 +2,9 @@
 
 #include "gameplay/classic/grid.h"
 #include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/mechanics/apple_crates.h"
+#include "gameplay/mechanics/curtains.h"
 #include "gameplay/mechanics/mechanics_state.h"
-#include "gameplay/mechanics/packed_cells.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/core/journey_state.h"
 #include "shared/data/journey.h"

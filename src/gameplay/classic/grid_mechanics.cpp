@@ -3,6 +3,8 @@
 #include "app/shell/ui_helpers.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/mechanics/collecting.h"
+#include "gameplay/mechanics/curtains.h"
+#include "gameplay/mechanics/flowers.h"
 #include "gameplay/session/game_states.h"
 
 namespace Kestrel {

@@ -144,12 +144,14 @@ Routine ShapeBankCtrl::GenerateRoutine(ShapeBankDTO bank) {
   co_await ClearListRoutine();
   co_await NextFrame();
 
-  // TODO(mechanics): in a journey, mark gems, apples and boxes on the bank's cells; draw the slot of a multiplier
-  // block.
+  mechanics_.Prepare(bank, Gameplay());
   if (!startingColourData_.empty()) bankColourOverrides = startingColourData_;
+  const int slotFor2x = mechanics_.CanCreate2xBlock() ? Random::Shared().Next(kSlots) : -1;
   for (int slot = 0; slot < kSlots; ++slot) {
     co_await Seconds(CurrentConfig<GameConfig>()->shapeBankSpawnDelay);
-    if (bank.shapes[slot]) CreateShape(slot, bank.shapes[slot], (*shapes)[slot], ShapeCreationBankColourOverride(slot));
+    if (bank.shapes[slot])
+      CreateShape(slot, bank.shapes[slot], (*shapes)[slot], ShapeCreationBankColourOverride(slot), true,
+                  slot == slotFor2x);
   }
   RecordDealtBank();
   co_await NextFrame();
@@ -255,12 +257,12 @@ int ShapeBankCtrl::ShapeCreationBankColourOverride(int slot) const {
 }
 
 void ShapeBankCtrl::CreateShape(int slot, std::shared_ptr<ShapeDTO> dto, std::shared_ptr<ShapeData> data,
-                                int colourOverride) {
+                                int colourOverride, bool dealt, bool canCreate2x) {
   GameStates::Get().ShapesInBank.resize(kSlots);
   GameStates::Get().ShapesInBank[slot] = dto;
   auto& shape = Instantiate<DraggableShapeCtrl>(*shapesContainer, shapeTemplate);
   shape.shapeUIDisplayCtrl->CreateShapeDisplay(dto, colourOverride);
-  // TODO(mechanics): ShapeCreationMechanics, which adds the marked gems, apples and boxes, and the multiplier block.
+  if (dealt) mechanics_.ShapeCreationMechanics(*dto, *shape.shapeUIDisplayCtrl, slot, canCreate2x);
   PutInSlot(shape, slot, dto, std::move(data));
   shape.FigureId = FigureId{nextFigureId_++};
   GameEvents::Get().ShapeSpawnedInBank.Raise(shape, shape.GetUiRect());

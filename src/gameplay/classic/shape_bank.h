@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gameplay/classic/draggable_shape.h"
+#include "gameplay/classic/shape_bank_mechanics.h"
 #include "prelude.h"
 #include "shared/palefern/singletons.h"
 
@@ -81,7 +82,9 @@ class ShapeBankCtrl : public Palefern::SceneComponentInstance<ShapeBankCtrl> {
   // The shape of each slot, once malformed records have been dropped; nothing, and an error, when none is left.
   std::optional<ShapeList> GetShapesForShapeBankDTO(ShapeBankDTO& bank);
   int ShapeCreationBankColourOverride(int slot) const;
-  void CreateShape(int slot, std::shared_ptr<ShapeDTO> dto, std::shared_ptr<ShapeData> data, int colourOverride = -1);
+  // A dealt bank's shapes get their mechanic blocks; the x2 block goes only on the slot that may have it.
+  void CreateShape(int slot, std::shared_ptr<ShapeDTO> dto, std::shared_ptr<ShapeData> data, int colourOverride = -1,
+                   bool dealt = false, bool canCreate2x = false);
   void PutInSlot(DraggableShapeCtrl& shape, int slot, std::shared_ptr<ShapeDTO> dto, std::shared_ptr<ShapeData> data);
   void RecordDealtBank();
   void AnnounceDealtBank(bool placeable);
@@ -103,6 +106,7 @@ class ShapeBankCtrl : public Palefern::SceneComponentInstance<ShapeBankCtrl> {
   Slots currentShapes_;
   std::vector<int> startingColourData_;
   Routine dealing_;
+  ShapeBankMechanics mechanics_;
   int shapesUsed_ = 0;  // Placed, or empty from the start.
   std::uint32_t nextFigureId_ = 1;
   bool hasSlots_ = false, handlingBankRefresh_ = false, didNotRevive_ = false;

@@ -1,5 +1,6 @@
-// The catalogues of the things that a level's goals ask the player to collect. Each finds an entry by its id, or by
-// its icon's sprite name, ignoring case.
+// The catalogues of the things that a level's goals ask the player to collect, shipped with the game as the records of
+// one resource each and read on first use. Each finds an entry by its guid, or by its icon's name, ignoring case; the
+// guid, the readable name, the icon and the goal texts of an entry are alike ("gem_red").
 #pragma once
 
 #include "prelude.h"
@@ -7,21 +8,24 @@
 
 namespace Kestrel {
 
-// TODO(mechanics): there are no catalogues yet, so nothing is found.
 struct GemDataService {
-  static std::shared_ptr<GemDataModel> GetDataModelFromId(std::string_view) { return nullptr; }
-  static std::shared_ptr<GemDataModel> GetDataModelFromSpriteName(std::string_view) { return nullptr; }
+  static std::shared_ptr<GemDataModel> GetDataModelFromId(std::string_view id);
+  static std::shared_ptr<GemDataModel> GetDataModelFromSpriteName(std::string_view name);
+  static const std::string& GetIdFromDataModel(const GemDataModel& gem) { return gem.guid; }
 };
 
 struct BalloonDataService {
-  static std::shared_ptr<BalloonDataModel> GetDataModelFromId(std::string_view) { return nullptr; }
-  static std::shared_ptr<BalloonDataModel> GetDataModelFromSpriteName(std::string_view) { return nullptr; }
+  static std::shared_ptr<BalloonDataModel> GetDataModelFromId(std::string_view id);
+  static std::shared_ptr<BalloonDataModel> GetDataModelFromSpriteName(std::string_view name);
+  static const std::string& GetIdFromDataModel(const BalloonDataModel& balloon) { return balloon.guid; }
 };
 
 struct ButterflyDataService {
-  static std::shared_ptr<ButterflyDataModel> GetDataModelFromId(std::string_view) { return nullptr; }
+  static std::shared_ptr<ButterflyDataModel> GetDataModelFromId(std::string_view id);
+  static const std::string& GetIdFromDataModel(const ButterflyDataModel& butterfly) { return butterfly.guid; }
 };
 
+// TODO(mechanics): there are no flower and apple catalogues yet, so nothing is found.
 struct FlowerDataService {
   static std::shared_ptr<FlowerDataModel> GetDataModelFromId(std::string_view) { return nullptr; }
 };

@@ -1,43 +1,21 @@
 // How the mechanics hear of what the board's cleared lines held.
 #pragma once
 
+#include "gameplay/mechanics/apples.h"
+#include "gameplay/mechanics/balloons.h"
+#include "gameplay/mechanics/boxes.h"
+#include "gameplay/mechanics/butterflies.h"
+#include "gameplay/mechanics/curtains.h"
+#include "gameplay/mechanics/fireworks.h"
+#include "gameplay/mechanics/flowers.h"
+#include "gameplay/mechanics/gems.h"
 #include "prelude.h"
 #include "shared/data/board.h"
 
 namespace Kestrel {
 
-// TODO(mechanics): no level has a goal to count these towards. The gem command is to mark the cell's `gemCollected`,
-// and the box and flower commands its `hasBeenCollected`.
-struct AddGemsCollectedCmd {
-  static void Execute(Cell&, int /*amount*/) {}
-};
-struct AddBalloonsCollectedCmd {
-  static void Execute(Cell&, int /*amount*/) {}
-};
-struct AddFireworksCollectedCmd {
-  static void Execute(Cell&, int /*amount*/) {}
-};
-struct AddFlowerCollectedCmd {
-  static void Execute(Cell&, int /*amount*/) {}
-};
-struct AddBoxCollectedCmd {
-  static void Execute(Cell&, int /*collectionIndex*/, int /*amount*/) {}
-};
-struct AddButterflyCollectedCmd {
-  static void Execute(Cell&, int /*collectionIndex*/, int /*amount*/) {}
-};
-
 struct MultiplierEvents : StaticState<MultiplierEvents> {
   Event<const Cell&> MultiplierCollected;
-};
-
-struct AppleEvents : StaticState<AppleEvents> {
-  Event<> TryCleanUpAppleGrid;
-  Event<> AllApplesCollected;  // Once a game, when the last apple target is collected.
-};
-
-struct CurtainEvents : StaticState<CurtainEvents> {
-  Event<const std::vector<Cell>&, ShapeColor> CurtainContributingCellsCleared;
 };
 
 }  // namespace Kestrel

@@ -6,7 +6,8 @@
 #include "app/services/screen_analytics.h"
 #include "app/shell/app_state.h"
 #include "app/shell/event_hubs.h"
-#include "gameplay/mechanics/collecting.h"
+#include "gameplay/mechanics/apples.h"
+#include "gameplay/mechanics/flowers.h"
 #include "gameplay/mechanics/mechanic_states.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/scoring/score_state.h"
@@ -62,14 +63,8 @@ JourneyGoalType WatchedKindOf(const std::string& type) {
   return JourneyGoalType::None;
 }
 
-template <class Target>
-int CollectedOf(const std::vector<std::shared_ptr<Target>>& targets, const std::string& type, auto itemOf) {
-  for (const auto& target : targets) {
-    const auto& item = std::invoke(itemOf, *target);
-    if (item && item->GetId() == type) return target->CollectedCount;
-  }
-  return 0;
-}
+// 0 without such a target.
+int CollectedOf(const auto& target) { return target ? target->CollectedCount : 0; }
 
 }  // namespace
 
@@ -103,12 +98,10 @@ int GetJourneyGoalTargetProgressQry::Execute(const JourneyGoalTargetDataModel* t
     case JourneyGoalType::Apple:
     case JourneyGoalType::Curtain: return 0;
     case JourneyGoalType::Score: return ScoreState::GetCurrentScore();
-    case JourneyGoalType::Gems: return CollectedOf(GemsState::GetGemTargetsArr(), type, &GemTargetDataModel::gem);
-    case JourneyGoalType::Balloons:
-      return CollectedOf(BalloonState::GetBalloonTargets(), type, &BalloonTargetDataModel::balloon);
+    case JourneyGoalType::Gems: return CollectedOf(GetGemTargetDataFromIdQry::Execute(type));
+    case JourneyGoalType::Balloons: return CollectedOf(GetBalloonTargetDataFromIdQry::Execute(type));
     case JourneyGoalType::Fireworks: return FireworksState::Get().CollectedCount;
-    case JourneyGoalType::Butterflies:
-      return CollectedOf(ButterflyState::GetButterflyTargets(), type, &ButterflyTargetDataModel::butterfly);
+    case JourneyGoalType::Butterflies: return CollectedOf(GetButterflyTargetDataFromIdQry::Execute(type));
     case JourneyGoalType::Boxes: return BoxMechanicState::Get().CollectedCount;
     default: throw std::out_of_range(fmt::format("JourneyGoalType: {}", static_cast<int>(kind)));
   }

@@ -1,97 +1,11 @@
-// What the mechanics of the level in play have collected.
+// What the mechanics of the level in play have collected: one state for each kind that a goal counts.
 #pragma once
 
-#include "prelude.h"
-
-namespace Kestrel {
-
-class AppleTargetRTO;
-struct BalloonTargetDataModel;
-struct ButterflyTargetDataModel;
-struct FlowerTargetRTO;
-struct GemTargetDataModel;
-
-// The setters take a level's targets of that kind, one slot a goal (empty where its collectable is unknown), and
-// nothing for a level without such goals. `goalCompleted` is set once every target of the kind is collected, as the
-// kind's all-collected event is raised.
-// TODO(mechanics): no level has any mechanic yet, so no target is kept and no goal of these kinds is ever completed.
-struct BalloonState : StaticState<BalloonState> {
-  static std::vector<std::shared_ptr<BalloonTargetDataModel>> GetBalloonTargets() { return {}; }
-  static void SetMultiBalloonTargetDataModels(std::vector<std::shared_ptr<BalloonTargetDataModel>>) {}
-  bool goalCompleted = false;
-};
-
-struct GemsState : StaticState<GemsState> {
-  static std::vector<std::shared_ptr<GemTargetDataModel>> GetGemTargetsArr() { return {}; }
-  static void SetMultiGemTargetDataModels(std::vector<std::shared_ptr<GemTargetDataModel>>) {}
-  bool goalCompleted = false;
-};
-
-struct ButterflyState : StaticState<ButterflyState> {
-  static std::vector<std::shared_ptr<ButterflyTargetDataModel>> GetButterflyTargets() { return {}; }
-  static void SetMultiGoalTarget(std::vector<std::shared_ptr<ButterflyTargetDataModel>>) {}
-  bool goalCompleted = false;
-};
-
-struct FlowerState : StaticState<FlowerState> {
-  static std::vector<std::shared_ptr<FlowerTargetRTO>> GetFlowerGoalTargets() { return {}; }
-  static void SetMultiFlowerTargets(std::vector<std::shared_ptr<FlowerTargetRTO>>) {}
-  bool goalCompleted = false;
-};
-
-struct AppleState : StaticState<AppleState> {
-  static std::vector<std::shared_ptr<AppleTargetRTO>> GoalTargets() { return {}; }
-  static void SetMultiTargets(std::vector<std::shared_ptr<AppleTargetRTO>>) {}
-  bool goalCompleted = false;
-};
-
-// The target counts are -1 for a level without such a goal.
-struct FireworksState : StaticState<FireworksState> {
-  static int GetTargetFireworksCount() { return -1; }
-  int CollectedCount = 0;
-  bool goalCompleted = false;
-};
-
-struct BoxMechanicState : StaticState<BoxMechanicState> {
-  static int GetTargetBoxCount() { return -1; }
-  int CollectedCount = 0;
-  bool goalCompleted = false;
-};
-
-// Each is raised once a game, when the last target of its kind is collected.
-struct GemEvents : StaticState<GemEvents> {
-  Event<> AllGemsCollected;
-};
-struct BalloonEvents : StaticState<BalloonEvents> {
-  Event<> AllBalloonsCollected;
-};
-struct FireworksEvents : StaticState<FireworksEvents> {
-  Event<> AllFireworksCollected;
-};
-struct ButterflyEvents : StaticState<ButterflyEvents> {
-  Event<> AllButterfliesCollected;
-};
-struct BoxMechanicEvents : StaticState<BoxMechanicEvents> {
-  Event<> AllBoxesCollected;
-};
-struct FlowerEvents : StaticState<FlowerEvents> {
-  Event<> AllFlowersCollected;
-};
-
-// TODO(mechanics): no level has curtains yet, so nothing is ever required or counted here.
-struct CurtainState : StaticState<CurtainState> {
-  static void AddCurtainColourCount(int colour, int count) { Get().countsByColour_[colour] += count; }
-  // The curtains of that colour still on the board; -1 for a colour that has none listed.
-  static int GetCurtainCountForColour(int colour) {
-    const auto& counts = Get().countsByColour_;
-    const auto found = counts.find(colour);
-    return found == counts.end() ? -1 : found->second;
-  }
-
-  int TotalRequired = 0, TotalCollected = 0;
-
- private:
-  std::map<int, int> countsByColour_;
-};
-
-}  // namespace Kestrel
+#include "gameplay/mechanics/apples.h"
+#include "gameplay/mechanics/balloons.h"
+#include "gameplay/mechanics/boxes.h"
+#include "gameplay/mechanics/butterflies.h"
+#include "gameplay/mechanics/curtains.h"
+#include "gameplay/mechanics/fireworks.h"
+#include "gameplay/mechanics/flowers.h"
+#include "gameplay/mechanics/gems.h"

@@ -68,9 +68,17 @@ InvHandDdaStats& InvHandDdaState::EnsureStats() {
 
 void InvHandDdaState::Save() { file_.SaveData(ToJsonText(stats_)); }
 
+void InvHandDdaState::CompleteLevelLeftBehind() {
+  const InvHandDdaLevelStat* current = stats_ && stats_->currentLevelStats ? &*stats_->currentLevelStats : nullptr;
+  const std::optional<int> eventId = GetCurrentEventIdQry::Execute();
+  if (!current || !eventId || current->journeyId == -1) return;
+  if (current->journeyId != *eventId || current->levelIdx != JourneyState::CurrentLevelIndex()) HandleLevelCompleted();
+}
+
 void InvHandDdaState::Count(int InvHandDdaLevelStat::* counter, bool counts) {
   const std::optional<int> eventId = GetCurrentEventIdQry::Execute();
   if (!eventId) return;
+  CompleteLevelLeftBehind();
   std::optional<InvHandDdaLevelStat>& current = EnsureStats().currentLevelStats;
   if (!current) {
     current.emplace(InvHandDdaLevelStat{.journeyId = *eventId,
@@ -156,6 +164,7 @@ float InvHandDdaState::GetExpectedAttemptAtLevelIdx(int levelIdx) {
 }
 
 float InvHandDdaState::GetPlayerMovingAvg(bool areLogsEnabled) {
+  Get().CompleteLevelLeftBehind();
   std::optional<InvHandDdaStats>& stats = Get().stats_;
   const std::shared_ptr<InvHandDdaConfig>& config = GameStates::Get().InvHandDdaConfig;
   if (!stats || !config || !stats->currentLevelStats || stats->levelStats.empty()) return kNoValue;

@@ -38,6 +38,9 @@ class InvHandDdaState : public StaticState<InvHandDdaState> {
 
   static int HistoryLength();
   InvHandDdaStats& EnsureStats();
+  // A won level joins the history when the journey moves on, after the win's end screen. A game ended in between
+  // leaves the won level's stat in play, which the next level must not count into: it joins the history first.
+  void CompleteLevelLeftBehind();
   // Counts into the current stat, which a first count creates.
   void Count(int InvHandDdaLevelStat::* counter, bool counts);
   void Save();

@@ -10,6 +10,7 @@
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/logic/special_shapes.h"
+#include "gameplay/mechanics/mechanic_states.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/streak_state.h"
 #include "gameplay/session/game_persistence_ctrl.h"
@@ -63,7 +64,14 @@ Node& GameEntryPoint::ChooseEngine() const {
 
 void ResetGameStatesCtrl::OnDestroy() {
   TutorialState::ResetAfterGame();
-  // TODO(mechanics): reset the gem, balloon, firework, butterfly, box, flower, apple and curtain states.
+  GemsState::ResetValues();
+  BalloonState::ResetValues();
+  FireworksState::ResetValues();
+  ButterflyState::ResetValues();
+  BoxMechanicState::ResetValues();
+  FlowerState::ResetValues();
+  AppleState::ResetValues();
+  CurtainState::ResetValues();
   SpecialShapesState::Get().ResetAfterGame();
   StreakState::ResetAfterGame();
   AnalyticsState::ResetAfterGame();

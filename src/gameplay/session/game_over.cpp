@@ -4,10 +4,12 @@
 #include "app/shell/app_state.h"
 #include "app/shell/scene_loading.h"
 #include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/mechanics/apples.h"
 #include "gameplay/session/end_game_flow.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_finished.h"
 #include "gameplay/session/game_states.h"
+#include "meta/journey/awards/award_views.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/level_goal_queries.h"
 #include "shared/data/config_providers.h"
@@ -119,7 +121,7 @@ void GameSuccessCtrl::OnCreate() {
 }
 
 void GameSuccessCtrl::OnStart() {
-  // TODO(mechanics): no apples are flying to the goal yet.
+  AppleState::Get().ApplesToCollect = 0;
   if (GameStates::Get().GameMode() != GameModes::Journey) return;
   if (!JourneyState::GetJourneyDataModel())
     return ZentrioLogger::Log("[GameSuccessCtrl][SetButtonStates] GetJourneyDataModel() = null");
@@ -138,13 +140,18 @@ void GameSuccessCtrl::NextLevel() {
 
 Routine GameSuccessCtrl::OnSeqCompleted() {
   co_await NextFrame();
-  // TODO(mechanics): wait while apples are still flying to the goal.
+  co_await While([] { return AppleState::Get().ApplesToCollect > 0; });
   AdvanceJourney();
 }
 
 void ForceGameWinBtnCtrl::OnBtnClicked() {
   SetInteractable(false);
   GameEvents::Get().ForceGameSuccess.Raise();
+}
+
+void ResultsBannerVisualCtrl::OnCreate() {
+  for (const Handle<AwardColorCtrl>& control : GetNode().FindAll<AwardColorCtrl>(Search::IncludeInactive))
+    if (control) control->SetColors(mainColor, highlightColor);
 }
 
 }  // namespace Kestrel

@@ -64,10 +64,13 @@ class GameSuccessCtrl : public Component {
   void OnStart() override;
 };
 
+// Gives its colours to every award colour control below it, when created.
 class ResultsBannerVisualCtrl : public Component {
  public:
-  // TODO(journey): give these to every award colour control below, when created.
   Color mainColor = kWhite, highlightColor = kWhite;
+
+ private:
+  void OnCreate() override;
 };
 
 class ForceGameWinBtnCtrl : public Palefern::BaseBtnCtrl {

@@ -5,6 +5,7 @@
 #include "app/shell/app_state.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/logic/special_shapes.h"
+#include "gameplay/mechanics/mechanic_states.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/streak_state.h"
@@ -78,7 +79,15 @@ Record TakeJourneyRecord() {
     return nullptr;
   }
   ZentrioLogger::Log("[Load][QAV-2746] - Load", LogContext::GamePersistenceCtrlLoad);
-  // TODO(mechanics): restore the progress of each goal that the record has.
+  const auto saved = [](const auto& part) { return part ? &*part : nullptr; };
+  GemsState::SetGoalProgress(saved(record->gemGoals));
+  BalloonState::SetGoalProgress(saved(record->balloonGoals));
+  FireworksState::SetGoalProgress(saved(record->fireworksGoal));
+  ButterflyState::SetGoalProgress(saved(record->butterflyGoals));
+  BoxMechanicState::SetGoalProgress(saved(record->boxGoal));
+  FlowerState::SetGoalProgress(record->flowerGoals);
+  AppleState::SetGoalProgress(record->appleGoals);
+  CurtainState::SetGoalProgress(record->curtainGoal);
   ZentrioLogger::Log("[QAV-2746][HandleLoadColourConfig]", LogContext::GamePersistenceCtrlLoad);
   if (auto* colours = LevelColours(); colours && record->colourConfig && !record->colourConfig->colours.empty())
     colours->colourConfig = record->colourConfig;
@@ -189,8 +198,23 @@ void GamePersistenceCtrl::OnEnable() {
     const int goal = JourneyState::GetCurrentLevelScoreGoal();
     journeyCompleted_ |= goal > 0 && ScoreState::GetCurrentScore() >= goal;
   });
-  // TODO(mechanics): CheckTargetRules on the all-collected event of gems, balloons, fireworks, butterflies, boxes and
-  // flowers.
+  const auto check = [this](Event<>& allCollected, std::string_view name, JourneyGoalType kind) {
+    Listen(this, allCollected, [this, name, kind] {
+      ZentrioLogger::Log(name, LogContext::GamePersistenceCtrl);
+      CheckTargetRules(kind);
+    });
+  };
+  check(GemEvents::Get().AllGemsCollected, "[GemsStateOnAllGemsCollected]", JourneyGoalType::Gems);
+  check(BalloonEvents::Get().AllBalloonsCollected, "[BalloonStateOnAllBalloonsCollected]", JourneyGoalType::Balloons);
+  check(FireworksEvents::Get().AllFireworksCollected, "[FireworksStateOnAllFireworksCollected]",
+        JourneyGoalType::Fireworks);
+  check(ButterflyEvents::Get().AllButterfliesCollected, "[ButterflyStateOnAllButterfliesCollected]",
+        JourneyGoalType::Butterflies);
+  check(BoxMechanicEvents::Get().AllBoxesCollected, "[BoxMechanicStateOnAllBoxesCollected]", JourneyGoalType::Boxes);
+  Listen(this, FlowerEvents::Get().AllFlowersCollected, [this] {
+    ZentrioLogger::Log("[FlowerStateOnAllFlowersCollected]", LogContext::GamePersistenceCtrl);
+    CheckTargetRules(JourneyGoalType::Flowers);
+  });
 }
 
 // Leaving the app must not be a way round the offer: the save is one move before the end.
@@ -324,8 +348,18 @@ void GamePersistenceCtrl::SaveJourney(const Record& record) const {
   record->journeyLevelGuid = levelGuid;
   record->journeyConfig = JourneyConfigToSave();
   if (GetScoreGoalQry::Execute()) record->scoreState = ScoreStateDTO{ScoreState::GetCurrentScore()};
-  // TODO(mechanics): the progress of each goal. TODO(powerups): the hint counters.
-  record->gemGoals.emplace();
+  record->gemGoals = GemsState::GetGoalProgress();
+  record->balloonGoals = BalloonState::GetGoalProgress();
+  if (GetLevelGoalsFireworksTargetCountQry::Execute() >= 0)
+    record->fireworksGoal = FireworksGoalStateDTO{FireworksState::Get().CollectedCount};
+  record->butterflyGoals = ButterflyState::GetGoalProgress();
+  if (GetLevelGoalsBoxTargetCountQry::Execute() >= 0)
+    record->boxGoal = BoxMechanicGoalStateDto{BoxMechanicState::Get().CollectedCount};
+  // TODO(powerups): the hint counters.
+  record->flowerGoals = FlowerState::GetGoalProgress();
+  record->appleGoals = AppleState::GetGoalProgress();
+  if (IGameplayCompatibility::Instance()->GetTileCountOfType(MechanicBlockTypes::Curtain) > 0)
+    record->curtainGoal = CurtainState::GetGoalProgress();
   if (const auto* colours = LevelColours(); colours && colours->colourConfig) {
     record->colourConfig = colours->colourConfig;
     if (shapeBankCtrl) record->colourConfig->bankColourOverrides = shapeBankCtrl->bankColourOverrides;

@@ -1,11 +1,13 @@
 #include "gameplay/session/mode_entry.h"
 
 #include "app/services/app_stats.h"
+#include "app/services/logger.h"
 #include "app/shell/scene_loading.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_finished.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/core/journey_state.h"
+#include "meta/journey/views/journey_ctrl.h"
 
 namespace Kestrel {
 namespace {
@@ -24,9 +26,12 @@ GameplayModeLoader::GameplayModeLoader(Container& container)
 void GameplayModeLoader::EnterGameMode(GameModes mode) {
   switch (mode) {
     case GameModes::None: return EnterLastGameMode();
-    // TODO(journey): while it is not completed and has a level left, set that level from its index and start it through
-    // JourneyCtrl::LevelClicked.
     case GameModes::Journey:
+      if (JourneyState::JourneyCompleted() || !JourneyState::HasMoreLevels()) return EnterGameMode(GameModes::Classic);
+      JourneyState::SetCurrentLevelFromLevelIdx();
+      if (const Handle<JourneyCtrl>& journey = JourneyCtrl::Instance()) return journey->LevelClicked();
+      return ZentrioLogger::LogError("[EnterGameMode] -> no journey controller to start the level",
+                                     LogContext::JourneyCtrl);
     case GameModes::Classic:
       GameStates::Get().SetGameMode(GameModes::Classic);
       return loadSceneCtrl_->LoadScene(SceneNames::Game);

@@ -20,18 +20,17 @@ std::string AddressOf(std::string_view base, std::string_view path, HttpMethod m
   return uri->ToString();
 }
 
-// What the log shows of a body: its start, with the tokens masked. Masking the start alone is enough, since a token
-// that it cuts off is masked to its end.
-std::string Shown(std::string_view body) {
-  constexpr std::size_t kShownBytes = 4 << 10;
-  if (body.size() <= kShownBytes) return MaskTokens(body);
-  return fmt::format("{}... ({} bytes in all)", MaskTokens(body.substr(0, kShownBytes)), body.size());
-}
-
 }  // namespace
 
-std::string MaskTokens(std::string_view text) {
-  constexpr std::string_view kNameEnd = "token\"";
+// Masking the start alone is enough, since a token that it cuts off is masked to its end.
+std::string ShownBody(std::string_view body, std::string_view nameEnd) {
+  constexpr std::size_t kShownBytes = 4 << 10;
+  if (body.size() <= kShownBytes) return MaskTokens(body, nameEnd);
+  return fmt::format("{}... ({} bytes in all)", MaskTokens(body.substr(0, kShownBytes), nameEnd), body.size());
+}
+
+std::string MaskTokens(std::string_view text, std::string_view nameEnd) {
+  const std::string kNameEnd = ToLower(nameEnd) + "\"";
   const std::string lower = ToLower(text);
   std::string masked;
   std::size_t copied = 0;
@@ -77,7 +76,7 @@ Task<ResponseStatus> WebHttpClient::Send(std::string path, HttpMethod method, Js
   const Json shownRequest = method == HttpMethod::Get ? Json::TryParse(MaskTokens(body)).value_or(Json()) : Json();
   const std::string shown =
       fmt::format("{} \"{}\"", ToHttpVerb(method), AddressOf(BaseAddress, path, method, shownRequest));
-  SDK::Logger().Info("[CRVSDK][Http] Request {}\n{}\n", shown, Shown(body));
+  SDK::Logger().Info("[CRVSDK][Http] Request {}\n{}\n", shown, ShownBody(body));
 
   HttpRequest message{.url = AddressOf(BaseAddress, path, method, request),
                       .method = ToHttpVerb(method),
@@ -93,7 +92,7 @@ Task<ResponseStatus> WebHttpClient::Send(std::string path, HttpMethod method, Js
   const HttpResponse response = co_await Http::Get().Send(message).Response();
   const std::string outcome = fmt::format("{} {} isDone: True result: {}", shown, response.status, response.Result());
   SDK::Logger().Info("[CRVSDK][Http] Response {} time: {} ms\n{}\n", outcome,
-                     (DateTime::UtcNow() - result.RequestStartTime).TotalMilliseconds(), Shown(response.body));
+                     (DateTime::UtcNow() - result.RequestStartTime).TotalMilliseconds(), ShownBody(response.body));
 
   result.HttpStatusCode = response.status;
   if (response.Result() == HttpResult::ConnectionError) {
@@ -110,7 +109,7 @@ Task<ResponseStatus> WebHttpClient::Send(std::string path, HttpMethod method, Js
     reason = MaskTokens(error.what());  // A shape error may quote a member, which may be a token.
   }
   if (!reason.empty()) {
-    SDK::Logger().Error("[CRVSDK][Http] Failed to deserialize response {}\n{}\n", outcome, Shown(response.body));
+    SDK::Logger().Error("[CRVSDK][Http] Failed to deserialize response {}\n{}\n", outcome, ShownBody(response.body));
     Log::Write(LogLevel::Exception, fmt::format("ServerResponseDeserializationException: {}\n{}", reason, path));
   }
   co_return result;

@@ -61,7 +61,9 @@ class WebHttpClient : public Object {
 };
 using IHttpClient = WebHttpClient;
 
-// The text with the value of each member whose name ends in "token" hidden. It need not be valid JSON.
-std::string MaskTokens(std::string_view text);
+// The text with the value of each member whose name ends in `nameEnd` hidden. It need not be valid JSON.
+std::string MaskTokens(std::string_view text, std::string_view nameEnd = "token");
+// What the log shows of a body: its start, masked so, and its size when that is not all of it.
+std::string ShownBody(std::string_view body, std::string_view nameEnd = "token");
 
 }  // namespace Corvane::Network

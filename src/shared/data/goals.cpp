@@ -13,6 +13,7 @@ float Fraction(float reached, float target) { return target == 0 ? -1 : reached 
 float CollectedFraction(const auto& targets) {
   std::int64_t collected = 0, wanted = 0;
   for (const auto& target : targets) {
+    if (!target) continue;
     collected += target->CollectedCount;
     wanted += target->targetCount;
   }
@@ -24,6 +25,7 @@ Targets OneTarget(std::string type, int value) { return {{.targetType = std::mov
 Targets TargetPerItem(const auto& targets, auto itemOf) {
   Targets all;
   for (const auto& target : targets) {
+    if (!target) continue;
     const auto& item = std::invoke(itemOf, target);
     all.push_back({.targetType = item ? item->guid : "", .targetValue = target->targetCount});
   }

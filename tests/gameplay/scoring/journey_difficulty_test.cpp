@@ -7,6 +7,7 @@
 #include "gameplay/session/game_states.h"
 #include "meta/journey/core/journey_state.h"
 #include "tests/driver/bot_games.h"
+#include "tests/meta/journey/journey_fixture.h"
 #include "tests/support/app_test.h"
 
 namespace Kestrel {
@@ -92,6 +93,34 @@ TEST_F(JourneyDifficultyTest, CompletedLevelsSlideThroughTheHistory) {
   InvHandDdaState::HandleJourneyCompleted();
   EXPECT_THAT(HistoryAttempts(), testing::ElementsAre(2, 2, 2, 2));
   EXPECT_TRUE(Json::Parse(Files::ReadText(File()).value())["currentLevelStats"].IsNull());
+}
+
+// A won level joins the history only when the journey moves on, after the win's end screen. A game ended in between
+// leaves the level that was won in play, and the next level must count its attempts apart.
+using JourneyDifficultyAfterAKillTest = Testing::JourneyTest;
+
+TEST_F(JourneyDifficultyAfterAKillTest, TheNextLevelFinishesTheStatsOfTheLevelWonBeforeIt) {
+  PlayJourney(Levels(3));
+  Write("inv-hand-dda/dda-journey-stats.json",
+        R"({"currentIdx": 0, "currentLevelStats": {"journeyId": 1, "levelIdx": 0, "attempts": 3},
+            "levelStats": [{}, {}, {}, {}]})");
+  GameStates::Get().SetGameMode(GameModes::Journey);
+  JourneyState::SetCurrentLevelIndex(1);  // As the win saved it.
+
+  InvHandDdaState::UpsertCurrentJourneyAttempts(false);
+  const InvHandDdaLevelStat* current = InvHandDdaState::GetCurrentLevelStats();
+  ASSERT_TRUE(current);
+  EXPECT_EQ(current->levelIdx, 1);
+  EXPECT_EQ(current->attempts, 1);
+  const Json stats = Json::Parse(Read("inv-hand-dda/dda-journey-stats.json"));
+  EXPECT_EQ(stats["currentIdx"], 1);
+  EXPECT_EQ(stats["levelStats"][0]["levelIdx"], 0);
+  EXPECT_EQ(stats["levelStats"][0]["attempts"], 3);
+
+  // Another attempt at the same level is no level left behind.
+  InvHandDdaState::UpsertCurrentJourneyAttempts(false);
+  EXPECT_EQ(InvHandDdaState::GetCurrentLevelStats()->attempts, 2);
+  EXPECT_EQ(Json::Parse(Read("inv-hand-dda/dda-journey-stats.json"))["currentIdx"], 1);
 }
 
 TEST_F(JourneyDifficultyTest, NothingIsCountedOutsideAJourneyEvent) {

@@ -36,9 +36,9 @@ TEST_F(LevelGoalQueriesTest, AnEnabledScoreGoalHidesEveryOtherGoalAndNoListDiffe
       {"the later of two score goals decides", Targets({Goal("score", 500), Goal("score", 1000)}), 700, 2, 500, -1, -1,
        false, false, false, false, 1.4f},
       {"mechanic goals, none collected yet", Targets({Goal("gem_red", 5), Goal("Box", 3), Goal("fireworks", 4)}), 0, 3,
-       -1, 3, 4, true, true, true, false, -1},
+       -1, 3, 4, true, true, true, false, 0},
       {"fireworks in capitals have a count but no record", Targets({Goal("FIREWORKS", 4)}), 0, 1, -1, -1, 4, false,
-       false, false, false, -1},
+       false, false, false, 0},
       {"an unknown kind is skipped", Targets({Goal("curtains", 2)}), 0, 1, -1, -1, -1, false, false, false, true, -1},
   };
   for (const Case& c : cases) {

@@ -15,6 +15,7 @@
 #include "meta/journey/saga/current_journey_queries.h"
 #include "meta/journey/saga/saga_state.h"
 #include "meta/lobby/list/lobby_page_queries.h"
+#include "meta/lobby/list/lobby_states.h"
 
 namespace Kestrel {
 

@@ -1,6 +1,8 @@
 #include "meta/journey/saga/level_goal_queries.h"
 
 #include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/mechanics/apples.h"
+#include "gameplay/mechanics/flowers.h"
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/mechanics/mechanic_states.h"
 #include "gameplay/mechanics/mechanics_state.h"
@@ -94,8 +96,8 @@ std::optional<bool> DidCompleteAllMultiGoalsQry::Execute() {
       case JourneyGoalType::Fireworks: met.didCompleteFireworksGoal = FireworksState::Get().goalCompleted; break;
       case JourneyGoalType::Butterflies: met.didCompleteButterflyGoal = ButterflyState::Get().goalCompleted; break;
       case JourneyGoalType::Boxes: met.didCompleteBoxGoal = BoxMechanicState::Get().goalCompleted; break;
-      case JourneyGoalType::Flowers: met.didCompleteFlowerGoal = FlowerState::Get().goalCompleted; break;
-      case JourneyGoalType::Apple: met.didCompleteAppleGoal = AppleState::Get().goalCompleted; break;
+      case JourneyGoalType::Flowers: met.didCompleteFlowerGoal = FlowerState::DidCompleteGoal(); break;
+      case JourneyGoalType::Apple: met.didCompleteAppleGoal = AppleState::DidTriggerCompleted(); break;
     }
   }
   return met.IsAllGoalsCompleted();
@@ -111,7 +113,8 @@ float GetCompletionPercentageAcrossEnabledGoalsQry::Execute() {
     ++progress.Count;
   };
   const auto addEach = [&add](const auto& targets) {
-    for (const auto& target : targets) add(target->GetPercentageCompleted());
+    for (const auto& target : targets)
+      if (target) add(target->GetPercentageCompleted());
   };
   if (JourneyState::GetCurrentLevelScoreGoal() > 0) add(ScoreState::GetCompletionPercentage());
   addEach(BalloonState::GetBalloonTargets());
@@ -121,7 +124,7 @@ float GetCompletionPercentageAcrossEnabledGoalsQry::Execute() {
   addEach(ButterflyState::GetButterflyTargets());
   if (const int target = BoxMechanicState::GetTargetBoxCount(); target >= 0)
     add(Fraction(BoxMechanicState::Get().CollectedCount, target));
-  addEach(FlowerState::GetFlowerGoalTargets());
+  addEach(FlowerState::GoalTargets());
   addEach(AppleState::GoalTargets());
   return progress.GetAveragePercentage();
 }

@@ -6,10 +6,13 @@ namespace Kestrel {
 
 int GetPageIdxBasedOnLevelIdxQry::Execute(int levelIdx) {
   const auto pages = JourneyPaginationState::CurrentJourneyPagination();
-  if (!pages) return -1;
+  return pages ? Execute(*pages, levelIdx) : -1;
+}
+
+int GetPageIdxBasedOnLevelIdxQry::Execute(std::span<const LobbyPaginationGridDataModel> pages, int levelIdx) {
   int levels = 0;
-  for (std::size_t i = 0; i < pages->size(); ++i)
-    if ((levels += (*pages)[i].levelCount) > levelIdx) return static_cast<int>(i);
+  for (std::size_t i = 0; i < pages.size(); ++i)
+    if ((levels += pages[i].levelCount) > levelIdx) return static_cast<int>(i);
   return -1;
 }
 

@@ -1,19 +1,16 @@
-// Which of the current journey's lobby pages holds a level.
+// Which lobby page of a journey holds a level.
 #pragma once
 
 #include "prelude.h"
+#include "shared/data/journey_file.h"
 
 namespace Kestrel {
 
 struct GetPageIdxBasedOnLevelIdxQry {
-  // -1 beyond the last page, or when the current journey has no pages.
+  // Over the current journey's pages.
   static int Execute(int levelIdx);
-};
-
-// What the lobby is still to reveal.
-struct LobbyJourneyPageRevealState : StaticState<LobbyJourneyPageRevealState> {
-  // TODO(lobby): the pages to reveal, which the lobby's page list keeps.
-  bool HasCellsToReveal = false;  // Cleared when a page reveal completes and when a new journey is loaded.
+  // The first page whose running sum of levels passes the level; -1 beyond the last page, or without pages.
+  static int Execute(std::span<const LobbyPaginationGridDataModel> pages, int levelIdx);
 };
 
 }  // namespace Kestrel

@@ -4,6 +4,7 @@
 #include "app/shell/app_state.h"
 #include "app/shell/scene_loading.h"
 #include "engine/io/preferences.h"
+#include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_state.h"
 #include "shared/data/config_providers.h"
 
@@ -21,9 +22,9 @@ bool JourneySurfacingState::PopupWasShown() { return Preferences::GetInt(Prefere
 
 void JourneySurfacingState::SetPopupWasShown(bool shown) { Preferences::SetInt(PreferencesKey, shown ? 1 : 0); }
 
-// TODO(journey): whether the current journey is an activation journey, once the lobby shows the journey's pages that
-// the popup's Play leads to; until then no classic start is counted and no popup offers the journey.
-bool JourneySurfacingState::IsActivationJourney() { return false; }
+bool JourneySurfacingState::IsActivationJourney() {
+  return JourneyGameServerState::IsCurrentActivationJourney().value_or(false);
+}
 
 bool JourneySurfacingState::ShouldShowPopup() {
   ZentrioLogger::Log("[ShouldShowPopup]", LogContext::JourneySurfacingState);
@@ -63,6 +64,25 @@ void ClassicNewGameButtonCtrl::OnClassicNewGameButtonClicked() {
     ZentrioLogger::LogError(fmt::format("[StartNewClassicGame] -> {}", error.what()),
                             LogContext::ClassicNewGameButtonCtrl);
   }
+}
+
+void JourneyPopupCtrl::OnCreate() {
+  if (btnPlay) btnPlay->OnClick(*this, &JourneyPopupCtrl::Play);
+  if (btnClose) btnClose->OnClick(*this, [] { ChangeAppStateCmd::Execute(Context, AppState::BackStateName); });
+  if (timeLeft && JourneySurfacingState::IsActivationJourney()) timeLeft->SetActive(false);
+}
+
+void JourneyPopupCtrl::OnDestroy() {
+  for (const Handle<Button>& button : {btnPlay, btnClose})
+    if (button) button->OnClicked.Unsubscribe(*this);
+}
+
+void JourneyPopupCtrl::Play() {
+  // Closed first, so that the reloaded lobby does not find the pop-up's state still open.
+  ChangeAppStateCmd::Execute(Context, AppState::BackStateName);
+  AppState::Get().ForcedState = appStateOnPlay;
+  ActivationJourneyState::StartActivationJourney();
+  if (loadMainMenuCtrl) loadMainMenuCtrl->LoadScene();
 }
 
 }  // namespace Kestrel

@@ -1,0 +1,84 @@
+// What the lobby's frames cost with the journey's pages in the middle: still, and while a finger drags over them.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "bench/running_game.h"
+#include "bench/statistics.h"
+#include "engine/io/files.h"
+#include "engine/ui/input.h"
+
+namespace Kestrel {
+namespace {
+
+// The lobby on the first journey's second page, drawn as a window of a phone's size would draw it.
+struct DrawnLobby {
+  DrawnLobby() {
+    Files::Write(patch, R"({"journeyConfig": {"enabled": true}})");
+    driver.emplace(GameOptions{
+        .dataDirectory = temp.path, .remoteConfig = patch, .seed = 1, .clock = DateTime::Of(2026, 3, 4, 12)});
+    driver->Wait(15);
+    Reach(*driver, Destination::Lobby);
+    driver->Execute("reach journey 14");
+    Reach(*driver, Destination::Lobby);
+    driver->Wait(3);
+    offscreen.Draw();
+  }
+  int Frame() {
+    driver->RunFrames();
+    return offscreen.Draw();
+  }
+
+  Testing::TempFolder temp;
+  std::filesystem::path patch = temp.path / "journey-on.json";
+  std::optional<Driver> driver;
+  Platform::Offscreen offscreen{kPhonePixels};
+};
+
+void LobbyFrame(benchmark::State& state) {
+  DrawnLobby lobby;
+  int drawCalls = 0;
+  for (auto _ : state) drawCalls = lobby.Frame();
+  state.counters["draw_calls"] = drawCalls;
+}
+BENCHMARK(LobbyFrame)->Unit(benchmark::kMillisecond);
+
+// Each iteration drags over eight pages and back; its time is the drag's slowest frame.
+void LobbyDrag(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  DrawnLobby lobby;
+  std::vector<double> frames;
+  for (auto _ : state) {
+    double slowest = 0;
+    Input& input = Input::Get();
+    for (const float direction : {-1.f, 1.f}) {
+      Vec2 at{540 - direction * 400, 960};
+      input.QueuePointerDown(at);
+      for (int step = 0; step < 8 * 12; ++step) {
+        at.x += direction * 75;
+        if (at.x < 100 || at.x > 980) {
+          input.QueuePointerUp(at);
+          lobby.Frame();
+          at.x = 540 - direction * 400;
+          input.QueuePointerDown(at);
+        }
+        input.QueuePointerMove(at);
+        const auto start = Clock::now();
+        lobby.Frame();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        frames.push_back(ms);
+        slowest = std::max(slowest, ms);
+      }
+      input.QueuePointerUp(at);
+      lobby.Frame();
+    }
+    state.SetIterationTime(slowest / 1000);
+  }
+  state.counters["median_ms"] = Percentile(frames, 0.5);
+  state.counters["p99_ms"] = Percentile(frames, 0.99);
+  state.counters["max_ms"] = Percentile(frames, 1);
+}
+BENCHMARK(LobbyDrag)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace Kestrel

@@ -1,0 +1,54 @@
+#include "liveops/client/json.h"
+
+#include "engine/io/data_directory.h"
+#include "engine/io/files.h"
+#include "kit/core/web_http_client.h"
+
+namespace Corvane::LiveOps {
+
+Json RawObject::ToJson() const {
+  if (text.empty()) return nullptr;
+  Json object = Json::Parse(text);
+  if (!object.IsObject()) throw JsonShapeError("a payload must be a JSON object");
+  return object;
+}
+
+RawObject RawObject::FromJson(const Json& json) {
+  if (json.IsNull()) return {};
+  if (!json.IsObject()) throw JsonShapeError("a payload must be a JSON object");
+  return {json.Dump()};
+}
+
+void JSON::ReadFile(const Path& file, ILiveOpsLogger& logger, const std::function<void(const Json&)>& read) {
+  try {
+    if (!Files::Exists(file)) {
+      logger.Log(fmt::format("[CRVLiveOps] File \"{}\" not found. Returning default value.", file.string()));
+      return;
+    }
+    read(Json::Parse(Files::ReadText(file).value_or("")));
+  } catch (const std::exception&) {
+    logger.LogError(
+        fmt::format("[CRVLiveOps] Failed to deserialize json file \"{}\". Returning default value.", file.string()));
+    Engine::Log::Write(LogLevel::Error, Describe(std::current_exception()));
+  }
+}
+
+void JSON::SerializeToFile(const Path& file, const Json& value, ILiveOpsLogger& logger) {
+  try {
+    Files::CreateFolder(file.parent_path());
+    Files::Write(file, value.Dump());
+  } catch (const std::exception&) {
+    logger.LogError("[CRVLiveOps] Exception during serialization to file.");
+    LogException();
+  }
+}
+
+std::string MaskJwts(std::string_view text) { return Network::MaskTokens(text, "_jwt"); }
+
+std::string Shown(std::string_view body) { return Network::ShownBody(body, "_jwt"); }
+
+std::filesystem::path PersistentPath(std::string_view relative) {
+  return DataDirectory::Persistent() / std::filesystem::path(relative).relative_path();
+}
+
+}  // namespace Corvane::LiveOps

@@ -1,0 +1,225 @@
+#include "liveops/client/live_ops.h"
+
+namespace Corvane::LiveOps {
+namespace {
+
+// TODO(liveops): the piggy-bank pipeline builds the piggy bank and its icon from the models. Until it does, an answer
+// with a piggy bank ends the load as one without.
+class PiggyBankModelsSink final : public IPiggyBankSink {
+ public:
+  explicit PiggyBankModelsSink(std::shared_ptr<PiggyBankCreativeContainer> container)
+      : container_(std::move(container)) {}
+
+  void Distribute(std::shared_ptr<PiggyBankModel>) override { EnqueueEmpty(); }
+  void EnqueueEmpty() override {
+    container_->Enqueue(nullptr);
+    container_->Enqueue(nullptr);
+  }
+
+ private:
+  std::shared_ptr<PiggyBankCreativeContainer> container_;
+};
+
+Task<ShopResult> LoadShop(std::shared_ptr<IShopLoader> loader, std::shared_ptr<LiveOpsUser> user) {
+  co_await loader->LoadShopAsync();
+  co_return ShopResult{user->Shop(), user->LastShopRequestWasSuccessful};
+}
+
+Task<std::vector<std::shared_ptr<Creative>>> LoadPiggyBank(std::shared_ptr<IRequestHandler> handler,
+                                                           std::shared_ptr<PiggyBankCreativeContainer> container) {
+  const auto filled = container->GetPiggyCreativeContainer();
+  handler->Invoke();
+  co_return co_await filled;
+}
+
+Task<bool> InitDone(std::shared_ptr<RequestToken> token) {
+  while (!token->Free()) co_await token->GetTask();
+  co_return true;
+}
+
+const std::vector<std::shared_ptr<Creative>> kNoCreatives;
+
+}  // namespace
+
+LiveOps::LiveOps() : LiveOps(std::make_shared<PlatformLiveOpsProxy>()) {}
+
+LiveOps::LiveOps(std::shared_ptr<ILiveOpsProxy> proxy) : liveOpsProxy_(std::move(proxy)) {}
+
+LiveOps::~LiveOps() {
+  if (serviceLocator_) serviceLocator_->Clear();
+}
+
+Task<bool> LiveOps::Init(std::string installId, std::shared_ptr<IHttpClient> httpClient,
+                         std::shared_ptr<ITriggersFacade> triggersFacade) {
+  serviceLocator_ = std::make_shared<Corvane::LiveOps::ServiceLocator>();
+  const auto device = std::make_shared<DeviceUniqueIdentifier>();
+  logger_ = std::make_shared<EngineLiveOpsLogger>(liveOpsLogsEnabled_);
+  serviceLocator_->RegisterService<ILiveOpsLogger>(logger_);
+
+  const auto config = LiveOpsConfig::Load();
+  serverAccessMonitor_ = std::make_shared<Corvane::LiveOps::ServerAccessMonitor>();
+  const std::string url = config ? config->UrlForEnvironment(liveOpsProxy_->Environment()) : "";
+  if (!config) logger_->LogError("[CRVLiveOps] The settings \"CRVLiveOpsConfig\" are missing: nothing is sent.");
+  if (!httpClient) httpClient = std::make_shared<WebHttpClient>(logger_, url);
+  const auto client = std::make_shared<ServerAccessMonitorHttpClientProxy>(httpClient, serverAccessMonitor_);
+
+  liveOpsUser_ = std::make_shared<Corvane::LiveOps::LiveOpsUser>(logger_);
+  creativeContainer_ = std::make_shared<CreativeContainer>();
+  creativeContainer_->CreativeReceived.Subscribe(*this, [this](Creative& creative) {
+    logger_->Log(fmt::format("[CRVLiveOps] creative received \"{}\"", creative.Model()->InternalName));
+    CreativeReceived.Raise(*this, creative);
+  });
+  // TODO(liveops): the lasting-creative loader and its queue.
+  piggyBankCreativeContainer_ = std::make_shared<Corvane::LiveOps::PiggyBankCreativeContainer>();
+  const auto piggyBankModels = std::make_shared<PiggyBankModelsSink>(piggyBankCreativeContainer_);
+  const auto creativesReceived =
+      std::make_shared<CampaignCreativesReceivedTriggerDistributor>(serviceLocator_, logger_);
+  const auto openChestDistributor = std::make_shared<OpenChestResponseDistributor>();
+  serviceLocator_->RegisterService(creativesReceived);
+  // TODO(liveops): the campaign creatives' pipeline, the lasting creatives' and the sequential offers' positions take
+  // the campaigns answer before and after the trigger of the creatives received.
+  const auto campaigns = std::make_shared<CompositeResponseDistributor<LiveOpsCampaignsResponse>>(
+      std::vector<std::shared_ptr<IResponseDistributor<LiveOpsCampaignsResponse>>>{creativesReceived});
+
+  const auto platform = std::make_shared<LiveOpsPlatformProvider>();
+  const std::string appId = liveOpsProxy_->AppId();
+  const auto builder = std::make_shared<LiveOpsRequestBuilder>(liveOpsUser_, appId, std::string(LiveOpsVersion), device,
+                                                               UtcOffsetText(), platform);
+  const auto chests = std::make_shared<OpenChestRequestBuilder>();
+  serviceLocator_->RegisterService<IRequestBuilder<LiveOpsRequest>>(builder);
+  serviceLocator_->RegisterService<IRequestBuilder<OpenChestRequest>>(chests);
+  serviceLocator_->RegisterService<IChestsRequestsAggregator>(chests);
+  serviceLocator_->RegisterService(chests);
+  serviceLocator_->RegisterService<ILiveOpsRequestCreator<LiveOpsRequest>>(
+      std::make_shared<LiveOpsRequestCreator>(builder));
+  serviceLocator_->RegisterService<ILiveOpsRequestCreator<OpenChestRequest>>(
+      std::make_shared<OpenChestRequestCreator>(builder, chests));
+
+  const auto eventsCache = std::make_shared<FileDataCache<EventsAnswer>>(logger_, PersistentPath(EventXCacheFilePath));
+
+  sendTriggersRequestHandler_ =
+      std::make_shared<TriggerRequestHandler>(liveOpsUser_, logger_, client, campaigns, serviceLocator_);
+  triggersFacade_ = triggersFacade ? std::move(triggersFacade)
+                                   : std::make_shared<TriggersFacadeProxy>(std::make_shared<TriggersFacade>(
+                                         sendTriggersRequestHandler_, liveOpsUser_, logger_));
+  serviceLocator_->RegisterService(triggersFacade_);
+
+  const auto consumer =
+      std::make_shared<RewardsConsumer>(std::make_shared<ConsumeRequestHandler>(appId, liveOpsUser_, client, logger_));
+  purchasingCommunicationProvider_ = std::make_shared<Corvane::LiveOps::PurchasingCommunicationProvider>(consumer);
+
+  const auto initDistributor = std::make_shared<CompositeResponseDistributor<InitResponseWithRequest>>(
+      std::vector<std::shared_ptr<IResponseDistributor<InitResponseWithRequest>>>{
+          std::make_shared<InitResponseHostUrlOverrider>(client, logger_),
+          std::make_shared<InitResponseDistributor>(liveOpsUser_),
+          std::make_shared<InitResponseEventsDistributor>(eventsCache),
+          std::make_shared<UnconsumedRewardsDistributor>(consumer)});
+  initializationRequestHandler_ = std::make_shared<PlatformBlockerRequestHandler>(
+      std::make_shared<InitRequestHandler>(logger_, client, initDistributor, serviceLocator_), platform, logger_);
+  loadShopRequestHandler_ = std::make_shared<LoadShopRequestHandler>(liveOpsUser_, logger_, client, serviceLocator_);
+  piggyBankRequestHandler_ =
+      std::make_shared<PiggyBankRequestHandler>(logger_, client, piggyBankModels, serviceLocator_);
+  eventsCurrentRequestHandler_ =
+      std::make_shared<EventsCurrentRequestHandler>(logger_, client, eventsCache, serviceLocator_);
+  openChestRequestHandler_ =
+      std::make_shared<OpenChestsRequestHandler>(logger_, client, openChestDistributor, serviceLocator_);
+
+  const auto initToken = initializationRequestHandler_->RequestToken();
+  for (IRequestHandler* handler :
+       std::initializer_list<IRequestHandler*>{sendTriggersRequestHandler_.get(), piggyBankRequestHandler_.get(),
+                                               loadShopRequestHandler_.get(), eventsCurrentRequestHandler_.get()})
+    handler->AddBlockingRequestToken(initToken);
+  loadShopRequestHandler_->AddBlockingRequestToken(sendTriggersRequestHandler_->RequestToken());
+
+  liveOpsUser_->InstallId = std::move(installId);
+  initializationRequestHandler_->Invoke();
+  if (!liveOpsUser_->TriggerQueue.empty()) sendTriggersRequestHandler_->Invoke();
+
+  appLinkInvoker_ = std::make_shared<Corvane::LiveOps::AppLinkInvoker>();
+  appLinkInvoker_->AppLinkInvoked.Subscribe(*this, [this](const std::string& link) {
+    logger_->Log(fmt::format("[CRVLiveOps][AppLink] app_link invoked \"{}\"", link));
+    AppLinkInvoked.Raise(*this, link);
+  });
+  // TODO(liveops): the layout interactivities, the files in use, the bundle and picture downloads and the three
+  // creative pipelines with their mediators.
+
+  shopLoader_ =
+      std::make_shared<CacheProxyShopLoader>(std::make_shared<LiveOpsShopLoader>(loadShopRequestHandler_), initToken,
+                                             liveOpsUser_, std::make_shared<ShopCache>(logger_), logger_);
+
+  eventsCurrentReceivedMediator_ = std::make_shared<EventsCurrentReceivedMediator>(*eventsCurrentRequestHandler_);
+  openChestsReceivedMediator_ = std::make_shared<EventsCurrentReceivedMediator>(*openChestDistributor);
+  const auto head =
+      std::make_shared<EventsXLoaderRequestTokenProgress>(initToken, eventsCache, serverAccessMonitor_, logger_);
+  head->SetNext(
+          std::make_shared<EventsXCacheUpdatingLoader>(serverAccessMonitor_, eventsCurrentRequestHandler_, logger_))
+      ->SetNext(std::make_shared<EventsXLoader>(eventsCurrentRequestHandler_, eventsCurrentReceivedMediator_));
+  eventsXDataLoader_ = std::make_shared<EventsXDataLoader>(head);
+
+  const auto resolver = std::make_shared<EventsLoaderResolver>();
+  resolver->AddEventsLoader(std::string(EventsLoaderResolver::OpenChestsEventsDataLoader),
+                            std::make_shared<EventsXLoader>(openChestRequestHandler_, openChestsReceivedMediator_));
+  serviceLocator_->RegisterService(resolver);
+
+  return InitDone(initToken);
+}
+
+Task<EventsAnswer> LiveOps::LoadEvents() {
+  try {
+    if (eventsXDataLoader_) co_return co_await eventsXDataLoader_->LoadDataAsync();
+  } catch (...) {
+    LogException();
+  }
+  co_return nullptr;
+}
+
+bool LiveOps::IsInitialised(std::string_view what) const {
+  if (!liveOpsUser_) Engine::Log::Error("[CRVLiveOps] {} before Init is dropped.", what);
+  return liveOpsUser_ != nullptr;
+}
+
+std::shared_ptr<TriggerRequest> LiveOps::Trigger(std::string key, JsonObject arguments) {
+  if (!IsInitialised("A trigger")) return std::make_shared<TriggerRequest>();
+  return triggersFacade_->SendTrigger(std::move(key), std::move(arguments));
+}
+
+std::shared_ptr<TriggerRequest> LiveOps::Trigger(const ILiveOpsTrigger& trigger) {
+  if (!IsInitialised("A trigger")) return std::make_shared<TriggerRequest>();
+  return triggersFacade_->SendTrigger(trigger);
+}
+
+void LiveOps::SetAttribute(const std::string& key, Json value) {
+  if (!IsInitialised("An attribute")) return;
+  if (logger_ && logger_->Enabled())
+    logger_->Log(fmt::format("[CRVLiveOps] Attribute \"{}\" -> {}", key, value.Dump()));
+  liveOpsUser_->SetAttribute(key, std::move(value));
+}
+
+void LiveOps::SetUserId(std::string userId) {
+  if (!IsInitialised("A user id")) return;
+  logger_->Log(fmt::format("[CRVLiveOps] UserId \"{}\"", userId));
+  liveOpsUser_->SetUserId(std::move(userId));
+}
+
+Task<ShopResult> LiveOps::LoadShopAsync() { return LoadShop(shopLoader_, liveOpsUser_); }
+
+Task<std::vector<std::shared_ptr<Creative>>> LiveOps::LoadPiggyBankCreativesAsync() {
+  return LoadPiggyBank(piggyBankRequestHandler_, piggyBankCreativeContainer_);
+}
+
+Task<EventsAnswer> LiveOps::OpenChestAsync(std::vector<ChestRequestModel> chests, bool repeatUntilSuccess) {
+  auto loader = std::make_shared<OpenChestsEventsDataLoader>(std::move(chests), serviceLocator_);
+  if (!repeatUntilSuccess) return loader->LoadDataAsync();
+  return std::make_shared<RepeatUntilNotNullDataLoader<EventsAnswer>>(loader, logger_)->LoadDataAsync();
+}
+
+void LiveOps::SetDebugLogsEnabled(bool enabled) {
+  liveOpsLogsEnabled_ = enabled;
+  if (logger_) logger_->SetEnabled(enabled);
+}
+
+const std::vector<std::shared_ptr<Creative>>& LiveOps::Creatives() const {
+  return creativeContainer_ ? creativeContainer_->Creatives : kNoCreatives;
+}
+
+}  // namespace Corvane::LiveOps

@@ -1,0 +1,77 @@
+// A creative that is ready to show, and the container where the campaign pipeline puts them. The game shows the first
+// creative of the container and closes it; a closed creative leaves the container.
+#pragma once
+
+#include "liveops/creatives/creative_models.h"
+
+namespace Corvane::LiveOps {
+
+class Creative : public Object {
+ public:
+  explicit Creative(std::shared_ptr<CreativeModel> model) : model_(std::move(model)) {}
+
+  const std::shared_ptr<CreativeModel>& Model() const { return model_; }
+  int Id() const { return model_->Id; }
+  const std::string& ConfigRef() const { return model_->ConfigRef; }
+  ManifestCreativeType CreativeType() const { return model_->CreativeType; }
+
+  // TODO(liveops): the pop-up built from the creative's bundle. Until the bundles load, nothing can be shown, and the
+  // answer is that nothing was.
+  Task<bool> ShowPopupAsync();
+  // Raises Closed, also for a creative that was never shown.
+  void Close();
+
+  Event<Creative&> Displayed, Closed;
+
+ private:
+  std::shared_ptr<CreativeModel> model_;
+};
+
+class ICreativeContainer {
+ public:
+  virtual ~ICreativeContainer() = default;
+  virtual void Add(std::shared_ptr<Creative> creative) = 0;
+};
+
+// The campaign creatives, in the order they became ready.
+class CreativeContainer : public ICreativeContainer, public Object {
+ public:
+  void Add(std::shared_ptr<Creative> creative) override;
+
+  std::vector<std::shared_ptr<Creative>> Creatives;
+  Event<Creative&> CreativeReceived;
+};
+
+}  // namespace Corvane::LiveOps
+
+namespace Corvane::LiveOps {
+
+// Raised by the app-link buttons of creatives; the client relays each link to the game.
+class IAppLinkInvoker {
+ public:
+  virtual ~IAppLinkInvoker() = default;
+  virtual void Invoke(const std::string& appLink) = 0;
+  Event<const std::string&> AppLinkInvoked;
+};
+
+class AppLinkInvoker final : public IAppLinkInvoker {
+ public:
+  void Invoke(const std::string& appLink) override { AppLinkInvoked.Raise(appLink); }
+};
+
+// The piggy bank's creative and its icon, once a piggy-bank answer has filled both places. An answer without them
+// fills both with nothing, which ends a waiting load with no creatives.
+class PiggyBankCreativeContainer final : public Object {
+ public:
+  void Enqueue(std::shared_ptr<Creative> creative);
+  // Completes once both places are filled, with the creatives among them.
+  Task<std::vector<std::shared_ptr<Creative>>> GetPiggyCreativeContainer() const { return filled_.GetTask(); }
+  const std::vector<std::shared_ptr<Creative>>& Creatives() const { return creatives_; }
+
+ private:
+  std::vector<std::shared_ptr<Creative>> creatives_;
+  int places_ = 0;
+  CompletionSource<std::vector<std::shared_ptr<Creative>>> filled_;
+};
+
+}  // namespace Corvane::LiveOps

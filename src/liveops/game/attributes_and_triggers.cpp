@@ -1,0 +1,103 @@
+#include "liveops/game/attributes_and_triggers.h"
+
+#include "app/services/analytics_state.h"
+#include "app/shell/event_hubs.h"
+#include "engine/di/lifetime_scope.h"
+#include "gameplay/scoring/score_state.h"
+#include "gameplay/session/game_events.h"
+
+namespace Kestrel {
+
+LiveOpsAttributesConfigService::LiveOpsAttributesConfigService()
+    : store_(std::string(ConfigFolder), std::string(FileName)) {}
+
+void LiveOpsAttributesConfigService::SaveConfig(const LiveOpsAttributesDataModel& model) {
+  store_.SaveData(ToJsonText(model));
+}
+
+LiveOpsAttributesDataModel LiveOpsAttributesConfigService::GetConfig() {
+  const std::string text = LoadCachedConfig();
+  try {
+    if (!text.empty()) return ParseJson<LiveOpsAttributesDataModel>(text);
+  } catch (const JsonError& error) {
+    LogBadJson(FileName, error);
+    store_.SetAside();
+  }
+  return {};
+}
+
+LiveOpsAttributes::LiveOpsAttributes(Container& container)
+    : liveOpsService_(container.Resolve<ILiveOpsService>()),
+      liveOpsAttributesConfigService_(container.Resolve<ILiveOpsAttributesConfigService>()) {}
+
+std::shared_ptr<ILiveOpsAttributes> LiveOpsAttributes::GetLiveOpsAttributes() {
+  return LifetimeScope::Root().Resolve<ILiveOpsAttributes>();
+}
+
+void LiveOpsAttributes::Initialize() {
+  ScoreEvents::Get().BestEverScoreChanged.Subscribe(*this, &LiveOpsAttributes::UpdateClassicHighScore);
+  // TODO(puzzles): a piece unlocked sends "total_puzzle_pieces_collected", a puzzle completed
+  // "total_puzzles_completed".
+  GameEvents::Get().Revived.Subscribe(*this, &LiveOpsAttributes::UpdateRevivesUsed);
+  GameEvents::Get().ReviveConfirmationPending.Subscribe(*this, &LiveOpsAttributes::UpdateRevivesSeen);
+  // TODO(powerups): a power-up completed sends its saved total used; a hint seen and a hint used count
+  // "powerup_hint_seen" and "powerup_hint_used".
+  liveOpsAttributesDataModel_ = liveOpsAttributesConfigService_->GetConfig();
+}
+
+void LiveOpsAttributes::Dispose() {
+  ScoreEvents::Get().BestEverScoreChanged.Unsubscribe(*this);
+  GameEvents::Get().Revived.Unsubscribe(*this);
+  GameEvents::Get().ReviveConfirmationPending.Unsubscribe(*this);
+}
+
+void LiveOpsAttributes::UpdateCurrentSagaLevel(int level) { Send(LiveOpsAttributesNames::CurrentSagaLevelKey, level); }
+
+void LiveOpsAttributes::UpdateClassicHighScore() {
+  Send(LiveOpsAttributesNames::BestEverScoreKey, ScoreState::BestEverScore());
+}
+
+void LiveOpsAttributes::UpdateRevivesUsed() {
+  Count(&LiveOpsAttributesDataModel::revivesUsed, LiveOpsAttributesNames::TotalRevivesUsedKey);
+}
+
+void LiveOpsAttributes::UpdateRevivesSeen() {
+  Count(&LiveOpsAttributesDataModel::revivesSeen, LiveOpsAttributesNames::TotalRevivesSeenKey);
+}
+
+void LiveOpsAttributes::Count(int LiveOpsAttributesDataModel::* counter, std::string_view attribute) {
+  int& value = liveOpsAttributesDataModel_.*counter;
+  value = value < std::numeric_limits<int>::max() ? value + 1 : value;
+  liveOpsAttributesConfigService_->SaveConfig(liveOpsAttributesDataModel_);
+  Send(attribute, value);
+}
+
+void LiveOpsAttributes::Send(std::string_view attribute, int value) {
+  liveOpsService_->SetAttribute(std::string(attribute), value);
+}
+
+LiveOpsTriggers::LiveOpsTriggers(Container& container)
+    : liveOpsService_(container.Resolve<ILiveOpsService>()),
+      sessionStorageManager_(container.Resolve<ISessionStorageManager>()) {}
+
+std::shared_ptr<ILiveOpsTriggers> LiveOpsTriggers::GetLiveOpsTriggers() {
+  return LifetimeScope::Root().Resolve<ILiveOpsTriggers>();
+}
+
+void LiveOpsTriggers::TriggerGameStart() {
+  sessionStorageManager_->IncrementGameStartsCounter();
+  liveOpsService_->Trigger(std::string(GameStartKey), {{std::string(SessionsGameCounterArgumentKey),
+                                                        sessionStorageManager_->GetGameStartsCount()}});
+}
+
+void LiveOpsTriggers::TriggerLobbyView() {
+  sessionStorageManager_->IncrementLobbyViewCounter();
+  liveOpsService_->Trigger(std::string(LobbyViewKey),
+                           {{std::string(LobbyViewCounterArgumentKey), sessionStorageManager_->GetLobbyViewCount()}});
+}
+
+void LiveOpsLobbyViewTriggerComponent::Trigger() {
+  if (LifetimeScope::HasRoot()) LiveOpsTriggers::GetLiveOpsTriggers()->TriggerLobbyView();
+}
+
+}  // namespace Kestrel

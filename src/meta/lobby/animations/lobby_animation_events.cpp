@@ -1,0 +1,85 @@
+#include "meta/lobby/animations/lobby_animation_events.h"
+
+#include "app/services/crash_reporting.h"
+#include "app/services/logger.h"
+#include "meta/journey/core/journey_state.h"
+
+namespace Kestrel {
+
+void LobbyAnimationEventsCtrl::OnCreate() {
+  if (LobbyState::LobbyAnimationActive()) LobbyState::SetLobbyAnimationActive(false);
+}
+
+void LobbyAnimationEventsCtrl::OnEnable() {
+  auto& events = LobbyJourneyEvents::Get();
+  Listen(this, events.LobbyRevealAnimationActive, [this](bool active) {
+    revealActive = active;
+    animationTriggered |= active;
+    CheckAnimationEvents();
+  });
+  Listen(this, events.AwardPending, [this] { pendingAward = animationTriggered = true; });
+  Listen(this, events.LobbyAwardLanded, [this](LobbyPageHandle) {
+    pendingAward = false;
+    CheckAnimationEvents();
+  });
+  Listen(this, events.NewJourneyPageBeingRevealed, [this] { waitingOnNewPageReveal = animationTriggered = true; });
+  Listen(this, events.NewJourneyPageFinishedRevealing, [this] {
+    waitingOnNewPageReveal = false;
+    CheckAnimationEvents();
+  });
+  Listen(this, events.NewJourneyBeingRevealed, [this] { newJourneyRevealing = animationTriggered = true; });
+}
+
+void LobbyAnimationEventsCtrl::CheckAnimationEvents() {
+  check_.Stop();
+  check_ = CheckAnimationEvents_IE();
+}
+
+Routine LobbyAnimationEventsCtrl::CheckAnimationEvents_IE() {
+  auto& events = LobbyJourneyEvents::Get();
+  if (animationBeganTimestamp &&
+      (DateTime::Now() - *animationBeganTimestamp).TotalSeconds() >= MAX_ANIMATION_TIME_SECONDS) {
+    LobbyState::SetLobbyAnimationActive(false);
+    events.LobbyAnimationFinished.Raise();
+    const std::string text =
+        fmt::format("Lobby Animation time has exceeded {} seconds. Failsafe activated, sending finished invocations.",
+                    MAX_ANIMATION_TIME_SECONDS);
+    ZentrioLogger::LogError(text);
+    try {
+      CrashlyticsLogExceptionCmd::Execute(std::runtime_error(text));
+    } catch (const std::exception&) {
+      ZentrioLogger::LogError("[CheckAnimationEvents_IE]", LogContext::LobbyAnimationEventsCtrl);
+    }
+  }
+  if (!animationTriggered) co_return;
+  if (!animationsBeganEventFired) {
+    animationBeganTimestamp = DateTime::Now();
+    events.LobbyAnimationBegan.Raise();
+    animationsBeganEventFired = true;
+    LobbyState::SetLobbyAnimationActive(true);
+  }
+  co_await Seconds(delayToCheck);
+  if (CheckAnyPendingValues()) co_return;
+  LobbyState::SetLobbyAnimationActive(false);
+  events.LobbyAnimationFinished.Raise();
+}
+
+void LobbyAnimationButtonCtrl::SubscribeActions() {
+  auto& events = LobbyJourneyEvents::Get();
+  events.LobbyAnimationBegan.Subscribe(*this, [this] { LobbyAnimationBegan(); });
+  events.LobbyAnimationFinished.Subscribe(*this, [this] { LobbyAnimationFinished(); });
+}
+
+void LobbyAnimationButtonCtrl::UnsubscribeActions() {
+  LobbyJourneyEvents::Get().LobbyAnimationBegan.Unsubscribe(*this);
+  LobbyJourneyEvents::Get().LobbyAnimationFinished.Unsubscribe(*this);
+}
+
+void LobbyAnimationButtonCtrl::LobbyAnimationBegan() {
+  OnLobbyAnimationBegan.Raise();
+  if (JourneyState::JourneyCompleted()) OnLobbyAnimationBeganJourneyCompleted.Raise();
+}
+
+void LobbyAnimationButtonCtrl::LobbyAnimationFinished() { OnLobbyAnimationFinished.Raise(); }
+
+}  // namespace Kestrel

@@ -1,0 +1,41 @@
+// What a lobby page shows of its record: the 10 × 10 cells of its picture, each path cell filled with a block once its
+// level is won, and a lock over a page that the player has not reached. The page's levels share its path cells out in
+// order, by the rounding that the lobby keeps for every page.
+#pragma once
+
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "meta/lobby/list/lobby_journey_page.h"
+
+namespace Kestrel {
+
+// The path cell counter at which each level of a page ends: level k owns the counters from bound(k − 1) to bound(k)
+// − 1.
+struct GetPageLevelBoundQry {
+  // The page's cells per level; 0 for a page without levels or without path cells.
+  static float CellsPerLevel(const LobbyPaginationGridDataModel& page);
+  static int Execute(float cellsPerLevel, int levelPosition);
+};
+
+class LobbyJourneyPageVisualCtrl : public Component {
+ public:
+  // From the bottom-left cell, along the bottom row and then upward.
+  std::vector<Handle<Image>> cells;
+  Handle<Node> lockedObj, gridObj;
+  Handle<Node> offlineObj, comingSoonObj;
+  bool IsNextJourneyReveal = false;
+
+  LobbyPagePtr pageData;
+
+  void RefreshVisuals();
+  void ClearData();
+  // TODO(pages): the picture under the cells, their reveal, the banner's teaser and the completed page's look.
+
+ private:
+  void ShowGrid(const LobbyPaginationGridDataModel& page);
+
+  std::vector<Sprite> blocks_;  // Found at the first page, for every page that this cell shows.
+  Sprite cell_;
+};
+
+}  // namespace Kestrel

@@ -1,0 +1,79 @@
+#include "screens/awards_screen.h"
+
+#include "app/shell/app_state.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/scroll_view.h"
+#include "meta/journey/awards/award_views.h"
+#include "screens/theme/widgets.h"
+#include "shared/palefern/canvas_layers.h"
+#include "shared/palefern/view_ctrls.h"
+
+namespace Kestrel {
+namespace {
+
+constexpr float kMedallion = 168;
+
+// A card with the journey's title on a band in its colours, its dates under it, then its rows of medallions.
+Node& BuildBanner(Node& list) {
+  Node& card = Ui::Panel(list, "Journey", 28);
+  auto& banner = card.Add<AwardVisualCtrl>();
+  Node& band = card.AddChild("Band").Place({}, {Theme::kContentWidth, 120});
+  band.Add<Image>("ui/rounded").GetNode().Add<AwardBgColorCtrl>();
+  Node& shine = band.AddChild("Shine").Place(Anchor::Top, {0, -12}, {Theme::kContentWidth - 40, 36});
+  shine.Add<Image>("ui/rounded");
+  shine.Add<AwardOverlayColorCtrl>();
+  banner.journeyTitle = Ui::Label(band, "Title", "", Theme::kTitle.Sized(60).Outlined(), Theme::kContentWidth - 60);
+  banner.journeyDate = Ui::Label(card, "Dates", "", Theme::kSmall);
+  return card;
+}
+
+Node& BuildRow(Node& banner) { return Ui::Strip(banner, "Medallions", 20); }
+
+// The empty slot shows through until the medallion is collected.
+Node& BuildMedallion(Node& row) {
+  Node& medallion = row.AddChild("Medallion").Place({}, Vec2(kMedallion));
+  Ui::Icon(medallion, "Slot", "ui/medal_slot", kMedallion);
+  Node& picture = medallion.AddChild("Picture").Stretch();
+  picture.Add<Image>().preserveAspect = true;
+  medallion.Add<AwardImageCtrl>().mainImage = picture;
+  return medallion;
+}
+
+void Close() {
+  if (AppState::GetState("") == kAwardsState)
+    ChangeAppStateCmd::Execute(AppState::DefaultContent, AppState::BackStateName);
+}
+
+}  // namespace
+
+void BuildAwardsScreen(Node& screen) {
+  Button& medal = Ui::At(Ui::IconButton(screen, "Awards", "icons/medal"), Anchor::TopLeft, {104, -104});
+  medal.OnClick(medal, [] { ChangeAppStateCmd::Execute(AppState::DefaultContent, kAwardsState); });
+
+  Node& page = Palefern::AddCanvas(screen, "AwardsScreen", Palefern::CanvasLayer::LobbyAwards).Stretch();
+  page.SetActive(false);
+  AppState::Subscribe(AppState::DefaultContent, page,
+                      [&page] { page.SetActive(AppState::GetState("") == kAwardsState); });
+  Ui::Background(page).Add<Palefern::Touchable>();
+  Ui::OnBackKey(Ui::At(Ui::IconButton(page, "Back", "icons/back"), Anchor::TopLeft, {104, -104})).OnClick(page, Close);
+  Ui::At(Ui::Label(page, "Title", Term("Awards/Title"), Theme::kHeadline.Sized(88), 640), Anchor::Top, {0, -104});
+
+  // Below the title, the banners scroll.
+  Node& view = page.AddChild("List").Place(Anchor::Top, {0, -230}, {kScreenSize.x, kScreenSize.y - 230});
+  view.pivot = Anchor::Top;
+  view.Add<RectClip>();
+  auto& scroll = view.Add<ScrollView>();
+  Node& banners = Ui::Stack(view, "Banners", 40);
+  banners.Place(Anchor::Top, {0, -20}, {});
+  banners.pivot = Anchor::Top;
+  scroll.content = banners;
+
+  auto& awards = page.Add<AwardsCtrl>();
+  awards.maxImagesPerRow = 4;
+  awards.awardsListContainer = banners;
+  awards.awardVisualControlTemplate = BuildBanner;
+  awards.awardRowTemplate = BuildRow;
+  awards.awardImageCtrlTemplate = BuildMedallion;
+}
+
+}  // namespace Kestrel

@@ -1,0 +1,73 @@
+#include "backend/server.h"
+#include "liveops/client/protocol.h"
+#include "tests/support/app_test.h"
+
+namespace Backend {
+namespace {
+
+struct LiveOpsBackendTest : Testing::AppTest {
+  HttpResponse Post(std::string_view path, Json body) {
+    return server.Answer({.url = fmt::format("http://host:81{}", path), .method = "POST", .body = body.Dump()});
+  }
+  // The ids of the creatives that a campaigns call with these triggers gets.
+  std::vector<int> Creatives(std::string_view installId, const char* triggers) {
+    const HttpResponse response =
+        Post("/api/v3/campaigns",
+             JsonObject{{"app_id", "app"}, {"install_id", installId}, {"triggers", Json::Parse(triggers)}});
+    EXPECT_EQ(response.status, 200);
+    std::vector<int> ids;
+    for (const auto& model :
+         Kestrel::ParseJson<Corvane::LiveOps::LiveOpsCampaignsResponse>(response.body).CreativeModels)
+      ids.push_back(model->Id);
+    return ids;
+  }
+
+  Server server;
+};
+
+TEST_F(LiveOpsBackendTest, ACampaignAnswersItsTriggerOncePerInstallUntilARestart) {
+  server.liveOps.campaigns = Json::Parse(R"([
+      {"name": "first", "trigger": "lobby_view", "creatives": [{"id": 1, "file": {"asset_bundle": {"url": "{server}/b"}}}]},
+      {"name": "later", "trigger": "game_start", "condition": {"argument": "session_games_counter", "at_least": 2},
+       "creatives": [{"id": 2}, {"id": 3}]}])");
+  EXPECT_THAT(Creatives("a", R"([{"key":"game_start","arguments":{"session_games_counter":1}}])"), testing::IsEmpty());
+  EXPECT_THAT(Creatives("a", R"([{"key":"lobby_view","arguments":{}},
+                                 {"key":"game_start","arguments":{"session_games_counter":2}}])"),
+              testing::ElementsAre(1, 2, 3));
+  EXPECT_THAT(Creatives("a", R"([{"key":"lobby_view","arguments":{}}])"), testing::IsEmpty());
+  EXPECT_THAT(Creatives("b", R"([{"key":"lobby_view","arguments":{}}])"), testing::ElementsAre(1));
+
+  const HttpResponse response =
+      Post("/api/v3/campaigns",
+           JsonObject{{"app_id", "app"}, {"install_id", "d"}, {"triggers", Json::Parse(R"([{"key":"lobby_view"}])")}});
+  EXPECT_THAT(response.body, testing::HasSubstr(R"("url":"http://host:81/b")"));
+
+  Server restarted;
+  restarted.liveOps.campaigns = server.liveOps.campaigns;
+  server = std::move(restarted);
+  EXPECT_THAT(Creatives("b", R"([{"key":"creative_received","arguments":{}},{"key":"lobby_view"}])"),
+              testing::ElementsAre(1));
+
+  // The creatives' own triggers unlock nothing, whatever a campaign names.
+  server.liveOps.campaigns.EditItems()[0].Set("trigger", "creative_received");
+  EXPECT_THAT(Creatives("c", R"([{"key":"creative_received","arguments":{"ids":[1]}}])"), testing::IsEmpty());
+}
+
+TEST_F(LiveOpsBackendTest, AnswersEveryCallOfAnInstallAndRefusesTheRest) {
+  const Json install = JsonObject{{"app_id", "app"}, {"install_id", "i"}};
+  for (const char* path : {"/api/v3/init", "/api/v3/campaigns", "/api/v2/events/current", "/api/v2/events/open_chests",
+                           "/api/v3/piggy_banks/current", "/api/v3/catalog", "/api/v3/rewards/consume"}) {
+    const HttpResponse answer = Post(path, install);
+    EXPECT_EQ(answer.status, 200) << path;
+    EXPECT_TRUE(Json::Parse(answer.body).IsObject()) << path;
+    EXPECT_EQ(Post(path, JsonObject{{"app_id", "app"}}).status, 400) << path;
+    EXPECT_EQ(server.Answer({.url = fmt::format("http://host:81{}", path), .method = "POST", .body = "[1"}).status,
+              400);
+  }
+  // Events start empty.
+  EXPECT_EQ(Json::Parse(Post("/api/v3/init", install).body)["events"], Json(JsonArray()));
+  EXPECT_EQ(Post("/api/v3/unknown", install).status, 404);
+}
+
+}  // namespace
+}  // namespace Backend

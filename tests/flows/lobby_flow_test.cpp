@@ -1,0 +1,89 @@
+#include "app/shell/app_state.h"
+#include "app/shell/scene_loading.h"
+#include "meta/journey/awards/award_views.h"
+#include "meta/journey/awards/awards_state.h"
+#include "meta/journey/core/journey_game_server_state.h"
+#include "screens/awards_screen.h"
+#include "tests/support/flow_test.h"
+
+namespace Testing {
+namespace {
+
+using namespace Kestrel;
+
+struct LobbyFlow : FlowTest {
+  Json Run(std::string_view line) {
+    Json answer = game->Execute(line);
+    EXPECT_TRUE(answer["ok"].As<bool>()) << line << ": " << answer.Dump() << game->State().Dump();
+    return answer;
+  }
+  int Level() const { return game->State()["journey"]["level"].As<int>(); }
+  // The awards screen's medallions that show their pictures.
+  static int ShownMedallions() {
+    int shown = 0;
+    for (const Handle<AwardImageCtrl>& medallion : Scenes::Get().FindAll<AwardImageCtrl>(Search::IncludeInactive))
+      shown += medallion->mainImage->IsActive();
+    return shown;
+  }
+};
+
+TEST_F(LobbyFlow, PlayStartsTheCurrentLevelAndHomeComesBackToIt) {
+  Start();
+  ASSERT_TRUE(AwaitButton("PlayLevel"));
+  EXPECT_TRUE(game->Shows("Play Level 1"));
+  game->Tap("PlayLevel");
+  ASSERT_TRUE(Await([&] { return game->State()["mode"].As<std::string>() == "Journey" && game->CanTap("Settings"); }));
+  EXPECT_EQ(Level(), 0);
+  EXPECT_EQ(Run("play 200")["outcome"].As<std::string>(), "won");
+
+  Run("reach lobby");
+  EXPECT_TRUE(game->Shows("Play Level 2"));
+  EXPECT_EQ(Level(), 1);
+  // Leaving a level through the settings' Home keeps the player on it.
+  Run("reach journey");
+  Run("reach lobby");
+  EXPECT_TRUE(game->Shows("Play Level 2"));
+  EXPECT_EQ(Level(), 1);
+}
+
+TEST_F(LobbyFlow, TheAwardsScreenShowsTheCollectedMedallionsAndTheBackKeyLeavesIt) {
+  Start();
+  Run("reach awards");
+  EXPECT_EQ(ShownMedallions(), 0);
+  EXPECT_EQ(Scenes::Get().FindAll<AwardImageCtrl>().size(), 4u) << "the first journey's four, still to collect";
+  game->Back();
+  ASSERT_TRUE(AwaitButton("Classic"));
+  EXPECT_NE(AppState::GetState(""), kAwardsState);
+
+  // The last level of the first page collects its medallion.
+  const int lastOfPage = AwardsState::CurrentAwardSet()->pages.front() - 1;
+  Run(fmt::format("reach journey {}", lastOfPage));
+  EXPECT_EQ(Run("play 300")["outcome"].As<std::string>(), "won");
+  Run("reach awards");
+  EXPECT_EQ(ShownMedallions(), 1);
+  Run("reach classic");
+  EXPECT_EQ(game->State()["mode"].As<std::string>(), "Classic");
+}
+
+// As the documented patch sets it up: the second press of Classic in a run invites the player into the journey.
+struct InvitationFlow : FlowTest {
+  InvitationFlow() { options.remoteConfig = std::filesystem::path(QUENDRIX_DOCS) / "journey-surfacing.json"; }
+};
+
+TEST_F(InvitationFlow, TheSecondClassicStartOffersTheJourneyOnce) {
+  Start();
+  ASSERT_TRUE(AwaitButton("Classic"));
+  game->Tap("Classic");
+  ASSERT_TRUE(game->Execute("reach lobby")["ok"].As<bool>());
+  game->Tap("Classic");
+  ASSERT_TRUE(AwaitButton("StartJourney"));
+  EXPECT_EQ(Scenes::Get().ActiveName(), SceneNames::Lobby);
+  game->Tap("StartJourney");
+  ASSERT_TRUE(AwaitButton("PlayLevel"));
+  EXPECT_TRUE(ActivationJourneyState::GetStartTime());
+  game->Tap("Classic");
+  ASSERT_TRUE(Await([&] { return game->State()["mode"].As<std::string>() == "Classic" && game->CanTap("Settings"); }));
+}
+
+}  // namespace
+}  // namespace Testing

@@ -1,0 +1,86 @@
+#include "app/shell/scene_loading.h"
+#include "engine/io/files.h"
+#include "engine/ui/input.h"
+#include "meta/lobby/list/lobby_journey_recyclable_scroll_rect.h"
+#include "meta/lobby/list/lobby_states.h"
+#include "tests/support/flow_test.h"
+
+namespace Kestrel {
+namespace {
+
+// The lobby's pages of the shipped first journey, of four pages of ten levels, with the journey switched on.
+struct LobbyPagesFlow : Testing::FlowTest {
+  LobbyPagesFlow() {
+    options.remoteConfig = temp.path / "journey-on.json";
+    Files::Write(options.remoteConfig, R"({"journeyConfig": {"enabled": true}})");
+  }
+  Json Run(std::string_view line) {
+    Json answer = game->Execute(line);
+    EXPECT_TRUE(answer["ok"].As<bool>()) << line << ": " << answer.Dump();
+    return answer;
+  }
+  static LobbyJourneyRecyclableScrollRect* Pages() {
+    return Scenes::Get().Active()->Root().Find<LobbyJourneyRecyclableScrollRect>();
+  }
+  static int ViewedPage() { return RecyclingLobbyJourneyState::Get().CurrentViewedPageIndex.GetValue(); }
+};
+
+TEST_F(LobbyPagesFlow, TheLobbyOpensOnThePageInPlayAndTheFingerOrTheWheelTurnsThePages) {
+  Start();
+  Run("reach lobby");
+  ASSERT_TRUE(Pages());
+  EXPECT_EQ(ViewedPage(), 0);
+  EXPECT_EQ(RecyclingLobbyJourneyState::CurrentlyViewedJourneyId(), 1);
+
+  Run("reach journey 14");
+  Run("reach lobby");
+  ASSERT_TRUE(Pages());
+  EXPECT_EQ(ViewedPage(), 1) << "level 14 is on the second page";
+
+  // A drag of two thirds of a page to the left glides on to the next page.
+  game->DragBetween({700, 960}, {100, 960}, 20);
+  game->Wait(1.5);
+  EXPECT_EQ(ViewedPage(), 2);
+  game->DragBetween({300, 960}, {900, 960}, 20);
+  game->Wait(1.5);
+  EXPECT_EQ(ViewedPage(), 1);
+  Input::Get().QueueWheel({540, 960}, {0, -1});  // One notch down, which a sideways list takes as right.
+  game->Wait(1.5);
+  EXPECT_EQ(ViewedPage(), 2);
+  Run("monkey 200");
+  Run("reach lobby");
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
+TEST_F(LobbyPagesFlow, WinningAJourneysLastLevelRevealsTheNextJourneyAndTheLobbyReloadsOnIt) {
+  Start();
+  Run("reach lobby");
+  Run("reach journey 39");
+  // The last level is the hardest: the bot retries a loss, as a player would.
+  bool won = false;
+  for (int attempt = 0; attempt < 8 && !won; ++attempt) {
+    Run("reach journey");
+    won = Run("play 1000")["outcome"] == "won";
+  }
+  ASSERT_TRUE(won);
+  Run("reach lobby");
+  ASSERT_TRUE(Await([&] {
+    const Json journey = game->State()["journey"];
+    return journey.IsObject() && journey["id"].As<int>() == 2;
+  }));
+  // The reloaded lobby centres the new journey's first page.
+  ASSERT_TRUE(Await([] { return RecyclingLobbyJourneyState::CurrentlyViewedJourneyId() == 2; }));
+  EXPECT_EQ(game->State()["journey"]["level"].As<int>(), 0);
+  EXPECT_EQ(ViewedPage(), 0);
+  EXPECT_EQ(Pages()->MiddleIndex(), 4) << "after the four pages of the first journey";
+}
+
+TEST_F(LobbyPagesFlow, WithTheJourneyOffTheLobbyHasNoPages) {
+  Files::Write(options.remoteConfig, R"({"journeyConfig": {"enabled": false}})");
+  Start();
+  Run("reach lobby");
+  EXPECT_FALSE(Pages());
+}
+
+}  // namespace
+}  // namespace Kestrel

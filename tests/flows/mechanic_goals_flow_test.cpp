@@ -1,0 +1,78 @@
+#include "meta/journey/core/journey_files.h"
+#include "meta/journey/core/journey_game_server_state.h"
+#include "meta/journey/core/journey_state.h"
+#include "tests/support/flow_test.h"
+
+namespace Testing {
+namespace {
+
+using namespace Kestrel;
+
+struct MechanicGoalsFlow : FlowTest {
+  // A journey of one level with these goals, on a board whose bottom row lacks only its last block.
+  void StartLevel(std::string_view goals, std::vector<std::string> bottomRow) {
+    std::vector<std::string> grid(kBoardCells - kBoardSize, "0");
+    bottomRow.resize(kBoardSize, "0");
+    grid.insert(grid.end(), bottomRow.begin(), bottomRow.end());
+    levels = fmt::format(R"({{"levels":[{{"id":"mechanics","goals":{{"targets":{},"grid":["{}"]}}}}]}})", goals,
+                         Join(grid, R"(",")"));
+    StartAgain();
+  }
+  // Also after a kill: the journey comes from the server at each start.
+  void StartAgain() {
+    Start();
+    ASSERT_TRUE(AwaitButton("Classic"));
+    JourneyGameServerState::SetGameServerActivationEventsDataModelFromDownload(
+        JourneyFiles::ReadActivationEvents(R"({"events":[{"id":3,"sequence_number":1}]})"));
+    JourneyGameServerState::ClearAndSetOnlineJourney();
+    JourneyState::SetGameServerJourneyDataModelFromDownload(JourneyFiles::ReadLevels(levels), 3, true);
+    const Json answer = game->Execute("reach journey");
+    ASSERT_TRUE(answer["ok"].As<bool>()) << answer.Dump();
+  }
+
+  std::string levels;
+};
+
+TEST_F(MechanicGoalsFlow, ClearingTheLineThatHoldsTheGemsWinsAGemLevel) {
+  StartLevel(R"([{"enabled":true,"targetType":"gem_red","targetValue":2},)"
+             R"({"enabled":true,"targetType":"gem_blue","targetValue":1}])",
+             {"bg", "ab", "bg", "ab", "ba", "ab", "ab"});
+  Json state = game->State();
+  EXPECT_EQ(state["goals"].Dump(),
+            R"([{"type":"gem_red","target":2,"left":2},{"type":"gem_blue","target":1,"left":1}])");
+  EXPECT_EQ(state["board"][56].As<int>(), 26);
+
+  const Json played = game->Execute("play 30");
+  EXPECT_EQ(played["outcome"].As<std::string>(), "won") << game->State().Dump();
+  EXPECT_EQ(game->State()["board"][56].As<int>(), 0);
+  EXPECT_TRUE(Logged("[GemsStateOnAllGemsCollected]"));  // The saved game knows the level is won.
+}
+
+TEST_F(MechanicGoalsFlow, TheBankDealsGemsOfTheKindStillWanted) {
+  StartLevel(R"([{"enabled":true,"targetType":"gem_red","targetValue":9}])", {});
+  const Json bank = game->State()["bank"];
+  // Without gem settings the last shape always carries one.
+  EXPECT_THAT(bank[2]["cells"].As<std::vector<int>>(), testing::Contains(26));
+  for (int slot = 0; slot < 3; ++slot)
+    for (const int cell : bank[slot]["cells"].As<std::vector<int>>()) EXPECT_TRUE(cell <= 8 || cell == 26) << cell;
+}
+
+TEST_F(MechanicGoalsFlow, AResumedLevelKeepsTheGemsItHadCollected) {
+  StartLevel(R"([{"enabled":true,"targetType":"gem_red","targetValue":9}])",
+             {"bg", "ab", "bg", "ab", "ab", "ab", "ab"});
+  const auto left = [this] { return game->State()["goals"][0]["left"].As<int>(); };
+  for (int move = 0; move < 20 && left() == 9; ++move) {
+    const Json answer = game->Execute("play 1");
+    ASSERT_EQ(answer["outcome"].As<std::string>(), "going") << game->State().Dump();
+  }
+  const int collected = 9 - left();
+  ASSERT_GE(collected, 2);
+  Kill();
+  StartAgain();
+  EXPECT_EQ(game->State()["scene"].As<std::string>(), "3-Game");
+  EXPECT_EQ(left(), 9 - collected);
+  EXPECT_EQ(game->State()["board"][56].As<int>(), 0);
+}
+
+}  // namespace
+}  // namespace Testing

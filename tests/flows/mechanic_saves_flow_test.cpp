@@ -1,0 +1,67 @@
+#include "app/shell/scene_loading.h"
+#include "gameplay/classic/grid.h"
+#include "gameplay/mechanics/apples.h"
+#include "gameplay/mechanics/curtains.h"
+#include "gameplay/mechanics/flowers.h"
+#include "gameplay/session/game_events.h"
+#include "gameplay/session/game_persistence_state.h"
+#include "gameplay/session/game_states.h"
+#include "tests/driver/player.h"
+#include "tests/support/flow_test.h"
+
+namespace Kestrel {
+namespace {
+
+struct MechanicSavesFlow : Testing::FlowTest {
+  void Enter() {
+    GameStates::Get().SetGameMode(GameModes::Journey);
+    Scenes::Get().Load(SceneNames::Game);
+    game->Wait(2);
+  }
+};
+
+TEST_F(MechanicSavesFlow, AJourneySaveKeepsWhatFlowersApplesAndCurtainsHaveCollected) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  Enter();
+  auto flower = std::make_shared<FlowerTargetRTO>();
+  flower->targetCount = 4;
+  flower->flower = std::make_shared<FlowerDataModel>();
+  flower->flower->guid = "flower_rose";
+  flower->flower->imageLutIdx = 210;
+  FlowerState::SetMultiFlowerTargets({flower});
+  FlowerState::SetFlowerCollected(flower->flower->imageLutIdx, 3);
+  auto apple = std::make_shared<AppleDataModel>();
+  apple->guid = "apple_red";
+  apple->imageLutIdx = 220;
+  AppleState::SetMultiTargets({std::make_shared<AppleTargetRTO>(5, apple)});
+  AppleState::SetCollected(220);
+  CurtainState::Get().TotalRequired = 6;
+  CurtainState::Get().TotalCollected = 2;
+
+  // Curtain totals are kept only while a curtain is on the board.
+  GameEvents::Get().TriggerForceSaveGame.Raise();
+  auto saved = GamePersistenceState::GetJourneyGamePersistenceDataModel();
+  ASSERT_TRUE(saved && saved->flowerGoals && saved->appleGoals);
+  EXPECT_FALSE(saved->curtainGoal);
+  EXPECT_EQ(saved->flowerGoals->flowers->at(0).amountCollected, 3);
+  EXPECT_EQ(saved->appleGoals->appleGoals->at(0).guid, "apple_red");
+
+  GridCtrl& grid = *Scenes::Get().Find<GridCtrl>();
+  GridCtrl::Layers layers = grid.GetGridDataLayers();
+  layers[MechanicBlockTypes::Curtain] = std::vector<int>(kBoardCells);
+  layers[MechanicBlockTypes::Curtain][63] = EncodeCurtainCellValue::Execute('a', 4, 0);
+  grid.SetGridDataLayers(layers);
+  GameEvents::Get().TriggerForceSaveGame.Raise();
+  saved = GamePersistenceState::GetJourneyGamePersistenceDataModel();
+  ASSERT_TRUE(saved && saved->curtainGoal);
+  EXPECT_EQ(std::tuple(saved->curtainGoal->amountOnGrid, saved->curtainGoal->amountCollected), std::tuple(6, 2));
+
+  // Leaving resets the game's counts; continuing brings the saved ones back.
+  Enter();
+  EXPECT_EQ(GameStates::Get().GameStartType, GameStartTypes::Continue);
+  EXPECT_EQ(std::tuple(CurtainState::Get().TotalRequired, CurtainState::Get().TotalCollected), std::tuple(6, 2));
+}
+
+}  // namespace
+}  // namespace Kestrel

@@ -1,0 +1,132 @@
+#include "gameplay/classic/shape_bank_mechanics.h"
+
+#include "gameplay/mechanics/mechanic_states.h"
+#include "gameplay/mechanics/mechanics_state.h"
+#include "tests/gameplay/mechanics/mechanics_fixture.h"
+
+namespace Testing {
+namespace {
+
+using enum MechanicBlockTypes;
+
+struct BankMechanics : MechanicsTest {
+  // Deals a fresh bank of three two-block bars.
+  void DealFresh() {
+    std::vector<std::shared_ptr<ShapeDTO>> shapes;
+    for (int slot = 0; slot < 3; ++slot) {
+      auto shape = Shape({"11"});
+      shape->isSavedShape = false;
+      shapes.push_back(shape);
+    }
+    Deal(shapes);
+  }
+  // The values of the bank's blocks, and what its records hold.
+  std::vector<int> Blocks() const {
+    std::vector<int> values;
+    for (const auto& shape : bank->GetCurrentShapes()) {
+      for (const auto& block : shape->BlockCtrls()) {
+        values.push_back(block->DataValue);
+        EXPECT_EQ(shape->ShapeDto->shapeData->at(block->PartsDataIdx), block->DataValue);
+      }
+    }
+    return values;
+  }
+  static int CountOf(const std::vector<int>& values, auto matches) { return std::ranges::count_if(values, matches); }
+  static bool IsGem(int value) { return value == 26; }
+
+  void Configure(const std::function<void(MechanicsConfigModel&)>& change) {
+    auto config = std::make_shared<MechanicsConfigModel>();
+    change(*config);
+    MechanicsState::SetCurrent(config);
+  }
+  // Curves that always give `count`.
+  static std::vector<Curve> Exactly(int count) {
+    std::vector<Curve> curves(count - 1, Curve::Constant(0));
+    curves.push_back(Curve::Constant(1));
+    return curves;
+  }
+};
+
+TEST_F(BankMechanics, AGemLevelDealsAsManyGemsAsItsCurvesGiveOfAKindStillWanted) {
+  PlayLevel({JourneyTest::Goal("gem_red", 5)});
+  ASSERT_TRUE(GemsState::IsGemLevel());
+  Configure([](auto& config) {
+    config.gemSpawningConfig = std::make_shared<JourneyGemSpawningDataModel>();
+    config.gemSpawningConfig->enabled = true;
+    config.gemSpawningConfig->probabilities = Exactly(4);
+  });
+  DealFresh();
+  EXPECT_EQ(CountOf(Blocks(), IsGem), 4);
+  EXPECT_EQ(CountOf(Blocks(), [](int value) { return value == 0; }), 0);
+
+  // Once the gems are all collected, the bank has none.
+  GemsState::SetGemCollected(26, 5);
+  DealFresh();
+  EXPECT_EQ(CountOf(Blocks(), IsGem), 0);
+}
+
+TEST_F(BankMechanics, WithoutGemSettingsTheLastShapeAlwaysHasAGem) {
+  PlayLevel({JourneyTest::Goal("gem_red", 50)});
+  for (int bankIndex = 0; bankIndex < 4; ++bankIndex) {
+    DealFresh();
+    const auto& last = bank->GetCurrentShapes()[2];
+    EXPECT_EQ(std::ranges::count_if(last->BlockCtrls(), [](const auto& block) { return block->DataValue == 26; }), 1);
+  }
+}
+
+TEST_F(BankMechanics, ABoxLevelPutsItsRolledLayersOnBlocks) {
+  PlayLevel({JourneyTest::Goal("box", 10)});
+  Configure([](auto& config) {
+    config.boxMechanicConfig = std::make_shared<BoxMechanicDataModel>();
+    config.boxMechanicConfig->probabilities = Exactly(3);
+    config.boxMechanicConfig->probability1Layer = 0;
+    config.boxMechanicConfig->probability2Layer = 1;
+  });
+  DealFresh();
+  EXPECT_EQ(CountOf(Blocks(), [](int value) { return value / 1000 == 2 && BlockTypes::IsStandardCell(value); }), 3);
+  int boxes = 0;
+  for (const auto& shape : bank->GetCurrentShapes())
+    for (const auto& block : shape->BlockCtrls()) boxes += block->MechanicValues.Find(Box) != nullptr;
+  EXPECT_EQ(boxes, 3);
+
+  // Placed, a box block brings its box onto the board.
+  Place(0, 7, 0);
+  const int placed = Value(7, 0) + Layer(Box, 7, 0) + Value(7, 1) + Layer(Box, 7, 1);
+  EXPECT_GE(placed, 2002);
+}
+
+TEST_F(BankMechanics, TheX2BlockGoesOnAPlainBlockOnly) {
+  PlayLevel({JourneyTest::Goal("gem_red", 50)});
+  Configure([](auto& config) {
+    config.x2Config = std::make_shared<MultiplierConfig>(MultiplierConfig{true, 5, Curve::Constant(1)});
+    config.gemSpawningConfig = std::make_shared<JourneyGemSpawningDataModel>();
+    config.gemSpawningConfig->enabled = true;
+    config.gemSpawningConfig->probabilities = Exactly(1);
+  });
+  JourneyState::GetCurrentLevelData()->x2Config.emplace().enabled = true;
+  DealFresh();
+  const auto blocks = Blocks();
+  EXPECT_EQ(CountOf(blocks, [](int value) { return BlockTypes::IsMultiplierCell(value); }), 1);
+  EXPECT_EQ(GameStates::Get().MultiplierCells, 1);
+
+  // Where every block is a gem, there is none.
+  Configure([](auto& config) {
+    config.x2Config = std::make_shared<MultiplierConfig>(MultiplierConfig{true, 5, Curve::Constant(1)});
+    config.gemSpawningConfig = std::make_shared<JourneyGemSpawningDataModel>();
+    config.gemSpawningConfig->enabled = true;
+    config.gemSpawningConfig->probabilities = Exactly(6);
+  });
+  GameStates::Get().MultiplierCells = 0;
+  DealFresh();
+  EXPECT_EQ(CountOf(Blocks(), IsGem), 6);
+  EXPECT_EQ(GameStates::Get().MultiplierCells, 0);
+}
+
+TEST_F(BankMechanics, AClassicBankHasNoMechanicBlocksWithoutX2Settings) {
+  DealFresh();
+  EXPECT_EQ(CountOf(Blocks(), [](int value) { return value > BlockTypes::StandardIdxMax; }), 0);
+  for (const auto& shape : bank->GetCurrentShapes()) EXPECT_FALSE(shape->ShapeDto->shapeMechanicsData);
+}
+
+}  // namespace
+}  // namespace Testing

@@ -1,0 +1,75 @@
+#include "meta/lobby/animations/lobby_animation_events.h"
+
+#include "tests/support/app_test.h"
+
+namespace Kestrel {
+namespace {
+
+struct LobbyAnimationEvents : Testing::AppTest {
+  LobbyAnimationEvents() {
+    ctrl = &Root().AddChild("Lobby").Add<LobbyAnimationEventsCtrl>();
+    auto& events = LobbyJourneyEvents::Get();
+    events.LobbyAnimationBegan.Subscribe(*ctrl, [this] { heard += "began "; });
+    events.LobbyAnimationFinished.Subscribe(*ctrl, [this] { heard += "finished "; });
+    RunFrames();
+  }
+  static LobbyJourneyEvents& Events() { return LobbyJourneyEvents::Get(); }
+
+  LobbyAnimationEventsCtrl* ctrl = nullptr;
+  std::string heard;
+};
+
+TEST_F(LobbyAnimationEvents, FinishedComesAQuietSpellAfterTheLastPendingAnimationEnds) {
+  Events().LobbyRevealAnimationActive.Raise(true);
+  EXPECT_EQ(heard, "began ");
+  EXPECT_TRUE(LobbyState::LobbyAnimationActive());
+  Events().AwardPending.Raise();
+  RunSeconds(0.2);
+  Events().LobbyRevealAnimationActive.Raise(false);
+  RunSeconds(1);
+  EXPECT_EQ(heard, "began ") << "the award is still on its way";
+  Events().LobbyAwardLanded.Raise(nullptr);
+  RunSeconds(0.4);
+  EXPECT_EQ(heard, "began ");
+  RunSeconds(0.2);
+  EXPECT_EQ(heard, "began finished ");
+  EXPECT_FALSE(LobbyState::LobbyAnimationActive());
+
+  // A second burst in the same visit only finishes again.
+  Events().NewJourneyPageBeingRevealed.Raise();
+  Events().NewJourneyPageFinishedRevealing.Raise();
+  RunSeconds(0.6);
+  EXPECT_EQ(heard, "began finished finished ");
+  EXPECT_FALSE(LobbyState::LobbyAnimationActive());
+}
+
+TEST_F(LobbyAnimationEvents, NothingIsRaisedBeforeAnyAnimationStarted) {
+  Events().LobbyRevealAnimationActive.Raise(false);
+  RunSeconds(1);
+  EXPECT_EQ(heard, "");
+}
+
+TEST_F(LobbyAnimationEvents, AnAnimationThatNeverEndsIsEndedByTheFailsafeAtTwentySeconds) {
+  Events().NewJourneyBeingRevealed.Raise();
+  Events().LobbyRevealAnimationActive.Raise(true);
+  Events().LobbyRevealAnimationActive.Raise(false);
+  RunSeconds(19.5);
+  Events().LobbyRevealAnimationActive.Raise(false);
+  RunFrames();
+  EXPECT_EQ(heard, "began ") << "19.5 s";
+  RunSeconds(0.6);
+  Events().LobbyRevealAnimationActive.Raise(false);
+  EXPECT_EQ(heard, "began finished ");
+  EXPECT_FALSE(LobbyState::LobbyAnimationActive());
+  EXPECT_TRUE(Logged("Lobby Animation time has exceeded 20 seconds. Failsafe activated"));
+}
+
+TEST_F(LobbyAnimationEvents, ANewLobbyClearsTheFlagThatAnEarlierOneLeftOn) {
+  LobbyState::SetLobbyAnimationActive(true);
+  Root().AddChild("Again").Add<LobbyAnimationEventsCtrl>();
+  RunFrames();
+  EXPECT_FALSE(LobbyState::LobbyAnimationActive());
+}
+
+}  // namespace
+}  // namespace Kestrel
