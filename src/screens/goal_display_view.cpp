@@ -199,6 +199,24 @@ Node& BuildScorePoints(Node& parent) {
   return node;
 }
 
+// The x2 block of a cleared line swells and fades where it was.
+Node& BuildMultiplierPop(Node& parent) {
+  Node& node = parent.AddChild("Multiplier");
+  node.Add<PoolItemCtrl>().DisableAfter = 1;
+  Image& block = Ui::Icon(node, "Block", "blocks/x2", 128);
+  AddBurst(node, Theme::kAccent);
+  auto& pop = node.Add<MultiplierIndicatorCtrl>();
+  pop.onSpawned.Subscribe(node, [&node, &block] {
+    Tweens::Kill(node);
+    Tweens::Kill(block);
+    Tweens::Scale(node, 1.5f, 0.5f).From(0.9f).SetEase(Ease::OutQuad);
+    block.color = kWhite;
+    Tweens::Fade(block, 0, 0.5f).SetEase(Ease::InQuad);
+    if (auto* burst = node.Find<ParticleSystem>()) burst->Play();
+  });
+  return node;
+}
+
 IndicatorPoolCtrl& AddPool(Node& pools, Node& container, IndicatorType type, Template item) {
   auto& pool = pools.AddChild(std::string(EnumName(type))).Add<IndicatorPoolCtrl>();
   pool.indicatorTypes = type;
@@ -213,7 +231,8 @@ void BuildIndicators(Node& screen, GridEventsCtrl& gridEvents, ScoreGoalHudCtrl&
   Node& pools = container.AddChild("Pools");
   auto& spawner = container.AddChild("MechanicIndicators").Add<GameMechanicIndicatorSpawnCtrl>();
   spawner.scoreGoalHudCtrl = scoreBar;
-  spawner.indicatorPools = {AddPool(pools, container, IndicatorType::Score, BuildScorePoints)};
+  spawner.indicatorPools = {AddPool(pools, container, IndicatorType::Score, BuildScorePoints),
+                            AddPool(pools, container, IndicatorType::Multiplier, BuildMultiplierPop)};
   gridEvents.shapeDroppedEvent.Subscribe(spawner, [&spawner](const std::vector<Cell>&, IData&, Node& shape) {
     spawner.OnShapeDropped(shape.WorldPosition());
   });
