@@ -2,6 +2,7 @@
 #include <csignal>
 
 #include "backend/listener.h"
+#include "backend/recorder.h"
 #include "backend/server.h"
 
 int main(int argc, char** argv) try {
@@ -11,6 +12,9 @@ int main(int argc, char** argv) try {
   cli.add_option("--port", port, "Listen here, not on 8080; 0 takes a free port")
       ->check(CLI::Range(0, 65535))
       ->option_text("N");
+  std::string record;
+  cli.add_option("--record", record, "Append each request that is accepted to this file, as a line of JSON")
+      ->option_text("FILE");
   CLI11_PARSE(cli, argc, argv);
 
   // Blocked before the threads start, so that only the wait below receives them.
@@ -20,7 +24,13 @@ int main(int argc, char** argv) try {
   pthread_sigmask(SIG_BLOCK, &endings, nullptr);
 
   Backend::Server server;
-  const Backend::Listener listener(port, std::bind_front(&Backend::Server::Answer, &server));
+  std::optional<Backend::Recorder> recorder;
+  if (!record.empty()) recorder.emplace(record);
+  const Backend::Listener listener(port, [&](const Engine::HttpRequest& request) {
+    Engine::HttpResponse response = server.Answer(request);
+    if (recorder && response.status < 400) recorder->Add(request);
+    return response;
+  });
   fmt::print("{}\n", listener.Url());
   std::fflush(stdout);
   int received = 0;

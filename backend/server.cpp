@@ -128,6 +128,7 @@ HttpResponse Server::AnswerCall(const std::string& origin, std::string_view endp
     return Reply(JsonObject());
   }
   if (endpoint == "/dusk_meadow/ml/journey/difficulty") return JourneyDifficulty(body["events"]);
+  if (endpoint == "/events/log") return AnswerEvents(body);
   return NotFound();
 }
 

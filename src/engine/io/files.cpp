@@ -155,12 +155,18 @@ void Files::Write(const Path& file, std::string_view bytes, std::size_t sizeLimi
   WriteNow(file, bytes, sizeLimit);
 }
 
-Task<Content> Files::ReadTextAsync(Path file) {
-  return Background::Get().Run([file] { return AsUtf8(ReadNow(file, kSizeLimit)); });
+Task<Content> Files::ReadAsync(Path file, std::size_t sizeLimit) {
+  return InBackground([file, sizeLimit] { return ReadNow(file, sizeLimit); });
 }
 
+Task<Content> Files::ReadTextAsync(Path file) {
+  return InBackground([file] { return AsUtf8(ReadNow(file, kSizeLimit)); });
+}
+
+Task<Content> Files::InBackground(std::function<Content()> work) { return Background::Get().Run(std::move(work)); }
+
 Task<> Files::WriteAsync(Path file, std::string bytes, std::size_t sizeLimit) {
-  co_await Background::Get().Run([file, bytes = std::move(bytes), sizeLimit] {
+  co_await InBackground([file, bytes = std::move(bytes), sizeLimit] {
     WriteNow(file, bytes, sizeLimit);
     return Content();
   });

@@ -33,8 +33,11 @@ std::optional<std::string> ReadText(const Path& file, std::size_t sizeLimit = kS
 void Write(const Path& file, std::string_view bytes, std::size_t sizeLimit = kSizeLimit);
 
 // These work on another thread during the rest of this frame, and finish at the start of the next.
+Task<std::optional<std::string>> ReadAsync(Path file, std::size_t sizeLimit = kSizeLimit);
 Task<std::optional<std::string>> ReadTextAsync(Path file);
 Task<> WriteAsync(Path file, std::string bytes, std::size_t sizeLimit = kSizeLimit);
+// Work on the file worker, after every file operation called before it, for the engine's other kinds of file.
+Task<std::optional<std::string>> InBackground(std::function<std::optional<std::string>()> work);
 
 // With its parents. Gives the folder.
 Path CreateFolder(const Path& folder);

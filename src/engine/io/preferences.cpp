@@ -37,6 +37,16 @@ struct Store : StaticState<Store> {
     }
   }
 
+  Task<> SaveAsync() {
+    if (!std::exchange(changed, false)) co_return;
+    try {
+      co_await Files::WriteAsync(file, Fitting());
+    } catch (const FileError& error) {
+      Log::Error("{}", error.what());
+      Get().changed = true;
+    }
+  }
+
   // The text to write, within what reading takes. Were it larger, refusing it would leave every later change of the
   // run unsaved, so the largest values go, each with a line in the log.
   std::string Fitting() {
@@ -96,5 +106,6 @@ void Preferences::DeleteAll() {
 }
 
 void Preferences::Save() { Store::Get().Save(); }
+Task<> Preferences::SaveAsync() { return Store::Get().SaveAsync(); }
 
 }  // namespace Engine

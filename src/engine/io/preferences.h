@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/std.h"
+#include "engine/core/task.h"
 
 namespace Engine::Preferences {
 
@@ -22,5 +23,7 @@ void DeleteAll();
 // Writes only after a change. A failure is logged, and the next save tries again. Should the values have grown beyond
 // what reading takes, the largest are dropped, so that the file stays readable and later changes are still saved.
 void Save();
+// As Save, on the file worker: file operations called after it come after it.
+Task<> SaveAsync();
 
 }  // namespace Engine::Preferences

@@ -1,6 +1,7 @@
 #include "kit/analytics/analytics.h"
 
 #include "engine/io/preferences.h"
+#include "kit/analytics/corvane_analytics_tracker.h"
 #include "kit/analytics/names.h"
 #include "kit/analytics/sessions.h"
 #include "kit/core/lifecycle.h"
@@ -33,8 +34,8 @@ std::string ToAnalyticsString(GameStartType value) {
   return kTexts[index];
 }
 
-// TODO(trackers): CorvaneAnalyticsTracker, FirebaseAnalyticsTracker, AppsFlyerAnalyticsTracker, AdjustAnalyticsTracker.
-Analytics::Trackers Analytics::SetupTrackerList() { return {}; }
+// TODO(trackers): FirebaseAnalyticsTracker, AppsFlyerAnalyticsTracker, AdjustAnalyticsTracker.
+Analytics::Trackers Analytics::SetupTrackerList() { return {std::make_shared<CorvaneAnalyticsTracker>()}; }
 
 void Analytics::Init() {
   AddEventProcessor(std::make_shared<GameRoundIdEventProcessor>());

@@ -66,12 +66,10 @@ std::string WebHttpClient::GetQuery(const Json& request) {
   });
 }
 
-Task<ResponseStatus> WebHttpClient::Send(std::string path, HttpMethod method, Json request, bool isSigned,
-                                         std::function<void(int, const Json&)> read) {
+Task<ResponseStatus> WebHttpClient::Send(std::string path, HttpMethod method, Json request, std::string body,
+                                         bool isSigned, std::function<void(int, const Json&)> read) {
   ResponseStatus result;
   if (BaseAddress.empty()) co_return result;
-
-  const std::string body = request.Dump();
   // Only a GET puts the request into its address.
   const Json shownRequest = method == HttpMethod::Get ? Json::TryParse(MaskTokens(body)).value_or(Json()) : Json();
   const std::string shown =

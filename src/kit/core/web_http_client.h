@@ -33,15 +33,13 @@ class WebHttpClient : public Object {
   template <class TData, class TError>
   Task<ResponseMessage<TData, TError>> SendAsync(std::string path, HttpMethod method, Json request,
                                                  bool isSigned = false) {
-    ResponseMessage<TData, TError> result;
-    const auto read = [&result](int status, const Json& body) {
-      if (status < 400)
-        result.Data = body.As<std::optional<TData>>();
-      else
-        result.ErrorData = body.As<std::optional<TError>>();
-    };
-    static_cast<ResponseStatus&>(result) = co_await Send(path, method, request, isSigned, read);
-    co_return result;
+    std::string body = request.Dump();
+    return Receive<TData, TError>(std::move(path), method, std::move(request), std::move(body), isSigned);
+  }
+  // A POST of a body that is already JSON text, sent byte for byte.
+  template <class TData, class TError>
+  Task<ResponseMessage<TData, TError>> PostTextAsync(std::string path, std::string body) {
+    return Receive<TData, TError>(std::move(path), HttpMethod::Post, Json(), std::move(body), false);
   }
 
   // An empty key leaves the previous one in place.
@@ -54,7 +52,20 @@ class WebHttpClient : public Object {
   std::string BearerTokenAuthorization;
 
  private:
-  Task<ResponseStatus> Send(std::string path, HttpMethod method, Json request, bool isSigned,
+  template <class TData, class TError>
+  Task<ResponseMessage<TData, TError>> Receive(std::string path, HttpMethod method, Json request, std::string body,
+                                               bool isSigned) {
+    ResponseMessage<TData, TError> result;
+    const auto read = [&result](int status, const Json& answer) {
+      if (status < 400)
+        result.Data = answer.As<std::optional<TData>>();
+      else
+        result.ErrorData = answer.As<std::optional<TError>>();
+    };
+    static_cast<ResponseStatus&>(result) = co_await Send(path, method, request, body, isSigned, read);
+    co_return result;
+  }
+  Task<ResponseStatus> Send(std::string path, HttpMethod method, Json request, std::string body, bool isSigned,
                             std::function<void(int, const Json&)> read);
 
   std::string signatureKey_;

@@ -1,0 +1,30 @@
+#include "backend/recorder.h"
+
+#include <cstdio>
+
+#include "engine/net/uri.h"
+
+namespace Backend {
+
+using namespace Engine;
+
+Recorder::Recorder(const std::filesystem::path& file) : file_(std::fopen(file.c_str(), "ae")) {
+  if (!file_) throw std::runtime_error(fmt::format("Cannot record to {}: {}", file.string(), std::strerror(errno)));
+}
+
+Recorder::~Recorder() { std::fclose(file_); }
+
+void Recorder::Add(const HttpRequest& request) {
+  // The system's clock, not the engine's, which belongs to the game's thread.
+  using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, TimeSpan::kSecond>>;
+  const DateTime now = DateTime::UnixEpoch() +
+                       TimeSpan{std::chrono::floor<Ticks>(std::chrono::system_clock::now().time_since_epoch()).count()};
+  const auto uri = Uri::Parse(request.url);
+  const std::string line =
+      Json(JsonObject{{"path", uri ? uri->path : request.url}, {"time", now.Format("O")}, {"body", request.body}})
+          .Dump();
+  std::fputs((line + "\n").c_str(), file_);
+  std::fflush(file_);
+}
+
+}  // namespace Backend

@@ -1,0 +1,50 @@
+// Sending one batch of analytics: the texts of 50 records like those of a game, the body around them, and handing it
+// to the game server's client, which logs it. The answer comes in a later frame, which is not counted.
+#include <benchmark/benchmark.h>
+
+#include "bench/running_game.h"
+#include "kit/analytics/stat.h"
+#include "kit/core/game_server.h"
+#include "kit/core/sdk.h"
+
+namespace Kestrel {
+namespace {
+
+void SendBatch(benchmark::State& state) {
+  RunningGame game;
+  Corvane::GameServer& server = Corvane::SDK::GameServer();
+  const JsonObject payload{{"game_round_id", "0b6f8f5e-3d0a-4f3c-9a55-2f1d8c7b6a41"},
+                           {"move_count", "12"},
+                           {"score", "1480"},
+                           {"streak", "3"},
+                           {"lines_cleared", "2"},
+                           {"cdnUrl", "offline-config"},
+                           {"time", 18.25},
+                           {"used_revive", false}};
+  std::string body;
+  body.reserve(524288);
+  for (auto _ : state) {
+    std::vector<Corvane::Stat> batch;
+    for (int id = 1; id <= 50; ++id) {
+      batch.push_back({.Id = id,
+                       .Name = "Game_Event" + ToText(id),
+                       .GameType = "Classic",
+                       .ScreenName = "Game_Screen",
+                       .Payload = payload,
+                       .CreatedAt = "2026-03-04T12:00:00.0000000Z",
+                       .AppVersion = "1.0.0",
+                       .SessionNumber = 1});
+      batch.back().Json = batch.back().MakeJson();
+    }
+    Corvane::WriteBatchBody(body, true, server.Token(), batch);
+    const auto sent = server.HttpClient->PostTextAsync<Json, Json>("/api/v4/events/log", body);
+    benchmark::DoNotOptimize(sent);
+    state.PauseTiming();
+    game.driver.RunFrames(2);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(SendBatch)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace Kestrel

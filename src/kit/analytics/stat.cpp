@@ -1,0 +1,124 @@
+#include "kit/analytics/stat.h"
+
+#include "kit/analytics/binary_io.h"
+#include "kit/core/game_server.h"
+
+namespace Corvane {
+namespace {
+
+std::string Text(ByteReader& reader) { return std::string(reader.ReadString()); }
+
+Tracking::Label NullableText(ByteReader& reader) {
+  if (reader.Read<std::uint8_t>() != 1) return {};
+  return Text(reader);
+}
+
+// A 96-bit integer with a scale of up to 28 decimals and a sign. It becomes the nearest double, which is all the JSON
+// of a record can carry.
+Json Decimal(ByteReader& reader) {
+  const auto low = reader.Read<std::uint32_t>(), middle = reader.Read<std::uint32_t>(),
+             high = reader.Read<std::uint32_t>(), flags = reader.Read<std::uint32_t>();
+  const int scale = (flags >> 16) & 0xFF;
+  if (scale > 28) throw BadData(fmt::format("A decimal cannot have {} decimals", scale));
+  unsigned __int128 value = (static_cast<unsigned __int128>(high) << 64) | (std::uint64_t(middle) << 32) | low;
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), char('0' + int(value % 10)));
+    value /= 10;
+  } while (value != 0);
+  if (int(digits.size()) <= scale) digits.insert(0, scale + 1 - digits.size(), '0');
+  if (scale > 0) digits.insert(digits.size() - scale, ".");
+  return Json::Parse(((flags & 0x80000000u) ? "-" : "") + digits);
+}
+
+Json TypedValue(ByteReader& reader) {
+  switch (reader.Read<std::uint8_t>()) {
+    case 0: return Json();
+    case 1: return reader.Read<std::int32_t>();
+    case 2: return reader.Read<float>();
+    case 3: return reader.Read<double>();
+    case 4: return Decimal(reader);
+    case 6: return reader.Read<std::int64_t>();
+    case 7: return reader.Read<std::uint8_t>();
+    case 8: return reader.Read<std::uint8_t>() != 0;
+    default: return Text(reader);
+  }
+}
+
+Json LabelJson(const Tracking::Label& label) { return label ? Json(*label) : Json(); }
+
+}  // namespace
+
+Stat Stat::FromElement(std::string_view bytes) {
+  ByteReader reader(bytes);
+  Stat stat;
+  const auto version = reader.Read<std::uint8_t>();
+  if (version >= 7) {
+    stat.Json = reader.ReadString();
+    const auto parsed = Engine::Json::TryParse(stat.Json);
+    if (!parsed || !parsed->IsObject()) throw BadData("A queued record is not a JSON object");
+    stat.Id = (*parsed)["id"].Or(0);
+    return stat;
+  }
+  if (version > 0) {
+    stat.Type = reader.Read<std::uint8_t>();
+    stat.Name = Text(reader);
+    stat.AppVersion = Text(reader);
+    const auto count = reader.Read<std::int32_t>();
+    if (count > 0) stat.Payload.emplace();
+    for (std::int32_t i = 0; i < count; ++i) {
+      std::string key = Text(reader);
+      stat.Payload->insert_or_assign(std::move(key), version == 6 ? TypedValue(reader) : Engine::Json(Text(reader)));
+    }
+    stat.CreatedAt = Text(reader);
+    if (version >= 2) stat.Offline = reader.Read<std::uint8_t>() != 0;
+    if (version >= 3) stat.SessionNumber = reader.Read<std::int32_t>();
+    if (version >= 4)
+      for (Label* label : {&stat.GameType, &stat.ScreenName, &stat.ArgumentType, &stat.ArgumentValue, &stat.Subgame})
+        *label = NullableText(reader);
+    if (version >= 5) stat.Id = reader.Read<std::int32_t>();
+  }
+  stat.Json = stat.MakeJson();
+  return stat;
+}
+
+std::string Stat::ToElement() {
+  if (Json.empty()) Json = MakeJson();
+  std::string element(1, char(Version));
+  AppendString(element, Json);
+  return element;
+}
+
+std::string Stat::MakeJson() const {
+  return Engine::Json(JsonObject{{"id", Id},
+                                 {"name", LabelJson(Name)},
+                                 {"game_type", LabelJson(GameType)},
+                                 {"screen_name", LabelJson(ScreenName)},
+                                 {"argument_type", LabelJson(ArgumentType)},
+                                 {"argument_value", LabelJson(ArgumentValue)},
+                                 {"subgame", LabelJson(Subgame)},
+                                 {"payload", Payload ? Engine::Json(*Payload) : Engine::Json()},
+                                 {"created_at", LabelJson(CreatedAt)},
+                                 {"app_version", LabelJson(AppVersion)},
+                                 {"offline", Offline},
+                                 {"session_id", SessionNumber}})
+      .Dump();
+}
+
+void WriteBatchBody(std::string& body, bool wifi, std::string_view token, std::span<const Stat> records) {
+  body.clear();
+  // The token is a JSON string, escaped: a quote in it must not spoil this and every later batch.
+  body.append(R"({ "wifi" : )").append(wifi ? "true" : "false").append(R"(, "token" : )");
+  body.append(Json(token).Dump()).append(R"(, "events" : [)");
+  for (const Stat& record : records) body.append(&record == records.data() ? "" : ", ").append(record.Json);
+  body.append("] }");
+}
+
+Task<> PostBatchBody(std::shared_ptr<Network::WebHttpClient> client, std::string body) {
+  if (!client) throw std::runtime_error("Failed to send events to server");
+  const auto result =
+      co_await client->PostTextAsync<Json, Json>(fmt::format("/api/v{}/events/log", GameServer::ApiLevel), body);
+  if (result.HttpStatusCode != 200) throw std::runtime_error("Failed to send events to server");
+}
+
+}  // namespace Corvane

@@ -1,0 +1,69 @@
+#include "backend/server.h"
+#include "tests/support/app_test.h"
+
+namespace Backend {
+namespace {
+
+struct EventsEndpoint : Testing::AppTest {
+  std::string Token() {
+    const HttpResponse install = server.Answer(
+        {.url = "http://host/api/v4/install_init", .method = "POST", .body = R"({"app_id": "a", "install_id": "i"})"});
+    return Json::Parse(install.body)["token"].ToString();
+  }
+  static Json Record(int id) {
+    return JsonObject{{"id", id},
+                      {"name", "Game_Start"},
+                      {"game_type", "Classic"},
+                      {"screen_name", nullptr},
+                      {"argument_type", nullptr},
+                      {"argument_value", nullptr},
+                      {"subgame", nullptr},
+                      {"payload", JsonObject{{"moves", 3}}},
+                      {"created_at", "2026-03-04T12:00:00.0000000Z"},
+                      {"app_version", "1.0.0"},
+                      {"offline", false},
+                      {"session_id", 1}};
+  }
+
+  Server server;
+};
+
+TEST_F(EventsEndpoint, TakesOneToFiftyWholeRecordsWithAValidToken) {
+  const std::string token = Token();
+  const auto body = [&](const std::function<void(Json&)>& change) {
+    Json body = JsonObject{{"wifi", true}, {"token", token}, {"events", JsonArray{Record(1), Record(2)}}};
+    change(body);
+    return body.Dump();
+  };
+  const struct {
+    const char* name;
+    std::string body;
+    int status;
+  } cases[] = {
+      {"a batch", body([](Json&) {}), 200},
+      {"fifty", body([](Json& b) { b.Set("events", JsonArray(50, Record(1))); }), 200},
+      {"fifty-one", body([](Json& b) { b.Set("events", JsonArray(51, Record(1))); }), 400},
+      {"none", body([](Json& b) { b.Set("events", JsonArray()); }), 400},
+      {"no wifi", body([](Json& b) { b.Remove("wifi"); }), 400},
+      {"wifi as text", body([](Json& b) { b.Set("wifi", "true"); }), 400},
+      {"events as an object", body([](Json& b) { b.Set("events", Record(1)); }), 400},
+      {"a key missing", body([](Json& b) { b.Edit("events").EditItems()[1].Remove("session_id"); }), 400},
+      {"a key more", body([](Json& b) { b.Edit("events").EditItems()[0].Set("extra", 1); }), 400},
+      {"a name that is null", body([](Json& b) { b.Edit("events").EditItems()[0].Set("name", nullptr); }), 400},
+      {"an id as text", body([](Json& b) { b.Edit("events").EditItems()[0].Set("id", "1"); }), 400},
+      {"a payload as text", body([](Json& b) { b.Edit("events").EditItems()[0].Set("payload", "x"); }), 400},
+      {"an event that is no object", body([](Json& b) { b.Edit("events").EditItems()[0] = 7; }), 400},
+      {"no token", body([](Json& b) { b.Remove("token"); }), 422},
+      {"a wrong token", body([](Json& b) { b.Set("token", "i.0000"); }), 422},
+      {"no JSON", "{ \"wifi\" : true, ", 400},
+  };
+  for (const auto& test : cases) {
+    const HttpResponse response =
+        server.Answer({.url = "http://host/api/v4/events/log", .method = "POST", .body = test.body});
+    EXPECT_EQ(response.status, test.status) << test.name << ": " << response.body;
+    if (test.status == 200) EXPECT_EQ(response.body, "{}");
+  }
+}
+
+}  // namespace
+}  // namespace Backend
