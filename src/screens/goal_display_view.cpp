@@ -3,6 +3,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/particles.h"
 #include "gameplay/classic/grid.h"
+#include "gameplay/mechanics/gem_goal_views.h"
 #include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/goal_indicators.h"
 #include "gameplay/mechanics/goal_movers.h"
@@ -102,6 +103,58 @@ Node& BuildScoreItem(Node& parent) {
   return node;
 }
 
+// Its sprite is the collectable's, set when it is known.
+Image& Picture(Node& parent, float size) {
+  Image& image = parent.AddChild("Picture").Place({}, Vec2(size)).Add<Image>();
+  image.preserveAspect = true;
+  return image;
+}
+
+// A gem target: the gem, and the count still missing or a tick. In the pop-up it flies to its row in the HUD.
+Node& BuildGemItem(Node& parent) {
+  constexpr float kSize = 150;
+  Node& node = parent.AddChild("GemItem").Place({}, Vec2(kSize));
+  auto& item = node.Add<GemHudItemViewCtrl>();
+  item.canvasGroup = node.Add<Group>(0);
+  item.image = Picture(node, 112);
+  Node& info = node.AddChild("Info").Stretch();
+  item.infoCanvasGroup = info.Add<Group>();
+  item.goalInProgressParent = info;
+  Text& count = Ui::Label(info, "Count", "", Theme::kNumber.Colored(kWhite).Outlined(), 120);
+  item.goalTargetText = Ui::At(count, Anchor::BottomRight, {-28, 22});
+  Node& done = node.AddChild("Done").Stretch().SetActive(false);
+  item.goalCompleteParent = done;
+  item.tick = Ui::At(Ui::Icon(done, "Tick", "ui/goal_tick", 72), Anchor::BottomRight, {-28, 28});
+
+  auto& mover = node.Add<LevelGoalArcMoveCtrl>();
+  mover.arcMoveData = {
+      .Duration = 0.55f, .Ease = Ease::InOutCubic, .UseSpeedInsteadOfDuration = false, .ArcWidth = 320};
+  node.Add<LevelGoalScaleCtrl>().scaleData = ScaleSequencerCommandData{.duration = 0.55f, .ease = Ease::InOutCubic};
+  return node;
+}
+
+Node& BuildFlyingGem(Node& parent) {
+  Node& node = parent.AddChild("FlyingGem").Place({}, Vec2(112));
+  node.Add<PoolItemCtrl>().DisableAfter = 4;  // Longer than its flight, which it would cut short.
+  auto& gem = node.Add<GemProgressIndicatorCtrl>();
+  gem.trailEffect = AddTrail(node, kWhite);
+  gem.glow = Ui::Icon(node, "Glow", "fx/glow", 220, kWhite.WithAlpha(0.6f));
+  gem.glow->additive = true;
+  gem.image = Picture(node, 112);
+  auto& mover = node.Add<LevelGoalArcMoveCtrl>();
+  mover.arcMoveData = {.Duration = 0.5f, .Ease = Ease::InQuad, .UseSpeedInsteadOfDuration = false, .ArcWidth = 300};
+  gem.arcMover = mover;
+  gem.scaleMover = node.Add<LevelGoalScaleCtrl>();
+  gem.scaleMover->scaleData = ScaleSequencerCommandData{.duration = 0.5f, .ease = Ease::InQuad};
+  gem.onSpawned.Subscribe(node, [&node] {
+    node.scale = Vec2(1);
+    Tweens::Kill(node);
+    Tweens::Punch(node, node.scale, Vec2(0.25f), 0.2f);
+  });
+  gem.onMoveCompleted.Subscribe(node, [&node] { node.SetActive(false); });
+  return node;
+}
+
 Node& BuildRow(Node& parent) {
   Node& row = parent.AddChild("Row").Place({}, {0, kItemSize});
   auto& layout = row.Add<Row>(28);
@@ -129,7 +182,7 @@ GoalHudCtrl& BuildHud(Node& screen) {
   goals.rowTemplate = BuildRow;
   goals.goalsPerRow = 4;
   goals.adjustGoalScale = true;
-  // TODO(mechanics): the gem row, once the gem rules land.
+  goals.goalHudGeneratorCtrls = {AddGenerator(hud, "gem", BuildGemItem)};
   return goals;
 }
 
@@ -162,7 +215,8 @@ void BuildPopup(Node& screen, GoalHudCtrl& hud, LevelGoalBaseCtrl& panel) {
   auto& list = targets.Add<GoalHudCtrl>();
   list.goalsRowContainer = targets;
   list.rowTemplate = BuildRow;
-  list.goalHudGeneratorCtrls = {AddGenerator(holder, "score", BuildScoreItem)};
+  list.goalHudGeneratorCtrls = {AddGenerator(holder, "score", BuildScoreItem),
+                                AddGenerator(holder, "gem", BuildGemItem)};
   list.goalsPerRow = 3;
   list.goalsDisplayDelay = 0;
   list.displayGoalsImmediately = list.isGoalPopup = list.adjustGoalScale = true;
@@ -232,7 +286,8 @@ void BuildIndicators(Node& screen, GridEventsCtrl& gridEvents, ScoreGoalHudCtrl&
   auto& spawner = container.AddChild("MechanicIndicators").Add<GameMechanicIndicatorSpawnCtrl>();
   spawner.scoreGoalHudCtrl = scoreBar;
   spawner.indicatorPools = {AddPool(pools, container, IndicatorType::Score, BuildScorePoints),
-                            AddPool(pools, container, IndicatorType::Multiplier, BuildMultiplierPop)};
+                            AddPool(pools, container, IndicatorType::Multiplier, BuildMultiplierPop),
+                            AddPool(pools, container, IndicatorType::Gem, BuildFlyingGem)};
   gridEvents.shapeDroppedEvent.Subscribe(spawner, [&spawner](const std::vector<Cell>&, IData&, Node& shape) {
     spawner.OnShapeDropped(shape.WorldPosition());
   });

@@ -5,6 +5,8 @@
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_tile.h"
 #include "gameplay/mechanics/collecting.h"
+#include "gameplay/mechanics/gem_goal_views.h"
+#include "gameplay/mechanics/gems.h"
 #include "gameplay/mechanics/goal_movers.h"
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/mechanics/score_goal_views.h"
@@ -247,8 +249,13 @@ void GameMechanicIndicatorSpawnCtrl::Watch(JourneyGoalType kind) {
       ScoreEvents::Get().PointsScoredWithIData.Subscribe(
           *this, [this](const IData* shape, const PointsScoredDto& points) { OnPointsScored(shape, points); });
       break;
-    // TODO(mechanics): GemEvents' GemCollected, BalloonEvents' BalloonCollected and BalloonCollectedWithNoGoal,
-    // FireworksEvents' FireworkCollected and FlowerEvents' FlowerCollected, once the rules raise them.
+    case JourneyGoalType::Gems:
+      GemEvents::Get().GemCollected.Unsubscribe(*this);
+      GemEvents::Get().GemCollected.Subscribe(*this, [this](const std::shared_ptr<GemTargetDataModel>& target,
+                                                            const Cell& cell) { OnGemCollected(target, cell); });
+      break;
+    // TODO(mechanics): BalloonEvents' BalloonCollected and BalloonCollectedWithNoGoal, FireworksEvents'
+    // FireworkCollected and FlowerEvents' FlowerCollected, once their flying views are built.
     default: break;
   }
 }
@@ -256,6 +263,19 @@ void GameMechanicIndicatorSpawnCtrl::Watch(JourneyGoalType kind) {
 void GameMechanicIndicatorSpawnCtrl::UnsubscribeEvents() {
   MultiplierEvents::Get().MultiplierCollected.Unsubscribe(*this);
   ScoreEvents::Get().PointsScoredWithIData.Unsubscribe(*this);
+  GemEvents::Get().GemCollected.Unsubscribe(*this);
+}
+
+void GameMechanicIndicatorSpawnCtrl::OnGemCollected(const std::shared_ptr<GemTargetDataModel>& target,
+                                                    const Cell& cell) {
+  IndicatorPoolCtrl* pool = GetPool(IndicatorType::Gem);
+  if (!pool) return;
+  auto item = std::make_shared<GemIndicatorSpawnableItem>();
+  item->SetType(IndicatorType::Gem);
+  item->PoolCtrl = pool;
+  item->cell = cell;
+  item->gemTarget = target;
+  Enqueue(std::move(item));
 }
 
 void GameMechanicIndicatorSpawnCtrl::OnShapeDropped(Vec2 worldPosition) { lastDrop_ = worldPosition; }

@@ -18,6 +18,7 @@ namespace Kestrel {
 class LevelGoalArcMoveCtrl;
 class LevelGoalScaleCtrl;
 class ScoreGoalHudCtrl;
+struct GemTargetDataModel;
 struct IData;
 struct PointsScoredDto;
 
@@ -227,6 +228,7 @@ class GameMechanicIndicatorSpawnCtrl : public IndicatorSpawnCtrl {
   void Watch(JourneyGoalType kind);
   void OnPointsScored(const IData* shape, const PointsScoredDto& points);
   void OnMultiplierCollected(const Cell& cell);
+  void OnGemCollected(const std::shared_ptr<GemTargetDataModel>& target, const Cell& cell);
 
   int _previousScore = 0;
   std::optional<Vec2> lastDrop_;
