@@ -85,5 +85,19 @@ TEST_F(GoalDisplayFlow, TheStateListsTheGoalsInTheOrderThatTheHudShowsThem) {
   EXPECT_FALSE(Find<ScoreGoalHudCtrl>()->GetNode().IsActiveSelf());
 }
 
+TEST_F(GoalDisplayFlow, AGemLevelsRowsAreRevealedInTheHudWithWhatIsMissing) {
+  StartJourney({Join(std::vector{Goal("gem_red", 3), Goal("gem_blue", 2)}, ",")});
+  Run("reach journey");
+  EXPECT_EQ(game->State()["goals"].Dump(),
+            R"([{"type":"gem_red","target":3,"left":3},{"type":"gem_blue","target":2,"left":2}])");
+  std::vector<std::string> shown;
+  for (const auto& hud : Scenes::Get().Active()->Root().FindAll<GoalHudCtrl>())
+    if (!hud->isGoalPopup)
+      for (const auto& item : hud->goalHudGeneratorCtrls.front()->hudItemViewCtrls)
+        if (item->canvasGroup->alpha == 1) shown.push_back(item->GoalGuid() + " " + item->goalTargetText->text);
+  EXPECT_EQ(shown, (std::vector<std::string>{"gem_red 3", "gem_blue 2"}));
+  EXPECT_FALSE(Find<ScoreGoalHudCtrl>()->GetNode().IsActiveSelf());
+}
+
 }  // namespace
 }  // namespace Testing
