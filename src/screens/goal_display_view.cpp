@@ -81,25 +81,35 @@ ScoreGoalHudCtrl& BuildScoreBar(Node& hud) {
   return bar;
 }
 
+struct ItemParts {
+  Node &info, &done;
+};
+
+// Over an item's picture, its count while the target is open and its tick once met; and the movers that fly it from
+// the pop-up to the HUD.
+ItemParts AddItemParts(Node& node, GoalHudItemViewCtrl& item) {
+  Node& info = node.AddChild("Info").Stretch();
+  item.infoCanvasGroup = info.Add<Group>();
+  item.goalInProgressParent = info;
+  Node& done = node.AddChild("Done").Stretch().SetActive(false);
+  item.goalCompleteParent = done;
+  auto& mover = node.Add<LevelGoalArcMoveCtrl>();
+  mover.arcMoveData = {
+      .Duration = 0.55f, .Ease = Ease::InOutCubic, .UseSpeedInsteadOfDuration = false, .ArcWidth = 320};
+  node.Add<LevelGoalScaleCtrl>().scaleData = ScaleSequencerCommandData{.duration = 0.55f, .ease = Ease::InOutCubic};
+  return {info, done};
+}
+
 // The start pop-up's item of a score goal: the score to reach, which flies into the bar.
 Node& BuildScoreItem(Node& parent) {
   Node& node = parent.AddChild("ScoreItem").Place({}, Vec2(kItemSize));
   auto& item = node.Add<ScoreHudItemViewCtrl>();
   item.canvasGroup = node.Add<Group>(0);
   Ui::At(Ui::Icon(node, "Icon", "icons/goal_score", 150), Anchor::Center, {0, 30});
-  Node& info = node.AddChild("Info").Stretch();
-  item.infoCanvasGroup = info.Add<Group>();
-  item.goalInProgressParent = info;
+  const ItemParts parts = AddItemParts(node, item);
   item.goalTargetText =
-      Ui::At(Ui::Label(info, "Count", "", Theme::kNumber.Sized(64).Outlined(), 320), Anchor::Bottom, {0, 6});
-  Node& done = node.AddChild("Done").Stretch().SetActive(false);
-  item.goalCompleteParent = done;
-  item.tick = Ui::At(Ui::Icon(done, "Tick", "ui/goal_tick", 96), Anchor::BottomRight, {-20, 30});
-
-  auto& mover = node.Add<LevelGoalArcMoveCtrl>();
-  mover.arcMoveData = {
-      .Duration = 0.55f, .Ease = Ease::InOutCubic, .UseSpeedInsteadOfDuration = false, .ArcWidth = 320};
-  node.Add<LevelGoalScaleCtrl>().scaleData = ScaleSequencerCommandData{.duration = 0.55f, .ease = Ease::InOutCubic};
+      Ui::At(Ui::Label(parts.info, "Count", "", Theme::kNumber.Sized(64).Outlined(), 320), Anchor::Bottom, {0, 6});
+  item.tick = Ui::At(Ui::Icon(parts.done, "Tick", "ui/goal_tick", 96), Anchor::BottomRight, {-20, 30});
   return node;
 }
 
@@ -112,24 +122,14 @@ Image& Picture(Node& parent, float size) {
 
 // A gem target: the gem, and the count still missing or a tick. In the pop-up it flies to its row in the HUD.
 Node& BuildGemItem(Node& parent) {
-  constexpr float kSize = 150;
-  Node& node = parent.AddChild("GemItem").Place({}, Vec2(kSize));
+  Node& node = parent.AddChild("GemItem").Place({}, Vec2(150));
   auto& item = node.Add<GemHudItemViewCtrl>();
   item.canvasGroup = node.Add<Group>(0);
   item.image = Picture(node, 112);
-  Node& info = node.AddChild("Info").Stretch();
-  item.infoCanvasGroup = info.Add<Group>();
-  item.goalInProgressParent = info;
-  Text& count = Ui::Label(info, "Count", "", Theme::kNumber.Colored(kWhite).Outlined(), 120);
+  const ItemParts parts = AddItemParts(node, item);
+  Text& count = Ui::Label(parts.info, "Count", "", Theme::kNumber.Colored(kWhite).Outlined(), 120);
   item.goalTargetText = Ui::At(count, Anchor::BottomRight, {-28, 22});
-  Node& done = node.AddChild("Done").Stretch().SetActive(false);
-  item.goalCompleteParent = done;
-  item.tick = Ui::At(Ui::Icon(done, "Tick", "ui/goal_tick", 72), Anchor::BottomRight, {-28, 28});
-
-  auto& mover = node.Add<LevelGoalArcMoveCtrl>();
-  mover.arcMoveData = {
-      .Duration = 0.55f, .Ease = Ease::InOutCubic, .UseSpeedInsteadOfDuration = false, .ArcWidth = 320};
-  node.Add<LevelGoalScaleCtrl>().scaleData = ScaleSequencerCommandData{.duration = 0.55f, .ease = Ease::InOutCubic};
+  item.tick = Ui::At(Ui::Icon(parts.done, "Tick", "ui/goal_tick", 72), Anchor::BottomRight, {-28, 28});
   return node;
 }
 
