@@ -10,6 +10,7 @@
 #include "gameplay/logic/special_shapes.h"
 #include "gameplay/mechanics/apple_crates.h"
 #include "gameplay/mechanics/apple_fall.h"
+#include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/curtains.h"
 #include "gameplay/mechanics/flowers.h"
 #include "gameplay/presentation/audio_manager.h"
@@ -192,8 +193,9 @@ BoardView BuildBoard(Node& screen) {
   spawners.parentContainer = board.AddChild("Mechanics").Stretch();
   spawners.SpawnCtrls = {board.Add<FlowerSpawnCtrl>(), board.Add<AppleSpawnCtrl>()};
   board.Add<CurtainSpawnCtrl>().gridCtrl = grid;
-  // TODO(mechanics): the crate spawner's apple kinds, from the apple catalogue.
-  board.Add<AppleCrateSpawnCtrl>().gridCtrl = grid;
+  auto& crates = board.Add<AppleCrateSpawnCtrl>();
+  crates.gridCtrl = grid;
+  crates.appleDataModels = AppleDataService::GetAllDataModels();
   board.Add<AppleCrateGridRefreshCtrl>().gridCtrl = grid;
 
   Node& bankNode = screen.AddChild("Bank").Place(Anchor::BottomLeft, kBankCenter, {});

@@ -5,6 +5,8 @@
 #include "engine/di/lifetime_scope.h"
 #include "engine/ui/stage.h"
 #include "gameplay/classic/shape_bank.h"
+#include "gameplay/mechanics/apples.h"
+#include "gameplay/mechanics/flowers.h"
 #include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/scoring/score_state.h"
@@ -179,19 +181,40 @@ std::vector<JourneyGoalTargetDataModel> ShownGoals(const Scene& scene, Container
   return services.Resolve<IPrecachedLevelData>()->LevelGoals;
 }
 
-// Null outside a journey game; else the goals of the level in play, as its goal display lists them, which a win does
-// not replace with the next level's.
+namespace {
+
+// What the goal display's row of this goal has counted. The game's own progress query answers 0 for flowers and
+// apples, whose rows count their landings.
+int CountedTowards(const JourneyGoalTargetDataModel& goal) {
+  switch (GetJourneyGoalsTypeQry::Execute(goal.targetType)) {
+    case JourneyGoalType::Flowers: {
+      const auto flower = GetFlowerTargetFromIdQry::Execute(goal.targetType);
+      return flower ? flower->CollectedCount : 0;
+    }
+    case JourneyGoalType::Apple: {
+      const auto apple = GetAppleTargetFromIdQry::Execute(goal.targetType);
+      return apple ? apple->AmountCollected() : 0;
+    }
+    default: return GetJourneyGoalTargetProgressQry::Execute(&goal);
+  }
+}
+
+}  // namespace
+
+// Null outside a journey game; else the goals of the level in play, as its goal display lists them. A won level has
+// met them all, and its display says so even once the win has set up the targets of the next level (or, after the
+// last one, of the same level again).
 Json DescribeGoals() {
   const Scene* scene = Scenes::Get().Active();
   Container* services = scene ? LifetimeScope::Serving(*scene) : nullptr;
   if (!services || Scenes::Get().ActiveName() != SceneNames::Game || GameStates::Get().GameMode() != GameModes::Journey)
     return Json();
+  const bool won = Outcome() == "won";
   Json described = JsonArray();
   for (const JourneyGoalTargetDataModel& goal : ShownGoals(*scene, *services))
-    described.Add(
-        JsonObject{{"type", goal.targetType},
-                   {"target", goal.targetValue},
-                   {"left", std::max(0, goal.targetValue - GetJourneyGoalTargetProgressQry::Execute(&goal))}});
+    described.Add(JsonObject{{"type", goal.targetType},
+                             {"target", goal.targetValue},
+                             {"left", won ? 0 : std::max(0, goal.targetValue - CountedTowards(goal))}});
   return described;
 }
 

@@ -1,3 +1,5 @@
+#include "gameplay/mechanics/apples.h"
+#include "gameplay/mechanics/flowers.h"
 #include "meta/journey/core/journey_files.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_state.h"
@@ -9,10 +11,13 @@ namespace {
 using namespace Kestrel;
 
 struct MechanicGoalsFlow : FlowTest {
-  // A journey of one level with these goals, on a board whose bottom row lacks only its last block.
-  void StartLevel(std::string_view goals, std::vector<std::string> bottomRow) {
-    std::vector<std::string> grid(kBoardCells - kBoardSize, "0");
+  // A journey of one level with these goals, on a board whose bottom row lacks only its last block, under the given
+  // row above it.
+  void StartLevel(std::string_view goals, std::vector<std::string> bottomRow, std::vector<std::string> rowAbove = {}) {
+    std::vector<std::string> grid(kBoardCells - 2 * kBoardSize, "0");
+    rowAbove.resize(kBoardSize, "0");
     bottomRow.resize(kBoardSize, "0");
+    grid.insert(grid.end(), rowAbove.begin(), rowAbove.end());
     grid.insert(grid.end(), bottomRow.begin(), bottomRow.end());
     levels = fmt::format(R"({{"levels":[{{"id":"mechanics","goals":{{"targets":{},"grid":["{}"]}}}}]}})", goals,
                          Join(grid, R"(",")"));
@@ -72,6 +77,33 @@ TEST_F(MechanicGoalsFlow, AResumedLevelKeepsTheGemsItHadCollected) {
   EXPECT_EQ(game->State()["scene"].As<std::string>(), "3-Game");
   EXPECT_EQ(left(), 9 - collected);
   EXPECT_EQ(game->State()["board"][56].As<int>(), 0);
+}
+
+// The shipped flower and apple kinds, found by the goals' texts: the board's layers are there for them, the rows count
+// them, and a win reports every goal met although it sets the level's targets up afresh.
+TEST_F(MechanicGoalsFlow, ClearingTheLineThatHoldsTheFlowerWinsAFlowerLevel) {
+  StartLevel(R"([{"enabled":true,"targetType":"flower_daisy","targetValue":1}])",
+             {"ab|ib", "ab", "bg", "ab", "ab", "ab", "ab"});
+  EXPECT_EQ(game->State()["goals"].Dump(), R"([{"type":"flower_daisy","target":1,"left":1}])");
+  ASSERT_TRUE(FlowerState::GoalTargets()[0]);
+
+  const Json played = game->Execute("play 30");
+  EXPECT_EQ(played["outcome"].As<std::string>(), "won") << game->State().Dump();
+  EXPECT_EQ(game->State()["goals"].Dump(), R"([{"type":"flower_daisy","target":1,"left":0}])");
+}
+
+TEST_F(MechanicGoalsFlow, AnAppleThatFallsIntoTheClearedBottomRowWinsAnAppleLevel) {
+  StartLevel(R"([{"enabled":true,"targetType":"apple_green","targetValue":1}])",
+             {"ab", "ab", "bg", "ab", "ab", "ab", "ab"}, {"0", "0", "mb"});
+  EXPECT_EQ(game->State()["goals"].Dump(), R"([{"type":"apple_green","target":1,"left":1}])");
+  EXPECT_EQ(game->State()["board"][50].As<int>(), 221);
+
+  const Json played = game->Execute("play 30");
+  EXPECT_EQ(played["outcome"].As<std::string>(), "won") << game->State().Dump();
+  EXPECT_EQ(game->State()["board"][50].As<int>(), 0);
+  // The win has set the last level up again, with targets afresh; the level in play still reads as won.
+  EXPECT_EQ(std::pair(AppleState::TotalApplesRequired(), AppleState::TotalApplesCollected()), std::pair(1, 0));
+  EXPECT_EQ(game->State()["goals"].Dump(), R"([{"type":"apple_green","target":1,"left":0}])");
 }
 
 struct MechanicLevel {

@@ -4,9 +4,11 @@
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/mechanics/apple_crates.h"
 #include "gameplay/mechanics/curtains.h"
+#include "gameplay/mechanics/level_goals.h"
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/core/journey_state.h"
+#include "meta/journey/saga/level_goal_queries.h"
 #include "shared/data/journey.h"
 
 namespace Kestrel {
@@ -93,6 +95,18 @@ std::vector<int>& EnsureLayer(GridCtrl::Layers& layers, MechanicBlockTypes mecha
   return layers.try_emplace(mechanic, std::vector<int>(kBoardCells)).first->second;
 }
 
+std::vector<MechanicBlockTypes> LayersOfGoal(JourneyGoalType goal) {
+  switch (goal) {
+    case JourneyGoalType::Gems: return {Gem};
+    case JourneyGoalType::Butterflies: return {Butterfly};
+    case JourneyGoalType::Boxes: return {Box};
+    case JourneyGoalType::Flowers: return {Vine, Flower};
+    case JourneyGoalType::Apple: return {Apple};
+    case JourneyGoalType::Curtain: return {Curtain};
+    default: return {};
+  }
+}
+
 int BaseValueAt(const GridCtrl::Layers& layers, int index) {
   const auto valueOf = [&](MechanicBlockTypes mechanic) {
     const std::vector<int>* layer = layers.Find(mechanic);
@@ -134,8 +148,12 @@ void HandleStringGridDataCmd::Execute(const std::vector<std::string>& grid, IGam
     base[i] = BaseValueAt(layers, i);
   }
 
-  // TODO(mechanics): EnsureLayer for the level's enabled goals of gems, butterflies, boxes, flowers (and vines), apples
-  // and curtains.
+  // A goal's layers exist even where no code asks for them, so that its mechanic can appear on the board later: vines
+  // planted by a flower, apples dropped from a bank shape. A pre-seeded classic board takes none from the journey.
+  if (GameStates::Get().GameMode() == GameModes::Journey)
+    for (const JourneyGoalTargetDataModel& goal : GetEnabledLevelGoalsQry::Execute().value_or(LevelGoals{}))
+      for (const MechanicBlockTypes mechanic : LayersOfGoal(GetJourneyGoalsTypeQry::Execute(goal.targetType)))
+        EnsureLayer(layers, mechanic);
   if (const auto x2 = MechanicsState::GetX2Config(); x2 && x2->enabled) EnsureLayer(layers, Multiplier);
 
   OverrideStartingGridDataWithColorConfigCmd::Execute(base, bankOverrideColors);

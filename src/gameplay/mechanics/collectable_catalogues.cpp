@@ -8,9 +8,11 @@ namespace {
 // An entry as the resource lists it. The pictures are looked up by their names where they are shown.
 struct ShippedItem {
   std::string guid, guidReadable, name, iconImgName, tileImgName;
-  int imageLutIdx = 0;
+  int imageLutIdx = 0, appleCrateType = 0;
 
-  void Members(JsonMembers& m) { JSON_FIELDS(m, guid, guidReadable, name, iconImgName, tileImgName, imageLutIdx); }
+  void Members(JsonMembers& m) {
+    JSON_FIELDS(m, guid, guidReadable, name, iconImgName, tileImgName, imageLutIdx, appleCrateType);
+  }
 };
 
 template <class Item>
@@ -32,6 +34,7 @@ const std::vector<std::shared_ptr<Item>>& ItemsOf(std::string_view resource) {
     item->tileImgName = shipped.tileImgName;
     item->imageLutIdx = shipped.imageLutIdx;
     if constexpr (requires { item->gemName; }) item->gemName = shipped.name;
+    if constexpr (requires { item->appleCrateType; }) item->appleCrateType = shipped.appleCrateType;
     catalogue.items.push_back(std::move(item));
   }
   return catalogue.items;
@@ -64,6 +67,18 @@ std::shared_ptr<BalloonDataModel> BalloonDataService::GetDataModelFromSpriteName
 
 std::shared_ptr<ButterflyDataModel> ButterflyDataService::GetDataModelFromId(std::string_view id) {
   return Find<ButterflyDataModel>("Butterflies", &MechanicItem::guid, id);
+}
+
+std::shared_ptr<FlowerDataModel> FlowerDataService::GetDataModelFromId(std::string_view id) {
+  return Find<FlowerDataModel>("Flowers", &MechanicItem::guid, id);
+}
+
+std::shared_ptr<AppleDataModel> AppleDataService::GetDataModelFromId(std::string_view id) {
+  return Find<AppleDataModel>("Apples", &MechanicItem::guid, id);
+}
+
+const std::vector<std::shared_ptr<AppleDataModel>>& AppleDataService::GetAllDataModels() {
+  return ItemsOf<AppleDataModel>("Apples");
 }
 
 }  // namespace Kestrel

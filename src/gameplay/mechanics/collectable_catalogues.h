@@ -25,13 +25,16 @@ struct ButterflyDataService {
   static const std::string& GetIdFromDataModel(const ButterflyDataModel& butterfly) { return butterfly.guid; }
 };
 
-// TODO(mechanics): there are no flower and apple catalogues yet, so nothing is found.
 struct FlowerDataService {
-  static std::shared_ptr<FlowerDataModel> GetDataModelFromId(std::string_view) { return nullptr; }
+  static std::shared_ptr<FlowerDataModel> GetDataModelFromId(std::string_view id);
+  static const std::string& GetIdFromDataModel(const FlowerDataModel& flower) { return flower.guid; }
 };
 
 struct AppleDataService {
-  static std::shared_ptr<AppleDataModel> GetDataModelFromId(std::string_view) { return nullptr; }
+  static std::shared_ptr<AppleDataModel> GetDataModelFromId(std::string_view id);
+  static const std::string& GetIdFromDataModel(const AppleDataModel& apple) { return apple.guid; }
+  // Every shipped kind, in the resource's order: the kinds that crates release.
+  static const std::vector<std::shared_ptr<AppleDataModel>>& GetAllDataModels();
 };
 
 }  // namespace Kestrel

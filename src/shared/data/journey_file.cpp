@@ -108,11 +108,11 @@ std::shared_ptr<GemDataModel> GameServerGemDataModel::ToGemDataModel() const {
 }
 
 GameServerButterflyDataModel GameServerButterflyDataModel::From(std::string_view guid) {
-  for (int i = 0; i < 4; ++i) {
-    const std::string known = fmt::format("Butterfly-{}", i);
-    if (!EqualsIgnoreCase(guid, known)) continue;
-    return {known, fmt::format("Icon_Butterfly_{}", i + 1), fmt::format("Block_Butterfly_{}", i + 1), 150 + 10 * i};
-  }
+  // The shipped kinds, in the order of their cell values; older tools named them by that order ("Butterfly-0").
+  constexpr std::array kShipped{"butterfly_blue", "butterfly_yellow", "butterfly_pink", "butterfly_green"};
+  for (int i = 0; i < std::ssize(kShipped); ++i)
+    if (EqualsIgnoreCase(guid, kShipped[i]) || EqualsIgnoreCase(guid, fmt::format("Butterfly-{}", i)))
+      return {kShipped[i], kShipped[i], kShipped[i], 150 + 10 * i};
   return {};
 }
 

@@ -8,6 +8,7 @@
 #include "gameplay/session/game_stats.h"
 #include "meta/journey/core/journey_state.h"
 #include "shared/data/journey.h"
+#include "tests/gameplay/mechanics/mechanics_fixture.h"
 #include "tests/support/board_test.h"
 
 namespace Testing {
@@ -145,6 +146,38 @@ TEST_F(Grid, AJourneyLevelsBankColourPaintsItsShapesTheirClearsAndItsBoard) {
   level->colourConfig->setStartingGridToBankColor = true;
   HandleStringGridDataCmd::Execute(codes, *engine, true, {7, 7, 7});
   EXPECT_THAT(grid->GetGridCellData()[0], ElementsAre(7, 7, 10, 0, 0, 0, 0, 0));
+}
+
+using GoalLayers = MechanicsTest;
+
+// Each enabled goal's mechanic gets its layers where no code made them: a flower level can then plant vines.
+TEST_F(GoalLayers, TheLevelsEnabledGoalsGiveTheBoardTheLayersOfTheirMechanics) {
+  using Goal = JourneyTest;
+  struct Case {
+    std::vector<std::string> goals;
+    std::vector<MechanicBlockTypes> layers;
+  };
+  for (const auto& [goals, layers] :
+       {Case{{Goal::Goal("flower_rose", 3), Goal::Goal("apple_red", 2, false)}, {Normal, Flower, Vine}},
+        {{Goal::Goal("apple_red", 2), Goal::Goal("gem_red", 1), Goal::Goal("butterfly_blue", 1), Goal::Goal("box", 4)},
+         {Normal, Flower, Apple, Gem, Butterfly, Box}},
+        {{Goal::Goal("balloon_red", 2), Goal::Goal("fireworks", 1), Goal::Goal("curtains", 1)}, {Normal, Flower}},
+        // A score goal makes a pure score level.
+        {{Goal::Goal("score", 100), Goal::Goal("flower_rose", 3)}, {Normal, Flower}}}) {
+    PlayLevel(goals);
+    LoadRow({"aa|ia"});
+    std::vector<MechanicBlockTypes> made;
+    for (const auto& [mechanic, values] : grid->GetGridDataLayers()) {
+      made.push_back(mechanic);
+      EXPECT_EQ(values.size(), size_t{kBoardCells}) << goals.front();
+    }
+    EXPECT_EQ(made, layers) << goals.front();
+  }
+
+  // A pre-seeded classic board is not the journey level's.
+  GameStates::Get().SetGameMode(GameModes::Classic);
+  LoadRow({"aa|ia"});
+  EXPECT_FALSE(grid->HasLayerForMechanic(Vine));
 }
 
 TEST_F(Grid, EachMechanicClearsInItsOwnWay) {

@@ -10,8 +10,8 @@
 namespace Testing {
 
 struct MechanicsTest : BoardTest {
-  // The level's goals, from JourneyTest::Goal. The catalogues know no collectable yet, so a test gives gems, balloons
-  // and butterflies their targets itself.
+  // The level's goals, from JourneyTest::Goal. A test gives gems, balloons and butterflies their targets itself, of
+  // kinds of its own.
   void PlayLevel(const std::vector<std::string>& goals) {
     JourneyTest::StoreEvents({JourneyTest::Event(1, "1", 0, R"({"levels_file_id":1})")});
     JourneyGameServerState::CheckAndSetNextJourneyOffline();

@@ -198,9 +198,11 @@ TEST_F(Records, EveryKindOfGoalSurvivesExport) {
     EXPECT_EQ(exported.goalDataModelType, type);
     EXPECT_EQ(ToJsonText(exported.goalDataModel), ToJsonText(record.goalDataModel));
   }
-  EXPECT_EQ(
-      ToJsonText(GameServerButterflyDataModel::From("BUTTERFLY-2")),
-      R"({"guid":"Butterfly-2","iconImgName":"Icon_Butterfly_3","tileImgName":"Block_Butterfly_3","imageLutIdx":170})");
+  for (const std::string_view guid : {"BUTTERFLY-2", "Butterfly_Pink"})
+    EXPECT_EQ(
+        ToJsonText(GameServerButterflyDataModel::From(guid)),
+        R"({"guid":"butterfly_pink","iconImgName":"butterfly_pink","tileImgName":"butterfly_pink","imageLutIdx":170})");
+  EXPECT_EQ(ToJsonText(GameServerButterflyDataModel::From("butterfly-4")), ToJsonText(GameServerButterflyDataModel{}));
 }
 
 TEST_F(Records, TheClassicFileSurvivesExport) {
