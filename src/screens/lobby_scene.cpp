@@ -134,6 +134,7 @@ void BuildBottomButtons(Node& root, Node& screen, TriggerScreenShownMainMenuClas
   badges.usedInScene = TutorialRedDotNotificationCtrl::SceneNames::MainMenu;
   badges.notificationObjsClassic = {Ui::RedDot(classic.GetNode()).SetActive(false)};
   badges.notificationObjsJourney = {Ui::RedDot(play.GetNode()).SetActive(false)};
+  ConnectJourneyPagesToButtons(root, play, classic);
 }
 
 }  // namespace
