@@ -20,7 +20,7 @@ namespace Kestrel {
 namespace {
 
 constexpr float kPageSize = 700, kPageSpacing = 820, kCellPitch = 63, kCellSize = 57, kDot = 76, kMedallion = 260;
-constexpr Vec2 kPagesCentre{0, 0};  // Clear of the best score above and the buttons below.
+constexpr Vec2 kPagesCentre{0, 40};  // Clear of the best score above and of the buttons and a tag below.
 
 // A message page: an icon over a line of text.
 Node& MessagePage(Node& page, std::string name, std::string_view icon, std::string text) {
