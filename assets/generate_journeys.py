@@ -22,14 +22,14 @@ PUBLIC = SERVER / "content/public"
 SEED = 14
 SHIPPED_HOST = "http://server.quendrix.invalid"  # The embedded server's, as the shipped settings name it.
 
-Journey = namedtuple("Journey", "id slug title subtitle banner scenes emblem")
+Journey = namedtuple("Journey", "id slug stem title subtitle banner scenes emblem")
 JOURNEYS = [
-    Journey(1, "harbour-lights", "Harbour Lights", "Sail from the lighthouse to the sleeping town",
-            ("#3D9BFF", "#8CC8FF"), ("lighthouse", "boats", "cliffs", "town"), "anchor"),
-    Journey(2, "meadow-trail", "Meadow Trail", "Follow the path through fields in bloom",
-            ("#3ECF7A", "#94F0B6"), ("windmill", "sunflowers", "cottage", "balloons"), "flower"),
-    Journey(3, "starlit-peaks", "Starlit Peaks", "Climb under the stars to the top of the world",
-            ("#9B6BFF", "#CBB0FF"), ("lake", "pines", "observatory", "aurora"), "peak"),
+    Journey(1, "harbour-lights", "HarbourLights", "Harbour Lights", "Sail from the lighthouse to the sleeping town",
+            ("#1F63C9", "#3D9BFF"), ("lighthouse", "boats", "cliffs", "town"), "anchor"),
+    Journey(2, "meadow-trail", "MeadowTrail", "Meadow Trail", "Follow the path through fields in bloom",
+            ("#1E9450", "#3ECF7A"), ("windmill", "sunflowers", "cottage", "balloons"), "flower"),
+    Journey(3, "starlit-peaks", "StarlitPeaks", "Starlit Peaks", "Climb under the stars to the top of the world",
+            ("#6339C8", "#9B6BFF"), ("lake", "pines", "observatory", "aurora"), "peak"),
 ]
 PAGE_LEVELS = (8, 10, 10, 12)
 LEVELS = sum(PAGE_LEVELS)
@@ -119,8 +119,44 @@ def board(rng, blocks):
     return ["a" + chr(96 + cells[(r, c)]) if (r, c) in cells else "0" for r in range(8) for c in range(8)]
 
 
-def page_grid(rng, count):
-    """The cells of a page's picture that its levels reveal: a patch grown from the bottom row."""
+# The path over each page's picture, from the top row: the cells that its levels uncover trace the scene's subject.
+PATHS = {
+    "lighthouse": """
+        .......... .......... .......#.. .......#.. .......#.. .##....#.. ..##...##. ..##..###. .....##### ....######""",
+    "boats": """
+        .......... .......##. .......##. .......... .......... ........#. ..#....### .###.#.... .....###.. ...######.""",
+    "cliffs": """
+        .......... .......... .......##. #......##. ###....... ###....... ###.....## ###.....## ###.....## ###.....##""",
+    "town": """
+        .......... .......... .......... #.#.#.#.#. ########## ########## ########## .#.#.#.#.# .......... ..........""",
+    "windmill": """
+        .......... .......... .......#.. .....#.#.. ......##.. ......###. ......##.. ......##.. ##..####.. ###.####.#""",
+    "sunflowers": """
+        .......... .......##. .......##. .......... .......... .......... .#.#.#.#.# #.#.#.#.#. ########## #.#.#.#.#.""",
+    "cottage": """
+        .......... .......... .......... ....##.... ...####... .#.####.#. ##.####.## .#.####.#. ....##.... ....##....""",
+    "balloons": """
+        .......... .....###.. .###.###.. .###.###.. ..#..#.##. ..#.#..##. ....#...#. ..#.#...#. .########. ..........""",
+    "lake": """
+        .......... .##....... .##....... ......#... ..#..###.. .###.####. ########## ..######.. ....##.... ..........""",
+    "pines": """
+        .......... .......... .......... .....#.... ....###... #.#..#.#.# ###.###.## .##.####.. .#..####.. .....##...""",
+    "observatory": """
+        .......... .......... .......##. .......... .......... ....##.... ....##.... ...####... ..######.. .########.""",
+    "aurora": """
+        .......... .......... ##......## ..######.. .......... .......#.. ..#...###. .###.##### ########## ..........""",
+}
+
+
+def page_grid(scene, count):
+    grid = [int(ch == "#") for ch in "".join(PATHS[scene].split())]
+    assert len(grid) == 100 and 2 * count <= sum(grid) <= 5 * count, scene
+    return grid
+
+
+def former_patch_draws(rng, count):
+    """The draws of the random patches that the pages once had. The levels that follow were measured on the draws
+    after these (docs/journey-levels.md), so they are still made and the levels stay as measured."""
     size = min(100, count * 5)
     path = {(9, rng.randrange(10))}
     while len(path) < size:
@@ -128,7 +164,6 @@ def page_grid(rng, count):
         dr, dc = rng.choice([(-1, 0), (0, 1), (0, -1), (-1, 0), (1, 0)])
         if 0 <= r + dr < 10 and 0 <= c + dc < 10:
             path.add((r + dr, c + dc))
-    return [int((r, c) in path) for r in range(10) for c in range(10)]
 
 
 def level(journey, index, general_level, rating, rng, ease):
@@ -171,10 +206,11 @@ def levels_file(journey, version, ease=1.0):
     names = ratings()
     offset = (journey.id - 1) * LEVELS
     pages = []
-    for page, count in enumerate(PAGE_LEVELS, 1):
-        pages.append({"journeyImageName": f"{journey.slug}-page-{page}",
+    for page, (count, scene) in enumerate(zip(PAGE_LEVELS, journey.scenes), 1):
+        former_patch_draws(rng, count)
+        pages.append({"journeyImageName": f"{journey.stem}_{page}",
                       "awardImageName": f"{journey.slug}-medal-{page}",
-                      "levelCount": count, "grid": page_grid(rng, count)})
+                      "levelCount": count, "grid": page_grid(scene, count)})
     file = {
         "id": journey.slug,
         "name": journey.title,
@@ -533,7 +569,8 @@ def dump(record):
 def draw_bundles(journey, main, rewards):
     rng = random.Random(SEED * 1000 + journey.id)
     for page, name in enumerate(journey.scenes, 1):
-        write(main / "Pages" / f"{journey.slug}-page-{page}.svg", picture(name, rng))
+        # Each picture is an atlas of its own, so that its texture holds it alone.
+        write(main / f"{journey.stem}_{page}" / f"{journey.stem}_{page}.svg", picture(name, rng))
         write(rewards / "Awards" / f"{journey.slug}-medal-{page}.svg", medal(journey, page))
 
 

@@ -25,6 +25,7 @@
 #include "screens/confirmation_popup.h"
 #include "screens/effects.h"
 #include "screens/game_end_views.h"
+#include "screens/goal_display_view.h"
 #include "screens/review_popup.h"
 #include "screens/scene_audio.h"
 #include "screens/scene_builders.h"
@@ -62,9 +63,9 @@ GamePersistenceCtrl& BuildGameSetUp(Node& shared, ShapeBankCtrl& bank) {
   return persistence;
 }
 
-void BuildEndOfGame(Node& screen) {
+LevelGoalCtrl& BuildEndOfGame(Node& screen) {
   Node& node = screen.AddChild("EndOfGame").Stretch();
-  node.Add<LevelGoalCtrl>();
+  auto& goals = node.Add<LevelGoalCtrl>();
   OnState(node, AppState::DefaultContent, {AppStateConstants::GameFailed})
       .Subscribe(node.Add<GameFailedCtrl>(), &GameFailedCtrl::HandleGameFailed);
   BuildReviveOffer(node);
@@ -78,6 +79,7 @@ void BuildEndOfGame(Node& screen) {
   auto& flow = node.AddChild("GameEndScope").SetActive(false).Add<GameEndLifetimeScope>();
   flow.wellDoneScreen = BuildWellDoneBanner(node);
   flow.gameEndScreen = BuildEndScreen(node);
+  return goals;
 }
 
 void BuildBackButton(Node& screen) {
@@ -128,6 +130,8 @@ void BuildGameScene(Node& root) {
   root.Add<InvisibleHandConfigOfflineCtrl>();
   root.Add<SetAppStateOnStartCtrl>().state = "game";
   root.Add<TriggerPopupSequenceOnStartCtrl>().state = "game";
+  // The game scene loads no other: its load is complete on its first frame, when the goal pop-up may show.
+  root.Add<LoadAdditiveScenesCtrl>().triggerOnComplete = true;
   root.Add<IncrementPopupGameStartCtrl>();
   root.Add<TriggerHapticsOnLineClearPreviewCtrl>();
   root.Add<TriggerScreenShownGameCtrl>();
@@ -142,7 +146,7 @@ void BuildGameScene(Node& root) {
   BuildSettings(screen, SettingsPlace::Game);
   if (GetBackButtonEnabledQry::Execute()) BuildBackButton(screen);
 
-  BuildEndOfGame(screen);
+  BuildGoalDisplay(screen, board.events, BuildEndOfGame(screen));
   BuildReviewPopup(screen);
   BuildConfirmationPopup(screen);
 }

@@ -38,6 +38,14 @@ Node& BuildPage(Node& parent) {
   page.AddChild("Frame").Stretch().Add<Image>("ui/panel");
 
   Node& grid = page.AddChild("Grid").Place({}, Vec2(kCellPitch * 10));
+  grid.Add<LobbyJourneyPageGridCtrl>();
+  Node& picture = grid.AddChild("Picture").Stretch();
+  auto& image = picture.Add<Image>(Sprite(), kClear);  // Until the journey's art has loaded.
+  auto& pictureCtrl = picture.Add<LobbyJourneyPageImageCtrl>();
+  auto& mask = picture.Add<LobbyJourneyPageGridAlphaMapCtrl>();
+  pictureCtrl.image = mask.gridImage = image;
+  visual.journeyVisualDataModules = {pictureCtrl, mask};
+  visual.gridAlphaMapCtrl = mask;
   for (int i = 0; i < 100; ++i) {
     const Vec2 place{(i % 10 - 4.5f) * kCellPitch, (i / 10 - 4.5f) * kCellPitch};
     visual.cells.emplace_back(grid.AddChild(fmt::format("Cell{}", i)).Place(place, Vec2(kCellSize)).Add<Image>());

@@ -42,6 +42,8 @@ ParticleSystem& AddSparkles(Node& parent, Color color, int count) {
 
 void BuildScore(Node& hud) {
   Node& place = hud.AddChild("ScorePlace").Place(Anchor::Top, {0, kScoreRow}, {});
+  // A journey level shows its goals there instead.
+  hud.Add<SetObjectActiveInModes>(place, GameModes::Journey, false);
   ParticleSystem& sparkles = AddSparkles(place, Theme::kAccent, 14);
   Node& label = Ui::Label(place, "Score", "0", Theme::kScore, 900).GetNode();
   place.Add<UIManagerHudTargetCtrl>(ComboPointsCtrl::kHudTargetId, place);
@@ -210,7 +212,7 @@ void BuildScoreDisplay(Node& screen) {
   Node& hud = Palefern::AddCanvas(screen, "ScoreDisplay", CanvasLayer::GameHud);
   BuildScore(hud);
   BuildTopScore(hud);
-  // TODO(journey): a level shows its goals in place of the score, and HeartScoreStreakHudCtrl or LegacyStreakHudCtrl.
+  // TODO(journey): HeartScoreStreakHudCtrl or LegacyStreakHudCtrl in a journey level.
   BuildStreakHeart<HeartStreakHudCtrl>(hud);
 }
 

@@ -1,6 +1,8 @@
 // The journeys that the game ships and the embedded server serves.
+#include "engine/assets/asset_bundle.h"
 #include "engine/io/files.h"
 #include "engine/io/resources.h"
+#include "engine/render/atlas.h"
 #include "shared/data/journey_file.h"
 #include "tests/driver/level_games.h"
 #include "tests/support/app_test.h"
@@ -107,6 +109,56 @@ TEST_F(JourneyContentTest, TheGameShipsTheFirstJourneyAndTheServerHasAllThreeInS
   };
   EXPECT_EQ(Served("journeys/" + fileOf(first)), Shipped("offline-journey-levels"));
   EXPECT_NE(Served("journeys/" + fileOf(*served[0])), Shipped("offline-journey-levels"));
+}
+
+std::vector<std::shared_ptr<const Atlas>> AtlasesOf(const std::string& bundle) {
+  const auto opened = AssetBundle::LoadFromFile(Resources::Path(bundle));
+  if (!opened) return {};
+  std::vector<std::shared_ptr<const Atlas>> atlases;
+  for (const BundleAsset& asset : opened->LoadAllAssets())
+    if (asset.atlas) atlases.push_back(asset.atlas);
+  return atlases;
+}
+
+// Each page's picture is an atlas of its own, and the rewards bundle's first atlas holds every page's medallion, in
+// the bundles that the server serves and in those that the game ships for the first journey.
+TEST_F(JourneyContentTest, EveryPageHasItsPictureAloneInItsTextureAndItsMedallion) {
+  const auto events = ParseJson<GameServerActivationEventsDataModel>(Served("configs/activation_events.json")).events;
+  struct Bundles {
+    std::string levels, main, rewards;
+  };
+  std::vector<Bundles> journeys{{Shipped("offline-journey-levels"),
+                                 "AssetBundles/Android/OfflineJourney/harbour-lights-main-v3",
+                                 "AssetBundles/Android/OfflineJourney/harbour-lights-rewards-v3"}};
+  for (const auto& event : events) {
+    const std::string& url = event->Config->JourneyLevelsURL;
+    journeys.push_back({Served("journeys/" + url.substr(url.rfind('/') + 1)),
+                        "server/public/AssetBundles/Android/" + event->AssetBundleMain,
+                        "server/public/AssetBundles/Android/" + event->AssetBundleRewards});
+  }
+
+  for (const Bundles& journey : journeys) {
+    SCOPED_TRACE(journey.main);
+    const auto pages = ParseJson<GameServerJourneyDataModel>(journey.levels).lobbyPaginationGridData;
+    const auto pictures = AtlasesOf(journey.main);
+    const auto rewards = AtlasesOf(journey.rewards);
+    ASSERT_EQ(pictures.size(), pages.size());
+    ASSERT_FALSE(rewards.empty());
+    for (const LobbyPaginationGridDataModel& page : pages) {
+      SCOPED_TRACE(page.journeyImageName);
+      const auto holds = [&](const auto& atlas) { return atlas->Find(page.journeyImageName) != Sprite(); };
+      ASSERT_EQ(std::ranges::count_if(pictures, holds), 1);
+      EXPECT_EQ((*std::ranges::find_if(pictures, holds))->sprites.size(), 1u);
+      EXPECT_TRUE(page.journeyImageName.ends_with(fmt::format("_{}", &page - pages.data() + 1)))
+          << "a missing picture falls back on its stem";
+      EXPECT_TRUE(rewards.front()->Find(page.awardImageName)) << page.awardImageName;
+      // Between two and five cells a level, so that every win uncovers a share of the picture.
+      const auto cells = std::ranges::count(page.grid, 1);
+      EXPECT_GE(cells, 2 * page.levelCount);
+      EXPECT_LE(cells, 5 * page.levelCount);
+      EXPECT_EQ(std::ranges::count(page.grid, 0) + cells, 100);
+    }
+  }
 }
 
 // docs/journey-levels.md has the figures over hundreds of players; this plays a few of them.

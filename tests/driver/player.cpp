@@ -5,6 +5,7 @@
 #include "engine/di/lifetime_scope.h"
 #include "engine/ui/stage.h"
 #include "gameplay/classic/shape_bank.h"
+#include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/end_game_screen.h"
@@ -164,6 +165,20 @@ void ReachJourneyLevel(Driver& driver, int level) {
   Reach(driver, Destination::Journey);
 }
 
+// The goals that the scene's goal HUD lists, in its order; those of the level as the scene began when it has none.
+std::vector<JourneyGoalTargetDataModel> ShownGoals(const Scene& scene, Container& services) {
+  for (const Handle<GoalHudCtrl>& hud : scene.Root().FindAll<GoalHudCtrl>(Search::IncludeInactive)) {
+    if (hud->isGoalPopup || hud->displayGameOverInfo) continue;
+    if (!hud->currentGoals.empty()) return hud->currentGoals;
+    std::vector<JourneyGoalTargetDataModel> items;
+    for (const Handle<GoalHudGeneratorCtrl>& generator : hud->goalHudGeneratorCtrls)
+      for (const Handle<GoalHudItemViewCtrl>& item : generator->hudItemViewCtrls)
+        if (item && item->goalTargetData) items.push_back(*item->goalTargetData);
+    if (!items.empty()) return items;
+  }
+  return services.Resolve<IPrecachedLevelData>()->LevelGoals;
+}
+
 // Null outside a journey game; else the goals of the level in play, as its goal display lists them, which a win does
 // not replace with the next level's.
 Json DescribeGoals() {
@@ -172,7 +187,7 @@ Json DescribeGoals() {
   if (!services || Scenes::Get().ActiveName() != SceneNames::Game || GameStates::Get().GameMode() != GameModes::Journey)
     return Json();
   Json described = JsonArray();
-  for (const JourneyGoalTargetDataModel& goal : services->Resolve<IPrecachedLevelData>()->LevelGoals)
+  for (const JourneyGoalTargetDataModel& goal : ShownGoals(*scene, *services))
     described.Add(
         JsonObject{{"type", goal.targetType},
                    {"target", goal.targetValue},

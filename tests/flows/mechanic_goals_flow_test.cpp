@@ -74,5 +74,37 @@ TEST_F(MechanicGoalsFlow, AResumedLevelKeepsTheGemsItHadCollected) {
   EXPECT_EQ(game->State()["board"][56].As<int>(), 0);
 }
 
+struct MechanicLevel {
+  std::string name, goals;
+  std::vector<std::string> bottomRow;
+};
+
+struct MechanicLevelFlow : MechanicGoalsFlow, testing::WithParamInterface<MechanicLevel> {};
+
+// Each begins with its goal open and is won by what its cleared lines collect.
+TEST_P(MechanicLevelFlow, IsWonThroughItsClearedLines) {
+  StartLevel(GetParam().goals, GetParam().bottomRow);
+  const Json left = game->State()["goals"][0]["left"];
+  const Json played = game->Execute("play 60");
+  EXPECT_EQ(played["outcome"].As<std::string>(), "won") << game->State().Dump();
+  EXPECT_GT(left.As<int>(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachMechanic, MechanicLevelFlow,
+    testing::Values(MechanicLevel{"Fireworks",
+                                  R"([{"enabled":true,"targetType":"fireworks","targetValue":2}])",
+                                  {"da", "ab", "da", "ab", "ab", "ab", "ab"}},
+                    MechanicLevel{"Boxes",
+                                  R"([{"enabled":true,"targetType":"box","targetValue":3}])",
+                                  {"ab|ga2", "ab", "ab|ga1", "ab", "ab", "ab", "ab"}},
+                    MechanicLevel{"Balloons",
+                                  R"([{"enabled":true,"targetType":"balloon_green","targetValue":2}])",
+                                  {"cb", "ab", "cb", "ab", "ab", "ab", "ab"}},
+                    MechanicLevel{"Butterflies",
+                                  R"([{"enabled":true,"targetType":"butterfly_yellow","targetValue":1}])",
+                                  {"ab|fb", "ab", "ab", "ab", "ab", "ab", "ab"}}),
+    [](const auto& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace Testing

@@ -99,11 +99,16 @@ Routine LoadAdditiveScenesCtrl::LoadAll() {
     else
       ++scenesLoaded_;
   }
+  // Nothing was left to wait for.
+  if (scenesLoaded_ == scenesToLoad.size()) Complete();
 }
 
 Routine LoadAdditiveScenesCtrl::CountWhenLoaded(Task<> load) {
   co_await load;
-  if (++scenesLoaded_ != scenesToLoad.size()) co_return;
+  if (++scenesLoaded_ == scenesToLoad.size()) Complete();
+}
+
+void LoadAdditiveScenesCtrl::Complete() {
   loadCompleted.Raise();
   if (triggerOnComplete) SceneManagementEvents::Get().OnAdditiveSceneCompleted.Raise();
 }

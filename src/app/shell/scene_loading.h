@@ -115,6 +115,7 @@ class LoadAdditiveScenesCtrl : public Component {
   void OnStart() override { LoadAll(); }
   Routine LoadAll();
   Routine CountWhenLoaded(Task<> load);
+  void Complete();
 
   std::size_t scenesLoaded_ = 0;
 };

@@ -3,6 +3,7 @@
 // then records the journey's progress and hands over to the app state "game-success".
 #pragma once
 
+#include "gameplay/mechanics/goal_display.h"
 #include "prelude.h"
 #include "shared/data/enums.h"
 #include "shared/data/goals.h"
@@ -26,7 +27,7 @@ struct GetJourneyGoalTargetProgressQry {
 };
 
 // Watches the events that can complete the level's goals, in a journey game only, and runs the win flow once.
-class LevelGoalCtrl : public Component {
+class LevelGoalCtrl : public LevelGoalBaseCtrl {
  public:
   static constexpr const char* _stateOnGoal = "game-success";
 

@@ -195,17 +195,4 @@ Routine StreakComboSpawnCtrl::RunQueue(std::vector<SpawnableItem> queue) {
   }
 }
 
-void ScoreProgressIndicatorCtrl::Spawn(Vec2 from, Vec2 to, int pointsScored, std::function<void(int)> addToScoreGoal) {
-  from.y += scoreSpawnYOffset;
-  GetNode().position = from;
-  if (text) text->text = fmt::format("+{}", pointsScored);
-  onSpawned.Raise();
-  if (!arcMover || !addToScoreGoal) return;
-  arcMover->Execute(from, to, [=, this] {
-    addToScoreGoal(pointsScored);
-    onMoveCompleted.Raise();
-  });
-  onMoveStarted.Raise();
-}
-
 }  // namespace Kestrel

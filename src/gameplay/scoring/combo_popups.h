@@ -102,17 +102,4 @@ class StreakComboSpawnCtrl : public Component {
   Random random_;  // Its own, so that what is shown never changes the game.
 };
 
-// The points of a move, flying to a journey level's score goal.
-// TODO(mechanics): make it a goal indicator that credits ScoreGoalHudCtrl itself, and add the goal HUD's score row
-// (ScoreHudGeneratorCtrl, ScoreHudItemViewCtrl).
-class ScoreProgressIndicatorCtrl : public Component {
- public:
-  Handle<LevelGoalArcMoveCtrl> arcMover;
-  Handle<Text> text;
-  float scoreSpawnYOffset = 64;
-  Event<> onSpawned, onMoveStarted, onMoveCompleted;
-
-  void Spawn(Vec2 from, Vec2 to, int pointsScored, std::function<void(int points)> addToScoreGoal);
-};
-
 }  // namespace Kestrel

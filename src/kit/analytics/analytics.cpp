@@ -2,6 +2,7 @@
 
 #include "engine/io/preferences.h"
 #include "kit/analytics/corvane_analytics_tracker.h"
+#include "kit/analytics/firebase_analytics_tracker.h"
 #include "kit/analytics/names.h"
 #include "kit/analytics/sessions.h"
 #include "kit/core/lifecycle.h"
@@ -34,8 +35,11 @@ std::string ToAnalyticsString(GameStartType value) {
   return kTexts[index];
 }
 
-// TODO(trackers): FirebaseAnalyticsTracker, AppsFlyerAnalyticsTracker, AdjustAnalyticsTracker.
-Analytics::Trackers Analytics::SetupTrackerList() { return {std::make_shared<CorvaneAnalyticsTracker>()}; }
+// The own backend's comes first: a tracker that throws ends the dispatch of that event.
+// TODO(trackers): AppsFlyerAnalyticsTracker, AdjustAnalyticsTracker.
+Analytics::Trackers Analytics::SetupTrackerList() {
+  return {std::make_shared<CorvaneAnalyticsTracker>(), std::make_shared<FirebaseAnalyticsTracker>()};
+}
 
 void Analytics::Init() {
   AddEventProcessor(std::make_shared<GameRoundIdEventProcessor>());

@@ -1,5 +1,6 @@
 #include "kit/analytics/stat.h"
 
+#include "engine/core/decimal.h"
 #include "kit/analytics/binary_io.h"
 #include "kit/core/game_server.h"
 
@@ -13,22 +14,11 @@ Tracking::Label NullableText(ByteReader& reader) {
   return Text(reader);
 }
 
-// A 96-bit integer with a scale of up to 28 decimals and a sign. It becomes the nearest double, which is all the JSON
-// of a record can carry.
+// A record's JSON holds its numbers as doubles, so a decimal becomes the double nearest its exact text.
 Json Decimal(ByteReader& reader) {
   const auto low = reader.Read<std::uint32_t>(), middle = reader.Read<std::uint32_t>(),
              high = reader.Read<std::uint32_t>(), flags = reader.Read<std::uint32_t>();
-  const int scale = (flags >> 16) & 0xFF;
-  if (scale > 28) throw BadData(fmt::format("A decimal cannot have {} decimals", scale));
-  unsigned __int128 value = (static_cast<unsigned __int128>(high) << 64) | (std::uint64_t(middle) << 32) | low;
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), char('0' + int(value % 10)));
-    value /= 10;
-  } while (value != 0);
-  if (int(digits.size()) <= scale) digits.insert(0, scale + 1 - digits.size(), '0');
-  if (scale > 0) digits.insert(digits.size() - scale, ".");
-  return Json::Parse(((flags & 0x80000000u) ? "-" : "") + digits);
+  return Json::Parse(Engine::Decimal::FromBits(low, middle, high, flags).ToText());
 }
 
 Json TypedValue(ByteReader& reader) {

@@ -1,5 +1,7 @@
 #include "gameplay/mechanics/gems.h"
 
+#include "gameplay/mechanics/level_goals.h"
+#include "meta/journey/saga/level_goal_queries.h"
 #include "shared/data/saved_game.h"
 #include "tests/gameplay/mechanics/mechanics_fixture.h"
 
@@ -86,6 +88,24 @@ TEST_F(Gems, AGoalsTextFindsItsTargetByIdWhenItHasADigitElseByIcon) {
   EXPECT_TRUE(GemsState::IsGemLevel());
   GameStates::Get().SetGameMode(GameModes::Classic);
   EXPECT_FALSE(GemsState::IsGemLevel());
+}
+
+// A goal may name a gem that the game does not ship: its slot stays empty, and no reader trips over it.
+TEST_F(Gems, AGoalOfAnUnknownGemIsNeverMetAndHarmsNoOther) {
+  PlayLevel({JourneyTest::Goal("gem_ruby", 2), JourneyTest::Goal("gem_red", 1)});
+  ASSERT_EQ(GemsState::GetGemTargetsArr().size(), 2u);
+  EXPECT_FALSE(GemsState::GetGemTargetsArr()[0]);
+  const JourneyGoalTargetDataModel unknown{.enabled = true, .targetType = "gem_ruby", .targetValue = 2};
+  EXPECT_EQ(GetJourneyGoalTargetProgressQry::Execute(&unknown), 0);
+  EXPECT_FLOAT_EQ(GetCompletionPercentageAcrossEnabledGoalsQry::Execute(), 0);
+  GemsState::SetGemCollected(26, 1);
+  EXPECT_TRUE(GemsState::DidCompleteGemsGoal());  // The known target was all there was to collect.
+
+  PlayLevel({JourneyTest::Goal("gem_ruby", 2)});
+  GemsState::ResetValues();
+  GemsState::SetGemCollected(26, 5);
+  EXPECT_FALSE(GemsState::DidCompleteGemsGoal());
+  EXPECT_EQ(DidCompleteAllMultiGoalsQry::Execute(), false);
 }
 
 }  // namespace

@@ -36,6 +36,41 @@ struct AnalyticsFrontEnd : AppTest {
   RecordingTracker recorder;
 };
 
+// Calls back with each event it is handed.
+struct CallbackTracker : AnalyticsTracker {
+  explicit CallbackTracker(std::function<void(const Event&)> onEvent) : onEvent(std::move(onEvent)) {}
+  void LogEventImplementation(Event event, std::optional<DateTime>) override { onEvent(event); }
+  std::function<void(const Event&)> onEvent;
+};
+
+TEST_F(AnalyticsFrontEnd, TrackersHearEventsInOrderAnEventLoggedWithinOneGoesFirstAndAThrowEndsTheDispatch) {
+  std::vector<std::string> heard;
+  const auto tracker = [&](std::string name, std::function<void(const Event&)> also) {
+    return std::make_shared<CallbackTracker>([&heard, name, also](const Event& event) {
+      heard.push_back(name + ":" + event.Name);
+      also(event);
+    });
+  };
+  analytics.SetTrackers({tracker("own",
+                                 [&](const Event& event) {
+                                   if (event.Name == "Game_End") analytics.LogEvent("GC_pro");
+                                 }),
+                         tracker("vendor",
+                                 [](const Event& event) {
+                                   if (event.Name == "Broken") throw std::runtime_error("vendor failed");
+                                 }),
+                         tracker("last", [](const Event&) {})});
+  analytics.Init();
+  heard.clear();
+
+  analytics.LogEvent("Game_End");
+  EXPECT_THAT(heard, testing::ElementsAre("own:Game_End", "own:GC_pro", "vendor:GC_pro", "last:GC_pro",
+                                          "vendor:Game_End", "last:Game_End"));
+  heard.clear();
+  EXPECT_THROW(analytics.LogEvent("Broken"), std::runtime_error);
+  EXPECT_THAT(heard, testing::ElementsAre("own:Broken", "vendor:Broken"));
+}
+
 TEST_F(AnalyticsFrontEnd, ATrackerThatFailsToStartIsLeftOutAndEventsBeforeTheStartAreDropped) {
   expectedFaults = 1;  // The failure is logged with its exception.
   analytics.LogEvent("Early");

@@ -1,5 +1,6 @@
 #include "meta/lobby/pages/lobby_journey_page_visual.h"
 
+#include "gameplay/presentation/visual_data_bundles.h"
 #include "meta/journey/core/journey_state.h"
 
 namespace Kestrel {
@@ -29,6 +30,7 @@ int GetPageLevelBoundQry::Execute(float cellsPerLevel, int levelPosition) {
 }
 
 void LobbyJourneyPageVisualCtrl::ClearData() {
+  ClearArt();
   pageData.reset();
   IsNextJourneyReveal = false;
 }
@@ -41,6 +43,31 @@ void LobbyJourneyPageVisualCtrl::RefreshVisuals() {
   if (gridObj) gridObj->SetActive(page != nullptr);
   if (lockedObj) lockedObj->SetActive(false);
   if (page) ShowGrid(*page);
+  if (page) LoadArt();
+}
+
+void LobbyJourneyPageVisualCtrl::LoadArt() {
+  const LobbyJourneyPageDataModel& data = *pageData;
+  const std::string bundle = data.associatedJourney ? data.associatedJourney->assetBundleMain : "";
+  if (bundle != artBundle_) ClearArt();
+  artBundle_ = bundle;
+  // The art may come inside this call or long after; by then the cell may show another page, or none.
+  VisualDataAssetBundleState::GetRuntimeAssets<JourneyVisualDataRuntimeAssets>(
+      *this, bundle,
+      [self = Handle<LobbyJourneyPageVisualCtrl>(*this), shown = pageData](auto assets) {
+        if (!self || self->pageData != shown || !assets) return;
+        for (const auto& module : self->journeyVisualDataModules)
+          if (module) module->Configure(assets, shown);
+        if (self->gridAlphaMapCtrl && self->pageIsRevealed_) self->gridAlphaMapCtrl->SetFullyRevealed();
+      },
+      !data.forceSynchronousLoad);
+}
+
+void LobbyJourneyPageVisualCtrl::ClearArt() {
+  for (const auto& module : journeyVisualDataModules)
+    if (module) module->Clear();
+  if (!artBundle_.empty()) VisualDataAssetBundleState::DeregisterRuntimeAssetUsage(*this, artBundle_);
+  artBundle_.clear();
 }
 
 void LobbyJourneyPageVisualCtrl::ShowGrid(const LobbyPaginationGridDataModel& page) {
@@ -59,7 +86,9 @@ void LobbyJourneyPageVisualCtrl::ShowGrid(const LobbyPaginationGridDataModel& pa
   }
   const Sprite& block = blocks_[(data.JourneyId() + data.journeyPageIndex) % blocks_.size()];
   int counter = 0, level = 0, bound = GetPageLevelBoundQry::Execute(q, 0);
-  for (int i = 0; i < std::ssize(cells); ++i) {
+  std::array<int, 10> pathCells{}, unwonCells{};  // By grid row.
+  const int count = std::min<int>(std::ssize(cells), 100);
+  for (int i = 0; i < count; ++i) {
     const int row = 9 - i / 10, column = i % 10, entry = row * 10 + column;
     const int value = entry < std::ssize(page.grid) ? page.grid[entry] : 0;
     Image& cell = *cells[i];
@@ -71,7 +100,20 @@ void LobbyJourneyPageVisualCtrl::ShowGrid(const LobbyPaginationGridDataModel& pa
     const bool won = first + level < current;
     cell.sprite = won ? block : cell_;
     cell.color = won ? kWhite : kPathCell;
+    ++pathCells[row];
+    unwonCells[row] += !won;
     if (++counter >= bound && level < page.levelCount - 1) bound = GetPageLevelBoundQry::Execute(q, ++level);
+  }
+  pageIsRevealed_ = page.levelCount > 0 && first + page.levelCount - 1 < current;
+  for (int i = 0; i < count; ++i) {
+    const int row = 9 - i / 10;
+    cells[i]->GetNode().SetActive(!pageIsRevealed_ && (pathCells[row] == 0 || unwonCells[row] > 0));
+  }
+  if (gridAlphaMapCtrl) {
+    if (pageIsRevealed_)
+      gridAlphaMapCtrl->SetFullyRevealed();
+    else
+      gridAlphaMapCtrl->UpdateMask();
   }
   if (lockedObj) lockedObj->SetActive(!reveal && current < first);
 }

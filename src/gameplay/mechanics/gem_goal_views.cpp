@@ -1,0 +1,113 @@
+#include "gameplay/mechanics/gem_goal_views.h"
+
+#include "engine/ui/particles.h"
+#include "gameplay/mechanics/gems.h"
+#include "gameplay/mechanics/goal_movers.h"
+#include "gameplay/mechanics/level_goals.h"
+#include "gameplay/presentation/sound_cues.h"
+#include "gameplay/presentation/ui_manager.h"
+
+namespace Kestrel {
+
+Sprite GemPicture(const GemDataModel& gem, bool useIcon) {
+  const Sprite& loaded = useIcon ? gem.icon : gem.tile;
+  if (loaded) return loaded;
+  const std::string name = "gems/" + (useIcon ? gem.iconImgName : gem.tileImgName);
+  return Sprite::Exists(name) ? Sprite::Find(name) : Sprite();
+}
+
+void GemGoalHudCtrl::OnCreate() {
+  GemEvents::Get().AllGemsCollected.Subscribe(*this, [this] { onGoalReached.Raise(); });
+}
+
+void GemGoalHudCtrl::OnDestroy() { GemEvents::Get().AllGemsCollected.Unsubscribe(*this); }
+
+Vec2 GemGoalHudCtrl::GetRelativeGemPosition(const std::string& gemId, const Node& targetArea) const {
+  const UiManager* ui = UiManager::Instance();
+  const Node* row = ui ? ui->GetHudTargetRectTransform(gemId) : nullptr;
+  return row ? targetArea.WorldToLocal(row->WorldPosition()) : Vec2();
+}
+
+Vec2 GemGoalHudCtrl::GetGemSizeDelta(const std::string& gemId) const {
+  const UiManager* ui = UiManager::Instance();
+  const Node* row = ui ? ui->GetHudTargetRectTransform(gemId) : nullptr;
+  return row ? row->RectSize() : Vec2();
+}
+
+void GemHudItemViewCtrl::SetTargetDataModel() {
+  target_ = nullptr;
+  if (!goalTargetData) return Log::Error("[JQ][GemHudItemViewCtrl][SetTargetDataModel] -> goalTargetData is null");
+  if (goalTargetData->targetType.empty())
+    return Log::Error("[JQ][GemHudItemViewCtrl][SetTargetDataModel] -> goalTargetData.targetType IsNullOrEmpty");
+  target_ = GetGemTargetDataFromIdQry::Execute(goalTargetData->targetType);
+  if (!target_)
+    return Log::Error("[JQ][GemHudItemViewCtrl][SetTargetDataModel] -> Cant find gemTargetDataModel for: {}",
+                      goalTargetData->targetType);
+  if (!target_->gem) return;
+  if (image) image->sprite = GemPicture(*target_->gem, useIconForImage);
+  if (imageMask) imageMask->sprite = GemPicture(*target_->gem, true);
+}
+
+int GemHudItemViewCtrl::GetCurrentGoalProgress() {
+  if (target_) return target_->CollectedCount;
+  return goalTargetData ? GetJourneyGoalTargetProgressQry::Execute(&*goalTargetData) : 0;
+}
+
+void GemHudItemViewCtrl::SubscribeGoalEvents() {
+  if (target_) target_->OnCollected.Subscribe(*this, [this] { SetProgress(target_->CollectedCount); });
+}
+
+void GemHudItemViewCtrl::UnsubscribeGoalEvents() {
+  if (target_) target_->OnCollected.Unsubscribe(*this);
+}
+
+void GemProgressIndicatorCtrl::Show(bool shown) {
+  for (const Handle<Image>& picture : {image, glow})
+    if (picture) picture->SetEnabled(shown);
+  if (!trailEffect) return;
+  if (shown)
+    trailEffect->Play();
+  else
+    trailEffect->Stop();
+}
+
+void GemProgressIndicatorCtrl::Spawn(Vec2 from, std::shared_ptr<GemTargetDataModel> target, const Node& container) {
+  const std::string id = target && target->gem ? target->gem->guidReadable : std::string();
+  const UiManager* ui = UiManager::Instance();
+  const Node* row = ui ? ui->GetHudTargetRectTransform(id) : nullptr;
+  const Vec2 to = row ? container.WorldToLocal(row->WorldPosition()) : from;
+  // An indicator without a width keeps its size.
+  const float width = GetNode().RectSize().x;
+  const Vec2 scale = GetNode().scale * (row && width > 0 ? row->RectSize().x / width : 1.f);
+  if (image && target && target->gem) image->sprite = GemPicture(*target->gem, useIconForImage);
+  GetNode().position = from;
+  onSpawned.Raise();
+  Fly(from, to, scale, std::move(target));
+}
+
+Routine GemProgressIndicatorCtrl::Fly(Vec2 from, Vec2 to, Vec2 scale, std::shared_ptr<GemTargetDataModel> target) {
+  co_await Seconds(gemMoveDelay);
+  const auto land = [this, target] {
+    // The row counts the gem only now. One that never lands is counted by the rules alone, until the next one lands.
+    if (target) target->OnCollected.Raise();
+    WithAudio(&AudioManager::PlayGemLands);
+    onMoveCompleted.Raise();
+  };
+  if (scaleMover) scaleMover->Execute(scale);
+  WithAudio(&AudioManager::PlayGemFlyUp, 0);
+  onMoveStarted.Raise();
+  if (arcMover)
+    arcMover->Execute(from, to, land);
+  else
+    land();
+}
+
+BaseIndicatorCtrl* GemIndicatorSpawnableItem::Spawn(IndicatorCallback) {
+  auto* indicator = GetIndicatorCtrlFromPool<GemProgressIndicatorCtrl>();
+  if (!indicator) return nullptr;
+  const Node& container = Container();
+  indicator->Spawn(GetCellAnchoredPosition(container), gemTarget, container);
+  return indicator;
+}
+
+}  // namespace Kestrel

@@ -1,0 +1,70 @@
+// How a gem goal is shown: its row in the goal HUD, and the gem that flies from a cleared cell to that row. The rules
+// count a gem when its line clears; the row counts it only when its flying gem lands.
+#pragma once
+
+#include "gameplay/mechanics/goal_display.h"
+#include "gameplay/mechanics/goal_indicators.h"
+#include "prelude.h"
+
+namespace Kestrel {
+
+// The picture of a gem: its icon or its tile, from the shared bundle, else the shipped art of that name.
+Sprite GemPicture(const GemDataModel& gem, bool useIcon);
+
+class GemGoalHudCtrl : public Component {
+ public:
+  Event<> onGoalReached;
+
+  // The centre, in the area, of the row registered under that id; zero without one.
+  Vec2 GetRelativeGemPosition(const std::string& gemId, const Node& targetArea) const;
+  Vec2 GetGemSizeDelta(const std::string& gemId) const;
+  void AddGem(const GemTargetDataModel& target) { target.OnCollected.Raise(); }
+
+ private:
+  void OnCreate() override;
+  void OnDestroy() override;
+};
+
+class GemHudItemViewCtrl : public GoalHudItemViewCtrl {
+ public:
+  Handle<Image> image, imageMask;
+  bool useIconForImage = true;
+
+ protected:
+  int GetCurrentGoalProgress() override;
+  void SubscribeGoalEvents() override;
+  void UnsubscribeGoalEvents() override;
+  void SetTargetDataModel() override;
+
+ private:
+  std::shared_ptr<GemTargetDataModel> target_;
+};
+
+class GemProgressIndicatorCtrl : public BaseIndicatorCtrl {
+ public:
+  Handle<LevelGoalArcMoveCtrl> arcMover;
+  Handle<LevelGoalScaleCtrl> scaleMover;
+  float gemMoveDelay = 0.2f;
+  Handle<Image> image, glow;
+  Handle<ParticleSystem> trailEffect;
+  bool useIconForImage = true;
+  Event<> onSpawned, onMoveStarted, onMoveCompleted;
+
+  BaseIndicatorCtrl* Spawn(Vec2, Vec2, IndicatorCallback) override { return nullptr; }
+  void Spawn(Vec2 from, std::shared_ptr<GemTargetDataModel> target, const Node& container);
+
+ private:
+  void OnEnable() override { Show(true); }
+  void OnDisable() override { Show(false); }
+  void Show(bool shown);
+  Routine Fly(Vec2 from, Vec2 to, Vec2 scale, std::shared_ptr<GemTargetDataModel> target);
+};
+
+class GemIndicatorSpawnableItem : public GameMechanicIndicatorSpawnableItem {
+ public:
+  std::shared_ptr<GemTargetDataModel> gemTarget;
+
+  BaseIndicatorCtrl* Spawn(IndicatorCallback callback) override;
+};
+
+}  // namespace Kestrel

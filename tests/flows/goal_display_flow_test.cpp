@@ -1,0 +1,103 @@
+#include "gameplay/mechanics/goal_display.h"
+#include "gameplay/mechanics/score_goal_views.h"
+#include "meta/journey/core/journey_files.h"
+#include "meta/journey/core/journey_game_server_state.h"
+#include "meta/journey/core/journey_state.h"
+#include "tests/support/flow_test.h"
+
+namespace Testing {
+namespace {
+
+using namespace Kestrel;
+
+struct GoalDisplayFlow : FlowTest {
+  // Journey 3, whose levels have these goals blocks.
+  void StartJourney(const std::vector<std::string>& goals) {
+    Start();
+    ASSERT_TRUE(AwaitButton("Classic"));
+    JourneyGameServerState::SetGameServerActivationEventsDataModelFromDownload(
+        JourneyFiles::ReadActivationEvents(R"({"events":[{"id":3,"sequence_number":1}]})"));
+    JourneyGameServerState::ClearAndSetOnlineJourney();
+    std::vector<std::string> levels;
+    for (std::size_t i = 0; i < goals.size(); ++i)
+      levels.push_back(fmt::format(R"({{"id":"L{}","goals":{{"targets":[{}]}}}})", i, goals[i]));
+    JourneyState::SetGameServerJourneyDataModelFromDownload(
+        JourneyFiles::ReadLevels(
+            fmt::format(R"({{"levels":[{}],"journeyConfig":{{"levels_file_id":5}}}})", Join(levels, ","))),
+        3, true);
+  }
+  static std::string Goal(std::string_view type, int target, bool enabled = true) {
+    return fmt::format(R"({{"enabled":{},"targetType":"{}","targetValue":{}}})", enabled, type, target);
+  }
+  Json Run(std::string_view line) {
+    Json answer = game->Execute(line);
+    EXPECT_TRUE(answer["ok"].As<bool>()) << line << ": " << answer.Dump();
+    return answer;
+  }
+  template <class T>
+  static T* Find() {
+    return Scenes::Get().Active()->Root().Find<T>(Search::IncludeInactive);
+  }
+};
+
+TEST_F(GoalDisplayFlow, TheGoalsPopUpFlyIntoTheHudAndTheScoreCountsDownToItsTickAndTheWin) {
+  StartJourney({Goal("score", 60), Goal("score", 40)});
+  Run("reach journey");
+  EXPECT_EQ(game->State()["goals"].Dump(), R"([{"type":"score","target":60,"left":60}])");
+  EXPECT_TRUE(game->Shows("60"));  // The bar's goal, where a classic game shows its score.
+  EXPECT_FALSE(game->Shows("Reach the score"));
+
+  // What is left only falls, to nothing at the win; the bar then shows the goal reached.
+  int left = 60;
+  std::string outcome = "going";
+  for (int move = 0; move < 100 && outcome == "going"; ++move) {
+    outcome = Run("play 1")["outcome"].As<std::string>();
+    const int now = game->State()["goals"][0]["left"].As<int>();
+    EXPECT_LE(now, left);
+    left = now;
+  }
+  EXPECT_EQ(outcome, "won");
+  EXPECT_EQ(left, 0);
+  const ScoreGoalHudCtrl* bar = Find<ScoreGoalHudCtrl>();
+  ASSERT_TRUE(bar);
+  EXPECT_TRUE(Await([&] { return bar->goalReachedCircle->IsActiveSelf(); }));
+  EXPECT_EQ(bar->scoreText->text, "60");
+
+  // The next level opens with its goal in the pop-up, which then flies into the HUD.
+  ASSERT_TRUE(Await([&] { return game->CanTap("NextLevel"); }));
+  game->Tap("NextLevel");
+  ASSERT_TRUE(Await([&] { return game->Shows("Level 2") && game->Shows("Reach the score"); }));
+  EXPECT_TRUE(game->Shows("40"));
+  const auto* item = Find<ScoreHudItemViewCtrl>();
+  ASSERT_TRUE(item);
+  EXPECT_TRUE(Await([&] { return !item->GetNode().IsActiveSelf(); }));  // Landed.
+  EXPECT_FALSE(game->Shows("Reach the score"));
+  EXPECT_FALSE(Find<ScoreGoalHudCtrl>()->goalReachedCircle->IsActiveSelf());
+}
+
+TEST_F(GoalDisplayFlow, TheStateListsTheGoalsInTheOrderThatTheHudShowsThem) {
+  StartJourney(
+      {Join(std::vector{Goal("fireworks", 2), Goal("box", 5, false), Goal("balloon_red", -1), Goal("box", 3)}, ",")});
+  Run("reach journey");
+  EXPECT_EQ(game->State()["goals"].Dump(),
+            R"([{"type":"fireworks","target":2,"left":2},{"type":"box","target":3,"left":3}])");
+  // No score bar in a level without a score goal.
+  EXPECT_FALSE(Find<ScoreGoalHudCtrl>()->GetNode().IsActiveSelf());
+}
+
+TEST_F(GoalDisplayFlow, AGemLevelsRowsAreRevealedInTheHudWithWhatIsMissing) {
+  StartJourney({Join(std::vector{Goal("gem_red", 3), Goal("gem_blue", 2)}, ",")});
+  Run("reach journey");
+  EXPECT_EQ(game->State()["goals"].Dump(),
+            R"([{"type":"gem_red","target":3,"left":3},{"type":"gem_blue","target":2,"left":2}])");
+  std::vector<std::string> shown;
+  for (const auto& hud : Scenes::Get().Active()->Root().FindAll<GoalHudCtrl>())
+    if (!hud->isGoalPopup)
+      for (const auto& item : hud->goalHudGeneratorCtrls.front()->hudItemViewCtrls)
+        if (item->canvasGroup->alpha == 1) shown.push_back(item->GoalGuid() + " " + item->goalTargetText->text);
+  EXPECT_EQ(shown, (std::vector<std::string>{"gem_red 3", "gem_blue 2"}));
+  EXPECT_FALSE(Find<ScoreGoalHudCtrl>()->GetNode().IsActiveSelf());
+}
+
+}  // namespace
+}  // namespace Testing

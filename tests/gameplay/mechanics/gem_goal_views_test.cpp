@@ -1,0 +1,73 @@
+#include "gameplay/mechanics/gem_goal_views.h"
+
+#include "gameplay/mechanics/gems.h"
+#include "gameplay/mechanics/goal_movers.h"
+#include "gameplay/presentation/ui_manager.h"
+#include "tests/gameplay/mechanics/mechanics_fixture.h"
+
+namespace Testing {
+namespace {
+
+struct GemGoalViews : MechanicsTest {
+  GemGoalViews() {
+    PlayLevel({JourneyTest::Goal("gem_red", 3)});
+    auto target = TargetOf(&GemTargetDataModel::gem, "gem_red", 26, 3);
+    target->gem->guidReadable = "gem_red";
+    GemsState::SetMultiGemTargetDataModels({target});
+
+    if (!UiManager::Instance()) Root().AddChild("Ui").Add<UiManager>();
+    UiManager::Instance()->GridCtrl = grid;
+    row = Instantiate<GemHudItemViewCtrl>(Root(), [](Node& parent) -> Node& {
+      Node& node = parent.AddChild("Row").Place({}, {150, 150});
+      node.Add<GemHudItemViewCtrl>().goalTargetText = node.AddChild("Count").Add<Text>();
+      return node;
+    });
+    row->SetData({.enabled = true, .targetType = "gem_red", .targetValue = 3}, true, 1, false);
+
+    Node& pools = Root().AddChild("Pools");
+    auto& pool = pools.Add<IndicatorPoolCtrl>();
+    pool.indicatorTypes = IndicatorType::Gem;
+    pool.PoolContainer = pools;
+    pool.poolItemTemplate = [](Node& parent) -> Node& {
+      Node& node = parent.AddChild("Gem").Place({}, {100, 100});
+      node.Add<PoolItemCtrl>().DisableAfter = 4;
+      auto& mover = node.Add<LevelGoalArcMoveCtrl>();
+      mover.arcMoveData = {.Duration = 0.5f, .UseSpeedInsteadOfDuration = false};
+      node.Add<GemProgressIndicatorCtrl>().arcMover = mover;
+      return node;
+    };
+    auto& spawner = Root().AddChild("Spawner").Add<GameMechanicIndicatorSpawnCtrl>();
+    spawner.indicatorPools = {pool};
+    RunFrames(2);
+  }
+  void Collect() {
+    Cell cell{.RowIdx = 0, .ColIdx = 3, .Value = 26};
+    AddGemsCollectedCmd::Execute(cell, 1);
+  }
+  std::string Shown() const { return row->goalTargetText->text; }
+
+  Handle<GemHudItemViewCtrl> row;
+};
+
+TEST_F(GemGoalViews, TheRowCountsAGemWhenItsFlightLandsAndNotOneThatIsTakenBack) {
+  EXPECT_EQ(Shown(), "3");
+  EXPECT_EQ(UiManager::Instance()->GetHudTargetRectTransform("gem_red"), &row->GetNode());
+  Collect();
+  RunSeconds(0.6);  // Off after 0.1 s, on its way after another 0.2 s.
+  EXPECT_EQ(Shown(), "3");
+  RunSeconds(0.4);
+  EXPECT_EQ(Shown(), "2");
+
+  Collect();
+  RunSeconds(0.6);
+  for (const auto& gem : Root().FindAll<GemProgressIndicatorCtrl>()) gem->GetNode().SetActive(false);
+  RunSeconds(1);
+  EXPECT_EQ(Shown(), "2");  // The rules counted it; the row waits for the next gem that lands.
+  Collect();
+  RunSeconds(1.2);
+  EXPECT_EQ(Shown(), "");
+  EXPECT_TRUE(row->goalCompleted);
+}
+
+}  // namespace
+}  // namespace Testing
