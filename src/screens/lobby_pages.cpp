@@ -2,6 +2,10 @@
 
 #include "engine/ui/controls.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/particles.h"
+#include "gameplay/mechanics/goal_movers.h"
+#include "meta/journey/awards/award_reveals.h"
+#include "meta/journey/awards/award_views.h"
 #include "meta/lobby/animations/journey_banner.h"
 #include "meta/lobby/animations/lobby_animation_events.h"
 #include "meta/lobby/animations/lobby_offline.h"
@@ -15,8 +19,8 @@
 namespace Kestrel {
 namespace {
 
-constexpr float kPageSize = 700, kPageSpacing = 820, kCellPitch = 63, kCellSize = 57;
-constexpr Vec2 kPagesCentre{0, 0};  // Clear of the best score above and the buttons below.
+constexpr float kPageSize = 700, kPageSpacing = 820, kCellPitch = 63, kCellSize = 57, kDot = 76, kMedallion = 260;
+constexpr Vec2 kPagesCentre{0, 40};  // Clear of the best score above and of the buttons and a tag below.
 
 // A message page: an icon over a line of text.
 Node& MessagePage(Node& page, std::string name, std::string_view icon, std::string text) {
@@ -56,14 +60,73 @@ Node& BuildPage(Node& parent) {
   return page;
 }
 
+// A medallion's picture, shown or hidden as a whole.
+AwardImageCtrl& AddMedallion(Node& parent, float size) {
+  Node& medallion = parent.AddChild("Medallion").Place({}, Vec2(size));
+  Node& picture = medallion.AddChild("Picture").Stretch();
+  picture.Add<Image>().preserveAspect = true;
+  auto& award = medallion.Add<AwardImageCtrl>();
+  award.mainImage = picture;
+  return award;
+}
+
+ParticleSystem& Sparkles(Node& parent, std::string name, ParticleSettings settings) {
+  settings.sprite = Sprite::Find("fx/sparkle");
+  settings.additive = true;
+  settings.startColor = {Theme::kAccent, kWhite};
+  settings.sizeOverLife = Curve::Linear(1, 0);
+  return parent.AddChild(std::move(name)).Add<ParticleSystem>(settings);
+}
+
+// A dot shows its page's medallion once the page is done, and flashes and pops when the medallion lands on it.
 Node& BuildDot(Node& parent) {
-  Node& dot = parent.AddChild("Dot").Place({}, {64, 64});
+  Node& dot = parent.AddChild("Dot").Place({}, Vec2(kDot));
   auto& item = dot.Add<RecyclingLobbyJourneyPaginationItemCtrl>();
-  item.currentObj = dot.AddChild("Current").Stretch().Add<Image>("ui/page_dot", Theme::kQuietText).GetNode();
+  item.currentObj = dot.AddChild("Current").Stretch(Vec2(16)).Add<Image>("ui/page_dot", Theme::kQuietText).GetNode();
   item.completedObj = dot.AddChild("Completed").Stretch().SetActive(false).Add<Image>("ui/page_dot_on").GetNode();
-  item.selectedObj =
-      dot.AddChild("Selected").Stretch(Vec2(-10)).SetActive(false).Add<Image>("ui/page_dot_on").GetNode();
+  item.selectedObj = dot.AddChild("Selected").Stretch(Vec2(-6)).SetActive(false).Add<Image>("ui/page_dot_on").GetNode();
+  Node& loaded = dot.AddChild("Loaded").Stretch();
+  item.awardImageCtrl = AddMedallion(loaded, kDot);
+  item.awardImageCtrl->SetImageActive(false);
+  item.loadedContainer = loaded;
+  item.loadingSpinnerContainer = Ui::Spinner(dot).Place({}, Vec2(kDot - 20));
+
+  auto& landed = dot.Add<NewLobbyAwardLandedCtrl>();
+  Image& flash = dot.AddChild("Flash").Stretch(Vec2(-18)).Add<Image>("fx/glow", kWhite.WithAlpha(0));
+  landed.awardFlashEffectSilhouetteImage = flash;
+  Node& burst = dot.AddChild("Landed");
+  Sparkles(
+      burst, "Sparkles",
+      {.duration = 0.5f, .bursts = {{.count = 14}}, .lifetime = {0.3f, 0.6f}, .speed = {160, 420}, .size = {20, 44}});
+  landed.awardLandedEffect = burst.Add<UiParticle>();
+  item.awardLandedCtrl = landed;
   return dot;
+}
+
+// Over the page in view, the medallion that its completion earns: it pops out, shows its colours, and flies to the
+// page's dot.
+void BuildAwardReveal(Node& screen) {
+  Node& node = screen.AddChild("AwardReveal").Place(Anchor::Center, kPagesCentre, Vec2(kMedallion));
+  auto& reveal = node.Add<NewLobbyAwardRevealCtrl>();
+  reveal.awardImageCtrl = AddMedallion(node, kMedallion);
+  Node& medallion = reveal.awardImageCtrl->GetNode();
+  // Under the picture, so it takes the medallion's sprite too, darkened.
+  reveal.awardSilhouetteImage =
+      medallion.Find<Image>()->GetNode().AddChild("Silhouette").Stretch().Add<Image>(Theme::kInk);
+  reveal.awardSilhouetteImage->preserveAspect = true;
+  reveal.fadeSilhouette = true;
+  auto& mover = node.Add<LevelGoalArcMoveCtrl>();
+  mover.arcMoveData = {.Duration = 0.8f, .Ease = Ease::InOutCubic, .UseSpeedInsteadOfDuration = false, .ArcWidth = 320};
+  reveal.collectAwardArcCtrl = mover;
+  Node& trail = node.AddChild("Trail");
+  Sparkles(trail, "Sparkles",
+           {.duration = 1,
+            .worldSpace = true,
+            .rateOverDistance = 0.05f,
+            .lifetime = {0.3f, 0.5f},
+            .speed = {20, 120},
+            .size = {24, 56}});
+  reveal.trailEffect = trail.Add<UiParticle>();
 }
 
 }  // namespace
@@ -78,7 +141,7 @@ void BuildJourneyPages(Node& root, Node& screen) {
   list.cellTemplate = BuildPage;
 
   Node& dots = screen.AddChild("PageDots").Place(Anchor::Center, kPagesCentre - Vec2(0, kPageSize / 2 + 50), {});
-  dots.Add<Row>(28).fit = Fit::Both;
+  dots.Add<Row>(24).fit = Fit::Both;
   auto& indicator = dots.Add<RecyclingLobbyJourneyPaginationIndicatorCtrl>();
   indicator.pageContainer = dots;
   indicator.pageTemplate = BuildDot;
@@ -89,11 +152,28 @@ void BuildJourneyPages(Node& root, Node& screen) {
   viewed.revealAnimationCtrl = root.Add<RecyclingLobbyJourneyRevealAnimationCtrl>();
 
   root.Add<LobbyAnimationEventsCtrl>();
-  root.Add<LobbyOfflineCtrl>();  // TODO(journey): with the level button among the objects that it switches.
+  root.Add<LobbyOfflineCtrl>();
   auto& ctrl = root.Add<LobbyJourneyRecyclableScrollRectCtrl>();
   ctrl._recyclableScrollRect = list;
   ctrl._gridRevealCtrl = root.Add<LobbyJourneyPageGridRevealCtrl>();
   ctrl.primaryViewedJourneyCtrl = viewed;
+  BuildAwardReveal(screen);
+}
+
+void ConnectJourneyPagesToButtons(Node& root, Button& playLevel, Button& classic) {
+  if (auto* offline = root.Get<LobbyOfflineCtrl>()) {
+    offline->journeyLevelButton = playLevel.GetNode();
+    offline->offlineObjectsToHide = {playLevel.GetNode()};
+  }
+  if (!root.Get<LobbyAnimationEventsCtrl>()) return;
+  // Nothing starts a game while the lobby animates.
+  auto& rest = root.Add<LobbyAnimationButtonCtrl>();
+  const auto setInteractable = [play = Handle(&playLevel), classic = Handle(&classic)](bool interactable) {
+    for (const Handle<Button>& button : {play, classic})
+      if (button) button->interactable = interactable;
+  };
+  rest.OnLobbyAnimationBegan.Subscribe(rest, [setInteractable] { setInteractable(false); });
+  rest.OnLobbyAnimationFinished.Subscribe(rest, [setInteractable] { setInteractable(true); });
 }
 
 }  // namespace Kestrel

@@ -102,7 +102,7 @@ void BuildBottomButtons(Node& root, Node& screen, TriggerScreenShownMainMenuClas
   // TODO(puzzles): the row that adds the picture puzzles' button, once they are revealed.
 
   // The journey's level is the main button, over Classic; it shows once the journey's levels are in.
-  Button& play = Ui::At(Ui::PrimaryButton(classicOnly, "PlayLevel", ""), Anchor::Bottom, {0, 480});
+  Button& play = Ui::At(Ui::PrimaryButton(classicOnly, "PlayLevel", ""), Anchor::Bottom, {0, 400});
   play.GetNode().SetActive(false);
   auto& journey = root.Add<JourneyCtrl>();
   journey.playButton = play.GetNode().Add<LevelBtnCtrl>();
@@ -120,7 +120,7 @@ void BuildBottomButtons(Node& root, Node& screen, TriggerScreenShownMainMenuClas
   BuildDifficultyTag(play.GetNode());
 
   Button& classic =
-      Ui::At(Ui::SecondaryButton(classicOnly, "Classic", Term("Lobby/Classic")), Anchor::Bottom, {0, 300});
+      Ui::At(Ui::SecondaryButton(classicOnly, "Classic", Term("Lobby/Classic")), Anchor::Bottom, {0, 230});
   journey.btnClassic = {classic};
   auto& newGame = root.Add<ClassicNewGameButtonCtrl>();
   newGame.classicNewGameButtons = {classic};
@@ -134,6 +134,7 @@ void BuildBottomButtons(Node& root, Node& screen, TriggerScreenShownMainMenuClas
   badges.usedInScene = TutorialRedDotNotificationCtrl::SceneNames::MainMenu;
   badges.notificationObjsClassic = {Ui::RedDot(classic.GetNode()).SetActive(false)};
   badges.notificationObjsJourney = {Ui::RedDot(play.GetNode()).SetActive(false)};
+  ConnectJourneyPagesToButtons(root, play, classic);
 }
 
 }  // namespace

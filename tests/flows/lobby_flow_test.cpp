@@ -18,12 +18,21 @@ struct LobbyFlow : FlowTest {
     return answer;
   }
   int Level() const { return game->State()["journey"]["level"].As<int>(); }
-  // The awards screen's medallions that show their pictures.
+  // The awards screen's medallions, apart from the lobby's own on its page dots.
+  static std::vector<Handle<AwardImageCtrl>> Medallions(Search search = {}) {
+    std::vector<Handle<AwardImageCtrl>> found;
+    for (Handle<AwardImageCtrl>& medallion : Scenes::Get().FindAll<AwardImageCtrl>(search))
+      for (const Node* node = &medallion->GetNode(); node; node = node->Parent())
+        if (node->name == "AwardsScreen") {
+          found.push_back(medallion);
+          break;
+        }
+    return found;
+  }
+  // Those that show their pictures.
   static int ShownMedallions() {
-    int shown = 0;
-    for (const Handle<AwardImageCtrl>& medallion : Scenes::Get().FindAll<AwardImageCtrl>(Search::IncludeInactive))
-      shown += medallion->mainImage->IsActive();
-    return shown;
+    return static_cast<int>(std::ranges::count_if(
+        Medallions(Search::IncludeInactive), [](const auto& medallion) { return medallion->mainImage->IsActive(); }));
   }
 };
 
@@ -50,7 +59,7 @@ TEST_F(LobbyFlow, TheAwardsScreenShowsTheCollectedMedallionsAndTheBackKeyLeavesI
   Start();
   Run("reach awards");
   EXPECT_EQ(ShownMedallions(), 0);
-  EXPECT_EQ(Scenes::Get().FindAll<AwardImageCtrl>().size(), 4u) << "the first journey's four, still to collect";
+  EXPECT_EQ(Medallions().size(), 4u) << "the first journey's four, still to collect";
   game->Back();
   ASSERT_TRUE(AwaitButton("Classic"));
   EXPECT_NE(AppState::GetState(""), kAwardsState);

@@ -1,8 +1,12 @@
 #include "app/shell/scene_loading.h"
 #include "engine/io/files.h"
 #include "engine/ui/input.h"
+#include "meta/journey/awards/award_reveals.h"
+#include "meta/lobby/animations/pagination_indicator.h"
+#include "meta/lobby/list/lobby_journey_page.h"
 #include "meta/lobby/list/lobby_journey_recyclable_scroll_rect.h"
 #include "meta/lobby/list/lobby_states.h"
+#include "shared/palefern/math_utils.h"
 #include "tests/support/flow_test.h"
 
 namespace Kestrel {
@@ -73,6 +77,48 @@ TEST_F(LobbyPagesFlow, WinningAJourneysLastLevelRevealsTheNextJourneyAndTheLobby
   EXPECT_EQ(game->State()["journey"]["level"].As<int>(), 0);
   EXPECT_EQ(ViewedPage(), 0);
   EXPECT_EQ(Pages()->MiddleIndex(), 4) << "after the four pages of the first journey";
+}
+
+TEST_F(LobbyPagesFlow, AFinishedPagesMedallionFliesToItsDotAndTheDotPops) {
+  Start();
+  Run("reach lobby");
+  Run("reach journey 9");
+  bool won = false;
+  for (int attempt = 0; attempt < 8 && !won; ++attempt) {
+    Run("reach journey");
+    won = Run("play 1000")["outcome"] == "won";
+  }
+  ASSERT_TRUE(won) << "the first page's last level";
+  Run("reach lobby");
+  Node& root = Scenes::Get().Active()->Root();
+  LobbyPageHandle firstPage;
+  for (const Handle<LobbyJourneyPageCtrl>& page : Scenes::Get().FindAll<LobbyJourneyPageCtrl>())
+    if (page->GetData() && page->GetData()->associatedJourney && page->GetData()->journeyPageIndex == 0)
+      firstPage = page;
+  ASSERT_TRUE(firstPage);
+  auto* indicator = root.Find<RecyclingLobbyJourneyPaginationIndicatorCtrl>();
+  ASSERT_TRUE(indicator);
+  Node& dot = indicator->JourneyPaginationItemCtrls().at(0)->GetNode();
+  Node& medallion = root.Find<NewLobbyAwardRevealCtrl>(Search::IncludeInactive)->GetNode();
+
+  // The page's picture reveal ends as the grid reveal ends it; the medallion takes over from there.
+  std::optional<Vec2> landedAt;
+  LobbyJourneyEvents::Get().LobbyAwardLanded.Subscribe(root, [&](const LobbyPageHandle& page) {
+    if (page == firstPage) landedAt = medallion.position;
+  });
+  LobbyJourneyEvents::Get().LobbyPageRevealAnimationComplete.Raise(firstPage);
+  ASSERT_TRUE(Await([&] { return landedAt.has_value(); }));
+  const Vec2 dotCentre = Palefern::VectorUtils::GetRelativePosition(&dot, medallion.Parent());
+  EXPECT_NEAR(landedAt->x, dotCentre.x, 2);
+  EXPECT_NEAR(landedAt->y, dotCentre.y, 2);
+  game->Wait(0.15);
+  EXPECT_GT(dot.scale.x, 1.05f) << "the dot pops as the medallion lands";
+  for (const auto& other : indicator->JourneyPaginationItemCtrls())
+    if (other.Get() != indicator->JourneyPaginationItemCtrls().at(0).Get())
+      EXPECT_FLOAT_EQ(other->GetNode().scale.x, 1);
+  game->Wait(1);
+  EXPECT_FLOAT_EQ(dot.scale.x, 1);
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 
 TEST_F(LobbyPagesFlow, WithTheJourneyOffTheLobbyHasNoPages) {

@@ -1,4 +1,6 @@
 #include "app/startup/network_state.h"
+#include "gameplay/presentation/visual_data_bundles.h"
+#include "meta/journey/awards/award_views.h"
 #include "meta/journey/core/journey_events.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_state.h"
@@ -23,9 +25,14 @@ struct LobbyList : Testing::BundleTest {
     JourneyTest::StoreEvents({Event(1), Event(2), Event(3)});
     JourneyTest::StoreSaga(3, 3, 0, 50,
                            fmt::format("[{},{},{}]", Saga(1, true, 3), Saga(2, true, 2), Saga(3, false, 4)), 2);
-    for (const auto& [id, pages] : {std::pair{1, 3}, {2, 2}, {3, 4}})
-      JourneyTest::Write(fmt::format("journey-file-caches/journey-{}.json", id),
-                         JourneyTest::Levels(10 * pages, std::vector<int>(pages, 10), id));
+    // Each page's medallion is named after its journey.
+    for (const auto& [id, pages] : {std::pair{1, 3}, {2, 2}, {3, 4}}) {
+      std::string levels = JourneyTest::Levels(10 * pages, std::vector<int>(pages, 10), id);
+      const std::string name = fmt::format(R"("awardImageName":"medal-{}",)", id);
+      for (size_t at = 0; (at = levels.find(R"("levelCount")", at)) != std::string::npos; at += name.size() + 1)
+        levels.insert(at, name);
+      JourneyTest::Write(fmt::format("journey-file-caches/journey-{}.json", id), levels);
+    }
     JourneyGameServerState::CheckAndSetNextJourneyOffline();
   }
   static std::string Event(int id) {
@@ -34,8 +41,8 @@ struct LobbyList : Testing::BundleTest {
                        id);
   }
   static std::string Saga(int id, bool completed, int pages) {
-    return fmt::format(R"({{"journeyId":{0},"sequenceIdx":{0},"assetBundleMain":"j{0}-main","pageCount":{1},)"
-                       R"("isCompleted":{2}}})",
+    return fmt::format(R"({{"journeyId":{0},"sequenceIdx":{0},"assetBundleMain":"j{0}-main",)"
+                       R"("assetBundleRewards":"j{0}-rewards","pageCount":{1},"isCompleted":{2}}})",
                        id, pages, completed);
   }
   void Play(int level, int lastSeenPage) {
@@ -200,6 +207,54 @@ TEST_F(LobbyList, TheViewedJourneyMovesTheDotsUntilTheJourneyIsFullyRevealed) {
   EXPECT_EQ(looks(), "done-done-done-done ");
   RecyclingLobbyJourneyState::SetCurrentlyViewedJourneyId(1);
   EXPECT_EQ(looks(), "done-done-done-done ") << "the dots stay on the journey being revealed";
+}
+
+TEST_F(LobbyList, TheDotsShowTheirSpinnersUntilTheJourneysMedallionsArrive) {
+  Cache("j3-main");
+  Play(12, 0);
+  Node& dots = Root().AddChild("Dots");
+  auto& indicator = dots.Add<RecyclingLobbyJourneyPaginationIndicatorCtrl>();
+  indicator.pageContainer = dots;
+  indicator.pageTemplate = [](Node& parent) -> Node& {
+    Node& dot = parent.AddChild("Dot");
+    auto& item = dot.Add<RecyclingLobbyJourneyPaginationItemCtrl>();
+    item.loadedContainer = dot.AddChild("Loaded").SetActive(false);
+    item.loadingSpinnerContainer = dot.AddChild("Spinner");
+    Node& medallion = item.loadedContainer->AddChild("Medallion");
+    item.awardImageCtrl = medallion.Add<AwardImageCtrl>();
+    item.awardImageCtrl->mainImage = medallion.AddChild("Picture").SetActive(false).Add<Image>().GetNode();
+    return dot;
+  };
+  RunFrames();
+  const auto looks = [&] {
+    std::string text;
+    for (const auto& item : indicator.JourneyPaginationItemCtrls()) {
+      if (!item->GetNode().IsActiveSelf()) continue;
+      const Image& picture = *item->awardImageCtrl->mainImage->Get<Image>();
+      text += item->loadingSpinnerContainer->IsActiveSelf()     ? "spin "
+              : !picture.sprite                                 ? "none "
+              : item->awardImageCtrl->mainImage->IsActiveSelf() ? "shown "
+                                                                : "hidden ";
+    }
+    return text;
+  };
+
+  indicator.SetJourneyId(3);
+  RunFrames(3);
+  EXPECT_EQ(looks(), "spin spin spin spin ") << "the rewards bundle is still to come";
+  List({"j1-main", "j2-main", "j3-main", "j3-rewards"});
+  Serve("j3-rewards", Testing::AtlasFiles("Award", "medal-3"));
+  Download("j3-rewards");
+  VisualDataAssetBundleState::AddBundle("j3-rewards", Bundles().LoadCachedAssetBundle("j3-rewards"));
+  RunFrames(5);
+  EXPECT_EQ(looks(), "shown hidden hidden hidden ") << "only the finished page's medallion shows";
+
+  // A journey whose rewards never come: its dots keep spinning, and are cleared of the last journey's pictures.
+  indicator.SetJourneyId(2);
+  RunFrames(3);
+  EXPECT_EQ(looks(), "spin spin ");
+  for (const auto& item : indicator.JourneyPaginationItemCtrls())
+    EXPECT_FALSE(item->awardImageCtrl->mainImage->Get<Image>()->sprite) << "a parked dot keeps no picture";
 }
 
 TEST_F(LobbyList, AnAnimatedScrollIsClampedAndOnlyTheLatestOneCompletes) {

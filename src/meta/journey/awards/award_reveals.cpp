@@ -7,16 +7,30 @@
 #include "meta/journey/awards/awards_state.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_state.h"
+#include "meta/lobby/animations/pagination_indicator.h"
+#include "meta/lobby/list/lobby_journey_list_ctrl.h"
+#include "meta/lobby/list/lobby_journey_page.h"
 #include "shared/palefern/math_utils.h"
 
 namespace Kestrel {
 namespace {
 
-// TODO(lobby): the journey page record's `journeyPageIndex`, and the dot at that index among the pagination items of
-// the page's primary viewed journey, once the lobby's page list is in. Until then no page has a dot: the medallion
-// shows, and the lobby moves on without a flight.
-std::optional<int> JourneyPageIndexOf(const LobbyPageHandle& /*page*/) { return std::nullopt; }
-Node* DotOf(const LobbyPageHandle& /*page*/) { return nullptr; }
+// The page's place in its journey; none for a cell without a record, such as the offline page's.
+std::optional<int> JourneyPageIndexOf(const LobbyPageHandle& page) {
+  if (!page || !page->GetData()) return std::nullopt;
+  return page->GetData()->journeyPageIndex;
+}
+
+// The dot of the page among those of its primary viewed journey; null past the dots, or without them.
+Node* DotOf(const LobbyPageHandle& page) {
+  const std::optional<int> index = JourneyPageIndexOf(page);
+  if (!index) return nullptr;
+  const auto& viewed = page->GetData()->primaryViewedJourneyCtrl;
+  if (!viewed || !viewed->paginationIndicatorCtrl) return nullptr;
+  const auto& dots = viewed->paginationIndicatorCtrl->JourneyPaginationItemCtrls();
+  if (*index < 0 || *index >= std::ssize(dots) || !dots[*index]) return nullptr;
+  return &dots[*index]->GetNode();
+}
 
 // What the lobby waits for before it goes on.
 void RaiseProgressionEvents(const LobbyPageHandle& page) {

@@ -6,7 +6,8 @@
 
 namespace Kestrel {
 
-// TODO(banner): the title in the journey's colours, and its glow.
+// TODO(lobby): the title in the journey's colours and its glow; the banner's slide out and its entrance, which until
+// then are over at once.
 class RecyclingLobbyJourneyBannerCtrl : public Component {
  public:
   Handle<Node> container;
@@ -20,7 +21,6 @@ class RecyclingLobbyJourneyBannerCtrl : public Component {
   int journeyId_ = -1;
 };
 
-// TODO(banner): the banner slides out and in; until then each transition is over at once.
 class RecyclingLobbyJourneyRevealAnimationCtrl : public Component {
  public:
   void TransitionOut() {}

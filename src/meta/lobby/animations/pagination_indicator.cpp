@@ -1,5 +1,8 @@
 #include "meta/lobby/animations/pagination_indicator.h"
 
+#include "gameplay/presentation/visual_data_bundles.h"
+#include "meta/journey/awards/award_reveals.h"
+#include "meta/journey/awards/award_views.h"
 #include "meta/journey/core/journey_pagination_state.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/saga_state.h"
@@ -15,12 +18,16 @@ void Show(const Handle<Node>& node, bool shown) {
 }  // namespace
 
 void RecyclingLobbyJourneyPaginationItemCtrl::OnEnable() {
-  Listen(this, RecyclingLobbyJourneyState::Get().CurrentViewedPageIndex.ValueChanged, [this] { HandleSelected(); });
+  Listen(this, RecyclingLobbyJourneyState::Get().CurrentViewedPageIndex.ValueChanged, [this] {
+    HandleSelected();
+    if (awardLandedCtrl) awardLandedCtrl->UpdateIndex(pageIdx_);
+  });
 }
 
 void RecyclingLobbyJourneyPaginationItemCtrl::Configure(int journeyId, int pageIndex) {
   journeyId_ = journeyId;
   pageIdx_ = pageIndex;
+  if (awardLandedCtrl) awardLandedCtrl->UpdateIndex(pageIdx_);
   SetObjectsBasedOnPageIdx();
   HandleConnectors();
   SetLoadingSpinnerActive(true);
@@ -32,9 +39,20 @@ void RecyclingLobbyJourneyPaginationItemCtrl::Deconfigure() {
   Show(lockedObj, false);
   Show(completedObj, false);
   Show(rightConnectorObj, false);
+  if (awardImageCtrl) awardImageCtrl->DeconfigureImages();
+  if (awardLandedCtrl) awardLandedCtrl->Deconfigure();
 }
 
-void RecyclingLobbyJourneyPaginationItemCtrl::ShowAward(bool shown) { Show(completedObj, shown); }
+void RecyclingLobbyJourneyPaginationItemCtrl::SetAwardImageSprite(const Sprite& sprite) {
+  if (!awardImageCtrl) return;
+  SetLoadingSpinnerActive(false);
+  awardImageCtrl->SetAwardImages(sprite);
+}
+
+void RecyclingLobbyJourneyPaginationItemCtrl::ShowAward(bool shown) {
+  Show(completedObj, shown);
+  if (awardImageCtrl) awardImageCtrl->SetImageActive(shown);
+}
 
 void RecyclingLobbyJourneyPaginationItemCtrl::SetCompleted() { ShowAward(true); }
 
@@ -100,6 +118,12 @@ void RecyclingLobbyJourneyPaginationIndicatorCtrl::ResetCurrentItems() {
     (*item)->Deconfigure();
     (*item)->GetNode().SetActive(false);
   }
+  ReleaseAwardBundle();
+}
+
+void RecyclingLobbyJourneyPaginationIndicatorCtrl::ReleaseAwardBundle() {
+  if (!bundleId.empty()) VisualDataAssetBundleState::DeregisterRuntimeAssetUsage(*this, bundleId);
+  bundleId.clear();
 }
 
 void RecyclingLobbyJourneyPaginationIndicatorCtrl::PrewarmPaginationItems() {
@@ -124,9 +148,31 @@ void RecyclingLobbyJourneyPaginationIndicatorCtrl::CreatePageItems() {
     items_[i]->GetNode().SetActive(true);
     items_[i]->Configure(journeyId_, i);
   }
-  // TODO(awards): the award pictures from the journey's rewards bundle; until then no dot waits for them.
-  for (const auto& item : items_)
-    if (item) item->SetLoadingSpinnerActive(false);
+  SetAwardImages();
+}
+
+// The pictures come from the journey's rewards bundle, perhaps later; until then the dots show their spinners.
+void RecyclingLobbyJourneyPaginationIndicatorCtrl::SetAwardImages() {
+  const auto journey = SagaState::GetSagaJourneyFromJourneyId(journeyId_);
+  if (!journey) return;
+  bundleId = journey->assetBundleRewards;
+  if (bundleId.empty()) return;
+  VisualDataAssetBundleState::GetRuntimeAssets<AwardsVisualDataRuntimeAssets>(
+      *this, bundleId,
+      [this](const std::shared_ptr<AwardsVisualDataRuntimeAssets>& assets) { OnRuntimeAssetsLoaded(assets); });
+}
+
+void RecyclingLobbyJourneyPaginationIndicatorCtrl::OnRuntimeAssetsLoaded(
+    const std::shared_ptr<AwardsVisualDataRuntimeAssets>& assets) {
+  if (!assets) return;
+  const auto pages = JourneyPaginationState::GetJourneyPagination(journeyId_);
+  if (!pages || pages->empty()) return;
+  for (const auto& item : items_) {
+    if (!item) continue;
+    const int page = item->PageIndex();
+    item->SetAwardImageSprite(page < std::ssize(*pages) ? assets->GetSpriteFromName((*pages)[page].awardImageName)
+                                                        : Sprite{});
+  }
 }
 
 }  // namespace Kestrel

@@ -7,15 +7,22 @@
 
 namespace Kestrel {
 
+class AwardImageCtrl;
+class NewLobbyAwardLandedCtrl;
+struct AwardsVisualDataRuntimeAssets;
+
 class RecyclingLobbyJourneyPaginationItemCtrl : public Component {
  public:
   Handle<Node> loadedContainer, loadingSpinnerContainer;
   Handle<Node> lockedObj, currentObj, completedObj, selectedObj;
   Handle<Node> leftConnectorObj, rightConnectorObj;
-  // TODO(awards): the page's award picture, once award images exist.
+  Handle<AwardImageCtrl> awardImageCtrl;
+  Handle<NewLobbyAwardLandedCtrl> awardLandedCtrl;  // Told the dot's page, so that it pops when its award lands.
 
   void Configure(int journeyId, int pageIndex);
   void Deconfigure();
+  // Ends the dot's wait for its award picture; a null sprite clears the picture.
+  void SetAwardImageSprite(const Sprite& sprite);
   void SetCompleted();
   void SetObjectsBasedOnPageIdx();
   void HandleConnectors();
@@ -50,11 +57,16 @@ class RecyclingLobbyJourneyPaginationIndicatorCtrl : public Component {
 
  private:
   void OnStart() override { PrewarmPaginationItems(); }
+  void OnDisable() override { ReleaseAwardBundle(); }
   void CreatePaginationItem();
   void CreatePageItems();
+  void SetAwardImages();
+  void OnRuntimeAssetsLoaded(const std::shared_ptr<AwardsVisualDataRuntimeAssets>& assets);
+  void ReleaseAwardBundle();
 
   std::vector<Handle<RecyclingLobbyJourneyPaginationItemCtrl>> items_;
   int journeyId_ = 0;
+  std::string bundleId;  // The rewards bundle whose award pictures the dots show; empty when none.
 };
 
 }  // namespace Kestrel

@@ -8,7 +8,7 @@ namespace Kestrel {
 
 class LobbyJourneyPageGridCellCtrl : public Component {};
 
-// TODO(pages): the cell, row and page reveals; the pages do not yet hand any cells over.
+// TODO(lobby): the cell, row and page reveals; the pages do not yet hand any cells over.
 class LobbyJourneyPageGridRevealCtrl : public Component {
  public:
   void ProcessJourneyCellReveal(std::vector<Handle<LobbyJourneyPageGridCellCtrl>>, Handle<LobbyJourneyPageCtrl>) {}

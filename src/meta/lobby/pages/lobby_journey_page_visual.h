@@ -34,7 +34,7 @@ class LobbyJourneyPageVisualCtrl : public Component {
 
   void RefreshVisuals();
   void ClearData();
-  // TODO(pages): the cells' reveal, the banner's teaser and the completed page's effects.
+  // TODO(lobby): the cells' reveal, the banner's teaser and the completed page's effects.
 
  private:
   void ShowGrid(const LobbyPaginationGridDataModel& page);
