@@ -366,6 +366,7 @@ void LevelGoalBaseCtrl::HandleTargets(const std::vector<JourneyGoalTargetDataMod
     } else if (type.starts_with("box") || type.starts_with("flower") || type.starts_with("apple")) {
       if (targetsCanvasObj) targetsCanvasObj->SetActive(true);
     } else {
+      // A kind with no row of its own. The log line's "TODO" is its searched-for wording, not a mark.
       Log::Info("TODO: Change: Multigoals -> Handle: {}", target.targetType);
     }
   }
