@@ -24,6 +24,8 @@ constexpr Vec2 kHudPlace{0, -272}, kHudSize{760, 176};
 constexpr float kBarLeft = -196, kBarWidth = 440, kBarHeight = 60, kBarInset = 8, kBarY = -26;
 constexpr float kItemSize = 220;
 
+}  // namespace
+
 ParticleSystem& AddTrail(Node& parent, Color color) {
   return parent.AddChild("Trail").Add<ParticleSystem>(ParticleSettings{.sprite = Sprite::Find("fx/sparkle"),
                                                                        .additive = true,
@@ -47,6 +49,8 @@ ParticleSystem& AddBurst(Node& parent, Color color) {
                                                                        .drag = 4,
                                                                        .sizeOverLife = Curve::Linear(1, 0)});
 }
+
+namespace {
 
 // The bar of a score goal: the points so far against the goal, and a tick once it is met.
 ScoreGoalHudCtrl& BuildScoreBar(Node& hud) {

@@ -1,0 +1,17 @@
+// The board's mechanics as the player sees them: crates, bunches and their bursts and flights, with their looks.
+#pragma once
+
+#include "prelude.h"
+
+namespace Kestrel {
+
+class GridCtrl;
+struct BoxLutDataModel;
+
+std::shared_ptr<const BoxLutDataModel> BoxLooks();
+// The crate over a box block of a bank shape.
+Node& BuildBankBox(Node& parent);
+// The crates of box cells and their bursts, in the board's mechanics layer.
+void BuildBoxViews(Node& board, Node& mechanics, GridCtrl& grid);
+
+}  // namespace Kestrel
