@@ -201,6 +201,7 @@ BoardView BuildBoard(Node& screen) {
   spawners.gridCtrl = grid;
   spawners.parentContainer = board.AddChild("Mechanics").Stretch();
   spawners.SpawnCtrls = {board.Add<FlowerSpawnCtrl>(), board.Add<AppleSpawnCtrl>()};
+  std::ranges::copy(AddFireworkAndBalloonSpawners(board), std::back_inserter(spawners.SpawnCtrls));
   BuildBoxViews(board, *spawners.parentContainer, grid);
   board.Add<CurtainSpawnCtrl>().gridCtrl = grid;
   auto& crates = board.Add<AppleCrateSpawnCtrl>();

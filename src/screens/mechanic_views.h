@@ -5,6 +5,7 @@
 
 namespace Kestrel {
 
+class BaseSpecialMechanicSpawnCtrl;
 class GridCtrl;
 struct BoxLutDataModel;
 
@@ -13,5 +14,11 @@ std::shared_ptr<const BoxLutDataModel> BoxLooks();
 Node& BuildBankBox(Node& parent);
 // The crates of box cells and their bursts, in the board's mechanics layer.
 void BuildBoxViews(Node& board, Node& mechanics, GridCtrl& grid);
+// The spawners of the firework crates and the balloon bunches, for the board's special mechanics.
+std::vector<Handle<BaseSpecialMechanicSpawnCtrl>> AddFireworkAndBalloonSpawners(Node& board);
+
+// What flies to the goals: a firework up and off the board, a balloon that rises and pops.
+Node& BuildFlyingFirework(Node& parent);
+Node& BuildRisingBalloon(Node& parent);
 
 }  // namespace Kestrel

@@ -1,5 +1,7 @@
+#include "engine/audio/audio.h"
 #include "gameplay/mechanics/apples.h"
 #include "gameplay/mechanics/flowers.h"
+#include "gameplay/mechanics/goal_display.h"
 #include "meta/journey/core/journey_files.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_state.h"
@@ -121,6 +123,56 @@ TEST_P(MechanicLevelFlow, IsWonThroughItsClearedLines) {
   EXPECT_EQ(played["outcome"].As<std::string>(), "won") << game->State().Dump();
   EXPECT_GT(left.As<int>(), 0);
 }
+
+struct ShownMechanic {
+  std::string name, goals;
+  std::vector<std::string> bottomRow;
+  std::vector<std::string> cues;  // Beginnings of the names of the cues that it must play.
+};
+
+struct ShownMechanicFlow : MechanicGoalsFlow, testing::WithParamInterface<ShownMechanic> {
+  // The counts that the goal's rows on screen show.
+  static std::vector<std::string> Rows(const std::string& type) {
+    std::vector<std::string> counts;
+    for (const auto& row : Scenes::Get().Active()->Root().FindAll<GoalHudItemViewCtrl>())
+      if (row->GoalGuid() == type && row->goalTargetText) counts.push_back(row->goalTargetText->text);
+    return counts;
+  }
+};
+
+// What flies or bursts from the board plays its cues, and the goal's row counts down to none as it lands.
+TEST_P(ShownMechanicFlow, PlaysItsCuesAndItsRowCountsEveryCollection) {
+  StartLevel(GetParam().goals, GetParam().bottomRow);
+  const std::string type = game->State()["goals"][0]["type"].As<std::string>();
+  game->Execute("wait 4");  // The goals fly into the HUD.
+  const std::string target = std::to_string(game->State()["goals"][0]["target"].As<int>());
+  ASSERT_THAT(Rows(type), testing::AllOf(testing::Not(testing::IsEmpty()), testing::Each(target)));
+  Audio::Get().TakePlayed();
+  const Json played = game->Execute("play 60");
+  ASSERT_EQ(played["outcome"].As<std::string>(), "won") << game->State().Dump();
+  game->Execute("wait 3");  // The last flights end.
+  const std::vector<std::string> cues = Audio::Get().TakePlayed();
+  for (const std::string& cue : GetParam().cues)
+    EXPECT_TRUE(std::ranges::any_of(cues, [&cue](const std::string& each) { return each.starts_with(cue); }))
+        << cue << " in " << Join(cues, " ");
+  EXPECT_THAT(Rows(type), testing::Each(""));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachShownMechanic, ShownMechanicFlow,
+                         testing::Values(ShownMechanic{"Fireworks",
+                                                       R"([{"enabled":true,"targetType":"fireworks","targetValue":2}])",
+                                                       {"da", "ab", "da", "ab", "ab", "ab", "ab"},
+                                                       {"firework-launch", "firework-burst"}},
+                                         ShownMechanic{"Boxes",
+                                                       R"([{"enabled":true,"targetType":"box","targetValue":3}])",
+                                                       {"ab|ga2", "ab", "ab|ga1", "ab", "ab", "ab", "ab"},
+                                                       {"crack"}},
+                                         ShownMechanic{
+                                             "Balloons",
+                                             R"([{"enabled":true,"targetType":"balloon_green","targetValue":2}])",
+                                             {"cb", "ab", "cb", "ab", "ab", "ab", "ab"},
+                                             {"pop"}}),
+                         [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     EachMechanic, MechanicLevelFlow,
