@@ -35,11 +35,19 @@ void FireworksCrateCtrl::OnEnable() {
 
 bool FireworksSpawnCtrl::CheckEnabled() const { return GameStates::Get().GameMode() == GameModes::Journey; }
 
+// A board loaded again brings its own crates.
+void FireworksSpawnCtrl::Init(Node& parentContainer) {
+  for (const auto& crate : std::exchange(crates_, {}))
+    if (crate) crate->GetNode().Destroy();
+  BaseSpecialMechanicSpawnCtrl::Init(parentContainer);
+}
+
 void FireworksSpawnCtrl::Spawn(GridTileUiCtrl& tile) {
   if (!isEnabled || !tile.IsFireworksCell() || !ParentContainer || !fireworksCrateTemplate) return;
   auto& crate = Instantiate<FireworksCrateCtrl>(*ParentContainer, fireworksCrateTemplate);
   crate.GetNode().SetWorldPosition(tile.GetNode().WorldPosition());
   crate.Init(tile);
+  crates_.emplace_back(crate);
 }
 
 BaseIndicatorCtrl* FireworksProgressIndicatorCtrl::Spawn(Vec2 from, Vec2 to, IndicatorCallback) {

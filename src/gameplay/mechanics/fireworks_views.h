@@ -47,7 +47,11 @@ class FireworksSpawnCtrl : public BaseSpecialMechanicSpawnCtrl {
   Template fireworksCrateTemplate;
 
   bool CheckEnabled() const override;
+  void Init(Node& parentContainer) override;
   void Spawn(GridTileUiCtrl& tile) override;
+
+ private:
+  std::vector<Handle<FireworksCrateCtrl>> crates_;
 };
 
 class FireworksProgressIndicatorCtrl : public BaseIndicatorCtrl {
