@@ -1,10 +1,17 @@
 #include "engine/audio/audio.h"
+#include "gameplay/classic/grid.h"
+#include "gameplay/classic/grid_tile.h"
 #include "gameplay/mechanics/apples.h"
+#include "gameplay/mechanics/balloon_views.h"
+#include "gameplay/mechanics/balloons.h"
+#include "gameplay/mechanics/box_views.h"
+#include "gameplay/mechanics/fireworks_views.h"
 #include "gameplay/mechanics/flowers.h"
 #include "gameplay/mechanics/goal_display.h"
 #include "meta/journey/core/journey_files.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_state.h"
+#include "screens/mechanic_views.h"
 #include "tests/support/flow_test.h"
 
 namespace Testing {
@@ -106,6 +113,41 @@ TEST_F(MechanicGoalsFlow, AnAppleThatFallsIntoTheClearedBottomRowWinsAnAppleLeve
   // The win has set the last level up again, with targets afresh; the level in play still reads as won.
   EXPECT_EQ(std::pair(AppleState::TotalApplesRequired(), AppleState::TotalApplesCollected()), std::pair(1, 0));
   EXPECT_EQ(game->State()["goals"].Dump(), R"([{"type":"apple_green","target":1,"left":0}])");
+}
+
+// A game killed while fireworks fly, balloons rise and boxes burst comes back with views that match its cells.
+TEST_F(MechanicGoalsFlow, AResumedLevelShowsItsCratesBoxesAndBunchesAsSaved) {
+  StartLevel(R"([{"enabled":true,"targetType":"fireworks","targetValue":3},)"
+             R"({"enabled":true,"targetType":"box","targetValue":9},)"
+             R"({"enabled":true,"targetType":"balloon_red","targetValue":9}])",
+             {"da", "ab|ga3", "ca2", "ab|ga2", "da", "ab|ga1", "ca0"}, {"ca4", "ab|ga3", "ab", "da", "ab"});
+  for (int move = 0; move < 3; ++move) ASSERT_EQ(game->Execute("play 1")["outcome"].As<std::string>(), "going");
+  Kill();
+  StartAgain();
+
+  const GridCtrl& grid = *Scenes::Get().Find<GridCtrl>();
+  int fireworks = 0, balloons = 0, boxes = 0;
+  for (const auto& row : grid.GridCells) {
+    for (const auto& tile : row) {
+      fireworks += tile->IsFireworksCell();
+      balloons += tile->IsBalloonCell();
+      if (!tile->IsBoxCell()) continue;
+      ++boxes;
+      ASSERT_TRUE(tile->boxView) << tile->RowIdx << "," << tile->ColIdx;
+      const int value = tile->GetCellOrMechanicCellValue(MechanicBlockTypes::Box);
+      EXPECT_EQ(tile->boxView->Get<BoxViewCtrl>()->image->sprite, BoxLooks()->ForValue(value).sprite);
+    }
+  }
+  EXPECT_GT(fireworks * balloons * boxes, 0) << "something of each is left";
+  const Node& root = Scenes::Get().Active()->Root();
+  EXPECT_EQ(std::ssize(root.FindAll<FireworksCrateCtrl>()), fireworks);
+  const auto bunches = root.FindAll<BalloonGroupCtrl>();
+  ASSERT_EQ(std::ssize(bunches), balloons);
+  for (const auto& bunch : bunches) {
+    const int value =
+        grid.GridCells[bunch->RowIdx()][bunch->ColumnIdx()]->GetCellOrMechanicCellValue(MechanicBlockTypes::Balloon);
+    EXPECT_EQ(bunch->Shown(), BalloonState::GetBalloonCountFromValue(value));
+  }
 }
 
 struct MechanicLevel {
