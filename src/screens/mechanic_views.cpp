@@ -59,15 +59,15 @@ Template BoxBurst(int layers) {
   };
 }
 
-// A crate with its firework, which leaves by swelling and fading as the firework drops out.
+// A crate of fireworks: it stays on its cell, and jolts as each firework leaves it.
 Node& BuildFireworksCrate(Node& parent) {
   Node& node = parent.AddChild("FireworksCrate").Place({}, kCell);
   auto& crate = node.Add<FireworksCrateCtrl>();
   crate.crateImage = node.Add<Image>("fireworks/crate");
-  Group& group = node.Add<Group>();
-  crate.onFireworkReleased.Subscribe(node, [&node, &group] {
-    Tweens::Scale(node, 1.3f, 0.25f).SetEase(Ease::OutQuad);
-    Tweens::Fade(group, 0, 0.25f).OnComplete(node, [&node] { node.Destroy(); });
+  crate.onFireworkReleased.Subscribe(node, [&node] {
+    Tweens::Kill(node);
+    node.scale = Vec2(1);
+    Tweens::Punch(node, node.scale, Vec2(0.18f, -0.12f), 0.3f);
   });
   return node;
 }

@@ -5,6 +5,7 @@
 #include "gameplay/mechanics/balloon_views.h"
 #include "gameplay/mechanics/balloons.h"
 #include "gameplay/mechanics/box_views.h"
+#include "gameplay/mechanics/fireworks.h"
 #include "gameplay/mechanics/fireworks_views.h"
 #include "gameplay/mechanics/flowers.h"
 #include "gameplay/mechanics/goal_display.h"
@@ -170,6 +171,7 @@ struct ShownMechanic {
   std::string name, goals;
   std::vector<std::string> bottomRow;
   std::vector<std::string> cues;  // Beginnings of the names of the cues that it must play.
+  std::string outcome = "won";
 };
 
 struct ShownMechanicFlow : MechanicGoalsFlow, testing::WithParamInterface<ShownMechanic> {
@@ -190,31 +192,56 @@ TEST_P(ShownMechanicFlow, PlaysItsCuesAndItsRowCountsEveryCollection) {
   const std::string target = std::to_string(game->State()["goals"][0]["target"].As<int>());
   ASSERT_THAT(Rows(type), testing::AllOf(testing::Not(testing::IsEmpty()), testing::Each(target)));
   Audio::Get().TakePlayed();
-  const Json played = game->Execute("play 60");
-  ASSERT_EQ(played["outcome"].As<std::string>(), "won") << game->State().Dump();
+  // Move by move, since the record of cues keeps only the latest.
+  std::vector<std::string> cues;
+  std::string outcome = "going";
+  for (int move = 0; move < 1000 && outcome == "going"; ++move) {
+    outcome = game->Execute("play 1")["outcome"].As<std::string>();
+    std::ranges::copy(Audio::Get().TakePlayed(), std::back_inserter(cues));
+  }
+  ASSERT_EQ(outcome, GetParam().outcome) << game->State().Dump();
   game->Execute("wait 3");  // The last flights end.
-  const std::vector<std::string> cues = Audio::Get().TakePlayed();
+  std::ranges::copy(Audio::Get().TakePlayed(), std::back_inserter(cues));
   for (const std::string& cue : GetParam().cues)
     EXPECT_TRUE(std::ranges::any_of(cues, [&cue](const std::string& each) { return each.starts_with(cue); }))
         << cue << " in " << Join(cues, " ");
-  EXPECT_THAT(Rows(type), testing::Each(""));
+  const int left = game->State()["goals"][0]["left"].As<int>();
+  EXPECT_EQ(left > 0, GetParam().outcome == "lost");
+  EXPECT_THAT(Rows(type), testing::Each(left > 0 ? std::to_string(left) : ""));
 }
 
-INSTANTIATE_TEST_SUITE_P(EachShownMechanic, ShownMechanicFlow,
-                         testing::Values(ShownMechanic{"Fireworks",
-                                                       R"([{"enabled":true,"targetType":"fireworks","targetValue":2}])",
-                                                       {"da", "ab", "da", "ab", "ab", "ab", "ab"},
-                                                       {"firework-launch", "firework-burst"}},
-                                         ShownMechanic{"Boxes",
-                                                       R"([{"enabled":true,"targetType":"box","targetValue":3}])",
-                                                       {"ab|ga2", "ab", "ab|ga1", "ab", "ab", "ab", "ab"},
-                                                       {"crack"}},
-                                         ShownMechanic{
-                                             "Balloons",
-                                             R"([{"enabled":true,"targetType":"balloon_green","targetValue":2}])",
-                                             {"cb", "ab", "cb", "ab", "ab", "ab", "ab"},
-                                             {"pop"}}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    EachShownMechanic, ShownMechanicFlow,
+    testing::Values(ShownMechanic{"Fireworks",
+                                  R"([{"enabled":true,"targetType":"fireworks","targetValue":2}])",
+                                  {"da", "ab", "da", "ab", "ab", "ab", "ab"},
+                                  {"firework-launch", "firework-burst"}},
+                    ShownMechanic{"Boxes",
+                                  R"([{"enabled":true,"targetType":"box","targetValue":3}])",
+                                  {"ab|ga2", "ab", "ab|ga1", "ab", "ab", "ab", "ab"},
+                                  {"crack"}},
+                    ShownMechanic{"Balloons",
+                                  R"([{"enabled":true,"targetType":"balloon_green","targetValue":2}])",
+                                  {"cb", "ab", "cb", "ab", "ab", "ab", "ab"},
+                                  {"pop"}},
+                    // Lost with some collected: the rows show what is still missing. A firework's crate stays and sends
+                    // one at each clear through it, so only a great many would do.
+                    ShownMechanic{"FireworksLost",
+                                  R"([{"enabled":true,"targetType":"fireworks","targetValue":500}])",
+                                  {"da", "ab", "da", "ab", "ab", "ab", "ab"},
+                                  {"firework-launch", "firework-burst", "no-space"},
+                                  "lost"},
+                    ShownMechanic{"BoxesLost",
+                                  R"([{"enabled":true,"targetType":"box","targetValue":20}])",
+                                  {"ab|ga2", "ab", "ab|ga1", "ab", "ab", "ab", "ab"},
+                                  {"crack", "no-space"},
+                                  "lost"},
+                    ShownMechanic{"BalloonsLost",
+                                  R"([{"enabled":true,"targetType":"balloon_green","targetValue":9}])",
+                                  {"cb", "ab", "cb", "ab", "ab", "ab", "ab"},
+                                  {"pop", "no-space"},
+                                  "lost"}),
+    [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     EachMechanic, MechanicLevelFlow,

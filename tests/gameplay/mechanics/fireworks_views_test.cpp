@@ -44,12 +44,14 @@ TEST_F(FireworksViews, EachFireworkLeavesItsCrateAndCountsOnTheRowWhenItsFlightE
   Clear(0);
   EXPECT_EQ(FireworksState::Get().CollectedCount, 3);  // The rules count at the clear, up to the target.
   EXPECT_EQ(Shown(), "3");
+  const int& released = Count(FireworksEvents::Get().FireworkSpawned);
   RunSeconds(0.5);
-  EXPECT_LT(Crates(), 4);  // Released as their fireworks take off, one after another.
+  EXPECT_GT(released, 0);  // One after another.
   EXPECT_EQ(Shown(), "3");
   RunSeconds(2.5);
+  EXPECT_EQ(released, 4);
   EXPECT_EQ(exploded, 4);
-  EXPECT_EQ(Crates(), 0);
+  EXPECT_EQ(Crates(), 4);  // A crate stays, and sends another firework at the next clear.
   EXPECT_EQ(Shown(), "");
   EXPECT_TRUE(row->goalCompleted);
 }
