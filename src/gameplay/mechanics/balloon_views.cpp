@@ -1,5 +1,6 @@
 #include "gameplay/mechanics/balloon_views.h"
 
+#include "app/shell/sequencer.h"
 #include "engine/ui/group.h"
 #include "engine/ui/particles.h"
 #include "gameplay/classic/grid.h"
@@ -282,6 +283,101 @@ void BalloonHudItemViewCtrl::SubscribeGoalEvents() {
 
 void BalloonHudItemViewCtrl::UnsubscribeGoalEvents() {
   if (target_) target_->OnCollected.Unsubscribe(*this);
+}
+
+void BalloonItemViewCtrl::OnCreate() {
+  opacity_ = GetNode().GetOrAdd<Group>();
+  if (!tick) return;
+  tick->color = completionColour;
+  tick->GetNode().SetActive(false);
+}
+
+void BalloonItemViewCtrl::SetData(std::shared_ptr<BalloonTargetDataModel> target) {
+  if (target_) target_->OnCollected.Unsubscribe(*this);
+  target_ = std::move(target);
+  if (image && target_ && target_->balloon) image->sprite = BalloonPicture(*target_->balloon);
+  Refresh();
+  if (IsActiveAndEnabled()) OnEnable();
+}
+
+void BalloonItemViewCtrl::OnEnable() {
+  if (!target_) return;
+  target_->OnCollected.Unsubscribe(*this);
+  target_->OnCollected.Subscribe(*this, [this] {
+    Refresh();
+    if (!GetNode().IsActive()) return;
+    const Handle<SequencerCtrl>& played = IsMet() ? goalReachedSequencer : highlightSequencer;
+    if (played) played->Play();
+  });
+}
+
+void BalloonItemViewCtrl::OnDisable() {
+  if (target_) target_->OnCollected.Unsubscribe(*this);
+}
+
+bool BalloonItemViewCtrl::IsMet() const { return target_ && target_->targetCount == target_->CollectedCount; }
+
+void BalloonItemViewCtrl::Refresh() {
+  if (!txtTarget) return;
+  txtTarget->text = !target_ || IsMet() ? "" : std::to_string(target_->targetCount - target_->CollectedCount);
+}
+
+void BalloonItemViewCtrl::Appear(float extraDelay) {
+  if (opacity_) opacity_->alpha = 0;
+  AppearAfter(spawnDelay_ + extraDelay);
+}
+
+Routine BalloonItemViewCtrl::AppearAfter(float seconds) {
+  if (seconds > 0) co_await Seconds(seconds);
+  if (opacity_) opacity_->alpha = 1;
+  onItemSpawn.Raise();
+}
+
+void BalloonItemViewCtrl::ShowValues(bool show) {
+  if (txtTarget) txtTarget->GetNode().SetActive(show);
+}
+
+void BalloonItemViewCtrl::HandleGoalReached() {
+  if (tick) tick->GetNode().SetActive(true);
+  if (goalReachedSequencer) goalReachedSequencer->Play();
+}
+
+void BalloonItemViewCtrl::ShowGameOverInfo() {
+  ShowValues(true);
+  Refresh();
+  if (tick) tick->GetNode().SetActive(false);
+  if (IsMet()) After(*this, spawnDelay_, [this] { HandleGoalReached(); });
+}
+
+void BalloonGeneratorCtrl::OnStart() {
+  const auto& targets = BalloonState::GetBalloonTargets();
+  if (targets.empty() || !balloonsContainer || !balloonItemTemplate) return;
+  int index = 0;
+  for (const auto& target : targets) {
+    if (!target) continue;
+    auto* item = Instantiate(*balloonsContainer, balloonItemTemplate).Get<BalloonItemViewCtrl>();
+    if (!item) continue;
+    item->SetData(target);
+    item->SetSpawnDelay(balloonSpawnDelay * index++);
+    if (spawnImmediately) {
+      item->SetSpawnDelay(0);
+      item->Appear();
+    } else {
+      if (Group* group = item->GetNode().Get<Group>()) group->alpha = 0;
+      waiting_.emplace_back(item);
+    }
+  }
+}
+
+Routine BalloonGeneratorCtrl::Draw(bool endGame) {
+  if (waiting_.empty()) co_return;
+  if (drawBalloonsDelay > 0) co_await Seconds(drawBalloonsDelay);
+  After(*this, balloonSpawnDelay * waiting_.size(), [this] { onBalloonDrawCompleted.Raise(); });
+  for (const auto& item : std::exchange(waiting_, {})) {
+    if (!item) continue;
+    if (endGame) item->ShowGameOverInfo();
+    item->Appear();
+  }
 }
 
 }  // namespace Kestrel

@@ -12,6 +12,7 @@
 namespace Kestrel {
 
 class BalloonGroupSpawnCtrl;
+class SequencerCtrl;
 struct BalloonDataModel;
 struct BalloonTargetDataModel;
 
@@ -148,6 +149,54 @@ class BalloonHudItemViewCtrl : public GoalHudItemViewCtrl {
 
  private:
   std::shared_ptr<BalloonTargetDataModel> target_;
+};
+
+// One balloon target in a level screen's list: its balloon, what is still missing, and a tick once met.
+class BalloonItemViewCtrl : public Component {
+ public:
+  Handle<Image> image, tick;
+  Handle<Text> txtTarget;
+  Handle<SequencerCtrl> highlightSequencer, goalReachedSequencer;
+  Color completionColour = kWhite;
+  Event<> onItemSpawn;
+
+  void SetData(std::shared_ptr<BalloonTargetDataModel> target);
+  void SetSpawnDelay(float seconds) { spawnDelay_ = seconds; }
+  void Appear(float extraDelay = 0);
+  void ShowValues(bool show);
+  void HandleGoalReached();
+  void ShowGameOverInfo();
+
+ private:
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Refresh();
+  bool IsMet() const;
+  Routine AppearAfter(float seconds);
+
+  std::shared_ptr<BalloonTargetDataModel> target_;
+  Handle<Group> opacity_;
+  float spawnDelay_ = 0;
+};
+
+// Lists the current balloon targets, each appearing a little after the one before.
+class BalloonGeneratorCtrl : public Component {
+ public:
+  Handle<Node> balloonsContainer;
+  Template balloonItemTemplate;
+  float balloonSpawnDelay = 0.08f, drawBalloonsDelay = 0;
+  bool spawnImmediately = true;
+  Event<> onBalloonDrawCompleted;
+
+  void DrawBalloons() { Draw(false); }
+  void DrawEndGameBalloons() { Draw(true); }
+
+ private:
+  void OnStart() override;
+  Routine Draw(bool endGame);
+
+  std::deque<Handle<BalloonItemViewCtrl>> waiting_;
 };
 
 // The balloon's shipped picture when its record has none loaded.

@@ -96,5 +96,49 @@ TEST_F(BalloonViews, ABalloonWithoutATargetLeavesItsBunchButDoesNotRise) {
   EXPECT_EQ(Shown(), "4");
 }
 
+TEST_F(BalloonViews, ALevelScreensListShowsEachTargetInTurnAndWhatIsMissing) {
+  auto green = std::make_shared<BalloonTargetDataModel>();
+  green->balloon = BalloonDataService::GetDataModelFromId("balloon_green");
+  green->targetCount = 2;
+  BalloonState::SetMultiBalloonTargetDataModels({target, green});
+  target->CollectedCount = 4;
+
+  Node& list = Root().AddChild("List");
+  auto& generator = list.Add<BalloonGeneratorCtrl>();
+  generator.balloonsContainer = list;
+  generator.spawnImmediately = false;
+  generator.balloonItemTemplate = [](Node& parent) -> Node& {
+    Node& node = parent.AddChild("Item");
+    auto& item = node.Add<BalloonItemViewCtrl>();
+    item.image = node.Add<Image>();
+    item.txtTarget = node.AddChild("Count").Add<Text>();
+    item.tick = node.AddChild("Tick").Add<Image>();
+    return node;
+  };
+  int drawn = 0;
+  generator.onBalloonDrawCompleted.Subscribe(list, [&drawn] { ++drawn; });
+  RunFrames();
+  const auto items = list.FindAll<BalloonItemViewCtrl>();
+  ASSERT_EQ(items.size(), 2u);
+  const auto alpha = [&items](int index) { return items[index]->GetNode().Get<Group>()->alpha; };
+  EXPECT_EQ(alpha(0) + alpha(1), 0);
+
+  generator.DrawEndGameBalloons();
+  RunFrames();
+  EXPECT_EQ(alpha(0), 1);
+  EXPECT_EQ(alpha(1), 0);  // A moment after the first.
+  RunSeconds(0.2);
+  EXPECT_EQ(alpha(1), 1);
+  EXPECT_EQ(drawn, 1);
+  const auto text = [&items](int index) { return items[index]->txtTarget->text; };
+  EXPECT_EQ(text(0), "");
+  EXPECT_TRUE(items[0]->tick->GetNode().IsActive());  // Met, so ticked.
+  EXPECT_EQ(text(1), "2");
+  EXPECT_FALSE(items[1]->tick->GetNode().IsActive());
+  green->CollectedCount = 1;
+  green->OnCollected.Raise();
+  EXPECT_EQ(text(1), "1");
+}
+
 }  // namespace
 }  // namespace Testing

@@ -60,5 +60,46 @@ TEST_F(BoxViews, RestoredBankShapesGetTheirCratesBack) {
   EXPECT_FALSE(blocks[1]->GetNode().Find<BoxBankViewCtrl>());
 }
 
+TEST_F(BoxViews, TheLayeredEnginesBurstsComeWithTheirPlaceAndLayersLeft) {
+  Node& holder = Root().AddChild("LayeredBursts");
+  auto& damage = holder.Add<BoxDamageStateCtrl>();
+  damage.respondToBoxBreakEffectAction = true;
+  damage.effectContainer = holder;
+  std::string made;
+  for (int look = 0; look < 3; ++look)
+    damage.effectTemplates[look] = [look, &made](Node& parent) -> Node& {
+      made += std::to_string(look + 1);
+      Node& node = parent.AddChild("Burst");
+      node.Add<BoxDamageEffectCtrl>();
+      return node;
+    };
+  damage.SetEnabled(false);  // Listens anew with its settings.
+  damage.SetEnabled(true);
+  const int& refreshes = Count(BoxMechanicEvents::Get().RefreshBoxGoalHud);
+  for (int layers : {2, 3, 0, 1}) BoxMechanicEvents::Get().TriggerBoxBreakEffect.Raise(Vec2(300, 400), layers);
+  EXPECT_EQ(made, "2311");
+  EXPECT_EQ(refreshes, 4);
+  const auto bursts = holder.FindAll<BoxDamageEffectCtrl>();
+  ASSERT_EQ(bursts.size(), 4u);
+  EXPECT_EQ(bursts[0]->GetNode().WorldPosition(), Vec2(300, 400));
+}
+
+TEST_F(BoxViews, TheGoalsRowCountsLayersAndEndsEmptyOnceAllAreBroken) {
+  auto& row = Instantiate<BoxHudItemViewCtrl>(Root(), [](Node& parent) -> Node& {
+    Node& node = parent.AddChild("Row").Place({}, {150, 150});
+    node.Add<BoxHudItemViewCtrl>().goalTargetText = node.AddChild("Count").Add<Text>();
+    return node;
+  });
+  row.SetData({.enabled = true, .targetType = "box", .targetValue = 20}, true, 1, false);
+  EXPECT_EQ(row.goalTargetText->text, "20");
+  LoadRow({"ac|ga3"});
+  Clear(0);
+  EXPECT_EQ(row.goalTargetText->text, "19");
+  BoxMechanicState::SetBoxCollected(19);
+  BoxMechanicEvents::Get().RefreshBoxGoalHud.Raise();
+  EXPECT_EQ(row.goalTargetText->text, "");
+  EXPECT_TRUE(row.goalCompleted);
+}
+
 }  // namespace
 }  // namespace Testing
