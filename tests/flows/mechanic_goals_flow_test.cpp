@@ -1,4 +1,7 @@
+#include "engine/audio/audio.h"
+#include "gameplay/classic/grid_tile.h"
 #include "gameplay/mechanics/apples.h"
+#include "gameplay/mechanics/butterfly_ctrl.h"
 #include "gameplay/mechanics/flowers.h"
 #include "meta/journey/core/journey_files.h"
 #include "meta/journey/core/journey_game_server_state.h"
@@ -137,6 +140,25 @@ INSTANTIATE_TEST_SUITE_P(
                                   R"([{"enabled":true,"targetType":"butterfly_yellow","targetValue":1}])",
                                   {"ab|fb", "ab", "ab", "ab", "ab", "ab", "ab"}}),
     [](const auto& info) { return info.param.name; });
+
+// Butterflies rest on the level's blocks, more fly in as shapes are placed, and each that a cleared line collects flies
+// to its row, which counts it as it arrives.
+struct ButterflyFlow : MechanicGoalsFlow {
+  static int Views() { return std::ssize(Scenes::Get().FindAll<ButterflyCtrl>()); }
+  int Left() { return game->State()["goals"][0]["left"].As<int>(); }
+};
+
+TEST_F(ButterflyFlow, ALevelIsWonAsItsButterfliesReachTheirRowWithTheirCues) {
+  StartLevel(R"([{"enabled":true,"targetType":"butterfly_yellow","targetValue":3}])",
+             {"ab|fb", "ab", "ab", "ab", "ab|fb", "ab", "ab"});
+  EXPECT_EQ(Views(), 2);  // The grid's own, and none at the start beside them.
+  if (const char* shots = std::getenv("QUENDRIX_SHOTS")) game->Execute(fmt::format("shot {}/butterflies.png", shots));
+  Audio::Get().TakePlayed();
+  const Json played = game->Execute("play 60");
+  EXPECT_EQ(played["outcome"].As<std::string>(), "won") << game->State().Dump();
+  EXPECT_EQ(Left(), 0);
+  EXPECT_THAT(Audio::Get().TakePlayed(), testing::IsSupersetOf({"butterfly-land", "butterfly-collect"}));
+}
 
 }  // namespace
 }  // namespace Testing
