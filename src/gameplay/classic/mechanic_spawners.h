@@ -12,7 +12,7 @@ class GridCtrl;
 class GridTileUiCtrl;
 class GridTileUiMovementCtrl;
 
-// TODO(mechanics): only flowers and apples have spawners yet.
+// TODO(mechanics): only flowers, apples and butterflies have spawners yet.
 class BaseSpecialMechanicSpawnCtrl : public Component {
  public:
   std::vector<MechanicBlockTypes> MechanicTypes;

@@ -6,6 +6,7 @@
 #include "gameplay/mechanics/butterflies_ctrl.h"
 #include "gameplay/mechanics/curtains.h"
 #include "gameplay/mechanics/mechanics_state.h"
+#include "gameplay/session/game_events.h"
 #include "shared/data/mechanic_configs.h"
 #include "tests/gameplay/mechanics/mechanics_fixture.h"
 
@@ -199,6 +200,29 @@ TEST_F(ButterflyViews, ARestoredButterflyUnderACurtainShowsOnceItsRowIsUncovered
   CurtainEvents::Get().CurtainRowCleared.Raise(curtain, 0);
   EXPECT_TRUE(In<ButterflyIdleState>(butterfly));
   EXPECT_TRUE(butterfly.scaleTweenRoot->IsActiveSelf());
+}
+
+// As a shuffle reports it: the layer already holds the moved values, and each butterfly follows its own cell.
+TEST_F(ButterflyViews, ButterfliesFollowTheCellsThatAPowerupMoves) {
+  yellow->targetCount = 2;
+  LoadRow({"ab|fb", "ab", "ab|fb", "ab"});
+  RunFrames(2);
+  std::map<int, Handle<ButterflyCtrl>> byColumn;
+  for (const auto& view : Views()) byColumn[view->TargetCell()->ColIdx] = view;
+  GameEvents::Get().OnRepositionMechanics.Raise({{{0, 0}, {0, 2}}, {{0, 2}, {0, 0}}}, {Butterfly});
+  EXPECT_EQ(byColumn[0]->TargetCell(), &Tile(0, 2));
+  EXPECT_EQ(byColumn[2]->TargetCell(), &Tile(0, 0));
+  EXPECT_EQ(byColumn[0]->GetNode().WorldPosition(), Tile(0, 2).GetNode().WorldPosition());
+  EXPECT_TRUE(In<ButterflyIdleState>(*byColumn[0]));
+
+  // A cell carried along on the way: the butterfly flies after it, and keeps its own cell.
+  ButterflyEvents::Get().TriggerFlyButterflyToMovementTargetCell.Raise({{0, 0}, {0, 3}}, Tile(0, 3), 0.25f);
+  ButterflyCtrl& follower = *byColumn[2];
+  EXPECT_TRUE(In<ButterflyLaunchingState>(follower));
+  RunSeconds(3);
+  EXPECT_TRUE(In<ButterflyIdleState>(follower));
+  EXPECT_EQ(follower.GetNode().WorldPosition(), Tile(0, 3).GetNode().WorldPosition());
+  EXPECT_EQ(follower.TargetCell(), &Tile(0, 0));
 }
 
 }  // namespace
