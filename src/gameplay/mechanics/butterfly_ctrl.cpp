@@ -164,12 +164,7 @@ void ButterflyCtrl::Init(std::shared_ptr<ButterflyTargetDataModel> butterflyTarg
       if (Image* shadow = shadowCtrl && shadowCtrl->shadow ? shadowCtrl->shadow->Get<Image>() : nullptr)
         shadow->sprite = Sprite::Find(wings);
     }
-    if (image) image->color = butterflyLutDataModel->GetHsvShiftColorByLutIndex(_typeLutIndex);
-    const Color particle = butterflyLutDataModel->GetParticleColorByLutIndex(_typeLutIndex);
-    for (const Handle<Image>& picture : imagesToTint)
-      if (picture) picture->color = particle;
-    for (const Handle<ParticleSystem>& effect : particlesToTint)
-      if (effect) effect->settings.startColor = particle;
+    TintButterfly(*butterflyLutDataModel, _typeLutIndex, image.Get(), imagesToTint, particlesToTint);
   }
   if (shadowCtrl) shadowCtrl->Init(Config().maxShadowDistance, ButterflyState::ButterflyConfig()->moveToHudScale);
 

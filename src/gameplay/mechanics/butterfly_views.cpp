@@ -196,14 +196,19 @@ void ButterflyTargetIndicatorCtrl::SetTargetIndicatorAnchored(Vec2 anchoredPosit
   ResetDrawOrder();
 }
 
-void ButterflyThemer::ApplyTheme(int variant) {
-  if (!butterflyLutDataModel) return;
-  if (image) image->color = butterflyLutDataModel->GetHsvShiftColorByLutIndex(variant);
-  const Color particle = butterflyLutDataModel->GetParticleColorByLutIndex(variant);
+void TintButterfly(const ButterflyLutDataModel& lut, int variant, Image* image,
+                   const std::vector<Handle<Image>>& imagesToTint,
+                   const std::vector<Handle<ParticleSystem>>& particlesToTint) {
+  if (image) image->color = lut.GetHsvShiftColorByLutIndex(variant);
+  const Color particle = lut.GetParticleColorByLutIndex(variant);
   for (const Handle<Image>& picture : imagesToTint)
     if (picture) picture->color = particle;
   for (const Handle<ParticleSystem>& effect : particlesToTint)
     if (effect) effect->settings.startColor = particle;
+}
+
+void ButterflyThemer::ApplyTheme(int variant) {
+  if (butterflyLutDataModel) TintButterfly(*butterflyLutDataModel, variant, image.Get(), imagesToTint, particlesToTint);
 }
 
 BaseIndicatorCtrl* ButterflyProgressIndicatorCtrl::Spawn(Vec2 from, std::shared_ptr<ButterflyTargetDataModel> target,

@@ -26,6 +26,11 @@ Vec2 ButterflyGoalPosition(const ButterflyTargetDataModel* target, const Node& c
 // The angle of travel less 90 degrees, so that the picture's top points the way; upright for no distance to speak of.
 float ButterflyHeading(Vec2 from, Vec2 to);
 
+// The main picture takes the kind's shift colour, the others and the effects its particle colour.
+void TintButterfly(const ButterflyLutDataModel& lut, int variant, Image* image,
+                   const std::vector<Handle<Image>>& imagesToTint,
+                   const std::vector<Handle<ParticleSystem>>& particlesToTint);
+
 class ButterflyHudItemViewCtrl : public GoalHudItemViewCtrl {
  public:
   Handle<Image> image;
