@@ -9,6 +9,7 @@
 #include "gameplay/mechanics/butterfly_lut.h"
 #include "gameplay/mechanics/butterfly_views.h"
 #include "gameplay/mechanics/curtains.h"
+#include "gameplay/powerups/core/powerups_gameplay_state.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/session/game_events.h"
 #include "shared/data/mechanic_configs.h"
@@ -19,8 +20,8 @@ namespace {
 using State = std::shared_ptr<ButterflyBaseState>;
 using WeakState = std::weak_ptr<ButterflyBaseState>;
 
-// TODO(powerups): nothing tells yet that a power-up is at work, which speeds the flights up and shortens landings.
-bool PowerupRuns() { return false; }
+// While one does, flights are faster and landings shorter.
+bool PowerupRuns() { return PowerupsGameplayState::Get().ActivePowerup != nullptr; }
 
 int Cycles(int min, int max) { return Random::Shared().Next(min, std::max(min, max) + 1); }
 

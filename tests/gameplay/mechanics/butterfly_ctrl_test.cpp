@@ -6,6 +6,7 @@
 #include "gameplay/mechanics/butterflies_ctrl.h"
 #include "gameplay/mechanics/curtains.h"
 #include "gameplay/mechanics/mechanics_state.h"
+#include "gameplay/powerups/core/powerups_gameplay_state.h"
 #include "gameplay/session/game_events.h"
 #include "shared/data/mechanic_configs.h"
 #include "tests/gameplay/mechanics/mechanics_fixture.h"
@@ -83,6 +84,21 @@ TEST_F(ButterflyViews, ANewButterflyFliesInFromBeyondASideToItsCellAndLandsThere
   EXPECT_TRUE(In<ButterflyIdleState>(flying));
   EXPECT_EQ(flying.GetNode().WorldPosition(), cell.GetNode().WorldPosition());
   EXPECT_FALSE(Settling());
+}
+
+TEST_F(ButterflyViews, FliesFasterWhileAPowerupRuns) {
+  Configure([](ButterflyMechanicDataModel& config) { config.probabilities = {Curve::Linear(1, 1)}; });
+  yellow->targetCount = 2;
+  LoadRow({"ab|fb", "ab", "ab", "ab"});
+  PowerupsGameplayState::Get().ActivePowerup = std::make_shared<BasePowerupConfig>();
+  PlaceSingles(1);
+  auto views = Views();
+  ASSERT_EQ(views.size(), 2u);
+  ButterflyCtrl& flying = *views[views[0]->TargetCell() == &Tile(0, 0) ? 1 : 0];
+  // 900 units a second, where it would fly 600.
+  const float distance = glm::distance(flying.GetNode().WorldPosition(), flying.TargetCellPosition());
+  RunSeconds(distance / 900 + 0.05);
+  EXPECT_TRUE(In<ButterflyLandingState>(flying));
 }
 
 struct HopCase {
