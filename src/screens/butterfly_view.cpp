@@ -7,6 +7,7 @@
 #include "gameplay/mechanics/butterfly_views.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "screens/board_view.h"
+#include "screens/theme/widgets.h"
 
 namespace Kestrel {
 namespace {
@@ -104,6 +105,7 @@ Node& BuildButterfly(Node& parent) {
   shadowCtrl.scaleTweenRoot = root;
   shadowCtrl.shadow = shadow;
   butterfly.shadowCtrl = shadowCtrl;
+  butterfly.debugText = Ui::At(Ui::Label(node, "Debug", "", Theme::kBody.Outlined(), 400), Anchor::Center, {0, 70});
   auto& animator = node.Add<ClipPlayer>();
   AddClips(animator);
   butterfly.animator = animator;

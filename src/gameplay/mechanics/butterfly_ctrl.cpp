@@ -1,5 +1,6 @@
 #include "gameplay/mechanics/butterfly_ctrl.h"
 
+#include "app/startup/game_server_state.h"
 #include "engine/anim/clip.h"
 #include "engine/ui/particles.h"
 #include "gameplay/classic/board_utils.h"
@@ -12,7 +13,9 @@
 #include "gameplay/powerups/core/powerups_gameplay_state.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/session/game_events.h"
+#include "gameplay/session/game_states.h"
 #include "shared/data/mechanic_configs.h"
+#include "tools/debug/debug_options.h"
 
 namespace Kestrel {
 namespace {
@@ -199,7 +202,23 @@ void ButterflyCtrl::Init(std::shared_ptr<ButterflyTargetDataModel> butterflyTarg
 }
 
 void ButterflyCtrl::ChangeState(std::shared_ptr<ButterflyBaseState> state) {
-  if (_stateMachine) _stateMachine->ChangeState(std::move(state));
+  if (!_stateMachine) return;
+  _stateMachine->ChangeState(std::move(state));
+  RefreshDebugText();
+}
+
+void ButterflyCtrl::OnEnable() {
+  if (const auto& config = DebugState::Get().DebugConfig)
+    Listen(this, config->OnUpdated, &ButterflyCtrl::RefreshDebugText);
+}
+
+void ButterflyCtrl::RefreshDebugText() {
+  if (!debugText || !GameServerState::Get().GameServerConfig.IsDebugModeEnabled()) return;
+  const auto& config = DebugState::Get().DebugConfig;
+  if (!config || !config->GetValue(InvisibleHandDebugCategory::ShowDebugNames)) return debugText->text.clear();
+  const ButterflyBaseState* state = _stateMachine ? _stateMachine->Current() : nullptr;
+  const std::string name = state ? state->DebugName() : std::string();
+  debugText->text = fmt::format("{}:{}", _typeLutIndex, name.empty() ? name : " " + name);
 }
 
 Vec2 ButterflyCtrl::EntryPoint() {
@@ -408,6 +427,11 @@ void ButterflyLaunchingState::Enter() {
   butterfly->Play(ButterflyClips::FlapLoop);
   const float delay = butterfly->TakeLaunchDelay().value_or(Random::Shared().Range(0.25f, 0.6f));
   launch_ = Launch(*butterfly, weak_from_this(), delay, std::move(onLandComplete_));
+}
+
+std::string ButterflyMoveToTargetState::DebugName() const {
+  const GridTileUiCtrl* cell = butterfly ? butterfly->TargetCell() : nullptr;
+  return cell ? fmt::format("MoveToTarget ({}, {})", cell->RowIdx, cell->ColIdx) : "MoveToTarget";
 }
 
 void ButterflyMoveToTargetState::Enter() {

@@ -57,6 +57,7 @@ class ButterflyBaseState : public IState, public std::enable_shared_from_this<Bu
   void Disable() override {}
   // False once another state has taken over, or the butterfly is gone.
   bool IsCurrent() const;
+  virtual std::string DebugName() const = 0;
 
  protected:
   Handle<ClipPlayer> animator;
@@ -85,6 +86,7 @@ class ButterflyCtrl : public Component {
   Handle<ParticleSystem> trailParticle, despawnUiParticle;
   Handle<ButterflyShadowCtrl> shadowCtrl;
   std::shared_ptr<const ButterflyLutDataModel> butterflyLutDataModel;
+  Handle<Text> debugText;  // Its kind and state, in debug installs with the developer option on.
 
   bool dynamicGridUpdating = false;
   int ShapesPlacedThisBank = 0;
@@ -128,8 +130,10 @@ class ButterflyCtrl : public Component {
   void UpdateShadow();
   void Despawn();
   void ChangeState(std::shared_ptr<ButterflyBaseState> state);
+  void RefreshDebugText();
 
  protected:
+  void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
 
@@ -155,12 +159,14 @@ class ButterflyResumeGameState : public ButterflyBaseState {
  public:
   using ButterflyBaseState::ButterflyBaseState;
   void Enter() override;
+  std::string DebugName() const override { return "ResumedGame"; }
 };
 
 class ButterflyCoveredByCurtainState : public ButterflyBaseState {
  public:
   using ButterflyBaseState::ButterflyBaseState;
   void Enter() override;
+  std::string DebugName() const override { return "CoveredByCurtain"; }
   void Exit() override;
   void Disable() override { Exit(); }
 
@@ -173,6 +179,7 @@ class ButterflyIdleState : public ButterflyBaseState {
  public:
   using ButterflyBaseState::ButterflyBaseState;
   void Enter() override;
+  std::string DebugName() const override { return "Idle"; }
   void Execute() override;
   void Exit() override { idling_.Stop(); }
 
@@ -186,6 +193,7 @@ class ButterflyWillMoveNextTurnState : public ButterflyBaseState {
  public:
   using ButterflyBaseState::ButterflyBaseState;
   void Enter() override;
+  std::string DebugName() const override { return "MovingNextTurn"; }
   void Execute() override;
   void Exit() override;
 
@@ -198,6 +206,7 @@ class ButterflyLaunchingState : public ButterflyBaseState {
   ButterflyLaunchingState(ButterflyCtrl& butterfly, std::function<void()> onLandComplete)
       : ButterflyBaseState(butterfly), onLandComplete_(std::move(onLandComplete)) {}
   void Enter() override;
+  std::string DebugName() const override { return "Launching"; }
   void Exit() override { launch_.Stop(); }
 
  private:
@@ -210,6 +219,7 @@ class ButterflyMoveToTargetState : public ButterflyBaseState {
   ButterflyMoveToTargetState(ButterflyCtrl& butterfly, std::function<void()> onLandComplete)
       : ButterflyBaseState(butterfly), onLandComplete_(std::move(onLandComplete)) {}
   void Enter() override;
+  std::string DebugName() const override;
   void Exit() override;
 
  private:
@@ -224,6 +234,7 @@ class ButterflyLandingState : public ButterflyBaseState {
   ButterflyLandingState(ButterflyCtrl& butterfly, std::function<void()> onLandComplete)
       : ButterflyBaseState(butterfly), onLandComplete_(std::move(onLandComplete)) {}
   void Enter() override;
+  std::string DebugName() const override { return "Landing"; }
   void Exit() override;
 
  private:
@@ -236,6 +247,7 @@ class ButterflyFlyToHudState : public ButterflyBaseState {
   ButterflyFlyToHudState(ButterflyCtrl& butterfly, int collectionOrderIndex)
       : ButterflyBaseState(butterfly), index_(collectionOrderIndex) {}
   void Enter() override;
+  std::string DebugName() const override { return "FlyToHud"; }
 
  private:
   int index_;

@@ -1,5 +1,6 @@
 #include "gameplay/mechanics/butterfly_ctrl.h"
 
+#include "app/shell/debug_config.h"
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/grid_tile.h"
 #include "gameplay/mechanics/butterflies.h"
@@ -8,8 +9,10 @@
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/powerups/core/powerups_gameplay_state.h"
 #include "gameplay/session/game_events.h"
+#include "kit/core/test_hooks.h"
 #include "shared/data/mechanic_configs.h"
 #include "tests/gameplay/mechanics/mechanics_fixture.h"
+#include "tools/debug/debug_options.h"
 
 namespace Testing {
 namespace {
@@ -239,6 +242,18 @@ TEST_F(ButterflyViews, ButterfliesFollowTheCellsThatAPowerupMoves) {
   EXPECT_TRUE(In<ButterflyIdleState>(follower));
   EXPECT_EQ(follower.GetNode().WorldPosition(), Tile(0, 3).GetNode().WorldPosition());
   EXPECT_EQ(follower.TargetCell(), &Tile(0, 0));
+}
+
+TEST_F(ButterflyViews, InADebugInstallItsTextNamesItsKindAndStateWhileTheOptionIsOn) {
+  Corvane::AltTesterHelper::SetRemoteConfigOverrides(R"({"debug": {"enabled": true}})");
+  const auto config = std::make_shared<LightweightDebugConfig>();
+  DebugState::Get().DebugConfig = config;
+  LoadRow({"ab|fb", "ab"});
+  RunFrames(2);
+  const ButterflyCtrl& butterfly = *Views().at(0);
+  EXPECT_EQ(butterfly.debugText->text, "160: Idle");
+  config->SetValue(InvisibleHandDebugCategory::ShowDebugNames, false);
+  EXPECT_EQ(butterfly.debugText->text, "");
 }
 
 }  // namespace
