@@ -49,9 +49,11 @@ Vec2 CellPlace(int index) { return {(index % 10 - 4.5f) * kCellPitch, (index / 1
 // A path cell's edge towards the grid's edge or an empty neighbour.
 Handle<Node> Border(Node& cell, std::string name, Vec2 side) {
   const bool across = side.y == 0.5f;
-  Node& border =
-      cell.AddChild(std::move(name)).Place(side, {}, across ? Vec2(kBorder, kCellPitch) : Vec2(kCellPitch, kBorder));
-  border.Add<Image>(Theme::kPanelEdge);
+  // Inside the cell, so that it overlaps no neighbour and draws in one batch with the cells.
+  const Vec2 inward = (Vec2(0.5f) - side) * kBorder;
+  Node& border = cell.AddChild(std::move(name))
+                     .Place(side, inward, across ? Vec2(kBorder, kCellPitch) : Vec2(kCellPitch, kBorder));
+  border.Add<Image>("ui/square", Theme::kPanelEdge);
   return border;
 }
 
@@ -59,7 +61,7 @@ void BuildCell(Node& grid, int index, LobbyJourneyPageVisualCtrl& visual, const 
   Node& node = grid.AddChild(fmt::format("Cell{}", index)).Place(CellPlace(index), Vec2(kCellPitch));
   auto& cell = node.Add<EndlessScrollGridItemCellCtrl>();
   cell.canvasGroup = node.Add<Group>();
-  cell.img = node.Add<Image>("lobby/cell");
+  cell.img = node.Add<Image>("ui/page_cell");
   cell.defaultSprite = cell.img->sprite;
   cell.blocksRevealed = blocks;
   cell.borderLeft = Border(node, "Left", Anchor::Left);
