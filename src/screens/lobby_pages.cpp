@@ -15,6 +15,7 @@
 #include "meta/lobby/animations/lobby_offline.h"
 #include "meta/lobby/animations/pagination_indicator.h"
 #include "meta/lobby/list/lobby_journey_list_ctrl.h"
+#include "meta/lobby/menu/main_menu.h"
 #include "meta/lobby/pages/grid_cell_image_animations.h"
 #include "meta/lobby/pages/lobby_journey_page_grid_reveal.h"
 #include "meta/lobby/pages/lobby_journey_page_visual.h"
@@ -309,6 +310,25 @@ LobbyJourneyPageGridRevealCtrl& BuildGridReveal(Node& screen) {
   return reveal;
 }
 
+// The level button stands out while the pages of the journey in progress are in view, and steps back over the
+// finished journeys' pages before them. Their number is known once the list has its records, before it first moves.
+void SelectPlayLevelOverTheJourneyInProgress(Node& root, Button& playLevel) {
+  auto* list = root.Find<LobbyJourneyRecyclableScrollRect>();
+  auto* pages = root.Get<LobbyJourneyRecyclableScrollRectCtrl>();
+  if (!list || !pages) return;
+  auto& selection = playLevel.GetNode().Add<MainMenuBtnCtrl>();
+  selection.scrollRect = *list;
+  list->OnValueChanged.Subscribe(selection, [&selection, pages = Handle(pages)](Vec2) {
+    const auto& records = pages->lobbyJourneyPages;
+    const auto first = std::ranges::find_if(records, [](const LobbyPagePtr& page) { return page->activeJourney; });
+    const float last = std::max<float>(std::ssize(records) - 1, 1);
+    selection._range = {(static_cast<float>(first - records.begin()) - 0.5f) / last, 2};
+  });
+  auto& look = playLevel.GetNode().GetOrAdd<Group>();
+  selection.SelectedFromScrollPos.Subscribe(selection, [&look] { look.alpha = 1; });
+  selection.UnselectedFromScrollPos.Subscribe(selection, [&look] { look.alpha = 0.6f; });
+}
+
 }  // namespace
 
 void BuildJourneyPages(Node& root, Node& screen) {
@@ -346,6 +366,7 @@ void ConnectJourneyPagesToButtons(Node& root, Button& playLevel, Button& classic
     offline->offlineObjectsToHide = {playLevel.GetNode()};
   }
   if (!root.Get<LobbyAnimationEventsCtrl>()) return;
+  SelectPlayLevelOverTheJourneyInProgress(root, playLevel);
   // Nothing starts a game while the lobby animates.
   auto& rest = root.Add<LobbyAnimationButtonCtrl>();
   const auto setInteractable = [play = Handle(&playLevel), classic = Handle(&classic)](bool interactable) {

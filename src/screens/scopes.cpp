@@ -109,7 +109,7 @@ void ProjectLifetimeScope::Configure(Container& builder) {
   RegisterAnalytics(builder);
 
   MachineLearningInstaller::Install(builder);
-  // TODO(journey): InventoryInstaller, ChestInstaller, SagaChestInstaller.
+  // TODO(chests): InventoryInstaller, ChestInstaller, SagaChestInstaller.
   // TODO(powerups): ProjectScopePowerUpsInstaller.
   // TODO(puzzles): PuzzleInstaller.
   JourneyInstaller::Install(builder);
@@ -123,7 +123,7 @@ void ProjectLifetimeScope::Configure(Container& builder) {
   builder.Register<AppStats>().As<IAppStats>();
   builder.Register<AppStatsDataStorage>().As<IAppStatsDataStorage>();
 
-  // TODO(journey): RewardTooltipPresenter.
+  // TODO(chests): RewardTooltipPresenter.
 
   builder.Register<GameplayModeLoader>().As<IGameplayModeLoader>();
 

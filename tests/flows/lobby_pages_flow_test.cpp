@@ -1,5 +1,6 @@
 #include "app/shell/scene_loading.h"
 #include "engine/io/files.h"
+#include "engine/ui/group.h"
 #include "engine/ui/input.h"
 #include "meta/journey/awards/award_reveals.h"
 #include "meta/lobby/animations/pagination_indicator.h"
@@ -77,6 +78,13 @@ TEST_F(LobbyPagesFlow, WinningAJourneysLastLevelRevealsTheNextJourneyAndTheLobby
   EXPECT_EQ(game->State()["journey"]["level"].As<int>(), 0);
   EXPECT_EQ(ViewedPage(), 0);
   EXPECT_EQ(Pages()->MiddleIndex(), 4) << "after the four pages of the first journey";
+
+  // The level button steps back over the finished journey's pages.
+  const auto playLevelAlpha = [] { return Scenes::Get().Active()->Root().FindNode("PlayLevel")->Get<Group>()->alpha; };
+  EXPECT_EQ(playLevelAlpha(), 1);
+  game->DragBetween({300, 960}, {900, 960}, 20);
+  game->Wait(1.5);
+  EXPECT_LT(playLevelAlpha(), 1);
 }
 
 TEST_F(LobbyPagesFlow, AFinishedPagesMedallionFliesToItsDotAndTheDotPops) {
