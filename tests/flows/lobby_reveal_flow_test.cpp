@@ -1,3 +1,4 @@
+#include "engine/audio/audio.h"
 #include "engine/io/files.h"
 #include "engine/ui/image.h"
 #include "meta/journey/core/journey_state.h"
@@ -66,6 +67,9 @@ TEST_P(LobbyRevealFlow, AWinPopsTheCellsInSweepsTheRowsRevealsThePageAndARestart
   const int lastCell = cells.back()->gridIdx;
   EXPECT_EQ(JourneyState::LobbyLastSeenCellIdx(), lastCell);
   EXPECT_EQ(JourneyState::LobbyLastRevealedCellIdx(), lastCell);
+  std::set<std::string> heard;
+  for (const Audio::Played& played : Audio::Get().history) heard.insert(played.name);
+  for (const char* cue : {"lobby-block", "lobby-line", "lobby-reveal"}) EXPECT_TRUE(heard.contains(cue)) << cue;
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 
   Start();
