@@ -264,7 +264,7 @@ std::vector<BoardClearConfigDataModel> PageRevealShows() {
   };
   return {show(sunrise, ExpandingSquareGridAnimation(), ExpandingSquareGridAnimation()),
           show(meadow, RowGridAnimation(true), DiagonalRowGridAnimation()),
-          show(star, DiagonalRowGridAnimation(), RandomCellsGridAnimation(10))};
+          show(star, DiagonalRowGridAnimation(), ColumnGridAnimation())};
 }
 
 // Over the page in view: the newly won cells' blocks, the row sweeps and the board-clear pattern of a finished page.
