@@ -31,9 +31,11 @@ struct LobbyPageGrid : Testing::JourneyTest {
     visual->gridParent = node.AddChild("Grid");
     visual->lockedObj = node.AddChild("Locked");
     visual->txtUnlockAt = visual->lockedObj->Add<Text>();
-    Node& picture = node.AddChild("Picture");
+    // The mask takes its own material as it wakes, from the image it is given by then.
+    Node& picture = node.AddChild("Picture").SetActive(false);
     auto& mask = picture.Add<LobbyJourneyPageGridAlphaMapCtrl>();
     mask.gridImage = picture.Add<Image>();
+    picture.SetActive(true);
     visual->gridAlphaMapCtrl = mask;
     for (int i = 0; i < 100; ++i) {
       Node& cellNode = visual->gridParent->AddChild("Cell");
