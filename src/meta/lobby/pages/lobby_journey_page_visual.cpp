@@ -244,7 +244,7 @@ void LobbyJourneyPageVisualCtrl::SetPageCompletedAndRevealed(bool revealed) {
   SetActive(gridParent, !revealed);
   SetActive(chestsRoot, !revealed);
   lockedObj->SetActive(false);
-  // TODO(video): the completed page's effects show while it is revealed.
+  // TODO(lobby): the completed page's effects show while it is revealed.
 }
 
 bool LobbyJourneyPageVisualCtrl::IsLastJourneyCellInRow(const EndlessScrollGridItemCellCtrl& cell) const {
