@@ -11,6 +11,8 @@
 
 namespace Kestrel {
 
+struct LobbyJourneyRevealItemCtrl;
+
 // The path cell counter at which each level of a page ends: level k owns the counters from bound(k − 1) to bound(k)
 // − 1.
 struct GetPageLevelBoundQry {
@@ -29,6 +31,7 @@ class LobbyJourneyPageVisualCtrl : public Component {
   // Configured with the journey's art once it has loaded.
   std::vector<Handle<LobbyJourneyPageModule>> journeyVisualDataModules;
   Handle<LobbyJourneyPageGridAlphaMapCtrl> gridAlphaMapCtrl;
+  Handle<LobbyJourneyRevealItemCtrl> lobbyJourneyRevealItemCtrl;  // Over the page inside the next journey's reveal.
 
   LobbyPagePtr pageData;
 
