@@ -149,30 +149,16 @@ void BuildClassicResult(Node& parent, GameEndScreen& screen, Node& signature) {
       ticker, [&screen, &ticker] { After(screen, 0.25, [&ticker] { ticker.StartTicker(); }); });
 }
 
-ParticleSystem& Sparkles(Node& parent, std::string name, ParticleSettings settings) {
-  settings.sprite = Sprite::Find("fx/sparkle");
-  settings.additive = true;
-  settings.startColor = {Theme::kAccent, kWhite};
-  settings.sizeOverLife = Curve::Linear(1, 0);
-  return parent.AddChild(std::move(name)).Add<ParticleSystem>(settings);
-}
-
 // A sparkle that runs along a row of the picture, from the left edge to the right.
 ChapterProgressionParticleCtrl& AddRowSweep(Node& picture, int index, Node& start, Node& end) {
   Node& sweep = Ui::At(picture.AddChild(fmt::format("RowSweep{}", index)), Anchor::Bottom, {}).SetActive(false);
-  sweep.Add<ParticleSystem>(ParticleSettings{
-      .sprite = Sprite::Find("fx/sparkle"),
-      .additive = true,
-      .duration = 0.5f,
-      .playOnEnable = false,
-      .worldSpace = true,
-      .rateOverTime = 70,
-      .lifetime = {0.25f, 0.55f},
-      .speed = {30, 140},
-      .size = {26, 58},
-      .startColor = {Theme::kAccent, kWhite},
-      .sizeOverLife = Curve::Linear(1, 0),
-  });
+  AddSparkles(sweep, "Sparkles",
+              {.duration = 0.5f,
+               .worldSpace = true,
+               .rateOverTime = 70,
+               .lifetime = {0.25f, 0.55f},
+               .speed = {30, 140},
+               .size = {26, 58}});
   sweep.Add<UiParticle>();
   auto& ctrl = sweep.Add<ChapterProgressionParticleCtrl>();
   ctrl.startPoint = start;
@@ -199,7 +185,7 @@ void BuildChapterPicture(const Part& part, GameEndScreen& screen, Node& prize) {
   for (int i = 0; i < 3; ++i) progression.rowRevealParticle.emplace_back(AddRowSweep(picture, i, left, right));
   screen.currentJourneyImageProgressionView = progression;
 
-  ParticleSystem& burst = Sparkles(
+  ParticleSystem& burst = AddSparkles(
       view, "Completed",
       {.duration = 0.6f, .bursts = {{.count = 40}}, .lifetime = {0.5f, 1.1f}, .speed = {200, 700}, .size = {30, 70}});
   burst.GetNode().position = {};

@@ -15,6 +15,7 @@
 #include "meta/lobby/list/lobby_journey_list_ctrl.h"
 #include "meta/lobby/pages/lobby_journey_page_grid_reveal.h"
 #include "meta/lobby/pages/lobby_journey_page_visual.h"
+#include "screens/effects.h"
 #include "screens/theme/widgets.h"
 #include "shared/data/config_providers.h"
 
@@ -107,14 +108,6 @@ AwardImageCtrl& AddMedallion(Node& parent, float size) {
   return award;
 }
 
-ParticleSystem& Sparkles(Node& parent, std::string name, ParticleSettings settings) {
-  settings.sprite = Sprite::Find("fx/sparkle");
-  settings.additive = true;
-  settings.startColor = {Theme::kAccent, kWhite};
-  settings.sizeOverLife = Curve::Linear(1, 0);
-  return parent.AddChild(std::move(name)).Add<ParticleSystem>(settings);
-}
-
 // A dot shows its page's medallion once the page is done, and flashes and pops when the medallion lands on it.
 Node& BuildDot(Node& parent) {
   Node& dot = parent.AddChild("Dot").Place({}, Vec2(kDot));
@@ -133,7 +126,7 @@ Node& BuildDot(Node& parent) {
   Image& flash = dot.AddChild("Flash").Stretch(Vec2(-18)).Add<Image>("fx/glow", kWhite.WithAlpha(0));
   landed.awardFlashEffectSilhouetteImage = flash;
   Node& burst = dot.AddChild("Landed");
-  Sparkles(
+  AddSparkles(
       burst, "Sparkles",
       {.duration = 0.5f, .bursts = {{.count = 14}}, .lifetime = {0.3f, 0.6f}, .speed = {160, 420}, .size = {20, 44}});
   landed.awardLandedEffect = burst.Add<UiParticle>();
@@ -157,13 +150,13 @@ void BuildAwardReveal(Node& screen) {
   mover.arcMoveData = {.Duration = 0.8f, .Ease = Ease::InOutCubic, .UseSpeedInsteadOfDuration = false, .ArcWidth = 320};
   reveal.collectAwardArcCtrl = mover;
   Node& trail = node.AddChild("Trail");
-  Sparkles(trail, "Sparkles",
-           {.duration = 1,
-            .worldSpace = true,
-            .rateOverDistance = 0.05f,
-            .lifetime = {0.3f, 0.5f},
-            .speed = {20, 120},
-            .size = {24, 56}});
+  AddSparkles(trail, "Sparkles",
+              {.duration = 1,
+               .worldSpace = true,
+               .rateOverDistance = 0.05f,
+               .lifetime = {0.3f, 0.5f},
+               .speed = {20, 120},
+               .size = {24, 56}});
   reveal.trailEffect = trail.Add<UiParticle>();
 }
 

@@ -224,5 +224,28 @@ TEST_F(ChapterModel, TheWonLevelsPlaceOnItsPageCountsPastAJourneysLastLevel) {
   EXPECT_EQ(CurrentJourneyImageProgressionModel::GetCurrentPageLevel(pages, 41), -1);
 }
 
+TEST_F(ChapterModel, EachRowSweepTakesTheNextParticleInTurnAndTheRowsCentre) {
+  Node& node = Root().AddChild("View").SetActive(false);
+  auto& view = node.Add<CurrentJourneyImageProgressionView>();
+  view.currentJourneyImage = node.AddChild("Picture").Place({}, {600, 600}).Add<Image>();
+  std::vector<Handle<Node>> sweeps;
+  for (int i = 0; i < 3; ++i) {
+    Node& sweep = node.AddChild("Sweep").SetActive(false);
+    view.rowRevealParticle.emplace_back(sweep.Add<ChapterProgressionParticleCtrl>());
+    sweeps.emplace_back(sweep);
+  }
+  const auto animator = std::make_shared<JourneyPageHighlightedCellsAnimator>();
+  view.Construct(animator, model);
+  node.SetActive(true);
+  const std::vector<int> expected{1, 2, 0, 1};
+  for (int row = 0; row < 4; ++row) {
+    animator->OnRowRevealAnimationStarted.Raise(100 + row * 10 + 9, row);
+    EXPECT_FLOAT_EQ(sweeps[expected[row]]->position.y, 30.f * static_cast<float>(2 * row + 1)) << row;
+    EXPECT_FALSE(sweeps[expected[row]]->IsActiveSelf()) << "a sweep without its effect ends at once";
+  }
+  EXPECT_TRUE(Logged("ChapterProgression_MoveParticle: Missing references."));
+  EXPECT_EQ(container.Resolve<IJourneyProgressionController>()->LobbyLastRevealedCellIndex(), 139);
+}
+
 }  // namespace
 }  // namespace Kestrel
