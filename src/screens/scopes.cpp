@@ -30,6 +30,7 @@
 #include "kit/core/sdk.h"
 #include "kit/core/storage.h"
 #include "liveops/game/attributes_and_triggers.h"
+#include "meta/journey/chapter/journey_image_progression.h"
 #include "meta/journey/core/journey_services.h"
 #include "shared/data/config_providers.h"
 #include "shared/data/view_sources.h"
@@ -141,7 +142,7 @@ void ProjectLifetimeScope::Configure(Container& builder) {
 void GameLifetimeScope::Configure(Container& builder) {
   builder.Register<GameLenghtStopwatch>().As<IGameLenghtStopwatch>();
 
-  // TODO(journey): CurrentJourneyImageProgressionModel.
+  builder.Register<CurrentJourneyImageProgressionModel>().As<ICurrentJourneyImageProgressionModel>();
   builder.Register<ApplesFromCratesModel>().As<IApplesFromCratesModel>();
 
   builder.Register<GameModeProvider>(Lifetime::Scoped).As<IGameModeProvider>();
