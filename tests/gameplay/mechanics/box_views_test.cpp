@@ -1,5 +1,6 @@
 #include "gameplay/mechanics/box_views.h"
 
+#include "gameplay/classic/grid_tile.h"
 #include "gameplay/classic/shape_display.h"
 #include "gameplay/mechanics/boxes.h"
 #include "tests/gameplay/mechanics/mechanics_fixture.h"
@@ -43,6 +44,16 @@ TEST_F(BoxViews, ACrateShowsItsLayersLosesThemLineByLineAndBurstsEachTime) {
   EXPECT_EQ(Bursts(), 4);
   RunSeconds(2.2);
   EXPECT_EQ(Bursts(), 0);
+}
+
+TEST_F(BoxViews, ABoxBlockHeldOverATileShowsItsCrateOnThePreview) {
+  GridTileUiCtrl& tile = Tile(3, 3);
+  tile.SetHover(3001, ShapeColor::Blue, 0.5f);
+  const Image& overlay = *tile.gridTileUiPreviewCtrl->cellOverlayImage;
+  EXPECT_TRUE(Shows(overlay, "boxes/box_3"));
+  EXPECT_EQ(overlay.color.a, 0.5f);
+  tile.ClearHover();
+  EXPECT_EQ(overlay.color.a, 0);
 }
 
 TEST_F(BoxViews, RestoredBankShapesGetTheirCratesBack) {
