@@ -46,6 +46,16 @@ TEST_F(BoxViews, ACrateShowsItsLayersLosesThemLineByLineAndBurstsEachTime) {
   EXPECT_EQ(Bursts(), 0);
 }
 
+TEST_F(BoxViews, ABoardSetAfreshGivesEachCrateTheLayersBeneathIt) {
+  LoadRow({"ac|ga3", "ac|ga2"});
+  const Handle<Node> kept = Tile(0, 0).boxView;
+  LoadRow({"ac|ga1", "ab"});
+  EXPECT_EQ(Tile(0, 0).boxView, kept);
+  EXPECT_TRUE(Shows(*Crate(0, 0)->image, "boxes/box_1"));
+  RunFrames();
+  EXPECT_FALSE(Crate(0, 1));
+}
+
 TEST_F(BoxViews, ABoxBlockHeldOverATileShowsItsCrateOnThePreview) {
   GridTileUiCtrl& tile = Tile(3, 3);
   tile.SetHover(3001, ShapeColor::Blue, 0.5f);
