@@ -14,6 +14,7 @@
 #include "gameplay/mechanics/curtains.h"
 #include "gameplay/mechanics/flowers.h"
 #include "gameplay/presentation/audio_manager.h"
+#include "screens/butterfly_view.h"
 #include "screens/mechanic_views.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
@@ -200,7 +201,7 @@ BoardView BuildBoard(Node& screen) {
   auto& spawners = board.Add<SpecialMechanicsSpawnerCtrl>();
   spawners.gridCtrl = grid;
   spawners.parentContainer = board.AddChild("Mechanics").Stretch();
-  spawners.SpawnCtrls = {board.Add<FlowerSpawnCtrl>(), board.Add<AppleSpawnCtrl>()};
+  spawners.SpawnCtrls = {board.Add<FlowerSpawnCtrl>(), board.Add<AppleSpawnCtrl>(), AddButterflies(board)};
   std::ranges::copy(AddFireworkAndBalloonSpawners(board), std::back_inserter(spawners.SpawnCtrls));
   BuildBoxViews(board, *spawners.parentContainer, grid);
   board.Add<CurtainSpawnCtrl>().gridCtrl = grid;

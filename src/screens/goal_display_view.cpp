@@ -5,6 +5,7 @@
 #include "gameplay/classic/grid.h"
 #include "gameplay/mechanics/balloon_views.h"
 #include "gameplay/mechanics/box_views.h"
+#include "gameplay/mechanics/butterfly_views.h"
 #include "gameplay/mechanics/fireworks_views.h"
 #include "gameplay/mechanics/gem_goal_views.h"
 #include "gameplay/mechanics/goal_display.h"
@@ -151,6 +152,7 @@ Node& BuildPictureItem(Node& parent, std::string name) {
 
 Node& BuildGemItem(Node& parent) { return BuildPictureItem<GemHudItemViewCtrl>(parent, "GemItem"); }
 Node& BuildBalloonItem(Node& parent) { return BuildPictureItem<BalloonHudItemViewCtrl>(parent, "BalloonItem"); }
+Node& BuildButterflyItem(Node& parent) { return BuildPictureItem<ButterflyHudItemViewCtrl>(parent, "ButterflyItem"); }
 
 // A goal whose picture is known before the level: boxes and fireworks.
 template <class Item>
@@ -193,8 +195,9 @@ Node& BuildRow(Node& parent) {
   return row;
 }
 
+template <class Generator = GoalHudGeneratorCtrl>
 GoalHudGeneratorCtrl& AddGenerator(Node& node, std::string key, Template item) {
-  auto& generator = node.AddChild(key + "Items").Add<GoalHudGeneratorCtrl>();
+  auto& generator = node.AddChild(key + "Items").Add<Generator>();
   generator.goalTypes = {std::move(key)};
   generator.itemTemplate = std::move(item);
   return generator;
@@ -220,7 +223,8 @@ GoalHudCtrl& BuildHud(Node& screen) {
   goals.rowTemplate = BuildRow;
   goals.goalsPerRow = 4;
   goals.adjustGoalScale = true;
-  goals.goalHudGeneratorCtrls = {AddGenerator(hud, "gem", BuildGemItem)};
+  goals.goalHudGeneratorCtrls = {AddGenerator(hud, "gem", BuildGemItem),
+                                 AddGenerator<ButterflyHudGeneratorCtrl>(hud, "butterfly", BuildButterflyItem)};
   std::ranges::copy(AddMechanicGenerators(hud), std::back_inserter(goals.goalHudGeneratorCtrls));
   return goals;
 }
@@ -255,7 +259,8 @@ void BuildPopup(Node& screen, GoalHudCtrl& hud, LevelGoalBaseCtrl& panel) {
   list.goalsRowContainer = targets;
   list.rowTemplate = BuildRow;
   list.goalHudGeneratorCtrls = {AddGenerator(holder, "score", BuildScoreItem),
-                                AddGenerator(holder, "gem", BuildGemItem)};
+                                AddGenerator(holder, "gem", BuildGemItem),
+                                AddGenerator<ButterflyHudGeneratorCtrl>(holder, "butterfly", BuildButterflyItem)};
   std::ranges::copy(AddMechanicGenerators(holder), std::back_inserter(list.goalHudGeneratorCtrls));
   list.goalsPerRow = 3;
   list.goalsDisplayDelay = 0;
