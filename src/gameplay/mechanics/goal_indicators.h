@@ -15,9 +15,12 @@ class ParticleSystem;
 
 namespace Kestrel {
 
+class CurtainCtrl;
 class LevelGoalArcMoveCtrl;
 class LevelGoalScaleCtrl;
 class ScoreGoalHudCtrl;
+struct CurtainBlockIndicatorDto;
+struct FlowerTargetRTO;
 struct GemTargetDataModel;
 struct IData;
 struct PointsScoredDto;
@@ -229,6 +232,8 @@ class GameMechanicIndicatorSpawnCtrl : public IndicatorSpawnCtrl {
   void OnPointsScored(const IData* shape, const PointsScoredDto& points);
   void OnMultiplierCollected(const Cell& cell);
   void OnGemCollected(const std::shared_ptr<GemTargetDataModel>& target, const Cell& cell);
+  void OnCurtainBlockCollected(const CurtainBlockIndicatorDto& block, CurtainCtrl& curtain);
+  void OnFlowerCollected(const std::shared_ptr<FlowerTargetRTO>& target, const Cell& cell);
 
   int _previousScore = 0;
   std::optional<Vec2> lastDrop_;
