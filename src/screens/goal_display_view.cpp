@@ -3,6 +3,8 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/particles.h"
 #include "gameplay/classic/grid.h"
+#include "gameplay/mechanics/curtain_views.h"
+#include "gameplay/mechanics/flower_views.h"
 #include "gameplay/mechanics/gem_goal_views.h"
 #include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/goal_indicators.h"
@@ -11,6 +13,7 @@
 #include "gameplay/scoring/mode_ctrls.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/saga_state.h"
+#include "screens/board_view.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
 
@@ -155,6 +158,58 @@ Node& BuildFlyingGem(Node& parent) {
   return node;
 }
 
+// A flower target: the flower, and the count still missing or a tick.
+Node& BuildFlowerItem(Node& parent) {
+  Node& node = parent.AddChild("FlowerItem").Place({}, Vec2(150));
+  auto& item = node.Add<FlowerHudItemViewCtrl>();
+  item.canvasGroup = node.Add<Group>(0);
+  item.image = Picture(node, 124);
+  const ItemParts parts = AddItemParts(node, item);
+  Text& count = Ui::Label(parts.info, "Count", "", Theme::kNumber.Colored(kWhite).Outlined(), 120);
+  item.goalTargetText = Ui::At(count, Anchor::BottomRight, {-28, 22});
+  item.tick = Ui::At(Ui::Icon(parts.done, "Tick", "ui/goal_tick", 72), Anchor::BottomRight, {-28, 28});
+  return node;
+}
+
+// Movers and sparkles of an indicator that flies along an arc; it goes back to its pool on landing.
+template <class Indicator>
+Indicator& AddArcFlight(Node& node, float seconds, Color trail) {
+  node.Add<PoolItemCtrl>().DisableAfter = 4;  // Longer than its flight, which it would cut short.
+  auto& indicator = node.Add<Indicator>();
+  indicator.trailEffect = AddTrail(node, trail);
+  indicator.landedEffect = AddBurst(node, trail);
+  indicator.glow = Ui::Icon(node, "Glow", "fx/glow", node.size.x * 2, kWhite.WithAlpha(0.6f));
+  indicator.glow->additive = true;
+  indicator.image = Picture(node, node.size.x);
+  indicator.rotateToMoveDirection = false;
+  auto& mover = node.Add<LevelGoalArcMoveCtrl>();
+  mover.arcMoveData = {.Duration = seconds, .Ease = Ease::InQuad, .UseSpeedInsteadOfDuration = false, .ArcWidth = 300};
+  mover.onMoveCompleted.Subscribe(node, [&node] { After(node, 0.35f, [&node] { node.SetActive(false); }); });
+  indicator.arcMoveCtrl = mover;
+  indicator.scaleCtrl = node.Add<LevelGoalScaleCtrl>();
+  indicator.scaleCtrl->scaleData = ScaleSequencerCommandData{.duration = seconds, .ease = Ease::InQuad};
+  indicator.onSpawned.Subscribe(node, [&node] {
+    node.scale = Vec2(1);
+    Tweens::Kill(node);
+    Tweens::Punch(node, node.scale, Vec2(0.25f), 0.2f);
+  });
+  return indicator;
+}
+
+Node& BuildFlyingFlower(Node& parent) {
+  Node& node = parent.AddChild("FlyingFlower").Place({}, Vec2(120));
+  AddArcFlight<FlowerProgressIndicatorCtrl>(node, 0.55f, Color::Hex(0x94F0B6));
+  return node;
+}
+
+Node& BuildFlyingCurtainBlock(Node& parent) {
+  Node& node = parent.AddChild("FlyingCurtainBlock").Place({}, Vec2(kCellSize));
+  auto& block = AddArcFlight<CurtainBlockProgressIndicatorCtrl>(node, 0.45f, kWhite);
+  block.blockSprites = BlockImages();
+  block.rotateToMoveDirection = true;
+  return node;
+}
+
 Node& BuildRow(Node& parent) {
   Node& row = parent.AddChild("Row").Place({}, {0, kItemSize});
   auto& layout = row.Add<Row>(28);
@@ -182,7 +237,7 @@ GoalHudCtrl& BuildHud(Node& screen) {
   goals.rowTemplate = BuildRow;
   goals.goalsPerRow = 4;
   goals.adjustGoalScale = true;
-  goals.goalHudGeneratorCtrls = {AddGenerator(hud, "gem", BuildGemItem)};
+  goals.goalHudGeneratorCtrls = {AddGenerator(hud, "gem", BuildGemItem), AddGenerator(hud, "flower", BuildFlowerItem)};
   return goals;
 }
 
@@ -216,7 +271,8 @@ void BuildPopup(Node& screen, GoalHudCtrl& hud, LevelGoalBaseCtrl& panel) {
   list.goalsRowContainer = targets;
   list.rowTemplate = BuildRow;
   list.goalHudGeneratorCtrls = {AddGenerator(holder, "score", BuildScoreItem),
-                                AddGenerator(holder, "gem", BuildGemItem)};
+                                AddGenerator(holder, "gem", BuildGemItem),
+                                AddGenerator(holder, "flower", BuildFlowerItem)};
   list.goalsPerRow = 3;
   list.goalsDisplayDelay = 0;
   list.displayGoalsImmediately = list.isGoalPopup = list.adjustGoalScale = true;
@@ -287,7 +343,9 @@ void BuildIndicators(Node& screen, GridEventsCtrl& gridEvents, ScoreGoalHudCtrl&
   spawner.scoreGoalHudCtrl = scoreBar;
   spawner.indicatorPools = {AddPool(pools, container, IndicatorType::Score, BuildScorePoints),
                             AddPool(pools, container, IndicatorType::Multiplier, BuildMultiplierPop),
-                            AddPool(pools, container, IndicatorType::Gem, BuildFlyingGem)};
+                            AddPool(pools, container, IndicatorType::Gem, BuildFlyingGem),
+                            AddPool(pools, container, IndicatorType::Flower, BuildFlyingFlower),
+                            AddPool(pools, container, IndicatorType::CurtainBlock, BuildFlyingCurtainBlock)};
   gridEvents.shapeDroppedEvent.Subscribe(spawner, [&spawner](const std::vector<Cell>&, IData&, Node& shape) {
     spawner.OnShapeDropped(shape.WorldPosition());
   });

@@ -195,8 +195,8 @@ Routine SeedViewCtrl::Fly(Vec2 to, float delay) {
   const float seconds = SeedFlightSeconds(glm::distance(node.position, to), config);
   Tweens::Move(node, to, seconds).SetEase(config.seedMoveEase);
   Node& scaled = scaleRoot ? *scaleRoot : node;
-  Tweens::Scale(scaled, config.seedScaleAtTopOfArc, seconds / 2)
-      .SetEase(config.seedScaleUpEase)
+  Tweens::Sequence(*this)
+      .Append(Tweens::Scale(scaled, config.seedScaleAtTopOfArc, seconds / 2).SetEase(config.seedScaleUpEase))
       .Append(Tweens::Scale(scaled, 1, seconds / 2).SetEase(config.seedScaleDownEase))
       .OnComplete(*this, [this] { Land(); });
   Tweens::Rotate(node, node.rotation - 360 * config.seedNumRotations, seconds).SetEase(config.seedRotationEase);
@@ -208,6 +208,7 @@ void SeedViewCtrl::Land() {
   DynamicGridElementState::DeregisterDynamicGridElement(Flowers());
   if (auto landing = std::exchange(landing_, {})) landing();
   Tweens::Kill(GetNode());
+  Tweens::Kill(*this);
   if (scaleRoot) Tweens::Kill(*scaleRoot);
   GetNode().Destroy();
 }
