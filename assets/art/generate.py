@@ -238,18 +238,19 @@ def flowers():
             f'<path d="M44 66Q54 58 64 80Q74 58 84 66Q78 84 64 86Q50 84 44 66Z" fill="{LEAF.face}" stroke="{INK}" '
             'stroke-width="4" stroke-linejoin="round"/>'])
         # A vine curls over an empty cell; its tip already shows the colour and outline of the flower to come.
-        tip = {"rose": f'<circle cx="96" cy="38" r="14" fill="{face}" stroke="{INK}" stroke-width="4"/>',
-               "daisy": petals(8, 9, 8, 4, face, INK, 96, 38) +
-               f'<circle cx="96" cy="38" r="6" fill="#FFD23F" stroke="{INK}" stroke-width="3"/>',
-               "tulip": f'<path d="M84 30Q86 54 96 54Q106 54 108 30L100 38L96 26L92 38Z" fill="{face}" '
-               f'stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>'}[kind]
-        stem = "M18 104Q20 70 50 72Q78 76 72 50Q68 34 90 40"
+        tip = {"rose": f'<circle cx="98" cy="32" r="19" fill="{face}" stroke="{INK}" stroke-width="5"/>'
+               f'<path d="M90 30Q98 22 106 30" stroke="{light}" stroke-width="4" fill="none"/>',
+               "daisy": petals(8, 12, 10, 5, face, INK, 98, 32) +
+               f'<circle cx="98" cy="32" r="8" fill="#FFD23F" stroke="{INK}" stroke-width="3"/>',
+               "tulip": f'<path d="M82 20Q84 52 98 52Q112 52 114 20L104 30L98 14L92 30Z" fill="{face}" '
+               f'stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>'}[kind]
+        stem = "M16 110Q16 70 50 72Q80 76 72 48Q66 30 88 34"
         save(f"flowers/vine_{kind}", 128, 128, [
-            f'<path d="{stem}" stroke="{INK}" stroke-width="14" fill="none" stroke-linecap="round"/>',
-            f'<path d="{stem}" stroke="{LEAF.face}" stroke-width="8" fill="none" stroke-linecap="round"/>',
-            f'<path d="M24 92Q28 80 40 76" stroke="{LEAF.light}" stroke-width="3" fill="none" '
+            f'<path d="{stem}" stroke="{INK}" stroke-width="19" fill="none" stroke-linecap="round"/>',
+            f'<path d="{stem}" stroke="{LEAF.face}" stroke-width="11" fill="none" stroke-linecap="round"/>',
+            f'<path d="M22 96Q26 82 40 78" stroke="{LEAF.light}" stroke-width="4" fill="none" '
             'stroke-linecap="round"/>',
-            leaf(34, 74, -120, 30), leaf(62, 70, 20, 30), leaf(70, 48, -150, 26), tip])
+            leaf(32, 76, -125, 38), leaf(62, 72, 25, 38), leaf(70, 46, -150, 32), tip])
     save("flowers/seed", 48, 48, [
         f'<path d="M24 4Q40 20 34 36Q30 44 24 44Q18 44 14 36Q8 20 24 4Z" fill="#C4820C" stroke="{INK}" '
         'stroke-width="4" stroke-linejoin="round"/>', glint("M20 16Q16 26 18 34", 3, 0.7)])
