@@ -47,9 +47,9 @@ ParticleSettings Sparkles(int count) {
 const std::vector<Color> kCloth{Color::Hex(0xC23B6E), Color::Hex(0xF07AA3), Color::Hex(0x7A1E48)};
 const std::vector<Color> kBrass{Color::Hex(0xE9B44C), Color::Hex(0xFFF3C4), Color::Hex(0x9C6B14)};
 
-std::shared_ptr<const CurtainChainConfigDataModel> RopeConfig() {
-  static const auto config = [] {
-    auto rope = std::make_shared<CurtainChainConfigDataModel>();
+// Built once an app, since they hold sprites.
+struct CurtainLooks {
+  CurtainLooks() {
     rope->chainFixedEnd = Sprite::Find("curtain/link_fixed");
     rope->chainMainLink = Sprite::Find("curtain/link_main");
     rope->chainAlternateLink = Sprite::Find("curtain/link_alt");
@@ -58,10 +58,26 @@ std::shared_ptr<const CurtainChainConfigDataModel> RopeConfig() {
       link.Add<Image>().preserveAspect = true;
       return link;
     };
-    return rope;
-  }();
-  return config;
-}
+  }
+
+  std::shared_ptr<CurtainChainConfigDataModel> rope = std::make_shared<CurtainChainConfigDataModel>();
+  std::shared_ptr<const CurtainAnimationConfigDataModel> opening = std::make_shared<CurtainAnimationConfigDataModel>();
+};
+
+struct FlowerLooks {
+  FlowerLooks() {
+    for (int kind = 0; kind < 10; ++kind) {
+      const std::string_view look = kFlowerLooks[kind % kFlowerLooks.size()];
+      const Sprite vine = Sprite::Find(fmt::format("flowers/vine_{}", look)),
+                   flower = Sprite::Find(fmt::format("flowers/flower_{}", look)),
+                   bud = Sprite::Find(fmt::format("flowers/bud_{}", look)), leaf = Sprite::Find("flowers/leaf");
+      lut->flowers.push_back({BlockTypes::VineIdxMin + kind, vine, {vine}, {leaf}});
+      lut->flowers.push_back({BlockTypes::FlowerIdxMin + kind, flower, {bud, flower}, {leaf}});
+    }
+  }
+
+  std::shared_ptr<FlowerLutDataModel> lut = std::make_shared<FlowerLutDataModel>();
+};
 
 Node& BuildRaisingDust(Node& parent) {
   Node& node = parent.AddChild("RaisingDust");
@@ -118,7 +134,7 @@ Node& BuildCurtain(Node& parent) {
   auto& rope = node.Add<CurtainChainCtrl>();
   rope.ropeRoot = node.AddChild("Rope");
   rope.goalNode = sign;
-  rope.config = RopeConfig();
+  rope.config = Static<CurtainLooks>().rope;
 
   // The bursts are placed on the curtain's first cell and shaped when it opens.
   auto& opening = node.Add<CurtainAnimationCtrl>();
@@ -127,7 +143,7 @@ Node& BuildCurtain(Node& parent) {
   opening.roll = roll;
   opening.frame = frame;
   opening.chainConfig = rope.config;
-  opening.animationConfig = std::make_shared<CurtainAnimationConfigDataModel>();
+  opening.animationConfig = Static<CurtainLooks>().opening;
   opening.raisingParticlesTemplate = BuildRaisingDust;
   Node& bursts = node.AddChild("Bursts");
   bursts.anchorMin = bursts.anchorMax = {0, 0.5f};
@@ -139,22 +155,6 @@ Node& BuildCurtain(Node& parent) {
   opening.frameParticles = AddParticles(frameBurst, "Pieces", Debris("fx/shard", kBrass, {22, 44}));
   opening.topParticles = AddParticles(bar, "Sparks", Sparkles(16));
   return node;
-}
-
-std::shared_ptr<const FlowerLutDataModel> FlowerLooks() {
-  static const auto lut = [] {
-    auto table = std::make_shared<FlowerLutDataModel>();
-    for (int kind = 0; kind < 10; ++kind) {
-      const std::string_view look = kFlowerLooks[kind % kFlowerLooks.size()];
-      const Sprite vine = Sprite::Find(fmt::format("flowers/vine_{}", look)),
-                   flower = Sprite::Find(fmt::format("flowers/flower_{}", look)),
-                   bud = Sprite::Find(fmt::format("flowers/bud_{}", look)), leaf = Sprite::Find("flowers/leaf");
-      table->flowers.push_back({BlockTypes::VineIdxMin + kind, vine, {vine}, {leaf}});
-      table->flowers.push_back({BlockTypes::FlowerIdxMin + kind, flower, {bud, flower}, {leaf}});
-    }
-    return table;
-  }();
-  return lut;
 }
 
 ParticleSettings Leaves(int count) {
@@ -179,7 +179,7 @@ Image& CellPicture(Node& parent, std::string name, float size) {
 Node& BuildFlower(Node& parent) {
   Node& node = parent.AddChild("Flower").Place({}, kCell);
   auto& flower = node.Add<FlowerViewCtrl>();
-  flower.lut = FlowerLooks();
+  flower.lut = Static<FlowerLooks>().lut;
   flower.image = CellPicture(node, "Image", 120);
   Node& growth = node.AddChild("Growth").Place({}, kCell);
   flower.animationRoot = growth;
@@ -192,7 +192,7 @@ Node& BuildFlower(Node& parent) {
 Node& BuildVine(Node& parent) {
   Node& node = parent.AddChild("Vine").Place({}, kCell);
   auto& vine = node.Add<VineViewCtrl>();
-  vine.lut = FlowerLooks();
+  vine.lut = Static<FlowerLooks>().lut;
   vine.image = CellPicture(node, "Image", 124);
   Node& reveal = node.AddChild("Reveal").Place({}, kCell);
   vine.animationRoot = reveal;

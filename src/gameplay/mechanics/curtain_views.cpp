@@ -30,6 +30,7 @@ void CurtainGoalCtrl::Init(int blockType, int cumulativeGoal) {
   if (blockImage && blockSprites && BlockTypes::IsBetween(blockType, 1, 8))
     if (Sprite sprite = blockSprites->GetSpriteByIndex(blockType)) blockImage->sprite = std::move(sprite);
   _cumulativeGoal = cumulativeGoal;
+  ownGoalShown_ = false;
   Show(cumulativeGoal);
 }
 
@@ -39,15 +40,16 @@ void CurtainGoalCtrl::OnEnable() {
 
 void CurtainGoalCtrl::UpdateGoal(int value) {
   Show(value);
-  _goalTextWasUpdated = true;
+  _goalTextWasUpdated = ownGoalShown_ = true;
   WithAudio(&AudioManager::PlayCurtainGoalUpdated);
   if (goalParticles) goalParticles->Play();
 }
 
-// Each landing raises this for every sign of its colour; the sign that took the block has shown its own goal already.
+// Each landing raises this for every sign of its colour; the sign that took the block has shown its own goal already,
+// and a sign that has taken one shows only its own goal from then on.
 void CurtainGoalCtrl::OnGoalTextUpdated(int blockType) {
   if (blockType != _blockType) return;
-  if (std::exchange(_goalTextWasUpdated, false)) return;
+  if (std::exchange(_goalTextWasUpdated, false) || ownGoalShown_) return;
   Show(--_cumulativeGoal);
 }
 

@@ -70,7 +70,6 @@ class CurtainGoalCtrl : public Component {
 
   void Init(int blockType, int cumulativeGoal);
   void UpdateGoal(int value);
-  int ShownGoal() const { return _cumulativeGoal; }
 
  private:
   void OnEnable() override;
@@ -78,7 +77,7 @@ class CurtainGoalCtrl : public Component {
   void Show(int value);
 
   int _blockType = 0, _cumulativeGoal = 0;
-  bool _goalTextWasUpdated = false;
+  bool _goalTextWasUpdated = false, ownGoalShown_ = false;
 };
 
 // The rope: links a fixed distance apart under gravity, the first held at the anchor until the rope breaks, the last
