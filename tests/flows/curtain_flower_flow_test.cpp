@@ -123,6 +123,25 @@ TEST_F(CurtainFlowerFlow, ACollectedFlowerThrowsSeedsThatShowItsNewVines) {
   EXPECT_EQ(shown, planted);
   EXPECT_TRUE(Played("pop-1"));
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+
+  // A restored game shows its vines at once.
+  Kill();
+  StartAgain();
+  int restored = 0;
+  for (const auto& vine : Board().GetNode().GetScene().Root().FindAll<VineViewCtrl>(Search::IncludeInactive))
+    restored +=
+        vine->image->IsEnabled() && vine->tile && vine->tile->GetMechanicCellValue(MechanicBlockTypes::Vine) == 201;
+  EXPECT_EQ(restored, planted);
+}
+
+TEST_F(CurtainFlowerFlow, RandomPlayOnCurtainsAndFlowersRaisesNoFault) {
+  StartLevel(R"([{"enabled":true,"targetType":"flower_daisy","targetValue":4}])",
+             {"", "", "", "0 0 ha|nb1", "ab|na2 ab|na2 ab ab ab 0 hb", "ab|ib|na2 ab|na2 ab ab ab ab ab",
+              "ab ab ab ab ab ab ab"});
+  game->Execute("monkey 150");
+  EXPECT_TRUE(game->Execute("reach lobby")["ok"].As<bool>());
+  EXPECT_FALSE(DynamicGridElementState::DynamicGridElementsUpdating());
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 
 }  // namespace

@@ -104,6 +104,26 @@ TEST_F(CurtainRopeTest, ABrokenRopeFallsAndDragsItsSignDown) {
   EXPECT_FALSE(rope.IsReady());
 }
 
+// A curtain tile of the layered engine opens by itself, with no rows to uncover and nobody to tell.
+TEST_F(CurtainRopeTest, ACurtainTileOpensByItself) {
+  int breaks = 0;
+  CurtainEvents::Get().CurtainBreakAnimComplete.Subscribe(Root(), [&breaks] { ++breaks; });
+  auto& opening = Instantiate<CurtainAnimationCtrl>(Root(), [](Node& parent) -> Node& {
+    Node& node = parent.AddChild("Tile").Place({}, {256, 256});
+    auto& animation = node.Add<CurtainAnimationCtrl>();
+    animation.autoStart = true;
+    animation.goalRect = node.AddChild("Sign").Place({0, 60}, {100, 100});
+    animation.body = node.AddChild("Body").Stretch();
+    animation.animationConfig = std::make_shared<CurtainAnimationConfigDataModel>();
+    return node;
+  });
+  opening.Init({256, 256}, Root());
+  RunSeconds(3);
+  EXPECT_TRUE(opening.HasAnimated());
+  EXPECT_EQ(breaks, 1);
+  EXPECT_FALSE(opening.body->IsActiveSelf());
+}
+
 // The board's own curtains, with the views that the game gives them.
 struct CurtainViews : BoardTest {
   CurtainViews() { spawner = Scenes::Get().Find<CurtainSpawnCtrl>(); }
