@@ -69,7 +69,8 @@ TEST_F(CurtainFlowerFlow, ACurtainThatRisesLetsTheLineUnderItClearAndWinsTheLeve
   EXPECT_EQ(game->State()["board"][56].As<int>(), 0);
   ASSERT_TRUE(Await([] { return !DynamicGridElementState::DynamicGridElementsUpdating(); }));
   game->Execute("wait 2");
-  for (const char* cue : {"tick", "crack-1", "bounce", "fall"}) EXPECT_TRUE(Played(cue)) << cue;
+  for (const char* cue : {"curtain-sign", "curtain-break", "bounce", "fall", "frame-break"})
+    EXPECT_TRUE(Played(cue)) << cue;
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 
@@ -121,7 +122,10 @@ TEST_F(CurtainFlowerFlow, ACollectedFlowerThrowsSeedsThatShowItsNewVines) {
   for (const auto& vine : Board().GetNode().GetScene().Root().FindAll<VineViewCtrl>(Search::IncludeInactive))
     shown += vine->image->IsEnabled() && vine->tile && vine->tile->IsVineCell();
   EXPECT_EQ(shown, planted);
-  EXPECT_TRUE(Played("pop-1"));
+  for (const char* cue : {"seed-spit-", "vine-sprout-"})
+    EXPECT_TRUE(std::ranges::any_of(Audio::Get().history, [cue](const auto& played) {
+      return played.name.starts_with(cue);
+    })) << cue;
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 
   // A restored game shows its vines at once.
