@@ -6,7 +6,8 @@
 #include "gameplay/classic/grid_tile.h"
 #include "gameplay/mechanics/curtains.h"
 #include "gameplay/mechanics/goal_movers.h"
-#include "tests/support/board_test.h"
+#include "gameplay/presentation/ui_manager.h"
+#include "tests/gameplay/mechanics/mechanics_fixture.h"
 
 namespace Testing {
 namespace {
@@ -231,6 +232,78 @@ TEST_F(CurtainViews, ACurtainWithoutASignRisesAtOnce) {
   EXPECT_FALSE(Tile(6, 0).IsCoveredByCurtain);
   EXPECT_FALSE(DynamicGridElementState::DynamicGridElementsUpdating());
   EXPECT_FALSE(curtain.ChainCtrl->IsReady());
+}
+
+// In a journey, each routed block flies to its sign and counts there; one that has no indicator to fly, or whose
+// indicator is taken back on the way, counts at once.
+struct CurtainBlockFlights : MechanicsTest {
+  CurtainBlockFlights() {
+    PlayLevel({JourneyTest::Goal("score", 1000)});
+    if (!UiManager::Instance()) Root().AddChild("Ui").Add<UiManager>();
+    UiManager::Instance()->GridCtrl = grid;
+    spawner = Root().AddChild("Spawner").Add<GameMechanicIndicatorSpawnCtrl>();
+    codes[56] = codes[57] = "na9";
+  }
+  void UsePool() {
+    Node& pools = Root().AddChild("Pools");
+    auto& pool = pools.Add<IndicatorPoolCtrl>();
+    pool.indicatorTypes = IndicatorType::CurtainBlock;
+    pool.PoolContainer = pools;
+    pool.poolItemTemplate = [](Node& parent) -> Node& {
+      Node& node = parent.AddChild("Block").Place({}, {128, 128});
+      node.Add<PoolItemCtrl>().DisableAfter = 4;
+      auto& mover = node.Add<LevelGoalArcMoveCtrl>();
+      mover.arcMoveData = {.Duration = 0.5f, .UseSpeedInsteadOfDuration = false};
+      node.Add<CurtainBlockProgressIndicatorCtrl>().arcMoveCtrl = mover;
+      return node;
+    };
+    spawner->indicatorPools = {pool};
+  }
+  void Load() {
+    HandleStringGridDataCmd::Execute(codes, *engine, true);
+    RunFrames(2);
+  }
+  void Route(int blocks) {
+    Tile(0, 0).SetCellValue(2);
+    Scenes::Get().Find<CurtainSpawnCtrl>()->gridManager->OnCellsCleared(std::vector<Cell>(blocks, Cell{0, 0, 2}),
+                                                                        ShapeColor::Open);
+  }
+  CurtainCtrl& Curtain() const { return *Scenes::Get().Find<CurtainSpawnCtrl>()->Curtains().at('a'); }
+  static bool Waiting() {
+    return DynamicGridElementState::SpecificDynamicElementsUpdating(
+        {std::string(DynamicGridElements::DynamicGridElement_Mechanic_Curtains.Key)});
+  }
+
+  std::vector<std::string> codes = std::vector<std::string>(kBoardCells);
+  Handle<GameMechanicIndicatorSpawnCtrl> spawner;
+};
+
+TEST_F(CurtainBlockFlights, WithoutAPoolABlockCountsAtOnce) {
+  Load();
+  Route(2);
+  EXPECT_EQ(Curtain().GoalTextValue(), 7);
+  EXPECT_EQ(Curtain().GoalCtrl->goalText->text, "7");
+  EXPECT_FALSE(Waiting());
+}
+
+TEST_F(CurtainBlockFlights, ABlockCountsWhenItLandsOrIsTakenBackOnTheWay) {
+  UsePool();
+  Load();
+  Route(1);
+  EXPECT_TRUE(Waiting());
+  RunSeconds(0.5);  // Off after 0.1 s, on its way after another 0.2 s.
+  EXPECT_EQ(Curtain().GoalTextValue(), 9);
+  RunSeconds(0.5);
+  EXPECT_EQ(Curtain().GoalTextValue(), 8);
+  EXPECT_FALSE(Waiting());
+
+  Route(1);
+  RunSeconds(0.4);
+  const auto blocks = Root().FindAll<CurtainBlockProgressIndicatorCtrl>();
+  ASSERT_EQ(blocks.size(), 2u);  // The first has landed and waits for its pool's timer.
+  blocks.back()->GetNode().SetActive(false);
+  EXPECT_EQ(Curtain().GoalTextValue(), 7);
+  EXPECT_FALSE(Waiting());
 }
 
 }  // namespace

@@ -95,6 +95,21 @@ TEST_F(FlowerViews, WhatTheBoardLoadsWithIsShownAtOnceAndGoesWithItsCell) {
   EXPECT_EQ(spawner->spawnedFlowers.size(), 0u);
 }
 
+TEST_F(FlowerViews, AFlowerViewTravelsWithItsBlock) {
+  Load({"aa|ia", "ha"});
+  FlowerViewCtrl* flower = ViewAt<FlowerViewCtrl>(0, 0);
+  ASSERT_TRUE(flower);
+  Tile(0, 0).ClearMechanicCell(Flower);
+  Tile(0, 0).SetCellValue(0);
+  Tile(0, 3).SetCellValue(1);
+  Tile(0, 3).SetMechanicCellValue(Flower, 210);
+  spawner->OnMechanicsRepositioned({{.originalPosition = {0, 0}, .currentPosition = {0, 3}}});
+  EXPECT_EQ(ViewAt<FlowerViewCtrl>(0, 3), flower);
+  EXPECT_EQ(flower->GetNode().position, UiHelpers::GetRelativeCellPosition(Tile(0, 3), *flower->GetNode().Parent()));
+  EXPECT_TRUE(flower->image->IsEnabled());
+  EXPECT_TRUE(ViewAt<VineViewCtrl>(0, 1));  // A vine stays where it is.
+}
+
 // Each flower grown by one placement sprouts a tenth of a second after the one before it.
 TEST_F(FlowerViews, FlowersGrownByOnePlacementSproutInTurn) {
   Load({"aa|ha"});
