@@ -115,6 +115,10 @@ void CurtainChainCtrl::CleanUp() {
   if (ropeRoot) ropeRoot->SetActive(false);
 }
 
+void CurtainChainCtrl::OnDestroy() {
+  if (ropeRoot && !ropeRoot->IsWithin(GetNode())) ropeRoot->Destroy();
+}
+
 void CurtainChainCtrl::FixedUpdate() {
   if (_isReady) Step(Time::kFixedStep);
 }
@@ -203,6 +207,7 @@ void CurtainAnimationCtrl::Init(CurtainCtrl& curtain, Node& container) {
 }
 
 void CurtainAnimationCtrl::Init(Vec2 size, Node& container) {
+  if (!animationConfig) animationConfig = std::make_shared<CurtainAnimationConfigDataModel>();
   size_ = size;
   cells_ = Vec2i(size / kCellUnits);
   container_ = container;
@@ -211,6 +216,10 @@ void CurtainAnimationCtrl::Init(Vec2 size, Node& container) {
   if (raisingParticles_) raisingParticles_->GetNode().Destroy();
   raisingParticles_ = Instantiate<CurtainRaisingVfxCtrl>(container, raisingParticlesTemplate);
   raisingParticles_->GetNode().position = container.WorldToLocal(GetNode().WorldPosition()) - Vec2(0, size.y / 2);
+}
+
+void CurtainAnimationCtrl::OnDestroy() {
+  if (raisingParticles_) raisingParticles_->GetNode().Destroy();
 }
 
 // A tile of the layered engine opens itself, with nobody to call back.

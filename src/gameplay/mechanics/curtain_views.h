@@ -108,6 +108,8 @@ class CurtainChainCtrl : public Component {
 
  private:
   void FixedUpdate() override;
+  // The rope lies in the curtains' container, not under its curtain.
+  void OnDestroy() override;
   void Integrate(float seconds);
   void Constrain();
   void Turn(float seconds);
@@ -156,6 +158,7 @@ class CurtainAnimationCtrl : public Component {
 
   void OnStart() override;
   void Update() override;
+  void OnDestroy() override;
   Vec2 SignPosition() const;
   void Rise();
   void FirstDropEnded();

@@ -220,6 +220,15 @@ TEST_F(CurtainViews, ACurtainRisesOnlyAsItsSignFallsAndUncoversItsRowsFromTheBot
   EXPECT_EQ(breaks, 1);
 }
 
+TEST_F(CurtainViews, ABoardLoadedAfreshKeepsNothingOfItsLastCurtains) {
+  Load({{48, "na1"}, {56, "na1"}, {60, "nb1"}});
+  Load({{40, "nc1"}, {48, "nc1"}, {56, "nc1"}});
+  RunFrames(1);
+  ASSERT_EQ(spawner->Curtains().size(), 1u);
+  EXPECT_EQ(Root().FindAll<CurtainChainNode>(Search::IncludeInactive).size(), 5u);  // Three rows high.
+  EXPECT_EQ(Root().FindAll<CurtainRaisingVfxCtrl>(Search::IncludeInactive).size(), 1u);
+}
+
 // With nothing to show the rise, it is over at once, and nothing waits for it.
 TEST_F(CurtainViews, ACurtainWithoutASignRisesAtOnce) {
   Load({{48, "na1"}, {56, "na1"}});
