@@ -4,9 +4,13 @@
 #include "engine/ui/particles.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_tile.h"
+#include "gameplay/mechanics/balloon_views.h"
+#include "gameplay/mechanics/balloons.h"
 #include "gameplay/mechanics/collecting.h"
 #include "gameplay/mechanics/curtain_views.h"
 #include "gameplay/mechanics/curtains.h"
+#include "gameplay/mechanics/fireworks.h"
+#include "gameplay/mechanics/fireworks_views.h"
 #include "gameplay/mechanics/flower_views.h"
 #include "gameplay/mechanics/flowers.h"
 #include "gameplay/mechanics/gem_goal_views.h"
@@ -260,6 +264,23 @@ void GameMechanicIndicatorSpawnCtrl::Watch(JourneyGoalType kind) {
       GemEvents::Get().GemCollected.Subscribe(*this, [this](const std::shared_ptr<GemTargetDataModel>& target,
                                                             const Cell& cell) { OnGemCollected(target, cell); });
       break;
+    case JourneyGoalType::Balloons: {
+      auto& events = BalloonEvents::Get();
+      events.BalloonCollected.Unsubscribe(*this);
+      events.BalloonCollectedWithNoGoal.Unsubscribe(*this);
+      events.BalloonCollected.Subscribe(
+          *this, [this](const BalloonEvents::Target& target, const Cell& cell) { OnBalloonCollected(target, cell); });
+      events.BalloonCollectedWithNoGoal.Subscribe(*this, [this](const Cell& cell) {
+        Log::Info("BalloonCollectedWithNoGoal");
+        OnBalloonCollected(nullptr, cell);
+      });
+      break;
+    }
+    case JourneyGoalType::Fireworks:
+      FireworksEvents::Get().FireworkCollected.Unsubscribe(*this);
+      FireworksEvents::Get().FireworkCollected.Subscribe(*this,
+                                                         [this](const Cell& cell) { OnFireworkCollected(cell); });
+      break;
     case JourneyGoalType::Flowers:
       FlowerEvents::Get().FlowerCollected.Unsubscribe(*this);
       FlowerEvents::Get().FlowerCollected.Subscribe(
@@ -267,8 +288,6 @@ void GameMechanicIndicatorSpawnCtrl::Watch(JourneyGoalType kind) {
             OnFlowerCollected(target, cell);
           });
       break;
-    // TODO(mechanics): BalloonEvents' BalloonCollected and BalloonCollectedWithNoGoal, and FireworksEvents'
-    // FireworkCollected, once their flying views are built.
     default: break;
   }
 }
@@ -277,6 +296,9 @@ void GameMechanicIndicatorSpawnCtrl::UnsubscribeEvents() {
   MultiplierEvents::Get().MultiplierCollected.Unsubscribe(*this);
   ScoreEvents::Get().PointsScoredWithIData.Unsubscribe(*this);
   GemEvents::Get().GemCollected.Unsubscribe(*this);
+  BalloonEvents::Get().BalloonCollected.Unsubscribe(*this);
+  BalloonEvents::Get().BalloonCollectedWithNoGoal.Unsubscribe(*this);
+  FireworksEvents::Get().FireworkCollected.Unsubscribe(*this);
   CurtainEvents::Get().CurtainBlockCollected.Unsubscribe(*this);
   FlowerEvents::Get().FlowerCollected.Unsubscribe(*this);
 }
@@ -324,6 +346,32 @@ void GameMechanicIndicatorSpawnCtrl::OnGemCollected(const std::shared_ptr<GemTar
   item->PoolCtrl = pool;
   item->cell = cell;
   item->gemTarget = target;
+  Enqueue(std::move(item));
+}
+
+void GameMechanicIndicatorSpawnCtrl::OnBalloonCollected(std::shared_ptr<BalloonTargetDataModel> target,
+                                                        const Cell& cell) {
+  IndicatorPoolCtrl* pool = GetPool(IndicatorType::Balloon);
+  auto item = std::make_shared<BalloonIndicatorSpawnableItem>();
+  item->SetType(IndicatorType::Balloon);
+  item->PoolCtrl = pool;
+  item->cell = cell;
+  item->balloonTarget = std::move(target);
+  // Without a pool the bunch still lets its balloon go, and the goal's row counts it at once.
+  if (!pool) return void(item->Spawn({}));
+  Enqueue(std::move(item));
+}
+
+void GameMechanicIndicatorSpawnCtrl::OnFireworkCollected(const Cell& cell) {
+  auto item = std::make_shared<FireworksIndicatorSpawnableItem>();
+  item->SetType(IndicatorType::Firework);
+  item->PoolCtrl = GetPool(IndicatorType::Firework);
+  item->cell = cell;
+  item->OnComplete = [cell] {
+    FireworksState::SetFireworkSpawned(cell);
+    FireworksState::SetFireworkExploded();
+  };
+  if (!item->PoolCtrl) return item->OnComplete();
   Enqueue(std::move(item));
 }
 

@@ -19,6 +19,7 @@ class CurtainCtrl;
 class LevelGoalArcMoveCtrl;
 class LevelGoalScaleCtrl;
 class ScoreGoalHudCtrl;
+struct BalloonTargetDataModel;
 struct CurtainBlockIndicatorDto;
 struct FlowerTargetRTO;
 struct GemTargetDataModel;
@@ -232,6 +233,8 @@ class GameMechanicIndicatorSpawnCtrl : public IndicatorSpawnCtrl {
   void OnPointsScored(const IData* shape, const PointsScoredDto& points);
   void OnMultiplierCollected(const Cell& cell);
   void OnGemCollected(const std::shared_ptr<GemTargetDataModel>& target, const Cell& cell);
+  void OnBalloonCollected(std::shared_ptr<BalloonTargetDataModel> target, const Cell& cell);
+  void OnFireworkCollected(const Cell& cell);
   void OnCurtainBlockCollected(const CurtainBlockIndicatorDto& block, CurtainCtrl& curtain);
   void OnFlowerCollected(const std::shared_ptr<FlowerTargetRTO>& target, const Cell& cell);
 
