@@ -131,18 +131,27 @@ Image& Picture(Node& parent, float size) {
   return image;
 }
 
-// A gem target: the gem, and the count still missing or a tick. In the pop-up it flies to its row in the HUD.
-Node& BuildGemItem(Node& parent) {
-  Node& node = parent.AddChild("GemItem").Place({}, Vec2(150));
-  auto& item = node.Add<GemHudItemViewCtrl>();
-  item.canvasGroup = node.Add<Group>(0);
-  item.image = Picture(node, 112);
+// Over an item's picture, the count still missing or a tick.
+void AddCountAndTick(Node& node, GoalHudItemViewCtrl& item) {
   const ItemParts parts = AddItemParts(node, item);
   Text& count = Ui::Label(parts.info, "Count", "", Theme::kNumber.Colored(kWhite).Outlined(), 120);
   item.goalTargetText = Ui::At(count, Anchor::BottomRight, {-28, 22});
   item.tick = Ui::At(Ui::Icon(parts.done, "Tick", "ui/goal_tick", 72), Anchor::BottomRight, {-28, 28});
+}
+
+// A target of a collectable whose picture is known once its target is: a gem, a balloon or a flower.
+template <class Item>
+Node& PictureItem(Node& parent, std::string name, float pictureSize) {
+  Node& node = parent.AddChild(std::move(name)).Place({}, Vec2(150));
+  auto& item = node.Add<Item>();
+  item.canvasGroup = node.Add<Group>(0);
+  item.image = Picture(node, pictureSize);
+  AddCountAndTick(node, item);
   return node;
 }
+
+// In the pop-up, a gem's item flies to its row in the HUD.
+Node& BuildGemItem(Node& parent) { return PictureItem<GemHudItemViewCtrl>(parent, "GemItem", 112); }
 
 // A goal that the rules count alone, or whose picture is known before the level: boxes and fireworks.
 template <class Item>
@@ -152,25 +161,12 @@ Template IconItem(std::string name, std::string icon) {
     auto& item = node.Add<Item>();
     item.canvasGroup = node.Add<Group>(0);
     Ui::Icon(node, "Picture", icon, 104).preserveAspect = true;
-    const ItemParts parts = AddItemParts(node, item);
-    Text& count = Ui::Label(parts.info, "Count", "", Theme::kNumber.Colored(kWhite).Outlined(), 120);
-    item.goalTargetText = Ui::At(count, Anchor::BottomRight, {-28, 22});
-    item.tick = Ui::At(Ui::Icon(parts.done, "Tick", "ui/goal_tick", 72), Anchor::BottomRight, {-28, 28});
+    AddCountAndTick(node, item);
     return node;
   };
 }
 
-Node& BuildBalloonItem(Node& parent) {
-  Node& node = parent.AddChild("BalloonItem").Place({}, Vec2(150));
-  auto& item = node.Add<BalloonHudItemViewCtrl>();
-  item.canvasGroup = node.Add<Group>(0);
-  item.image = Picture(node, 112);
-  const ItemParts parts = AddItemParts(node, item);
-  Text& count = Ui::Label(parts.info, "Count", "", Theme::kNumber.Colored(kWhite).Outlined(), 120);
-  item.goalTargetText = Ui::At(count, Anchor::BottomRight, {-28, 22});
-  item.tick = Ui::At(Ui::Icon(parts.done, "Tick", "ui/goal_tick", 72), Anchor::BottomRight, {-28, 28});
-  return node;
-}
+Node& BuildBalloonItem(Node& parent) { return PictureItem<BalloonHudItemViewCtrl>(parent, "BalloonItem", 112); }
 
 Node& BuildFlyingGem(Node& parent) {
   Node& node = parent.AddChild("FlyingGem").Place({}, Vec2(112));
@@ -194,18 +190,7 @@ Node& BuildFlyingGem(Node& parent) {
   return node;
 }
 
-// A flower target: the flower, and the count still missing or a tick.
-Node& BuildFlowerItem(Node& parent) {
-  Node& node = parent.AddChild("FlowerItem").Place({}, Vec2(150));
-  auto& item = node.Add<FlowerHudItemViewCtrl>();
-  item.canvasGroup = node.Add<Group>(0);
-  item.image = Picture(node, 124);
-  const ItemParts parts = AddItemParts(node, item);
-  Text& count = Ui::Label(parts.info, "Count", "", Theme::kNumber.Colored(kWhite).Outlined(), 120);
-  item.goalTargetText = Ui::At(count, Anchor::BottomRight, {-28, 22});
-  item.tick = Ui::At(Ui::Icon(parts.done, "Tick", "ui/goal_tick", 72), Anchor::BottomRight, {-28, 28});
-  return node;
-}
+Node& BuildFlowerItem(Node& parent) { return PictureItem<FlowerHudItemViewCtrl>(parent, "FlowerItem", 124); }
 
 // Movers and sparkles of an indicator that flies along an arc; it goes back to its pool on landing.
 template <class Indicator>

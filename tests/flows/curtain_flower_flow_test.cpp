@@ -6,10 +6,7 @@
 #include "gameplay/mechanics/curtains.h"
 #include "gameplay/mechanics/flower_views.h"
 #include "gameplay/mechanics/flowers.h"
-#include "meta/journey/core/journey_files.h"
-#include "meta/journey/core/journey_game_server_state.h"
-#include "meta/journey/core/journey_state.h"
-#include "tests/support/flow_test.h"
+#include "tests/support/one_level_journey.h"
 
 namespace Testing {
 namespace {
@@ -18,7 +15,7 @@ using namespace Kestrel;
 
 // A journey of one level with these goals on a board given row by row from the top, cell codes apart by spaces; a
 // missing row is empty.
-struct CurtainFlowerFlow : FlowTest {
+struct CurtainFlowerFlow : OneLevelJourneyFlow {
   void StartLevel(std::string_view goals, std::vector<std::string> rows) {
     rows.insert(rows.begin(), kBoardSize - rows.size(), "");
     std::vector<std::string> grid;
@@ -28,19 +25,7 @@ struct CurtainFlowerFlow : FlowTest {
       cells.resize(kBoardSize, "0");
       grid.insert(grid.end(), cells.begin(), cells.end());
     }
-    levels = fmt::format(R"({{"levels":[{{"id":"mechanics","goals":{{"targets":{},"grid":["{}"]}}}}]}})", goals,
-                         Join(grid, R"(",")"));
-    StartAgain();
-  }
-  void StartAgain() {
-    Start();
-    ASSERT_TRUE(AwaitButton("Classic"));
-    JourneyGameServerState::SetGameServerActivationEventsDataModelFromDownload(
-        JourneyFiles::ReadActivationEvents(R"({"events":[{"id":3,"sequence_number":1}]})"));
-    JourneyGameServerState::ClearAndSetOnlineJourney();
-    JourneyState::SetGameServerJourneyDataModelFromDownload(JourneyFiles::ReadLevels(levels), 3, true);
-    const Json answer = game->Execute("reach journey");
-    ASSERT_TRUE(answer["ok"].As<bool>()) << answer.Dump();
+    StartJourney(goals, grid);
   }
   static GridCtrl& Board() { return *Scenes::Get().Find<GridCtrl>(); }
   static const CurtainsByGroup& Curtains() { return Scenes::Get().Find<CurtainSpawnCtrl>()->Curtains(); }
@@ -48,17 +33,11 @@ struct CurtainFlowerFlow : FlowTest {
   static bool Played(std::string_view cue) {
     return std::ranges::any_of(Audio::Get().history, [cue](const auto& played) { return played.name == cue; });
   }
-  void Shot(std::string_view name) {
-    if (const char* folder = std::getenv("QUENDRIX_SHOTS")) game->Shot(fmt::format("{}/{}.png", folder, name));
-  }
-
-  std::string levels;
 };
 
 TEST_F(CurtainFlowerFlow, ACurtainThatRisesLetsTheLineUnderItClearAndWinsTheLevel) {
   StartLevel(R"([{"enabled":true,"targetType":"flower_daisy","targetValue":1}])",
              {"ab ab ab ab ab ab ab", "ab|ib|na1 ab ab ab ab ab ab ab"});
-  Shot("curtain-closed");
   ASSERT_EQ(Curtains().size(), 1u);
   EXPECT_TRUE(Board().GridCells[7][0]->IsCoveredByCurtain);
   EXPECT_EQ(Sign('a'), "1");
@@ -95,7 +74,6 @@ TEST_F(CurtainFlowerFlow, AGameKilledWhileBlocksFlyResumesWithTheSignOfItsSavedG
              {"ab ab ab ab ab ab ab", "ab|ib|na12 ab|na12 ab|na12 ab|na12 ab ab ab ab"});
   for (int move = 0; move < 20 && CurtainState::Get().TotalCollected == 0; ++move) game->Execute("play 1");
   ASSERT_GT(CurtainState::Get().TotalCollected, 0);
-  Shot("curtain-blocks-flying");
   const int left = 12 - CurtainState::Get().TotalCollected;
   Kill();
   StartAgain();
@@ -112,7 +90,6 @@ TEST_F(CurtainFlowerFlow, ACollectedFlowerThrowsSeedsThatShowItsNewVines) {
              {"ab ab ab ab ab ab ab", "ab|ib ab ab ab ab ab ab"});
   for (int move = 0; move < 20 && game->State()["goals"][0]["left"].As<int>() == 3; ++move) game->Execute("play 1");
   ASSERT_EQ(game->State()["goals"][0]["left"].As<int>(), 2);
-  Shot("flower-seeds");
   ASSERT_TRUE(Await([] { return !DynamicGridElementState::DynamicGridElementsUpdating(); }));
   game->Execute("wait 1");  // The last vine's reveal.
   const std::vector<int>& vines = *Board().GetGridDataLayerForMechanic(MechanicBlockTypes::Vine);
