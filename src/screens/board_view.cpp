@@ -15,6 +15,7 @@
 #include "gameplay/mechanics/flowers.h"
 #include "gameplay/presentation/audio_manager.h"
 #include "screens/board_mechanics_view.h"
+#include "screens/butterfly_view.h"
 #include "screens/mechanic_views.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
@@ -202,7 +203,7 @@ BoardView BuildBoard(Node& screen) {
   spawners.gridCtrl = grid;
   spawners.parentContainer = board.AddChild("Mechanics").Stretch();
   auto& flowers = board.Add<FlowerSpawnCtrl>();
-  spawners.SpawnCtrls = {flowers, board.Add<AppleSpawnCtrl>()};
+  spawners.SpawnCtrls = {flowers, board.Add<AppleSpawnCtrl>(), AddButterflies(board)};
   std::ranges::copy(AddFireworkAndBalloonSpawners(board), std::back_inserter(spawners.SpawnCtrls));
   BuildBoxViews(board, *spawners.parentContainer, grid);
   auto& curtains = board.Add<CurtainSpawnCtrl>();

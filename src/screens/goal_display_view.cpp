@@ -5,6 +5,7 @@
 #include "gameplay/classic/grid.h"
 #include "gameplay/mechanics/balloon_views.h"
 #include "gameplay/mechanics/box_views.h"
+#include "gameplay/mechanics/butterfly_views.h"
 #include "gameplay/mechanics/curtain_views.h"
 #include "gameplay/mechanics/fireworks_views.h"
 #include "gameplay/mechanics/flower_views.h"
@@ -131,27 +132,20 @@ Image& Picture(Node& parent, float size) {
   return image;
 }
 
-// Over an item's picture, the count still missing or a tick.
-void AddCountAndTick(Node& node, GoalHudItemViewCtrl& item) {
+// A collectable's target: its picture, and the count still missing or a tick. In the pop-up it flies to its row in the
+// HUD.
+template <class ItemCtrl>
+Node& BuildPictureItem(Node& parent, std::string name) {
+  Node& node = parent.AddChild(std::move(name)).Place({}, Vec2(150));
+  auto& item = node.Add<ItemCtrl>();
+  item.canvasGroup = node.Add<Group>(0);
+  item.image = Picture(node, 112);
   const ItemParts parts = AddItemParts(node, item);
   Text& count = Ui::Label(parts.info, "Count", "", Theme::kNumber.Colored(kWhite).Outlined(), 120);
   item.goalTargetText = Ui::At(count, Anchor::BottomRight, {-28, 22});
   item.tick = Ui::At(Ui::Icon(parts.done, "Tick", "ui/goal_tick", 72), Anchor::BottomRight, {-28, 28});
-}
-
-// A target of a collectable whose picture is known once its target is: a gem, a balloon or a flower.
-template <class Item>
-Node& PictureItem(Node& parent, std::string name, float pictureSize) {
-  Node& node = parent.AddChild(std::move(name)).Place({}, Vec2(150));
-  auto& item = node.Add<Item>();
-  item.canvasGroup = node.Add<Group>(0);
-  item.image = Picture(node, pictureSize);
-  AddCountAndTick(node, item);
   return node;
 }
-
-// In the pop-up, a gem's item flies to its row in the HUD.
-Node& BuildGemItem(Node& parent) { return PictureItem<GemHudItemViewCtrl>(parent, "GemItem", 112); }
 
 // A goal that the rules count alone, or whose picture is known before the level: boxes and fireworks.
 template <class Item>
@@ -161,12 +155,17 @@ Template IconItem(std::string name, std::string icon) {
     auto& item = node.Add<Item>();
     item.canvasGroup = node.Add<Group>(0);
     Ui::Icon(node, "Picture", icon, 104).preserveAspect = true;
-    AddCountAndTick(node, item);
+    const ItemParts parts = AddItemParts(node, item);
+    Text& count = Ui::Label(parts.info, "Count", "", Theme::kNumber.Colored(kWhite).Outlined(), 120);
+    item.goalTargetText = Ui::At(count, Anchor::BottomRight, {-28, 22});
+    item.tick = Ui::At(Ui::Icon(parts.done, "Tick", "ui/goal_tick", 72), Anchor::BottomRight, {-28, 28});
     return node;
   };
 }
 
-Node& BuildBalloonItem(Node& parent) { return PictureItem<BalloonHudItemViewCtrl>(parent, "BalloonItem", 112); }
+Node& BuildBalloonItem(Node& parent) { return BuildPictureItem<BalloonHudItemViewCtrl>(parent, "BalloonItem"); }
+Node& BuildGemItem(Node& parent) { return BuildPictureItem<GemHudItemViewCtrl>(parent, "GemItem"); }
+Node& BuildButterflyItem(Node& parent) { return BuildPictureItem<ButterflyHudItemViewCtrl>(parent, "ButterflyItem"); }
 
 Node& BuildFlyingGem(Node& parent) {
   Node& node = parent.AddChild("FlyingGem").Place({}, Vec2(112));
@@ -190,7 +189,7 @@ Node& BuildFlyingGem(Node& parent) {
   return node;
 }
 
-Node& BuildFlowerItem(Node& parent) { return PictureItem<FlowerHudItemViewCtrl>(parent, "FlowerItem", 124); }
+Node& BuildFlowerItem(Node& parent) { return BuildPictureItem<FlowerHudItemViewCtrl>(parent, "FlowerItem"); }
 
 // Movers and sparkles of an indicator that flies along an arc; it goes back to its pool on landing.
 template <class Indicator>
@@ -238,8 +237,9 @@ Node& BuildRow(Node& parent) {
   return row;
 }
 
+template <class Generator = GoalHudGeneratorCtrl>
 GoalHudGeneratorCtrl& AddGenerator(Node& node, std::string key, Template item) {
-  auto& generator = node.AddChild(key + "Items").Add<GoalHudGeneratorCtrl>();
+  auto& generator = node.AddChild(key + "Items").Add<Generator>();
   generator.goalTypes = {std::move(key)};
   generator.itemTemplate = std::move(item);
   return generator;
@@ -265,7 +265,8 @@ GoalHudCtrl& BuildHud(Node& screen) {
   goals.rowTemplate = BuildRow;
   goals.goalsPerRow = 4;
   goals.adjustGoalScale = true;
-  goals.goalHudGeneratorCtrls = {AddGenerator(hud, "gem", BuildGemItem)};
+  goals.goalHudGeneratorCtrls = {AddGenerator(hud, "gem", BuildGemItem),
+                                 AddGenerator<ButterflyHudGeneratorCtrl>(hud, "butterfly", BuildButterflyItem)};
   std::ranges::copy(AddMechanicGenerators(hud), std::back_inserter(goals.goalHudGeneratorCtrls));
   return goals;
 }
@@ -300,7 +301,8 @@ void BuildPopup(Node& screen, GoalHudCtrl& hud, LevelGoalBaseCtrl& panel) {
   list.goalsRowContainer = targets;
   list.rowTemplate = BuildRow;
   list.goalHudGeneratorCtrls = {AddGenerator(holder, "score", BuildScoreItem),
-                                AddGenerator(holder, "gem", BuildGemItem)};
+                                AddGenerator(holder, "gem", BuildGemItem),
+                                AddGenerator<ButterflyHudGeneratorCtrl>(holder, "butterfly", BuildButterflyItem)};
   std::ranges::copy(AddMechanicGenerators(holder), std::back_inserter(list.goalHudGeneratorCtrls));
   list.goalsPerRow = 3;
   list.goalsDisplayDelay = 0;
@@ -373,10 +375,10 @@ void BuildIndicators(Node& screen, GridEventsCtrl& gridEvents, ScoreGoalHudCtrl&
   spawner.indicatorPools = {AddPool(pools, container, IndicatorType::Score, BuildScorePoints),
                             AddPool(pools, container, IndicatorType::Multiplier, BuildMultiplierPop),
                             AddPool(pools, container, IndicatorType::Gem, BuildFlyingGem),
-                            AddPool(pools, container, IndicatorType::Flower, BuildFlyingFlower),
-                            AddPool(pools, container, IndicatorType::CurtainBlock, BuildFlyingCurtainBlock),
                             AddPool(pools, container, IndicatorType::Firework, BuildFlyingFirework),
-                            AddPool(pools, container, IndicatorType::Balloon, BuildRisingBalloon)};
+                            AddPool(pools, container, IndicatorType::Balloon, BuildRisingBalloon),
+                            AddPool(pools, container, IndicatorType::Flower, BuildFlyingFlower),
+                            AddPool(pools, container, IndicatorType::CurtainBlock, BuildFlyingCurtainBlock)};
   container.Add<BalloonPopCtrl>();
   gridEvents.shapeDroppedEvent.Subscribe(spawner, [&spawner](const std::vector<Cell>&, IData&, Node& shape) {
     spawner.OnShapeDropped(shape.WorldPosition());

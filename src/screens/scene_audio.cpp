@@ -84,8 +84,11 @@ void FillMechanics(AudioManager& a) {
   a.flowerSpitsSeed = Clip("seed-spit-1");
   a.flowerSprouts = Clip("flower-sprout-1");
   a.vinesSprout = Clip("vine-sprout-1");
-  a.gemFlyUp = a.butterflyLaunch = a.curtainRaised = Clip("whoosh");
-  a.gemLands = a.butterflyCollect = a.butterflyLand = a.flowerCollectLand = a.appleLands = Clip("collect");
+  a.gemFlyUp = a.curtainRaised = Clip("whoosh");
+  a.gemLands = a.flowerCollectLand = a.appleLands = Clip("collect");
+  a.butterflyLaunch = Clip("butterfly-launch");
+  a.butterflyLand = Clip("butterfly-land");
+  a.butterflyCollect = Clip("butterfly-collect");
   a.gemSheen = Clip("sheen");
   a.curtainGoalUpdated = Clip("curtain-sign");
   a.curtainGoalBounce = a.appleBounce = Clip("bounce");
