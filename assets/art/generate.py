@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Draws the sprites that come in families: blocks, buttons, ribbons, digits and the logo.
+"""Draws the sprites that come in families: blocks, buttons, ribbons, digits, the logo, flowers and curtains.
 
 The output is committed, so only somebody who changes this script needs python3-fonttools. Every other SVG in this
 folder is edited by hand.
@@ -266,6 +266,131 @@ def brand():
     save("brand/icon", 256, 256, parts + [sparkle(114, 114, 20, "#FFF3C4")])
 
 
+# Each flower kind has its own outline as well as its own colour: round petals, many thin ones, or a cup.
+FLOWERS = {
+    "rose": Paint("#F5484F", "#FF9A9A", "#B3232F"),
+    "daisy": Paint("#FFFFFF", "#FFFFFF", "#B7B1F0"),
+    "tulip": Paint("#9B6BFF", "#CBB0FF", "#6339C8"),
+}
+LEAF = Paint("#3ECF7A", "#94F0B6", "#1E9450")
+
+
+def petals(count, radius, length, width, fill, stroke, cx=64, cy=64, turn=0):
+    return "".join(f'<ellipse cx="{cx}" cy="{cy - radius:.1f}" rx="{width}" ry="{length}" fill="{fill}" '
+                   f'stroke="{stroke}" stroke-width="4" transform="rotate({turn + i * 360 / count:.1f} {cx} {cy})"/>'
+                   for i in range(count))
+
+
+def leaf(x, y, angle, size, paint=LEAF):
+    return (f'<path d="M0 0Q{size * .5:.0f} {-size * .45:.0f} {size} 0Q{size * .5:.0f} {size * .45:.0f} 0 0Z" '
+            f'fill="{paint.face}" stroke="{INK}" stroke-width="4" stroke-linejoin="round" '
+            f'transform="translate({x} {y}) rotate({angle})"/>'
+            f'<path d="M4 0H{size * .7:.0f}" stroke="{paint.light}" stroke-width="3" stroke-linecap="round" '
+            f'transform="translate({x} {y}) rotate({angle})"/>')
+
+
+def bloom(kind, paint):
+    face, light, lip = paint
+    if kind == "rose":
+        return [f'<circle cx="64" cy="66" r="46" fill="{INK}"/>',
+                petals(5, 22, 24, 22, face, INK, turn=18),
+                petals(5, 10, 17, 15, light, lip),
+                f'<circle cx="64" cy="64" r="11" fill="{lip}"/>',
+                f'<path d="M57 60Q64 52 71 60" stroke="{light}" stroke-width="4" fill="none" stroke-linecap="round"/>']
+    if kind == "daisy":
+        return [petals(12, 28, 24, 9, face, INK),
+                f'<circle cx="64" cy="64" r="19" fill="#FFD23F" stroke="{INK}" stroke-width="4"/>',
+                '<circle cx="58" cy="58" r="6" fill="#FFF0A0"/>']
+    return [f'<path d="M28 44Q30 104 64 108Q98 104 100 44L82 60L64 30L46 60Z" fill="{face}" stroke="{INK}" '
+            'stroke-width="5" stroke-linejoin="round"/>',
+            f'<path d="M46 60L64 30L82 60Q74 92 64 96Q54 92 46 60Z" fill="{light}" opacity=".7"/>',
+            glint("M38 58Q40 84 52 94", 4, 0.7)]
+
+
+def flowers():
+    for kind, paint in FLOWERS.items():
+        save(f"flowers/flower_{kind}", 128, 128, [leaf(18, 96, -30, 40), leaf(110, 96, 210, 40), *bloom(kind, paint)])
+        face, light, lip = paint
+        save(f"flowers/bud_{kind}", 128, 128, [
+            f'<path d="M64 118V70" stroke="{INK}" stroke-width="12" stroke-linecap="round"/>',
+            f'<path d="M64 118V70" stroke="{LEAF.face}" stroke-width="6" stroke-linecap="round"/>',
+            leaf(64, 100, -40, 34), leaf(64, 100, 220, 34),
+            f'<path d="M64 22Q92 44 84 66Q74 80 64 80Q54 80 44 66Q36 44 64 22Z" fill="{face}" stroke="{INK}" '
+            'stroke-width="5" stroke-linejoin="round"/>',
+            f'<path d="M64 30Q76 48 70 72" stroke="{light}" stroke-width="4" fill="none" stroke-linecap="round"/>',
+            f'<path d="M44 66Q54 58 64 80Q74 58 84 66Q78 84 64 86Q50 84 44 66Z" fill="{LEAF.face}" stroke="{INK}" '
+            'stroke-width="4" stroke-linejoin="round"/>'])
+        # A vine curls over an empty cell; its tip already shows the colour and outline of the flower to come.
+        tip = {"rose": f'<circle cx="98" cy="32" r="19" fill="{face}" stroke="{INK}" stroke-width="5"/>'
+               f'<path d="M90 30Q98 22 106 30" stroke="{light}" stroke-width="4" fill="none"/>',
+               "daisy": petals(8, 12, 10, 5, face, INK, 98, 32) +
+               f'<circle cx="98" cy="32" r="8" fill="#FFD23F" stroke="{INK}" stroke-width="3"/>',
+               "tulip": f'<path d="M82 20Q84 52 98 52Q112 52 114 20L104 30L98 14L92 30Z" fill="{face}" '
+               f'stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>'}[kind]
+        stem = "M16 110Q16 70 50 72Q80 76 72 48Q66 30 88 34"
+        save(f"flowers/vine_{kind}", 128, 128, [
+            f'<path d="{stem}" stroke="{INK}" stroke-width="19" fill="none" stroke-linecap="round"/>',
+            f'<path d="{stem}" stroke="{LEAF.face}" stroke-width="11" fill="none" stroke-linecap="round"/>',
+            f'<path d="M22 96Q26 82 40 78" stroke="{LEAF.light}" stroke-width="4" fill="none" '
+            'stroke-linecap="round"/>',
+            leaf(32, 76, -125, 38), leaf(62, 72, 25, 38), leaf(70, 46, -150, 32), tip])
+    save("flowers/seed", 48, 48, [
+        f'<path d="M24 4Q40 20 34 36Q30 44 24 44Q18 44 14 36Q8 20 24 4Z" fill="#C4820C" stroke="{INK}" '
+        'stroke-width="4" stroke-linejoin="round"/>', glint("M20 16Q16 26 18 34", 3, 0.7)])
+    save("flowers/leaf", 64, 32, [leaf(6, 16, 0, 52)])
+
+
+CLOTH = Paint("#C23B6E", "#F07AA3", "#7A1E48")
+BRASS = Paint("#E9B44C", "#FFF3C4", "#9C6B14")
+
+
+def curtains():
+    face, light, lip = CLOTH
+    # Pleats that repeat across the cloth, lit from the left of each fold.
+    save("curtain/cloth", 64, 64, [
+        gradient("pleat", (0, lip), (0.3, face), (0.55, light), (0.8, face), (1, lip), x2=1),
+        '<rect width="64" height="64" fill="url(#pleat)"/>',
+        f'<path d="M36 0V64" stroke="{mix(light, "#FFFFFF", 0.4)}" stroke-width="3" opacity=".6"/>'])
+    save("curtain/roll", 128, 56, [
+        gradient("roll", (0, light), (0.45, face), (1, lip)),
+        rect(2, 2, 124, 52, 26, INK), rect(5, 5, 118, 46, 23, "url(#roll)"),
+        glint("M24 16H104", 5, 0.6)], "28 0 28 0")
+    bface, blight, blip = BRASS
+    save("curtain/bar", 128, 48, [
+        gradient("rod", (0, blight), (0.4, bface), (1, blip)),
+        rect(1, 3, 126, 42, 21, INK), rect(4, 6, 120, 36, 18, "url(#rod)"),
+        glint("M22 15H106", 5, 0.75)], "28 0 28 0")
+    save("curtain/frame", 96, 96, [
+        gradient("brass", (0, blight), (0.5, bface), (1, blip)),
+        f'<path d="M6 6H90V90H6Z M26 26V70H70V26Z" fill="url(#brass)" fill-rule="evenodd" stroke="{INK}" '
+        'stroke-width="5" stroke-linejoin="round"/>',
+        f'<path d="M14 14H82" stroke="{blight}" stroke-width="3" opacity=".8"/>'], "30 30 30 30")
+    save("curtain/sign", 144, 160, [
+        gradient("plate", (0, blight), (0.35, bface), (1, blip)),
+        rect(4, 20, 136, 136, 32, INK), rect(9, 24, 126, 124, 28, "url(#plate)"),
+        rect(20, 34, 104, 104, 22, "#3A1030", 'opacity=".85"'),
+        f'<circle cx="72" cy="14" r="11" fill="none" stroke="{INK}" stroke-width="9"/>',
+        f'<circle cx="72" cy="14" r="11" fill="none" stroke="{bface}" stroke-width="4"/>',
+        glint("M20 52V46Q20 32 34 32H44", 5, 0.7)])
+    for name, (width, height) in {"link_main": (28, 44), "link_alt": (12, 44)}.items():
+        save(f"curtain/{name}", width, height, [
+            rect(2, 2, width - 4, height - 4, (width - 4) / 2, "none", f'stroke="{INK}" stroke-width="8"'),
+            rect(2, 2, width - 4, height - 4, (width - 4) / 2, "none", f'stroke="{bface}" stroke-width="4"')])
+    save("curtain/link_fixed", 40, 40, [
+        f'<circle cx="20" cy="20" r="16" fill="{bface}" stroke="{INK}" stroke-width="5"/>',
+        f'<circle cx="20" cy="20" r="6" fill="{blip}"/>', glint("M10 16Q12 10 18 8", 3, 0.8)])
+    # Takes a block of any colour: a block of all of them.
+    stripes = [COLORS[name].face for name in ("red", "orange", "yellow", "green", "blue", "violet")]
+    bands = "".join(f'<rect x="{8 + i * 18.7:.1f}" y="6" width="19.7" height="112" fill="{color}"/>'
+                    for i, color in enumerate(stripes))
+    save("curtain/any_block", 128, 128, [
+        '<clipPath id="shape"><rect x="3" y="3" width="122" height="119" rx="24"/></clipPath>',
+        rect(3, 6, 122, 119, 24, INK, 'opacity=".6"'),
+        f'<g clip-path="url(#shape)">{bands}</g>',
+        rect(3, 3, 122, 119, 24, "none", 'stroke="#FFF" stroke-width="4" opacity=".5"'),
+        glint("M13 38V31Q13 13 31 13H42", 6.5)])
+
+
 if __name__ == "__main__":
-    for family in (blocks, gem_blocks, boxes, fireworks, balloons, buttons, ribbons, digits, brand):
+    for family in (blocks, gem_blocks, boxes, fireworks, balloons, buttons, ribbons, digits, brand, flowers, curtains):
         family()

@@ -14,6 +14,7 @@
 #include "gameplay/mechanics/curtains.h"
 #include "gameplay/mechanics/flowers.h"
 #include "gameplay/presentation/audio_manager.h"
+#include "screens/board_mechanics_view.h"
 #include "screens/butterfly_view.h"
 #include "screens/mechanic_views.h"
 #include "screens/theme/widgets.h"
@@ -201,10 +202,13 @@ BoardView BuildBoard(Node& screen) {
   auto& spawners = board.Add<SpecialMechanicsSpawnerCtrl>();
   spawners.gridCtrl = grid;
   spawners.parentContainer = board.AddChild("Mechanics").Stretch();
-  spawners.SpawnCtrls = {board.Add<FlowerSpawnCtrl>(), board.Add<AppleSpawnCtrl>(), AddButterflies(board)};
+  auto& flowers = board.Add<FlowerSpawnCtrl>();
+  spawners.SpawnCtrls = {flowers, board.Add<AppleSpawnCtrl>(), AddButterflies(board)};
   std::ranges::copy(AddFireworkAndBalloonSpawners(board), std::back_inserter(spawners.SpawnCtrls));
   BuildBoxViews(board, *spawners.parentContainer, grid);
-  board.Add<CurtainSpawnCtrl>().gridCtrl = grid;
+  auto& curtains = board.Add<CurtainSpawnCtrl>();
+  curtains.gridCtrl = grid;
+  AddMechanicViews(board, grid, flowers, curtains);
   auto& crates = board.Add<AppleCrateSpawnCtrl>();
   crates.gridCtrl = grid;
   crates.appleDataModels = AppleDataService::GetAllDataModels();

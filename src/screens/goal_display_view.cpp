@@ -6,7 +6,9 @@
 #include "gameplay/mechanics/balloon_views.h"
 #include "gameplay/mechanics/box_views.h"
 #include "gameplay/mechanics/butterfly_views.h"
+#include "gameplay/mechanics/curtain_views.h"
 #include "gameplay/mechanics/fireworks_views.h"
+#include "gameplay/mechanics/flower_views.h"
 #include "gameplay/mechanics/gem_goal_views.h"
 #include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/goal_indicators.h"
@@ -15,6 +17,7 @@
 #include "gameplay/scoring/mode_ctrls.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/saga_state.h"
+#include "screens/board_view.h"
 #include "screens/mechanic_views.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
@@ -188,6 +191,47 @@ Node& BuildFlyingGem(Node& parent) {
   return node;
 }
 
+Node& BuildFlowerItem(Node& parent) { return BuildPictureItem<FlowerHudItemViewCtrl>(parent, "FlowerItem"); }
+
+// Movers and sparkles of an indicator that flies along an arc; it goes back to its pool on landing.
+template <class Indicator>
+Indicator& AddArcFlight(Node& node, float seconds, Color trail) {
+  node.Add<PoolItemCtrl>().DisableAfter = 4;  // Longer than its flight, which it would cut short.
+  auto& indicator = node.Add<Indicator>();
+  indicator.trailEffect = AddTrail(node, trail);
+  indicator.landedEffect = AddBurst(node, trail);
+  indicator.glow = Ui::Icon(node, "Glow", "fx/glow", node.size.x * 2, kWhite.WithAlpha(0.6f));
+  indicator.glow->additive = true;
+  indicator.image = Picture(node, node.size.x);
+  indicator.rotateToMoveDirection = false;
+  auto& mover = node.Add<LevelGoalArcMoveCtrl>();
+  mover.arcMoveData = {.Duration = seconds, .Ease = Ease::InQuad, .UseSpeedInsteadOfDuration = false, .ArcWidth = 300};
+  mover.onMoveCompleted.Subscribe(node, [&node] { After(node, 0.35f, [&node] { node.SetActive(false); }); });
+  indicator.arcMoveCtrl = mover;
+  indicator.scaleCtrl = node.Add<LevelGoalScaleCtrl>();
+  indicator.scaleCtrl->scaleData = ScaleSequencerCommandData{.duration = seconds, .ease = Ease::InQuad};
+  indicator.onSpawned.Subscribe(node, [&node] {
+    node.scale = Vec2(1);
+    Tweens::Kill(node);
+    Tweens::Punch(node, node.scale, Vec2(0.25f), 0.2f);
+  });
+  return indicator;
+}
+
+Node& BuildFlyingFlower(Node& parent) {
+  Node& node = parent.AddChild("FlyingFlower").Place({}, Vec2(120));
+  AddArcFlight<FlowerProgressIndicatorCtrl>(node, 0.55f, Color::Hex(0x94F0B6));
+  return node;
+}
+
+Node& BuildFlyingCurtainBlock(Node& parent) {
+  Node& node = parent.AddChild("FlyingCurtainBlock").Place({}, Vec2(kCellSize));
+  auto& block = AddArcFlight<CurtainBlockProgressIndicatorCtrl>(node, 0.45f, kWhite);
+  block.blockSprites = BlockImages();
+  block.rotateToMoveDirection = true;
+  return node;
+}
+
 Node& BuildRow(Node& parent) {
   Node& row = parent.AddChild("Row").Place({}, {0, kItemSize});
   auto& layout = row.Add<Row>(28);
@@ -207,7 +251,7 @@ GoalHudGeneratorCtrl& AddGenerator(Node& node, std::string key, Template item) {
 std::vector<Handle<GoalHudGeneratorCtrl>> AddMechanicGenerators(Node& node) {
   return {AddGenerator(node, "box", IconItem<BoxHudItemViewCtrl>("BoxItem", "boxes/box_1")),
           AddGenerator(node, "fireworks", IconItem<FireworksHudItemViewCtrl>("FireworksItem", "fireworks/crate")),
-          AddGenerator(node, "balloon", BuildBalloonItem)};
+          AddGenerator(node, "balloon", BuildBalloonItem), AddGenerator(node, "flower", BuildFlowerItem)};
 }
 
 GoalHudCtrl& BuildHud(Node& screen) {
@@ -334,7 +378,9 @@ void BuildIndicators(Node& screen, GridEventsCtrl& gridEvents, ScoreGoalHudCtrl&
                             AddPool(pools, container, IndicatorType::Multiplier, BuildMultiplierPop),
                             AddPool(pools, container, IndicatorType::Gem, BuildFlyingGem),
                             AddPool(pools, container, IndicatorType::Firework, BuildFlyingFirework),
-                            AddPool(pools, container, IndicatorType::Balloon, BuildRisingBalloon)};
+                            AddPool(pools, container, IndicatorType::Balloon, BuildRisingBalloon),
+                            AddPool(pools, container, IndicatorType::Flower, BuildFlyingFlower),
+                            AddPool(pools, container, IndicatorType::CurtainBlock, BuildFlyingCurtainBlock)};
   container.Add<BalloonPopCtrl>();
   gridEvents.shapeDroppedEvent.Subscribe(spawner, [&spawner](const std::vector<Cell>&, IData&, Node& shape) {
     spawner.OnShapeDropped(shape.WorldPosition());

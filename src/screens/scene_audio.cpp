@@ -80,19 +80,26 @@ void FillJourney(AudioManager& a) {
 }
 
 void FillMechanics(AudioManager& a) {
-  a.gemSpawns = a.flowerSpitsSeed = a.flowerSprouts = a.vinesSprout = Clip("pop-1");
+  a.gemSpawns = Clip("pop-1");
+  a.flowerSpitsSeed = Clip("seed-spit-1");
+  a.flowerSprouts = Clip("flower-sprout-1");
+  a.vinesSprout = Clip("vine-sprout-1");
   a.gemFlyUp = a.curtainRaised = Clip("whoosh");
   a.gemLands = a.flowerCollectLand = a.appleLands = Clip("collect");
   a.butterflyLaunch = Clip("butterfly-launch");
   a.butterflyLand = Clip("butterfly-land");
   a.butterflyCollect = Clip("butterfly-collect");
   a.gemSheen = Clip("sheen");
-  a.curtainGoalUpdated = Clip("tick");
+  a.curtainGoalUpdated = Clip("curtain-sign");
   a.curtainGoalBounce = a.appleBounce = Clip("bounce");
   a.curtainGoalFall = Clip("fall");
-  a.curtainBreak = a.curtainFrameBreak = a.applecrateOpens = Clip("crack-1");
+  a.curtainBreak = Clip("curtain-break");
+  a.curtainFrameBreak = Clip("frame-break");
+  a.applecrateOpens = Clip("crack-1");
   a.boxBlockBreakSfxArray = a.appleShieldBreakArray = Variants("crack");
-  a.flowerSproutsArray = a.flowerSeedSpitArray = a.flowerVineSproutxArray = Variants("pop");
+  a.flowerSproutsArray = Variants("flower-sprout");
+  a.flowerSeedSpitArray = Variants("seed-spit");
+  a.flowerVineSproutxArray = Variants("vine-sprout");
   a.appleFlyupArray = {Clip("whoosh")};
 }
 

@@ -15,14 +15,14 @@
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_state.h"
 #include "screens/mechanic_views.h"
-#include "tests/support/flow_test.h"
+#include "tests/support/one_level_journey.h"
 
 namespace Testing {
 namespace {
 
 using namespace Kestrel;
 
-struct MechanicGoalsFlow : FlowTest {
+struct MechanicGoalsFlow : OneLevelJourneyFlow {
   // A journey of one level with these goals, on a board whose bottom row lacks only its last block, under the given
   // row above it.
   void StartLevel(std::string_view goals, std::vector<std::string> bottomRow, std::vector<std::string> rowAbove = {}) {
@@ -31,23 +31,8 @@ struct MechanicGoalsFlow : FlowTest {
     bottomRow.resize(kBoardSize, "0");
     grid.insert(grid.end(), rowAbove.begin(), rowAbove.end());
     grid.insert(grid.end(), bottomRow.begin(), bottomRow.end());
-    levels = fmt::format(R"({{"levels":[{{"id":"mechanics","goals":{{"targets":{},"grid":["{}"]}}}}]}})", goals,
-                         Join(grid, R"(",")"));
-    StartAgain();
+    StartJourney(goals, grid);
   }
-  // Also after a kill: the journey comes from the server at each start.
-  void StartAgain() {
-    Start();
-    ASSERT_TRUE(AwaitButton("Classic"));
-    JourneyGameServerState::SetGameServerActivationEventsDataModelFromDownload(
-        JourneyFiles::ReadActivationEvents(R"({"events":[{"id":3,"sequence_number":1}]})"));
-    JourneyGameServerState::ClearAndSetOnlineJourney();
-    JourneyState::SetGameServerJourneyDataModelFromDownload(JourneyFiles::ReadLevels(levels), 3, true);
-    const Json answer = game->Execute("reach journey");
-    ASSERT_TRUE(answer["ok"].As<bool>()) << answer.Dump();
-  }
-
-  std::string levels;
 };
 
 TEST_F(MechanicGoalsFlow, ClearingTheLineThatHoldsTheGemsWinsAGemLevel) {

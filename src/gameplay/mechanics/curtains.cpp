@@ -3,6 +3,7 @@
 #include "app/services/logger.h"
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/grid.h"
+#include "gameplay/mechanics/curtain_views.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/session/game_events.h"
 #include "shared/data/config_providers.h"
@@ -76,9 +77,26 @@ Vec2 CurtainCtrl::Size() const {
   return Vec2(std::abs(last.ColIdx - first.ColIdx) + 1, std::abs(first.RowIdx - last.RowIdx) + 1) * 128.f;
 }
 
+Vec2 CurtainCtrl::Position() const {
+  if (CurtainTiles.empty() || !Container) return {};
+  return (UiHelpers::GetRelativeCellPosition(*CurtainTiles.front(), *Container) +
+          UiHelpers::GetRelativeCellPosition(*CurtainTiles.back(), *Container)) /
+         2.f;
+}
+
 void CurtainCtrl::Init(int cumulativeGoal) {
   goalTextValue_ = Goal;
   cumulativeGoal_ = cumulativeGoal;
+  Node& node = GetNode();
+  if (!ViewCtrl) ViewCtrl = node.Find<CurtainViewCtrl>(Search::IncludeInactive);
+  if (!GoalCtrl) GoalCtrl = node.Find<CurtainGoalCtrl>(Search::IncludeInactive);
+  if (!AnimationCtrl) AnimationCtrl = node.Find<CurtainAnimationCtrl>(Search::IncludeInactive);
+  if (!ChainCtrl) ChainCtrl = node.Find<CurtainChainCtrl>(Search::IncludeInactive);
+  if (!Container) Container = node.Parent() ? *node.Parent() : node;
+  if (ViewCtrl) ViewCtrl->Init(*this);
+  if (GoalCtrl) GoalCtrl->Init(BlockType, cumulativeGoal);
+  if (AnimationCtrl) AnimationCtrl->Init(*this, *Container);
+  if (ChainCtrl) ChainCtrl->Init(*Container, Position(), Size());
 }
 
 void CurtainCtrl::DecrementGoal() {
@@ -91,8 +109,10 @@ void CurtainCtrl::UpdateCurtainCellsToGoal() {
   for (const auto& tile : CurtainTiles) tile->SetMechanicCellValue(Curtain, code);
 }
 
-void CurtainCtrl::UpdateGoalVisuals(Vec2) {
+void CurtainCtrl::UpdateGoalVisuals(Vec2 impactVelocity) {
   goalTextValue_ = std::max(Goal, goalTextValue_ - 1);
+  if (GoalCtrl) GoalCtrl->UpdateGoal(goalTextValue_);
+  if (ChainCtrl) ChainCtrl->ApplyForce(impactVelocity);
   CurtainEvents::Get().CurtainGoalTextUpdated.Raise(BlockType);
   if (Goal <= 0 && goalTextValue_ <= 0 && !rising_) Open();
 }
@@ -100,16 +120,25 @@ void CurtainCtrl::UpdateGoalVisuals(Vec2) {
 void CurtainCtrl::Open() {
   rising_ = true;
   DynamicGridElementState::RegisterUpdatingDynamicGridElement(Curtains());
-  const auto rowRevealed = [curtain = Handle<CurtainCtrl>(this)](int row) {
-    if (curtain) curtain->SetRowAsRevealed(row);
+  if (ChainCtrl) ChainCtrl->BreakChain();
+  const auto finished = [rope = ChainCtrl] {
+    if (rope) rope->CleanUp();
   };
-  const auto risen = [curtain = Handle<CurtainCtrl>(this)] {
+  const auto cascade = [curtain = Handle<CurtainCtrl>(this)] {
     if (curtain) curtain->CascadeHiddenCells();
   };
-  if (AnimationCtrl) return AnimationCtrl->PlayOpening(rowRevealed, risen);
-  if (CurtainTiles.empty()) return risen();
-  for (int row = CurtainTiles.back()->RowIdx; row >= CurtainTiles.front()->RowIdx; --row) rowRevealed(row);
-  risen();
+  if (AnimationCtrl) return AnimationCtrl->Play(finished, cascade);
+  RevealAllRows();
+  cascade();
+  finished();
+}
+
+void CurtainCtrl::RevealAllRows() {
+  if (CurtainTiles.empty()) return;
+  for (int row = CurtainTiles.back()->RowIdx; row >= CurtainTiles.front()->RowIdx; --row)
+    if (std::ranges::any_of(
+            CurtainTiles, [row](const auto& tile) { return tile && tile->IsCoveredByCurtain && tile->RowIdx == row; }))
+      SetRowAsRevealed(row);
 }
 
 void CurtainCtrl::SetRowAsRevealed(int row) {
@@ -211,11 +240,14 @@ void CurtainSpawnCtrl::OnGridDataSet() {
     const CurtainCellValue code = DecodeCurtainCellValue::Execute((*layer)[index]);
     Handle<CurtainCtrl>& curtain = curtains_[code.group];
     if (!curtain) {
-      curtain = container.AddChild(fmt::format("Curtain {}", code.group)).Add<CurtainCtrl>();
+      Node& node = curtainTemplate ? Instantiate(container, curtainTemplate) : container.AddChild("Curtain");
+      node.name = fmt::format("Curtain {}", code.group);
+      curtain = node.GetOrAdd<CurtainCtrl>();
       curtain->Group = code.group;
       curtain->Goal = code.goalCount;
       curtain->BlockType = code.blockType;
       curtain->Board = board;
+      curtain->Container = container;
     }
     GridTileUiCtrl* tile = board.GetGridTileUiCtrlForPosition(index / kBoardSize, index % kBoardSize);
     tile->IsCoveredByCurtain = true;

@@ -11,7 +11,11 @@
 
 namespace Kestrel {
 
+class CurtainAnimationCtrl;
+class CurtainChainCtrl;
 class CurtainCtrl;
+class CurtainGoalCtrl;
+class CurtainViewCtrl;
 class GridCtrl;
 class GridTileUiCtrl;
 
@@ -66,21 +70,19 @@ class CurtainState : public StaticState<CurtainState> {
   std::map<int, int> countsByColour_;
 };
 
-// How a curtain's rise is shown. It calls `rowRevealed` for each row of the curtain from the bottom up, and `risen`
-// once at the end.
-class CurtainAnimationCtrl : public Component {
- public:
-  virtual void PlayOpening(std::function<void(int row)> rowRevealed, std::function<void()> risen) = 0;
-};
-
-// One curtain. Its rules work without views; a curtain without an animation rises at once.
+// One curtain. Its rules work without views; a curtain without an opening animation rises at once.
 class CurtainCtrl : public Component {
  public:
   std::vector<Handle<GridTileUiCtrl>> CurtainTiles;  // Row by row.
   char Group = 'a';
   int Goal = 0, BlockType = 0;
-  Handle<CurtainAnimationCtrl> AnimationCtrl;
   Handle<GridCtrl> Board;
+  Handle<Node> Container;  // Where its views lie.
+  // Found on its object unless set.
+  Handle<CurtainViewCtrl> ViewCtrl;
+  Handle<CurtainGoalCtrl> GoalCtrl;
+  Handle<CurtainAnimationCtrl> AnimationCtrl;
+  Handle<CurtainChainCtrl> ChainCtrl;
 
   int GoalTextValue() const { return goalTextValue_; }
   // The number that the sign shows until the first block lands: what this curtain and those of its colour before it
@@ -88,6 +90,8 @@ class CurtainCtrl : public Component {
   int CumulativeGoal() const { return cumulativeGoal_; }
   bool IsRising() const { return rising_; }
   Vec2 Size() const;
+  // The middle of its cells in its container.
+  Vec2 Position() const;
 
   void Init(int cumulativeGoal);
   void DecrementGoal();
@@ -95,6 +99,8 @@ class CurtainCtrl : public Component {
   // A routed block has landed on the sign.
   void UpdateGoalVisuals(Vec2 impactVelocity);
   void SetRowAsRevealed(int row);
+  // The rows still covered, from the bottom up: how a rise that cannot be shown ends.
+  void RevealAllRows();
   void CascadeHiddenCells();
 
  private:
@@ -129,6 +135,7 @@ class CurtainSpawnCtrl : public Component {
  public:
   Handle<GridCtrl> gridCtrl;
   Handle<Node> curtainContainer;  // Its own node unless set.
+  Template curtainTemplate;       // The curtain's views; without one a curtain has none.
   Handle<CurtainsGridManagerCtrl> gridManager;
 
   const CurtainsByGroup& Curtains() const { return curtains_; }

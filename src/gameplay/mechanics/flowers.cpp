@@ -3,8 +3,10 @@
 #include "app/services/logger.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/mechanics/flower_views.h"
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/mechanics/spawn_curves.h"
+#include "gameplay/presentation/ui_manager.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/saga/level_goal_queries.h"
@@ -146,6 +148,59 @@ bool FlowerSpawnCtrl::CheckEnabled() const {
 void FlowerSpawnCtrl::OnEnable() {
   Listen(this, GameEvents::Get().OnShapePlaced, &FlowerSpawnCtrl::OnShapePlaced);
   Listen(this, FlowerEvents::Get().FlowerCollected, &FlowerSpawnCtrl::OnFlowerCollected);
+  Listen(this, FlowerEvents::Get().FlowerIndicatorSpawned, &FlowerSpawnCtrl::ThrowSeeds);
+}
+
+void FlowerSpawnCtrl::Init(Node& parentContainer) {
+  BaseSpecialMechanicSpawnCtrl::Init(parentContainer);
+  for (const auto& flower : std::exchange(spawnedFlowers, {}))
+    if (flower) flower->GetNode().Destroy();
+  for (const auto& vine : std::exchange(spawnedVines, {}))
+    if (vine) vine->GetNode().Destroy();
+  firstMoveMade_ = false;
+}
+
+void FlowerSpawnCtrl::Spawn(GridTileUiCtrl& tile) {
+  if (!isEnabled) return;
+  Node* flowers = flowerContainer ? flowerContainer.Get() : ParentContainer.Get();
+  if (!flowers) return;
+  const bool flower = tile.IsFlowerCell();
+  const Template& build = flower ? flowerTemplate : vineTemplate;
+  if ((!flower && !tile.IsVineCell()) || !build) return;
+  Node& container = !flower && vineContainer ? *vineContainer : *flowers;
+  FlowerMechanicBaseViewCtrl* view = nullptr;
+  if (flower)
+    view = spawnedFlowers.emplace_back(&Instantiate<FlowerViewCtrl>(container, build)).Get();
+  else
+    view = spawnedVines.emplace_back(&Instantiate<VineViewCtrl>(container, build)).Get();
+  view->GetNode().position = UiHelpers::GetRelativeCellPosition(tile, container);
+  view->Init(tile, *this, firstMoveMade_, currentSpawnIdx_);
+}
+
+void FlowerSpawnCtrl::Forget(const FlowerMechanicBaseViewCtrl& view) {
+  std::erase_if(spawnedFlowers, [&view](const auto& flower) { return !flower || flower.Get() == &view; });
+  std::erase_if(spawnedVines, [&view](const auto& vine) { return !vine || vine.Get() == &view; });
+}
+
+// Each seed shows where a vine went; without seeds to show it, the vine appears at once.
+void FlowerSpawnCtrl::ThrowSeeds(const std::shared_ptr<FlowerTargetRTO>&, const Cell& cell) {
+  std::vector<Handle<GridTileUiCtrl>> targets = TakeSeedTargets(cell.GetGridIdx());
+  GridTileUiCtrl* from = GetGridTileUiFromCellQry::Execute(cell);
+  Node* container = seedContainer.Get();
+  for (int index = 0; index < std::ssize(targets); ++index) {
+    const Handle<GridTileUiCtrl> target = targets[index];
+    if (!target) continue;
+    if (!seedTemplate || !container || !from) {
+      Spawn(*target);
+      continue;
+    }
+    auto& seed = Instantiate<SeedViewCtrl>(*container, seedTemplate);
+    seed.GetNode().position = UiHelpers::GetRelativeCellPosition(*from, *container);
+    seed.GetNode().rotation = Random::Shared().Range(0.f, 360.f);
+    seed.Init(*target, index, [spawner = Handle<FlowerSpawnCtrl>(this), target] {
+      if (spawner && target) spawner->Spawn(*target);
+    });
+  }
 }
 
 void FlowerSpawnCtrl::OnShapePlaced(DraggableShapeCtrl&, int) {
@@ -170,6 +225,7 @@ Routine FlowerSpawnCtrl::GrowVinesNextFrame(std::vector<Cell> covered) {
 void FlowerSpawnCtrl::OnMechanicsRepositioned(const std::vector<CellPositionChangedDataModel>& changes) {
   GridCtrl* board = Board();
   if (!board) return;
+  MoveViews(changes);
   for (const auto& row : board->GridCells) {
     for (const auto& tile : row) {
       if (!tile || !tile->IsVineCell() || tile->IsFlowerCell() || tile->CellValue() == 0) continue;
@@ -179,6 +235,32 @@ void FlowerSpawnCtrl::OnMechanicsRepositioned(const std::vector<CellPositionChan
       if (std::ranges::all_of(mechanics,
                               [](MechanicBlockTypes mechanic) { return mechanic == Vine || mechanic == Normal; }))
         TransitionVineToFlower(*tile);
+    }
+  }
+}
+
+// A flower travels with its block: its view goes to the block's new cell.
+void FlowerSpawnCtrl::MoveViews(const std::vector<CellPositionChangedDataModel>& changes) {
+  struct Placed {
+    Handle<FlowerViewCtrl> view;
+    Vec2i cell;
+  };
+  std::vector<Placed> flowers;
+  for (const auto& flower : spawnedFlowers)
+    if (flower && flower->tile) flowers.push_back({flower, {flower->tile->RowIdx, flower->tile->ColIdx}});
+  for (const auto& row : Board()->GridCells) {
+    for (const auto& tile : row) {
+      if (!tile || !tile->IsFlowerCell()) continue;
+      const Vec2i cell{tile->RowIdx, tile->ColIdx};
+      const auto change = std::ranges::find(changes, cell, &CellPositionChangedDataModel::currentPosition);
+      if (change == changes.end()) continue;
+      const auto moved = std::find_if(flowers.rbegin(), flowers.rend(),
+                                      [&](const Placed& placed) { return placed.cell == change->originalPosition; });
+      if (moved == flowers.rend() || !moved->view) continue;
+      FlowerViewCtrl& view = *moved->view;
+      view.GetNode().position = UiHelpers::GetRelativeCellPosition(*tile, *view.GetNode().Parent());
+      view.Init(*tile, *this, false, 0);
+      flowers.erase(std::prev(moved.base()));
     }
   }
 }

@@ -13,8 +13,11 @@
 namespace Kestrel {
 
 class DraggableShapeCtrl;
+class FlowerMechanicBaseViewCtrl;
+class FlowerViewCtrl;
 class GridCtrl;
 class GridTileUiCtrl;
+class VineViewCtrl;
 
 using FlowerTargets = std::vector<std::shared_ptr<FlowerTargetRTO>>;
 
@@ -83,13 +86,24 @@ struct GetVineSpawnCountFromProbabilitiesQry {
   static int Execute(int currentCount);
 };
 
-// Grows vines under placed blocks and plants the vines of collected flowers, each a frame after its cause. It makes
-// no views itself: `Spawn` is where the flower and vine views come in.
+// Grows vines under placed blocks and plants the vines of collected flowers, each a frame after its cause; and, in a
+// journey, puts a view on each flower and vine, and throws a collected flower's seeds as its indicator takes off.
 class FlowerSpawnCtrl : public BaseSpecialMechanicSpawnCtrl {
  public:
   FlowerSpawnCtrl() { MechanicTypes = {MechanicBlockTypes::Vine, MechanicBlockTypes::Flower}; }
 
+  Template flowerTemplate, vineTemplate, seedTemplate;
+  Handle<Node> flowerContainer;  // Of the flowers and vines, in place of the spawner's container.
+  Handle<Node> vineContainer;    // Under the blocks; the flowers' container unless set.
+  Handle<Node> seedContainer;
+  std::vector<Handle<FlowerViewCtrl>> spawnedFlowers;
+  std::vector<Handle<VineViewCtrl>> spawnedVines;
+
   bool CheckEnabled() const override;
+  // A board loaded afresh takes the views of the last one away.
+  void Init(Node& parentContainer) override;
+  void Spawn(GridTileUiCtrl& tile) override;
+  void Forget(const FlowerMechanicBaseViewCtrl& view);
   // A vine stays on its cell, and grows when a power-up moves a block onto it.
   void OnMechanicsRepositioned(const std::vector<CellPositionChangedDataModel>& changes) override;
   void TransitionVineToFlower(GridTileUiCtrl& tile);
@@ -100,6 +114,8 @@ class FlowerSpawnCtrl : public BaseSpecialMechanicSpawnCtrl {
   void OnEnable() override;
   void OnShapePlaced(DraggableShapeCtrl& shape, int placed);
   void OnFlowerCollected(const std::shared_ptr<FlowerTargetRTO>& target, const Cell& cell);
+  void ThrowSeeds(const std::shared_ptr<FlowerTargetRTO>& target, const Cell& cell);
+  void MoveViews(const std::vector<CellPositionChangedDataModel>& changes);
   Routine GrowVinesNextFrame(std::vector<Cell> covered);
   Routine PlantVinesNextFrame(std::shared_ptr<FlowerTargetRTO> target, Cell cell);
   void PlantVines(const FlowerTargetRTO& target, const Cell& flowerCell);

@@ -7,8 +7,12 @@
 #include "gameplay/mechanics/balloon_views.h"
 #include "gameplay/mechanics/balloons.h"
 #include "gameplay/mechanics/collecting.h"
+#include "gameplay/mechanics/curtain_views.h"
+#include "gameplay/mechanics/curtains.h"
 #include "gameplay/mechanics/fireworks.h"
 #include "gameplay/mechanics/fireworks_views.h"
+#include "gameplay/mechanics/flower_views.h"
+#include "gameplay/mechanics/flowers.h"
 #include "gameplay/mechanics/gem_goal_views.h"
 #include "gameplay/mechanics/gems.h"
 #include "gameplay/mechanics/goal_movers.h"
@@ -222,7 +226,9 @@ void GameMechanicIndicatorSpawnCtrl::SubscribeEvents() {
   MultiplierEvents::Get().MultiplierCollected.Subscribe(*this,
                                                         [this](const Cell& cell) { OnMultiplierCollected(cell); });
   if (GameStates::Get().GameMode() != GameModes::Journey) return;
-  // TODO(mechanics): CurtainEvents' CurtainBlockCollected, once curtain blocks are counted.
+  CurtainEvents::Get().CurtainBlockCollected.Subscribe(
+      *this,
+      [this](const CurtainBlockIndicatorDto& block, CurtainCtrl& curtain) { OnCurtainBlockCollected(block, curtain); });
 
   bool seen = false;
   if (const auto targets = GetEnabledLevelGoalsQry::Execute()) {
@@ -275,7 +281,13 @@ void GameMechanicIndicatorSpawnCtrl::Watch(JourneyGoalType kind) {
       FireworksEvents::Get().FireworkCollected.Subscribe(*this,
                                                          [this](const Cell& cell) { OnFireworkCollected(cell); });
       break;
-    // TODO(mechanics): FlowerEvents' FlowerCollected, once its flying view is built.
+    case JourneyGoalType::Flowers:
+      FlowerEvents::Get().FlowerCollected.Unsubscribe(*this);
+      FlowerEvents::Get().FlowerCollected.Subscribe(
+          *this, [this](const std::shared_ptr<FlowerTargetRTO>& target, const Cell& cell) {
+            OnFlowerCollected(target, cell);
+          });
+      break;
     default: break;
   }
 }
@@ -287,6 +299,42 @@ void GameMechanicIndicatorSpawnCtrl::UnsubscribeEvents() {
   BalloonEvents::Get().BalloonCollected.Unsubscribe(*this);
   BalloonEvents::Get().BalloonCollectedWithNoGoal.Unsubscribe(*this);
   FireworksEvents::Get().FireworkCollected.Unsubscribe(*this);
+  CurtainEvents::Get().CurtainBlockCollected.Unsubscribe(*this);
+  FlowerEvents::Get().FlowerCollected.Unsubscribe(*this);
+}
+
+// Without a pool for it, a block lands at once: its curtain must still count it and open.
+void GameMechanicIndicatorSpawnCtrl::OnCurtainBlockCollected(const CurtainBlockIndicatorDto& block,
+                                                             CurtainCtrl& curtain) {
+  DynamicGridElementState::RegisterUpdatingDynamicGridElement(
+      DynamicGridElements::DynamicGridElement_Mechanic_Curtains);
+  const Handle<CurtainCtrl> landing = curtain;
+  IndicatorPoolCtrl* pool = GetPool(IndicatorType::CurtainBlock);
+  if (!pool) return LandCurtainBlock(landing, {});
+  auto item = std::make_shared<CurtainBlockIndicatorSpawnableItem>();
+  item->PoolCtrl = pool;
+  item->origin = block.Origin;
+  item->blockValue = block.BlockValue;
+  item->curtain = landing;
+  if (curtain.GoalCtrl) item->goalRect = curtain.GoalCtrl->goalRect;
+  if (const UiManager* ui = UiManager::Instance(); ui && ui->GridCtrl) item->board = ui->GridCtrl->GetNode();
+  item->OnComplete = [landing] { LandCurtainBlock(landing, {}); };
+  Enqueue(std::move(item));
+}
+
+// As with curtains, a flower without a pool lands at once, so that its row counts it and its seeds are thrown.
+void GameMechanicIndicatorSpawnCtrl::OnFlowerCollected(const std::shared_ptr<FlowerTargetRTO>& target,
+                                                       const Cell& cell) {
+  DynamicGridElementState::RegisterUpdatingDynamicGridElement(DynamicGridElements::DynamicGridElement_Mechanic_Flowers);
+  IndicatorPoolCtrl* pool = GetPool(IndicatorType::Flower);
+  if (!pool) return LandFlower(target, cell);
+  auto item = std::make_shared<FlowerIndicatorSpawnableItem>();
+  item->SetType(IndicatorType::Flower);
+  item->PoolCtrl = pool;
+  item->cell = cell;
+  item->flowerTarget = target;
+  item->OnComplete = [target, cell] { LandFlower(target, cell); };
+  Enqueue(std::move(item));
 }
 
 void GameMechanicIndicatorSpawnCtrl::OnGemCollected(const std::shared_ptr<GemTargetDataModel>& target,

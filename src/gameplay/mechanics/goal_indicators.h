@@ -15,10 +15,13 @@ class ParticleSystem;
 
 namespace Kestrel {
 
+class CurtainCtrl;
 class LevelGoalArcMoveCtrl;
 class LevelGoalScaleCtrl;
 class ScoreGoalHudCtrl;
 struct BalloonTargetDataModel;
+struct CurtainBlockIndicatorDto;
+struct FlowerTargetRTO;
 struct GemTargetDataModel;
 struct IData;
 struct PointsScoredDto;
@@ -232,6 +235,8 @@ class GameMechanicIndicatorSpawnCtrl : public IndicatorSpawnCtrl {
   void OnGemCollected(const std::shared_ptr<GemTargetDataModel>& target, const Cell& cell);
   void OnBalloonCollected(std::shared_ptr<BalloonTargetDataModel> target, const Cell& cell);
   void OnFireworkCollected(const Cell& cell);
+  void OnCurtainBlockCollected(const CurtainBlockIndicatorDto& block, CurtainCtrl& curtain);
+  void OnFlowerCollected(const std::shared_ptr<FlowerTargetRTO>& target, const Cell& cell);
 
   int _previousScore = 0;
   std::optional<Vec2> lastDrop_;

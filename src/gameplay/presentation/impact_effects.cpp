@@ -4,6 +4,7 @@
 #include "app/startup/game_server_state.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/mechanics/curtains.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/session/game_events.h"
@@ -92,7 +93,8 @@ void ScreenShakeBroadcastCtrl::OnEnable() {
   if (!CurrentConfig<EffectsConfig>()->cameraShakeEnabled || !GridEventsCtrl::Instance()) return;
   Listen(this, GridEventsCtrl::Instance()->cellsClearedEvent, &ScreenShakeBroadcastCtrl::OnCellsCleared);
   Listen(this, VfxEvents::Get().ShakeScreen, &ScreenShakeBroadcastCtrl::ShakeNew);
-  // TODO(mechanics): shake at full strength on CurtainEvents' CurtainBreakAnimComplete.
+  Listen(this, CurtainEvents::Get().CurtainBreakAnimComplete,
+         [this] { Shake(RoundToInt(screenShakeData.strengthMax), screenShakeData.vibratoMax, true); });
 }
 
 void ScreenShakeBroadcastCtrl::OnCellsCleared() {

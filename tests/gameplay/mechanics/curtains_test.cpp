@@ -147,6 +147,8 @@ TEST_F(Curtains, RiseOnlyWhenTheLastBlockLandsAndLetTheirLinesClear) {
   EXPECT_EQ(curtain.GoalTextValue(), 1);
   EXPECT_TRUE(Tile(7, 0).IsCoveredByCurtain);
   curtain.UpdateGoalVisuals({});
+  EXPECT_TRUE(Tile(7, 0).IsCoveredByCurtain);  // Until the falling sign has rolled the cloth up.
+  RunSeconds(1);
   EXPECT_EQ(revealed, 1);
   EXPECT_FALSE(Tile(7, 0).IsCoveredByCurtain);
   EXPECT_EQ(grid->GetGridCellData()[7], (std::array<int, kBoardSize>{}));  // The uncovered row cleared at once.

@@ -1,0 +1,230 @@
+#include "screens/board_mechanics_view.h"
+
+#include "engine/ui/particles.h"
+#include "gameplay/classic/grid.h"
+#include "gameplay/mechanics/curtain_views.h"
+#include "gameplay/mechanics/curtains.h"
+#include "gameplay/mechanics/flower_views.h"
+#include "gameplay/mechanics/flowers.h"
+#include "screens/board_view.h"
+#include "screens/theme/widgets.h"
+
+namespace Kestrel {
+namespace {
+
+constexpr Vec2 kCell{kCellSize};
+constexpr std::array<std::string_view, 3> kFlowerLooks{"rose", "daisy", "tulip"};
+
+ParticleSystem& AddParticles(Node& parent, std::string name, ParticleSettings settings) {
+  return parent.AddChild(std::move(name)).Add<ParticleSystem>(std::move(settings));
+}
+
+// Shards that burst out and fall, in the given sprite and colours.
+ParticleSettings Debris(std::string_view sprite, std::vector<Color> palette, Between<float> size) {
+  return {.sprite = Sprite::Find(sprite),
+          .lifetime = {0.6f, 1.1f},
+          .speed = {250, 750},
+          .direction = {30, 150},
+          .size = size,
+          .rotation = {0, 360},
+          .spin = {-360, 360},
+          .palette = std::move(palette),
+          .gravity = {0, -2200},
+          .colorOverLife = FadeOutFrom(0.7f)};
+}
+
+ParticleSettings Sparkles(int count) {
+  return {.sprite = Sprite::Find("fx/sparkle"),
+          .additive = true,
+          .bursts = {{.count = count}},
+          .lifetime = {0.3f, 0.6f},
+          .speed = {120, 420},
+          .size = {22, 48},
+          .drag = 4,
+          .sizeOverLife = Curve::Linear(1, 0)};
+}
+
+const std::vector<Color> kCloth{Color::Hex(0xC23B6E), Color::Hex(0xF07AA3), Color::Hex(0x7A1E48)};
+const std::vector<Color> kBrass{Color::Hex(0xE9B44C), Color::Hex(0xFFF3C4), Color::Hex(0x9C6B14)};
+
+// Built once an app, since they hold sprites.
+struct CurtainLooks {
+  CurtainLooks() {
+    rope->chainFixedEnd = Sprite::Find("curtain/link_fixed");
+    rope->chainMainLink = Sprite::Find("curtain/link_main");
+    rope->chainAlternateLink = Sprite::Find("curtain/link_alt");
+    rope->linkTemplate = [](Node& parent) -> Node& {
+      Node& link = parent.AddChild("Link").Place({}, {28, 44});
+      link.Add<Image>().preserveAspect = true;
+      return link;
+    };
+  }
+
+  std::shared_ptr<CurtainChainConfigDataModel> rope = std::make_shared<CurtainChainConfigDataModel>();
+  std::shared_ptr<const CurtainAnimationConfigDataModel> opening = std::make_shared<CurtainAnimationConfigDataModel>();
+};
+
+struct FlowerLooks {
+  FlowerLooks() {
+    for (int kind = 0; kind < 10; ++kind) {
+      const std::string_view look = kFlowerLooks[kind % kFlowerLooks.size()];
+      const Sprite vine = Sprite::Find(fmt::format("flowers/vine_{}", look)),
+                   flower = Sprite::Find(fmt::format("flowers/flower_{}", look)),
+                   bud = Sprite::Find(fmt::format("flowers/bud_{}", look)), leaf = Sprite::Find("flowers/leaf");
+      lut->flowers.push_back({BlockTypes::VineIdxMin + kind, vine, {vine}, {leaf}});
+      lut->flowers.push_back({BlockTypes::FlowerIdxMin + kind, flower, {bud, flower}, {leaf}});
+    }
+  }
+
+  std::shared_ptr<FlowerLutDataModel> lut = std::make_shared<FlowerLutDataModel>();
+};
+
+Node& BuildRaisingDust(Node& parent) {
+  Node& node = parent.AddChild("RaisingDust");
+  node.Add<CurtainRaisingVfxCtrl>().particles = AddParticles(node, "Dust",
+                                                             {.sprite = Sprite::Find("fx/dot"),
+                                                              .worldSpace = true,
+                                                              .lifetime = {0.4f, 0.8f},
+                                                              .speed = {30, 120},
+                                                              .direction = {200, 340},
+                                                              .size = {14, 30},
+                                                              .palette = kCloth,
+                                                              .colorOverLife = FadeOutFrom(0.4f)});
+  return node;
+}
+
+// A curtain's views are sized when it is built over its cells; its sign goes onto the rope then.
+Node& BuildCurtain(Node& parent) {
+  Node& node = parent.AddChild("Curtain");
+  node.Add<CurtainCtrl>();
+  auto& view = node.Add<CurtainViewCtrl>();
+
+  Node& body = node.AddChild("Body").Stretch();
+  body.pivot = Anchor::Top;
+  Image& cloth = body.Add<Image>("curtain/cloth");
+  cloth.type = Image::Type::Tiled;
+  cloth.spriteScale = 2;
+  view.image = cloth;
+  Node& roll = body.AddChild("Roll");
+  roll.anchorMin = {0, 0};
+  roll.anchorMax = {1, 0};
+  roll.size = {12, 56};
+  roll.Add<Image>("curtain/roll");
+
+  Node& frame = node.AddChild("Frame").Stretch({-10, -10});
+  frame.Add<Image>("curtain/frame").spriteScale = 0.6f;
+  Node& bar = frame.AddChild("Bar");
+  bar.anchorMin = {0, 1};
+  bar.anchorMax = {1, 1};
+  bar.size = {8, 48};
+  bar.position = {0, -10};
+  bar.Add<Image>("curtain/bar");
+
+  Node& sign = node.AddChild("Sign").Place({}, {112, 124});
+  sign.Add<Image>("curtain/sign");
+  auto& goal = node.Add<CurtainGoalCtrl>();
+  goal.goalRect = sign;
+  goal.blockSprites = BlockImages();
+  goal.blockImage = Ui::Icon(sign, "Block", "curtain/any_block", 44);
+  goal.blockImage->GetNode().position = {0, 18};
+  goal.goalText = Ui::At(Ui::Label(sign, "Goal", "", Theme::kNumber.Sized(44).Colored(kWhite).Outlined(), 96),
+                         Anchor::Center, {0, -24});
+  goal.goalParticles = AddParticles(sign, "Counted", Sparkles(10));
+
+  auto& rope = node.Add<CurtainChainCtrl>();
+  rope.ropeRoot = node.AddChild("Rope");
+  rope.goalNode = sign;
+  rope.config = Static<CurtainLooks>().rope;
+
+  // The bursts are placed on the curtain's first cell and shaped when it opens.
+  auto& opening = node.Add<CurtainAnimationCtrl>();
+  opening.goalRect = sign;
+  opening.body = body;
+  opening.roll = roll;
+  opening.frame = frame;
+  opening.chainConfig = rope.config;
+  opening.animationConfig = Static<CurtainLooks>().opening;
+  opening.raisingParticlesTemplate = BuildRaisingDust;
+  Node& bursts = node.AddChild("Bursts");
+  bursts.anchorMin = bursts.anchorMax = {0, 0.5f};
+  bursts.position = {kCellSize / 2, 0};
+  opening.clothParticles = AddParticles(bursts, "Cloth", Debris("curtain/roll", kCloth, {60, 110}));
+  opening.pieceParticles = AddParticles(bursts, "Pieces", Debris("fx/shard", kCloth, {24, 48}));
+  opening.moteParticles = AddParticles(bursts, "Motes", Debris("fx/dot", kCloth, {10, 22}));
+  Node& frameBurst = node.AddChild("FrameBurst");
+  opening.frameParticles = AddParticles(frameBurst, "Pieces", Debris("fx/shard", kBrass, {22, 44}));
+  opening.topParticles = AddParticles(bar, "Sparks", Sparkles(16));
+  return node;
+}
+
+ParticleSettings Leaves(int count) {
+  return {.sprite = Sprite::Find("flowers/leaf"),
+          .bursts = {{.count = count}},
+          .lifetime = {0.5f, 0.9f},
+          .speed = {150, 420},
+          .size = {30, 52},
+          .rotation = {0, 360},
+          .spin = {-240, 240},
+          .gravity = {0, -900},
+          .drag = 1,
+          .colorOverLife = FadeOutFrom(0.6f)};
+}
+
+Image& CellPicture(Node& parent, std::string name, float size) {
+  Image& image = parent.AddChild(std::move(name)).Place({}, Vec2(size)).Add<Image>();
+  image.preserveAspect = true;
+  return image;
+}
+
+Node& BuildFlower(Node& parent) {
+  Node& node = parent.AddChild("Flower").Place({}, kCell);
+  auto& flower = node.Add<FlowerViewCtrl>();
+  flower.lut = Static<FlowerLooks>().lut;
+  flower.image = CellPicture(node, "Image", 120);
+  Node& growth = node.AddChild("Growth").Place({}, kCell);
+  flower.animationRoot = growth;
+  flower.animPieces = {CellPicture(growth, "Bud", 120), CellPicture(growth, "Bloom", 120)};
+  flower.leafBurst = AddParticles(node, "Leaves", Leaves(6));
+  flower.flowerSpawned = AddParticles(node, "Sparkles", Sparkles(10));
+  return node;
+}
+
+Node& BuildVine(Node& parent) {
+  Node& node = parent.AddChild("Vine").Place({}, kCell);
+  auto& vine = node.Add<VineViewCtrl>();
+  vine.lut = Static<FlowerLooks>().lut;
+  vine.image = CellPicture(node, "Image", 124);
+  Node& reveal = node.AddChild("Reveal").Place({}, kCell);
+  vine.animationRoot = reveal;
+  vine.animPieces = {CellPicture(reveal, "Vine", 124)};
+  vine.seedLanded = AddParticles(node, "Landed", Sparkles(8));
+  vine.reveal = AddParticles(node, "Leaves", Leaves(5));
+  vine.leafSystems = {vine.reveal};
+  return node;
+}
+
+Node& BuildSeed(Node& parent) {
+  Node& node = parent.AddChild("Seed").Place({}, {48, 48});
+  auto& seed = node.Add<SeedViewCtrl>();
+  Node& scaled = node.AddChild("Scaled").Place({}, {48, 48});
+  seed.scaleRoot = scaled;
+  seed.image = scaled.Add<Image>("flowers/seed");
+  return node;
+}
+
+}  // namespace
+
+void AddMechanicViews(Node& board, const GridCtrl& grid, FlowerSpawnCtrl& flowers, CurtainSpawnCtrl& curtains) {
+  Node& vines = board.AddChild("Vines").Stretch();
+  vines.SetSiblingIndex(grid.GetNode().SiblingIndex());
+  flowers.vineContainer = vines;
+  flowers.flowerContainer = board.AddChild("Flowers").Stretch();
+  flowers.flowerTemplate = BuildFlower;
+  flowers.vineTemplate = BuildVine;
+  flowers.seedTemplate = BuildSeed;
+  curtains.curtainContainer = board.AddChild("Curtains").Stretch();
+  curtains.curtainTemplate = BuildCurtain;
+  flowers.seedContainer = board.AddChild("Seeds").Stretch();
+}
+
+}  // namespace Kestrel
