@@ -14,6 +14,7 @@
 #include "gameplay/mechanics/curtains.h"
 #include "gameplay/mechanics/flowers.h"
 #include "gameplay/presentation/audio_manager.h"
+#include "screens/apple_builders.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
 
@@ -166,6 +167,7 @@ ShapeUIDisplayCtrl& AddShapeDisplay(Node& node) {
   auto& display = node.Add<ShapeUIDisplayCtrl>();
   display.blockTemplate = BuildBlock;
   display.multiplierTemplate = BuildMultiplier;
+  display.appleTemplate = BuildBankApple;
   display.ShapeDisplayParent = node;
   display.shapeImageLutDataModel = BlockImages();
   return display;
@@ -191,10 +193,14 @@ BoardView BuildBoard(Node& screen) {
   auto& spawners = board.Add<SpecialMechanicsSpawnerCtrl>();
   spawners.gridCtrl = grid;
   spawners.parentContainer = board.AddChild("Mechanics").Stretch();
-  spawners.SpawnCtrls = {board.Add<FlowerSpawnCtrl>(), board.Add<AppleSpawnCtrl>()};
+  auto& apples = board.Add<AppleSpawnCtrl>();
+  apples.appleViewTemplate = BuildBoardApple;
+  spawners.SpawnCtrls = {board.Add<FlowerSpawnCtrl>(), apples};
   board.Add<CurtainSpawnCtrl>().gridCtrl = grid;
   auto& crates = board.Add<AppleCrateSpawnCtrl>();
   crates.gridCtrl = grid;
+  crates.crateContainer = board.AddChild("Crates").Stretch();  // Over the apples, which its own fly over.
+  crates.crateTemplate = BuildCrate;
   crates.appleDataModels = AppleDataService::GetAllDataModels();
   board.Add<AppleCrateGridRefreshCtrl>().gridCtrl = grid;
 

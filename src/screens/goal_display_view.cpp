@@ -3,6 +3,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/particles.h"
 #include "gameplay/classic/grid.h"
+#include "gameplay/mechanics/apple_views.h"
 #include "gameplay/mechanics/gem_goal_views.h"
 #include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/goal_indicators.h"
@@ -120,16 +121,57 @@ Image& Picture(Node& parent, float size) {
   return image;
 }
 
-// A gem target: the gem, and the count still missing or a tick. In the pop-up it flies to its row in the HUD.
-Node& BuildGemItem(Node& parent) {
-  Node& node = parent.AddChild("GemItem").Place({}, Vec2(150));
-  auto& item = node.Add<GemHudItemViewCtrl>();
+// A collectable's target: its picture, and the count still missing or a tick. In the pop-up it flies to its row in the
+// HUD.
+template <class ItemCtrl>
+Node& BuildPictureItem(Node& parent, std::string name) {
+  Node& node = parent.AddChild(std::move(name)).Place({}, Vec2(150));
+  auto& item = node.Add<ItemCtrl>();
   item.canvasGroup = node.Add<Group>(0);
   item.image = Picture(node, 112);
   const ItemParts parts = AddItemParts(node, item);
   Text& count = Ui::Label(parts.info, "Count", "", Theme::kNumber.Colored(kWhite).Outlined(), 120);
   item.goalTargetText = Ui::At(count, Anchor::BottomRight, {-28, 22});
   item.tick = Ui::At(Ui::Icon(parts.done, "Tick", "ui/goal_tick", 72), Anchor::BottomRight, {-28, 28});
+  return node;
+}
+
+Node& BuildGemItem(Node& parent) { return BuildPictureItem<GemHudItemViewCtrl>(parent, "GemItem"); }
+Node& BuildAppleItem(Node& parent) { return BuildPictureItem<AppleHudItemViewCtrl>(parent, "AppleItem"); }
+
+// It bursts from the bottom row, spins on its way up and lands in its row.
+Node& BuildFlyingApple(Node& parent) {
+  Node& node = parent.AddChild("FlyingApple").Place({}, Vec2(112));
+  node.Add<PoolItemCtrl>().DisableAfter = 4;  // Longer than its flight, which it would cut short.
+  auto& apple = node.Add<AppleProgressIndicatorCtrl>();
+  apple.trailEffect = AddTrail(node, Color::Hex(0xFF9A9A));
+  apple.shieldBreakEffect = AddBurst(node, Color::Hex(0xFFF0A0));
+  apple.glow = Ui::Icon(node, "Glow", "fx/glow", 200, kWhite.WithAlpha(0.5f));
+  apple.glow->additive = true;
+  apple.image = Picture(node, 112);
+  auto& landed = node.AddChild("Landed").Add<ParticleSystem>(ParticleSettings{.sprite = Sprite::Find("fx/sparkle"),
+                                                                              .additive = true,
+                                                                              .bursts = {{.count = 8}},
+                                                                              .lifetime = {0.25f, 0.45f},
+                                                                              .speed = {150, 420},
+                                                                              .size = {22, 44},
+                                                                              .startColor = {Theme::kAccent, kWhite},
+                                                                              .drag = 4,
+                                                                              .sizeOverLife = Curve::Linear(1, 0)});
+  apple.landedEffect = landed;
+  auto& mover = node.Add<LevelGoalArcMoveCtrl>();
+  mover.arcMoveData = {.Duration = 0.6f, .Ease = Ease::InQuad, .UseSpeedInsteadOfDuration = false, .ArcWidth = 340};
+  apple.arcMoveCtrl = mover;
+  apple.scaleCtrl = node.Add<LevelGoalScaleCtrl>();
+  apple.scaleCtrl->scaleData = ScaleSequencerCommandData{.duration = 0.6f, .ease = Ease::InQuad};
+  apple.moveDelay = 0.15f;
+  apple.rotateToMoveDirection = true;
+  apple.onSpawned.Subscribe(node, [&node] {
+    node.scale = Vec2(1);
+    node.rotation = 0;
+    Tweens::Kill(node);
+    Tweens::Punch(node, node.scale, Vec2(0.3f), 0.2f);
+  });
   return node;
 }
 
@@ -182,7 +224,7 @@ GoalHudCtrl& BuildHud(Node& screen) {
   goals.rowTemplate = BuildRow;
   goals.goalsPerRow = 4;
   goals.adjustGoalScale = true;
-  goals.goalHudGeneratorCtrls = {AddGenerator(hud, "gem", BuildGemItem)};
+  goals.goalHudGeneratorCtrls = {AddGenerator(hud, "gem", BuildGemItem), AddGenerator(hud, "apple", BuildAppleItem)};
   return goals;
 }
 
@@ -216,7 +258,8 @@ void BuildPopup(Node& screen, GoalHudCtrl& hud, LevelGoalBaseCtrl& panel) {
   list.goalsRowContainer = targets;
   list.rowTemplate = BuildRow;
   list.goalHudGeneratorCtrls = {AddGenerator(holder, "score", BuildScoreItem),
-                                AddGenerator(holder, "gem", BuildGemItem)};
+                                AddGenerator(holder, "gem", BuildGemItem),
+                                AddGenerator(holder, "apple", BuildAppleItem)};
   list.goalsPerRow = 3;
   list.goalsDisplayDelay = 0;
   list.displayGoalsImmediately = list.isGoalPopup = list.adjustGoalScale = true;
@@ -287,7 +330,8 @@ void BuildIndicators(Node& screen, GridEventsCtrl& gridEvents, ScoreGoalHudCtrl&
   spawner.scoreGoalHudCtrl = scoreBar;
   spawner.indicatorPools = {AddPool(pools, container, IndicatorType::Score, BuildScorePoints),
                             AddPool(pools, container, IndicatorType::Multiplier, BuildMultiplierPop),
-                            AddPool(pools, container, IndicatorType::Gem, BuildFlyingGem)};
+                            AddPool(pools, container, IndicatorType::Gem, BuildFlyingGem),
+                            AddPool(pools, container, IndicatorType::Apple, BuildFlyingApple)};
   gridEvents.shapeDroppedEvent.Subscribe(spawner, [&spawner](const std::vector<Cell>&, IData&, Node& shape) {
     spawner.OnShapeDropped(shape.WorldPosition());
   });

@@ -25,6 +25,7 @@ class BlockCtrl : public Palefern::BaseUiRectCtrl {
 class ShapeUIDisplayCtrl : public Component {
  public:
   Template blockTemplate, multiplierTemplate;
+  Template appleTemplate;  // Carries an AppleBankViewCtrl, put on a block that carries an apple.
   Handle<Node> ShapeDisplayParent;
   std::shared_ptr<const ShapeImageLutDataModel> shapeImageLutDataModel;
 

@@ -4,6 +4,8 @@
 #include "engine/ui/particles.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_tile.h"
+#include "gameplay/mechanics/apple_views.h"
+#include "gameplay/mechanics/apples.h"
 #include "gameplay/mechanics/collecting.h"
 #include "gameplay/mechanics/gem_goal_views.h"
 #include "gameplay/mechanics/gems.h"
@@ -236,7 +238,8 @@ void GameMechanicIndicatorSpawnCtrl::SubscribeEvents() {
     case JourneyGoalType::Gems:
     case JourneyGoalType::Balloons:
     case JourneyGoalType::Fireworks:
-    case JourneyGoalType::Flowers: Watch(kind); break;
+    case JourneyGoalType::Flowers:
+    case JourneyGoalType::Apple: Watch(kind); break;
     case JourneyGoalType::Butterflies: break;
     default: GetNode().SetActive(false); break;
   }
@@ -254,6 +257,13 @@ void GameMechanicIndicatorSpawnCtrl::Watch(JourneyGoalType kind) {
       GemEvents::Get().GemCollected.Subscribe(*this, [this](const std::shared_ptr<GemTargetDataModel>& target,
                                                             const Cell& cell) { OnGemCollected(target, cell); });
       break;
+    case JourneyGoalType::Apple:
+      AppleEvents::Get().AppleCollected.Unsubscribe(*this);
+      AppleEvents::Get().AppleCollected.Subscribe(
+          *this, [this](const std::shared_ptr<AppleTargetRTO>& target, const Cell& cell) {
+            EnqueueAppleIndicator(*this, target, cell);
+          });
+      break;
     // TODO(mechanics): BalloonEvents' BalloonCollected and BalloonCollectedWithNoGoal, FireworksEvents'
     // FireworkCollected and FlowerEvents' FlowerCollected, once their flying views are built.
     default: break;
@@ -264,6 +274,7 @@ void GameMechanicIndicatorSpawnCtrl::UnsubscribeEvents() {
   MultiplierEvents::Get().MultiplierCollected.Unsubscribe(*this);
   ScoreEvents::Get().PointsScoredWithIData.Unsubscribe(*this);
   GemEvents::Get().GemCollected.Unsubscribe(*this);
+  AppleEvents::Get().AppleCollected.Unsubscribe(*this);
 }
 
 void GameMechanicIndicatorSpawnCtrl::OnGemCollected(const std::shared_ptr<GemTargetDataModel>& target,

@@ -42,7 +42,7 @@ struct HeldShake : AppleCrateAnimationCtrl {
   int shakes = 0;
   bool IsShaking() const override { return shaking; }
   void Shake(int) override { shaking = true, ++shakes; }
-  bool FlyApple(GridTileUiCtrl&, int, std::function<void()>) override { return false; }
+  bool FlyApple(GridTileUiCtrl&, int, int, std::function<void()>) override { return false; }
 };
 
 struct Crates : BoardTest {
@@ -95,7 +95,12 @@ TEST_F(Crates, TheFirstClearTakesTheLidAndLaterOnesReleaseUntilTheCrateBreaks) {
   EXPECT_EQ(std::tuple(landed, CrateValue()), std::tuple(0, 3));
 
   ClearFirstRow();
-  EXPECT_EQ(std::tuple(landed, ApplesOnBoard()), std::tuple(3, 3));
+  // The apples are on their cells at once, and board apples once their flights have landed.
+  EXPECT_EQ(std::tuple(landed, ApplesOnBoard()), std::tuple(0, 3));
+  EXPECT_TRUE(DynamicGridElementState::SpecificDynamicElementsUpdating({"Mechanic_AppleCrates"}));
+  RunSeconds(2);
+  EXPECT_EQ(landed, 3);
+  EXPECT_FALSE(DynamicGridElementState::SpecificDynamicElementsUpdating({"Mechanic_AppleCrates"}));
   EXPECT_EQ(CrateValue(), 0);
   EXPECT_FALSE(Crate().GetNode().IsActive());
   EXPECT_TRUE(grid->IsCellEmptyForAllLayers(0, 0));
