@@ -148,14 +148,15 @@ void AppleGridManagerCtrl::MoveToNewCell(AppleDto& apple, AppleMovementState sta
     MovementComplete(apple.cellIndex);
 }
 
-void AppleGridManagerCtrl::MovementComplete(int cellIndex, const AppleGridMovementCtrl* view) {
+bool AppleGridManagerCtrl::MovementComplete(int cellIndex, const AppleGridMovementCtrl* view) {
   const auto found = apples_.find(cellIndex);
-  if (found == apples_.end()) return;
+  if (found == apples_.end()) return false;
   AppleDto& apple = found->second;
-  if (view && apple._movementCtrl.Get() != view) return;  // Another apple's landing, late.
+  if (view && apple._movementCtrl.Get() != view) return false;  // Another apple's landing, late.
   apple.movementState = None;
   apple.IsMoving = false;
   if (apple.RowIdx() == kBottomRow) ShowCollected(apple);
+  return true;
 }
 
 void AppleGridManagerCtrl::ShowCollected(AppleDto& apple) {

@@ -58,8 +58,9 @@ class AppleGridManagerCtrl : public Component {
   void RemoveAppleFromGrid(int row, int col);
   // The board's combined setter, then the apple layer.
   void SetCellValue(int row, int col, int value);
-  // From the apple's view, or at once for an apple without one.
-  void MovementComplete(int cellIndex, const AppleGridMovementCtrl* view = nullptr);
+  // From the apple's view, or at once for an apple without one. False when the apple has left the registry meanwhile:
+  // a step may count an apple on the bottom row while its view is still on the way there.
+  bool MovementComplete(int cellIndex, const AppleGridMovementCtrl* view = nullptr);
 
  private:
   void OnDisable() override;

@@ -57,6 +57,7 @@ void AppleViewCtrl::SetAppleGoalTarget(int value) {
 void AppleGridMovementCtrl::Init(AppleGridManagerCtrl& manager, GridTileUiCtrl& tile) {
   manager_ = manager;
   tile_ = tile;
+  appleValue_ = tile.GetAppleCellValue();
   movementState_ = None;
   isMoving_ = false;
   move_.Stop();
@@ -140,7 +141,14 @@ void AppleGridMovementCtrl::MovementComplete() {
   }
   if (movementState_ != Bouncing) movementState_ = None;
   isMoving_ = false;
-  if (manager_ && tile_) manager_->MovementComplete(BoardUtils::GetGridIdx(tile_->RowIdx, tile_->ColIdx), this);
+  if (!tile_) return;
+  const int index = BoardUtils::GetGridIdx(tile_->RowIdx, tile_->ColIdx);
+  // Counted already, on arrival: it is seen leaving now, once, as the manager would have shown it.
+  if ((!manager_ || !manager_->MovementComplete(index, this)) && tile_->RowIdx == kBottomRow) {
+    GetNode().Destroy();
+    AppleEvents::Get().AppleCollected.Raise(GetAppleTargetFromCellValueQry::Execute(appleValue_),
+                                            Cell{tile_->RowIdx, tile_->ColIdx});
+  }
 }
 
 void AppleGridMovementCtrl::Bounce() {

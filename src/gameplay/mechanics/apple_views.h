@@ -80,6 +80,7 @@ class AppleGridMovementCtrl : public Component {
 
   Handle<AppleGridManagerCtrl> manager_;
   Handle<GridTileUiCtrl> tile_;
+  int appleValue_ = 0;
   AppleMovementState movementState_ = AppleMovementState::None;
   bool isMoving_ = false;
   float _currentSpeed = 0, _currentDelay = 0, _accelerationTime = 0, _targetYPos = 0, _previousYPos = 0, _trailAcc = 0;

@@ -145,6 +145,8 @@ TEST_F(AppleFall, ApplesReachTheBottomAndCountOnceEachWithViewsOrWithout) {
     std::vector<int> left;
   } cases[] = {
       {"a column of two", {"", "", "", "", "a", "a"}, 2, {}},
+      // The second lands after the step that counts it has begun.
+      {"side by side", {"", "", "", "", "aa"}, 2, {}},
       {"under a box, even at the bottom", {"", "", "", "", "x", ".", "", "x"}, 0, {32, 56}},
       {"falling into a row that fills", {"", "", "", "", "", "", "a", ".bbbbbbb"}, 1, {}},
       {"on the bottom row already", {"", "", "", "", "", "", "", "a"}, 1, {}},
