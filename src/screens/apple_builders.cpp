@@ -1,9 +1,10 @@
 #include "screens/apple_builders.h"
 
-#include "engine/ui/group.h"
+#include "engine/anim/body2d.h"
 #include "engine/ui/particles.h"
 #include "gameplay/mechanics/apple_crate_views.h"
 #include "gameplay/mechanics/apple_views.h"
+#include "gameplay/mechanics/box_damage_effects.h"
 #include "screens/board_view.h"
 #include "screens/theme/widgets.h"
 
@@ -43,6 +44,30 @@ Node& BuildCrateApple(Node& parent) {
   return node;
 }
 
+// A piece that a burst flings away.
+void AddPiece(Node& effect, std::string_view sprite, Vec2 at, Vec2 size, float turn = 0) {
+  Node& node = effect.AddChild("Piece").Place(at, size);
+  node.rotation = turn;
+  Fitted(node).sprite = Sprite::Find(sprite);
+  auto& piece = node.Add<BoxDamageEffectPieceCtrl>();
+  piece.body = node.Add<Body2D>();
+  piece.body->gravityScale = 0;  // Until the burst: the lid waits on its crate.
+  effect.Get<BoxDamageEffectCtrl>()->pieces.emplace_back(&piece);
+}
+
+// The planks and corners of a broken crate, laid out where they were.
+Node& BuildCrateBreak(Node& parent) {
+  Node& node = parent.AddChild("CrateBreak").Place({}, Vec2(2 * kCellSize));
+  node.Add<BoxDamageEffectCtrl>();
+  AddPiece(node, "apples/crate_piece_1", {-40, 96}, {128, 48});
+  AddPiece(node, "apples/crate_piece_1", {40, -96}, {128, 48}, 180);
+  AddPiece(node, "apples/crate_piece_2", {-80, -70}, {96, 96}, 90);
+  AddPiece(node, "apples/crate_piece_2", {80, 70}, {96, 96}, -90);
+  AddPiece(node, "apples/crate_piece_3", {70, -20}, {96, 64}, 20);
+  AddPiece(node, "apples/crate_piece_3", {-60, 20}, {96, 64}, -30);
+  return node;
+}
+
 }  // namespace
 
 Node& BuildBoardApple(Node& parent) {
@@ -78,10 +103,20 @@ Node& BuildCrate(Node& parent) {
   for (int i = 0; i < kCratePictures; ++i)
     views.appleCtrls.emplace_back(&Instantiate<AppleCrateAppleCtrl>(heap, BuildCrateApple));
   body.AddChild("Front").Stretch().Add<Image>("apples/crate_front");
+  // The lid bursts off whole, up and away.
   Node& lid = body.AddChild("Lid").Stretch();
-  lid.Add<Image>("apples/crate_lid");
-  lid.Add<Group>();
-  views.lid = lid.Add<AppleCrateLidCtrl>();
+  auto& lidCtrl = lid.Add<AppleCrateLidCtrl>();
+  lidCtrl.lidPhysics = lid.Add<BoxDamageEffectCtrl>();
+  auto lidBurst = std::make_shared<BoxConfigDataModel>();
+  lidBurst->explosiveForceMin = 520;
+  lidBurst->explosiveForceMax = 640;
+  lidBurst->randomTorqueMin = 2;
+  lidBurst->randomTorqueMax = 4;
+  lidBurst->scaleTarget = 1.15f;
+  lidBurst->effectDuration = 1.2f;
+  lidCtrl.lidPhysicsConfig = std::move(lidBurst);
+  AddPiece(lid, "apples/crate_lid", {}, Vec2(2 * kCellSize));
+  views.lid = lidCtrl;
 
   Node& counter = node.AddChild("Counter").Place(Anchor::Bottom, {0, 8}, Vec2(92));
   counter.Add<Image>("apples/crate_badge");
@@ -89,9 +124,7 @@ Node& BuildCrate(Node& parent) {
       Ui::At(Ui::Label(counter, "Count", "", Theme::kNumber.Sized(50).Colored(kWhite), 84), Anchor::Center, {0, 2});
 
   views.flyingAppleTemplate = BuildCrateApple;
-  for (const char* piece : {"apples/crate_piece_1", "apples/crate_piece_2", "apples/crate_piece_3",
-                            "apples/crate_piece_1", "apples/crate_piece_2"})
-    views.breakPieces.push_back(Sprite::Find(piece));
+  views.breakEffectTemplate = BuildCrateBreak;
   return node;
 }
 

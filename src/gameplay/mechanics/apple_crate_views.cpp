@@ -4,6 +4,7 @@
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/grid_tile.h"
 #include "gameplay/mechanics/apple_views.h"
+#include "gameplay/mechanics/box_damage_effects.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/presentation/ui_manager.h"
 
@@ -11,23 +12,6 @@ namespace Kestrel {
 namespace {
 
 constexpr auto& FlyingApples() { return DynamicGridElements::DynamicGridElement_Mechanic_AppleCrates; }
-
-constexpr float kPieceSeconds = 0.9f, kPieceGravity = -2600;
-
-// Thrown up and out, each its own way, and falling.
-void ThrowPiece(Node& parent, Vec2 from, const Sprite& sprite, int index, int count) {
-  Node& piece = parent.AddChild("CratePiece").Place(from, {96, 96});
-  auto& image = piece.Add<Image>(sprite);
-  image.preserveAspect = true;
-  const float angle = std::numbers::pi_v<float> * (0.15f + 0.7f * (index + 0.5f) / static_cast<float>(count));
-  const Vec2 velocity = Vec2(std::cos(angle) * 700, std::sin(angle) * 900 + 200);
-  const float spin = (index % 2 == 0 ? 1 : -1) * (240.f + 60.f * static_cast<float>(index));
-  Tweens::Value<float>(piece, 0, kPieceSeconds, kPieceSeconds, [&piece, from, velocity, spin](float t) {
-    piece.position = from + velocity * t + Vec2(0, 0.5f * kPieceGravity * t * t);
-    piece.rotation = spin * t;
-  }).SetEase(Ease::Linear);
-  Tweens::Fade(image, 0, 0.3f).SetDelay(kPieceSeconds - 0.3f).OnComplete(piece, [&piece] { piece.Destroy(); });
-}
 
 }  // namespace
 
@@ -113,16 +97,10 @@ void AppleCrateLidCtrl::OnEnable() {
 }
 
 void AppleCrateLidCtrl::Play() {
-  Node& node = crateLid ? *crateLid : GetNode();
-  if (!node.IsActive()) return;
-  node.SetAsLastSibling();
-  WithAudio(&AudioManager::PlayBalloonPop);
-  Tweens::Kill(node);
-  Tweens::Move(node, node.position + Vec2(70, 260), 0.55f).SetEase(Ease::OutQuad);
-  Tweens::Rotate(node, -35, 0.55f).SetRelative().SetEase(Ease::OutQuad);
-  Tweens::Scale(node, 1.15f, 0.55f);
-  if (auto* group = node.Get<Group>()) Tweens::Fade(*group, 0, 0.3f).SetDelay(0.25f);
-  Tweens::Timer(node, 0.6f).OnComplete(node, [&node] { node.SetActive(false); });
+  if (!lidPhysics) return;
+  (crateLid ? *crateLid : GetNode()).SetAsLastSibling();
+  lidPhysics->Explode(std::nullopt, lidPhysicsConfig ? lidPhysicsConfig : std::make_shared<const BoxConfigDataModel>(),
+                      [] { WithAudio(&AudioManager::PlayBalloonPop); });
 }
 
 Vec2 AppleCrateViewCtrl::SlotPosition(int slot, int shown) const {
@@ -218,10 +196,9 @@ void AppleCrateViewCtrl::KnockLid() {
 }
 
 void AppleCrateViewCtrl::Break() {
-  WithAudio(&AudioManager::PlayRandomBoxBlockBreaks);
-  Node& parent = FlightContainer();
-  for (int i = 0; i < std::ssize(breakPieces); ++i)
-    ThrowPiece(parent, GetNode().position, breakPieces[i], i, static_cast<int>(breakPieces.size()));
+  if (!breakEffectTemplate) return;
+  Instantiate<BoxDamageEffectCtrl>(FlightContainer(), breakEffectTemplate)
+      .Explode(GetNode().WorldPosition(), boxConfig ? boxConfig : std::make_shared<const BoxConfigDataModel>());
 }
 
 }  // namespace Kestrel

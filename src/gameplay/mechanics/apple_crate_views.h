@@ -8,6 +8,9 @@
 
 namespace Kestrel {
 
+class BoxDamageEffectCtrl;
+struct BoxConfigDataModel;
+
 // The flight of a released apple. It shares its names with the flight of a flower's seed.
 struct AppleCrateFlightConfig {
   float timeBetweenSeedSpawns = 0.1f;  // Between the apples of one release.
@@ -47,10 +50,12 @@ class AppleCrateAppleCtrl : public Component {
 // number, so that they leave from all over the heap.
 const std::vector<int>& AppleCrateReleaseNumbers(int shown);
 
-// The lid, which bursts off at the first clear through the crate.
+// The lid, which bursts off at the first clear through the crate, as a broken box's pieces do.
 class AppleCrateLidCtrl : public Component {
  public:
   Handle<Node> crateLid;  // Its own node unless set.
+  Handle<BoxDamageEffectCtrl> lidPhysics;
+  std::shared_ptr<const BoxConfigDataModel> lidPhysicsConfig;
   bool autoPlay = false;
 
   void Play();
@@ -66,7 +71,8 @@ class AppleCrateViewCtrl : public AppleCrateAnimationCtrl {
   Handle<Node> body;  // What shakes: its own node unless set.
   Handle<AppleCrateLidCtrl> lid;
   Template flyingAppleTemplate;  // Carries an AppleCrateAppleCtrl.
-  std::vector<Sprite> breakPieces;
+  Template breakEffectTemplate;  // Carries a BoxDamageEffectCtrl.
+  std::shared_ptr<const BoxConfigDataModel> boxConfig;
   float topPadding = 12, bottomPadding = 12, edgePadding = 12, maxSeparation = 32, appleWidth = 96;
   float delayBeforeStartingAppleSequences = 0.25f, delayBetweenEachAppleSequence = 0.01f;
   float shakeStrength = 14, shakeSeconds = 0.45f;
