@@ -9,6 +9,7 @@
 #include "gameplay/mechanics/goal_indicators.h"
 #include "gameplay/mechanics/goal_movers.h"
 #include "gameplay/mechanics/score_goal_views.h"
+#include "gameplay/presentation/ui_manager.h"
 #include "gameplay/scoring/mode_ctrls.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/saga_state.h"
@@ -165,7 +166,13 @@ Node& BuildFlyingApple(Node& parent) {
   apple.scaleCtrl = node.Add<LevelGoalScaleCtrl>();
   apple.scaleCtrl->scaleData = ScaleSequencerCommandData{.duration = 0.6f, .ease = Ease::InQuad};
   apple.moveDelay = 0.15f;
-  apple.rotateToMoveDirection = true;
+  auto& frames = apple.image->GetNode().Add<CanvasImageSequencerCtrl>();
+  frames.image = apple.image;
+  frames.playbackFps = 14;
+  frames.loopAnimation = true;
+  frames.hideImageAtStart = false;
+  apple.appleSpinCtrl = node.Add<AppleSpinCtrl>();
+  apple.appleSpinCtrl->canvasImageSequencerCtrl = frames;
   apple.onSpawned.Subscribe(node, [&node] {
     node.scale = Vec2(1);
     node.rotation = 0;

@@ -42,6 +42,14 @@ Sprite AppleBankBlockPicture(const AppleDataModel& apple) {
   return apple.bankBlock ? apple.bankBlock : Sprite::Find("apples/bank_block");
 }
 
+std::vector<Sprite> AppleSpinPictures(const AppleDataModel& apple) {
+  if (!apple.spinSprites.empty()) return apple.spinSprites;
+  std::vector<Sprite> frames;
+  for (int frame = 1; Sprite::Exists(fmt::format("apples/{}_spin_{}", apple.iconImgName, frame)); ++frame)
+    frames.push_back(Sprite::Find(fmt::format("apples/{}_spin_{}", apple.iconImgName, frame)));
+  return frames;
+}
+
 Sprite ApplePreviewPicture(const AppleDataModel& apple) {
   return apple.previewTile ? apple.previewTile : ApplePicture(apple, false);
 }
@@ -251,7 +259,7 @@ bool AppleProgressIndicatorCtrl::SpawnApple(Vec2 from, std::shared_ptr<AppleTarg
   const Vec2 scale(goal ? GetHudScale(*goal) : GetNode().scale.x);
 
   SetImage(ApplePicture(*target_->apple, true));
-  if (appleSpinCtrl) appleSpinCtrl->SetSprites(target_->apple->spinSprites);
+  if (appleSpinCtrl) appleSpinCtrl->SetSprites(AppleSpinPictures(*target_->apple));
   GetNode().position = _previousPosition = from;
   WithAudio(&AudioManager::PlayAppleShieldBreak);
   PlayParticleSystem(shieldBreakEffect.Get());

@@ -25,6 +25,8 @@ Sprite ApplePicture(const AppleDataModel& apple, bool useIcon);
 // The block under an apple on a bank shape, and the apple where a held shape would put it: the kind's own pictures,
 // else the shared ones.
 Sprite AppleBankBlockPicture(const AppleDataModel& apple);
+// The frames of its spin on the way to the goal: the kind's own, else the shipped ones; none without either.
+std::vector<Sprite> AppleSpinPictures(const AppleDataModel& apple);
 Sprite ApplePreviewPicture(const AppleDataModel& apple);
 
 struct AppleAnimationConfigDataModel {
