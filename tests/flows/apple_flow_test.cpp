@@ -3,9 +3,6 @@
 #include "gameplay/mechanics/apple_crate_views.h"
 #include "gameplay/mechanics/apple_views.h"
 #include "gameplay/mechanics/apples.h"
-#include "meta/journey/core/journey_files.h"
-#include "meta/journey/core/journey_game_server_state.h"
-#include "meta/journey/core/journey_state.h"
 #include "tests/support/flow_test.h"
 
 namespace Testing {
@@ -37,16 +34,7 @@ struct AppleFlow : FlowTest {
     StartAgain();
   }
   // Also after a kill: the journey comes from the server at each start.
-  void StartAgain() {
-    Start();
-    ASSERT_TRUE(AwaitButton("Classic"));
-    JourneyGameServerState::SetGameServerActivationEventsDataModelFromDownload(
-        JourneyFiles::ReadActivationEvents(R"({"events":[{"id":3,"sequence_number":1}]})"));
-    JourneyGameServerState::ClearAndSetOnlineJourney();
-    JourneyState::SetGameServerJourneyDataModelFromDownload(JourneyFiles::ReadLevels(levels), 3, true);
-    const Json answer = game->Execute("reach journey");
-    ASSERT_TRUE(answer["ok"].As<bool>()) << answer.Dump();
-  }
+  void StartAgain() { ASSERT_TRUE(StartJourneyOf(levels)); }
   std::string Outcome(int moves) {
     const Json played = game->Execute(fmt::format("play {}", moves));
     return played["outcome"].As<std::string>();

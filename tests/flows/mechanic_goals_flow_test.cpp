@@ -1,8 +1,5 @@
 #include "gameplay/mechanics/apples.h"
 #include "gameplay/mechanics/flowers.h"
-#include "meta/journey/core/journey_files.h"
-#include "meta/journey/core/journey_game_server_state.h"
-#include "meta/journey/core/journey_state.h"
 #include "tests/support/flow_test.h"
 
 namespace Testing {
@@ -24,16 +21,7 @@ struct MechanicGoalsFlow : FlowTest {
     StartAgain();
   }
   // Also after a kill: the journey comes from the server at each start.
-  void StartAgain() {
-    Start();
-    ASSERT_TRUE(AwaitButton("Classic"));
-    JourneyGameServerState::SetGameServerActivationEventsDataModelFromDownload(
-        JourneyFiles::ReadActivationEvents(R"({"events":[{"id":3,"sequence_number":1}]})"));
-    JourneyGameServerState::ClearAndSetOnlineJourney();
-    JourneyState::SetGameServerJourneyDataModelFromDownload(JourneyFiles::ReadLevels(levels), 3, true);
-    const Json answer = game->Execute("reach journey");
-    ASSERT_TRUE(answer["ok"].As<bool>()) << answer.Dump();
-  }
+  void StartAgain() { ASSERT_TRUE(StartJourneyOf(levels)); }
 
   std::string levels;
 };
