@@ -143,5 +143,13 @@ TEST_F(AppleFlow, AGameKilledWhileApplesFallResumesWithTheirViewsOnTheSavedCells
   EXPECT_TRUE(ViewsMatchTheLayer());
 }
 
+TEST_F(AppleFlow, RandomPlayAmongFallingApplesAndACrateLeavesNoFaultAndTheLobbyWithinReach) {
+  StartLevel(R"([{"enabled":true,"targetType":"apple_red","targetValue":9}])",
+             {"r.r", "", "", "CC..r", "CC", "", "...bb", "bbb...bb"}, "oa4");
+  const Json answer = game->Execute("monkey 200");
+  ASSERT_TRUE(answer["ok"].As<bool>()) << answer.Dump();
+  EXPECT_TRUE(game->Execute("reach lobby")["ok"].As<bool>());
+}
+
 }  // namespace
 }  // namespace Testing
