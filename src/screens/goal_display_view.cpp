@@ -4,6 +4,9 @@
 #include "engine/ui/particles.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/mechanics/apple_views.h"
+#include "gameplay/mechanics/balloon_views.h"
+#include "gameplay/mechanics/box_views.h"
+#include "gameplay/mechanics/fireworks_views.h"
 #include "gameplay/mechanics/gem_goal_views.h"
 #include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/goal_indicators.h"
@@ -13,6 +16,7 @@
 #include "gameplay/scoring/mode_ctrls.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/saga_state.h"
+#include "screens/mechanic_views.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
 
@@ -25,6 +29,8 @@ using Palefern::CanvasLayer;
 constexpr Vec2 kHudPlace{0, -272}, kHudSize{760, 176};
 constexpr float kBarLeft = -196, kBarWidth = 440, kBarHeight = 60, kBarInset = 8, kBarY = -26;
 constexpr float kItemSize = 220;
+
+}  // namespace
 
 ParticleSystem& AddTrail(Node& parent, Color color) {
   return parent.AddChild("Trail").Add<ParticleSystem>(ParticleSettings{.sprite = Sprite::Find("fx/sparkle"),
@@ -49,6 +55,8 @@ ParticleSystem& AddBurst(Node& parent, Color color) {
                                                                        .drag = 4,
                                                                        .sizeOverLife = Curve::Linear(1, 0)});
 }
+
+namespace {
 
 // The bar of a score goal: the points so far against the goal, and a tick once it is met.
 ScoreGoalHudCtrl& BuildScoreBar(Node& hud) {
@@ -139,6 +147,23 @@ Node& BuildPictureItem(Node& parent, std::string name) {
 
 Node& BuildGemItem(Node& parent) { return BuildPictureItem<GemHudItemViewCtrl>(parent, "GemItem"); }
 Node& BuildAppleItem(Node& parent) { return BuildPictureItem<AppleHudItemViewCtrl>(parent, "AppleItem"); }
+Node& BuildBalloonItem(Node& parent) { return BuildPictureItem<BalloonHudItemViewCtrl>(parent, "BalloonItem"); }
+
+// A goal that the rules count alone, or whose picture is known before the level: boxes and fireworks.
+template <class Item>
+Template IconItem(std::string name, std::string icon) {
+  return [name, icon](Node& parent) -> Node& {
+    Node& node = parent.AddChild(name).Place({}, Vec2(150));
+    auto& item = node.Add<Item>();
+    item.canvasGroup = node.Add<Group>(0);
+    Ui::Icon(node, "Picture", icon, 104).preserveAspect = true;
+    const ItemParts parts = AddItemParts(node, item);
+    Text& count = Ui::Label(parts.info, "Count", "", Theme::kNumber.Colored(kWhite).Outlined(), 120);
+    item.goalTargetText = Ui::At(count, Anchor::BottomRight, {-28, 22});
+    item.tick = Ui::At(Ui::Icon(parts.done, "Tick", "ui/goal_tick", 72), Anchor::BottomRight, {-28, 28});
+    return node;
+  };
+}
 
 // It bursts from the bottom row, spins on its way up and lands in its row.
 Node& BuildFlyingApple(Node& parent) {
@@ -218,6 +243,13 @@ GoalHudGeneratorCtrl& AddGenerator(Node& node, std::string key, Template item) {
   return generator;
 }
 
+// The generators of the mechanics' goal items, beside the gem's.
+std::vector<Handle<GoalHudGeneratorCtrl>> AddMechanicGenerators(Node& node) {
+  return {AddGenerator(node, "box", IconItem<BoxHudItemViewCtrl>("BoxItem", "boxes/box_1")),
+          AddGenerator(node, "fireworks", IconItem<FireworksHudItemViewCtrl>("FireworksItem", "fireworks/crate")),
+          AddGenerator(node, "balloon", BuildBalloonItem)};
+}
+
 GoalHudCtrl& BuildHud(Node& screen) {
   Node& canvas = Palefern::AddCanvas(screen, "GoalHud", CanvasLayer::GameHud);
   Node& hud = canvas.AddChild("Hud").Place(Anchor::Top, kHudPlace, kHudSize).SetActive(false);
@@ -232,6 +264,7 @@ GoalHudCtrl& BuildHud(Node& screen) {
   goals.goalsPerRow = 4;
   goals.adjustGoalScale = true;
   goals.goalHudGeneratorCtrls = {AddGenerator(hud, "gem", BuildGemItem), AddGenerator(hud, "apple", BuildAppleItem)};
+  std::ranges::copy(AddMechanicGenerators(hud), std::back_inserter(goals.goalHudGeneratorCtrls));
   return goals;
 }
 
@@ -267,6 +300,7 @@ void BuildPopup(Node& screen, GoalHudCtrl& hud, LevelGoalBaseCtrl& panel) {
   list.goalHudGeneratorCtrls = {AddGenerator(holder, "score", BuildScoreItem),
                                 AddGenerator(holder, "gem", BuildGemItem),
                                 AddGenerator(holder, "apple", BuildAppleItem)};
+  std::ranges::copy(AddMechanicGenerators(holder), std::back_inserter(list.goalHudGeneratorCtrls));
   list.goalsPerRow = 3;
   list.goalsDisplayDelay = 0;
   list.displayGoalsImmediately = list.isGoalPopup = list.adjustGoalScale = true;
@@ -338,7 +372,10 @@ void BuildIndicators(Node& screen, GridEventsCtrl& gridEvents, ScoreGoalHudCtrl&
   spawner.indicatorPools = {AddPool(pools, container, IndicatorType::Score, BuildScorePoints),
                             AddPool(pools, container, IndicatorType::Multiplier, BuildMultiplierPop),
                             AddPool(pools, container, IndicatorType::Gem, BuildFlyingGem),
-                            AddPool(pools, container, IndicatorType::Apple, BuildFlyingApple)};
+                            AddPool(pools, container, IndicatorType::Apple, BuildFlyingApple),
+                            AddPool(pools, container, IndicatorType::Firework, BuildFlyingFirework),
+                            AddPool(pools, container, IndicatorType::Balloon, BuildRisingBalloon)};
+  container.Add<BalloonPopCtrl>();
   gridEvents.shapeDroppedEvent.Subscribe(spawner, [&spawner](const std::vector<Cell>&, IData&, Node& shape) {
     spawner.OnShapeDropped(shape.WorldPosition());
   });
