@@ -15,6 +15,7 @@
 #include "gameplay/mechanics/flowers.h"
 #include "gameplay/presentation/audio_manager.h"
 #include "screens/apple_builders.h"
+#include "screens/butterfly_view.h"
 #include "screens/mechanic_views.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
@@ -204,7 +205,7 @@ BoardView BuildBoard(Node& screen) {
   spawners.parentContainer = board.AddChild("Mechanics").Stretch();
   auto& apples = board.Add<AppleSpawnCtrl>();
   apples.appleViewTemplate = BuildBoardApple;
-  spawners.SpawnCtrls = {board.Add<FlowerSpawnCtrl>(), apples};
+  spawners.SpawnCtrls = {board.Add<FlowerSpawnCtrl>(), apples, AddButterflies(board)};
   std::ranges::copy(AddFireworkAndBalloonSpawners(board), std::back_inserter(spawners.SpawnCtrls));
   BuildBoxViews(board, *spawners.parentContainer, grid);
   board.Add<CurtainSpawnCtrl>().gridCtrl = grid;

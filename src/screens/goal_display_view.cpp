@@ -6,6 +6,7 @@
 #include "gameplay/mechanics/apple_views.h"
 #include "gameplay/mechanics/balloon_views.h"
 #include "gameplay/mechanics/box_views.h"
+#include "gameplay/mechanics/butterfly_views.h"
 #include "gameplay/mechanics/fireworks_views.h"
 #include "gameplay/mechanics/gem_goal_views.h"
 #include "gameplay/mechanics/goal_display.h"
@@ -165,6 +166,8 @@ Template IconItem(std::string name, std::string icon) {
   };
 }
 
+Node& BuildButterflyItem(Node& parent) { return BuildPictureItem<ButterflyHudItemViewCtrl>(parent, "ButterflyItem"); }
+
 // It bursts from the bottom row, spins on its way up and lands in its row.
 Node& BuildFlyingApple(Node& parent) {
   Node& node = parent.AddChild("FlyingApple").Place({}, Vec2(112));
@@ -236,8 +239,9 @@ Node& BuildRow(Node& parent) {
   return row;
 }
 
+template <class Generator = GoalHudGeneratorCtrl>
 GoalHudGeneratorCtrl& AddGenerator(Node& node, std::string key, Template item) {
-  auto& generator = node.AddChild(key + "Items").Add<GoalHudGeneratorCtrl>();
+  auto& generator = node.AddChild(key + "Items").Add<Generator>();
   generator.goalTypes = {std::move(key)};
   generator.itemTemplate = std::move(item);
   return generator;
@@ -263,7 +267,8 @@ GoalHudCtrl& BuildHud(Node& screen) {
   goals.rowTemplate = BuildRow;
   goals.goalsPerRow = 4;
   goals.adjustGoalScale = true;
-  goals.goalHudGeneratorCtrls = {AddGenerator(hud, "gem", BuildGemItem), AddGenerator(hud, "apple", BuildAppleItem)};
+  goals.goalHudGeneratorCtrls = {AddGenerator(hud, "gem", BuildGemItem), AddGenerator(hud, "apple", BuildAppleItem),
+                                 AddGenerator<ButterflyHudGeneratorCtrl>(hud, "butterfly", BuildButterflyItem)};
   std::ranges::copy(AddMechanicGenerators(hud), std::back_inserter(goals.goalHudGeneratorCtrls));
   return goals;
 }
@@ -299,7 +304,8 @@ void BuildPopup(Node& screen, GoalHudCtrl& hud, LevelGoalBaseCtrl& panel) {
   list.rowTemplate = BuildRow;
   list.goalHudGeneratorCtrls = {AddGenerator(holder, "score", BuildScoreItem),
                                 AddGenerator(holder, "gem", BuildGemItem),
-                                AddGenerator(holder, "apple", BuildAppleItem)};
+                                AddGenerator(holder, "apple", BuildAppleItem),
+                                AddGenerator<ButterflyHudGeneratorCtrl>(holder, "butterfly", BuildButterflyItem)};
   std::ranges::copy(AddMechanicGenerators(holder), std::back_inserter(list.goalHudGeneratorCtrls));
   list.goalsPerRow = 3;
   list.goalsDisplayDelay = 0;
