@@ -14,6 +14,7 @@
 #include "gameplay/mechanics/curtains.h"
 #include "gameplay/mechanics/flowers.h"
 #include "gameplay/presentation/audio_manager.h"
+#include "screens/apple_builders.h"
 #include "screens/board_mechanics_view.h"
 #include "screens/butterfly_view.h"
 #include "screens/mechanic_views.h"
@@ -176,6 +177,7 @@ ShapeUIDisplayCtrl& AddShapeDisplay(Node& node) {
   auto& display = node.Add<ShapeUIDisplayCtrl>();
   display.blockTemplate = BuildBlock;
   display.multiplierTemplate = BuildMultiplier;
+  display.appleTemplate = BuildBankApple;
   display.boxTemplate = BuildBankBox;
   display.ShapeDisplayParent = node;
   display.shapeImageLutDataModel = BlockImages();
@@ -203,7 +205,9 @@ BoardView BuildBoard(Node& screen) {
   spawners.gridCtrl = grid;
   spawners.parentContainer = board.AddChild("Mechanics").Stretch();
   auto& flowers = board.Add<FlowerSpawnCtrl>();
-  spawners.SpawnCtrls = {flowers, board.Add<AppleSpawnCtrl>(), AddButterflies(board)};
+  auto& apples = board.Add<AppleSpawnCtrl>();
+  apples.appleViewTemplate = BuildBoardApple;
+  spawners.SpawnCtrls = {flowers, apples, AddButterflies(board)};
   std::ranges::copy(AddFireworkAndBalloonSpawners(board), std::back_inserter(spawners.SpawnCtrls));
   BuildBoxViews(board, *spawners.parentContainer, grid);
   auto& curtains = board.Add<CurtainSpawnCtrl>();
@@ -211,6 +215,8 @@ BoardView BuildBoard(Node& screen) {
   AddMechanicViews(board, grid, flowers, curtains);
   auto& crates = board.Add<AppleCrateSpawnCtrl>();
   crates.gridCtrl = grid;
+  crates.crateContainer = board.AddChild("Crates").Stretch();  // Over the apples, which its own fly over.
+  crates.crateTemplate = BuildCrate;
   crates.appleDataModels = AppleDataService::GetAllDataModels();
   board.Add<AppleCrateGridRefreshCtrl>().gridCtrl = grid;
 

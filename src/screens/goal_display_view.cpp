@@ -3,6 +3,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/particles.h"
 #include "gameplay/classic/grid.h"
+#include "gameplay/mechanics/apple_views.h"
 #include "gameplay/mechanics/balloon_views.h"
 #include "gameplay/mechanics/box_views.h"
 #include "gameplay/mechanics/butterfly_views.h"
@@ -14,6 +15,7 @@
 #include "gameplay/mechanics/goal_indicators.h"
 #include "gameplay/mechanics/goal_movers.h"
 #include "gameplay/mechanics/score_goal_views.h"
+#include "gameplay/presentation/ui_manager.h"
 #include "gameplay/scoring/mode_ctrls.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/saga_state.h"
@@ -154,6 +156,7 @@ Node& BuildPictureItem(Node& parent, std::string name) {
 }
 
 Node& BuildGemItem(Node& parent) { return BuildPictureItem<GemHudItemViewCtrl>(parent, "GemItem"); }
+Node& BuildAppleItem(Node& parent) { return BuildPictureItem<AppleHudItemViewCtrl>(parent, "AppleItem"); }
 Node& BuildBalloonItem(Node& parent) { return BuildPictureItem<BalloonHudItemViewCtrl>(parent, "BalloonItem"); }
 Node& BuildButterflyItem(Node& parent) { return BuildPictureItem<ButterflyHudItemViewCtrl>(parent, "ButterflyItem"); }
 
@@ -167,6 +170,48 @@ Template IconItem(std::string name, std::string icon) {
       return image;
     });
   };
+}
+
+// It bursts from the bottom row, spins on its way up and lands in its row.
+Node& BuildFlyingApple(Node& parent) {
+  Node& node = parent.AddChild("FlyingApple").Place({}, Vec2(112));
+  node.Add<PoolItemCtrl>().DisableAfter = 4;  // Longer than its flight, which it would cut short.
+  auto& apple = node.Add<AppleProgressIndicatorCtrl>();
+  apple.trailEffect = AddTrail(node, Color::Hex(0xFF9A9A));
+  apple.shieldBreakEffect = AddBurst(node, Color::Hex(0xFFF0A0));
+  apple.glow = Ui::Icon(node, "Glow", "fx/glow", 200, kWhite.WithAlpha(0.5f));
+  apple.glow->additive = true;
+  apple.image = Picture(node, 112);
+  auto& landed = node.AddChild("Landed").Add<ParticleSystem>(ParticleSettings{.sprite = Sprite::Find("fx/sparkle"),
+                                                                              .additive = true,
+                                                                              .bursts = {{.count = 8}},
+                                                                              .lifetime = {0.25f, 0.45f},
+                                                                              .speed = {150, 420},
+                                                                              .size = {22, 44},
+                                                                              .startColor = {Theme::kAccent, kWhite},
+                                                                              .drag = 4,
+                                                                              .sizeOverLife = Curve::Linear(1, 0)});
+  apple.landedEffect = landed;
+  auto& mover = node.Add<LevelGoalArcMoveCtrl>();
+  mover.arcMoveData = {.Duration = 0.6f, .Ease = Ease::InQuad, .UseSpeedInsteadOfDuration = false, .ArcWidth = 340};
+  apple.arcMoveCtrl = mover;
+  apple.scaleCtrl = node.Add<LevelGoalScaleCtrl>();
+  apple.scaleCtrl->scaleData = ScaleSequencerCommandData{.duration = 0.6f, .ease = Ease::InQuad};
+  apple.moveDelay = 0.15f;
+  auto& frames = apple.image->GetNode().Add<CanvasImageSequencerCtrl>();
+  frames.image = apple.image;
+  frames.playbackFps = 14;
+  frames.loopAnimation = true;
+  frames.hideImageAtStart = false;
+  apple.appleSpinCtrl = node.Add<AppleSpinCtrl>();
+  apple.appleSpinCtrl->canvasImageSequencerCtrl = frames;
+  apple.onSpawned.Subscribe(node, [&node] {
+    node.scale = Vec2(1);
+    node.rotation = 0;
+    Tweens::Kill(node);
+    Tweens::Punch(node, node.scale, Vec2(0.3f), 0.2f);
+  });
+  return node;
 }
 
 Node& BuildFlyingGem(Node& parent) {
@@ -267,7 +312,7 @@ GoalHudCtrl& BuildHud(Node& screen) {
   goals.rowTemplate = BuildRow;
   goals.goalsPerRow = 4;
   goals.adjustGoalScale = true;
-  goals.goalHudGeneratorCtrls = {AddGenerator(hud, "gem", BuildGemItem),
+  goals.goalHudGeneratorCtrls = {AddGenerator(hud, "gem", BuildGemItem), AddGenerator(hud, "apple", BuildAppleItem),
                                  AddGenerator<ButterflyHudGeneratorCtrl>(hud, "butterfly", BuildButterflyItem)};
   std::ranges::copy(AddMechanicGenerators(hud), std::back_inserter(goals.goalHudGeneratorCtrls));
   return goals;
@@ -304,6 +349,7 @@ void BuildPopup(Node& screen, GoalHudCtrl& hud, LevelGoalBaseCtrl& panel) {
   list.rowTemplate = BuildRow;
   list.goalHudGeneratorCtrls = {AddGenerator(holder, "score", BuildScoreItem),
                                 AddGenerator(holder, "gem", BuildGemItem),
+                                AddGenerator(holder, "apple", BuildAppleItem),
                                 AddGenerator<ButterflyHudGeneratorCtrl>(holder, "butterfly", BuildButterflyItem)};
   std::ranges::copy(AddMechanicGenerators(holder), std::back_inserter(list.goalHudGeneratorCtrls));
   list.goalsPerRow = 3;
@@ -377,6 +423,7 @@ void BuildIndicators(Node& screen, GridEventsCtrl& gridEvents, ScoreGoalHudCtrl&
   spawner.indicatorPools = {AddPool(pools, container, IndicatorType::Score, BuildScorePoints),
                             AddPool(pools, container, IndicatorType::Multiplier, BuildMultiplierPop),
                             AddPool(pools, container, IndicatorType::Gem, BuildFlyingGem),
+                            AddPool(pools, container, IndicatorType::Apple, BuildFlyingApple),
                             AddPool(pools, container, IndicatorType::Firework, BuildFlyingFirework),
                             AddPool(pools, container, IndicatorType::Balloon, BuildRisingBalloon),
                             AddPool(pools, container, IndicatorType::Flower, BuildFlyingFlower),

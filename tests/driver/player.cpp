@@ -46,9 +46,13 @@ bool CanPickUp(const Handle<DraggableShapeCtrl>& shape) {
   return HitTest(shape->GetNode().WorldPosition()) == &shape->GetNode();
 }
 
-// With the shapes that the player may move, now or once there is room.
+// With the shapes that the player may move, now or once there is room. A crate takes its cells, though the base grid
+// leaves them empty.
 BotPosition Position() {
-  BotPosition position{FilledCells(IGameplayCompatibility::Instance()->GetBaseLayerCellValues())};
+  const IGameplayCompatibility& engine = *IGameplayCompatibility::Instance();
+  BotPosition position{FilledCells(engine.GetBaseLayerCellValues())};
+  const MechanicMap<BoardGrid> layers = engine.GetSpecialLayerCellValuesAsLookup();
+  if (const BoardGrid* crates = layers.Find(MechanicBlockTypes::AppleCrate)) position.filled |= FilledCells(*crates);
   for (const auto& shape : FindBank()->GetCurrentShapes())
     if (shape && shape->ShapeDto->canBePlacedForced != false)
       position.bank[shape->shapeIdx] = ShapeMask(shape->Data, shape->Rows, shape->Cols);

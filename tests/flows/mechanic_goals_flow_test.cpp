@@ -11,9 +11,6 @@
 #include "gameplay/mechanics/fireworks_views.h"
 #include "gameplay/mechanics/flowers.h"
 #include "gameplay/mechanics/goal_display.h"
-#include "meta/journey/core/journey_files.h"
-#include "meta/journey/core/journey_game_server_state.h"
-#include "meta/journey/core/journey_state.h"
 #include "screens/mechanic_views.h"
 #include "tests/support/one_level_journey.h"
 

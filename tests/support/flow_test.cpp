@@ -5,6 +5,9 @@
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_states.h"
+#include "meta/journey/core/journey_files.h"
+#include "meta/journey/core/journey_game_server_state.h"
+#include "meta/journey/core/journey_state.h"
 #include "meta/lobby/tutorial/tutorial_state.h"
 
 namespace Testing {
@@ -73,6 +76,18 @@ testing::AssertionResult FlowTest::AwaitScene(std::string_view name) {
 
 testing::AssertionResult FlowTest::AwaitButton(std::string_view name) {
   return Await([&] { return game->CanTap(name); });
+}
+
+testing::AssertionResult FlowTest::StartJourneyOf(std::string_view levels) {
+  Start();
+  if (auto lobby = AwaitButton("Classic"); !lobby) return lobby;
+  using namespace Kestrel;
+  JourneyGameServerState::SetGameServerActivationEventsDataModelFromDownload(
+      JourneyFiles::ReadActivationEvents(R"({"events":[{"id":3,"sequence_number":1}]})"));
+  JourneyGameServerState::ClearAndSetOnlineJourney();
+  JourneyState::SetGameServerJourneyDataModelFromDownload(JourneyFiles::ReadLevels(levels), 3, true);
+  const Json answer = game->Execute("reach journey");
+  return answer["ok"].As<bool>() ? testing::AssertionSuccess() : testing::AssertionFailure() << answer.Dump();
 }
 
 bool FlowTest::Logged(std::string_view text) const {

@@ -31,6 +31,9 @@ class FlowTest : public testing::Test {
   testing::AssertionResult Await(const std::function<bool()>& condition);
   testing::AssertionResult AwaitScene(std::string_view name);
   testing::AssertionResult AwaitButton(std::string_view name);
+  // Starts the game, serves it a journey of these levels (a levels file) as a download would, and plays into its
+  // current level.
+  testing::AssertionResult StartJourneyOf(std::string_view levels);
 
   // In the persistent data directory, whether or not the game is running.
   std::filesystem::path File(std::string_view relative) const { return options.dataDirectory / "files" / relative; }

@@ -2,9 +2,6 @@
 // at each start holds just that level.
 #pragma once
 
-#include "meta/journey/core/journey_files.h"
-#include "meta/journey/core/journey_game_server_state.h"
-#include "meta/journey/core/journey_state.h"
 #include "tests/support/flow_test.h"
 
 namespace Testing {
@@ -17,17 +14,7 @@ struct OneLevelJourneyFlow : FlowTest {
     StartAgain();
   }
   // Also after a kill.
-  void StartAgain() {
-    Start();
-    ASSERT_TRUE(AwaitButton("Classic"));
-    using namespace Kestrel;
-    JourneyGameServerState::SetGameServerActivationEventsDataModelFromDownload(
-        JourneyFiles::ReadActivationEvents(R"({"events":[{"id":3,"sequence_number":1}]})"));
-    JourneyGameServerState::ClearAndSetOnlineJourney();
-    JourneyState::SetGameServerJourneyDataModelFromDownload(JourneyFiles::ReadLevels(levels), 3, true);
-    const Json answer = game->Execute("reach journey");
-    ASSERT_TRUE(answer["ok"].As<bool>()) << answer.Dump();
-  }
+  void StartAgain() { ASSERT_TRUE(StartJourneyOf(levels)); }
 
   std::string levels;
 };

@@ -1,6 +1,7 @@
 #include "gameplay/classic/grid_tile.h"
 
 #include "gameplay/classic/grid.h"
+#include "gameplay/mechanics/apple_views.h"
 #include "gameplay/mechanics/box_views.h"
 #include "gameplay/session/game_events.h"
 
@@ -33,7 +34,10 @@ void GridTileUiPreviewCtrl::SetHover(int value, float alpha) {
   const bool isMultiplier = IsMultiplierCell(value);
   const int underlying = GetUnderlyingBoxCell(isMultiplier ? value - MultiplierIdxMin : value);
   if (IsAppleCell(underlying)) {
-    // TODO(mechanics): the preview sprite of GetAppleTargetFromCellValueQry's target, on the main image.
+    if (const auto apple = AppleKindOfValue(underlying); apple && cellMainImage) {
+      cellMainImage->sprite = ApplePreviewPicture(*apple);
+      cellMainImage->color.a = alpha;
+    }
   } else if (IsBetween(underlying, 0, std::ssize(shapeImageLutDataModel->sprites) - 1)) {
     Show(cellMainImage, underlying, alpha);
   } else {

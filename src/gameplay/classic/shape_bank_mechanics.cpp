@@ -4,6 +4,8 @@
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/shape_display.h"
 #include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/mechanics/apple_views.h"
+#include "gameplay/mechanics/bank_apples.h"
 #include "gameplay/mechanics/mechanic_states.h"
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/session/game_states.h"
@@ -82,7 +84,7 @@ void ShapeBankMechanics::Prepare(const ShapeBankDTO& bank, const IGameplayCompat
   allShapeCells = GetBaseCellsFromShapesQry::Execute(bank.shapes);
   if (!IsJourney() || bank.shapes.size() < 3 || bank.isSavedBank || bank.isPowerupBank) return;
   PrepForGemBankCreation();
-  // TODO(mechanics): the apple markers, between the gems and the boxes.
+  PrepForAppleBankCreation(bank, engine);
   PrepForBoxBankCreation(bank, engine);
 }
 
@@ -104,6 +106,54 @@ int ShapeBankMechanics::GetMaxGemsFromProbabilities(const JourneyGemSpawningData
   Log::Info("[JQ][GetMaxGemsFromProbabilities] -> {} curves give {} at {}, below the draw {}",
             config.probabilities.size(), sum, time, draw);
   return -1;
+}
+
+void ShapeBankMechanics::PrepForAppleBankCreation(const ShapeBankDTO& bank, const IGameplayCompatibility& engine) {
+  appleModelsForSpawn.clear();
+  spawnIndex = 0;
+  canCreateApples = CanCreateApples(engine);
+  if (!canCreateApples) return;
+  const int apples = GetAppleSpawnCountFromProbabilitiesQry::Execute();
+  if (apples < 1) return;
+  auto models = GetShuffledAppleModelsForBankSpawnQry::Execute(apples);
+  if (!models || models->empty()) return;
+  appleModelsForSpawn = std::move(*models);
+  BuildAppleSpawns(bank);
+  Log::Info("[JQ][ShapeBankGenerateApples.PrepForAppleBankCreation] => Spawning {} apples in the bank", apples);
+}
+
+bool ShapeBankMechanics::CanCreateApples(const IGameplayCompatibility& engine) const {
+  if (!IsJourney()) return false;
+  if (engine.IsMechanicPresent(AppleCrate)) {
+    const auto crates = GetAppleCrateSpawningConfigQry::Execute();
+    if (!crates || !crates->applesSpawnInBank) return false;
+  }
+  const auto config = AppleState::AppleSpawningConfig();
+  return !AppleState::AreAllApplesCollected() && config && config->enabled &&
+         DoesCurrentGoalsIncludeTypeQry::Execute("apple");
+}
+
+// An apple always rests on a block of its own shape, so a shape of one row never carries one.
+void ShapeBankMechanics::BuildAppleSpawns(const ShapeBankDTO& bank) {
+  random_.Shuffle(allShapeCells);
+  const auto isValid = [&](const BaseCell& cell) {
+    const auto& shape = bank.shapes.at(cell.ShapeIdx());
+    if (!shape || shape->rows < 2 || cell.RowIdx() >= shape->rows - 1) return false;
+    for (const auto& [mechanic, value] : cell.MechanicValues)
+      if (mechanic != Normal) return false;
+    return std::ranges::any_of(allShapeCells, [&](const BaseCell& other) {
+      return other.ShapeIdx() == cell.ShapeIdx() && other.RowIdx() == cell.RowIdx() + 1 &&
+             other.ColIdx() == cell.ColIdx();
+    });
+  };
+  const int wanted = std::max<int>(std::ssize(appleModelsForSpawn), 1);
+  int marked = 0;
+  for (BaseCell& cell : allShapeCells) {
+    if (marked == wanted) break;
+    if (!isValid(cell)) continue;
+    cell.MechanicValues[Apple] = kMarker;
+    ++marked;
+  }
 }
 
 void ShapeBankMechanics::PrepForBoxBankCreation(const ShapeBankDTO& bank, const IGameplayCompatibility& engine) {
@@ -170,7 +220,7 @@ bool ShapeBankMechanics::ShapeCreationMechanics(const ShapeDTO& dto, ShapeUIDisp
                                                 bool canCreate2x) {
   bool changed = IsFresh(dto) && CreateGemBlocksForShapeIdx(display, slot);
   const bool created2x = canCreate2x && IsFresh(dto) && Create2xBlock(display);
-  // TODO(mechanics): the apple blocks, and the apple views of saved and power-up shapes.
+  changed |= CreateAppleBlocksForShapeIdx(dto, display, slot);
   changed |= IsFresh(dto) && CreateBoxBlocksForShapeIdx(display, slot);
   // A shape without mechanic blocks keeps its record as it was dealt.
   if (changed || created2x) display.RefreshMechanicValues();
@@ -224,6 +274,43 @@ bool ShapeBankMechanics::Create2xBlock(ShapeUIDisplayCtrl& display) {
   ++GameStates::Get().MultiplierCells;
   GameStates::Get().MultiplierCellChance = 0;
   return true;
+}
+
+bool ShapeBankMechanics::CreateAppleBlocksForShapeIdx(const ShapeDTO& dto, ShapeUIDisplayCtrl& display, int slot) {
+  if (!IsJourney()) return false;
+  if (!IsFresh(dto)) {
+    CreateSavedAppleBlocks(display);
+    return false;
+  }
+  if (!canCreateApples || !display.appleTemplate || appleModelsForSpawn.empty()) return false;
+  bool made = false;
+  for (BaseCell* cell : MarkedCells(slot, Apple)) {
+    if (spawnIndex >= std::ssize(appleModelsForSpawn)) break;
+    BlockCtrl* block = BlockOf(display, *cell);
+    if (!block) continue;
+    const AppleDataModel& apple = *appleModelsForSpawn[spawnIndex++];
+    cell->MechanicValues[Apple] = block->MechanicValues[Apple] = block->DataValue = apple.imageLutIdx;
+    Instantiate<AppleBankViewCtrl>(block->GetNode(), display.appleTemplate).Init(apple.imageLutIdx);
+    block->Img->sprite = AppleBankBlockPicture(apple);
+    block->Img->SetEnabled(true);
+    made = true;
+  }
+  return made;
+}
+
+// Their blocks keep their apples; only the apples' pictures are made again.
+void ShapeBankMechanics::CreateSavedAppleBlocks(ShapeUIDisplayCtrl& display) {
+  if (!display.appleTemplate) return;
+  for (const auto& block : display.BlockCtrls) {
+    const int apple = block->MechanicValues.ValueOr(Apple, 0);
+    const int value = apple > 0 ? apple : block->DataValue;
+    if (!BlockTypes::IsAppleCell(value)) continue;
+    Instantiate<AppleBankViewCtrl>(block->GetNode(), display.appleTemplate).Init(value);
+    if (const auto kind = AppleKindOfValue(value)) {
+      block->Img->sprite = AppleBankBlockPicture(*kind);
+      block->Img->SetEnabled(true);
+    }
+  }
 }
 
 bool ShapeBankMechanics::CreateBoxBlocksForShapeIdx(ShapeUIDisplayCtrl& display, int slot) {

@@ -25,7 +25,8 @@ class BlockCtrl : public Palefern::BaseUiRectCtrl {
 class ShapeUIDisplayCtrl : public Component {
  public:
   Template blockTemplate, multiplierTemplate;
-  Template boxTemplate;  // The crate over a box block; it has a BoxBankViewCtrl.
+  Template appleTemplate;  // Carries an AppleBankViewCtrl, put on a block that carries an apple.
+  Template boxTemplate;    // The crate over a box block; it has a BoxBankViewCtrl.
   Handle<Node> ShapeDisplayParent;
   std::shared_ptr<const ShapeImageLutDataModel> shapeImageLutDataModel;
 

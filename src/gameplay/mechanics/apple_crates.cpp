@@ -89,6 +89,12 @@ void AppleCrateCtrl::Init(GridCtrl& board, std::shared_ptr<AppleDataModel> type,
   else
     Log::Warning("[JQ][AppleCrateCtrl][GetCrateTiles] crate at {}, {} is out of bounds", row, col);
   spawnConfig_ = CrateSpawningConfig();
+  if (const Node* parent = GetNode().Parent(); parent && !crateTiles_.empty()) {
+    Vec2 sum{};
+    for (const auto& tile : crateTiles_) sum += UiHelpers::GetRelativeCellPosition(*tile, *parent);
+    GetNode().position = sum / static_cast<float>(crateTiles_.size());
+  }
+  if (animationCtrl) animationCtrl->Show(appleType_, appleCount_, hasLid_);
   crates_ = GetApplesFromCratesModel();
   if (crates_) crates_->AddApple(AppleValue(), appleCount_);
 }
@@ -103,7 +109,7 @@ int AppleCrateCtrl::AppleValue() const { return appleType_ ? appleType_->imageLu
 void AppleCrateCtrl::OnLineCleared(const std::vector<Handle<GridTileUiCtrl>>& tiles, ShapeColor) {
   if (std::ranges::find_first_of(tiles, crateTiles_) == tiles.end()) return;
   if (!hasLid_) return static_cast<void>(CollectCrate());
-  if (animationCtrl) animationCtrl->Shake(appleCount_);
+  if (animationCtrl) animationCtrl->KnockLid();
   hasLid_ = false;
   UpdateCrateCellValues();
   CheckForEmptyCrate();
@@ -172,6 +178,7 @@ Routine AppleCrateCtrl::CollectCrate() {
   const auto targets = GetTargetCellsForNewApples(GetNumberOfApplesToSpawn());
   int flight = 0;
   for (const auto& tile : targets) {
+    const int releaseNumber = appleCount_;
     appleCount_ = std::max(0, appleCount_ - 1);
     if (crates_) crates_->RemoveApple(AppleValue(), 1);
     WriteAppleToGrids(*tile);
@@ -179,11 +186,12 @@ Routine AppleCrateCtrl::CollectCrate() {
       if (tile) AppleCrateEvents::Get().SpawnNewAppleOnCell.Raise(*tile);
     };
     // Without a flying picture the apple is on its cell at once.
-    if (!animationCtrl || !animationCtrl->FlyApple(*tile, flight, landed))
+    if (!animationCtrl || !animationCtrl->FlyApple(*tile, flight, releaseNumber, landed))
       landed();
     else
       ++flight;
   }
+  if (animationCtrl) animationCtrl->ShowCount(appleCount_);
   UpdateCrateCellValues();
   if (animationCtrl) {
     if (!animationCtrl->IsShaking()) animationCtrl->Shake(appleCount_);
@@ -207,6 +215,7 @@ void AppleCrateCtrl::UpdateCrateCellValues() {
 void AppleCrateCtrl::CheckForEmptyCrate() {
   if (appleCount_ > 0) return;
   SetCrateCellValues(0);
+  if (animationCtrl) animationCtrl->Break();
   GetNode().SetActive(false);
 }
 
@@ -224,6 +233,8 @@ void AppleCrateSpawnCtrl::OnGridDataSet() {
   if (!gridCtrl) return ZentrioLogger::LogError("[OnGridDataSet] gridCtrl is null", LogContext::AppleCrateSpawnCtrl);
   for (const auto& crate : std::exchange(crates_, {}))
     if (crate) crate->GetNode().Destroy();
+  // A container of its own also holds what flies out of the crates, which must not land on the new board.
+  if (crateContainer) crateContainer->DestroyChildren();
   const std::vector<int>* layer = gridCtrl->GetGridDataLayerForMechanic(AppleCrate);
   if (!layer || !gridCtrl->HasLayerForMechanic(Apple)) return;
 
@@ -244,7 +255,9 @@ void AppleCrateSpawnCtrl::OnGridDataSet() {
         type = appleDataModels[code.type];
       else
         Log::Warning("[JQ][AppleCrateSpawnCtrl][GetAppleTypeFromInt] AppleDataModels is null or empty");
-      auto& crate = container.AddChild(fmt::format("Crate {} {}", row, col)).Add<AppleCrateCtrl>();
+      Node& node = crateTemplate ? Instantiate(container, crateTemplate) : container.AddChild("Crate");
+      node.name = fmt::format("Crate {} {}", row, col);
+      auto& crate = node.GetOrAdd<AppleCrateCtrl>();
       crate.Init(*gridCtrl, std::move(type), code.count, row, col, code.hasLid);
       crates_.push_back(crate);
     }

@@ -72,14 +72,22 @@ struct IsCellForPlaceableShapeQry {
   static bool Execute(const GridTileUiCtrl& tile);
 };
 
-// What shows a crate: its shake, and the apples that fly out of it. A crate without one releases its apples onto their
-// cells at once.
+// What shows a crate: its apples, counter and lid, its shake, the apples that fly out of it and its break. A crate
+// without one releases its apples onto their cells at once.
 class AppleCrateAnimationCtrl : public Component {
  public:
   virtual bool IsShaking() const = 0;
+  // Moves that many of the apples shown as the crate shakes; none for 0.
   virtual void Shake(int applesLeft) = 0;
-  // False when no apple picture can fly; otherwise `landed` is called once it is on the tile.
-  virtual bool FlyApple(GridTileUiCtrl& tile, int flightIndex, std::function<void()> landed) = 0;
+  // False when no apple picture can fly; otherwise `landed` is called once it is on the tile. The apple that leaves
+  // is the one numbered with the count before it left.
+  virtual bool FlyApple(GridTileUiCtrl& tile, int flightIndex, int releaseNumber, std::function<void()> landed) = 0;
+  virtual void Show(const std::shared_ptr<AppleDataModel>& /*type*/, int /*count*/, bool /*hasLid*/) {}
+  virtual void ShowCount(int /*applesLeft*/) {}
+  // The lid bursts off, and the crate shakes without moving its apples.
+  virtual void KnockLid() { Shake(0); }
+  // Pieces of the crate fly apart where it was, and outlast it.
+  virtual void Break() {}
 };
 
 class AppleCrateCtrl : public Component {
@@ -120,7 +128,9 @@ class AppleCrateCtrl : public Component {
 class AppleCrateSpawnCtrl : public Component {
  public:
   Handle<GridCtrl> gridCtrl;
-  Handle<Node> crateContainer;  // Its own node unless set.
+  // Its own node unless set. One that is set holds only what the crates show, and is emptied with each new board.
+  Handle<Node> crateContainer;
+  Template crateTemplate;  // Carries an AppleCrateCtrl and its views; a bare crate unless set.
   // Entry t holds the apples of value 220 + t.
   std::vector<std::shared_ptr<AppleDataModel>> appleDataModels;
 

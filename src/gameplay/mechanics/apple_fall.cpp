@@ -4,7 +4,9 @@
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/mechanics/apple_crates.h"
+#include "gameplay/mechanics/apple_views.h"
 #include "gameplay/mechanics/apples.h"
+#include "gameplay/presentation/ui_manager.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
 
@@ -47,9 +49,18 @@ void AppleGridManagerCtrl::Unsubscribe() {
   AppleEvents::Get().TryCleanUpAppleGrid.Unsubscribe(*this);
 }
 
-void AppleGridManagerCtrl::AddAppleToGridIndex(const GridTileUiCtrl& tile) {
+void AppleGridManagerCtrl::ClearApples() {
+  StopApplesUpdatingGrid();
+  for (const auto& [index, apple] : std::exchange(apples_, {}))
+    if (apple._movementCtrl) apple._movementCtrl->GetNode().Destroy();
+}
+
+void AppleGridManagerCtrl::AddAppleToGridIndex(GridTileUiCtrl& tile, Handle<AppleGridMovementCtrl> movementCtrl) {
   const int index = BoardUtils::GetGridIdx(tile.RowIdx, tile.ColIdx);
-  apples_.insert_or_assign(index, AppleDto{.cellIndex = index, .AppleValue = tile.GetAppleCellValue()});
+  if (movementCtrl) movementCtrl->Init(*this, tile);
+  apples_.insert_or_assign(
+      index,
+      AppleDto{.cellIndex = index, .AppleValue = tile.GetAppleCellValue(), ._movementCtrl = std::move(movementCtrl)});
   if (tile.RowIdx == kBottomRow) BottomRowFailSafe(index);
 }
 
@@ -130,25 +141,30 @@ void AppleGridManagerCtrl::MoveToNewCell(AppleDto& apple, AppleMovementState sta
   apple.movementState = state;
   apple.HasMoved = true;
   apple.IsMoving = state != None;
-  if (movesAreShown)
-    MoveStarted.Raise(apple, order);
+  GridTileUiCtrl* tile = board_->GetGridTileUiCtrlForPosition(apple.RowIdx(), apple.ColIdx());
+  if (apple._movementCtrl && tile)
+    apple._movementCtrl->MoveToNewCell(*tile, state, order);
   else
     MovementComplete(apple.cellIndex);
 }
 
-void AppleGridManagerCtrl::MovementComplete(int cellIndex) {
+bool AppleGridManagerCtrl::MovementComplete(int cellIndex, const AppleGridMovementCtrl* view) {
   const auto found = apples_.find(cellIndex);
-  if (found == apples_.end()) return;
+  if (found == apples_.end()) return false;
   AppleDto& apple = found->second;
+  if (view && apple._movementCtrl.Get() != view) return false;  // Another apple's landing, late.
   apple.movementState = None;
   apple.IsMoving = false;
   if (apple.RowIdx() == kBottomRow) ShowCollected(apple);
+  return true;
 }
 
 void AppleGridManagerCtrl::ShowCollected(AppleDto& apple) {
   if (std::exchange(apple.shownCollected, true)) return;
-  AppleEvents::Get().AppleCollected.Raise(GetAppleTargetFromCellValueQry::Execute(apple.AppleValue),
-                                          Cell{apple.RowIdx(), apple.ColIdx()});
+  // The registry may change while the event is heard: what is needed of the apple is taken first.
+  const Cell cell{apple.RowIdx(), apple.ColIdx()};
+  if (const Handle<AppleGridMovementCtrl> view = std::exchange(apple._movementCtrl, {})) view->GetNode().Destroy();
+  AppleEvents::Get().AppleCollected.Raise(GetAppleTargetFromCellValueQry::Execute(apple.AppleValue), cell);
 }
 
 Routine AppleGridManagerCtrl::PollGridState(std::vector<int> applesToPoll, int applesInClear) {
@@ -156,7 +172,7 @@ Routine AppleGridManagerCtrl::PollGridState(std::vector<int> applesToPoll, int a
   co_await While([this, applesToPoll] {
     return std::ranges::any_of(applesToPoll, [this](int index) {
       const auto found = apples_.find(index);
-      return found != apples_.end() && found->second.IsMoving;
+      return found != apples_.end() && found->second.IsMoving && found->second._movementCtrl;
     });
   });
   if (applesInClear == 0)
@@ -231,6 +247,7 @@ void AppleSpawnCtrl::Init(Node& parentContainer) {
         *this, [this](const std::vector<Cell>& cells, IData&, Node&) { OnShapeDropped(cells); });
   AppleCrateEvents::Get().SpawnNewAppleOnCell.Subscribe(*this, &AppleSpawnCtrl::Spawn);
   if (!appleGridManagerCtrl) appleGridManagerCtrl = GetNode().Add<AppleGridManagerCtrl>();
+  appleGridManagerCtrl->ClearApples();  // The views of the board that was there before.
   if (gridCtrl_) appleGridManagerCtrl->Init(*gridCtrl_);
 }
 
@@ -241,10 +258,47 @@ void AppleSpawnCtrl::Unsubscribe() {
   AppleCrateEvents::Get().SpawnNewAppleOnCell.Unsubscribe(*this);
 }
 
-// TODO(mechanics): the apple's view, made from its kind's tile picture, which hears the manager's MoveStarted.
+// Without a view template the apple still falls and counts, landing at once.
 void AppleSpawnCtrl::Spawn(GridTileUiCtrl& tile) {
   if (isEnabled && appleGridManagerCtrl && tile.GetAppleCellValue() > 0)
-    appleGridManagerCtrl->AddAppleToGridIndex(tile);
+    appleGridManagerCtrl->AddAppleToGridIndex(tile, MakeView(tile));
+}
+
+Handle<AppleGridMovementCtrl> AppleSpawnCtrl::MakeView(GridTileUiCtrl& tile) {
+  if (!appleViewTemplate || !ParentContainer) return {};
+  Node& node = Instantiate(*ParentContainer, appleViewTemplate);
+  auto* view = node.Find<AppleViewCtrl>(Search::IncludeInactive);
+  auto* movement = node.Find<AppleGridMovementCtrl>(Search::IncludeInactive);
+  if (!view || !movement) {
+    ZentrioLogger::LogError(view ? "[Spawn] -> appleMovementCtrl is null" : "[Spawn] -> appleViewCtrl is null",
+                            LogContext::AppleSpawnCtrl);
+    node.Destroy();
+    return {};
+  }
+  view->Init(tile);
+  node.position = UiHelpers::GetRelativeCellPosition(tile, *ParentContainer);
+  return *movement;
+}
+
+void AppleSpawnCtrl::SetAppleToPosition(Handle<AppleGridMovementCtrl> view, GridTileUiCtrl& tile) {
+  if (view && ParentContainer) {
+    view->GetNode().position = UiHelpers::GetRelativeCellPosition(tile, *ParentContainer);
+    if (auto* picture = view->GetNode().Get<AppleViewCtrl>()) picture->Init(tile);
+  }
+  appleGridManagerCtrl->AddAppleToGridIndex(tile, std::move(view));
+}
+
+// TODO(powerups): hand the view to a moving tile, once tiles move (GridTileUiMovementCtrl); until then every apple
+// view stays in the container, where it is put back on its cell.
+void AppleSpawnCtrl::ReparentMechanic(GridTileUiMovementCtrl*, int row, int col) {
+  if (!appleGridManagerCtrl || !ParentContainer || !gridCtrl_) return;
+  const auto& apples = appleGridManagerCtrl->Apples();
+  const auto found = apples.find(BoardUtils::GetGridIdx(row, col));
+  if (found == apples.end() || !found->second._movementCtrl) return;
+  Node& view = found->second._movementCtrl->GetNode();
+  view.SetParent(*ParentContainer);
+  if (const GridTileUiCtrl* tile = gridCtrl_->GetGridTileUiCtrlForPosition(row, col))
+    view.position = UiHelpers::GetRelativeCellPosition(*tile, *ParentContainer);
 }
 
 void AppleSpawnCtrl::OnShapeDropped(const std::vector<Cell>& cells) {
@@ -260,23 +314,31 @@ void AppleSpawnCtrl::OnShapeDropped(const std::vector<Cell>& cells) {
 void AppleSpawnCtrl::OnMechanicsRepositioned(const std::vector<CellPositionChangedDataModel>& changes) {
   if (!gridCtrl_ || !appleGridManagerCtrl || !gridCtrl_->HasLayerForMechanic(MechanicBlockTypes::Apple)) return;
   AppleGridManagerCtrl& manager = *appleGridManagerCtrl;
-  std::vector<Vec2i> snapshot;
-  for (const auto& [index, apple] : manager.Apples()) snapshot.push_back({apple.RowIdx(), apple.ColIdx()});
+  struct Placed {
+    Vec2i place;
+    Handle<AppleGridMovementCtrl> view;
+  };
+  std::vector<Placed> snapshot;
+  for (const auto& [index, apple] : manager.Apples())
+    snapshot.push_back({{apple.RowIdx(), apple.ColIdx()}, apple._movementCtrl});
   manager.Init(*gridCtrl_);
   for (int row = 0; row < kBoardSize; ++row) {
     for (int col = 0; col < kBoardSize; ++col) {
       if (gridCtrl_->GetValueOfCellForMechanicType(MechanicBlockTypes::Apple, row, col) <= 0) continue;
       const auto change = std::ranges::find(changes, Vec2i{row, col}, &CellPositionChangedDataModel::currentPosition);
       if (change == changes.end()) continue;
-      const auto from = std::find(snapshot.rbegin(), snapshot.rend(), change->originalPosition);
-      if (from == snapshot.rend()) continue;
+      const auto from = std::find_if(snapshot.rbegin(), snapshot.rend(),
+                                     [&](const Placed& apple) { return apple.place == change->originalPosition; });
+      GridTileUiCtrl* tile = gridCtrl_->GetGridTileUiCtrlForPosition(row, col);
+      if (from == snapshot.rend() || !tile) continue;
+      const Handle<AppleGridMovementCtrl> view = from->view;
       snapshot.erase(std::next(from).base());
-      manager.AddAppleToGridIndex(*gridCtrl_->GetGridTileUiCtrlForPosition(row, col));
+      SetAppleToPosition(view, *tile);
     }
   }
-  for (const Vec2i& place : snapshot)
-    if (GridTileUiCtrl* tile = gridCtrl_->GetGridTileUiCtrlForPosition(place.x, place.y))
-      manager.AddAppleToGridIndex(*tile);
+  for (const Placed& apple : snapshot)
+    if (GridTileUiCtrl* tile = gridCtrl_->GetGridTileUiCtrlForPosition(apple.place.x, apple.place.y))
+      manager.AddAppleToGridIndex(*tile, apple.view);
 }
 
 }  // namespace Kestrel

@@ -12,6 +12,7 @@
 
 namespace Kestrel {
 
+class AppleGridMovementCtrl;
 class GridCtrl;
 class GridTileUiCtrl;
 
@@ -33,6 +34,9 @@ struct AppleDto {
   AppleMovementState movementState = AppleMovementState::None;
   bool HasMoved = false, IsMoving = false;
   bool shownCollected = false;  // Its collection was announced, which happens once an apple.
+  // Its view, which shows its moves and reports their ends; without one a move lands at once. It goes when the apple
+  // is seen leaving, before the apple leaves the registry.
+  Handle<AppleGridMovementCtrl> _movementCtrl;
 
   int RowIdx() const { return cellIndex / kBoardSize; }
   int ColIdx() const { return cellIndex % kBoardSize; }
@@ -40,24 +44,23 @@ struct AppleDto {
 
 class AppleGridManagerCtrl : public Component {
  public:
-  // A view that shows the moves sets this, hears MoveStarted and calls MovementComplete when its apple has landed.
-  // Otherwise every move lands at once.
-  bool movesAreShown = false;
-  Event<const AppleDto&, int> MoveStarted;  // With the apple's place in the order of the step.
-
   const std::map<int, AppleDto>& Apples() const { return apples_; }
   bool ApplesUpdatingGrid() const { return applesUpdatingGrid_; }
 
   // Takes the board, forgets the apples it had, and listens.
   void Init(GridCtrl& board);
-  void AddAppleToGridIndex(const GridTileUiCtrl& tile);
+  // Also removes their views.
+  void ClearApples();
+  void AddAppleToGridIndex(GridTileUiCtrl& tile, Handle<AppleGridMovementCtrl> movementCtrl = {});
   void TryUpdateApples();
   void TryMoveApplesDown();
   void CleanUpGridAfterCascadeInterruption();
   void RemoveAppleFromGrid(int row, int col);
   // The board's combined setter, then the apple layer.
   void SetCellValue(int row, int col, int value);
-  void MovementComplete(int cellIndex);
+  // From the apple's view, or at once for an apple without one. False when the apple has left the registry meanwhile:
+  // a step may count an apple on the bottom row while its view is still on the way there.
+  bool MovementComplete(int cellIndex, const AppleGridMovementCtrl* view = nullptr);
 
  private:
   void OnDisable() override;
@@ -83,6 +86,7 @@ class AppleGridManagerCtrl : public Component {
 class AppleSpawnCtrl : public BaseSpecialMechanicSpawnCtrl {
  public:
   Handle<AppleGridManagerCtrl> appleGridManagerCtrl;
+  Template appleViewTemplate;  // Carries an AppleViewCtrl and an AppleGridMovementCtrl.
 
   AppleSpawnCtrl() { MechanicTypes = {MechanicBlockTypes::Apple}; }
 
@@ -90,11 +94,16 @@ class AppleSpawnCtrl : public BaseSpecialMechanicSpawnCtrl {
   void Init(Node& parentContainer) override;
   void Spawn(GridTileUiCtrl& tile) override;
   void OnMechanicsRepositioned(const std::vector<CellPositionChangedDataModel>& changes) override;
+  void ReparentMechanic(GridTileUiMovementCtrl* movement, int row, int col) override;
   void OnShapeDropped(const std::vector<Cell>& cells);
 
  private:
   void OnDisable() override;
   void Unsubscribe();
+  // Its view, made at the tile; none without the template.
+  Handle<AppleGridMovementCtrl> MakeView(GridTileUiCtrl& tile);
+  // The view back on the tile, showing the tile's apple, and registered there.
+  void SetAppleToPosition(Handle<AppleGridMovementCtrl> view, GridTileUiCtrl& tile);
 
   Handle<GridCtrl> gridCtrl_;
 };

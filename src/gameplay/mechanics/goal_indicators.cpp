@@ -4,6 +4,8 @@
 #include "engine/ui/particles.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_tile.h"
+#include "gameplay/mechanics/apple_views.h"
+#include "gameplay/mechanics/apples.h"
 #include "gameplay/mechanics/balloon_views.h"
 #include "gameplay/mechanics/balloons.h"
 #include "gameplay/mechanics/collecting.h"
@@ -246,7 +248,8 @@ void GameMechanicIndicatorSpawnCtrl::SubscribeEvents() {
     case JourneyGoalType::Gems:
     case JourneyGoalType::Balloons:
     case JourneyGoalType::Fireworks:
-    case JourneyGoalType::Flowers: Watch(kind); break;
+    case JourneyGoalType::Flowers:
+    case JourneyGoalType::Apple: Watch(kind); break;
     case JourneyGoalType::Butterflies: break;
     default: GetNode().SetActive(false); break;
   }
@@ -263,6 +266,13 @@ void GameMechanicIndicatorSpawnCtrl::Watch(JourneyGoalType kind) {
       GemEvents::Get().GemCollected.Unsubscribe(*this);
       GemEvents::Get().GemCollected.Subscribe(*this, [this](const std::shared_ptr<GemTargetDataModel>& target,
                                                             const Cell& cell) { OnGemCollected(target, cell); });
+      break;
+    case JourneyGoalType::Apple:
+      AppleEvents::Get().AppleCollected.Unsubscribe(*this);
+      AppleEvents::Get().AppleCollected.Subscribe(
+          *this, [this](const std::shared_ptr<AppleTargetRTO>& target, const Cell& cell) {
+            EnqueueAppleIndicator(*this, target, cell);
+          });
       break;
     case JourneyGoalType::Balloons: {
       auto& events = BalloonEvents::Get();
@@ -296,6 +306,7 @@ void GameMechanicIndicatorSpawnCtrl::UnsubscribeEvents() {
   MultiplierEvents::Get().MultiplierCollected.Unsubscribe(*this);
   ScoreEvents::Get().PointsScoredWithIData.Unsubscribe(*this);
   GemEvents::Get().GemCollected.Unsubscribe(*this);
+  AppleEvents::Get().AppleCollected.Unsubscribe(*this);
   BalloonEvents::Get().BalloonCollected.Unsubscribe(*this);
   BalloonEvents::Get().BalloonCollectedWithNoGoal.Unsubscribe(*this);
   FireworksEvents::Get().FireworkCollected.Unsubscribe(*this);

@@ -4,6 +4,7 @@
 #include "app/startup/game_server_state.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/mechanics/apples.h"
 #include "gameplay/mechanics/curtains.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/presentation/ui_manager.h"
@@ -128,6 +129,10 @@ void ScreenShakeBroadcastCtrl::ResetPosition() {
 
 void ScreenShakeListenerCtrl::OnEnable() {
   Listen(this, VfxEvents::Get().ScreenShaking, [this](Vec2 offset) { GetUiRect().position = startPosition_ + offset; });
+}
+
+void HitStopCtrl::OnEnable() {
+  Listen(this, AppleEvents::Get().AppleHitStop, [this] { Trigger(CurrentConfig<EffectsConfig>()->hitStopDuration); });
 }
 
 void HitStopCtrl::Trigger(float duration) {

@@ -120,7 +120,8 @@ class HitStopCtrl : public Component {
   void ResumeGame();
 
  protected:
-  // TODO(mechanics): while enabled, Trigger for the configured hitStopDuration on AppleEvents' AppleHitStop.
+  // A line that clears while apples fall stops them for a moment.
+  void OnEnable() override;
   void OnDisable() override { ResumeGame(); }
 
  private:

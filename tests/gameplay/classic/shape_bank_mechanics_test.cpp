@@ -1,8 +1,11 @@
 #include "gameplay/classic/shape_bank_mechanics.h"
 
+#include "gameplay/mechanics/apple_views.h"
 #include "gameplay/mechanics/box_views.h"
+#include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/mechanic_states.h"
 #include "gameplay/mechanics/mechanics_state.h"
+#include "gameplay/presentation/ui_manager.h"
 #include "tests/gameplay/mechanics/mechanics_fixture.h"
 
 namespace Testing {
@@ -126,6 +129,54 @@ TEST_F(BankMechanics, TheX2BlockGoesOnAPlainBlockOnly) {
   DealFresh();
   EXPECT_EQ(CountOf(Blocks(), IsGem), 6);
   EXPECT_EQ(GameStates::Get().MultiplierCells, 0);
+}
+
+TEST_F(BankMechanics, AnAppleStandsOnABlockOfItsOwnShapeAndIsShownAgainOnARestoredShape) {
+  PlayLevel({JourneyTest::Goal("apple_red", 6)});
+  const auto red = AppleDataService::GetDataModelFromId("apple_red");
+  AppleState::SetMultiTargets({std::make_shared<AppleTargetRTO>(6, red)});
+  if (!UiManager::Instance()) Root().AddChild("Ui").Add<UiManager>();
+  UiManager::Instance()->GridCtrl = grid;
+  Configure([](auto& config) {
+    config.appleSpawningConfig = std::make_shared<JourneyAppleSpawningDataModel>();
+    config.appleSpawningConfig->probabilities = Exactly(2);
+  });
+  const auto deal = [](std::vector<Picture> pictures, bool saved) {
+    std::vector<std::shared_ptr<ShapeDTO>> shapes;
+    for (const Picture& picture : pictures) {
+      shapes.push_back(Shape(picture));
+      shapes.back()->isSavedShape = saved;
+    }
+    return shapes;
+  };
+  const auto apples = [this] {
+    std::vector<std::tuple<int, int, int>> found;  // Slot, row, column.
+    for (const auto& shape : bank->GetCurrentShapes())
+      for (const auto& block : shape->BlockCtrls())
+        if (block->DataValue == 220) {
+          EXPECT_EQ(block->MechanicValues.ValueOr(Apple, 0), 220);
+          EXPECT_TRUE(block->GetNode().Find<AppleBankViewCtrl>());
+          found.emplace_back(shape->shapeIdx, block->RowIdx, block->ColIdx);
+        }
+    return found;
+  };
+  // Only the top blocks of the column and of the square stand on a block of their own shape.
+  Deal(deal({{"1", "1"}, {"111"}, {"11", "11"}}, false));
+  const auto dealt = apples();
+  EXPECT_EQ(dealt.size(), 2u);
+  for (const auto& [slot, row, col] : dealt) EXPECT_TRUE(slot != 1 && row == 0) << slot << row << col;
+
+  // A saved shape keeps its apple, and shows it again.
+  auto restored = deal({{"1", "1"}, {"1"}, {"1"}}, true);
+  restored[0]->shapeData->at(0) = 220;
+  restored[0]->shapeMechanicsData.emplace()[Apple] = {220, 0};
+  Deal(restored);
+  EXPECT_EQ(apples(), (std::vector<std::tuple<int, int, int>>{{0, 0, 0}}));
+
+  // Once the goal is met, no bank carries apples.
+  AppleState::SetCollected(220, 6);
+  Deal(deal({{"1", "1"}, {"1", "1"}, {"1", "1"}}, false));
+  EXPECT_TRUE(apples().empty());
 }
 
 TEST_F(BankMechanics, AClassicBankHasNoMechanicBlocksWithoutX2Settings) {

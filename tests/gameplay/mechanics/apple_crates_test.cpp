@@ -1,6 +1,7 @@
 #include "gameplay/mechanics/apple_crates.h"
 
 #include "gameplay/classic/grid_codes.h"
+#include "gameplay/mechanics/apple_crate_views.h"
 #include "gameplay/mechanics/apples.h"
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/session/game_states.h"
@@ -42,7 +43,7 @@ struct HeldShake : AppleCrateAnimationCtrl {
   int shakes = 0;
   bool IsShaking() const override { return shaking; }
   void Shake(int) override { shaking = true, ++shakes; }
-  bool FlyApple(GridTileUiCtrl&, int, std::function<void()>) override { return false; }
+  bool FlyApple(GridTileUiCtrl&, int, int, std::function<void()>) override { return false; }
 };
 
 struct Crates : BoardTest {
@@ -95,7 +96,12 @@ TEST_F(Crates, TheFirstClearTakesTheLidAndLaterOnesReleaseUntilTheCrateBreaks) {
   EXPECT_EQ(std::tuple(landed, CrateValue()), std::tuple(0, 3));
 
   ClearFirstRow();
-  EXPECT_EQ(std::tuple(landed, ApplesOnBoard()), std::tuple(3, 3));
+  // The apples are on their cells at once, and board apples once their flights have landed.
+  EXPECT_EQ(std::tuple(landed, ApplesOnBoard()), std::tuple(0, 3));
+  EXPECT_TRUE(DynamicGridElementState::SpecificDynamicElementsUpdating({"Mechanic_AppleCrates"}));
+  RunSeconds(2);
+  EXPECT_EQ(landed, 3);
+  EXPECT_FALSE(DynamicGridElementState::SpecificDynamicElementsUpdating({"Mechanic_AppleCrates"}));
   EXPECT_EQ(CrateValue(), 0);
   EXPECT_FALSE(Crate().GetNode().IsActive());
   EXPECT_TRUE(grid->IsCellEmptyForAllLayers(0, 0));
@@ -127,6 +133,31 @@ TEST_F(Crates, ReleasedApplesPreferCellsOnBlocksNearTheCrateAndAvoidTheBanksCell
   shape->ShapePlaceableGroups.push_back({.Cells = CellMask(2, 3)});
   GameStates::Get().SelectedShapesThisRound = {shape};
   EXPECT_EQ(Crate().GetTargetCellsForNewApples(1).at(0), grid->GridCells[1][3]);
+}
+
+TEST_F(Crates, AHeapShowsUpToTenApplesWhichLeaveInTheirReleaseOrder) {
+  Load("oa12");
+  auto& views = *Crate().GetNode().Get<AppleCrateViewCtrl>();
+  const auto inHeap = [&] {
+    std::vector<int> slots;
+    for (int slot = 0; slot < std::ssize(views.appleCtrls); ++slot)
+      if (views.appleCtrls[slot] && views.appleCtrls[slot]->GetNode().IsWithin(Crate().GetNode()))
+        slots.push_back(slot);
+    return slots;
+  };
+  EXPECT_EQ(inHeap().size(), 10u);
+  EXPECT_EQ(views.appleCounterText->text, "12");
+
+  // Five released: the two beyond the pictures come out of the heap anew, then numbers 10, 9 and 8 leave it.
+  ClearFirstRow();
+  ClearFirstRow();
+  EXPECT_EQ(views.appleCounterText->text, "7");
+  EXPECT_THAT(inHeap(), testing::ElementsAre(0, 1, 2, 3, 6, 7, 8));
+
+  // Of five shown, three lie below and two above; the top right one, number 5, leaves first.
+  for (int slot = 0; slot < 5; ++slot) EXPECT_EQ(views.SlotPosition(slot, 5).y < 0, slot < 3) << slot;
+  EXPECT_GT(views.SlotPosition(4, 5).x, views.SlotPosition(3, 5).x);
+  EXPECT_EQ(AppleCrateReleaseNumbers(5)[4], 5);
 }
 
 }  // namespace

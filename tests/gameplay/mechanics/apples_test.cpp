@@ -4,6 +4,8 @@
 #include "gameplay/classic/grid_codes.h"
 #include "gameplay/classic/mechanic_spawners.h"
 #include "gameplay/mechanics/apple_fall.h"
+#include "gameplay/mechanics/apple_views.h"
+#include "gameplay/presentation/ui_manager.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
 #include "tests/support/board_test.h"
@@ -88,34 +90,54 @@ struct AppleFall : BoardTest {
     for (const auto& [index, apple] : Manager().Apples()) cells.push_back(index);
     return cells;
   }
+  std::map<int, AppleMovementState> States() const {
+    std::map<int, AppleMovementState> states;
+    for (const auto& [index, apple] : Manager().Apples()) states[index] = apple.movementState;
+    return states;
+  }
+  Node& ViewAt(int index) const { return Manager().Apples().at(index)._movementCtrl->GetNode(); }
+  Vec2 CellPosition(int index) const {
+    return UiHelpers::GetRelativeCellPosition(Tile(index / kBoardSize, index % kBoardSize), *ViewAt(index).Parent());
+  }
+  // Frame by frame, for at most that long.
+  bool RunUntil(const std::function<bool()>& done, double seconds = 5) {
+    for (int frame = 0; frame < seconds * 60; ++frame) {
+      if (done()) return true;
+      RunFrames(1);
+    }
+    return done();
+  }
 
   Handle<AppleSpawnCtrl> spawner;
   std::shared_ptr<AppleTargetRTO> target;
   std::vector<int> shown;  // Where apples were seen to leave.
 };
 
-TEST_F(AppleFall, AStepMovesTheLowestFirstAndItsStatesFollowTheAppleBeneath) {
+TEST_F(AppleFall, AStepMovesTheLowestFirstAndTheNextWaitsUntilTheyHaveLanded) {
   Load({"", "", "", "", "a.a", "a.b", "..", ""});
-  Manager().movesAreShown = true;
-  std::vector<std::tuple<int, AppleMovementState, int>> moves;
-  Manager().MoveStarted.Subscribe(*grid, [&](const AppleDto& apple, int order) {
-    moves.emplace_back(apple.cellIndex, apple.movementState, order);
-  });
+  const float upperStart = ViewAt(32).position.y, lowerStart = ViewAt(40).position.y;
   AppleEvents::Get().TryUpdateApples.Raise();
-  EXPECT_THAT(moves, testing::ElementsAre(std::tuple(48, Falling, 0), std::tuple(40, Falling, 1)));
-  EXPECT_THAT(ApplesAt(), testing::ElementsAre(34, 40, 48));  // The apple on a block stays.
+  // The apple on a block stays.
+  EXPECT_EQ(States(), (std::map<int, AppleMovementState>{{34, None}, {40, Falling}, {48, Falling}}));
   EXPECT_TRUE(Manager().ApplesUpdatingGrid());
 
-  // The next step waits for the first to land; the other keeps falling, to its next cell.
-  moves.clear();
+  // The lower apple falls first; the upper one waits for its place in the order.
   RunFrames(3);
-  EXPECT_TRUE(moves.empty());
-  Manager().MovementComplete(48);
-  RunFrames(2);
-  EXPECT_THAT(moves, testing::ElementsAre(std::tuple(56, FallingToCollect, 0), std::tuple(48, FallingToCollect, 1)));
+  EXPECT_LT(ViewAt(48).position.y, lowerStart);
+  EXPECT_EQ(ViewAt(40).position.y, upperStart);
+  EXPECT_THAT(ApplesAt(), testing::ElementsAre(34, 40, 48));
+
+  // Once the lower one has landed, both move on, and the upper one follows the lower one's state.
+  ASSERT_TRUE(RunUntil([&] { return Manager().Apples().contains(56); }));
+  EXPECT_EQ(States(), (std::map<int, AppleMovementState>{{34, None}, {48, FallingToCollect}, {56, FallingToCollect}}));
+  ASSERT_TRUE(RunUntil([&] { return target->AmountCollected() == 2; }));
+  EXPECT_THAT(shown, testing::ElementsAre(56, 56));
+  EXPECT_THAT(ApplesAt(), testing::ElementsAre(34));
+  EXPECT_EQ(Root().FindAll<AppleViewCtrl>().size(), 1u);  // Each leaving apple takes its view with it.
+  EXPECT_FALSE(Manager().ApplesUpdatingGrid());
 }
 
-TEST_F(AppleFall, ApplesReachTheBottomAndCountOnceEach) {
+TEST_F(AppleFall, ApplesReachTheBottomAndCountOnceEachWithViewsOrWithout) {
   const struct {
     const char* name;
     Picture board;
@@ -123,25 +145,55 @@ TEST_F(AppleFall, ApplesReachTheBottomAndCountOnceEach) {
     std::vector<int> left;
   } cases[] = {
       {"a column of two", {"", "", "", "", "a", "a"}, 2, {}},
+      // The second lands after the step that counts it has begun.
+      {"side by side", {"", "", "", "", "aa"}, 2, {}},
       {"under a box, even at the bottom", {"", "", "", "", "x", ".", "", "x"}, 0, {32, 56}},
       {"falling into a row that fills", {"", "", "", "", "", "", "a", ".bbbbbbb"}, 1, {}},
       {"on the bottom row already", {"", "", "", "", "", "", "", "a"}, 1, {}},
   };
-  for (const auto& test : cases) {
-    SCOPED_TRACE(test.name);
-    AppleState::ResetValues();
-    shown.clear();
-    Load(test.board);
-    AppleEvents::Get().TryUpdateApples.Raise();
-    RunFrames(20);
-    EXPECT_EQ(target->AmountCollected(), test.counted);
-    EXPECT_EQ(std::ssize(shown), test.counted);
-    EXPECT_EQ(ApplesAt(), test.left);
-    EXPECT_FALSE(Manager().ApplesUpdatingGrid());
-    EXPECT_FALSE(DynamicGridElementState::DynamicGridElementsUpdating());
+  const Template views = spawner->appleViewTemplate;
+  for (const bool withViews : {true, false}) {
+    spawner->appleViewTemplate = withViews ? views : Template();
+    for (const auto& test : cases) {
+      SCOPED_TRACE(fmt::format("{}, {}", test.name, withViews ? "shown" : "landing at once"));
+      AppleState::ResetValues();
+      shown.clear();
+      Load(test.board);
+      AppleEvents::Get().TryUpdateApples.Raise();
+      RunSeconds(withViews ? 4 : 0.4);
+      EXPECT_EQ(target->AmountCollected(), test.counted);
+      EXPECT_EQ(std::ssize(shown), test.counted);
+      EXPECT_EQ(ApplesAt(), test.left);
+      EXPECT_FALSE(Manager().ApplesUpdatingGrid());
+      EXPECT_FALSE(DynamicGridElementState::DynamicGridElementsUpdating());
+      EXPECT_EQ(std::ssize(Root().FindAll<AppleViewCtrl>()), withViews ? std::ssize(test.left) : 0);
+    }
+    // The filled row cleared under the apple, which then left.
+    EXPECT_EQ(grid->GetGridCellData()[7], (std::array<int, kBoardSize>{}));
   }
-  // The filled row cleared under the apple, which then left.
-  EXPECT_EQ(grid->GetGridCellData()[7], (std::array<int, kBoardSize>{}));
+}
+
+TEST_F(AppleFall, AnAppleThatLandsOnABlockBouncesAndComesToRestOnItsCell) {
+  Load({"", "", "", "", "", "a", ".", "b"});
+  AppleEvents::Get().TryUpdateApples.Raise();
+  EXPECT_EQ(States().at(48), FallingToBounce);
+  auto& view = *ViewAt(48).Get<AppleGridMovementCtrl>();
+  ASSERT_TRUE(RunUntil([&] { return view.MovementState() == Bouncing; }));
+  RunSeconds(0.1);
+  EXPECT_GT(ViewAt(48).position.y, CellPosition(48).y);
+  RunSeconds(1.2);
+  EXPECT_EQ(view.MovementState(), None);
+  EXPECT_EQ(ViewAt(48).position, CellPosition(48));
+  EXPECT_EQ(target->AmountCollected(), 0);
+}
+
+TEST_F(AppleFall, AViewTakenAwayOnTheWayLetsTheFallGoOn) {
+  Load({"", "", "", "", "a", "a"});
+  AppleEvents::Get().TryUpdateApples.Raise();
+  RunFrames(5);
+  ViewAt(48).Destroy();
+  ASSERT_TRUE(RunUntil([&] { return target->AmountCollected() == 2; }));
+  EXPECT_FALSE(DynamicGridElementState::DynamicGridElementsUpdating());
 }
 
 TEST_F(AppleFall, AnAppleLeftOnTheBottomRowIsSeenLeavingOnceAndCountedAtTheNextStep) {
@@ -157,11 +209,15 @@ TEST_F(AppleFall, AnAppleLeftOnTheBottomRowIsSeenLeavingOnceAndCountedAtTheNextS
 
 TEST_F(AppleFall, ApplesMoveWithTheirCellsWhenAPowerUpMovesThem) {
   Load({"", "", "", "", "", "", "b.a", "bbb"});
+  const Handle<Node> view = ViewAt(50);
   grid->SetCellValueOnly(6, 2, 0);
   grid->SetCellValueForMechanicType(MechanicBlockTypes::Apple, 6, 2, 0);
   grid->SetCellValueOnly(6, 1, 220);
+  grid->SetCellValueForMechanicType(MechanicBlockTypes::Apple, 6, 1, 220);
   GameEvents::Get().OnRepositionMechanics.Raise({{{6, 2}, {6, 1}}}, {MechanicBlockTypes::Apple});
   EXPECT_THAT(ApplesAt(), testing::ElementsAre(49));
+  EXPECT_EQ(&ViewAt(49), view.Get());
+  EXPECT_EQ(ViewAt(49).position, CellPosition(49));
 }
 
 }  // namespace

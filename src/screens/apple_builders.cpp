@@ -1,0 +1,131 @@
+#include "screens/apple_builders.h"
+
+#include "engine/anim/body2d.h"
+#include "engine/ui/particles.h"
+#include "gameplay/mechanics/apple_crate_views.h"
+#include "gameplay/mechanics/apple_views.h"
+#include "gameplay/mechanics/box_damage_effects.h"
+#include "screens/board_view.h"
+#include "screens/theme/widgets.h"
+
+namespace Kestrel {
+namespace {
+
+constexpr float kAppleSize = 116, kCrateAppleSize = 96;
+constexpr int kCratePictures = 10;
+
+Image& Fitted(Node& node) {
+  auto& image = node.Add<Image>();
+  image.preserveAspect = true;
+  return image;
+}
+
+ParticleSystem& AddBounceDust(Node& parent) {
+  auto& dust = parent.AddChild("Dust")
+                   .Place({0, -kAppleSize / 2}, {})
+                   .Add<ParticleSystem>(ParticleSettings{.sprite = Sprite::Find("fx/dot"),
+                                                         .bursts = {{.count = 6}},
+                                                         .lifetime = {0.2f, 0.4f},
+                                                         .speed = {120, 320},
+                                                         .size = {14, 26},
+                                                         .startColor = {Color::Hex(0xFFF0A0), kWhite},
+                                                         .drag = 5,
+                                                         .sizeOverLife = Curve::Linear(1, 0)});
+  return dust;
+}
+
+// One apple of the heap, which may fly out of it.
+Node& BuildCrateApple(Node& parent) {
+  Node& node = parent.AddChild("Apple").Place({}, Vec2(kCrateAppleSize));
+  auto& apple = node.Add<AppleCrateAppleCtrl>();
+  Node& root = node.AddChild("Scale").Stretch();
+  apple.scaleRoot = root;
+  apple.image = Fitted(root);
+  return node;
+}
+
+// A piece that a burst flings away.
+void AddPiece(Node& effect, std::string_view sprite, Vec2 at, Vec2 size, float turn = 0) {
+  Node& node = effect.AddChild("Piece").Place(at, size);
+  node.rotation = turn;
+  Fitted(node).sprite = Sprite::Find(sprite);
+  auto& piece = node.Add<BoxDamageEffectPieceCtrl>();
+  piece.body = node.Add<Body2D>();
+  piece.body->gravityScale = 0;  // Until the burst: the lid waits on its crate.
+  effect.Get<BoxDamageEffectCtrl>()->pieces.emplace_back(&piece);
+}
+
+// The planks and corners of a broken crate, laid out where they were.
+Node& BuildCrateBreak(Node& parent) {
+  Node& node = parent.AddChild("CrateBreak").Place({}, Vec2(2 * kCellSize));
+  node.Add<BoxDamageEffectCtrl>();
+  AddPiece(node, "apples/crate_piece_1", {-40, 96}, {128, 48});
+  AddPiece(node, "apples/crate_piece_1", {40, -96}, {128, 48}, 180);
+  AddPiece(node, "apples/crate_piece_2", {-80, -70}, {96, 96}, 90);
+  AddPiece(node, "apples/crate_piece_2", {80, 70}, {96, 96}, -90);
+  AddPiece(node, "apples/crate_piece_3", {70, -20}, {96, 64}, 20);
+  AddPiece(node, "apples/crate_piece_3", {-60, 20}, {96, 64}, -30);
+  return node;
+}
+
+}  // namespace
+
+Node& BuildBoardApple(Node& parent) {
+  Node& node = parent.AddChild("Apple").Place({}, Vec2(kCellSize));
+  Node& trail = node.AddChild("Trail").Place({0, -8}, {64, 0});
+  trail.pivot = Anchor::Bottom;
+  trail.Add<Image>("apples/fall_trail", kWhite.WithAlpha(0.5f));
+  trail.SetActive(false);
+  auto& view = node.Add<AppleViewCtrl>();
+  view.image = Fitted(node.AddChild("Picture").Place({}, Vec2(kAppleSize)));
+  auto& movement = node.Add<AppleGridMovementCtrl>();
+  movement.trail = trail;
+  movement.bounceEffect = AddBounceDust(node);
+  return node;
+}
+
+Node& BuildBankApple(Node& parent) {
+  Node& node = parent.AddChild("Apple").Place({0, 6}, Vec2(104));
+  node.Add<AppleBankViewCtrl>().image = Fitted(node);
+  return node;
+}
+
+Node& BuildCrate(Node& parent) {
+  Node& node = parent.AddChild("Crate").Place({}, Vec2(2 * kCellSize));
+  auto& crate = node.Add<AppleCrateCtrl>();
+  auto& views = node.Add<AppleCrateViewCtrl>();
+  crate.animationCtrl = views;
+
+  Node& body = node.AddChild("Body").Stretch();
+  views.body = body;
+  body.AddChild("Back").Stretch().Add<Image>("apples/crate_back");
+  Node& heap = body.AddChild("Apples").Stretch();
+  for (int i = 0; i < kCratePictures; ++i)
+    views.appleCtrls.emplace_back(&Instantiate<AppleCrateAppleCtrl>(heap, BuildCrateApple));
+  body.AddChild("Front").Stretch().Add<Image>("apples/crate_front");
+  // The lid bursts off whole, up and away.
+  Node& lid = body.AddChild("Lid").Stretch();
+  auto& lidCtrl = lid.Add<AppleCrateLidCtrl>();
+  lidCtrl.lidPhysics = lid.Add<BoxDamageEffectCtrl>();
+  auto lidBurst = std::make_shared<BoxConfigDataModel>();
+  lidBurst->explosiveForceMin = 520;
+  lidBurst->explosiveForceMax = 640;
+  lidBurst->randomTorqueMin = 2;
+  lidBurst->randomTorqueMax = 4;
+  lidBurst->scaleTarget = 1.15f;
+  lidBurst->effectDuration = 1.2f;
+  lidCtrl.lidPhysicsConfig = std::move(lidBurst);
+  AddPiece(lid, "apples/crate_lid", {}, Vec2(2 * kCellSize));
+  views.lid = lidCtrl;
+
+  Node& counter = node.AddChild("Counter").Place(Anchor::Bottom, {0, 8}, Vec2(92));
+  counter.Add<Image>("apples/crate_badge");
+  views.appleCounterText =
+      Ui::At(Ui::Label(counter, "Count", "", Theme::kNumber.Sized(50).Colored(kWhite), 84), Anchor::Center, {0, 2});
+
+  views.flyingAppleTemplate = BuildCrateApple;
+  views.breakEffectTemplate = BuildCrateBreak;
+  return node;
+}
+
+}  // namespace Kestrel

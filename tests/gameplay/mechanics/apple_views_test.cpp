@@ -1,0 +1,97 @@
+#include "gameplay/mechanics/apple_views.h"
+
+#include "gameplay/mechanics/apples.h"
+#include "gameplay/mechanics/goal_movers.h"
+#include "gameplay/presentation/impact_effects.h"
+#include "gameplay/presentation/ui_manager.h"
+#include "shared/data/config_providers.h"
+#include "tests/gameplay/mechanics/mechanics_fixture.h"
+
+namespace Testing {
+namespace {
+
+// A goal of three red apples, its row in the HUD and a pool of flying apples.
+struct AppleGoalViews : MechanicsTest {
+  AppleGoalViews() {
+    PlayLevel({JourneyTest::Goal("apple_red", 3)});
+    auto red = std::make_shared<AppleDataModel>();
+    red->guid = "apple_red";
+    red->imageLutIdx = 220;
+    target = std::make_shared<AppleTargetRTO>(3, red);
+    AppleState::SetMultiTargets({target});
+
+    if (!UiManager::Instance()) Root().AddChild("Ui").Add<UiManager>();
+    UiManager::Instance()->GridCtrl = grid;
+    row = Instantiate<AppleHudItemViewCtrl>(Root(), [](Node& parent) -> Node& {
+      Node& node = parent.AddChild("Row").Place({}, {150, 150});
+      node.Add<AppleHudItemViewCtrl>().goalTargetText = node.AddChild("Count").Add<Text>();
+      return node;
+    });
+    row->SetData({.enabled = true, .targetType = "apple_red", .targetValue = 3}, true, 1, false);
+
+    Node& pools = Root().AddChild("Pools");
+    auto& pool = pools.Add<IndicatorPoolCtrl>();
+    pool.indicatorTypes = IndicatorType::Apple;
+    pool.PoolContainer = pools;
+    pool.poolItemTemplate = [](Node& parent) -> Node& {
+      Node& node = parent.AddChild("Apple").Place({}, {100, 100});
+      node.Add<PoolItemCtrl>().DisableAfter = 4;
+      auto& mover = node.Add<LevelGoalArcMoveCtrl>();
+      mover.arcMoveData = {.Duration = 0.5f, .UseSpeedInsteadOfDuration = false};
+      node.Add<AppleProgressIndicatorCtrl>().arcMoveCtrl = mover;
+      return node;
+    };
+    auto& spawner = Root().AddChild("Spawner").Add<GameMechanicIndicatorSpawnCtrl>();
+    spawner.indicatorPools = {pool};
+    RunFrames(2);
+  }
+  // As the fall does: the rules count it, and it is seen leaving.
+  void Collect(std::shared_ptr<AppleTargetRTO> of) {
+    if (of) AppleState::SetCollected(220);
+    AppleEvents::Get().AppleCollected.Raise(of, Cell{7, 3});
+  }
+  std::string Shown() const { return row->goalTargetText->text; }
+  int Flying() const { return AppleState::Get().ApplesToCollect; }
+
+  std::shared_ptr<AppleTargetRTO> target;
+  Handle<AppleHudItemViewCtrl> row;
+};
+
+TEST_F(AppleGoalViews, TheRowCountsAnAppleWhenItsFlightEndsWhetherItLandsOrIsTakenBack) {
+  EXPECT_EQ(Shown(), "3");
+  Collect(target);
+  RunSeconds(0.2);  // Off after 0.1 s; the win waits while it flies.
+  EXPECT_EQ(Flying(), 1);
+  EXPECT_EQ(Shown(), "3");
+  RunSeconds(1);
+  EXPECT_EQ(std::pair(Flying(), Shown()), std::pair(0, std::string("2")));
+
+  // Taken back on the way, it settles as if it had landed.
+  Collect(target);
+  RunSeconds(0.4);
+  for (const auto& apple : Root().FindAll<AppleProgressIndicatorCtrl>()) apple->GetNode().SetActive(false);
+  EXPECT_EQ(std::pair(Flying(), Shown()), std::pair(0, std::string("1")));
+
+  // An apple of no goal flies nowhere.
+  Collect(nullptr);
+  RunSeconds(0.2);
+  EXPECT_EQ(Flying(), 0);
+  EXPECT_TRUE(Logged("MATCHEDAPPLE IS NULL"));
+  Collect(target);
+  RunSeconds(1.2);
+  EXPECT_EQ(Shown(), "");  // Met.
+  EXPECT_TRUE(row->goalCompleted);
+}
+
+TEST_F(AppleGoalViews, ALineClearedWhileApplesFallStopsTimeForAMoment) {
+  auto& hitStop = Root().AddChild("HitStop").Add<HitStopCtrl>();
+  RunFrames(1);
+  AppleEvents::Get().AppleHitStop.Raise();
+  EXPECT_EQ(Time::Get().scale, CurrentConfig<EffectsConfig>()->hitStopTimeScale);
+  RunSeconds(CurrentConfig<EffectsConfig>()->hitStopDuration + 0.05);
+  EXPECT_EQ(Time::Get().scale, 1);
+  hitStop.GetNode().Destroy();
+}
+
+}  // namespace
+}  // namespace Testing
