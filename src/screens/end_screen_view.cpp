@@ -2,12 +2,14 @@
 // the part's "Open" plays.
 #include "app/shell/scene_loading.h"
 #include "engine/ui/particles.h"
+#include "gameplay/mechanics/goal_lists.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/score_texts.h"
 #include "gameplay/session/end_game_screen.h"
 #include "screens/effects.h"
 #include "screens/game_end_views.h"
+#include "screens/goal_list_view.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
 
@@ -159,6 +161,7 @@ void BuildJourneyResult(Node& parent, GameEndScreen& screen) {
   const TargetCard card = BuildTargetCard(part.content, "ScoreCard");
   screen.levelScoreText = card.score;
   screen.levelTargetText = card.target;
+  screen.levelGoalList = BuildGoalList(card.root.Child(0), "Goals");
 }
 
 void BuildButtons(Node& parent, GameEndScreen& screen) {

@@ -10,6 +10,7 @@
 namespace Kestrel {
 
 class EndGameScoreTickerTextCtrl;
+class LevelGoalListCtrl;
 struct IJourneyDataProvider;
 class LoadSceneCtrl;
 struct IPopupSequenceCtrl;
@@ -71,6 +72,7 @@ class GameEndScreen : public Component {
   // A won level's: its number, its score and its target.
   Handle<VozazozodeSequencesWrapper> chapterProgressionAnimation;
   Handle<Text> highScoreText, levelNumberText, levelScoreText, levelTargetText;
+  Handle<LevelGoalListCtrl> levelGoalList;  // The goals that the level asked for, all met.
   Handle<EndGameScoreTickerTextCtrl> endGameScoreTickerTextCtrl;
   Handle<Button> btnNextLevel, btnContinue, btnContinueClassic;
   Handle<LoadSceneCtrl> loadGameSceneCtrl, loadMainMenuSceneCtrl;
