@@ -171,6 +171,7 @@ GoalHudGeneratorCtrl& AddGenerator(Node& node, std::string key, Template item) {
 
 GoalHudCtrl& BuildHud(Node& screen) {
   Node& canvas = Palefern::AddCanvas(screen, "GoalHud", CanvasLayer::GameHud);
+  canvas.Add<GoalsSortingLayerOrderer>().canvas = canvas.Get<Canvas>();
   Node& hud = canvas.AddChild("Hud").Place(Anchor::Top, kHudPlace, kHudSize).SetActive(false);
   canvas.Add<SetObjectActiveInModes>(hud, GameModes::Journey, true);
   hud.Add<Image>("ui/goal_hud");
@@ -271,11 +272,14 @@ Node& BuildMultiplierPop(Node& parent) {
   return node;
 }
 
-IndicatorPoolCtrl& AddPool(Node& pools, Node& container, IndicatorType type, Template item) {
+// A pool holds as many as one move can send at once: a clear of two lines through gems sends up to sixteen.
+IndicatorPoolCtrl& AddPool(Node& pools, Node& container, IndicatorType type, Template item, int most) {
   auto& pool = pools.AddChild(std::string(EnumName(type))).Add<IndicatorPoolCtrl>();
   pool.indicatorTypes = type;
   pool.PoolContainer = container;
   pool.poolItemTemplate = std::move(item);
+  pool.minPooledObjects = std::min(4, most);
+  pool.maxPooledObjects = most;
   return pool;
 }
 
@@ -285,9 +289,9 @@ void BuildIndicators(Node& screen, GridEventsCtrl& gridEvents, ScoreGoalHudCtrl&
   Node& pools = container.AddChild("Pools");
   auto& spawner = container.AddChild("MechanicIndicators").Add<GameMechanicIndicatorSpawnCtrl>();
   spawner.scoreGoalHudCtrl = scoreBar;
-  spawner.indicatorPools = {AddPool(pools, container, IndicatorType::Score, BuildScorePoints),
-                            AddPool(pools, container, IndicatorType::Multiplier, BuildMultiplierPop),
-                            AddPool(pools, container, IndicatorType::Gem, BuildFlyingGem)};
+  spawner.indicatorPools = {AddPool(pools, container, IndicatorType::Score, BuildScorePoints, 4),
+                            AddPool(pools, container, IndicatorType::Multiplier, BuildMultiplierPop, 8),
+                            AddPool(pools, container, IndicatorType::Gem, BuildFlyingGem, 16)};
   gridEvents.shapeDroppedEvent.Subscribe(spawner, [&spawner](const std::vector<Cell>&, IData&, Node& shape) {
     spawner.OnShapeDropped(shape.WorldPosition());
   });
