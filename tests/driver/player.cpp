@@ -4,6 +4,9 @@
 #include "app/shell/scene_loading.h"
 #include "engine/di/lifetime_scope.h"
 #include "engine/ui/stage.h"
+#include "gameplay/classic/grid.h"
+#include "gameplay/classic/grid_tile.h"
+#include "gameplay/classic/placement.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/mechanics/apples.h"
 #include "gameplay/mechanics/flowers.h"
@@ -48,7 +51,14 @@ bool CanPickUp(const Handle<DraggableShapeCtrl>& shape) {
 
 // With the shapes that the player may move, now or once there is room.
 BotPosition Position() {
-  BotPosition position{FilledCells(IGameplayCompatibility::Instance()->GetBaseLayerCellValues())};
+  // Curtains and crates take no shape, though their cells hold no block; nor does a curtain whose last blocks are
+  // still on their way to it.
+  BotPosition position{~WorkingBoard::Of(IGameplayCompatibility::Instance()->GetBoardAndLayersData()).Open()};
+  if (const GridCtrl* grid = Scenes::Get().Find<GridCtrl>())
+    for (const auto& row : grid->GridCells)
+      for (const auto& tile : row)
+        if (tile && tile->IsCoveredByCurtain)
+          position.filled |= BoardMask{1} << (tile->RowIdx * kBoardSize + tile->ColIdx);
   for (const auto& shape : FindBank()->GetCurrentShapes())
     if (shape && shape->ShapeDto->canBePlacedForced != false)
       position.bank[shape->shapeIdx] = ShapeMask(shape->Data, shape->Rows, shape->Cols);
