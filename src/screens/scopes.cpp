@@ -13,6 +13,7 @@
 #include "app/startup/init_game_server.h"
 #include "gameplay/classic/shape_providers.h"
 #include "gameplay/mechanics/apple_crates.h"
+#include "gameplay/powerups/core/powerups_installers.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/machine_learning.h"
 #include "gameplay/scoring/random_provider.h"
@@ -110,7 +111,7 @@ void ProjectLifetimeScope::Configure(Container& builder) {
 
   MachineLearningInstaller::Install(builder);
   // TODO(journey): InventoryInstaller, ChestInstaller, SagaChestInstaller.
-  // TODO(powerups): ProjectScopePowerUpsInstaller.
+  ProjectScopePowerUpsInstaller::Install(builder);
   // TODO(puzzles): PuzzleInstaller.
   JourneyInstaller::Install(builder);
   // TODO(leagues): LeaguesInstaller.

@@ -3,7 +3,7 @@
 #include "app/shell/scene_loading.h"
 #include "engine/io/files.h"
 #include "gameplay/logic/gameplay_compatibility.h"
-#include "gameplay/powerups/powerups_gameplay_state.h"
+#include "gameplay/powerups/core/powerups_events.h"
 #include "gameplay/scoring/board_clear_ctrls.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_events.h"

@@ -7,7 +7,7 @@
 #include "app/shell/date_time_provider.h"
 #include "gameplay/classic/placement.h"
 #include "gameplay/classic/shape_bank.h"
-#include "gameplay/powerups/powerups_gameplay_state.h"
+#include "gameplay/powerups/core/powerups_events.h"
 #include "gameplay/presentation/audio_manager.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"

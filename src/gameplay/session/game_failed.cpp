@@ -7,7 +7,7 @@
 #include "app/services/screen_analytics.h"
 #include "app/shell/app_state.h"
 #include "app/startup/network_state.h"
-#include "gameplay/powerups/powerups_gameplay_state.h"
+#include "gameplay/powerups/core/powerups_events.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_events.h"

@@ -135,6 +135,12 @@ struct PowerupsGameplayPersistenceDataModel {
   OrderedMap<std::string, int> PowerupsUsed, PowerupsRewarded;
 
   void Members(JsonMembers& m);
+  void AddPowerupUsed(const std::string& powerupID) { ++PowerupsUsed[powerupID]; }
+  void AddPowerupRewarded(const std::string& powerupID, int amount) { PowerupsRewarded[powerupID] += amount; }
+  void Clear() {
+    PowerupsUsed.clear();
+    PowerupsRewarded.clear();
+  }
 };
 
 struct PowerupHintsPersistenceDataModel {

@@ -1,7 +1,7 @@
 #include "shared/data/shape.h"
 
 #include "gameplay/logic/special_shapes.h"
-#include "gameplay/powerups/powerups_gameplay_state.h"
+#include "gameplay/powerups/core/powerups_gameplay_state.h"
 
 namespace Kestrel {
 namespace {
@@ -105,7 +105,7 @@ float ShapeData::Score() const {
 void ShapeData::SumModValuesAndSetDynamicScore() {
   DynamicScore = Score() + TerminatorScore + EmptyBoardMod + BigShapeMod + ComplexShapeMod + ComplimentaryFitMod +
                  SeenBeforeMod + SeenBeforeRotateMod + CanBePlacedMod + MercyMod + InBankMod;
-  if (PowerupsGameplayState::IsActive("powerup-bank-tornado")) DynamicScore += BankTornadoMod;
+  if (PowerupsGameplayState::IsActive(PowerupsConstants::PowerupBankTornado)) DynamicScore += BankTornadoMod;
 }
 
 ShapeDTO ShapeData::ToDto() const {

@@ -57,11 +57,15 @@ std::string PersistentJsonService::LoadData() {
 
 Task<std::string> PersistentJsonService::LoadDataAsync() { return LoadInBackground(folder_, fileName_); }
 
-void PersistentJsonService::SaveData(std::string_view data) {
+void PersistentJsonService::SaveData(std::string_view data) { TrySaveData(data); }
+
+bool PersistentJsonService::TrySaveData(std::string_view data) {
   try {
     Files::Write(Files::Child(folder_, fileName_), data);
+    return true;
   } catch (const FileError& error) {
     LogFailure("SaveData", error);
+    return false;
   }
 }
 

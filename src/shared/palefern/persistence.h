@@ -33,6 +33,8 @@ class PersistentJsonService : public IDataService {
   // The tasks do not need this store to outlive them.
   virtual Task<std::string> LoadDataAsync();
   void SaveData(std::string_view data) override;
+  // As SaveData, for an owner that tries again after a failure.
+  bool TrySaveData(std::string_view data);
   Task<> SaveDataAsync(std::string data) final;
   void SetFileName(std::string fileName) final { fileName_ = std::move(fileName); }
   std::string GetFileName() const final { return fileName_; }

@@ -1,0 +1,14 @@
+#include "gameplay/powerups/core/powerups_installers.h"
+
+#include "gameplay/powerups/core/powerups_config.h"
+
+namespace Kestrel {
+
+void ProjectScopePowerUpsInstaller::Install(Container& builder) {
+  builder.Register<GSShufflePowerupConfigProvider>().As<IPowerupConfigProvider>();
+  builder.Register<GSMagnetPowerupConfigProvider>().As<IPowerupConfigProvider>();
+  builder.Register<GSTornadoPowerupConfigProvider>().As<IPowerupConfigProvider>();
+  builder.Register<PowerupsConfigState>().As<IPowerupsConfigState>();
+}
+
+}  // namespace Kestrel
