@@ -39,6 +39,21 @@ struct AnalyticsEvents : AppTest {
     std::erase_if(lines, [](const std::string& line) { return !line.starts_with("Screen_"); });
     return lines;
   }
+  // Journey 4, in that place of the saga, with these levels, in a scene that can save.
+  void StartJourney(int sequence, std::string_view levels) {
+    analytics.Start();
+    LoadScene([](Node& root) {
+      root.Add<LifetimeScope>().configure = [](Container& builder) {
+        builder.Register<PreferencesSaveService>().As<ISaveService>();
+        builder.Register<GameLenghtStopwatch>().As<IGameLenghtStopwatch>();
+      };
+    });
+    JourneyGameServerState::SetGameServerActivationEventsDataModelFromDownload(JourneyFiles::ReadActivationEvents(
+        fmt::format(R"({{"events":[{{"id":4,"sequence_number":{},"config":{{"levels_file_id":9}}}}]}})", sequence)));
+    JourneyGameServerState::CheckAndSetNextJourneyOffline();
+    JourneyState::SetGameServerJourneyDataModelFromDownload(JourneyFiles::ReadLevels(levels), 4, true);
+  }
+
   RecordingTracker analytics;
 };
 
@@ -169,20 +184,7 @@ TEST_F(AnalyticsEvents, AJourneyGameEndReportsItsDifficultyAndColour) {
 }
 
 TEST_F(AnalyticsEvents, AJourneyGameReportsItsPlaceInTheJourneyAndTheSaga) {
-  analytics.Start();
-  LoadScene([](Node& root) {
-    root.Add<LifetimeScope>().configure = [](Container& builder) {
-      builder.Register<PreferencesSaveService>().As<ISaveService>();
-      builder.Register<GameLenghtStopwatch>().As<IGameLenghtStopwatch>();
-    };
-  });
-  JourneyGameServerState::SetGameServerActivationEventsDataModelFromDownload(
-      JourneyFiles::ReadActivationEvents(R"({"events":[{"id":4,"sequence_number":2,"config":{"levels_file_id":9}}]})"));
-  JourneyGameServerState::CheckAndSetNextJourneyOffline();
-  JourneyState::SetGameServerJourneyDataModelFromDownload(
-      JourneyFiles::ReadLevels(
-          R"({"levels":[{"id":"Lvl006"},{"id":"Lvl007","name":"seventh","levelDifficulty":4},{"id":"x"},{}]})"),
-      4, true);
+  StartJourney(2, R"({"levels":[{"id":"Lvl006"},{"id":"Lvl007","name":"seventh","levelDifficulty":4},{"id":"x"},{}]})");
   JourneyState::NextLevel();
   GameStates::Get().SetGameMode(GameModes::Journey);
 
@@ -217,23 +219,11 @@ TEST_F(AnalyticsEvents, AJourneyGameReportsItsPlaceInTheJourneyAndTheSaga) {
 }
 
 TEST_F(AnalyticsEvents, AJourneyGameEndReportsEachKindOfGoalOnceWithTheTotals) {
-  analytics.Start();
-  LoadScene([](Node& root) {
-    root.Add<LifetimeScope>().configure = [](Container& builder) {
-      builder.Register<PreferencesSaveService>().As<ISaveService>();
-      builder.Register<GameLenghtStopwatch>().As<IGameLenghtStopwatch>();
-    };
-  });
-  JourneyGameServerState::SetGameServerActivationEventsDataModelFromDownload(
-      JourneyFiles::ReadActivationEvents(R"({"events":[{"id":4,"sequence_number":1,"config":{"levels_file_id":9}}]})"));
-  JourneyGameServerState::CheckAndSetNextJourneyOffline();
-  JourneyState::SetGameServerJourneyDataModelFromDownload(
-      JourneyFiles::ReadLevels(R"({"levels":[{"id":"Lvl001","goals":{"targets":[)"
-                               R"({"enabled":true,"targetType":"gem_red","targetValue":3},)"
-                               R"({"enabled":true,"targetType":"box","targetValue":2},)"
-                               R"({"enabled":true,"targetType":"gem_blue","targetValue":1},)"
-                               R"({"enabled":true,"targetType":"apple_green","targetValue":2}]}}]})"),
-      4, true);
+  StartJourney(1, R"({"levels":[{"id":"Lvl001","goals":{"targets":[)"
+                  R"({"enabled":true,"targetType":"gem_red","targetValue":3},)"
+                  R"({"enabled":true,"targetType":"box","targetValue":2},)"
+                  R"({"enabled":true,"targetType":"gem_blue","targetValue":1},)"
+                  R"({"enabled":true,"targetType":"apple_green","targetValue":2}]}}]})");
   GameStates::Get().SetGameMode(GameModes::Journey);
   GemsState::GetGemTargetsArr().at(0)->CollectedCount = 2;
   BoxMechanicState::Get().CollectedCount = 2;
