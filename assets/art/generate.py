@@ -119,6 +119,89 @@ def blocks():
     save("blocks/x2", 128, 128, glyph("x", 41, 67, 62, "#FFF", INK, 6, 4) + glyph("2", 82, 58, 76, "#FFF", INK, 6, 4))
 
 
+def nested(name, x, y, scale):
+    """Another SVG of this folder, drawn at that place and scale, with its ids kept apart."""
+    inner = (ART / f"{name}.svg").read_text().split(">", 1)[1].rsplit("</svg>", 1)[0]
+    key = name.replace("/", "-")
+    inner = inner.replace('id="', f'id="{key}-').replace("url(#", f"url(#{key}-")
+    return f'<g transform="translate({x} {y}) scale({scale})">{inner}</g>'
+
+
+def gem_blocks():
+    """A gem set in a pale block of its colour; lit, on a pearl block with a halo, while its line is shown clearing."""
+    for name, (face, light, lip) in COLORS.items():
+        pale = Paint(mix(face, "#FFFFFF", 0.62), "#FFFFFF", mix(lip, "#FFFFFF", 0.35))
+        save(f"blocks/gem_{name}", 128, 128, block(pale, cushion=False) + [nested(f"gems/gem_{name}", 17, 15, 0.73)])
+        save(f"blocks/gem_{name}_lit", 128, 128, block(PEARL, cushion=False) + [
+            f'<circle cx="64" cy="60" r="46" fill="{light}" opacity=".7"/>',
+            nested(f"gems/gem_{name}", 14, 10, 0.78), sparkle(100, 24, 14, "#FFF")])
+
+
+WOOD = [Paint("#D89A5B", "#F5C98E", "#8E5A2B"), Paint("#B97A44", "#E2AD72", "#6E421C"),
+        Paint("#8C95B8", "#CBD2EE", "#4D5476")]
+
+
+def boxes():
+    """Crates of one to three layers: wood, banded wood, then steel-strapped; and the pieces they burst into."""
+    for layers, (face, light, lip) in enumerate(WOOD, 1):
+        parts = [rect(3, 6, 122, 119, 14, lip), rect(3, 3, 122, 114, 14, face),
+                 rect(13, 13, 102, 94, 8, mix(face, lip, 0.35)),
+                 *(rect(19, 19 + 22 * i, 90, 17, 4, mix(face, light, 0.25)) for i in range(4)),
+                 f'<path d="M20 100L108 20" stroke="{light}" stroke-width="14" stroke-linecap="round"/>',
+                 f'<path d="M20 100L108 20" stroke="{lip}" stroke-width="3" stroke-linecap="round" opacity=".5"/>']
+        if layers >= 2:  # Metal corners.
+            parts += [f'<path d="M{x} {y}h{dx}M{x} {y}v{dy}" stroke="#E6E9F5" stroke-width="10" stroke-linecap="round"/>'
+                      for x, y, dx, dy in ((12, 12, 22, 22), (116, 12, -22, 22), (12, 108, 22, -22), (116, 108, -22, -22))]
+        if layers == 3:  # Straps and rivets.
+            parts += [rect(3, 44, 122, 14, 3, "#5A6080"), rect(3, 44, 122, 6, 3, "#B9C0DE")]
+            parts += [f'<circle cx="{x}" cy="51" r="4" fill="#FFF"/>' for x in (22, 64, 106)]
+        save(f"boxes/box_{layers}", 128, 128, parts + [glint("M12 30V24Q12 12 24 12H34", 5, 0.7)])
+        save(f"boxes/piece_{layers}", 56, 28, [
+            f'<path d="M4 8L50 4L52 20L8 24Z" fill="{lip}" stroke="{lip}" stroke-width="5" stroke-linejoin="round"/>',
+            f'<path d="M4 6L50 3L51 15L6 19Z" fill="{face}" stroke="{face}" stroke-width="4" stroke-linejoin="round"/>',
+            f'<path d="M10 9L44 7" stroke="{light}" stroke-width="3" stroke-linecap="round"/>'])
+
+
+def fireworks():
+    """The crate that a firework waits in on the board, and the firework that flies from it."""
+    red = COLORS["red"]
+    save("fireworks/rocket", 64, 128, [
+        f'<path d="M18 92L4 118L22 108ZM46 92L60 118L42 108Z" fill="{COLORS["blue"].lip}"/>',
+        gradient("body", (0, red.light), (0.5, red.face), (1, red.lip), x2=1),
+        rect(16, 38, 32, 74, 10, "url(#body)"),
+        rect(16, 60, 32, 10, 2, "#FFF3C4"), rect(16, 84, 32, 6, 2, "#FFF3C4"),
+        f'<path d="M16 42Q16 12 32 4Q48 12 48 42Z" fill="{COLORS["yellow"].face}" stroke="{COLORS["yellow"].lip}" '
+        'stroke-width="3" stroke-linejoin="round"/>',
+        rect(27, 110, 10, 14, 3, "#5A6080"), glint("M23 50V96", 4, 0.6)])
+    wood = WOOD[0]
+    save("fireworks/crate", 128, 128, [
+        nested("fireworks/rocket", 20, 2, 0.62), nested("fireworks/rocket", 66, -6, 0.62),
+        rect(8, 56, 112, 66, 12, wood.lip), rect(8, 52, 112, 62, 12, wood.face),
+        rect(8, 70, 112, 14, 2, COLORS["red"].face), rect(8, 70, 112, 5, 2, COLORS["red"].light),
+        sparkle(64, 95, 12, "#FFF3C4"), glint("M18 68V64Q18 58 26 58H34", 4, 0.7)])
+
+
+# Each balloon kind has its own outline as well as its colour.
+BALLOONS = {
+    "red": "M32 4C50 4 60 18 60 34C60 54 42 70 32 72C22 70 4 54 4 34C4 18 14 4 32 4Z",
+    "green": "M32 20C38 4 62 4 62 26C62 46 40 62 32 72C24 62 2 46 2 26C2 4 26 4 32 20Z",
+    "blue": "M32 2L40 22L62 24L46 40L52 62L32 52L12 62L18 40L2 24L24 22Z",
+    "orange": "M32 2C46 2 52 20 52 38C52 58 40 72 32 72C24 72 12 58 12 38C12 20 18 2 32 2Z",
+    "violet": "M14 6H50Q60 6 60 16V46Q60 60 46 66L32 72L18 66Q4 60 4 46V16Q4 6 14 6Z",
+}
+
+
+def balloons():
+    for name, outline in BALLOONS.items():
+        face, light, lip = COLORS[name]
+        save(f"balloons/balloon_{name}", 64, 112, [
+            f'<path d="M32 72Q26 84 34 94Q40 102 32 110" fill="none" stroke="#EDEBFA" stroke-width="3"/>',
+            gradient("face", (0, light), (0.45, face), (1, lip)),
+            f'<path d="{outline}" fill="{lip}" transform="translate(0 3)"/>',
+            f'<path d="{outline}" fill="url(#face)" stroke="{lip}" stroke-width="2" stroke-linejoin="round"/>',
+            f'<path d="M27 71L37 71L34 77H30Z" fill="{lip}"/>', glint("M16 26Q18 16 26 12", 5, 0.8)])
+
+
 def buttons():
     paints = {name: COLORS[name] for name in ("green", "blue", "violet", "red")} | {"gold": AMBER, "disabled": GREY}
     for name, (face, light, lip) in paints.items():
@@ -184,5 +267,5 @@ def brand():
 
 
 if __name__ == "__main__":
-    for family in (blocks, buttons, ribbons, digits, brand):
+    for family in (blocks, gem_blocks, boxes, fireworks, balloons, buttons, ribbons, digits, brand):
         family()

@@ -15,6 +15,7 @@
 #include "gameplay/mechanics/flowers.h"
 #include "gameplay/presentation/audio_manager.h"
 #include "gameplay/scoring/cell_movement.h"
+#include "screens/mechanic_views.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
 
@@ -30,10 +31,16 @@ constexpr float kLiftSeconds = 0.09f, kReturnSeconds = 0.2f, kDealSeconds = 0.28
 struct BlockImageTable {
   BlockImageTable() {
     auto& sprites = table->sprites;
-    for (const char* name : {"empty", "blue", "green", "violet", "yellow", "orange", "indigo", "red", "gold"})
-      sprites.push_back(Sprite::Find(fmt::format("blocks/{}", name)));
-    // TODO(mechanics): gems and their highlights.
+    constexpr std::array kColours{"blue", "green", "violet", "yellow", "orange", "indigo", "red", "gold"};
+    sprites.push_back(Sprite::Find("blocks/empty"));
+    for (const char* name : kColours) sprites.push_back(Sprite::Find(fmt::format("blocks/{}", name)));
     sprites.resize(BlockTypes::MultiplierIdxMin + 1);
+    // The gems follow the colours' order, and so do their highlights.
+    for (int index = 0; index < std::ssize(kColours); ++index) {
+      sprites[BlockTypes::GemIdxMin + index] = Sprite::Find(fmt::format("blocks/gem_{}", kColours[index]));
+      sprites[BlockTypes::GemIdxMin + BlockTypes::GemHighlightOffset + index] =
+          Sprite::Find(fmt::format("blocks/gem_{}_lit", kColours[index]));
+    }
     sprites[BlockTypes::SpecialIdx] = Sprite::Find("blocks/special");
     sprites[BlockTypes::ClearPreviewBlockIdx] = Sprite::Find("blocks/clear_preview");
     sprites[BlockTypes::MultiplierIdxMin] = Sprite::Find("blocks/x2");
@@ -101,6 +108,7 @@ Node& BuildTile(Node& parent) {
   auto& preview = node.Add<GridTileUiPreviewCtrl>();
   tile.gridTileUiPreviewCtrl = preview;
   tile.shapeImageLutDataModel = preview.shapeImageLutDataModel = BlockImages();
+  preview.boxLutDataModel = BoxLooks();
   // What a power-up moves: the block with its shadow, and the mechanics that lie on it.
   Node& picture = node.AddChild("Picture").Place({}, kCell);
   auto& movement = node.Add<GridTileUiMovementCtrl>();
@@ -174,6 +182,7 @@ ShapeUIDisplayCtrl& AddShapeDisplay(Node& node) {
   auto& display = node.Add<ShapeUIDisplayCtrl>();
   display.blockTemplate = BuildBlock;
   display.multiplierTemplate = BuildMultiplier;
+  display.boxTemplate = BuildBankBox;
   display.ShapeDisplayParent = node;
   display.shapeImageLutDataModel = BlockImages();
   return display;
@@ -203,6 +212,8 @@ BoardView BuildBoard(Node& screen) {
   spawners.gridCtrl = grid;
   spawners.parentContainer = board.AddChild("Mechanics").Stretch();
   spawners.SpawnCtrls = {board.Add<FlowerSpawnCtrl>(), board.Add<AppleSpawnCtrl>()};
+  std::ranges::copy(AddFireworkAndBalloonSpawners(board), std::back_inserter(spawners.SpawnCtrls));
+  BuildBoxViews(board, *spawners.parentContainer, grid);
   board.Add<CurtainSpawnCtrl>().gridCtrl = grid;
   auto& crates = board.Add<AppleCrateSpawnCtrl>();
   crates.gridCtrl = grid;

@@ -3,6 +3,9 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/particles.h"
 #include "gameplay/classic/grid.h"
+#include "gameplay/mechanics/balloon_views.h"
+#include "gameplay/mechanics/box_views.h"
+#include "gameplay/mechanics/fireworks_views.h"
 #include "gameplay/mechanics/gem_goal_views.h"
 #include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/goal_indicators.h"
@@ -11,6 +14,7 @@
 #include "gameplay/scoring/mode_ctrls.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/saga_state.h"
+#include "screens/mechanic_views.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
 
@@ -23,6 +27,8 @@ using Palefern::CanvasLayer;
 constexpr Vec2 kHudPlace{0, -272}, kHudSize{760, 176};
 constexpr float kBarLeft = -196, kBarWidth = 440, kBarHeight = 60, kBarInset = 8, kBarY = -26;
 constexpr float kItemSize = 220;
+
+}  // namespace
 
 ParticleSystem& AddTrail(Node& parent, Color color) {
   return parent.AddChild("Trail").Add<ParticleSystem>(ParticleSettings{.sprite = Sprite::Find("fx/sparkle"),
@@ -47,6 +53,8 @@ ParticleSystem& AddBurst(Node& parent, Color color) {
                                                                        .drag = 4,
                                                                        .sizeOverLife = Curve::Linear(1, 0)});
 }
+
+namespace {
 
 // The bar of a score goal: the points so far against the goal, and a tick once it is met.
 ScoreGoalHudCtrl& BuildScoreBar(Node& hud) {
@@ -133,6 +141,34 @@ Node& BuildGemItem(Node& parent) {
   return node;
 }
 
+// A goal that the rules count alone, or whose picture is known before the level: boxes and fireworks.
+template <class Item>
+Template IconItem(std::string name, std::string icon) {
+  return [name, icon](Node& parent) -> Node& {
+    Node& node = parent.AddChild(name).Place({}, Vec2(150));
+    auto& item = node.Add<Item>();
+    item.canvasGroup = node.Add<Group>(0);
+    Ui::Icon(node, "Picture", icon, 104).preserveAspect = true;
+    const ItemParts parts = AddItemParts(node, item);
+    Text& count = Ui::Label(parts.info, "Count", "", Theme::kNumber.Colored(kWhite).Outlined(), 120);
+    item.goalTargetText = Ui::At(count, Anchor::BottomRight, {-28, 22});
+    item.tick = Ui::At(Ui::Icon(parts.done, "Tick", "ui/goal_tick", 72), Anchor::BottomRight, {-28, 28});
+    return node;
+  };
+}
+
+Node& BuildBalloonItem(Node& parent) {
+  Node& node = parent.AddChild("BalloonItem").Place({}, Vec2(150));
+  auto& item = node.Add<BalloonHudItemViewCtrl>();
+  item.canvasGroup = node.Add<Group>(0);
+  item.image = Picture(node, 112);
+  const ItemParts parts = AddItemParts(node, item);
+  Text& count = Ui::Label(parts.info, "Count", "", Theme::kNumber.Colored(kWhite).Outlined(), 120);
+  item.goalTargetText = Ui::At(count, Anchor::BottomRight, {-28, 22});
+  item.tick = Ui::At(Ui::Icon(parts.done, "Tick", "ui/goal_tick", 72), Anchor::BottomRight, {-28, 28});
+  return node;
+}
+
 Node& BuildFlyingGem(Node& parent) {
   Node& node = parent.AddChild("FlyingGem").Place({}, Vec2(112));
   node.Add<PoolItemCtrl>().DisableAfter = 4;  // Longer than its flight, which it would cut short.
@@ -169,6 +205,13 @@ GoalHudGeneratorCtrl& AddGenerator(Node& node, std::string key, Template item) {
   return generator;
 }
 
+// The generators of the mechanics' goal items, beside the gem's.
+std::vector<Handle<GoalHudGeneratorCtrl>> AddMechanicGenerators(Node& node) {
+  return {AddGenerator(node, "box", IconItem<BoxHudItemViewCtrl>("BoxItem", "boxes/box_1")),
+          AddGenerator(node, "fireworks", IconItem<FireworksHudItemViewCtrl>("FireworksItem", "fireworks/crate")),
+          AddGenerator(node, "balloon", BuildBalloonItem)};
+}
+
 GoalHudCtrl& BuildHud(Node& screen) {
   Node& canvas = Palefern::AddCanvas(screen, "GoalHud", CanvasLayer::GameHud);
   canvas.Add<GoalsSortingLayerOrderer>().canvas = canvas.Get<Canvas>();
@@ -184,6 +227,7 @@ GoalHudCtrl& BuildHud(Node& screen) {
   goals.goalsPerRow = 4;
   goals.adjustGoalScale = true;
   goals.goalHudGeneratorCtrls = {AddGenerator(hud, "gem", BuildGemItem)};
+  std::ranges::copy(AddMechanicGenerators(hud), std::back_inserter(goals.goalHudGeneratorCtrls));
   return goals;
 }
 
@@ -218,6 +262,7 @@ void BuildPopup(Node& screen, GoalHudCtrl& hud, LevelGoalBaseCtrl& panel) {
   list.rowTemplate = BuildRow;
   list.goalHudGeneratorCtrls = {AddGenerator(holder, "score", BuildScoreItem),
                                 AddGenerator(holder, "gem", BuildGemItem)};
+  std::ranges::copy(AddMechanicGenerators(holder), std::back_inserter(list.goalHudGeneratorCtrls));
   list.goalsPerRow = 3;
   list.goalsDisplayDelay = 0;
   list.displayGoalsImmediately = list.isGoalPopup = list.adjustGoalScale = true;
@@ -291,7 +336,10 @@ void BuildIndicators(Node& screen, GridEventsCtrl& gridEvents, ScoreGoalHudCtrl&
   spawner.scoreGoalHudCtrl = scoreBar;
   spawner.indicatorPools = {AddPool(pools, container, IndicatorType::Score, BuildScorePoints, 4),
                             AddPool(pools, container, IndicatorType::Multiplier, BuildMultiplierPop, 8),
-                            AddPool(pools, container, IndicatorType::Gem, BuildFlyingGem, 16)};
+                            AddPool(pools, container, IndicatorType::Gem, BuildFlyingGem, 16),
+                            AddPool(pools, container, IndicatorType::Firework, BuildFlyingFirework, 8),
+                            AddPool(pools, container, IndicatorType::Balloon, BuildRisingBalloon, 16)};
+  container.Add<BalloonPopCtrl>();
   gridEvents.shapeDroppedEvent.Subscribe(spawner, [&spawner](const std::vector<Cell>&, IData&, Node& shape) {
     spawner.OnShapeDropped(shape.WorldPosition());
   });

@@ -4,10 +4,19 @@
 
 #include "prelude.h"
 
+namespace Engine {
+class ParticleSystem;
+}
+
 namespace Kestrel {
 
 class GridEventsCtrl;
+
 class LevelGoalBaseCtrl;
+
+// The sparkles that follow what flies to the goals, and those that burst where it lands.
+ParticleSystem& AddTrail(Node& parent, Color color);
+ParticleSystem& AddBurst(Node& parent, Color color);
 
 void BuildGoalDisplay(Node& screen, GridEventsCtrl& gridEvents, LevelGoalBaseCtrl& goalPanel);
 

@@ -1,8 +1,18 @@
+#include "engine/audio/audio.h"
+#include "gameplay/classic/grid.h"
+#include "gameplay/classic/grid_tile.h"
 #include "gameplay/mechanics/apples.h"
+#include "gameplay/mechanics/balloon_views.h"
+#include "gameplay/mechanics/balloons.h"
+#include "gameplay/mechanics/box_views.h"
+#include "gameplay/mechanics/fireworks.h"
+#include "gameplay/mechanics/fireworks_views.h"
 #include "gameplay/mechanics/flowers.h"
+#include "gameplay/mechanics/goal_display.h"
 #include "meta/journey/core/journey_files.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_state.h"
+#include "screens/mechanic_views.h"
 #include "tests/support/flow_test.h"
 
 namespace Testing {
@@ -106,6 +116,41 @@ TEST_F(MechanicGoalsFlow, AnAppleThatFallsIntoTheClearedBottomRowWinsAnAppleLeve
   EXPECT_EQ(game->State()["goals"].Dump(), R"([{"type":"apple_green","target":1,"left":0}])");
 }
 
+// A game killed while fireworks fly, balloons rise and boxes burst comes back with views that match its cells.
+TEST_F(MechanicGoalsFlow, AResumedLevelShowsItsCratesBoxesAndBunchesAsSaved) {
+  StartLevel(R"([{"enabled":true,"targetType":"fireworks","targetValue":3},)"
+             R"({"enabled":true,"targetType":"box","targetValue":9},)"
+             R"({"enabled":true,"targetType":"balloon_red","targetValue":9}])",
+             {"da", "ab|ga3", "ca2", "ab|ga2", "da", "ab|ga1", "ca0"}, {"ca4", "ab|ga3", "ab", "da", "ab"});
+  for (int move = 0; move < 3; ++move) ASSERT_EQ(game->Execute("play 1")["outcome"].As<std::string>(), "going");
+  Kill();
+  StartAgain();
+
+  const GridCtrl& grid = *Scenes::Get().Find<GridCtrl>();
+  int fireworks = 0, balloons = 0, boxes = 0;
+  for (const auto& row : grid.GridCells) {
+    for (const auto& tile : row) {
+      fireworks += tile->IsFireworksCell();
+      balloons += tile->IsBalloonCell();
+      if (!tile->IsBoxCell()) continue;
+      ++boxes;
+      ASSERT_TRUE(tile->boxView) << tile->RowIdx << "," << tile->ColIdx;
+      const int value = tile->GetCellOrMechanicCellValue(MechanicBlockTypes::Box);
+      EXPECT_EQ(tile->boxView->Get<BoxViewCtrl>()->image->sprite, BoxLooks()->ForValue(value).sprite);
+    }
+  }
+  EXPECT_GT(fireworks * balloons * boxes, 0) << "something of each is left";
+  const Node& root = Scenes::Get().Active()->Root();
+  EXPECT_EQ(std::ssize(root.FindAll<FireworksCrateCtrl>()), fireworks);
+  const auto bunches = root.FindAll<BalloonGroupCtrl>();
+  ASSERT_EQ(std::ssize(bunches), balloons);
+  for (const auto& bunch : bunches) {
+    const int value =
+        grid.GridCells[bunch->RowIdx()][bunch->ColumnIdx()]->GetCellOrMechanicCellValue(MechanicBlockTypes::Balloon);
+    EXPECT_EQ(bunch->Shown(), BalloonState::GetBalloonCountFromValue(value));
+  }
+}
+
 struct MechanicLevel {
   std::string name, goals;
   std::vector<std::string> bottomRow;
@@ -121,6 +166,82 @@ TEST_P(MechanicLevelFlow, IsWonThroughItsClearedLines) {
   EXPECT_EQ(played["outcome"].As<std::string>(), "won") << game->State().Dump();
   EXPECT_GT(left.As<int>(), 0);
 }
+
+struct ShownMechanic {
+  std::string name, goals;
+  std::vector<std::string> bottomRow;
+  std::vector<std::string> cues;  // Beginnings of the names of the cues that it must play.
+  std::string outcome = "won";
+};
+
+struct ShownMechanicFlow : MechanicGoalsFlow, testing::WithParamInterface<ShownMechanic> {
+  // The counts that the goal's rows on screen show.
+  static std::vector<std::string> Rows(const std::string& type) {
+    std::vector<std::string> counts;
+    for (const auto& row : Scenes::Get().Active()->Root().FindAll<GoalHudItemViewCtrl>())
+      if (row->GoalGuid() == type && row->goalTargetText) counts.push_back(row->goalTargetText->text);
+    return counts;
+  }
+};
+
+// What flies or bursts from the board plays its cues, and the goal's row counts down to none as it lands.
+TEST_P(ShownMechanicFlow, PlaysItsCuesAndItsRowCountsEveryCollection) {
+  StartLevel(GetParam().goals, GetParam().bottomRow);
+  const std::string type = game->State()["goals"][0]["type"].As<std::string>();
+  game->Execute("wait 4");  // The goals fly into the HUD.
+  const std::string target = std::to_string(game->State()["goals"][0]["target"].As<int>());
+  ASSERT_THAT(Rows(type), testing::AllOf(testing::Not(testing::IsEmpty()), testing::Each(target)));
+  Audio::Get().TakePlayed();
+  // Move by move, since the record of cues keeps only the latest.
+  std::vector<std::string> cues;
+  std::string outcome = "going";
+  for (int move = 0; move < 1000 && outcome == "going"; ++move) {
+    outcome = game->Execute("play 1")["outcome"].As<std::string>();
+    std::ranges::copy(Audio::Get().TakePlayed(), std::back_inserter(cues));
+  }
+  ASSERT_EQ(outcome, GetParam().outcome) << game->State().Dump();
+  game->Execute("wait 3");  // The last flights end.
+  std::ranges::copy(Audio::Get().TakePlayed(), std::back_inserter(cues));
+  for (const std::string& cue : GetParam().cues)
+    EXPECT_TRUE(std::ranges::any_of(cues, [&cue](const std::string& each) { return each.starts_with(cue); }))
+        << cue << " in " << Join(cues, " ");
+  const int left = game->State()["goals"][0]["left"].As<int>();
+  EXPECT_EQ(left > 0, GetParam().outcome == "lost");
+  EXPECT_THAT(Rows(type), testing::Each(left > 0 ? std::to_string(left) : ""));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachShownMechanic, ShownMechanicFlow,
+    testing::Values(ShownMechanic{"Fireworks",
+                                  R"([{"enabled":true,"targetType":"fireworks","targetValue":2}])",
+                                  {"da", "ab", "da", "ab", "ab", "ab", "ab"},
+                                  {"firework-launch", "firework-burst"}},
+                    ShownMechanic{"Boxes",
+                                  R"([{"enabled":true,"targetType":"box","targetValue":3}])",
+                                  {"ab|ga2", "ab", "ab|ga1", "ab", "ab", "ab", "ab"},
+                                  {"crack"}},
+                    ShownMechanic{"Balloons",
+                                  R"([{"enabled":true,"targetType":"balloon_green","targetValue":2}])",
+                                  {"cb", "ab", "cb", "ab", "ab", "ab", "ab"},
+                                  {"pop"}},
+                    // Lost with some collected: the rows show what is still missing. A firework's crate stays and sends
+                    // one at each clear through it, so only a great many would do.
+                    ShownMechanic{"FireworksLost",
+                                  R"([{"enabled":true,"targetType":"fireworks","targetValue":500}])",
+                                  {"da", "ab", "da", "ab", "ab", "ab", "ab"},
+                                  {"firework-launch", "firework-burst", "no-space"},
+                                  "lost"},
+                    ShownMechanic{"BoxesLost",
+                                  R"([{"enabled":true,"targetType":"box","targetValue":20}])",
+                                  {"ab|ga2", "ab", "ab|ga1", "ab", "ab", "ab", "ab"},
+                                  {"crack", "no-space"},
+                                  "lost"},
+                    ShownMechanic{"BalloonsLost",
+                                  R"([{"enabled":true,"targetType":"balloon_green","targetValue":9}])",
+                                  {"cb", "ab", "cb", "ab", "ab", "ab", "ab"},
+                                  {"pop", "no-space"},
+                                  "lost"}),
+    [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     EachMechanic, MechanicLevelFlow,

@@ -1,6 +1,7 @@
 #include "gameplay/classic/grid_tile.h"
 
 #include "gameplay/classic/grid.h"
+#include "gameplay/mechanics/box_views.h"
 #include "gameplay/session/game_events.h"
 
 namespace Kestrel {
@@ -39,7 +40,10 @@ void GridTileUiPreviewCtrl::SetHover(int value, float alpha) {
     Log::Warning("[JQ][GridTileUiPreviewCtrl][SetStandardPreview]underlying value {} out of range", underlying);
   }
   if (isMultiplier) Show(cellOverlayImage, MultiplierIdxMin, alpha);
-  // TODO(mechanics): for a box, BoxLutDataModel's sprite on the overlay.
+  if (IsBoxCell(value) && boxLutDataModel && cellOverlayImage) {
+    cellOverlayImage->sprite = boxLutDataModel->ForValue(value).sprite;
+    cellOverlayImage->color.a = alpha;
+  }
 }
 
 void GridTileUiPreviewCtrl::ClearHover() {
@@ -88,8 +92,7 @@ void GridTileUiCtrl::RefreshCellImage() {
   if (sprite) img->sprite = sprite;
   img->color.a = cellValue_ == 0 ? startAlpha_ : sprite ? 1 : 0;
   RefreshMultiplierOverlay();
-  // TODO(mechanics): show or hide the box view, which the grid's BoxSpawnCtrl makes on first need; put it back on the
-  // tile at GameEvents::OnGridDataModified.
+  RefreshBoxView();
   GameEvents::Get().OnCellValueUpdated.Raise(BoardUtils::GetGridIdx(RowIdx, ColIdx));
 }
 
@@ -98,6 +101,16 @@ void GridTileUiCtrl::RefreshMultiplierOverlay() {
   if (shown && !currentTile2X_ && gridCtrl && gridCtrl->Tile2XTemplate)
     currentTile2X_ = Instantiate(img->GetNode(), gridCtrl->Tile2XTemplate);
   if (currentTile2X_) currentTile2X_->SetActive(shown);
+}
+
+// A crate that loses its last layer leaves as its burst plays; one on a tile emptied by other means goes at once.
+void GridTileUiCtrl::RefreshBoxView() {
+  if (IsBoxCell()) {
+    if (BoxSpawnCtrl* spawner = BoxSpawnCtrl::Instance()) spawner->Spawn(*this);
+  } else if (boxView && cellValue_ == 0) {
+    boxView->Destroy();
+    boxView = {};
+  }
 }
 
 int GridTileUiCtrl::GetMechanicCellValue(MechanicBlockTypes mechanic) const {

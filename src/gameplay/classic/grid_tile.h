@@ -11,6 +11,7 @@ namespace Kestrel {
 
 class GridCtrl;
 class GridTileUiCtrl;
+struct BoxLutDataModel;
 
 struct IGridTileCtrl {
   virtual ~IGridTileCtrl() = default;
@@ -30,6 +31,7 @@ class GridTileUiPreviewCtrl : public Component {
   Handle<Image> cellMainImage, cellOverlayImage;
   float previewOpacity = 1;
   std::shared_ptr<const ShapeImageLutDataModel> shapeImageLutDataModel;
+  std::shared_ptr<const BoxLutDataModel> boxLutDataModel;
 
   void Init(GridTileUiCtrl& tile, float startAlpha);
   void SetHover(int value, float alpha);
@@ -52,6 +54,7 @@ class GridTileUiCtrl : public Palefern::BaseUiRectCtrl, public IGridTileCtrl {
   Handle<GridTileUiPreviewCtrl> gridTileUiPreviewCtrl;
   // TODO(powerups): the GridTileUiMovementCtrl, under whose parents the x2 overlay and the box view travel.
 
+  Handle<Node> boxView;   // The crate over a box, once it has needed one.
   int CellTempValue = 0;  // The colour of the shape that hovers here, or that would clear this line.
   bool IsCoveredByCurtain = false;
   Event<> dropEvent, clearedEvent;
@@ -101,6 +104,7 @@ class GridTileUiCtrl : public Palefern::BaseUiRectCtrl, public IGridTileCtrl {
   void HitBox(int amount);
   void PopBalloons(int amount);
   void RefreshMultiplierOverlay();
+  void RefreshBoxView();
 
   int cellValue_ = 0;
   float startAlpha_ = 0;

@@ -12,7 +12,7 @@ class GridCtrl;
 class GridTileUiCtrl;
 class GridTileUiMovementCtrl;
 
-// TODO(mechanics): only flowers and apples have spawners yet.
+// TODO(mechanics): butterflies have no spawner yet.
 class BaseSpecialMechanicSpawnCtrl : public Component {
  public:
   std::vector<MechanicBlockTypes> MechanicTypes;

@@ -66,8 +66,9 @@ void PaintInItsColour(ShapeDTO& dto) {
   if (colour <= 0) return;  // That would erase the blocks.
   const bool isClassic = GameStates::Get().GameMode() == GameModes::Classic;
   for (int& value : *dto.shapeData) {
+    // A box keeps its layers over the repainted block.
     if (BlockTypes::IsStandardCell(value) || (isClassic && BlockTypes::IsGemCell(value)))
-      value = colour;
+      value = value - BlockTypes::GetUnderlyingBoxCell(value) + colour;
     else if (isClassic && value != 0)
       Log::Error("[JQ][LevelCtrl][GenerateShapes] Shape: {} has value {} in its parts data", dto.shapeGuid, value);
   }

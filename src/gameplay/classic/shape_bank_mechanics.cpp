@@ -189,8 +189,9 @@ bool ShapeBankMechanics::CreateGemBlocksForShapeIdx(ShapeUIDisplayCtrl& display,
   if (!IsJourney() || !JourneyState::GetCurrentLevelData() || !GemsState::IsGemLevel()) return false;
   const auto gem = GetGameDataModel();
   if (!gem) return false;
-  const auto makeGem = [&gem](BlockCtrl& block) {
-    if (gem->tile) block.Img->sprite = gem->tile;
+  const auto makeGem = [&gem, &display](BlockCtrl& block) {
+    const Sprite shipped = display.shapeImageLutDataModel->GetSpriteByIndex(gem->imageLutIdx);
+    if (gem->tile || shipped) block.Img->sprite = gem->tile ? gem->tile : shipped;
     block.DataValue = block.MechanicValues[Gem] = gem->imageLutIdx;
   };
   if (MechanicsState::GetJourneyGemSpawningDataModel()) {
@@ -227,7 +228,6 @@ bool ShapeBankMechanics::Create2xBlock(ShapeUIDisplayCtrl& display) {
 
 bool ShapeBankMechanics::CreateBoxBlocksForShapeIdx(ShapeUIDisplayCtrl& display, int slot) {
   if (!canCreateBoxes || !IsJourney()) return false;
-  // TODO(mechanics): the box views on these blocks, and again on the blocks of saved and power-up shapes.
   bool made = false;
   for (BaseCell* cell : MarkedCells(slot, Box)) {
     BlockCtrl* block = BlockOf(display, *cell);
@@ -235,6 +235,7 @@ bool ShapeBankMechanics::CreateBoxBlocksForShapeIdx(ShapeUIDisplayCtrl& display,
     const int layers = GetBoxTypeFromProbabilitiesQry::Execute(random_);
     cell->MechanicValues[Box] = block->MechanicValues[Box] = layers;
     block->DataValue += layers;
+    display.ShowBox(*block);
     made = true;
   }
   return made;

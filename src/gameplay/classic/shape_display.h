@@ -25,6 +25,7 @@ class BlockCtrl : public Palefern::BaseUiRectCtrl {
 class ShapeUIDisplayCtrl : public Component {
  public:
   Template blockTemplate, multiplierTemplate;
+  Template boxTemplate;  // The crate over a box block; it has a BoxBankViewCtrl.
   Handle<Node> ShapeDisplayParent;
   std::shared_ptr<const ShapeImageLutDataModel> shapeImageLutDataModel;
 
@@ -39,6 +40,8 @@ class ShapeUIDisplayCtrl : public Component {
   Vec2 CalculateBlockAnchoredPosition(int row, int col) const;
   // Writes the blocks' values and mechanics back into the record.
   void RefreshMechanicValues();
+  // Puts a crate over the block when it carries a box (its box entry, else its value), as every way of making one must.
+  void ShowBox(BlockCtrl& block) const;
   // Changes only the pictures.
   void SetShapeDisplayColor(Kestrel::ShapeColor colour);
   void ClearShapeDisplay();

@@ -4,7 +4,11 @@
 #include "engine/ui/particles.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_tile.h"
+#include "gameplay/mechanics/balloon_views.h"
+#include "gameplay/mechanics/balloons.h"
 #include "gameplay/mechanics/collecting.h"
+#include "gameplay/mechanics/fireworks.h"
+#include "gameplay/mechanics/fireworks_views.h"
 #include "gameplay/mechanics/gem_goal_views.h"
 #include "gameplay/mechanics/gems.h"
 #include "gameplay/mechanics/goal_movers.h"
@@ -254,8 +258,24 @@ void GameMechanicIndicatorSpawnCtrl::Watch(JourneyGoalType kind) {
       GemEvents::Get().GemCollected.Subscribe(*this, [this](const std::shared_ptr<GemTargetDataModel>& target,
                                                             const Cell& cell) { OnGemCollected(target, cell); });
       break;
-    // TODO(mechanics): BalloonEvents' BalloonCollected and BalloonCollectedWithNoGoal, FireworksEvents'
-    // FireworkCollected and FlowerEvents' FlowerCollected, once their flying views are built.
+    case JourneyGoalType::Balloons: {
+      auto& events = BalloonEvents::Get();
+      events.BalloonCollected.Unsubscribe(*this);
+      events.BalloonCollectedWithNoGoal.Unsubscribe(*this);
+      events.BalloonCollected.Subscribe(
+          *this, [this](const BalloonEvents::Target& target, const Cell& cell) { OnBalloonCollected(target, cell); });
+      events.BalloonCollectedWithNoGoal.Subscribe(*this, [this](const Cell& cell) {
+        Log::Info("BalloonCollectedWithNoGoal");
+        OnBalloonCollected(nullptr, cell);
+      });
+      break;
+    }
+    case JourneyGoalType::Fireworks:
+      FireworksEvents::Get().FireworkCollected.Unsubscribe(*this);
+      FireworksEvents::Get().FireworkCollected.Subscribe(*this,
+                                                         [this](const Cell& cell) { OnFireworkCollected(cell); });
+      break;
+    // TODO(mechanics): FlowerEvents' FlowerCollected, once its flying view is built.
     default: break;
   }
 }
@@ -264,6 +284,9 @@ void GameMechanicIndicatorSpawnCtrl::UnsubscribeEvents() {
   MultiplierEvents::Get().MultiplierCollected.Unsubscribe(*this);
   ScoreEvents::Get().PointsScoredWithIData.Unsubscribe(*this);
   GemEvents::Get().GemCollected.Unsubscribe(*this);
+  BalloonEvents::Get().BalloonCollected.Unsubscribe(*this);
+  BalloonEvents::Get().BalloonCollectedWithNoGoal.Unsubscribe(*this);
+  FireworksEvents::Get().FireworkCollected.Unsubscribe(*this);
 }
 
 void GameMechanicIndicatorSpawnCtrl::OnGemCollected(const std::shared_ptr<GemTargetDataModel>& target,
@@ -275,6 +298,32 @@ void GameMechanicIndicatorSpawnCtrl::OnGemCollected(const std::shared_ptr<GemTar
   item->PoolCtrl = pool;
   item->cell = cell;
   item->gemTarget = target;
+  Enqueue(std::move(item));
+}
+
+void GameMechanicIndicatorSpawnCtrl::OnBalloonCollected(std::shared_ptr<BalloonTargetDataModel> target,
+                                                        const Cell& cell) {
+  IndicatorPoolCtrl* pool = GetPool(IndicatorType::Balloon);
+  auto item = std::make_shared<BalloonIndicatorSpawnableItem>();
+  item->SetType(IndicatorType::Balloon);
+  item->PoolCtrl = pool;
+  item->cell = cell;
+  item->balloonTarget = std::move(target);
+  // Without a pool the bunch still lets its balloon go, and the goal's row counts it at once.
+  if (!pool) return void(item->Spawn({}));
+  Enqueue(std::move(item));
+}
+
+void GameMechanicIndicatorSpawnCtrl::OnFireworkCollected(const Cell& cell) {
+  auto item = std::make_shared<FireworksIndicatorSpawnableItem>();
+  item->SetType(IndicatorType::Firework);
+  item->PoolCtrl = GetPool(IndicatorType::Firework);
+  item->cell = cell;
+  item->OnComplete = [cell] {
+    FireworksState::SetFireworkSpawned(cell);
+    FireworksState::SetFireworkExploded();
+  };
+  if (!item->PoolCtrl) return item->OnComplete();
   Enqueue(std::move(item));
 }
 

@@ -18,6 +18,7 @@ namespace Kestrel {
 class LevelGoalArcMoveCtrl;
 class LevelGoalScaleCtrl;
 class ScoreGoalHudCtrl;
+struct BalloonTargetDataModel;
 struct GemTargetDataModel;
 struct IData;
 struct PointsScoredDto;
@@ -231,6 +232,8 @@ class GameMechanicIndicatorSpawnCtrl : public IndicatorSpawnCtrl {
   void OnPointsScored(const IData* shape, const PointsScoredDto& points);
   void OnMultiplierCollected(const Cell& cell);
   void OnGemCollected(const std::shared_ptr<GemTargetDataModel>& target, const Cell& cell);
+  void OnBalloonCollected(std::shared_ptr<BalloonTargetDataModel> target, const Cell& cell);
+  void OnFireworkCollected(const Cell& cell);
 
   int _previousScore = 0;
   std::optional<Vec2> lastDrop_;

@@ -1,5 +1,6 @@
 #include "gameplay/classic/shape_bank_mechanics.h"
 
+#include "gameplay/mechanics/box_views.h"
 #include "gameplay/mechanics/mechanic_states.h"
 #include "gameplay/mechanics/mechanics_state.h"
 #include "tests/gameplay/mechanics/mechanics_fixture.h"
@@ -84,10 +85,15 @@ TEST_F(BankMechanics, ABoxLevelPutsItsRolledLayersOnBlocks) {
   });
   DealFresh();
   EXPECT_EQ(CountOf(Blocks(), [](int value) { return value / 1000 == 2 && BlockTypes::IsStandardCell(value); }), 3);
-  int boxes = 0;
-  for (const auto& shape : bank->GetCurrentShapes())
-    for (const auto& block : shape->BlockCtrls()) boxes += block->MechanicValues.Find(Box) != nullptr;
+  int boxes = 0, crates = 0;
+  for (const auto& shape : bank->GetCurrentShapes()) {
+    for (const auto& block : shape->BlockCtrls()) {
+      boxes += block->MechanicValues.Find(Box) != nullptr;
+      crates += block->GetNode().Find<BoxBankViewCtrl>() != nullptr;
+    }
+  }
   EXPECT_EQ(boxes, 3);
+  EXPECT_EQ(crates, 3);
 
   // Placed, a box block brings its box onto the board.
   Place(0, 7, 0);
