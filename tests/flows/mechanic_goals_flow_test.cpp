@@ -29,8 +29,10 @@ struct MechanicGoalsFlow : FlowTest {
     bottomRow.resize(kBoardSize, "0");
     grid.insert(grid.end(), rowAbove.begin(), rowAbove.end());
     grid.insert(grid.end(), bottomRow.begin(), bottomRow.end());
-    levels = fmt::format(R"({{"levels":[{{"id":"mechanics","goals":{{"targets":{},"grid":["{}"]}}}}]}})", goals,
-                         Join(grid, R"(",")"));
+    // Boxes only from the board: the server's settings would deal more in the bank.
+    levels = fmt::format(
+        R"({{"levels":[{{"id":"mechanics","boxConfig":{{"boxesSpawnInBank":false}},"goals":{{"targets":{},"grid":["{}"]}}}}]}})",
+        goals, Join(grid, R"(",")"));
     StartAgain();
   }
   // Also after a kill: the journey comes from the server at each start.
