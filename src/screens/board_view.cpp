@@ -15,6 +15,7 @@
 #include "gameplay/mechanics/flowers.h"
 #include "gameplay/presentation/audio_manager.h"
 #include "gameplay/scoring/cell_movement.h"
+#include "screens/butterfly_view.h"
 #include "screens/mechanic_views.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
@@ -211,7 +212,7 @@ BoardView BuildBoard(Node& screen) {
   auto& spawners = board.Add<SpecialMechanicsSpawnerCtrl>();
   spawners.gridCtrl = grid;
   spawners.parentContainer = board.AddChild("Mechanics").Stretch();
-  spawners.SpawnCtrls = {board.Add<FlowerSpawnCtrl>(), board.Add<AppleSpawnCtrl>()};
+  spawners.SpawnCtrls = {board.Add<FlowerSpawnCtrl>(), board.Add<AppleSpawnCtrl>(), AddButterflies(board)};
   std::ranges::copy(AddFireworkAndBalloonSpawners(board), std::back_inserter(spawners.SpawnCtrls));
   BuildBoxViews(board, *spawners.parentContainer, grid);
   board.Add<CurtainSpawnCtrl>().gridCtrl = grid;

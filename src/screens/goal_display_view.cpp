@@ -5,6 +5,7 @@
 #include "gameplay/classic/grid.h"
 #include "gameplay/mechanics/balloon_views.h"
 #include "gameplay/mechanics/box_views.h"
+#include "gameplay/mechanics/butterfly_views.h"
 #include "gameplay/mechanics/fireworks_views.h"
 #include "gameplay/mechanics/gem_goal_views.h"
 #include "gameplay/mechanics/goal_display.h"
@@ -128,10 +129,12 @@ Image& Picture(Node& parent, float size) {
   return image;
 }
 
-// A gem target: the gem, and the count still missing or a tick. In the pop-up it flies to its row in the HUD.
-Node& BuildGemItem(Node& parent) {
-  Node& node = parent.AddChild("GemItem").Place({}, Vec2(150));
-  auto& item = node.Add<GemHudItemViewCtrl>();
+// A collectable's target: its picture, and the count still missing or a tick. In the pop-up it flies to its row in the
+// HUD.
+template <class ItemCtrl>
+Node& BuildPictureItem(Node& parent, std::string name) {
+  Node& node = parent.AddChild(std::move(name)).Place({}, Vec2(150));
+  auto& item = node.Add<ItemCtrl>();
   item.canvasGroup = node.Add<Group>(0);
   item.image = Picture(node, 112);
   const ItemParts parts = AddItemParts(node, item);
@@ -157,17 +160,9 @@ Template IconItem(std::string name, std::string icon) {
   };
 }
 
-Node& BuildBalloonItem(Node& parent) {
-  Node& node = parent.AddChild("BalloonItem").Place({}, Vec2(150));
-  auto& item = node.Add<BalloonHudItemViewCtrl>();
-  item.canvasGroup = node.Add<Group>(0);
-  item.image = Picture(node, 112);
-  const ItemParts parts = AddItemParts(node, item);
-  Text& count = Ui::Label(parts.info, "Count", "", Theme::kNumber.Colored(kWhite).Outlined(), 120);
-  item.goalTargetText = Ui::At(count, Anchor::BottomRight, {-28, 22});
-  item.tick = Ui::At(Ui::Icon(parts.done, "Tick", "ui/goal_tick", 72), Anchor::BottomRight, {-28, 28});
-  return node;
-}
+Node& BuildBalloonItem(Node& parent) { return BuildPictureItem<BalloonHudItemViewCtrl>(parent, "BalloonItem"); }
+Node& BuildGemItem(Node& parent) { return BuildPictureItem<GemHudItemViewCtrl>(parent, "GemItem"); }
+Node& BuildButterflyItem(Node& parent) { return BuildPictureItem<ButterflyHudItemViewCtrl>(parent, "ButterflyItem"); }
 
 Node& BuildFlyingGem(Node& parent) {
   Node& node = parent.AddChild("FlyingGem").Place({}, Vec2(112));
@@ -198,8 +193,9 @@ Node& BuildRow(Node& parent) {
   return row;
 }
 
+template <class Generator = GoalHudGeneratorCtrl>
 GoalHudGeneratorCtrl& AddGenerator(Node& node, std::string key, Template item) {
-  auto& generator = node.AddChild(key + "Items").Add<GoalHudGeneratorCtrl>();
+  auto& generator = node.AddChild(key + "Items").Add<Generator>();
   generator.goalTypes = {std::move(key)};
   generator.itemTemplate = std::move(item);
   return generator;
@@ -226,7 +222,8 @@ GoalHudCtrl& BuildHud(Node& screen) {
   goals.rowTemplate = BuildRow;
   goals.goalsPerRow = 4;
   goals.adjustGoalScale = true;
-  goals.goalHudGeneratorCtrls = {AddGenerator(hud, "gem", BuildGemItem)};
+  goals.goalHudGeneratorCtrls = {AddGenerator(hud, "gem", BuildGemItem),
+                                 AddGenerator<ButterflyHudGeneratorCtrl>(hud, "butterfly", BuildButterflyItem)};
   std::ranges::copy(AddMechanicGenerators(hud), std::back_inserter(goals.goalHudGeneratorCtrls));
   return goals;
 }
@@ -261,7 +258,8 @@ void BuildPopup(Node& screen, GoalHudCtrl& hud, LevelGoalBaseCtrl& panel) {
   list.goalsRowContainer = targets;
   list.rowTemplate = BuildRow;
   list.goalHudGeneratorCtrls = {AddGenerator(holder, "score", BuildScoreItem),
-                                AddGenerator(holder, "gem", BuildGemItem)};
+                                AddGenerator(holder, "gem", BuildGemItem),
+                                AddGenerator<ButterflyHudGeneratorCtrl>(holder, "butterfly", BuildButterflyItem)};
   std::ranges::copy(AddMechanicGenerators(holder), std::back_inserter(list.goalHudGeneratorCtrls));
   list.goalsPerRow = 3;
   list.goalsDisplayDelay = 0;

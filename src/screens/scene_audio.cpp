@@ -81,8 +81,11 @@ void FillJourney(AudioManager& a) {
 
 void FillMechanics(AudioManager& a) {
   a.gemSpawns = a.flowerSpitsSeed = a.flowerSprouts = a.vinesSprout = Clip("pop-1");
-  a.gemFlyUp = a.butterflyLaunch = a.curtainRaised = Clip("whoosh");
-  a.gemLands = a.butterflyCollect = a.butterflyLand = a.flowerCollectLand = a.appleLands = Clip("collect");
+  a.gemFlyUp = a.curtainRaised = Clip("whoosh");
+  a.gemLands = a.flowerCollectLand = a.appleLands = Clip("collect");
+  a.butterflyLaunch = Clip("butterfly-launch");
+  a.butterflyLand = Clip("butterfly-land");
+  a.butterflyCollect = Clip("butterfly-collect");
   a.gemSheen = Clip("sheen");
   a.curtainGoalUpdated = Clip("tick");
   a.curtainGoalBounce = a.appleBounce = Clip("bounce");

@@ -5,6 +5,8 @@
 #include "gameplay/mechanics/balloon_views.h"
 #include "gameplay/mechanics/balloons.h"
 #include "gameplay/mechanics/box_views.h"
+#include "gameplay/mechanics/butterflies.h"
+#include "gameplay/mechanics/butterfly_ctrl.h"
 #include "gameplay/mechanics/fireworks.h"
 #include "gameplay/mechanics/fireworks_views.h"
 #include "gameplay/mechanics/flowers.h"
@@ -260,6 +262,76 @@ INSTANTIATE_TEST_SUITE_P(
                                   R"([{"enabled":true,"targetType":"butterfly_yellow","targetValue":1}])",
                                   {"ab|fb", "ab", "ab", "ab", "ab", "ab", "ab"}}),
     [](const auto& info) { return info.param.name; });
+
+// Butterflies rest on the level's blocks, more fly in as shapes are placed, and each that a cleared line collects flies
+// to its row, which counts it as it arrives.
+struct ButterflyFlow : MechanicGoalsFlow {
+  static int Views() { return std::ssize(Scenes::Get().FindAll<ButterflyCtrl>()); }
+  int Left() { return game->State()["goals"][0]["left"].As<int>(); }
+};
+
+TEST_F(ButterflyFlow, ALevelIsWonAsItsButterfliesReachTheirRowWithTheirCues) {
+  StartLevel(R"([{"enabled":true,"targetType":"butterfly_yellow","targetValue":3}])",
+             {"ab|fb", "ab", "ab", "ab", "ab|fb", "ab", "ab"});
+  EXPECT_EQ(Views(), 2);  // The grid's own, and none at the start beside them.
+  if (const char* shots = std::getenv("QUENDRIX_SHOTS")) game->Execute(fmt::format("shot {}/butterflies.png", shots));
+  Audio::Get().TakePlayed();
+  const Json played = game->Execute("play 60");
+  EXPECT_EQ(played["outcome"].As<std::string>(), "won") << game->State().Dump();
+  EXPECT_EQ(Left(), 0);
+  EXPECT_THAT(Audio::Get().TakePlayed(), testing::IsSupersetOf({"butterfly-land", "butterfly-collect"}));
+}
+
+TEST_F(ButterflyFlow, ALevelThatRunsOutOfRoomIsLostWithButterfliesStillWanted) {
+  std::vector<std::string> grid(kBoardCells, "0");
+  for (int i = 0; i < 7 * kBoardSize; ++i)  // Chequered, but for the bottom row.
+    if ((i / kBoardSize + i % kBoardSize) % 2 == 0) grid[i] = "ab";
+  grid[0] = "ab|fa";
+  levels =
+      fmt::format(R"({{"levels":[{{"id":"lost","goals":{{"targets":[{{"enabled":true,"targetType":"butterfly_blue",)"
+                  R"("targetValue":99}}],"grid":["{}"]}}}}]}})",
+                  Join(grid, R"(",")"));
+  StartAgain();
+  EXPECT_EQ(Views(), 1);
+  Audio::Get().TakePlayed();
+  const Json played = game->Execute("play 400");
+  EXPECT_EQ(played["outcome"].As<std::string>(), "lost") << game->State().Dump();
+  EXPECT_GT(Left(), 0);
+  // Resting butterflies hop on the way, and land again.
+  EXPECT_THAT(Audio::Get().TakePlayed(),
+              testing::IsSupersetOf({"butterfly-launch", "butterfly-land", "butterfly-collect"}));
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
+// The rules counted a butterfly as its line cleared, and the game was saved; the flight to its row is lost with the
+// kill, and the resumed board shows a butterfly on every cell that holds one.
+TEST_F(ButterflyFlow, AGameKilledWhileAButterflyFliesToItsRowResumesFromItsSave) {
+  StartLevel(R"([{"enabled":true,"targetType":"butterfly_yellow","targetValue":4}])",
+             {"ab|fb", "ab", "ab", "ab", "ab|fb", "ab", "ab"});
+  const auto onBoard = [] {
+    const std::vector<int>* layer =
+        Scenes::Get().Find<GridCtrl>()->GetGridDataLayerForMechanic(MechanicBlockTypes::Butterfly);
+    return layer ? static_cast<int>(std::ranges::count_if(*layer, [](int kind) { return kind > 0; })) : 0;
+  };
+  bool flying = false;
+  for (int move = 0; move < 30 && !flying; ++move) {
+    ASSERT_EQ(game->Execute("play 1")["outcome"].As<std::string>(), "going") << game->State().Dump();
+    for (const auto& view : Scenes::Get().FindAll<ButterflyCtrl>())
+      flying |= dynamic_cast<const ButterflyFlyToHudState*>(view->StateMachine()->Current()) != nullptr;
+  }
+  ASSERT_TRUE(flying);
+  const int collected = ButterflyState::GetButterflyTargets()[0]->CollectedCount;
+  Kill();
+  StartAgain();
+  EXPECT_EQ(ButterflyState::GetButterflyTargets()[0]->CollectedCount, collected);
+  EXPECT_EQ(Left(), 4 - collected);
+  EXPECT_GT(onBoard(), 0);
+  EXPECT_EQ(Views(), onBoard());
+  for (const auto& view : Scenes::Get().FindAll<ButterflyCtrl>()) {
+    ASSERT_TRUE(view->TargetCell());
+    EXPECT_EQ(view->TargetCell()->GetMechanicCellValue(MechanicBlockTypes::Butterfly), 160);
+  }
+}
 
 }  // namespace
 }  // namespace Testing

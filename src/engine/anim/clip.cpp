@@ -155,7 +155,7 @@ void ClipPlayer::Play(std::string_view name) {
   Entry& entry = Bound(name);
   Stop();
   current_ = &entry;
-  time_ = 0;
+  time_ = played_ = 0;
   mixer_.Sample(*entry.input, 0);
   OnEntered.Raise(entry.clip.name);
 }
@@ -163,6 +163,10 @@ void ClipPlayer::Play(std::string_view name) {
 void ClipPlayer::Sample(std::string_view name, float fraction) {
   const Entry& entry = Bound(name);
   mixer_.Sample(*entry.input, entry.clip.length * fraction);
+}
+
+float ClipPlayer::NormalizedTime() const {
+  return current_ && current_->clip.length > 0 ? played_ / current_->clip.length : 0;
 }
 
 void ClipPlayer::Stop() {
@@ -182,6 +186,7 @@ void ClipPlayer::Advance() {
   const float length = entry.clip.length, from = time_, to = from + Time::Get().delta * speed;
   const bool loops = entry.repeat == Repeat::Loop && length > 0, reachesEnd = to >= length;
   time_ = loops ? std::fmod(to, length) : to;
+  played_ += to - from;
   mixer_.Sample(*entry.input, time_);
 
   for (std::size_t i = 0; i < entry.clip.marks.size() && play == plays_; ++i) {

@@ -142,6 +142,9 @@ class ClipPlayer : public Component {
   // Shows the pose at that fraction of a clip, without playing it.
   void Sample(std::string_view name, float fraction);
   bool IsPlaying() const { return current_ != nullptr; }
+  // The playing clip's time in lengths of it, counting every loop: 2.5 is halfway through its third. 0 when nothing
+  // plays, and for a clip of no length.
+  float NormalizedTime() const;
 
  protected:
   void OnEnable() override;
@@ -160,7 +163,7 @@ class ClipPlayer : public Component {
   std::map<std::string, Entry, std::less<>> clips_;
   ClipMixer mixer_;
   Entry* current_ = nullptr;
-  float time_ = 0;
+  float time_ = 0, played_ = 0;  // Within the clip, and in all since it started.
   int plays_ = 0;
 };
 

@@ -12,7 +12,6 @@ class GridCtrl;
 class GridTileUiCtrl;
 class GridTileUiMovementCtrl;
 
-// TODO(mechanics): butterflies have no spawner yet.
 class BaseSpecialMechanicSpawnCtrl : public Component {
  public:
   std::vector<MechanicBlockTypes> MechanicTypes;

@@ -1,6 +1,7 @@
 #include "gameplay/mechanics/collectable_catalogues.h"
 
 #include "engine/io/resources.h"
+#include "gameplay/mechanics/butterfly_lut.h"
 
 namespace Kestrel {
 namespace {
@@ -67,6 +68,15 @@ std::shared_ptr<BalloonDataModel> BalloonDataService::GetDataModelFromSpriteName
 
 std::shared_ptr<ButterflyDataModel> ButterflyDataService::GetDataModelFromId(std::string_view id) {
   return Find<ButterflyDataModel>("Butterflies", &MechanicItem::guid, id);
+}
+
+std::shared_ptr<const ButterflyLutDataModel> ButterflyDataService::ButterflyLutDataModel() {
+  struct Lut : StaticState<Lut> {
+    std::shared_ptr<const Kestrel::ButterflyLutDataModel> table =
+        std::make_shared<Kestrel::ButterflyLutDataModel>(ParseJsonOr<Kestrel::ButterflyLutDataModel>(
+            Resources::Text("Data/ButterflyDataLut").value_or(""), "Data/ButterflyDataLut"));
+  };
+  return Lut::Get().table;
 }
 
 std::shared_ptr<FlowerDataModel> FlowerDataService::GetDataModelFromId(std::string_view id) {

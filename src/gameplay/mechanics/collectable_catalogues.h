@@ -8,6 +8,8 @@
 
 namespace Kestrel {
 
+class ButterflyLutDataModel;
+
 struct GemDataService {
   static std::shared_ptr<GemDataModel> GetDataModelFromId(std::string_view id);
   static std::shared_ptr<GemDataModel> GetDataModelFromSpriteName(std::string_view name);
@@ -23,6 +25,8 @@ struct BalloonDataService {
 struct ButterflyDataService {
   static std::shared_ptr<ButterflyDataModel> GetDataModelFromId(std::string_view id);
   static const std::string& GetIdFromDataModel(const ButterflyDataModel& butterfly) { return butterfly.guid; }
+  // The shipped look of each kind, "Data/ButterflyDataLut".
+  static std::shared_ptr<const Kestrel::ButterflyLutDataModel> ButterflyLutDataModel();
 };
 
 struct FlowerDataService {

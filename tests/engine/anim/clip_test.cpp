@@ -61,5 +61,25 @@ TEST_F(ClipTest, APlayerReportsMarksAndTheEndAndKeepsTheLastPose) {
   EXPECT_NEAR(root.rotation, 180, 13);
 }
 
+// The loops passed are what a looping clip's cycles are counted by: they run on past the clip's end, and start again
+// with each play.
+TEST_F(ClipTest, APlayerCountsTheLoopsOfThePlayingClip) {
+  auto& player = root.Add<ClipPlayer>();
+  player.AddClip(Clip("Flap").ScaleX("Icon", {{0, 1}, {0.5f, 0.2f}}), ClipPlayer::Repeat::Loop);
+  player.AddClip(Clip("Glide").ScaleX("Icon", 1));
+  EXPECT_EQ(player.NormalizedTime(), 0);
+  player.Play("Flap");
+  RunSeconds(1.26);
+  EXPECT_NEAR(player.NormalizedTime(), 2.5f, 0.1f);
+  player.Play("Flap");
+  EXPECT_EQ(player.NormalizedTime(), 0);
+  player.Play("Glide");  // Of no length.
+  RunSeconds(0.2);
+  EXPECT_EQ(player.NormalizedTime(), 0);
+  player.Play("Flap");
+  player.Stop();
+  EXPECT_EQ(player.NormalizedTime(), 0);
+}
+
 }  // namespace
 }  // namespace Testing

@@ -16,10 +16,11 @@ struct Butterflies : MechanicsTest {
     GameStates::Get().SetGameMode(GameModes::Journey);
     ButterflyState::SetMultiGoalTarget({yellow, nullptr, blue});
   }
-  // A board of plain blocks without a butterfly layer.
+  // A board of plain blocks without a butterfly layer, changed in place so that the board's own butterflies stay out
+  // of the rules' way.
   void LoadPlainBoard(int colour) {
     grid->SetGridDataLayers({});
-    grid->SetGridData(std::vector<int>(kBoardCells, colour), false);
+    grid->SetGridData(std::vector<int>(kBoardCells, colour), true);
   }
   std::vector<std::pair<int, int>> Queue(ButterflySpawning& spawning) {
     std::vector<std::pair<int, int>> cells;

@@ -1,0 +1,122 @@
+#include "screens/butterfly_view.h"
+
+#include "engine/anim/clip.h"
+#include "engine/ui/particles.h"
+#include "gameplay/classic/grid_tile.h"
+#include "gameplay/mechanics/butterflies_ctrl.h"
+#include "gameplay/mechanics/butterfly_views.h"
+#include "gameplay/mechanics/collectable_catalogues.h"
+#include "screens/board_view.h"
+#include "screens/theme/widgets.h"
+
+namespace Kestrel {
+namespace {
+
+constexpr float kSize = 112;
+
+// The wings fold towards the body; the shadow folds with them.
+Clip& Fold(Clip& clip, std::initializer_list<ClipKey> keys) {
+  return clip.ScaleX("Wings", ClipKeys(keys)).ScaleX("Shadow", ClipKeys(keys));
+}
+
+Clip Folding(std::string name, std::initializer_list<ClipKey> keys) {
+  Clip clip(std::move(name));
+  Fold(clip, keys);
+  return clip;
+}
+
+void AddClips(ClipPlayer& player) {
+  using enum Ease;
+  const auto loop = [&player](Clip clip) { player.AddClip(std::move(clip), ClipPlayer::Repeat::Loop); };
+  // At rest: a slow breath, and now and then a full fold, a sway, a double flick or a little hop.
+  loop(Folding("Butterfly_Idle", {{0, 1}, {0.6f, 0.82f, InOutSine}, {1.2f, 1, InOutSine}}));
+  loop(Folding("Butterfly_Idle02", {{0, 1}, {0.45f, 0.2f, InOutSine}, {0.6f, 0.2f}, {1.05f, 1, InOutSine}}));
+  loop(Folding("Butterfly_Idle03", {{0, 1}, {1.2f, 1}})
+           .Rotation("Pose", {{0, 0}, {0.3f, 8, OutSine}, {0.9f, -8, InOutSine}, {1.2f, 0, InSine}}));
+  loop(Folding("Butterfly_Idle04", {{0, 1}, {0.1f, 0.4f}, {0.2f, 1}, {0.3f, 0.4f}, {0.4f, 1}, {0.8f, 1}}));
+  loop(Folding("Butterfly_Idle05", {{0, 1}, {0.25f, 0.5f}, {0.5f, 1}, {0.9f, 1}})
+           .OffsetY("Pose", {{0, 0}, {0.25f, 14, OutQuad}, {0.5f, 0, InQuad}, {0.9f, 0}}));
+  // In the air.
+  loop(Folding("Butterfly_FlapLoop", {{0, 1}, {0.11f, 0.15f, InOutSine}, {0.22f, 1, InOutSine}}));
+  loop(Folding("Butterfly_FlapLoop_Wander", {{0, 1}, {0.15f, 0.2f, InOutSine}, {0.3f, 1, InOutSine}})
+           .Rotation("Pose", {{0, -6}, {0.15f, 6, InOutSine}, {0.3f, -6, InOutSine}}));
+  loop(Folding("Butterfly_Glide", {{0, 0.95f}, {0.25f, 0.85f, InOutSine}, {0.5f, 0.95f, InOutSine}}));
+  // Restless before a hop.
+  loop(
+      Folding("Butterfly_PreLaunchFlutter", {{0, 1}, {0.08f, 0.5f}, {0.16f, 1}, {0.24f, 0.5f}, {0.32f, 1}, {0.5f, 1}}));
+  loop(Folding("Butterfly_PreLaunchFlutter02", {{0, 1}, {0.1f, 0.3f}, {0.2f, 1}, {0.6f, 1}})
+           .OffsetY("Pose", {{0, 0}, {0.1f, 6}, {0.2f, 0}, {0.6f, 0}}));
+  loop(Folding("Butterfly_PreLaunchFlutter03",
+               {{0, 1}, {0.07f, 0.6f}, {0.14f, 1}, {0.21f, 0.6f}, {0.28f, 1}, {0.35f, 0.6f}, {0.45f, 1}}));
+  loop(Folding("Butterfly_PreLaunchFlutter04", {{0, 1}, {0.15f, 0.55f}, {0.3f, 1}, {0.7f, 1}})
+           .Rotation("Pose", {{0, 0}, {0.1f, -10}, {0.2f, 10}, {0.3f, 0}, {0.7f, 0}}));
+}
+
+ParticleSystem& AddTrail(Node& parent) {
+  return parent.AddChild("Trail").Add<ParticleSystem>(ParticleSettings{.sprite = Sprite::Find("fx/sparkle"),
+                                                                       .additive = true,
+                                                                       .worldSpace = true,
+                                                                       .rateOverDistance = 0.05f,
+                                                                       .lifetime = {0.3f, 0.6f},
+                                                                       .speed = {10, 60},
+                                                                       .size = {22, 44},
+                                                                       .sizeOverLife = Curve::Linear(1, 0)});
+}
+
+ParticleSystem& AddBurst(Node& parent) {
+  return parent.AddChild("Despawn").Add<ParticleSystem>(ParticleSettings{.sprite = Sprite::Find("fx/sparkle"),
+                                                                         .additive = true,
+                                                                         .bursts = {{.count = 14}},
+                                                                         .lifetime = {0.3f, 0.6f},
+                                                                         .speed = {200, 600},
+                                                                         .size = {24, 50},
+                                                                         .drag = 4,
+                                                                         .sizeOverLife = Curve::Linear(1, 0)});
+}
+
+Node& BuildTarget(Node& parent) {
+  Node& node = parent.AddChild("ButterflyTarget").Place({}, Vec2(kCellSize));
+  auto& marker = node.Add<ButterflyTargetIndicatorCtrl>();
+  marker.targetIndicatorImage = node.Add<Image>("butterflies/target", kWhite.WithAlpha(0.85f));
+  Tweens::Scale(node, 1.08f, 0.5f).From(0.92f).SetEase(Ease::InOutSine).SetLoops(kLoopForever, LoopType::Yoyo);
+  return node;
+}
+
+}  // namespace
+
+Node& BuildButterfly(Node& parent) {
+  Node& node = parent.AddChild("Butterfly").Place({}, Vec2(kSize));
+  auto& butterfly = node.Add<ButterflyCtrl>();
+  butterfly.butterflyLutDataModel = ButterflyDataService::ButterflyLutDataModel();
+  butterfly.targetIndicatorTemplate = BuildTarget;
+  butterfly.trailParticle = AddTrail(node);
+  butterfly.despawnUiParticle = AddBurst(node);
+  butterfly.particlesToTint = {butterfly.trailParticle, butterfly.despawnUiParticle};
+
+  Node& root = node.AddChild("Scale").Stretch();
+  butterfly.scaleTweenRoot = root;
+  Node& shadow = root.AddChild("Shadow").Place({8, -12}, Vec2(kSize));
+  shadow.Add<Image>(Sprite(), Color::Hex(0x0E0C2E, 0.35f));
+  Node& pose = root.AddChild("Pose").Stretch();
+  butterfly.image = pose.AddChild("Wings").Stretch().Add<Image>();
+  pose.AddChild("Body").Place({0, -4}, {20, 80}).Add<Image>("butterflies/body");
+
+  auto& shadowCtrl = node.Add<ButterflyShadowCtrl>();
+  shadowCtrl.scaleTweenRoot = root;
+  shadowCtrl.shadow = shadow;
+  butterfly.shadowCtrl = shadowCtrl;
+  butterfly.debugText = Ui::At(Ui::Label(node, "Debug", "", Theme::kBody.Outlined(), 400), Anchor::Center, {0, 70});
+  auto& animator = node.Add<ClipPlayer>();
+  AddClips(animator);
+  butterfly.animator = animator;
+  return node;
+}
+
+BaseSpecialMechanicSpawnCtrl& AddButterflies(Node& board) {
+  auto& butterflies = board.Add<ButterfliesCtrl>();
+  butterflies.butterflyContainer = board.AddChild("Butterflies").Stretch();
+  butterflies.butterflyTemplate = BuildButterfly;
+  return butterflies;
+}
+
+}  // namespace Kestrel
