@@ -31,10 +31,12 @@ struct MechanicGoalsFlow : FlowTest {
     bottomRow.resize(kBoardSize, "0");
     grid.insert(grid.end(), rowAbove.begin(), rowAbove.end());
     grid.insert(grid.end(), bottomRow.begin(), bottomRow.end());
-    // Boxes only from the board: the server's settings would deal more in the bank.
-    levels = fmt::format(
-        R"({{"levels":[{{"id":"mechanics","boxConfig":{{"boxesSpawnInBank":false}},"goals":{{"targets":{},"grid":["{}"]}}}}]}})",
-        goals, Join(grid, R"(",")"));
+    // Boxes only from the board, and butterflies by the built-in settings: the server's settings would deal boxes in
+    // the bank and send butterflies in more sparingly.
+    levels =
+        fmt::format(R"({{"butterflyConfig":{{}},"levels":[{{"id":"mechanics","boxConfig":{{"boxesSpawnInBank":false}},)"
+                    R"("goals":{{"targets":{},"grid":["{}"]}}}}]}})",
+                    goals, Join(grid, R"(",")"));
     StartAgain();
   }
   // Also after a kill: the journey comes from the server at each start.
