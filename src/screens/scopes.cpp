@@ -110,7 +110,7 @@ void ProjectLifetimeScope::Configure(Container& builder) {
   RegisterAnalytics(builder);
 
   MachineLearningInstaller::Install(builder);
-  // TODO(journey): InventoryInstaller, ChestInstaller, SagaChestInstaller.
+  // TODO(chests): InventoryInstaller, ChestInstaller, SagaChestInstaller.
   ProjectScopePowerUpsInstaller::Install(builder);
   // TODO(puzzles): PuzzleInstaller.
   JourneyInstaller::Install(builder);
@@ -124,7 +124,7 @@ void ProjectLifetimeScope::Configure(Container& builder) {
   builder.Register<AppStats>().As<IAppStats>();
   builder.Register<AppStatsDataStorage>().As<IAppStatsDataStorage>();
 
-  // TODO(journey): RewardTooltipPresenter.
+  // TODO(chests): RewardTooltipPresenter.
 
   builder.Register<GameplayModeLoader>().As<IGameplayModeLoader>();
 
