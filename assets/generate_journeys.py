@@ -187,6 +187,157 @@ def level(journey, index, general_level, rating, rng, ease):
     return record
 
 
+def keys(*points):
+    return {"keys": [{"time": time, "value": value, "inTangent": 0, "outTangent": 0} for time, value in points]}
+
+
+# The mechanics. Every journey file carries the same settings as the server's mechanics file, so that a game that has
+# not reached the server plays a level as one that has. Spawn curves are read at how full the board already is of that
+# mechanic, the x2 chance at how far the level has gone; curve i is the chance of i + 1 more.
+MECHANICS = {
+    "x2Config": {"enabled": True, "maxMultiplierCellsOnBoard": 3, "probability": keys((0, 0.3), (1, 0.12))},
+    "butterflyConfig": {"butterflyMoveDelayInMoves": 4, "butterflyMoveDelayInBanks": -1, "maxButterfliesOnScreen": 6,
+                        "probabilities": [keys((0, 0.45), (1, 0)), keys((0, 0.15), (1, 0))],
+                        "noMoreButterfliesThanGoal": True, "butterflySpeed": 600, "flightScale": 1.75,
+                        "flyToHudSpeed": 1200, "moveToHudScale": 1.85},
+    "boxMechanicConfig": {"enabled": True, "boxOnAppleConfigEnabled": True, "maxBoxesOnScreen": 8,
+                          "probabilities": [keys((0, 0.5), (1, 0)), keys((0, 0.2), (1, 0))],
+                          "boxOnGemProbabilities": [{"name": "probability1Gem", "value": 0.25},
+                                                    {"name": "probability2Gem", "value": 0.1},
+                                                    {"name": "probability3Gem", "value": 0.05}],
+                          "boxOnAppleProbabilities": [{"name": "probability1Apple", "value": 0.4},
+                                                      {"name": "probability2Apple", "value": 0.2},
+                                                      {"name": "probability3Apple", "value": 0.1}],
+                          "probability1Layer": 0.55, "probability2Layer": 0.3},
+    "gemSpawningConfig": {"enabled": True, "probabilities": [keys((0, 0.5), (1, 0.45)), keys((0, 0.35), (1, 0.35)),
+                                                             keys((0, 0.15), (1, 0.2))]},
+    "flowerConfig": {"enabled": True, "vineSpawnRadius": 2, "maxOnScreen": 8,
+                     "vineSpawnProbabilities": [keys((0, 0.55), (1, 0)), keys((0, 0.3), (1, 0))]},
+    "appleSpawningConfig": {"enabled": True, "maxOnScreen": 6,
+                            "probabilities": [keys((0, 0.4), (1, 0)), keys((0, 0.15), (1, 0))]},
+    "appleCrateSpawningConfig": {"enabled": True, "minimumApplesToSpawn": 1, "appleSpawnRadius": 3, "maxOnScreen": 8,
+                                 "delayBeforeBoardEvaluation": 0.2, "delayBetweenBoardEvaluations": 0.5,
+                                 "applesSpawnInBank": False,
+                                 "appleSpawnProbabilities": [keys((0, 0.5), (1, 0.1)), keys((0, 0.3), (1, 0))]},
+    # Curtains keep their lines from clearing; they take blocks, gems, balloons, fireworks and x2 blocks, never what a
+    # box holds or an apple.
+    "mechanicsConfig": {"curtainsBlockLineClears": True, "curtainInteractionConfigs": [
+        {"enabled": enabled, "mechanic": mechanic} for mechanic, enabled in (
+            ("normal", True), ("gem", True), ("balloon", True), ("fireworks", True), ("multiplier", True),
+            ("box", False), ("apple", False))]},
+}
+MECHANICS_VERSION = "1"
+# Over the bank count: the first colour of a bank's window grows rarer as the level goes on.
+JOURNEY_COLOURS = {"enabled": True, "coloursReturnAfterColourCurtainsCleared": True,
+                   "probabilities": [keys((0, 0.6), (1, 0.45)), keys((0, 0.3), (1, 0.35)), keys((0, 0.1), (1, 0.2))]}
+
+# The levels that play with mechanics, by journey and place; the rest ask for a score. A row is eight codes
+# (grid_codes.h): "." is an empty cell and "#" a block of the level's colour. Each mechanic that a level has is one
+# that a goal asks for. `attempts` is what the competent bot measured (docs/journey-levels.md).
+Mechanic = namedtuple("Mechanic", "about goals rows x2 colours attempts", defaults=(False, None, 1.0))
+MECHANIC_LEVELS = {
+    (1, 4): Mechanic("gems", [("gem_red", 12)], [
+        ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . . . . . . .",
+        ". . . . . . . .", "# . . . . . . #", "# # bg . . # # .", "# bg # # . # # ."]),
+    (1, 6): Mechanic("fireworks", [("fireworks", 6)], [
+        ". . . . . . . .", ". . . . . . . .", ". . da . . . da .", ". . # . . . # .",
+        ". da # . . . # .", ". # # . . da # .", "# # # # . # # #", "# da # . # # # #"]),
+    (1, 9): Mechanic("boxes", [("box", 14)], [
+        ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . . . . . . .",
+        ". . . . . . . .", ". . #|ga1 . . . . .", "# #|ga1 # . . # #|ga2 #", "# # #|ga1 # . #|ga1 # #"]),
+    (1, 10): Mechanic("balloons", [("balloon_red", 6)], [
+        ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . . . . . . .",
+        ". ca2 . . . . . .", ". # . . . . ca2 .", "# # # . ca1 # # .", "ca1 # # . # # # #"]),
+    (1, 12): Mechanic("butterflies", [("butterfly_yellow", 4)], [
+        ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . . . . . #|fb .",
+        ". . . . . . # .", ". #|fb . . . . . .", "# # # . . #|fb # .", "# # #|fb . # # # #"]),
+    (1, 14): Mechanic("flowers", [("flower_daisy", 4)], [
+        ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . . hb hb . . .",
+        ". . . . . . . .", ". . . . . . . .", "# #|ib . . . . # #", "# # # hb . # #|ib #"]),
+    (1, 16): Mechanic("apples", [("apple_red", 3)], [
+        ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . . . . . . .",
+        ". ma . . . . . .", ". # . . . ma . .", "# # . . . # # .", "# # # . # # # ma"]),
+    (1, 18): Mechanic("two gem kinds", [("gem_blue", 8), ("gem_green", 8)], [
+        ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . . . . . . .",
+        ". . . . . . . .", "ba . . . . . . bb", "# # ba . . bb # #", "# bb # # . # ba #"]),
+    (1, 20): Mechanic("balloons where lines cross", [("balloon_blue", 6), ("gem_yellow", 3)], [
+        ". . . . . . . .", ". cc2 . . . . cc2 .", ". . . . . . . .", ". . . . . . . .",
+        ". . . . . . . .", ". # . . . . # .", "# cc1 # . . # cc1 .", "# # bd # . # # #"]),
+    (1, 23): Mechanic("fireworks under a curtain", [("fireworks", 3), ("gem_orange", 3)], [
+        "da|na8 da|na8 na8 . . . . .", "na8 na8 da|na8 . . . . .", ". . . . . . . .", ". . . . . . . .",
+        ". . . . . . . .", ". . . . . . . .", "# # # . . be # .", "# # be # . # # #"], attempts=1.5),
+    (1, 25): Mechanic("three-layer boxes with x2 blocks", [("box", 16)], [
+        ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . . . . . . .",
+        ". . . . . . . .", ". ea . . . . . .", "# #|ga3 # . . ea #|ga2 .", "# # #|ga3 # . # # #"], x2=True),
+    (1, 27): Mechanic("two curtains of one colour and one of any", [("gem_violet", 3), ("gem_blue", 3)], [
+        "na5a na5a . . . . nb5a nb5a", "na5a na5a . . . . nb5a nb5a", ". . . . . . . .", ". . . . . . . .",
+        ". . . nc6 nc6 . . .", ". . . nc6 nc6 . . .", "# # bc . . # # #", "# ba # . . # bc #"],
+        colours=["Blue", "Violet", "Yellow"], attempts=2.2),
+    (1, 29): Mechanic("flowers that replant", [("flower_rose", 7)], [
+        ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . . . . . . .",
+        ". . . . . . . .", ". . ha . . ha . .", "# #|ia # . . # # .", "# # # . # #|ia # #"], attempts=1.11),
+    (1, 31): Mechanic("apples falling into a full row", [("apple_green", 6)], [
+        ". . . . . . . .", ". mb . . . . mb .", ". . . mb mb . . .", ". . . . . . . .",
+        "mb . . . . . . mb", ". . . . . . . .", "# # . . . . # #", "# # # . . # # #"]),
+    (1, 33): Mechanic("a lidded crate", [("apple_red", 4)], [
+        ". . . . . . . .", ". . . . . . . .", ". . . oa4 oa4 . . .", ". . . oa4 oa4 . . .",
+        ". . . . . . . .", ". . . . . . . .", "# # . . . # # .", "# # # . . # # #"], attempts=1.33),
+    (1, 37): Mechanic("butterflies among flowers", [("butterfly_blue", 4), ("flower_tulip", 3)], [
+        ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . hc . . hc . .",
+        ". . . . . . . .", ". #|fa . . . . . #|fa", "# #|fa # . . # #|ic .", "# # # . . #|fa # #"], attempts=1.05),
+    (2, 4): Mechanic("boxes over gems", [("box", 8), ("gem_indigo", 4)], [
+        ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . . . . . . .",
+        ". . . . . . . .", ". bf|ga1 . . . . . .", "# # bf|ga2 . . # #|ga1 .", "# # # # . bf # #"]),
+    (2, 12): Mechanic("balloons and butterflies", [("balloon_orange", 5), ("butterfly_pink", 3)], [
+        ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". cd2 . . . . . .",
+        ". . . . . . cd2 .", ". #|fc . . . . # .", "# #|fc # . . # cd1 .", "# # # . #|fc # # #"]),
+    (2, 20): Mechanic("apples under boxes", [("apple_yellow", 3), ("box", 6)], [
+        ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . mc . . . . .",
+        ". . # . . mc . .", ". # # . . # . .", "# #|ga1 # . . #|ga2 # .", "# # #|ga1 . # # # mc"]),
+    (2, 30): Mechanic("fireworks and gems under a curtain", [("fireworks", 4), ("gem_gold", 4)], [
+        ". . . . . da|na10 na10 da|na10", ". . . . . na10 bh|na10 na10", ". . . . . . . .", ". . . . . . . .",
+        ". . . . . . . .", ". da . . . . . .", "# # bh . . # # .", "# # # da . # bh #"], attempts=1.11),
+    (3, 6): Mechanic("a crate among the flowers", [("apple_green", 4), ("flower_daisy", 3)], [
+        ". . . . . . . .", ". . . . . . . .", ". . . . . ob4 ob4 .", ". . hb . . ob4 ob4 .",
+        ". . . . . . . .", ". . . . . . . .", "# #|ib # . . # # .", "# # # hb . # # #"], attempts=1.11),
+    (3, 16): Mechanic("gems, balloons and boxes", [("gem_green", 4), ("balloon_violet", 4), ("box", 6)], [
+        ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . ce2 . . . . .",
+        ". . . . . ce2 . .", ". bb . . . . . .", "# #|ga2 # . . bb # .", "# # bb # . #|ga1 # #"]),
+    (3, 26): Mechanic("butterflies behind a curtain", [("butterfly_green", 3), ("gem_red", 3)], [
+        ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . . . . . #|fd .",
+        "#|fd|nd8 nd8 nd8 . . . . .", "nd8 nd8 #|fd|nd8 . . . . .", "# # # . . bg # .", "# bg # # . # # #"], attempts=1.5),
+}
+
+
+def mechanic_grid(rows, colour):
+    codes = [token if token not in (".", "#") else ("0" if token == "." else "a" + chr(96 + colour))
+             for row in rows for token in row.replace("#|", f"a{chr(96 + colour)}|").split()]
+    assert len(codes) == 64, rows
+    filled = {(i // 8, i % 8) for i, code in enumerate(codes) if code != "0"}
+    assert no_full_line(filled) and has_room(filled), rows
+    return codes
+
+
+def mechanic_level(record, spec, rng):
+    """The level's place and rating stay; its board and goals become the mechanic's."""
+    codes = mechanic_grid(spec.rows, rng.randrange(len(COLOURS)) + 1)
+    targets = [{"enabled": True, "targetType": kind, "targetValue": count} for kind, count in spec.goals]
+    record.update(goals={"targets": targets, "grid": codes}, gridDataModel={"id": record["id"], "grid": codes})
+    for single in ("goalDataModelType", "goalDataModel"):
+        record.pop(single)
+    if spec.colours:
+        record["colourConfig"] = {"enabled": True, "setStartingGridToBankColor": False,
+                                  "numberOfColours": len(spec.colours) - 1, "colours": spec.colours}
+    if spec.x2:
+        record["x2Config"] = {"enabled": True}
+    return record
+
+
+def mechanics_file():
+    return {"id": "mechanics", "name": "Board mechanics", "description": "The settings of every board mechanic",
+            "version": MECHANICS_VERSION, **MECHANICS, "colourConfig": JOURNEY_COLOURS}
+
+
 DDA = {"currentLevelWeight": 2, "reviveWeight": 0.5, "modifierForHarderTerminator": 0.5,
        "modifierForEasierTerminator": 0.5, "modifierForAbsoluteDeltaAdjustment": 1, "minTerminatorMultiplier": 0.5,
        "maxTerminatorMultiplier": 1.5, "numberOfPreviousGames": 4, "modifierForEasierPerfectFit": 0.5,
@@ -197,8 +348,9 @@ def server_dda():
     return {"".join("_" + ch.lower() if ch.isupper() else ch for ch in key): value for key, value in DDA.items()}
 
 
-def expected_attempts(file):
-    return [attempts(level["goals"]["targets"][0]["targetValue"]) for level in file["levels"]]
+def expected_attempts(journey, file):
+    return [MECHANIC_LEVELS[(journey.id, i)].attempts if (journey.id, i) in MECHANIC_LEVELS
+            else attempts(level["goals"]["targets"][0]["targetValue"]) for i, level in enumerate(file["levels"])]
 
 
 def levels_file(journey, version, ease=1.0):
@@ -219,17 +371,16 @@ def levels_file(journey, version, ease=1.0):
         "lobbyPaginationGridData": pages,
         "journeyBannerColors": {"mainColor": journey.banner[0], "highlightColor": journey.banner[1]},
         "invHandDdaConfig": DDA,
-        # Over the bank count: the first colour of a bank's window grows rarer as the level goes on.
-        "colourConfig": {"enabled": True, "coloursReturnAfterColourCurtainsCleared": True,
-                         "probabilities": [keys((0, 0.6), (1, 0.45)), keys((0, 0.3), (1, 0.35)),
-                                           keys((0, 0.1), (1, 0.2))]},
+        **MECHANICS,
+        "colourConfig": JOURNEY_COLOURS,
     }
-    file["expectedAttempts"] = expected_attempts(file)
+    # The mechanic levels draw their colours after the rest, so that the score levels stay as measured.
+    mechanic_rng = random.Random(SEED * 10 + journey.id)
+    for i, record in enumerate(file["levels"]):
+        if (journey.id, i) in MECHANIC_LEVELS:
+            mechanic_level(record, MECHANIC_LEVELS[(journey.id, i)], mechanic_rng)
+    file["expectedAttempts"] = expected_attempts(journey, file)
     return file
-
-
-def keys(*points):
-    return {"keys": [{"time": time, "value": value, "inTangent": 0, "outTangent": 0} for time, value in points]}
 
 
 def event(journey, levels_file_id, url, file):
@@ -561,6 +712,7 @@ def dump(record):
     text = re.sub(r'(\{"id":"[a-z-]+-\d\d","name")', "\n\\1", text)
     for opening in ('{"journeyImageName"', '"lobbyPaginationGridData"', '"journeyBannerColors"',
                     '"expectedAttempts"', '"invHandDdaConfig"', '"colourConfig":{"enabled":true,"coloursReturn',
+                    '"x2Config":{"enabled":true,"maxMultiplier', *(f'"{key}"' for key in list(MECHANICS)[1:]),
                     '{"min_level"', '"inv_hand_dda_config"'):
         text = text.replace(opening, "\n" + opening)
     return text.strip() + "\n"
@@ -600,6 +752,7 @@ def main():
                for journey in JOURNEYS[1:]]
     write(PUBLIC / "configs/activation_events.json", dump({"events": served}))
 
+    write(PUBLIC / "configs/mechanic_configs.json", json.dumps(mechanics_file(), indent=1) + "\n")
     write(PUBLIC / "configs/invisible_hand_config_journey.json", difficulty_text(JOURNEY_DIFFICULTY))
     write(PUBLIC / "invisible-hand/journey-finale.json", difficulty_text(FINALE_DIFFICULTY))
 

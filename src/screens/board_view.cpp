@@ -14,6 +14,7 @@
 #include "gameplay/mechanics/curtains.h"
 #include "gameplay/mechanics/flowers.h"
 #include "gameplay/presentation/audio_manager.h"
+#include "gameplay/scoring/cell_movement.h"
 #include "screens/apple_builders.h"
 #include "screens/board_mechanics_view.h"
 #include "screens/butterfly_view.h"
@@ -111,7 +112,14 @@ Node& BuildTile(Node& parent) {
   tile.gridTileUiPreviewCtrl = preview;
   tile.shapeImageLutDataModel = preview.shapeImageLutDataModel = BlockImages();
   preview.boxLutDataModel = BoxLooks();
-  tile.img = preview.cellMainImage = AddCellImage(node, "Block", {}, 0);
+  // What a power-up moves: the block with its shadow, and the mechanics that lie on it.
+  Node& picture = node.AddChild("Picture").Place({}, kCell);
+  auto& movement = node.Add<GridTileUiMovementCtrl>();
+  movement.tile = tile;
+  movement.movementTarget = picture;
+  movement.shadow = AddCellImage(picture, "Shadow", Sprite::Find("blocks/shadow"), 0);
+  tile.img = preview.cellMainImage = AddCellImage(picture, "Block", {}, 0);
+  movement.defaultMechanicParent = picture.AddChild("Mechanics").Stretch();
   preview.cellOverlayImage = AddCellImage(node, "Overlay", {}, 0);
   return node;
 }
@@ -196,6 +204,9 @@ BoardView BuildBoard(Node& screen) {
   grid.Tile2XTemplate = BuildMultiplier;
   grid.GenerateGrid();
   BuildSockets(board, grid);
+  auto& movement = board.Add<GridCellMovementCtrl>();
+  movement.grid = grid;
+  movement.sortOrderParentCanvas = board.AddChild("MovingTiles").Stretch();
 
   auto& events = board.Add<GridEventsCtrl>();
   events.shapeDroppedEvent.Subscribe(

@@ -2,6 +2,7 @@
 // the part's "Open" plays.
 #include "app/shell/scene_loading.h"
 #include "engine/ui/particles.h"
+#include "gameplay/mechanics/goal_lists.h"
 #include "gameplay/presentation/material_effects.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/score_state.h"
@@ -10,6 +11,7 @@
 #include "meta/journey/chapter/journey_image_progression.h"
 #include "screens/effects.h"
 #include "screens/game_end_views.h"
+#include "screens/goal_list_view.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
 
@@ -220,6 +222,7 @@ void BuildJourneyResult(Node& parent, GameEndScreen& screen) {
   card.root.scale = Vec2(0.82f);
   screen.levelScoreText = card.score;
   screen.levelTargetText = card.target;
+  screen.levelGoalList = BuildGoalList(card.root.Child(0), "Goals");
 }
 
 void BuildButtons(Node& parent, GameEndScreen& screen) {

@@ -301,6 +301,7 @@ std::vector<Handle<GoalHudGeneratorCtrl>> AddMechanicGenerators(Node& node) {
 
 GoalHudCtrl& BuildHud(Node& screen) {
   Node& canvas = Palefern::AddCanvas(screen, "GoalHud", CanvasLayer::GameHud);
+  canvas.Add<GoalsSortingLayerOrderer>().canvas = canvas.Get<Canvas>();
   Node& hud = canvas.AddChild("Hud").Place(Anchor::Top, kHudPlace, kHudSize).SetActive(false);
   canvas.Add<SetObjectActiveInModes>(hud, GameModes::Journey, true);
   hud.Add<Image>("ui/goal_hud");
@@ -406,11 +407,14 @@ Node& BuildMultiplierPop(Node& parent) {
   return node;
 }
 
-IndicatorPoolCtrl& AddPool(Node& pools, Node& container, IndicatorType type, Template item) {
+// A pool holds as many as one move can send at once: a clear of two lines through gems sends up to sixteen.
+IndicatorPoolCtrl& AddPool(Node& pools, Node& container, IndicatorType type, Template item, int most) {
   auto& pool = pools.AddChild(std::string(EnumName(type))).Add<IndicatorPoolCtrl>();
   pool.indicatorTypes = type;
   pool.PoolContainer = container;
   pool.poolItemTemplate = std::move(item);
+  pool.minPooledObjects = std::min(4, most);
+  pool.maxPooledObjects = most;
   return pool;
 }
 
@@ -420,14 +424,14 @@ void BuildIndicators(Node& screen, GridEventsCtrl& gridEvents, ScoreGoalHudCtrl&
   Node& pools = container.AddChild("Pools");
   auto& spawner = container.AddChild("MechanicIndicators").Add<GameMechanicIndicatorSpawnCtrl>();
   spawner.scoreGoalHudCtrl = scoreBar;
-  spawner.indicatorPools = {AddPool(pools, container, IndicatorType::Score, BuildScorePoints),
-                            AddPool(pools, container, IndicatorType::Multiplier, BuildMultiplierPop),
-                            AddPool(pools, container, IndicatorType::Gem, BuildFlyingGem),
-                            AddPool(pools, container, IndicatorType::Apple, BuildFlyingApple),
-                            AddPool(pools, container, IndicatorType::Firework, BuildFlyingFirework),
-                            AddPool(pools, container, IndicatorType::Balloon, BuildRisingBalloon),
-                            AddPool(pools, container, IndicatorType::Flower, BuildFlyingFlower),
-                            AddPool(pools, container, IndicatorType::CurtainBlock, BuildFlyingCurtainBlock)};
+  spawner.indicatorPools = {AddPool(pools, container, IndicatorType::Score, BuildScorePoints, 4),
+                            AddPool(pools, container, IndicatorType::Multiplier, BuildMultiplierPop, 8),
+                            AddPool(pools, container, IndicatorType::Gem, BuildFlyingGem, 16),
+                            AddPool(pools, container, IndicatorType::Apple, BuildFlyingApple, 16),
+                            AddPool(pools, container, IndicatorType::Firework, BuildFlyingFirework, 8),
+                            AddPool(pools, container, IndicatorType::Balloon, BuildRisingBalloon, 16),
+                            AddPool(pools, container, IndicatorType::Flower, BuildFlyingFlower, 16),
+                            AddPool(pools, container, IndicatorType::CurtainBlock, BuildFlyingCurtainBlock, 16)};
   container.Add<BalloonPopCtrl>();
   gridEvents.shapeDroppedEvent.Subscribe(spawner, [&spawner](const std::vector<Cell>&, IData&, Node& shape) {
     spawner.OnShapeDropped(shape.WorldPosition());

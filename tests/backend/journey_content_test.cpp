@@ -3,6 +3,8 @@
 #include "engine/io/files.h"
 #include "engine/io/resources.h"
 #include "engine/render/atlas.h"
+#include "gameplay/classic/grid_codes.h"
+#include "gameplay/mechanics/level_goals.h"
 #include "shared/data/journey_file.h"
 #include "tests/driver/level_games.h"
 #include "tests/support/app_test.h"
@@ -61,19 +63,85 @@ TEST_F(JourneyContentTest, EveryLevelsFileKeepsTheRulesOfItsLevels) {
       ASSERT_TRUE(level.goals);
       EXPECT_EQ(level.goals->grid.size(), 64u);
       ASSERT_TRUE(level.goals->targets);
-      ASSERT_EQ(level.goals->targets->size(), 1u);
-      EXPECT_TRUE(level.goals->targets->front().enabled && level.goals->targets->front().targetType == "score");
+      ASSERT_FALSE(level.goals->targets->empty());
       const LevelTrial trial = TrialOf(level);
       EXPECT_FALSE(FullLines(trial.start));
       EXPECT_TRUE(HasRoomForAnyBank(trial.start));
       EXPECT_NE(level.levelDifficulty, DifficultyRatings::None);
-      // Targets rise, but fall after each hard level.
-      EXPECT_EQ(trial.target < previousTarget, previous >= DifficultyRatings::Hard) << trial.target;
-      previousTarget = trial.target;
-      previous = level.levelDifficulty;
       coloured += level.colourConfig && level.colourConfig->enabled && !level.colourConfig->colours.empty();
+      const int before = std::exchange(previousTarget, trial.target);
+      const auto rating = std::exchange(previous, level.levelDifficulty);
+      if (trial.target < 0) continue;  // A level of mechanics, below.
+      ASSERT_EQ(level.goals->targets->size(), 1u);
+      EXPECT_TRUE(level.goals->targets->front().enabled);
+      // Score targets rise from one score level to the next, but fall after each hard level.
+      if (before >= 0) EXPECT_EQ(trial.target < before, rating >= DifficultyRatings::Hard) << trial.target;
     }
-    EXPECT_EQ(coloured, 10);
+    EXPECT_GE(coloured, 10);
+  }
+}
+
+// The mechanic on a level's board of each code, by its first letter.
+std::set<MechanicBlockTypes> MechanicsOf(const GameServerLevelDataModel& level) {
+  std::set<MechanicBlockTypes> mechanics;
+  for (const std::string& cell : level.goals->grid)
+    for (const std::string_view code : Split(cell, "|"))
+      if (code != "0") mechanics.insert(GetMechanicBlockTypeFromCellStringValueQry::Execute(code));
+  return mechanics;
+}
+
+// From about the fifth level of the first journey on, and in the others, levels ask for what their boards hold. Every
+// kind of goal has its levels, curtains come with a list of goals, and balloons and fireworks lie only where a goal
+// wants them, since they fly to it.
+TEST_F(JourneyContentTest, MechanicLevelsAskForWhatTheirBoardsHold) {
+  std::set<std::string> kinds;
+  int levels = 0;
+  for (const Files::Path& file : Files::List(Resources::Path("server/public/journeys"))) {
+    SCOPED_TRACE(file.filename());
+    const auto journey = ParseJson<GameServerJourneyDataModel>(Files::ReadText(file).value());
+    for (const GameServerLevelDataModel& level : journey.levels) {
+      SCOPED_TRACE(level.id);
+      if (TrialOf(level).target >= 0) continue;
+      ++levels;
+      EXPECT_GE(&level - journey.levels.data(), 4);
+      std::set<std::string> wanted;
+      for (const JourneyGoalTargetDataModel& goal : *level.goals->targets) {
+        EXPECT_TRUE(goal.enabled);
+        EXPECT_GT(goal.targetValue, 0);
+        wanted.insert(GetGoalTypeFromGoalTargetTypeStringQry::Execute(goal.targetType));
+      }
+      EXPECT_FALSE(wanted.contains("")) << "a goal of no kind";
+      kinds.insert(wanted.begin(), wanted.end());
+      const auto mechanics = MechanicsOf(level);
+      EXPECT_EQ(mechanics.contains(MechanicBlockTypes::Balloon), wanted.contains("balloon"));
+      EXPECT_EQ(mechanics.contains(MechanicBlockTypes::Firework), wanted.contains("fireworks"));
+      if (mechanics.contains(MechanicBlockTypes::Curtain)) EXPECT_GE(level.goals->targets->size(), 2u);
+    }
+  }
+  EXPECT_GE(levels, 20);
+  EXPECT_EQ(kinds, (std::set<std::string>{"apple", "balloon", "box", "butterfly", "fireworks", "flower", "gem"}));
+}
+
+// A first start without the server plays a level as one with it: every levels file, the shipped one too, carries the
+// server's mechanics settings, which the start-up answer names.
+TEST_F(JourneyContentTest, EveryLevelsFileCarriesTheServersMechanicsSettings) {
+  const Json served = Json::Parse(Served("configs/mechanic_configs.json"));
+  const auto settings = ParseJson<MechanicsConfigModel>(served.Dump());
+  ASSERT_TRUE(settings.mechanicsConfig);
+  EXPECT_EQ(settings.mechanicsConfig->curtainInteractionConfigs.size(), 7u);  // Every interaction, spelt out.
+  EXPECT_TRUE(settings.x2Config && settings.butterflyConfig && settings.boxMechanicConfig &&
+              settings.gemSpawningConfig && settings.flowerConfig && settings.appleSpawningConfig &&
+              settings.appleCrateSpawningConfig && settings.colourConfig);
+
+  std::vector<std::pair<std::string, std::string>> files{{"shipped", Shipped("offline-journey-levels")}};
+  for (const Files::Path& file : Files::List(Resources::Path("server/public/journeys")))
+    files.emplace_back(file.filename(), Files::ReadText(file).value());
+  for (const auto& [name, text] : files) {
+    SCOPED_TRACE(name);
+    const Json journey = Json::Parse(text);
+    for (const auto& [key, value] : served.Entries())
+      if (key != "id" && key != "name" && key != "description" && key != "version")
+        EXPECT_EQ(journey[key].Dump(), value.Dump()) << key;
   }
 }
 

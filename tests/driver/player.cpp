@@ -4,6 +4,9 @@
 #include "app/shell/scene_loading.h"
 #include "engine/di/lifetime_scope.h"
 #include "engine/ui/stage.h"
+#include "gameplay/classic/grid.h"
+#include "gameplay/classic/grid_tile.h"
+#include "gameplay/classic/placement.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/mechanics/apples.h"
 #include "gameplay/mechanics/flowers.h"
@@ -49,10 +52,14 @@ bool CanPickUp(const Handle<DraggableShapeCtrl>& shape) {
 // With the shapes that the player may move, now or once there is room. A crate takes its cells, though the base grid
 // leaves them empty.
 BotPosition Position() {
-  const IGameplayCompatibility& engine = *IGameplayCompatibility::Instance();
-  BotPosition position{FilledCells(engine.GetBaseLayerCellValues())};
-  const MechanicMap<BoardGrid> layers = engine.GetSpecialLayerCellValuesAsLookup();
-  if (const BoardGrid* crates = layers.Find(MechanicBlockTypes::AppleCrate)) position.filled |= FilledCells(*crates);
+  // Curtains and crates take no shape, though their cells hold no block; nor does a curtain whose last blocks are
+  // still on their way to it.
+  BotPosition position{~WorkingBoard::Of(IGameplayCompatibility::Instance()->GetBoardAndLayersData()).Open()};
+  if (const GridCtrl* grid = Scenes::Get().Find<GridCtrl>())
+    for (const auto& row : grid->GridCells)
+      for (const auto& tile : row)
+        if (tile && tile->IsCoveredByCurtain)
+          position.filled |= BoardMask{1} << (tile->RowIdx * kBoardSize + tile->ColIdx);
   for (const auto& shape : FindBank()->GetCurrentShapes())
     if (shape && shape->ShapeDto->canBePlacedForced != false)
       position.bank[shape->shapeIdx] = ShapeMask(shape->Data, shape->Rows, shape->Cols);

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <fstream>
 
 #include "app/shell/scene_loading.h"
 #include "engine/core/strings.h"
@@ -161,12 +162,15 @@ TEST_P(DamagedFile, InTurnInEachFileIsLoggedAndLosesNothingThatAnotherFileHeld) 
     if (const auto json = Json::TryParse(damaged); damaged == bytes || (json && json == Json::TryParse(bytes)))
       continue;
     KillAt(pristine);
-    Files::Write(options.dataDirectory / file, damaged);
+    // Straight to the disk: the game's own writes refuse a file larger than its readers take, but a damaged disk may
+    // hold one.
+    std::ofstream(options.dataDirectory / file, std::ios::binary | std::ios::trunc) << damaged;
     StartClassic();
     if (file != save) EXPECT_EQ(Board(), board);
     EXPECT_EQ(Play(*game, 1), 1);
     // Valid records may be merely large; and a file that the game wrote afresh before reading it held nothing.
-    const bool writtenAfresh = Files::Read(options.dataDirectory / file) == bytes;
+    std::ifstream written(options.dataDirectory / file, std::ios::binary);
+    const bool writtenAfresh = std::string(std::istreambuf_iterator<char>(written), {}) == bytes;
     // Copies of the journey's levels that a start with the journey cached never reads: the level bank, the manifests
     // and the last file applied, which stands in only for a journey with no cached copy.
     const std::string name = file.filename().string();

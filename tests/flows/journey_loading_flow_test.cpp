@@ -7,6 +7,7 @@
 #include "engine/io/files.h"
 #include "meta/journey/core/journey_caching_state.h"
 #include "meta/journey/core/journey_state.h"
+#include "meta/journey/saga/level_goal_queries.h"
 #include "tests/support/flow_test.h"
 #include "tests/support/test_server.h"
 
@@ -116,7 +117,7 @@ TEST_F(ServedJourneyFlow, ANewerLevelsFileAppliesAtTheNextJourneyGameAndNeverDur
   Run("play 1000");
   Run("reach journey");
   EXPECT_THAT(Installed(), testing::StartsWith("version 2 of 40 levels"));
-  EXPECT_EQ(game->State()["goals"][0]["target"], JourneyState::GetCurrentLevelScoreGoal());
+  EXPECT_EQ(game->State()["goals"][0]["target"], GetEnabledLevelGoalsQry::Execute().value().at(0).targetValue);
 }
 
 struct BrokenBody {

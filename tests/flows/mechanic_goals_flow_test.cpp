@@ -28,7 +28,13 @@ struct MechanicGoalsFlow : OneLevelJourneyFlow {
     bottomRow.resize(kBoardSize, "0");
     grid.insert(grid.end(), rowAbove.begin(), rowAbove.end());
     grid.insert(grid.end(), bottomRow.begin(), bottomRow.end());
-    StartJourney(goals, grid);
+    // Boxes only from the board, and butterflies by the built-in settings: the server's settings would deal boxes in
+    // the bank and send butterflies in more sparingly.
+    levels =
+        fmt::format(R"({{"butterflyConfig":{{}},"levels":[{{"id":"mechanics","boxConfig":{{"boxesSpawnInBank":false}},)"
+                    R"("goals":{{"targets":{},"grid":["{}"]}}}}]}})",
+                    goals, Join(grid, R"(",")"));
+    StartAgain();
   }
 };
 

@@ -1,6 +1,8 @@
 #include "gameplay/mechanics/gem_goal_views.h"
 
+#include "app/shell/sequencer.h"
 #include "engine/ui/particles.h"
+#include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/gems.h"
 #include "gameplay/mechanics/goal_movers.h"
 #include "gameplay/mechanics/level_goals.h"
@@ -108,6 +110,95 @@ BaseIndicatorCtrl* GemIndicatorSpawnableItem::Spawn(IndicatorCallback) {
   const Node& container = Container();
   indicator->Spawn(GetCellAnchoredPosition(container), gemTarget, container);
   return indicator;
+}
+
+void LevelGemListViewItemCtrl::SetTarget(std::shared_ptr<GemTargetDataModel> target) {
+  UnsubscribeFrom(target_);
+  target_ = std::move(target);
+  if (target_ && target_->gem && image) image->sprite = GemPicture(*target_->gem, useIconForImage);
+  Refresh();
+  if (target_ && IsActiveAndEnabled()) OnEnable();
+}
+
+// Shows the goal as the end panels give it, without following a target.
+void LevelGemListViewItemCtrl::SetData(const JourneyGoalTargetDataModel& goal, int collected) {
+  const auto gem = GemDataService::GetDataModelFromId(goal.targetType);
+  ShowPicture(gem ? GemPicture(*gem, useIconForImage) : Sprite(), goal.targetType);
+  ShowCount(std::max(goal.targetValue - collected, 0));
+  // The log readers search for this line.
+  Log::Info("TODO [JQ][SetData] -> GemCollected");
+}
+
+void LevelGemListViewItemCtrl::Refresh() {
+  // Five without a target, as the list's placeholder reads.
+  ShowCount(target_ ? std::max(target_->targetCount - target_->CollectedCount, 0) : 5);
+}
+
+void LevelGemListViewItemCtrl::OnEnable() {
+  if (!target_) return;
+  target_->OnCollected.Subscribe(*this, [this] {
+    Refresh();
+    if (missing_ == 0)
+      HandleGoalReached();
+    else if (highlightSequencer)
+      highlightSequencer->Play();
+  });
+}
+
+void LevelGemListViewItemCtrl::OnDisable() { UnsubscribeFrom(target_); }
+
+void LevelGemListViewItemCtrl::UnsubscribeFrom(const std::shared_ptr<GemTargetDataModel>& target) {
+  if (target) target->OnCollected.Unsubscribe(*this);
+}
+
+void LevelGemListViewItemCtrl::HandleGoalReached() {
+  if (goalReachedHandled_) return;
+  goalReachedHandled_ = true;
+  After(*this, spawnDelay, [this] {
+    if (goalReachedSequencer) goalReachedSequencer->Play();
+  });
+}
+
+void LevelGemListViewItemCtrl::ShowGameOverInfo() {
+  if (txtTarget) txtTarget->GetNode().SetActive(true);
+  if (tick) tick->GetNode().SetActive(false);
+  if (missing_ == 0) HandleGoalReached();
+}
+
+void GemGeneratorCtrl::OnStart() {
+  const auto& targets = GemsState::GetGemTargetsArr();
+  if (targets.empty()) return;
+  if (!rowTemplate || !rowContainer) return Log::Error("[JQ][GemGeneratorCtrl] {} has no row template", GetNode().name);
+  const int perRow = std::max(gemsPerRow, 1);
+  std::vector<Handle<Node>> rows;
+  for (int i = 0; i < (std::ssize(targets) + perRow - 1) / perRow; ++i)
+    rows.emplace_back(&Instantiate(*rowContainer, rowTemplate));
+  for (int i = 0; i < std::ssize(targets); ++i) {
+    auto* item = itemTemplate ? Instantiate(*rows[i / perRow], itemTemplate).Get<LevelGemListViewItemCtrl>() : nullptr;
+    if (!item) continue;
+    item->useIconForImage = useIconForImage;
+    item->spawnDelay = gemSpawnDelay * i;
+    item->SetTarget(targets[i]);
+    if (spawnImmediately) {
+      item->spawnDelay = 0;
+      item->Appear();
+    } else {
+      if (Group* group = item->GetNode().Get<Group>()) group->alpha = 0;
+      waiting_.emplace_back(item);
+    }
+  }
+}
+
+Routine GemGeneratorCtrl::Draw(bool endGame) {
+  if (waiting_.empty()) co_return;
+  if (drawGemsDelay > 0) co_await Seconds(drawGemsDelay);
+  After(*this, gemSpawnDelay * std::ssize(waiting_), [this] { onDrawCompleted.Raise(); });
+  for (const auto& item : std::exchange(waiting_, {})) {
+    if (!item) continue;
+    if (Group* group = item->GetNode().Get<Group>()) group->alpha = 1;
+    if (endGame) item->ShowGameOverInfo();
+    item->Appear();
+  }
 }
 
 }  // namespace Kestrel

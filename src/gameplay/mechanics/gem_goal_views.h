@@ -1,9 +1,11 @@
-// How a gem goal is shown: its row in the goal HUD, and the gem that flies from a cleared cell to that row. The rules
-// count a gem when its line clears; the row counts it only when its flying gem lands.
+// How a gem goal is shown: its row in the goal HUD, the gem that flies from a cleared cell to that row, and the list of
+// gem targets on level screens. The rules count a gem when its line clears; the row counts it only when its flying
+// gem lands.
 #pragma once
 
 #include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/goal_indicators.h"
+#include "gameplay/mechanics/goal_lists.h"
 #include "prelude.h"
 
 namespace Kestrel {
@@ -58,6 +60,44 @@ class GemProgressIndicatorCtrl : public BaseIndicatorCtrl {
   void OnDisable() override { Show(false); }
   void Show(bool shown);
   Routine Fly(Vec2 from, Vec2 to, Vec2 scale, std::shared_ptr<GemTargetDataModel> target);
+};
+
+// An item of a gem list: a gem target followed while shown, or a goal as the end panels give it.
+class LevelGemListViewItemCtrl : public LevelGoalListItemCtrl {
+ public:
+  void SetTarget(std::shared_ptr<GemTargetDataModel> target);
+  void SetData(const JourneyGoalTargetDataModel& goal, int collected) override;
+  void HandleGoalReached();
+  // The end-game form of appearing: with its count and without its tick until the goal's check.
+  void ShowGameOverInfo();
+
+ private:
+  void OnEnable() override;
+  void OnDisable() override;
+  void Refresh();
+  void UnsubscribeFrom(const std::shared_ptr<GemTargetDataModel>& target);
+
+  std::shared_ptr<GemTargetDataModel> target_;
+};
+
+// The level's gem targets in rows, for level screens.
+class GemGeneratorCtrl : public Component {
+ public:
+  Handle<Node> rowContainer;
+  Template rowTemplate, itemTemplate;
+  int gemsPerRow = 4;
+  float drawGemsDelay = 0, gemSpawnDelay = 0.08f;
+  bool spawnImmediately = true, useIconForImage = true;
+  Event<> onDrawCompleted;
+
+  Routine DrawGems() { return Draw(false); }
+  Routine DrawEndGameGems() { return Draw(true); }
+
+ private:
+  void OnStart() override;
+  Routine Draw(bool endGame);
+
+  std::vector<Handle<LevelGemListViewItemCtrl>> waiting_;
 };
 
 class GemIndicatorSpawnableItem : public GameMechanicIndicatorSpawnableItem {

@@ -176,8 +176,8 @@ BaseIndicatorCtrl* ScoreIndicatorSpawnableItem::Spawn(IndicatorCallback) {
   return indicator;
 }
 
-IndicatorPoolCtrl* IndicatorSpawnCtrl::GetPool(IndicatorType type) const {
-  for (const Handle<IndicatorPoolCtrl>& pool : indicatorPools)
+IndicatorPoolCtrl* FindIndicatorPool(std::span<const Handle<IndicatorPoolCtrl>> pools, IndicatorType type) {
+  for (const Handle<IndicatorPoolCtrl>& pool : pools)
     if (pool && pool->MatchesIndicatorType(type)) return pool.Get();
   return nullptr;
 }

@@ -53,6 +53,9 @@ class IndicatorPoolCtrl : public PoolCtrl {
   bool MatchesIndicatorType(IndicatorType type) const { return HasFlag(indicatorTypes, type); }
 };
 
+// The first pool that serves every kind in `type`.
+IndicatorPoolCtrl* FindIndicatorPool(std::span<const Handle<IndicatorPoolCtrl>> pools, IndicatorType type);
+
 class BaseIndicatorCtrl;
 
 struct IndicatorCompletedData {
@@ -194,8 +197,7 @@ class IndicatorSpawnCtrl : public Component {
   float spawnDelayWhenMultipleIndicators = 0.1f;
   std::vector<Handle<IndicatorPoolCtrl>> indicatorPools;
 
-  // The first pool that serves every kind in `type`.
-  IndicatorPoolCtrl* GetPool(IndicatorType type) const;
+  IndicatorPoolCtrl* GetPool(IndicatorType type) const { return FindIndicatorPool(indicatorPools, type); }
   void ClearIndicators();
   void Enqueue(std::shared_ptr<IndicatorSpawnableItem> item) { _indicatorQueue.push_back(std::move(item)); }
   std::size_t QueuedCount() const { return _indicatorQueue.size(); }

@@ -5,7 +5,6 @@
 
 namespace Kestrel {
 
-// TODO(journey): carried by the configuration, the records and the component of animated cell movement.
 struct StartFinishActionsDataModel {
   Event<> OnStart, OnFinish;
 };

@@ -6,6 +6,7 @@
 #include "app/services/screen_analytics.h"
 #include "app/shell/app_state.h"
 #include "app/shell/popup_sequence.h"
+#include "gameplay/mechanics/goal_display.h"
 #include "gameplay/session/end_game_screen.h"
 #include "gameplay/session/game_over.h"
 #include "gameplay/session/game_states.h"
@@ -58,16 +59,21 @@ struct DelayWithNoAnimation : IEndGameStep {
   }
 };
 
+// The goals stay in front of the banner while it shows, so that the player sees them met.
 struct WellDoneOpenAnimationStep : IEndGameStep {
-  explicit WellDoneOpenAnimationStep(Container& container) : wellDone(*container.Resolve<WellDoneScreen>()) {}
+  explicit WellDoneOpenAnimationStep(Container& container) : wellDone(*container.Resolve<WellDoneScreen>()) {
+    if (const auto found = container.TryResolve<GoalsSortingLayerOrderer>()) goals = *found;
+  }
 
   StepResult Execute(CancellationToken token) override {
-    // TODO(mechanics): keep the goal display in front meanwhile.
+    if (goals) goals->ShowInFront();
     co_await wellDone->Open(token);
+    if (goals) goals->Reset();
     co_return Continue;
   }
 
   Handle<WellDoneScreen> wellDone;
+  Handle<GoalsSortingLayerOrderer> goals;
 };
 
 struct ShowAdStep : IEndGameStep {
@@ -150,11 +156,14 @@ EndGameFlowFactory::EndGameFlowFactory(Container& container)
 
 void EndGameFlowFactory::Create() {
   if (debugConfig_->GetValue(GameplayDebugCategory::PreventGameScreenWin)) return;
-  scope_->configure = [scope = scope_, mode = gameModeProvider_->GetGameMode()](Container& builder) {
+  Handle<GoalsSortingLayerOrderer> goals =
+      scope_->GetNode().GetScene().Root().Find<GoalsSortingLayerOrderer>(Search::IncludeInactive);
+  scope_->configure = [scope = scope_, goals, mode = gameModeProvider_->GetGameMode()](Container& builder) {
     builder.RegisterInstance(*scope->gameEndScreen);
     builder.Register<IqPuzzleTutorialStateProvider>().As<IIqPuzzleTutorialStateProvider>();
     if (mode == GameModes::Journey) {
       builder.RegisterInstance(*scope->wellDoneScreen);
+      if (goals) builder.RegisterInstance(*goals);
       RegisterSteps<WaitForGameScreenAnimations, JourneyWinLogicStep, DelayWithNoAnimation, WellDoneOpenAnimationStep,
                     ShowAdStep, ScreenOpenAnimationStep, PopupSequenceStep, ChapterCompletionAnimationStep,
                     TransitionToLobbyStep, ButtonOpenAnimationStep>(builder);

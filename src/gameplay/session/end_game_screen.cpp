@@ -3,6 +3,7 @@
 #include "app/shell/app_state.h"
 #include "app/shell/popup_sequence.h"
 #include "app/shell/scene_loading.h"
+#include "gameplay/mechanics/goal_lists.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/score_texts.h"
@@ -125,6 +126,7 @@ void GameEndScreen::AddJourneyResult(GeneralAnimationSequencer& steps) {
   const auto goal = std::ranges::find_if(level_->LevelGoals, isScore);
   levelTargetText->GetNode().SetActive(goal != level_->LevelGoals.end());
   if (goal != level_->LevelGoals.end()) levelTargetText->SetParameter({"SCORE", WithThousands(goal->targetValue)});
+  if (levelGoalList) levelGoalList->Show(level_->LevelGoals, true);
   AddOpening(steps, chapterProgressionAnimation);
   if (!progression_ || !progression_->CanShowChapterProgression() || !currentJourneyImageProgressionView) return;
   currentJourneyImageProgressionView->GetNode().SetActive(true);

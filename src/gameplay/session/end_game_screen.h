@@ -12,6 +12,7 @@ namespace Kestrel {
 class CurrentJourneyImageProgressionView;
 class EndGameScoreTickerTextCtrl;
 struct ICurrentJourneyImageProgressionModel;
+class LevelGoalListCtrl;
 struct IJourneyDataProvider;
 class LoadSceneCtrl;
 struct IPopupSequenceCtrl;
@@ -75,6 +76,7 @@ class GameEndScreen : public Component {
   Handle<VozazozodeSequencesWrapper> chapterProgressionAnimation;
   Handle<CurrentJourneyImageProgressionView> currentJourneyImageProgressionView;  // Inactive until it can show.
   Handle<Text> highScoreText, levelNumberText, levelScoreText, levelTargetText;
+  Handle<LevelGoalListCtrl> levelGoalList;  // The goals that the level asked for, all met.
   Handle<EndGameScoreTickerTextCtrl> endGameScoreTickerTextCtrl;
   Handle<Button> btnNextLevel, btnContinue, btnContinueClassic;
   Handle<LoadSceneCtrl> loadGameSceneCtrl, loadMainMenuSceneCtrl;

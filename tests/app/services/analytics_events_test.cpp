@@ -4,6 +4,8 @@
 #include "app/services/screen_analytics.h"
 #include "engine/di/lifetime_scope.h"
 #include "engine/io/preferences.h"
+#include "gameplay/mechanics/boxes.h"
+#include "gameplay/mechanics/gems.h"
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/session/game_length.h"
@@ -37,6 +39,21 @@ struct AnalyticsEvents : AppTest {
     std::erase_if(lines, [](const std::string& line) { return !line.starts_with("Screen_"); });
     return lines;
   }
+  // Journey 4, in that place of the saga, with these levels, in a scene that can save.
+  void StartJourney(int sequence, std::string_view levels) {
+    analytics.Start();
+    LoadScene([](Node& root) {
+      root.Add<LifetimeScope>().configure = [](Container& builder) {
+        builder.Register<PreferencesSaveService>().As<ISaveService>();
+        builder.Register<GameLenghtStopwatch>().As<IGameLenghtStopwatch>();
+      };
+    });
+    JourneyGameServerState::SetGameServerActivationEventsDataModelFromDownload(JourneyFiles::ReadActivationEvents(
+        fmt::format(R"({{"events":[{{"id":4,"sequence_number":{},"config":{{"levels_file_id":9}}}}]}})", sequence)));
+    JourneyGameServerState::CheckAndSetNextJourneyOffline();
+    JourneyState::SetGameServerJourneyDataModelFromDownload(JourneyFiles::ReadLevels(levels), 4, true);
+  }
+
   RecordingTracker analytics;
 };
 
@@ -167,20 +184,7 @@ TEST_F(AnalyticsEvents, AJourneyGameEndReportsItsDifficultyAndColour) {
 }
 
 TEST_F(AnalyticsEvents, AJourneyGameReportsItsPlaceInTheJourneyAndTheSaga) {
-  analytics.Start();
-  LoadScene([](Node& root) {
-    root.Add<LifetimeScope>().configure = [](Container& builder) {
-      builder.Register<PreferencesSaveService>().As<ISaveService>();
-      builder.Register<GameLenghtStopwatch>().As<IGameLenghtStopwatch>();
-    };
-  });
-  JourneyGameServerState::SetGameServerActivationEventsDataModelFromDownload(
-      JourneyFiles::ReadActivationEvents(R"({"events":[{"id":4,"sequence_number":2,"config":{"levels_file_id":9}}]})"));
-  JourneyGameServerState::CheckAndSetNextJourneyOffline();
-  JourneyState::SetGameServerJourneyDataModelFromDownload(
-      JourneyFiles::ReadLevels(
-          R"({"levels":[{"id":"Lvl006"},{"id":"Lvl007","name":"seventh","levelDifficulty":4},{"id":"x"},{}]})"),
-      4, true);
+  StartJourney(2, R"({"levels":[{"id":"Lvl006"},{"id":"Lvl007","name":"seventh","levelDifficulty":4},{"id":"x"},{}]})");
   JourneyState::NextLevel();
   GameStates::Get().SetGameMode(GameModes::Journey);
 
@@ -212,6 +216,31 @@ TEST_F(AnalyticsEvents, AJourneyGameReportsItsPlaceInTheJourneyAndTheSaga) {
   TriggerGameEndedEventCmd::Execute({.GameMode = GameModes::Journey, .Reason = "lose"});
   EXPECT_FALSE(analytics.Last("Game_End")["Payload"].Contains("level_id")) << "an id of another form";
   EXPECT_FALSE(analytics.Last("Game_End")["Payload"].Contains("levelDifficulty ")) << "a level of no difficulty";
+}
+
+TEST_F(AnalyticsEvents, AJourneyGameEndReportsEachKindOfGoalOnceWithTheTotals) {
+  StartJourney(1, R"({"levels":[{"id":"Lvl001","goals":{"targets":[)"
+                  R"({"enabled":true,"targetType":"gem_red","targetValue":3},)"
+                  R"({"enabled":true,"targetType":"box","targetValue":2},)"
+                  R"({"enabled":true,"targetType":"gem_blue","targetValue":1},)"
+                  R"({"enabled":true,"targetType":"apple_green","targetValue":2}]}}]})");
+  GameStates::Get().SetGameMode(GameModes::Journey);
+  GemsState::GetGemTargetsArr().at(0)->CollectedCount = 2;
+  BoxMechanicState::Get().CollectedCount = 2;
+
+  TriggerGameEndedEventCmd::Execute({.GameMode = GameModes::Journey, .Reason = "lose"});
+  const Json end = analytics.Last("Game_End")["Payload"];
+  EXPECT_EQ(end["level_type"], Json("gems|box|apple"));  // The second gem goal adds nothing more.
+  EXPECT_EQ(end["gems_target"], Json(4));
+  EXPECT_EQ(end["gems_collected"], Json(2));
+  EXPECT_EQ(end["box_target"], Json("2"));
+  EXPECT_EQ(end["box_collected"], Json("2"));
+  EXPECT_EQ(end["apple_target"], Json("2"));
+  EXPECT_EQ(end["apple_collected"], Json("0"));
+  EXPECT_EQ(end["goal_target_value"], Json(8));
+  EXPECT_EQ(end["goal_progress"], Json(4));
+  EXPECT_EQ(end["goal_completion"], Json(0.5f));
+  EXPECT_FALSE(end.Contains("curtains_target"));
 }
 
 }  // namespace

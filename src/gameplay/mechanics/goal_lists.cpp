@@ -1,0 +1,123 @@
+#include "gameplay/mechanics/goal_lists.h"
+
+#include "app/shell/sequencer.h"
+#include "gameplay/mechanics/apples.h"
+#include "gameplay/mechanics/collectable_catalogues.h"
+#include "gameplay/mechanics/flowers.h"
+#include "gameplay/mechanics/gem_goal_views.h"
+#include "gameplay/mechanics/level_goals.h"
+
+namespace Kestrel {
+namespace {
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+  return ToLower(text).starts_with(ToLower(prefix));
+}
+
+template <class Service>
+Sprite IconOf(std::string_view goalType) {
+  const auto item = Service::GetDataModelFromId(goalType);
+  return item ? item->icon : Sprite();
+}
+
+}  // namespace
+
+Sprite GoalPicture(std::string_view goalType) {
+  Sprite picture;
+  switch (GetJourneyGoalsTypeQry::Execute(goalType)) {
+    case JourneyGoalType::Gems:
+      if (const auto gem = GemDataService::GetDataModelFromId(goalType)) picture = GemPicture(*gem, true);
+      break;
+    case JourneyGoalType::Balloons: picture = IconOf<BalloonDataService>(goalType); break;
+    case JourneyGoalType::Butterflies: picture = IconOf<ButterflyDataService>(goalType); break;
+    case JourneyGoalType::Flowers: picture = IconOf<FlowerDataService>(goalType); break;
+    case JourneyGoalType::Apple: picture = IconOf<AppleDataService>(goalType); break;
+    default: break;
+  }
+  if (picture) return picture;
+  const std::string shipped = fmt::format("icons/goal_{}", ToLower(goalType));
+  return Sprite::Exists(shipped) ? Sprite::Find(shipped) : Sprite();
+}
+
+int GetGoalTargetCollectedQry::Execute(const JourneyGoalTargetDataModel& goal) {
+  int collected = 0;
+  switch (GetJourneyGoalsTypeQry::Execute(goal.targetType)) {
+    case JourneyGoalType::Flowers: {
+      const auto flower = GetFlowerTargetFromIdQry::Execute(goal.targetType);
+      collected = flower ? flower->CollectedCount : 0;
+      break;
+    }
+    case JourneyGoalType::Apple: {
+      const auto apple = GetAppleTargetFromIdQry::Execute(goal.targetType);
+      collected = apple ? apple->AmountCollected() : 0;
+      break;
+    }
+    default: collected = GetJourneyGoalTargetProgressQry::Execute(&goal);
+  }
+  return std::clamp(collected, 0, std::max(goal.targetValue, 0));
+}
+
+// A list that is built while its screen is still hidden has set its items before they are created.
+void LevelGoalListItemCtrl::OnCreate() {
+  if (!tick) return;
+  tick->color = completionColour;
+  if (!countShown_) tick->GetNode().SetActive(false);
+}
+
+void LevelGoalListItemCtrl::SetData(const JourneyGoalTargetDataModel& goal, int collected) {
+  ShowPicture(GoalPicture(goal.targetType), goal.targetType);
+  ShowCount(std::max(goal.targetValue - collected, 0));
+}
+
+void LevelGoalListItemCtrl::ShowPicture(Sprite picture, std::string_view goalType) {
+  const bool shown = static_cast<bool>(picture);
+  if (image) {
+    image->sprite = std::move(picture);
+    image->GetNode().SetActive(shown);
+  }
+  if (!txtKind) return;
+  txtKind->GetNode().SetActive(!shown);
+  if (!shown) txtKind->SetTerm("GoalKind/" + GetGoalTypeFromGoalTargetTypeStringQry::Execute(goalType));
+}
+
+void LevelGoalListItemCtrl::ShowCount(int missing) {
+  missing_ = missing;
+  countShown_ = true;
+  if (txtTarget) {
+    txtTarget->text = missing > 0 ? ToText(missing) : "";
+    txtTarget->GetNode().SetActive(missing > 0);
+  }
+  if (tick) tick->GetNode().SetActive(missing == 0);
+}
+
+Routine LevelGoalListItemCtrl::Appear() {
+  if (spawnDelay > 0) co_await Seconds(spawnDelay);
+  onItemSpawn.Raise();
+  if (missing_ > 0 || goalReachedHandled_) co_return;
+  goalReachedHandled_ = true;
+  if (goalReachedSequencer) goalReachedSequencer->Play();
+}
+
+void LevelGoalListCtrl::Show(const std::vector<JourneyGoalTargetDataModel>& goals, bool won) {
+  for (const auto& item : std::exchange(items, {}))
+    if (item) item->GetNode().Destroy();
+  if (!container) return;
+  container->SetActive(true);
+  for (const JourneyGoalTargetDataModel& goal : goals) {
+    if (!goal.enabled || StartsWithIgnoringCase(goal.targetType, "score")) continue;
+    const auto kind = std::ranges::find_if(
+        kindItems, [&](const KindItem& entry) { return StartsWithIgnoringCase(goal.targetType, entry.key); });
+    const Template& made = kind != kindItems.end() ? kind->item : genericItem;
+    if (!made) continue;
+    auto* item = Instantiate(*container, made).Get<LevelGoalListItemCtrl>();
+    if (!item) continue;
+    item->spawnDelay = itemSpawnDelay * std::ssize(items);
+    item->SetData(goal, won ? goal.targetValue : GetGoalTargetCollectedQry::Execute(goal));
+    items.emplace_back(item);
+    item->Appear();
+  }
+  // A pure score level lists nothing, and leaves no gap.
+  if (items.empty()) container->SetActive(false);
+}
+
+}  // namespace Kestrel
