@@ -18,6 +18,7 @@
 #include "meta/journey/saga/current_journey_queries.h"
 #include "meta/journey/saga/saga_state.h"
 #include "screens/awards_screen.h"
+#include "tests/driver/powerups.h"
 
 namespace Kestrel {
 namespace {
@@ -227,6 +228,7 @@ void DescribeGame(Json& state) {
   state.Set("bank", bank ? DescribeBank(*bank) : Json());
   state.Set("journey", DescribeJourney());
   state.Set("goals", DescribeGoals());
+  state.Set("powerups", DescribePowerups());
 }
 
 bool IsAwaitingMove() {
