@@ -106,7 +106,7 @@ bool StepTowards(Driver& driver, Destination destination) {
   const bool leavingGame = scene == SceneNames::Game && (toLobby || (mode != wanted && mode != GameModes::Tutorial));
   // Whatever covers the screen first: consent, the end of an ad, then the answer that leads the right way, and else
   // the pop-up's close button (the rating prompt, the settings, a help page).
-  if (TapFirst(driver, {"Agree", "CloseAd", "CloseAdWithNoReward"})) return true;
+  if (TapFirst(driver, {"Agree", "CloseAd", "CloseAdWithNoReward", "PowerupContinue", "NoVideoOk"})) return true;
   if (leavingGame ? TapFirst(driver, {"Home", "Confirm", "NoThanks"}) : TapFirst(driver, {"Deny", "NoThanks"}))
     return true;
   if (TapFirst(driver, {"Close"})) return true;
@@ -270,8 +270,11 @@ void Drag(Driver& driver, int slot, int row, int col) {
 std::optional<BotMove> NextMove(Driver& driver) {
   if (!FindBank()) throw std::runtime_error("there is no game on the screen");
   const auto isPlaying = [] { return FindBank() && AppState::GetState("") == DraggableShapeCtrl::GameAppState; };
-  if (!driver.WaitUntil([&] { return !isPlaying() || IsAwaitingMove() || NothingFits(); }) || !isPlaying())
-    return std::nullopt;
+  // A power-up's pop-up over the board waits for its button, as a player would tap it.
+  const auto ready = [&] {
+    return !isPlaying() || (!TapFirst(driver, {"PowerupContinue", "NoVideoOk"}) && (IsAwaitingMove() || NothingFits()));
+  };
+  if (!driver.WaitUntil(ready) || !isPlaying()) return std::nullopt;
   return CompetentMove(Position());
 }
 
