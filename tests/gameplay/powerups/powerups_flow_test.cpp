@@ -1,6 +1,7 @@
 #include "gameplay/powerups/core/powerups_flow.h"
 
 #include "app/services/analytics_state.h"
+#include "app/shell/app_state.h"
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/powerups/core/powerups_analytics.h"
 #include "gameplay/powerups/core/powerups_animations.h"
@@ -217,6 +218,11 @@ TEST_F(PowerupsFlowTest, MissingPartsHoldNothingUp) {
   PowerupsEvents::Get().PowerupIndicatorLandedAtHud.Subscribe(WholeRun(), [&](const std::string& id, bool fromVideo) {
     landed.push_back(fmt::format("{} {}", id, fromVideo));
   });
+  AppState::SetState(AppState::DefaultContent, "game-success");
+  BoardClearEvents::Get().BoardClearExitReady.Raise();
+  RunFrames();
+  EXPECT_THAT(unlocked, IsEmpty()) << "a game already over keeps its popups for the next";
+  AppState::SetState(AppState::DefaultContent, "game");
   BoardClearEvents::Get().BoardClearExitReady.Raise();
   RunFrames();
   EXPECT_THAT(unlocked, ElementsAre("powerup-shuffle", "powerup-magnet"));

@@ -1,5 +1,6 @@
 #include "gameplay/powerups/core/powerups_animations.h"
 
+#include "app/shell/app_state.h"
 #include "engine/ui/particles.h"
 #include "gameplay/powerups/core/powerups_analytics.h"
 #include "gameplay/powerups/core/powerups_config.h"
@@ -83,6 +84,8 @@ void PowerupsUnlockedUiAnimationCtrl::OnStart() {
 }
 
 Routine PowerupsUnlockedUiAnimationCtrl::ShowUnlockPopups() {
+  // A level already won or lost by the time its goal popup closes keeps its popups for the next game.
+  if (AppState::GetState(AppState::DefaultContent) != "game") co_return;
   for (const auto& config : activePowerups_) {
     if (!PowerupNeedsToShowUnlockAnimation(config->powerupID)) continue;
     const CompletionSource<> closed;
