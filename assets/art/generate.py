@@ -1,5 +1,8 @@
 #!/usr/bin/python3
-"""Draws the sprites that come in families: blocks, buttons, ribbons, digits, the logo, flowers and curtains.
+"""Draws the sprites that come in families: blocks, buttons, ribbons, digits, the logo, flowers, curtains and the
+power-ups.
+
+With names of families as arguments, it draws only those.
 
 The output is committed, so only somebody who changes this script needs python3-fonttools. Every other SVG in this
 folder is edited by hand.
@@ -391,6 +394,94 @@ def curtains():
         glint("M13 38V31Q13 13 31 13H42", 6.5)])
 
 
+def mini(paint, x, y, size, name):
+    """A small block, for the power-ups' icons."""
+    shapes = "".join(block(paint, cushion=False)).replace('id="', f'id="{name}-').replace("url(#", f"url(#{name}-")
+    return f'<g transform="translate({x:g} {y:g}) scale({size / 128:g})">{shapes}</g>'
+
+
+def arrow(path, head, color):
+    """A thick curved arrow with an outline, its head a filled triangle."""
+    return (f'<path d="{path}" fill="none" stroke="{INK}" stroke-width="19" stroke-linecap="round"/>'
+            f'<path d="{head}" fill="{INK}" stroke="{INK}" stroke-width="8" stroke-linejoin="round"/>'
+            f'<path d="{path}" fill="none" stroke="{color}" stroke-width="10" stroke-linecap="round"/>'
+            f'<path d="{head}" fill="{color}"/>')
+
+
+def powerups():
+    # Shuffle: four blocks trading places, with arrows around them.
+    save("powerups/shuffle", 128, 128, [
+        mini(COLORS["blue"], 26, 26, 36, "a"), mini(COLORS["yellow"], 66, 26, 36, "b"),
+        mini(COLORS["red"], 26, 66, 36, "c"), mini(COLORS["green"], 66, 66, 36, "d"),
+        arrow("M22 40Q24 14 54 12", "M50 2L64 12L50 22Z", "#FFF"),
+        arrow("M106 88Q104 114 74 116", "M78 106L64 116L78 126Z", "#FFF"),
+    ])
+    # Magnet: an anvil over a column of blocks that falls, with a lit trail.
+    anvil = ("M18 22H96Q112 22 114 36H90Q84 48 72 52V64H88V76H30V64H46V52Q30 46 26 34H18Z")
+    save("powerups/magnet", 128, 128, [
+        gradient("steel", (0, "#CFCDEB"), (0.5, "#8F8CBE"), (1, "#5B578F")),
+        '<path d="M58 84V122" stroke="#FFD23F" stroke-width="12" stroke-linecap="round" opacity=".55"/>',
+        mini(COLORS["orange"], 44, 84, 30, "e"),
+        f'<path d="{anvil}" fill="{INK}" stroke="{INK}" stroke-width="10" stroke-linejoin="round" '
+        'transform="translate(0 4)"/>',
+        f'<path d="{anvil}" fill="url(#steel)" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>',
+        glint("M28 28H80", 5, 0.8),
+    ])
+    # Bank tornado: a spinning top with blocks whirling around it.
+    save("powerups/tornado", 128, 128, [
+        gradient("top", (0, "#CBB0FF"), (0.5, "#9B6BFF"), (1, "#6339C8")),
+        arrow("M18 56Q64 34 110 56", "M104 44L116 58L100 66Z", "#8CC8FF"),
+        f'<path d="M64 118L30 66Q46 44 64 44Q82 44 98 66Z" fill="{INK}" transform="translate(0 4)"/>',
+        f'<path d="M64 118L30 66Q46 44 64 44Q82 44 98 66Z" fill="url(#top)" stroke="{INK}" stroke-width="4" '
+        'stroke-linejoin="round"/>',
+        f'<path d="M58 44V30H70V44" fill="#D19A12" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>',
+        glint("M42 66Q52 54 64 52", 5, 0.8),
+        mini(COLORS["green"], 4, 74, 28, "f"), mini(COLORS["red"], 96, 80, 28, "g"),
+        mini(COLORS["yellow"], 82, 14, 24, "h"),
+    ])
+    # The button: a slate tile with a lip, and its pressed look comes from sinking.
+    face, light, lip = SLATE
+    save("powerups/button", 176, 176, [
+        gradient("face", (0, light), (0.35, face), (1, mix(face, lip, 0.3))),
+        rect(2, 24, 172, 151, 44, "#0E0C2E", 'opacity=".35"'),
+        rect(1, 12, 174, 154, 44, lip),
+        rect(1, 1, 174, 151, 44, "url(#face)"),
+        rect(14, 14, 148, 124, 34, "#232059", 'opacity=".55"'),
+        glint("M16 46Q18 18 46 15", 7, 0.6),
+    ])
+    # The padlock over a locked button, with room below for the level.
+    save("powerups/padlock", 96, 96, [
+        gradient("gold", (0, "#FFF0A0"), (0.5, "#FFD23F"), (1, "#D19A12")),
+        f'<path d="M30 44V30C30 6 66 6 66 30V44" fill="none" stroke="{INK}" stroke-width="17" '
+        'stroke-linecap="round"/>',
+        '<path d="M30 44V30C30 6 66 6 66 30V44" fill="none" stroke="#E8E6F8" stroke-width="9" '
+        'stroke-linecap="round"/>',
+        rect(12, 38, 72, 54, 14, INK),
+        rect(16, 42, 64, 46, 11, "url(#gold)"),
+        f'<circle cx="48" cy="60" r="7" fill="{INK}"/><path d="M48 62V74" stroke="{INK}" stroke-width="7" '
+        'stroke-linecap="round"/>',
+    ])
+    # The count: a green pill that stretches with its digits.
+    face, light, lip = COLORS["green"]
+    save("powerups/badge_count", 64, 60, [
+        gradient("face", (0, light), (0.45, face), (1, lip)),
+        rect(1, 1, 62, 58, 29, INK),
+        rect(5, 5, 54, 50, 25, "url(#face)"),
+    ], "30 0 30 0")
+    # The video badge: a gold pill with a play sign.
+    save("powerups/badge_video", 84, 60, [
+        gradient("face", (0, "#FFF0A0"), (0.45, "#FFD23F"), (1, "#D19A12")),
+        rect(1, 1, 82, 58, 29, INK),
+        rect(5, 5, 74, 50, 25, "url(#face)"),
+        rect(22, 16, 40, 28, 8, INK),
+        '<path d="M38 23L49 30L38 37Z" fill="#FFD23F"/>',
+    ])
+
+
 if __name__ == "__main__":
-    for family in (blocks, gem_blocks, boxes, fireworks, balloons, buttons, ribbons, digits, brand, flowers, curtains):
-        family()
+    import sys
+    chosen = sys.argv[1:]
+    for family in (blocks, gem_blocks, boxes, fireworks, balloons, buttons, ribbons, digits, brand, flowers, curtains,
+                   powerups):
+        if not chosen or family.__name__ in chosen:
+            family()

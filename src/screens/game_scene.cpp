@@ -26,6 +26,7 @@
 #include "screens/effects.h"
 #include "screens/game_end_views.h"
 #include "screens/goal_display_view.h"
+#include "screens/powerups_view.h"
 #include "screens/review_popup.h"
 #include "screens/scene_audio.h"
 #include "screens/scene_builders.h"
@@ -146,6 +147,7 @@ void BuildGameScene(Node& root) {
   BuildSettings(screen, SettingsPlace::Game);
   if (GetBackButtonEnabledQry::Execute()) BuildBackButton(screen);
 
+  BuildPowerups(screen);
   BuildGoalDisplay(screen, board.events, BuildEndOfGame(screen));
   BuildReviewPopup(screen);
   BuildConfirmationPopup(screen);

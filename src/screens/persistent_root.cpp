@@ -11,6 +11,7 @@
 #include "app/startup/network_state.h"
 #include "app/startup/shipped_bundles.h"
 #include "engine/ui/button.h"
+#include "gameplay/powerups/core/powerups_config.h"
 #include "gameplay/presentation/visual_databases.h"
 #include "kit/core/game_server_models.h"
 #include "meta/journey/views/journey_widgets.h"
@@ -65,6 +66,7 @@ Node& BuildPersistentRoot(Node& parent) {
   root.Add<RegisterCachedJourneyAssetBundlesVisualDataCtrl>();
   root.Add<PreloadNextJourneyAssetBundlesCtrl>();
   VisualDatabaseAssetManager::Instance().visualDatabase.push_back(JourneyDifficultyTagVisuals());
+  VisualDatabaseAssetManager::Instance().visualDatabase.push_back(PowerupsVisualDatabase());
 
   // TODO(liveops): the creative screen manager.
   return root;

@@ -123,7 +123,7 @@ void FillPuzzlesAndChests(AudioManager& a) {
 }
 
 void FillPowerups(AudioManager& a) {
-  a.powerupUnlockedStinger = Clip("unlock");
+  a.powerupUnlockedStinger = Clip("powerup-unlock");
   a.powerupShuffleActivated = a.powerupTornadoActivation = a.magnetBlockStart = Clip("rise");
   a.powerupShuffleWhooshIn = a.powerupAnvilWhooshIn = Clip("whoosh");
   a.powerupShuffleCubeTwistArray = Variants("crack");

@@ -154,7 +154,8 @@ void GameLifetimeScope::Configure(Container& builder) {
   RegisterEndOfGame(builder, GetNode());
 
   // TODO(leagues): GameplayLiveOpsPresenter.
-  // TODO(powerups): GameScopePowerUpsInstaller, PowerupHintsInstaller.
+  GameScopePowerUpsInstaller::Install(builder);
+  // TODO(powerups): PowerupHintsInstaller, before the game's analytics handler is first built.
 
   BackwardsCompatibilityInstaller::Install(builder);
 

@@ -2,6 +2,7 @@
 #include "engine/core/strings.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/player.h"
+#include "tests/driver/powerups.h"
 
 namespace Kestrel {
 namespace {
@@ -58,6 +59,11 @@ constexpr Command kCommands[] = {
        if (call.arguments.size() == 1) return Reach(call.driver, destination);
        if (destination != Destination::Journey) throw std::runtime_error("only the journey has levels");
        ReachJourneyLevel(call.driver, call.Count(1));
+     }},
+    {"use ID [ROW] [COL]",
+     [](Call& call) {
+       if (call.arguments.size() > 1) throw std::runtime_error("no power-up asks for a cell");
+       call.answer = UsePowerup(call.driver, call.arguments[0]);
      }},
     {"monkey N", [](Call& call) { call.driver.Monkey(call.Count(0)); }},
     {"shot FILE.png", [](Call& call) { call.driver.Shot(call.arguments[0]); }},

@@ -21,6 +21,7 @@
 #include "meta/journey/saga/current_journey_queries.h"
 #include "meta/journey/saga/saga_state.h"
 #include "screens/awards_screen.h"
+#include "tests/driver/powerups.h"
 
 namespace Kestrel {
 namespace {
@@ -116,7 +117,7 @@ bool StepTowards(Driver& driver, Destination destination) {
   const bool leavingGame = scene == SceneNames::Game && (toLobby || (mode != wanted && mode != GameModes::Tutorial));
   // Whatever covers the screen first: consent, the end of an ad, then the answer that leads the right way, and else
   // the pop-up's close button (the rating prompt, the settings, a help page).
-  if (TapFirst(driver, {"Agree", "CloseAd", "CloseAdWithNoReward"})) return true;
+  if (TapFirst(driver, {"Agree", "CloseAd", "CloseAdWithNoReward", "PowerupContinue", "NoVideoOk"})) return true;
   if (leavingGame ? TapFirst(driver, {"Home", "Confirm", "NoThanks"}) : TapFirst(driver, {"Deny", "NoThanks"}))
     return true;
   if (TapFirst(driver, {"Close"})) return true;
@@ -238,6 +239,7 @@ void DescribeGame(Json& state) {
   state.Set("bank", bank ? DescribeBank(*bank) : Json());
   state.Set("journey", DescribeJourney());
   state.Set("goals", DescribeGoals());
+  state.Set("powerups", DescribePowerups());
 }
 
 bool IsAwaitingMove() {
@@ -279,8 +281,11 @@ void Drag(Driver& driver, int slot, int row, int col) {
 std::optional<BotMove> NextMove(Driver& driver) {
   if (!FindBank()) throw std::runtime_error("there is no game on the screen");
   const auto isPlaying = [] { return FindBank() && AppState::GetState("") == DraggableShapeCtrl::GameAppState; };
-  if (!driver.WaitUntil([&] { return !isPlaying() || IsAwaitingMove() || NothingFits(); }) || !isPlaying())
-    return std::nullopt;
+  // A power-up's pop-up over the board waits for its button, as a player would tap it.
+  const auto ready = [&] {
+    return !isPlaying() || (!TapFirst(driver, {"PowerupContinue", "NoVideoOk"}) && (IsAwaitingMove() || NothingFits()));
+  };
+  if (!driver.WaitUntil(ready) || !isPlaying()) return std::nullopt;
   return CompetentMove(Position());
 }
 

@@ -50,9 +50,12 @@ TEST_F(AnalyticsFlow, AGameIsReportedFromTheLobbyToItsEndAndTheRatingPrompt) {
   ASSERT_EQ(Play(*game, 4), 4);
   EXPECT_EQ(Payload("Screen_Shown")["source"], "Classic");
   EXPECT_EQ(Payload("Game_Start")["game_count"], "1");
-  // A classic game has no subgame, and without power-ups its start says only how many games were played.
+  // A classic game has no subgame; its start says how many games were played and how many of each power-up are owned.
   EXPECT_TRUE(analytics.Last("Game_Start")["Subgame"].IsNull());
-  EXPECT_THAT(Keys(Payload("Game_Start")), ElementsAre("game_count", "game_round_id"));
+  EXPECT_THAT(Keys(Payload("Game_Start")),
+              ElementsAre("game_count", "powerup_shuffle_inventory", "powerup_magnet_inventory",
+                          "powerup_bank_tornado_inventory", "game_round_id"));
+  EXPECT_EQ(Payload("Game_Start")["powerup_magnet_inventory"], Json(0));  // An integer, unlike the others.
   const Json refill = Payload("Game_Event1");
   const std::string round = refill["game_round_id"].ToString();
   EXPECT_EQ(Payload("Game_Start")["game_round_id"], round);

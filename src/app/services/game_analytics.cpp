@@ -16,6 +16,7 @@
 #include "gameplay/mechanics/flowers.h"
 #include "gameplay/mechanics/gems.h"
 #include "gameplay/mechanics/level_goals.h"
+#include "gameplay/powerups/core/powerups_analytics.h"
 #include "gameplay/scoring/classic_state.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/scoring/machine_learning.h"
@@ -35,6 +36,12 @@
 
 namespace Kestrel {
 namespace {
+
+// Each count as an integer, unless the payload already has its key.
+void AddCounts(JsonObject& payload, const std::optional<OrderedMap<std::string, int>>& counts) {
+  if (counts)
+    for (const auto& [key, count] : *counts) payload.try_emplace(key, count);
+}
 
 // The live-operations services, where the app-wide scope holds them: tests of single commands run without one.
 template <class T>
@@ -337,7 +344,9 @@ JsonObject GameEndPayload(const GameEndedEvent& game) {
   if (const auto level = JourneyState::GetCurrentLevelGameServerLevelDataModel();
       game.GameMode == GameModes::Journey && level && level->levelDifficulty != DifficultyRatings::None)
     payload.try_emplace("levelDifficulty ", static_cast<int>(level->levelDifficulty));
-  // TODO(powerups): those used, rewarded and owned.
+  for (const auto& counts : {GetPowerupsUsedAnalyticsQry::Execute(), GetPowerupsRewardedAnalyticsQry::Execute(),
+                             GetPowerupsInventoryAnalyticsQry::Execute()})
+    AddCounts(payload, counts);
   AddChestProgression(payload, "puzzle_chest", game.PuzzleChestProgression);
   AddChestProgression(payload, "chest", game.SagaChestProgression);
   // TODO(layered-engine): "mismatched_replay_data".
@@ -396,7 +405,7 @@ void TriggerGameStartEventCmd::Execute(std::string_view gameStartType) {
     AddJourneyStart(*event.Payload);
   }
   event.Payload->try_emplace("game_count", GameCount());
-  // TODO(powerups): the amounts owned.
+  AddCounts(*event.Payload, GetPowerupsInventoryAnalyticsQry::Execute());
   if (const auto triggers = FromAppScope<ILiveOpsTriggers>()) triggers->TriggerGameStart();
   SDK::Analytics().LogEvent(std::move(event));
 

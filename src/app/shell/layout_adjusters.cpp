@@ -2,6 +2,7 @@
 
 #include "app/services/logger.h"
 #include "engine/ui/layout.h"
+#include "gameplay/powerups/core/powerups_config.h"
 #include "kit/ads/ads_config.h"
 #include "kit/core/device_data.h"
 #include "kit/core/remote_config.h"
@@ -30,6 +31,10 @@ void AdjustSafeAreaForAdBannerPlacement::OnEnable() {
 void AdjustSafeAreaForAdBannerPlacement::OnDisable() {
   GetUiRect().size = {};
   GetUiRect().SetLocalPosition({0, originalYPos_});
+}
+
+bool AdjustGameLayoutBottomButtonsCtrl::ButtonsActive() {
+  return PowerupsConfigStateSingleton::AnyEnabled() && !GetActivePowerupsForCurrentJourneyLevelQry::Execute().empty();
 }
 
 void AdjustGameLayoutBottomButtonsCtrl::OnStart() {

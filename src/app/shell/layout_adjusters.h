@@ -31,8 +31,8 @@ class AdjustGameLayoutBottomButtonsCtrl : public Component {
   Handle<LayoutElement> layout;
   float minHeight = 128;
 
-  // TODO(powerups): true when a power-up is enabled.
-  static bool ButtonsActive() { return false; }
+  // While some power-up is enabled, there is room to keep for its buttons.
+  static bool ButtonsActive();
 
  protected:
   void OnStart() override;

@@ -30,7 +30,7 @@ struct VisualDatabaseDataModel {
 };
 
 struct VisualDatabaseAssetManager : Palefern::GenericSingleton<VisualDatabaseAssetManager> {
-  // TODO(powerups), TODO(puzzles): "powerups" and the two tables of rarities.
+  // TODO(puzzles): the two tables of rarities.
   std::vector<std::shared_ptr<VisualDatabaseDataModel>> visualDatabase;
 
   std::shared_ptr<VisualDatabaseDataModel> GetVisualDatabase(std::string_view databaseID) const {

@@ -11,6 +11,7 @@
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/logic/special_shapes.h"
 #include "gameplay/mechanics/mechanic_states.h"
+#include "gameplay/powerups/core/powerups_gameplay_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/streak_state.h"
 #include "gameplay/session/game_persistence_ctrl.h"
@@ -77,7 +78,7 @@ void ResetGameStatesCtrl::OnDestroy() {
   AnalyticsState::ResetAfterGame();
   GameStates::Get().ResetAfterGame();
   ReviveState::Get().ResetAfterGame();
-  // TODO(powerups): reset their gameplay state.
+  PowerupsGameplayState::ResetAfterGame();
   GameStats::Get().ResetCurrentRound();
   ResetAllShapesCmd::Execute(ResetWhen::AfterGame);
 }

@@ -4,6 +4,7 @@
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/journey_difficulty.h"
 #include "gameplay/classic/shape_bank.h"
+#include "gameplay/powerups/core/powerups_flow.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_length.h"
 #include "gameplay/session/game_states.h"
@@ -25,7 +26,7 @@ void TriggerGameFinishedCmd::ExecutePreAnalyticsActions(Corvane::GameEndReason) 
 
 void TriggerGameFinishedCmd::ExecutePostAnalyticsActions(Corvane::GameEndReason reason) {
   StraightToGameplayModule::TriggerGameFinishedActionsCmd::Execute(reason);
-  // TODO(powerups): their game-finished command.
+  PowerupsModule::TriggerGameFinishedActionsCmd::Execute(reason);
   DynamicGridElementState::Reset();
   GameEvents::Get().GameFinished.Raise(GameStates::Get().GameMode(), reason);
   TriggerUseMlConfigJourneyLevelCmd::Execute(reason);

@@ -6,6 +6,8 @@
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/logic/special_shapes.h"
 #include "gameplay/mechanics/mechanic_states.h"
+#include "gameplay/powerups/core/powerups_flow.h"
+#include "gameplay/powerups/core/powerups_gameplay_state.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/streak_state.h"
@@ -153,8 +155,7 @@ Record DescribeGame() {
   record->specialShapeGuidUnlocked = SpecialShapesState::Get().ShapeGuidUnlockedThisGame;
   record->Leaderboards = LeaderboardsDTO{game.LeaderboardCollectedTiles};
   record->collectedTilesColor = CollectedTilesColorDTO{game.CollectedTilesByColor};
-  // TODO(powerups): the counts of those used and rewarded in this game.
-  record->powerupsGameplayData.emplace();
+  record->powerupsGameplayData = PowerupsGameplayState::Get().PowerupsGameplayData;
   return record;
 }
 
@@ -172,7 +173,7 @@ void ResetStatesBeforeGame() {
   GameStates::Get().ResetBeforeGame();
   ReviveState::Get().ResetBeforeGame();
   AnalyticsState::ResetBeforeGame();
-  // TODO(powerups): reset their gameplay state.
+  PowerupsGameplayState::ResetBeforeGame();
 }
 
 void GamePersistenceCtrl::Inject(Container& container) {
@@ -281,7 +282,13 @@ void GamePersistenceCtrl::Restore(const Record& record) {
   ReviveState::Get().DidRevive = saved.didRevive;
   InvisibleHandConfigState::Get().InvisibleHandUrlFromLoaded = record->invisibleHandConfigUrl;
   if (record->overrideStates) RestoreOverrides(*record->overrideStates);
-  // TODO(powerups): restore the counts of this game and of the hints.
+  if (const auto& powerups = record->powerupsGameplayData) {
+    SettlePendingPowerupUse(*powerups);
+    PowerupsGameplayPersistenceDataModel& counts = PowerupsGameplayState::Get().PowerupsGameplayData;
+    counts.PowerupsUsed = powerups->PowerupsUsed;
+    counts.PowerupsRewarded = powerups->PowerupsRewarded;
+  }
+  // TODO(powerups): restore the counts of the hints.
 
   const bool keepsScore = record->scoreState && (Mode() == GameModes::Classic || LevelHasScoreGoal());
   IGameplayCompatibility::Instance()->LoadSave({keepsScore ? record->scoreState->score : 0, saved.streakCount,
@@ -326,6 +333,7 @@ void GamePersistenceCtrl::Save() {
 }
 
 void GamePersistenceCtrl::ForceSave() {
+  if (GameSavesHeldByPowerup()) return;
   isSaving_ = true;
   Guarded([&] {
     if (Mode() == GameModes::Classic)

@@ -3,6 +3,9 @@
 #include "app/services/analytics_state.h"
 #include "app/shell/event_hubs.h"
 #include "engine/di/lifetime_scope.h"
+#include "gameplay/powerups/core/powerups_config.h"
+#include "gameplay/powerups/core/powerups_events.h"
+#include "gameplay/powerups/core/powerups_progression.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_events.h"
 
@@ -40,8 +43,14 @@ void LiveOpsAttributes::Initialize() {
   // "total_puzzles_completed".
   GameEvents::Get().Revived.Subscribe(*this, &LiveOpsAttributes::UpdateRevivesUsed);
   GameEvents::Get().ReviveConfirmationPending.Subscribe(*this, &LiveOpsAttributes::UpdateRevivesSeen);
-  // TODO(powerups): a power-up completed sends its saved total used; a hint seen and a hint used count
-  // "powerup_hint_seen" and "powerup_hint_used".
+  PowerupsEvents& powerups = PowerupsEvents::Get();
+  powerups.PowerupCompleted.Subscribe(*this, &LiveOpsAttributes::UpdatePowerupsUsed);
+  powerups.OnHintSeen.Subscribe(*this, [this] {
+    Count(&LiveOpsAttributesDataModel::powerupHintsSeen, LiveOpsAttributesNames::TotalPowerupHintsSeenKey);
+  });
+  powerups.OnHintUsed.Subscribe(*this, [this] {
+    Count(&LiveOpsAttributesDataModel::powerupHintsUsed, LiveOpsAttributesNames::TotalPowerupHintsUsedKey);
+  });
   liveOpsAttributesDataModel_ = liveOpsAttributesConfigService_->GetConfig();
 }
 
@@ -49,6 +58,20 @@ void LiveOpsAttributes::Dispose() {
   ScoreEvents::Get().BestEverScoreChanged.Unsubscribe(*this);
   GameEvents::Get().Revived.Unsubscribe(*this);
   GameEvents::Get().ReviveConfirmationPending.Unsubscribe(*this);
+  PowerupsEvents& powerups = PowerupsEvents::Get();
+  for (Event<std::string>* event : {&powerups.PowerupCompleted, &powerups.OnHintSeen, &powerups.OnHintUsed})
+    event->Unsubscribe(*this);
+}
+
+void LiveOpsAttributes::UpdatePowerupsUsed(const std::string& powerupID) {
+  static const std::map<std::string_view, std::string_view> powerupNamesToAttributeNamesMap{
+      {PowerupsConstants::PowerupShuffle, LiveOpsAttributesNames::TotalShufflesKey},
+      {PowerupsConstants::PowerupMagnet, LiveOpsAttributesNames::TotalAnvilsKey},
+      {PowerupsConstants::PowerupBankTornado, LiveOpsAttributesNames::TotalTornadosKey}};
+  const auto attribute = powerupNamesToAttributeNamesMap.find(powerupID);
+  if (attribute == powerupNamesToAttributeNamesMap.end()) return;
+  if (const auto record = GetPowerupProgressionFromIdQry::Execute(powerupID))
+    Send(attribute->second, record->totalAmountUsed);
 }
 
 void LiveOpsAttributes::UpdateCurrentSagaLevel(int level) { Send(LiveOpsAttributesNames::CurrentSagaLevelKey, level); }

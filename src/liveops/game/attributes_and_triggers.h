@@ -63,6 +63,7 @@ class LiveOpsAttributes final : public ILiveOpsAttributes, public IStartable, pu
   void UpdateClassicHighScore();
   void UpdateRevivesUsed();
   void UpdateRevivesSeen();
+  void UpdatePowerupsUsed(const std::string& powerupID);
   // Adds one to the counter, saves them all, and sends the new value.
   void Count(int LiveOpsAttributesDataModel::* counter, std::string_view attribute);
   void Send(std::string_view attribute, int value);

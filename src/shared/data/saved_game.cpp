@@ -44,7 +44,12 @@ void BoxMechanicGoalStateDto::Members(JsonMembers& m) { JSON_FIELDS(m, collected
 
 void CurtainGoalStateDTO::Members(JsonMembers& m) { JSON_FIELDS(m, guid, amountOnGrid, amountCollected); }
 
-void PowerupsGameplayPersistenceDataModel::Members(JsonMembers& m) { JSON_FIELDS(m, PowerupsUsed, PowerupsRewarded); }
+void PendingPowerupUseDTO::Members(JsonMembers& m) { JSON_FIELDS(m, powerupID, totalAmountUsed); }
+
+void PowerupsGameplayPersistenceDataModel::Members(JsonMembers& m) {
+  JSON_FIELDS(m, PowerupsUsed, PowerupsRewarded);
+  m("PendingUse", PendingUse, JsonFlags::OmitNull);
+}
 
 void PowerupHintsPersistenceDataModel::Members(JsonMembers& m) { JSON_FIELDS(m, hintGamesSupressed, failedAttempts); }
 

@@ -130,9 +130,18 @@ struct CurtainGoalStateDTO {
   void Members(JsonMembers& m);
 };
 
+// A power-up that was running when the game was saved, and how many of it had ever been used before.
+struct PendingPowerupUseDTO {
+  std::string powerupID;
+  int totalAmountUsed = 0;
+
+  void Members(JsonMembers& m);
+};
+
 // Counts for this game, by power-up id.
 struct PowerupsGameplayPersistenceDataModel {
   OrderedMap<std::string, int> PowerupsUsed, PowerupsRewarded;
+  std::optional<PendingPowerupUseDTO> PendingUse;
 
   void Members(JsonMembers& m);
   void AddPowerupUsed(const std::string& powerupID) { ++PowerupsUsed[powerupID]; }
@@ -140,6 +149,7 @@ struct PowerupsGameplayPersistenceDataModel {
   void Clear() {
     PowerupsUsed.clear();
     PowerupsRewarded.clear();
+    PendingUse.reset();
   }
 };
 

@@ -16,7 +16,9 @@ namespace Testing {
 struct PowerupsTest : AppTest {
   PowerupsTest() { StartScope(); }
 
+  // Without the shipped records, so that only what a test gives is enabled.
   void StartScope() {
+    Corvane::SDK::RemoteConfig().DefaultValuesProvider = Corvane::StringDefaultValuesProvider("{}");
     Instantiate(Scenes::Get().Persistent(), [](Node& parent) -> Node& {
       Node& node = parent.AddChild("Scope");
       node.Add<LifetimeScope>().configure = [](Container& builder) {

@@ -1,7 +1,9 @@
 #include "gameplay/powerups/core/powerups_config.h"
 
 #include "engine/di/lifetime_scope.h"
+#include "engine/io/resources.h"
 #include "gameplay/powerups/core/powerups_progression.h"
+#include "gameplay/presentation/visual_databases.h"
 #include "kit/core/remote_config.h"
 
 namespace Kestrel {
@@ -85,7 +87,59 @@ void CopyBoardMembers(const BaseGsBoardPowerupConfigDto& dto, T& config, float b
   config.delayBetweenBoardEvaluations = between;
 }
 
+// One entry of the shipped visual database.
+struct PowerupVisualRecord {
+  std::string VisualID;
+  Color highlightColor, baseColor, shadowColor;
+  std::string title, instructions, powerupSprite;
+  float powerupsAddedDelayTime = 0.35f;
+
+  void Members(JsonMembers& m) {
+    m("VisualID", VisualID, JsonFlags::Required);
+    JSON_FIELDS(m, highlightColor, baseColor, shadowColor, title, instructions, powerupSprite, powerupsAddedDelayTime);
+  }
+};
+
+struct PowerupVisualDatabaseRecord {
+  std::string visualDatabaseID;
+  std::vector<Json> visualDataModels;
+
+  void Members(JsonMembers& m) { JSON_FIELDS(m, visualDatabaseID, visualDataModels); }
+};
+
+std::shared_ptr<PowerupVisualData> LookOf(std::string_view id) {
+  if (id == PowerupsConstants::PowerupShuffle) return std::make_shared<ShufflePowerupVisualData>();
+  if (id == PowerupsConstants::PowerupMagnet) return std::make_shared<MagnetPowerupVisualData>();
+  if (id == PowerupsConstants::PowerupBankTornado) return std::make_shared<BankTornadoPowerupVisualData>();
+  return std::make_shared<PowerupVisualData>();
+}
+
 }  // namespace
+
+std::shared_ptr<VisualDatabaseDataModel> PowerupsVisualDatabase() {
+  constexpr std::string_view source = "PowerupsVisualDatabase";
+  const auto shipped = ParseJsonOr<PowerupVisualDatabaseRecord>(Resources::Text(source).value_or(""), source);
+  auto database = std::make_shared<VisualDatabaseDataModel>();
+  database->visualDatabaseID = PowerupsConstants::VisualDatabaseKey;
+  for (const Json& entry : shipped.visualDataModels) {
+    try {
+      const auto record = FromJson<PowerupVisualRecord>(entry);
+      auto look = LookOf(record.VisualID);
+      look->VisualID = record.VisualID;
+      look->highlightColor = record.highlightColor;
+      look->baseColor = record.baseColor;
+      look->shadowColor = record.shadowColor;
+      look->title = record.title;
+      look->instructions = record.instructions;
+      look->powerupSprite = record.powerupSprite;
+      look->powerupsAddedDelayTime = record.powerupsAddedDelayTime;
+      database->visualDataModels.push_back(std::move(look));
+    } catch (const JsonError& error) {
+      LogBadJson(source, error);
+    }
+  }
+  return database;
+}
 
 const std::vector<IntProbabilityContainer>&
 StaticShufflePowerupConfig::EmptyCellsToInsertAroundIsolatedEmptyCellProbabilities() {

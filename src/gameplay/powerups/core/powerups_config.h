@@ -33,6 +33,10 @@ struct ShufflePowerupVisualData : PowerupVisualData {};
 struct MagnetPowerupVisualData : PowerupVisualData {};
 struct BankTornadoPowerupVisualData : PowerupVisualData {};
 
+struct VisualDatabaseDataModel;
+// The shipped database "powerups"; an entry that does not read is logged and left out.
+std::shared_ptr<VisualDatabaseDataModel> PowerupsVisualDatabase();
+
 // Built afresh by its provider after every remote update; nobody changes one once it is built.
 struct BasePowerupConfig {
   virtual ~BasePowerupConfig() = default;

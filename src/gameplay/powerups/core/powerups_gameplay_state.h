@@ -12,6 +12,8 @@ struct PowerupsGameplayState : StaticState<PowerupsGameplayState> {
   PowerupsGameplayPersistenceDataModel PowerupsGameplayData;
   // Set from the trigger of a power-up to its completion.
   std::shared_ptr<BasePowerupConfig> ActivePowerup;
+  // While the trigger or the completion saves the game, which nothing else may do while a power-up runs.
+  bool SavingForPowerup = false;
 
   static bool IsActive(std::string_view powerupID) {
     const auto& active = Get().ActivePowerup;

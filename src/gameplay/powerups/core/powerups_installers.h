@@ -1,4 +1,4 @@
-// What the power-ups register in the app's scope.
+// What the power-ups register in the app's scope and in a game scene's.
 #pragma once
 
 #include "prelude.h"
@@ -7,6 +7,10 @@ namespace Kestrel {
 
 // The providers' order here is the order of the power-ups everywhere.
 struct ProjectScopePowerUpsInstaller {
+  static void Install(Container& builder);
+};
+
+struct GameScopePowerUpsInstaller {
   static void Install(Container& builder);
 };
 

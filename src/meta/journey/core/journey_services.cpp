@@ -6,7 +6,7 @@
 #include "app/startup/download_orchestrator.h"
 #include "app/startup/download_state.h"
 #include "engine/io/preferences.h"
-#include "gameplay/powerups/powerups_unlocking.h"
+#include "gameplay/powerups/core/powerups_rewards.h"
 #include "meta/journey/awards/awards_state.h"
 #include "meta/journey/chapter/journey_image_progression.h"
 #include "meta/journey/core/journey_events.h"

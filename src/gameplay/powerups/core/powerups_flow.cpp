@@ -1,0 +1,118 @@
+#include "gameplay/powerups/core/powerups_flow.h"
+
+#include "app/services/game_analytics.h"
+#include "app/services/logger.h"
+#include "app/shell/input_blockers.h"
+#include "gameplay/classic/board_utils.h"
+#include "gameplay/classic/grid.h"
+#include "gameplay/powerups/core/powerups_gameplay_state.h"
+#include "gameplay/powerups/core/powerups_progression.h"
+#include "gameplay/powerups/core/powerups_rewards.h"
+#include "gameplay/session/game_events.h"
+#include "gameplay/session/game_states.h"
+#include "gameplay/session/game_stats.h"
+
+namespace Kestrel {
+namespace {
+
+// The one way to save the game while a power-up runs.
+void SaveGameForPowerup() {
+  bool& saving = PowerupsGameplayState::Get().SavingForPowerup;
+  saving = true;
+  Guarded([] { GameEvents::Get().TriggerForceSaveGame.Raise(); });
+  saving = false;
+}
+
+}  // namespace
+
+bool GameSavesHeldByPowerup() {
+  const PowerupsGameplayState& state = PowerupsGameplayState::Get();
+  return state.ActivePowerup && !state.SavingForPowerup;
+}
+
+void SettlePendingPowerupUse(const PowerupsGameplayPersistenceDataModel& saved) {
+  if (!saved.PendingUse || !PowerupsConfigStateSingleton::AnyEnabled()) return;
+  const auto& pending = *saved.PendingUse;
+  const auto record = PowerupsProgressionState::GetPowerupSaveData(pending.powerupID);
+  if (record->totalAmountUsed <= pending.totalAmountUsed) return;
+  Log::Warning("[JQ][SettlePendingPowerupUse] {} was paid for but its effect was not saved: one is given back",
+               pending.powerupID);
+  ++record->amountOwned;
+  --record->totalAmountUsed;
+  PowerupsProgressionState::MarkSaveDirty();
+  PowerupsProgressionState::SaveIfDirty();
+}
+
+void TriggerPowerupCmd::Execute(const std::string& powerupID) {
+  Log::Info("[JQ][TriggerPowerupCmd][Execute] Attempting to trigger powerup: {}", powerupID);
+  const auto record = GetPowerupProgressionFromIdQry::Execute(powerupID);
+  if (!record || record->amountOwned <= 0) return;
+  GameStats::Get().IncPlayerTotalPlaySessions();
+  TriggerGameStartEventCmd::Execute("powerup");
+  PowerupsGameplayState& state = PowerupsGameplayState::Get();
+  state.ActivePowerup = GetPowerupFromIdQry::Execute(powerupID);
+  // A grant that made this use possible, such as a video's, reaches the disk before the save that marks the use.
+  PowerupsProgressionState::SaveIfDirty();
+  state.PowerupsGameplayData.PendingUse = PendingPowerupUseDTO{powerupID, record->totalAmountUsed};
+  SaveGameForPowerup();
+  // Registered before the announcement, so that a completion inside it finds the element to remove.
+  RegisterDynamicGridElementCmd::Execute(DynamicGridElements::DynamicGridElement_Powerup, true);
+  PowerupsEvents::Get().TriggerPowerup.Raise(powerupID);
+}
+
+void PowerupCompletedCmd::Execute(const std::string& powerupID) {
+  Log::Info("[JQ][PowerupCompletedCmd][Execute] Powerup Completed Triggered: {}", powerupID);
+  PowerupsProgressionState::OnPowerupCompleted(powerupID);
+  // The debit first: a kill before the next save finds the mark and gives the use back.
+  PowerupsProgressionState::SaveIfDirty();
+  PowerupsGameplayState& state = PowerupsGameplayState::Get();
+  state.PowerupsGameplayData.PendingUse.reset();
+  SaveGameForPowerup();
+  RegisterDynamicGridElementCmd::Execute(DynamicGridElements::DynamicGridElement_Powerup, false);
+  state.ActivePowerup.reset();
+  PowerupsEvents::Get().PowerupCompleted.Raise(powerupID);
+}
+
+void PowerupsModule::TriggerGameFinishedActionsCmd::Execute(Corvane::GameEndReason reason) {
+  if (reason == Corvane::GameEndReason::Win && GameStates::Get().GameMode() == GameModes::Journey &&
+      PowerupsConfigStateSingleton::AnyEnabled())
+    TriggerPowerupsUnlockingCmd::Execute(1);
+}
+
+Routine PowerupFunctionalityCtrl::TriggerPowerupFunctionality() { co_await DoPowerupFunctionality(); }
+
+Routine PowerupFunctionalityCtrl::EvaluateBoardUntilNoClears(Handle<GridCtrl> grid, float delayBefore,
+                                                             float delayBetween) {
+  if (!grid) co_return;
+  grid->SetCurrentIData(nullptr);
+  co_await grid->EvaluateBoardUntilNoClears(ExcludedDynamicElements(), delayBefore, delayBetween);
+}
+
+void PowerupFunctionalityCtrl::PowerupFailed() {
+  ZentrioLogger::Log("[PowerupFailed][QAV-2998]", LogContext::PowerupFunctionalityCtrl);
+}
+
+void PowerupsCtrl::OnEnable() { Listen(this, PowerupsEvents::Get().TriggerPowerup, &PowerupsCtrl::OnPowerupTriggered); }
+
+void PowerupsCtrl::OnPowerupTriggered(const std::string& powerupID) {
+  if (!PowerupsConfigStateSingleton::AnyEnabled()) return;
+  // An empty list is no reason to leave the power-up running: the buttons would wait for its end for ever.
+  const auto found = std::ranges::find_if(powerupFunctionalityCtrls, [&](const auto& functionality) {
+    return functionality && functionality->powerupID == powerupID;
+  });
+  if (found == powerupFunctionalityCtrls.end()) {
+    Log::Error("[JQ][PowerupsCtrl][OnPowerupTriggered] No functionality for powerup with ID: {}", powerupID);
+    return PowerupCompletedCmd::Execute(powerupID);
+  }
+  StartPowerupFunctionality(*found, powerupID);
+}
+
+Routine PowerupsCtrl::StartPowerupFunctionality(Handle<PowerupFunctionalityCtrl> functionality, std::string powerupID) {
+  Log::Info("[JQ][PowerupsCtrl][StartPowerupFunctionality] Starting powerup functionality: {}", powerupID);
+  co_await functionality->TriggerPowerupFunctionality();
+  Log::Info("[JQ][PowerupsCtrl][StartPowerupFunctionality] Finished powerup functionality: {}", powerupID);
+  PowerupCompletedCmd::Execute(powerupID);
+  SetGlobalInputBlockerActiveStateCmd::Execute(InputBlockers::InputBlocker_Gameplay_Powerup, false);
+}
+
+}  // namespace Kestrel

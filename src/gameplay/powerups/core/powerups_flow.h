@@ -1,0 +1,69 @@
+// One use of a power-up, from its trigger to its completion. The trigger checks the stock, saves the game with the use
+// marked as pending, makes the power-up the active one and announces it; the scene's PowerupsCtrl runs the
+// functionality registered for its id; the completion takes one from the stock, writes the inventory, saves the game
+// again without the mark and announces the end. Between the two, nothing else saves the game, so that a kill leaves
+// either the use done (its effect saved and one fewer owned) or not done at all.
+#pragma once
+
+#include "kit/analytics/game_end_reason.h"
+#include "prelude.h"
+
+namespace Kestrel {
+
+class GridCtrl;
+struct PowerupsGameplayPersistenceDataModel;
+
+struct TriggerPowerupCmd {
+  // Nothing without stock.
+  static void Execute(const std::string& powerupID);
+};
+
+struct PowerupCompletedCmd {
+  static void Execute(const std::string& powerupID);
+};
+
+// Whether a request to save the game must wait: while a power-up runs, only its trigger and its completion save.
+bool GameSavesHeldByPowerup();
+// For a saved game that is about to be continued: a use whose debit reached the inventory while its effect did not
+// reach the saved game is given back.
+void SettlePendingPowerupUse(const PowerupsGameplayPersistenceDataModel& saved);
+
+namespace PowerupsModule {
+// The power-ups' part of the end of a game: a won journey level unlocks those of the next level.
+struct TriggerGameFinishedActionsCmd {
+  static void Execute(Corvane::GameEndReason reason);
+};
+}  // namespace PowerupsModule
+
+// The work of one power-up, which the shuffle, the magnet and the bank tornado each provide.
+class PowerupFunctionalityCtrl : public Component {
+ public:
+  std::string powerupID;
+
+  // Dynamic grid elements that a wait for the board to settle ignores.
+  virtual std::vector<std::string> ExcludedDynamicElements() const { return {}; }
+  // Runs the power-up's work and ends with it.
+  virtual Routine TriggerPowerupFunctionality();
+  // Clears full lines until none is left.
+  virtual Routine EvaluateBoardUntilNoClears(Handle<GridCtrl> grid, float delayBefore, float delayBetween);
+  // Only logs: a failed power-up is completed, and paid for, as one that worked.
+  virtual void PowerupFailed();
+
+ protected:
+  virtual Routine DoPowerupFunctionality() = 0;
+};
+
+// Runs the functionality of each triggered power-up, and completes it when that ends.
+class PowerupsCtrl : public Component {
+ public:
+  std::vector<Handle<PowerupFunctionalityCtrl>> powerupFunctionalityCtrls;
+
+ protected:
+  void OnEnable() override;
+
+ private:
+  void OnPowerupTriggered(const std::string& powerupID);
+  Routine StartPowerupFunctionality(Handle<PowerupFunctionalityCtrl> functionality, std::string powerupID);
+};
+
+}  // namespace Kestrel

@@ -1,0 +1,61 @@
+#include "gameplay/powerups/core/powerups_rewards.h"
+
+#include "gameplay/powerups/core/powerups_analytics.h"
+#include "gameplay/powerups/core/powerups_progression.h"
+#include "meta/journey/saga/saga_state.h"
+
+namespace Kestrel {
+
+void RewardPowerupCmd::Execute(std::string_view powerupID, int amount, PowerUpSourceType source,
+                               bool canExceedMaxOwned) {
+  if (PowerupsConfigStateSingleton::AnyEnabled())
+    Execute(GetPowerupFromIdQry::Execute(powerupID), amount, source, canExceedMaxOwned);
+}
+
+void RewardPowerupCmd::Execute(const std::shared_ptr<BasePowerupConfig>& config, int amount, PowerUpSourceType source,
+                               bool canExceedMaxOwned) {
+  if (!config || !PowerupsConfigStateSingleton::AnyEnabled()) return;
+  const auto record = GetPowerupProgressionFromIdQry::Execute(config->powerupID);
+  if (!record) return;
+  if (amount < 0) {
+    // A chest or a record that asks for less than nothing must not take power-ups away.
+    Log::Error("[JQ][RewardPowerupCmd] {} of {} from {}: a negative grant counts as none", amount, config->powerupID,
+               source);
+    amount = 0;
+  }
+  if (!canExceedMaxOwned) amount = std::min(amount, config->maxOwnedAmount - record->amountOwned);
+  record->amountOwned += amount;
+  PowerupsEvents::Get().RewardPowerupAdded.Raise(config->powerupID, amount, source);
+  PowerupsProgressionState::MarkSaveDirty();
+}
+
+void UnlockPowerupCmd::Execute(std::string_view powerupID) { Execute(GetPowerupFromIdQry::Execute(powerupID)); }
+
+void UnlockPowerupCmd::Execute(const std::shared_ptr<BasePowerupConfig>& config) {
+  if (!config) return;
+  const auto record = GetPowerupProgressionFromIdQry::Execute(config->powerupID);
+  if (!record || record->unlocked) return;
+  record->unlocked = true;
+  TriggerPowerupUnlockedShownAnalyticsCmd::Execute(config->powerupID);
+  PowerupsProgressionState::MarkSaveDirty();
+}
+
+void TriggerPowerupsUnlockingCmd::Execute(int levelOffset) {
+  if (!PowerupsConfigStateSingleton::AnyEnabled()) return;
+  const int level = SagaState::GetLevelIdx();
+  const auto all = GetAllPowerupsQry::Execute();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const auto& config = all[i];
+    if (!config) {
+      Log::Error("Powerup data is null; Index {}", i);
+      continue;
+    }
+    const auto record = GetPowerupProgressionFromIdQry::Execute(config->powerupID);
+    if (!config->enabled || !record || record->unlocked || levelOffset + level + 1 < config->journeyUnlockLevel)
+      continue;
+    UnlockPowerupCmd::Execute(config);
+    RewardPowerupCmd::Execute(config, config->amountGivenOnUnlock, PowerUpSourceType::InGame);
+  }
+}
+
+}  // namespace Kestrel

@@ -1,0 +1,125 @@
+#include "screens/powerups_view.h"
+
+#include "app/services/ads.h"
+#include "app/shell/widgets.h"
+#include "gameplay/mechanics/goal_movers.h"
+#include "gameplay/powerups/core/powerups_animations.h"
+#include "gameplay/powerups/core/powerups_buttons.h"
+#include "gameplay/powerups/core/powerups_flow.h"
+#include "screens/board_view.h"
+#include "screens/theme/widgets.h"
+#include "shared/palefern/canvas_layers.h"
+
+namespace Kestrel {
+namespace {
+
+constexpr float kButtonSize = 140, kButtonGap = 64, kIconSize = 104;
+// Below the bank, clear of its tallest shape.
+constexpr Vec2 kBarCenter{540, 92};
+
+Node& BuildNoVideoPopup(Node& screen) {
+  const Ui::DialogParts dialog = Ui::Dialog(screen, "NoVideo", Term("Powerups/NoVideo/Title"));
+  Ui::Paragraph(dialog.content, "Body", Term("Powerups/NoVideo/Text"));
+  Ui::OnBackKey(Ui::PrimaryButton(dialog.content, "NoVideoOk", Term("Powerups/NoVideo/Ok")))
+      .OnClick(dialog.root, [&root = dialog.root] { root.SetActive(false); });
+  dialog.root.SetActive(false);
+  return dialog.root;
+}
+
+// One button: the tile and its icon, which sink when pressed, and over them the padlock with its level, the count or
+// the video badge.
+Template ButtonTemplate(Handle<Node> noVideo) {
+  return [noVideo](Node& parent) -> Node& {
+    Node& node = parent.AddChild("PowerupButton").Place({}, Vec2(kButtonSize));
+    auto& button = node.Add<PowerupsButtonCtrl>();
+    Node& looks = node.AddChild("Looks").Stretch();
+    Ui::Sized(Ui::Picture(looks, "Tile", "powerups/button"), Vec2(kButtonSize)).GetNode().Stretch();
+    button.button = Ui::MakeButton(node);
+    Image& icon = Ui::At(Ui::Icon(looks, "Icon", "powerups/shuffle", kIconSize), Anchor::Center, {0, 8});
+    button.iconImage = icon;
+    button.iconAnimationCtrl = icon.GetNode().Add<SimpleIconAnimationCtrl>();
+    button.iconAnimationCtrl->offset = {0, 24};
+    button.iconAnimationCtrl->inDuration = button.iconAnimationCtrl->outDuration = 0.12f;
+
+    Node& locked = looks.AddChild("Locked").Stretch();
+    button.lockedParent = locked;
+    Ui::At(Ui::Icon(locked, "Padlock", "powerups/padlock", 76), Anchor::Center, {0, 20});
+    button.unlockLevelText =
+        Ui::At(Ui::Label(locked, "UnlockLevel", "", Theme::kNumber.Sized(40).Colored(kWhite).Outlined(), 120),
+               Anchor::Bottom, {0, 30});
+
+    Node& owned = Ui::At(node.AddChild("Count").Place({}, {64, 60}), Anchor::TopRight, {-4, -4});
+    owned.Add<Image>("powerups/badge_count");
+    button.ownedAmountParent = owned;
+    button.ownedAmountText = Ui::Label(owned, "Amount", "", Theme::kNumber.Sized(40).Colored(kWhite), 90);
+
+    Node& video = Ui::At(node.AddChild("Video").Place({}, {84, 60}), Anchor::TopRight, {6, -4});
+    video.Add<Image>("powerups/badge_video");
+    button.adsParent = video;
+    button.noAdsAvailablePopup = noVideo;
+    return node;
+  };
+}
+
+// What flies: the icon over a glow, moved along an arc and shrunk on the way.
+template <class Indicator>
+Template IndicatorTemplate() {
+  return [](Node& parent) -> Node& {
+    Node& node = parent.AddChild("PowerupIndicator").Place({}, Vec2(kIconSize * 1.4f));
+    auto& indicator = node.Add<Indicator>();
+    indicator.moveDelay = 0;
+    indicator.glow = Ui::Sized(Ui::Picture(node, "Glow", "fx/glow"), Vec2(kIconSize * 2.2f));
+    indicator.image = Ui::Icon(node, "Icon", "powerups/shuffle", kIconSize * 1.4f);
+    auto& mover = node.Add<LevelGoalArcMoveCtrl>();
+    mover.arcMoveData = {
+        .Duration = 0.6f, .Ease = Ease::InOutCubic, .UseSpeedInsteadOfDuration = false, .ArcWidth = 260};
+    indicator.arcMoveCtrl = mover;
+    indicator.scaleCtrl = node.Add<LevelGoalScaleCtrl>();
+    indicator.scaleCtrl->scaleData = ScaleSequencerCommandData{.duration = 0.6f, .ease = Ease::InOutCubic};
+    return node;
+  };
+}
+
+void BuildUnlockPopup(Node& screen) {
+  // The title is the power-up's own, set as the popup opens.
+  const Ui::DialogParts dialog = Ui::Dialog(screen, "PowerupUnlocked", Term("Powerups/Unlocked"), Ui::Hue::Gold);
+  auto& popup = screen.Add<PowerupsUnlockedUiAnimationCtrl>();
+  popup.rootContainer = dialog.root;
+  popup.titles = {dialog.title};
+  Node& icon = dialog.content.AddChild("Icon").Place({}, Vec2(240));
+  Ui::Halo(icon, "Halo", 380);
+  popup.indicatorContainer = icon;
+  popup.indicatorTemplate = IndicatorTemplate<PowerupUnlockedIndicatorCtrl>();
+  popup.instructions = Ui::Paragraph(dialog.content, "Instructions", "");
+  popup.tapToContinueButton =
+      Ui::OnBackKey(Ui::PrimaryButton(dialog.content, "PowerupContinue", Term("Powerups/Continue")));
+}
+
+}  // namespace
+
+void BuildPowerups(Node& screen) {
+  Node& root = screen.AddChild("Powerups").Stretch();
+  Palefern::SetCanvasLayer(root, Palefern::CanvasLayer::PowerupsUi);
+  // TODO(powerups): the shuffle, magnet and bank tornado functionalities join powerupFunctionalityCtrls here; until
+  // then a triggered power-up finds none and completes at once, as a failed one.
+  root.Add<PowerupsCtrl>();
+
+  auto& ads = root.Add<RewardAdCtrl>();
+  ads.placementId = AdPlacementIds::powerups_rewarded;
+  Node& noVideo = BuildNoVideoPopup(root);
+
+  Node& bar = root.AddChild("PowerupBar").Place(Anchor::BottomLeft, kBarCenter, {1000, kButtonSize}).SetActive(false);
+  auto& buttons = root.Add<PowerupsButtonContainerCtrl>();
+  buttons.buttonContainerParent = bar;
+  buttons.powerupsButtonParent = Ui::Strip(bar, "Buttons", kButtonGap);
+  buttons.powerupButtonTemplate = ButtonTemplate(noVideo);
+  buttons.rewardAdCtrl = ads;
+
+  auto& added = root.Add<PowerupsAddedUiAnimationCtrl>();
+  added.powerupsUiPopupContainer = root.AddChild("AddedPowerups").Place({0, 120}, {1080, 200});
+  added.powerupIndicatorTemplate = IndicatorTemplate<PowerupIndicatorCtrl>();
+
+  BuildUnlockPopup(root);
+}
+
+}  // namespace Kestrel
