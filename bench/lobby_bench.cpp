@@ -1,12 +1,16 @@
-// What the lobby's frames cost with the journey's pages in the middle: still, and while a finger drags over them.
+// What the lobby's frames cost with the journey's pages in the middle: still, while a finger drags over them, and while
+// it reveals what the player has won.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
+#include "app/shell/scene_loading.h"
 #include "bench/running_game.h"
 #include "bench/statistics.h"
 #include "engine/io/files.h"
 #include "engine/ui/input.h"
+#include "meta/journey/core/journey_state.h"
+#include "meta/lobby/list/lobby_states.h"
 
 namespace Kestrel {
 namespace {
@@ -79,6 +83,39 @@ void LobbyDrag(benchmark::State& state) {
   state.counters["max_ms"] = Percentile(frames, 1);
 }
 BENCHMARK(LobbyDrag)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Each iteration reopens the lobby as if it had shown nothing since the start: the first page's cells pop in, its rows
+// sweep open, the page is revealed and its medallion flies, the list moves on and the second page's won cells follow.
+// Its time is the slowest frame from the reveal's start until five seconds later.
+void LobbyReveal(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  DrawnLobby lobby;
+  std::vector<double> frames;
+  bool revealing = false;
+  for (auto _ : state) {
+    JourneyState::SetLobbyLastSeenPageIdx(-1);
+    JourneyState::SetLobbyLastSeenCellIdx(-1);
+    JourneyState::SetLobbyLastRevealedCellIdx(-1);
+    ReloadCurrentSceneCmd::Execute();
+    revealing = false;
+    LobbyJourneyEvents::Get().LobbyRevealAnimationActive.Subscribe(
+        Scenes::Get().Persistent(), [&](bool active) { revealing = revealing || active; });
+    for (int frame = 0; frame < 600 && !revealing; ++frame) lobby.Frame();
+    double slowest = 0;
+    for (int frame = 0; frame < 5 * 60; ++frame) {
+      const auto start = Clock::now();
+      lobby.Frame();
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      frames.push_back(ms);
+      slowest = std::max(slowest, ms);
+    }
+    state.SetIterationTime(slowest / 1000);
+  }
+  state.counters["revealed"] = revealing;
+  state.counters["median_ms"] = Percentile(frames, 0.5);
+  state.counters["max_ms"] = Percentile(frames, 1);
+}
+BENCHMARK(LobbyReveal)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace Kestrel

@@ -13,25 +13,24 @@
 namespace Kestrel {
 namespace {
 
-// Rows are separated by blanks. A letter is the initial of a colour, with p for pink and G for gold.
-GridLayoutDataModel Picture(std::string_view rows) {
-  constexpr std::string_view kColours = " bgvyoprG";
-  GridLayoutDataModel layout{.gridSize = kBoardSize};
-  for (const char cell : rows)
-    if (cell != ' ') layout.gridData.push_back(cell == '.' ? GridLayoutDataModel::kNoPicture : kColours.find(cell));
-  return layout;
-}
-
 // Each is over in about a second, since the player has to wait for it.
 std::vector<BoardClearConfigDataModel> Shows() {
-  const auto heart = Picture(".pp..pp. prrpprrp prrrrrrp prrrrrrp .prrrrp. ..prrp.. ...pp... ........");
-  const auto star = Picture("...yy... ...yy... yyyooyyy .yooooy. ..yooy.. .yyyyyy. .yy..yy. .y....y.");
-  const auto smile = Picture("..yyyy.. .yyyyyy. yyvyyvyy yyyyyyyy yryyyyry yyrrrryy .yyyyyy. ..yyyy..");
-  const auto crown = Picture("........ G..GG..G G..GG..G GG.GG.GG GGGGGGGG GbGrrGgG GGGGGGGG ........");
-  const auto gem = Picture("........ ..bbbb.. .bvbbvb. bvvppvvb .bvppvb. ..bvvb.. ...bb... ........");
-  const auto flower = Picture("...pp... ..pppp.. .ppyypp. .ppyypp. ..pppp.. g..gg..g .gggggg. ...gg...");
-  const auto rainbow = Picture("gbvproyg ygbvproy oygbvpro roygbvpr proygbvp vproygbv bvproygb gbvproyg");
-  const auto rings = Picture("bbbbbbbb bvvvvvvb bvppppvb bvpyypvb bvpyypvb bvppppvb bvvvvvvb bbbbbbbb");
+  const auto heart =
+      BoardClearPicture(".pp..pp. prrpprrp prrrrrrp prrrrrrp .prrrrp. ..prrp.. ...pp... ........", kBoardSize);
+  const auto star =
+      BoardClearPicture("...yy... ...yy... yyyooyyy .yooooy. ..yooy.. .yyyyyy. .yy..yy. .y....y.", kBoardSize);
+  const auto smile =
+      BoardClearPicture("..yyyy.. .yyyyyy. yyvyyvyy yyyyyyyy yryyyyry yyrrrryy .yyyyyy. ..yyyy..", kBoardSize);
+  const auto crown =
+      BoardClearPicture("........ G..GG..G G..GG..G GG.GG.GG GGGGGGGG GbGrrGgG GGGGGGGG ........", kBoardSize);
+  const auto gem =
+      BoardClearPicture("........ ..bbbb.. .bvbbvb. bvvppvvb .bvppvb. ..bvvb.. ...bb... ........", kBoardSize);
+  const auto flower =
+      BoardClearPicture("...pp... ..pppp.. .ppyypp. .ppyypp. ..pppp.. g..gg..g .gggggg. ...gg...", kBoardSize);
+  const auto rainbow =
+      BoardClearPicture("gbvproyg ygbvproy oygbvpro roygbvpr proygbvp vproygbv bvproygb gbvproyg", kBoardSize);
+  const auto rings =
+      BoardClearPicture("bbbbbbbb bvvvvvvb bvppppvb bvpyypvb bvpyypvb bvppppvb bvvvvvvb bbbbbbbb", kBoardSize);
 
   const auto show = [](std::vector<GridLayoutDataModel> layouts, auto entry, auto exit) {
     const auto stepDelay = [](const BaseGridAnimation& pattern) {
@@ -52,9 +51,18 @@ std::vector<BoardClearConfigDataModel> Shows() {
           show({smile, heart}, StaggeredRowsGridAnimation(8), ColumnGridAnimation())};
 }
 
-void AddCell(Node& cells, int row, int col, ParticleSystem& sparkles) {
-  const Vec2 position = (Vec2(col, -row) + Vec2(-3.5f, 3.5f)) * kCellSize;
-  Node& node = cells.AddChild("Cell").Place(position, Vec2(kCellSize)).SetActive(false);
+}  // namespace
+
+GridLayoutDataModel BoardClearPicture(std::string_view rows, int side) {
+  constexpr std::string_view kColours = " bgvyoprG";
+  GridLayoutDataModel layout{.gridSize = side};
+  for (const char cell : rows)
+    if (cell != ' ') layout.gridData.push_back(cell == '.' ? GridLayoutDataModel::kNoPicture : kColours.find(cell));
+  return layout;
+}
+
+void AddBoardClearCell(Node& cells, Vec2 position, float size, ParticleSystem& sparkles) {
+  Node& node = cells.AddChild("Cell").Place(position, Vec2(size)).SetActive(false);
   auto& cell = node.Add<BoardClearItemAnimationCtrl>();
   Image& image = node.Add<Image>();
   cell.cellImage = image;
@@ -68,6 +76,8 @@ void AddCell(Node& cells, int row, int col, ParticleSystem& sparkles) {
     if (Particle* sparkle = image.color.a > 0 ? sparkles.Emit() : nullptr) sparkle->position = node.position;
   });
 }
+
+namespace {
 
 // Plays whenever it is shown, and hides itself.
 Node& AddTitle(Node& parent) {
@@ -111,7 +121,10 @@ AnimationGrid BuildAnimationGrid(Node& screen, std::string name, int layerTweak)
                                                 .startColor = {Theme::kAccent, kWhite},
                                                 .drag = 2,
                                                 .sizeOverLife = Curve::Through({{0, 0}, {0.3f, 1}, {1, 0}})});
-  for (int cell = 0; cell < kBoardCells; ++cell) AddCell(cells, cell / kBoardSize, cell % kBoardSize, sparkles);
+  for (int cell = 0; cell < kBoardCells; ++cell) {
+    const Vec2 position = (Vec2(cell % kBoardSize, -(cell / kBoardSize)) + Vec2(-3.5f, 3.5f)) * kCellSize;
+    AddBoardClearCell(cells, position, kCellSize, sparkles);
+  }
 
   auto& grid = overlay.Add<BoardClearGridCtrl>();
   grid.blocksContainer = cells;
@@ -121,8 +134,10 @@ AnimationGrid BuildAnimationGrid(Node& screen, std::string name, int layerTweak)
 
 // A quick wave of colour that rolls over the empty cells and off again.
 std::vector<BoardClearConfigDataModel> Openings() {
-  const auto rainbow = Picture("gbvproyg ygbvproy oygbvpro roygbvpr proygbvp vproygbv bvproygb gbvproyg");
-  const auto rings = Picture("bbbbbbbb bvvvvvvb bvppppvb bvpyypvb bvpyypvb bvppppvb bvvvvvvb bbbbbbbb");
+  const auto rainbow =
+      BoardClearPicture("gbvproyg ygbvproy oygbvpro roygbvpr proygbvp vproygbv bvproygb gbvproyg", kBoardSize);
+  const auto rings =
+      BoardClearPicture("bbbbbbbb bvvvvvvb bvppppvb bvpyypvb bvpyypvb bvppppvb bvvvvvvb bbbbbbbb", kBoardSize);
   const auto opening = [](GridLayoutDataModel layout, auto pattern) {
     const float stepDelay = 0.2f / pattern.ApplyPattern(kBoardSize).size();
     return BoardClearConfigDataModel{.gridLayouts = {std::move(layout)},
@@ -140,7 +155,8 @@ std::vector<BoardClearConfigDataModel> Openings() {
 // the "no space left" banner, has faded in over them and the board alike; only then do they leave, unseen.
 std::vector<BoardClearConfigDataModel> Endings() {
   constexpr float kUntilCovered = 1.6f;
-  const auto dusk = Picture("vvvvvvvv vpvpvpvv pvpvpvpv vpvpvpvp pvpvpvpv vpvpvpvp pvpvpvpv pppppppp");
+  const auto dusk =
+      BoardClearPicture("vvvvvvvv vpvpvpvv pvpvpvpv vpvpvpvp pvpvpvpv vpvpvpvp pvpvpvpv pppppppp", kBoardSize);
   const RowGridAnimation rows(true);
   const ExpandingSquareGridAnimation rings;
   return {BoardClearConfigDataModel{.gridLayouts = {dusk},

@@ -271,6 +271,14 @@ FireworksSequenceCtrl& BuildFireworks(Node& screen) {
   return fireworks;
 }
 
+ParticleSystem& AddSparkles(Node& parent, std::string name, ParticleSettings settings) {
+  settings.sprite = Sprite::Find("fx/sparkle");
+  settings.additive = true;
+  settings.startColor = {Theme::kAccent, kWhite};
+  settings.sizeOverLife = Curve::Linear(1, 0);
+  return parent.AddChild(std::move(name)).Add<ParticleSystem>(settings);
+}
+
 TextAnimatorCtrl& AddLetterHop(Text& text, std::string term) {
   auto& animator = text.GetNode().Add<TextAnimatorCtrl>();
   animator.tmpText = text;

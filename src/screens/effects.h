@@ -1,6 +1,7 @@
 // The game's effects, with their looks.
 #pragma once
 
+#include "engine/ui/particles.h"
 #include "prelude.h"
 
 namespace Kestrel {
@@ -17,6 +18,9 @@ void BuildBoardEffects(Node& screen, const BoardView& view);
 
 // A volley over the upper half of the screen, launched each time it is shown.
 FireworksSequenceCtrl& BuildFireworks(Node& screen);
+
+// Gold and white twinkles that shrink away, with these settings for the rest.
+ParticleSystem& AddSparkles(Node& parent, std::string name, ParticleSettings settings);
 
 // Makes the letters of this term hop in, one after another, each time the text is shown.
 TextAnimatorCtrl& AddLetterHop(Text& text, std::string term);

@@ -2,10 +2,12 @@
 // the part's "Open" plays.
 #include "app/shell/scene_loading.h"
 #include "engine/ui/particles.h"
+#include "gameplay/presentation/material_effects.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/score_texts.h"
 #include "gameplay/session/end_game_screen.h"
+#include "meta/journey/chapter/journey_image_progression.h"
 #include "screens/effects.h"
 #include "screens/game_end_views.h"
 #include "screens/theme/widgets.h"
@@ -19,6 +21,7 @@ using Corvane::Ui::VisualObject;
 using Palefern::CanvasLayer;
 
 constexpr Vec2 kPrizePlace{0, -450};
+constexpr float kPictureSize = 600;
 
 struct Part {
   VozazozodeSequencesWrapper& player;
@@ -146,17 +149,75 @@ void BuildClassicResult(Node& parent, GameEndScreen& screen, Node& signature) {
       ticker, [&screen, &ticker] { After(screen, 0.25, [&ticker] { ticker.StartTicker(); }); });
 }
 
-// The level's number over its score and target.
+// A sparkle that runs along a row of the picture, from the left edge to the right.
+ChapterProgressionParticleCtrl& AddRowSweep(Node& picture, int index, Node& start, Node& end) {
+  Node& sweep = Ui::At(picture.AddChild(fmt::format("RowSweep{}", index)), Anchor::Bottom, {}).SetActive(false);
+  AddSparkles(sweep, "Sparkles",
+              {.duration = 0.5f,
+               .worldSpace = true,
+               .rateOverTime = 70,
+               .lifetime = {0.25f, 0.55f},
+               .speed = {30, 140},
+               .size = {26, 58}});
+  sweep.Add<UiParticle>();
+  auto& ctrl = sweep.Add<ChapterProgressionParticleCtrl>();
+  ctrl.startPoint = start;
+  ctrl.endPoint = end;
+  ctrl.moveDuration = 0.5f;
+  return ctrl;
+}
+
+// The page's picture in its frame: the cells that the level won fill one after another, a sparkle sweeps each row
+// they complete, and a page's last level ends with the whole picture. It stands in for the crown.
+void BuildChapterPicture(const Part& part, GameEndScreen& screen, Node& prize) {
+  Node& view = Ui::At(part.content.AddChild("ChapterPicture"), Anchor::Top, {0, -560}).SetActive(false);
+  view.size = Vec2(kPictureSize + 36);
+  view.Add<Hides>(prize);
+  view.AddChild("Frame").Stretch().Add<Image>("ui/panel");
+  Node& picture = view.AddChild("Picture").Stretch(Vec2(18));
+  Image& image = picture.Add<Image>();
+  image.material = ChapterProgressionMaterial();
+  image.SetEnabled(false);
+  Node& left = Ui::At(picture.AddChild("SweepStart"), Anchor::Left, {});
+  Node& right = Ui::At(picture.AddChild("SweepEnd"), Anchor::Right, {});
+  auto& progression = view.Add<CurrentJourneyImageProgressionView>();
+  progression.currentJourneyImage = image;
+  for (int i = 0; i < 3; ++i) progression.rowRevealParticle.emplace_back(AddRowSweep(picture, i, left, right));
+  screen.currentJourneyImageProgressionView = progression;
+
+  ParticleSystem& burst = AddSparkles(
+      view, "Completed",
+      {.duration = 0.6f, .bursts = {{.count = 40}}, .lifetime = {0.5f, 1.1f}, .speed = {200, 700}, .size = {30, 70}});
+  burst.GetNode().position = {};
+  part.player.GetNode().Get<VisualObject>()->AddGroup(
+      {{"Unfinished"},
+       {"Completed",
+        Clip().Scale("ChapterPicture", {{0, 1}, {0.2f, 1.08f, Ease::OutQuad}, {0.55f, 1, Ease::InOutQuad}})}});
+  Corvane::Ui::Sequence& completed = part.player.sequences.emplace_back().OneShot(GameEndScreen::CompletedAnimationKey);
+  // The rows above the page's last path cell, too.
+  completed.Start.Subscribe(view, [&image, &burst] {
+    image.material->Set(JourneyPageHighlightedCellsAnimator::ProgressKey, 1 + ProgressionEpsilon);
+    burst.Play();
+  });
+}
+
+// The level's number over its page's picture, and its score and target.
 void BuildJourneyResult(Node& parent, GameEndScreen& screen) {
   const Part part = AddPart(parent, "Journey", ScoreCardOpening());
   screen.chapterProgressionAnimation = part.player;
-  AddCrownCelebration(part.content);
+  BuildFireworks(part.content);
+  AddConfetti(part.content);
+  Node& prize = Ui::SpringIn(Ui::At(part.content.AddChild("Prize"), Anchor::Top, kPrizePlace), 0, 0.2f);
+  Ui::Pulse(Ui::Picture(prize, "Crown", "brand/crown").GetNode(), 0.04f);
+  BuildChapterPicture(part, screen, prize);
   Text& title = Ui::Label(part.content, "Title", {}, Theme::kHeadline, 984);
   title.SetTerm("GameOver/WellDone");
   screen.levelNumberText = title;
-  Ui::SpringIn(Ui::At(title, Anchor::Top, {0, -760}).GetNode(), 0.12f, 0.5f);
+  Ui::SpringIn(Ui::At(title, Anchor::Top, {0, -150}).GetNode(), 0.12f, 0.5f);
 
   const TargetCard card = BuildTargetCard(part.content, "ScoreCard");
+  card.root.position = {0, -230};
+  card.root.scale = Vec2(0.82f);
   screen.levelScoreText = card.score;
   screen.levelTargetText = card.target;
 }

@@ -129,14 +129,14 @@ Image& Picture(Node& parent, float size) {
   return image;
 }
 
-// A collectable's target: its picture, and the count still missing or a tick. In the pop-up it flies to its row in the
-// HUD.
-template <class ItemCtrl>
-Node& BuildPictureItem(Node& parent, std::string name) {
+// A collectable's target: its picture, and the count still missing or a tick. In the pop-up it flies to its row in
+// the HUD.
+template <class Item>
+Node& AddCollectableItem(Node& parent, std::string name, const std::function<Image&(Node&, Item&)>& picture) {
   Node& node = parent.AddChild(std::move(name)).Place({}, Vec2(150));
-  auto& item = node.Add<ItemCtrl>();
+  auto& item = node.Add<Item>();
   item.canvasGroup = node.Add<Group>(0);
-  item.image = Picture(node, 112);
+  picture(node, item);
   const ItemParts parts = AddItemParts(node, item);
   Text& count = Ui::Label(parts.info, "Count", "", Theme::kNumber.Colored(kWhite).Outlined(), 120);
   item.goalTargetText = Ui::At(count, Anchor::BottomRight, {-28, 22});
@@ -144,25 +144,27 @@ Node& BuildPictureItem(Node& parent, std::string name) {
   return node;
 }
 
-// A goal that the rules count alone, or whose picture is known before the level: boxes and fireworks.
+template <class Item>
+Node& BuildPictureItem(Node& parent, std::string name) {
+  return AddCollectableItem<Item>(parent, std::move(name),
+                                  [](Node& node, Item& item) -> Image& { return *(item.image = Picture(node, 112)); });
+}
+
+Node& BuildGemItem(Node& parent) { return BuildPictureItem<GemHudItemViewCtrl>(parent, "GemItem"); }
+Node& BuildBalloonItem(Node& parent) { return BuildPictureItem<BalloonHudItemViewCtrl>(parent, "BalloonItem"); }
+Node& BuildButterflyItem(Node& parent) { return BuildPictureItem<ButterflyHudItemViewCtrl>(parent, "ButterflyItem"); }
+
+// A goal whose picture is known before the level: boxes and fireworks.
 template <class Item>
 Template IconItem(std::string name, std::string icon) {
   return [name, icon](Node& parent) -> Node& {
-    Node& node = parent.AddChild(name).Place({}, Vec2(150));
-    auto& item = node.Add<Item>();
-    item.canvasGroup = node.Add<Group>(0);
-    Ui::Icon(node, "Picture", icon, 104).preserveAspect = true;
-    const ItemParts parts = AddItemParts(node, item);
-    Text& count = Ui::Label(parts.info, "Count", "", Theme::kNumber.Colored(kWhite).Outlined(), 120);
-    item.goalTargetText = Ui::At(count, Anchor::BottomRight, {-28, 22});
-    item.tick = Ui::At(Ui::Icon(parts.done, "Tick", "ui/goal_tick", 72), Anchor::BottomRight, {-28, 28});
-    return node;
+    return AddCollectableItem<Item>(parent, name, [&icon](Node& node, Item&) -> Image& {
+      Image& image = Ui::Icon(node, "Picture", icon, 104);
+      image.preserveAspect = true;
+      return image;
+    });
   };
 }
-
-Node& BuildBalloonItem(Node& parent) { return BuildPictureItem<BalloonHudItemViewCtrl>(parent, "BalloonItem"); }
-Node& BuildGemItem(Node& parent) { return BuildPictureItem<GemHudItemViewCtrl>(parent, "GemItem"); }
-Node& BuildButterflyItem(Node& parent) { return BuildPictureItem<ButterflyHudItemViewCtrl>(parent, "ButterflyItem"); }
 
 Node& BuildFlyingGem(Node& parent) {
   Node& node = parent.AddChild("FlyingGem").Place({}, Vec2(112));

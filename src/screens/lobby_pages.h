@@ -7,8 +7,8 @@
 namespace Kestrel {
 
 void BuildJourneyPages(Node& root, Node& screen);
-// Once the lobby's buttons are there: the level button shows only with a journey that can show, and neither button
-// starts a game while the lobby animates.
+// Once the lobby's buttons are there: the level button shows only with a journey that can show, stands out over the
+// journey in progress, and neither button starts a game while the lobby animates.
 void ConnectJourneyPagesToButtons(Node& root, Button& playLevel, Button& classic);
 
 }  // namespace Kestrel

@@ -152,7 +152,6 @@ void BuildLobbyScene(Node& root) {
   BuildLogos(screen);
   BuildBestScore(screen);
   BuildJourneyPages(root, screen);
-  // TODO(journey): the menu's buttons are selected by MainMenuBtnCtrl as the pages scroll into their ranges.
   // TODO(daily): the daily button, which MainMenuConfigHandlerCtrl shows while the server has the daily mode on.
 
   auto& firstState = root.Add<SetAppStateOnStartCtrl>();

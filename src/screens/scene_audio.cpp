@@ -73,9 +73,9 @@ void FillJourney(AudioManager& a) {
   a.awardCollectButton = a.newJourneyAwardReveal = Clip("collect");
   a.awardImageReveal = a.newJourneyVFXReveal = Clip("unlock");
   a.awardLandLobbyReveal = Clip("thump");
-  a.lobby01BlockReveal = Clip("pop-1");
-  a.lobby01LineClear = Clip("streak-00");
-  a.lobby01ImageReveal = Clip("sheen");
+  a.lobby01BlockReveal = Clip("lobby-block");
+  a.lobby01LineClear = Clip("lobby-line");
+  a.lobby01ImageReveal = Clip("lobby-reveal");
   a.newJourneyBannerReveal = Clip("screen-open");
 }
 

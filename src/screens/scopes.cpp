@@ -30,6 +30,7 @@
 #include "kit/core/sdk.h"
 #include "kit/core/storage.h"
 #include "liveops/game/attributes_and_triggers.h"
+#include "meta/journey/chapter/journey_image_progression.h"
 #include "meta/journey/core/journey_services.h"
 #include "shared/data/config_providers.h"
 #include "shared/data/view_sources.h"
@@ -110,7 +111,7 @@ void ProjectLifetimeScope::Configure(Container& builder) {
   RegisterAnalytics(builder);
 
   MachineLearningInstaller::Install(builder);
-  // TODO(journey): InventoryInstaller, ChestInstaller, SagaChestInstaller.
+  // TODO(chests): InventoryInstaller, ChestInstaller, SagaChestInstaller.
   ProjectScopePowerUpsInstaller::Install(builder);
   // TODO(puzzles): PuzzleInstaller.
   JourneyInstaller::Install(builder);
@@ -124,7 +125,7 @@ void ProjectLifetimeScope::Configure(Container& builder) {
   builder.Register<AppStats>().As<IAppStats>();
   builder.Register<AppStatsDataStorage>().As<IAppStatsDataStorage>();
 
-  // TODO(journey): RewardTooltipPresenter.
+  // TODO(chests): RewardTooltipPresenter.
 
   builder.Register<GameplayModeLoader>().As<IGameplayModeLoader>();
 
@@ -141,7 +142,7 @@ void ProjectLifetimeScope::Configure(Container& builder) {
 void GameLifetimeScope::Configure(Container& builder) {
   builder.Register<GameLenghtStopwatch>().As<IGameLenghtStopwatch>();
 
-  // TODO(journey): CurrentJourneyImageProgressionModel.
+  builder.Register<CurrentJourneyImageProgressionModel>().As<ICurrentJourneyImageProgressionModel>();
   builder.Register<ApplesFromCratesModel>().As<IApplesFromCratesModel>();
 
   builder.Register<GameModeProvider>(Lifetime::Scoped).As<IGameModeProvider>();

@@ -1,11 +1,15 @@
 #include "app/shell/scene_loading.h"
+#include "engine/audio/audio.h"
 #include "engine/io/files.h"
+#include "engine/ui/group.h"
 #include "engine/ui/input.h"
 #include "meta/journey/awards/award_reveals.h"
+#include "meta/journey/core/journey_state.h"
 #include "meta/lobby/animations/pagination_indicator.h"
 #include "meta/lobby/list/lobby_journey_page.h"
 #include "meta/lobby/list/lobby_journey_recyclable_scroll_rect.h"
 #include "meta/lobby/list/lobby_states.h"
+#include "meta/lobby/pages/page_grid_cell.h"
 #include "shared/palefern/math_utils.h"
 #include "tests/support/flow_test.h"
 
@@ -77,6 +81,13 @@ TEST_F(LobbyPagesFlow, WinningAJourneysLastLevelRevealsTheNextJourneyAndTheLobby
   EXPECT_EQ(game->State()["journey"]["level"].As<int>(), 0);
   EXPECT_EQ(ViewedPage(), 0);
   EXPECT_EQ(Pages()->MiddleIndex(), 4) << "after the four pages of the first journey";
+
+  // The level button steps back over the finished journey's pages.
+  const auto playLevelAlpha = [] { return Scenes::Get().Active()->Root().FindNode("PlayLevel")->Get<Group>()->alpha; };
+  EXPECT_EQ(playLevelAlpha(), 1);
+  game->DragBetween({300, 960}, {900, 960}, 20);
+  game->Wait(1.5);
+  EXPECT_LT(playLevelAlpha(), 1);
 }
 
 TEST_F(LobbyPagesFlow, AFinishedPagesMedallionFliesToItsDotAndTheDotPops) {
@@ -127,6 +138,79 @@ TEST_F(LobbyPagesFlow, WithTheJourneyOffTheLobbyHasNoPages) {
   Run("reach lobby");
   EXPECT_FALSE(Pages());
 }
+
+// The first journey's first page, won up to its last level by a player who has not been to the lobby since the start:
+// online and offline, as journey 1 ships.
+struct LobbyRevealFlow : LobbyPagesFlow, testing::WithParamInterface<bool> {
+  LobbyRevealFlow() { options.offline = GetParam(); }
+  void WinTheFirstPage() {
+    Start();
+    Run("reach lobby");
+    Run(fmt::format("reach journey {}", FirstPageLevels() - 1));
+    JourneyState::SetLobbyLastSeenPageIdx(-1);
+    JourneyState::SetLobbyLastSeenCellIdx(-1);
+    JourneyState::SetLobbyLastRevealedCellIdx(-1);
+    bool won = false;
+    for (int attempt = 0; attempt < 8 && !won; ++attempt) {
+      Run("reach journey");
+      won = Run("play 1000")["outcome"] == "won";
+    }
+    ASSERT_TRUE(won);
+  }
+  static int FirstPageLevels() { return JourneyState::GetCurrentJourneyPaginationGrid()->front().levelCount; }
+  // The level cells of the first page that the lobby shows.
+  static std::vector<Handle<EndlessScrollGridItemCellCtrl>> FirstPageCells() {
+    std::vector<Handle<EndlessScrollGridItemCellCtrl>> cells;
+    for (const auto& cell : Scenes::Get().FindAll<EndlessScrollGridItemCellCtrl>())
+      if (cell->IsJourneyLevel() && cell->journeyLevelIdx < FirstPageLevels()) cells.push_back(cell);
+    return cells;
+  }
+};
+
+TEST_P(LobbyRevealFlow, AWinPopsTheCellsInSweepsTheRowsRevealsThePageAndARestartReplaysNothing) {
+  WinTheFirstPage();
+  Run("reach lobby");
+  const auto cells = FirstPageCells();
+  ASSERT_FALSE(cells.empty());
+  const auto count = [&](auto test) {
+    return std::ranges::count_if(cells, [&](const auto& cell) { return test(*cell); });
+  };
+  const auto block = [](const EndlessScrollGridItemCellCtrl& cell) { return cell.img->sprite != cell.defaultSprite; };
+  const auto open = [](const EndlessScrollGridItemCellCtrl& cell) { return cell.img->color.a == 0; };
+  EXPECT_TRUE(Await([&] { return count(block) > 0 && count(block) < std::ssize(cells); })) << "block by block";
+  EXPECT_TRUE(Await([&] { return count(open) > 0 && count(open) < std::ssize(cells); })) << "row by row";
+  EXPECT_TRUE(Await([&] { return count(open) == std::ssize(cells); }));
+  int landed = 0;
+  LobbyJourneyEvents::Get().LobbyAwardLanded.Subscribe(Scenes::Get().Active()->Root(), [&](auto) { ++landed; });
+  ASSERT_TRUE(Await([&] { return landed == 1; })) << "the page is revealed and its medallion flies";
+  EXPECT_TRUE(Await([] { return RecyclingLobbyJourneyState::Get().CurrentViewedPageIndex.GetValue() == 1; }));
+  EXPECT_EQ(JourneyState::LobbyLastSeenPageIdx(), 0);
+  const int lastCell = cells.back()->gridIdx;
+  EXPECT_EQ(JourneyState::LobbyLastSeenCellIdx(), lastCell);
+  EXPECT_EQ(JourneyState::LobbyLastRevealedCellIdx(), lastCell);
+  std::set<std::string> heard;
+  for (const Audio::Played& played : Audio::Get().history) heard.insert(played.name);
+  for (const char* cue : {"lobby-block", "lobby-line", "lobby-reveal"}) EXPECT_TRUE(heard.contains(cue)) << cue;
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+
+  Start();
+  Run("reach lobby");
+  game->Wait(1);
+  EXPECT_EQ(LobbyJourneyPageRevealState::Get().CellsToReveal, 0);
+  EXPECT_EQ(LobbyJourneyPageRevealState::Get().PagesToReveal, 0);
+  EXPECT_EQ(RecyclingLobbyJourneyState::Get().CurrentViewedPageIndex.GetValue(), 1);
+}
+
+TEST_P(LobbyRevealFlow, RandomInputDuringTheRevealsLeavesNoFault) {
+  WinTheFirstPage();
+  Run("reach lobby");
+  Run("monkey 600");
+  Run("reach lobby");
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, LobbyRevealFlow, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Offline" : "Online"; });
 
 }  // namespace
 }  // namespace Kestrel

@@ -12,7 +12,7 @@ bool Never() { return false; }
 
 // TODO(liveops): one turn for each creative that the service holds, while it holds any.
 PopupInASequence LiveOpsCreativePopup() { return {"liveopscreative", Never}; }
-// TODO(journey): one turn for each pending chest, while any is pending.
+// TODO(chests): one turn for each pending chest, while any is pending.
 PopupInASequence ChestOpenPopup() { return {"chest_open", Never}; }
 // TODO(leagues): the conditions of these four.
 PopupInASequence LeaderboardNagFtuePopup() { return {"leaderboards_nag_ftue", Never}; }

@@ -30,6 +30,9 @@ struct Sprite {
   // The whole texture, at one virtual pixel for each of its own.
   static Sprite Of(std::shared_ptr<Texture> texture);
 
+  // The corners of its region of the texture: top-left, top-right, bottom-right, and fourth the lower-left one.
+  std::array<Vec2, 4> UvCorners() const { return {Vec2(uv.min.x, uv.max.y), uv.max, Vec2(uv.max.x, uv.min.y), uv.min}; }
+
   explicit operator bool() const { return texture != nullptr; }
   bool operator==(const Sprite&) const = default;
 };

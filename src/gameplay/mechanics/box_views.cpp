@@ -4,6 +4,7 @@
 #include "gameplay/classic/grid_tile.h"
 #include "gameplay/mechanics/boxes.h"
 #include "gameplay/mechanics/level_goals.h"
+#include "gameplay/session/game_events.h"
 
 namespace Kestrel {
 namespace {
@@ -52,6 +53,14 @@ void BoxViewCtrl::ShowValue(int value) {
   if (image && lut_) image->sprite = lut_->ForValue(value).sprite;
 }
 
+void BoxViewCtrl::Resync() {
+  if (!tile_ || !tile_->IsBoxCell()) return GetNode().Destroy();
+  Tweens::Kill(GetNode());
+  GetNode().SetWorldPosition(tile_->GetNode().WorldPosition());
+  anchoredPosition_ = GetNode().position;
+  ShowValue(BoxValueOf(*tile_));
+}
+
 void BoxViewCtrl::SetBoxSpriteNew(int layers) { ShowValue(layers * BlockTypes::BoxIdxMin); }
 
 void BoxSpawnCtrl::Spawn(GridTileUiCtrl& tile) {
@@ -60,6 +69,17 @@ void BoxSpawnCtrl::Spawn(GridTileUiCtrl& tile) {
   view.GetNode().SetWorldPosition(tile.GetNode().WorldPosition());
   view.Init(tile, lut);
   tile.boxView = view.GetNode();
+  std::erase_if(views_, [](const Handle<BoxViewCtrl>& each) { return !each; });
+  views_.emplace_back(view);
+}
+
+void BoxSpawnCtrl::OnEnable() {
+  const auto resync = [this] {
+    for (const auto& view : views_)
+      if (view) view->Resync();
+  };
+  Listen(this, GameEvents::Get().OnGridDataInitialised, resync);
+  Listen(this, GameEvents::Get().OnGridDataModified, resync);
 }
 
 void BoxBankViewCtrl::Init(int value) {

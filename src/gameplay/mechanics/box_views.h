@@ -34,6 +34,8 @@ class BoxViewCtrl : public Component {
   std::shared_ptr<const BoxConfigDataModel> config;  // The shake; the defaults without one.
 
   void Init(GridTileUiCtrl& tile, std::shared_ptr<const BoxLutDataModel> lut);
+  // Back on its tile and showing what the tile now holds, or gone when that is no box.
+  void Resync();
   // The layered engine's look.
   void SetBoxSpriteNew(int layers);
 
@@ -57,6 +59,12 @@ class BoxSpawnCtrl : public Palefern::SceneComponentInstance<BoxSpawnCtrl> {
 
   // Does nothing for a tile without a box, or with its crate already.
   void Spawn(GridTileUiCtrl& tile);
+
+ private:
+  // A board that is set afresh, or changed by a power-up, may have put other boxes under the crates.
+  void OnEnable() override;
+
+  std::vector<Handle<BoxViewCtrl>> views_;
 };
 
 // The crate over a box block of a bank shape.

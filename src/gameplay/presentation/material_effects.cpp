@@ -2,6 +2,7 @@
 
 #include "app/services/logger.h"
 #include "engine/render/texture.h"
+#include "meta/journey/core/journey_pagination_state.h"
 
 namespace Kestrel {
 namespace {
@@ -34,6 +35,44 @@ std::shared_ptr<Material> AlphaMapMaterial() {
     void main() {
       float shown = texture(_AlphaMap, (uv - _UvBounds.xy) / (_UvBounds.zw - _UvBounds.xy)).a;
       color = texture(picture, uv) * tint * max(shown, _ClippedAlpha);
+    })");
+  material->Set("_UvBounds", UvBounds({}));
+  return material;
+}
+
+std::shared_ptr<Material> ChapterProgressionMaterial() {
+  auto material = std::make_shared<Material>(R"(
+    uniform sampler2D _Mask;
+    uniform vec4 _TilingOffset;
+    uniform float _t;
+    void main() {
+      vec2 cells = vec2(textureSize(_Mask, 0));
+      vec2 place = (uv * _TilingOffset.xy + _TilingOffset.zw) * cells;
+      vec2 cell = clamp(floor(place), vec2(0.0), cells - 1.0);
+      vec2 within = place - cell;
+      float share = 1.0 / (cells.x * cells.y);
+      float start = (cell.y * cells.x + cell.x) * share;
+      bool path = texture(_Mask, (cell + 0.5) / cells).a > 0.5;
+      // A path cell fills from its left as the progress crosses it; the rest shows once its whole row is passed.
+      bool shown = path ? within.x < clamp((_t - start) / share, 0.0, 1.0) : (cell.y + 1.0) * cells.x * share <= _t;
+      vec2 edge = min(within, 1.0 - within);
+      vec3 tile = min(edge.x, edge.y) < 0.045 ? vec3(0.106, 0.094, 0.282)
+                  : path                      ? vec3(0.243, 0.227, 0.604)
+                                              : vec3(0.137, 0.125, 0.349);
+      color = shown ? texture(picture, uv) * tint : vec4(tile, 1.0) * tint.a;
+    })");
+  material->Set("_TilingOffset", Vec4(1, 1, 0, 0));
+  return material;
+}
+
+std::shared_ptr<Material> FourCornerGradientMaterial() {
+  auto material = std::make_shared<Material>(R"(
+    uniform sampler2D _AlphaMap;
+    uniform vec4 _UvBounds, _TopLeft, _TopRight, _BottomLeft, _BottomRight;
+    void main() {
+      vec2 place = (uv - _UvBounds.xy) / (_UvBounds.zw - _UvBounds.xy);
+      vec4 blend = mix(mix(_BottomLeft, _BottomRight, place.x), mix(_TopLeft, _TopRight, place.x), place.y);
+      color = vec4(blend.rgb * blend.a, blend.a) * tint * texture(_AlphaMap, place).a;
     })");
   material->Set("_UvBounds", UvBounds({}));
   return material;
@@ -111,10 +150,11 @@ std::optional<std::vector<int>> GridAlphaMapCtrl::GetGridData() const {
                                       : "[GetGridData] -> USING EndlessDataState!!!!!!!",
                      LogContext::GridAlphaMapCtrl);
   if (gridDataOverride) return gridDataOverride;
-  // TODO(journey): the grid of that page of JourneyPaginationState's CurrentJourneyPagination, once the lobby's pages
-  // give this control their page index.
+  const JourneyPagesPtr pages = JourneyPaginationState::CurrentJourneyPagination();
+  const int count = pages ? static_cast<int>(pages->size()) : 0;
+  if (pageIdx < count) return (*pages)[pageIdx].grid;
   ZentrioLogger::LogError(
-      fmt::format("[SetAlphaTexturePixels] ->pageIdx {} >= EndlessDataState.Pagination.Length {}", pageIdx, 0));
+      fmt::format("[SetAlphaTexturePixels] ->pageIdx {} >= EndlessDataState.Pagination.Length {}", pageIdx, count));
   return std::nullopt;
 }
 

@@ -12,6 +12,13 @@ namespace Kestrel {
 std::shared_ptr<Material> GradientMaterial(const Sprite& sprite, Color light, float visibility = 1);
 // Shows each part of a picture as opaque as "_AlphaMap" says; "_ClippedAlpha" is the least that any part gets.
 std::shared_ptr<Material> AlphaMapMaterial();
+// A page picture whose cells show as "_t" passes them, bottom row first: "_Mask" marks the cells that take part, and
+// "_TilingOffset" maps the sprite's texture onto the mask. The rest stands as the lobby's opaque cells until its row
+// is passed.
+std::shared_ptr<Material> ChapterProgressionMaterial();
+// The sprite in a colour blended from its four corners, "_TopLeft", "_TopRight", "_BottomLeft" and "_BottomRight",
+// as opaque as "_AlphaMap" says.
+std::shared_ptr<Material> FourCornerGradientMaterial();
 
 class GradientCenterCtrl : public Component {
  public:

@@ -120,6 +120,14 @@ struct ButtonOpenAnimationStep : ScreenStep {
   }
 };
 
+struct ChapterCompletionAnimationStep : ScreenStep {
+  using ScreenStep::ScreenStep;
+  StepResult Execute(CancellationToken token) override {
+    if (screen) co_await screen->PlayChapterCompletion(token);
+    co_return Continue;
+  }
+};
+
 template <class... Steps>
 void RegisterSteps(Container& builder) {
   (builder.Register<Steps>().template As<IEndGameStep>(), ...);
@@ -147,10 +155,9 @@ void EndGameFlowFactory::Create() {
     builder.Register<IqPuzzleTutorialStateProvider>().As<IIqPuzzleTutorialStateProvider>();
     if (mode == GameModes::Journey) {
       builder.RegisterInstance(*scope->wellDoneScreen);
-      // TODO(journey): ChapterCompletionAnimationStep after the pop-ups, with the picture's views.
       RegisterSteps<WaitForGameScreenAnimations, JourneyWinLogicStep, DelayWithNoAnimation, WellDoneOpenAnimationStep,
-                    ShowAdStep, ScreenOpenAnimationStep, PopupSequenceStep, TransitionToLobbyStep,
-                    ButtonOpenAnimationStep>(builder);
+                    ShowAdStep, ScreenOpenAnimationStep, PopupSequenceStep, ChapterCompletionAnimationStep,
+                    TransitionToLobbyStep, ButtonOpenAnimationStep>(builder);
     } else {
       RegisterSteps<WaitForGameScreenAnimations, ScreenOpenAnimationStep, PopupSequenceStep, TransitionToLobbyStep,
                     ButtonOpenAnimationStep>(builder);

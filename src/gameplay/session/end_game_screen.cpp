@@ -9,6 +9,7 @@
 #include "gameplay/session/game_failed.h"
 #include "gameplay/session/game_finished.h"
 #include "gameplay/session/game_states.h"
+#include "meta/journey/chapter/journey_image_progression.h"
 #include "meta/journey/core/journey_services.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/level_goal_queries.h"
@@ -17,7 +18,7 @@
 namespace Kestrel {
 namespace {
 
-constexpr float kPauseBeforePopups = 0.75f;
+constexpr float kPauseBeforePopups = 0.75f, kProgressionStep = 0.5f;
 
 void AddOpening(GeneralAnimationSequencer& steps, Handle<VozazozodeSequencesWrapper> player) {
   steps.AddStep<VozazozodeSequenceAnimationElement>(*player, BasicVozazozodeSequenceKeys::Open, true);
@@ -60,6 +61,7 @@ void GameEndScreen::Inject(Container& container) {
   data_ = container.Resolve<IEndGameStateDataProvider>();
   level_ = container.Resolve<IPrecachedLevelData>();
   popups_ = container.Resolve<IPopupSequenceCtrl>();
+  progression_ = container.TryResolve<ICurrentJourneyImageProgressionModel>();
 }
 
 void GameEndScreen::OnStart() {
@@ -89,7 +91,7 @@ Task<> GameEndScreen::Open() {
   GeneralAnimationSequencer steps;
   AddOpening(steps, screenOpenClose);
   AddOpening(steps, logoOpenClose);
-  // TODO(leagues): the league's list, when its animation is due. TODO(journey): a level's picture progression.
+  // TODO(leagues): the league's list, when its animation is due.
   if (data_->GetGameMode() == GameModes::Classic) AddClassicResult(steps);
   if (data_->GetGameMode() == GameModes::Journey) AddJourneyResult(steps);
   // TODO(puzzles): the chest bar; in classic before the button, and in the journey after it.
@@ -124,6 +126,21 @@ void GameEndScreen::AddJourneyResult(GeneralAnimationSequencer& steps) {
   levelTargetText->GetNode().SetActive(goal != level_->LevelGoals.end());
   if (goal != level_->LevelGoals.end()) levelTargetText->SetParameter({"SCORE", WithThousands(goal->targetValue)});
   AddOpening(steps, chapterProgressionAnimation);
+  if (!progression_ || !progression_->CanShowChapterProgression() || !currentJourneyImageProgressionView) return;
+  currentJourneyImageProgressionView->GetNode().SetActive(true);
+  // The picture fills on while the screen goes on opening.
+  steps.AddStep<TaskAnimationSequenceElement>(
+      [view = currentJourneyImageProgressionView] { return view ? view->AnimateProgression() : CompletedTask(); },
+      kProgressionStep);
+}
+
+Task<> GameEndScreen::PlayChapterCompletion(CancellationToken token) {
+  if (!progression_ || !progression_->CanShowChapterProgression() || !level_->IsCurrentLevelLastInPage) co_return;
+  if (currentJourneyImageProgressionView && currentJourneyImageProgressionView->ProgressionAnimationTask())
+    co_await WithCancellation(*currentJourneyImageProgressionView->ProgressionAnimationTask(), token);
+  WithAudio(&AudioManager::PlayLobby01ImageReveal);
+  if (chapterProgressionAnimation)
+    co_await WaitUntilFinished(chapterProgressionAnimation->PlayInstantly(CompletedAnimationKey), token);
 }
 
 void GameEndScreen::AddMainButton(GeneralAnimationSequencer& steps) {

@@ -9,7 +9,9 @@
 
 namespace Kestrel {
 
+class CurrentJourneyImageProgressionView;
 class EndGameScoreTickerTextCtrl;
+struct ICurrentJourneyImageProgressionModel;
 struct IJourneyDataProvider;
 class LoadSceneCtrl;
 struct IPopupSequenceCtrl;
@@ -61,15 +63,17 @@ class EndGameStateDataProvider : public IEndGameStateDataProvider {
 class GameEndScreen : public Component {
  public:
   static constexpr const char *ContinueButtonId = "Continue", *ContinueAwardButtonId = "ContinueAward",
-                              *NewGameButtonId = "NewGame", *ShowJourneyInMainId = "show-journey-in-main";
+                              *NewGameButtonId = "NewGame", *ShowJourneyInMainId = "show-journey-in-main",
+                              *CompletedAnimationKey = "Completed";
 
   // Holds the players below.
   Handle<Corvane::Ui::Container> screenContainer;
   // Each has "Open". The classic one also has a sequence for each of ScoreTypes, and that of the buttons one for each
   // of the three button ids.
   Handle<VozazozodeSequencesWrapper> screenOpenClose, logoOpenClose, classicAnimations, buttonAnimations;
-  // A won level's: its number, its score and its target.
+  // A won level's: its number, its score and its target, and its page's picture. "Completed" ends a page.
   Handle<VozazozodeSequencesWrapper> chapterProgressionAnimation;
+  Handle<CurrentJourneyImageProgressionView> currentJourneyImageProgressionView;  // Inactive until it can show.
   Handle<Text> highScoreText, levelNumberText, levelScoreText, levelTargetText;
   Handle<EndGameScoreTickerTextCtrl> endGameScoreTickerTextCtrl;
   Handle<Button> btnNextLevel, btnContinue, btnContinueClassic;
@@ -79,6 +83,8 @@ class GameEndScreen : public Component {
   Task<> Open();
   // Unless it is open already.
   Task<> OpenMainButton();
+  // After a page's last level, once its picture has filled.
+  Task<> PlayChapterCompletion(CancellationToken token);
   void ReturnToJourneyInLobby();
 
  private:
@@ -93,6 +99,7 @@ class GameEndScreen : public Component {
   std::shared_ptr<IEndGameStateDataProvider> data_;
   std::shared_ptr<IPrecachedLevelData> level_;
   std::shared_ptr<IPopupSequenceCtrl> popups_;
+  std::shared_ptr<ICurrentJourneyImageProgressionModel> progression_;
   bool playButtonSetUp_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/curtains.h"
 #include "gameplay/presentation/ui_manager.h"
+#include "gameplay/session/game_events.h"
 #include "screens/mechanic_views.h"
 #include "tests/gameplay/mechanics/mechanics_fixture.h"
 
@@ -94,6 +95,19 @@ TEST_F(BalloonViews, ABalloonWithoutATargetLeavesItsBunchButDoesNotRise) {
   EXPECT_EQ(Bunches()[0]->Shown(), 1);
   for (const auto& balloon : Rising()) EXPECT_FALSE(balloon->GetNode().IsActive());
   EXPECT_EQ(Shown(), "4");
+}
+
+TEST_F(BalloonViews, BunchesSwappedByAPowerUpEachFollowTheirOwnCell) {
+  LoadRow({"ca1", "cb3"});
+  grid->SetCellValueForMechanicType(Balloon, 0, 0, 112);
+  grid->SetCellValueForMechanicType(Balloon, 0, 1, 100);
+  GameEvents::Get().OnRepositionMechanics.Raise({{{0, 0}, {0, 1}}, {{0, 1}, {0, 0}}}, {Balloon});
+  for (const auto& bunch : Bunches()) {
+    const Vec2i at{bunch->RowIdx(), bunch->ColumnIdx()};
+    EXPECT_EQ(bunch->GetNode().WorldPosition(), Tile(at.x, at.y).GetNode().WorldPosition());
+    EXPECT_EQ(bunch->Shown(), at == Vec2i(0, 0) ? 3 : 1) << "each keeps its own balloons";
+  }
+  EXPECT_EQ(Bunches().size(), 2u);
 }
 
 TEST_F(BalloonViews, ALevelScreensListShowsEachTargetInTurnAndWhatIsMissing) {

@@ -1,5 +1,6 @@
 #include "gameplay/mechanics/box_views.h"
 
+#include "gameplay/classic/grid_tile.h"
 #include "gameplay/classic/shape_display.h"
 #include "gameplay/mechanics/boxes.h"
 #include "tests/gameplay/mechanics/mechanics_fixture.h"
@@ -43,6 +44,26 @@ TEST_F(BoxViews, ACrateShowsItsLayersLosesThemLineByLineAndBurstsEachTime) {
   EXPECT_EQ(Bursts(), 4);
   RunSeconds(2.2);
   EXPECT_EQ(Bursts(), 0);
+}
+
+TEST_F(BoxViews, ABoardSetAfreshGivesEachCrateTheLayersBeneathIt) {
+  LoadRow({"ac|ga3", "ac|ga2"});
+  const Handle<Node> kept = Tile(0, 0).boxView;
+  LoadRow({"ac|ga1", "ab"});
+  EXPECT_EQ(Tile(0, 0).boxView, kept);
+  EXPECT_TRUE(Shows(*Crate(0, 0)->image, "boxes/box_1"));
+  RunFrames();
+  EXPECT_FALSE(Crate(0, 1));
+}
+
+TEST_F(BoxViews, ABoxBlockHeldOverATileShowsItsCrateOnThePreview) {
+  GridTileUiCtrl& tile = Tile(3, 3);
+  tile.SetHover(3001, ShapeColor::Blue, 0.5f);
+  const Image& overlay = *tile.gridTileUiPreviewCtrl->cellOverlayImage;
+  EXPECT_TRUE(Shows(overlay, "boxes/box_3"));
+  EXPECT_EQ(overlay.color.a, 0.5f);
+  tile.ClearHover();
+  EXPECT_EQ(overlay.color.a, 0);
 }
 
 TEST_F(BoxViews, RestoredBankShapesGetTheirCratesBack) {

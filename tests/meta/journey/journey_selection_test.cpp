@@ -201,16 +201,18 @@ TEST_F(JourneyTest, TheNextSagaJourneyIsTheNextPlaceOffered) {
   EXPECT_FALSE(GetCurrentAppStateForJourneyQry::Execute().SagaJourneys) << "no list in force without events";
 }
 
-TEST_F(JourneyTest, APagePictureComesFromTheFirstAtlasOfItsBundle) {
+// Each picture has a texture of its own, and so an atlas: the second page's picture is in the second atlas.
+TEST_F(JourneyTest, APagePictureComesFromWhicheverAtlasOfItsBundleHoldsIt) {
   ZipFiles files = AtlasFiles("Pages", "harbour");
   files.merge(AtlasFiles("Videos", "lake"));
   const auto bundle = AssetBundle::Open(AssetBundle::Pack("journey", files));
   LobbyPaginationGridDataModel page{.journeyImageName = "harbour"};
   EXPECT_TRUE(GetJourneyImageQry::Execute(&page, &*bundle));
-  EXPECT_TRUE(Logged("more than one sprite atlas for journey, determine why"));
   page.journeyImageName = "lake";
+  EXPECT_TRUE(GetJourneyImageQry::Execute(&page, &*bundle));
+  page.journeyImageName = "meadow";
   EXPECT_FALSE(GetJourneyImageQry::Execute(&page, &*bundle));
-  EXPECT_TRUE(Logged("Can't find sprite with name (lake) at index 0"));
+  EXPECT_TRUE(Logged("Can't find sprite with name (meadow) in any atlas"));
   EXPECT_FALSE(GetJourneyImageQry::Execute(nullptr, &*bundle));
   EXPECT_FALSE(GetJourneyImageQry::Execute(&page, nullptr));
 }

@@ -1,4 +1,6 @@
+#include "app/shell/popup_sequence.h"
 #include "app/startup/network_state.h"
+#include "engine/di/lifetime_scope.h"
 #include "gameplay/presentation/visual_data_bundles.h"
 #include "meta/journey/awards/award_views.h"
 #include "meta/journey/core/journey_events.h"
@@ -34,7 +36,19 @@ struct LobbyList : Testing::BundleTest {
       JourneyTest::Write(fmt::format("journey-file-caches/journey-{}.json", id), levels);
     }
     JourneyGameServerState::CheckAndSetNextJourneyOffline();
+    // A page's reveal waits for the pop-ups; there are none.
+    Instantiate(Scenes::Get().Persistent(), [](Node& parent) -> Node& {
+      Node& node = parent.AddChild("AppScope");
+      node.Add<LifetimeScope>().configure = [](Container& builder) {
+        builder.Register<NoPopups>().As<IPopupSequenceCtrl>();
+      };
+      return node;
+    });
   }
+  struct NoPopups : IPopupSequenceCtrl {
+    void TryTriggerPopupSequence(const std::string&) override {}
+    bool PopupSequenceWillRunOnState(const std::string&) override { return false; }
+  };
   static std::string Event(int id) {
     return fmt::format(R"({{"id":{0},"sequence_number":{0},"asset_bundle_main":"j{0}-main",)"
                        R"("config":{{"levels_file_id":{0}}}}})",
@@ -64,7 +78,10 @@ struct LobbyList : Testing::BundleTest {
     list.cellTemplate = [](Node& parent) -> Node& {
       Node& page = parent.AddChild("Page").Place({}, {300, 300});
       auto& cell = page.Add<LobbyJourneyPageCtrl>();
-      cell.visualCtrl = page.Add<LobbyJourneyPageVisualCtrl>();
+      auto& visual = page.Add<LobbyJourneyPageVisualCtrl>();
+      visual.lockedObj = page.AddChild("Lock");
+      visual.gridAlphaMapCtrl = page.Add<LobbyJourneyPageGridAlphaMapCtrl>();
+      cell.visualCtrl = visual;
       return page;
     };
     auto& ctrl = node.Add<LobbyJourneyRecyclableScrollRectCtrl>();
@@ -124,44 +141,6 @@ TEST_F(LobbyList, ACurrentJourneyThatCannotShowEndsTheListOnTheOfflinePage) {
   EXPECT_TRUE(ctrl.lobbyJourneyPages.back()->isOfflinePage);
   EXPECT_EQ(ctrl.lobbyLastSeenPageIndex, 5);
   EXPECT_EQ(RecyclingLobbyJourneyState::CurrentlyViewedJourneyId(), 0);
-}
-
-TEST_F(LobbyList, APageShowsItsWonCellsAndIsLockedPastTheCurrentLevel) {
-  Cache("j3-main");
-  // 1 path cell in the top row's first column, then a bottom row of ten.
-  auto pages = std::make_shared<JourneyPages>(1);
-  (*pages)[0].levelCount = 4;
-  (*pages)[0].grid.assign(100, 0);
-  (*pages)[0].grid[0] = 1;
-  for (int i = 90; i < 100; ++i) (*pages)[0].grid[i] = 1;
-  Play(2, -1);
-  LobbyJourneyPageVisualCtrl& visual = Root().AddChild("Page").Add<LobbyJourneyPageVisualCtrl>();
-  for (int i = 0; i < 100; ++i) visual.cells.emplace_back(Root().AddChild("Cell").Add<Image>());
-  visual.lockedObj = Root().AddChild("Lock");
-  visual.pageData = std::make_shared<LobbyJourneyPageDataModel>();
-  visual.pageData->associatedJourney = SagaState::GetSagaJourneyFromJourneyId(3);
-  visual.pageData->paginationDataModels = pages;
-  visual.pageData->activeJourney = true;
-  visual.RefreshVisuals();
-  // 11 cells of 4 levels, 2.75 a level: the levels own 3, 3, 3 and 2 of them, and levels 0 and 1 are won.
-  std::string won;
-  for (int i = 0; i < 100; ++i)
-    if (visual.cells[i]->color == kWhite) won += std::to_string(i) + " ";
-  EXPECT_EQ(won, "0 1 2 3 4 5 ");
-  EXPECT_FALSE(visual.lockedObj->IsActiveSelf());
-
-  (*pages)[0].levelCount = 0;  // No division by zero: a page without levels owns no cells.
-  EXPECT_EQ(GetPageLevelBoundQry::CellsPerLevel((*pages)[0]), 0);
-  visual.RefreshVisuals();
-
-  JourneyState::SetCurrentLevelIndex(0);
-  visual.pageData->journeyPageIndex = 0;
-  (*pages)[0].levelCount = 4;
-  auto later = std::make_shared<JourneyPages>(2, (*pages)[0]);
-  visual.pageData->paginationDataModels = later;
-  visual.pageData->journeyPageIndex = 1;
-  visual.RefreshVisuals();
-  EXPECT_TRUE(visual.lockedObj->IsActiveSelf()) << "its first level is 4";
 }
 
 TEST_F(LobbyList, TheViewedJourneyMovesTheDotsUntilTheJourneyIsFullyRevealed) {

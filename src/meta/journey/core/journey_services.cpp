@@ -8,6 +8,7 @@
 #include "engine/io/preferences.h"
 #include "gameplay/powerups/powerups_unlocking.h"
 #include "meta/journey/awards/awards_state.h"
+#include "meta/journey/chapter/journey_image_progression.h"
 #include "meta/journey/core/journey_events.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_levels_loading.h"
@@ -52,6 +53,7 @@ JourneyProgressionController::JourneyProgressionController()
 void JourneyInstaller::Install(Container& builder) {
   builder.Register<JourneyDataProvider>().As<IJourneyDataProvider>();
   builder.Register<JourneyProgressionController>().As<IJourneyProgressionController>();
+  builder.Register<JourneyPageHighlightedCellsAnimator>().As<IJourneyPageHighlightedCellsAnimator>();
 }
 
 void ClearCurrentJourneyAndLoadNewJourneyCmd::Execute() {

@@ -38,6 +38,8 @@ struct JourneyStateData : StaticState<JourneyStateData> {
   std::int64_t timeLastPlayed = -1;
   bool journeyCompleted = false, didInit = false;
   int lobbyLastSeenPageIdx = -1, lobbyLastSeenCellIdx = -1, lobbyLastRevealedCellIdx = -1;
+  int saveBatches = 0;
+  bool unsaved = false;
   Palefern::PersistentJsonService journeyService{"", "user-journey-data.json"};
   Palefern::PersistentJsonService journeyLevelDataService{"", "journey-level-data.json"};
 };
@@ -302,8 +304,18 @@ void JourneyState::LoadData() {
   SagaState::SetLevelIdx(d.currentLevelIndex);
 }
 
+JourneyState::SaveBatch::SaveBatch() { ++D().saveBatches; }
+
+JourneyState::SaveBatch::~SaveBatch() {
+  if (--D().saveBatches == 0 && std::exchange(D().unsaved, false)) SaveData();
+}
+
 void JourneyState::SaveData() {
-  const JourneyStateData& d = D();
+  JourneyStateData& d = D();
+  if (d.saveBatches > 0) {
+    d.unsaved = true;
+    return;
+  }
   const JourneyDto dto{.journeyId = d.currentJourneyDataModel ? d.currentJourneyDataModel->Id : "",
                        .levelCount = GetLevelCount(),
                        .currentLevelIndex = d.currentLevelIndex,

@@ -38,6 +38,12 @@ struct JourneyState {
   static void Init();
   static void LoadData();
   static void SaveData();
+  // While one lives, the setters only mark the file as changed; the last to end writes it once.
+  struct SaveBatch {
+    SaveBatch();
+    SaveBatch(const SaveBatch&) = delete;
+    ~SaveBatch();
+  };
   static void SetDefaultValues();
   static void ClearDataService();
 

@@ -146,13 +146,15 @@ Sprite GetJourneyImageQry::Execute(const LobbyPaginationGridDataModel* page, con
   if (!page) return fail(" page is null");
   if (!bundle) return fail(" bundle is null");
   if (page->journeyImageName.empty()) return fail(" page's journey image name is empty");
-  std::vector<std::shared_ptr<const Atlas>> atlases;
-  for (const BundleAsset& asset : bundle->LoadAllAssets())
-    if (asset.atlas) atlases.push_back(asset.atlas);
-  if (atlases.empty()) return fail("spriteAtlases is empty");
-  if (atlases.size() > 1) fail("more than one sprite atlas for journey, determine why");
-  const Sprite sprite = atlases.front()->Find(page->journeyImageName);
-  return sprite ? sprite : fail("Can't find sprite with name (" + page->journeyImageName + ") at index 0");
+  // Each picture may have a texture, and so an atlas, of its own: all of them are searched.
+  bool anyAtlas = false;
+  for (const BundleAsset& asset : bundle->LoadAllAssets()) {
+    if (!asset.atlas) continue;
+    anyAtlas = true;
+    if (const Sprite sprite = asset.atlas->Find(page->journeyImageName)) return sprite;
+  }
+  if (!anyAtlas) return fail("spriteAtlases is empty");
+  return fail("Can't find sprite with name (" + page->journeyImageName + ") in any atlas");
 }
 
 }  // namespace Kestrel

@@ -76,7 +76,8 @@ struct GetCurrentAppStateForJourneyQry {
 struct GetNextSagaJourneyQry {
   static ActivationEventPtr Execute();
 };
-// The page's picture, from the first atlas of the journey's bundle; what is missing is logged and gives none.
+// The page's picture, from the first of the journey bundle's atlases that has it; what is missing is logged and gives
+// none.
 struct GetJourneyImageQry {
   static Sprite Execute(const LobbyPaginationGridDataModel* page, const AssetBundle* bundle);
 };

@@ -8,6 +8,7 @@
 #include "meta/journey/core/journey_events.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_state.h"
+#include "meta/lobby/list/lobby_states.h"
 
 namespace Kestrel {
 namespace {
@@ -25,6 +26,7 @@ void LobbyOfflineCtrl::OnEnable() {
   auto& journey = JourneyEvents::Get();
   Listen(this, journey.OnJourneyLevelsLoaded, [this] { OnJourneyLevelsLoaded(); });
   Listen(this, journey.ForceReloadLobby, [this] { ReloadAfterDelay(); });
+  Listen(this, LobbyJourneyEvents::Get().NewJourneyBeingRevealed, [this] { newJourneyRevealing = true; });
   bundleSubscription_ = SubscriptionId::None;
 }
 
@@ -81,6 +83,7 @@ void LobbyOfflineCtrl::OnNetworkStateChanged() {
 }
 
 void LobbyOfflineCtrl::OnJourneyLevelsLoaded() {
+  if (newJourneyRevealing) return;
   const NetworkStates previous = std::exchange(networkStateCurrently, GetNetworkStateQry::Execute());
   const bool offline = IsJourneyNullAndOffline();
   if (!offline && previous == NetworkStates::None && Online(networkStateCurrently)) {

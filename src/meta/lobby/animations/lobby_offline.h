@@ -30,6 +30,8 @@ class LobbyOfflineCtrl : public Component {
 
   NetworkStates networkStateOnStart = NetworkStates::None, networkStateCurrently = NetworkStates::None;
   bool isWaitingToReload = false;
+  // The list reloads the lobby itself once the new journey's banner is in, and the new journey's levels arrive first.
+  bool newJourneyRevealing = false;
   SubscriptionId bundleSubscription_ = SubscriptionId::None;
 };
 

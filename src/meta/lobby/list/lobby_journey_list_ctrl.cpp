@@ -246,7 +246,7 @@ Routine LobbyJourneyRecyclableScrollRectCtrl::LoadNextJourneyFallback() {
 }
 
 Routine LobbyJourneyRecyclableScrollRectCtrl::OnBeginLobbyJourneyCellReveal_IE(
-    std::vector<Handle<LobbyJourneyPageGridCellCtrl>> cells, int dataIndex) {
+    std::vector<Handle<EndlessScrollGridItemCellCtrl>> cells, int dataIndex) {
   co_await EndOfFrame();
   while (PopupSequenceCtrl::GetPopupSequenceCtrl().PopupSequenceShowing) co_await NextFrame();
   if (!_recyclableScrollRect) co_return;

@@ -52,7 +52,7 @@ class LobbyJourneyRecyclableScrollRectCtrl : public Component, public IRecycling
   void CreateMoreJourneysComingSoonPageData(int& totalDataIndex);
 
   void OnLobbyNextJourneyRevealPageCreated(Handle<Node> pageObject);
-  Routine OnBeginLobbyJourneyCellReveal_IE(std::vector<Handle<LobbyJourneyPageGridCellCtrl>> cells, int dataIndex);
+  Routine OnBeginLobbyJourneyCellReveal_IE(std::vector<Handle<EndlessScrollGridItemCellCtrl>> cells, int dataIndex);
   Routine OnLobbyGridRevealComplete_IE(LobbyPageHandle page);
   Routine ScrollToPageAfterDelay(int pageToScrollTo);
   void ScrollToPageCompleted();

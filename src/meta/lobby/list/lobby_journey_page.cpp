@@ -15,7 +15,7 @@ void LobbyJourneyPageCtrl::ConfigureCell(LobbyPagePtr record) {
   try {
     ClearData();
     pageData_ = record;
-    if (visualCtrl) visualCtrl->pageData = std::move(record);
+    if (visualCtrl) visualCtrl->SetData(std::move(record));
     RefreshVisuals();
   } catch (const std::exception& error) {
     ZentrioLogger::LogError(fmt::format("[ConfigureCell] -> {}", error.what()), LogContext::LobbyJourneyPageCtrl);

@@ -8,7 +8,7 @@
 namespace Kestrel {
 
 class LobbyJourneyPageCtrl;
-class LobbyJourneyPageGridCellCtrl;
+class EndlessScrollGridItemCellCtrl;
 
 using LobbyPageHandle = Handle<LobbyJourneyPageCtrl>;
 
@@ -49,7 +49,7 @@ struct LobbyJourneyEvents : StaticState<LobbyJourneyEvents> {
   Event<> OnAwardRevealSequenceCompleted;
   Event<bool> LobbyRevealAnimationActive;
   // The page's newly won cells, in ascending order, and its place in the list.
-  Event<std::vector<Handle<LobbyJourneyPageGridCellCtrl>>, int> BeginLobbyJourneyCellReveal;
+  Event<std::vector<Handle<EndlessScrollGridItemCellCtrl>>, int> BeginLobbyJourneyCellReveal;
   Event<LobbyPageHandle> LobbyPageRevealAnimationStart;
   Event<LobbyPageHandle> LobbyPageRevealAnimationMiddle;
   Event<LobbyPageHandle> LobbyPageRevealAnimationComplete;

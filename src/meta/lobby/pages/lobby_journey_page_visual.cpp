@@ -1,26 +1,50 @@
 #include "meta/lobby/pages/lobby_journey_page_visual.h"
 
+#include "app/services/logger.h"
+#include "app/shell/debug_config.h"
+#include "app/startup/game_server_state.h"
+#include "gameplay/presentation/material_effects.h"
 #include "gameplay/presentation/visual_data_bundles.h"
 #include "meta/journey/core/journey_state.h"
+#include "meta/journey/saga/saga_state.h"
+#include "meta/lobby/list/lobby_journey_recyclable_scroll_rect.h"
+#include "meta/lobby/list/lobby_page_queries.h"
+#include "meta/lobby/list/lobby_states.h"
+#include "meta/lobby/pages/page_grid_cell.h"
+#include "tools/debug/debug_options.h"
 
 namespace Kestrel {
 namespace {
 
-constexpr std::array kBlocks{"blocks/blue",   "blocks/green",  "blocks/violet", "blocks/yellow",
-                             "blocks/orange", "blocks/indigo", "blocks/red",    "blocks/gold"};
-constexpr Color kEmptyCell = Color::Hex(0x232059), kPathCell = Color::Hex(0x3A3590);
+using CellList = std::vector<Handle<EndlessScrollGridItemCellCtrl>>;
 
-// Truncated toward zero, the whole part in double precision and the fraction's product in single.
+void SetActive(const Handle<Node>& node, bool active) {
+  if (node) node->SetActive(active);
+}
+
+// Truncated toward zero, the whole part in double precision and the fraction's product in single: the fraction is
+// multiplied by k + 2, so a level's extra cell comes one level early. Stored progress depends on this sharing.
 int Bound(float q, int k) {
   const float whole = std::floor(q), fraction = std::fmod(q, 1.f);
   return static_cast<int>(std::trunc(static_cast<double>(whole) * (k + 1))) +
          static_cast<int>(std::trunc(fraction * static_cast<float>(k + 2)));
 }
 
+int LevelsBefore(const LobbyJourneyPageDataModel& data) {
+  int levels = 0;
+  for (int i = 0; i < data.journeyPageIndex; ++i) levels += (*data.paginationDataModels)[i].levelCount;
+  return levels;
+}
+
+std::string UnlockAtLevelText() {
+  const std::string text = HasTerm("unlockAtLevel") ? Term("unlockAtLevel") : "";
+  return std::ranges::all_of(text, [](unsigned char c) { return std::isspace(c); }) ? "Unlock at level" : text;
+}
+
 }  // namespace
 
 float GetPageLevelBoundQry::CellsPerLevel(const LobbyPaginationGridDataModel& page) {
-  // A page without levels would divide by zero: it owns no cells instead.
+  // A page without levels would divide by zero; it shares its cells as one without cells of value 1 does.
   if (page.levelCount <= 0) return 0;
   return static_cast<float>(std::ranges::count(page.grid, 1)) / static_cast<float>(page.levelCount);
 }
@@ -29,93 +53,277 @@ int GetPageLevelBoundQry::Execute(float cellsPerLevel, int levelPosition) {
   return Bound(cellsPerLevel, levelPosition);
 }
 
-void LobbyJourneyPageVisualCtrl::ClearData() {
-  ClearArt();
-  pageData.reset();
-  IsNextJourneyReveal = false;
+void LobbyJourneyPageVisualCtrl::Inject(Container& container) { debugConfig = container.TryResolve<IDebugConfig>(); }
+
+void LobbyJourneyPageVisualCtrl::OnEnable() {
+  auto& events = LobbyJourneyEvents::Get();
+  Listen(this, events.LobbyPageRevealAnimationMiddle, [this](const LobbyPageHandle& page) {
+    if (page && page->PageVisualCtrl() == this) pageIsRevealed = true;
+    // TODO(video): the page's reveal clip plays here.
+  });
+  // TODO(chests): on LobbyRevealAnimationActive(false) the current level's chest icon hides.
+  Listen(this, SagaEvents::Get().OnSagaJourneyLevelIdxChanged, [this](int) { UpdateGrid(); });
+  if (debugConfig) Listen(this, debugConfig->OnUpdated, [this] { RefreshDebugLabel(); });
+}
+
+void LobbyJourneyPageVisualCtrl::OnDestroy() {
+  VisualDataAssetBundleState::DeregisterRuntimeAssetUsage(*this, artBundle_);
+}
+
+void LobbyJourneyPageVisualCtrl::SetLocked(bool locked) { lockedObj->SetActive(locked); }
+
+void LobbyJourneyPageVisualCtrl::ShowOnly(const Handle<Node>& display) {
+  for (const Handle<Node>* each : {&offlinePageObject, &moreJourneysComingSoonPageObject, &visualsParentObject})
+    SetActive(*each, *each == display);
 }
 
 void LobbyJourneyPageVisualCtrl::RefreshVisuals() {
-  const LobbyJourneyPageDataModel* data = pageData.get();
-  const LobbyPaginationGridDataModel* page = data ? data->paginationDataModel() : nullptr;
-  if (offlineObj) offlineObj->SetActive(data && data->isOfflinePage);
-  if (comingSoonObj) comingSoonObj->SetActive(data && data->isMoreJourneysComingSoonPage);
-  if (gridObj) gridObj->SetActive(page != nullptr);
-  if (lockedObj) lockedObj->SetActive(false);
-  if (page) ShowGrid(*page);
-  if (page) LoadArt();
+  if (!_pageData) return;
+  const LobbyJourneyPageDataModel& data = *_pageData;
+  RefreshDebugLabel();
+  SetActive(leftConnectorObj, data.leftConnector);
+  SetActive(rightConnectorObj, data.rightConnector);
+  if (data.isOfflinePage) return ShowOnly(offlinePageObject);
+  if (data.isMoreJourneysComingSoonPage) return ShowOnly(moreJourneysComingSoonPageObject);
+  if (!data.associatedJourney || !data.paginationDataModels) return;
+  ShowOnly(visualsParentObject);
+  LoadArt();
+  if (data.isFinalPage) AddNextJourneyPage();
 }
 
 void LobbyJourneyPageVisualCtrl::LoadArt() {
-  const LobbyJourneyPageDataModel& data = *pageData;
-  const std::string bundle = data.associatedJourney ? data.associatedJourney->assetBundleMain : "";
-  if (bundle != artBundle_) ClearArt();
-  artBundle_ = bundle;
-  // The art may come inside this call or long after; by then the cell may show another page, or none.
+  const LobbyJourneyPageDataModel& data = *_pageData;
+  if (imgPageBg) imgPageBg->SetEnabled(false);
+  SetActive(loadingSpinner, true);
+  artBundle_ = data.associatedJourney->assetBundleMain;
+  // Pages of earlier journeys load in the background, so that dragging through them does not stall.
+  const bool async = !(data.activeJourney || data.isFirstPage || data.isFinalPage || data.forceSynchronousLoad);
+  // The art may come inside this call or long after; by then this may show another page, or none.
   VisualDataAssetBundleState::GetRuntimeAssets<JourneyVisualDataRuntimeAssets>(
-      *this, bundle,
-      [self = Handle<LobbyJourneyPageVisualCtrl>(*this), shown = pageData](auto assets) {
-        if (!self || self->pageData != shown || !assets) return;
-        for (const auto& module : self->journeyVisualDataModules)
-          if (module) module->Configure(assets, shown);
-        if (self->gridAlphaMapCtrl && self->pageIsRevealed_) self->gridAlphaMapCtrl->SetFullyRevealed();
+      *this, artBundle_,
+      [self = Handle<LobbyJourneyPageVisualCtrl>(*this), shown = _pageData](auto assets) {
+        if (self && self->_pageData == shown && assets) self->OnArtLoaded(assets);
       },
-      !data.forceSynchronousLoad);
+      async);
 }
 
-void LobbyJourneyPageVisualCtrl::ClearArt() {
+void LobbyJourneyPageVisualCtrl::OnArtLoaded(const std::shared_ptr<JourneyVisualDataRuntimeAssets>& assets) {
+  for (const auto& module : journeyVisualDataModules)
+    if (module) module->Configure(assets, _pageData);
+  if (gridAlphaMapCtrl) gridAlphaMapCtrl->Configure(assets, _pageData);
+  UpdateGrid();
+  SetActive(loadingSpinner, false);
+  if (imgPageBg) imgPageBg->SetEnabled(true);
+}
+
+void LobbyJourneyPageVisualCtrl::ClearData() {
+  if (!_pageData) return;
   for (const auto& module : journeyVisualDataModules)
     if (module) module->Clear();
-  if (!artBundle_.empty()) VisualDataAssetBundleState::DeregisterRuntimeAssetUsage(*this, artBundle_);
+  if (gridAlphaMapCtrl) gridAlphaMapCtrl->Clear();
+  SetActive(nextJourneyTeaser, false);
+  // TODO(video): the page's video is cleared here.
+  ShowOnly(visualsParentObject);
+  VisualDataAssetBundleState::DeregisterRuntimeAssetUsage(*this, artBundle_);
   artBundle_.clear();
+  _pageData.reset();
+  IsNextJourneyReveal = false;
 }
 
-void LobbyJourneyPageVisualCtrl::ShowGrid(const LobbyPaginationGridDataModel& page) {
-  const LobbyJourneyPageDataModel& data = *pageData;
-  int first = 0;  // The page's first level within its journey.
-  for (int i = 0; i < data.journeyPageIndex; ++i) first += (*data.paginationDataModels)[i].levelCount;
-  // Pages of finished journeys are whole; the next journey's reveal page has nothing won yet.
-  const bool reveal = IsNextJourneyReveal || data.isNextJourneyReveal;
-  const int current = reveal                                                    ? -1
-                      : data.activeJourney && !JourneyState::JourneyCompleted() ? JourneyState::CurrentLevelIndex()
-                                                                                : std::numeric_limits<int>::max();
-  const float q = GetPageLevelBoundQry::CellsPerLevel(page);
-  if (blocks_.empty()) {
-    for (const char* name : kBlocks) blocks_.push_back(Sprite::Find(name));
-    cell_ = Sprite::Find("ui/rounded");
+void LobbyJourneyPageVisualCtrl::UpdateGrid() {
+  const LobbyPaginationGridDataModel* page = _pageData ? _pageData->paginationDataModel() : nullptr;
+  if (!page) return;
+  const LobbyJourneyPageDataModel& data = *_pageData;
+  // TODO(video): pages prepare their video as the previous journey's, the current page's or a previous page's.
+  if (!data.activeJourney) return SetPageCompletedAndRevealed(true);
+  SetPageCompletedAndRevealed(false);
+
+  const bool journeyCompleted = JourneyState::JourneyCompleted();
+  const int pageIndex = data.journeyPageIndex, pageCount = static_cast<int>(data.paginationDataModels->size());
+  int current = JourneyState::CurrentLevelIndex(), lastSeenCell = JourneyState::LobbyLastSeenCellIdx(),
+      lastRevealedCell = JourneyState::LobbyLastRevealedCellIdx();
+  const int lastSeenPage = JourneyState::LobbyLastSeenPageIdx();
+  int currentPage = GetPageIdxBasedOnLevelIdxQry::Execute(*data.paginationDataModels, current);
+  if (journeyCompleted && pageCount > 1) currentPage = pageCount;
+  int levelCursor = LevelsBefore(data), counter = 0;
+  if (data.isNextJourneyReveal) lastSeenCell = lastRevealedCell = current = currentPage = levelCursor = counter = -1;
+
+  const bool beforeCurrentPage = pageIndex < currentPage;
+  if (beforeCurrentPage && lastSeenPage >= pageIndex) return SetPageCompletedAndRevealed(true);
+  HandleLocked(levelCursor);
+  const int levelsDone = journeyCompleted ? current + 1 : current;
+
+  // The markers move cell by cell; the journey file is written once, at the end.
+  const JourneyState::SaveBatch saveOnce;
+  CellList completed;
+  LayOutCells(*page, levelCursor, counter, levelsDone, lastSeenCell, lastRevealedCell, completed);
+  // TODO(chests): the current page's chest icons, generated again only when its journey and page change.
+  if (data.isNextJourneyReveal) return;
+  for (const Handle<EndlessScrollGridItemCellCtrl>& cell : completed)
+    if (IsLastJourneyCellInRow(*cell)) JourneyState::SetLobbyLastRevealedCellIdx(pageIndex * kCells + cell->gridIdx);
+
+  auto& reveal = LobbyJourneyPageRevealState::Get();
+  if (beforeCurrentPage) {
+    JourneyState::SetLobbyLastSeenPageIdx(pageIndex);
+    ++reveal.PagesToReveal;
+    reveal.PagesBeingRevealed.push_back(pageIndex);
+  } else if (completed.empty()) {
+    return;
   }
-  const Sprite& block = blocks_[(data.JourneyId() + data.journeyPageIndex) % blocks_.size()];
-  int counter = 0, level = 0, bound = GetPageLevelBoundQry::Execute(q, 0);
-  std::array<int, 10> pathCells{}, unwonCells{};  // By grid row.
-  const int count = std::min<int>(std::ssize(cells), 100);
-  for (int i = 0; i < count; ++i) {
-    const int row = 9 - i / 10, column = i % 10, entry = row * 10 + column;
-    const int value = entry < std::ssize(page.grid) ? page.grid[entry] : 0;
-    Image& cell = *cells[i];
+  reveal.CellsToReveal = static_cast<int>(completed.size());
+  LobbyJourneyEvents::Get().BeginLobbyJourneyCellReveal.Raise(std::move(completed), data.totalDataIndex);
+}
+
+void LobbyJourneyPageVisualCtrl::LayOutCells(const LobbyPaginationGridDataModel& page, int levelCursor, int counter,
+                                             int levelsDone, int lastSeenCell, int lastRevealedCell,
+                                             CellList& completed) {
+  const LobbyJourneyPageDataModel& data = *_pageData;
+  const int first = LevelsBefore(data);
+  const float q = GetPageLevelBoundQry::CellsPerLevel(page);
+  int bound = GetPageLevelBoundQry::Execute(q, levelCursor - first);
+  for (int i = 0; i < std::ssize(page.grid) && i < std::ssize(cells); ++i) {
+    EndlessScrollGridItemCellCtrl& cell = *cells[i];
+    const int row = kSide - 1 - i / kSide, column = i % kSide, value = page.grid[row * kSide + column];
+    cell.Deconfigure();
+    cell.SetCellActive(value > 0);
+    cell.SetAllBorders(value > 0);
+    cell.gridIdx = i, cell.rowIdx = row, cell.colIdx = column;
     if (value <= 0) {
-      cell.sprite = cell_;
-      cell.color = kEmptyCell;
+      cell.SetJourneyLevelIdx(-1);
+      cell.activeGridIdx = -1;
       continue;
     }
-    const bool won = first + level < current;
-    cell.sprite = won ? block : cell_;
-    cell.color = won ? kWhite : kPathCell;
-    ++pathCells[row];
-    unwonCells[row] += !won;
-    if (++counter >= bound && level < page.levelCount - 1) bound = GetPageLevelBoundQry::Execute(q, ++level);
+    SetBordersByNeighbours(cell, page.grid);
+    cell.SetJourneyLevelIdx(levelCursor);
+    cell.activeGridIdx = counter;
+    const int global = data.journeyPageIndex * kCells + i;
+    if (global <= lastRevealedCell) {
+      cell.SetRevealed();
+    } else if (global <= lastSeenCell) {
+      cell.SetLevelComplete(true);
+    } else if (levelCursor < levelsDone) {
+      completed.emplace_back(cell);
+      // A next journey's page has nothing of the current journey to mark.
+      if (!data.isNextJourneyReveal) JourneyState::SetLobbyLastSeenCellIdx(global);
+    }
+    if (++counter >= bound) bound = GetPageLevelBoundQry::Execute(q, ++levelCursor - first);
   }
-  pageIsRevealed_ = page.levelCount > 0 && first + page.levelCount - 1 < current;
-  for (int i = 0; i < count; ++i) {
-    const int row = 9 - i / 10;
-    cells[i]->GetNode().SetActive(!pageIsRevealed_ && (pathCells[row] == 0 || unwonCells[row] > 0));
+}
+
+void LobbyJourneyPageVisualCtrl::SetBordersByNeighbours(EndlessScrollGridItemCellCtrl& cell,
+                                                        const std::vector<int>& grid) const {
+  const int row = cell.rowIdx, column = cell.colIdx;
+  const auto side = [&](Vec2i direction, int r, int c) {
+    const bool inside = r >= 0 && r < kSide && c >= 0 && c < kSide;
+    cell.SetBorderActive(direction, !inside || grid[r * kSide + c] == 0);
+  };
+  side({-1, 0}, row, column - 1);
+  side({1, 0}, row, column + 1);
+  side({0, 1}, row - 1, column);
+  side({0, -1}, row + 1, column);
+}
+
+void LobbyJourneyPageVisualCtrl::HandleLocked(int firstLevel) {
+  if (IsNextJourneyReveal) return SetLocked(false);
+  const int current = JourneyState::CurrentLevelIndex();
+  ZentrioLogger::Log(fmt::format(
+      "[JQ][LobbyJourneyPageVisualCtrl][HandleLocked] -> journeyLevelDataIdx: {0}, JourneyState.CurrentLevelIndex: "
+      "{1}, isPageUnlocked: {2}",
+      firstLevel, current, ToText(current >= firstLevel)));
+  const bool locked = current < firstLevel;
+  SetLocked(locked);
+  if (!locked || !txtUnlockAt) return;
+  // The saga-wide number of the page's first level.
+  const int saga = SagaState::GetLevelIdx();
+  txtUnlockAt->text = fmt::format("{0} {1}", UnlockAtLevelText(), firstLevel + (saga < 0 ? 0 : saga - current) + 1);
+}
+
+void LobbyJourneyPageVisualCtrl::SetPageCompletedAndRevealed(bool revealed) {
+  pageIsRevealed = revealed;
+  if (revealed) gridAlphaMapCtrl->SetFullImageAlpha(1);
+  SetActive(gridParent, !revealed);
+  SetActive(chestsRoot, !revealed);
+  lockedObj->SetActive(false);
+  // TODO(lobby): the completed page's effects show while it is revealed.
+}
+
+bool LobbyJourneyPageVisualCtrl::IsLastJourneyCellInRow(const EndlessScrollGridItemCellCtrl& cell) const {
+  const CellList row = GetJourneyCellsInRow(cell.rowIdx);
+  const auto last = std::ranges::max_element(row, {}, [](const auto& each) { return each->colIdx; });
+  return last != row.end() && (*last)->colIdx == cell.colIdx;
+}
+
+bool LobbyJourneyPageVisualCtrl::IsLastJourneyCellOnPage(const EndlessScrollGridItemCellCtrl& cell) const {
+  const CellList all = GetJourneyCellsOnPage();
+  const auto last = std::ranges::max_element(all, {}, [](const auto& each) { return each->gridIdx; });
+  return last != all.end() && (*last)->gridIdx == cell.gridIdx;
+}
+
+CellList LobbyJourneyPageVisualCtrl::GetJourneyCellsInRow(int row) const {
+  CellList found;
+  for (const auto& cell : cells)
+    if (cell->rowIdx == row && cell->journeyLevelIdx >= 0) found.push_back(cell);
+  return found;
+}
+
+CellList LobbyJourneyPageVisualCtrl::GetJourneyCellsOnPage() const {
+  CellList found;
+  for (const auto& cell : cells)
+    if (cell->journeyLevelIdx >= 0) found.push_back(cell);
+  return found;
+}
+
+CellList LobbyJourneyPageVisualCtrl::GetCellsForRowIndex(int row) const {
+  CellList found;
+  for (const auto& cell : cells)
+    if (cell->rowIdx == row) found.push_back(cell);
+  std::ranges::stable_sort(found, {}, [](const auto& each) { return each->colIdx; });
+  return found;
+}
+
+void LobbyJourneyPageVisualCtrl::AddNextJourneyPage() {
+  if (!JourneyState::JourneyCompleted()) {
+    if (nextJourneyTeaser) {
+      nextJourneyTeaser->SetActive(true);
+      return;
+    }
+    if (!nextJourneyTeaserTemplate || !parentObject) return;
+    Node& teaser = Instantiate(*parentObject, nextJourneyTeaserTemplate);
+    teaser.position.x += teaser.size.x;
+    nextJourneyTeaser = teaser;
+    return;
   }
-  if (gridAlphaMapCtrl) {
-    if (pageIsRevealed_)
-      gridAlphaMapCtrl->SetFullyRevealed();
-    else
-      gridAlphaMapCtrl->UpdateMask();
+  if (!nextJourneyRevealTemplate || !parentObject) return;
+  if (!nextJourneyReveal) {
+    Node& reveal = Instantiate(*parentObject, nextJourneyRevealTemplate);
+    if (_pageData->parentScrollRect) reveal.position.x += _pageData->parentScrollRect->spacing;
+    nextJourneyReveal = reveal;
   }
-  if (lockedObj) lockedObj->SetActive(!reveal && current < first);
+  nextJourneyReveal->SetActive(true);
+  if (auto* inner = nextJourneyReveal->Find<LobbyJourneyPageVisualCtrl>(Search::IncludeInactive);
+      inner && inner->lobbyJourneyRevealItemCtrl)
+    inner->lobbyJourneyRevealItemCtrl->ShowGradientImage();
+  LobbyJourneyEvents::Get().LobbyNextJourneyRevealPageCreated.Raise(nextJourneyReveal);
+}
+
+void LobbyJourneyPageVisualCtrl::RefreshDebugLabel() {
+  if (!text) return;
+  const LobbyJourneyPageDataModel* data = _pageData.get();
+  const bool show = GameServerState::Get().GameServerConfig.IsDebugModeEnabled() && data && data->associatedJourney &&
+                    data->paginationDataModels && debugConfig &&
+                    debugConfig->GetValue(MainDebugCategory::ShowDebugConfig);
+  text->GetNode().SetActive(show);
+  if (!show) {
+    text->text.clear();
+    return;
+  }
+  const LobbyPaginationGridDataModel* page = data->paginationDataModel();
+  text->text = fmt::format("Total Data Index: {0} \n", data->totalDataIndex) +
+               fmt::format("Saga Seq Idx: {0} \n", data->associatedJourney->sequenceIdx) +
+               fmt::format("Journey ID: {0} \n", data->associatedJourney->journeyId) +
+               fmt::format("Journey Completed: {0} \n", ToText(data->associatedJourney->isCompleted)) +
+               fmt::format("Journey Page index: {0} \n", data->journeyPageIndex) +
+               fmt::format("Levels: {0} \n", page ? page->levelCount : 0);
 }
 
 }  // namespace Kestrel

@@ -1,7 +1,8 @@
 // What a lobby page shows of its record: the 10 × 10 cells over its picture, each path cell filled with a block once
 // its level is won, and a lock over a page that the player has not reached. A row whose path cells are all won opens
-// onto the picture, and a finished page shows all of it. The page's levels share its path cells out in order, by the
-// rounding that the lobby keeps for every page.
+// onto the picture, and a finished page shows all of it. The cells won since the lobby last showed the page are handed
+// to the grid reveal, and the lobby's markers in the journey state move on with them. The page's levels share its path
+// cells out in order, by the rounding that the lobby keeps for every page.
 #pragma once
 
 #include "engine/ui/image.h"
@@ -11,41 +12,77 @@
 
 namespace Kestrel {
 
+class EndlessScrollGridItemCellCtrl;
+struct IDebugConfig;
+struct LobbyJourneyRevealItemCtrl;
+
 // The path cell counter at which each level of a page ends: level k owns the counters from bound(k − 1) to bound(k)
 // − 1.
 struct GetPageLevelBoundQry {
-  // The page's cells per level; 0 for a page without levels or without path cells.
+  // The page's cells per level, from its cells of value 1; 0 for a page without levels.
   static float CellsPerLevel(const LobbyPaginationGridDataModel& page);
   static int Execute(float cellsPerLevel, int levelPosition);
 };
 
 class LobbyJourneyPageVisualCtrl : public Component {
  public:
-  // From the bottom-left cell, along the bottom row and then upward.
-  std::vector<Handle<Image>> cells;
-  Handle<Node> lockedObj, gridObj;
-  Handle<Node> offlineObj, comingSoonObj;
-  bool IsNextJourneyReveal = false;
-  // Configured with the journey's art once it has loaded.
+  static constexpr int kSide = 10, kCells = kSide * kSide;
+
+  Handle<Text> text;          // The developer's label.
+  Handle<Node> parentObject;  // Of the next journey's pages.
+  Handle<Node> visualsParentObject, offlinePageObject, moreJourneysComingSoonPageObject, loadingSpinner;
   std::vector<Handle<LobbyJourneyPageModule>> journeyVisualDataModules;
+  Template nextJourneyTeaserTemplate, nextJourneyRevealTemplate;
+  Handle<Node> gridParent;
   Handle<LobbyJourneyPageGridAlphaMapCtrl> gridAlphaMapCtrl;
+  // From the bottom-left cell, along the bottom row and then upward.
+  std::vector<Handle<EndlessScrollGridItemCellCtrl>> cells;
+  Handle<LobbyJourneyRevealItemCtrl> lobbyJourneyRevealItemCtrl;
+  Handle<Node> leftConnectorObj, rightConnectorObj, lockedObj;
+  Handle<Text> txtUnlockAt;
+  Handle<Image> imgPageBg;
+  Handle<Node> chestsRoot;
+  bool IsNextJourneyReveal = false;  // Set by the list on the page inside the next journey's reveal page.
 
-  LobbyPagePtr pageData;
-
+  void SetData(LobbyPagePtr pageData) { _pageData = std::move(pageData); }
+  const LobbyPagePtr& PageData() const { return _pageData; }
   void RefreshVisuals();
   void ClearData();
-  // TODO(lobby): the cells' reveal, the banner's teaser and the completed page's effects.
+  void UpdateGrid();
+  void SetPageCompletedAndRevealed(bool revealed);
+  virtual void SetLocked(bool locked);
+
+  bool IsLastJourneyCellInRow(const EndlessScrollGridItemCellCtrl& cell) const;
+  bool IsLastJourneyCellOnPage(const EndlessScrollGridItemCellCtrl& cell) const;
+  std::vector<Handle<EndlessScrollGridItemCellCtrl>> GetJourneyCellsInRow(int row) const;
+  std::vector<Handle<EndlessScrollGridItemCellCtrl>> GetJourneyCellsOnPage() const;
+  // All ten, by column.
+  std::vector<Handle<EndlessScrollGridItemCellCtrl>> GetCellsForRowIndex(int row) const;
+  bool PageIsRevealed() const { return pageIsRevealed; }
+
+ protected:
+  void Inject(Container& container) override;
+  void OnEnable() override;
+  void OnDestroy() override;
 
  private:
-  void ShowGrid(const LobbyPaginationGridDataModel& page);
+  void RefreshDebugLabel();
   void LoadArt();
-  void ClearArt();
+  void OnArtLoaded(const std::shared_ptr<JourneyVisualDataRuntimeAssets>& assets);
+  void ShowOnly(const Handle<Node>& display);
+  void HandleLocked(int firstLevel);
+  // Fills `completed` with the path cells won since the lobby last showed them; returns the page's cells per level.
+  void LayOutCells(const LobbyPaginationGridDataModel& page, int levelCursor, int counter, int levelsDone,
+                   int lastSeenCell, int lastRevealedCell,
+                   std::vector<Handle<EndlessScrollGridItemCellCtrl>>& completed);
+  void SetBordersByNeighbours(EndlessScrollGridItemCellCtrl& cell, const std::vector<int>& grid) const;
+  void AddNextJourneyPage();
 
-  std::string artBundle_;  // Whose art the modules hold, or are waiting for.
-  bool pageIsRevealed_ = false;
-
-  std::vector<Sprite> blocks_;  // Found at the first page, for every page that this cell shows.
-  Sprite cell_;
+  LobbyPagePtr _pageData;
+  std::shared_ptr<IDebugConfig> debugConfig;
+  std::string artBundle_;  // Whose art this page holds, or is waiting for.
+  bool pageIsRevealed = false;
+  Handle<Node> nextJourneyTeaser, nextJourneyReveal;
 };
 
 }  // namespace Kestrel

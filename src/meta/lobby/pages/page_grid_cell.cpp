@@ -1,0 +1,115 @@
+#include "meta/lobby/pages/page_grid_cell.h"
+
+#include "app/services/logger.h"
+#include "engine/ui/group.h"
+#include "meta/journey/views/journey_ctrl.h"
+#include "meta/lobby/list/lobby_states.h"
+#include "meta/lobby/pages/grid_cell_image_animations.h"
+
+namespace Kestrel {
+namespace {
+
+void SetActive(const Handle<Node>& node, bool active) {
+  if (node) node->SetActive(active);
+}
+
+bool ActiveInScene(const Handle<GridCellImageAnimationBaseCtrl>& animation) {
+  return animation && animation->IsActiveAndEnabled();
+}
+
+}  // namespace
+
+void EndlessScrollGridItemCellCtrl::SetJourneyCtrl(JourneyCtrl& journeyCtrl) {
+  if (!_journeyLevelGridItemCtrl)
+    return ZentrioLogger::LogError(
+        "[JQ][EndlessScrollGridItemCellCtrl][SetJourneyCtrl] -> _journeyLevelGridItemCtrl == null");
+  _journeyLevelGridItemCtrl->SetJourneyCtrl(journeyCtrl);
+}
+
+void EndlessScrollGridItemCellCtrl::Deconfigure() {
+  img->SetEnabled(true);
+  SetLevelComplete(false);
+  SetImageAlpha(1);
+}
+
+void EndlessScrollGridItemCellCtrl::SetLevelComplete(bool completed) {
+  SetAllShadowsActive(!completed);
+  if (completed) {
+    int& next = LobbyJourneyPageRevealState::Get().LevelSpriteIdx;
+    next = std::clamp(next, 0, static_cast<int>(blocksRevealed.size()) - 1);
+    img->sprite = blocksRevealed[next];
+    next = (next + 1) % static_cast<int>(blocksRevealed.size());
+  } else if (defaultSprite) {
+    img->sprite = defaultSprite;
+  }
+}
+
+void EndlessScrollGridItemCellCtrl::SetRevealed() {
+  img->SetEnabled(false);
+  SetAllShadowsActive(false);
+}
+
+void EndlessScrollGridItemCellCtrl::SetCellActive(bool active) {
+  if (canvasGroup) canvasGroup->alpha = active ? 1 : 0;
+  if (_journeyLevelGridItemCtrl) _journeyLevelGridItemCtrl->SetInteractable(active);
+}
+
+void EndlessScrollGridItemCellCtrl::SetAllBorders(bool active) {
+  for (const Handle<Node>* border : {&borderLeft, &borderRight, &borderTop, &borderBottom}) SetActive(*border, active);
+}
+
+void EndlessScrollGridItemCellCtrl::SetBorderActive(Vec2i direction, bool active) {
+  if (direction == Vec2i{-1, 0}) SetActive(borderLeft, active);
+  if (direction == Vec2i{1, 0}) SetActive(borderRight, active);
+  if (direction == Vec2i{0, 1}) SetActive(borderTop, active);
+  if (direction == Vec2i{0, -1}) SetActive(borderBottom, active);
+}
+
+void EndlessScrollGridItemCellCtrl::SetAllShadowsActive(bool active) {
+  for (const Handle<Node>* shadow : {&borderLeftShadow, &borderRightShadow, &borderTopShadow, &borderBottomShadow})
+    SetActive(*shadow, active);
+}
+
+void EndlessScrollGridItemCellCtrl::SetJourneyLevelIdx(int index) {
+  journeyLevelIdx = index;
+  if (_journeyLevelGridItemCtrl) _journeyLevelGridItemCtrl->SetLevelIdx(index);
+}
+
+Sprite EndlessScrollGridItemCellCtrl::GetCellSprite() const { return img->sprite; }
+
+void EndlessScrollGridItemCellCtrl::SetImageAlpha(float alpha) { img->color.a = alpha; }
+
+void EndlessScrollGridItemCellCtrl::AnimateBlockReveal() {
+  SetLevelComplete(true);
+  SetCellActive(true);
+}
+
+void EndlessScrollGridItemCellCtrl::AnimateCellReveal() {
+  SetCellActive(true);
+  if (!ActiveInScene(cellImageRevealAnimationCtrl)) return SetImageAlpha(0);
+  cellImageRevealAnimationCtrl->AnimateCellImage();
+  cellImageRevealAnimationCtrl->PlayCellEffect();
+}
+
+void EndlessScrollGridItemCellCtrl::AnimateRowReveal() {
+  SetAllBorders(false);
+  if (!rowImageRevealAnimationCtrl) return;
+  const bool active = ActiveInScene(rowImageRevealAnimationCtrl);
+  if (!IsJourneyLevel()) {
+    if (canvasGroup) canvasGroup->alpha = 1;
+    if (active) rowImageRevealAnimationCtrl->AnimateCellImage();
+  }
+  if (active) rowImageRevealAnimationCtrl->PlayCellEffect();
+}
+
+void EndlessScrollGridItemCellCtrl::AlreadyRevealed() {
+  SetImageAlpha(0);
+  SetAllShadowsActive(false);
+}
+
+void EndlessScrollGridItemCellCtrl::AlreadyRevealedPage() {
+  SetAllBorders(false);
+  SetImageAlpha(0);
+}
+
+}  // namespace Kestrel

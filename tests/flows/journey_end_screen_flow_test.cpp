@@ -1,0 +1,108 @@
+#include "engine/io/files.h"
+#include "engine/render/material.h"
+#include "meta/journey/chapter/journey_image_progression.h"
+#include "meta/lobby/animations/journey_banner.h"
+#include "meta/lobby/list/lobby_states.h"
+#include "tests/support/flow_test.h"
+
+namespace Kestrel {
+namespace {
+
+// The end screen of a won journey level, on the shipped first journey (its first page has eight levels), with the
+// journey switched on.
+struct JourneyEndScreenFlow : Testing::FlowTest {
+  JourneyEndScreenFlow() {
+    options.remoteConfig = temp.path / "journey-on.json";
+    Files::Write(options.remoteConfig, R"({"journeyConfig": {"enabled": true}})");
+  }
+  Json Run(std::string_view line) {
+    Json answer = game->Execute(line);
+    EXPECT_TRUE(answer["ok"].As<bool>()) << line << ": " << answer.Dump();
+    return answer;
+  }
+  // Plays the level from `level` on, as a player would, until it is won.
+  bool Win(int level) {
+    Run(fmt::format("reach journey {}", level));
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      if (Run("play 1000")["outcome"] == "won") return true;
+      Run("reach journey");
+    }
+    return false;
+  }
+  static CurrentJourneyImageProgressionView* Picture() {
+    return Scenes::Get().Active()->Root().Find<CurrentJourneyImageProgressionView>(Search::IncludeInactive);
+  }
+  static float Progress() {
+    return Picture()->currentJourneyImage->material->Get<float>(JourneyPageHighlightedCellsAnimator::ProgressKey);
+  }
+  // The picture's progress once it has filled this level's cells.
+  testing::AssertionResult AwaitFilled() {
+    return Await([] {
+      const auto* picture = Picture();
+      return picture && picture->ProgressionAnimationTask() && picture->ProgressionAnimationTask()->IsDone();
+    });
+  }
+};
+
+TEST_F(JourneyEndScreenFlow, AWinFillsTheLevelsCellsOfThePagePictureOnlineAndOffline) {
+  for (const bool offline : {false, true}) {
+    SCOPED_TRACE(offline ? "offline" : "online");
+    options.offline = offline;
+    Start();
+    Run("reach lobby");
+    ASSERT_TRUE(Win(2));
+    ASSERT_TRUE(Await([] { return Picture() && Picture()->currentJourneyImage->IsEnabled(); }));
+    EXPECT_TRUE(Picture()->GetNode().IsActive());
+    EXPECT_TRUE(Picture()->currentJourneyImage->sprite) << "the first page's picture";
+    const float before = Progress();
+    EXPECT_GT(before, 0) << "the first two levels' cells show from the start";
+    ASSERT_TRUE(AwaitFilled());
+    EXPECT_GT(Progress(), before + 0.01f) << "the third level's cells";
+    EXPECT_LT(Progress(), 1) << "the page is not done";
+    Run("reach lobby");
+    EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+    Quit();
+  }
+}
+
+TEST_F(JourneyEndScreenFlow, APagesLastLevelShowsTheWholePicture) {
+  Start();
+  Run("reach lobby");
+  ASSERT_TRUE(Win(7));
+  ASSERT_TRUE(AwaitFilled());
+  // After the pop-ups, if any, the page's completion uncovers the rows above its path too.
+  ASSERT_TRUE(Await([&] {
+    for (const std::string& button : game->State()["buttons"].As<std::vector<std::string>>())
+      if (button == "Close") game->Tap("Close");
+    return Progress() > 1;
+  }));
+  Run("reach lobby");
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
+TEST_F(JourneyEndScreenFlow, AJourneysLastWinFillsItsLastPageAndTheNextJourneyMakesItsEntrance) {
+  Start();
+  Run("reach lobby");
+  ASSERT_TRUE(Win(39));
+  ASSERT_TRUE(AwaitFilled());
+  EXPECT_GT(Progress(), 0.9f) << "the last level's own cells, not the level before's again";
+  const Object listener;
+  int entrances = 0;
+  LobbyJourneyEvents::Get().LobbyJourneyRevealBannerInComplete.Subscribe(listener, [&] { ++entrances; });
+  Run("reach lobby");
+  ASSERT_TRUE(Await([&] { return entrances == 1; })) << "the new journey's banner makes its entrance";
+  // Then the lobby reloads on the new journey.
+  ASSERT_TRUE(Await([] {
+    const auto* banner = Scenes::Get().Active()->Root().Find<RecyclingLobbyJourneyBannerCtrl>();
+    return banner && RecyclingLobbyJourneyState::CurrentlyViewedJourneyId() == 2 && !LobbyState::LobbyAnimationActive();
+  }));
+  EXPECT_EQ(entrances, 1);
+  auto* banner = Scenes::Get().Active()->Root().Find<RecyclingLobbyJourneyBannerCtrl>();
+  ASSERT_TRUE(banner);
+  EXPECT_TRUE(banner->bannerParent->IsActive());
+  EXPECT_EQ(banner->_bannerTextCtrl->journeyTitleLocalize->text, "Meadow Trail");
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
+}  // namespace
+}  // namespace Kestrel
