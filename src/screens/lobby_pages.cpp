@@ -254,14 +254,14 @@ Node& BuildFlyingBlock(Node& parent) {
 Node& BuildSweep(Node& parent) {
   Node& node = parent.AddChild("Sweep").Place({}, {kCellPitch * 1.6f, kCellPitch * 1.7f});
   node.Add<Image>("lobby/sweep", Theme::kAccent.WithAlpha(0.9f)).type = Image::Type::Simple;
-  Sparkles(node, "Sparkles",
-           {.duration = 1,
-            .looping = true,
-            .worldSpace = true,
-            .rateOverTime = 60,
-            .lifetime = {0.25f, 0.5f},
-            .speed = {40, 160},
-            .size = {18, 40}});
+  AddSparkles(node, "Sparkles",
+              {.duration = 1,
+               .looping = true,
+               .worldSpace = true,
+               .rateOverTime = 60,
+               .lifetime = {0.25f, 0.5f},
+               .speed = {40, 160},
+               .size = {18, 40}});
   node.Add<UiParticle>();
   node.Add<Linger>(0.25f);
   node.Add<PoolItemCtrl>().DisableAfter = 0.8f;
