@@ -3,30 +3,24 @@
 #include "engine/io/files.h"
 #include "engine/ui/group.h"
 #include "engine/ui/input.h"
+#include "gameplay/presentation/material_effects.h"
 #include "meta/journey/awards/award_reveals.h"
 #include "meta/journey/core/journey_state.h"
+#include "meta/lobby/animations/journey_reveal.h"
 #include "meta/lobby/animations/pagination_indicator.h"
 #include "meta/lobby/list/lobby_journey_page.h"
 #include "meta/lobby/list/lobby_journey_recyclable_scroll_rect.h"
 #include "meta/lobby/list/lobby_states.h"
+#include "meta/lobby/pages/lobby_journey_page_visual.h"
 #include "meta/lobby/pages/page_grid_cell.h"
 #include "shared/palefern/math_utils.h"
-#include "tests/support/flow_test.h"
+#include "tests/support/journey_flow.h"
 
 namespace Kestrel {
 namespace {
 
-// The lobby's pages of the shipped first journey, of four pages of ten levels, with the journey switched on.
-struct LobbyPagesFlow : Testing::FlowTest {
-  LobbyPagesFlow() {
-    options.remoteConfig = temp.path / "journey-on.json";
-    Files::Write(options.remoteConfig, R"({"journeyConfig": {"enabled": true}})");
-  }
-  Json Run(std::string_view line) {
-    Json answer = game->Execute(line);
-    EXPECT_TRUE(answer["ok"].As<bool>()) << line << ": " << answer.Dump();
-    return answer;
-  }
+// The lobby's pages of the shipped journeys.
+struct LobbyPagesFlow : Testing::JourneyFlow {
   static LobbyJourneyRecyclableScrollRect* Pages() {
     return Scenes::Get().Active()->Root().Find<LobbyJourneyRecyclableScrollRect>();
   }
@@ -63,19 +57,34 @@ TEST_F(LobbyPagesFlow, TheLobbyOpensOnThePageInPlayAndTheFingerOrTheWheelTurnsTh
 TEST_F(LobbyPagesFlow, WinningAJourneysLastLevelRevealsTheNextJourneyAndTheLobbyReloadsOnIt) {
   Start();
   Run("reach lobby");
-  Run("reach journey 39");
-  // The last level is the hardest: the bot retries a loss, as a player would.
-  bool won = false;
-  for (int attempt = 0; attempt < 8 && !won; ++attempt) {
-    Run("reach journey");
-    won = Run("play 1000")["outcome"] == "won";
-  }
-  ASSERT_TRUE(won);
+  ASSERT_TRUE(Win(39));
+  // The gradient's reveal plays on the next journey's first page, placed behind the last page, and ends the wait. The
+  // lobby reloads soon after, so what the reveal shows is taken as it happens.
+  const Object listener;
+  LobbyPageHandle revealed;
+  std::vector<std::string> seen;
+  auto& events = LobbyJourneyEvents::Get();
+  events.LobbyJourneyReveal.Subscribe(listener, [&](const LobbyPageHandle& page) {
+    revealed = page;
+    const LobbyJourneyPageVisualCtrl* visual = page ? page->PageVisualCtrl() : nullptr;
+    if (!visual || !page->GetData()) return seen.push_back("no page");
+    seen.push_back(fmt::format("journey {} of reveal {} in {}, veiled {}", page->GetData()->JourneyId(),
+                               visual->IsNextJourneyReveal, page->GetNode().Parent()->name,
+                               visual->lobbyJourneyRevealItemCtrl->journeyRevealGradientImage->GetNode().IsActive()));
+  });
+  events.LobbyJourneyRevealComplete.Subscribe(listener, [&] {
+    const LobbyJourneyPageVisualCtrl* visual = revealed ? revealed->PageVisualCtrl() : nullptr;
+    if (!visual) return seen.push_back("complete without a page");
+    const Image& gradient = *visual->lobbyJourneyRevealItemCtrl->journeyRevealGradientImage;
+    const auto* animation = Scenes::Get().Active()->Root().Find<LobbyJourneyRevealAnimationCtrl>();
+    seen.push_back(fmt::format("complete, veiled {}, by the gradient {}", gradient.GetNode().IsActive(),
+                               gradient.material == animation->MaterialInstance()));
+  });
   Run("reach lobby");
-  ASSERT_TRUE(Await([&] {
-    const Json journey = game->State()["journey"];
-    return journey.IsObject() && journey["id"].As<int>() == 2;
-  }));
+  ASSERT_TRUE(Await([&] { return seen.size() >= 2; }));
+  EXPECT_THAT(seen, testing::ElementsAre("journey 2 of reveal true in NextJourneyReveal, veiled true",
+                                         "complete, veiled false, by the gradient true"));
+  ASSERT_TRUE(Await([&] { return JourneyId() == 2; }));
   // The reloaded lobby centres the new journey's first page.
   ASSERT_TRUE(Await([] { return RecyclingLobbyJourneyState::CurrentlyViewedJourneyId() == 2; }));
   EXPECT_EQ(game->State()["journey"]["level"].As<int>(), 0);
@@ -93,13 +102,7 @@ TEST_F(LobbyPagesFlow, WinningAJourneysLastLevelRevealsTheNextJourneyAndTheLobby
 TEST_F(LobbyPagesFlow, AFinishedPagesMedallionFliesToItsDotAndTheDotPops) {
   Start();
   Run("reach lobby");
-  Run("reach journey 9");
-  bool won = false;
-  for (int attempt = 0; attempt < 8 && !won; ++attempt) {
-    Run("reach journey");
-    won = Run("play 1000")["outcome"] == "won";
-  }
-  ASSERT_TRUE(won) << "the first page's last level";
+  ASSERT_TRUE(Win(9)) << "the first page's last level";
   Run("reach lobby");
   Node& root = Scenes::Get().Active()->Root();
   LobbyPageHandle firstPage;
@@ -150,12 +153,7 @@ struct LobbyRevealFlow : LobbyPagesFlow, testing::WithParamInterface<bool> {
     JourneyState::SetLobbyLastSeenPageIdx(-1);
     JourneyState::SetLobbyLastSeenCellIdx(-1);
     JourneyState::SetLobbyLastRevealedCellIdx(-1);
-    bool won = false;
-    for (int attempt = 0; attempt < 8 && !won; ++attempt) {
-      Run("reach journey");
-      won = Run("play 1000")["outcome"] == "won";
-    }
-    ASSERT_TRUE(won);
+    ASSERT_TRUE(Win());
   }
   static int FirstPageLevels() { return JourneyState::GetCurrentJourneyPaginationGrid()->front().levelCount; }
   // The level cells of the first page that the lobby shows.
