@@ -25,6 +25,10 @@ struct LobbyPagesFlow : Testing::JourneyFlow {
     return Scenes::Get().Active()->Root().Find<LobbyJourneyRecyclableScrollRect>();
   }
   static int ViewedPage() { return RecyclingLobbyJourneyState::Get().CurrentViewedPageIndex.GetValue(); }
+  bool Shows(std::string_view text) {
+    const auto texts = game->State()["texts"].As<std::vector<std::string>>();
+    return std::ranges::find(texts, text) != texts.end();
+  }
 };
 
 TEST_F(LobbyPagesFlow, TheLobbyOpensOnThePageInPlayAndTheFingerOrTheWheelTurnsThePages) {
@@ -132,6 +136,69 @@ TEST_F(LobbyPagesFlow, AFinishedPagesMedallionFliesToItsDotAndTheDotPops) {
       EXPECT_FLOAT_EQ(other->GetNode().scale.x, 1);
   game->Wait(1);
   EXPECT_FLOAT_EQ(dot.scale.x, 1);
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
+TEST_F(LobbyPagesFlow, AfterTheLastJourneyTheLobbyShowsThatMoreAreComingSoon) {
+  Start();
+  Run("reach lobby");
+  for (int journey = 1; journey <= 3; ++journey) {
+    SCOPED_TRACE(journey);
+    ASSERT_EQ(JourneyId(), journey);
+    ASSERT_TRUE(Win(39));
+    Run("reach lobby");
+    if (journey < 3)
+      ASSERT_TRUE(Await([&] { return JourneyId() == journey + 1 && !LobbyState::LobbyAnimationActive(); }));
+  }
+  ASSERT_TRUE(Await([&] { return Shows(Term("Lobby/ComingSoon")) && !LobbyState::LobbyAnimationActive(); }));
+  EXPECT_EQ(Pages()->MiddleIndex(), 12) << "after the twelve pages of the three journeys";
+  EXPECT_FALSE(Shows("Play Level 121")) << "no level is left to play";
+  // A later start opens on it again, and nothing is revealed twice.
+  Start();
+  Run("reach lobby");
+  game->Wait(3);
+  EXPECT_TRUE(Shows(Term("Lobby/ComingSoon")));
+  EXPECT_EQ(LobbyJourneyPageRevealState::Get().PagesToReveal, 0);
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
+// The second journey in progress, whose art the cache has lost: offline, the lobby shows the offline page; online, it
+// shows that page until the art has come, and then reloads once onto the journey's pages.
+TEST_F(LobbyPagesFlow, TheSecondJourneyWithoutItsArtWaitsOnTheOfflinePageAndReloadsOnceItArrives) {
+  Start();
+  Run("reach lobby");
+  ASSERT_TRUE(Win(39));
+  Run("reach lobby");
+  ASSERT_TRUE(Await([&] { return JourneyId() == 2 && !LobbyState::LobbyAnimationActive(); }));
+  Quit();
+  ASSERT_TRUE(Files::Delete(options.dataDirectory / "cache" / "AssetBundles" / "meadow-trail-main"));
+
+  // Counted from here on.
+  const auto counter = [&](std::string_view text) {
+    return [&, text, from = std::ssize(log)] {
+      return std::count_if(log.begin() + from, log.end(),
+                           [&](const std::string& line) { return Contains(line, text); });
+    };
+  };
+  const auto pagesOfTheSecond = counter("In Progress Journey: 2"), offlinePages = counter("has no art: bundle");
+  options.offline = true;
+  Start();
+  Run("reach lobby");
+  game->Wait(3);
+  EXPECT_TRUE(Shows(Term("Lobby/Offline")));
+  EXPECT_EQ(pagesOfTheSecond(), 0);
+  EXPECT_EQ(offlinePages(), 1);
+  Quit();
+
+  options.offline = false;
+  Start();
+  Run("reach lobby");
+  ASSERT_TRUE(Await([&] { return pagesOfTheSecond() == 1; })) << "the journey's pages, once its art has come";
+  EXPECT_EQ(offlinePages(), 2) << "the offline page came first";
+  game->Wait(5);
+  EXPECT_EQ(pagesOfTheSecond(), 1) << "one reload";
+  EXPECT_FALSE(Shows(Term("Lobby/Offline")));
+  EXPECT_EQ(RecyclingLobbyJourneyState::CurrentlyViewedJourneyId(), 2);
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 
