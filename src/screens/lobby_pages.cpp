@@ -465,6 +465,9 @@ void BuildJourneyPages(Node& root, Node& screen) {
   BuildBanner(root, screen, viewed, dots);
   auto& journeyReveal = root.Add<LobbyJourneyRevealAnimationCtrl>();
   journeyReveal.animationPattern = std::make_shared<ExpandingSquareGridAnimation>();
+  // The page comes into view over the list's two-second move: the veil clears as it arrives.
+  journeyReveal.initialDelay = 1.2f;
+  journeyReveal.delayPerStep = 0.12f;
   auto gradient = FourCornerGradientMaterial();
   gradient->Set(LobbyJourneyRevealAnimationCtrl::TopLeft, Color::Hex(0x9B6BFF));
   gradient->Set(LobbyJourneyRevealAnimationCtrl::TopRight, Color::Hex(0xFF6FB5));

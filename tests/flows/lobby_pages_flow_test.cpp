@@ -15,6 +15,7 @@
 #include "meta/lobby/pages/page_grid_cell.h"
 #include "shared/palefern/math_utils.h"
 #include "tests/support/journey_flow.h"
+#include "tests/support/test_server.h"
 
 namespace Kestrel {
 namespace {
@@ -162,9 +163,16 @@ TEST_F(LobbyPagesFlow, AfterTheLastJourneyTheLobbyShowsThatMoreAreComingSoon) {
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 
+// Against the stand-in servers over HTTP, so that a download can be held back.
+struct ServedLobbyPagesFlow : LobbyPagesFlow {
+  ServedLobbyPagesFlow() { options.server = server.Url(); }
+  ~ServedLobbyPagesFlow() override { Quit(); }
+  Testing::TestServer server;
+};
+
 // The second journey in progress, whose art the cache has lost: offline, the lobby shows the offline page; online, it
 // shows that page until the art has come, and then reloads once onto the journey's pages.
-TEST_F(LobbyPagesFlow, TheSecondJourneyWithoutItsArtWaitsOnTheOfflinePageAndReloadsOnceItArrives) {
+TEST_F(ServedLobbyPagesFlow, TheSecondJourneyWithoutItsArtWaitsOnTheOfflinePageAndReloadsOnceItArrives) {
   Start();
   Run("reach lobby");
   ASSERT_TRUE(Win(39));
@@ -191,9 +199,12 @@ TEST_F(LobbyPagesFlow, TheSecondJourneyWithoutItsArtWaitsOnTheOfflinePageAndRelo
   Quit();
 
   options.offline = false;
+  // Its first tries stall beyond the loading screen's patience, and beyond the download's own, which tries again.
+  server.Delay("meadow-trail-main", 10, 2);
   Start();
   Run("reach lobby");
-  ASSERT_TRUE(Await([&] { return pagesOfTheSecond() == 1; })) << "the journey's pages, once its art has come";
+  for (int second = 0; second < 60 && pagesOfTheSecond() == 0; ++second) game->Wait(1);
+  ASSERT_EQ(pagesOfTheSecond(), 1) << "the journey's pages, once its art has come";
   EXPECT_EQ(offlinePages(), 2) << "the offline page came first";
   game->Wait(5);
   EXPECT_EQ(pagesOfTheSecond(), 1) << "one reload";

@@ -4,7 +4,11 @@
 #include "app/shell/input_blockers.h"
 #include "app/startup/game_server_state.h"
 #include "app/startup/network_state.h"
+#include "meta/journey/core/journey_files.h"
+#include "meta/journey/core/journey_game_server_state.h"
+#include "meta/journey/core/journey_state.h"
 #include "shared/data/config_providers.h"
+#include "tests/meta/journey/journey_fixture.h"
 #include "tests/support/test_bundles.h"
 
 namespace Kestrel {
@@ -69,6 +73,30 @@ TEST_F(FtueVideo, AVideoWithNoPlayerToShowItReleasesTheGameAndStaysUnshown) {
   EXPECT_EQ(AppState::GetState(FtueVideoConstants::FtueVideoUIContext), "hide");
   ctrl.OnHideComplete();
   EXPECT_EQ(AppState::GetState(FtueVideoConstants::FtueVideoUIContext), "none");
+}
+
+TEST_F(FtueVideo, TheLevelsFirstGoalWhoseMechanicHasAnUnshownVideoGetsIt) {
+  using Testing::JourneyTest;
+  CurrentConfig<FtueVideoConfig>()->enabled = true;
+  StartUp();
+  JourneyTest::StoreEvents({JourneyTest::Event(1, "1", 0, R"({"levels_file_id":1})")});
+  JourneyGameServerState::CheckAndSetNextJourneyOffline();
+  auto& ctrl = Root().AddChild("Popup").Add<GameplayMechanicFtueVideoCtrl>();
+  const auto choose = [&](std::vector<std::string> goals) {
+    const std::string level = fmt::format(R"({{"id":"L0","goals":{}}})", JourneyTest::Targets(goals));
+    JourneyState::SetGameServerJourneyDataModelFromResources(
+        JourneyFiles::ReadLevels(fmt::format(R"({{"levels":[{}]}})", level)), 1, true);
+    ctrl.HandleTargetMechanics();
+    RunSeconds(ctrl._delayBeforeShowingVideo + 0.5);
+    return ctrl.CurrentMechanic();
+  };
+  using G = JourneyTest;
+  // The flowers have no video, so the butterflies' comes before the boxes'.
+  EXPECT_EQ(choose({G::Goal("flowers", 3), G::Goal("butterfly", 3), G::Goal("boxes", 2)}), "butterfly");
+  EXPECT_EQ(choose({G::Goal("score", 500), G::Goal("butterfly", 3)}), "") << "a score goal leaves only score goals";
+  EXPECT_EQ(choose({G::Goal("butterfly", 3, false), G::Goal("boxes", 2)}), "box") << "a disabled goal counts not";
+  FtueVideoState::SetDidShowVideoForMechanic("butterfly", 1);
+  EXPECT_EQ(choose({G::Goal("butterfly", 3), G::Goal("boxes", 2)}), "box") << "the butterflies' was shown";
 }
 
 }  // namespace
