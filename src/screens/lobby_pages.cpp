@@ -153,10 +153,10 @@ Node& BuildPage(Node& parent) {
 
   Node& visuals = page.AddChild("Visuals").Stretch();
   visual.visualsParentObject = visuals;
+  // A finished page's card has a golden rim.
+  Node& glow = visuals.AddChild("CompletedEffects").Place({}, Vec2(kPageSize + 20)).SetActive(false);
+  glow.Add<Image>("ui/rounded", Theme::kAccent);
   visual.imgPageBg = visuals.AddChild("Frame").Stretch().Add<Image>("ui/panel");
-  // A finished page glows about its picture.
-  Node& glow = visuals.AddChild("CompletedEffects").Place({}, Vec2(kCellPitch * 10 + 90)).SetActive(false);
-  glow.Add<Image>("fx/glow", Theme::kAccent.WithAlpha(0.55f));
   auto& effects = page.Add<RecyclingLobbyJourneyGridPageCompletedEffectsCtrl>();
   effects.gridEffects = glow;
   effects.pageCtrl = ctrl;
