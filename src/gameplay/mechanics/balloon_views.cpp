@@ -10,6 +10,7 @@
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/presentation/impact_effects.h"
 #include "gameplay/presentation/ui_manager.h"
+#include "gameplay/scoring/cell_movement.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/saga/level_goal_queries.h"
 
@@ -126,14 +127,16 @@ void BalloonGroupSpawnCtrl::DeregisterBalloonGroup(const BalloonGroupCtrl& group
   std::erase_if(_spawnedBalloonGroups, [&group](const auto& each) { return !each || each.Get() == &group; });
 }
 
-void BalloonGroupSpawnCtrl::ReparentMechanic(GridTileUiMovementCtrl*, int row, int col) {
+void BalloonGroupSpawnCtrl::ReparentMechanic(GridTileUiMovementCtrl* movement, int row, int col) {
   const GridCtrl* grid = Scenes::Get().Find<GridCtrl>();
-  if (!grid || !grid->HasLayerForMechanic(Balloon) || !ParentContainer) return;
-  // TODO(powerups): hand the bunch to the moving tile's GridTileUiMovementCtrl, which carries it; without one it comes
-  // back here.
-  for (const auto& group : _spawnedBalloonGroups)
-    if (group && group->RowIdx() == row && group->ColumnIdx() == col)
+  if (!grid || !grid->HasLayerForMechanic(Balloon)) return;
+  for (const auto& group : _spawnedBalloonGroups) {
+    if (!group || group->RowIdx() != row || group->ColumnIdx() != col) continue;
+    if (movement)
+      movement->ReparentMechanic(Balloon, &group->GetNode());
+    else if (ParentContainer)
       group->GetNode().SetParent(*ParentContainer, Node::Keep::WorldPlace);
+  }
 }
 
 // Each bunch follows its own cell: the record of a cell's old place is looked for from the last.
