@@ -306,16 +306,4 @@ BaseIndicatorCtrl* AppleIndicatorSpawnableItem::Spawn(IndicatorCallback) {
   return nullptr;
 }
 
-void EnqueueAppleIndicator(IndicatorSpawnCtrl& spawner, const std::shared_ptr<AppleTargetRTO>& target,
-                           const Cell& cell) {
-  IndicatorPoolCtrl* pool = spawner.GetPool(IndicatorType::Apple);
-  if (!pool) return;
-  auto item = std::make_shared<AppleIndicatorSpawnableItem>();
-  item->SetType(IndicatorType::Apple);
-  item->PoolCtrl = pool;
-  item->cell = cell;
-  item->target = target;
-  spawner.Enqueue(std::move(item));
-}
-
 }  // namespace Kestrel
