@@ -210,7 +210,7 @@ void AppleHudItemViewCtrl::SetTargetDataModel() {
 
 int AppleHudItemViewCtrl::GetCurrentGoalProgress() {
   if (_goalTarget) return _goalTarget->AmountCollected();
-  return goalTargetData ? GetJourneyGoalTargetProgressQry::Execute(&*goalTargetData) : 0;
+  return JourneyGoalProgress();
 }
 
 void AppleHudItemViewCtrl::SubscribeGoalEvents() {
