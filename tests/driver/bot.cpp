@@ -58,7 +58,7 @@ std::optional<BotMove> CompetentMove(const BotPosition& position) {
 
 std::optional<BotMove> GoalSeekingMove(const BotPosition& position, const GoalWorth& worth) {
   // A cell of what the goals want is worth about as much as a tidy board loses by a ragged corner or two.
-  constexpr int kClearedWeight = 24, kLineWeight = 2;
+  constexpr int kClearedWeight = 24, kLineWeight = 2, kBlockingWeight = 12;
   const auto sum = [](const std::array<int, kBoardCells>& values, BoardMask cells) {
     int total = 0;
     ForEachCell(cells, [&](int row, int col) { total += values[row * kBoardSize + col]; });
@@ -78,10 +78,11 @@ std::optional<BotMove> GoalSeekingMove(const BotPosition& position, const GoalWo
     for (int i = 0; i < kBoardSize; ++i)
       for (const BoardMask line : {RowMask(i), ColumnMask(i)})
         if (!(line & (cleared | position.held))) nearness += sum(values, line & placed) * std::popcount(line & placed);
-    anyWorth |= gain > 0 || nearness > 0;
     const BoardMask after = placed & ~cleared;
-    ranked.emplace(kClearedWeight * gain + kLineWeight * nearness / kBoardSize + Tidiness(after) +
-                       2 * std::popcount(position.bank[move.slot]),
+    const int blocking = std::popcount(after & worth.keepOpen);
+    anyWorth |= gain > 0 || nearness > 0 || blocking > 0;
+    ranked.emplace(kClearedWeight * gain + kLineWeight * nearness / kBoardSize - kBlockingWeight * blocking +
+                       Tidiness(after) + 2 * std::popcount(position.bank[move.slot]),
                    move);
   }
   if (!anyWorth) return CompetentMove(position);

@@ -28,6 +28,7 @@ struct BotPosition {
 struct GoalWorth {
   std::array<int, Kestrel::kBoardCells> board{};
   std::array<std::array<int, Kestrel::kBoardCells>, 3> bank{};
+  BoardMask keepOpen = 0;  // Where a block that stays would stop something wanted, as an apple's fall.
 };
 
 // Makes the move that leaves the tidiest board, among those after which the rest of the bank can still be played.

@@ -105,8 +105,9 @@ std::array<int, kBoardCells> WorthOfCells(const CellValueIterator& layers) {
   return worth;
 }
 
-// An apple that a goal wants falls once the cells under it clear, and counts when it leaves the bottom row; a curtain
-// takes the blocks of the lines that clear, of its colour or of any.
+// An apple that a goal wants falls once the cells under it clear, and counts when it leaves the bottom row, so the
+// cells under it are best cleared and kept open; a curtain takes the blocks of the lines that clear, of its colour or
+// of any.
 GoalWorth WorthOfGoals(const BotPosition& position) {
   const auto& engine = IGameplayCompatibility::Instance();
   GoalWorth worth{WorthOfCells(engine->GetCellValueIterator())};
@@ -118,8 +119,12 @@ GoalWorth WorthOfGoals(const BotPosition& position) {
           BlockTypes::GetUnderlyingBoxCell(board.GetMechanicLayerValue(MechanicBlockTypes::Apple, row, col));
       const auto target = BlockTypes::IsAppleCell(apple) ? GetAppleTargetFromCellValueQry::Execute(apple) : nullptr;
       if (target && target->AmountCollected() < target->count)
-        for (int below = row + 1; below < kBoardSize; ++below)
-          worth.board[below * kBoardSize + col] += position.filled & CellMask(below, col) ? 1 : 0;
+        for (int below = row + 1; below < kBoardSize; ++below) {
+          if (position.filled & CellMask(below, col))
+            ++worth.board[below * kBoardSize + col];
+          else
+            worth.keepOpen |= CellMask(below, col);
+        }
       const int colour = board.gridData[row][col];
       if (BlockTypes::IsStandardCell(colour) &&
           (anyColour || CurtainState::GetCurtainCountForColour(colour % 1000) > 0))
