@@ -71,9 +71,7 @@ Template ButtonTemplate(Handle<Node> noVideo) {
   return [noVideo](Node& parent) -> Node& {
     Node& node = parent.AddChild("PowerupButton").Place({}, Vec2(kButtonSize));
     auto& button = node.Add<PowerupsButtonCtrl>();
-    Image& glow = Ui::Icon(node, "HintGlow", "fx/glow", kButtonSize * 2.2f, Theme::kAccent);
-    glow.additive = true;
-    glow.GetNode().SetActive(false);
+    Ui::Icon(node, "HintGlow", "fx/glow", kButtonSize * 2.5f, Theme::kAccent).GetNode().SetActive(false);
     Node& looks = node.AddChild("Looks").Stretch();
     Ui::Sized(Ui::Picture(looks, "Tile", "powerups/button"), Vec2(kButtonSize)).GetNode().Stretch();
     button.button = Ui::MakeButton(node);
