@@ -66,12 +66,12 @@ Routine PowerupHintAnimation::Cycle() {
     }
     sequenceStartTime_ = Time::Get().now;
     sequence_ = vozazozode ? vozazozode->PlayInstantly(HINT_ANIM_KEY) : nullptr;
-    while (sequence_ && sequence_->IsPlaying) co_await NextFrame();
+    // A missing sequence lasts a frame, so that its cycles still take time.
+    do co_await NextFrame();
+    while (sequence_ && sequence_->IsPlaying);
     sequence_ = nullptr;
     duration_ = std::max(0.f, duration_ - static_cast<float>(Time::Get().now - sequenceStartTime_));
     if (duration_ <= 0) break;
-    // A missing sequence would otherwise cycle within one frame for ever.
-    if (!vozazozode) co_await NextFrame();
   }
   if (vozazozode) vozazozode->PlayInstantly(IDLE_ANIM_KEY);
   if (const auto callback = std::exchange(onCompleteCallback_, nullptr)) callback();

@@ -154,6 +154,36 @@ TEST_F(Hints, AShownHintCompletesByTimeByTapOrByForceOrHidesSilently) {
   EXPECT_EQ(counters->failedAttempts, 3);
 }
 
+// A second view of one id is not registered; a view registered once the group is bound is bound at once.
+TEST_F(Hints, EachPowerupHasOneViewWhicheverWayItJoins) {
+  Node& other = Root().AddChild("OtherButton");
+  other.Add<Corvane::Ui::VisualObject>().AddGroup({{"Idle"}, {"Hint", Clip().Scale("", {{0, 1}, {2, 1.2f}})}});
+  auto& player = other.Add<VozazozodeSequencesWrapper>();
+  player.sequences.emplace_back().OneShot("Hint");
+  player.sequences.emplace_back().CrossFade("Idle", 0);
+  auto& otherAnimation = other.Add<PowerupHintAnimation>();
+  otherAnimation.vozazozode = player;
+  auto& otherView = other.Add<PowerupHintView>();
+  otherView.animation = otherAnimation;
+
+  views->AddView("powerup-shuffle", otherView);
+  StartGame();
+  RunSeconds(3.5);
+  EXPECT_TRUE(animation->IsCycling());
+  EXPECT_FALSE(otherAnimation.IsCycling());
+  Current()->Complete(false);
+  RunSeconds(2);
+
+  views->RemoveView("powerup-shuffle");
+  views->AddView("powerup-shuffle", otherView);
+  ShowMoment();
+  EXPECT_FALSE(animation->IsCycling());
+  EXPECT_TRUE(otherAnimation.IsCycling());
+  RunSeconds(6.5);
+  EXPECT_THAT(TakeReports(), ElementsAre("show powerup-shuffle", "unused powerup-shuffle", "show powerup-shuffle",
+                                         "unused powerup-shuffle"));
+}
+
 TEST_F(Hints, PlacedShapesRestartTheIdleCountdownAndServeTheCooldown) {
   config.config.cooldown.shapesCooldown = 2;
   StartGame();
