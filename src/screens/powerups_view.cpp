@@ -1,17 +1,22 @@
 #include "screens/powerups_view.h"
 
 #include "app/services/ads.h"
+#include "app/shell/named_sequences.h"
 #include "app/shell/widgets.h"
 #include "gameplay/mechanics/goal_movers.h"
 #include "gameplay/powerups/core/powerups_animations.h"
 #include "gameplay/powerups/core/powerups_buttons.h"
 #include "gameplay/powerups/core/powerups_flow.h"
+#include "gameplay/powerups/hints/hint_views.h"
 #include "screens/board_view.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
 
 namespace Kestrel {
 namespace {
+
+using namespace PowerupsHints;
+using Corvane::Ui::VisualObject;
 
 constexpr float kButtonSize = 140, kButtonGap = 64, kIconSize = 104;
 // Below the bank, clear of its tallest shape.
@@ -26,12 +31,47 @@ Node& BuildNoVideoPopup(Node& screen) {
   return dialog.root;
 }
 
+// One cycle of a hint: the button swells twice over a golden glow while its icon wiggles, and ends at rest.
+Clip HintCycle() {
+  return Clip("Hint")
+      .Active("HintGlow", 1)
+      .Alpha("HintGlow", {{0, 0}, {0.2f, 1, Ease::OutQuad}, {0.9f, 0.7f}, {1.3f, 0, Ease::InQuad}})
+      .Scale("HintGlow", {{0, 0.8f}, {0.5f, 1.1f, Ease::OutQuad}, {1.3f, 0.9f}})
+      .Scale("Looks", {{0, 1},
+                       {0.18f, 1.14f, Ease::OutBack},
+                       {0.42f, 0.97f, Ease::InOutQuad},
+                       {0.62f, 1.08f, Ease::OutQuad},
+                       {0.9f, 1, Ease::InOutQuad}})
+      .Rotation("Icon", {{0, 0},
+                         {0.14f, -12, Ease::OutQuad},
+                         {0.32f, 10, Ease::InOutQuad},
+                         {0.5f, -6, Ease::InOutQuad},
+                         {0.66f, 0, Ease::OutQuad}});
+}
+
+// The button's hint: "Hint" plays one cycle, "Idle" is the resting look. The button reports a press that used stock
+// to its hint view.
+void AddHint(Node& node, PowerupsButtonCtrl& button) {
+  node.Add<VisualObject>().AddGroup({{"Idle", Clip().Active("HintGlow", 0)}, {"Hint", HintCycle()}});
+  auto& player = node.Add<VozazozodeSequencesWrapper>();
+  player.sequences.emplace_back().OneShot(std::string(PowerupHintAnimation::HINT_ANIM_KEY));
+  player.sequences.emplace_back().CrossFade(std::string(PowerupHintAnimation::IDLE_ANIM_KEY), 0);
+  auto& animation = node.Add<PowerupHintAnimation>();
+  animation.vozazozode = player;
+  auto& view = node.Add<PowerupHintView>();
+  view.animation = animation;
+  auto& adapter = node.Add<PowerupHintViewIdAdapter>();
+  adapter.powerupFunctionalityCtrl = button;
+  adapter.view = view;
+}
+
 // One button: the tile and its icon, which sink when pressed, and over them the padlock with its level, the count or
-// the video badge.
+// the video badge; behind them the glow of a hint.
 Template ButtonTemplate(Handle<Node> noVideo) {
   return [noVideo](Node& parent) -> Node& {
     Node& node = parent.AddChild("PowerupButton").Place({}, Vec2(kButtonSize));
     auto& button = node.Add<PowerupsButtonCtrl>();
+    Ui::Icon(node, "HintGlow", "fx/glow", kButtonSize * 2.5f, Theme::kAccent).GetNode().SetActive(false);
     Node& looks = node.AddChild("Looks").Stretch();
     Ui::Sized(Ui::Picture(looks, "Tile", "powerups/button"), Vec2(kButtonSize)).GetNode().Stretch();
     button.button = Ui::MakeButton(node);
@@ -57,6 +97,7 @@ Template ButtonTemplate(Handle<Node> noVideo) {
     video.Add<Image>("powerups/badge_video");
     button.adsParent = video;
     button.noAdsAvailablePopup = noVideo;
+    AddHint(node, button);
     return node;
   };
 }
@@ -114,6 +155,12 @@ void BuildPowerups(Node& screen) {
   buttons.powerupsButtonParent = Ui::Strip(bar, "Buttons", kButtonGap);
   buttons.powerupButtonTemplate = ButtonTemplate(noVideo);
   buttons.rewardAdCtrl = ads;
+
+  auto& hintViews = root.Add<PowerupHintGroupViewController>();
+  auto& adapters = root.Add<PowerupHintAdaptersContainer>();
+  adapters.hintsController = hintViews;
+  adapters.powerupButtonsContainer = buttons;
+  root.Add<PowerupHintsBootstrapInjectable>().viewsGroupController = hintViews;
 
   auto& added = root.Add<PowerupsAddedUiAnimationCtrl>();
   added.powerupsUiPopupContainer = root.AddChild("AddedPowerups").Place({0, 120}, {1080, 200});

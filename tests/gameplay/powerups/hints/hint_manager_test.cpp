@@ -1,9 +1,10 @@
-// The hints of one game scene on the real board and bank, on the virtual clock. Completing by time and by a tap on
-// the button belongs to the views, which call the hint's Complete as these tests do.
+// The hints of one game scene on the real board and bank, shown by the views of a button, on the virtual clock.
+#include "app/shell/named_sequences.h"
 #include "gameplay/powerups/core/powerups_config.h"
 #include "gameplay/powerups/core/powerups_events.h"
 #include "gameplay/powerups/core/powerups_progression.h"
 #include "gameplay/powerups/hints/hint_installer.h"
+#include "gameplay/powerups/hints/hint_views.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
 #include "tests/support/board_test.h"
@@ -42,58 +43,145 @@ struct Hints : BoardTest {
     // Only single blocks fit, and none completes a line.
     grid->SetGridData(
         Cells({".1.1.1.1", "1.1.1.1.", ".1.1.1.1", "1.1.1.1.", ".1.1.1.1", "1.1.1.1.", ".1.1.1.1", "1.1.1.1."}), false);
+
+    // The shuffle's button, whose "Hint" cycle lasts 2 s.
+    Node& button = Root().AddChild("Button");
+    button.Add<Corvane::Ui::VisualObject>().AddGroup({{"Idle"}, {"Hint", Clip().Scale("", {{0, 1}, {2, 1.2f}})}});
+    auto& player = button.Add<VozazozodeSequencesWrapper>();
+    player.sequences.emplace_back().OneShot("Hint");
+    player.sequences.emplace_back().CrossFade("Idle", 0);
+    animation = button.Add<PowerupHintAnimation>();
+    animation->vozazozode = player;
+    view = button.Add<PowerupHintView>();
+    view->animation = animation;
+    views = Root().AddChild("HintViews").Add<PowerupHintGroupViewController>();
+    views->AddView("powerup-shuffle", *view);
   }
 
-  // A new game scene's hints, started, with a bank of two dots and a square that fits nowhere.
+  // A new game scene's hints, started and shown by the views, with a bank of two dots and a square that fits nowhere.
   void StartGame(GameModes mode = GameModes::Journey) {
+    views->Unbind();
+    viewModels.reset();
     manager.reset();
     GameStates::Get().SetGameMode(mode);
     manager = std::make_unique<PowerupHintsManager>(
         config, std::make_shared<EventManagerTicker>(), std::make_shared<MockPowerupsStateProvider>(inventory),
         std::make_shared<TwoPowerups>(), std::make_shared<SuppressionStateProvider>(counters));
-    manager->Hints().OnHintShow.Subscribe(*grid, [this](std::string id) { reports.push_back("show " + id); });
-    manager->Hints().OnHintComplete.Subscribe(
-        *grid, [this](std::string id, bool used) { reports.push_back((used ? "used " : "unused ") + id); });
+    manager->Hints().OnHintShow.Subscribe(*grid, [this](std::string id) {
+      reports.push_back("show " + id);
+      shownAt = Time::Get().now;
+    });
+    manager->Hints().OnHintComplete.Subscribe(*grid, [this](std::string id, bool used) {
+      reports.push_back((used ? "used " : "unused ") + id);
+      completedAt = Time::Get().now;
+    });
+    viewModels = std::make_shared<PowerupHintGroupViewModel>(manager->Hints());
+    views->Bind(viewModels);
     manager->Start();
     Deal({Shape({"1"}), Shape({"1"}), Shape({"11", "11"})});
   }
   PowerupHint* Current() const { return manager->Hints().CurrentHint(); }
   static void ShowMoment() { GameEvents::Get().OnShapeBankChanged.Raise(); }
   std::vector<std::string> TakeReports() { return std::exchange(reports, {}); }
+  void RunUntil(double time) {
+    if (time > Time::Get().now) RunSeconds(time - Time::Get().now);
+  }
 
   FixedConfig config;
   std::shared_ptr<PowerupsProgressionDataModel> inventory = std::make_shared<PowerupsProgressionDataModel>();
   std::shared_ptr<PowerupHintsPersistenceDataModel> counters = std::make_shared<PowerupHintsPersistenceDataModel>();
   std::unique_ptr<PowerupHintsManager> manager;
+  Handle<PowerupHintAnimation> animation;
+  Handle<PowerupHintView> view;
+  Handle<PowerupHintGroupViewController> views;
+  std::shared_ptr<PowerupHintGroupViewModel> viewModels;
   std::vector<std::string> reports;
+  double shownAt = 0, completedAt = 0;
 };
 
-TEST_F(Hints, AHintShowsOnceIdleAndCompletesUnusedUsedOrForced) {
+// The hint shows after 3 s idle and plays whole 2 s cycles of its button's "Hint" while time is owed, counted from the
+// show. Whatever ends it, the cycle under way plays out before the button rests; only a completion is reported.
+TEST_F(Hints, AShownHintCompletesByTimeByTapOrByForceOrHidesSilently) {
+  struct Case {
+    std::string_view name;
+    float duration;
+    double actAfter;  // Seconds after the show.
+    std::function<void()> act;
+    std::vector<std::string> reports;
+    double completesAfter, restsAfter;
+  };
+  const Case cases[] = {
+      {"by time", 5, 0, nullptr, {"unused powerup-shuffle"}, 6, 6},
+      {"no time", 0, 0, nullptr, {"unused powerup-shuffle"}, 2, 2},
+      {"tapped", 5, 1, [this] { view->OnPowerupTapped(); }, {"used powerup-shuffle"}, 1, 2},
+      {"revive offer", 5, 1, [] { GameEvents::Get().ReviveConfirmationPending.Raise(); }, {}, -1, 2},
+      // Room for the square: the bank's next look at its shapes, a few frames on, forces the completion.
+      {"forced",
+       5,
+       3,
+       [this] {
+         grid->SetGridData(Cells({}), false);
+         bank->RefreshBank();
+       },
+       {"unused powerup-shuffle"},
+       3.2,
+       4},
+  };
+  for (const Case& given : cases) {
+    SCOPED_TRACE(given.name);
+    config.config.hint.hintDurationSeconds = given.duration;
+    const double started = Time::Get().now;
+    StartGame();
+    RunUntil(started + 2.9);
+    EXPECT_THAT(TakeReports(), IsEmpty());
+    RunUntil(started + 3.1);
+    ASSERT_THAT(TakeReports(), ElementsAre("show powerup-shuffle"));
+    EXPECT_TRUE(manager->Hints().IsHintActive("powerup-shuffle"));
+    ShowMoment();  // Changes nothing while one is shown.
+
+    const double shown = shownAt;
+    RunUntil(shown + given.actAfter);
+    if (given.act) given.act();
+    RunUntil(shown + given.restsAfter - 0.1);
+    EXPECT_TRUE(animation->IsCycling());
+    RunUntil(shown + given.restsAfter + 0.1);
+    EXPECT_FALSE(animation->IsCycling());
+    RunUntil(shown + 7);
+    EXPECT_EQ(TakeReports(), given.reports);
+    if (given.completesAfter >= 0) EXPECT_NEAR(completedAt - shown, given.completesAfter, 0.1);
+    EXPECT_FALSE(Current());
+  }
+  EXPECT_EQ(counters->failedAttempts, 3);
+}
+
+// A second view of one id is not registered; a view registered once the group is bound is bound at once.
+TEST_F(Hints, EachPowerupHasOneViewWhicheverWayItJoins) {
+  Node& other = Root().AddChild("OtherButton");
+  other.Add<Corvane::Ui::VisualObject>().AddGroup({{"Idle"}, {"Hint", Clip().Scale("", {{0, 1}, {2, 1.2f}})}});
+  auto& player = other.Add<VozazozodeSequencesWrapper>();
+  player.sequences.emplace_back().OneShot("Hint");
+  player.sequences.emplace_back().CrossFade("Idle", 0);
+  auto& otherAnimation = other.Add<PowerupHintAnimation>();
+  otherAnimation.vozazozode = player;
+  auto& otherView = other.Add<PowerupHintView>();
+  otherView.animation = otherAnimation;
+
+  views->AddView("powerup-shuffle", otherView);
   StartGame();
-  RunSeconds(2.5);
-  EXPECT_THAT(TakeReports(), IsEmpty());
-  RunSeconds(1);
-  EXPECT_THAT(TakeReports(), ElementsAre("show powerup-shuffle"));
-  ASSERT_TRUE(Current());
-  EXPECT_TRUE(manager->Hints().IsHintActive("powerup-shuffle"));
-
-  ShowMoment();  // Changes nothing while one is shown.
+  RunSeconds(3.5);
+  EXPECT_TRUE(animation->IsCycling());
+  EXPECT_FALSE(otherAnimation.IsCycling());
   Current()->Complete(false);
-  EXPECT_THAT(TakeReports(), ElementsAre("unused powerup-shuffle"));
-  EXPECT_FALSE(Current());
+  RunSeconds(2);
 
+  views->RemoveView("powerup-shuffle");
+  views->AddView("powerup-shuffle", otherView);
   ShowMoment();
-  Current()->Complete(true);
-  PowerupsEvents::Get().PowerupCompleted.Raise("powerup-shuffle");
-  EXPECT_THAT(TakeReports(), ElementsAre("show powerup-shuffle", "used powerup-shuffle"));
-
-  // Room for the square: the bank's next look at its shapes force-completes the hint.
-  ShowMoment();
-  grid->SetGridData(Cells({}), false);
-  bank->RefreshBank();
-  Settle();
-  EXPECT_THAT(TakeReports(), ElementsAre("show powerup-shuffle", "unused powerup-shuffle"));
-  EXPECT_EQ(counters->failedAttempts, 2);
+  EXPECT_FALSE(animation->IsCycling());
+  EXPECT_TRUE(otherAnimation.IsCycling());
+  RunSeconds(6.5);
+  EXPECT_THAT(TakeReports(), ElementsAre("show powerup-shuffle", "unused powerup-shuffle", "show powerup-shuffle",
+                                         "unused powerup-shuffle"));
 }
 
 TEST_F(Hints, PlacedShapesRestartTheIdleCountdownAndServeTheCooldown) {
