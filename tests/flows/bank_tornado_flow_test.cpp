@@ -67,5 +67,31 @@ TEST_F(BankTornadoFlow, AUsePoursTheBanksBlocksIntoNewShapesAndIsPaidForOnComple
   EXPECT_EQ(moved["moves"].As<int>(), 1) << "a shape of the new bank can be placed";
 }
 
+// A kill at any moment of the use leaves it either undone, with the old bank and the stock, or done, with the new
+// bank and one fewer: while the blocks fly, nothing is saved.
+struct BankTornadoKill : BankTornadoFlow, testing::WithParamInterface<double> {};
+
+TEST_P(BankTornadoKill, LeavesTheUseWholeOrUndone) {
+  Start();
+  ReachTornado();
+  const int stock = Tornado()["stored"].As<int>();
+  const Json before = Bank();
+  game->Tap("powerup-bank-tornado");
+  game->Wait(GetParam());
+  Kill();
+  Start();
+  Run("reach journey");
+  const Json after = Bank();
+  if (after.Dump() == before.Dump()) {
+    EXPECT_EQ(Tornado()["stored"].As<int>(), stock) << "undone";
+  } else {
+    EXPECT_EQ(Tornado()["stored"].As<int>(), stock - 1) << "done";
+    EXPECT_EQ(Blocks(after), Blocks(before));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seconds, BankTornadoKill, testing::Values(0.6, 2.2, 2.25, 2.3, 2.35, 2.7),
+                         [](const auto& info) { return fmt::format("At{}ms", std::lround(info.param * 1000)); });
+
 }  // namespace
 }  // namespace Testing
