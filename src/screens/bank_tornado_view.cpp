@@ -35,7 +35,7 @@ void BuildBankTornado(Node& powerups) {
   visuals.spinningTopTemplate = BuildSpinningTop;
   visuals.blockMovementContainer = node.AddChild("FlyingBlocks").Stretch();
   // The blocks sweep around the whole bank, just clear of its outer shapes.
-  visuals.path = {.radius = {420, 120}, .positionOffsetAmplitude = 24, .positionNoiseAmplitude = 14};
+  visuals.path = {.radius = {420, 100}, .positionOffsetAmplitude = 24, .positionNoiseAmplitude = 14};
 
   auto& functionality = node.Add<BankTornadoPowerupFunctionalityCtrl>();
   functionality.powerupID = PowerupsConstants::PowerupBankTornado;

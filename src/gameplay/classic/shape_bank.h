@@ -50,6 +50,8 @@ class ShapeBankCtrl : public Palefern::SceneComponentInstance<ShapeBankCtrl> {
 
   // A slot tests false when it is empty or its shape has been placed.
   const Slots& GetCurrentShapes() const { return currentShapes_; }
+  // The scale at which the display's shape rests in its slot.
+  float ScaleInSlot(const ShapeUIDisplayCtrl& display) const;
   // While dealing, or deciding what follows a placement.
   bool IsBusy() const { return handlingBankRefresh_ || dealing_.IsRunning(); }
 

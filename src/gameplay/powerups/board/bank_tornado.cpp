@@ -185,6 +185,11 @@ Routine BankTornadoPowerupVisualsCtrl::MoveCells(std::shared_ptr<BankTornadoPowe
   for (const auto& shape : slots)
     if (shape) shape->shapeUIDisplayCtrl->BlockCtrls.clear();
   for (const MovableBlockCtrlDataModel& model : models) ReparentBlock(model, blockMovementContainer.Get());
+  // Each shape takes at once the size at which the bank will show its new record, so that the blocks fly to where they
+  // will stay.
+  for (const auto& shape : slots)
+    if (shape) shape->GetUiRect().scale = Vec2(bank->ScaleInSlot(*shape->shapeUIDisplayCtrl));
+  for (MovableBlockCtrlDataModel& model : models) model.CalculateTargetShapePositions();
 
   AnimateSpinningTopIn();
   co_await NextFrame();
