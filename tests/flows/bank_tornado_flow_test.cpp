@@ -1,3 +1,5 @@
+#include "gameplay/classic/board_utils.h"
+#include "gameplay/classic/shape_bank.h"
 #include "tests/support/flow_test.h"
 
 namespace Testing {
@@ -33,6 +35,13 @@ struct BankTornadoFlow : FlowTest {
     std::ranges::sort(values);
     return values;
   }
+  static std::set<const BlockCtrl*> BlockViews() {
+    std::set<const BlockCtrl*> views;
+    for (const auto& shape : ShapeBankCtrl::Instance()->GetCurrentShapes())
+      if (shape)
+        for (const auto& block : shape->BlockCtrls()) views.insert(block.Get());
+    return views;
+  }
   static std::vector<bool> Occupied(const Json& bank) {
     std::vector<bool> slots;
     for (const Json& shape : bank.Items()) slots.push_back(!shape.IsNull());
@@ -46,6 +55,7 @@ TEST_F(BankTornadoFlow, AUsePoursTheBanksBlocksIntoNewShapesAndIsPaidForOnComple
   const int stock = Tornado()["stored"].As<int>();
   ASSERT_GE(stock, 1);
   const Json before = Bank();
+  const std::set<const BlockCtrl*> views = BlockViews();
 
   EXPECT_EQ(Run("use powerup-bank-tornado")["result"].As<std::string>(), "used");
   const Json after = Bank();
@@ -55,6 +65,21 @@ TEST_F(BankTornadoFlow, AUsePoursTheBanksBlocksIntoNewShapesAndIsPaidForOnComple
   EXPECT_NE(after.Dump(), before.Dump()) << "split into other shapes";
   EXPECT_TRUE(game->CanTap("powerup-bank-tornado")) << "input is given back";
   EXPECT_TRUE(game->State()["faults"].Items().empty());
+  // The very block views of the old bank, each now in its cell of a new shape.
+  EXPECT_EQ(BlockViews(), views);
+  for (const auto& shape : ShapeBankCtrl::Instance()->GetCurrentShapes()) {
+    if (!shape) continue;
+    const ShapeDTO& record = *shape->ShapeDto;
+    const ShapeUIDisplayCtrl& display = *shape->shapeUIDisplayCtrl;
+    EXPECT_EQ(std::ssize(shape->BlockCtrls()), GetCellsInShapeQry::Execute(record));
+    for (const auto& block : shape->BlockCtrls()) {
+      EXPECT_EQ(block->PartsDataIdx, block->RowIdx * record.cols + block->ColIdx);
+      EXPECT_GT(record.shapeData->at(block->PartsDataIdx), 0);
+      EXPECT_EQ(block->GetNode().Parent(), display.ShapeDisplayParent.Get());
+      EXPECT_EQ(block->GetNode().position, display.CalculateBlockAnchoredPosition(block->RowIdx, block->ColIdx));
+      EXPECT_EQ(block->GetNode().scale, Vec2(1));
+    }
+  }
 
   // The completion saved the new bank with the debit: a game continued after a kill has both.
   Kill();
