@@ -50,6 +50,8 @@ class ShapeBankCtrl : public Palefern::SceneComponentInstance<ShapeBankCtrl> {
 
   // A slot tests false when it is empty or its shape has been placed.
   const Slots& GetCurrentShapes() const { return currentShapes_; }
+  // The shape data of each slot of the current bank, kept after its shape is placed, until another bank replaces it.
+  const std::array<std::shared_ptr<ShapeData>, kSlots>& GetCurrentShapeData() const { return currentShapeData_; }
   // The scale at which the display's shape rests in its slot.
   float ScaleInSlot(const ShapeUIDisplayCtrl& display) const;
   // While dealing, or deciding what follows a placement.
@@ -106,6 +108,7 @@ class ShapeBankCtrl : public Palefern::SceneComponentInstance<ShapeBankCtrl> {
   std::shared_ptr<ShapeDatabase> shapeDatabase_;
 
   Slots currentShapes_;
+  std::array<std::shared_ptr<ShapeData>, kSlots> currentShapeData_;
   std::vector<int> startingColourData_;
   Routine dealing_;
   ShapeBankMechanics mechanics_;
