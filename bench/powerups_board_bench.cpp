@@ -5,6 +5,8 @@
 #include "bench/statistics.h"
 #include "engine/io/data_directory.h"
 #include "engine/scene/app.h"
+#include "gameplay/logic/shape_catalogue.h"
+#include "gameplay/powerups/board/bank_tornado_result.h"
 #include "gameplay/powerups/board/magnet_result.h"
 #include "gameplay/powerups/board/shuffle_result.h"
 #include "gameplay/powerups/core/powerups_config.h"
@@ -43,11 +45,11 @@ std::vector<PlayedBoard> PlayedBoards(BotGames& games, std::size_t count) {
   return boards;
 }
 
-void TimeBoards(benchmark::State& state, const std::vector<PlayedBoard>& boards,
-                const std::function<void(const PlayedBoard&)>& run) {
+template <class Item>
+void TimeBoards(benchmark::State& state, const std::vector<Item>& boards, const std::function<void(const Item&)>& run) {
   std::vector<double> microseconds;
   for (auto _ : state) {
-    const PlayedBoard& played = boards[microseconds.size() % boards.size()];
+    const Item& played = boards[microseconds.size() % boards.size()];
     const auto start = std::chrono::steady_clock::now();
     run(played);
     microseconds.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
@@ -67,7 +69,7 @@ void ShuffleResult(benchmark::State& state) {
   config.amountOfShapesPlaceableAfterShuffleProbabilities = {{1, 2}, {1, 3}};
   config.emptyCellsToInsertAroundIsolatedEmptyCellProbabilities =
       StaticShufflePowerupConfig::EmptyCellsToInsertAroundIsolatedEmptyCellProbabilities();
-  TimeBoards(state, boards, [&](const PlayedBoard& played) {
+  TimeBoards<PlayedBoard>(state, boards, [&](const PlayedBoard& played) {
     std::vector<const IData*> bank;
     for (const IData& shape : played.bank) bank.push_back(&shape);
     benchmark::DoNotOptimize(GetShufflePowerupBoardResultsQry::Execute(played.board, config, bank));
@@ -83,10 +85,44 @@ void MagnetResult(benchmark::State& state) {
   MagnetPowerupConfig config;
   config.enabled = true;
   config.columnPatternProbabilities = StaticMagnetPowerupConfig::ColumnPatternProbabilities();
-  TimeBoards(state, boards, [&](const PlayedBoard& played) {
+  TimeBoards<PlayedBoard>(state, boards, [&](const PlayedBoard& played) {
     benchmark::DoNotOptimize(GetMagnetPowerupBoardResultsQry::Execute(played.board, config));
   });
 }
 BENCHMARK(MagnetResult)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+// The tornado's new bank for banks that a competent player is dealt, with the shipped odds of forced fits. Every
+// fourth bank is all apples, which no new shape can hold with a block beneath each, so that every split is tried and
+// fails before the current shapes are kept.
+void BankTornado(benchmark::State& state) {
+  const BareApp app;
+  BotGames games;
+  std::vector<BankTornadoGame> banks;
+  const auto invisibleHand = std::make_shared<InvisibleHandConfigData>(games.config);
+  games.OnDealt.Subscribe(WholeRun(), [&](BoardMask filled, const ShapeList& shapes) {
+    BankTornadoGame& game = banks.emplace_back();
+    game.database = ShapeState::GetShapeDatabase();
+    game.invisibleHand = invisibleHand;
+    game.board = {filled};
+    game.openCells = std::popcount(~filled);
+    for (int slot = 0; slot < 3; ++slot) {
+      auto& record = game.currentShapes.emplace_back(std::make_shared<ShapeDTO>(shapes[slot]->ToDto()));
+      for (int& value : *record->shapeData) value *= 1 + (slot + banks.size()) % 7;
+      if (banks.size() % 4 == 0)
+        record->shapeMechanicsData.emplace().insert_or_assign(MechanicBlockTypes::Apple, *record->shapeData);
+    }
+  });
+  for (int seed = 0; banks.size() < 4000; ++seed) games.Play(CompetentMove, seed);
+  banks.resize(4000);
+  BankTornadoPowerupConfig config;
+  config.enabled = true;
+  config.forcedPerfectFitMaxAmount = {{0.6f, 1}, {0.4f, 0}};
+  config.forcedComplimentaryFitMaxAmount = {{0.5f, 1}, {0.5f, 2}};
+  Random random(1);
+  TimeBoards<BankTornadoGame>(state, banks, [&](const BankTornadoGame& game) {
+    benchmark::DoNotOptimize(GetBankTornadoPowerupResultsQry::Execute(config, game, random));
+  });
+}
+BENCHMARK(BankTornado)->Iterations(8000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -439,6 +439,24 @@ def powerups():
         mini(COLORS["green"], 4, 74, 28, "f"), mini(COLORS["red"], 96, 80, 28, "g"),
         mini(COLORS["yellow"], 82, 14, 24, "h"),
     ])
+    # The spinning top that the tornado brings to the bank: it leans about its tip, and its band sweeps as it spins.
+    body = "M88 218L12 120Q38 66 88 66Q138 66 164 120Z"
+    save("powerups/spinning_top", 176, 224, [
+        gradient("body", (0, "#CBB0FF"), (0.45, "#9B6BFF"), (1, "#6339C8"), x2=1),
+        f'<path d="{body}" fill="{INK}" transform="translate(0 6)"/>',
+        f'<path d="{body}" fill="url(#body)" stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>',
+        f'<path d="M12 120Q88 150 164 120" fill="none" stroke="{INK}" stroke-width="6" stroke-linecap="round"/>',
+        rect(74, 10, 28, 60, 10, INK),
+        rect(78, 14, 20, 52, 7, "#FFD23F"),
+        glint("M40 108Q56 82 86 78", 8, 0.75),
+        glint("M86 196L60 162", 5, 0.5),
+    ])
+    save("powerups/spinning_top_band", 120, 40, [
+        gradient("band", (0, "#FFF0A0"), (0.5, "#FFD23F"), (1, "#D19A12"), x2=1),
+        rect(2, 2, 116, 36, 18, INK),
+        rect(7, 7, 106, 26, 13, "url(#band)"),
+        glint("M20 14H52", 5, 0.8),
+    ])
     # The button: a slate tile with a lip, and its pressed look comes from sinking.
     face, light, lip = SLATE
     save("powerups/button", 176, 176, [

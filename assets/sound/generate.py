@@ -325,6 +325,8 @@ SOUNDS = {
     "multiplier": cue(EVENT, HALL, lambda: notes(bell, "G5 G6", 0.09, fade=0.8) + notes(bubble, "G4 G5", 0.09)),
     "powerup-unlock": cue(REWARD - 1, HALL, lambda: notes(bell, "C5 G5 C6", 0.07, gain=0.5) + notes(chime, run(8, 15), 0.035, at=0.2, gain=0.4) + notes(pad(1.2), "C3+G3+E4", gain=0.22) + sparkle(8, 0.7, 0.3)),
     "unlock": cue(EVENT + 1, HALL, lambda: notes(chime, run(5, 12), 0.045, gain=0.5) + notes(bell, "C5+G5+E6", at=0.36, gain=0.5) + sparkle(6, 0.6, 0.4)),
+    "tornado-spin": cue(TOUCH, ROOM, lambda: air(0.8, 300, 2600, attack=0.3) + notes(marimba, run(0, 7) + " " + run(6, 0), 0.04, gain=0.25)),
+    "tornado-tick": cue(TICK - 8, DRY, lambda: notes(wood, "E6", gain=0.5), tail=0.03),
     "losing-move": cue(EVENT, ROOM, lambda: notes(marimba, "D4 A3", 0.12) + notes(thud, "D3 A2", 0.12, gain=0.7)),
     "no-space": cue(EVENT, HALL, lambda: notes(marimba, "A4 G4 E4 D4 . A3+E4", 0.13) + notes(felt, "A2", at=0.65, gain=0.5), tail=1.1),
     "game-over": cue(EVENT, HALL, lambda: notes(kalimba, "E5 D5 C5 A4 . G4 . C5", 0.15) + notes(felt, "A2+E4 C3+G3+E4", 1.05, gain=0.4)),

@@ -8,6 +8,7 @@
 #include "gameplay/powerups/core/powerups_buttons.h"
 #include "gameplay/powerups/core/powerups_flow.h"
 #include "gameplay/powerups/hints/hint_views.h"
+#include "screens/bank_tornado_view.h"
 #include "screens/board_view.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
@@ -144,6 +145,7 @@ void BuildPowerups(Node& screen) {
   // TODO(powerups): the shuffle, magnet and bank tornado functionalities join powerupFunctionalityCtrls here; until
   // then a triggered power-up finds none and completes at once, as a failed one.
   root.Add<PowerupsCtrl>();
+  BuildBankTornado(root);
 
   auto& ads = root.Add<RewardAdCtrl>();
   ads.placementId = AdPlacementIds::powerups_rewarded;

@@ -124,14 +124,15 @@ void FillPuzzlesAndChests(AudioManager& a) {
 
 void FillPowerups(AudioManager& a) {
   a.powerupUnlockedStinger = Clip("powerup-unlock");
-  a.powerupShuffleActivated = a.powerupTornadoActivation = a.magnetBlockStart = Clip("rise");
+  a.powerupShuffleActivated = a.magnetBlockStart = Clip("rise");
   a.powerupShuffleWhooshIn = a.powerupAnvilWhooshIn = Clip("whoosh");
   a.powerupShuffleCubeTwistArray = Variants("crack");
   a.powerupAnvilLanding = Clip("thump");
   a.powerupAnvilBounce = Clip("bounce");
   a.shuffleBlockStart = Clip("rattle");
   a.shuffleBlockFinish = a.magnetBlockFinish = Clip("drop");
-  a.powerupTornadoSpin = Clip("wipe");
+  a.powerupTornadoSpin = Clip("tornado-spin");
+  a.powerupTornadoActivation = Clip("tornado-tick");  // Played at every stroke of the shake.
 }
 
 void FillLeagues(AudioManager& a) {

@@ -158,8 +158,8 @@ std::vector<std::vector<std::string>> GetColourCombinationsQry::Execute(std::spa
   return windows;
 }
 
-int GetRandomNormalShapeColourQry::Execute() {
-  return Random::Shared().Pick(ShapeImageLutDataModel::normalBlockIndexes);
+int GetRandomNormalShapeColourQry::Execute(Random& random) {
+  return random.Pick(ShapeImageLutDataModel::normalBlockIndexes);
 }
 
 }  // namespace Kestrel

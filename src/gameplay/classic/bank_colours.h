@@ -32,7 +32,7 @@ struct GetColourCombinationsQry {
 
 // Never Gold, which no random block colour of the game is.
 struct GetRandomNormalShapeColourQry {
-  static int Execute();
+  static int Execute(Random& random = Random::Shared());
 };
 
 }  // namespace Kestrel

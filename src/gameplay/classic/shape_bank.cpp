@@ -271,13 +271,17 @@ void ShapeBankCtrl::CreateShape(int slot, std::shared_ptr<ShapeDTO> dto, std::sh
   Gameplay().AddNewFigure(shape.FigureId, *dto);
 }
 
-void ShapeBankCtrl::PutInSlot(DraggableShapeCtrl& shape, int slot, std::shared_ptr<ShapeDTO> dto,
-                              std::shared_ptr<ShapeData> data) {
+float ShapeBankCtrl::ScaleInSlot(const ShapeUIDisplayCtrl& display) const {
   constexpr float kFallbackScale = 0.3f;
-  const ShapeUIDisplayCtrl& display = *shape.shapeUIDisplayCtrl;
   const float configuredScale = GetShapeScaleInBankQry::Execute();
   const Vec2 fitting = slotSize / display.UnscaledBoundingBox.Size();
-  const float scale = std::min({configuredScale > 0 ? configuredScale : kFallbackScale, fitting.x, fitting.y});
+  return std::min({configuredScale > 0 ? configuredScale : kFallbackScale, fitting.x, fitting.y});
+}
+
+void ShapeBankCtrl::PutInSlot(DraggableShapeCtrl& shape, int slot, std::shared_ptr<ShapeDTO> dto,
+                              std::shared_ptr<ShapeData> data) {
+  const ShapeUIDisplayCtrl& display = *shape.shapeUIDisplayCtrl;
+  const float scale = ScaleInSlot(display);
 
   Node& view = shape.GetUiRect();
   view.position = {(slot - 1) * shapeOffset, 0};

@@ -52,6 +52,8 @@ class ShapeBankCtrl : public Palefern::SceneComponentInstance<ShapeBankCtrl> {
   const Slots& GetCurrentShapes() const { return currentShapes_; }
   // The shape data of each slot of the current bank, kept after its shape is placed, until another bank replaces it.
   const std::array<std::shared_ptr<ShapeData>, kSlots>& GetCurrentShapeData() const { return currentShapeData_; }
+  // The scale at which the display's shape rests in its slot.
+  float ScaleInSlot(const ShapeUIDisplayCtrl& display) const;
   // While dealing, or deciding what follows a placement.
   bool IsBusy() const { return handlingBankRefresh_ || dealing_.IsRunning(); }
 

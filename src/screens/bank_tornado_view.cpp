@@ -1,0 +1,46 @@
+#include "screens/bank_tornado_view.h"
+
+#include "gameplay/powerups/board/bank_tornado.h"
+#include "gameplay/powerups/core/powerups_config.h"
+#include "screens/board_view.h"
+#include "screens/theme/widgets.h"
+
+namespace Kestrel {
+namespace {
+
+constexpr Vec2 kTopSize{176, 224};
+
+// The top leans about its tip; the band around its body sweeps to and fro, which reads as spinning.
+Node& BuildSpinningTop(Node& parent) {
+  Node& node = parent.AddChild("SpinningTop").Place({}, kTopSize);
+  auto& top = node.Add<BankTornadoPowerupSpinningTopCtrl>();
+  Node& tilt = node.AddChild("Tilt").Place(Anchor::Bottom, {}, kTopSize);
+  tilt.pivot = Anchor::Bottom;
+  top.tiltParent = tilt;
+  Ui::Sized(Ui::Picture(tilt, "Body", "powerups/spinning_top"), kTopSize).GetNode().Stretch();
+  Node& band = Ui::Sized(Ui::Picture(tilt, "Band", "powerups/spinning_top_band"), {84, 30}).GetNode();
+  band.position = {-24, -14};
+  Tweens::MoveX(band, 24, 0.12f).SetEase(Ease::InOutSine).SetLoops(kLoopForever, LoopType::Yoyo);
+  return node;
+}
+
+}  // namespace
+
+void BuildBankTornado(Node& powerups) {
+  Node& node = powerups.AddChild("BankTornado").Stretch();
+  auto& visuals = node.Add<BankTornadoPowerupVisualsCtrl>();
+  // As wide as the screen, so that the top starts and ends beyond its edges; its tip stays clear of the buttons below.
+  Node& strip = node.AddChild("BankStrip").Place(Anchor::BottomLeft, kBankCenter + Vec2{0, 40}, {1080, kTopSize.y});
+  visuals.shapeBankContainer = visuals.spinningTopContainer = strip;
+  visuals.spinningTopTemplate = BuildSpinningTop;
+  visuals.blockMovementContainer = node.AddChild("FlyingBlocks").Stretch();
+  // The blocks sweep around the whole bank, just clear of its outer shapes.
+  visuals.path = {.radius = {420, 100}, .positionOffsetAmplitude = 24, .positionNoiseAmplitude = 14};
+
+  auto& functionality = node.Add<BankTornadoPowerupFunctionalityCtrl>();
+  functionality.powerupID = PowerupsConstants::PowerupBankTornado;
+  functionality.powerupVisualsCtrl = visuals;
+  powerups.Get<PowerupsCtrl>()->powerupFunctionalityCtrls.push_back(functionality);
+}
+
+}  // namespace Kestrel

@@ -1,0 +1,122 @@
+#include "gameplay/classic/board_utils.h"
+#include "gameplay/classic/shape_bank.h"
+#include "tests/support/flow_test.h"
+
+namespace Testing {
+namespace {
+
+using namespace Kestrel;
+
+// Through the driver, on the shipped journey, whose seventh level unlocks the bank tornado.
+struct BankTornadoFlow : FlowTest {
+  Json Run(std::string_view line) {
+    Json answer = game->Execute(line);
+    EXPECT_TRUE(answer["ok"].As<bool>()) << line << ": " << answer.Dump() << game->State().Dump();
+    return answer;
+  }
+  Json Tornado() const { return game->State()["powerups"]["powerup-bank-tornado"]; }
+  Json Bank() const { return game->State()["bank"]; }
+  // Closes each unlock popup that the level shows.
+  void ReachTornado() {
+    Run("reach journey 6");
+    while (AwaitButton("PowerupContinue")) {
+      game->Tap("PowerupContinue");
+      game->Wait(1);
+    }
+    ASSERT_TRUE(Await([&] { return game->CanTap("powerup-bank-tornado"); }));
+  }
+
+  static std::vector<int> Blocks(const Json& bank) {
+    std::vector<int> values;
+    for (const Json& shape : bank.Items())
+      if (!shape.IsNull())
+        for (const Json& cell : shape["cells"].Items())
+          if (cell.As<int>() > 0) values.push_back(cell.As<int>());
+    std::ranges::sort(values);
+    return values;
+  }
+  static std::set<const BlockCtrl*> BlockViews() {
+    std::set<const BlockCtrl*> views;
+    for (const auto& shape : ShapeBankCtrl::Instance()->GetCurrentShapes())
+      if (shape)
+        for (const auto& block : shape->BlockCtrls()) views.insert(block.Get());
+    return views;
+  }
+  static std::vector<bool> Occupied(const Json& bank) {
+    std::vector<bool> slots;
+    for (const Json& shape : bank.Items()) slots.push_back(!shape.IsNull());
+    return slots;
+  }
+};
+
+TEST_F(BankTornadoFlow, AUsePoursTheBanksBlocksIntoNewShapesAndIsPaidForOnCompletion) {
+  Start();
+  ReachTornado();
+  const int stock = Tornado()["stored"].As<int>();
+  ASSERT_GE(stock, 1);
+  const Json before = Bank();
+  const std::set<const BlockCtrl*> views = BlockViews();
+
+  EXPECT_EQ(Run("use powerup-bank-tornado")["result"].As<std::string>(), "used");
+  const Json after = Bank();
+  EXPECT_EQ(Tornado()["stored"].As<int>(), stock - 1);
+  EXPECT_EQ(Blocks(after), Blocks(before)) << "the same blocks";
+  EXPECT_EQ(Occupied(after), Occupied(before)) << "in the same slots";
+  EXPECT_NE(after.Dump(), before.Dump()) << "split into other shapes";
+  EXPECT_TRUE(game->CanTap("powerup-bank-tornado")) << "input is given back";
+  EXPECT_TRUE(game->State()["faults"].Items().empty());
+  // The very block views of the old bank, each now in its cell of a new shape.
+  EXPECT_EQ(BlockViews(), views);
+  for (const auto& shape : ShapeBankCtrl::Instance()->GetCurrentShapes()) {
+    if (!shape) continue;
+    const ShapeDTO& record = *shape->ShapeDto;
+    const ShapeUIDisplayCtrl& display = *shape->shapeUIDisplayCtrl;
+    EXPECT_EQ(std::ssize(shape->BlockCtrls()), GetCellsInShapeQry::Execute(record));
+    for (const auto& block : shape->BlockCtrls()) {
+      EXPECT_EQ(block->PartsDataIdx, block->RowIdx * record.cols + block->ColIdx);
+      EXPECT_GT(record.shapeData->at(block->PartsDataIdx), 0);
+      EXPECT_EQ(block->GetNode().Parent(), display.ShapeDisplayParent.Get());
+      EXPECT_EQ(block->GetNode().position, display.CalculateBlockAnchoredPosition(block->RowIdx, block->ColIdx));
+      EXPECT_EQ(block->GetNode().scale, Vec2(1));
+    }
+  }
+
+  // The completion saved the new bank with the debit: a game continued after a kill has both.
+  Kill();
+  Start();
+  Run("reach journey");
+  EXPECT_EQ(Bank().Dump(), after.Dump());
+  EXPECT_EQ(Tornado()["stored"].As<int>(), stock - 1);
+
+  const Json moved = Run("play 1");
+  EXPECT_EQ(moved["moves"].As<int>(), 1) << "a shape of the new bank can be placed";
+}
+
+// A kill at any moment of the use leaves it either undone, with the old bank and the stock, or done, with the new
+// bank and one fewer: while the blocks fly, nothing is saved.
+struct BankTornadoKill : BankTornadoFlow, testing::WithParamInterface<double> {};
+
+TEST_P(BankTornadoKill, LeavesTheUseWholeOrUndone) {
+  Start();
+  ReachTornado();
+  const int stock = Tornado()["stored"].As<int>();
+  const Json before = Bank();
+  game->Tap("powerup-bank-tornado");
+  game->Wait(GetParam());
+  Kill();
+  Start();
+  Run("reach journey");
+  const Json after = Bank();
+  if (after.Dump() == before.Dump()) {
+    EXPECT_EQ(Tornado()["stored"].As<int>(), stock) << "undone";
+  } else {
+    EXPECT_EQ(Tornado()["stored"].As<int>(), stock - 1) << "done";
+    EXPECT_EQ(Blocks(after), Blocks(before));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seconds, BankTornadoKill, testing::Values(0.6, 2.2, 2.25, 2.3, 2.35, 2.7),
+                         [](const auto& info) { return fmt::format("At{}ms", std::lround(info.param * 1000)); });
+
+}  // namespace
+}  // namespace Testing
