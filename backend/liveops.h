@@ -27,6 +27,7 @@ class LiveOpsServer {
  private:
   Json Campaigns(const std::string& installId, const Json& triggers);
 
+  std::filesystem::path publicFolder_;                     // Where the creatives' files are served from.
   std::map<std::string, std::set<std::string>> answered_;  // The campaigns that each install has had.
 };
 

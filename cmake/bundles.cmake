@@ -46,3 +46,5 @@ set(shipped ${PROJECT_BINARY_DIR}/assets/AssetBundles/Android)
 add_bundles(${PROJECT_SOURCE_DIR}/assets/bundles ${shipped})
 add_bundles(${PROJECT_SOURCE_DIR}/assets/bundles/OfflineJourney ${shipped}/OfflineJourney)
 add_bundles(${PROJECT_SOURCE_DIR}/backend/bundles ${PROJECT_BINARY_DIR}/assets/server/public/AssetBundles/Android --manifest)
+# The creatives of the live-operations stand-in, each with the manifest bundle that names its version.
+add_bundles(${PROJECT_SOURCE_DIR}/backend/creatives ${PROJECT_BINARY_DIR}/assets/server/public/liveops --manifest-bundle)
