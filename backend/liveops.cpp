@@ -66,6 +66,7 @@ LiveOpsServer::LiveOpsServer(const fs::path& content)
     : campaigns(ReadOr(content / "campaigns.json", JsonArray())),
       events(ReadOr(content / "events.json", JsonArray())),
       catalog(ReadOr(content / "catalog.json", Json())),
+      piggyBank(ReadOr(content / "piggy_bank.json", Json())),
       rewards(ReadOr(content / "rewards.json", JsonArray())),
       publicFolder_(content.parent_path() / "public") {}
 
@@ -84,7 +85,11 @@ std::optional<HttpResponse> LiveOpsServer::Answer(const std::string& origin, std
     reply.body = Versioned(std::move(reply.body), origin, publicFolder_);
     return reply;
   }
-  if (path == "/api/v3/piggy_banks/current") return Reply(JsonObject{{"piggy_bank", nullptr}}, origin);
+  if (path == "/api/v3/piggy_banks/current") {
+    HttpResponse reply = Reply(JsonObject{{"piggy_bank", piggyBank}}, "{server}");
+    reply.body = Versioned(std::move(reply.body), origin, publicFolder_);
+    return reply;
+  }
   if (path == "/api/v3/catalog") return Reply(JsonObject{{"catalog", catalog}}, origin);
   if (path == "/api/v3/rewards/consume") return Reply(JsonObject(), origin);
   return Reply(JsonObject{{"events", events}}, origin);
@@ -104,7 +109,10 @@ Json LiveOpsServer::Campaigns(const std::string& installId, const Json& triggers
       for (const Json& creative : campaign["lasting_creatives"].Items()) lasting.Add(creative);
     }
   }
-  return JsonObject{{"creatives", creatives}, {"lasting_creatives", lasting}};
+  // An answer without lasting creatives leaves the client's current ones as they are.
+  Json answer = JsonObject{{"creatives", creatives}};
+  if (!lasting.Items().empty()) answer.Set("lasting_creatives", lasting);
+  return answer;
 }
 
 }  // namespace Backend

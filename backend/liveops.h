@@ -22,6 +22,7 @@ class LiveOpsServer {
   Json campaigns;  // [{"name", "trigger", "condition": {"argument", "at_least"}, "creatives", "lasting_creatives"}]
   Json events;     // The current events, which start empty.
   Json catalog;    // The shop, or null.
+  Json piggyBank;  // The piggy bank offered to every install, or null.
   Json rewards;    // The rewards held for every install, which consuming does not change.
 
  private:

@@ -116,7 +116,10 @@ Task<std::shared_ptr<AssetBundleWebRequest>> ManifestCachingAssetBundleDownloade
 namespace Corvane::LiveOps {
 
 bool CompositeLiveOpsFilesInUse::IsFileUsed(const ILiveOpsFile& file) const {
-  return std::ranges::any_of(members_, [&file](const auto& member) { return member->IsFileUsed(file); });
+  return std::ranges::any_of(members_, [&file](const auto& member) {
+    const auto held = member.lock();
+    return held && held->IsFileUsed(file);
+  });
 }
 
 Task<PopupTemplate> BaseLiveOpsFile::LoadAsync(std::string popupName) {

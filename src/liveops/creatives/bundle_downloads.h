@@ -84,14 +84,15 @@ class ILiveOpsFilesInUse {
   virtual bool IsFileUsed(const ILiveOpsFile& file) const = 0;
 };
 
+// Asks the containers without holding them: their creatives hold the files that hold this.
 class CompositeLiveOpsFilesInUse final : public ILiveOpsFilesInUse {
  public:
-  explicit CompositeLiveOpsFilesInUse(std::vector<std::shared_ptr<ILiveOpsFilesInUse>> members)
-      : members_(std::move(members)) {}
+  explicit CompositeLiveOpsFilesInUse(const std::vector<std::shared_ptr<ILiveOpsFilesInUse>>& members)
+      : members_(members.begin(), members.end()) {}
   bool IsFileUsed(const ILiveOpsFile& file) const override;
 
  private:
-  std::vector<std::shared_ptr<ILiveOpsFilesInUse>> members_;
+  std::vector<std::weak_ptr<ILiveOpsFilesInUse>> members_;
 };
 
 // A load of a loaded file, or an unload of an unloaded one, is warned of and changes nothing.

@@ -2,21 +2,25 @@
 
 namespace Corvane::LiveOps {
 
-Task<> Creative::LoadTemplate(std::shared_ptr<Creative> creative) {
+Task<Handle<AssetBundle>> Creative::LoadTemplate(std::shared_ptr<ILiveOpsFile> file, std::string popupName) {
+  std::string reason = "no bundle";
   try {
-    if (!creative->liveOpsFile_) throw BadData("The creative has no file");
-    creative->Bundle = (co_await creative->liveOpsFile_->LoadAsync(creative->model_->InternalName)).Bundle;
+    if (file)
+      if (auto bundle = (co_await file->LoadAsync(popupName)).Bundle) co_return bundle;
   } catch (...) {
-    LogException();
+    reason = Describe(std::current_exception());
   }
-  if (!creative->Bundle && creative->Logger)
-    creative->Logger->LogError(
-        fmt::format("[CRVLiveOps] Failed to preload popup \"{}\"", creative->model_->InternalName));
+  Engine::Log::Error("[CRVLiveOps] Failed to preload popup \"{}\": {}", popupName, reason);
+  co_return nullptr;
+}
+
+Task<> Creative::PreLoad(std::shared_ptr<Creative> creative) {
+  creative->Bundle = co_await creative->loadTemplateTask_;
 }
 
 Task<> Creative::PreLoadPopupAsync() {
-  if (!loadTemplateTask_) loadTemplateTask_ = LoadTemplate(std::static_pointer_cast<Creative>(shared_from_this()));
-  return loadTemplateTask_;
+  if (!loadTemplateTask_) loadTemplateTask_ = LoadTemplate(liveOpsFile_, model_->InternalName);
+  return PreLoad(std::static_pointer_cast<Creative>(shared_from_this()));
 }
 
 Task<Handle<Node>> Creative::ShowPopupAsync() { return CompletedTask(Handle<Node>()); }

@@ -48,12 +48,14 @@ class Creative : public Object {
   std::shared_ptr<ITime> Time;
 
  private:
-  static Task<> LoadTemplate(std::shared_ptr<Creative> creative);
+  // Holds nothing of the creative, which keeps the task.
+  static Task<Handle<AssetBundle>> LoadTemplate(std::shared_ptr<ILiveOpsFile> file, std::string popupName);
+  static Task<> PreLoad(std::shared_ptr<Creative> creative);
 
   std::shared_ptr<ILiveOpsFile> liveOpsFile_;
   std::shared_ptr<CreativeModel> model_;
   Handle<Node> popup_;
-  Task<> loadTemplateTask_;
+  Task<Handle<AssetBundle>> loadTemplateTask_;
 };
 
 // Raised by the app-link buttons of creatives; the client relays each link to the game.

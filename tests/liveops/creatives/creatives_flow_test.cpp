@@ -1,0 +1,99 @@
+// The creatives' road against the stand-in, over real HTTP on loopback: the campaigns, piggy-bank and lasting
+// creatives, their manifests, bundles and pictures, and whatever trouble the network or the server adds.
+#include "engine/io/data_directory.h"
+#include "engine/io/files.h"
+#include "liveops/client/live_ops.h"
+#include "tests/support/app_test.h"
+#include "tests/support/test_server.h"
+
+namespace Corvane::LiveOps {
+namespace {
+
+using testing::ElementsAre;
+
+struct CreativesFlow : Testing::AppTest {
+  void Start(const std::string& install = "install-1") {
+    Restart();
+    server.Connect();
+    client = std::make_shared<LiveOps>();
+    client->SetDebugLogsEnabled(true);
+    init = client->Init(install);
+  }
+  bool RunUntil(const std::function<bool()>& condition, double limit = 20) {
+    const double start = Time::Get().real;
+    while (!condition() && Time::Get().real - start < limit) RunFrames();
+    return condition();
+  }
+  // The creatives that the shop's trigger unlocks, once the pipeline has been through them.
+  std::vector<std::string> OpenShop(std::size_t expected = 3) {
+    client->Trigger("shop_open", {});
+    RunUntil([&] {
+      return client->Creatives().size() >= expected && client->CreativeProcessor()->CreativeModelsQueue().empty();
+    });
+    RunFrames(10);
+    std::vector<std::string> names;
+    for (const auto& creative : client->Creatives()) names.push_back(creative->Model()->InternalName);
+    return names;
+  }
+  template <class T>
+  std::optional<T> Await(Task<T> task, double limit = 20) {
+    if (!RunUntil([&] { return task.IsDone(); }, limit)) return std::nullopt;
+    return task.Result();
+  }
+  std::size_t Asked(std::string_view part) { return server.Requests(part).size(); }
+
+  Testing::TestServer server;
+  std::shared_ptr<LiveOps> client;
+  Task<bool> init;
+};
+
+TEST_F(CreativesFlow, TheShopsCreativesArriveWithTheirBundlesAndPicturesAndTheNextRunAsksForNoneOfThemAgain) {
+  Start();
+  EXPECT_THAT(OpenShop(), ElementsAre("PriceCutOffer", "MoreValueOffer", "SequentialOffer"));
+  const auto& offer = *client->Creatives()[0];
+  ASSERT_TRUE(offer.Bundle);
+  EXPECT_EQ(offer.Bundle->name, "PriceCutOffer");
+  EXPECT_THAT(offer.StoreProductIds(), ElementsAre("gems_100", "gems_100_half"));
+  const auto* banner = (*offer.Model()->Layout)[2].ValueAs<PictureLayoutValue>();
+  ASSERT_TRUE(banner && banner->PictureTexture);
+  EXPECT_EQ(banner->PictureTexture->Size(), Vec2i(760, 240));
+  EXPECT_TRUE(Files::Exists(PersistentPath(PicturesFolderPath) / "banner.jpg"));
+  // Addresses carry the version of what they name.
+  EXPECT_TRUE(Contains(offer.Model()->DownloadFileModel->DownloadAssetBundleModel->AssetBundleManifestUrl, "/@"));
+  EXPECT_EQ(Asked("PriceCutOffer.manifest"), 1u);
+
+  // The lasting creative and the piggy bank come through their own pipelines.
+  const auto lasting = Await(client->LastingCreativeLoader()->LoadLastingCreatives());
+  ASSERT_TRUE(lasting);
+  ASSERT_EQ(lasting->size(), 1u);
+  const auto& sale = *(*lasting)[0];
+  EXPECT_EQ(sale.Creative()->Id(), 301);
+  EXPECT_EQ(sale.ShopCreative()->Model()->InternalName, "LastingSaleShop");
+  EXPECT_TRUE(sale.Icon()->Bundle);
+  const auto piggy = Await(client->LoadPiggyBankCreativesAsync());
+  ASSERT_TRUE(piggy);
+  ASSERT_EQ(piggy->size(), 2u);
+  EXPECT_EQ((*piggy)[0]->Model()->InternalName, "PiggyBankIcon");
+  EXPECT_EQ((*piggy)[1]->Id(), 401);
+  const auto* bank = (*(*piggy)[1]->Model()->Layout)[1].ValueAs<OptInPiggyBankContainerLayoutValue>();
+  ASSERT_TRUE(bank);
+  EXPECT_TRUE(bank->PiggyBankOptIn.Required);
+  EXPECT_EQ(bank->PiggyBankContainerLayoutValue.AccumulatedAmount, 120u);
+  // The sequential offer starts at its first step, and the catalogue, chests and consuming answer.
+  EXPECT_EQ((*client->Creatives()[2]->Model()->Layout)[1].ValueAs<SequentialOffersLayoutValue>()->CurrentOfferPosition,
+            0u);
+  EXPECT_TRUE(Await(client->LoadShopAsync()));
+  EXPECT_TRUE(Await(client->OpenChestAsync({}, false)));
+
+  // Closing a creative takes it out. On this device, nothing of them is asked for again.
+  client->Creatives()[0]->Close();
+  EXPECT_EQ(client->Creatives().size(), 2u);
+  const std::size_t files = Asked("/liveops/");
+  Start("install-2");
+  EXPECT_EQ(OpenShop().size(), 3u);
+  EXPECT_EQ(Asked("/liveops/"), files);
+  EXPECT_TRUE(Logged("Manifest loaded from cache"));
+}
+
+}  // namespace
+}  // namespace Corvane::LiveOps
