@@ -97,3 +97,100 @@ TEST_F(CreativesFlow, TheShopsCreativesArriveWithTheirBundlesAndPicturesAndTheNe
 
 }  // namespace
 }  // namespace Corvane::LiveOps
+
+namespace Corvane::LiveOps {
+namespace {
+
+std::string ManifestNaming(const std::string& name, const std::string& hash) {
+  const Json record = JsonObject{{"bundles", JsonArray{JsonObject{{"name", name}, {"hash", hash}}}}};
+  return AssetBundle::Pack("m", {{std::string(AssetBundle::kManifestRecord) + ".json", record.Dump()}});
+}
+
+std::string Garbage() { return "<html>not a bundle</html>"; }
+
+void Serve(Testing::TestServer& server, std::string part, std::string body, int times = Testing::TestServer::kAlways) {
+  server.Tamper(
+      std::move(part),
+      [body = std::move(body)](HttpResponse& response) {
+        response.status = 200;
+        response.body = body;
+        response.headers.erase("Content-Length");
+      },
+      times);
+}
+
+const std::string kHash = "0123456789abcdef0123456789abcdef";
+
+struct Trouble {
+  std::string name;
+  std::function<void(Testing::TestServer&)> make;
+  std::size_t creatives = 3;  // Of the shop's three, those that still arrive.
+};
+
+void PrintTo(const Trouble& trouble, std::ostream* out) { *out << trouble.name; }
+
+struct CreativesTrouble : CreativesFlow, testing::WithParamInterface<Trouble> {};
+
+TEST_P(CreativesTrouble, EndsWithTheCreativesThatCanBeMadeAndNoFaultNorFileOutsideTheData) {
+  GetParam().make(server);
+  Start();
+  const std::set<std::filesystem::path> before(std::filesystem::directory_iterator(temp.path), {});
+  const auto names = OpenShop(GetParam().creatives);
+  RunSeconds(3);
+  EXPECT_EQ(client->Creatives().size(), GetParam().creatives);
+  EXPECT_TRUE(client->CreativeProcessor()->CreativeModelsQueue().empty());
+  // Only the data directory is written to.
+  EXPECT_EQ(std::set<std::filesystem::path>(std::filesystem::directory_iterator(temp.path), {}), before);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(temp.path))
+    EXPECT_FALSE(Contains(entry.path().filename().string(), "..")) << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Network, CreativesTrouble,
+    testing::Values(
+        Trouble{"DelayedManifests", [](auto& server) { server.Delay(".manifest", 1.0); }},
+        Trouble{"BundleFailsTwice", [](auto& server) { server.Fail("PriceCutOffer", 500, 2); }},
+        Trouble{"BundleNotFoundThrice", [](auto& server) { server.Fail("SequentialOffer", 404, 3); }},
+        Trouble{"BundleCut", [](auto& server) { server.Cut("MoreValueOffer", 1); }},
+        Trouble{"PictureFails", [](auto& server) { server.Fail("/pictures/", 500); }},
+        // Refused before the stand-in saw it, the call is sent again and answered.
+        Trouble{"CampaignsRefused", [](auto& server) { server.Refuse("/api/v3/campaigns", 500, 1); }},
+        // Damaged after the stand-in answered it, which it does once for each install: the answer is dropped.
+        Trouble{"CampaignsCut", [](auto& server) { server.Cut("/api/v3/campaigns", 1); }, 0},
+        Trouble{"CampaignsNotJson", [](auto& server) { Serve(server, "/api/v3/campaigns", "<html>", 1); }, 0},
+        Trouble{"CampaignsOfWrongTypes",
+                [](auto& server) { Serve(server, "/api/v3/campaigns", R"({"creatives": {"id": "x"}})", 1); }, 0},
+        Trouble{"CampaignsDeeplyNested",
+                [](auto& server) {
+                  Serve(server, "/api/v3/campaigns",
+                        R"({"creatives": )" + std::string(5000, '[') + std::string(5000, ']') + "}", 1);
+                },
+                0},
+        Trouble{"ManifestNamesParent",
+                [](auto& server) { Serve(server, "PriceCutOffer", ManifestNaming("..", kHash)); }, 2},
+        Trouble{"ManifestNamesEscapedSlash",
+                [](auto& server) { Serve(server, "PriceCutOffer", ManifestNaming("a%2Fb", kHash)); }, 2},
+        Trouble{"ManifestWithBadHash",
+                [](auto& server) { Serve(server, "PriceCutOffer", ManifestNaming("PriceCutOffer", "beef")); }, 2},
+        Trouble{"ManifestNoBundle", [](auto& server) { Serve(server, "PriceCutOffer", Garbage()); }, 2}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(CreativesFlow, AGoodCacheIsNeverReplacedByWhatComesLater) {
+  Start();
+  EXPECT_EQ(OpenShop().size(), 3u);
+  const auto bundles = Files::List(DataDirectory::Cache() / "LiveOps" / "Bundles");
+  std::map<std::filesystem::path, std::optional<std::string>> kept;
+  for (const auto& file : bundles) kept[file] = Files::Read(file);
+  const auto picture = Files::Read(PersistentPath(PicturesFolderPath) / "banner.jpg");
+
+  // Everything the server would now send is damaged; nothing of it is asked for, and nothing kept changes.
+  Serve(server, "/liveops/", Garbage());
+  Start("install-2");
+  EXPECT_EQ(OpenShop().size(), 3u);
+  for (const auto& [file, bytes] : kept) EXPECT_EQ(Files::Read(file), bytes) << file;
+  EXPECT_EQ(Files::Read(PersistentPath(PicturesFolderPath) / "banner.jpg"), picture);
+  for (const auto& creative : client->Creatives()) EXPECT_TRUE(creative->Bundle);
+}
+
+}  // namespace
+}  // namespace Corvane::LiveOps
