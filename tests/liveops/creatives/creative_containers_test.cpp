@@ -225,5 +225,48 @@ TEST_F(CreativeContainersTest, SequentialOffersKeepTheirPositionAcrossRestartsUn
   EXPECT_TRUE(Logged("Removed expired current position for creative id 8"));
 }
 
+struct RecordingTriggers final : ITriggersFacade {
+  std::shared_ptr<TriggerRequest> SendTrigger(std::string name, JsonObject arguments) override {
+    sent.push_back(name + " " + Json(arguments).Dump());
+    return std::make_shared<TriggerRequest>();
+  }
+  std::shared_ptr<TriggerRequest> SendTrigger(const ILiveOpsTrigger& trigger) override {
+    return SendTrigger(trigger.Name(), trigger.Arguments());
+  }
+  std::vector<std::shared_ptr<TriggerRequest>> SendTriggers(
+      const std::vector<std::shared_ptr<ILiveOpsTrigger>>& triggers) override {
+    for (const auto& trigger : triggers) SendTrigger(*trigger);
+    return {};
+  }
+
+  std::vector<std::string> sent;
+};
+
+TEST_F(CreativeContainersTest, CreativesReceivedButNeverShownAreReportedDismissedAfterTheNextInit) {
+  const auto cache =
+      std::make_shared<FileDataCache<CreativesCache>>(logger, PersistentPath("/LiveOps/UndisplayedCreatives.json"));
+  const auto inner = std::make_shared<CreativeContainer>();
+  const auto proxy = std::make_shared<CacheCreativesContainerProxy>(inner, cache);
+  for (const int id : {5, 6}) {
+    auto model = std::make_shared<CreativeModel>();
+    model->Id = id;
+    proxy->EnqueueCreative(std::make_shared<Creative>(model));
+  }
+  EXPECT_EQ(proxy->Creatives().size(), 2u);
+  inner->List()[0]->Displayed.Raise(*inner->List()[0]);
+  EXPECT_EQ(cache->LoadData().CreativeModels.size(), 1u);
+
+  const auto triggers = std::make_shared<RecordingTriggers>();
+  const auto init = std::make_shared<RequestToken>(false);
+  const auto tracker = std::make_shared<UndisplayedCreativesTracker>(logger, triggers, cache, init);
+  tracker->TrackUndisplayedCreatives();
+  RunFrames(2);
+  EXPECT_TRUE(triggers->sent.empty());
+  init->SetFree();
+  RunFrames(2);
+  EXPECT_THAT(triggers->sent, ElementsAre(R"(creative_dismissed {"id":6})"));
+  EXPECT_TRUE(cache->LoadData().CreativeModels.empty());
+}
+
 }  // namespace
 }  // namespace Corvane::LiveOps
