@@ -3,7 +3,9 @@
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
 #include "liveops/client/live_ops.h"
+#include "screens/start_game.h"
 #include "tests/support/app_test.h"
+#include "tests/support/backend_program.h"
 #include "tests/support/test_server.h"
 
 namespace Corvane::LiveOps {
@@ -12,9 +14,10 @@ namespace {
 using testing::ElementsAre;
 
 struct CreativesFlow : Testing::AppTest {
-  void Start(const std::string& install = "install-1") {
+  void Start(const std::string& install = "install-1", const std::string& url = "") {
     Restart();
     server.Connect();
+    if (!url.empty()) Kestrel::UseServer(url);
     client = std::make_shared<LiveOps>();
     client->SetDebugLogsEnabled(true);
     init = client->Init(install);
@@ -174,6 +177,17 @@ INSTANTIATE_TEST_SUITE_P(
                 [](auto& server) { Serve(server, "PriceCutOffer", ManifestNaming("PriceCutOffer", "beef")); }, 2},
         Trouble{"ManifestNoBundle", [](auto& server) { Serve(server, "PriceCutOffer", Garbage()); }, 2}),
     [](const auto& info) { return info.param.name; });
+
+TEST_F(CreativesFlow, TheStandInProgramServesTheShopsCreatives) {
+  Testing::BackendProgram backend;
+  Start("install-1", backend.url);
+  EXPECT_THAT(OpenShop(), ElementsAre("PriceCutOffer", "MoreValueOffer", "SequentialOffer"));
+  for (const auto& creative : client->Creatives()) EXPECT_TRUE(creative->Bundle);
+  const auto piggy = Await(client->LoadPiggyBankCreativesAsync());
+  ASSERT_TRUE(piggy);
+  EXPECT_EQ(piggy->size(), 2u);
+  EXPECT_EQ(backend.Stop(), 0);
+}
 
 TEST_F(CreativesFlow, AGoodCacheIsNeverReplacedByWhatComesLater) {
   Start();
