@@ -85,8 +85,13 @@ TEST_F(CreativesFlow, TheShopsCreativesArriveWithTheirBundlesAndPicturesAndTheNe
   // The sequential offer starts at its first step, and the catalogue, chests and consuming answer.
   EXPECT_EQ((*client->Creatives()[2]->Model()->Layout)[1].ValueAs<SequentialOffersLayoutValue>()->CurrentOfferPosition,
             0u);
-  EXPECT_TRUE(Await(client->LoadShopAsync()));
-  EXPECT_TRUE(Await(client->OpenChestAsync({}, false)));
+  ASSERT_TRUE(Await(init));
+  const auto shop = Await(client->LoadShopAsync());
+  ASSERT_TRUE(shop);
+  EXPECT_TRUE(shop->RequestWasSuccessful);
+  EXPECT_TRUE(Await(client->OpenChestAsync({}, false)).value_or(nullptr));
+  EXPECT_EQ(Await(client->PurchasingCommunicationProvider()->RewardsConsumer()->ConsumeRewards({7})), true);
+  EXPECT_EQ(Asked("/api/v3/rewards/consume"), 1u);
 
   // Closing a creative takes it out. On this device, nothing of them is asked for again.
   client->Creatives()[0]->Close();
