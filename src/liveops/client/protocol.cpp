@@ -63,12 +63,7 @@ void LiveOpsCampaignsResponse::Members(JsonMembers& m) {
   m("lasting_creatives", LastingCreativeModels);
   if (!m.Reading()) return;
   std::erase(CreativeModels, nullptr);
-  std::erase(LastingCreativeModels, nullptr);
-}
-
-void PiggyBankOptIn::Members(JsonMembers& m) {
-  m("required", Required);
-  m("opted_in", OptedIn);
+  if (LastingCreativeModels) std::erase(*LastingCreativeModels, nullptr);
 }
 
 void PiggyBankModel::Members(JsonMembers& m) {
