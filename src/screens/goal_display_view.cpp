@@ -34,6 +34,21 @@ constexpr Vec2 kHudPlace{0, -272}, kHudSize{760, 176};
 constexpr float kBarLeft = -196, kBarWidth = 440, kBarHeight = 60, kBarInset = 8, kBarY = -26;
 constexpr float kItemSize = 220;
 
+// A level with more goals than one row holds keeps them all inside the frame, shrunk about its middle. One row is
+// taller than the frame, but its items are not.
+class ShrinkRowsIntoFrame : public Component {
+ public:
+  explicit ShrinkRowsIntoFrame(Node& rows) : rows_(rows) {}
+
+ private:
+  void LateUpdate() override {
+    const float height = rows_->RectSize().y;
+    GetNode().scale = Vec2(height > kItemSize ? kHudSize.y / height : 1);
+  }
+
+  Handle<Node> rows_;
+};
+
 }  // namespace
 
 ParticleSystem& AddTrail(Node& parent, Color color) {
@@ -307,8 +322,10 @@ GoalHudCtrl& BuildHud(Node& screen) {
   hud.Add<Image>("ui/goal_hud");
   auto& goals = hud.Add<GoalHudCtrl>();
   goals.scoreHudCtrl = BuildScoreBar(hud);
-  Node& rows = hud.AddChild("Rows").Stretch();
-  rows.Add<Column>(0);
+  Node& frame = hud.AddChild("Frame").Stretch();
+  Node& rows = frame.AddChild("Rows").Place({}, {kHudSize.x, kItemSize});
+  rows.Add<Column>(0).fit = Fit::Height;
+  frame.Add<ShrinkRowsIntoFrame>(rows);
   goals.goalsRowContainer = rows;
   goals.rowTemplate = BuildRow;
   goals.goalsPerRow = 4;
@@ -344,7 +361,7 @@ void BuildPopup(Node& screen, GoalHudCtrl& hud, LevelGoalBaseCtrl& panel) {
   panel.targetButterfliesContainer = kind("Butterflies");
 
   Node& targets = general.AddChild("Targets").Place({}, {Theme::kContentWidth, kItemSize});
-  targets.Add<Column>(0);
+  targets.Add<Column>(0).fit = Fit::Height;  // The card grows with the rows.
   auto& list = targets.Add<GoalHudCtrl>();
   list.goalsRowContainer = targets;
   list.rowTemplate = BuildRow;
