@@ -34,16 +34,20 @@ constexpr Vec2 kHudPlace{0, -272}, kHudSize{760, 176};
 constexpr float kBarLeft = -196, kBarWidth = 440, kBarHeight = 60, kBarInset = 8, kBarY = -26;
 constexpr float kItemSize = 220;
 
-// A level with more goals than one row holds keeps them all inside the frame, shrunk about its middle. One row is
-// taller than the frame, but its items are not.
+// A level of many goals keeps them all inside the frame, shrunk about its middle. A row is taller than the frame, but
+// its items are not.
 class ShrinkRowsIntoFrame : public Component {
  public:
   explicit ShrinkRowsIntoFrame(Node& rows) : rows_(rows) {}
 
  private:
   void LateUpdate() override {
-    const float height = rows_->RectSize().y;
-    GetNode().scale = Vec2(height > kItemSize ? kHudSize.y / height : 1);
+    float width = 0;
+    for (const auto& row : rows_->Children()) width = std::max(width, row->RectSize().x);
+    const Vec2 content = Vec2(width, rows_->RectSize().y) * rows_->scale;
+    const float across = content.x > kHudSize.x ? kHudSize.x / content.x : 1;
+    const float down = content.y > kItemSize ? kHudSize.y / content.y : 1;
+    GetNode().scale = Vec2(std::min(across, down));
   }
 
   Handle<Node> rows_;
@@ -328,7 +332,7 @@ GoalHudCtrl& BuildHud(Node& screen) {
   frame.Add<ShrinkRowsIntoFrame>(rows);
   goals.goalsRowContainer = rows;
   goals.rowTemplate = BuildRow;
-  goals.goalsPerRow = 4;
+  goals.goalsPerRow = 8;  // One row, shrunk to the frame's width, is larger than two.
   goals.adjustGoalScale = true;
   goals.goalHudGeneratorCtrls = {AddGenerator(hud, "gem", BuildGemItem), AddGenerator(hud, "apple", BuildAppleItem),
                                  AddGenerator<ButterflyHudGeneratorCtrl>(hud, "butterfly", BuildButterflyItem)};
