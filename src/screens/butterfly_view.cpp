@@ -96,7 +96,8 @@ Node& BuildButterfly(Node& parent) {
   Node& root = node.AddChild("Scale").Stretch();
   butterfly.scaleTweenRoot = root;
   Node& shadow = root.AddChild("Shadow").Place({8, -12}, Vec2(kSize));
-  shadow.Add<Image>(Sprite(), Color::Hex(0x0E0C2E, 0.35f));
+  // Dark enough to set the wings off a block of their own colour.
+  shadow.Add<Image>(Sprite(), Color::Hex(0x0E0C2E, 0.6f));
   Node& pose = root.AddChild("Pose").Stretch();
   butterfly.image = pose.AddChild("Wings").Stretch().Add<Image>();
   pose.AddChild("Body").Place({0, -4}, {20, 80}).Add<Image>("butterflies/body");

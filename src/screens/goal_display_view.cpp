@@ -34,6 +34,25 @@ constexpr Vec2 kHudPlace{0, -272}, kHudSize{760, 176};
 constexpr float kBarLeft = -196, kBarWidth = 440, kBarHeight = 60, kBarInset = 8, kBarY = -26;
 constexpr float kItemSize = 220;
 
+// A level of many goals keeps them all inside the frame, shrunk about its middle. A row is taller than the frame, but
+// its items are not.
+class ShrinkRowsIntoFrame : public Component {
+ public:
+  explicit ShrinkRowsIntoFrame(Node& rows) : rows_(rows) {}
+
+ private:
+  void LateUpdate() override {
+    float width = 0;
+    for (const auto& row : rows_->Children()) width = std::max(width, row->RectSize().x);
+    const Vec2 content = Vec2(width, rows_->RectSize().y) * rows_->scale;
+    const float across = content.x > kHudSize.x ? kHudSize.x / content.x : 1;
+    const float down = content.y > kItemSize ? kHudSize.y / content.y : 1;
+    GetNode().scale = Vec2(std::min(across, down));
+  }
+
+  Handle<Node> rows_;
+};
+
 }  // namespace
 
 ParticleSystem& AddTrail(Node& parent, Color color) {
@@ -307,11 +326,13 @@ GoalHudCtrl& BuildHud(Node& screen) {
   hud.Add<Image>("ui/goal_hud");
   auto& goals = hud.Add<GoalHudCtrl>();
   goals.scoreHudCtrl = BuildScoreBar(hud);
-  Node& rows = hud.AddChild("Rows").Stretch();
-  rows.Add<Column>(0);
+  Node& frame = hud.AddChild("Frame").Stretch();
+  Node& rows = frame.AddChild("Rows").Place({}, {kHudSize.x, kItemSize});
+  rows.Add<Column>(0).fit = Fit::Height;
+  frame.Add<ShrinkRowsIntoFrame>(rows);
   goals.goalsRowContainer = rows;
   goals.rowTemplate = BuildRow;
-  goals.goalsPerRow = 4;
+  goals.goalsPerRow = 8;  // One row, shrunk to the frame's width, is larger than two.
   goals.adjustGoalScale = true;
   goals.goalHudGeneratorCtrls = {AddGenerator(hud, "gem", BuildGemItem), AddGenerator(hud, "apple", BuildAppleItem),
                                  AddGenerator<ButterflyHudGeneratorCtrl>(hud, "butterfly", BuildButterflyItem)};
@@ -344,7 +365,7 @@ void BuildPopup(Node& screen, GoalHudCtrl& hud, LevelGoalBaseCtrl& panel) {
   panel.targetButterfliesContainer = kind("Butterflies");
 
   Node& targets = general.AddChild("Targets").Place({}, {Theme::kContentWidth, kItemSize});
-  targets.Add<Column>(0);
+  targets.Add<Column>(0).fit = Fit::Height;  // The card grows with the rows.
   auto& list = targets.Add<GoalHudCtrl>();
   list.goalsRowContainer = targets;
   list.rowTemplate = BuildRow;

@@ -75,6 +75,41 @@ TEST_F(GoalDisplayFlow, TheGoalsPopUpFlyIntoTheHudAndTheScoreCountsDownToItsTick
   EXPECT_FALSE(Find<ScoreGoalHudCtrl>()->goalReachedCircle->IsActiveSelf());
 }
 
+// Seven goals take more than one row, in the pop-up's card as in the HUD's frame.
+TEST_F(GoalDisplayFlow, ManyGoalsStayInsideThePopUpAndTheHud) {
+  StartJourney({Join(std::vector{Goal("gem_red", 3), Goal("box", 3), Goal("balloon_red", 2), Goal("fireworks", 2),
+                                 Goal("apple_red", 2), Goal("flower_daisy", 2), Goal("butterfly_blue", 2)},
+                     ",")});
+  const auto itemsWithin = [](const Node& frame) {
+    const Rect outer = frame.WorldRect();
+    int inside = 0;
+    for (const auto& item : frame.FindAll<GoalHudItemViewCtrl>()) {
+      const Rect rect = item->GetNode().WorldRect();
+      const bool within = rect.min.x >= outer.min.x - 1 && rect.min.y >= outer.min.y - 1 &&
+                          rect.max.x <= outer.max.x + 1 && rect.max.y <= outer.max.y + 1;
+      EXPECT_TRUE(within) << item->GoalGuid();
+      inside += within;
+    }
+    return inside;
+  };
+  Run("reach lobby");
+  game->Tap("PlayLevel");
+  ASSERT_TRUE(Await([&] { return game->Shows("Free the butterflies"); }));
+  Run("wait 0.5");  // Sprung in.
+  const GoalPopupCtrl* popup = Find<GoalPopupCtrl>();
+  ASSERT_TRUE(popup && popup->goalCanvasParent);
+  const Node* card = popup->goalCanvasParent->FindNode("Card");
+  ASSERT_TRUE(card);
+  EXPECT_EQ(itemsWithin(*card), 7);
+
+  Run("reach journey");
+  const auto huds = Scenes::Get().Active()->Root().FindAll<GoalHudCtrl>();
+  const auto hud = std::ranges::find_if(huds, [](const auto& each) { return bool(each->scoreHudCtrl); });
+  ASSERT_NE(hud, huds.end());
+  Run("wait 0.1");
+  EXPECT_EQ(itemsWithin((*hud)->GetNode()), 7);
+}
+
 TEST_F(GoalDisplayFlow, TheStateListsTheGoalsInTheOrderThatTheHudShowsThem) {
   StartJourney(
       {Join(std::vector{Goal("fireworks", 2), Goal("box", 5, false), Goal("balloon_red", -1), Goal("box", 3)}, ",")});
