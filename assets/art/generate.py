@@ -439,6 +439,40 @@ def powerups():
         mini(COLORS["green"], 4, 74, 28, "f"), mini(COLORS["red"], 96, 80, 28, "g"),
         mini(COLORS["yellow"], 82, 14, 24, "h"),
     ])
+    # The shuffle's cube: one face of a small block, white so that each block tints it with its colour, lit from the
+    # top-left like the board's blocks, with a rim that keeps neighbouring blocks apart.
+    save("powerups/cube_face", 64, 64, [
+        gradient("face", (0, "#FFFFFF"), (0.55, "#F2F0FF"), (1, "#C9C4EE")),
+        rect(0, 0, 64, 64, 12, "#8E88C8"),
+        rect(3, 3, 58, 58, 10, "url(#face)"),
+        glint("M10 22V18Q10 10 18 10H24", 4, 0.9),
+    ])
+    # The magnet's anvil: steel, dark outlined, with a lit top edge; its foot is flat to land on the board.
+    anvil = "M16 30H218Q266 30 280 62H214Q204 98 172 112V150H220V186H64V150H112V112Q62 98 54 62H16Z"
+    save("powerups/anvil", 300, 212, [
+        gradient("steel", (0, "#E6E4F8"), (0.4, "#A9A6D4"), (1, "#5B578F")),
+        f'<path d="{anvil}" fill="{INK}" stroke="{INK}" stroke-width="16" stroke-linejoin="round" '
+        'transform="translate(0 10)"/>',
+        f'<path d="{anvil}" fill="url(#steel)" stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>',
+        '<path d="M64 150H220V186H64Z" fill="#4B4972" opacity=".45"/>',
+        glint("M30 42H206", 8, 0.75),
+        glint("M122 120V142", 6, 0.35),
+    ])
+    # The pulled column: a soft strip of gold light, and a tile of one chevron pointing down that repeats along it.
+    save("powerups/column_light", 32, 256, [
+        '<linearGradient id="light" x2="0" y2="1"><stop offset="0" stop-color="#FFD23F" stop-opacity="0"/>'
+        '<stop offset="0.25" stop-color="#FFD23F"/><stop offset="1" stop-color="#FF8F3D"/></linearGradient>',
+        '<linearGradient id="edge" x2="1"><stop offset="0" stop-color="#FFF" stop-opacity="0"/>'
+        '<stop offset="0.5" stop-color="#FFF"/><stop offset="1" stop-color="#FFF" stop-opacity="0"/></linearGradient>',
+        '<mask id="across"><rect width="32" height="256" fill="url(#edge)"/></mask>',
+        '<rect width="32" height="256" fill="url(#light)" opacity=".5" mask="url(#across)"/>',
+    ])
+    save("powerups/arrow_column", 92, 92, [
+        f'<path d="M18 26L46 54L74 26" fill="none" stroke="{INK}" stroke-width="22" stroke-linecap="round" '
+        'stroke-linejoin="round" opacity=".5"/>',
+        '<path d="M18 26L46 54L74 26" fill="none" stroke="#FFF0A0" stroke-width="12" stroke-linecap="round" '
+        'stroke-linejoin="round"/>',
+    ])
     # The button: a slate tile with a lip, and its pressed look comes from sinking.
     face, light, lip = SLATE
     save("powerups/button", 176, 176, [

@@ -11,6 +11,7 @@
 namespace Kestrel {
 
 class GridCtrl;
+struct BasePowerupsResultsDataModel;
 struct PowerupsGameplayPersistenceDataModel;
 
 struct TriggerPowerupCmd {
@@ -35,10 +36,18 @@ struct TriggerGameFinishedActionsCmd {
 };
 }  // namespace PowerupsModule
 
+// What one power-up's work shows on the screen, and its functionality waits for.
+class PowerupVisualsCtrl : public Component {
+ public:
+  // The result may be null, for a power-up that found nothing to do.
+  virtual Routine DoPowerupVisuals(std::shared_ptr<BasePowerupsResultsDataModel> result) = 0;
+};
+
 // The work of one power-up, which the shuffle, the magnet and the bank tornado each provide.
 class PowerupFunctionalityCtrl : public Component {
  public:
   std::string powerupID;
+  Handle<PowerupVisualsCtrl> powerupVisualsCtrl;
 
   // Dynamic grid elements that a wait for the board to settle ignores.
   virtual std::vector<std::string> ExcludedDynamicElements() const { return {}; }
