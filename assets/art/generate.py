@@ -458,19 +458,15 @@ def powerups():
         glint("M30 42H206", 8, 0.75),
         glint("M122 120V142", 6, 0.35),
     ])
-    # The pulled column: a soft strip of gold light, and a tile of one chevron pointing down that repeats along it.
-    save("powerups/column_light", 32, 256, [
-        '<linearGradient id="light" x2="0" y2="1"><stop offset="0" stop-color="#FFD23F" stop-opacity="0"/>'
-        '<stop offset="0.25" stop-color="#FFD23F"/><stop offset="1" stop-color="#FF8F3D"/></linearGradient>',
-        '<linearGradient id="edge" x2="1"><stop offset="0" stop-color="#FFF" stop-opacity="0"/>'
-        '<stop offset="0.5" stop-color="#FFF"/><stop offset="1" stop-color="#FFF" stop-opacity="0"/></linearGradient>',
-        '<mask id="across"><rect width="32" height="256" fill="url(#edge)"/></mask>',
-        '<rect width="32" height="256" fill="url(#light)" opacity=".5" mask="url(#across)"/>',
-    ])
-    save("powerups/arrow_column", 92, 92, [
-        f'<path d="M18 26L46 54L74 26" fill="none" stroke="{INK}" stroke-width="22" stroke-linecap="round" '
-        'stroke-linejoin="round" opacity=".5"/>',
-        '<path d="M18 26L46 54L74 26" fill="none" stroke="#FFF0A0" stroke-width="12" stroke-linecap="round" '
+    # The pulled column: one tile of it, a soft strip of gold light with a chevron pointing down, that repeats along it.
+    save("powerups/arrow_column", 128, 96, [
+        '<linearGradient id="across" x2="1"><stop offset="0" stop-color="#FFD23F" stop-opacity="0"/>'
+        '<stop offset="0.5" stop-color="#FFD23F" stop-opacity=".42"/><stop offset="1" stop-color="#FFD23F" '
+        'stop-opacity="0"/></linearGradient>',
+        '<rect width="128" height="96" fill="url(#across)"/>',
+        f'<path d="M36 30L64 58L92 30" fill="none" stroke="{INK}" stroke-width="22" stroke-linecap="round" '
+        'stroke-linejoin="round" opacity=".45"/>',
+        '<path d="M36 30L64 58L92 30" fill="none" stroke="#FFF0A0" stroke-width="12" stroke-linecap="round" '
         'stroke-linejoin="round"/>',
     ])
     # The button: a slate tile with a lip, and its pressed look comes from sinking.

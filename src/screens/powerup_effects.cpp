@@ -42,7 +42,6 @@ std::shared_ptr<CellMovementConfig> MagnetMovement() {
   config->delayBetweenRows = 0.035f;
   config->cellMovementTime = 0.3f;
   config->cellMovementCurve = {{{0, 0, 0, 0}, {1, 1, 2.2f, 0}}};
-  config->cellScaleCurve = {{{0, 0}, {0.8f, 0.06f}, {1, 0}}};
   return config;
 }
 
@@ -65,9 +64,9 @@ Transform3D& Place3D(Node& node, Vec3 position) {
 Node& BuildCube(Node& parent) {
   Node& node = parent.AddChild("ShuffleCube").Place({}, kCubeSize);
   auto& space = node.Add<Space3D>();
-  space.unitSize = 92;
+  space.unitSize = 90;
   space.cameraDistance = 9;
-  space.viewAngles = {24, -34, 0};
+  space.viewAngles = {28, -36, 0};
   auto& cube = node.Add<ShufflePowerupCubeCtrl>();
   const Sprite face = Sprite::Find("powerups/cube_face");
   int index = 0;
@@ -76,7 +75,7 @@ Node& BuildCube(Node& parent) {
       for (int x = -1; x <= 1; ++x) {
         Node& block = node.AddChild("Block");
         Place3D(block, Vec3(x, y, z));
-        block.Add<Box3D>(face, kBlockFaces[(index++ * 5 + 2 * y + 8) % kBlockFaces.size()]).size = Vec3(0.94f);
+        block.Add<Box3D>(face, kBlockFaces[(index++ * 5 + 2 * y + 8) % kBlockFaces.size()]).size = Vec3(0.97f);
         cube.blocks.emplace_back(block.Add<ShufflePowerupCubeBlockCtrl>());
       }
     }
@@ -87,15 +86,15 @@ Node& BuildCube(Node& parent) {
   return node;
 }
 
-// A lit strip with arrows sliding down it, under the tiles, clipped to its column.
+// A lit strip of arrows sliding down, under the tiles.
 Node& BuildColumn(Node& parent) {
   Node& node = parent.AddChild("MagnetColumn").Place({}, {kCellSize, 8 * kCellSize});
   auto& column = node.Add<MagnetPowerupColumnEffectCtrl>();
   column.fadeGroup = node.Add<Group>(0.f);
-  node.Add<RectClip>();
-  node.AddChild("Light").Stretch().Add<Image>("powerups/column_light");
-  Node& arrows = node.AddChild("Arrows").Stretch({18, 0});
-  auto& tiles = arrows.Add<Image>("powerups/arrow_column", kWhite.WithAlpha(0.8f));
+  // Apart from the next column's, so that the board's edge, which cuts both, does not keep them from being drawn
+  // together.
+  Node& arrows = node.AddChild("Arrows").Stretch({20, 0});
+  auto& tiles = arrows.Add<Image>("powerups/arrow_column", kWhite.WithAlpha(0.75f));
   tiles.type = Image::Type::Tiled;
   column.tiledArrows = arrows;
   return node;
@@ -149,6 +148,8 @@ Handle<PowerupFunctionalityCtrl> BuildMagnetEffect(Node& layer, const BoardView&
       node.AddChild("AnvilDrop").Place(Anchor::BottomLeft, {kScreenSize.x / 2, kAnvilLanding}, kScreenSize);
   Node& columns = board.board.AddChild("MagnetColumns").Place({}, board.grid.GetNode().RectSize());
   columns.SetSiblingIndex(board.grid.GetNode().SiblingIndex());
+  // The arrows grow downwards as they slide: the board cuts them off, once for all the columns.
+  columns.Add<RectClip>();
   visuals.gridUnderBlocksContainer = columns;
   visuals.columnEffectTemplate = BuildColumn;
   visuals.anvilEffectTemplate = BuildAnvil;

@@ -77,9 +77,13 @@ void Transform3D::SetFromMatrix(const Mat4& toParent) {
   eulerAngles = Vec3(x, y, z) / kDegreesToRadians;
 }
 
-std::optional<Vec2> Space3D::Project(Vec3 inSpace) const {
-  return ProjectSeen(Vec3(Turn(viewAngles) * Vec4(inSpace, 1)));
+Mat4 Space3D::ToView() const {
+  Mat4 m = glm::rotate(Mat4(1), viewAngles.z * kDegreesToRadians, {0, 0, 1});
+  m = glm::rotate(m, viewAngles.x * kDegreesToRadians, {1, 0, 0});
+  return glm::rotate(m, viewAngles.y * kDegreesToRadians, {0, 1, 0});
 }
+
+std::optional<Vec2> Space3D::Project(Vec3 inSpace) const { return ProjectSeen(Vec3(ToView() * Vec4(inSpace, 1))); }
 
 std::optional<Vec2> Space3D::ProjectSeen(Vec3 seen) const {
   const float ahead = cameraDistance - seen.z;
@@ -95,7 +99,7 @@ float Space3D::Brightness(Vec3 normal) const {
 std::vector<Space3D::Face> Space3D::VisibleFaces() const {
   std::vector<Face> faces;
   const Vec3 camera{0, 0, cameraDistance};
-  const Mat4 toView = Turn(viewAngles);
+  const Mat4 toView = ToView();
   for (const Handle<Box3D>& box : GetNode().FindAll<Box3D>()) {
     const Mat4 toSeen = toView * ToSpaceOf(&box->GetNode()) * glm::scale(Mat4(1), box->size);
     const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(toSeen)));

@@ -63,7 +63,9 @@ class Space3D : public Graphic {
 
   float unitSize = 100;      // Pixels for a unit at depth 0.
   float cameraDistance = 8;  // Units from the origin along z.
-  Vec3 viewAngles{};         // The space is seen turned by these, about its origin, as a Transform3D turns.
+  // How the camera looks at the space's origin: the space turned about its y axis, then tipped about the camera's x
+  // axis, then rolled about its z axis. (30, -40, 0) looks down on it from above and to the right.
+  Vec3 viewAngles{};
   Vec3 towardsLight{-0.35f, 0.8f, 0.5f};
   float ambient = 0.45f;  // The share of the light that even a face turned away from it gets.
   // The light stays with the camera, whatever the view's turn.
@@ -78,6 +80,7 @@ class Space3D : public Graphic {
   void Draw(DrawList& list, const Rect& rect) override;
 
  private:
+  Mat4 ToView() const;
   std::optional<Vec2> ProjectSeen(Vec3 seen) const;
 };
 

@@ -43,6 +43,12 @@ TEST_F(Space3DTest, ProjectsInPerspective) {
   EXPECT_EQ(space.Project({1, 0, -8}), Vec2(50, 0));
   EXPECT_EQ(space.Project({1, 0, 8}), std::nullopt);
   EXPECT_EQ(space.Project({1, 0, 9}), std::nullopt);
+  // Turned a quarter about y, the space's x axis points away from the camera; tipped, its top comes forward.
+  space.viewAngles = {0, 90, 0};
+  EXPECT_NEAR(glm::length(*space.Project({1, 0, 0})), 0, 1e-4f);
+  space.viewAngles = {90, 90, 0};
+  EXPECT_NEAR(space.Project({1, 0, 0})->y, 100 * 8 / 8.f, 1e-3f) << "turned away, then tipped up";
+  space.viewAngles = {};
 
   // Head on, a box shows only its front, a little larger than its size.
   AddBox(space.GetNode(), {}, kRed);

@@ -29,7 +29,7 @@ class BoardPowerupFunctionalityCtrl : public PowerupFunctionalityCtrl {
   virtual std::vector<MechanicBlockTypes> MechanicsToReposition() const = 0;
   // Ends the run with PowerupFailed.
   virtual Routine OnNoResult();
-  // TODO(layered-engine): the layered engine's handling of the result; the classic engine has none to offer.
+  // For an engine that plays power-ups itself.
   virtual Routine HandleResultOnEngine(std::shared_ptr<ModifiedBoardResultsDataModel> result) = 0;
   virtual void UseResultForChecking(std::shared_ptr<ModifiedBoardResultsDataModel> result) = 0;
 
