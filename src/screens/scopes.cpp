@@ -14,6 +14,7 @@
 #include "gameplay/classic/shape_providers.h"
 #include "gameplay/mechanics/apple_crates.h"
 #include "gameplay/powerups/core/powerups_installers.h"
+#include "gameplay/powerups/hints/hint_installer.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/machine_learning.h"
 #include "gameplay/scoring/random_provider.h"
@@ -155,7 +156,7 @@ void GameLifetimeScope::Configure(Container& builder) {
 
   // TODO(leagues): GameplayLiveOpsPresenter.
   GameScopePowerUpsInstaller::Install(builder);
-  // TODO(powerups): PowerupHintsInstaller, before the game's analytics handler is first built.
+  PowerupHintsInstaller::Install(builder);
 
   BackwardsCompatibilityInstaller::Install(builder);
 

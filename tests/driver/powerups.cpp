@@ -6,7 +6,7 @@
 #include "gameplay/powerups/core/powerups_config.h"
 #include "gameplay/powerups/core/powerups_gameplay_state.h"
 #include "gameplay/powerups/core/powerups_progression.h"
-#include "gameplay/powerups/hints/powerup_hints_manager.h"
+#include "gameplay/powerups/hints/hint_manager.h"
 #include "platform/mediation.h"
 
 namespace Kestrel {
@@ -20,8 +20,8 @@ PowerupsButtonCtrl* FindButton(std::string_view powerupID) {
 bool Hinting(std::string_view powerupID) {
   const Scene* scene = Scenes::Get().Active();
   Container* container = scene ? LifetimeScope::Serving(*scene) : nullptr;
-  const auto hints = container ? container->TryResolve<IPowerupHintsManager>() : nullptr;
-  return hints && hints->IsHintActive(powerupID);
+  const auto hints = container ? container->TryResolve<PowerupsHints::IPowerupHintsManager>() : nullptr;
+  return hints && hints->Hints().IsHintActive(powerupID);
 }
 
 std::string Badge(const PowerupsButtonCtrl& button) {

@@ -226,6 +226,7 @@ Routine ShapeBankCtrl::ClearListRoutine() {
     co_await NextFrame();
   }
   currentShapes_ = {};
+  currentShapeData_ = {};
   hasSlots_ = true;
   GameStates::Get().ShapesInBank.assign(kSlots, nullptr);
 }
@@ -294,6 +295,7 @@ void ShapeBankCtrl::PutInSlot(DraggableShapeCtrl& shape, int slot, std::shared_p
   shape.SetStartValues();
   shape.Initialize(slot);
   currentShapes_[slot] = shape;
+  currentShapeData_[slot] = shape.ShapeData;
   ShowDebugLabel(shape, *debugConfig_);
 
   if (GameStates::Get().GameMode() == GameModes::Tutorial && shape.ShapeDto->canBePlacedForced == false &&

@@ -50,6 +50,8 @@ class ShapeBankCtrl : public Palefern::SceneComponentInstance<ShapeBankCtrl> {
 
   // A slot tests false when it is empty or its shape has been placed.
   const Slots& GetCurrentShapes() const { return currentShapes_; }
+  // The shape data of each slot of the current bank, kept after its shape is placed, until another bank replaces it.
+  const std::array<std::shared_ptr<ShapeData>, kSlots>& GetCurrentShapeData() const { return currentShapeData_; }
   // While dealing, or deciding what follows a placement.
   bool IsBusy() const { return handlingBankRefresh_ || dealing_.IsRunning(); }
 
@@ -104,6 +106,7 @@ class ShapeBankCtrl : public Palefern::SceneComponentInstance<ShapeBankCtrl> {
   std::shared_ptr<ShapeDatabase> shapeDatabase_;
 
   Slots currentShapes_;
+  std::array<std::shared_ptr<ShapeData>, kSlots> currentShapeData_;
   std::vector<int> startingColourData_;
   Routine dealing_;
   ShapeBankMechanics mechanics_;

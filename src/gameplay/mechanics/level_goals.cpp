@@ -148,12 +148,13 @@ void LevelGoalCtrl::UnsubscribeFromAllEvents() {
   GameEvents::Get().ForceGameSuccess.Unsubscribe(*this);
 }
 
+// Every goal's progress comes here; what does not win the level is news for the hints.
 void LevelGoalCtrl::CheckTargetRules() {
   const std::optional<bool> allMet = DidCompleteAllMultiGoalsQry::Execute();
-  if (allMet == false) return;
+  if (allMet == false) return GameEvents::Get().OnGoalProgressUpdated.Raise();
   if (!allMet && JourneyState::GetCurrentLevelGoalType() == JourneyGoalType::Score) {
     const auto goal = std::dynamic_pointer_cast<LevelScoreGoalDataModel>(JourneyState::GetLevelGoal());
-    if (!goal || !goal->IsCompleted()) return;
+    if (!goal || !goal->IsCompleted()) return GameEvents::Get().OnGoalProgressUpdated.Raise();
   }
   ChangeState();
 }

@@ -47,6 +47,9 @@ struct GameEvents : StaticState<GameEvents> {
   Event<> OnDynamicGridElementRemoved;
   Event<const Tiles&, ShapeColor> RowCleared;
   Event<const Tiles&, ShapeColor> ColumnCleared;
+
+  // A journey level's goals have moved on.
+  Event<> OnGoalProgressUpdated;
 };
 
 }  // namespace Kestrel

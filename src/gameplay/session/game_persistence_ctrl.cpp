@@ -8,6 +8,7 @@
 #include "gameplay/mechanics/mechanic_states.h"
 #include "gameplay/powerups/core/powerups_flow.h"
 #include "gameplay/powerups/core/powerups_gameplay_state.h"
+#include "gameplay/powerups/hints/hint_config.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/streak_state.h"
@@ -288,7 +289,8 @@ void GamePersistenceCtrl::Restore(const Record& record) {
     counts.PowerupsUsed = powerups->PowerupsUsed;
     counts.PowerupsRewarded = powerups->PowerupsRewarded;
   }
-  // TODO(powerups): restore the counts of the hints.
+  // Before the hints start, so that their suppression starts from these.
+  PowerupHintsState::Load(record->powerupHintsData ? &*record->powerupHintsData : nullptr);
 
   const bool keepsScore = record->scoreState && (Mode() == GameModes::Classic || LevelHasScoreGoal());
   IGameplayCompatibility::Instance()->LoadSave({keepsScore ? record->scoreState->score : 0, saved.streakCount,
@@ -363,7 +365,7 @@ void GamePersistenceCtrl::SaveJourney(const Record& record) const {
   record->butterflyGoals = ButterflyState::GetGoalProgress();
   if (GetLevelGoalsBoxTargetCountQry::Execute() >= 0)
     record->boxGoal = BoxMechanicGoalStateDto{BoxMechanicState::Get().CollectedCount};
-  // TODO(powerups): the hint counters.
+  record->powerupHintsData = *PowerupHintsState::Instance().PowerupHints;
   record->flowerGoals = FlowerState::GetGoalProgress();
   record->appleGoals = AppleState::GetGoalProgress();
   if (IGameplayCompatibility::Instance()->GetTileCountOfType(MechanicBlockTypes::Curtain) > 0)

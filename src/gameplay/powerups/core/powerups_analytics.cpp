@@ -3,7 +3,7 @@
 #include "gameplay/powerups/core/powerups_config.h"
 #include "gameplay/powerups/core/powerups_gameplay_state.h"
 #include "gameplay/powerups/core/powerups_progression.h"
-#include "gameplay/powerups/hints/powerup_hints_manager.h"
+#include "gameplay/powerups/hints/hint_manager.h"
 #include "gameplay/session/game_states.h"
 #include "kit/analytics/analytics.h"
 #include "kit/analytics/names.h"
@@ -176,7 +176,7 @@ std::optional<OrderedMap<std::string, int>> GetPowerupsUsedAnalyticsQry::Execute
 }
 
 GamePowerUpsAnalyticsHandler::GamePowerUpsAnalyticsHandler(Container& container)
-    : powerupHintsManager_(container.TryResolve<IPowerupHintsManager>()) {}
+    : powerupHintsManager_(container.TryResolve<PowerupsHints::IPowerupHintsManager>()) {}
 
 void GamePowerUpsAnalyticsHandler::Start() {
   PowerupsEvents& events = PowerupsEvents::Get();
@@ -193,7 +193,7 @@ void GamePowerUpsAnalyticsHandler::Dispose() {
 }
 
 bool GamePowerUpsAnalyticsHandler::IsHintInAction(std::string_view powerupID) const {
-  if (powerupHintsManager_) return powerupHintsManager_->IsHintActive(powerupID);
+  if (powerupHintsManager_) return powerupHintsManager_->Hints().IsHintActive(powerupID);
   Log::Error("[GamePowerUpsAnalyticsHandler] Powerup hints manager is null!");
   return false;
 }

@@ -8,7 +8,9 @@
 
 namespace Kestrel {
 
+namespace PowerupsHints {
 struct IPowerupHintsManager;
+}
 
 struct PowerupsConstantsAnalytics {
   static constexpr const char *AdSourceKey = "ad", *InGameSourceKey = "in_game", *SagaChestSourceKey = "chest",
@@ -72,7 +74,7 @@ class GamePowerUpsAnalyticsHandler : public Object, public IStartable, public ID
   bool IsHintInAction(std::string_view powerupID) const;
 
  private:
-  std::shared_ptr<IPowerupHintsManager> powerupHintsManager_;
+  std::shared_ptr<PowerupsHints::IPowerupHintsManager> powerupHintsManager_;
 };
 
 // In the app's scope, so that grants outside a game are reported too.
