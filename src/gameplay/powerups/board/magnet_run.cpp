@@ -90,6 +90,11 @@ void MagnetPowerupAnvilEffectCtrl::SetTransform(const Node& container) {
 }
 
 void MagnetPowerupAnvilEffectCtrl::PlayAnvilIn(Node& container, std::function<void()> onLanded) {
+  // One of no size has nowhere to drop.
+  if (GetNode().RectSize() == Vec2()) {
+    if (onLanded) onLanded();
+    return;
+  }
   _animateOutCallback = std::move(onLanded);
   _container = container;
   SetTransform(container);
