@@ -1,6 +1,7 @@
 #include "app/shell/scene_loading.h"
 #include "app/startup/asset_bundle_progress.h"
 #include "app/startup/game_server_state.h"
+#include "meta/lobby/tutorial/ftue_video.h"
 #include "screens/scene_audio.h"
 #include "screens/scene_builders.h"
 #include "screens/theme/widgets.h"
@@ -21,6 +22,7 @@ void BuildAssetsLoadingScene(Node& root) {
   progress.loadSceneCtrl = root.Add<LoadSceneCtrl>();
   progress.mainMenu = SceneNames::MainMenu;
   progress.tutorialSceneName = progress.gameplaySceneName = SceneNames::Game;
+  root.Add<DownloadAndCacheFtueVideoCtrl>();
 
   if (GameServerState::Get().GameServerConfig.IsDebugModeEnabled())
     progress.txtLoadingProgress =

@@ -23,6 +23,7 @@ Node& BuildBanner(Node& list) {
   shine.Add<Image>("ui/rounded");
   shine.Add<AwardOverlayColorCtrl>();
   banner.journeyTitle = Ui::Label(band, "Title", "", Theme::kTitle.Sized(60).Outlined(), Theme::kContentWidth - 60);
+  banner.journeyTitle->GetNode().Add<AwardOutlineColorCtrl>();
   banner.journeyDate = Ui::Label(card, "Dates", "", Theme::kSmall);
   return card;
 }

@@ -116,9 +116,12 @@ Node& BuildTile(Node& parent) {
   Node& picture = node.AddChild("Picture").Place({}, kCell);
   auto& movement = node.Add<GridTileUiMovementCtrl>();
   movement.tile = tile;
+  tile.gridTileUiMovementCtrl = movement;
   movement.movementTarget = picture;
   movement.shadow = AddCellImage(picture, "Shadow", Sprite::Find("blocks/shadow"), 0);
   tile.img = preview.cellMainImage = AddCellImage(picture, "Block", {}, 0);
+  // The x2 overlay, and the crate while it travels, pop with the block as it lands.
+  movement.mechanicParents = {{{MechanicBlockTypes::Multiplier}, tile.img->GetNode()}};
   movement.defaultMechanicParent = picture.AddChild("Mechanics").Stretch();
   preview.cellOverlayImage = AddCellImage(node, "Overlay", {}, 0);
   return node;

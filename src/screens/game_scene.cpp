@@ -150,6 +150,7 @@ void BuildGameScene(Node& root) {
   BuildPowerups(screen, board);
   BuildGoalDisplay(screen, board.events, BuildEndOfGame(screen));
   BuildReviewPopup(screen);
+  BuildMechanicVideoPopup(screen);
   BuildConfirmationPopup(screen);
 }
 

@@ -427,11 +427,12 @@ void BuildIndicators(Node& screen, GridEventsCtrl& gridEvents, ScoreGoalHudCtrl&
   spawner.indicatorPools = {AddPool(pools, container, IndicatorType::Score, BuildScorePoints, 4),
                             AddPool(pools, container, IndicatorType::Multiplier, BuildMultiplierPop, 8),
                             AddPool(pools, container, IndicatorType::Gem, BuildFlyingGem, 16),
-                            AddPool(pools, container, IndicatorType::Apple, BuildFlyingApple, 16),
                             AddPool(pools, container, IndicatorType::Firework, BuildFlyingFirework, 8),
                             AddPool(pools, container, IndicatorType::Balloon, BuildRisingBalloon, 16),
                             AddPool(pools, container, IndicatorType::Flower, BuildFlyingFlower, 16),
                             AddPool(pools, container, IndicatorType::CurtainBlock, BuildFlyingCurtainBlock, 16)};
+  container.AddChild("AppleIndicators").Add<AppleIndicatorSpawnCtrl>().indicatorPools = {
+      AddPool(pools, container, IndicatorType::Apple, BuildFlyingApple, 16)};
   container.Add<BalloonPopCtrl>();
   gridEvents.shapeDroppedEvent.Subscribe(spawner, [&spawner](const std::vector<Cell>&, IData&, Node& shape) {
     spawner.OnShapeDropped(shape.WorldPosition());

@@ -1,6 +1,8 @@
 #include "screens/goal_list_view.h"
 
 #include "engine/ui/layout.h"
+#include "gameplay/mechanics/balloon_views.h"
+#include "gameplay/mechanics/butterfly_views.h"
 #include "gameplay/mechanics/gem_goal_views.h"
 #include "gameplay/mechanics/goal_lists.h"
 #include "screens/theme/widgets.h"
@@ -28,9 +30,13 @@ Node& BuildItem(Node& parent, std::string name) {
 
 Node& BuildGenericItem(Node& parent) { return BuildItem<LevelGoalListItemCtrl>(parent, "GoalItem"); }
 Node& BuildGemItem(Node& parent) { return BuildItem<LevelGemListViewItemCtrl>(parent, "GemItem"); }
+Node& BuildBalloonItem(Node& parent) { return BuildItem<BalloonItemViewCtrl>(parent, "BalloonItem"); }
+Node& BuildButterflyItem(Node& parent) { return BuildItem<ButterflyItemViewCtrl>(parent, "ButterflyItem"); }
 
 // Each kind's item, by the start of its goal texts. A kind that is missing here shows through the generic item.
-std::vector<LevelGoalListCtrl::KindItem> KindItems() { return {{"gem", BuildGemItem}}; }
+std::vector<LevelGoalListCtrl::KindItem> KindItems() {
+  return {{"gem", BuildGemItem}, {"balloon", BuildBalloonItem}, {"butterfly", BuildButterflyItem}};
+}
 
 }  // namespace
 

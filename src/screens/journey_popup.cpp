@@ -20,6 +20,8 @@ void BuildJourneyPopup(Node& screen) {
   auto& thumbnail = frame.Add<JourneyThumbnailCtrl>();
   thumbnail.imgThumbnail = frame.AddChild("Picture").Stretch({24, 24}).Add<Image>();
   thumbnail.imgThumbnail->preserveAspect = true;
+  dialog.content.Add<JourneyTextNameCtrl>().txtJourneyName =
+      Ui::Label(dialog.content, "JourneyName", "", Theme::kTitle);
   Ui::Paragraph(dialog.content, "Text", Term("JourneyPopup/Text"));
 
   auto& popup = dialog.root.Add<JourneyPopupCtrl>();

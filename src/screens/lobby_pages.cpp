@@ -19,6 +19,7 @@
 #include "meta/lobby/menu/main_menu.h"
 #include "meta/lobby/pages/grid_cell_image_animations.h"
 #include "meta/lobby/pages/lobby_journey_page_grid_reveal.h"
+#include "meta/lobby/pages/lobby_journey_page_video.h"
 #include "meta/lobby/pages/lobby_journey_page_visual.h"
 #include "meta/lobby/pages/page_grid_cell.h"
 #include "screens/board_clear_view.h"
@@ -131,6 +132,16 @@ void AddJourneyRevealItem(Node& page, LobbyJourneyPageVisualCtrl& visual) {
   visual.lobbyJourneyRevealItemCtrl = item;
 }
 
+Node& BuildPage(Node& parent);
+
+// After the last page of a finished journey: the next journey's first page under the veil that its reveal clears. As
+// wide as the list's step, so that it stands where the next page would.
+Node& BuildNextJourneyReveal(Node& parent) {
+  Node& holder = parent.AddChild("NextJourneyReveal").Place({}, {kPageSpacing, kPageSize});
+  BuildPage(holder);
+  return holder;
+}
+
 Node& BuildPage(Node& parent) {
   Node& page = parent.AddChild("Page").Place({}, Vec2(kPageSize));
   auto& ctrl = page.Add<LobbyJourneyPageCtrl>();
@@ -138,12 +149,18 @@ Node& BuildPage(Node& parent) {
   ctrl.visualCtrl = visual;
   visual.parentObject = page;
   visual.nextJourneyTeaserTemplate = BuildNextJourneyTeaser;
-  // TODO(lobby): the next journey's reveal page (a page under its reveal item's veil), once the next journey's reveal
-  // animation plays on it and ends it; until then the list reveals the next journey without it.
+  visual.nextJourneyRevealTemplate = BuildNextJourneyReveal;
 
   Node& visuals = page.AddChild("Visuals").Stretch();
   visual.visualsParentObject = visuals;
+  // A finished page's card has a golden rim.
+  Node& glow = visuals.AddChild("CompletedEffects").Place({}, Vec2(kPageSize + 20)).SetActive(false);
+  glow.Add<Image>("ui/rounded", Theme::kAccent);
   visual.imgPageBg = visuals.AddChild("Frame").Stretch().Add<Image>("ui/panel");
+  auto& effects = page.Add<RecyclingLobbyJourneyGridPageCompletedEffectsCtrl>();
+  effects.gridEffects = glow;
+  effects.pageCtrl = ctrl;
+  visual.gridPageCompletedEffectsCtrl = effects;
   Node& picture = visuals.AddChild("Picture").Place({}, Vec2(kCellPitch * 10));
   auto& image = picture.Add<Image>(Sprite(), kClear);  // Until the journey's art has loaded.
   auto& pictureCtrl = picture.Add<LobbyJourneyPageImageCtrl>();
@@ -151,6 +168,11 @@ Node& BuildPage(Node& parent) {
   pictureCtrl.image = mask.gridImage = image;
   visual.journeyVisualDataModules = {pictureCtrl};
   visual.gridAlphaMapCtrl = mask;
+  Node& video = visuals.AddChild("Video").Place({}, Vec2(kCellPitch * 10)).SetActive(false);
+  auto& videoCtrl = page.Add<LobbyJourneyPageVideoCtrl>();
+  videoCtrl.videoTargetImg = video.Add<Image>();
+  videoCtrl.videoCanvasGroup = video.Add<Group>(0);
+  visual.videoCtrl = videoCtrl;
 
   Node& grid = visuals.AddChild("Grid").Place({}, Vec2(kCellPitch * 10));
   grid.Add<LobbyJourneyPageGridCtrl>();
@@ -443,6 +465,9 @@ void BuildJourneyPages(Node& root, Node& screen) {
   BuildBanner(root, screen, viewed, dots);
   auto& journeyReveal = root.Add<LobbyJourneyRevealAnimationCtrl>();
   journeyReveal.animationPattern = std::make_shared<ExpandingSquareGridAnimation>();
+  // The page comes into view over the list's two-second move: the veil clears as it arrives.
+  journeyReveal.initialDelay = 1.2f;
+  journeyReveal.delayPerStep = 0.12f;
   auto gradient = FourCornerGradientMaterial();
   gradient->Set(LobbyJourneyRevealAnimationCtrl::TopLeft, Color::Hex(0x9B6BFF));
   gradient->Set(LobbyJourneyRevealAnimationCtrl::TopRight, Color::Hex(0xFF6FB5));

@@ -85,7 +85,7 @@ void RegisterEndOfGame(Container& builder, const Node& scene) {
 }  // namespace
 
 void ProjectLifetimeScope::Configure(Container& builder) {
-  // TODO(leagues), TODO(journey), TODO(debug-menu): each feature puts its views into these two catalogues.
+  // TODO(leagues), TODO(chests), TODO(debug-menu): each feature puts its views into these two catalogues.
   builder.RegisterInstance(std::make_shared<AppViewSources>());
   builder.RegisterInstance(std::make_shared<RewardViewSources>());
 

@@ -1,5 +1,7 @@
 #include "screens/tutorial_view.h"
 
+#include "app/services/screen_services.h"
+#include "app/shell/app_state.h"
 #include "app/shell/scene_loading.h"
 #include "app/startup/asset_bundle_state.h"
 #include "engine/assets/asset_bundle.h"
@@ -12,6 +14,7 @@
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/level_ctrl.h"
 #include "gameplay/session/mode_entry.h"
+#include "meta/lobby/tutorial/ftue_video.h"
 #include "meta/lobby/tutorial/game_tutorial.h"
 #include "meta/lobby/tutorial/tutorial_state.h"
 #include "meta/lobby/tutorial/tutorial_views.h"
@@ -233,6 +236,39 @@ void BuildTutorial(Node& screen, const BoardView& board, LevelCtrl& level, GameP
   watcher.matchingModes = {GameModes::Classic, GameModes::Journey};
   watcher.triggerOnStart = false;
   watcher.matchingEventHandler.Subscribe(loader, [&loader] { loader.LoadScene(); });
+}
+
+}  // namespace Kestrel
+
+namespace Kestrel {
+
+void BuildMechanicVideoPopup(Node& screen) {
+  using Ftue = FtueVideoConstants;
+  Node& holder = screen.AddChild("MechanicVideo").Stretch();
+  const Ui::DialogParts dialog = Ui::Dialog(holder, "Popup", " ", Ui::Hue::Gold);
+  Node& popup = dialog.root;
+  popup.SetActive(false);
+  Node& video = dialog.content.AddChild("Video").Place({}, {720, 720});
+  auto& canvas = video.Add<VideoPlayerCanvasCtrl>();
+  canvas.videoTargetImg = video.Add<Image>();
+  canvas.btnClose = Ui::CloseButton(dialog);
+
+  auto& ctrl = holder.Add<GameplayMechanicFtueVideoCtrl>();
+  ctrl._videoPlayerCtrl = holder.Add<VideoPlayerCtrl>();
+  ctrl._videoPlayerCanvasCtrl = canvas;
+  ctrl._titleText = dialog.title;
+  ctrl._descriptionText = Ui::Paragraph(dialog.content, "Description", "");
+  // "show" springs the card in, "hide" lets it leave, and "none" follows once it has gone.
+  AppState::Subscribe(Ftue::FtueVideoUIContext, holder, [&popup, &ctrl] {
+    const std::string state = AppState::GetState(Ftue::FtueVideoUIContext);
+    if (state == Ftue::FtueVideoUIStateShow && !popup.IsActiveSelf()) {
+      popup.SetActive(true);
+      After(popup, Ui::kLeaving * 2, [&ctrl] { ctrl.OnShowComplete(); });
+    } else if (state == Ftue::FtueVideoUIStateHide && popup.IsActiveSelf()) {
+      popup.SetActive(false);
+      ctrl.OnHideComplete();
+    }
+  });
 }
 
 }  // namespace Kestrel

@@ -1,34 +1,14 @@
-#include "engine/io/files.h"
 #include "engine/render/material.h"
 #include "meta/journey/chapter/journey_image_progression.h"
 #include "meta/lobby/animations/journey_banner.h"
 #include "meta/lobby/list/lobby_states.h"
-#include "tests/support/flow_test.h"
+#include "tests/support/journey_flow.h"
 
 namespace Kestrel {
 namespace {
 
-// The end screen of a won journey level, on the shipped first journey (its first page has eight levels), with the
-// journey switched on.
-struct JourneyEndScreenFlow : Testing::FlowTest {
-  JourneyEndScreenFlow() {
-    options.remoteConfig = temp.path / "journey-on.json";
-    Files::Write(options.remoteConfig, R"({"journeyConfig": {"enabled": true}})");
-  }
-  Json Run(std::string_view line) {
-    Json answer = game->Execute(line);
-    EXPECT_TRUE(answer["ok"].As<bool>()) << line << ": " << answer.Dump();
-    return answer;
-  }
-  // Plays the level from `level` on, as a player would, until it is won.
-  bool Win(int level) {
-    Run(fmt::format("reach journey {}", level));
-    for (int attempt = 0; attempt < 8; ++attempt) {
-      if (Run("play 1000")["outcome"] == "won") return true;
-      Run("reach journey");
-    }
-    return false;
-  }
+// The end screen of a won journey level, on the shipped first journey (its first page has eight levels).
+struct JourneyEndScreenFlow : Testing::JourneyFlow {
   static CurrentJourneyImageProgressionView* Picture() {
     return Scenes::Get().Active()->Root().Find<CurrentJourneyImageProgressionView>(Search::IncludeInactive);
   }

@@ -3,34 +3,33 @@
 #include "engine/io/files.h"
 #include "engine/ui/group.h"
 #include "engine/ui/input.h"
+#include "gameplay/presentation/material_effects.h"
 #include "meta/journey/awards/award_reveals.h"
 #include "meta/journey/core/journey_state.h"
+#include "meta/lobby/animations/journey_reveal.h"
 #include "meta/lobby/animations/pagination_indicator.h"
 #include "meta/lobby/list/lobby_journey_page.h"
 #include "meta/lobby/list/lobby_journey_recyclable_scroll_rect.h"
 #include "meta/lobby/list/lobby_states.h"
+#include "meta/lobby/pages/lobby_journey_page_visual.h"
 #include "meta/lobby/pages/page_grid_cell.h"
 #include "shared/palefern/math_utils.h"
-#include "tests/support/flow_test.h"
+#include "tests/support/journey_flow.h"
+#include "tests/support/test_server.h"
 
 namespace Kestrel {
 namespace {
 
-// The lobby's pages of the shipped first journey, of four pages of ten levels, with the journey switched on.
-struct LobbyPagesFlow : Testing::FlowTest {
-  LobbyPagesFlow() {
-    options.remoteConfig = temp.path / "journey-on.json";
-    Files::Write(options.remoteConfig, R"({"journeyConfig": {"enabled": true}})");
-  }
-  Json Run(std::string_view line) {
-    Json answer = game->Execute(line);
-    EXPECT_TRUE(answer["ok"].As<bool>()) << line << ": " << answer.Dump();
-    return answer;
-  }
+// The lobby's pages of the shipped journeys.
+struct LobbyPagesFlow : Testing::JourneyFlow {
   static LobbyJourneyRecyclableScrollRect* Pages() {
     return Scenes::Get().Active()->Root().Find<LobbyJourneyRecyclableScrollRect>();
   }
   static int ViewedPage() { return RecyclingLobbyJourneyState::Get().CurrentViewedPageIndex.GetValue(); }
+  bool Shows(std::string_view text) {
+    const auto texts = game->State()["texts"].As<std::vector<std::string>>();
+    return std::ranges::find(texts, text) != texts.end();
+  }
 };
 
 TEST_F(LobbyPagesFlow, TheLobbyOpensOnThePageInPlayAndTheFingerOrTheWheelTurnsThePages) {
@@ -63,19 +62,34 @@ TEST_F(LobbyPagesFlow, TheLobbyOpensOnThePageInPlayAndTheFingerOrTheWheelTurnsTh
 TEST_F(LobbyPagesFlow, WinningAJourneysLastLevelRevealsTheNextJourneyAndTheLobbyReloadsOnIt) {
   Start();
   Run("reach lobby");
-  Run("reach journey 39");
-  // The last level is the hardest: the bot retries a loss, as a player would.
-  bool won = false;
-  for (int attempt = 0; attempt < 8 && !won; ++attempt) {
-    Run("reach journey");
-    won = Run("play 1000")["outcome"] == "won";
-  }
-  ASSERT_TRUE(won);
+  ASSERT_TRUE(Win(39));
+  // The gradient's reveal plays on the next journey's first page, placed behind the last page, and ends the wait. The
+  // lobby reloads soon after, so what the reveal shows is taken as it happens.
+  const Object listener;
+  LobbyPageHandle revealed;
+  std::vector<std::string> seen;
+  auto& events = LobbyJourneyEvents::Get();
+  events.LobbyJourneyReveal.Subscribe(listener, [&](const LobbyPageHandle& page) {
+    revealed = page;
+    const LobbyJourneyPageVisualCtrl* visual = page ? page->PageVisualCtrl() : nullptr;
+    if (!visual || !page->GetData()) return seen.push_back("no page");
+    seen.push_back(fmt::format("journey {} of reveal {} in {}, veiled {}", page->GetData()->JourneyId(),
+                               visual->IsNextJourneyReveal, page->GetNode().Parent()->name,
+                               visual->lobbyJourneyRevealItemCtrl->journeyRevealGradientImage->GetNode().IsActive()));
+  });
+  events.LobbyJourneyRevealComplete.Subscribe(listener, [&] {
+    const LobbyJourneyPageVisualCtrl* visual = revealed ? revealed->PageVisualCtrl() : nullptr;
+    if (!visual) return seen.push_back("complete without a page");
+    const Image& gradient = *visual->lobbyJourneyRevealItemCtrl->journeyRevealGradientImage;
+    const auto* animation = Scenes::Get().Active()->Root().Find<LobbyJourneyRevealAnimationCtrl>();
+    seen.push_back(fmt::format("complete, veiled {}, by the gradient {}", gradient.GetNode().IsActive(),
+                               gradient.material == animation->MaterialInstance()));
+  });
   Run("reach lobby");
-  ASSERT_TRUE(Await([&] {
-    const Json journey = game->State()["journey"];
-    return journey.IsObject() && journey["id"].As<int>() == 2;
-  }));
+  ASSERT_TRUE(Await([&] { return seen.size() >= 2; }));
+  EXPECT_THAT(seen, testing::ElementsAre("journey 2 of reveal true in NextJourneyReveal, veiled true",
+                                         "complete, veiled false, by the gradient true"));
+  ASSERT_TRUE(Await([&] { return JourneyId() == 2; }));
   // The reloaded lobby centres the new journey's first page.
   ASSERT_TRUE(Await([] { return RecyclingLobbyJourneyState::CurrentlyViewedJourneyId() == 2; }));
   EXPECT_EQ(game->State()["journey"]["level"].As<int>(), 0);
@@ -93,13 +107,7 @@ TEST_F(LobbyPagesFlow, WinningAJourneysLastLevelRevealsTheNextJourneyAndTheLobby
 TEST_F(LobbyPagesFlow, AFinishedPagesMedallionFliesToItsDotAndTheDotPops) {
   Start();
   Run("reach lobby");
-  Run("reach journey 9");
-  bool won = false;
-  for (int attempt = 0; attempt < 8 && !won; ++attempt) {
-    Run("reach journey");
-    won = Run("play 1000")["outcome"] == "won";
-  }
-  ASSERT_TRUE(won) << "the first page's last level";
+  ASSERT_TRUE(Win(9)) << "the first page's last level";
   Run("reach lobby");
   Node& root = Scenes::Get().Active()->Root();
   LobbyPageHandle firstPage;
@@ -132,6 +140,79 @@ TEST_F(LobbyPagesFlow, AFinishedPagesMedallionFliesToItsDotAndTheDotPops) {
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 
+TEST_F(LobbyPagesFlow, AfterTheLastJourneyTheLobbyShowsThatMoreAreComingSoon) {
+  Start();
+  Run("reach lobby");
+  for (int journey = 1; journey <= 3; ++journey) {
+    SCOPED_TRACE(journey);
+    ASSERT_EQ(JourneyId(), journey);
+    ASSERT_TRUE(Win(39));
+    Run("reach lobby");
+    if (journey < 3)
+      ASSERT_TRUE(Await([&] { return JourneyId() == journey + 1 && !LobbyState::LobbyAnimationActive(); }));
+  }
+  ASSERT_TRUE(Await([&] { return Shows(Term("Lobby/ComingSoon")) && !LobbyState::LobbyAnimationActive(); }));
+  EXPECT_EQ(Pages()->MiddleIndex(), 12) << "after the twelve pages of the three journeys";
+  EXPECT_FALSE(Shows("Play Level 121")) << "no level is left to play";
+  // A later start opens on it again, and nothing is revealed twice.
+  Start();
+  Run("reach lobby");
+  game->Wait(3);
+  EXPECT_TRUE(Shows(Term("Lobby/ComingSoon")));
+  EXPECT_EQ(LobbyJourneyPageRevealState::Get().PagesToReveal, 0);
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
+// Against the stand-in servers over HTTP, so that a download can be held back.
+struct ServedLobbyPagesFlow : LobbyPagesFlow {
+  ServedLobbyPagesFlow() { options.server = server.Url(); }
+  ~ServedLobbyPagesFlow() override { Quit(); }
+  Testing::TestServer server;
+};
+
+// The second journey in progress, whose art the cache has lost: offline, the lobby shows the offline page; online, it
+// shows that page until the art has come, and then reloads once onto the journey's pages.
+TEST_F(ServedLobbyPagesFlow, TheSecondJourneyWithoutItsArtWaitsOnTheOfflinePageAndReloadsOnceItArrives) {
+  Start();
+  Run("reach lobby");
+  ASSERT_TRUE(Win(39));
+  Run("reach lobby");
+  ASSERT_TRUE(Await([&] { return JourneyId() == 2 && !LobbyState::LobbyAnimationActive(); }));
+  Quit();
+  ASSERT_TRUE(Files::Delete(options.dataDirectory / "cache" / "AssetBundles" / "meadow-trail-main"));
+
+  // Counted from here on.
+  const auto counter = [&](std::string_view text) {
+    return [&, text, from = std::ssize(log)] {
+      return std::count_if(log.begin() + from, log.end(),
+                           [&](const std::string& line) { return Contains(line, text); });
+    };
+  };
+  const auto pagesOfTheSecond = counter("In Progress Journey: 2"), offlinePages = counter("has no art: bundle");
+  options.offline = true;
+  Start();
+  Run("reach lobby");
+  game->Wait(3);
+  EXPECT_TRUE(Shows(Term("Lobby/Offline")));
+  EXPECT_EQ(pagesOfTheSecond(), 0);
+  EXPECT_EQ(offlinePages(), 1);
+  Quit();
+
+  options.offline = false;
+  // Its first tries stall beyond the loading screen's patience, and beyond the download's own, which tries again.
+  server.Delay("meadow-trail-main", 10, 2);
+  Start();
+  Run("reach lobby");
+  for (int second = 0; second < 60 && pagesOfTheSecond() == 0; ++second) game->Wait(1);
+  ASSERT_EQ(pagesOfTheSecond(), 1) << "the journey's pages, once its art has come";
+  EXPECT_EQ(offlinePages(), 2) << "the offline page came first";
+  game->Wait(5);
+  EXPECT_EQ(pagesOfTheSecond(), 1) << "one reload";
+  EXPECT_FALSE(Shows(Term("Lobby/Offline")));
+  EXPECT_EQ(RecyclingLobbyJourneyState::CurrentlyViewedJourneyId(), 2);
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
 TEST_F(LobbyPagesFlow, WithTheJourneyOffTheLobbyHasNoPages) {
   Files::Write(options.remoteConfig, R"({"journeyConfig": {"enabled": false}})");
   Start();
@@ -150,12 +231,7 @@ struct LobbyRevealFlow : LobbyPagesFlow, testing::WithParamInterface<bool> {
     JourneyState::SetLobbyLastSeenPageIdx(-1);
     JourneyState::SetLobbyLastSeenCellIdx(-1);
     JourneyState::SetLobbyLastRevealedCellIdx(-1);
-    bool won = false;
-    for (int attempt = 0; attempt < 8 && !won; ++attempt) {
-      Run("reach journey");
-      won = Run("play 1000")["outcome"] == "won";
-    }
-    ASSERT_TRUE(won);
+    ASSERT_TRUE(Win());
   }
   static int FirstPageLevels() { return JourneyState::GetCurrentJourneyPaginationGrid()->front().levelCount; }
   // The level cells of the first page that the lobby shows.

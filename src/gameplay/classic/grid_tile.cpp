@@ -3,6 +3,7 @@
 #include "gameplay/classic/grid.h"
 #include "gameplay/mechanics/apple_views.h"
 #include "gameplay/mechanics/box_views.h"
+#include "gameplay/scoring/cell_movement.h"
 #include "gameplay/session/game_events.h"
 
 namespace Kestrel {
@@ -102,9 +103,22 @@ void GridTileUiCtrl::RefreshCellImage() {
 
 void GridTileUiCtrl::RefreshMultiplierOverlay() {
   const bool shown = IsMultiplierCell();
-  if (shown && !currentTile2X_ && gridCtrl && gridCtrl->Tile2XTemplate)
-    currentTile2X_ = Instantiate(img->GetNode(), gridCtrl->Tile2XTemplate);
+  if (shown && !currentTile2X_ && gridCtrl && gridCtrl->Tile2XTemplate) {
+    Node* parent = gridTileUiMovementCtrl ? gridTileUiMovementCtrl->GetTransformParentForMechanic(Multiplier) : nullptr;
+    currentTile2X_ = Instantiate(parent ? *parent : img->GetNode(), gridCtrl->Tile2XTemplate);
+  }
   if (currentTile2X_) currentTile2X_->SetActive(shown);
+}
+
+void GridTileUiCtrl::ReparentMechanicsForMovement() {
+  if (!boxView || !gridTileUiMovementCtrl) return;
+  if (Node* parent = gridTileUiMovementCtrl->GetTransformParentForMechanic(Multiplier))
+    boxView->SetParent(*parent, Node::Keep::WorldPlace);
+}
+
+void GridTileUiCtrl::ResetMechanicParents() {
+  const BoxSpawnCtrl* boxes = BoxSpawnCtrl::Instance();
+  if (boxView && boxes && boxes->boxesContainer) boxView->SetParent(*boxes->boxesContainer, Node::Keep::WorldPlace);
 }
 
 // A crate that loses its last layer leaves as its burst plays; one on a tile emptied by other means goes at once.

@@ -11,6 +11,7 @@ namespace Kestrel {
 
 class GridCtrl;
 class GridTileUiCtrl;
+class GridTileUiMovementCtrl;
 struct BoxLutDataModel;
 
 struct IGridTileCtrl {
@@ -52,7 +53,7 @@ class GridTileUiCtrl : public Palefern::BaseUiRectCtrl, public IGridTileCtrl {
   Handle<Image> img;  // Its alpha at creation is the look of an empty tile.
   std::shared_ptr<const ShapeImageLutDataModel> shapeImageLutDataModel;
   Handle<GridTileUiPreviewCtrl> gridTileUiPreviewCtrl;
-  // TODO(powerups): the GridTileUiMovementCtrl, under whose parents the x2 overlay and the box view travel.
+  Handle<GridTileUiMovementCtrl> gridTileUiMovementCtrl;  // The x2 overlay lies under its parent for the x2 block.
 
   Handle<Node> boxView;   // The crate over a box, once it has needed one.
   int CellTempValue = 0;  // The colour of the shape that hovers here, or that would clear this line.
@@ -65,6 +66,10 @@ class GridTileUiCtrl : public Palefern::BaseUiRectCtrl, public IGridTileCtrl {
   void SetCellValue(int value) override;
   void SetPositionFromIdx(Vec2 offset) override;
   void RefreshCellImage();
+  // While a power-up moves this tile's picture, the crate rides with its x2 overlay; then it goes back among the
+  // other crates, where it stands until the board is redrawn.
+  void ReparentMechanicsForMovement();
+  void ResetMechanicParents();
 
   // 0 without that layer.
   int GetMechanicCellValue(MechanicBlockTypes mechanic) const;

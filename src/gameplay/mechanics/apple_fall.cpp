@@ -7,6 +7,7 @@
 #include "gameplay/mechanics/apple_views.h"
 #include "gameplay/mechanics/apples.h"
 #include "gameplay/presentation/ui_manager.h"
+#include "gameplay/scoring/cell_movement.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
 
@@ -288,17 +289,17 @@ void AppleSpawnCtrl::SetAppleToPosition(Handle<AppleGridMovementCtrl> view, Grid
   appleGridManagerCtrl->AddAppleToGridIndex(tile, std::move(view));
 }
 
-// TODO(powerups): hand the view to a moving tile, once tiles move (GridTileUiMovementCtrl); until then every apple
-// view stays in the container, where it is put back on its cell.
-void AppleSpawnCtrl::ReparentMechanic(GridTileUiMovementCtrl*, int row, int col) {
-  if (!appleGridManagerCtrl || !ParentContainer || !gridCtrl_) return;
+// Back in the container the view keeps its place, over the cell it was carried to, until the registry follows.
+void AppleSpawnCtrl::ReparentMechanic(GridTileUiMovementCtrl* movement, int row, int col) {
+  if (!appleGridManagerCtrl) return;
   const auto& apples = appleGridManagerCtrl->Apples();
   const auto found = apples.find(BoardUtils::GetGridIdx(row, col));
   if (found == apples.end() || !found->second._movementCtrl) return;
   Node& view = found->second._movementCtrl->GetNode();
-  view.SetParent(*ParentContainer);
-  if (const GridTileUiCtrl* tile = gridCtrl_->GetGridTileUiCtrlForPosition(row, col))
-    view.position = UiHelpers::GetRelativeCellPosition(*tile, *ParentContainer);
+  if (movement)
+    movement->ReparentMechanic(MechanicBlockTypes::Apple, &view);
+  else if (ParentContainer)
+    view.SetParent(*ParentContainer, Node::Keep::WorldPlace);
 }
 
 void AppleSpawnCtrl::OnShapeDropped(const std::vector<Cell>& cells) {

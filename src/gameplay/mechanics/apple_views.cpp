@@ -210,7 +210,7 @@ void AppleHudItemViewCtrl::SetTargetDataModel() {
 
 int AppleHudItemViewCtrl::GetCurrentGoalProgress() {
   if (_goalTarget) return _goalTarget->AmountCollected();
-  return goalTargetData ? GetJourneyGoalTargetProgressQry::Execute(&*goalTargetData) : 0;
+  return JourneyGoalProgress();
 }
 
 void AppleHudItemViewCtrl::SubscribeGoalEvents() {
@@ -304,18 +304,6 @@ BaseIndicatorCtrl* AppleIndicatorSpawnableItem::Spawn(IndicatorCallback) {
   if (indicator->SpawnApple(GetCellAnchoredPosition(container), target, container)) return indicator;
   indicator->GetNode().SetActive(false);
   return nullptr;
-}
-
-void EnqueueAppleIndicator(IndicatorSpawnCtrl& spawner, const std::shared_ptr<AppleTargetRTO>& target,
-                           const Cell& cell) {
-  IndicatorPoolCtrl* pool = spawner.GetPool(IndicatorType::Apple);
-  if (!pool) return;
-  auto item = std::make_shared<AppleIndicatorSpawnableItem>();
-  item->SetType(IndicatorType::Apple);
-  item->PoolCtrl = pool;
-  item->cell = cell;
-  item->target = target;
-  spawner.Enqueue(std::move(item));
 }
 
 }  // namespace Kestrel

@@ -149,8 +149,4 @@ class AppleIndicatorSpawnableItem : public GameMechanicIndicatorSpawnableItem {
   BaseIndicatorCtrl* Spawn(IndicatorCallback callback) override;
 };
 
-// Queues the flight of an apple that left the board at that cell.
-void EnqueueAppleIndicator(IndicatorSpawnCtrl& spawner, const std::shared_ptr<AppleTargetRTO>& target,
-                           const Cell& cell);
-
 }  // namespace Kestrel

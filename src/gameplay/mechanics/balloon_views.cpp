@@ -10,6 +10,7 @@
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/presentation/impact_effects.h"
 #include "gameplay/presentation/ui_manager.h"
+#include "gameplay/scoring/cell_movement.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/saga/level_goal_queries.h"
 
@@ -126,14 +127,16 @@ void BalloonGroupSpawnCtrl::DeregisterBalloonGroup(const BalloonGroupCtrl& group
   std::erase_if(_spawnedBalloonGroups, [&group](const auto& each) { return !each || each.Get() == &group; });
 }
 
-void BalloonGroupSpawnCtrl::ReparentMechanic(GridTileUiMovementCtrl*, int row, int col) {
+void BalloonGroupSpawnCtrl::ReparentMechanic(GridTileUiMovementCtrl* movement, int row, int col) {
   const GridCtrl* grid = Scenes::Get().Find<GridCtrl>();
-  if (!grid || !grid->HasLayerForMechanic(Balloon) || !ParentContainer) return;
-  // TODO(powerups): hand the bunch to the moving tile's GridTileUiMovementCtrl, which carries it; without one it comes
-  // back here.
-  for (const auto& group : _spawnedBalloonGroups)
-    if (group && group->RowIdx() == row && group->ColumnIdx() == col)
+  if (!grid || !grid->HasLayerForMechanic(Balloon)) return;
+  for (const auto& group : _spawnedBalloonGroups) {
+    if (!group || group->RowIdx() != row || group->ColumnIdx() != col) continue;
+    if (movement)
+      movement->ReparentMechanic(Balloon, &group->GetNode());
+    else if (ParentContainer)
       group->GetNode().SetParent(*ParentContainer, Node::Keep::WorldPlace);
+  }
 }
 
 // Each bunch follows its own cell: the record of a cell's old place is looked for from the last.
@@ -272,81 +275,28 @@ void BalloonHudItemViewCtrl::OnDataSet() {
   if (image) image->sprite = picture;
 }
 
-int BalloonHudItemViewCtrl::GetCurrentGoalProgress() {
-  if (target_) return target_->CollectedCount;
-  return goalTargetData ? GetJourneyGoalTargetProgressQry::Execute(&*goalTargetData) : 0;
-}
-
-void BalloonHudItemViewCtrl::SubscribeGoalEvents() {
-  if (target_) target_->OnCollected.Subscribe(*this, [this] { SetProgress(target_->CollectedCount); });
-}
-
-void BalloonHudItemViewCtrl::UnsubscribeGoalEvents() {
-  if (target_) target_->OnCollected.Unsubscribe(*this);
-}
-
 void BalloonItemViewCtrl::OnCreate() {
   opacity_ = GetNode().GetOrAdd<Group>();
-  if (!tick) return;
-  tick->color = completionColour;
-  tick->GetNode().SetActive(false);
+  LevelGoalListItemCtrl::OnCreate();
 }
 
-void BalloonItemViewCtrl::SetData(std::shared_ptr<BalloonTargetDataModel> target) {
-  if (target_) target_->OnCollected.Unsubscribe(*this);
-  target_ = std::move(target);
-  if (image && target_ && target_->balloon) image->sprite = BalloonPicture(*target_->balloon);
-  Refresh();
-  if (IsActiveAndEnabled()) OnEnable();
+Sprite BalloonItemViewCtrl::Picture(const BalloonTargetDataModel& target) const {
+  return target.balloon ? BalloonPicture(*target.balloon) : Sprite();
 }
 
-void BalloonItemViewCtrl::OnEnable() {
-  if (!target_) return;
-  target_->OnCollected.Unsubscribe(*this);
-  target_->OnCollected.Subscribe(*this, [this] {
-    Refresh();
-    if (!GetNode().IsActive()) return;
-    const Handle<SequencerCtrl>& played = IsMet() ? goalReachedSequencer : highlightSequencer;
-    if (played) played->Play();
-  });
+std::shared_ptr<BalloonTargetDataModel> BalloonItemViewCtrl::FindTarget(std::string_view goalType) const {
+  return GetBalloonTargetDataFromIdQry::Execute(goalType);
 }
 
-void BalloonItemViewCtrl::OnDisable() {
-  if (target_) target_->OnCollected.Unsubscribe(*this);
-}
-
-bool BalloonItemViewCtrl::IsMet() const { return target_ && target_->targetCount == target_->CollectedCount; }
-
-void BalloonItemViewCtrl::Refresh() {
-  if (!txtTarget) return;
-  txtTarget->text = !target_ || IsMet() ? "" : std::to_string(target_->targetCount - target_->CollectedCount);
-}
-
-void BalloonItemViewCtrl::Appear(float extraDelay) {
+void BalloonItemViewCtrl::Reveal(float extraDelay) {
   if (opacity_) opacity_->alpha = 0;
-  AppearAfter(spawnDelay_ + extraDelay);
+  RevealAfter(spawnDelay + extraDelay);
 }
 
-Routine BalloonItemViewCtrl::AppearAfter(float seconds) {
+Routine BalloonItemViewCtrl::RevealAfter(float seconds) {
   if (seconds > 0) co_await Seconds(seconds);
   if (opacity_) opacity_->alpha = 1;
   onItemSpawn.Raise();
-}
-
-void BalloonItemViewCtrl::ShowValues(bool show) {
-  if (txtTarget) txtTarget->GetNode().SetActive(show);
-}
-
-void BalloonItemViewCtrl::HandleGoalReached() {
-  if (tick) tick->GetNode().SetActive(true);
-  if (goalReachedSequencer) goalReachedSequencer->Play();
-}
-
-void BalloonItemViewCtrl::ShowGameOverInfo() {
-  ShowValues(true);
-  Refresh();
-  if (tick) tick->GetNode().SetActive(false);
-  if (IsMet()) After(*this, spawnDelay_, [this] { HandleGoalReached(); });
 }
 
 void BalloonGeneratorCtrl::OnStart() {
@@ -357,11 +307,11 @@ void BalloonGeneratorCtrl::OnStart() {
     if (!target) continue;
     auto* item = Instantiate(*balloonsContainer, balloonItemTemplate).Get<BalloonItemViewCtrl>();
     if (!item) continue;
-    item->SetData(target);
-    item->SetSpawnDelay(balloonSpawnDelay * index++);
+    item->SetTarget(target);
+    item->spawnDelay = balloonSpawnDelay * index++;
     if (spawnImmediately) {
-      item->SetSpawnDelay(0);
-      item->Appear();
+      item->spawnDelay = 0;
+      item->Reveal();
     } else {
       if (Group* group = item->GetNode().Get<Group>()) group->alpha = 0;
       waiting_.emplace_back(item);
@@ -376,7 +326,7 @@ Routine BalloonGeneratorCtrl::Draw(bool endGame) {
   for (const auto& item : std::exchange(waiting_, {})) {
     if (!item) continue;
     if (endGame) item->ShowGameOverInfo();
-    item->Appear();
+    item->Reveal();
   }
 }
 

@@ -7,6 +7,7 @@
 #include "gameplay/classic/mechanic_spawners.h"
 #include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/goal_indicators.h"
+#include "gameplay/mechanics/goal_lists.h"
 #include "prelude.h"
 
 namespace Kestrel {
@@ -136,48 +137,27 @@ class BalloonIndicatorSpawnableItem : public GameMechanicIndicatorSpawnableItem 
   BaseIndicatorCtrl* Spawn(IndicatorCallback callback) override;
 };
 
-class BalloonHudItemViewCtrl : public GoalHudItemViewCtrl {
- public:
-  Handle<Image> image;
-
+class BalloonHudItemViewCtrl : public CollectableHudItemViewCtrl<BalloonTargetDataModel> {
  protected:
-  int GetCurrentGoalProgress() override;
-  void SubscribeGoalEvents() override;
-  void UnsubscribeGoalEvents() override;
   void OnDataSet() override;
   void SetTargetDataModel() override;
-
- private:
-  std::shared_ptr<BalloonTargetDataModel> target_;
 };
 
 // One balloon target in a level screen's list: its balloon, what is still missing, and a tick once met.
-class BalloonItemViewCtrl : public Component {
+class BalloonItemViewCtrl : public TargetGoalListItemCtrl<BalloonTargetDataModel> {
  public:
-  Handle<Image> image, tick;
-  Handle<Text> txtTarget;
-  Handle<SequencerCtrl> highlightSequencer, goalReachedSequencer;
-  Color completionColour = kWhite;
-  Event<> onItemSpawn;
+  // Transparent until then.
+  void Reveal(float extraDelay = 0);
 
-  void SetData(std::shared_ptr<BalloonTargetDataModel> target);
-  void SetSpawnDelay(float seconds) { spawnDelay_ = seconds; }
-  void Appear(float extraDelay = 0);
-  void ShowValues(bool show);
-  void HandleGoalReached();
-  void ShowGameOverInfo();
+ protected:
+  Sprite Picture(const BalloonTargetDataModel& target) const override;
+  std::shared_ptr<BalloonTargetDataModel> FindTarget(std::string_view goalType) const override;
 
  private:
   void OnCreate() override;
-  void OnEnable() override;
-  void OnDisable() override;
-  void Refresh();
-  bool IsMet() const;
-  Routine AppearAfter(float seconds);
+  Routine RevealAfter(float seconds);
 
-  std::shared_ptr<BalloonTargetDataModel> target_;
   Handle<Group> opacity_;
-  float spawnDelay_ = 0;
 };
 
 // Lists the current balloon targets, each appearing a little after the one before.

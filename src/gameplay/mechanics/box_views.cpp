@@ -123,7 +123,7 @@ BoxDamageEffectCtrl* BoxDamageStateCtrl::MakeEffect(int value, Vec2 worldPositio
 
 int BoxHudItemViewCtrl::GetCurrentGoalProgress() {
   if (BoxMechanicState::AreAllBoxesCollected()) return CurrentGoalTarget();
-  return goalTargetData ? GetJourneyGoalTargetProgressQry::Execute(&*goalTargetData) : 0;
+  return JourneyGoalProgress();
 }
 
 void BoxHudItemViewCtrl::SubscribeGoalEvents() {

@@ -40,88 +40,29 @@ void ButterflyHudItemViewCtrl::SetTargetDataModel() {
   image->sprite = ButterflyIcon(*target_->butterfly);
 }
 
-int ButterflyHudItemViewCtrl::GetCurrentGoalProgress() {
-  if (target_) return target_->CollectedCount;
-  return goalTargetData ? GetJourneyGoalTargetProgressQry::Execute(&*goalTargetData) : 0;
+Sprite ButterflyItemViewCtrl::Picture(const ButterflyTargetDataModel& target) const {
+  return target.butterfly ? ButterflyIcon(*target.butterfly) : Sprite();
 }
 
-void ButterflyHudItemViewCtrl::SubscribeGoalEvents() {
-  if (target_) target_->OnCollected.Subscribe(*this, [this] { SetProgress(GetCurrentGoalProgress()); });
+std::shared_ptr<ButterflyTargetDataModel> ButterflyItemViewCtrl::FindTarget(std::string_view goalType) const {
+  return GetButterflyTargetDataFromIdQry::Execute(goalType);
 }
 
-void ButterflyHudItemViewCtrl::UnsubscribeGoalEvents() {
-  if (target_) target_->OnCollected.Unsubscribe(*this);
-}
-
-void ButterflyItemViewCtrl::OnCreate() {
-  if (!tick) return;
-  tick->color = completionColour;
-  tick->GetNode().SetActive(false);
-}
-
-void ButterflyItemViewCtrl::OnDisable() {
-  if (target_) target_->OnCollected.Unsubscribe(*this);
-}
-
-void ButterflyItemViewCtrl::SetData(std::shared_ptr<ButterflyTargetDataModel> target) {
-  if (target_) target_->OnCollected.Unsubscribe(*this);
-  target_ = std::move(target);
-  if (image && target_ && target_->butterfly) image->sprite = ButterflyIcon(*target_->butterfly);
-  if (txtTarget) txtTarget->text = CountText();
-  if (IsActiveAndEnabled()) Subscribe();
-}
-
-void ButterflyItemViewCtrl::Subscribe() {
-  if (!target_) return;
-  target_->OnCollected.Unsubscribe(*this);
-  target_->OnCollected.Subscribe(*this, [this] { OnCollected(); });
-}
-
-bool ButterflyItemViewCtrl::IsMet() const { return target_ && target_->targetCount == target_->CollectedCount; }
-
-std::string ButterflyItemViewCtrl::CountText() const {
-  return !target_ || IsMet() ? std::string() : std::to_string(target_->targetCount - target_->CollectedCount);
-}
-
-void ButterflyItemViewCtrl::SetTransparent(float spawnDelay) {
+void ButterflyItemViewCtrl::SetTransparent(float delay) {
   group_ = GetNode().GetOrAdd<Group>();
   group_->alpha = 0;
-  spawnDelay_ = spawnDelay;
+  spawnDelay = delay;
 }
 
-Routine ButterflyItemViewCtrl::Appear(bool immediately) {
-  if (!immediately && spawnDelay_ > 0) co_await Seconds(spawnDelay_);
+Routine ButterflyItemViewCtrl::Reveal(bool immediately) {
+  if (!immediately && spawnDelay > 0) co_await Seconds(spawnDelay);
   if (group_) group_->alpha = 1;
   onItemSpawn.Raise();
-  if (!immediately || !IsMet()) co_return;
+  if (!immediately || missing_ > 0) co_return;
   ShowValues(false);
   if (!tick) co_return;
   tick->GetNode().SetActive(true);
   tick->GetNode().scale = Vec2(1);
-}
-
-void ButterflyItemViewCtrl::ShowValues(bool show) {
-  if (txtTarget) txtTarget->GetNode().SetActive(show);
-}
-
-void ButterflyItemViewCtrl::ShowGameOverInfo() {
-  ShowValues(true);
-  if (txtTarget) txtTarget->text = CountText();
-  if (tick) tick->GetNode().SetActive(false);
-  if (IsMet()) After(*this, spawnDelay_, [this] { HandleGoalReached(); });
-}
-
-void ButterflyItemViewCtrl::HandleGoalReached() {
-  if (goalReachedSequencer) goalReachedSequencer->Play();
-}
-
-void ButterflyItemViewCtrl::OnCollected() {
-  if (txtTarget) txtTarget->text = CountText();
-  if (!IsActiveAndEnabled()) return;
-  if (IsMet())
-    HandleGoalReached();
-  else if (highlightSequencer)
-    highlightSequencer->Play();
 }
 
 void ButterflyGeneratorCtrl::OnStart() {
@@ -131,10 +72,10 @@ void ButterflyGeneratorCtrl::OnStart() {
     Node& node = Instantiate(*butterfliesContainer, butterflyItemTemplate);
     auto* item = node.Find<ButterflyItemViewCtrl>(Search::IncludeInactive);
     if (!item) continue;
-    item->SetData(targets[i]);
+    item->SetTarget(targets[i]);
     item->SetTransparent(butterflySpawnDelay * i);
     if (spawnImmediately)
-      item->Appear(true);
+      item->Reveal(true);
     else
       waiting_.emplace_back(item);
     if (UiManager* ui = UiManager::Instance();
@@ -151,7 +92,7 @@ Routine ButterflyGeneratorCtrl::Draw(bool endGame) {
     const Handle<ButterflyItemViewCtrl> item = waiting_.front();
     waiting_.pop_front();
     if (!item) continue;
-    item->Appear(false);
+    item->Reveal(false);
     if (endGame) item->ShowGameOverInfo();
   }
 }

@@ -6,6 +6,7 @@
 
 #include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/goal_indicators.h"
+#include "gameplay/mechanics/goal_lists.h"
 #include "prelude.h"
 
 namespace Engine {
@@ -31,53 +32,26 @@ void TintButterfly(const ButterflyLutDataModel& lut, int variant, Image* image,
                    const std::vector<Handle<Image>>& imagesToTint,
                    const std::vector<Handle<ParticleSystem>>& particlesToTint);
 
-class ButterflyHudItemViewCtrl : public GoalHudItemViewCtrl {
- public:
-  Handle<Image> image;
-
+class ButterflyHudItemViewCtrl : public CollectableHudItemViewCtrl<ButterflyTargetDataModel> {
  protected:
-  int GetCurrentGoalProgress() override;
-  void SubscribeGoalEvents() override;
-  void UnsubscribeGoalEvents() override;
   void SetTargetDataModel() override;
-
- private:
-  std::shared_ptr<ButterflyTargetDataModel> target_;
 };
 
 class ButterflyHudGeneratorCtrl : public GoalHudGeneratorCtrl {};
 
 // A butterfly target on a level screen: its picture, the count still missing, and a tick once it is met.
-class ButterflyItemViewCtrl : public Component {
+class ButterflyItemViewCtrl : public TargetGoalListItemCtrl<ButterflyTargetDataModel> {
  public:
-  Handle<Image> image, tick;
-  Handle<Text> txtTarget;
-  Handle<SequencerCtrl> highlightSequencer, goalReachedSequencer;
-  Color completionColour = kWhite;
-  Event<> onItemSpawn;
-
-  void SetData(std::shared_ptr<ButterflyTargetDataModel> target);
-  void SetTransparent(float spawnDelay);
+  void SetTransparent(float delay);
   // At once, or after the item's delay.
-  Routine Appear(bool immediately);
-  void ShowValues(bool show);
-  void ShowGameOverInfo();
-  void HandleGoalReached();
+  Routine Reveal(bool immediately);
 
  protected:
-  void OnCreate() override;
-  void OnEnable() override { Subscribe(); }
-  void OnDisable() override;
+  Sprite Picture(const ButterflyTargetDataModel& target) const override;
+  std::shared_ptr<ButterflyTargetDataModel> FindTarget(std::string_view goalType) const override;
 
  private:
-  void Subscribe();
-  void OnCollected();
-  std::string CountText() const;
-  bool IsMet() const;
-
-  std::shared_ptr<ButterflyTargetDataModel> target_;
   Handle<Group> group_;
-  float spawnDelay_ = 0;
 };
 
 // Makes one item a butterfly target of the level.

@@ -140,7 +140,7 @@ BaseIndicatorCtrl* FireworksIndicatorSpawnableItem::Spawn(IndicatorCallback call
 
 int FireworksHudItemViewCtrl::GetCurrentGoalProgress() {
   if (FireworksState::DidCompleteFireworks()) return CurrentGoalTarget();
-  return goalTargetData ? GetJourneyGoalTargetProgressQry::Execute(&*goalTargetData) : 0;
+  return JourneyGoalProgress();
 }
 
 void FireworksHudItemViewCtrl::SubscribeGoalEvents() {

@@ -292,19 +292,6 @@ void FlowerHudItemViewCtrl::SetTargetDataModel() {
   target_ = GetFlowerTargetFromIdQry::Execute(goalTargetData ? goalTargetData->targetType : std::string());
 }
 
-int FlowerHudItemViewCtrl::GetCurrentGoalProgress() {
-  if (target_) return target_->CollectedCount;
-  return goalTargetData ? GetJourneyGoalTargetProgressQry::Execute(&*goalTargetData) : 0;
-}
-
-void FlowerHudItemViewCtrl::SubscribeGoalEvents() {
-  if (target_) target_->OnCollected.Subscribe(*this, [this] { SetProgress(target_->CollectedCount); });
-}
-
-void FlowerHudItemViewCtrl::UnsubscribeGoalEvents() {
-  if (target_) target_->OnCollected.Unsubscribe(*this);
-}
-
 void FlowerHudItemViewCtrl::OnDataSet() {
   GoalHudItemViewCtrl::OnDataSet();
   if (image && target_ && target_->flower) image->sprite = FlowerPicture(*target_->flower);

@@ -175,19 +175,10 @@ void LandFlower(const std::shared_ptr<FlowerTargetRTO>& target, const Cell& cell
 // The picture of a flower kind: its icon, else the shipped art of that name.
 Sprite FlowerPicture(const FlowerDataModel& flower);
 
-class FlowerHudItemViewCtrl : public GoalHudItemViewCtrl {
- public:
-  Handle<Image> image;
-
+class FlowerHudItemViewCtrl : public CollectableHudItemViewCtrl<FlowerTargetRTO> {
  protected:
-  int GetCurrentGoalProgress() override;
-  void SubscribeGoalEvents() override;
-  void UnsubscribeGoalEvents() override;
   void OnDataSet() override;
   void SetTargetDataModel() override;
-
- private:
-  std::shared_ptr<FlowerTargetRTO> target_;
 };
 
 }  // namespace Kestrel

@@ -7,6 +7,7 @@
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/mechanics/spawn_curves.h"
 #include "gameplay/presentation/ui_manager.h"
+#include "gameplay/scoring/cell_movement.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/saga/level_goal_queries.h"
@@ -236,6 +237,17 @@ void FlowerSpawnCtrl::OnMechanicsRepositioned(const std::vector<CellPositionChan
                               [](MechanicBlockTypes mechanic) { return mechanic == Vine || mechanic == Normal; }))
         TransitionVineToFlower(*tile);
     }
+  }
+}
+
+void FlowerSpawnCtrl::ReparentMechanic(GridTileUiMovementCtrl* movement, int row, int col) {
+  Node* home = flowerContainer ? flowerContainer.Get() : ParentContainer.Get();
+  for (const auto& flower : spawnedFlowers) {
+    if (!flower || !flower->tile || flower->tile->RowIdx != row || flower->tile->ColIdx != col) continue;
+    if (movement)
+      movement->ReparentMechanic(Flower, &flower->GetNode());
+    else if (home)
+      flower->GetNode().SetParent(*home, Node::Keep::WorldPlace);
   }
 }
 

@@ -106,6 +106,8 @@ class FlowerSpawnCtrl : public BaseSpecialMechanicSpawnCtrl {
   void Forget(const FlowerMechanicBaseViewCtrl& view);
   // A vine stays on its cell, and grows when a power-up moves a block onto it.
   void OnMechanicsRepositioned(const std::vector<CellPositionChangedDataModel>& changes) override;
+  // Only the flower rides with a moving block: its vine stays rooted in the cell.
+  void ReparentMechanic(GridTileUiMovementCtrl* movement, int row, int col) override;
   void TransitionVineToFlower(GridTileUiCtrl& tile);
   // The tiles where the flower on that board index planted vines, for its seeds; the entry goes.
   std::vector<Handle<GridTileUiCtrl>> TakeSeedTargets(int cellIndex);

@@ -50,19 +50,6 @@ void GemHudItemViewCtrl::SetTargetDataModel() {
   if (imageMask) imageMask->sprite = GemPicture(*target_->gem, true);
 }
 
-int GemHudItemViewCtrl::GetCurrentGoalProgress() {
-  if (target_) return target_->CollectedCount;
-  return goalTargetData ? GetJourneyGoalTargetProgressQry::Execute(&*goalTargetData) : 0;
-}
-
-void GemHudItemViewCtrl::SubscribeGoalEvents() {
-  if (target_) target_->OnCollected.Subscribe(*this, [this] { SetProgress(target_->CollectedCount); });
-}
-
-void GemHudItemViewCtrl::UnsubscribeGoalEvents() {
-  if (target_) target_->OnCollected.Unsubscribe(*this);
-}
-
 void GemProgressIndicatorCtrl::Show(bool shown) {
   for (const Handle<Image>& picture : {image, glow})
     if (picture) picture->SetEnabled(shown);
@@ -138,10 +125,7 @@ void LevelGemListViewItemCtrl::OnEnable() {
   if (!target_) return;
   target_->OnCollected.Subscribe(*this, [this] {
     Refresh();
-    if (missing_ == 0)
-      HandleGoalReached();
-    else if (highlightSequencer)
-      highlightSequencer->Play();
+    OnLanded();
   });
 }
 
@@ -149,20 +133,6 @@ void LevelGemListViewItemCtrl::OnDisable() { UnsubscribeFrom(target_); }
 
 void LevelGemListViewItemCtrl::UnsubscribeFrom(const std::shared_ptr<GemTargetDataModel>& target) {
   if (target) target->OnCollected.Unsubscribe(*this);
-}
-
-void LevelGemListViewItemCtrl::HandleGoalReached() {
-  if (goalReachedHandled_) return;
-  goalReachedHandled_ = true;
-  After(*this, spawnDelay, [this] {
-    if (goalReachedSequencer) goalReachedSequencer->Play();
-  });
-}
-
-void LevelGemListViewItemCtrl::ShowGameOverInfo() {
-  if (txtTarget) txtTarget->GetNode().SetActive(true);
-  if (tick) tick->GetNode().SetActive(false);
-  if (missing_ == 0) HandleGoalReached();
 }
 
 void GemGeneratorCtrl::OnStart() {

@@ -27,19 +27,13 @@ class GemGoalHudCtrl : public Component {
   void OnDestroy() override;
 };
 
-class GemHudItemViewCtrl : public GoalHudItemViewCtrl {
+class GemHudItemViewCtrl : public CollectableHudItemViewCtrl<GemTargetDataModel> {
  public:
-  Handle<Image> image, imageMask;
+  Handle<Image> imageMask;
   bool useIconForImage = true;
 
  protected:
-  int GetCurrentGoalProgress() override;
-  void SubscribeGoalEvents() override;
-  void UnsubscribeGoalEvents() override;
   void SetTargetDataModel() override;
-
- private:
-  std::shared_ptr<GemTargetDataModel> target_;
 };
 
 class GemProgressIndicatorCtrl : public BaseIndicatorCtrl {
@@ -67,9 +61,6 @@ class LevelGemListViewItemCtrl : public LevelGoalListItemCtrl {
  public:
   void SetTarget(std::shared_ptr<GemTargetDataModel> target);
   void SetData(const JourneyGoalTargetDataModel& goal, int collected) override;
-  void HandleGoalReached();
-  // The end-game form of appearing: with its count and without its tick until the goal's check.
-  void ShowGameOverInfo();
 
  private:
   void OnEnable() override;

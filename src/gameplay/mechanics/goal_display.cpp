@@ -456,4 +456,8 @@ void GoalsSortingLayerOrderer::Reset() {
   if (canvas) canvas->sortOrder = sortingOrder_;
 }
 
+int GoalHudItemViewCtrl::JourneyGoalProgress() const {
+  return goalTargetData ? GetJourneyGoalTargetProgressQry::Execute(&*goalTargetData) : 0;
+}
+
 }  // namespace Kestrel

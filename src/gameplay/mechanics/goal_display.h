@@ -56,6 +56,8 @@ class GoalHudItemViewCtrl : public Component {
   virtual void SetTargetDataModel() = 0;
   virtual void OnDataSet();
   void ResubscribeGoalEvents();
+  // The level's own count of the goal, for a row that has no target to follow.
+  int JourneyGoalProgress() const;
 
   void OnCreate() override;
   void OnEnable() override { ResubscribeGoalEvents(); }
@@ -68,6 +70,24 @@ class GoalHudItemViewCtrl : public Component {
   void UpdateView(const Handle<SequencerCtrl>& animation);
 
   bool registered_ = false;
+};
+
+// A row that follows one collectable's target: the rules' count, shown as each collectable lands.
+template <class Target>
+class CollectableHudItemViewCtrl : public GoalHudItemViewCtrl {
+ public:
+  Handle<Image> image;
+
+ protected:
+  int GetCurrentGoalProgress() override { return target_ ? target_->CollectedCount : JourneyGoalProgress(); }
+  void SubscribeGoalEvents() override {
+    if (target_) target_->OnCollected.Subscribe(*this, [this] { SetProgress(target_->CollectedCount); });
+  }
+  void UnsubscribeGoalEvents() override {
+    if (target_) target_->OnCollected.Unsubscribe(*this);
+  }
+
+  std::shared_ptr<Target> target_;
 };
 
 // Makes the items of the goal kinds whose keys it lists.

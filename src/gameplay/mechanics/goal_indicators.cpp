@@ -248,8 +248,7 @@ void GameMechanicIndicatorSpawnCtrl::SubscribeEvents() {
     case JourneyGoalType::Gems:
     case JourneyGoalType::Balloons:
     case JourneyGoalType::Fireworks:
-    case JourneyGoalType::Flowers:
-    case JourneyGoalType::Apple: Watch(kind); break;
+    case JourneyGoalType::Flowers: Watch(kind); break;
     case JourneyGoalType::Butterflies: break;
     default: GetNode().SetActive(false); break;
   }
@@ -266,13 +265,6 @@ void GameMechanicIndicatorSpawnCtrl::Watch(JourneyGoalType kind) {
       GemEvents::Get().GemCollected.Unsubscribe(*this);
       GemEvents::Get().GemCollected.Subscribe(*this, [this](const std::shared_ptr<GemTargetDataModel>& target,
                                                             const Cell& cell) { OnGemCollected(target, cell); });
-      break;
-    case JourneyGoalType::Apple:
-      AppleEvents::Get().AppleCollected.Unsubscribe(*this);
-      AppleEvents::Get().AppleCollected.Subscribe(
-          *this, [this](const std::shared_ptr<AppleTargetRTO>& target, const Cell& cell) {
-            EnqueueAppleIndicator(*this, target, cell);
-          });
       break;
     case JourneyGoalType::Balloons: {
       auto& events = BalloonEvents::Get();
@@ -306,7 +298,6 @@ void GameMechanicIndicatorSpawnCtrl::UnsubscribeEvents() {
   MultiplierEvents::Get().MultiplierCollected.Unsubscribe(*this);
   ScoreEvents::Get().PointsScoredWithIData.Unsubscribe(*this);
   GemEvents::Get().GemCollected.Unsubscribe(*this);
-  AppleEvents::Get().AppleCollected.Unsubscribe(*this);
   BalloonEvents::Get().BalloonCollected.Unsubscribe(*this);
   BalloonEvents::Get().BalloonCollectedWithNoGoal.Unsubscribe(*this);
   FireworksEvents::Get().FireworkCollected.Unsubscribe(*this);
@@ -348,15 +339,18 @@ void GameMechanicIndicatorSpawnCtrl::OnFlowerCollected(const std::shared_ptr<Flo
   Enqueue(std::move(item));
 }
 
+// A gem that cannot fly lands at once: its row counts it all the same.
 void GameMechanicIndicatorSpawnCtrl::OnGemCollected(const std::shared_ptr<GemTargetDataModel>& target,
                                                     const Cell& cell) {
-  IndicatorPoolCtrl* pool = GetPool(IndicatorType::Gem);
-  if (!pool) return;
   auto item = std::make_shared<GemIndicatorSpawnableItem>();
   item->SetType(IndicatorType::Gem);
-  item->PoolCtrl = pool;
+  item->PoolCtrl = GetPool(IndicatorType::Gem);
   item->cell = cell;
   item->gemTarget = target;
+  item->OnComplete = [target] {
+    if (target) target->OnCollected.Raise();
+  };
+  if (!item->PoolCtrl) return item->OnComplete();
   Enqueue(std::move(item));
 }
 
@@ -412,5 +406,24 @@ void GameMechanicIndicatorSpawnCtrl::OnMultiplierCollected(const Cell& cell) {
   item->cell = cell;
   Enqueue(std::move(item));
 }
+
+void AppleIndicatorSpawnCtrl::SubscribeEvents() {
+  AppleEvents::Get().AppleCollected.Subscribe(*this,
+                                              [this](const std::shared_ptr<AppleTargetRTO>& target, const Cell& cell) {
+                                                if (!target) return Log::Error("TARGET IS NULL FOR APPLE INDICATOR");
+                                                auto item = std::make_shared<AppleIndicatorSpawnableItem>();
+                                                item->SetType(IndicatorType::Apple);
+                                                item->PoolCtrl = GetPool(IndicatorType::Apple);
+                                                item->cell = cell;
+                                                item->target = target;
+                                                // An apple that cannot fly lands at once, or its row would never count
+                                                // it.
+                                                item->OnComplete = [target] { target->Collected.Raise(); };
+                                                if (!item->PoolCtrl) return item->OnComplete();
+                                                item->SpawnOrSettle();
+                                              });
+}
+
+void AppleIndicatorSpawnCtrl::UnsubscribeEvents() { AppleEvents::Get().AppleCollected.Unsubscribe(*this); }
 
 }  // namespace Kestrel

@@ -244,4 +244,13 @@ class GameMechanicIndicatorSpawnCtrl : public IndicatorSpawnCtrl {
   std::optional<Vec2> lastDrop_;
 };
 
+// Sends each collected apple to its row the moment it leaves the board: the fall already spaces them out.
+class AppleIndicatorSpawnCtrl : public IndicatorSpawnCtrl {
+ protected:
+  void OnEnable() override { SubscribeEvents(); }
+  void OnDisable() override { UnsubscribeEvents(); }
+  void SubscribeEvents() override;
+  void UnsubscribeEvents() override;
+};
+
 }  // namespace Kestrel

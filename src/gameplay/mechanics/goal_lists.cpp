@@ -98,6 +98,32 @@ Routine LevelGoalListItemCtrl::Appear() {
   if (goalReachedSequencer) goalReachedSequencer->Play();
 }
 
+void LevelGoalListItemCtrl::ShowValues(bool show) {
+  if (txtTarget) txtTarget->GetNode().SetActive(show);
+}
+
+void LevelGoalListItemCtrl::HandleGoalReached() {
+  if (std::exchange(goalReachedHandled_, true)) return;
+  After(*this, spawnDelay, [this] {
+    if (tick) tick->GetNode().SetActive(true);
+    if (goalReachedSequencer) goalReachedSequencer->Play();
+  });
+}
+
+void LevelGoalListItemCtrl::ShowGameOverInfo() {
+  ShowValues(true);
+  if (tick) tick->GetNode().SetActive(false);
+  if (missing_ == 0) HandleGoalReached();
+}
+
+void LevelGoalListItemCtrl::OnLanded() {
+  if (!IsActiveAndEnabled()) return;
+  if (missing_ == 0)
+    HandleGoalReached();
+  else if (highlightSequencer)
+    highlightSequencer->Play();
+}
+
 void LevelGoalListCtrl::Show(const std::vector<JourneyGoalTargetDataModel>& goals, bool won) {
   for (const auto& item : std::exchange(items, {}))
     if (item) item->GetNode().Destroy();

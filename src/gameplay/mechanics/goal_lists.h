@@ -35,14 +35,65 @@ class LevelGoalListItemCtrl : public Component {
   virtual void SetData(const JourneyGoalTargetDataModel& goal, int collected);
   // Waits its delay, then shows; a met goal plays its reached sequence, once.
   Routine Appear();
+  void ShowValues(bool show);
+  // Once, after the item's delay: the tick, and the reached sequence.
+  void HandleGoalReached();
+  // The end-game form of appearing: with its count and without its tick until the goal's check.
+  void ShowGameOverInfo();
 
  protected:
   void OnCreate() override;
   void ShowPicture(Sprite picture, std::string_view goalType);
   void ShowCount(int missing);
+  // One of the target's collectables has landed on the goal display.
+  void OnLanded();
 
   bool goalReachedHandled_ = false, countShown_ = false;
   int missing_ = 0;
+};
+
+// An item that follows one target of its kind while it is shown. On the end panels it finds the level's target by
+// the goal's text, and shows the count that the panel gives.
+template <class Target>
+class TargetGoalListItemCtrl : public LevelGoalListItemCtrl {
+ public:
+  void SetTarget(std::shared_ptr<Target> target) {
+    Unfollow();
+    target_ = std::move(target);
+    if (target_ && image) image->sprite = Picture(*target_);
+    Refresh();
+    if (IsActiveAndEnabled()) Follow();
+  }
+  void SetData(const JourneyGoalTargetDataModel& goal, int collected) override {
+    SetTarget(FindTarget(goal.targetType));
+    const Sprite picture = target_ ? Picture(*target_) : Sprite();
+    ShowPicture(picture ? picture : GoalPicture(goal.targetType), goal.targetType);
+    ShowCount(std::max(goal.targetValue - collected, 0));
+  }
+
+ protected:
+  virtual Sprite Picture(const Target& target) const = 0;
+  virtual std::shared_ptr<Target> FindTarget(std::string_view goalType) const = 0;
+  void OnEnable() override { Follow(); }
+  void OnDisable() override { Unfollow(); }
+  void Refresh() {
+    if (target_) ShowCount(std::max(target_->targetCount - target_->CollectedCount, 0));
+  }
+
+  std::shared_ptr<Target> target_;
+
+ private:
+  void Follow() {
+    if (!target_) return;
+    target_->OnCollected.Unsubscribe(*this);
+    target_->OnCollected.Subscribe(*this, [this] {
+      Refresh();
+      OnLanded();
+    });
+  }
+  void Unfollow() {
+    if (target_) target_->OnCollected.Unsubscribe(*this);
+  }
 };
 
 class LevelGoalListCtrl : public Component {

@@ -79,9 +79,7 @@ void ScoreGoalHudCtrl::SetScoreText(int score) {
   if (scoreText) scoreText->text = WithThousands(score);
 }
 
-int ScoreHudItemViewCtrl::GetCurrentGoalProgress() {
-  return goalTargetData ? GetJourneyGoalTargetProgressQry::Execute(&*goalTargetData) : 0;
-}
+int ScoreHudItemViewCtrl::GetCurrentGoalProgress() { return JourneyGoalProgress(); }
 
 void ScoreHudItemViewCtrl::SubscribeGoalEvents() {
   ScoreEvents::Get().CurrentScoreChanged.Subscribe(*this, [this] { RefreshProgress(); });

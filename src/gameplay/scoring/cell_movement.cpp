@@ -69,6 +69,7 @@ void GridTileUiMovementCtrl::MoveToPosition(CellPositionMovementDataModel move, 
       ButterflyEvents::Get().TriggerFlyButterflyToMovementTargetCell.Raise(move.positions, *move.targetTile,
                                                                            kButterflyFollowSeconds);
   }
+  if (tile) tile->ReparentMechanicsForMovement();
   if (move.movementStartFinishActions) move.movementStartFinishActions->OnStart.Raise();
   if (shadow && move.movementConfig->showShadow) shadow->color.a = move.movementConfig->shadowAlpha;
   Play(std::move(move), std::move(onComplete));
@@ -102,6 +103,7 @@ Routine GridTileUiMovementCtrl::Play(CellPositionMovementDataModel move, std::fu
   if (!move.mechanicsToReposition.empty())
     if (auto* spawner = SpecialMechanicsSpawnerCtrl::Instance())
       spawner->ReparentMechanics(move.mechanicsToReposition, nullptr, RowIdx(), ColIdx());
+  if (tile) tile->ResetMechanicParents();
 }
 
 Routine GridCellMovementCtrl::MoveCells(std::vector<CellPositionChangedDataModel> movedCells,

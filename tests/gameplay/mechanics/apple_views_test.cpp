@@ -41,8 +41,9 @@ struct AppleGoalViews : MechanicsTest {
       node.Add<AppleProgressIndicatorCtrl>().arcMoveCtrl = mover;
       return node;
     };
-    auto& spawner = Root().AddChild("Spawner").Add<GameMechanicIndicatorSpawnCtrl>();
-    spawner.indicatorPools = {pool};
+    pool.maxPooledObjects = 2;
+    spawner = Root().AddChild("Spawner").Add<AppleIndicatorSpawnCtrl>();
+    spawner->indicatorPools = {pool};
     RunFrames(2);
   }
   // As the fall does: the rules count it, and it is seen leaving.
@@ -55,13 +56,14 @@ struct AppleGoalViews : MechanicsTest {
 
   std::shared_ptr<AppleTargetRTO> target;
   Handle<AppleHudItemViewCtrl> row;
+  Handle<AppleIndicatorSpawnCtrl> spawner;
 };
 
 TEST_F(AppleGoalViews, TheRowCountsAnAppleWhenItsFlightEndsWhetherItLandsOrIsTakenBack) {
   EXPECT_EQ(Shown(), "3");
   Collect(target);
-  RunSeconds(0.2);  // Off after 0.1 s; the win waits while it flies.
-  EXPECT_EQ(Flying(), 1);
+  EXPECT_EQ(Flying(), 1);  // Off at once; the win waits while it flies.
+  RunSeconds(0.2);
   EXPECT_EQ(Shown(), "3");
   RunSeconds(1);
   EXPECT_EQ(std::pair(Flying(), Shown()), std::pair(0, std::string("2")));
@@ -76,11 +78,26 @@ TEST_F(AppleGoalViews, TheRowCountsAnAppleWhenItsFlightEndsWhetherItLandsOrIsTak
   Collect(nullptr);
   RunSeconds(0.2);
   EXPECT_EQ(Flying(), 0);
-  EXPECT_TRUE(Logged("MATCHEDAPPLE IS NULL"));
+  EXPECT_TRUE(Logged("TARGET IS NULL FOR APPLE INDICATOR"));
   Collect(target);
   RunSeconds(1.2);
   EXPECT_EQ(Shown(), "");  // Met.
   EXPECT_TRUE(row->goalCompleted);
+}
+
+TEST_F(AppleGoalViews, AnAppleThatCannotFlyIsCountedAtOnce) {
+  Collect(target);
+  Collect(target);
+  Collect(target);  // The pool holds two: the third lands at once, and its row counts what the rules have.
+  EXPECT_EQ(std::pair(Flying(), Shown()), std::pair(2, std::string("")));
+  RunSeconds(1.2);
+  EXPECT_EQ(Flying(), 0);
+
+  int landed = 0;
+  target->Collected.Subscribe(*row, [&landed] { ++landed; });
+  spawner->indicatorPools.clear();
+  Collect(target);
+  EXPECT_EQ(std::pair(Flying(), landed), std::pair(0, 1));
 }
 
 TEST_F(AppleGoalViews, ALineClearedWhileApplesFallStopsTimeForAMoment) {

@@ -36,8 +36,8 @@ struct GemGoalViews : MechanicsTest {
       node.Add<GemProgressIndicatorCtrl>().arcMover = mover;
       return node;
     };
-    auto& spawner = Root().AddChild("Spawner").Add<GameMechanicIndicatorSpawnCtrl>();
-    spawner.indicatorPools = {pool};
+    spawner = Root().AddChild("Spawner").Add<GameMechanicIndicatorSpawnCtrl>();
+    spawner->indicatorPools = {pool};
     RunFrames(2);
   }
   void Collect() {
@@ -47,6 +47,7 @@ struct GemGoalViews : MechanicsTest {
   std::string Shown() const { return row->goalTargetText->text; }
 
   Handle<GemHudItemViewCtrl> row;
+  Handle<GameMechanicIndicatorSpawnCtrl> spawner;
 };
 
 TEST_F(GemGoalViews, TheRowCountsAGemWhenItsFlightLandsAndNotOneThatIsTakenBack) {
@@ -67,6 +68,20 @@ TEST_F(GemGoalViews, TheRowCountsAGemWhenItsFlightLandsAndNotOneThatIsTakenBack)
   RunSeconds(1.2);
   EXPECT_EQ(Shown(), "");
   EXPECT_TRUE(row->goalCompleted);
+}
+
+TEST_F(GemGoalViews, AGemThatCannotFlyIsCountedAtOnce) {
+  Root().Find<IndicatorPoolCtrl>()->maxPooledObjects = 1;
+  Collect();
+  Collect();
+  RunSeconds(0.15);
+  EXPECT_EQ(Shown(), "3");
+  RunSeconds(0.1);  // The second finds the pool's one gem in the air.
+  EXPECT_EQ(Shown(), "1");
+
+  spawner->indicatorPools.clear();
+  Collect();
+  EXPECT_EQ(Shown(), "");
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "gameplay/mechanics/goal_lists.h"
 
 #include "engine/ui/text.h"
+#include "gameplay/mechanics/balloon_views.h"
+#include "gameplay/mechanics/balloons.h"
+#include "gameplay/mechanics/butterflies.h"
+#include "gameplay/mechanics/butterfly_views.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/fireworks.h"
 #include "gameplay/mechanics/gem_goal_views.h"
@@ -56,6 +60,34 @@ TEST_F(GoalListTest, AWonLevelTicksEveryGoalWhateverTheNextLevelHasCounted) {
   GemsState::SetMultiGemTargetDataModels({GemTarget("gem_red", 3, 0)});
   list->Show({Goal("gem_red", 3), Goal("apple_green", 2)}, true);
   EXPECT_THAT(Shown(), testing::ElementsAre("tick gem", "tick"));
+}
+
+// Their items follow the level's targets: the count that the panel gives, and a tick once a landing meets it.
+TEST_F(GoalListTest, BalloonsAndButterfliesHaveTheirOwnItemsWithTheirTargetsPictures) {
+  auto balloon = std::make_shared<BalloonTargetDataModel>();
+  balloon->balloon = BalloonDataService::GetDataModelFromId("balloon_red");
+  balloon->targetCount = 3;
+  balloon->CollectedCount = 1;
+  BalloonState::SetMultiBalloonTargetDataModels({balloon});
+  auto butterfly = std::make_shared<ButterflyTargetDataModel>();
+  butterfly->butterfly = ButterflyDataService::GetDataModelFromId("butterfly_blue");
+  butterfly->targetCount = 2;
+  ButterflyState::SetMultiGoalTarget({butterfly});
+  ASSERT_TRUE(balloon->balloon && butterfly->butterfly);
+
+  list->Show({Goal("balloon_red", 3), Goal("butterfly_blue", 2)}, false);
+  ASSERT_EQ(list->items.size(), 2u);
+  const auto* balloonItem = dynamic_cast<BalloonItemViewCtrl*>(list->items[0].Get());
+  const auto* butterflyItem = dynamic_cast<ButterflyItemViewCtrl*>(list->items[1].Get());
+  ASSERT_TRUE(balloonItem && butterflyItem);
+  EXPECT_EQ(balloonItem->image->sprite, BalloonPicture(*balloon->balloon));
+  EXPECT_EQ(butterflyItem->image->sprite, ButterflyIcon(*butterfly->butterfly));
+  EXPECT_THAT(Shown(), testing::ElementsAre("2", "2"));
+
+  balloon->CollectedCount = 3;
+  balloon->OnCollected.Raise();
+  RunFrames(2);
+  EXPECT_THAT(Shown(), testing::ElementsAre("tick", "2"));
 }
 
 TEST_F(GoalListTest, AnItemWithoutAPictureNamesItsKind) {

@@ -5,12 +5,16 @@
 #include "gameplay/classic/grid_tile.h"
 #include "gameplay/classic/mechanic_spawners.h"
 #include "gameplay/mechanics/apple_fall.h"
+#include "gameplay/mechanics/apple_views.h"
 #include "gameplay/mechanics/apples.h"
+#include "gameplay/mechanics/balloon_views.h"
+#include "gameplay/mechanics/box_views.h"
 #include "gameplay/mechanics/butterflies.h"
+#include "gameplay/mechanics/flower_views.h"
 #include "gameplay/mechanics/flowers.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
-#include "tests/support/board_test.h"
+#include "tests/gameplay/mechanics/mechanics_fixture.h"
 
 namespace Testing {
 namespace {
@@ -46,8 +50,8 @@ TEST(CellMovementOrder, SortsByTheNewPlacesInTheDirectionsThatTheSettingsGive) {
 }
 
 // The board of the game, whose tiles carry their movement controllers, and a power-up's way of moving cells: the
-// data first, then the pictures, then the spawners are told.
-struct CellMovement : BoardTest {
+// pictures first, then the data, as the pictures go back to their own tiles, then the spawners are told.
+struct CellMovement : MechanicsTest {
   CellMovement() {
     movement = Root().Find<GridCellMovementCtrl>();
     auto settings = std::make_shared<CellMovementConfig>();
@@ -89,11 +93,16 @@ struct CellMovement : BoardTest {
         grid->SetCellValueForMechanicType(mechanic, row, col, value);
     }
   }
-  void PowerUp(const Moves& moves, const std::vector<MechanicBlockTypes>& mechanics) {
-    MoveData(moves);
+  void PowerUp(const Moves& moves, const std::vector<MechanicBlockTypes>& mechanics,
+               const std::function<void()>& midway = {}) {
     const Routine played = movement->MoveCells(moves, mechanics);
+    RunSeconds(0.25);
+    if (midway) midway();
     for (int frame = 0; frame < 600 && played.IsRunning(); ++frame) RunFrames();
     ASSERT_FALSE(played.IsRunning());
+    for (const auto& row : grid->GridCells)
+      for (const auto& tile : row) tile->GetNode().Get<GridTileUiMovementCtrl>()->ResetPosition();
+    MoveData(moves);
     GameEvents::Get().OnRepositionMechanics.Raise(moves, mechanics);
   }
   GridTileUiMovementCtrl& MovementOf(int row, int col) const {
@@ -242,6 +251,57 @@ TEST_F(CellMovement, EachSpawnerCarriesItsViewsWithTheTilesAndHearsOfTheMoveAfte
   EXPECT_EQ(recorder.repositioned, 3);
   EXPECT_EQ(Tile(1, 1).GetMechanicCellValue(Flower), 211);  // The vine under the landed block grew.
   EXPECT_THAT(apples(), testing::ElementsAre(18));          // The apple went with its cell.
+}
+
+// What lies on a moving block rides on its picture, above the board, and comes back to its own container over the
+// block's new cell.
+TEST_F(CellMovement, TheViewsOnAMovedBlockRideOnItsPictureAndComeBackOverItsNewCell) {
+  PlayLevel(
+      {JourneyTest::Goal("balloon_red", 3), JourneyTest::Goal("apple_red", 3), JourneyTest::Goal("flower_rose", 3)});
+  auto apple = std::make_shared<AppleDataModel>();
+  apple->imageLutIdx = 220;
+  apple->guid = "apple_red";
+  AppleState::SetMultiTargets({std::make_shared<AppleTargetRTO>(3, apple)});
+  std::vector<std::string> codes(kBoardCells, "0");
+  codes[0] = "ab|ga2", codes[1] = "ca3", codes[2] = "aa|ia", codes[30] = "ma", codes[38] = "aa";
+  Load(codes);
+  RunFrames(1);
+  auto& apples = *Scenes::Get().Find<AppleSpawnCtrl>()->appleGridManagerCtrl;
+  ASSERT_TRUE(apples.Apples().contains(30));
+  struct Ridden {
+    Handle<Node> view;
+    Vec2i from, to;
+    Handle<Node> home;
+  };
+  const auto* bunch = Root().Find<BalloonGroupCtrl>();
+  const auto* flower = Root().Find<FlowerViewCtrl>();
+  ASSERT_TRUE(Tile(0, 0).boxView && bunch && flower);
+  std::vector<Ridden> views{{Tile(0, 0).boxView, {0, 0}, {5, 0}},
+                            {bunch->GetNode(), {0, 1}, {5, 1}},
+                            {flower->GetNode(), {0, 2}, {5, 2}},
+                            {apples.Apples().at(30)._movementCtrl->GetNode(), {3, 6}, {2, 2}}};
+  for (Ridden& each : views) each.home = *each.view->Parent();
+  ASSERT_EQ(views[0].home.Get(), BoxSpawnCtrl::Instance()->boxesContainer.Get());
+
+  Moves moves;
+  for (const Ridden& each : views) moves.push_back(Move(each.from, each.to));
+  PowerUp(moves, {Balloon, Flower, Apple}, [&] {
+    for (const Ridden& each : views) {
+      SCOPED_TRACE(each.view->name);
+      Node& picture = MovementOf(each.from.x, each.from.y).MovementTarget();
+      EXPECT_TRUE(each.view->IsWithin(picture));
+      EXPECT_TRUE(picture.IsWithin(*movement->sortOrderParentCanvas));
+    }
+  });
+  views[0].view = Tile(5, 0).boxView;  // The cell that holds the box now has its crate; the carried one has gone.
+  for (const Ridden& each : views) {
+    ASSERT_TRUE(each.view);
+    SCOPED_TRACE(each.view->name);
+    EXPECT_EQ(each.view->Parent(), each.home.Get());
+    const Vec2 offset = each.view->WorldPosition() - Tile(each.to.x, each.to.y).GetNode().WorldPosition();
+    EXPECT_LT(glm::length(offset), 1);
+  }
+  EXPECT_TRUE(apples.Apples().contains(18));
 }
 
 }  // namespace

@@ -330,5 +330,20 @@ TEST_F(LobbyList, ANextJourneyThatNeverArrivesReloadsTheLobbyWithinThirtySeconds
   EXPECT_TRUE(SagaState::Get().JustLoadedNewJourney) << "the lobby reloaded";
 }
 
+TEST_F(LobbyList, ANextJourneyWhoseLevelsLoadEndsWithoutAJourneyReloadsTheLobbyAtOnce) {
+  for (const char* id : {"j1-main", "j2-main", "j3-main"}) Cache(id);
+  Play(0, -1);
+  Open();
+  LobbyJourneyPageRevealState::Get().WaitingOnJourneyDataSet = true;
+  LobbyJourneyEvents::Get().LobbyJourneyRevealComplete.Raise();
+  RunFrames(2);
+  ASSERT_FALSE(JourneyState::GetJourneyDataModel()) << "the finished journey's levels are gone";
+  // The levels file failed and no stored copy gave a journey: the load ends all the same.
+  LobbyJourneyPageRevealState::Get().WaitingOnJourneyDataSet = false;
+  RunFrames(2);
+  EXPECT_TRUE(SagaState::Get().JustLoadedNewJourney) << "the lobby reloaded";
+  EXPECT_TRUE(Logged("the new journey did not arrive"));
+}
+
 }  // namespace
 }  // namespace Kestrel

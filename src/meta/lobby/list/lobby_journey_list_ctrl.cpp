@@ -22,6 +22,7 @@
 #include "meta/lobby/animations/journey_banner.h"
 #include "meta/lobby/animations/pagination_indicator.h"
 #include "meta/lobby/pages/lobby_journey_page_grid_reveal.h"
+#include "meta/lobby/pages/lobby_journey_page_video.h"
 #include "meta/lobby/pages/lobby_journey_page_visual.h"
 #include "shared/data/config_providers.h"
 #include "shared/palefern/singletons.h"
@@ -282,7 +283,15 @@ Routine LobbyJourneyRecyclableScrollRectCtrl::OnLobbyGridRevealComplete_IE(Lobby
     if (primaryViewedJourneyCtrl && primaryViewedJourneyCtrl->paginationIndicatorCtrl)
       primaryViewedJourneyCtrl->paginationIndicatorCtrl->RefreshAfterPageRevealed();
   }
-  // TODO(video): wait while the page's reveal video plays, once pages play videos.
+  const LobbyPaginationGridDataModel* shown = record ? record->paginationDataModel() : nullptr;
+  if (shown && record->associatedJourney &&
+      HasRevealVideoForPageQry::Execute(record->associatedJourney->assetBundleVideo, shown->journeyImageName)) {
+    const auto revealing = [&page] {
+      const LobbyJourneyPageVisualCtrl* visual = page ? page->PageVisualCtrl() : nullptr;
+      return visual && visual->videoCtrl && visual->videoCtrl->Revealing();
+    };
+    while (revealing()) co_await NextFrame();
+  }
   if (completed) {
     JourneyState::SetLobbyLastSeenPageIdx(pageCount);
     if (more.value_or(true)) {
@@ -390,10 +399,13 @@ Routine LobbyJourneyRecyclableScrollRectCtrl::PrepareNewJourney() {
     primaryViewedJourneyCtrl->paginationIndicatorCtrl->ResetCurrentItems();
 
   const double limit = Time::Get().now + kNewJourneyWaitLimitSeconds;
+  // The art failed, or the levels' load ended without a journey: neither the download nor a stored copy gave one.
   const auto failed = [] {
     const auto journey = SagaState::GetSagaJourneyFromCurrentJourney();
-    return journey && !journey->assetBundleMain.empty() &&
-           Corvane::SDK::AssetBundles().IsBundleFailed(journey->assetBundleMain);
+    const bool artFailed = journey && !journey->assetBundleMain.empty() &&
+                           Corvane::SDK::AssetBundles().IsBundleFailed(journey->assetBundleMain);
+    return artFailed ||
+           (!LobbyJourneyPageRevealState::Get().WaitingOnJourneyDataSet && !JourneyState::GetJourneyDataModel());
   };
   while (!JourneyState::GetJourneyDataModel() || LobbyJourneyPageRevealState::Get().WaitingOnJourneyDataSet) {
     if (failed() || Time::Get().now >= limit) {

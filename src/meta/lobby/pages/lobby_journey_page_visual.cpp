@@ -10,6 +10,7 @@
 #include "meta/lobby/list/lobby_journey_recyclable_scroll_rect.h"
 #include "meta/lobby/list/lobby_page_queries.h"
 #include "meta/lobby/list/lobby_states.h"
+#include "meta/lobby/pages/lobby_journey_page_video.h"
 #include "meta/lobby/pages/page_grid_cell.h"
 #include "tools/debug/debug_options.h"
 
@@ -58,9 +59,12 @@ void LobbyJourneyPageVisualCtrl::Inject(Container& container) { debugConfig = co
 void LobbyJourneyPageVisualCtrl::OnEnable() {
   auto& events = LobbyJourneyEvents::Get();
   Listen(this, events.LobbyPageRevealAnimationMiddle, [this](const LobbyPageHandle& page) {
-    if (page && page->PageVisualCtrl() == this) pageIsRevealed = true;
-    // TODO(video): the page's reveal clip plays here.
+    if (!page || page->PageVisualCtrl() != this) return;
+    pageIsRevealed = true;
+    if (videoCtrl) videoCtrl->PlayVideo(true);
   });
+  Listen(this, RecyclingLobbyJourneyState::Get().CurrentViewedPageIndex.ValueChanged,
+         [this] { OnViewedPageChanged(); });
   // TODO(chests): on LobbyRevealAnimationActive(false) the current level's chest icon hides.
   Listen(this, SagaEvents::Get().OnSagaJourneyLevelIdxChanged, [this](int) { UpdateGrid(); });
   if (debugConfig) Listen(this, debugConfig->OnUpdated, [this] { RefreshDebugLabel(); });
@@ -87,6 +91,7 @@ void LobbyJourneyPageVisualCtrl::RefreshVisuals() {
   if (data.isMoreJourneysComingSoonPage) return ShowOnly(moreJourneysComingSoonPageObject);
   if (!data.associatedJourney || !data.paginationDataModels) return;
   ShowOnly(visualsParentObject);
+  if (videoCtrl) videoCtrl->Configure(_pageData);
   LoadArt();
   if (data.isFinalPage) AddNextJourneyPage();
 }
@@ -122,7 +127,7 @@ void LobbyJourneyPageVisualCtrl::ClearData() {
     if (module) module->Clear();
   if (gridAlphaMapCtrl) gridAlphaMapCtrl->Clear();
   SetActive(nextJourneyTeaser, false);
-  // TODO(video): the page's video is cleared here.
+  if (videoCtrl) videoCtrl->ClearData();
   ShowOnly(visualsParentObject);
   VisualDataAssetBundleState::DeregisterRuntimeAssetUsage(*this, artBundle_);
   artBundle_.clear();
@@ -134,8 +139,10 @@ void LobbyJourneyPageVisualCtrl::UpdateGrid() {
   const LobbyPaginationGridDataModel* page = _pageData ? _pageData->paginationDataModel() : nullptr;
   if (!page) return;
   const LobbyJourneyPageDataModel& data = *_pageData;
-  // TODO(video): pages prepare their video as the previous journey's, the current page's or a previous page's.
-  if (!data.activeJourney) return SetPageCompletedAndRevealed(true);
+  if (!data.activeJourney) {
+    if (videoCtrl) videoCtrl->PrepareToShow(true, true, false, false);
+    return SetPageCompletedAndRevealed(true);
+  }
   SetPageCompletedAndRevealed(false);
 
   const bool journeyCompleted = JourneyState::JourneyCompleted();
@@ -150,6 +157,7 @@ void LobbyJourneyPageVisualCtrl::UpdateGrid() {
 
   const bool beforeCurrentPage = pageIndex < currentPage;
   if (beforeCurrentPage && lastSeenPage >= pageIndex) return SetPageCompletedAndRevealed(true);
+  if (beforeCurrentPage && videoCtrl) videoCtrl->PrepareToShow(true, false, false, true);
   HandleLocked(levelCursor);
   const int levelsDone = journeyCompleted ? current + 1 : current;
 
@@ -240,11 +248,23 @@ void LobbyJourneyPageVisualCtrl::HandleLocked(int firstLevel) {
 
 void LobbyJourneyPageVisualCtrl::SetPageCompletedAndRevealed(bool revealed) {
   pageIsRevealed = revealed;
-  if (revealed) gridAlphaMapCtrl->SetFullImageAlpha(1);
+  if (revealed) {
+    if (videoCtrl) videoCtrl->PrepareToShow(true, false, true, false);
+    gridAlphaMapCtrl->SetFullImageAlpha(1);
+  }
   SetActive(gridParent, !revealed);
   SetActive(chestsRoot, !revealed);
   lockedObj->SetActive(false);
-  // TODO(lobby): the completed page's effects show while it is revealed.
+  if (gridPageCompletedEffectsCtrl) gridPageCompletedEffectsCtrl->SetRevealedEffectsActive(revealed);
+}
+
+// A revealed page that comes into view plays its video again.
+void LobbyJourneyPageVisualCtrl::OnViewedPageChanged() {
+  if (!pageIsRevealed || !_pageData || !_pageData->associatedJourney) return;
+  if (_pageData->associatedJourney->journeyId != RecyclingLobbyJourneyState::CurrentlyViewedJourneyId()) return;
+  if (RecyclingLobbyJourneyState::Get().CurrentViewedPageIndex.GetValue() != _pageData->journeyPageIndex) return;
+  const bool active = _pageData->activeJourney;
+  if (videoCtrl) videoCtrl->PrepareToShow(false, !active, active, false);
 }
 
 bool LobbyJourneyPageVisualCtrl::IsLastJourneyCellInRow(const EndlessScrollGridItemCellCtrl& cell) const {

@@ -14,7 +14,9 @@ namespace Kestrel {
 
 class EndlessScrollGridItemCellCtrl;
 struct IDebugConfig;
+class LobbyJourneyPageVideoCtrl;
 struct LobbyJourneyRevealItemCtrl;
+class RecyclingLobbyJourneyGridPageCompletedEffectsCtrl;
 
 // The path cell counter at which each level of a page ends: level k owns the counters from bound(k − 1) to bound(k)
 // − 1.
@@ -32,11 +34,13 @@ class LobbyJourneyPageVisualCtrl : public Component {
   Handle<Node> parentObject;  // Of the next journey's pages.
   Handle<Node> visualsParentObject, offlinePageObject, moreJourneysComingSoonPageObject, loadingSpinner;
   std::vector<Handle<LobbyJourneyPageModule>> journeyVisualDataModules;
+  Handle<LobbyJourneyPageVideoCtrl> videoCtrl;
   Template nextJourneyTeaserTemplate, nextJourneyRevealTemplate;
   Handle<Node> gridParent;
   Handle<LobbyJourneyPageGridAlphaMapCtrl> gridAlphaMapCtrl;
   // From the bottom-left cell, along the bottom row and then upward.
   std::vector<Handle<EndlessScrollGridItemCellCtrl>> cells;
+  Handle<RecyclingLobbyJourneyGridPageCompletedEffectsCtrl> gridPageCompletedEffectsCtrl;
   Handle<LobbyJourneyRevealItemCtrl> lobbyJourneyRevealItemCtrl;
   Handle<Node> leftConnectorObj, rightConnectorObj, lockedObj;
   Handle<Text> txtUnlockAt;
@@ -67,6 +71,7 @@ class LobbyJourneyPageVisualCtrl : public Component {
 
  private:
   void RefreshDebugLabel();
+  void OnViewedPageChanged();
   void LoadArt();
   void OnArtLoaded(const std::shared_ptr<JourneyVisualDataRuntimeAssets>& assets);
   void ShowOnly(const Handle<Node>& display);

@@ -1,0 +1,214 @@
+#include "meta/lobby/tutorial/ftue_video.h"
+
+#include "app/services/logger.h"
+#include "app/services/screen_services.h"
+#include "app/shell/app_state.h"
+#include "app/shell/input_blockers.h"
+#include "app/startup/asset_bundle_state.h"
+#include "app/startup/download_orchestrator.h"
+#include "app/startup/game_server_state.h"
+#include "engine/io/preferences.h"
+#include "engine/ui/terms.h"
+#include "gameplay/mechanics/level_goals.h"
+#include "gameplay/session/game_events.h"
+#include "gameplay/session/game_states.h"
+#include "kit/analytics/analytics.h"
+#include "kit/analytics/names.h"
+#include "kit/core/sdk.h"
+#include "meta/journey/saga/level_goal_queries.h"
+#include "shared/data/config_providers.h"
+
+namespace Kestrel {
+namespace {
+
+constexpr LogContext kDownload = LogContext::DownloadAndCacheFtueVideoCtrl,
+                     kGameplay = LogContext::GameplayMechanicFtueVideoCtrl;
+
+std::string ShownKey(std::string_view mechanic) { return fmt::format("{}-{}", FtueVideoState::didShowKey, mechanic); }
+
+}  // namespace
+
+void FtueVideoState::AddBundle(const std::string& mechanic, Handle<AssetBundle> bundle) {
+  auto& bundles = Get().m_mechanicAssetBundles;
+  if (!bundles) bundles.emplace();
+  bundles->try_emplace(mechanic, std::move(bundle));
+}
+
+bool FtueVideoState::HasVideoForMechanic(const std::string& mechanic) {
+  const auto& bundles = Get().m_mechanicAssetBundles;
+  if (!bundles) return false;
+  for (const auto& [stored, bundle] : *bundles)
+    ZentrioLogger::Log("[JQ][FtueVideoState][HasVideoForMechanic] -> " + stored + ", mechanicName: " + mechanic);
+  return bundles->contains(mechanic);
+}
+
+Handle<AssetBundle> FtueVideoState::GetAssetBundleForMechanic(const std::string& mechanic) {
+  const auto& bundles = Get().m_mechanicAssetBundles;
+  if (!bundles) return nullptr;
+  const auto found = bundles->find(mechanic);
+  return found == bundles->end() ? nullptr : found->second;
+}
+
+std::shared_ptr<const VideoClip> FtueVideoState::GetVideoForMechanic(const std::string& mechanic) {
+  const Handle<AssetBundle> bundle = GetAssetBundleForMechanic(mechanic);
+  if (!bundle) return nullptr;
+  for (const BundleAsset& asset : bundle->LoadAllAssets())
+    if (asset.video) return asset.video;
+  return nullptr;
+}
+
+bool FtueVideoState::DidShowVideoForMechanic(const std::string& mechanic) {
+  return Preferences::GetInt(ShownKey(mechanic)) > 0;
+}
+
+void FtueVideoState::SetDidShowVideoForMechanic(const std::string& mechanic, int value) {
+  Preferences::SetInt(ShownKey(mechanic), value);
+}
+
+void DownloadAndCacheFtueVideoCtrl::FtueVideoConfigOnValueChanged() {
+  ZentrioLogger::Log("[JQ][20-Dec-Downloads][DownloadAndCacheFtueVideoCtrl][FtueVideoConfigOnValueChanged]");
+  const auto config = CurrentConfig<FtueVideoConfig>();
+  if (!config) return;
+  constexpr std::string_view kHead = "[JQ][DownloadAndCacheFtueVideoCtrl][FtueVideoConfigOnValueChanged] -> ";
+  if (!config->enabled) return ZentrioLogger::Log(fmt::format("{}FTUE Video Config disabled!", kHead));
+  if (config->configs.empty()) return ZentrioLogger::Log(fmt::format("{}FTUE Video Config configs is empty", kHead));
+  ZentrioLogger::Log(fmt::format("{}FTUE Video: {}, configs: {}", kHead, config->version, config->configs.size()));
+  DownLoadConfigs(config);
+}
+
+Task<> DownloadAndCacheFtueVideoCtrl::DownLoadConfigs(std::shared_ptr<FtueVideoConfig> config) {
+  const auto serverReady = [] { return GameServerState::Get().GameServerInitCompleted.GetValue(); };
+  ZentrioLogger::Log(fmt::format(
+      "[JQ][20-Dec-Downloads][DownloadAndCacheFtueVideoCtrl][DownLoadConfigs] -> GameServerInitialised: {0}, "
+      "Corvane.SDK.Initialized: {1}, FTUE Video: {2},configs: {3}, ",
+      ToText(serverReady()), ToText(Corvane::SDK::Initialized()), config->version, config->configs.size()));
+  while (!serverReady() && !Corvane::SDK::Initialized()) co_await Seconds(1);
+  co_await Seconds(1);
+  for (const FtueConfig& entry : config->configs) {
+    if (IsBundleCachedQry::Execute(entry.assetbundlename))
+      HandleCachedBundle(entry.assetbundlename, entry.mechanic);
+    else
+      LoadAssetBundleWithDownloadOrchestrator(entry);
+  }
+}
+
+void DownloadAndCacheFtueVideoCtrl::LoadAssetBundleWithDownloadOrchestrator(const FtueConfig& entry) {
+  const std::string failed =
+      "[OnFailed] -> assetbundlename: " + entry.assetbundlename + ", mechanic: " + entry.mechanic;
+  const auto request = AddAssetBundleToQueueCmd::Execute(entry.assetbundlename, 1, HttpReqDuplicateStrategies::None);
+  if (!request)
+    return ZentrioLogger::LogError(failed + ", error: Request already exists: " + entry.assetbundlename, kDownload);
+  request->OnComplete.Subscribe(
+      WholeRun(), [entry](const std::string&) { HandleCachedBundle(entry.assetbundlename, entry.mechanic); });
+  request->OnFailed.Subscribe(WholeRun(), [failed](const std::string& error) {
+    ZentrioLogger::LogError(failed + ", error: " + error, kDownload);
+  });
+}
+
+void DownloadAndCacheFtueVideoCtrl::HandleCachedBundle(const std::string& bundleId, const std::string& mechanic) {
+  const Handle<AssetBundle> bundle = GetCachedAssetBundleQry::Execute(bundleId);
+  if (!bundle)
+    return ZentrioLogger::LogError("[HandleCachedBundle] -> " + bundleId + " -> cant load asset bundle", kDownload);
+  FtueVideoState::AddBundle(mechanic, bundle);
+}
+
+void GameplayMechanicFtueVideoCtrl::OnEnable() {
+  Listen(this, GameEvents::Get().OnShapesGenerated, [this] { OnShapesGenerated(); });
+  if (!_videoPlayerCanvasCtrl)
+    return ZentrioLogger::LogError("[OnEnable] -> _videoPlayerCanvasCtrl is null", kGameplay);
+  Listen(this, _videoPlayerCanvasCtrl->ClosedClicked, [this] { ClosedClicked(); });
+  // TODO(video): the player's prepare-completed and loop-point-reached notifications, from the player of
+  // _videoPlayerCtrl: the first sets "ftue-video" to "show" and plays at a speed of 0.01 while the pop-up comes in; the
+  // second counts currentLoops and closes the pop-up at loopsBeforeAutoClose.
+}
+
+void GameplayMechanicFtueVideoCtrl::OnDisable() {
+  if (!_videoPlayerCanvasCtrl) ZentrioLogger::LogError("[OnDisable] -> _videoPlayerCanvasCtrl is null", kGameplay);
+}
+
+void GameplayMechanicFtueVideoCtrl::OnShapesGenerated() {
+  // Only a game's first bank may bring a video.
+  GameEvents::Get().OnShapesGenerated.Unsubscribe(*this);
+  ZentrioLogger::Log("[OnShapesGenerated]", kGameplay);
+  if (GameStates::Get().GameMode() == GameModes::Journey) HandleTargetMechanics();
+}
+
+void GameplayMechanicFtueVideoCtrl::HandleTargetMechanics() {
+  currentMechanic.clear();
+  const auto goals = GetEnabledLevelGoalsQry::Execute();
+  if (!goals) return;
+  for (const JourneyGoalTargetDataModel& goal : *goals) {
+    const std::string mechanic = GetGoalTypeFromGoalTargetTypeStringQry::Execute(goal.targetType);
+    if (mechanic.empty() || !FtueVideoState::HasVideoForMechanic(mechanic) ||
+        FtueVideoState::DidShowVideoForMechanic(mechanic))
+      continue;
+    GetVideoForMechanic(mechanic);
+    return;
+  }
+}
+
+Routine GameplayMechanicFtueVideoCtrl::GetVideoForMechanic(std::string mechanic) {
+  currentMechanic = mechanic;
+  currentLoops = 0;
+  ZentrioLogger::Log("[GetVideoForMechanic]", kGameplay);
+  currentAssetBundle = FtueVideoState::GetAssetBundleForMechanic(mechanic);
+  if (!currentAssetBundle) {
+    ZentrioLogger::LogError(" currentAssetBundle is null", LogContext::GetVideoForMechanic);
+    co_return;
+  }
+  UpdateConfigValuesForMechanic(mechanic);
+  SetBlocker(true);
+  co_await Seconds(_delayBeforeShowingVideo);
+  if (!currentAssetBundle) co_return DisableBlocker();
+  const std::vector<BundleAsset> assets = co_await currentAssetBundle->LoadAllAssetsAsync();
+  const auto video = std::ranges::find_if(assets, [](const BundleAsset& asset) { return asset.video != nullptr; });
+  if (video == assets.end()) co_return DisableBlocker();
+  PlayVideoClip(video->video);
+}
+
+void GameplayMechanicFtueVideoCtrl::UpdateConfigValuesForMechanic(const std::string& mechanic) {
+  const auto config = CurrentConfig<FtueVideoConfig>();
+  loopsBeforeAutoClose = config->loopsBeforeAutoClose;
+  for (const FtueConfig& entry : config->configs)
+    if (entry.mechanic == mechanic) SetMechanicText(entry);
+}
+
+void GameplayMechanicFtueVideoCtrl::SetMechanicText(const FtueConfig& entry) {
+  if (_titleText) _titleText->text = Term(entry.titleLocKey);
+  if (_descriptionText) _descriptionText->text = Term(entry.descriptionLockey);
+}
+
+void GameplayMechanicFtueVideoCtrl::PlayVideoClip(std::shared_ptr<const VideoClip> clip) {
+  // TODO(video): the player of _videoPlayerCtrl takes the clip, loops it, draws into the render texture that the canvas
+  // shows, and prepares it. Until there is a player the blocker goes, and the video stays unshown for a later game.
+  if (!clip || !_videoPlayerCtrl || !_videoPlayerCtrl->videoPlayer) return DisableBlocker();
+}
+
+void GameplayMechanicFtueVideoCtrl::OnShowComplete() {
+  DisableBlocker();
+  // TODO(video): the player's speed goes back to 1.
+  FtueVideoState::SetDidShowVideoForMechanic(currentMechanic, 1);
+  Corvane::SDK::Analytics().LogEvent({.Name = Corvane::AnalyticEvents::ScreenShown,
+                                      .GameType = EnumName(GameStates::Get().GameMode()),
+                                      .ScreenName = "tutorial",
+                                      .ArgumentType = "mechanic",
+                                      .ArgumentValue = currentMechanic});
+}
+
+void GameplayMechanicFtueVideoCtrl::OnHideComplete() {
+  ChangeAppStateCmd::Execute(FtueVideoConstants::FtueVideoUIContext, FtueVideoConstants::FtueVideoUIStateNone);
+}
+
+void GameplayMechanicFtueVideoCtrl::CloseFtueVideoPopup() {
+  ZentrioLogger::Log("[ClosedClicked]", kGameplay);
+  // TODO(video): the player stops.
+  ChangeAppStateCmd::Execute(FtueVideoConstants::FtueVideoUIContext, FtueVideoConstants::FtueVideoUIStateHide);
+}
+
+void GameplayMechanicFtueVideoCtrl::DisableBlocker() { SetBlocker(false); }
+
+void GameplayMechanicFtueVideoCtrl::SetBlocker(bool enabled) {
+  SetGlobalInputBlockerActiveStateCmd::Execute(InputBlockers::InputBlocker_Gameplay_FtueVideo, enabled);
+}
+
+}  // namespace Kestrel
