@@ -12,6 +12,7 @@
 #include "engine/ui/input.h"
 #include "engine/ui/stage.h"
 #include "gameplay/classic/shape_bank.h"
+#include "gameplay/powerups/core/powerups_gameplay_state.h"
 
 namespace Kestrel {
 namespace {
@@ -66,6 +67,62 @@ void FrameUpdate(benchmark::State& state) {
   state.counters["batches"] = list.BatchCount();
 }
 BENCHMARK(FrameUpdate)->Unit(benchmark::kMicrosecond);
+
+// The frames of a journey game while the shuffle or the magnet plays, drawn as a window of a phone's size would draw
+// them: each iteration is one use, timed by its slowest frame, on the board that a move before it left. The first level
+// is won after a few.
+void PowerupFrame(benchmark::State& state, std::string_view powerupID) {
+  const Testing::TempFolder temp;
+  Files::CreateFolder(temp.path / "files/powerups");
+  Files::Write(temp.path / "files/powerups/powerups-progression.json",
+               fmt::format(R"({{"powerupsSaveData":{{"{0}":{{"powerupID":"{0}","unlocked":true,"unlockWasShown":true,)"
+                           R"("amountOwned":999}}}}}})",
+                           powerupID));
+  Driver driver({.dataDirectory = temp.path, .seed = 1, .clock = DateTime::Of(2026, 3, 4, 12)});
+  driver.Wait(15);  // For the remote records, without which no power-up shows.
+  Reach(driver, Destination::Journey);
+  Platform::Offscreen offscreen{kPhonePixels};
+  offscreen.Draw();
+  const auto drawn = [&] {
+    const auto start = Clock::now();
+    driver.RunFrames();
+    const int calls = offscreen.Draw();
+    return std::pair(MillisecondsSince(start), calls);
+  };
+  std::vector<double> slowest, median;
+  int mostCalls = 0;
+  for (auto _ : state) {
+    Play(driver, 1);
+    const auto tappable = ListTappable();
+    const auto button = std::ranges::find(tappable, powerupID, &Tappable::name);
+    if (button == tappable.end())
+      return state.SkipWithError(("the power-up's button cannot be pressed: " + driver.State().Dump()).c_str());
+    Input::Get().QueuePointerDown(button->point);
+    drawn();
+    Input::Get().QueuePointerUp(button->point);
+    std::vector<double> frames;
+    do {
+      const auto [ms, calls] = drawn();
+      frames.push_back(ms);
+      mostCalls = std::max(mostCalls, calls);
+    } while (PowerupsGameplayState::Get().ActivePowerup && frames.size() < 600);
+    if (frames.size() < 30) return state.SkipWithError("the power-up did not play");
+    slowest.push_back(Percentile(frames, 1));
+    median.push_back(Percentile(frames, 0.5));
+    state.SetIterationTime(slowest.back() / 1000);
+  }
+  state.counters["median_ms"] = Percentile(median, 0.5);
+  state.counters["max_ms"] = Percentile(slowest, 1);
+  state.counters["draw_calls"] = mostCalls;
+}
+BENCHMARK_CAPTURE(PowerupFrame, shuffle, "powerup-shuffle")
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PowerupFrame, magnet, "powerup-magnet")
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Whether this move clears lines with the last shape of the bank, so that a new bank is dealt.
 bool ClearsAndDeals(const Testing::BotMove& move) {

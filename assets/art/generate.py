@@ -457,6 +457,36 @@ def powerups():
         rect(7, 7, 106, 26, 13, "url(#band)"),
         glint("M20 14H52", 5, 0.8),
     ])
+    # The shuffle's cube: one face of a small block, white so that each block tints it with its colour, lit from the
+    # top-left like the board's blocks, with a rim that keeps neighbouring blocks apart.
+    save("powerups/cube_face", 64, 64, [
+        gradient("face", (0, "#FFFFFF"), (0.55, "#F2F0FF"), (1, "#C9C4EE")),
+        rect(0, 0, 64, 64, 12, "#8E88C8"),
+        rect(3, 3, 58, 58, 10, "url(#face)"),
+        glint("M10 22V18Q10 10 18 10H24", 4, 0.9),
+    ])
+    # The magnet's anvil: steel, dark outlined, with a lit top edge; its foot is flat to land on the board.
+    anvil = "M16 30H218Q266 30 280 62H214Q204 98 172 112V150H220V186H64V150H112V112Q62 98 54 62H16Z"
+    save("powerups/anvil", 300, 212, [
+        gradient("steel", (0, "#E6E4F8"), (0.4, "#A9A6D4"), (1, "#5B578F")),
+        f'<path d="{anvil}" fill="{INK}" stroke="{INK}" stroke-width="16" stroke-linejoin="round" '
+        'transform="translate(0 10)"/>',
+        f'<path d="{anvil}" fill="url(#steel)" stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>',
+        '<path d="M64 150H220V186H64Z" fill="#4B4972" opacity=".45"/>',
+        glint("M30 42H206", 8, 0.75),
+        glint("M122 120V142", 6, 0.35),
+    ])
+    # The pulled column: one tile of it, a soft strip of gold light with a chevron pointing down, that repeats along it.
+    save("powerups/arrow_column", 128, 96, [
+        '<linearGradient id="across" x2="1"><stop offset="0" stop-color="#FFD23F" stop-opacity="0"/>'
+        '<stop offset="0.5" stop-color="#FFD23F" stop-opacity=".42"/><stop offset="1" stop-color="#FFD23F" '
+        'stop-opacity="0"/></linearGradient>',
+        '<rect width="128" height="96" fill="url(#across)"/>',
+        f'<path d="M36 30L64 58L92 30" fill="none" stroke="{INK}" stroke-width="22" stroke-linecap="round" '
+        'stroke-linejoin="round" opacity=".45"/>',
+        '<path d="M36 30L64 58L92 30" fill="none" stroke="#FFF0A0" stroke-width="12" stroke-linecap="round" '
+        'stroke-linejoin="round"/>',
+    ])
     # The button: a slate tile with a lip, and its pressed look comes from sinking.
     face, light, lip = SLATE
     save("powerups/button", 176, 176, [

@@ -364,6 +364,8 @@ SOUNDS = {
     "bounce": cue(TOUCH, DRY, lambda: notes(bubble, "G3 . C4", 0.06, fade=0.7)),
     "rattle": cue(TOUCH - 1, DRY, lambda: notes(wood, "E5 C5 G5 D5 A5", 0.04, fade=0.9)),
     "thump": cue(EVENT, ROOM, lambda: notes(drum, "G2") + notes(wood, "C4", gain=0.7)),
+    "anvil": cue(EVENT + 1, ROOM, lambda: notes(drum, "C2") + notes(thud, "G2", gain=0.8) + notes(bell, "G4+C5", gain=0.45, fade=0.8)),
+    **{f"twist-{i}": cue(TOUCH - 1, DRY, lambda i=i: notes(wood, f"{step(i + 4)} {step(i + 2)}", 0.04, fade=0.8) + air(0.18, 800, 2200, gain=0.35, attack=0.3)) for i in (1, 2, 3)},
     "lobby-block": cue(TICK + 1, DRY, lambda: notes(kalimba, "G5") + notes(wood, "C5", gain=0.4)),
     "lobby-line": cue(TOUCH - 1, ROOM, lambda: air(0.7, 500, 3200, gain=0.7) + notes(marimba, run(5, 12), 0.09, gain=0.35)),
     "lobby-reveal": cue(EVENT + 1, HALL, lambda: notes(chime, run(8, 16), 0.05, gain=0.5) + notes(bell, "C5+E5+G5+C6", at=0.4, gain=0.6) + notes(pad(1.2), "C3+G3+E4", at=0.4, gain=0.2) + sparkle(8, 0.8, 0.45)),

@@ -26,7 +26,7 @@ Node& BuildSpinningTop(Node& parent) {
 
 }  // namespace
 
-void BuildBankTornado(Node& powerups) {
+Handle<PowerupFunctionalityCtrl> BuildBankTornado(Node& powerups) {
   Node& node = powerups.AddChild("BankTornado").Stretch();
   auto& visuals = node.Add<BankTornadoPowerupVisualsCtrl>();
   // As wide as the screen, so that the top starts and ends beyond its edges; its tip stays clear of the buttons below.
@@ -40,7 +40,7 @@ void BuildBankTornado(Node& powerups) {
   auto& functionality = node.Add<BankTornadoPowerupFunctionalityCtrl>();
   functionality.powerupID = PowerupsConstants::PowerupBankTornado;
   functionality.powerupVisualsCtrl = visuals;
-  powerups.Get<PowerupsCtrl>()->powerupFunctionalityCtrls.push_back(functionality);
+  return functionality;
 }
 
 }  // namespace Kestrel

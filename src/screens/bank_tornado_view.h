@@ -6,7 +6,9 @@
 
 namespace Kestrel {
 
-// Adds the tornado's functionality to the PowerupsCtrl on `powerups`.
-void BuildBankTornado(Node& powerups);
+class PowerupFunctionalityCtrl;
+
+// The tornado's functionality, for the PowerupsCtrl on `powerups`.
+Handle<PowerupFunctionalityCtrl> BuildBankTornado(Node& powerups);
 
 }  // namespace Kestrel

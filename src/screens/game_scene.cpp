@@ -147,7 +147,7 @@ void BuildGameScene(Node& root) {
   BuildSettings(screen, SettingsPlace::Game);
   if (GetBackButtonEnabledQry::Execute()) BuildBackButton(screen);
 
-  BuildPowerups(screen);
+  BuildPowerups(screen, board);
   BuildGoalDisplay(screen, board.events, BuildEndOfGame(screen));
   BuildReviewPopup(screen);
   BuildMechanicVideoPopup(screen);

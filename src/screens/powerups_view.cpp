@@ -10,6 +10,7 @@
 #include "gameplay/powerups/hints/hint_views.h"
 #include "screens/bank_tornado_view.h"
 #include "screens/board_view.h"
+#include "screens/powerup_effects.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
 
@@ -139,13 +140,15 @@ void BuildUnlockPopup(Node& screen) {
 
 }  // namespace
 
-void BuildPowerups(Node& screen) {
+void BuildPowerups(Node& screen, const BoardView& board) {
   Node& root = screen.AddChild("Powerups").Stretch();
   Palefern::SetCanvasLayer(root, Palefern::CanvasLayer::PowerupsUi);
-  // TODO(powerups): the shuffle, magnet and bank tornado functionalities join powerupFunctionalityCtrls here; until
-  // then a triggered power-up finds none and completes at once, as a failed one.
-  root.Add<PowerupsCtrl>();
-  BuildBankTornado(root);
+  // A power-up without an entry here completes at once, as a failed one.
+  root.Add<PowerupsCtrl>().powerupFunctionalityCtrls = {
+      BuildShuffleEffect(root, board),
+      BuildMagnetEffect(root, board),
+      BuildBankTornado(root),
+  };
 
   auto& ads = root.Add<RewardAdCtrl>();
   ads.placementId = AdPlacementIds::powerups_rewarded;

@@ -126,8 +126,8 @@ void FillPowerups(AudioManager& a) {
   a.powerupUnlockedStinger = Clip("powerup-unlock");
   a.powerupShuffleActivated = a.magnetBlockStart = Clip("rise");
   a.powerupShuffleWhooshIn = a.powerupAnvilWhooshIn = Clip("whoosh");
-  a.powerupShuffleCubeTwistArray = Variants("crack");
-  a.powerupAnvilLanding = Clip("thump");
+  a.powerupShuffleCubeTwistArray = Variants("twist");
+  a.powerupAnvilLanding = Clip("anvil");
   a.powerupAnvilBounce = Clip("bounce");
   a.shuffleBlockStart = Clip("rattle");
   a.shuffleBlockFinish = a.magnetBlockFinish = Clip("drop");

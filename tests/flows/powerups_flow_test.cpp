@@ -39,11 +39,9 @@ TEST_F(PowerupsFlow, ANewPlayerMeetsTheUnlockAndUsesTheStock) {
   EXPECT_EQ(Shuffle()["shown"].As<int>(), 2);
   EXPECT_TRUE(game->State()["powerups"]["powerup-magnet"]["locked"].As<bool>());
 
-  // Until its effect is built, a use finds nothing to run: it fails, and is paid for.
-  EXPECT_EQ(Run("use powerup-shuffle")["result"].As<std::string>(), "failed");
+  EXPECT_EQ(Run("use powerup-shuffle")["result"].As<std::string>(), "used");
   EXPECT_EQ(Shuffle()["stored"].As<int>(), 1);
   EXPECT_EQ(Shuffle()["shown"].As<int>(), 1);
-  EXPECT_TRUE(Logged("No functionality for powerup with ID: powerup-shuffle"));
 
   // The popup is not shown again, and the stock is kept.
   Quit();
@@ -59,7 +57,7 @@ TEST_F(PowerupsFlow, WithoutStockAVideoGivesThreeAndOneIsUsed) {
   ReachShuffle();
   UseUp();
   EXPECT_EQ(Shuffle()["badge"].As<std::string>(), "video");
-  EXPECT_EQ(Run("use powerup-shuffle")["result"].As<std::string>(), "failed");
+  EXPECT_EQ(Run("use powerup-shuffle")["result"].As<std::string>(), "used");
   EXPECT_EQ(Shuffle()["stored"].As<int>(), 2);
   EXPECT_EQ(Shuffle()["shown"].As<int>(), 2) << "the icons of the other two landed";
 

@@ -8,6 +8,8 @@
 namespace Kestrel {
 
 class CellValueIterator;
+struct MagnetPowerupResultsDataModel;
+struct ShufflePowerupResultsDataModel;
 
 // A dealt shape's identity in the engine.
 enum class FigureId : std::uint32_t { None };
@@ -33,8 +35,15 @@ struct IGameplayCompatibility {
   virtual ~IGameplayCompatibility() = default;
 
   virtual bool NewFeaturesSupported() const = 0;
-  // TODO(powerups): the operations that hand shuffle and magnet results to an engine that answers true here.
+  // Whether the engine plays the shuffle's and the magnet's results itself, through the two routines below, in place
+  // of the classic board's animation and write.
   virtual bool CustomPowerupHandling() const = 0;
+  // Each applies the result and ends when its animation has finished.
+  virtual Routine HandleShufflePowerupResultRoutine(std::shared_ptr<ShufflePowerupResultsDataModel> result) = 0;
+  virtual Routine HandleMagnetPowerupResultRoutine(std::shared_ptr<MagnetPowerupResultsDataModel> result) = 0;
+  // Told of a result that the classic board applied, for an engine that checks itself against it.
+  virtual void UseShufflePowerupForChecking(const std::shared_ptr<ShufflePowerupResultsDataModel>& result) = 0;
+  virtual void UseMagnetPowerupForChecking(const std::shared_ptr<MagnetPowerupResultsDataModel>& result) = 0;
 
   // Comes before the board is set up.
   virtual void LoadSave(const CompatibleSave& save) = 0;

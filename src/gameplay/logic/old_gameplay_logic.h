@@ -19,6 +19,11 @@ class OldGameplayLogic : public Component, public IGameplayCompatibility {
 
   bool NewFeaturesSupported() const override { return false; }
   bool CustomPowerupHandling() const override { return false; }
+  // Never asked, as the classic board plays power-ups itself.
+  Routine HandleShufflePowerupResultRoutine(std::shared_ptr<ShufflePowerupResultsDataModel>) override { co_return; }
+  Routine HandleMagnetPowerupResultRoutine(std::shared_ptr<MagnetPowerupResultsDataModel>) override { co_return; }
+  void UseShufflePowerupForChecking(const std::shared_ptr<ShufflePowerupResultsDataModel>&) override {}
+  void UseMagnetPowerupForChecking(const std::shared_ptr<MagnetPowerupResultsDataModel>&) override {}
   bool WasAMismatchDetected() const override { return false; }
   bool AreAnimationsPlaying() const override { return false; }
 

@@ -1,0 +1,72 @@
+#include "gameplay/powerups/board/board_powerup_run.h"
+
+#include "app/services/logger.h"
+#include "app/shell/input_blockers.h"
+#include "gameplay/classic/board_utils.h"
+#include "gameplay/classic/grid.h"
+#include "gameplay/classic/shape_bank.h"
+#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/powerups/core/powerups_config.h"
+#include "gameplay/scoring/cell_movement.h"
+
+namespace Kestrel {
+
+Routine BoardPowerupFunctionalityCtrl::DoMechanicsRepositioning(std::shared_ptr<ModifiedBoardResultsDataModel> result) {
+  RepositionMechanicsCmd::Execute(result->movedNonEmptyCells, MechanicsToReposition());
+  co_return;
+}
+
+Routine BoardPowerupFunctionalityCtrl::OnNoResult() {
+  PowerupFailed();
+  co_return;
+}
+
+Wait BoardPowerupFunctionalityCtrl::UntilOtherElementsSettle() const {
+  return Until([keys = ExcludedDynamicElements()] {
+    return !DynamicGridElementState::DynamicElementsUpdatingWithExclusion(keys);
+  });
+}
+
+Routine BoardPowerupFunctionalityCtrl::DoPowerupFunctionality() {
+  if (!_gridCtrl) {
+    PowerupFailed();
+    co_return;
+  }
+  const std::string name(LogName());
+  Log::Info("[JQ][{}][DoPowerupFunctionality] Performing {} powerup!", name, PowerupName());
+  SetGlobalInputBlockerActiveStateCmd::Execute(InputBlockers::InputBlocker_Gameplay_Powerup, true);
+  const auto config = GetPowerupFromIdQry::Execute<BaseBoardPowerupConfig>(powerupID);
+  if (!config || !config->enabled) {
+    PowerupFailed();
+    co_return;
+  }
+  const auto result = ComputeResult();
+  if (!result) {
+    co_await OnNoResult();
+    co_return;
+  }
+  const auto& engine = IGameplayCompatibility::Instance();
+  // TODO(layered-engine): only the layered engine plays power-ups itself; the classic one never takes this branch.
+  if (engine && engine->CustomPowerupHandling()) {
+    co_await HandleResultOnEngine(result);
+  } else {
+    if (powerupVisualsCtrl) co_await powerupVisualsCtrl->DoPowerupVisuals(result);
+    co_await NextFrame();
+    co_await UntilOtherElementsSettle();
+    for (const auto& row : _gridCtrl->GridCells)
+      for (const auto& tile : row)
+        if (auto* movement = tile ? tile->GetNode().Get<GridTileUiMovementCtrl>() : nullptr) movement->ResetPosition();
+    result->ApplyResultsToGridCtrl(*_gridCtrl);
+    co_await NextFrame();
+    co_await DoMechanicsRepositioning(result);
+    co_await UntilOtherElementsSettle();
+    co_await EvaluateBoardUntilNoClears(_gridCtrl, config->delayBeforeBoardEvaluation,
+                                        config->delayBetweenBoardEvaluations);
+  }
+  Log::Info("[JQ][{}][DoPowerupFunctionality] Done performing {} powerup!", name, PowerupName());
+  SetGlobalInputBlockerActiveStateCmd::Execute(InputBlockers::InputBlocker_Gameplay_Powerup, false);
+  if (auto* bank = ShapeBankCtrl::Instance()) bank->RefreshBank();
+  if (engine) UseResultForChecking(result);
+}
+
+}  // namespace Kestrel

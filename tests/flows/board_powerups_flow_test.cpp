@@ -1,0 +1,132 @@
+#include "engine/audio/audio.h"
+#include "engine/io/files.h"
+#include "gameplay/classic/grid.h"
+#include "gameplay/mechanics/balloon_views.h"
+#include "tests/support/one_level_journey.h"
+
+namespace Testing {
+namespace {
+
+using namespace Kestrel;
+
+constexpr std::string_view kBoxGoal = R"([{"enabled":true,"targetType":"box","targetValue":9}])";
+
+// A journey level of its own, with two of the shuffle and of the magnet in stock.
+struct BoardPowerupsFlow : OneLevelJourneyFlow {
+  // The cells from the top-left corner, row by row; the rest are empty.
+  void StartOn(std::vector<std::string> cells) {
+    cells.resize(kBoardCells, "0");
+    Files::CreateFolder(File("powerups"));
+    std::string records;
+    for (const std::string_view id : {"powerup-shuffle", "powerup-magnet"})
+      records += fmt::format(R"({}"{}":{{"powerupID":"{}","unlocked":true,"unlockWasShown":true,"amountOwned":2}})",
+                             records.empty() ? "" : ",", id, id);
+    Files::Write(File("powerups/powerups-progression.json"), fmt::format(R"({{"powerupsSaveData":{{{}}}}})", records));
+    StartJourney(kBoxGoal, cells);
+    ASSERT_TRUE(Await([&] { return game->CanTap("powerup-magnet"); }));
+  }
+  std::string Use(std::string_view id) {
+    const Json answer = game->Execute(fmt::format("use {}", id));
+    EXPECT_TRUE(answer["ok"].As<bool>()) << answer.Dump();
+    return answer["result"].As<std::string>();
+  }
+  int Stored(std::string_view id) const { return game->State()["powerups"][id]["stored"].As<int>(); }
+  std::vector<int> Board() const { return game->State()["board"].As<std::vector<int>>(); }
+  static std::vector<int> BoxLayer() {
+    const std::vector<int>* layer =
+        Scenes::Get().Find<GridCtrl>()->GetGridDataLayerForMechanic(MechanicBlockTypes::Box);
+    return layer ? *layer : std::vector<int>(kBoardCells);
+  }
+  static int Filled(const std::vector<int>& board) {
+    return static_cast<int>(std::ranges::count_if(board, [](int cell) { return cell > 0; }));
+  }
+};
+
+// The top of the first column falls onto a bottom row that lacks only that column's block: the row fills and clears.
+// The box rides down on its block, and the balloons beside them fall with their cell.
+TEST_F(BoardPowerupsFlow, TheMagnetDropsTheBlocksAndClearsTheLineTheyFill) {
+  std::vector<std::string> cells(kBoardCells, "0");
+  cells[0] = "aa", cells[8] = "ab|ga3", cells[16] = "ac", cells[1] = "cb";
+  for (int col = 1; col < kBoardSize; ++col) cells[56 + col] = "ad";
+  StartOn(cells);
+  const std::vector<int> before = Board();
+  ASSERT_EQ(BoxLayer()[8], 3 * BlockTypes::BoxIdxMin);
+
+  Audio::Get().TakePlayed();
+  game->Tap("powerup-magnet");
+  game->Wait(0.2);
+  EXPECT_NE(Scenes::Get().Active()->Root().FindNode("MagnetColumn"), nullptr) << "the columns light up";
+  EXPECT_NE(Scenes::Get().Active()->Root().FindNode("Anvil"), nullptr);
+  EXPECT_EQ(Stored("powerup-magnet"), 2) << "paid for once it is done";
+  ASSERT_TRUE(Await([&] { return Stored("powerup-magnet") == 1 && game->CanTap("powerup-magnet"); }));
+  EXPECT_THAT(Audio::Get().TakePlayed(), testing::IsSupersetOf({"anvil", "bounce"}));
+
+  const std::vector<int> after = Board();
+  for (int col = 0; col < kBoardSize; ++col) EXPECT_EQ(after[56 + col], 0) << "the bottom row cleared";
+  EXPECT_EQ(after[40], before[0]);
+  EXPECT_EQ(after[48], before[8]);
+  for (const int top : {0, 8, 16}) EXPECT_EQ(after[top], 0);
+  EXPECT_EQ(BoxLayer()[48], 3 * BlockTypes::BoxIdxMin) << "the box went with its block";
+  EXPECT_EQ(BoxLayer()[8], 0);
+  EXPECT_EQ(after[49], before[1]);
+  EXPECT_EQ(Filled(after), 3);
+  const GridCtrl& grid = *Scenes::Get().Find<GridCtrl>();
+  const auto bunches = Scenes::Get().Active()->Root().FindAll<BalloonGroupCtrl>();
+  ASSERT_EQ(bunches.size(), 1u);
+  EXPECT_EQ(Vec2i(bunches[0]->RowIdx(), bunches[0]->ColumnIdx()), Vec2i(6, 1));
+  const Vec2 offset = bunches[0]->GetNode().WorldPosition() - grid.GridCells[6][1]->GetNode().WorldPosition();
+  EXPECT_LT(glm::length(offset), 1) << "the bunch stands on its new cell";
+  game->Wait(0.5);
+  EXPECT_EQ(Scenes::Get().Active()->Root().FindNode("MagnetColumn"), nullptr) << "the columns are gone";
+}
+
+// Where nothing can fall, only the anvil drops; the board stays as it was and one magnet is spent all the same.
+TEST_F(BoardPowerupsFlow, AMagnetWithNothingToFallDropsOnlyTheAnvilAndStillCostsOne) {
+  std::vector<std::string> cells(kBoardCells, "0");
+  for (int col = 0; col < kBoardSize - 1; ++col) cells[56 + col] = "ab";
+  StartOn(cells);
+  const std::vector<int> before = Board();
+  Audio::Get().TakePlayed();
+  game->Tap("powerup-magnet");
+  game->Wait(0.2);
+  EXPECT_NE(Scenes::Get().Active()->Root().FindNode("Anvil"), nullptr);
+  EXPECT_EQ(Scenes::Get().Active()->Root().FindNode("MagnetColumn"), nullptr);
+  ASSERT_TRUE(Await([&] { return Stored("powerup-magnet") == 1 && game->CanTap("powerup-magnet"); }));
+  EXPECT_THAT(Audio::Get().TakePlayed(), testing::Contains("anvil"));
+  EXPECT_EQ(Board(), before);
+  EXPECT_TRUE(Logged("[PowerupFailed]"));
+  EXPECT_EQ(Use("powerup-magnet"), "failed");
+  EXPECT_EQ(Stored("powerup-magnet"), 0);
+}
+
+// The cube twists over the board, the blocks are dealt out anew, and the line that the shuffle filled clears.
+TEST_F(BoardPowerupsFlow, TheShuffleRearrangesTheBoardAndClearsTheLineItFilled) {
+  std::vector<std::string> cells(kBoardCells, "0");
+  for (const int cell : {0, 2, 5, 9, 12, 14, 19, 21, 27, 30, 33, 36, 38, 42, 45, 51, 53, 60, 62, 63})
+    cells[cell] = cell % 3 ? "ab" : "ae";
+  StartOn(cells);
+  const std::vector<int> before = Board();
+  Audio::Get().TakePlayed();
+
+  game->Tap("powerup-shuffle");
+  game->Wait(0.6);
+  const Node* cube = Scenes::Get().Active()->Root().FindNode("ShuffleCube");
+  ASSERT_NE(cube, nullptr);
+  EXPECT_TRUE(cube->IsActive()) << "the cube is twisting";
+  EXPECT_EQ(Stored("powerup-shuffle"), 2);
+  ASSERT_TRUE(Await([&] { return Stored("powerup-shuffle") == 1 && game->CanTap("powerup-shuffle"); }));
+  const std::vector<std::string> played = Audio::Get().TakePlayed();
+  EXPECT_EQ(std::ranges::count_if(played, [](const std::string& cue) { return cue.starts_with("twist-"); }), 3);
+  EXPECT_GE(std::ranges::count(played, "whoosh"), 2) << "in and out";
+  EXPECT_FALSE(cube->IsActive()) << "the cube has gone";
+
+  const std::vector<int> after = Board();
+  EXPECT_NE(after, before);
+  EXPECT_LE(Filled(after), Filled(before) - kBoardSize) << "a line was filled, and cleared";
+  EXPECT_TRUE(Logged("Done performing shuffle powerup!"));
+  EXPECT_EQ(Use("powerup-shuffle"), "used");
+  EXPECT_EQ(Stored("powerup-shuffle"), 0);
+}
+
+}  // namespace
+}  // namespace Testing
