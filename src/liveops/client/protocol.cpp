@@ -66,11 +66,6 @@ void LiveOpsCampaignsResponse::Members(JsonMembers& m) {
   std::erase(LastingCreativeModels, nullptr);
 }
 
-void PiggyBankOptIn::Members(JsonMembers& m) {
-  m("required", Required);
-  m("opted_in", OptedIn);
-}
-
 void PiggyBankModel::Members(JsonMembers& m) {
   m("id", Id);
   m("config_ref", ConfigRef);

@@ -110,12 +110,6 @@ struct LiveOpsCampaignsResponse {
   void Members(JsonMembers& m);
 };
 
-struct PiggyBankOptIn {
-  bool Required = false, OptedIn = false;
-
-  void Members(JsonMembers& m);
-};
-
 struct PiggyBankModel {
   int Id = 0;
   std::string ConfigRef;

@@ -2,9 +2,16 @@
 // creative of the container and closes it; a closed creative leaves the container.
 #pragma once
 
+#include "engine/assets/asset_bundle.h"
+#include "liveops/client/user.h"
 #include "liveops/creatives/creative_models.h"
 
 namespace Corvane::LiveOps {
+
+// What a pop-up's taps do: purchases, app links, creative actions.
+class ILayoutInteractivity;
+// The host's purchases, rewarded videos, store prices and translations; the game sets none.
+class ILiveOpsProcessDelegate;
 
 class Creative : public Object {
  public:
@@ -15,16 +22,28 @@ class Creative : public Object {
   const std::string& ConfigRef() const { return model_->ConfigRef; }
   ManifestCreativeType CreativeType() const { return model_->CreativeType; }
 
-  // TODO(liveops): the pop-up built from the creative's bundle. Until the bundles load, nothing can be shown, and the
-  // answer is that nothing was.
-  Task<bool> ShowPopupAsync();
-  // Raises Closed, also for a creative that was never shown.
+  // Builds the pop-up from the bundle's record of the model's internal name, fills it and raises Displayed. The
+  // pop-up's root, under the persistent scene until its caller moves it, or none when it could not be shown: the reason
+  // is logged, and a half-built pop-up is destroyed.
+  Task<Handle<Node>> ShowPopupAsync();
+  // Removes the pop-up, if one is shown, and raises Closed, also for a creative that was never shown.
   void Close();
 
   Event<Creative&> Displayed, Closed;
 
+  // Set by the pipeline that readied the creative: its opened bundle, and what the pop-up's elements need.
+  Handle<AssetBundle> Bundle;
+  std::shared_ptr<ILayoutInteractivity> LayoutInteractivity;
+  std::shared_ptr<ILiveOpsProcessDelegate> ProcessDelegate;
+  std::shared_ptr<ILiveOpsLogger> Logger;
+  std::shared_ptr<ITime> Time;
+
  private:
   std::shared_ptr<CreativeModel> model_;
+  // Loaded on the first show; a failed load stays failed.
+  std::optional<Template> template_;
+  std::string templateError_;
+  Handle<Node> popup_;
 };
 
 class ICreativeContainer {
