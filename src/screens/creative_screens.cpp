@@ -27,6 +27,17 @@ class BackKeyCloser final : public Component {
   }
 };
 
+// A scheme, a colon and the rest, without blanks or control characters.
+bool IsAbsoluteUri(std::string_view text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos || colon == 0 || colon + 1 == text.size() ||
+      !std::isalpha(static_cast<unsigned char>(text[0])))
+    return false;
+  const auto inScheme = [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; };
+  return std::all_of(text.begin(), text.begin() + colon, inScheme) &&
+         std::none_of(text.begin(), text.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
+}
+
 }  // namespace
 
 void LiveOpsCreativeScreenManager::Inject(Container& container) {
@@ -127,9 +138,8 @@ std::string OpenExternalUrlLiveOpsAppLinkHandler::Target(const std::string& link
 
 void OpenExternalUrlLiveOpsAppLinkHandler::ProcessLink(const std::string& link) {
   const std::string target = Target(link);
-  const auto address = Uri::Parse(target);
   // The platform refuses, and logs, what it does not open.
-  if (target.empty() || !address || !Platform::System::OpenUrl(target)) Log::Warning("Malformed URL: {}", target);
+  if (!IsAbsoluteUri(target) || !Platform::System::OpenUrl(target)) Log::Warning("Malformed URL: {}", target);
   liveOpsCreativeScreenManager_->CloseCreative();
 }
 
