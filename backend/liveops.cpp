@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "engine/core/bytes.h"
+
 namespace Backend {
 namespace {
 
@@ -26,6 +28,25 @@ HttpResponse Reply(const Json& body, const std::string& origin, int status = 200
   return {.status = status,
           .body = Replace(body.Dump(), "{server}", origin),
           .headers = {{"Content-Type", "application/json"}}};
+}
+
+// Each address of this server's creatives' files carries the version of what it names, as a segment "@" and the CRC
+// of the file before the file's name, so that new content has a new address: a manifest is fetched once for each
+// address, and a picture is kept for good by its name.
+std::string Versioned(std::string text, const std::string& origin, const fs::path& publicFolder) {
+  const std::string prefix = "{server}/liveops/";
+  for (std::size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+    const std::size_t begin = at + prefix.size(), end = text.find_first_of("\"?#", begin);
+    const std::string path = text.substr(begin, end - begin);
+    if (path.find("..") != std::string::npos) continue;
+    std::ifstream stream(publicFolder / "liveops" / path, std::ios::binary);
+    if (!stream) continue;
+    const std::string bytes(std::istreambuf_iterator<char>(stream), {});
+    const std::size_t slash = path.rfind('/') + 1;
+    text.replace(begin, end - begin,
+                 fmt::format("{}@{:08x}/{}", path.substr(0, slash), Crc32(bytes), path.substr(slash)));
+  }
+  return Replace(text, "{server}", origin);
 }
 
 bool IsCreativesOwn(const Json& trigger) {
@@ -56,7 +77,9 @@ LiveOpsServer::LiveOpsServer(const fs::path& content)
     : campaigns(ReadOr(content / "campaigns.json", JsonArray())),
       events(ReadOr(content / "events.json", JsonArray())),
       catalog(ReadOr(content / "catalog.json", Json())),
-      rewards(ReadOr(content / "rewards.json", JsonArray())) {}
+      piggyBank(ReadOr(content / "piggy_bank.json", Json())),
+      rewards(ReadOr(content / "rewards.json", JsonArray())),
+      publicFolder_(content.parent_path() / "public") {}
 
 std::optional<HttpResponse> LiveOpsServer::Answer(const std::string& origin, std::string_view path,
                                                   const HttpRequest& request) {
@@ -68,8 +91,16 @@ std::optional<HttpResponse> LiveOpsServer::Answer(const std::string& origin, std
 
   if (path == "/api/v3/init")
     return Reply(JsonObject{{"catalog", catalog}, {"events", events}, {"unconsumed_rewards", rewards}}, origin);
-  if (path == "/api/v3/campaigns") return Reply(Campaigns(installId, body["triggers"]), origin);
-  if (path == "/api/v3/piggy_banks/current") return Reply(JsonObject{{"piggy_bank", nullptr}}, origin);
+  if (path == "/api/v3/campaigns") {
+    HttpResponse reply = Reply(Campaigns(installId, body["triggers"]), "{server}");
+    reply.body = Versioned(std::move(reply.body), origin, publicFolder_);
+    return reply;
+  }
+  if (path == "/api/v3/piggy_banks/current") {
+    HttpResponse reply = Reply(JsonObject{{"piggy_bank", piggyBank}}, "{server}");
+    reply.body = Versioned(std::move(reply.body), origin, publicFolder_);
+    return reply;
+  }
   if (path == "/api/v3/catalog") return Reply(JsonObject{{"catalog", catalog}}, origin);
   if (path == "/api/v3/rewards/consume") return Reply(JsonObject(), origin);
   return Reply(JsonObject{{"events", events}}, origin);
@@ -89,7 +120,10 @@ Json LiveOpsServer::Campaigns(const std::string& installId, const Json& triggers
       for (const Json& creative : campaign["lasting_creatives"].Items()) lasting.Add(creative);
     }
   }
-  return JsonObject{{"creatives", creatives}, {"lasting_creatives", lasting}};
+  // An answer without lasting creatives leaves the client's current ones as they are.
+  Json answer = JsonObject{{"creatives", creatives}};
+  if (!lasting.Items().empty()) answer.Set("lasting_creatives", lasting);
+  return answer;
 }
 
 }  // namespace Backend

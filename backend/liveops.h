@@ -22,11 +22,13 @@ class LiveOpsServer {
   Json campaigns;  // [{"name", "trigger", "condition": {"argument", "at_least"}, "creatives", "lasting_creatives"}]
   Json events;     // The current events, which start empty.
   Json catalog;    // The shop, or null.
+  Json piggyBank;  // The piggy bank offered to every install, or null.
   Json rewards;    // The rewards held for every install, which consuming does not change.
 
  private:
   Json Campaigns(const std::string& installId, const Json& triggers);
 
+  std::filesystem::path publicFolder_;                     // Where the creatives' files are served from.
   std::map<std::string, std::set<std::string>> answered_;  // The campaigns that each install has had.
 };
 

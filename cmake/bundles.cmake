@@ -46,3 +46,23 @@ set(shipped ${PROJECT_BINARY_DIR}/assets/AssetBundles/Android)
 add_bundles(${PROJECT_SOURCE_DIR}/assets/bundles ${shipped})
 add_bundles(${PROJECT_SOURCE_DIR}/assets/bundles/OfflineJourney ${shipped}/OfflineJourney)
 add_bundles(${PROJECT_SOURCE_DIR}/backend/bundles ${PROJECT_BINARY_DIR}/assets/server/public/AssetBundles/Android --manifest)
+# The creatives of the live-operations stand-in, each with the manifest bundle that names its version.
+add_bundles(${PROJECT_SOURCE_DIR}/backend/creatives ${PROJECT_BINARY_DIR}/assets/server/public/liveops --manifest-bundle)
+
+# Their pictures: each SVG of backend/pictures as a PNG and as a JPEG.
+add_executable(encode-picture scripts/encode_picture.cpp)
+target_link_libraries(encode-picture PRIVATE engine)
+set_target_properties(encode-picture PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tools)
+set(pictures ${PROJECT_BINARY_DIR}/assets/server/public/liveops/pictures)
+file(GLOB svgs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/backend/pictures/*.svg)
+set(outputs "")
+foreach(svg ${svgs})
+  cmake_path(GET svg STEM stem)
+  add_custom_command(OUTPUT ${pictures}/${stem}.png ${pictures}/${stem}.jpg
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/rasterise-svg ${svg} ${pictures}/${stem}.png
+    COMMAND encode-picture ${pictures}/${stem}.png ${pictures}/${stem}.jpg
+    DEPENDS ${svg} encode-picture COMMENT "Drawing the picture ${stem}" VERBATIM)
+  list(APPEND outputs ${pictures}/${stem}.png)
+endforeach()
+add_custom_target(liveops-pictures DEPENDS ${outputs})
+add_dependencies(bundles liveops-pictures)

@@ -311,8 +311,13 @@ void Drag(Driver& driver, int slot, int row, int col) {
 std::optional<BotMove> NextMove(Driver& driver) {
   if (!FindBank()) throw std::runtime_error("there is no game on the screen");
   const auto isPlaying = [] { return FindBank() && AppState::GetState("") == DraggableShapeCtrl::GameAppState; };
-  // A power-up's pop-up over the board waits for its button, as a player would tap it.
+  // A power-up's pop-up over the board waits for its button, as a player would tap it, and a creative's goes as Escape
+  // takes it.
   const auto ready = [&] {
+    if (OpenPopup()) {
+      driver.Back();
+      return false;
+    }
     return !isPlaying() || (!TapFirst(driver, {"PowerupContinue", "NoVideoOk"}) && (IsAwaitingMove() || NothingFits()));
   };
   if (!driver.WaitUntil(ready) || !isPlaying()) return std::nullopt;

@@ -16,7 +16,7 @@ struct FakeLiveOpsService final : ILiveOpsService {
   void Trigger(std::string, JsonObject) override {}
   bool DebugLogsEnabled() const override { return false; }
   void SetDebugLogsEnabled(bool) override {}
-  const std::vector<std::shared_ptr<Creative>>& Creatives() const override { return creatives.Creatives; }
+  const std::vector<std::shared_ptr<Creative>>& Creatives() const override { return creatives.List(); }
   Event<Corvane::LiveOps::LiveOps&, const std::string&>& AppLinkInvoked() override { return appLinkInvoked; }
   Task<EventsAnswer> LoadEvents() override { return CompletedTask(EventsAnswer()); }
   Task<bool> InitializedTcs() const override { return CompletedTask(true); }
@@ -84,7 +84,9 @@ struct CreativeScreensTest : AppTest {
       return files;
     }()));
     creative->LayoutInteractivity = fabric.CreateLayoutInteractivity(model);
-    service->creatives.Add(creative);
+    service->creatives.EnqueueCreative(creative);
+    // As the pipeline does, which lets a closed creative go.
+    creative->Closed.Subscribe(*client, [this](Creative& closed) { service->creatives.ReleaseCreative(closed); });
     return creative;
   }
   // As the pop-up sequence gives the creatives their turn.

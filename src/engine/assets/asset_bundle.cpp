@@ -93,6 +93,12 @@ std::string AssetBundle::ManifestOf(std::string_view archive) {
       Crc32(archive), ToHex(Md5(archive)));
 }
 
+std::string AssetBundle::PackManifestBundle(const std::string& bundleName, std::string_view archive) {
+  const Json record =
+      JsonObject{{"bundles", JsonArray{JsonObject{{"name", bundleName}, {"hash", ToHex(Md5(archive))}}}}};
+  return Pack(bundleName + ".manifest", {{std::string(kManifestRecord) + ".json", record.Dump()}});
+}
+
 std::shared_ptr<AssetBundle::Contents> AssetBundle::Unpack(std::string_view archive, std::uint32_t crc) {
   if (crc != 0 && Crc32(archive) != crc)
     throw BadData(fmt::format("CRC mismatch: expected {}, found {}", crc, Crc32(archive)));

@@ -34,6 +34,10 @@ class AssetBundle : public Object {
   static std::string Pack(const std::string& name, ZipFiles files);
   // The text that lies beside a downloadable bundle, with its CRC and the hash that names this version of it.
   static std::string ManifestOf(std::string_view archive);
+  // A manifest bundle, which names a bundle and the hash of its version: it holds one record, kManifestRecord,
+  // {"bundles": [{"name": NAME, "hash": 32 hexadecimal digits}]}.
+  static constexpr std::string_view kManifestRecord = "AssetBundleManifest";
+  static std::string PackManifestBundle(const std::string& bundleName, std::string_view archive);
 
   // These two throw BadData, with the reason. A CRC of 0 is not checked.
   static void Verify(std::string_view archive, std::uint32_t crc = 0);

@@ -1,24 +1,9 @@
 #include "liveops/client/live_ops.h"
 
+#include "liveops/popups/layout_interactivity.h"
+
 namespace Corvane::LiveOps {
 namespace {
-
-// TODO(liveops): the piggy-bank pipeline builds the piggy bank and its icon from the models. Until it does, an answer
-// with a piggy bank ends the load as one without.
-class PiggyBankModelsSink final : public IPiggyBankSink {
- public:
-  explicit PiggyBankModelsSink(std::shared_ptr<PiggyBankCreativeContainer> container)
-      : container_(std::move(container)) {}
-
-  void Distribute(std::shared_ptr<PiggyBankModel>) override { EnqueueEmpty(); }
-  void EnqueueEmpty() override {
-    container_->Enqueue(nullptr);
-    container_->Enqueue(nullptr);
-  }
-
- private:
-  std::shared_ptr<PiggyBankCreativeContainer> container_;
-};
 
 Task<ShopResult> LoadShop(std::shared_ptr<IShopLoader> loader, std::shared_ptr<LiveOpsUser> user) {
   co_await loader->LoadShopAsync();
@@ -29,7 +14,7 @@ Task<std::vector<std::shared_ptr<Creative>>> LoadPiggyBank(std::shared_ptr<IRequ
                                                            std::shared_ptr<PiggyBankCreativeContainer> container) {
   const auto filled = container->GetPiggyCreativeContainer();
   handler->Invoke();
-  co_return co_await filled;
+  co_return (co_await filled)->List();
 }
 
 Task<bool> InitDone(std::shared_ptr<RequestToken> token) {
@@ -38,6 +23,30 @@ Task<bool> InitDone(std::shared_ptr<RequestToken> token) {
 }
 
 const std::vector<std::shared_ptr<Creative>> kNoCreatives;
+
+// The facade as the creatives' taps reach it. The facade's answers lead to the containers that hold the creatives, so
+// their interactivities must not hold it in turn.
+class WeakTriggersFacade final : public ITriggersFacade {
+ public:
+  explicit WeakTriggersFacade(const std::shared_ptr<ITriggersFacade>& inner) : inner_(inner) {}
+
+  std::shared_ptr<TriggerRequest> SendTrigger(std::string name, JsonObject arguments) override {
+    const auto inner = inner_.lock();
+    return inner ? inner->SendTrigger(std::move(name), std::move(arguments)) : std::make_shared<TriggerRequest>();
+  }
+  std::shared_ptr<TriggerRequest> SendTrigger(const ILiveOpsTrigger& trigger) override {
+    const auto inner = inner_.lock();
+    return inner ? inner->SendTrigger(trigger) : std::make_shared<TriggerRequest>();
+  }
+  std::vector<std::shared_ptr<TriggerRequest>> SendTriggers(
+      const std::vector<std::shared_ptr<ILiveOpsTrigger>>& triggers) override {
+    const auto inner = inner_.lock();
+    return inner ? inner->SendTriggers(triggers) : std::vector<std::shared_ptr<TriggerRequest>>();
+  }
+
+ private:
+  std::weak_ptr<ITriggersFacade> inner_;
+};
 
 }  // namespace
 
@@ -50,6 +59,7 @@ LiveOps::~LiveOps() {
 }
 
 Task<bool> LiveOps::Init(std::string installId, std::shared_ptr<IHttpClient> httpClient,
+                         std::shared_ptr<ILiveOpsFileDownloader> fileDownloader,
                          std::shared_ptr<ITriggersFacade> triggersFacade) {
   serviceLocator_ = std::make_shared<Corvane::LiveOps::ServiceLocator>();
   const auto device = std::make_shared<DeviceUniqueIdentifier>();
@@ -65,21 +75,28 @@ Task<bool> LiveOps::Init(std::string installId, std::shared_ptr<IHttpClient> htt
 
   liveOpsUser_ = std::make_shared<Corvane::LiveOps::LiveOpsUser>(logger_);
   creativeContainer_ = std::make_shared<CreativeContainer>();
-  creativeContainer_->CreativeReceived.Subscribe(*this, [this](Creative& creative) {
+  creativeContainer_->CreativeReceived.Subscribe(*this, [this](CreativeContainer&, Creative& creative) {
     logger_->Log(fmt::format("[CRVLiveOps] creative received \"{}\"", creative.Model()->InternalName));
     CreativeReceived.Raise(*this, creative);
   });
-  // TODO(liveops): the lasting-creative loader and its queue.
+  const auto lastingLoader = std::make_shared<Corvane::LiveOps::LastingCreativeLoader>(logger_);
+  lastingCreativeLoader_ = std::make_shared<LastingCreativeLoaderQueue>(lastingLoader, logger_);
   piggyBankCreativeContainer_ = std::make_shared<Corvane::LiveOps::PiggyBankCreativeContainer>();
-  const auto piggyBankModels = std::make_shared<PiggyBankModelsSink>(piggyBankCreativeContainer_);
+  piggyBankModelsDistributor_ = std::make_shared<PiggyBankCreativeModelsDistributor>(piggyBankCreativeContainer_);
+  campaignCreativesDistributor_ = std::make_shared<CampaignCreativesDistributor>();
   const auto creativesReceived =
       std::make_shared<CampaignCreativesReceivedTriggerDistributor>(serviceLocator_, logger_);
   const auto openChestDistributor = std::make_shared<OpenChestResponseDistributor>();
+  const auto time = std::make_shared<LiveOpsTime>();
+  const auto positions = std::make_shared<SequentialOffersCurrentPositionsExpiration>(
+      std::make_shared<FileDataCache<SequentialOffersCurrentPositionsData>>(
+          logger_, PersistentPath(SequentialOffersCurrentPositionsDataFilePath)),
+      logger_, time);
   serviceLocator_->RegisterService(creativesReceived);
-  // TODO(liveops): the campaign creatives' pipeline, the lasting creatives' and the sequential offers' positions take
-  // the campaigns answer before and after the trigger of the creatives received.
   const auto campaigns = std::make_shared<CompositeResponseDistributor<LiveOpsCampaignsResponse>>(
-      std::vector<std::shared_ptr<IResponseDistributor<LiveOpsCampaignsResponse>>>{creativesReceived});
+      std::vector<std::shared_ptr<IResponseDistributor<LiveOpsCampaignsResponse>>>{
+          campaignCreativesDistributor_, lastingLoader->CampaignsResponseDistributor(), creativesReceived,
+          std::make_shared<SequentialOfferCurrentPositionResponseDistributor>(positions, logger_)});
 
   const auto platform = std::make_shared<LiveOpsPlatformProvider>();
   const std::string appId = liveOpsProxy_->AppId();
@@ -118,7 +135,7 @@ Task<bool> LiveOps::Init(std::string installId, std::shared_ptr<IHttpClient> htt
       std::make_shared<InitRequestHandler>(logger_, client, initDistributor, serviceLocator_), platform, logger_);
   loadShopRequestHandler_ = std::make_shared<LoadShopRequestHandler>(liveOpsUser_, logger_, client, serviceLocator_);
   piggyBankRequestHandler_ =
-      std::make_shared<PiggyBankRequestHandler>(logger_, client, piggyBankModels, serviceLocator_);
+      std::make_shared<PiggyBankRequestHandler>(logger_, client, piggyBankModelsDistributor_, serviceLocator_);
   eventsCurrentRequestHandler_ =
       std::make_shared<EventsCurrentRequestHandler>(logger_, client, eventsCache, serviceLocator_);
   openChestRequestHandler_ =
@@ -140,8 +157,42 @@ Task<bool> LiveOps::Init(std::string installId, std::shared_ptr<IHttpClient> htt
     logger_->Log(fmt::format("[CRVLiveOps][AppLink] app_link invoked \"{}\"", link));
     AppLinkInvoked.Raise(*this, link);
   });
-  // TODO(liveops): the layout interactivities, the files in use, the bundle and picture downloads and the three
-  // creative pipelines with their mediators.
+  const auto lastingContainer = lastingLoader->LastingCreativeContainer();
+  const auto taps = std::make_shared<WeakTriggersFacade>(triggersFacade_);
+  const auto general = std::make_shared<LiveOpsLayoutInteractivityFabric>(taps, logger_, appLinkInvoker_, positions);
+  const auto piggies = std::make_shared<PiggyBankLayoutInteractivityFabric>(taps, logger_);
+  const auto lasting = std::make_shared<LastingCreativeLayoutInteractivityFabric>(lastingContainer, general);
+  const auto fabricOf = [](std::shared_ptr<ILayoutInteractivityFabric> fabric) -> LayoutInteractivityFabric {
+    return [fabric](std::shared_ptr<CreativeModel> model) { return fabric->CreateLayoutInteractivity(model); };
+  };
+  const LayoutInteractivityFabric campaignFabric = fabricOf(general), piggyBankFabric = fabricOf(piggies),
+                                  lastingFabric = fabricOf(lasting);
+  const auto filesInUse = std::make_shared<CompositeLiveOpsFilesInUse>(std::vector<std::shared_ptr<ILiveOpsFilesInUse>>{
+      creativeContainer_, lastingContainer, piggyBankCreativeContainer_});
+  lastingCreativeContainerExpiration_ =
+      std::make_shared<LastingCreativeContainerExpiration>(lastingContainer, time, logger_);
+
+  const auto manifests = std::make_shared<ManifestCachingAssetBundleDownloaderProxy>(
+      std::make_shared<LiveOpsAssetBundleDownloader>(std::make_shared<AssetBundleDownloader>(logger_)), logger_,
+      std::make_shared<FileDataCache<CachedManifests>>(logger_, PersistentPath(CachedManifestsFilePath)));
+  if (!fileDownloader)
+    fileDownloader = std::make_shared<LiveOpsQueuedDownloader>(
+        std::make_shared<LiveOpsCompositeDownloader>(logger_, filesInUse, manifests), logger_);
+
+  const auto pictures = std::make_shared<PictureCreativeModelProcessor>(
+      logger_, std::make_shared<LiveOpsPictureLoader>(logger_),
+      std::make_shared<LiveOpsPictureCache>(PersistentPath(PicturesFolderPath), logger_));
+  const auto processor = [&](LayoutInteractivityFabric fabric, std::shared_ptr<ICreativeContainer> container) {
+    return std::make_shared<Corvane::LiveOps::CreativeProcessor>(CreativeProcessorParts{
+        fileDownloader, liveOpsProcessDelegate_, logger_, std::move(fabric), std::move(container), time, pictures});
+  };
+  creativeProcessor_ = processor(campaignFabric, creativeContainer_);
+  piggyBankCreativeProcessor_ = processor(piggyBankFabric, piggyBankCreativeContainer_);
+  lastingCreativeProcessor_ = processor(lastingFabric, lastingContainer);
+  creativeModelReceivedMediator_ = std::make_shared<Corvane::LiveOps::CreativeModelReceivedMediator>(
+      *campaignCreativesDistributor_, *piggyBankModelsDistributor_, creativeProcessor_, piggyBankCreativeProcessor_);
+  lastingCreativeMediator_ = std::make_shared<CreativeModelReceivedProcessorMediator>(lastingLoader->CreativeReceiver(),
+                                                                                      lastingCreativeProcessor_);
 
   shopLoader_ =
       std::make_shared<CacheProxyShopLoader>(std::make_shared<LiveOpsShopLoader>(loadShopRequestHandler_), initToken,
@@ -219,7 +270,7 @@ void LiveOps::SetDebugLogsEnabled(bool enabled) {
 }
 
 const std::vector<std::shared_ptr<Creative>>& LiveOps::Creatives() const {
-  return creativeContainer_ ? creativeContainer_->Creatives : kNoCreatives;
+  return creativeContainer_ ? creativeContainer_->List() : kNoCreatives;
 }
 
 }  // namespace Corvane::LiveOps

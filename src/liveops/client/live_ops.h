@@ -8,7 +8,8 @@
 #include "liveops/client/rewards_consumer.h"
 #include "liveops/client/shop_loader.h"
 #include "liveops/client/triggers.h"
-#include "liveops/creatives/creative.h"
+#include "liveops/creatives/lasting_creatives.h"
+#include "liveops/creatives/piggy_banks.h"
 
 namespace Corvane::LiveOps {
 
@@ -18,9 +19,10 @@ class LiveOps : public Object {
   explicit LiveOps(std::shared_ptr<ILiveOpsProxy> proxy);
   ~LiveOps() override;
 
-  // Completes once an init call has succeeded and its answer has been handed out. A transport or a triggers facade
-  // may be given in place of the client's own.
+  // Completes once an init call has succeeded and its answer has been handed out. A transport, a file downloader or a
+  // triggers facade may be given in place of the client's own.
   Task<bool> Init(std::string installId, std::shared_ptr<IHttpClient> httpClient = nullptr,
+                  std::shared_ptr<ILiveOpsFileDownloader> fileDownloader = nullptr,
                   std::shared_ptr<ITriggersFacade> triggersFacade = nullptr);
 
   // Before Init these are logged and dropped: there is no queue yet to keep them.
@@ -50,6 +52,12 @@ class LiveOps : public Object {
     return piggyBankCreativeContainer_;
   }
   const std::shared_ptr<IAppLinkInvoker>& AppLinkInvoker() const { return appLinkInvoker_; }
+  const std::shared_ptr<ILastingCreativeLoader>& LastingCreativeLoader() const { return lastingCreativeLoader_; }
+  const std::shared_ptr<Corvane::LiveOps::CreativeProcessor>& CreativeProcessor() const { return creativeProcessor_; }
+  const std::shared_ptr<Corvane::LiveOps::CreativeModelReceivedMediator>& CreativeModelReceivedMediator() const {
+    return creativeModelReceivedMediator_;
+  }
+  const std::shared_ptr<ILiveOpsProcessDelegate>& LiveOpsProcessDelegate() const { return liveOpsProcessDelegate_; }
 
   Event<LiveOps&, Creative&> CreativeReceived;
   Event<LiveOps&, const std::string&> AppLinkInvoked;
@@ -60,6 +68,7 @@ class LiveOps : public Object {
   std::shared_ptr<ILiveOpsProxy> liveOpsProxy_;
   std::shared_ptr<ILiveOpsLogger> logger_;
   std::shared_ptr<ITriggersFacade> triggersFacade_;
+  std::shared_ptr<ILiveOpsProcessDelegate> liveOpsProcessDelegate_;  // The game sets none.
   std::shared_ptr<IRequestHandler> initializationRequestHandler_;
   std::shared_ptr<TriggerRequestHandler> sendTriggersRequestHandler_;
   std::shared_ptr<PiggyBankRequestHandler> piggyBankRequestHandler_;
@@ -67,9 +76,13 @@ class LiveOps : public Object {
   std::shared_ptr<EventsCurrentRequestHandler> eventsCurrentRequestHandler_;
   std::shared_ptr<OpenChestsRequestHandler> openChestRequestHandler_;
   std::shared_ptr<Corvane::LiveOps::LiveOpsUser> liveOpsUser_;
+  std::shared_ptr<Corvane::LiveOps::CreativeProcessor> creativeProcessor_, piggyBankCreativeProcessor_,
+      lastingCreativeProcessor_;
+  std::shared_ptr<ILastingCreativeLoader> lastingCreativeLoader_;
   std::shared_ptr<CreativeContainer> creativeContainer_;
   std::shared_ptr<Corvane::LiveOps::PiggyBankCreativeContainer> piggyBankCreativeContainer_;
   bool liveOpsLogsEnabled_ = false;
+  std::shared_ptr<Corvane::LiveOps::CreativeModelReceivedMediator> creativeModelReceivedMediator_;
   std::shared_ptr<EventsCurrentReceivedMediator> eventsCurrentReceivedMediator_, openChestsReceivedMediator_;
   std::shared_ptr<IAppLinkInvoker> appLinkInvoker_;
   std::shared_ptr<IShopLoader> shopLoader_;
@@ -77,6 +90,11 @@ class LiveOps : public Object {
   std::shared_ptr<Corvane::LiveOps::ServiceLocator> serviceLocator_;
   std::shared_ptr<IPurchasingCommunicationProvider> purchasingCommunicationProvider_;
   std::shared_ptr<IServerAccessMonitor> serverAccessMonitor_;
+  // Kept with the client: the sources and mediators know each other only by address.
+  std::shared_ptr<CampaignCreativesDistributor> campaignCreativesDistributor_;
+  std::shared_ptr<PiggyBankCreativeModelsDistributor> piggyBankModelsDistributor_;
+  std::shared_ptr<CreativeModelReceivedProcessorMediator> lastingCreativeMediator_;
+  std::shared_ptr<LastingCreativeContainerExpiration> lastingCreativeContainerExpiration_;
 };
 
 }  // namespace Corvane::LiveOps

@@ -63,7 +63,7 @@ void LiveOpsCampaignsResponse::Members(JsonMembers& m) {
   m("lasting_creatives", LastingCreativeModels);
   if (!m.Reading()) return;
   std::erase(CreativeModels, nullptr);
-  std::erase(LastingCreativeModels, nullptr);
+  if (LastingCreativeModels) std::erase(*LastingCreativeModels, nullptr);
 }
 
 void PiggyBankModel::Members(JsonMembers& m) {

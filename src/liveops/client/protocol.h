@@ -105,7 +105,7 @@ struct InitResponse : LiveOpsResponse {
 
 struct LiveOpsCampaignsResponse {
   std::vector<std::shared_ptr<CreativeModel>> CreativeModels;
-  std::vector<std::shared_ptr<LastingCreativeModel>> LastingCreativeModels;
+  std::optional<std::vector<std::shared_ptr<LastingCreativeModel>>> LastingCreativeModels;
 
   void Members(JsonMembers& m);
 };

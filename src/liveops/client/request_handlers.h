@@ -185,7 +185,7 @@ class EventsCurrentRequestHandler final : public BaseRequestHandler, public IEve
   IMediator<EventsAnswer>* mediator_ = nullptr;
 };
 
-// Where the piggy-bank answer goes. TODO(liveops): the piggy-bank pipeline and its container fill these.
+// Where the piggy-bank answer goes: the piggy-bank pipeline, or two empty places in the waiting container.
 class IPiggyBankSink {
  public:
   virtual ~IPiggyBankSink() = default;

@@ -4,7 +4,8 @@
 // says anything else names no bundle, and only http(s) addresses are asked for.
 #pragma once
 
-#include "liveops/client/json.h"
+#include "engine/assets/asset_bundle.h"
+#include "liveops/creatives/creative_models.h"
 
 namespace Corvane::LiveOps {
 
@@ -45,6 +46,157 @@ class AssetBundleDownloader {
   std::shared_ptr<ILiveOpsLogger> logger_;
 };
 
+class IAssetBundleDownloader;
+
+// What a creative's file gives for its pop-up: the bundle, open, and the name of the pop-up's record in it. Empty when
+// the file could not give it.
+struct PopupTemplate {
+  Engine::Handle<Engine::AssetBundle> Bundle;
+  std::string Name;
+
+  explicit operator bool() const { return static_cast<bool>(Bundle); }
+};
+
+class ILiveOpsFile {
+ public:
+  virtual ~ILiveOpsFile() = default;
+  virtual bool Loaded() const = 0;
+  virtual Task<PopupTemplate> LoadAsync(std::string popupName) = 0;
+  virtual void Unload() = 0;
+};
+
+class ILiveOpsFileDownloader {
+ public:
+  virtual ~ILiveOpsFileDownloader() = default;
+  // None when no file was obtained.
+  virtual Task<std::shared_ptr<ILiveOpsFile>> DownloadFileAsync(DownloadFileModel model) = 0;
+};
+
+class ILiveOpsFileCache {
+ public:
+  virtual ~ILiveOpsFileCache() = default;
+  virtual void RemoveCache(const ILiveOpsFile& file) = 0;
+};
+
+class ILiveOpsFilesInUse {
+ public:
+  virtual ~ILiveOpsFilesInUse() = default;
+  virtual bool IsFileUsed(const ILiveOpsFile& file) const = 0;
+};
+
+// Asks the containers without holding them: their creatives hold the files that hold this.
+class CompositeLiveOpsFilesInUse final : public ILiveOpsFilesInUse {
+ public:
+  explicit CompositeLiveOpsFilesInUse(const std::vector<std::shared_ptr<ILiveOpsFilesInUse>>& members)
+      : members_(members.begin(), members.end()) {}
+  bool IsFileUsed(const ILiveOpsFile& file) const override;
+
+ private:
+  std::vector<std::weak_ptr<ILiveOpsFilesInUse>> members_;
+};
+
+// A load of a loaded file, or an unload of an unloaded one, is warned of and changes nothing.
+class BaseLiveOpsFile : public ILiveOpsFile {
+ public:
+  bool Loaded() const override { return loaded_; }
+  Task<PopupTemplate> LoadAsync(std::string popupName) override;
+  void Unload() override;
+
+ protected:
+  virtual Task<PopupTemplate> LoadInternalAsync(std::string popupName) = 0;
+  virtual void UnLoadInternal() = 0;
+
+ private:
+  bool loaded_ = false;
+};
+
+// A downloaded bundle. Loading opens it and looks for the pop-up's record; a damaged bundle or a missing record fails
+// the load.
+class AssetBundleLiveOpsFile final : public BaseLiveOpsFile {
+ public:
+  explicit AssetBundleLiveOpsFile(std::shared_ptr<AssetBundleWebRequest> request) : request_(std::move(request)) {}
+
+ protected:
+  Task<PopupTemplate> LoadInternalAsync(std::string popupName) override;
+  void UnLoadInternal() override;
+
+ private:
+  std::shared_ptr<AssetBundleWebRequest> request_;
+  Engine::Handle<Engine::AssetBundle> bundle_;
+};
+
+// A file shared by every creative of one bundle address. The first load's template serves all of them, whatever name
+// they ask for, and a load asked for while the first runs waits for it. The file is unloaded only once no container
+// holds a creative that uses it.
+class CachedLiveOpsFile final : public ILiveOpsFile, public Object {
+ public:
+  CachedLiveOpsFile(std::shared_ptr<ILiveOpsFile> file, std::shared_ptr<const ILiveOpsFilesInUse> filesInUse,
+                    ILiveOpsFileCache& cache)
+      : file_(std::move(file)), filesInUse_(std::move(filesInUse)), cache_(cache) {}
+
+  const std::shared_ptr<ILiveOpsFile>& LiveOpsFile() const { return file_; }
+  bool Loaded() const override { return file_->Loaded(); }
+  Task<PopupTemplate> LoadAsync(std::string popupName) override;
+  void Unload() override;
+
+ private:
+  std::shared_ptr<ILiveOpsFile> file_;
+  std::shared_ptr<const ILiveOpsFilesInUse> filesInUse_;
+  ILiveOpsFileCache& cache_;
+  Task<PopupTemplate> kept_;
+};
+
+// One download at a time, for all the creative pipelines, in the order asked.
+class LiveOpsQueuedDownloader final : public ILiveOpsFileDownloader, public Object {
+ public:
+  LiveOpsQueuedDownloader(std::shared_ptr<ILiveOpsFileDownloader> inner, std::shared_ptr<ILiveOpsLogger> logger)
+      : inner_(std::move(inner)), logger_(std::move(logger)) {}
+
+  Task<std::shared_ptr<ILiveOpsFile>> DownloadFileAsync(DownloadFileModel model) override;
+
+ private:
+  std::deque<std::shared_ptr<const DownloadFileModel>> queue_;
+  std::shared_ptr<ILiveOpsFileDownloader> inner_;
+  std::shared_ptr<ILiveOpsLogger> logger_;
+};
+
+// The first downloader that answers a file wins.
+class CompositeDownloader : public ILiveOpsFileDownloader {
+ public:
+  explicit CompositeDownloader(std::vector<std::shared_ptr<ILiveOpsFileDownloader>> downloaders)
+      : downloaders_(std::move(downloaders)) {}
+
+  Task<std::shared_ptr<ILiveOpsFile>> DownloadFileAsync(DownloadFileModel model) override;
+
+ private:
+  std::vector<std::shared_ptr<ILiveOpsFileDownloader>> downloaders_;
+};
+
+// Shares one file for each bundle address, for as long as a creative that uses it is held.
+class RuntimeCacheDownloader final : public ILiveOpsFileDownloader, public ILiveOpsFileCache, public Object {
+ public:
+  RuntimeCacheDownloader(std::shared_ptr<ILiveOpsFileDownloader> inner, std::shared_ptr<ILiveOpsLogger> logger,
+                         std::shared_ptr<const ILiveOpsFilesInUse> filesInUse)
+      : inner_(std::move(inner)), logger_(std::move(logger)), filesInUse_(std::move(filesInUse)) {}
+
+  Task<std::shared_ptr<ILiveOpsFile>> DownloadFileAsync(DownloadFileModel model) override;
+  void RemoveCache(const ILiveOpsFile& file) override;
+  const OrderedMap<std::string, std::shared_ptr<ILiveOpsFile>>& Cache() const { return cache_; }
+
+ private:
+  std::shared_ptr<ILiveOpsFileDownloader> inner_;
+  OrderedMap<std::string, std::shared_ptr<ILiveOpsFile>> cache_;
+  std::shared_ptr<ILiveOpsLogger> logger_;
+  std::shared_ptr<const ILiveOpsFilesInUse> filesInUse_;
+};
+
+class LiveOpsCompositeDownloader final : public CompositeDownloader {
+ public:
+  LiveOpsCompositeDownloader(std::shared_ptr<ILiveOpsLogger> logger,
+                             std::shared_ptr<const ILiveOpsFilesInUse> filesInUse,
+                             std::shared_ptr<IAssetBundleDownloader> downloader);
+};
+
 class IAssetBundleDownloader {
  public:
   virtual ~IAssetBundleDownloader() = default;
@@ -52,6 +204,32 @@ class IAssetBundleDownloader {
   // None when there is no bundle to ask for.
   virtual Task<std::shared_ptr<AssetBundleWebRequest>> DownloadAssetBundleAsync(std::string url, std::string hash,
                                                                                 std::string name) = 0;
+};
+
+// The manifest first, then the bundle it names.
+class FileModelAssetBundleDownloader final : public ILiveOpsFileDownloader {
+ public:
+  explicit FileModelAssetBundleDownloader(std::shared_ptr<IAssetBundleDownloader> downloader)
+      : downloader_(std::move(downloader)) {}
+
+  Task<std::shared_ptr<ILiveOpsFile>> DownloadFileAsync(DownloadFileModel model) override;
+
+ private:
+  std::shared_ptr<IAssetBundleDownloader> downloader_;
+};
+
+// A manifest bundle's first bundle is the one it describes.
+class LiveOpsAssetBundleDownloader final : public IAssetBundleDownloader {
+ public:
+  explicit LiveOpsAssetBundleDownloader(std::shared_ptr<AssetBundleDownloader> downloader)
+      : downloader_(std::move(downloader)) {}
+
+  Task<AssetBundleInformation> LoadAssetBundleInformationAsync(std::string manifestUrl) override;
+  Task<std::shared_ptr<AssetBundleWebRequest>> DownloadAssetBundleAsync(std::string url, std::string hash,
+                                                                        std::string name) override;
+
+ private:
+  std::shared_ptr<AssetBundleDownloader> downloader_;
 };
 
 struct ManifestCache {

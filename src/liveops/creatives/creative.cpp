@@ -4,8 +4,30 @@
 
 namespace Corvane::LiveOps {
 
+Task<Handle<AssetBundle>> Creative::LoadTemplate(std::shared_ptr<ILiveOpsFile> file, std::string popupName) {
+  std::string reason = "no bundle";
+  try {
+    if (file)
+      if (auto bundle = (co_await file->LoadAsync(popupName)).Bundle) co_return bundle;
+  } catch (...) {
+    reason = Describe(std::current_exception());
+  }
+  Engine::Log::Error("[CRVLiveOps] Failed to preload popup \"{}\": {}", popupName, reason);
+  co_return nullptr;
+}
+
+Task<> Creative::PreLoad(std::shared_ptr<Creative> creative) {
+  creative->Bundle = co_await creative->loadTemplateTask_;
+}
+
+Task<> Creative::PreLoadPopupAsync() {
+  if (!loadTemplateTask_) loadTemplateTask_ = LoadTemplate(liveOpsFile_, model_->InternalName);
+  return PreLoad(std::static_pointer_cast<Creative>(shared_from_this()));
+}
+
 Task<Handle<Node>> Creative::ShowPopupAsync() {
   const auto self = std::static_pointer_cast<Creative>(shared_from_this());
+  if (!Bundle && liveOpsFile_) co_await PreLoadPopupAsync();
   Handle<Node> shown;
   try {
     if (!template_ && templateError_.empty()) {
@@ -42,28 +64,18 @@ void Creative::Close() {
   }
   popup_ = {};
   Closed.Raise(*self);
+  if (liveOpsFile_ && liveOpsFile_->Loaded()) liveOpsFile_->Unload();
 }
 
-void CreativeContainer::Add(std::shared_ptr<Creative> creative) {
-  Creatives.push_back(creative);
-  // A closed creative is never shown again.
-  creative->Closed.Subscribe(*this, [this](Creative& closed) {
-    std::erase_if(Creatives, [&closed](const auto& held) { return held.get() == &closed; });
-  });
-  CreativeReceived.Raise(*creative);
-}
-
-}  // namespace Corvane::LiveOps
-
-namespace Corvane::LiveOps {
-
-void PiggyBankCreativeContainer::Enqueue(std::shared_ptr<Creative> creative) {
-  if (creative) creatives_.push_back(std::move(creative));
-  if (++places_ == 2) {
-    filled_.SetResult(creatives_);
-    filled_ = {};
-    places_ = 0;
-  }
+std::vector<OfferContainerLayoutValue> Creative::GetOffers() const {
+  std::vector<OfferContainerLayoutValue> offers;
+  if (!model_->Layout) return offers;
+  for (const ElementLayout& entry : *model_->Layout)
+    if (const auto* group = entry.ValueAs<SequentialOffersLayoutValue>())
+      offers.insert(offers.end(), group->Offers.begin(), group->Offers.end());
+  for (const ElementLayout& entry : *model_->Layout)
+    if (const auto* offer = entry.ValueAs<OfferContainerLayoutValue>()) offers.push_back(*offer);
+  return offers;
 }
 
 }  // namespace Corvane::LiveOps

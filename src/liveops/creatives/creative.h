@@ -1,10 +1,10 @@
-// A creative that is ready to show, and the container where the campaign pipeline puts them. The game shows the first
-// creative of the container and closes it; a closed creative leaves the container.
+// A creative that is ready to show: the server's model of it and the file of its bundle. Its pop-up's template loads
+// from the file once, on the first preload or show, and every later request shares that load; a failed load stays
+// failed. Closing removes the pop-up, tells whoever holds the creative, and unloads the file once nothing uses it.
 #pragma once
 
-#include "engine/assets/asset_bundle.h"
 #include "liveops/client/user.h"
-#include "liveops/creatives/creative_models.h"
+#include "liveops/creatives/bundle_downloads.h"
 
 namespace Corvane::LiveOps {
 
@@ -15,19 +15,29 @@ class ILiveOpsProcessDelegate;
 
 class Creative : public Object {
  public:
-  explicit Creative(std::shared_ptr<CreativeModel> model) : model_(std::move(model)) {}
+  explicit Creative(std::shared_ptr<CreativeModel> model, std::shared_ptr<ILiveOpsFile> file = nullptr)
+      : liveOpsFile_(std::move(file)), model_(std::move(model)) {}
 
+  const std::shared_ptr<ILiveOpsFile>& LiveOpsFile() const { return liveOpsFile_; }
   const std::shared_ptr<CreativeModel>& Model() const { return model_; }
   int Id() const { return model_->Id; }
+  std::uint32_t VariantId() const { return model_->VariantId; }
   const std::string& ConfigRef() const { return model_->ConfigRef; }
   ManifestCreativeType CreativeType() const { return model_->CreativeType; }
+  const std::vector<std::string>& StoreProductIds() const { return model_->StoreProductIds; }
 
-  // Builds the pop-up from the bundle's record of the model's internal name, fills it and raises Displayed. The
-  // pop-up's root, under the persistent scene until its caller moves it, or none when it could not be shown: the reason
-  // is logged, and a half-built pop-up is destroyed.
+  // Opens the bundle from the file, once: every later call shares that load, and a failed load stays failed. Never
+  // fails: a failure is logged and leaves Bundle empty.
+  Task<> PreLoadPopupAsync();
+  // Opens the bundle if need be, builds the pop-up from its record of the model's internal name, fills it and raises
+  // Displayed. The pop-up's root, under the persistent scene until its caller moves it, or none when it could not be
+  // shown: the reason is logged, and a half-built pop-up is destroyed.
   Task<Handle<Node>> ShowPopupAsync();
-  // Removes the pop-up, if one is shown, and raises Closed, also for a creative that was never shown.
+  // Removes the pop-up, if one is shown, and raises Closed, also for a creative that was never shown; then unloads the
+  // file when nothing else uses it.
   void Close();
+  // The offers of the top-level sequential offers, then those of the top-level offer containers, in layout order.
+  std::vector<OfferContainerLayoutValue> GetOffers() const;
 
   Event<Creative&> Displayed, Closed;
 
@@ -39,31 +49,18 @@ class Creative : public Object {
   std::shared_ptr<ITime> Time;
 
  private:
+  // Holds nothing of the creative, which keeps the task.
+  static Task<Handle<AssetBundle>> LoadTemplate(std::shared_ptr<ILiveOpsFile> file, std::string popupName);
+  static Task<> PreLoad(std::shared_ptr<Creative> creative);
+
+  std::shared_ptr<ILiveOpsFile> liveOpsFile_;
   std::shared_ptr<CreativeModel> model_;
-  // Loaded on the first show; a failed load stays failed.
+  Handle<Node> popup_;
+  Task<Handle<AssetBundle>> loadTemplateTask_;
+  // Built from the bundle on the first show; a failed build stays failed.
   std::optional<Template> template_;
   std::string templateError_;
-  Handle<Node> popup_;
 };
-
-class ICreativeContainer {
- public:
-  virtual ~ICreativeContainer() = default;
-  virtual void Add(std::shared_ptr<Creative> creative) = 0;
-};
-
-// The campaign creatives, in the order they became ready.
-class CreativeContainer : public ICreativeContainer, public Object {
- public:
-  void Add(std::shared_ptr<Creative> creative) override;
-
-  std::vector<std::shared_ptr<Creative>> Creatives;
-  Event<Creative&> CreativeReceived;
-};
-
-}  // namespace Corvane::LiveOps
-
-namespace Corvane::LiveOps {
 
 // Raised by the app-link buttons of creatives; the client relays each link to the game.
 class IAppLinkInvoker {
@@ -76,21 +73,6 @@ class IAppLinkInvoker {
 class AppLinkInvoker final : public IAppLinkInvoker {
  public:
   void Invoke(const std::string& appLink) override { AppLinkInvoked.Raise(appLink); }
-};
-
-// The piggy bank's creative and its icon, once a piggy-bank answer has filled both places. An answer without them
-// fills both with nothing, which ends a waiting load with no creatives.
-class PiggyBankCreativeContainer final : public Object {
- public:
-  void Enqueue(std::shared_ptr<Creative> creative);
-  // Completes once both places are filled, with the creatives among them.
-  Task<std::vector<std::shared_ptr<Creative>>> GetPiggyCreativeContainer() const { return filled_.GetTask(); }
-  const std::vector<std::shared_ptr<Creative>>& Creatives() const { return creatives_; }
-
- private:
-  std::vector<std::shared_ptr<Creative>> creatives_;
-  int places_ = 0;
-  CompletionSource<std::vector<std::shared_ptr<Creative>>> filled_;
 };
 
 }  // namespace Corvane::LiveOps

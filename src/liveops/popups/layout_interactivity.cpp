@@ -26,6 +26,13 @@ void AppLinkLayoutInteractivity::Interact(const std::string& name, ElementTypeMa
   logger_->LogError("[CRVLiveOps][AppLink] Error searching app_link into creative for the ap_link button " + name);
 }
 
+void CreativeIconLayoutInteractivity::Interact(const std::string&, ElementTypeManifest kind) {
+  const auto container = lastingCreativeContainer_.lock();
+  if (kind != ElementTypeManifest::CreativeIconButton || !container || !container->LastingCreatives()) return;
+  for (const auto& lasting : *container->LastingCreatives())
+    if (static_cast<std::int32_t>(lasting->Id()) == creativeModel_->Id) return lasting->TriggerIconClick();
+}
+
 SequentialOffersLayoutInteractivity::SequentialOffersLayoutInteractivity(
     std::shared_ptr<CreativeModel> model, std::shared_ptr<ITriggersFacade> triggersFacade,
     std::shared_ptr<ILiveOpsLogger> logger)
@@ -114,7 +121,7 @@ std::shared_ptr<ILayoutInteractivity> LastingCreativeLayoutInteractivityFabric::
     std::shared_ptr<CreativeModel> model) {
   return std::make_shared<LayoutInteractivityComposite>(std::vector<std::shared_ptr<ILayoutInteractivity>>{
       offerLayoutInteractivityFabric_->CreateLayoutInteractivity(model),
-      std::make_shared<CreativeIconLayoutInteractivity>(lastingCreativeContainer_, model)});
+      std::make_shared<CreativeIconLayoutInteractivity>(lastingCreativeContainer_.lock(), model)});
 }
 
 }  // namespace Corvane::LiveOps

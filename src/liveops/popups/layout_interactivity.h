@@ -4,7 +4,8 @@
 #pragma once
 
 #include "liveops/client/triggers.h"
-#include "liveops/creatives/creative.h"
+#include "liveops/creatives/creative_containers.h"
+#include "liveops/creatives/piggy_banks.h"
 #include "liveops/popups/popup_components.h"
 
 namespace Corvane::LiveOps {
@@ -62,26 +63,17 @@ class AppLinkLayoutInteractivity final : public ILayoutInteractivity {
   std::optional<std::map<std::string, std::string>> appLinks_;
 };
 
-// The lasting creatives, as their icons reach them.
-class ILastingCreativeIcons {
- public:
-  virtual ~ILastingCreativeIcons() = default;
-  // Opens the first lasting creative of that id, the ids compared as 32-bit values.
-  virtual void TriggerIconClick(std::int32_t lastingCreativeId) = 0;
-};
-
+// Opens the first lasting creative of the creative's id, the ids compared as 32-bit values. The container holds the
+// creatives that hold this, so this does not hold the container.
 class CreativeIconLayoutInteractivity final : public ILayoutInteractivity {
  public:
-  CreativeIconLayoutInteractivity(std::shared_ptr<ILastingCreativeIcons> lastingCreativeContainer,
+  CreativeIconLayoutInteractivity(std::shared_ptr<LastingCreativeContainer> lastingCreativeContainer,
                                   std::shared_ptr<CreativeModel> model)
       : lastingCreativeContainer_(std::move(lastingCreativeContainer)), creativeModel_(std::move(model)) {}
-  void Interact(const std::string&, ElementTypeManifest kind) override {
-    if (kind == ElementTypeManifest::CreativeIconButton)
-      lastingCreativeContainer_->TriggerIconClick(creativeModel_->Id);
-  }
+  void Interact(const std::string& name, ElementTypeManifest kind) override;
 
  private:
-  std::shared_ptr<ILastingCreativeIcons> lastingCreativeContainer_;
+  std::weak_ptr<LastingCreativeContainer> lastingCreativeContainer_;
   std::shared_ptr<CreativeModel> creativeModel_;
 };
 
@@ -101,13 +93,6 @@ class SequentialOffersLayoutInteractivity final : public ILayoutInteractivity {
   std::map<std::string, std::uint32_t> sequentialOffersCurrentPositions_;
   std::shared_ptr<CreativeModel> creativeModel_;
   std::shared_ptr<ILiveOpsLogger> logger_;
-};
-
-// Where the positions of sequential offers are kept between runs.
-class ISequentialOffersCurrentPositionsExpiration {
- public:
-  virtual ~ISequentialOffersCurrentPositionsExpiration() = default;
-  virtual void IncrementPosition(int creativeId) = 0;
 };
 
 class SequentialOffersCurrentPositionCachingLayoutInteractivity final : public ILayoutInteractivity {
@@ -193,14 +178,14 @@ class PiggyBankLayoutInteractivityFabric final : public ILayoutInteractivityFabr
 
 class LastingCreativeLayoutInteractivityFabric final : public ILayoutInteractivityFabric {
  public:
-  LastingCreativeLayoutInteractivityFabric(std::shared_ptr<ILastingCreativeIcons> lastingCreativeContainer,
+  LastingCreativeLayoutInteractivityFabric(std::shared_ptr<LastingCreativeContainer> lastingCreativeContainer,
                                            std::shared_ptr<ILayoutInteractivityFabric> offerLayoutInteractivityFabric)
       : lastingCreativeContainer_(std::move(lastingCreativeContainer)),
         offerLayoutInteractivityFabric_(std::move(offerLayoutInteractivityFabric)) {}
   std::shared_ptr<ILayoutInteractivity> CreateLayoutInteractivity(std::shared_ptr<CreativeModel> model) override;
 
  private:
-  std::shared_ptr<ILastingCreativeIcons> lastingCreativeContainer_;
+  std::weak_ptr<LastingCreativeContainer> lastingCreativeContainer_;
   std::shared_ptr<ILayoutInteractivityFabric> offerLayoutInteractivityFabric_;
 };
 

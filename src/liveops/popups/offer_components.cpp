@@ -109,18 +109,19 @@ void LiveOpsOfferContainerPopupComponent::PopulateInternal(const OfferContainerL
 
 void LiveOpsOfferContainerPopupComponent::OnBuyOfferUI() {
   if (offerContainerLayoutValue_ && liveOpsProcessDelegate_)
-    Buy(*this, *offerContainerLayoutValue_, liveOpsProcessDelegate_);
+    Buy(*offerContainerLayoutValue_, liveOpsProcessDelegate_, [self = Handle(this)] {
+      if (self) self->Interact();
+    });
 }
 
-Task<> LiveOpsOfferContainerPopupComponent::Buy(Handle<LiveOpsOfferContainerPopupComponent> self, ShopOffer offer,
-                                                std::shared_ptr<ILiveOpsProcessDelegate> processDelegate) {
-  bool bought = false;
+Task<> Buy(ShopOffer offer, std::shared_ptr<ILiveOpsProcessDelegate> processDelegate, std::function<void()> bought) {
+  bool done = false;
   try {
-    bought = co_await processDelegate->MakePurchase(std::move(offer));
+    done = co_await processDelegate->MakePurchase(std::move(offer));
   } catch (...) {
     LogException();
   }
-  if (bought && self) self->Interact();
+  if (done) bought();
 }
 
 }  // namespace Corvane::LiveOps

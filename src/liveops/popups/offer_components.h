@@ -126,12 +126,12 @@ class LiveOpsOfferContainerPopupComponent final
  private:
   void PopulateInternal(const OfferContainerLayoutValue& value,
                         std::shared_ptr<ILiveOpsProcessDelegate> processDelegate, std::shared_ptr<ITime>) override;
-  static Task<> Buy(Handle<LiveOpsOfferContainerPopupComponent> self, ShopOffer offer,
-                    std::shared_ptr<ILiveOpsProcessDelegate> processDelegate);
-
   std::optional<OfferContainerLayoutValue> offerContainerLayoutValue_;
   std::shared_ptr<ILiveOpsProcessDelegate> liveOpsProcessDelegate_;
 };
+
+// Buys in the background and reports a purchase that went through; one that fails or is refused changes nothing.
+Task<> Buy(ShopOffer offer, std::shared_ptr<ILiveOpsProcessDelegate> processDelegate, std::function<void()> bought);
 
 // Fills the parts of an offer with it: what an offer container and a piggy bank's rewards share.
 void PopulateOfferParts(const Component& holder, const OfferContainerLayoutValue& offer,

@@ -74,18 +74,9 @@ void PiggyOfferContainerComponent::PopulateInternal(const PiggyOfferContainerLay
 
 void PiggyOfferContainerComponent::OnBuyOfferUI() {
   if (piggyOfferContainerLayoutValue_ && liveOpsProcessDelegate_)
-    Buy(*this, *piggyOfferContainerLayoutValue_, liveOpsProcessDelegate_);
-}
-
-Task<> PiggyOfferContainerComponent::Buy(Handle<PiggyOfferContainerComponent> self, ShopOffer offer,
-                                         std::shared_ptr<ILiveOpsProcessDelegate> processDelegate) {
-  bool bought = false;
-  try {
-    bought = co_await processDelegate->MakePurchase(std::move(offer));
-  } catch (...) {
-    LogException();
-  }
-  if (bought && self) self->Interact();
+    Buy(*piggyOfferContainerLayoutValue_, liveOpsProcessDelegate_, [self = Handle(this)] {
+      if (self) self->Interact();
+    });
 }
 
 }  // namespace Corvane::LiveOps

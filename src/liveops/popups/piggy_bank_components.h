@@ -129,9 +129,6 @@ class PiggyOfferContainerComponent final
  private:
   void PopulateInternal(const PiggyOfferContainerLayoutValue& value,
                         std::shared_ptr<ILiveOpsProcessDelegate> processDelegate, std::shared_ptr<ITime>) override;
-  static Task<> Buy(Handle<PiggyOfferContainerComponent> self, ShopOffer offer,
-                    std::shared_ptr<ILiveOpsProcessDelegate> processDelegate);
-
   std::optional<PiggyOfferContainerLayoutValue> piggyOfferContainerLayoutValue_;
   std::shared_ptr<ILiveOpsProcessDelegate> liveOpsProcessDelegate_;
 };

@@ -47,7 +47,7 @@ TEST_F(LiveOpsRecords, KeysLenientEnumsPayloadsAndNulls) {
        R"("product":{"image_url":"","display_name_key":"","content":[]},"label_key":""})"},
       {Rewrite<LiveOpsCampaignsResponse>, R"({"creatives":[null,{"id":4,"type":"carousel"}]})",
        R"({"creatives":[{"id":4,"variant_id":0,"config_ref":"","internal_name":"","type":"None","file":null,)"
-       R"("layout":null}],"lasting_creatives":[]})"},
+       R"("layout":null}],"lasting_creatives":null})"},
   };
   for (const auto& [rewrite, read, written] : cases) EXPECT_EQ(rewrite(read), written) << read;
 }
