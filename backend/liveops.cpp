@@ -60,6 +60,17 @@ bool Holds(const Json& condition, const Json& trigger) {
   return value.IsNumber() && value.As<double>() >= condition["at_least"].Or(0.0);
 }
 
+// A timer's "ends_in" seconds become its end, counted from now, as the content cannot know when it is served.
+Json WithTimers(Json creative) {
+  if (!creative["layout"].IsArray()) return creative;
+  for (Json& entry : creative.Edit("layout").EditItems())
+    if (entry["type"] == Json("timer") && entry["value"]["ends_in"].IsInteger()) {
+      const std::int64_t endsIn = entry["value"]["ends_in"].As<std::int64_t>();
+      entry.Edit("value") = JsonObject{{"timer", DateTime::UtcNow().UnixSeconds() + endsIn}};
+    }
+  return creative;
+}
+
 }  // namespace
 
 LiveOpsServer::LiveOpsServer(const fs::path& content)
@@ -105,7 +116,7 @@ Json LiveOpsServer::Campaigns(const std::string& installId, const Json& triggers
       if (campaign["trigger"] != trigger["key"] || !Holds(campaign["condition"], trigger) || answered.contains(name))
         continue;
       answered.insert(name);
-      for (const Json& creative : campaign["creatives"].Items()) creatives.Add(creative);
+      for (const Json& creative : campaign["creatives"].Items()) creatives.Add(WithTimers(creative));
       for (const Json& creative : campaign["lasting_creatives"].Items()) lasting.Add(creative);
     }
   }

@@ -17,6 +17,7 @@
 #include "meta/journey/views/journey_widgets.h"
 #include "meta/journey/views/register_cached_journey_bundles.h"
 #include "screens/ad_views.h"
+#include "screens/creative_screens.h"
 #include "screens/scene_builders.h"
 #include "screens/scopes.h"
 #include "screens/vendor_forms.h"
@@ -68,7 +69,7 @@ Node& BuildPersistentRoot(Node& parent) {
   VisualDatabaseAssetManager::Instance().visualDatabase.push_back(JourneyDifficultyTagVisuals());
   VisualDatabaseAssetManager::Instance().visualDatabase.push_back(PowerupsVisualDatabase());
 
-  // TODO(liveops): the creative screen manager.
+  BuildCreativeScreens(root);
   return root;
 }
 

@@ -33,6 +33,7 @@
 #include "liveops/game/attributes_and_triggers.h"
 #include "meta/journey/chapter/journey_image_progression.h"
 #include "meta/journey/core/journey_services.h"
+#include "screens/creative_screens.h"
 #include "shared/data/config_providers.h"
 #include "shared/data/view_sources.h"
 
@@ -49,7 +50,9 @@ void RegisterLiveOps(Container& builder) {
   builder.Register<LiveOpsAttributesConfigService>().As<ILiveOpsAttributesConfigService>();
   builder.Register<LiveOpsAttributes>().As<ILiveOpsAttributes>();
   builder.Register<LiveOpsTriggers>().As<ILiveOpsTriggers>();
-  // TODO(liveops): the app-link handlers for external addresses and then for closing a pop-up, LiveOpsAppLinkManager.
+  builder.Register<OpenExternalUrlLiveOpsAppLinkHandler>().As<ILiveOpsAppLinkHandler>();
+  builder.Register<ClosePopupLiveOpsAppLinkHandler>().As<ILiveOpsAppLinkHandler>();
+  builder.Register<LiveOpsAppLinkManager>();
   builder.Register<PlaySoundEffectFromEvent>();
 }
 
@@ -57,8 +60,7 @@ void RegisterPopupSequence(Container& builder) {
   builder.RegisterInstance(std::make_shared<StaticAppStateMachine>("popups")).As<IAppStateMachine>();
   builder.Register<PopupSequenceProvider>().As<IPopupSequenceProvider>();
   builder.RegisterInstance(OnPersistentRoot<PopupSequenceCtrl>()).As<IPopupSequenceCtrl>();
-
-  // TODO(liveops): the creative screen manager found on the persistent root.
+  builder.RegisterInstance(OnPersistentRoot<LiveOpsCreativeScreenManager>()).As<ILiveOpsCreativeScreenManager>();
 }
 
 void RegisterAnalytics(Container& builder) {

@@ -17,6 +17,7 @@
 #include "gameplay/session/end_game_screen.h"
 #include "gameplay/session/game_failed.h"
 #include "gameplay/session/game_states.h"
+#include "liveops/popups/popup_components.h"
 #include "meta/journey/awards/award_views.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/current_journey_queries.h"
@@ -176,8 +177,18 @@ bool TapFirst(Driver& driver, std::initializer_list<std::string_view> names) {
   return false;
 }
 
+// The creative's pop-up on the screen, if one is.
+const Corvane::LiveOps::LiveOpsPopupComponent* OpenPopup() {
+  return Scenes::Get().Persistent().Find<Corvane::LiveOps::LiveOpsPopupComponent>();
+}
+
 // One thing that a player on the way there would do now. False when there is nothing to do but wait.
 bool StepTowards(Driver& driver, Destination destination) {
+  // A creative's pop-up goes as Escape takes it.
+  if (OpenPopup()) {
+    driver.Back();
+    return true;
+  }
   const bool toLobby = destination == Destination::Lobby || destination == Destination::Awards;
   const std::string scene = Scenes::Get().ActiveName();
   const GameModes mode = GameStates::Get().GameMode();
@@ -306,6 +317,24 @@ Json DescribeLayers(const IGameplayCompatibility& engine) {
   return layers;
 }
 
+// Null, or the pop-up's name and kind, its texts, its countdown and its buttons.
+Json DescribePopup() {
+  const auto* popup = OpenPopup();
+  if (!popup) return Json();
+  const auto list = [](const std::vector<std::string>& names) { return JsonArray(names.begin(), names.end()); };
+  std::vector<std::string> texts, buttons;
+  for (const Handle<Text>& text : popup->GetNode().FindAll<Text>())
+    if (!text->PlainText().empty()) texts.push_back(text->PlainText());
+  for (const Handle<Button>& button : popup->GetNode().FindAll<Button>())
+    if (button->IsInteractable()) buttons.push_back(button->GetNode().name);
+  const auto* timer = popup->GetNode().Find<Corvane::LiveOps::TimerPopupElementComponent>();
+  return JsonObject{{"name", popup->GetNode().name},
+                    {"type", EnumName(popup->Type)},
+                    {"texts", list(texts)},
+                    {"timer", timer && timer->text ? Json(timer->text->PlainText()) : Json()},
+                    {"buttons", list(buttons)}};
+}
+
 void DescribeGame(Json& state) {
   const auto& engine = IGameplayCompatibility::Instance();
   const ShapeBankCtrl* bank = FindBank();
@@ -317,6 +346,7 @@ void DescribeGame(Json& state) {
   state.Set("journey", DescribeJourney());
   state.Set("goals", DescribeGoals());
   state.Set("powerups", DescribePowerups());
+  state.Set("popups", DescribePopup());
 }
 
 bool IsAwaitingMove() {
@@ -358,8 +388,13 @@ void Drag(Driver& driver, int slot, int row, int col) {
 std::optional<BotMove> NextMove(Driver& driver) {
   if (!FindBank()) throw std::runtime_error("there is no game on the screen");
   const auto isPlaying = [] { return FindBank() && AppState::GetState("") == DraggableShapeCtrl::GameAppState; };
-  // A power-up's pop-up over the board waits for its button, as a player would tap it.
+  // A power-up's pop-up over the board waits for its button, as a player would tap it, and a creative's goes as Escape
+  // takes it.
   const auto ready = [&] {
+    if (OpenPopup()) {
+      driver.Back();
+      return false;
+    }
     return !isPlaying() || (!TapFirst(driver, {"PowerupContinue", "NoVideoOk"}) && (IsAwaitingMove() || NothingFits()));
   };
   if (!driver.WaitUntil(ready) || !isPlaying()) return std::nullopt;

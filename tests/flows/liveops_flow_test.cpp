@@ -51,9 +51,10 @@ TEST_F(LiveOpsFlow, InitGoesFirstAndTheLobbyAndGamesSendTheirTriggersInOrder) {
   ASSERT_TRUE(Await([&] { return Batches().size() >= 3 && QueueIsEmpty(); }));
 
   EXPECT_EQ(Calls().front(), "/api/v3/init");
-  // The lobby view unlocks the welcome campaign, whose creative is reported received before the game starts.
-  EXPECT_THAT(Batches(),
-              ElementsAre(ElementsAre("lobby_view:1"), ElementsAre("creative_received"), ElementsAre("game_start:1")));
+  // The lobby view unlocks the welcome campaign, whose creative is reported received; its pop-up shows as the game
+  // opens, and the way into the game closes it with Escape, which reports the close button's action.
+  EXPECT_THAT(Batches(), ElementsAre(ElementsAre("lobby_view:1"), ElementsAre("creative_received"),
+                                     ElementsAre("creative_action"), ElementsAre("game_start:1")));
 }
 
 TEST_F(LiveOpsFlow, OfflineTriggersSurviveAKillAndGoInOneBatchAfterTheNextInit) {

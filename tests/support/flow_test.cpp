@@ -1,5 +1,7 @@
 #include "tests/support/flow_test.h"
 
+#include "backend/server.h"
+
 #include "engine/core/strings.h"
 #include "engine/io/files.h"
 #include "gameplay/logic/gameplay_compatibility.h"
@@ -43,6 +45,14 @@ void FlowTest::Start(const std::function<void()>& prepare) {
       if (level == LogLevel::Exception) exceptions_.emplace_back(text);
       faultsOfRun_ = FaultCount();
     });
+    if (!campaigns && options.server.empty()) {
+      // The same stand-in, answering no campaign.
+      auto server = std::make_shared<Backend::Server>();
+      if (!options.remoteConfig.empty())
+        server->settings.MergePatch(Json::Parse(Files::ReadText(options.remoteConfig).value()));
+      server->liveOps.campaigns = JsonArray();
+      Http::Get().Route(Backend::kEmbeddedHost, std::bind_front(&Backend::Server::Answer, server));
+    }
     if (prepare) prepare();
   });
 }

@@ -46,6 +46,9 @@ class FlowTest : public testing::Test {
   Kestrel::GameOptions options;
   // Starts as a player who has been through the tutorial. A test of the very first start clears it.
   bool tutorialDone = true;
+  // Whether the embedded stand-in answers its campaigns, whose pop-ups would come in the way of flows about other
+  // things.
+  bool campaigns = false;
   std::optional<Kestrel::Driver> game;
   std::vector<std::string> log;  // Of all runs, from their first frames on.
   int expectedFaults = 0;

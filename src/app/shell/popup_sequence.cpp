@@ -3,6 +3,7 @@
 #include "app/services/logger.h"
 #include "app/services/review_us.h"
 #include "engine/di/lifetime_scope.h"
+#include "liveops/game/live_ops_service.h"
 #include "meta/lobby/tutorial/tutorial_state.h"
 
 namespace Kestrel {
@@ -10,8 +11,12 @@ namespace {
 
 bool Never() { return false; }
 
-// TODO(liveops): one turn for each creative that the service holds, while it holds any.
-PopupInASequence LiveOpsCreativePopup() { return {"liveopscreative", Never}; }
+// One turn for each creative that the service holds as the walk reaches it, while it holds any.
+PopupInASequence LiveOpsCreativePopup() {
+  const auto creatives = [] { return LifetimeScope::Root().Resolve<ILiveOpsService>()->Creatives().size(); };
+  return {"liveopscreative", [creatives] { return creatives() > 0; },
+          [creatives] { return static_cast<int>(creatives()); }};
+}
 // TODO(chests): one turn for each pending chest, while any is pending.
 PopupInASequence ChestOpenPopup() { return {"chest_open", Never}; }
 // TODO(leagues): the conditions of these four.

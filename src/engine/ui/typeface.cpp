@@ -185,6 +185,17 @@ void Typeface::Shape(std::u32string_view text, int first, int count, std::vector
                       Vec2(places[i].x_offset, places[i].y_offset) * scale});
 }
 
+std::u32string Typeface::MissingCharacters(std::u32string_view text) const {
+  std::u32string missing;
+  for (const char32_t character : text) {
+    hb_codepoint_t glyph = 0;
+    if (!hb_font_get_nominal_glyph(libraries_->font.get(), character, &glyph) &&
+        missing.find(character) == std::u32string::npos)
+      missing += character;
+  }
+  return missing;
+}
+
 const GlyphPicture& Typeface::Picture(std::uint32_t id) {
   const auto [entry, isNew] = pictures_.try_emplace(id);
   GlyphPicture& picture = entry->second;

@@ -32,6 +32,8 @@ class Typeface {
 
   // Adds the glyphs for a run of the text, left to right, with kerning and without ligatures.
   void Shape(std::u32string_view text, int first, int count, std::vector<ShapedGlyph>& glyphs);
+  // The characters of the text, each once and in their order, that the font has no glyph for.
+  std::u32string MissingCharacters(std::u32string_view text) const;
   const GlyphPicture& Picture(std::uint32_t id);
 
  private:

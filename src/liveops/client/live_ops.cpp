@@ -1,5 +1,7 @@
 #include "liveops/client/live_ops.h"
 
+#include "liveops/popups/layout_interactivity.h"
+
 namespace Corvane::LiveOps {
 namespace {
 
@@ -21,6 +23,30 @@ Task<bool> InitDone(std::shared_ptr<RequestToken> token) {
 }
 
 const std::vector<std::shared_ptr<Creative>> kNoCreatives;
+
+// The facade as the creatives' taps reach it. The facade's answers lead to the containers that hold the creatives, so
+// their interactivities must not hold it in turn.
+class WeakTriggersFacade final : public ITriggersFacade {
+ public:
+  explicit WeakTriggersFacade(const std::shared_ptr<ITriggersFacade>& inner) : inner_(inner) {}
+
+  std::shared_ptr<TriggerRequest> SendTrigger(std::string name, JsonObject arguments) override {
+    const auto inner = inner_.lock();
+    return inner ? inner->SendTrigger(std::move(name), std::move(arguments)) : std::make_shared<TriggerRequest>();
+  }
+  std::shared_ptr<TriggerRequest> SendTrigger(const ILiveOpsTrigger& trigger) override {
+    const auto inner = inner_.lock();
+    return inner ? inner->SendTrigger(trigger) : std::make_shared<TriggerRequest>();
+  }
+  std::vector<std::shared_ptr<TriggerRequest>> SendTriggers(
+      const std::vector<std::shared_ptr<ILiveOpsTrigger>>& triggers) override {
+    const auto inner = inner_.lock();
+    return inner ? inner->SendTriggers(triggers) : std::vector<std::shared_ptr<TriggerRequest>>();
+  }
+
+ private:
+  std::weak_ptr<ITriggersFacade> inner_;
+};
 
 }  // namespace
 
@@ -131,11 +157,16 @@ Task<bool> LiveOps::Init(std::string installId, std::shared_ptr<IHttpClient> htt
     logger_->Log(fmt::format("[CRVLiveOps][AppLink] app_link invoked \"{}\"", link));
     AppLinkInvoked.Raise(*this, link);
   });
-  // TODO(liveops): the layout interactivities of the campaign, piggy-bank and lasting pop-ups; until they land, the
-  // creatives' taps do nothing.
-  const LayoutInteractivityFabric campaignFabric, piggyBankFabric, lastingFabric;
-
   const auto lastingContainer = lastingLoader->LastingCreativeContainer();
+  const auto taps = std::make_shared<WeakTriggersFacade>(triggersFacade_);
+  const auto general = std::make_shared<LiveOpsLayoutInteractivityFabric>(taps, logger_, appLinkInvoker_, positions);
+  const auto piggies = std::make_shared<PiggyBankLayoutInteractivityFabric>(taps, logger_);
+  const auto lasting = std::make_shared<LastingCreativeLayoutInteractivityFabric>(lastingContainer, general);
+  const auto fabricOf = [](std::shared_ptr<ILayoutInteractivityFabric> fabric) -> LayoutInteractivityFabric {
+    return [fabric](std::shared_ptr<CreativeModel> model) { return fabric->CreateLayoutInteractivity(model); };
+  };
+  const LayoutInteractivityFabric campaignFabric = fabricOf(general), piggyBankFabric = fabricOf(piggies),
+                                  lastingFabric = fabricOf(lasting);
   const auto filesInUse = std::make_shared<CompositeLiveOpsFilesInUse>(std::vector<std::shared_ptr<ILiveOpsFilesInUse>>{
       creativeContainer_, lastingContainer, piggyBankCreativeContainer_});
   lastingCreativeContainerExpiration_ =

@@ -1,5 +1,7 @@
 #include "liveops/creatives/creative.h"
 
+#include "liveops/popups/popup_template.h"
+
 namespace Corvane::LiveOps {
 
 Task<Handle<AssetBundle>> Creative::LoadTemplate(std::shared_ptr<ILiveOpsFile> file, std::string popupName) {
@@ -23,11 +25,40 @@ Task<> Creative::PreLoadPopupAsync() {
   return PreLoad(std::static_pointer_cast<Creative>(shared_from_this()));
 }
 
-Task<Handle<Node>> Creative::ShowPopupAsync() { return CompletedTask(Handle<Node>()); }
+Task<Handle<Node>> Creative::ShowPopupAsync() {
+  const auto self = std::static_pointer_cast<Creative>(shared_from_this());
+  if (!Bundle && liveOpsFile_) co_await PreLoadPopupAsync();
+  Handle<Node> shown;
+  try {
+    if (!template_ && templateError_.empty()) {
+      try {
+        if (!Bundle) throw BadData("its bundle is not open");
+        template_ = LoadPopupTemplate(*Bundle, model_->InternalName);
+      } catch (const std::exception& error) {
+        templateError_ = error.what();
+      }
+    }
+    if (!template_) throw BadData(templateError_);
+    Node& root = Instantiate(Scenes::Get().Persistent(), *template_);
+    shown = root;
+    auto& popup = *Handle(root.Get<LiveOpsPopupComponent>());
+    if (!Logger) Logger = std::make_shared<EngineLiveOpsLogger>(false);
+    popup.Show(*model_, LayoutInteractivity, ProcessDelegate, *Logger, Time ? Time : std::make_shared<LiveOpsTime>());
+    popup.SubscribeClosed(*this, [this] { Close(); });
+    popup_ = root;
+  } catch (const std::exception& error) {
+    Log::Error("[CRVLiveOps] Failed to instantiate popup \"{}\": {}", model_->InternalName, error.what());
+    if (shown) shown->Destroy();
+    co_return {};
+  }
+  Displayed.Raise(*self);
+  co_return popup_;
+}
 
 void Creative::Close() {
   const auto self = std::static_pointer_cast<Creative>(shared_from_this());
   if (popup_) {
+    if (auto* popup = popup_->Get<LiveOpsPopupComponent>()) popup->UnsubscribeClosed(*this);
     popup_->SetActive(false);
     popup_->Destroy();
   }

@@ -29,8 +29,9 @@ class Creative : public Object {
   // Opens the bundle from the file, once: every later call shares that load, and a failed load stays failed. Never
   // fails: a failure is logged and leaves Bundle empty.
   Task<> PreLoadPopupAsync();
-  // TODO(liveops): the pop-up built from the creative's bundle. Until it is, nothing is shown, and the answer is that
-  // nothing was.
+  // Opens the bundle if need be, builds the pop-up from its record of the model's internal name, fills it and raises
+  // Displayed. The pop-up's root, under the persistent scene until its caller moves it, or none when it could not be
+  // shown: the reason is logged, and a half-built pop-up is destroyed.
   Task<Handle<Node>> ShowPopupAsync();
   // Removes the pop-up, if one is shown, and raises Closed, also for a creative that was never shown; then unloads the
   // file when nothing else uses it.
@@ -56,6 +57,9 @@ class Creative : public Object {
   std::shared_ptr<CreativeModel> model_;
   Handle<Node> popup_;
   Task<Handle<AssetBundle>> loadTemplateTask_;
+  // Built from the bundle on the first show; a failed build stays failed.
+  std::optional<Template> template_;
+  std::string templateError_;
 };
 
 // Raised by the app-link buttons of creatives; the client relays each link to the game.

@@ -90,7 +90,7 @@ TEST_F(LiveOpsClientTest, InitGoesFirstThenTheTriggersInOrderAndAttributesClearO
   EXPECT_EQ(Preferences::GetString("CRV_LiveOps_Attributes"), "{}");
 
   // Answered once per install: the same trigger unlocks nothing more.
-  client->Trigger("lobby_view", {{"lobby_view_counter", 2}});
+  client->Trigger("lobby_view", {{"lobby_view_counter", 1}});
   AwaitTriggersSent();
   EXPECT_EQ(Calls().size(), 4u);
 }

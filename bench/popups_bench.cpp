@@ -1,0 +1,59 @@
+// What a creative's pop-up costs: a frame of a game with one on screen and its countdown running.
+#include <benchmark/benchmark.h>
+
+#include "bench/running_game.h"
+#include "engine/io/files.h"
+#include "engine/render/bitmap.h"
+#include "liveops/creatives/creative.h"
+#include "liveops/popups/popup_components.h"
+
+namespace Kestrel {
+namespace {
+
+// The served pop-up with the timer, in a bundle whose atlas gives each of its sprites one small page.
+std::shared_ptr<Corvane::LiveOps::Creative> WeekendChallenge() {
+  const std::filesystem::path folder = std::filesystem::path(QUENDRIX_CREATIVES) / "WeekendChallengePopup";
+  std::string sprites;
+  for (const auto& file : std::filesystem::directory_iterator(folder / "art"))
+    sprites +=
+        fmt::format(R"({}"{}": {{"page": 0, "rect": [0, 0, 64, 64], "size": [176, 176], "border": [60, 60, 60, 60]}})",
+                    sprites.empty() ? "" : ",", file.path().stem().string());
+  ZipFiles files{
+      {"art/page.png", Bitmap({64, 64}, kWhite).EncodePng()},
+      {"art/atlas.json", R"({"pages": [{"file": "page.png", "size": [64, 64]}], "sprites": {)" + sprites + "}}"},
+      {"WeekendChallengePopup.json", Files::ReadText(folder / "WeekendChallengePopup.json").value()}};
+  // Under an hour, so that the seconds show.
+  const std::int64_t ends = DateTime::UtcNow().UnixSeconds() + 3000;
+  auto model = std::make_shared<Corvane::LiveOps::CreativeModel>(ParseJson<Corvane::LiveOps::CreativeModel>(fmt::format(
+      R"({{"id": 103, "internal_name": "WeekendChallengePopup", "layout": [
+        {{"type": "text", "internal_name": "title", "value": {{"text": "Weekend challenge"}}}},
+        {{"type": "text", "internal_name": "body", "value": {{"text": "Clear 20 lines before the weekend is over."}}}},
+        {{"type": "timer", "internal_name": "ends", "value": {{"timer": {}}}}},
+        {{"type": "text_localised", "internal_name": "caption", "value": {{"text_key": "Popups/Go"}}}},
+        {{"type": "app_link_button", "internal_name": "main", "value": {{"app_link": "quendrix://close"}}}},
+        {{"type": "creative_close", "internal_name": "close", "value": {{}}}}]}})",
+      ends)));
+  auto creative = std::make_shared<Corvane::LiveOps::Creative>(model);
+  creative->Bundle = AssetBundle::Open(AssetBundle::Pack("WeekendChallengePopup", std::move(files)));
+  return creative;
+}
+
+void PopupFrame(benchmark::State& state) {
+  DrawnGame game;
+  const auto creative = WeekendChallenge();
+  const auto shown = creative->ShowPopupAsync();
+  game.driver.RunFrames();
+  Node& layer = *Handle(Scenes::Get().Persistent().FindNode("Creative"));
+  layer.SetActive(true);
+  shown.Result()->SetParent(layer);
+  game.driver.Wait(1);
+  game.Frame();
+  const auto& timer = *Handle(layer.Find<Corvane::LiveOps::TimerPopupElementComponent>());
+  const std::string before = timer.text->text;
+  for (auto _ : state) game.Frame();
+  state.counters["timer_changed"] = timer.text->text != before;
+}
+BENCHMARK(PopupFrame)->Unit(benchmark::kMillisecond)->MinTime(4);
+
+}  // namespace
+}  // namespace Kestrel
