@@ -201,12 +201,14 @@ bool StepTowards(Driver& driver, Destination destination) {
     return true;
   if (TapFirst(driver, {"Close"})) return true;
 
+  // The awards screen covers the lobby's buttons, and a game is started from the lobby itself.
+  if (scene == SceneNames::Lobby && AppState::GetState("") == kAwardsState)
+    return destination != Destination::Awards && TapFirst(driver, {"Back"});
   if (scene == SceneNames::Lobby && wanted == GameModes::Journey && !toLobby) {
     if (!JourneyState::GetJourneyDataModel()) throw std::runtime_error("there is no journey level to play");
     // Its level button shows once the lobby has the journey's place, and a finished journey's once the next is in.
     return TapFirst(driver, {"PlayLevel"});
   }
-  if (scene == SceneNames::Lobby && AppState::GetState("") == kAwardsState) return TapFirst(driver, {"Back"});
   if (scene == SceneNames::Lobby && destination == Destination::Awards) return TapFirst(driver, {"Awards"});
   if (scene == SceneNames::Lobby) return !toLobby && TapFirst(driver, {"Classic"});
   if (scene != SceneNames::Game) return false;

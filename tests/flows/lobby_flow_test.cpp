@@ -74,6 +74,29 @@ TEST_F(LobbyFlow, TheAwardsScreenShowsTheCollectedMedallionsAndTheBackKeyLeavesI
   EXPECT_EQ(game->State()["mode"].As<std::string>(), "Classic");
 }
 
+// The awards screen and the lobby's pop-ups cover its buttons: the way to a game first leaves them.
+TEST_F(LobbyFlow, AGameIsReachedFromTheAwardsScreenAndFromAnOpenPopup) {
+  Start();
+  struct Case {
+    std::vector<std::string_view> opening;
+    std::string_view game, mode;
+  };
+  const std::vector<Case> cases{
+      {{"reach awards"}, "journey", "Journey"},
+      {{"reach awards"}, "classic", "Classic"},
+      {{"tap Settings"}, "journey", "Journey"},
+      {{"tap Settings", "wait 1", "tap Help"}, "classic", "Classic"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fmt::format("{} to {}", c.opening.back(), c.game));
+    Run("reach lobby");
+    for (const std::string_view line : c.opening) Run(line);
+    Run("wait 1");
+    Run(fmt::format("reach {}", c.game));
+    EXPECT_EQ(game->State()["mode"].As<std::string>(), c.mode);
+  }
+}
+
 // As the documented patch sets it up: the second press of Classic in a run invites the player into the journey.
 struct InvitationFlow : FlowTest {
   InvitationFlow() { options.remoteConfig = std::filesystem::path(QUENDRIX_DOCS) / "journey-surfacing.json"; }

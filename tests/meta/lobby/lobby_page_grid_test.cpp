@@ -310,6 +310,30 @@ TEST_F(LobbyPageGridReveal, ARowThatIsNotThePagesLastEndsAloneAndAnEmptyListReve
   EXPECT_EQ(heard, "middle complete inactive ");
 }
 
+// The list recycles the page for another record while its four cells are popping in, or while their row is swept.
+struct LobbyPageGridRecycled : LobbyPageGridReveal, testing::WithParamInterface<double> {};
+
+TEST_P(LobbyPageGridRecycled, LeavesTheOtherRecordsCellsAloneAndStillEndsTheReveal) {
+  SetGrid(0, 1, {{9, {1, 1, 1, 1}}});
+  SetGrid(1, 1, {{9, {1}}});
+  Progress(1, -1, -1, -1);
+  Reveal(4);
+  RunSeconds(GetParam());
+  const std::string looks = Looks(4), alphas = Alphas(4);
+  ASSERT_NE(looks + alphas, "bbbb0000") << "recycled before the reveal has done all";
+  auto other = std::make_shared<LobbyJourneyPageDataModel>(*data);
+  other->totalDataIndex = 8;
+  visual->SetData(other);
+  RunSeconds(2);
+  EXPECT_EQ(Looks(4), looks);
+  EXPECT_EQ(Alphas(4), alphas);
+  EXPECT_TRUE(visual->cells[0]->borderLeft->IsActiveSelf()) << "the other record's borders";
+  EXPECT_NE(visual->gridAlphaMapCtrl->gridImage->material->Get<float>("_ClippedAlpha"), 1) << "nor its picture";
+  EXPECT_EQ(heard, "active middle complete inactive ") << "the lobby still hears the page's reveal to its end";
+}
+
+INSTANTIATE_TEST_SUITE_P(, LobbyPageGridRecycled, testing::Values(0.075, 0.35));
+
 TEST_F(LobbyPageGrid, ABlockSwellsSettlesAndFadesAndAPageRevealOutGivesItsScaleBack) {
   Node& node = Root().AddChild("Block");
   auto& block = node.Add<GridCellImageAnimationBlockRevealCtrl>();

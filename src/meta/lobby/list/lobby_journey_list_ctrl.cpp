@@ -254,8 +254,10 @@ Routine LobbyJourneyRecyclableScrollRectCtrl::OnBeginLobbyJourneyCellReveal_IE(
   _recyclableScrollRect->GoToIndex(dataIndex);
   co_await NextFrame();
   if (!_recyclableScrollRect) co_return;
-  if (auto* page = _recyclableScrollRect->GetCellFromDataIndex(dataIndex); page && _gridRevealCtrl)
+  if (auto* page = _recyclableScrollRect->GetCellFromDataIndex(dataIndex); page && _gridRevealCtrl) {
+    revealed_ = {page, page->GetData()};
     _gridRevealCtrl->ProcessJourneyCellReveal(std::move(cells), page);
+  }
 }
 
 Routine LobbyJourneyRecyclableScrollRectCtrl::OnLobbyGridRevealComplete_IE(LobbyPageHandle page) {
@@ -265,8 +267,10 @@ Routine LobbyJourneyRecyclableScrollRectCtrl::OnLobbyGridRevealComplete_IE(Lobby
   if (_recyclableScrollRect) _recyclableScrollRect->SetSnappingEnabled(false);
 
   const bool completed = JourneyState::JourneyCompleted();
-  // The record, not the cell: the cell may be recycled for another page while this waits.
-  const LobbyPagePtr record = page ? page->GetData() : nullptr;
+  // The record that the reveal started on, not the cell's: the cell may have been recycled for another page since.
+  const LobbyPagePtr record = page && revealed_.first == page ? std::exchange(revealed_, {}).second
+                              : page                          ? page->GetData()
+                                                              : nullptr;
   const int totalDataIndex = record ? record->totalDataIndex : 0;
   const auto pages = JourneyPaginationState::CurrentJourneyPagination();
   const int pageCount = pages ? static_cast<int>(pages->size()) : 0;
@@ -286,9 +290,9 @@ Routine LobbyJourneyRecyclableScrollRectCtrl::OnLobbyGridRevealComplete_IE(Lobby
   const LobbyPaginationGridDataModel* shown = record ? record->paginationDataModel() : nullptr;
   if (shown && record->associatedJourney &&
       HasRevealVideoForPageQry::Execute(record->associatedJourney->assetBundleVideo, shown->journeyImageName)) {
-    const auto revealing = [&page] {
+    const auto revealing = [&page, &record] {
       const LobbyJourneyPageVisualCtrl* visual = page ? page->PageVisualCtrl() : nullptr;
-      return visual && visual->videoCtrl && visual->videoCtrl->Revealing();
+      return visual && visual->PageData() == record && visual->videoCtrl && visual->videoCtrl->Revealing();
     };
     while (revealing()) co_await NextFrame();
   }

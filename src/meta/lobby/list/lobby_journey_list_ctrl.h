@@ -67,6 +67,8 @@ class LobbyJourneyRecyclableScrollRectCtrl : public Component, public IRecycling
   static void ReloadLobby();
 
   std::vector<std::function<void()>> scrollToPageCompleted_;
+  // The cell whose reveal started last, with the record it showed then: by the reveal's end it may show another.
+  std::pair<LobbyPageHandle, LobbyPagePtr> revealed_;
   Handle<Node> _nextJourneyRevealObject;
   Handle<LobbyJourneyPageCtrl> _nextJourneyRevealPageCtrl;
 };

@@ -17,6 +17,12 @@ namespace {
 
 LobbyJourneyPageVisualCtrl* VisualOf(const LobbyPageHandle& page) { return page ? page->PageVisualCtrl() : nullptr; }
 
+// Null once the page has been recycled for another record: its cells are then another page's.
+LobbyJourneyPageVisualCtrl* VisualShowing(const LobbyPageHandle& page, const LobbyPagePtr& record) {
+  LobbyJourneyPageVisualCtrl* visual = VisualOf(page);
+  return visual && visual->PageData() == record ? visual : nullptr;
+}
+
 }  // namespace
 
 void LobbyPageRevealCtrl::OnCreate() {
@@ -54,17 +60,29 @@ Routine LobbyJourneyPageGridRevealCtrl::BlockReveal(std::vector<Handle<EndlessSc
   revealingRows = revealingPages = 0;
   revealingCells = true;
   if (!cells.empty()) LobbyJourneyEvents::Get().LobbyRevealAnimationActive.Raise(true);
-  // Every sweep of this run may be the one that uncovers the page's last level cell.
-  const auto pageReveal = [this, page] { PageReveal(page); };
-  for (const Handle<EndlessScrollGridItemCellCtrl>& cell : cells) {
-    if (!cell || !cell->IsJourneyLevel()) continue;
-    RevealBlock(*cell);
-    WithAudio(&AudioManager::PlayLobby01BlockReveal);
+  // The run is planned while the page shows its record, so that a page recycled on the way still ends it on time;
+  // from then on each step leaves the cells alone unless the page still shows that record.
+  const LobbyJourneyPageVisualCtrl* visual = VisualOf(page);
+  const LobbyPagePtr record = visual ? visual->PageData() : nullptr;
+  struct Step {
+    Handle<EndlessScrollGridItemCellCtrl> cell;
+    bool lastInRow, lastOnPage;
+  };
+  std::vector<Step> steps;
+  for (const Handle<EndlessScrollGridItemCellCtrl>& cell : cells)
+    if (cell && cell->IsJourneyLevel())
+      steps.push_back(
+          {cell, visual && visual->IsLastJourneyCellInRow(*cell), visual && visual->IsLastJourneyCellOnPage(*cell)});
+  const auto pageReveal = [this, page, record] { PageReveal(page, record); };
+  for (const Step& step : steps) {
+    if (step.cell && VisualShowing(page, record)) {
+      RevealBlock(*step.cell);
+      WithAudio(&AudioManager::PlayLobby01BlockReveal);
+    }
     co_await Seconds(secondsBetweenBlockReveals);
-    const LobbyJourneyPageVisualCtrl* visual = VisualOf(page);
-    if (cell && visual && visual->IsLastJourneyCellInRow(*cell)) RowSweep(cell, page, pageReveal);
+    if (step.lastInRow) RowSweep(step.cell, page, record, step.lastOnPage ? pageReveal : std::function<void()>());
   }
-  if (cells.empty()) PageReveal(page);
+  if (cells.empty()) PageReveal(page, record);
   revealingCells = false;
   EndTest();
 }
@@ -80,10 +98,11 @@ void LobbyJourneyPageGridRevealCtrl::RevealBlock(EndlessScrollGridItemCellCtrl& 
 }
 
 Routine LobbyJourneyPageGridRevealCtrl::RowSweep(Handle<EndlessScrollGridItemCellCtrl> lastCellInRow,
-                                                 LobbyPageHandle page, std::function<void()> pageReveal) {
+                                                 LobbyPageHandle page, LobbyPagePtr record,
+                                                 std::function<void()> pageReveal) {
   ++revealingRows;
   co_await Seconds(secondsBeforeRowReveal);
-  const LobbyJourneyPageVisualCtrl* visual = VisualOf(page);
+  const LobbyJourneyPageVisualCtrl* visual = VisualShowing(page, record);
   const std::vector<Handle<EndlessScrollGridItemCellCtrl>> row =
       visual && lastCellInRow ? visual->GetCellsForRowIndex(lastCellInRow->rowIdx)
                               : std::vector<Handle<EndlessScrollGridItemCellCtrl>>{};
@@ -108,6 +127,7 @@ Routine LobbyJourneyPageGridRevealCtrl::RowSweep(Handle<EndlessScrollGridItemCel
   const int endIndex = static_cast<int>(row.size()) - 1;
   int lastUncovered = -1;
   const auto uncoverTo = [&](int index) {
+    if (!VisualShowing(page, record)) return;
     for (; lastUncovered < index; ++lastUncovered) {
       const Handle<EndlessScrollGridItemCellCtrl>& cell = row[lastUncovered + 1];
       if (cell && cell->IsJourneyLevel()) cell->AnimateCellReveal();
@@ -122,35 +142,34 @@ Routine LobbyJourneyPageGridRevealCtrl::RowSweep(Handle<EndlessScrollGridItemCel
   uncoverTo(endIndex);
 
   --revealingRows;
-  visual = VisualOf(page);
-  if (lastCellInRow && visual && visual->IsLastJourneyCellOnPage(*lastCellInRow))
+  if (pageReveal)
     pageReveal();
   else
     JourneyEvents::Get().LobbyRowRevealComplete.Raise();
   EndTest();
 }
 
-Routine LobbyJourneyPageGridRevealCtrl::PageReveal(LobbyPageHandle page) {
+Routine LobbyJourneyPageGridRevealCtrl::PageReveal(LobbyPageHandle page, LobbyPagePtr record) {
   ++revealingPages;
   co_await Seconds(secondsBeforePageCompleteReveal);
   auto& events = LobbyJourneyEvents::Get();
   if (!lobbyPageRevealCtrl) {
     events.LobbyPageRevealAnimationMiddle.Raise(page);
-    co_return CompletePage(page);
+    co_return CompletePage(page, record);
   }
   events.LobbyPageRevealAnimationStart.Raise(page);
   const Handle<LobbyJourneyPageGridRevealCtrl> self = *this;
   lobbyPageRevealCtrl->PlayPageRevealAnimation(
       [page] { LobbyJourneyEvents::Get().LobbyPageRevealAnimationMiddle.Raise(page); },
-      [self, page] {
-        if (self) self->CompletePage(page);
+      [self, page, record] {
+        if (self) self->CompletePage(page, record);
       });
 }
 
-void LobbyJourneyPageGridRevealCtrl::CompletePage(const LobbyPageHandle& page) {
+void LobbyJourneyPageGridRevealCtrl::CompletePage(const LobbyPageHandle& page, const LobbyPagePtr& record) {
   --revealingPages;
   if (AwardsState::AwardIsPending()) AwardsState::SetAwardRevealType(AwardRevealType::None);
-  if (LobbyJourneyPageVisualCtrl* visual = VisualOf(page)) {
+  if (LobbyJourneyPageVisualCtrl* visual = VisualShowing(page, record)) {
     for (const Handle<EndlessScrollGridItemCellCtrl>& cell : visual->cells)
       if (cell) cell->SetAllBorders(false);
     if (visual->gridAlphaMapCtrl) visual->gridAlphaMapCtrl->SetFullImageAlpha(1);

@@ -56,10 +56,11 @@ class LobbyJourneyPageGridRevealCtrl : public Component {
 
   Routine BlockReveal(std::vector<Handle<EndlessScrollGridItemCellCtrl>> cells, LobbyPageHandle page);
   void RevealBlock(EndlessScrollGridItemCellCtrl& cell);
-  Routine RowSweep(Handle<EndlessScrollGridItemCellCtrl> lastCellInRow, LobbyPageHandle page,
+  // A sweep that does not finish the page has no page reveal to run.
+  Routine RowSweep(Handle<EndlessScrollGridItemCellCtrl> lastCellInRow, LobbyPageHandle page, LobbyPagePtr record,
                    std::function<void()> pageReveal);
-  Routine PageReveal(LobbyPageHandle page);
-  void CompletePage(const LobbyPageHandle& page);
+  Routine PageReveal(LobbyPageHandle page, LobbyPagePtr record);
+  void CompletePage(const LobbyPageHandle& page, const LobbyPagePtr& record);
   void EndTest();
 
   Routine blockReveal_;
