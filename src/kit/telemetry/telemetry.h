@@ -5,7 +5,8 @@
 
 namespace Corvane {
 
-// TODO(telemetry): nothing is measured yet.
+// TODO(telemetry): the facade over the collectors (collectors.h), which the remote "telemetry" record switches and
+// which reports through the analytics pipeline. Until it lands, no collector is started.
 struct Telemetry {
   static void Initialize() {}
   static void NotifyGameIsPlayable() {}
