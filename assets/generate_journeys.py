@@ -239,8 +239,8 @@ MECHANIC_LEVELS = {
     (1, 4): Mechanic("gems", [("gem_red", 12)], [
         ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . . . . . . .",
         ". . . . . . . .", "# . . . . . . #", "# # bg . . # # .", "# bg # # . # # ."]),
-    (1, 6): Mechanic("fireworks", [("fireworks", 6)], [
-        ". . . . . . . .", ". . . . . . . .", ". . da . . . da .", ". . # . . . # .",
+    (1, 6): Mechanic("fireworks", [("fireworks", 8)], [
+        "da . . . . . . .", ". . . . . . . .", ". . da . . . da .", ". . # . da . # .",
         ". da # . . . # .", ". # # . . da # .", "# # # # . # # #", "# da # . # # # #"]),
     (1, 9): Mechanic("boxes", [("box", 14)], [
         ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . . . . . . .",
@@ -248,13 +248,13 @@ MECHANIC_LEVELS = {
     (1, 10): Mechanic("balloons", [("balloon_red", 6)], [
         ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . . . . . . .",
         ". ca2 . . . . . .", ". # . . . . ca2 .", "# # # . ca1 # # .", "ca1 # # . # # # #"]),
-    (1, 12): Mechanic("butterflies", [("butterfly_yellow", 4)], [
+    (1, 12): Mechanic("butterflies", [("butterfly_yellow", 8)], [
         ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . . . . . #|fb .",
         ". . . . . . # .", ". #|fb . . . . . .", "# # # . . #|fb # .", "# # #|fb . # # # #"]),
     (1, 14): Mechanic("flowers", [("flower_daisy", 4)], [
         ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . . hb hb . . .",
         ". . . . . . . .", ". . . . . . . .", "# #|ib . . . . # #", "# # # hb . # #|ib #"]),
-    (1, 16): Mechanic("apples", [("apple_red", 3)], [
+    (1, 16): Mechanic("apples", [("apple_red", 5)], [
         ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . . . . . . .",
         ". ma . . . . . .", ". # . . . ma . .", "# # . . . # # .", "# # # . # # # ma"]),
     (1, 18): Mechanic("two gem kinds", [("gem_blue", 8), ("gem_green", 8)], [
@@ -262,29 +262,30 @@ MECHANIC_LEVELS = {
         ". . . . . . . .", "ba . . . . . . bb", "# # ba . . bb # #", "# bb # # . # ba #"]),
     (1, 20): Mechanic("balloons where lines cross", [("balloon_blue", 6), ("gem_yellow", 3)], [
         ". . . . . . . .", ". cc2 . . . . cc2 .", ". . . . . . . .", ". . . . . . . .",
-        ". . . . . . . .", ". # . . . . # .", "# cc1 # . . # cc1 .", "# # bd # . # # #"]),
-    (1, 23): Mechanic("fireworks under a curtain", [("fireworks", 3), ("gem_orange", 3)], [
+        ". . . . . . . .", ". # . . . . # .", "# cc1 # . . # cc1 .", "# # bd # . # # #"], attempts=1.05),
+    (1, 23): Mechanic("fireworks under a curtain", [("fireworks", 3), ("gem_orange", 6)], [
         "da|na8 da|na8 na8 . . . . .", "na8 na8 da|na8 . . . . .", ". . . . . . . .", ". . . . . . . .",
-        ". . . . . . . .", ". . . . . . . .", "# # # . . be # .", "# # be # . # # #"], attempts=1.5),
+        ". . . . . . . .", ". . . . . . . .", "# # # . . be # .", "# # be # . # # #"]),
     (1, 25): Mechanic("three-layer boxes with x2 blocks", [("box", 16)], [
         ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . . . . . . .",
-        ". . . . . . . .", ". ea . . . . . .", "# #|ga3 # . . ea #|ga2 .", "# # #|ga3 # . # # #"], x2=True),
-    (1, 27): Mechanic("two curtains of one colour and one of any", [("gem_violet", 3), ("gem_blue", 3)], [
+        ". . . . . . . .", ". ea . . . . . .", "# #|ga3 # . . ea #|ga2 .", "# # #|ga3 # . # # #"],
+        x2=True, attempts=1.05),
+    (1, 27): Mechanic("two curtains of one colour and one of any", [("gem_violet", 5), ("gem_blue", 5)], [
         "na5a na5a . . . . nb5a nb5a", "na5a na5a . . . . nb5a nb5a", ". . . . . . . .", ". . . . . . . .",
         ". . . nc6 nc6 . . .", ". . . nc6 nc6 . . .", "# # bc . . # # #", "# ba # . . # bc #"],
-        colours=["Blue", "Violet", "Yellow"], attempts=2.2),
+        colours=["Blue", "Violet", "Yellow"]),
     (1, 29): Mechanic("flowers that replant", [("flower_rose", 7)], [
         ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . . . . . . .",
-        ". . . . . . . .", ". . ha . . ha . .", "# #|ia # . . # # .", "# # # . # #|ia # #"], attempts=1.11),
-    (1, 31): Mechanic("apples falling into a full row", [("apple_green", 6)], [
+        ". . . . . . . .", ". . ha . . ha . .", "# #|ia # . . # # .", "# # # . # #|ia # #"]),
+    (1, 31): Mechanic("apples falling into a full row", [("apple_green", 10)], [
         ". . . . . . . .", ". mb . . . . mb .", ". . . mb mb . . .", ". . . . . . . .",
         "mb . . . . . . mb", ". . . . . . . .", "# # . . . . # #", "# # # . . # # #"]),
     (1, 33): Mechanic("a lidded crate", [("apple_red", 4)], [
         ". . . . . . . .", ". . . . . . . .", ". . . oa4 oa4 . . .", ". . . oa4 oa4 . . .",
-        ". . . . . . . .", ". . . . . . . .", "# # . . . # # .", "# # # . . # # #"], attempts=1.33),
+        ". . . . . . . .", ". . . . . . . .", "# # . . . # # .", "# # # . . # # #"]),
     (1, 37): Mechanic("butterflies among flowers", [("butterfly_blue", 4), ("flower_tulip", 3)], [
         ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . hc . . hc . .",
-        ". . . . . . . .", ". #|fa . . . . . #|fa", "# #|fa # . . # #|ic .", "# # # . . #|fa # #"], attempts=1.05),
+        ". . . . . . . .", ". #|fa . . . . . #|fa", "# #|fa # . . # #|ic .", "# # # . . #|fa # #"]),
     (2, 4): Mechanic("boxes over gems", [("box", 8), ("gem_indigo", 4)], [
         ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . . . . . . .",
         ". . . . . . . .", ". bf|ga1 . . . . . .", "# # bf|ga2 . . # #|ga1 .", "# # # # . bf # #"]),
@@ -294,18 +295,18 @@ MECHANIC_LEVELS = {
     (2, 20): Mechanic("apples under boxes", [("apple_yellow", 3), ("box", 6)], [
         ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . mc . . . . .",
         ". . # . . mc . .", ". # # . . # . .", "# #|ga1 # . . #|ga2 # .", "# # #|ga1 . # # # mc"]),
-    (2, 30): Mechanic("fireworks and gems under a curtain", [("fireworks", 4), ("gem_gold", 4)], [
+    (2, 30): Mechanic("fireworks and gems under a curtain", [("fireworks", 4), ("gem_gold", 7)], [
         ". . . . . da|na10 na10 da|na10", ". . . . . na10 bh|na10 na10", ". . . . . . . .", ". . . . . . . .",
-        ". . . . . . . .", ". da . . . . . .", "# # bh . . # # .", "# # # da . # bh #"], attempts=1.11),
+        ". . . . . . . .", ". da . . . . . .", "# # bh . . # # .", "# # # da . # bh #"]),
     (3, 6): Mechanic("a crate among the flowers", [("apple_green", 4), ("flower_daisy", 3)], [
         ". . . . . . . .", ". . . . . . . .", ". . . . . ob4 ob4 .", ". . hb . . ob4 ob4 .",
-        ". . . . . . . .", ". . . . . . . .", "# #|ib # . . # # .", "# # # hb . # # #"], attempts=1.11),
+        ". . . . . . . .", ". . . . . . . .", "# #|ib # . . # # .", "# # # hb . # # #"]),
     (3, 16): Mechanic("gems, balloons and boxes", [("gem_green", 4), ("balloon_violet", 4), ("box", 6)], [
         ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . ce2 . . . . .",
         ". . . . . ce2 . .", ". bb . . . . . .", "# #|ga2 # . . bb # .", "# # bb # . #|ga1 # #"]),
-    (3, 26): Mechanic("butterflies behind a curtain", [("butterfly_green", 3), ("gem_red", 3)], [
+    (3, 26): Mechanic("butterflies behind a curtain", [("butterfly_green", 5), ("gem_red", 3)], [
         ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . . . . . #|fd .",
-        "#|fd|nd8 nd8 nd8 . . . . .", "nd8 nd8 #|fd|nd8 . . . . .", "# # # . . bg # .", "# bg # # . # # #"], attempts=1.5),
+        "#|fd|nd8 nd8 nd8 . . . . .", "nd8 nd8 #|fd|nd8 . . . . .", "# # # . . bg # .", "# bg # # . # # #"]),
 }
 
 

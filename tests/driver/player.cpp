@@ -4,14 +4,15 @@
 #include "app/shell/scene_loading.h"
 #include "engine/di/lifetime_scope.h"
 #include "engine/ui/stage.h"
+#include "gameplay/classic/block_types.h"
+#include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_tile.h"
 #include "gameplay/classic/placement.h"
 #include "gameplay/classic/shape_bank.h"
-#include "gameplay/mechanics/apples.h"
-#include "gameplay/mechanics/flowers.h"
 #include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/level_goals.h"
+#include "gameplay/mechanics/mechanic_states.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/end_game_screen.h"
 #include "gameplay/session/game_failed.h"
@@ -26,7 +27,7 @@
 namespace Kestrel {
 namespace {
 
-using Testing::BotMove, Testing::BotPosition;
+using Testing::BotMove, Testing::BotPosition, Testing::GoalWorth;
 
 // Not Instance(), which would activate a bank that is hidden.
 ShapeBankCtrl* FindBank() { return Scenes::Get().Find<ShapeBankCtrl>(); }
@@ -54,17 +55,84 @@ bool CanPickUp(const Handle<DraggableShapeCtrl>& shape) {
 // leaves them empty.
 BotPosition Position() {
   // Curtains and crates take no shape, though their cells hold no block; nor does a curtain whose last blocks are
-  // still on their way to it.
+  // still on their way to it. A curtain also holds its lines, unless the settings let them clear.
   BotPosition position{~WorkingBoard::Of(IGameplayCompatibility::Instance()->GetBoardAndLayersData()).Open()};
   if (const GridCtrl* grid = Scenes::Get().Find<GridCtrl>())
     for (const auto& row : grid->GridCells)
       for (const auto& tile : row)
-        if (tile && tile->IsCoveredByCurtain)
-          position.filled |= BoardMask{1} << (tile->RowIdx * kBoardSize + tile->ColIdx);
+        if (tile && tile->IsCoveredByCurtain) {
+          position.filled |= CellMask(tile->RowIdx, tile->ColIdx);
+          if (GridCtrl::CurtainsBlockLineClears()) position.held |= CellMask(tile->RowIdx, tile->ColIdx);
+        }
   for (const auto& shape : FindBank()->GetCurrentShapes())
     if (shape && shape->ShapeDto->canBePlacedForced != false)
       position.bank[shape->shapeIdx] = ShapeMask(shape->Data, shape->Rows, shape->Cols);
   return position;
+}
+
+bool Misses(const CollectableGoalDataModel* target) { return target && target->CollectedCount < target->targetCount; }
+
+// What clearing a cell that holds this value (of a layer that packs kinds and counts) brings the goals still open.
+int WorthOf(int value) {
+  using namespace BlockTypes;
+  const int kind = GetUnderlyingBoxCell(value);
+  int worth = 0;
+  if (IsBoxCell(value) && BoxMechanicState::Get().CollectedCount < BoxMechanicState::GetTargetBoxCount()) ++worth;
+  if (IsGemCell(value)) worth += Misses(GemsState::GetGemTargetDataModel(kind, GemsState::GetGemTargetsArr()).get());
+  if (IsBalloonCell(value)) worth += Misses(BalloonState::GetBalloonTargetModel(kind).get());
+  if (IsFireworksCell(value)) worth += FireworksState::Get().CollectedCount < FireworksState::GetTargetFireworksCount();
+  if (IsButterflyCell(value))
+    worth += Misses(ButterflyState::GetButterflyTarget(ButterflyState::GetButterflyTypeFromValue(value),
+                                                       ButterflyState::GetButterflyTargets())
+                        .get());
+  // A vine counts once a block covers it, as the flower it grows into.
+  if (IsVineOrFlowerCell(value))
+    worth += Misses(GetFlowerTargetFromCellQry::Execute(IsVineCell(value) ? value + VineToFlowerOffset : value,
+                                                        FlowerState::GoalTargets())
+                        .get());
+  return worth;
+}
+
+// The worth of every value at each cell of these layers; curtains and crates pack other things into theirs.
+std::array<int, kBoardCells> WorthOfCells(const CellValueIterator& layers) {
+  std::array<int, kBoardCells> worth{};
+  for (int layer = 0; layer < layers.Layers; ++layer) {
+    const MechanicBlockTypes type = layers.GetType(layer);
+    if (type == MechanicBlockTypes::Curtain || type == MechanicBlockTypes::AppleCrate) continue;
+    for (int cell = 0; cell < layers.CellsPerLayer; ++cell)
+      worth[cell / layers.Cols * kBoardSize + cell % layers.Cols] += WorthOf(layers.GetCellValue(layer, cell));
+  }
+  return worth;
+}
+
+// An apple that a goal wants falls once the cells under it clear, and counts when it leaves the bottom row, so the
+// cells under it are best cleared and kept open; a curtain takes the blocks of the lines that clear, of its colour or
+// of any.
+GoalWorth WorthOfGoals(const BotPosition& position) {
+  const auto& engine = IGameplayCompatibility::Instance();
+  GoalWorth worth{WorthOfCells(engine->GetCellValueIterator())};
+  const BoardAndLayersData board = engine->GetBoardAndLayersData();
+  const bool anyColour = CurtainState::GetCurtainCountForColour(0) > 0;
+  for (int row = 0; row < kBoardSize; ++row)
+    for (int col = 0; col < kBoardSize; ++col) {
+      const int apple =
+          BlockTypes::GetUnderlyingBoxCell(board.GetMechanicLayerValue(MechanicBlockTypes::Apple, row, col));
+      const auto target = BlockTypes::IsAppleCell(apple) ? GetAppleTargetFromCellValueQry::Execute(apple) : nullptr;
+      if (target && target->AmountCollected() < target->count)
+        for (int below = row + 1; below < kBoardSize; ++below) {
+          if (position.filled & CellMask(below, col))
+            ++worth.board[below * kBoardSize + col];
+          else
+            worth.keepOpen |= CellMask(below, col);
+        }
+      const int colour = board.gridData[row][col];
+      if (BlockTypes::IsStandardCell(colour) &&
+          (anyColour || CurtainState::GetCurtainCountForColour(colour % 1000) > 0))
+        ++worth.board[row * kBoardSize + col];
+    }
+  for (const auto& shape : FindBank()->GetCurrentShapes())
+    if (shape) worth.bank[shape->shapeIdx] = WorthOfCells(shape->GetCellValueIterator());
+  return worth;
 }
 
 bool NothingFits() {
@@ -230,12 +298,21 @@ Json DescribeGoals() {
   return described;
 }
 
+// Each mechanic layer that the board has, by its mechanic's name: 64 values, row by row.
+Json DescribeLayers(const IGameplayCompatibility& engine) {
+  Json layers = JsonObject();
+  for (const auto& [mechanic, cells] : engine.GetSpecialLayerCellValuesAsLookup())
+    layers.Set(EnumName(mechanic), ToJson(FlattenGrid(cells)));
+  return layers;
+}
+
 void DescribeGame(Json& state) {
   const auto& engine = IGameplayCompatibility::Instance();
   const ShapeBankCtrl* bank = FindBank();
   state.Set("mode", EnumName(GameStates::Get().GameMode()));
   state.Set("score", ScoreState::GetCurrentScore());
   state.Set("board", engine ? ToJson(FlattenGrid(engine->GetBaseLayerCellValues())) : Json());
+  state.Set("layers", engine ? DescribeLayers(*engine) : Json());
   state.Set("bank", bank ? DescribeBank(*bank) : Json());
   state.Set("journey", DescribeJourney());
   state.Set("goals", DescribeGoals());
@@ -286,7 +363,9 @@ std::optional<BotMove> NextMove(Driver& driver) {
     return !isPlaying() || (!TapFirst(driver, {"PowerupContinue", "NoVideoOk"}) && (IsAwaitingMove() || NothingFits()));
   };
   if (!driver.WaitUntil(ready) || !isPlaying()) return std::nullopt;
-  return CompetentMove(Position());
+  const BotPosition position = Position();
+  if (GameStates::Get().GameMode() != GameModes::Journey) return CompetentMove(position);
+  return GoalSeekingMove(position, WorthOfGoals(position));
 }
 
 std::string Outcome() {
@@ -300,8 +379,15 @@ std::string Outcome() {
 int Play(Driver& driver, int moves) {
   for (int made = 0; made < moves; ++made) {
     const std::optional<BotMove> move = NextMove(driver);
-    if (!move) return made;
-    Drag(driver, move->slot, move->row, move->col);
+    if (!move || Outcome() == "won") return made;
+    try {
+      Drag(driver, move->slot, move->row, move->col);
+    } catch (const std::runtime_error&) {
+      // What was still flying to the goals may win the level while the shape is on its way, and the board then
+      // takes it no more.
+      if (Outcome() == "won") return made;
+      throw;
+    }
   }
   return moves;
 }

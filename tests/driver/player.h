@@ -14,7 +14,7 @@ void Reach(Driver& driver, Destination destination);
 // First makes that level of the current journey current, as the developer options can, from the lobby.
 void ReachJourneyLevel(Driver& driver, int level);
 
-// Adds "mode", "score", "board", "bank", "journey", "goals" and "powerups".
+// Adds "mode", "score", "board", "layers", "bank", "journey", "goals" and "powerups".
 void DescribeGame(Json& state);
 
 // Whether a game is on, with a bank that waits for the player.

@@ -6,12 +6,14 @@
 #include "gameplay/mechanics/curtains.h"
 #include "gameplay/mechanics/flower_views.h"
 #include "gameplay/mechanics/flowers.h"
+#include "tests/driver/player.h"
 #include "tests/support/one_level_journey.h"
 
 namespace Testing {
 namespace {
 
 using namespace Kestrel;
+using Testing::BotMove;
 
 // A journey of one level with these goals on a board given row by row from the top, cell codes apart by spaces; a
 // missing row is empty.
@@ -82,6 +84,44 @@ TEST_F(CurtainFlowerFlow, AGameKilledWhileBlocksFlyResumesWithTheSignOfItsSavedG
   EXPECT_EQ(Sign('a'), fmt::format("{}", left));
   EXPECT_EQ(std::pair(CurtainState::Get().TotalRequired, CurtainState::Get().TotalCollected), std::pair(12, 12 - left));
   EXPECT_TRUE(Board().GridCells[7][3]->IsCoveredByCurtain);
+}
+
+// The last block is on its way to the sign, or the curtain is already rising, when the game is killed. The game comes
+// back as last saved, its curtain down over the cells that its layer still covers, and is won from there.
+TEST_F(CurtainFlowerFlow, AGameKilledWhileACurtainRisesResumesFromItsSaveAndStillRises) {
+  StartLevel(R"([{"enabled":true,"targetType":"flower_daisy","targetValue":1}])",
+             {"ab ab ab ab ab ab ab", "ab|ib|na1 ab ab ab ab ab ab ab"});
+  const auto rising = [] {
+    const auto curtains = Scenes::Get().FindAll<CurtainAnimationCtrl>();
+    return std::ranges::any_of(curtains, [](const auto& curtain) { return curtain->IsRising(); });
+  };
+  // Dropped, not played, so that the rise is not awaited.
+  for (int move = 0; move < 20 && !rising(); ++move) {
+    const std::optional<BotMove> next = NextMove(*game);
+    ASSERT_TRUE(next);
+    const auto [from, to] = DragPath(next->slot, next->row, next->col);
+    game->DragBetween(from, to);
+    for (int frame = 0; frame < 3 * Driver::kFramesPerSecond && !rising(); ++frame) game->RunFrames();
+  }
+  ASSERT_TRUE(rising());
+  Kill();
+  StartAgain();
+
+  const std::vector<int>& layer = *Board().GetGridDataLayerForMechanic(MechanicBlockTypes::Curtain);
+  for (const auto& row : Board().GridCells)
+    for (const auto& tile : row)
+      EXPECT_EQ(tile->IsCoveredByCurtain, layer[tile->RowIdx * kBoardSize + tile->ColIdx] != 0)
+          << tile->RowIdx << "," << tile->ColIdx;
+  ASSERT_EQ(Curtains().size(), 1u);
+  const CurtainCtrl& curtain = *Curtains().at('a');
+  EXPECT_EQ(Sign('a'), fmt::format("{}", curtain.Goal));
+  EXPECT_EQ(CurtainState::Get().TotalRequired - CurtainState::Get().TotalCollected, curtain.Goal);
+  EXPECT_EQ(std::ssize(Scenes::Get().FindAll<CurtainViewCtrl>()), 1);
+  EXPECT_TRUE(Board().GridCells[7][0]->IsCoveredByCurtain);
+  EXPECT_EQ(game->State()["goals"][0]["left"].As<int>(), 1);
+  EXPECT_EQ(game->Execute("play 30")["outcome"].As<std::string>(), "won") << game->State().Dump();
+  EXPECT_FALSE(Board().GridCells[7][0]->IsCoveredByCurtain);
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 
 // Each vine that the collected flower planted is shown once its seed has landed, and nothing is left waiting.

@@ -1,3 +1,4 @@
+#include "app/shell/event_hubs.h"
 #include "engine/audio/audio.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_tile.h"
@@ -10,9 +11,12 @@
 #include "gameplay/mechanics/fireworks.h"
 #include "gameplay/mechanics/fireworks_views.h"
 #include "gameplay/mechanics/flowers.h"
+#include "gameplay/mechanics/gems.h"
 #include "gameplay/mechanics/goal_display.h"
+#include "gameplay/mechanics/level_goals.h"
 #include "screens/mechanic_views.h"
 #include "tests/support/one_level_journey.h"
+#include "tests/support/recording_tracker.h"
 
 namespace Testing {
 namespace {
@@ -77,6 +81,28 @@ TEST_F(MechanicGoalsFlow, AResumedLevelKeepsTheGemsItHadCollected) {
   EXPECT_EQ(game->State()["scene"].As<std::string>(), "3-Game");
   EXPECT_EQ(left(), 9 - collected);
   EXPECT_EQ(game->State()["board"][56].As<int>(), 0);
+}
+
+// Whatever follows the win (the goals' events again, more points, another check of the goals) neither wins the level
+// again nor moves the journey on twice.
+TEST_F(MechanicGoalsFlow, AWinCountsOnceWhateverEventsFollowIt) {
+  RecordingTracker analytics;
+  prepare = [&] { analytics.Install(); };
+  StartLevel(R"([{"enabled":true,"targetType":"gem_red","targetValue":2}])",
+             {"bg", "ab", "bg", "ab", "ab", "ab", "ab"});
+  ASSERT_EQ(game->Execute("play 30")["outcome"].As<std::string>(), "won") << game->State().Dump();
+  const std::string journey = game->State()["journey"].Dump();
+  GemEvents::Get().AllGemsCollected.Raise();
+  ScoreEvents::Get().CurrentScoreChanged.Raise();
+  Scenes::Get().Find<LevelGoalCtrl>()->CheckTargetRules();
+  Scenes::Get().Find<LevelGoalCtrl>()->ChangeState();
+  game->Execute("wait 3");
+  EXPECT_EQ(game->State()["journey"].Dump(), journey);
+  const std::vector<std::string> events = analytics.Take();
+  for (const char* once : {"Journey_Level_Won1 Journey", "Game_End Journey Game_Screen reason=win",
+                           "Screen_Shown Journey Game_Win event_id=", "Event_Complete Journey event_id=3"})
+    EXPECT_EQ(std::ranges::count(events, once), 1) << once << " in " << Join(events, ", ");
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 
 // The shipped flower and apple kinds, found by the goals' texts: the board's layers are there for them, the rows count
@@ -230,6 +256,18 @@ INSTANTIATE_TEST_SUITE_P(
                                   R"([{"enabled":true,"targetType":"balloon_green","targetValue":9}])",
                                   {"cb", "ab", "cb", "ab", "ab", "ab", "ab"},
                                   {"pop", "no-space"},
+                                  "lost"},
+                    // The bank deals a gem or more in each bank, never as many as this.
+                    ShownMechanic{"GemsLost",
+                                  R"([{"enabled":true,"targetType":"gem_red","targetValue":99}])",
+                                  {"bg", "ab", "bg", "ab", "ab", "ab", "ab"},
+                                  {"whoosh", "collect", "losing-move"},
+                                  "lost"},
+                    // A collected flower plants vines near it, but not enough of them.
+                    ShownMechanic{"FlowersLost",
+                                  R"([{"enabled":true,"targetType":"flower_daisy","targetValue":99}])",
+                                  {"ab|ib", "ab", "ab", "ab|ib", "ab", "ab", "ab"},
+                                  {"seed-spit-", "vine-sprout-", "flower-sprout-", "losing-move"},
                                   "lost"}),
     [](const auto& info) { return info.param.name; });
 

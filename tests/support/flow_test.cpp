@@ -78,8 +78,8 @@ testing::AssertionResult FlowTest::AwaitButton(std::string_view name) {
   return Await([&] { return game->CanTap(name); });
 }
 
-testing::AssertionResult FlowTest::StartJourneyOf(std::string_view levels) {
-  Start();
+testing::AssertionResult FlowTest::StartJourneyOf(std::string_view levels, const std::function<void()>& prepare) {
+  Start(prepare);
   if (auto lobby = AwaitButton("Classic"); !lobby) return lobby;
   using namespace Kestrel;
   JourneyGameServerState::SetGameServerActivationEventsDataModelFromDownload(

@@ -32,8 +32,8 @@ class FlowTest : public testing::Test {
   testing::AssertionResult AwaitScene(std::string_view name);
   testing::AssertionResult AwaitButton(std::string_view name);
   // Starts the game, serves it a journey of these levels (a levels file) as a download would, and plays into its
-  // current level.
-  testing::AssertionResult StartJourneyOf(std::string_view levels);
+  // current level. `prepare` is as for Start.
+  testing::AssertionResult StartJourneyOf(std::string_view levels, const std::function<void()>& prepare = {});
 
   // In the persistent data directory, whether or not the game is running.
   std::filesystem::path File(std::string_view relative) const { return options.dataDirectory / "files" / relative; }

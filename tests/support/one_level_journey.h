@@ -14,9 +14,10 @@ struct OneLevelJourneyFlow : FlowTest {
     StartAgain();
   }
   // Also after a kill.
-  void StartAgain() { ASSERT_TRUE(StartJourneyOf(levels)); }
+  void StartAgain() { ASSERT_TRUE(StartJourneyOf(levels, prepare)); }
 
   std::string levels;
+  std::function<void()> prepare;  // Before the first frame of each start.
 };
 
 }  // namespace Testing

@@ -20,31 +20,9 @@ struct AppleGoalViews : MechanicsTest {
     target = std::make_shared<AppleTargetRTO>(3, red);
     AppleState::SetMultiTargets({target});
 
-    if (!UiManager::Instance()) Root().AddChild("Ui").Add<UiManager>();
-    UiManager::Instance()->GridCtrl = grid;
-    row = Instantiate<AppleHudItemViewCtrl>(Root(), [](Node& parent) -> Node& {
-      Node& node = parent.AddChild("Row").Place({}, {150, 150});
-      node.Add<AppleHudItemViewCtrl>().goalTargetText = node.AddChild("Count").Add<Text>();
-      return node;
-    });
-    row->SetData({.enabled = true, .targetType = "apple_red", .targetValue = 3}, true, 1, false);
-
-    Node& pools = Root().AddChild("Pools");
-    auto& pool = pools.Add<IndicatorPoolCtrl>();
-    pool.indicatorTypes = IndicatorType::Apple;
-    pool.PoolContainer = pools;
-    pool.poolItemTemplate = [](Node& parent) -> Node& {
-      Node& node = parent.AddChild("Apple").Place({}, {100, 100});
-      node.Add<PoolItemCtrl>().DisableAfter = 4;
-      auto& mover = node.Add<LevelGoalArcMoveCtrl>();
-      mover.arcMoveData = {.Duration = 0.5f, .UseSpeedInsteadOfDuration = false};
-      node.Add<AppleProgressIndicatorCtrl>().arcMoveCtrl = mover;
-      return node;
-    };
-    pool.maxPooledObjects = 2;
-    spawner = Root().AddChild("Spawner").Add<AppleIndicatorSpawnCtrl>();
-    spawner->indicatorPools = {pool};
-    RunFrames(2);
+    std::tie(row, spawner) = GoalRowAndPool<AppleHudItemViewCtrl, AppleIndicatorSpawnCtrl>(
+        "apple_red", 3, IndicatorType::Apple,
+        [](Node& node, LevelGoalArcMoveCtrl& mover) { node.Add<AppleProgressIndicatorCtrl>().arcMoveCtrl = mover; }, 2);
   }
   // As the fall does: the rules count it, and it is seen leaving.
   void Collect(std::shared_ptr<AppleTargetRTO> of) {

@@ -15,30 +15,9 @@ struct GemGoalViews : MechanicsTest {
     target->gem->guidReadable = "gem_red";
     GemsState::SetMultiGemTargetDataModels({target});
 
-    if (!UiManager::Instance()) Root().AddChild("Ui").Add<UiManager>();
-    UiManager::Instance()->GridCtrl = grid;
-    row = Instantiate<GemHudItemViewCtrl>(Root(), [](Node& parent) -> Node& {
-      Node& node = parent.AddChild("Row").Place({}, {150, 150});
-      node.Add<GemHudItemViewCtrl>().goalTargetText = node.AddChild("Count").Add<Text>();
-      return node;
-    });
-    row->SetData({.enabled = true, .targetType = "gem_red", .targetValue = 3}, true, 1, false);
-
-    Node& pools = Root().AddChild("Pools");
-    auto& pool = pools.Add<IndicatorPoolCtrl>();
-    pool.indicatorTypes = IndicatorType::Gem;
-    pool.PoolContainer = pools;
-    pool.poolItemTemplate = [](Node& parent) -> Node& {
-      Node& node = parent.AddChild("Gem").Place({}, {100, 100});
-      node.Add<PoolItemCtrl>().DisableAfter = 4;
-      auto& mover = node.Add<LevelGoalArcMoveCtrl>();
-      mover.arcMoveData = {.Duration = 0.5f, .UseSpeedInsteadOfDuration = false};
-      node.Add<GemProgressIndicatorCtrl>().arcMover = mover;
-      return node;
-    };
-    spawner = Root().AddChild("Spawner").Add<GameMechanicIndicatorSpawnCtrl>();
-    spawner->indicatorPools = {pool};
-    RunFrames(2);
+    std::tie(row, spawner) = GoalRowAndPool<GemHudItemViewCtrl>(
+        "gem_red", 3, IndicatorType::Gem,
+        [](Node& node, LevelGoalArcMoveCtrl& mover) { node.Add<GemProgressIndicatorCtrl>().arcMover = mover; });
   }
   void Collect() {
     Cell cell{.RowIdx = 0, .ColIdx = 3, .Value = 26};

@@ -3,6 +3,10 @@
 #pragma once
 
 #include "gameplay/classic/grid_codes.h"
+#include "gameplay/mechanics/goal_indicators.h"
+#include "gameplay/mechanics/goal_movers.h"
+#include "gameplay/presentation/pool.h"
+#include "gameplay/presentation/ui_manager.h"
 #include "gameplay/session/game_states.h"
 #include "tests/meta/journey/journey_fixture.h"
 #include "tests/support/board_test.h"
@@ -32,6 +36,40 @@ struct MechanicsTest : BoardTest {
     (*target).*member = std::move(item);
     target->targetCount = count;
     return target;
+  }
+
+  // The goal's row in the HUD, and a pool of indicators that fly to it, taken by a spawner of the given kind: each an
+  // arc of half a second, which switches off 4 s after it was taken, with what `indicator` adds to it.
+  template <class Row, class Spawner = GameMechanicIndicatorSpawnCtrl>
+  std::pair<Handle<Row>, Handle<Spawner>> GoalRowAndPool(const std::string& type, int target, IndicatorType kind,
+                                                         std::function<void(Node&, LevelGoalArcMoveCtrl&)> indicator,
+                                                         std::optional<int> maxPooledObjects = {}) {
+    if (!UiManager::Instance()) Root().AddChild("Ui").Add<UiManager>();
+    UiManager::Instance()->GridCtrl = grid;
+    Handle<Row> row = Instantiate<Row>(Root(), [](Node& parent) -> Node& {
+      Node& node = parent.AddChild("Row").Place({}, {150, 150});
+      node.Add<Row>().goalTargetText = node.AddChild("Count").Add<Text>();
+      return node;
+    });
+    row->SetData({.enabled = true, .targetType = type, .targetValue = target}, true, 1, false);
+
+    Node& pools = Root().AddChild("Pools");
+    auto& pool = pools.Add<IndicatorPoolCtrl>();
+    pool.indicatorTypes = kind;
+    pool.PoolContainer = pools;
+    pool.poolItemTemplate = [indicator = std::move(indicator)](Node& parent) -> Node& {
+      Node& node = parent.AddChild("Indicator").Place({}, {100, 100});
+      node.Add<PoolItemCtrl>().DisableAfter = 4;
+      auto& mover = node.Add<LevelGoalArcMoveCtrl>();
+      mover.arcMoveData = {.Duration = 0.5f, .UseSpeedInsteadOfDuration = false};
+      indicator(node, mover);
+      return node;
+    };
+    if (maxPooledObjects) pool.maxPooledObjects = *maxPooledObjects;
+    Handle<Spawner> spawner = Root().AddChild("Spawner").Add<Spawner>();
+    spawner->indicatorPools = {pool};
+    RunFrames(2);
+    return {row, spawner};
   }
 
   // Row 0 from these cell codes, with the rest of the board empty.

@@ -1,0 +1,170 @@
+// What frames cost in a journey level whose board is full of mechanics: while the player thinks, and during the
+// heaviest kind of move.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "bench/running_game.h"
+#include "bench/statistics.h"
+#include "engine/core/strings.h"
+#include "engine/io/files.h"
+#include "engine/ui/input.h"
+#include "gameplay/classic/block_types.h"
+#include "gameplay/classic/grid_tile.h"
+#include "gameplay/classic/shape_bank.h"
+#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/mechanics/apple_crates.h"
+#include "gameplay/mechanics/apple_views.h"
+#include "gameplay/mechanics/balloon_views.h"
+#include "gameplay/mechanics/butterfly_ctrl.h"
+#include "gameplay/mechanics/curtain_views.h"
+#include "meta/journey/core/journey_files.h"
+#include "meta/journey/core/journey_game_server_state.h"
+#include "meta/journey/core/journey_state.h"
+
+namespace Kestrel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A journey of one level with these goals on this board (rows from the top, cell codes apart by spaces), in play and
+// drawn as a window of a phone's size would draw it. Its goals ask for more than it holds, so it goes on.
+struct MechanicsGame : RunningGame {
+  MechanicsGame(std::string_view goals, const std::vector<std::string>& rows) {
+    std::vector<std::string> grid;
+    for (const std::string& row : rows)
+      for (const std::string& cell : Split(row, " ")) grid.push_back(cell == "." ? "0" : cell);
+    if (grid.size() != kBoardCells) throw std::runtime_error("a board has 64 cells");
+    // A fresh installation plays its tutorial first.
+    Reach(driver, Destination::Classic);
+    JourneyGameServerState::SetGameServerActivationEventsDataModelFromDownload(
+        JourneyFiles::ReadActivationEvents(R"({"events":[{"id":3,"sequence_number":1}]})"));
+    JourneyGameServerState::ClearAndSetOnlineJourney();
+    JourneyState::SetGameServerJourneyDataModelFromDownload(
+        JourneyFiles::ReadLevels(
+            fmt::format(R"({{"levels":[{{"id":"mechanics","goals":{{"targets":{},"grid":["{}"]}}}}]}})", goals,
+                        Join(grid, R"(",")"))),
+        3, true);
+    Reach(driver, Destination::Journey);
+    offscreen.Draw();  // The first drawing uploads the textures.
+  }
+
+  // In real milliseconds: the whole of one frame, as the window's loop runs it.
+  double Frame() {
+    const auto start = Clock::now();
+    driver.RunFrames();
+    offscreen.Draw();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  }
+  template <class Ctrl>
+  static int Count() {
+    return static_cast<int>(Scenes::Get().FindAll<Ctrl>().size());
+  }
+
+  Platform::Offscreen offscreen{kPhonePixels};
+};
+
+// A frame some moves into a level with eight butterflies, two bunches of balloons, two curtains on their ropes and a
+// crate, while the player thinks: the butterflies rest and hop, the balloons bob and the ropes sway.
+void JourneyFrame(benchmark::State& state) {
+  MechanicsGame game(R"([{"enabled":true,"targetType":"butterfly_yellow","targetValue":90},)"
+                     R"({"enabled":true,"targetType":"balloon_red","targetValue":90},)"
+                     R"({"enabled":true,"targetType":"apple_red","targetValue":90}])",
+                     {"na9 na9 . . . . nb9 nb9", "na9 na9 . . . . nb9 nb9", ". . . oa4 oa4 . . .",
+                      ". . . oa4 oa4 . . .", ". ca2 . . . . ca3 .", "ab|fb . ab|fb . . ab|fb . ab|fb",
+                      "ab|fb ab . . . ab . ab|fb", "ab ab|fb . ab . ab|fb ab ."});
+  game.driver.Wait(5);
+  for (auto _ : state) game.Frame();
+  state.counters["butterflies"] = MechanicsGame::Count<ButterflyCtrl>();
+  state.counters["bunches"] = MechanicsGame::Count<BalloonGroupCtrl>();
+  state.counters["ropes"] = MechanicsGame::Count<CurtainChainCtrl>();
+  state.counters["crates"] = MechanicsGame::Count<AppleCrateAnimationCtrl>();
+}
+BENCHMARK(JourneyFrame)->Unit(benchmark::kMillisecond);
+
+// The cells that this move would clear.
+BoardMask ClearedBy(const Testing::BotMove& move) {
+  const DraggableShapeCtrl& shape = *Scenes::Get().Find<ShapeBankCtrl>()->GetCurrentShapes()[move.slot];
+  const BoardMask placed = ShapeMask(shape.Data, shape.Rows, shape.Cols) << (move.row * kBoardSize + move.col);
+  const auto board = IGameplayCompatibility::Instance()->GetBoardAndLayersData();
+  BoardMask held = 0, filled = placed;
+  for (int row = 0; row < kBoardSize; ++row)
+    for (int col = 0; col < kBoardSize; ++col) {
+      if (board.GetMechanicLayerValue(MechanicBlockTypes::Curtain, row, col) > 0) held |= CellMask(row, col);
+      if (board.gridData[row][col] != 0 || board.GetMechanicLayerValue(MechanicBlockTypes::AppleCrate, row, col) > 0)
+        filled |= CellMask(row, col);
+    }
+  return Testing::BotPosition{.filled = filled | held, .held = held}.Clearing(filled | held);
+}
+
+// Whether the move clears a line through both a box and a bunch of balloons.
+bool ClearsBoxesAndBalloons(const Testing::BotMove& move) {
+  const BoardMask cleared = ClearedBy(move);
+  const auto board = IGameplayCompatibility::Instance()->GetBoardAndLayersData();
+  bool boxes = false, balloons = false;
+  ForEachCell(cleared, [&](int row, int col) {
+    boxes |= BlockTypes::IsBoxCell(board.gridData[row][col]) ||
+             board.GetMechanicLayerValue(MechanicBlockTypes::Box, row, col) > 0;
+    balloons |= board.GetMechanicLayerValue(MechanicBlockTypes::Balloon, row, col) > 0;
+  });
+  return boxes && balloons;
+}
+
+// The slowest frame of a move that clears lines through boxes and balloons, whose blocks fly to a curtain, beside a
+// crate that the clear shakes and apples that fall, and that saves the game: from the press until the board has
+// settled. Each iteration is one such move; a game that ends gives way to a new one.
+void WorstMechanicsMoveFrame(benchmark::State& state) {
+  constexpr int kFramesAfterRelease = 150;
+  const auto start = [] {
+    return std::make_unique<MechanicsGame>(
+        R"([{"enabled":true,"targetType":"box","targetValue":99},)"
+        R"({"enabled":true,"targetType":"balloon_red","targetValue":99},)"
+        R"({"enabled":true,"targetType":"apple_red","targetValue":99}])",
+        std::vector<std::string>{". ma . ma . ma . .", ". . . . . . . .", ". . . . . . . .", ". . . . . . na6 na6",
+                                 ". . oa4 oa4 . . na6 na6", ". . oa4 oa4 . . . .", "ab|ga2 ca2 . ab|ga3 ca1 . ab|ga1 .",
+                                 "ab ab|ga1 ca2 . ab|ga2 ca3 . ab"});
+  };
+  std::unique_ptr<MechanicsGame> game = start();
+  const auto save = [&] {
+    return Files::Read(game->temp.path / "files/game-session-data/journey-game-session-data.json");
+  };
+  std::vector<double> worst;
+  int games = 1;
+  for (auto _ : state) {
+    std::optional<Testing::BotMove> move;
+    while (true) {
+      move = NextMove(game->driver);
+      if (!move) {
+        if (++games > 20) return state.SkipWithError("twenty games had too few such moves");
+        game.reset();  // One app at a time.
+        game = start();
+        continue;
+      }
+      if (ClearsBoxesAndBalloons(*move)) break;
+      Drag(game->driver, move->slot, move->row, move->col);
+    }
+    const auto saved = save();
+
+    const auto [from, to] = DragPath(move->slot, move->row, move->col);
+    Input& input = Input::Get();
+    input.QueuePointerDown(from);
+    double slowest = std::max(game->Frame(), game->Frame());
+    constexpr int kDragFrames = 8;
+    for (int frame = 1; frame <= kDragFrames; ++frame) {
+      input.QueuePointerMove(Lerp(from, to, static_cast<float>(frame) / kDragFrames));
+      slowest = std::max(slowest, game->Frame());
+    }
+    input.QueuePointerUp(to);
+    for (int frame = 0; frame < kFramesAfterRelease; ++frame) slowest = std::max(slowest, game->Frame());
+    if (save() == saved) return state.SkipWithError("the move was not saved");
+    worst.push_back(slowest);
+    state.SetIterationTime(slowest / 1000);
+  }
+  state.counters["median_ms"] = Percentile(worst, 0.5);
+  state.counters["max_ms"] = Percentile(worst, 1);
+  state.counters["games"] = games;
+}
+BENCHMARK(WorstMechanicsMoveFrame)->Iterations(12)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace Kestrel
