@@ -36,7 +36,27 @@ std::optional<std::string> ProblemOf(const Json& event) {
   return {};
 }
 
+// 200 with {} when there is no problem, else 400 with it.
+HttpResponse Outcome(std::optional<std::string> problem) {
+  const Json answer = problem ? Json(JsonObject{{"code", 1000}, {"message", *problem}}) : Json(JsonObject());
+  return {.status = problem ? 400 : 200, .body = answer.Dump(), .headers = {{"Content-Type", "application/json"}}};
+}
+
 }  // namespace
+
+HttpResponse Server::AnswerPushToken(const Json& body) {
+  static constexpr std::string_view kLevels[] = {"NotDetermined", "Denied", "Authorized", "Provisional", "Ephemeral"};
+  if (body.Size() != 6) return Outcome(fmt::format("the request has {} keys, not 6", body.Size()));
+  for (const char* key : {"app_id", "install_id", "permission_level", "os", "build_variant"})
+    if (!body[key].IsString()) return Outcome(fmt::format("\"{}\" is no text", key));
+  if (body["app_id"].ToString().empty() || body["install_id"].ToString().empty())
+    return Outcome("app_id and install_id are required");
+  if (const Json& token = body["push_token"]; !token.IsNull() && !(token.IsString() && !token.ToString().empty()))
+    return Outcome("\"push_token\" is neither null nor a text");
+  if (std::ranges::find(kLevels, body["permission_level"].ToString()) == std::end(kLevels))
+    return Outcome("\"permission_level\" is no permission status");
+  return Outcome({});
+}
 
 HttpResponse Server::AnswerEvents(const Json& body) {
   const Json& events = body["events"];
@@ -47,8 +67,7 @@ HttpResponse Server::AnswerEvents(const Json& body) {
     problem = fmt::format("\"events\" must hold 1 to {} records", kMostEvents);
   for (const Json& event : events.Items())
     if (!problem) problem = ProblemOf(event);
-  const Json answer = problem ? Json(JsonObject{{"code", 1000}, {"message", *problem}}) : Json(JsonObject());
-  return {.status = problem ? 400 : 200, .body = answer.Dump(), .headers = {{"Content-Type", "application/json"}}};
+  return Outcome(problem);
 }
 
 }  // namespace Backend

@@ -12,7 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kApiRoot = "/api/v4", kBundles = "AssetBundles/Android";
+constexpr std::string_view kApiRoot = "/api/v4", kPushTokens = "/api/push_tokens/submit",
+                           kBundles = "AssetBundles/Android";
 constexpr int kRefused = 422;
 constexpr int kBadRequest = 1000, kBadSignature = 1010, kTokenIsEmpty = 2000, kInvalidToken = 2020;
 constexpr int kNoUsableLevels = 6003;
@@ -93,8 +94,8 @@ HttpResponse Server::Answer(const HttpRequest& request) {
   const std::string_view path = uri->path;
 
   if (auto answer = liveOps.Answer(origin, path, request)) return std::move(*answer);
-  if (request.method == "POST" && path.starts_with(kApiRoot))
-    return AnswerCall(origin, path.substr(kApiRoot.size()), request);
+  if (request.method == "POST" && (path.starts_with(kApiRoot) || path == kPushTokens))
+    return AnswerCall(origin, path.substr(path == kPushTokens ? 0 : kApiRoot.size()), request);
   if (request.method != "GET") return NotFound();
   if (path == "/probe") return {.status = 200, .body = fmt::format("{:{}}", "Quendrix", kProbePageSize)};
   return File(origin, path);
@@ -108,6 +109,8 @@ HttpResponse Server::AnswerCall(const std::string& origin, std::string_view endp
   const Json body = Json::TryParse(request.body).value_or(Json());
   if (!body.IsObject()) return Error(400, kBadRequest, "The body is no JSON object");
   const auto text = [&](std::string_view name) { return body[name].Or(std::string()); };
+  // The notification service's one call is unsigned and names its install, as the start-up call does.
+  if (endpoint == kPushTokens) return AnswerPushToken(body);
 
   if (endpoint == "/install_init") {
     if (text("app_id").empty() || text("install_id").empty())

@@ -29,7 +29,8 @@ class Server {
 
  private:
   HttpResponse AnswerCall(const std::string& origin, std::string_view endpoint, const HttpRequest& request);
-  HttpResponse AnswerEvents(const Json& body);  // events.cpp
+  HttpResponse AnswerEvents(const Json& body);     // events.cpp
+  HttpResponse AnswerPushToken(const Json& body);  // events.cpp
   HttpResponse InitResponse(const std::string& origin, const std::string& installId) const;
   HttpResponse File(const std::string& origin, std::string_view path) const;
   std::string TokenOf(const std::string& installId) const;

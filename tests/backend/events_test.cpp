@@ -65,5 +65,40 @@ TEST_F(EventsEndpoint, TakesOneToFiftyWholeRecordsWithAValidToken) {
   }
 }
 
+TEST_F(EventsEndpoint, TakesAPushTokenRequestWithAKnownPermissionLevel) {
+  const auto body = [](const std::function<void(Json&)>& change) {
+    Json body = JsonObject{{"app_id", "a"},
+                           {"install_id", "i"},
+                           {"push_token", "t"},
+                           {"permission_level", "Authorized"},
+                           {"os", "Android OS 14 / API-34"},
+                           {"build_variant", "default"}};
+    change(body);
+    return body.Dump();
+  };
+  const struct {
+    const char* name;
+    std::string body;
+    int status;
+  } cases[] = {
+      {"a request", body([](Json&) {}), 200},
+      {"a null token", body([](Json& b) { b.Set("push_token", nullptr); }), 200},
+      {"an empty token", body([](Json& b) { b.Set("push_token", ""); }), 400},
+      {"a token as a number", body([](Json& b) { b.Set("push_token", 5); }), 400},
+      {"an unknown level", body([](Json& b) { b.Set("permission_level", "Granted"); }), 400},
+      {"a level as its number", body([](Json& b) { b.Set("permission_level", 2); }), 400},
+      {"no install", body([](Json& b) { b.Set("install_id", ""); }), 400},
+      {"no os", body([](Json& b) { b.Remove("os"); }), 400},
+      {"a key more", body([](Json& b) { b.Set("token", "x"); }), 400},
+      {"no JSON", "{\"app_id\"", 400},
+  };
+  for (const auto& test : cases) {
+    const HttpResponse response =
+        server.Answer({.url = "http://host/api/push_tokens/submit", .method = "POST", .body = test.body});
+    EXPECT_EQ(response.status, test.status) << test.name << ": " << response.body;
+    if (test.status == 200) EXPECT_EQ(response.body, "{}");
+  }
+}
+
 }  // namespace
 }  // namespace Backend

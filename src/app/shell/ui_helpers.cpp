@@ -2,6 +2,8 @@
 
 #include "app/startup/game_server_state.h"
 #include "kit/core/device_data.h"
+#include "kit/core/sdk.h"
+#include "kit/push/push_notifications.h"
 #include "platform/device.h"
 
 namespace Kestrel {
@@ -33,7 +35,7 @@ void DebugIdsCtrl::OnStart() {
   show(externalId, server.ExternalId);
   show(installId, server.InstallId);
   show(publicId, server.PublicId);
-  show(onesignalPushToken, "");  // TODO(push): the push module's token.
+  show(onesignalPushToken, Corvane::SDK::PushNotifications().PushToken().value_or(""));
   show(idfa, Corvane::IDFAHelper::Get());
   show(idfv, Platform::Device::Get().uniqueId);
 }

@@ -9,6 +9,7 @@
 #include "kit/core/remote_config.h"
 #include "kit/core/rewards.h"
 #include "kit/core/storage.h"
+#include "kit/push/push_notifications.h"
 #include "platform/crash_reports.h"
 #include "platform/device.h"
 
@@ -36,7 +37,7 @@ void InitModules() {
 
   InitModule(&SDK::AssetBundles());
 
-  // TODO(push): the push notifications.
+  InitModule(&SDK::PushNotifications());
 }
 
 void SetLogLevelFromRemoteConfig() {

@@ -15,7 +15,6 @@
 namespace Corvane {
 
 DataRegulationsManager& SDK::DataRegulations() { return SDKCore::Service<DataRegulationsManager>(); }
-IPushNotifications& SDK::PushNotifications() { return SDKCore::Service<IPushNotifications>(); }
 
 bool GoogleCMP::ValidateIntegration() { return Platform::ConsentForm::Get().isIntegrated; }
 bool GoogleCMP::ConsentRequired() { return Platform::ConsentForm::Get().consentRequired; }

@@ -1,6 +1,6 @@
-// The push-notification module, as far as the start-up pop-ups need it.
-//
-// TODO(push): the module itself. Until then there is nobody to ask, so permission is never determined.
+// The push-notification module: it tracks the notification permission, hands the push token and the permission to the
+// notification service whenever either changes, and reports received and opened notifications to analytics. A missing
+// "PushNotificationsConfig" leaves it inert. It reaches the phone only through Platform::Push.
 #pragma once
 
 #include "prelude.h"
@@ -10,12 +10,151 @@ namespace Corvane {
 enum class PermissionStatus { NotDetermined, Denied, Authorized, Provisional, Ephemeral };
 ENUM_NAMES(PermissionStatus, NotDetermined, Denied, Authorized, Provisional, Ephemeral)
 
-class IPushNotifications {
- public:
-  virtual ~IPushNotifications() = default;
-  virtual Corvane::PermissionStatus PermissionStatus() const { return Corvane::PermissionStatus::NotDetermined; }
-  virtual Task<bool> AskForPermissionsAsync() { return CompletedTask(false); }
-  virtual void OpenNativeNotificationSettings() {}
+namespace Network {
+class WebHttpClient;
+}
+
+namespace PushNotifications {
+
+struct NotificationData {
+  std::string NotificationId;
+  std::optional<std::string> CategoryId;
+  JsonObject Payload;
 };
 
+struct PushNotificationsConfig {
+  bool DisableInFocusNotifications = true, HandleLocalNotifications = true;
+  // The notification service; empty for the game server in use.
+  std::string ProductionServiceUrl, StagingServiceUrl;
+
+  void Members(JsonMembers& m);
+};
+
+struct IPushNotificationsAnalyticsDelegate {
+  virtual ~IPushNotificationsAnalyticsDelegate() = default;
+  virtual void LogPermissionAuthorized() = 0;
+  virtual void LogPermissionDenied() = 0;
+  virtual void LogNotificationReceived(const JsonObject& payload) = 0;
+  virtual void LogNotificationOpened(const JsonObject& payload) = 0;
+};
+
+struct DefaultAnalyticsDelegate : IPushNotificationsAnalyticsDelegate {
+  void LogPermissionAuthorized() override;
+  void LogPermissionDenied() override;
+  void LogNotificationReceived(const JsonObject& payload) override;
+  void LogNotificationOpened(const JsonObject& payload) override;
+};
+
+// The status is NotDetermined until the permission is first requested on this install. Each change against the cached
+// status, at Init, on regaining focus and after a request, is stored and raised.
+class AndroidPushNotificationsPermissions : public Object {
+ public:
+  static constexpr std::string_view RequestedKey = "CRV_PushNotifications_Android_PermissionWasRequested",
+                                    CachedStatusKey = "CRV_PushNotifications_CachedPermissionStatus";
+
+  void Init();
+  Task<Corvane::PermissionStatus> RequestPermission();
+  Corvane::PermissionStatus PermissionStatus() const;
+
+  Event<Corvane::PermissionStatus> PermissionStatusChanged;
+
+ private:
+  void DetectChange();
+};
+
+// Submits the token with the permission status, once for each pair that differs from the last one sent.
+class PushTokenSender : public Object {
+ public:
+  void Init();
+  void SendPushToken(std::optional<std::string> pushToken, Corvane::PermissionStatus permissionStatus);
+
+  std::string ProductionUrl, StagingUrl;
+
+ private:
+  std::shared_ptr<Network::WebHttpClient> client_;
+  std::pair<std::optional<std::string>, Corvane::PermissionStatus> last_{std::nullopt,
+                                                                         Corvane::PermissionStatus::NotDetermined};
+};
+
+// The token of the phone's push service, its messages and the notification that opened the app.
+class AndroidRemotePushNotifications : public Object {
+ public:
+  static constexpr std::string_view PushTokenKey = "CRV_AndroidRemotePushNotifications_PushToken";
+  static constexpr int MaxTokenRetries = 3;
+
+  explicit AndroidRemotePushNotifications(std::shared_ptr<AndroidPushNotificationsPermissions> permissions)
+      : permissions_(std::move(permissions)) {}
+
+  void Init();
+  std::optional<std::string> PushToken() const;
+  // The JSON of a notification as the push service hands it over.
+  static NotificationData Convert(const std::string& json);
+
+  Event<const NotificationData&> OnPushNotificationOpened, OnPushNotificationReceived;
+  Event<const std::string&> OnPushTokenChanged;
+  std::string UserId;
+
+ private:
+  void OnTokenFailed();
+  void CheckOpening();
+
+  std::shared_ptr<AndroidPushNotificationsPermissions> permissions_;
+  std::string lastOpenedId_ = "0";
+  int tokenRetries_ = 0;
+};
+
+}  // namespace PushNotifications
+
+class IPushNotifications : public Object {
+ public:
+  using NotificationData = PushNotifications::NotificationData;
+
+  // A handler that subscribes after a notification opened the app is called with it at once.
+  virtual void SubscribePushNotificationOpened(const Object& owner,
+                                               std::function<void(const NotificationData&)> handler) = 0;
+  Event<Corvane::PermissionStatus> OnPermissionStatusChanged;
+
+  virtual std::optional<std::string> PushToken() const = 0;
+  virtual std::string UserId() const = 0;
+  virtual Corvane::PermissionStatus PermissionStatus() const = 0;
+  std::shared_ptr<PushNotifications::IPushNotificationsAnalyticsDelegate> AnalyticsDelegate =
+      std::make_shared<PushNotifications::DefaultAnalyticsDelegate>();
+
+  virtual void Init() = 0;
+  // Completes with whether the permission is granted.
+  virtual Task<bool> AskForPermissionsAsync() = 0;
+  virtual void OpenNativeNotificationSettings() = 0;
+};
+
+namespace PushNotifications {
+
+// The facade: it decides when the token is submitted.
+class PushNotifications : public IPushNotifications {
+ public:
+  void SubscribePushNotificationOpened(const Object& owner,
+                                       std::function<void(const NotificationData&)> handler) override;
+  std::optional<std::string> PushToken() const override;
+  std::string UserId() const override;
+  Corvane::PermissionStatus PermissionStatus() const override;
+  void Init() override;
+  Task<bool> AskForPermissionsAsync() override;
+  void OpenNativeNotificationSettings() override;
+
+  std::shared_ptr<AndroidPushNotificationsPermissions> Permissions =
+      std::make_shared<AndroidPushNotificationsPermissions>();
+  std::shared_ptr<AndroidRemotePushNotifications> Remote =
+      std::make_shared<AndroidRemotePushNotifications>(Permissions);
+  std::shared_ptr<PushTokenSender> TokenSender = std::make_shared<PushTokenSender>();
+
+ private:
+  void OnStatusChanged(Corvane::PermissionStatus status);
+  void OnTokenChanged(const std::string& token);
+  void OnReceived(const NotificationData& notification);
+  void OnOpened(const NotificationData& notification);
+
+  std::optional<NotificationData> lastOpened_;
+  Event<const NotificationData&> opened_;
+};
+
+}  // namespace PushNotifications
 }  // namespace Corvane

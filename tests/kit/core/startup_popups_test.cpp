@@ -116,6 +116,10 @@ struct RecordingPush : IPushNotifications {
     return CompletedTask(false);
   }
   void OpenNativeNotificationSettings() override { calls += "settings"; }
+  void SubscribePushNotificationOpened(const Object&, std::function<void(const NotificationData&)>) override {}
+  std::optional<std::string> PushToken() const override { return {}; }
+  std::string UserId() const override { return ""; }
+  void Init() override {}
 
   Corvane::PermissionStatus status{};
   std::string calls;
