@@ -134,7 +134,7 @@ void ProjectLifetimeScope::Configure(Container& builder) {
 
   builder.Register<SystemRandomProvider>().As<IRandomProvider>();
 
-  // TODO(liveops): VisibleLiveOpsEventTypesProvider.
+  // TODO(leagues): VisibleLiveOpsEventTypesProvider, which lists the leagues' event while one is active.
   builder.RegisterFactory<LoadSceneCtrl>(CreateSceneLoader);
 
   builder.RegisterInstance(OnPersistentRoot<FeedbackManager>()).As<IFeedbackManager>();
