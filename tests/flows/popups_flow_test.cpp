@@ -5,6 +5,7 @@
 #include "engine/core/strings.h"
 #include "engine/net/http.h"
 #include "liveops/game/live_ops_service.h"
+#include "platform/system.h"
 #include "tests/support/flow_test.h"
 
 namespace Testing {
@@ -40,10 +41,15 @@ struct PopupsFlow : FlowTest {
       }
       // The pop-up may come up while the screen beneath is still blocked by its own entrance.
       ASSERT_TRUE(game->WaitUntil([&] { return game->CanTap("Close") && game->CanTap("Main"); }, 5));
-      switch (ways++ % 3) {
-        case 0: game->Tap("Close"); break;
-        case 1: game->Tap("Main"); break;
-        default: game->Back(); break;
+      // The feedback pop-up's main button is its link to a mail address.
+      if (title == kFeedback) {
+        game->Tap("Main");
+      } else {
+        switch (ways++ % 3) {
+          case 0: game->Tap("Close"); break;
+          case 1: game->Tap("Main"); break;
+          default: game->Back(); break;
+        }
       }
       game->Wait(1);
       EXPECT_TRUE(Popup().IsNull() || Popup()["texts"][0].ToString() != title);
@@ -57,6 +63,7 @@ struct PopupsFlow : FlowTest {
     ASSERT_TRUE(answer["ok"].As<bool>()) << line << ": " << answer.Dump();
   }
 
+  static constexpr const char* kFeedback = "Tell us what you think";
   std::vector<std::string> met, timers;
   int ways = 0;
 };
@@ -83,6 +90,8 @@ TEST_F(PopupsFlow, EachPopupShowsOnceAndEachWayOutGivesTheScreenBack) {
   // The countdown of more than two days shows its days and hours, and runs.
   ASSERT_EQ(timers.size(), 1u);
   EXPECT_THAT(timers[0], testing::MatchesRegex("2d [0-9]+h 2d [0-9]+h"));
+  EXPECT_THAT(Engine::Platform::System::Get().openedUrls,
+              testing::ElementsAre("mailto:hello@quendrix.invalid?message=Hello%20Quendrix"));
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 
