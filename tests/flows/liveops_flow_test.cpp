@@ -56,6 +56,21 @@ TEST_F(LiveOpsFlow, InitGoesFirstAndTheLobbyAndGamesSendTheirTriggersInOrder) {
   // opens, and the way into the game closes it with Escape, which reports the close button's action.
   EXPECT_THAT(Batches(), ElementsAre(ElementsAre("lobby_view:1"), ElementsAre("creative_received"),
                                      ElementsAre("creative_action"), ElementsAre("game_start:1")));
+
+  // The game's first move sets the best score, which goes once with the next call and is then cleared.
+  game->Execute("reach lobby");
+  ASSERT_TRUE(Await([&] { return Batches().size() >= 5 && QueueIsEmpty(); }));
+  std::vector<std::string> attributes;
+  for (const HttpRequest& request : server.Requests("/api/v3/campaigns")) {
+    const Json body = Json::Parse(request.body);
+    std::string keys;
+    for (const Json& attribute : body["attributes"].Items()) keys += attribute["key"].ToString();
+    attributes.push_back(keys);
+  }
+  ASSERT_GE(attributes.size(), 5u);
+  EXPECT_EQ(attributes[3], "best_ever_score");  // With the game's start.
+  attributes.erase(attributes.begin() + 3);
+  EXPECT_THAT(attributes, testing::Each(""));
 }
 
 TEST_F(LiveOpsFlow, OfflineTriggersSurviveAKillAndGoInOneBatchAfterTheNextInit) {
