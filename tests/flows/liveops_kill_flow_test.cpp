@@ -18,7 +18,7 @@ bool IsGameTrigger(std::string_view key) { return key == "lobby_view" || key == 
 struct LiveOpsKillFlow : Testing::FlowTest {
   LiveOpsKillFlow() {
     options.server = server.Url();
-    server.Edit([](Backend::Server& stand_in) { stand_in.liveOps.campaigns = JsonArray(); });
+    server.Edit([](Backend::Server& content) { content.liveOps.campaigns = JsonArray(); });
     // The answers take long enough that some kills land while one is on its way.
     server.Delay("/api/v3/campaigns", 0.15);
   }
