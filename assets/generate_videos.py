@@ -35,7 +35,7 @@ def encode(frames, size, path, lossless=False):
     quality = ["-lossless", "1"] if lossless else ["-crf", "34", "-b:v", "0", "-row-mt", "1", "-deadline", "good"]
     command = ["ffmpeg", "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", f"{size[0]}x{size[1]}",
                "-r", str(FPS), "-i", "-", "-an", "-c:v", "libvpx-vp9", *quality, "-pix_fmt", "yuv420p",
-               "-g", str(FPS * 2), "-metadata", "title=", path.as_posix()]
+               "-g", str(FPS * 2), "-fflags", "+bitexact", "-flags:v", "+bitexact", path.as_posix()]
     with subprocess.Popen(command, stdin=subprocess.PIPE) as ffmpeg:
         for frame in frames:
             ffmpeg.stdin.write(np.clip(frame, 0, 255).astype(np.uint8).tobytes())
@@ -45,14 +45,15 @@ def encode(frames, size, path, lossless=False):
 
 
 def fixtures():
-    """Eight frames of 32x32, each one plain colour that tells its index: red = 30 * index."""
-    def frames():
-        for index in range(8):
+    """Plain frames of 32x32 whose red tells their index: eight at 30 * index, and two seconds' worth at 4 * index."""
+    def frames(count, step):
+        for index in range(count):
             frame = np.zeros((32, 32, 3), dtype=np.float32)
-            frame[:, :] = (30 * index, 200, 60)
+            frame[:, :] = (step * index, 200, 60)
             frame[:16, :, 2] = 220  # The top half is bluer, so a test sees which way up a frame lands.
             yield frame
-    encode(frames(), (32, 32), FIXTURES / "eight_frames.webm", lossless=True)
+    encode(frames(8, 30), (32, 32), FIXTURES / "eight_frames.webm", lossless=True)
+    encode(frames(60, 4), (32, 32), FIXTURES / "two_seconds.webm", lossless=True)
 
 
 class Art:

@@ -3,6 +3,7 @@
 #include "app/shell/input_blockers.h"
 #include "kit/ads/adapters/fake_ads.h"
 #include "kit/ads/controllers.h"
+#include "kit/ads/own/video_player.h"
 #include "platform/mediation.h"
 #include "platform/placeholder_ad.h"
 #include "screens/theme/widgets.h"
@@ -111,6 +112,22 @@ Node& BuildFakeAdScreen(Node& parent) {
   return screen;
 }
 
+// The own video ads: the video fitted to the screen, which takes a tap, and a close button that the canvas shows.
+Node& BuildOwnVideoAdCanvas(Node& parent) {
+  using Corvane::Ads::CorvaneAds::VideoCanvas;
+  Node& screen = FullScreenAd(parent, "CorvaneAdsCanvas");
+  auto& canvas = screen.Add<VideoCanvas>();
+  canvas.videoPlayer = screen.Add<Engine::VideoPlayer>();
+  Node& video = screen.AddChild("Video").Stretch();
+  canvas.videoDisplay = video.Add<Image>();
+  canvas.videoDisplay->preserveAspect = true;
+  video.Add<Button>().OnClick(canvas, &VideoCanvas::RequestClick);
+  Button& close = Ui::OnBackKey(Ui::IconButton(screen, "CloseVideoAd", "icons/close"));
+  Ui::At(close, Anchor::TopRight, {-104, -104}).OnClick(canvas, &VideoCanvas::RequestClose);
+  canvas.closeButton = close.GetNode();
+  return screen;
+}
+
 }  // namespace
 
 void BuildAdViews(Node& parent) {
@@ -119,6 +136,7 @@ void BuildAdViews(Node& parent) {
   BuildAdBlocker(ads);
   BuildPlaceholderAd(ads);
   FakeAdScreen::ScreenTemplate() = BuildFakeAdScreen;
+  Corvane::Ads::CorvaneAds::VideoCanvas::CanvasTemplate() = BuildOwnVideoAdCanvas;
 }
 
 }  // namespace Kestrel
