@@ -205,6 +205,22 @@ void VideoPlayer::Play() {
   started.Raise();
 }
 
+void VideoPlayer::SetFrame(std::int64_t frame) {
+  if (!decoder_) Prepare();
+  if (!decoder_ || frame == frame_) return;
+  if (frame < frame_) {
+    try {
+      decoder_->Rewind();
+    } catch (const VideoError& error) {
+      return Fail(error.what());
+    }
+    frame_ = -1;
+  }
+  // Halfway into the frame, so that rounding cannot take the clock back to the one before.
+  clock_ = (static_cast<double>(frame) + 0.5) / decoder_->FrameRate();
+  Advance(frame);
+}
+
 void VideoPlayer::Stop() {
   decoder_.reset();
   isPlaying_ = false;

@@ -64,6 +64,8 @@ class VideoPlayer : public Component {
   void Pause() { isPlaying_ = false; }
   // Back to the start, letting go of the video.
   void Stop();
+  // Shows that frame, and plays on from it. Prepares first.
+  void SetFrame(std::int64_t frame);
 
   bool IsPrepared() const { return decoder_ != nullptr; }
   bool IsPlaying() const { return isPlaying_; }

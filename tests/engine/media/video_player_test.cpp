@@ -70,6 +70,10 @@ TEST_F(VideoPlayerTest, ALoopStartsOverAtEachEndAndSpeedScalesTheClock) {
   video.playbackSpeed = 0;
   RunSeconds(0.5);
   ExpectShowing(5);
+  video.SetFrame(1);
+  ExpectShowing(1);
+  video.SetFrame(6);
+  ExpectShowing(6);
 }
 
 TEST_F(VideoPlayerTest, AClipInMemoryPlaysAsItsFileDoesAndStopsInTheBackground) {
