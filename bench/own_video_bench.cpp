@@ -3,6 +3,8 @@
 // global operator new, and compared with the same number of frames of the game alone.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <new>
@@ -67,6 +69,18 @@ void OwnVideoFrame(benchmark::State& state) {
     if (player.Canvas()) player.Canvas()->RequestClose();
     game.Frame();
   }
+  // Twenty ads in a row, after the first has warmed every cache, must leave the heap where it was.
+  const auto playOne = [&] {
+    player.Play(file, "https://example.com", 5, {}, {}, {});
+    for (int i = 0; i < 30; ++i) game.Frame();
+    if (player.Canvas()) player.Canvas()->RequestClose();
+    for (int i = 0; i < 3; ++i) game.Frame();
+  };
+  playOne();
+  const std::size_t heapBefore = mallinfo2().uordblks;
+  for (int ad = 0; ad < 20; ++ad) playOne();
+  state.counters["heap_growth_kb_over_20_ads"] =
+      (static_cast<double>(mallinfo2().uordblks) - static_cast<double>(heapBefore)) / 1024;
   state.counters["median_ms"] = Percentile(frames, 0.5);
   state.counters["slowest_ms"] = *std::ranges::max_element(frames);
   state.counters["first_ms"] = Percentile(firsts, 0.5);

@@ -39,6 +39,7 @@ struct VideoDecoder::State {
   AVPacket* packet = nullptr;
   AVFrame* frame = nullptr;
   SwsContext* scaler = nullptr;
+  std::vector<std::uint8_t> converted;
   int stream = -1;
   bool draining = false;
 
@@ -157,11 +158,15 @@ void VideoDecoder::Convert(Bitmap& pixels) {
   s.scaler = sws_getCachedContext(s.scaler, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
                                   size_.x, size_.y, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!s.scaler) throw VideoError("Unsupported pixel format");
-  // From the top row down, while the bitmap's rows go up.
-  const int stride = size_.x * 4;
-  std::uint8_t* rows[4] = {pixels.Row(size_.y - 1).data()};
-  const int strides[4] = {-stride};
+  // The scaler may write whole vectors past a row's end, so it fills a padded buffer of its own, which is then copied
+  // from the top row down, as the bitmap's rows go up.
+  const std::size_t row = static_cast<std::size_t>(size_.x) * 4, stride = (row + 63) / 64 * 64;
+  s.converted.resize(stride * static_cast<std::size_t>(size_.y) + 64);
+  std::uint8_t* rows[4] = {s.converted.data()};
+  const int strides[4] = {static_cast<int>(stride)};
   Check(sws_scale(s.scaler, frame.data, frame.linesize, 0, frame.height, rows, strides), "Cannot convert the frame");
+  for (int y = 0; y < size_.y; ++y)
+    std::memcpy(pixels.Row(size_.y - 1 - y).data(), s.converted.data() + stride * static_cast<std::size_t>(y), row);
 }
 
 void VideoDecoder::Rewind() {

@@ -30,27 +30,34 @@ void VideoCanvas::ConfigureVideo(const std::string& localVideoUrl) {
 void VideoCanvas::ConfigureCloseButton(float closeDelay) {
   hasShownCloseButton = false;
   closeButton->SetActive(false);
-  videoTimeCheckRoutine.Stop();
-  videoTimeCheckRoutine = CheckVideoTime(closeDelay);
+  closeDelay_ = closeDelay;
+  giveUpAt_ = Time::Get().real + FirstFrameTimeLimit;
+  check_ = Check::FirstFrame;
 }
 
-Routine VideoCanvas::CheckVideoTime(float delay) {
-  const double give_up = Time::Get().real + FirstFrameTimeLimit;
-  co_await Until([this, give_up] {
-    return (videoPlayer->IsPlaying() && videoPlayer->Frame() > 0) || hasShownCloseButton || Time::Get().real >= give_up;
-  });
-  if (hasShownCloseButton) co_return;
-  if (!(videoPlayer->IsPlaying() && videoPlayer->Frame() > 0)) co_return Errored.Raise(std::string(NoFirstFrameError));
-
-  const double start = Time::Get().now;
-  while (videoPlayer->IsPlaying()) {
-    const double elapsed = Time::Get().now - start;
-    if (!hasShownCloseButton && delay <= elapsed) {
-      SDK::Logger().Info("[CRVSDK][Ads][Corvane] Showing close button after {0} seconds", elapsed);
-      co_return ShowCloseButton();
+void VideoCanvas::CheckVideoTime() {
+  const Time& time = Time::Get();
+  if (hasShownCloseButton) check_ = Check::Off;
+  if (check_ == Check::FirstFrame) {
+    if (videoPlayer->IsPlaying() && videoPlayer->Frame() > 0) {
+      check_ = Check::Delay;
+      start_ = nextCheck_ = time.now;
+    } else if (time.real >= giveUpAt_) {
+      check_ = Check::Off;
+      return Errored.Raise(std::string(NoFirstFrameError));
     }
-    co_await Seconds(CheckInterval);
   }
+  if (check_ != Check::Delay || time.now < nextCheck_) return;
+  if (!videoPlayer->IsPlaying()) {
+    check_ = Check::Off;
+    return;
+  }
+  const double elapsed = time.now - start_;
+  if (closeDelay_ <= elapsed) {
+    SDK::Logger().Info("[CRVSDK][Ads][Corvane] Showing close button after {0} seconds", elapsed);
+    return ShowCloseButton();
+  }
+  nextCheck_ = time.now + CheckInterval;
 }
 
 // A file that fails to open fails inside Play, and the provider must not hear of the end before it hears of the start.
@@ -68,10 +75,11 @@ void VideoCanvas::OnLoopReached() {
 void VideoCanvas::ShowCloseButton() {
   closeButton->SetActive(true);
   hasShownCloseButton = true;
+  check_ = Check::Off;
 }
 
 void VideoCanvas::Close() {
-  videoTimeCheckRoutine.Stop();
+  check_ = Check::Off;
   videoPlayer->Stop();
   videoDisplay->sprite = {};
   GetNode().Destroy();

@@ -42,12 +42,18 @@ class VideoCanvas : public Component {
 
   void ConfigureVideo(const std::string& localVideoUrl);
   void ConfigureCloseButton(float closeDelay);
-  Routine CheckVideoTime(float delay);
+  // Checked in each frame, since a waiting routine would allocate while the video plays.
+  void Update() override { CheckVideoTime(); }
+  void CheckVideoTime();
   Routine RaiseErrorLater(std::string error);
   void OnLoopReached();
   void ShowCloseButton();
 
-  Routine videoTimeCheckRoutine;
+  // The close button's check: it waits for the first frame after the one shown at once, then counts the delay in game
+  // time from there, looking every CheckInterval.
+  enum class Check { Off, FirstFrame, Delay } check_ = Check::Off;
+  float closeDelay_ = 0;
+  double giveUpAt_ = 0, start_ = 0, nextCheck_ = 0;
   bool hasShownCloseButton = false;
 };
 
