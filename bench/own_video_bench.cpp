@@ -49,12 +49,15 @@ void OwnVideoFrame(benchmark::State& state) {
   const std::string file = QUENDRIX_VIDEOS "/line_clear.webm";
   constexpr int kFrames = 600;  // Ten seconds at 60 a second.
 
-  std::vector<double> frames, firsts;
+  std::vector<double> frames, firsts, gameFrames;
+  // So that the measurements themselves allocate nothing.
+  frames.reserve(kFrames * state.max_iterations);
+  gameFrames.reserve(kFrames * state.max_iterations);
   std::size_t gameAllocations = 0, videoAllocations = 0;
   for (auto _ : state) {
     for (int i = 0; i < 60; ++i) game.Frame();
     std::size_t before = allocations;
-    for (int i = 0; i < kFrames; ++i) game.Frame();
+    for (int i = 0; i < kFrames; ++i) gameFrames.push_back(MillisecondsOf([&] { game.Frame(); }));
     gameAllocations += allocations - before;
 
     firsts.push_back(MillisecondsOf([&] {
@@ -82,6 +85,7 @@ void OwnVideoFrame(benchmark::State& state) {
   state.counters["heap_growth_kb_over_20_ads"] =
       (static_cast<double>(mallinfo2().uordblks) - static_cast<double>(heapBefore)) / 1024;
   state.counters["median_ms"] = Percentile(frames, 0.5);
+  state.counters["game_median_ms"] = Percentile(gameFrames, 0.5);
   state.counters["slowest_ms"] = *std::ranges::max_element(frames);
   state.counters["first_ms"] = Percentile(firsts, 0.5);
   state.counters["game_allocations_per_frame"] = static_cast<double>(gameAllocations) / kFrames / state.iterations();
