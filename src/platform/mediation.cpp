@@ -1,10 +1,6 @@
 #include "platform/mediation.h"
 
-#include "engine/scene/app.h"
-
 namespace Engine::Platform {
-
-void Mediation::Init() { AppEvents::Get().OnUpdate.Subscribe(*this, &Mediation::CountDown); }
 
 Routine Mediation::Answer(std::function<void()> answer) {
   if (answerDelay > 0) co_await RealSeconds(answerDelay);
@@ -51,25 +47,24 @@ void Mediation::Show(Format format, std::string adUnitId) {
   if (!ready_.erase({format, adUnitId})) return refuse(Error::NotReady);
   if (playing) return refuse(Error::AlreadyShowing);
   if (failToShow.contains(adUnitId)) return refuse(Error::CannotDisplay);
+  const bool shown = PlaceholderAd::Get().Play({.roleTerm = "Ads/Role/Mediation",
+                                                .rewarded = format == Format::Rewarded,
+                                                .onClosed = [this](bool finished) { Closed(finished); },
+                                                .onClicked = [this] { ClickAd(); }});
+  if (!shown) return refuse(Error::AlreadyShowing);
 
   playing = {format, adUnitId};
-  OnViewChanged.Raise();
   CallbacksOf(format).RevenuePaid.Raise(adUnitId, AdFor(adUnitId));
 }
 
-// By frames, so that the ad does not play on in the background.
-void Mediation::CountDown() {
-  if (!playing) return;
-  playing->secondsLeft -= std::min(Time::Get().unscaledDelta, Time::kLongestFrame);
-  if (playing->secondsLeft <= 0) CloseAd();
+void Mediation::CloseAd() {
+  if (playing) PlaceholderAd::Get().Close();
 }
 
-void Mediation::CloseAd() {
+void Mediation::Closed(bool finished) {
   if (!playing) return;
-  const auto [format, adUnitId, secondsLeft] = *std::exchange(playing, std::nullopt);
-  OnViewChanged.Raise();
-  if (format == Format::Rewarded && secondsLeft <= 0)
-    CallbacksOf(format).ReceivedReward.Raise(adUnitId, AdFor(adUnitId));
+  const auto [format, adUnitId] = *std::exchange(playing, std::nullopt);
+  if (format == Format::Rewarded && finished) CallbacksOf(format).ReceivedReward.Raise(adUnitId, AdFor(adUnitId));
   CallbacksOf(format).Hidden.Raise(adUnitId, AdFor(adUnitId));
 }
 

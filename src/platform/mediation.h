@@ -1,8 +1,9 @@
 // The ad mediation library. Its desktop stand-in reaches no network: it is ready at once, fills every request, and
-// plays a placeholder that counts down and then closes itself. A view draws `playing` and `banner`; tests make it fail
-// or answer late through the fields below.
+// plays the shared placeholder (platform/placeholder_ad.h) labelled as the mediation. A view draws `banner`; tests make
+// it fail or answer late through the fields below.
 #pragma once
 
+#include "platform/placeholder_ad.h"
 #include "prelude.h"
 
 namespace Engine::Platform {
@@ -47,12 +48,11 @@ class Mediation : public StaticState<Mediation> {
 
   // All that follows is the stand-in's own.
 
-  static constexpr float kAdSeconds = 3;
+  static constexpr float kAdSeconds = PlaceholderAd::kAdSeconds;
 
   struct Playing {
     Format format;
     std::string adUnitId;
-    float secondsLeft = kAdSeconds;
   };
   struct Banner {
     std::string adUnitId;
@@ -60,7 +60,6 @@ class Mediation : public StaticState<Mediation> {
     bool isLoaded = false, isWanted = false;
   };
 
-  void Init();
   bool IsBannerVisible() const { return banner && banner->isLoaded && banner->isWanted; }
   // What the player can do. A video that is closed before its end gives no reward.
   void CloseAd();
@@ -80,7 +79,7 @@ class Mediation : public StaticState<Mediation> {
  private:
   Routine Answer(std::function<void()> answer);
   Ad AdFor(const std::string& adUnitId) const;
-  void CountDown();
+  void Closed(bool finished);
   void SetBannerWanted(const std::string& adUnitId, bool wanted);
 
   std::array<Callbacks, 3> callbacks_;

@@ -3,7 +3,9 @@
 #include "app/shell/input_blockers.h"
 #include "kit/ads/adapters/fake_ads.h"
 #include "kit/ads/controllers.h"
+#include "kit/ads/own/video_player.h"
 #include "platform/mediation.h"
+#include "platform/placeholder_ad.h"
 #include "screens/theme/widgets.h"
 
 namespace Kestrel {
@@ -11,6 +13,7 @@ namespace {
 
 using Corvane::Ads::Fake::FakeAdScreen;
 using Platform::Mediation;
+using Platform::PlaceholderAd;
 
 enum SortOrder { kBannerOrder = 900, kBlockerOrder, kAdOrder };
 
@@ -21,7 +24,7 @@ constexpr float kBannerHeight = 130;
 class PlaceholderAdView : public Component {
  public:
   Handle<Image> ring;
-  Handle<Text> number, hint;
+  Handle<Text> number, hint, role;
 
  private:
   static inline const InputBlockerState::InputBlocker kBackKeyBlocker{"Placeholder_Ad", 30, false, true};
@@ -31,12 +34,13 @@ class PlaceholderAdView : public Component {
 
   // Late, so that the game has already ignored the key press that closes the ad.
   void LateUpdate() override {
-    if (Input::Get().backPressed) Mediation::Get().CloseAd();
-    const auto& playing = Mediation::Get().playing;
+    if (Input::Get().backPressed) PlaceholderAd::Get().Close();
+    const auto& playing = PlaceholderAd::Get().playing;
     if (!playing) return;
-    ring->fillAmount = playing->secondsLeft / Mediation::kAdSeconds;
+    ring->fillAmount = playing->secondsLeft / PlaceholderAd::kAdSeconds;
     number->text = ToText(std::ceil(playing->secondsLeft));
-    hint->text = Term(playing->format == Mediation::Format::Rewarded ? "Ads/RewardHint" : "Ads/BreakHint");
+    hint->text = Term(playing->rewarded ? "Ads/RewardHint" : "Ads/BreakHint");
+    role->text = Term(playing->roleTerm);
   }
 };
 
@@ -55,6 +59,7 @@ void BuildPlaceholderAd(Node& parent) {
   Node& card = Ui::SpringIn(Ui::Panel(screen, "Card", 32), 0, 0.9f);
   Ui::Icon(card, "Video", "icons/video", 200, Theme::kQuietText);
   Ui::Label(card, "Title", Term("Ads/Placeholder"), Theme::kTitle);
+  view.role = Ui::Label(card, "Network", {}, Theme::kBody.Colored(Theme::kAccent));
   Ui::Paragraph(card, "Note", Term("Ads/PlaceholderNote"), Theme::kQuiet);
   Ui::Divider(card);
   const Ui::TimerParts timer = Ui::RadialTimer(card);
@@ -63,12 +68,12 @@ void BuildPlaceholderAd(Node& parent) {
   view.hint = Ui::Label(card, "Hint", {}, Theme::kBody.Colored(Theme::kAccent));
 
   Ui::At(Ui::IconButton(screen, "CloseAd", "icons/close"), Anchor::TopRight, {-104, -104}).OnClick(screen, [] {
-    Mediation::Get().CloseAd();
+    PlaceholderAd::Get().Close();
   });
 
   screen.SetActive(false);
-  Mediation::Get().OnViewChanged.Subscribe(screen,
-                                           [&screen] { screen.SetActive(Mediation::Get().playing.has_value()); });
+  PlaceholderAd::Get().OnViewChanged.Subscribe(
+      screen, [&screen] { screen.SetActive(PlaceholderAd::Get().playing.has_value()); });
 }
 
 void BuildBanner(Node& parent) {
@@ -107,6 +112,22 @@ Node& BuildFakeAdScreen(Node& parent) {
   return screen;
 }
 
+// The own video ads: the video fitted to the screen, which takes a tap, and a close button that the canvas shows.
+Node& BuildOwnVideoAdCanvas(Node& parent) {
+  using Corvane::Ads::CorvaneAds::VideoCanvas;
+  Node& screen = FullScreenAd(parent, "CorvaneAdsCanvas");
+  auto& canvas = screen.Add<VideoCanvas>();
+  canvas.videoPlayer = screen.Add<Engine::VideoPlayer>();
+  Node& video = screen.AddChild("Video").Stretch();
+  canvas.videoDisplay = video.Add<Image>();
+  canvas.videoDisplay->preserveAspect = true;
+  video.Add<Button>().OnClick(canvas, &VideoCanvas::RequestClick);
+  Button& close = Ui::OnBackKey(Ui::IconButton(screen, "CloseVideoAd", "icons/close"));
+  Ui::At(close, Anchor::TopRight, {-104, -104}).OnClick(canvas, &VideoCanvas::RequestClose);
+  canvas.closeButton = close.GetNode();
+  return screen;
+}
+
 }  // namespace
 
 void BuildAdViews(Node& parent) {
@@ -115,6 +136,7 @@ void BuildAdViews(Node& parent) {
   BuildAdBlocker(ads);
   BuildPlaceholderAd(ads);
   FakeAdScreen::ScreenTemplate() = BuildFakeAdScreen;
+  Corvane::Ads::CorvaneAds::VideoCanvas::CanvasTemplate() = BuildOwnVideoAdCanvas;
 }
 
 }  // namespace Kestrel

@@ -172,6 +172,7 @@ Node& BuildPage(Node& parent) {
   auto& videoCtrl = page.Add<LobbyJourneyPageVideoCtrl>();
   videoCtrl.videoTargetImg = video.Add<Image>();
   videoCtrl.videoCanvasGroup = video.Add<Group>(0);
+  videoCtrl.videoPlayer = video.Add<VideoPlayer>();
   visual.videoCtrl = videoCtrl;
 
   Node& grid = visuals.AddChild("Grid").Place({}, Vec2(kCellPitch * 10));

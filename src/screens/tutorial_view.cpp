@@ -254,7 +254,9 @@ void BuildMechanicVideoPopup(Node& screen) {
   canvas.btnClose = Ui::CloseButton(dialog);
 
   auto& ctrl = holder.Add<GameplayMechanicFtueVideoCtrl>();
-  ctrl._videoPlayerCtrl = holder.Add<VideoPlayerCtrl>();
+  auto& player = holder.Add<VideoPlayerCtrl>();
+  player.videoPlayer = holder.Add<VideoPlayer>();
+  ctrl._videoPlayerCtrl = player;
   ctrl._videoPlayerCanvasCtrl = canvas;
   ctrl._titleText = dialog.title;
   ctrl._descriptionText = Ui::Paragraph(dialog.content, "Description", "");

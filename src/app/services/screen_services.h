@@ -1,13 +1,9 @@
 // Small services around the screen: keeping it awake, saving a piece of it as a picture, and framing a video.
 #pragma once
 
+#include "engine/media/video_player.h"
 #include "prelude.h"
 #include "shared/palefern/singletons.h"
-
-namespace Engine {
-class Texture;
-class VideoPlayer;  // TODO(video): the engine has no video player yet.
-}  // namespace Engine
 
 namespace Kestrel {
 

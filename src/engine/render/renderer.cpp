@@ -178,8 +178,8 @@ Bitmap Halved(const Bitmap& rgba) {
   return half;
 }
 
-void Upload(const Texture& texture) {
-  Bitmap pixels = texture.Read();
+// Premultiplies the pixels in place.
+void Upload(Bitmap& pixels, TextureFilter filter) {
   const Vec2i size = pixels.Size();
   const PixelFormat format = pixels.Format();
   std::uint8_t* bytes = pixels.Bytes().data();
@@ -188,9 +188,9 @@ void Upload(const Texture& texture) {
   if (format == PixelFormat::Rgba && bytes)
     SDL_PremultiplyAlpha(size.x, size.y, SDL_PIXELFORMAT_ARGB8888, bytes, size.x * 4, SDL_PIXELFORMAT_ARGB8888, bytes,
                          size.x * 4);
-  SetSampling(format, texture.filter);
+  SetSampling(format, filter);
   Store(0, size, format, bytes);
-  if (texture.filter != TextureFilter::Mipmapped) return;
+  if (filter != TextureFilter::Mipmapped) return;
   if (format != PixelFormat::Rgba || std::min(size.x, size.y) >> kSmallestMipmap == 0)
     return glGenerateMipmap(GL_TEXTURE_2D);
   for (int level = 1; level <= kSmallestMipmap; ++level) {
@@ -297,8 +297,17 @@ class Renderer::Device {
 
   void Bind(int unit, Texture& texture) {
     glActiveTexture(GL_TEXTURE0 + unit);
-    if (std::exchange(Counterpart(texture).version, texture.version_) != texture.version_)
-      Guarded([&] { Upload(texture); });
+    if (std::exchange(Counterpart(texture).version, texture.version_) == texture.version_) return;
+    Guarded([&] {
+      // A texture that is edited again and again, as a video's is in every frame, goes through a buffer that is kept,
+      // so that its uploads allocate nothing.
+      if (texture.version_ < 2 || !texture.IsReadable()) {
+        Bitmap pixels = texture.Read();
+        return Upload(pixels, texture.filter);
+      }
+      uploads_ = texture.pixels_;
+      Upload(uploads_, texture.filter);
+    });
   }
 
   Program& Compiled(std::string_view source) {
@@ -343,6 +352,7 @@ class Renderer::Device {
   std::vector<std::uint32_t> indices_;
   std::map<std::string, Program, std::less<>> programs_;
   std::unordered_map<const Texture*, DeviceTexture> textures_;
+  Bitmap uploads_;
   std::shared_ptr<Texture> white_ = std::make_shared<Texture>(Bitmap({1, 1}, kWhite));
 };
 

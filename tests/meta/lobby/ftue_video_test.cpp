@@ -4,6 +4,7 @@
 #include "app/shell/input_blockers.h"
 #include "app/startup/game_server_state.h"
 #include "app/startup/network_state.h"
+#include "engine/io/files.h"
 #include "meta/journey/core/journey_files.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_state.h"
@@ -73,6 +74,59 @@ TEST_F(FtueVideo, AVideoWithNoPlayerToShowItReleasesTheGameAndStaysUnshown) {
   EXPECT_EQ(AppState::GetState(FtueVideoConstants::FtueVideoUIContext), "hide");
   ctrl.OnHideComplete();
   EXPECT_EQ(AppState::GetState(FtueVideoConstants::FtueVideoUIContext), "none");
+}
+
+TEST_F(FtueVideo, TheClipStandsAlmostStillWhileThePopupComesInAndClosesItAfterItsLoops) {
+  Serve("ftue-clip", {{"box.webm", *Files::Read(QUENDRIX_FIXTURES "/video/eight_frames.webm")}});
+  List({"ftue-clip", "ftue-butterflies"});
+  Download("ftue-clip");
+  DownloadAndCacheFtueVideoCtrl::HandleCachedBundle("ftue-clip", "box");
+  DownloadAndCacheFtueVideoCtrl::HandleCachedBundle("ftue-butterflies", "butterfly");  // Its clip is no video.
+  // Built as the game builds it, so that the controller finds its parts when it is enabled.
+  GameplayMechanicFtueVideoCtrl* built = nullptr;
+  VideoPlayer* video = nullptr;
+  VideoPlayerCanvasCtrl* shown = nullptr;
+  Instantiate(Root(), [&](Node& parent) -> Node& {
+    Node& node = parent.AddChild("Popup");
+    built = &node.Add<GameplayMechanicFtueVideoCtrl>();
+    auto& holder = node.Add<VideoPlayerCtrl>();
+    holder.videoPlayer = video = &node.Add<VideoPlayer>();
+    built->_videoPlayerCtrl = holder;
+    Node& surface = node.AddChild("Canvas");
+    shown = &surface.Add<VideoPlayerCanvasCtrl>();
+    shown->btnClose = surface.Add<Button>();
+    shown->videoTargetImg = surface.Add<Image>();
+    built->_videoPlayerCanvasCtrl = *shown;
+    return node;
+  });
+  auto& ctrl = *built;
+  VideoPlayer& player = *video;
+  VideoPlayerCanvasCtrl& canvas = *shown;
+  RunFrames();
+
+  ctrl.GetVideoForMechanic("box");
+  RunSeconds(ctrl._delayBeforeShowingVideo + 0.1);
+  EXPECT_EQ(AppState::GetState(FtueVideoConstants::FtueVideoUIContext), "show");
+  EXPECT_TRUE(player.IsPlaying());
+  EXPECT_FLOAT_EQ(player.playbackSpeed, 0.01f);
+  EXPECT_EQ(canvas.videoTargetImg->sprite.texture, player.texture);
+  EXPECT_TRUE(Blocked()) << "until the pop-up is in";
+  ctrl.OnShowComplete();
+  EXPECT_FALSE(Blocked());
+  EXPECT_FLOAT_EQ(player.playbackSpeed, 1);
+  RunSeconds(0.6);
+  EXPECT_EQ(AppState::GetState(FtueVideoConstants::FtueVideoUIContext), "show") << "two loops of three";
+  RunSeconds(0.3);
+  EXPECT_EQ(AppState::GetState(FtueVideoConstants::FtueVideoUIContext), "hide");
+  EXPECT_FALSE(player.IsPrepared());
+
+  // A clip that cannot play lets the game go on at once, and stays unshown.
+  ctrl.OnHideComplete();
+  ctrl.GetVideoForMechanic("butterfly");
+  RunSeconds(ctrl._delayBeforeShowingVideo + 0.1);
+  EXPECT_FALSE(Blocked());
+  EXPECT_EQ(AppState::GetState(FtueVideoConstants::FtueVideoUIContext), "none");
+  EXPECT_FALSE(FtueVideoState::DidShowVideoForMechanic("butterfly"));
 }
 
 TEST_F(FtueVideo, TheLevelsFirstGoalWhoseMechanicHasAnUnshownVideoGetsIt) {

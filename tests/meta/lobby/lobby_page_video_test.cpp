@@ -1,3 +1,4 @@
+#include "engine/io/files.h"
 #include "meta/lobby/list/lobby_states.h"
 #include "meta/lobby/pages/lobby_journey_page_video.h"
 #include "tests/support/test_bundles.h"
@@ -86,9 +87,45 @@ TEST_F(LobbyPageVideo, WithVideosOnTheSettingsAndThePageChooseTheClip) {
     journey->assetBundleVideo = each.bundle;
     video->PrepareToShow(true, each.flags[0], each.flags[1], each.flags[2]);
     EXPECT_EQ(Clip(), each.clip);
-    EXPECT_FALSE(video->Revealing()) << "nothing plays a clip yet";
+    EXPECT_EQ(video->Revealing(), std::string_view(each.clip).ends_with("_Reveal")) << "from the reveal's preparing on";
   }
   EXPECT_TRUE(Logged("No video found in bundle j8-videos for name Cove_1_Video_Reveal"));
+}
+
+TEST_F(LobbyPageVideo, TheRevealPlaysOnceFromItsSecondFrameAndHandsOnToTheIdleLoop) {
+  const auto clip = [](const char* name) { return *Files::Read(std::string(QUENDRIX_FIXTURES "/video/") + name); };
+  Serve("j9-videos", {{"Cove_1_Video_Reveal.webm", clip("eight_frames.webm")},
+                      {"Cove_1_Video_Idle.webm", clip("two_seconds.webm")}});
+  List({"j9-videos"});
+  Download("j9-videos");
+  journey->assetBundleVideo = "j9-videos";
+  VideoPlayer& player = video->GetNode().Add<VideoPlayer>();
+  video->videoPlayer = player;
+  video->settings = AllOn();
+
+  video->PrepareToShow(true, false, false, true);
+  EXPECT_TRUE(player.IsPrepared());
+  EXPECT_FALSE(player.IsPlaying());
+  EXPECT_TRUE(video->Revealing());
+  video->PlayVideo(true);
+  EXPECT_EQ(player.Frame(), 1);
+  EXPECT_TRUE(video->videoTargetImg->GetNode().IsActiveSelf());
+  EXPECT_EQ(video->videoTargetImg->sprite.texture, player.texture);
+  RunSeconds(0.1);
+  EXPECT_TRUE(video->Revealing());
+  EXPECT_GT(video->videoCanvasGroup->alpha, 0);
+
+  RunSeconds(0.3);  // Past the reveal's end.
+  EXPECT_FALSE(video->Revealing());
+  EXPECT_EQ(Clip(), "Cove_1_Video_Idle");
+  EXPECT_TRUE(player.isLooping);
+  RunSeconds(2.5);
+  EXPECT_TRUE(player.IsPlaying());
+  EXPECT_EQ(video->videoTargetImg->sprite.texture, player.texture);
+
+  video->ClearData();
+  EXPECT_FALSE(player.IsPrepared());
+  EXPECT_EQ(Clip(), "none");
 }
 
 TEST_F(LobbyPageVideo, AJourneyWithoutAVideoBundleHidesTheSurfaceAndSaysSo) {

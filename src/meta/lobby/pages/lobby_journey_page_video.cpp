@@ -7,9 +7,6 @@
 
 namespace Kestrel {
 
-// TODO(video): the render texture that the player draws into, of 960 × 960 with a 16-bit depth buffer, is made with
-// the player and shown in videoTargetImg.
-
 void LobbyJourneyPageVideoCtrl::PrepareToShow(bool prepareOnly, bool previousJourney, bool previousPage,
                                               bool currentPage) {
   FadeVideo(false);
@@ -30,8 +27,7 @@ void LobbyJourneyPageVideoCtrl::PrepareVideo([[maybe_unused]] bool prepareOnly) 
     ZentrioLogger::Log(fmt::format("There is no video asset bundle for journeyID: {0}", journey.journeyId));
     return;
   }
-  // TODO(video): unless prepareOnly, the clip plays as soon as the player has prepared it.
-  SetVideo(GetVideo());
+  SetVideo(GetVideo(), !prepareOnly);
 }
 
 std::shared_ptr<const VideoClip> LobbyJourneyPageVideoCtrl::GetVideo() const {
@@ -45,7 +41,7 @@ std::shared_ptr<const VideoClip> LobbyJourneyPageVideoCtrl::GetVideo() const {
   return clip;
 }
 
-void LobbyJourneyPageVideoCtrl::SetVideo(std::shared_ptr<const VideoClip> clip) {
+void LobbyJourneyPageVideoCtrl::SetVideo(std::shared_ptr<const VideoClip> clip, bool playAfterPrepare) {
   if (!clip) {
     if (currentClip)
       FadeVideo(false);
@@ -54,15 +50,42 @@ void LobbyJourneyPageVideoCtrl::SetVideo(std::shared_ptr<const VideoClip> clip) 
     return;
   }
   currentClip = std::move(clip);
-  // TODO(video): the player takes the clip, looping it unless it is the reveal, and prepares it; `revealing_` holds
-  // _isReveal from then until the reveal's last frame, which hands on to the idle clip when idle videos are on and
-  // fades the surface out otherwise.
+  revealing_ = _isReveal;
+  if (!videoPlayer) return;
+  videoPlayer->loopPointReached.Unsubscribe(*this);
+  videoPlayer->url.clear();
+  videoPlayer->clip = currentClip;
+  videoPlayer->isLooping = !_isReveal;
+  if (_isReveal) videoPlayer->loopPointReached.Subscribe(*this, [this] { OnRevealFinished(); });
+  videoPlayer->Prepare();
+  if (!videoPlayer->IsPrepared()) return;
+  // The player draws into a texture of the clip's own size, which the surface fits to itself.
+  if (videoTargetImg) videoTargetImg->sprite = Sprite::Of(videoPlayer->texture);
+  if (playAfterPrepare) PlayVideo(false);
+}
+
+void LobbyJourneyPageVideoCtrl::OnRevealFinished() {
+  if (videoPlayer) videoPlayer->loopPointReached.Unsubscribe(*this);
+  _isReveal = revealing_ = false;
+  if (!settings.idleVideosEnabled) return FadeVideo(false);
+  if (auto idle = GetVideo()) {
+    ClearVideo();
+    SetVideo(std::move(idle), true);
+  } else {
+    FadeVideo(false);
+  }
 }
 
 void LobbyJourneyPageVideoCtrl::PlayVideo(bool isFirstReveal) {
   if (isFirstReveal && (!settings.enabled || !settings.revealVideosEnabled)) return;
-  if (!currentClip) return;
-  // TODO(video): the player plays the clip from its second frame, the surface shows at alpha 0 and fades in.
+  if (!currentClip || !videoPlayer) return;
+  if (videoTargetImg && !videoTargetImg->GetNode().IsActiveSelf()) {
+    if (videoCanvasGroup) videoCanvasGroup->alpha = 0;
+    videoTargetImg->GetNode().SetActive(true);
+  }
+  videoPlayer->SetFrame(1);
+  videoPlayer->Play();
+  FadeVideo(true);
 }
 
 void LobbyJourneyPageVideoCtrl::FadeVideo(bool fadeIn) {
@@ -78,7 +101,11 @@ void LobbyJourneyPageVideoCtrl::HideSurface() {
 
 void LobbyJourneyPageVideoCtrl::ClearVideo() {
   FadeVideo(false);
-  // TODO(video): the player stops and lets go of its clip.
+  if (videoPlayer) {
+    videoPlayer->loopPointReached.Unsubscribe(*this);
+    videoPlayer->Stop();
+    videoPlayer->clip.reset();
+  }
   currentClip.reset();
   revealing_ = _isReveal = false;
 }

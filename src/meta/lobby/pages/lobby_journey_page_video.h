@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/assets/asset_bundle.h"
+#include "engine/media/video_player.h"
 #include "engine/ui/group.h"
 #include "engine/ui/image.h"
 #include "meta/lobby/list/lobby_journey_page.h"
@@ -16,6 +17,7 @@ class LobbyJourneyPageVideoCtrl : public Component {
   Handle<Image> videoTargetImg;  // Its node is hidden while no video shows.
   float fadeTime = 0.15f;
   Handle<Group> videoCanvasGroup;
+  Handle<VideoPlayer> videoPlayer;  // Beside the surface.
   LobbyJourneyVideoConfig settings = LobbyJourneyVideoConfig::Default();
 
   void Configure(LobbyPagePtr pageData) { _pageData = std::move(pageData); }
@@ -32,7 +34,8 @@ class LobbyJourneyPageVideoCtrl : public Component {
   void OnDestroy() override { ClearData(); }
   void PrepareVideo(bool prepareOnly);
   std::shared_ptr<const VideoClip> GetVideo() const;
-  void SetVideo(std::shared_ptr<const VideoClip> clip);
+  void SetVideo(std::shared_ptr<const VideoClip> clip, bool playAfterPrepare);
+  void OnRevealFinished();
   void FadeVideo(bool fadeIn);
   void ClearVideo();
   void HideSurface();

@@ -117,9 +117,23 @@ void GameplayMechanicFtueVideoCtrl::OnEnable() {
   if (!_videoPlayerCanvasCtrl)
     return ZentrioLogger::LogError("[OnEnable] -> _videoPlayerCanvasCtrl is null", kGameplay);
   Listen(this, _videoPlayerCanvasCtrl->ClosedClicked, [this] { ClosedClicked(); });
-  // TODO(video): the player's prepare-completed and loop-point-reached notifications, from the player of
-  // _videoPlayerCtrl: the first sets "ftue-video" to "show" and plays at a speed of 0.01 while the pop-up comes in; the
-  // second counts currentLoops and closes the pop-up at loopsBeforeAutoClose.
+  if (!_videoPlayerCtrl || !_videoPlayerCtrl->videoPlayer) return;
+  VideoPlayer& player = *_videoPlayerCtrl->videoPlayer;
+  // The video stands almost still while the pop-up comes in.
+  Listen(this, player.prepareCompleted, [this, &player] {
+    _videoPlayerCanvasCtrl->SetVideoTargetImageSource(player.texture);
+    ChangeAppStateCmd::Execute(FtueVideoConstants::FtueVideoUIContext, FtueVideoConstants::FtueVideoUIStateShow);
+    player.playbackSpeed = 0.01f;
+    player.Play();
+  });
+  Listen(this, player.loopPointReached, [this] {
+    if (++currentLoops >= loopsBeforeAutoClose) CloseFtueVideoPopup();
+  });
+  // A clip that cannot play would otherwise hold the blocker until it times out.
+  Listen(this, player.errorReceived, [this](const std::string& error) {
+    ZentrioLogger::LogError("[PlayVideoClip] -> " + error, kGameplay);
+    DisableBlocker();
+  });
 }
 
 void GameplayMechanicFtueVideoCtrl::OnDisable() {
@@ -179,14 +193,17 @@ void GameplayMechanicFtueVideoCtrl::SetMechanicText(const FtueConfig& entry) {
 }
 
 void GameplayMechanicFtueVideoCtrl::PlayVideoClip(std::shared_ptr<const VideoClip> clip) {
-  // TODO(video): the player of _videoPlayerCtrl takes the clip, loops it, draws into the render texture that the canvas
-  // shows, and prepares it. Until there is a player the blocker goes, and the video stays unshown for a later game.
   if (!clip || !_videoPlayerCtrl || !_videoPlayerCtrl->videoPlayer) return DisableBlocker();
+  VideoPlayer& player = *_videoPlayerCtrl->videoPlayer;
+  player.url.clear();
+  player.clip = std::move(clip);
+  player.isLooping = true;
+  player.Prepare();
 }
 
 void GameplayMechanicFtueVideoCtrl::OnShowComplete() {
   DisableBlocker();
-  // TODO(video): the player's speed goes back to 1.
+  if (_videoPlayerCtrl && _videoPlayerCtrl->videoPlayer) _videoPlayerCtrl->videoPlayer->playbackSpeed = 1;
   FtueVideoState::SetDidShowVideoForMechanic(currentMechanic, 1);
   Corvane::SDK::Analytics().LogEvent({.Name = Corvane::AnalyticEvents::ScreenShown,
                                       .GameType = EnumName(GameStates::Get().GameMode()),
@@ -201,7 +218,7 @@ void GameplayMechanicFtueVideoCtrl::OnHideComplete() {
 
 void GameplayMechanicFtueVideoCtrl::CloseFtueVideoPopup() {
   ZentrioLogger::Log("[ClosedClicked]", kGameplay);
-  // TODO(video): the player stops.
+  if (_videoPlayerCtrl && _videoPlayerCtrl->videoPlayer) _videoPlayerCtrl->videoPlayer->Stop();
   ChangeAppStateCmd::Execute(FtueVideoConstants::FtueVideoUIContext, FtueVideoConstants::FtueVideoUIStateHide);
 }
 

@@ -1,0 +1,97 @@
+// What an own video ad costs: a frame of a classic game with the ad's 540x960 video playing over it. Each iteration
+// is one whole ad: the frame that opens the file, then ten seconds of frames. Allocations are counted by replacing the
+// global operator new, and compared with the same number of frames of the game alone.
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <new>
+
+#include "bench/running_game.h"
+#include "bench/statistics.h"
+#include "engine/media/video_player.h"
+#include "kit/ads/ad_manager.h"
+#include "kit/ads/own/video_player.h"
+#include "kit/core/sdk.h"
+
+namespace {
+std::size_t allocations = 0;
+}
+
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* memory = std::malloc(size ? size : 1)) return memory;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+
+namespace Kestrel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsOf(const auto& work) {
+  const auto start = Clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void OwnVideoFrame(benchmark::State& state) {
+  DrawnGame game;
+  auto& ads = dynamic_cast<Corvane::Ads::AdManager&>(Corvane::SDK::Ads());
+  Corvane::Ads::CorvaneAds::VideoPlayer player(ads);
+  const std::string file = QUENDRIX_VIDEOS "/line_clear.webm";
+  constexpr int kFrames = 600;  // Ten seconds at 60 a second.
+
+  std::vector<double> frames, firsts, gameFrames;
+  // So that the measurements themselves allocate nothing.
+  frames.reserve(kFrames * state.max_iterations);
+  gameFrames.reserve(kFrames * state.max_iterations);
+  std::size_t gameAllocations = 0, videoAllocations = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 60; ++i) game.Frame();
+    std::size_t before = allocations;
+    for (int i = 0; i < kFrames; ++i) gameFrames.push_back(MillisecondsOf([&] { game.Frame(); }));
+    gameAllocations += allocations - before;
+
+    firsts.push_back(MillisecondsOf([&] {
+      player.Play(file, "https://example.com", 5, {}, {}, {});
+      game.Frame();
+    }));
+    // Once the first frames are past, the video reuses its buffers.
+    for (int i = 0; i < 4; ++i) game.Frame();
+    before = allocations;
+    for (int i = 0; i < kFrames; ++i) frames.push_back(MillisecondsOf([&] { game.Frame(); }));
+    videoAllocations += allocations - before;
+    if (player.Canvas()) player.Canvas()->RequestClose();
+    game.Frame();
+  }
+  // Twenty ads in a row, after the first has warmed every cache, must leave the heap where it was.
+  const auto playOne = [&] {
+    player.Play(file, "https://example.com", 5, {}, {}, {});
+    for (int i = 0; i < 30; ++i) game.Frame();
+    if (player.Canvas()) player.Canvas()->RequestClose();
+    for (int i = 0; i < 3; ++i) game.Frame();
+  };
+  playOne();
+  const std::size_t heapBefore = mallinfo2().uordblks;
+  for (int ad = 0; ad < 20; ++ad) playOne();
+  state.counters["heap_growth_kb_over_20_ads"] =
+      (static_cast<double>(mallinfo2().uordblks) - static_cast<double>(heapBefore)) / 1024;
+  state.counters["median_ms"] = Percentile(frames, 0.5);
+  state.counters["game_median_ms"] = Percentile(gameFrames, 0.5);
+  state.counters["slowest_ms"] = *std::ranges::max_element(frames);
+  state.counters["first_ms"] = Percentile(firsts, 0.5);
+  state.counters["game_allocations_per_frame"] = static_cast<double>(gameAllocations) / kFrames / state.iterations();
+  state.counters["video_allocations_per_frame"] = static_cast<double>(videoAllocations) / kFrames / state.iterations();
+}
+BENCHMARK(OwnVideoFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace Kestrel

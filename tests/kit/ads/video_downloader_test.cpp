@@ -1,0 +1,90 @@
+#include "kit/ads/own/video_downloader.h"
+
+#include "engine/io/files.h"
+#include "engine/net/http.h"
+#include "kit/core/file_downloader.h"
+#include "kit/core/logging.h"
+#include "tests/kit/ads/ads_test.h"
+
+namespace Testing {
+namespace {
+
+using Corvane::Ads::CorvaneAds::VideoDownloader;
+
+class OwnVideoCache : public AdsTest {
+ protected:
+  OwnVideoCache() {
+    Corvane::Logging::LoggerFactory::Default().Settings.SetLevel(Corvane::Logging::LogLevel::Info);
+    Http::Get().Route("cdn.test", [this](const HttpRequest& request) {
+      requests.push_back(request.url);
+      return failing.contains(request.url) ? HttpResponse{.status = 404, .error = "gone"}
+                                           : HttpResponse{.status = 200, .body = "video of " + request.url};
+    });
+  }
+  static std::string Creative(std::string_view id, std::string_view url) {
+    return fmt::format(R"({{"id": "{}", "video_url": "{}", "redirect_url": "https://example.com", "probability": 1,
+                         "close_button_delay_time": 2}})",
+                       id, url);
+  }
+  // Applies a configuration with these creatives, or without the object for none, and lets the downloads finish.
+  void Apply(const std::optional<std::vector<std::string>>& creatives) {
+    std::vector<std::string> members{R"("max_rewarded_videos": [])"};
+    if (creatives)
+      members.push_back(
+          fmt::format(R"("corvane_ads": {{"interstitials": {{"creatives": [{}]}}}})", Join(*creatives, ",")));
+    if (!downloader) {
+      Start(members);
+      downloader.emplace(Ads(), Ads().Proxy);
+    } else {
+      Configure(members);
+      Corvane::SDK::RemoteConfig().NewValuesFetched(JsonObject());
+      RunFrames(2);
+    }
+    downloader->StartPreDownloadingVideos();
+    RunSeconds(0.5);
+  }
+
+  std::optional<VideoDownloader> downloader;
+  std::vector<std::string> requests;
+  std::set<std::string> failing;
+};
+
+TEST_F(OwnVideoCache, EachConfiguredVideoIsFetchedOnceAndAVideoThatLeavesLosesItsFile) {
+  failing = {"https://cdn.test/c.webm"};
+  Apply({{Creative("a", "https://cdn.test/a.webm"), Creative("b", "https://cdn.test/b.webm"), Creative("e", ""),
+          Creative("c", "https://cdn.test/c.webm")}});
+  EXPECT_EQ(downloader->DownloadedVideos.size(), 2);
+  EXPECT_FALSE(downloader->DownloadedFilePaths.contains("https://cdn.test/c.webm")) << "its download failed";
+  const std::string a = downloader->DownloadedFilePaths.at("https://cdn.test/a.webm");
+  const std::string b = downloader->DownloadedFilePaths.at("https://cdn.test/b.webm");
+  EXPECT_EQ(Files::Read(a), "video of https://cdn.test/a.webm");
+  EXPECT_TRUE(Logged("Creative with ID e has empty video URL"));
+
+  // A second update asks again, and the kit's cache answers without a transfer.
+  Apply({{Creative("b", "https://cdn.test/b.webm")}});
+  EXPECT_EQ(std::ranges::count(requests, "https://cdn.test/b.webm"), 1);
+  EXPECT_THAT(downloader->DownloadedVideos, ElementsAre("https://cdn.test/b.webm"));
+  EXPECT_FALSE(Files::Exists(a));
+  EXPECT_TRUE(Files::Exists(b));
+
+  Apply(std::nullopt);
+  EXPECT_THAT(downloader->DownloadedVideos, IsEmpty());
+  EXPECT_FALSE(Files::Exists(b));
+}
+
+TEST_F(OwnVideoCache, AServerCannotHaveAFileOutsideTheCacheDeleted) {
+  const auto precious = temp.path / "precious.txt";
+  Files::Write(precious, "keep me");
+  Apply({{Creative("local", precious.string()), Creative("a", "https://cdn.test/a.webm")}});
+  EXPECT_THAT(downloader->DownloadedVideos, ElementsAre("https://cdn.test/a.webm")) << "a local path is refused";
+
+  // Even one recorded by some other way is kept when its creative goes.
+  downloader->DownloadedVideos.push_back(precious.string());
+  downloader->DownloadedFilePaths[precious.string()] = precious.string();
+  Apply({{Creative("a", "https://cdn.test/a.webm")}});
+  EXPECT_TRUE(Files::Exists(precious));
+  EXPECT_THAT(downloader->DownloadedVideos, ElementsAre("https://cdn.test/a.webm"));
+}
+
+}  // namespace
+}  // namespace Testing
