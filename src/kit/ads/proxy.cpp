@@ -2,7 +2,7 @@
 
 #include "kit/ads/ads_config.h"
 #include "kit/analytics/analytics.h"
-#include "kit/analytics/pipeline/analytics_pipeline.h"
+#include "kit/analytics/pipeline.h"
 #include "kit/analytics/revenue.h"
 #include "kit/core/device_data.h"
 #include "kit/core/file_downloader.h"
@@ -58,7 +58,7 @@ class PlatformProxy : public IProxy {
 
   IRemoteConfigProxy& RemoteConfig() override { return remoteConfig_; }
   IIDFAProxy& IDFA() override { return idfa_; }
-  std::shared_ptr<IAnalytics> Analytics() override { return SDKModule::Registered(); }
+  std::shared_ptr<IAnalytics> Analytics() override { return SDKCore::GetModule<IAnalytics>(); }
   void SetCrashMetadata(const std::string& key, const std::string& value) override {
     SDK::SetCrashMetadata(key, value);
   }
