@@ -3,6 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/running_game.h"
+#include "bench/statistics.h"
+#include "kit/analytics/analytics.h"
+#include "kit/analytics/pipeline.h"
 #include "kit/analytics/stat.h"
 #include "kit/core/game_server.h"
 #include "kit/core/sdk.h"
@@ -45,6 +48,45 @@ void SendBatch(benchmark::State& state) {
   }
 }
 BENCHMARK(SendBatch)->Unit(benchmark::kMicrosecond);
+
+// Each call alone on the real clock, with a frame between calls that is not counted.
+void TimeEachCall(benchmark::State& state, RunningGame& game, const std::function<void()>& call) {
+  std::vector<double> times;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    state.PauseTiming();
+    game.driver.RunFrames(1);
+    state.ResumeTiming();
+  }
+  state.counters["median_us"] = Percentile(times, 0.5);
+  state.counters["p999_us"] = Percentile(times, 0.999);
+}
+
+// A whole "Game_End" as a lost classic game logs it: the front end's processors, its four trackers and the queue
+// file's write, which the frame only hands to the file worker.
+void LogGameEnd(benchmark::State& state) {
+  RunningGame game;
+  TimeEachCall(state, game, [] {
+    Corvane::SDK::Analytics().LogGameEnd(
+        Corvane::GameEndReason::Lose, "Game_Screen",
+        JsonObject{{"score", 1480}, {"move_count", 12}, {"lines_cleared", 2}, {"time", 18.25}});
+  });
+}
+BENCHMARK(LogGameEnd)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// An ad event through the kit's pipeline: its decorators, the four sinks and the queue file's write.
+void LogAdEvent(benchmark::State& state) {
+  RunningGame game;
+  const auto pipeline = Corvane::SDKCore::GetModule<Corvane::IAnalytics>();
+  TimeEachCall(state, game, [&] {
+    pipeline->SendEvent({.Name = "Ad_Request_Interstitial",
+                         .Categories = {"Global", "Ads", "MemoryInfo"},
+                         .Payload = JsonObject{{"adunit", "interstitial-1"}, {"network", "dummy"}, {"funnel_id", 3}}});
+  });
+}
+BENCHMARK(LogAdEvent)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace Kestrel

@@ -13,6 +13,10 @@
 #include "engine/ui/stage.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/powerups/core/powerups_gameplay_state.h"
+#include "kit/analytics/analytics.h"
+#include "kit/analytics/pipeline/analytics_pipeline.h"
+#include "kit/analytics/pipeline/platform_analytics_proxy.h"
+#include "kit/core/sdk.h"
 
 namespace Kestrel {
 namespace {
@@ -136,9 +140,16 @@ bool ClearsAndDeals(const Testing::BotMove& move) {
 
 // The slowest frame of a move that clears lines, deals a new bank and saves the game: from the press until the board
 // has settled. Each iteration is one such move of the same long game.
-void WorstMoveFrame(benchmark::State& state) {
+// Without trackers, the front end and the kit's pipeline take each event and hand it to nobody.
+void WithoutTrackers() {
+  Corvane::SDK::Analytics().SetTrackers({});
+  Corvane::SDKCore::SetModule<Corvane::IAnalytics>(
+      Corvane::AnalyticsBuilder(std::make_shared<Corvane::PlatformAnalyticsProxy>()).Build());
+}
+
+void WorstMoveFrame(benchmark::State& state, bool trackers) {
   constexpr int kFramesAfterRelease = 90;
-  DrawnGame game;
+  DrawnGame game(trackers ? std::function<void()>() : WithoutTrackers);
   const auto save = [&] {
     return Files::Read(game.temp.path / "files/game-session-data/classic-game-session-data.json");
   };
@@ -173,7 +184,8 @@ void WorstMoveFrame(benchmark::State& state) {
   state.counters["median_ms"] = Percentile(worst, 0.5);
   state.counters["max_ms"] = Percentile(worst, 1);
 }
-BENCHMARK(WorstMoveFrame)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WorstMoveFrame, trackers_on, true)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WorstMoveFrame, trackers_off, false)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // From the start of the game's setup to its first frame drawn, on the real clock and in the order of the game's own
 // start, on a fresh installation and on a later one; on a later one also to a lobby that takes a tap (a fresh one opens

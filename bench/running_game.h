@@ -9,10 +9,14 @@
 namespace Kestrel {
 
 struct RunningGame {
-  RunningGame() { driver.Wait(15); }
+  // `prepare` runs once the game is set up, before its first frame.
+  explicit RunningGame(const std::function<void()>& prepare = {})
+      : driver({.dataDirectory = temp.path, .seed = 1, .clock = DateTime::Of(2026, 3, 4, 12)}, prepare) {
+    driver.Wait(15);
+  }
 
   Testing::TempFolder temp;
-  Driver driver{{.dataDirectory = temp.path, .seed = 1, .clock = DateTime::Of(2026, 3, 4, 12)}};
+  Driver driver;
 };
 
 // The size of a phone's picture that software drawing must fill.
@@ -20,7 +24,7 @@ inline constexpr Vec2i kPhonePixels{540, 960};
 
 // A classic game some moves in, drawn as a window of a phone's size would draw it.
 struct DrawnGame : RunningGame {
-  DrawnGame() {
+  explicit DrawnGame(const std::function<void()>& prepare = {}) : RunningGame(prepare) {
     // A fresh installation plays its tutorial first, which goes on into a classic game.
     Reach(driver, Destination::Classic);
     Play(driver, 10);

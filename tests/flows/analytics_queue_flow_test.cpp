@@ -46,6 +46,18 @@ struct AnalyticsQueueFlow : Testing::FlowTest {
     EXPECT_LE(batchesWithRepeats.size(), std::size_t(kills));
     for (const char* name : {"BinaryQueueLoaded", "Session_Start", "Game_Start"})
       EXPECT_TRUE(names.contains(name)) << name;
+    // The kit's pipeline numbers from the same counter: the ads' and telemetry's records are among them.
+    for (const char* prefix : {"Ad_", "Telemetry_"})
+      EXPECT_TRUE(std::ranges::any_of(names, [&](const std::string& name) { return name.starts_with(prefix); }))
+          << prefix;
+  }
+  // Of distinct records: one may arrive twice after a kill.
+  std::size_t Count(std::string_view name) const {
+    std::set<int> ids;
+    for (const JsonArray& batch : Batches())
+      for (const Json& event : batch)
+        if (event["name"] == name) ids.insert(event["id"].As<int>());
+    return ids.size();
   }
 
   const std::filesystem::path record = temp.path / "record.jsonl";
@@ -120,6 +132,9 @@ TEST_F(AnalyticsQueueFlow, APlayedGamesEventsArriveInBatchesNumberedOneTwoThreeA
   Quit();
 
   ExpectEachIdOnce(kKills);
+  // Once for each run at most, the first run's as the first load.
+  EXPECT_EQ(Count("Telemetry_First_Load_Time"), 1u);
+  EXPECT_LE(Count("Telemetry_Subsequent_Load_Time"), std::size_t(kKills));
   EXPECT_EQ(backend.Stop(), 0);
 }
 

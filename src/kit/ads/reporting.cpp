@@ -37,7 +37,8 @@ const FormatNames& FormatNames::Of(AdType type) {
 
 void SendAdEvent(IProxy& proxy, std::string eventName, JsonObject payload) {
   if (const auto analytics = proxy.Analytics())
-    analytics->SendEvent({std::move(eventName), std::move(payload), {"Global", "Ads", "MemoryInfo"}});
+    analytics->SendEvent(
+        {.Name = std::move(eventName), .Categories = {"Global", "Ads", "MemoryInfo"}, .Payload = std::move(payload)});
 }
 
 void Merge(JsonObject& to, const JsonObject& from) {

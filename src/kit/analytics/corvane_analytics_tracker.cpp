@@ -50,24 +50,6 @@ std::optional<Excess> TooLong(const Tracking::Event& event) {
   return {};
 }
 
-// The highest id in the other stack's file, whose records are one byte and their JSON text. Only read, never changed.
-Task<int> HighestPipelineId() {
-  const auto path = QueueFile(CorvaneAnalyticsTracker::PipelineQueueFileName);
-  int highest = 0;
-  try {
-    const auto image = co_await Files::ReadAsync(path);
-    if (!image) co_return 0;
-    for (const std::string_view element : BinaryQueue::Elements(path, *image)) {
-      ByteReader reader(element);
-      reader.Take(1);
-      highest = std::max(highest, Json::TryParse(reader.ReadString()).value_or(Json())["id"].Or(0));
-    }
-  } catch (const std::exception& error) {
-    SDK::Logger().Warning("{} The ids of {} are unknown: {}", kLog, path.filename().string(), error.what());
-  }
-  co_return highest;
-}
-
 int NextEventNumber() {
   const int number = Preferences::GetInt(CorvaneAnalyticsTracker::EventCounterKey) + 1;
   Preferences::SetInt(CorvaneAnalyticsTracker::EventCounterKey, number);
@@ -110,7 +92,7 @@ Task<> CorvaneAnalyticsTracker::Start() {
 
 Task<> CorvaneAnalyticsTracker::LoadQueue() {
   Preferences::SetInt(kQueueVersionKey, kQueueVersion);
-  int highest = co_await HighestPipelineId();
+  int highest = co_await HighestQueuedId(QueueFile(PipelineQueueFileName), PipelineStatFromElement);
   const auto path = QueueFile(QueueFileName);
   try {
     file_.emplace(path);

@@ -45,6 +45,13 @@ Vendor::Parameters AdRevenueParameters(const std::string& adProviderName, const 
 
 }  // namespace
 
+Vendor::Parameters FirebaseParameters(const JsonObject& payload) {
+  Vendor::Parameters parameters;
+  for (const auto& [key, value] : payload)
+    if (auto parameter = ParameterOf(value)) parameters.emplace_back(key, std::move(*parameter));
+  return parameters;
+}
+
 std::string FirebaseAnalyticsTracker::AdaptedName(std::string_view name) {
   std::string adapted(name.substr(0, EventNameMaxLength));
   for (char& c : adapted)
@@ -82,11 +89,7 @@ void FirebaseAnalyticsTracker::ApplyConfig() {
 
 void FirebaseAnalyticsTracker::LogEventImplementation(Tracking::Event event, std::optional<DateTime>) {
   if (!FirebaseState::Get().available) return;
-  Vendor::Parameters parameters;
-  if (event.Payload)
-    for (const auto& [key, value] : *event.Payload)
-      if (auto parameter = ParameterOf(value)) parameters.emplace_back(key, std::move(*parameter));
-  LogEventIfAllowed(event.Name, std::move(parameters));
+  LogEventIfAllowed(event.Name, event.Payload ? FirebaseParameters(*event.Payload) : Vendor::Parameters());
 }
 
 void FirebaseAnalyticsTracker::SetUserProperty(const std::string& key, const std::string& value) {

@@ -4,6 +4,7 @@
 
 #include "kit/analytics/event.h"
 #include "kit/core/config_providers.h"
+#include "platform/analytics_vendor.h"
 #include "prelude.h"
 
 namespace Corvane {
@@ -14,6 +15,10 @@ struct FirebaseGameServerConfig {
 
   void Members(JsonMembers& m) { m("event_allowlist", EventAllowlist); }
 };
+
+// A payload as the vendor's parameters, in its order: bools as the texts "True" and "False", whole numbers as 64-bit
+// integers, other numbers as doubles, texts as they are; nulls, lists and objects are left out.
+Engine::Platform::AnalyticsVendor::Parameters FirebaseParameters(const JsonObject& payload);
 
 class FirebaseAnalyticsTracker : public Tracking::AnalyticsTracker, public Object {
  public:

@@ -2,7 +2,9 @@
 
 #include "engine/core/decimal.h"
 #include "kit/analytics/binary_io.h"
+#include "kit/analytics/binary_queue.h"
 #include "kit/core/game_server.h"
+#include "kit/core/sdk.h"
 
 namespace Corvane {
 namespace {
@@ -37,19 +39,22 @@ Json TypedValue(ByteReader& reader) {
 
 Json LabelJson(const Tracking::Label& label) { return label ? Json(*label) : Json(); }
 
+Stat JsonRecord(ByteReader& reader) {
+  Stat stat;
+  stat.Json = reader.ReadString();
+  const auto parsed = Engine::Json::TryParse(stat.Json);
+  if (!parsed || !parsed->IsObject()) throw BadData("A queued record is not a JSON object");
+  stat.Id = (*parsed)["id"].Or(0);
+  return stat;
+}
+
 }  // namespace
 
 Stat Stat::FromElement(std::string_view bytes) {
   ByteReader reader(bytes);
   Stat stat;
   const auto version = reader.Read<std::uint8_t>();
-  if (version >= 7) {
-    stat.Json = reader.ReadString();
-    const auto parsed = Engine::Json::TryParse(stat.Json);
-    if (!parsed || !parsed->IsObject()) throw BadData("A queued record is not a JSON object");
-    stat.Id = (*parsed)["id"].Or(0);
-    return stat;
-  }
+  if (version >= 7) return JsonRecord(reader);
   if (version > 0) {
     stat.Type = reader.Read<std::uint8_t>();
     stat.Name = Text(reader);
@@ -93,6 +98,31 @@ std::string Stat::MakeJson() const {
                                  {"offline", Offline},
                                  {"session_id", SessionNumber}})
       .Dump();
+}
+
+std::string PipelineElement(const Stat& record) {
+  std::string element(1, char(1));
+  AppendString(element, record.Json);
+  return element;
+}
+
+Stat PipelineStatFromElement(std::string_view bytes) {
+  ByteReader reader(bytes);
+  reader.Take(1);
+  return JsonRecord(reader);
+}
+
+Task<int> HighestQueuedId(std::filesystem::path file, Stat (*fromElement)(std::string_view)) {
+  int highest = 0;
+  try {
+    const auto image = co_await Files::ReadAsync(file);
+    if (!image) co_return 0;
+    for (const std::string_view element : BinaryQueue::Elements(file, *image))
+      highest = std::max(highest, fromElement(element).Id);
+  } catch (const std::exception& error) {
+    SDK::Logger().Warning("[CRVSDK][Analytics] The ids of {} are unknown: {}", file.filename().string(), error.what());
+  }
+  co_return highest;
 }
 
 void WriteBatchBody(std::string& body, bool wifi, std::string_view token, std::span<const Stat> records) {

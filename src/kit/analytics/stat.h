@@ -35,6 +35,14 @@ struct Stat {
   std::string Json;           // Once made, or as read from the file.
 };
 
+// The pipeline's form of a queue element: one byte, which readers skip whatever it holds, and the JSON text. Throws
+// BadData for a text that is not a JSON object.
+std::string PipelineElement(const Stat& record);
+Stat PipelineStatFromElement(std::string_view bytes);
+// The highest id among the records of a queue file, 0 when there is none. Reads the file and never changes it; a file
+// that cannot be read is logged and counts as empty.
+Task<int> HighestQueuedId(std::filesystem::path file, Stat (*fromElement)(std::string_view));
+
 // `{ "wifi" : true, "token" : "…", "events" : [{…}, {…}] }`, spaced just so. The records' texts must have been made.
 void WriteBatchBody(std::string& body, bool wifi, std::string_view token, std::span<const Stat> records);
 // To the events endpoint of the game server's API. Fails unless the server answers 200.

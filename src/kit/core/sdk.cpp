@@ -2,6 +2,7 @@
 
 #include "kit/ads/ads.h"
 #include "kit/analytics/analytics.h"
+#include "kit/analytics/pipeline/analytics_pipeline.h"
 #include "kit/bundles/asset_bundle_manager.h"
 #include "kit/core/device_data.h"
 #include "kit/core/game_server.h"
@@ -31,9 +32,10 @@ Task<> InitModule(Module* module) {
 }
 
 void InitModules() {
-  InitModule(&SDK::Ads());
+  // Before the ads module, whose first events would otherwise come too soon and be lost.
+  InitModule(SDKModule::Registered().get());
 
-  // TODO(telemetry): the analytics pipeline.
+  InitModule(&SDK::Ads());
 
   InitModule(&SDK::AssetBundles());
 

@@ -13,8 +13,8 @@ class AdSlots : public AdsTest {
   std::vector<float> TakeFloors(std::string_view id) {
     std::vector<float> floors;
     for (const auto& event : std::exchange(recorder->events, {}))
-      if (event.Name == "Ad_Request_Interstitial" && event.Payload.at("adunit") == id)
-        floors.push_back(event.Payload.at("cpm_floor").As<float>());
+      if (event.Name == "Ad_Request_Interstitial" && event.Payload->at("adunit") == id)
+        floors.push_back(event.Payload->at("cpm_floor").As<float>());
     return floors;
   }
 };

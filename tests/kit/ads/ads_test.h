@@ -20,7 +20,20 @@ class AdsTest : public AppTest {
  protected:
   struct Recorder : Corvane::IAnalytics, Corvane::IEventCounter, Corvane::IRevenueTracker, IAdBlocker {
     IEventCounter& EventCounter() override { return *this; }
+    void Init() override {}
     void SendEvent(Corvane::AnalyticsEvent event) override { events.push_back(std::move(event)); }
+    void AddDecorators(std::vector<std::shared_ptr<Corvane::IAnalyticsDecorator>>,
+                       const Corvane::Categories*) override {}
+    void AddSinks(std::vector<std::shared_ptr<Corvane::IAnalyticsSink>>, const Corvane::Categories*) override {}
+    void AddPreprocessors(std::vector<std::shared_ptr<Corvane::IAnalyticsPreprocessor>>,
+                          const Corvane::Categories*) override {}
+    void AddPostprocessors(std::vector<std::shared_ptr<Corvane::IAnalyticsPostprocessor>>,
+                           const Corvane::Categories*) override {}
+    void IncrementCount(const std::string& name) override { ++counts[name]; }
+    bool TryGetEventCount(const std::string& name, int& count) override {
+      count = counts.contains(name) ? counts[name] : 0;
+      return counts.contains(name);
+    }
     void SetEventCount(const std::string& name, int count) override { counts[name] = count; }
     void TrackAdRevenue(const Corvane::AdRevenueData& data) override { revenue.push_back(data); }
     void Enable() override { blocking = true; }
@@ -88,7 +101,7 @@ class AdsTest : public AppTest {
   Json LastPayload(std::string_view name) const {
     const auto& events = recorder->events;
     const auto found = std::ranges::find(events.rbegin(), events.rend(), name, &Corvane::AnalyticsEvent::Name);
-    return found == events.rend() ? Json() : Json(found->Payload);
+    return found == events.rend() || !found->Payload ? Json() : Json(*found->Payload);
   }
   // The library's calls since the last time that begin so, without that beginning.
   static std::vector<std::string> TakeCalls(std::string_view prefix) {

@@ -156,13 +156,19 @@ TEST_F(OwnBackendTracker, TheCounterStartsPastEveryIdInEitherQueueFile) {
   Start();
   Http::Get().offline = true;
   Log("After_Kill");
+  RunSeconds(1);
 
+  Restart();  // Without the kit, whose pipeline sink owns its file while it runs.
   BinaryQueue pipeline(QueueFile(Tracker::PipelineQueueFileName));
   std::string record(1, '\1');
-  AppendString(record, R"({"id":900,"name":"Ad_Impression"})");
+  // Whole, as the server takes it.
+  AppendString(
+      record, Stat{.Id = 900, .Name = "Ad_Impression", .CreatedAt = "2026-03-04T12:00:00.0000000Z", .AppVersion = "1.0"}
+                  .MakeJson());
   pipeline.Initialize();
   RunSeconds(1);
   pipeline.Add(record);
+  RunSeconds(1);
   Preferences::SetInt(Tracker::EventCounterKey, 0);
   Start();
   Log("After_Second_Kill");

@@ -1,0 +1,123 @@
+#include "kit/analytics/pipeline/event_counter.h"
+
+#include "engine/io/data_directory.h"
+#include "kit/analytics/binary_io.h"
+#include "kit/analytics/pipeline/analytics_pipeline.h"
+#include "kit/core/sdk.h"
+
+namespace Corvane {
+namespace {
+
+std::string CountBytes(std::int32_t count) {
+  std::string bytes;
+  AppendLittleEndian(bytes, count);
+  return bytes;
+}
+
+}  // namespace
+
+std::filesystem::path EventCounter::FilePath() { return Files::Child(DataDirectory::Persistent(), FileName); }
+
+void EventCounter::DeleteFile() {
+  if (Files::Exists(FilePath())) Files::Delete(FilePath());
+}
+
+std::string EventCounter::WholeFile() {
+  std::string bytes;
+  AppendLittleEndian(bytes, std::uint8_t(1));
+  AppendLittleEndian(bytes, std::uint8_t(enabled_));
+  AppendLittleEndian(bytes, std::int32_t(names_.size()));
+  for (const std::string& name : names_) AppendString(bytes, name);
+  countsOffset_ = std::ssize(bytes);
+  for (const std::int32_t count : counts_) AppendLittleEndian(bytes, count);
+  return bytes;
+}
+
+// Once for the process, at the first use, whatever its outcome. The file is small and read at the kit's start.
+void EventCounter::Load() {
+  if (loadState != LoadState::NotLoaded) return;
+  const auto path = FilePath();
+  try {
+    const auto image = Files::Read(path, 1 << 20);
+    if (image) {
+      ByteReader reader(*image);
+      reader.Take(1);
+      enabled_ = reader.Read<std::uint8_t>() != 0;
+      const auto count = reader.Read<std::int32_t>();
+      // Each name takes at least one byte and its count four: a damaged count must not ask for more than is there.
+      if (count < 0 || std::int64_t(count) * 5 > std::ssize(*image)) throw BadData("The name count does not fit");
+      for (std::int32_t i = 0; i < count; ++i) names_.emplace_back(reader.ReadString());
+      countsOffset_ = std::int64_t(image->size()) - 4 * std::int64_t(count);
+      for (std::int32_t i = 0; i < count; ++i) counts_.push_back(reader.Read<std::int32_t>());
+      if (!reader.AtEnd()) throw BadData("Bytes follow the counts");
+      for (std::size_t i = 0; i < names_.size(); ++i)
+        if (!indexes_.emplace(names_[i], i).second) throw BadData("A name is counted twice");
+    }
+    loadState = LoadState::Loaded;
+  } catch (const std::exception&) {
+    SDK::Logger().Exception();
+    loadState = LoadState::FailedToLoad;
+    names_.clear();
+    counts_.clear();
+    indexes_.clear();
+    Files::SetAside(path);
+  }
+  // Made whole where there is none, as after a failure: the damaged file is kept aside for a look.
+  file_ = RandomAccessFile::Open(path, WholeFile());
+}
+
+bool EventCounter::TryGetEventCount(const std::string& eventName, int& count) {
+  Load();
+  const auto found = indexes_.find(eventName);
+  count = found == indexes_.end() ? 0 : counts_[found->second];
+  return found != indexes_.end();
+}
+
+void EventCounter::SetEventCount(const std::string& eventName, int count) {
+  try {
+    Load();
+    auto [found, added] = indexes_.try_emplace(eventName, names_.size());
+    if (added) {
+      names_.push_back(eventName);
+      counts_.push_back(count);
+      // Whole and aside; the file object then opens the new one, after the rename.
+      std::string whole = WholeFile();
+      Files::WriteAsync(FilePath(), whole);
+      file_ = RandomAccessFile::Open(FilePath(), std::move(whole));
+      return;
+    }
+    counts_[found->second] = count;
+    file_->Write({{countsOffset_ + 4 * std::int64_t(found->second), CountBytes(count)}});
+  } catch (const std::exception&) {
+    SDK::Logger().Exception();
+  }
+}
+
+void EventCounter::IncrementCount(const std::string& eventName) {
+  int count = 0;
+  if (TryGetEventCount(eventName, count))
+    SetEventCount(eventName, count + 1);
+  else if (enabled_)
+    SetEventCount(eventName, 1);
+}
+
+std::optional<std::vector<int>> MilestoneHelper::GetMilestonesForEvent(const std::string& eventName) {
+  if (!serverMilestones_) serverMilestones_ = proxy_.GetConfigData().AnalyticsMilestones();
+  if (serverMilestones_)
+    if (const auto* list = serverMilestones_->Find(eventName)) return *list;
+  if (const auto* list = pipeline_.AttributeMilestones.Find(eventName)) return *list;
+  return std::nullopt;
+}
+
+void MilestoneHelper::SendMilestoneEvent(AnalyticsEvent& event) {
+  const auto milestones = GetMilestonesForEvent(event.Name);
+  if (!milestones) return;
+  int count = 0;
+  if (!pipeline_.EventCounter().TryGetEventCount(event.Name, count)) return;
+  if (std::ranges::find(*milestones, count) == milestones->end()) return;
+  const std::string* format = pipeline_.MilestoneFormats.Find(event.Name);
+  event.Name = format ? fmt::format(fmt::runtime(*format), count) : fmt::format("{}_{}", event.Name, count);
+  AnalyticsPipeline::SendToSinks(event);
+}
+
+}  // namespace Corvane

@@ -1,0 +1,279 @@
+#include "kit/analytics/pipeline/analytics_pipeline.h"
+
+#include "engine/io/data_directory.h"
+#include "kit/analytics/binary_io.h"
+#include "kit/analytics/pipeline/decorators.h"
+#include "kit/analytics/pipeline/platform_analytics_proxy.h"
+#include "kit/core/lifecycle.h"
+#include "kit/core/sdk.h"
+#include "tests/support/app_test.h"
+
+namespace Corvane {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+// The kit's proxy, with the device's memory and the server's milestones in the test's hands.
+struct TestProxy : PlatformAnalyticsProxy {
+  struct Config : PlatformAnalyticsConfigData {
+    std::optional<OrderedMap<std::string, std::vector<int>>> AnalyticsMilestones() const override { return milestones; }
+    std::optional<OrderedMap<std::string, std::vector<int>>> milestones;
+  };
+  MemoryInfo GetMemoryInfo() override { return memory; }
+  IAnalyticsConfigData& GetConfigData() override { return config; }
+
+  MemoryInfo memory{.TotalMemory = std::int64_t(3) << 30, .AvailableMemory = 1536 << 20};
+  Config config;
+};
+
+// Records what reaches it, with the event's data and payload as the sink saw them.
+struct RecordingSink : IAnalyticsSink {
+  void Initialize() override { ++initialized; }
+  void SendEvent(const AnalyticsEvent& event) override {
+    if (failing) throw std::runtime_error("The sink fails");
+    names.push_back(event.Name);
+    events.push_back(event);
+    events.back().Sinks.clear();  // Which hold this sink.
+  }
+  int initialized = 0;
+  bool failing = false;
+  std::vector<std::string> names;
+  std::vector<AnalyticsEvent> events;
+};
+struct OtherSink : RecordingSink {};
+
+// Appends its tag to the payload's "trace", so the order of the steps shows.
+struct Tracing : IAnalyticsPreprocessor, IAnalyticsDecorator, IAnalyticsPostprocessor {
+  explicit Tracing(std::string tag) : tag(std::move(tag)) {}
+  void Mark(AnalyticsEvent& event) {
+    if (!event.Payload) event.Payload.emplace();
+    (*event.Payload)["trace"] = (*event.Payload)["trace"].Or<std::string>("") + tag;
+  }
+  void ProcessEvent(AnalyticsEvent& event) override { Mark(event); }
+  void DecorateEvent(AnalyticsEvent& event) override { Mark(event); }
+  void ProcessEvent(AnalyticsEvent& event, IAnalytics&) override { Mark(event); }
+  std::string tag;
+};
+
+struct Pipeline : Testing::AppTest {
+  Pipeline() {
+    Files::CreateFolder(DataDirectory::Persistent());
+    Logging::LoggerFactory::Default().Settings.SetLevel(Logging::LogLevel::Verbose);
+    SDK::Stats().PrevAppVersion = SDK::Stats().AppVersion();  // Not an update, so new names are counted.
+  }
+
+  std::shared_ptr<IAnalytics> Build(std::function<void(AnalyticsBuilder&)> add) {
+    AnalyticsBuilder builder(proxy);
+    add(builder);
+    auto pipeline = builder.Build();
+    pipeline->Init();
+    return pipeline;
+  }
+  std::shared_ptr<IAnalytics> WithSink(std::vector<std::string> categories = {"Global"}) {
+    return Build([&](AnalyticsBuilder& builder) { builder.WithSinks({sink}, &categories); });
+  }
+
+  std::shared_ptr<TestProxy> proxy = std::make_shared<TestProxy>();
+  std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
+};
+
+TEST_F(Pipeline, RunsPreprocessorsDecoratorsSinksAndPostprocessorsCategoryByCategory) {
+  const Categories both{"Global", "Ads"};
+  const auto pipeline = Build([&](AnalyticsBuilder& builder) {
+    const Categories ads{"Ads"};
+    builder.WithGlobalPreprocessors({std::make_shared<Tracing>("p1")})
+        .WithPreprocessors({std::make_shared<Tracing>("p2")}, &ads)
+        .WithDecorators({std::make_shared<Tracing>("d")}, &both)
+        .WithGlobalPostprocessors({std::make_shared<Tracing>("q")})
+        .WithGlobalSinks({sink});
+  });
+  pipeline->SendEvent({.Name = "Ad_Shown", .Categories = {"Ads", "Global"}, .Payload = JsonObject()});
+  ASSERT_THAT(sink->names, ElementsAre("Ad_Shown"));
+  // Preprocessors of "Ads", then of "Global"; the decorator once for each category it is listed under.
+  EXPECT_EQ((*sink->events[0].Payload)["trace"], "p2p1dd");
+  // A category that no sink is listed under reaches none.
+  pipeline->SendEvent({.Name = "Elsewhere", .Categories = {"MemoryInfo"}});
+  EXPECT_THAT(sink->names, ElementsAre("Ad_Shown"));
+}
+
+TEST_F(Pipeline, RefusesEventsBeforeInitAndMembersAfterItAndInitialisesEachSinkOnce) {
+  expectedFaults = 1;  // The early event, logged.
+  AnalyticsBuilder builder(proxy);
+  const Categories twice{"Global", "Ads"};
+  builder.WithSinks({sink}, &twice).WithGlobalSinks({std::make_shared<RecordingSink>()});  // Same class: dropped.
+  const auto pipeline = builder.Build();
+  pipeline->SendEvent({.Name = "Too_Soon", .Categories = {"Global"}});
+  pipeline->Init();
+  pipeline->Init();
+  EXPECT_EQ(sink->initialized, 1);
+  EXPECT_THROW(pipeline->AddSinks({std::make_shared<OtherSink>()}, &twice), AlreadyInitializedException);
+  pipeline->SendEvent({.Name = "Later", .Categories = {"Global", "Ads"}});
+  EXPECT_THAT(sink->names, ElementsAre("Later", "Later"));  // Once for each of its categories.
+}
+
+TEST_F(Pipeline, AFailingSinkSparesTheOthersAndAFailingDecoratorDropsTheEvent) {
+  expectedFaults = 2;  // The sink's failure and the decorator's, each logged.
+  const auto other = std::make_shared<OtherSink>();
+  sink->failing = true;
+  const auto pipeline = Build([&](AnalyticsBuilder& builder) {
+    builder.WithGlobalSinks({sink, other}).WithGlobalDecorators({std::make_shared<AnalyticsTrackerDecorator>(proxy)});
+  });
+  pipeline->SendEvent({.Name = "Goes", .Categories = {"Global"}});
+  pipeline->SendEvent({.Name = "Stamped_Already", .Categories = {"Global"}, .Data = {{"created_at", "then"}}});
+  EXPECT_THAT(other->names, ElementsAre("Goes"));
+  const JsonObject& data = other->events[0].Data;
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : data) keys.push_back(key);
+  EXPECT_THAT(keys, ElementsAre("app_version", "created_at", "offline", "session_number"));
+}
+
+// Each case sends `count` events of one name on a fresh counter and lists what reached the sink.
+TEST_F(Pipeline, MilestonesRenameCopiesOfTheEventAtTheirCounts) {
+  const auto pipeline = WithSink();
+  const auto Send = [&](const std::string& name, int times) {
+    for (int i = 0; i < times; ++i) pipeline->SendEvent({.Name = name, .Categories = {"Global"}});
+  };
+  Send("Ad_Impression", 160);
+  std::vector<std::string> expected;
+  for (const int count : {5, 10, 15, 20, 25, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150})
+    expected.push_back(fmt::format("Ad_Impression{}", count));
+  EXPECT_EQ(sink->names, expected);  // Never under its own name, and nothing after the 150th.
+
+  sink->names.clear();
+  Send("Ad_Impression_Interstitial", 5);
+  EXPECT_THAT(sink->names,
+              ElementsAre("Ad_Impression_Interstitial", "Ad_Impression_Interstitial", "Ad_Impression_Interstitial",
+                          "Ad_Impression_Interstitial", "Ad_Impression_Interstitial", "Ad_Impression_Interstitial5"));
+
+  // The ads module seeds the counts from its own statistics.
+  sink->names.clear();
+  pipeline->EventCounter().SetEventCount("Ad_Impression_Rewarded", 9);
+  Send("Ad_Impression_Rewarded", 1);
+  EXPECT_THAT(sink->names, ElementsAre("Ad_Impression_Rewarded", "Ad_Impression_Rewarded10"));
+}
+
+TEST_F(Pipeline, TheServersListReplacesTheBuiltInOneOfItsNameOnly) {
+  proxy->config.milestones = OrderedMap<std::string, std::vector<int>>{{"Ad_Check", {2}}, {"Ad_Impression", {1}}};
+  const auto pipeline = WithSink();
+  for (const char* name : {"Ad_Check", "Ad_Check", "Ad_Impression"})
+    pipeline->SendEvent({.Name = name, .Categories = {"Global"}});
+  for (int i = 0; i < 5; ++i) pipeline->SendEvent({.Name = "Ad_Impression_Rewarded", .Categories = {"Global"}});
+  EXPECT_THAT(sink->names, ElementsAre("Ad_Check", "Ad_Check", "Ad_Check_2", "Ad_Impression1", "Ad_Impression_Rewarded",
+                                       "Ad_Impression_Rewarded", "Ad_Impression_Rewarded", "Ad_Impression_Rewarded",
+                                       "Ad_Impression_Rewarded", "Ad_Impression_Rewarded5"));
+}
+
+TEST_F(Pipeline, CountsOutliveTheProcessAndADisabledCounterStartsNoNewName) {
+  {
+    EventCounter counter(true);
+    counter.IncrementCount("Game_Over");
+    counter.IncrementCount("Game_Over");
+    counter.IncrementCount("Level_Up");
+    RunFrames(2);
+  }
+  EventCounter again(false);  // The file's flag wins over the constructor's.
+  int count = 0;
+  EXPECT_TRUE(again.TryGetEventCount("Game_Over", count));
+  EXPECT_EQ(count, 2);
+  again.IncrementCount("New_Name");
+  EXPECT_TRUE(again.TryGetEventCount("New_Name", count));
+
+  EventCounter::DeleteFile();
+  EventCounter disabled(false);
+  disabled.IncrementCount("New_Name");
+  EXPECT_FALSE(disabled.TryGetEventCount("New_Name", count));
+  disabled.SetEventCount("Seeded", 4);
+  disabled.IncrementCount("Seeded");
+  EXPECT_TRUE(disabled.TryGetEventCount("Seeded", count));
+  EXPECT_EQ(count, 5);
+}
+
+// A kill may come between any two writes: the file is whole after each, and loads.
+TEST_F(Pipeline, ADamagedCountsFileIsSetAsideAndCountingStartsAfresh) {
+  const auto Bytes = [](std::int32_t names, std::int32_t count) {
+    std::string bytes;
+    AppendLittleEndian(bytes, std::uint8_t(1));
+    AppendLittleEndian(bytes, std::uint8_t(1));
+    AppendLittleEndian(bytes, names);
+    AppendString(bytes, "Game_Over");
+    AppendLittleEndian(bytes, count);
+    return bytes;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool loads;
+  } cases[] = {
+      {"whole", Bytes(1, 7), true},
+      {"a name count of two billion", Bytes(2'000'000'000, 7), false},
+      {"a negative name count", Bytes(-1, 7), false},
+      {"cut inside the counts", Bytes(1, 7).substr(0, 17), false},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    Files::Write(EventCounter::FilePath(), test.bytes);
+    EventCounter counter(true);
+    int count = 0;
+    EXPECT_EQ(counter.TryGetEventCount("Game_Over", count), test.loads);
+    EXPECT_EQ(Files::Exists(EventCounter::FilePath().string() + ".corrupt"), !test.loads);
+    counter.IncrementCount("Game_Over");
+    RunFrames(2);
+    EventCounter reloaded(true);
+    EXPECT_TRUE(reloaded.TryGetEventCount("Game_Over", count));
+    EXPECT_EQ(count, test.loads ? 8 : 1);
+    Files::Delete(EventCounter::FilePath().string() + ".corrupt");
+  }
+  expectedFaults = 3;  // Each damaged file, logged.
+}
+
+TEST_F(Pipeline, DecoratorsStampTheRoundTheDeviceAndTheMemory) {
+  const auto pipeline = Build([&](AnalyticsBuilder& builder) {
+    builder.WithDefaults();  // The four sinks stay idle: no event here is sent before a flush.
+    builder.WithGlobalSinks({sink});
+  });
+  const auto Send = [&](std::string name, Categories categories = {"Global", "Ads", "MemoryInfo"}) {
+    pipeline->SendEvent({.Name = std::move(name), .Categories = std::move(categories), .Payload = JsonObject()});
+    return *sink->events.back().Payload;
+  };
+  EXPECT_FALSE(Send("Ad_Before").contains("game_round_id"));
+  const JsonObject start = Send("Game_Start");
+  const JsonObject during = Send("Ad_During");
+  const JsonObject end = Send("Game_End");
+  EXPECT_EQ(start.at("game_round_id").ToString().size(), 36u);
+  EXPECT_EQ(during.at("game_round_id"), start.at("game_round_id"));
+  EXPECT_EQ(end.at("game_round_id"), start.at("game_round_id"));
+  EXPECT_FALSE(Send("Ad_After").contains("game_round_id"));
+
+  EXPECT_EQ(during.at("memory_total"), 3072);
+  EXPECT_EQ(during.at("memory_available"), 1536);
+  EXPECT_EQ(during.at("memory_is_low"), false);
+  EXPECT_FALSE(Send("Global_Only", {"Global"}).contains("memory_total"));
+
+  // A memory key already there fails the event.
+  expectedFaults = 1;
+  const std::size_t before = sink->events.size();
+  pipeline->SendEvent(
+      {.Name = "Clash", .Categories = {"Global", "MemoryInfo"}, .Payload = JsonObject{{"memory_total", 1}}});
+  EXPECT_EQ(sink->events.size(), before);
+}
+
+TEST_F(Pipeline, FixedEventsCarryTheirCategoriesDataAndPayload) {
+  const Categories all{"Global", "Session_Start", "SessionState", "Ads"};
+  const auto pipeline = Build([&](AnalyticsBuilder& builder) { builder.WithGlobalSinks({sink}); });
+  pipeline->SendSessionStartEvent("fresh", "none", "Lobby", "3");
+  pipeline->SendFirstLoadTimeEvent(std::nullopt, 4200);
+  pipeline->SendThermalStateEvent("Fair", 0);
+  ASSERT_EQ(sink->events.size(), 3u);
+  const AnalyticsEvent& session = sink->events[0];
+  EXPECT_THAT(session.Categories, ElementsAre("Session_Start", "SessionState", "Global"));
+  EXPECT_EQ(Json(session.Data).Dump(), R"({"argument_type":"count","screen_name":"Lobby","argument_value":"3"})");
+  EXPECT_EQ(Json(*session.Payload).Dump(), R"({"state":"fresh","details":"none"})");
+  EXPECT_EQ(sink->events[1].Name, "Telemetry_First_Load_Time");
+  EXPECT_EQ(Json(*sink->events[1].Payload).Dump(), R"({"value_string":null,"value_float":4200.0})");
+  EXPECT_EQ(Json(*sink->events[2].Payload).Dump(), R"({"value_string":"Fair","value_float":0.0})");
+  EXPECT_THAT(sink->events[2].Data, IsEmpty());
+}
+
+}  // namespace
+}  // namespace Corvane
