@@ -2,6 +2,7 @@
 
 #include "kit/ads/ads.h"
 #include "kit/analytics/analytics.h"
+#include "kit/analytics/analytics_extensions.h"
 #include "kit/bundles/asset_bundle_manager.h"
 #include "kit/core/device_data.h"
 #include "kit/core/game_server.h"
@@ -100,7 +101,7 @@ void SDK::Init() {
   InitModule(&Rewards());
   InitModules();
 
-  // TODO(trackers): the eight start-up events, from LogStartupTime to the user ids.
+  AnalyticsExtensions::LogStartupEvents();
 
   SetDefaultCrashMetadata();
 }

@@ -23,6 +23,7 @@ class AdsTest : public AppTest {
     void SendEvent(Corvane::AnalyticsEvent event) override { events.push_back(std::move(event)); }
     void SetEventCount(const std::string& name, int count) override { counts[name] = count; }
     void TrackAdRevenue(const Corvane::AdRevenueData& data) override { revenue.push_back(data); }
+    void TrackIapRevenue(const Corvane::IapRevenueData&) override {}
     void Enable() override { blocking = true; }
     void Disable() override { blocking = false; }
 
