@@ -1,6 +1,7 @@
 // The push-notification module: it tracks the notification permission, hands the push token and the permission to the
 // notification service whenever either changes, and reports received and opened notifications to analytics. A missing
-// "PushNotificationsConfig" leaves it inert. It reaches the phone only through Platform::Push.
+// "PushNotificationsConfig" leaves it inert. It reaches the phone only through Platform::Push. Local notifications
+// are its local part's (local_notifications.h).
 #pragma once
 
 #include "prelude.h"
@@ -15,6 +16,11 @@ class WebHttpClient;
 }
 
 namespace PushNotifications {
+
+struct NotificationRequest;
+struct NotificationTimeRequest;
+struct CategoryRequest;
+class ILocalNotifications;
 
 struct NotificationData {
   std::string NotificationId;
@@ -121,6 +127,15 @@ class IPushNotifications : public Object {
       std::make_shared<PushNotifications::DefaultAnalyticsDelegate>();
 
   virtual void Init() = 0;
+  // Handed to the local part.
+  virtual void SetupCategories(const std::vector<PushNotifications::CategoryRequest>& categories) = 0;
+  virtual std::vector<std::string> ScheduleNotification(const PushNotifications::NotificationRequest& request,
+                                                        const PushNotifications::NotificationTimeRequest& time) = 0;
+  // One notification at that time.
+  std::vector<std::string> ScheduleNotification(const PushNotifications::NotificationRequest& request,
+                                                DateTime fireDate);
+  virtual void Cancel(const std::string& id) = 0;
+  virtual void CancelAll() = 0;
   // Completes with whether the permission is granted.
   virtual Task<bool> AskForPermissionsAsync() = 0;
   virtual void OpenNativeNotificationSettings() = 0;
@@ -137,6 +152,12 @@ class PushNotifications : public IPushNotifications {
   std::string UserId() const override;
   Corvane::PermissionStatus PermissionStatus() const override;
   void Init() override;
+  void SetupCategories(const std::vector<CategoryRequest>& categories) override;
+  using IPushNotifications::ScheduleNotification;
+  std::vector<std::string> ScheduleNotification(const NotificationRequest& request,
+                                                const NotificationTimeRequest& time) override;
+  void Cancel(const std::string& id) override;
+  void CancelAll() override;
   Task<bool> AskForPermissionsAsync() override;
   void OpenNativeNotificationSettings() override;
 
@@ -145,6 +166,7 @@ class PushNotifications : public IPushNotifications {
   std::shared_ptr<AndroidRemotePushNotifications> Remote =
       std::make_shared<AndroidRemotePushNotifications>(Permissions);
   std::shared_ptr<PushTokenSender> TokenSender = std::make_shared<PushTokenSender>();
+  std::shared_ptr<ILocalNotifications> Local;  // The phone's, unless replaced before Init.
 
  private:
   void OnStatusChanged(Corvane::PermissionStatus status);
