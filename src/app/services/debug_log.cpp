@@ -1,5 +1,6 @@
 #include "app/services/debug_log.h"
 
+#include "engine/core/bytes.h"
 #include "engine/core/log.h"
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
@@ -27,11 +28,7 @@ struct CurrentService : StaticState<CurrentService> {
 
 void Info(std::string_view text) { Log::Info("[JQ][SlackDestination] {}", text); }
 
-std::int32_t HashOf(std::string_view text) {
-  std::uint32_t hash = 2166136261u;
-  for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  return static_cast<std::int32_t>(hash);
-}
+std::int32_t HashOf(std::string_view text) { return static_cast<std::int32_t>(Crc32(text)); }
 
 Json TextBlock(std::string text) {
   return JsonObject{{"type", "section"}, {"text", JsonObject{{"type", "mrkdwn"}, {"text", std::move(text)}}}};

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/bytes.h"
 #include "engine/core/random.h"
 #include "kit/core/lifecycle.h"
 #include "kit/core/sdk.h"
@@ -20,11 +21,7 @@ struct NotificationIds : StaticState<NotificationIds> {
   Random random{static_cast<std::uint64_t>(std::hash<std::string>()(NewGuid()))};
 };
 
-std::int32_t Hash32(std::string_view text) {
-  std::uint32_t hash = 2166136261u;
-  for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  return static_cast<std::int32_t>(hash);
-}
+std::int32_t Hash32(std::string_view text) { return static_cast<std::int32_t>(Crc32(text)); }
 
 NotificationData Converted(const Push::LocalNotification& notification) {
   NotificationData data{.NotificationId = ToText(notification.id), .CategoryId = notification.channel};
