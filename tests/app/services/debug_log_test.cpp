@@ -97,7 +97,12 @@ TEST_F(DebugLogTest, FilesGoToTheThreadAndNoArchiveStaysBehind) {
   const auto uploads = server.Requests("/api/files.upload");
   ASSERT_EQ(uploads.size(), 3u);
   EXPECT_TRUE(Contains(uploads[0].body, "name=\"filetype\"\r\n\r\nzip\r\n"));
-  EXPECT_TRUE(Contains(uploads[2].body, "name=\"filename\"\r\n\r\nRemote Config\r\n"));
+  // The last two were under way together, so either may arrive first.
+  EXPECT_EQ(std::ranges::count_if(uploads,
+                                  [](const HttpRequest& upload) {
+                                    return Contains(upload.body, "name=\"filename\"\r\n\r\nRemote Config\r\n");
+                                  }),
+            1);
   EXPECT_TRUE(Logged(" Uploaded file successfully: "));
   EXPECT_FALSE(Logged("During uploading the file error occured"));
   for (const auto& file : Files::List(DataDirectory::Persistent(), Files::Depth::Recursive))
