@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include "engine/net/multipart.h"
+
 namespace Backend {
 namespace {
 
@@ -67,11 +69,25 @@ Listener::Listener(int port, Engine::Http::Handler handler, Security security) :
   state_->secure = security == Security::SelfSigned;
   state_->server = state_->secure ? SelfSignedServer() : std::make_unique<httplib::Server>();
   const auto serve = [this, handler](const httplib::Request& request, httplib::Response& response) {
+    Engine::HttpRequest asked{.url = Url() + request.target,
+                              .method = request.method,
+                              .headers = {request.headers.begin(), request.headers.end()},
+                              .body = request.body};
+    // The library takes a form apart before the handler sees it, so the form is put together again,
+    // its parts in the order of their names.
+    if (request.is_multipart_form_data()) {
+      Engine::MultipartForm form;
+      for (const auto& [name, part] : request.files) {
+        if (part.filename.empty())
+          form.Add(name, part.content);
+        else
+          form.AddFile(name, part.filename, part.content, part.content_type);
+      }
+      asked.headers["Content-Type"] = form.ContentType();
+      asked.body = form.Body();
+    }
     std::unique_lock lock(state_->handling);
-    auto answer = handler({.url = Url() + request.target,
-                           .method = request.method,
-                           .headers = {request.headers.begin(), request.headers.end()},
-                           .body = request.body});
+    auto answer = handler(asked);
     lock.unlock();
     Send(std::move(answer), response, state_->stopping);
   };

@@ -85,6 +85,7 @@ Server::Server(fs::path content)
   const Json keys = ReadJson(content_ / "keys.json");
   tokenKey = keys["token_key"].As<std::string>();
   signatureKey = keys["signature_key"].As<std::string>();
+  chatToken = keys["chat_token"].Or(std::string());
 }
 
 HttpResponse Server::Answer(const HttpRequest& request) {
@@ -94,6 +95,8 @@ HttpResponse Server::Answer(const HttpRequest& request) {
   const std::string_view path = uri->path;
 
   if (auto answer = liveOps.Answer(origin, path, request)) return std::move(*answer);
+  if (request.method == "POST" && (path == "/api/chat.postMessage" || path == "/api/files.upload"))
+    return AnswerChat(path.substr(5), request);
   if (request.method == "POST" && (path.starts_with(kApiRoot) || path == kPushTokens))
     return AnswerCall(origin, path.substr(path == kPushTokens ? 0 : kApiRoot.size()), request);
   if (request.method != "GET") return NotFound();
@@ -160,6 +163,9 @@ HttpResponse Server::InitResponse(const std::string& origin, const std::string& 
           .Set("url", fmt::format("{{server}}/@{:08x}/{}/{}", Crc32(*sidecar), kBundles,
                                   EscapeUriData(file.filename().string())));
   response.MergePatch(initSections);
+  // The chat bot's token is a key, so unless the content names one it is kept with the keys.
+  if (const Json& slack = response["debug"]["slack_config"]; slack.IsObject() && !slack.Contains("token"))
+    response.Edit("debug").Edit("slack_config").Set("token", chatToken);
 
   HttpResponse reply = Reply(response);
   reply.body = Replace(reply.body, "{server}", origin);

@@ -25,17 +25,20 @@ class Server {
   Json initSections;  // What else a start-up response holds.
   Json rewards;       // The grants that are not yet consumed.
   std::string tokenKey, signatureKey;
+  std::string chatToken;  // The debug chat bot's; empty refuses every chat call.
   LiveOpsServer liveOps;
 
  private:
   HttpResponse AnswerCall(const std::string& origin, std::string_view endpoint, const HttpRequest& request);
-  HttpResponse AnswerEvents(const Json& body);     // events.cpp
-  HttpResponse AnswerPushToken(const Json& body);  // events.cpp
+  HttpResponse AnswerEvents(const Json& body);                                   // events.cpp
+  HttpResponse AnswerPushToken(const Json& body);                                // events.cpp
+  HttpResponse AnswerChat(std::string_view method, const HttpRequest& request);  // chat.cpp
   HttpResponse InitResponse(const std::string& origin, const std::string& installId) const;
   HttpResponse File(const std::string& origin, std::string_view path) const;
   std::string TokenOf(const std::string& installId) const;
 
   std::filesystem::path content_;
+  int chatMessages_ = 0;
 };
 
 }  // namespace Backend

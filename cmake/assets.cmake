@@ -1,3 +1,13 @@
+# The build's own facts, which debug reports carry: when it was configured, in Unix seconds, and from which branch.
+string(TIMESTAMP build_time "%s" UTC)
+execute_process(COMMAND git rev-parse --abbrev-ref HEAD WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+  OUTPUT_VARIABLE build_branch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(NOT build_branch)
+  set(build_branch "Unknown")
+endif()
+set(build_info ${PROJECT_BINARY_DIR}/CRVBuildInfo.json)
+file(CONFIGURE OUTPUT ${build_info} CONTENT "{\"timestamp\": \"${build_time}\", \"current_branch\": \"${build_branch}\"}\n")
+
 # Mirrors the shipped data, sounds and texts into `assets/` beside the programs, where Engine::Resources looks for them.
 foreach(folder data sound text)
   set(source ${PROJECT_SOURCE_DIR}/assets/${folder})
@@ -12,8 +22,9 @@ foreach(folder data sound text)
       COMMAND ${CMAKE_COMMAND} -E rm -rf ${copy}
       COMMAND ${CMAKE_COMMAND} -E copy_directory ${source} ${copy}
       COMMAND ${CMAKE_COMMAND} -E rm -f ${copy}/generate.py
+      COMMAND ${CMAKE_COMMAND} -E $<IF:$<STREQUAL:${folder},data>,copy,true> ${build_info} ${copy}
       COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-      DEPENDS ${files} ${listing} COMMENT "Copying assets/${folder}" VERBATIM)
+      DEPENDS ${files} ${listing} ${build_info} COMMENT "Copying assets/${folder}" VERBATIM)
     add_custom_target(assets-${folder} DEPENDS ${stamp})
     add_dependencies(engine assets-${folder})
   endif()

@@ -31,4 +31,9 @@ void Push::RequestToken() {
   TokenReceived.Raise(token.Result());
 }
 
+void Push::RegisterChannel(Channel channel) {
+  DeleteChannel(channel.id);
+  channels.push_back(std::move(channel));
+}
+
 }  // namespace Engine::Platform

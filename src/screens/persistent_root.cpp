@@ -1,4 +1,5 @@
 #include "app/services/crash_reporting.h"
+#include "app/services/debug_log.h"
 #include "app/services/performance_monitor.h"
 #include "app/services/screen_services.h"
 #include "app/shell/action_queue.h"
@@ -43,6 +44,7 @@ Node& BuildPersistentRoot(Node& parent) {
   Node& root = parent.AddChild("Project").Stretch();
   root.Add<ProjectLifetimeScope>();
   root.Add<SetCrashlyticsMetaDataCtrl>();
+  root.Add<LogCtrl>();
   root.Add<InitTelemetryCtrl>();
   BuildInputBlockerOverlay(root);
   BuildAdViews(root);

@@ -62,9 +62,7 @@ class PlatformProxy : public IProxy {
   void SetCrashMetadata(const std::string& key, const std::string& value) override {
     SDK::SetCrashMetadata(key, value);
   }
-  void TrackAdRevenue(const AdRevenueData& revenue) override {
-    if (const auto tracker = SDKCore::GetModule<IRevenueTracker>()) tracker->TrackAdRevenue(revenue);
-  }
+  void TrackAdRevenue(const AdRevenueData& revenue) override { IRevenueTracker::Instance().TrackAdRevenue(revenue); }
   Task<std::filesystem::path> DownloadFile(const std::string& url) override {
     return FileDownloader::Instance().DownloadFile(url);
   }

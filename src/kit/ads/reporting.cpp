@@ -63,7 +63,7 @@ void AnalyticsHelper::LogEvent(std::string_view stem, AdType type, JsonObject pa
 void AnalyticsHelper::ProcessAdRevenue(const AdInfo& info, const std::string& mediation,
                                        std::string_view adFormat) const {
   manager_.Proxy->TrackAdRevenue(
-      {info.Revenue, "USD", mediation, info.NetworkName, info.AdUnitId, std::string(adFormat)});
+      {Decimal::FromDouble(info.Revenue), "USD", mediation, info.NetworkName, info.AdUnitId, std::string(adFormat)});
 }
 
 void AnalyticsHelper::MigrateAnalyticsMilestones() const {

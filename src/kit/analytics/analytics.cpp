@@ -1,6 +1,8 @@
 #include "kit/analytics/analytics.h"
 
 #include "engine/io/preferences.h"
+#include "kit/analytics/adjust_manager.h"
+#include "kit/analytics/apps_flyer_manager.h"
 #include "kit/analytics/corvane_analytics_tracker.h"
 #include "kit/analytics/firebase_analytics_tracker.h"
 #include "kit/analytics/names.h"
@@ -36,9 +38,9 @@ std::string ToAnalyticsString(GameStartType value) {
 }
 
 // The own backend's comes first: a tracker that throws ends the dispatch of that event.
-// TODO(trackers): AppsFlyerAnalyticsTracker, AdjustAnalyticsTracker.
 Analytics::Trackers Analytics::SetupTrackerList() {
-  return {std::make_shared<CorvaneAnalyticsTracker>(), std::make_shared<FirebaseAnalyticsTracker>()};
+  return {std::make_shared<CorvaneAnalyticsTracker>(), std::make_shared<FirebaseAnalyticsTracker>(),
+          std::make_shared<AppsFlyerAnalyticsTracker>(), std::make_shared<AdjustAnalyticsTracker>()};
 }
 
 void Analytics::Init() {

@@ -3,7 +3,9 @@
 #include "engine/core/bytes.h"
 #include "engine/core/regex.h"
 #include "engine/net/uri.h"
+#include "kit/analytics/adjust_manager.h"
 #include "kit/analytics/analytics.h"
+#include "kit/analytics/apps_flyer_manager.h"
 #include "kit/core/device_data.h"
 #include "kit/core/lifecycle.h"
 #include "kit/core/remote_config.h"
@@ -37,12 +39,10 @@ std::string StoredGuid(std::string_view key) {
   return Preferences::GetString(key);
 }
 
-// TODO(telemetry): ask the attribution modules, which store these.
-Json AttributionOf(std::string_view module) {
-  const auto key = [&](std::string_view name) { return fmt::format("CRV_{}_{}", module, name); };
-  return JsonObject{{"media_source", Preferences::GetString(key("MediaSource"))},
-                    {"campaign", Preferences::GetString(key("Campaign"))},
-                    {"raw", PreferencesEx::GetObject<Json>(key("RawAttributionData"))}};
+template <class Manager>
+Json AttributionOf(const Manager& manager) {
+  return JsonObject{
+      {"media_source", manager.MediaSource()}, {"campaign", manager.Campaign()}, {"raw", manager.RawAttributionData()}};
 }
 
 JsonObject PayloadOf(const Network::ResponseStatus& status, const std::optional<GameServerErrorResponse>& error,
@@ -120,23 +120,23 @@ Task<Json> GameServer::BuildInitRequest(bool install) {
   const Json screen = JsonObject{{"width", static_cast<int>(kScreenSize.x)},
                                  {"height", static_cast<int>(kScreenSize.y)},
                                  {"dpi", CRVScreen::dpi()}};
-  Json request = JsonObject{
-      {"os", device.operatingSystem},
-      {"language_code", LanguageCode::Get()},
-      {"idfa", advertisingId},
-      {"idfv", device.uniqueId},
-      {"device_model", device.model},
-      {"app_version", device.appVersion},
-      {"screen", screen},
-      {"utc_offset", Clock::Get().UtcOffset(DateTime::UtcNow()).ToString()},
-      {"session_id", SDK::Stats().SessionCount()},
-      {"attribution", JsonObject{{"appsflyer", AttributionOf("AppsFlyer")}, {"adjust", AttributionOf("Adjust")}}},
-      {"installed_applications", ToJson(CrossPromoHelper::InstalledApps())},
-      {"custom_attributes", ToJson(CustomAttributes)},
-      {"install_mode", ""},  // No store installs a desktop build.
-      {"set_app_id", ToJson(appSetId)},
-      {"build_variant", BuildVariant},
-      {"ram_capacity", MemoryPlugin::GetMemoryInfo().TotalMemoryMb()}};
+  Json request = JsonObject{{"os", device.operatingSystem},
+                            {"language_code", LanguageCode::Get()},
+                            {"idfa", advertisingId},
+                            {"idfv", device.uniqueId},
+                            {"device_model", device.model},
+                            {"app_version", device.appVersion},
+                            {"screen", screen},
+                            {"utc_offset", Clock::Get().UtcOffset(DateTime::UtcNow()).ToString()},
+                            {"session_id", SDK::Stats().SessionCount()},
+                            {"attribution", JsonObject{{"appsflyer", AttributionOf(AppsFlyerManager::Instance())},
+                                                       {"adjust", AttributionOf(IAdjustManager::Instance())}}},
+                            {"installed_applications", ToJson(CrossPromoHelper::InstalledApps())},
+                            {"custom_attributes", ToJson(CustomAttributes)},
+                            {"install_mode", ""},  // No store installs a desktop build.
+                            {"set_app_id", ToJson(appSetId)},
+                            {"build_variant", BuildVariant},
+                            {"ram_capacity", MemoryPlugin::GetMemoryInfo().TotalMemoryMb()}};
   if (install) {
     request.Set("app_id", Config->appId);
     request.Set("install_id", InstallId());

@@ -2,6 +2,7 @@
 
 #include "kit/ads/ads.h"
 #include "kit/analytics/analytics.h"
+#include "kit/analytics/analytics_extensions.h"
 #include "kit/analytics/pipeline/analytics_pipeline.h"
 #include "kit/bundles/asset_bundle_manager.h"
 #include "kit/core/device_data.h"
@@ -102,7 +103,7 @@ void SDK::Init() {
   InitModule(&Rewards());
   InitModules();
 
-  // TODO(trackers): the eight start-up events, from LogStartupTime to the user ids.
+  AnalyticsExtensions::LogStartupEvents();
 
   SetDefaultCrashMetadata();
 }

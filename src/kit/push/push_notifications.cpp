@@ -8,11 +8,17 @@
 #include "kit/core/lifecycle.h"
 #include "kit/core/sdk.h"
 #include "kit/core/startup_popups.h"
+#include "kit/push/local_notifications.h"
 #include "platform/device.h"
 #include "platform/push.h"
 #include "platform/system.h"
 
 namespace Corvane {
+
+std::vector<std::string> IPushNotifications::ScheduleNotification(const PushNotifications::NotificationRequest& request,
+                                                                  DateTime fireDate) {
+  return ScheduleNotification(request, PushNotifications::NotificationTimeRequest(fireDate));
+}
 
 IPushNotifications& SDK::PushNotifications() {
   return SDKCore::Service<IPushNotifications, PushNotifications::PushNotifications>();
@@ -201,10 +207,34 @@ void PushNotifications::Init() {
   Remote->OnPushTokenChanged.Subscribe(*this, &PushNotifications::OnTokenChanged);
   Permissions->PermissionStatusChanged.Subscribe(*this, &PushNotifications::OnStatusChanged);
   Permissions->Init();
+  if (!Local) Local = std::make_shared<AndroidLocalNotifications>();
+  if (config->HandleLocalNotifications) {
+    LogInfo("Subscribe on local notifications callbacks");
+    Local->OnNotificationReceived.Subscribe(*this, &PushNotifications::OnReceived);
+    Local->OnNotificationOpened.Subscribe(*this, &PushNotifications::OnOpened);
+  }
+  Local->Init();
   Remote->OnPushNotificationReceived.Subscribe(*this, &PushNotifications::OnReceived);
   Remote->OnPushNotificationOpened.Subscribe(*this, &PushNotifications::OnOpened);
   Remote->Init();
   TokenSender->SendPushToken(PushToken(), PermissionStatus());
+}
+
+void PushNotifications::SetupCategories(const std::vector<CategoryRequest>& categories) {
+  if (Local) Local->SetupCategories(categories);
+}
+
+std::vector<std::string> PushNotifications::ScheduleNotification(const NotificationRequest& request,
+                                                                 const NotificationTimeRequest& time) {
+  return Local ? Local->ScheduleNotification(request, time) : std::vector<std::string>();
+}
+
+void PushNotifications::Cancel(const std::string& id) {
+  if (Local) Local->Cancel(id);
+}
+
+void PushNotifications::CancelAll() {
+  if (Local) Local->CancelAll();
 }
 
 Task<bool> PushNotifications::AskForPermissionsAsync() {

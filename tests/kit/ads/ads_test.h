@@ -36,6 +36,7 @@ class AdsTest : public AppTest {
     }
     void SetEventCount(const std::string& name, int count) override { counts[name] = count; }
     void TrackAdRevenue(const Corvane::AdRevenueData& data) override { revenue.push_back(data); }
+    void TrackIapRevenue(const Corvane::IapRevenueData&) override {}
     void Enable() override { blocking = true; }
     void Disable() override { blocking = false; }
 

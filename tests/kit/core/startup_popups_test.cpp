@@ -120,6 +120,14 @@ struct RecordingPush : IPushNotifications {
   std::optional<std::string> PushToken() const override { return {}; }
   std::string UserId() const override { return ""; }
   void Init() override {}
+  void SetupCategories(const std::vector<Corvane::PushNotifications::CategoryRequest>&) override {}
+  using IPushNotifications::ScheduleNotification;
+  std::vector<std::string> ScheduleNotification(const Corvane::PushNotifications::NotificationRequest&,
+                                                const Corvane::PushNotifications::NotificationTimeRequest&) override {
+    return {};
+  }
+  void Cancel(const std::string&) override {}
+  void CancelAll() override {}
 
   Corvane::PermissionStatus status{};
   std::string calls;

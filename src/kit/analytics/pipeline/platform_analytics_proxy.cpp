@@ -1,6 +1,7 @@
 #include "kit/analytics/pipeline/platform_analytics_proxy.h"
 
 #include "engine/io/preferences.h"
+#include "kit/analytics/adjust_manager.h"
 #include "kit/analytics/analytics.h"
 #include "kit/analytics/apps_flyer_manager.h"
 #include "kit/analytics/corvane_analytics_tracker.h"
@@ -97,17 +98,22 @@ bool PlatformAnalyticsProxy::IsIdfaAuthorized() const {
   return Platform::Device::Get().trackingStatus == Platform::TrackingStatus::Authorized;
 }
 
-// TODO(trackers): the attribution managers start here, once they exist. Nothing calls these yet.
-void PlatformAnalyticsProxy::InitAppsFlyer() {}
-void PlatformAnalyticsProxy::InitAdjust() {}
+// Nothing calls these: the front end's trackers start the managers.
+void PlatformAnalyticsProxy::InitAppsFlyer() { AppsFlyerManager::Instance().Init(); }
+void PlatformAnalyticsProxy::InitAdjust() { IAdjustManager::Instance().Init(); }
 
 void PlatformAnalyticsProxy::SendAppsFlyerEvent(const std::string& eventName) {
   AppsFlyerManager::Instance().SendEvent(eventName, {});
 }
 
-// TODO(trackers): purchases and Adjust's events go nowhere until the attribution managers exist.
-void PlatformAnalyticsProxy::SendAppsFlyerPurchaseEvent(const std::string&, double, const std::string&) {}
-void PlatformAnalyticsProxy::SendAdjustEvent(const std::string&, const OrderedMap<std::string, std::string>&) {}
+void PlatformAnalyticsProxy::SendAppsFlyerPurchaseEvent(const std::string& currencyIsoCode, double revenue,
+                                                        const std::string& contentType) {
+  AppsFlyerManager::Instance().SendPurchaseEvent(currencyIsoCode, Decimal::FromDouble(revenue), contentType);
+}
+void PlatformAnalyticsProxy::SendAdjustEvent(const std::string& eventName,
+                                             const OrderedMap<std::string, std::string>& payload) {
+  IAdjustManager::Instance().SendEvent(eventName, payload);
+}
 
 std::shared_ptr<IFirebaseConfig> PlatformAnalyticsProxy::GetFirebaseConfig() { return firebaseConfig_->Config(); }
 

@@ -1,0 +1,85 @@
+// The two attribution vendors' libraries. Their desktop stand-ins send nothing anywhere: each starts at once, answers
+// its device id at once (made once and kept with the data directory) and reports an organic install; the second also
+// resolves a link to itself. Both record every call for tests.
+#pragma once
+
+#include "prelude.h"
+
+namespace Engine::Platform {
+
+struct AppsFlyerVendor : StaticState<AppsFlyerVendor> {
+  using Values = OrderedMap<std::string, std::string>;
+  // The library reports through these, each with a JSON text.
+  struct Receiver {
+    std::function<void(const std::string&)> conversionDataSuccess, appOpenAttribution, deepLink;
+  };
+  struct AdRevenue {
+    std::string mediationNetwork, monetizationNetwork, currency;
+    double revenue = 0;
+    Values additionalParameters;
+    bool operator==(const AdRevenue&) const = default;
+  };
+
+  void InitSdk(std::string key, std::string otherStoreId, Receiver callbacks);
+  // Reports the install's conversion data through the receiver at once.
+  void StartSdk();
+  void SendEvent(std::string name, Values values) { events.emplace_back(std::move(name), std::move(values)); }
+  void LogAdRevenue(AdRevenue revenue) { adRevenues.push_back(std::move(revenue)); }
+  std::string GetAppsFlyerId() const;
+
+  bool debug = false, subscribedForDeepLinks = false, tcfCollectionDisabled = false, started = false;
+  int attTimeoutSeconds = 0;
+  std::string devKey, appId, customerUserId, uninstallToken;
+  Receiver receiver;
+  std::vector<std::pair<std::string, Values>> events;
+  std::vector<AdRevenue> adRevenues;
+};
+
+struct AdjustVendor : StaticState<AdjustVendor> {
+  using Values = OrderedMap<std::string, std::string>;
+  struct Attribution {
+    std::string trackerToken, trackerName, network, campaign, adgroup, creative, clickLabel, costType, costCurrency,
+        fbInstallReferrer;
+    std::optional<double> costAmount;
+  };
+  struct Config {
+    std::string appToken, environment, externalDeviceId, logLevel, facebookAppId, defaultTracker;
+    bool sendInBackground = false, preinstallTracking = false;
+    int attConsentWaitingInterval = 0;
+    std::function<void(const Attribution&)> attributionChanged;
+  };
+  struct TrackedEvent {
+    std::string token;
+    Values callbackParameters;
+    std::optional<double> revenue;
+    std::string currency, deduplicationId;
+    bool operator==(const TrackedEvent&) const = default;
+  };
+  struct AdRevenue {
+    std::string source, network, unit, placement, currency;
+    double revenue = 0;
+    bool operator==(const AdRevenue&) const = default;
+  };
+
+  // Reports an organic install through the configuration's callback at once.
+  void Start(Config config);
+  void AddGlobalCallbackParameter(std::string key, std::string value) {
+    globalCallbackParameters.insert_or_assign(std::move(key), std::move(value));
+  }
+  // Answers at once once started; never before.
+  void GetAdid(std::function<void(const std::string&)> answer);
+  void TrackEvent(TrackedEvent event) { events.push_back(std::move(event)); }
+  void TrackAdRevenue(AdRevenue revenue) { adRevenues.push_back(std::move(revenue)); }
+  // There are no short links here: each link resolves to itself.
+  void ProcessAndResolveDeeplink(const std::string& link, const std::function<void(const std::string&)>& answer);
+  void SetPushToken(std::string token) { pushToken = std::move(token); }
+
+  std::optional<Config> config;
+  Values globalCallbackParameters;
+  std::vector<TrackedEvent> events;
+  std::vector<AdRevenue> adRevenues;
+  std::vector<std::string> resolvedLinks;
+  std::string pushToken;
+};
+
+}  // namespace Engine::Platform
