@@ -8,9 +8,7 @@
 namespace Corvane::Deeplinks {
 
 void Analytics::AnalyticsTracker::LogDeepLinkOpened(const std::string& details) {
-  if (analytics_)
-    analytics_->SendEvent(
-        {.Name = "DeepLink_Opened", .Payload = JsonObject{{"details", details}, {"screen_name", ScreenName}}});
+  if (analytics_) analytics_->SendDeepLinkOpenedEvent(details, std::string(ScreenName));
 }
 
 std::optional<QueryParameters> QueryOf(std::string_view link) {

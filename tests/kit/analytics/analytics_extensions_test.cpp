@@ -91,8 +91,15 @@ TEST(DeepLinkQuery, PairsAreSplitAndDecoded) {
 
 struct RecordingPipeline : IAnalytics, IEventCounter {
   IEventCounter& EventCounter() override { return *this; }
+  void IncrementCount(const std::string&) override {}
+  bool TryGetEventCount(const std::string&, int&) override { return false; }
   void SetEventCount(const std::string&, int) override {}
+  void Init() override {}
   void SendEvent(AnalyticsEvent event) override { events.push_back(std::move(event)); }
+  void AddDecorators(std::vector<std::shared_ptr<IAnalyticsDecorator>>, const Categories*) override {}
+  void AddSinks(std::vector<std::shared_ptr<IAnalyticsSink>>, const Categories*) override {}
+  void AddPreprocessors(std::vector<std::shared_ptr<IAnalyticsPreprocessor>>, const Categories*) override {}
+  void AddPostprocessors(std::vector<std::shared_ptr<IAnalyticsPostprocessor>>, const Categories*) override {}
   std::vector<AnalyticsEvent> events;
 };
 
@@ -114,8 +121,8 @@ TEST_F(AppTest, TheLaunchLinkWaitsForTheFirstSubscriberAndIsProcessedOnce) {
   EXPECT_EQ(heard, (std::vector<std::string>{"first gift", "second coins"}));
   ASSERT_EQ(pipeline->events.size(), 2u);
   EXPECT_EQ(pipeline->events[1].Name, "DeepLink_Opened");
-  EXPECT_EQ(pipeline->events[1].Payload,
-            (JsonObject{{"details", "https://quendrix.invalid/open?coins=5"}, {"screen_name", "deeplink"}}));
+  EXPECT_EQ(pipeline->events[1].Payload, (JsonObject{{"details", "https://quendrix.invalid/open?coins=5"}}));
+  EXPECT_EQ(pipeline->events[1].Data, (JsonObject{{"screen_name", "deeplink"}}));
 }
 
 }  // namespace
