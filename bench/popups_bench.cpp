@@ -1,4 +1,5 @@
-// What a creative's pop-up costs: a frame of a game with one on screen and its countdown running.
+// What a creative's pop-up costs: the frame that builds it over a game, and a frame with one on screen and its
+// countdown running.
 #include <benchmark/benchmark.h>
 
 #include "bench/running_game.h"
@@ -54,6 +55,31 @@ void PopupFrame(benchmark::State& state) {
   state.counters["timer_changed"] = timer.text->text != before;
 }
 BENCHMARK(PopupFrame)->Unit(benchmark::kMillisecond)->MinTime(4);
+
+// The frame in which a creative's pop-up comes up: its template read from the bundle, its nodes made and filled from
+// the model, and all of it drawn for the first time. Each round has a fresh creative, as each is shown once.
+void PopupBuildFrame(benchmark::State& state) {
+  DrawnGame game;
+  Node& layer = *Handle(Scenes::Get().Persistent().FindNode("Creative"));
+  layer.SetActive(true);
+  for (auto _ : state) {
+    state.PauseTiming();
+    const auto creative = WeekendChallenge();
+    state.ResumeTiming();
+    const auto shown = creative->ShowPopupAsync();
+    if (!shown.IsDone() || !shown.Result()) {
+      state.SkipWithError("the pop-up was not built at once");
+      break;
+    }
+    shown.Result()->SetParent(layer);
+    game.Frame();
+    state.PauseTiming();
+    creative->Close();
+    game.driver.RunFrames();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(PopupBuildFrame)->Unit(benchmark::kMillisecond)->MinTime(4);
 
 }  // namespace
 }  // namespace Kestrel

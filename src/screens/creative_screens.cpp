@@ -138,8 +138,11 @@ std::string OpenExternalUrlLiveOpsAppLinkHandler::Target(const std::string& link
 
 void OpenExternalUrlLiveOpsAppLinkHandler::ProcessLink(const std::string& link) {
   const std::string target = Target(link);
-  // The platform refuses, and logs, what it does not open.
-  if (!IsAbsoluteUri(target) || !Platform::System::OpenUrl(target)) Log::Warning("Malformed URL: {}", target);
+  // The platform refuses, and logs why, what it does not open.
+  if (!IsAbsoluteUri(target))
+    Log::Warning("Malformed URL: {}", target);
+  else if (!Platform::System::OpenUrl(target))
+    Log::Warning("Could not open URL: {}", target);
   liveOpsCreativeScreenManager_->CloseCreative();
 }
 

@@ -17,6 +17,7 @@
 #include "gameplay/session/end_game_screen.h"
 #include "gameplay/session/game_failed.h"
 #include "gameplay/session/game_states.h"
+#include "liveops/game/live_ops_service.h"
 #include "liveops/popups/popup_components.h"
 #include "meta/journey/awards/award_views.h"
 #include "meta/journey/core/journey_state.h"
@@ -319,7 +320,7 @@ Json DescribeLayers(const IGameplayCompatibility& engine) {
   return layers;
 }
 
-// Null, or the pop-up's name and kind, its texts, its countdown and its buttons.
+// Null, or the pop-up's creative's internal name and kind, its texts, its countdown and its buttons.
 Json DescribePopup() {
   const auto* popup = OpenPopup();
   if (!popup) return Json();
@@ -330,7 +331,9 @@ Json DescribePopup() {
   for (const Handle<Button>& button : popup->GetNode().FindAll<Button>())
     if (button->IsInteractable()) buttons.push_back(button->GetNode().name);
   const auto* timer = popup->GetNode().Find<Corvane::LiveOps::TimerPopupElementComponent>();
-  return JsonObject{{"name", popup->GetNode().name},
+  // The creative screen shows the first creative in the list, and lets it go once its pop-up is closed.
+  const auto& creatives = LiveOpsService::GetLiveOpsService()->Creatives();
+  return JsonObject{{"name", creatives.empty() ? Json() : Json(creatives.front()->Model()->InternalName)},
                     {"type", EnumName(popup->Type)},
                     {"texts", list(texts)},
                     {"timer", timer && timer->text ? Json(timer->text->PlainText()) : Json()},

@@ -31,13 +31,18 @@ struct PopupsFlow : FlowTest {
       const std::string title = popup["texts"][0].ToString();
       EXPECT_EQ(std::ranges::count(met, title), 0) << "shown twice";
       met.push_back(title);
+      names.push_back(popup["name"].ToString());
       EXPECT_GE(popup["texts"].Size(), 3u);
       EXPECT_EQ(game->State()["appStates"]["popups"].ToString(), "liveopscreative");
       if (!popup["timer"].IsNull()) {
+        // A game hour, so that a running countdown shows another value and a stopped one does not.
         const std::string before = popup["timer"].ToString();
         EXPECT_FALSE(before.empty());
-        game->Wait(3);
-        timers.push_back(before + " " + Popup()["timer"].ToString());
+        Run("wait 3600");
+        ASSERT_FALSE(Popup().IsNull());
+        const std::string after = Popup()["timer"].ToString();
+        EXPECT_NE(after, before);
+        timers.push_back(before + " " + after);
       }
       // The pop-up may come up while the screen beneath is still blocked by its own entrance.
       ASSERT_TRUE(game->WaitUntil([&] { return game->CanTap("Close") && game->CanTap("Main"); }, 5));
@@ -64,7 +69,7 @@ struct PopupsFlow : FlowTest {
   }
 
   static constexpr const char* kFeedback = "Tell us what you think";
-  std::vector<std::string> met, timers;
+  std::vector<std::string> met, names, timers;
   int ways = 0;
 };
 
@@ -87,6 +92,9 @@ TEST_F(PopupsFlow, EachPopupShowsOnceAndEachWayOutGivesTheScreenBack) {
   CloseEach();
   EXPECT_THAT(met, testing::UnorderedElementsAre("Welcome back!", "Weekend challenge", "Nice streak!", "New levels",
                                                  "Tell us what you think"));
+  // Each is known by its creative's name, not by the card that its template builds.
+  EXPECT_THAT(names, testing::UnorderedElementsAre("WelcomePopup", "WeekendChallengePopup", "KeepGoingPopup",
+                                                   "NewLevelsPopup", "FeedbackPopup"));
   // The countdown of more than two days shows its days and hours, and runs.
   ASSERT_EQ(timers.size(), 1u);
   EXPECT_THAT(timers[0], testing::MatchesRegex("2d [0-9]+h 2d [0-9]+h"));

@@ -25,6 +25,13 @@ struct FakeLiveOpsService final : ILiveOpsService {
   Event<Corvane::LiveOps::LiveOps&, const std::string&> appLinkInvoked;
 };
 
+struct RecordingLiveOpsLogger final : Corvane::LiveOps::BaseLiveOpsLogger {
+  RecordingLiveOpsLogger() : BaseLiveOpsLogger(true) {}
+  void LogInternal(std::string_view) override {}
+  void LogErrorInternal(std::string_view message) override { errors.emplace_back(message); }
+  std::vector<std::string> errors;
+};
+
 struct RecordingAnalytics final : IQuendrixAnalytics {
   Label SubGame() const override { return {}; }
   void LogEvent(Tracking::Event) override {}
@@ -141,7 +148,8 @@ TEST_F(CreativeScreensTest, AppLinksOpenOnlyWhatThePlatformOpensAndAlwaysClose) 
       {"quendrix://open/url?link=mailto%3Ahello%40quendrix.invalid", "mailto:hello@quendrix.invalid"},
       {"quendrix://open/url", "Malformed URL: "},
       {"quendrix://open/url?message=hi", "Malformed URL: "},
-      {"quendrix://open/url?link=file%3A%2F%2F%2Fetc%2Fpasswd", "Malformed URL: file:///etc/passwd"},
+      // Well formed, but refused by the platform: not reported as malformed.
+      {"quendrix://open/url?link=file%3A%2F%2F%2Fetc%2Fpasswd", "Could not open URL: file:///etc/passwd"},
       {"quendrix://open/url?link=%3Bxdg-open%20x", "Malformed URL: ;xdg-open x"},
   };
   for (const auto& [link, outcome] : cases) {
@@ -153,9 +161,10 @@ TEST_F(CreativeScreensTest, AppLinksOpenOnlyWhatThePlatformOpensAndAlwaysClose) 
     EXPECT_TRUE(service->Creatives().empty()) << link;
     EXPECT_EQ(AppState::GetState("popups"), "empty") << link;
     const auto& opened = Platform::System::Get().openedUrls;
-    if (outcome.starts_with("Malformed URL: ")) {
+    if (outcome.starts_with("Malformed URL: ") || outcome.starts_with("Could not open URL: ")) {
       EXPECT_TRUE(opened.empty()) << link;
       EXPECT_TRUE(Logged(outcome)) << link;
+      EXPECT_EQ(Logged("Malformed URL: "), outcome.starts_with("Malformed URL: ")) << link;
     } else if (!outcome.empty()) {
       EXPECT_EQ(opened, std::vector<std::string>{outcome}) << link;
     }
@@ -201,15 +210,37 @@ TEST_F(CreativeScreensTest, ACreativeThatCannotBeShownIsClosedAndTheTurnEnds) {
        "Card"},
   };
   for (const auto& [definition, name] : cases) {
-    Add(definition, "quendrix://close", name);
+    const auto recording = std::make_shared<RecordingLiveOpsLogger>();
+    Add(definition, "quendrix://close", name)->Logger = recording;
     Open();
     EXPECT_TRUE(service->Creatives().empty()) << definition;
     EXPECT_EQ(AppState::GetState("popups"), "empty") << definition;
     EXPECT_FALSE(Layer().IsActive());
     RunFrames();
     EXPECT_EQ(Scenes::Get().Persistent().FindNode("Card"), nullptr) << definition;
-    EXPECT_TRUE(Logged("Failed to instantiate popup"));
+    EXPECT_EQ(recording->errors,
+              std::vector<std::string>{fmt::format("[CRVLiveOps] Failed to instantiate popup \"{}\"", name)})
+        << definition;
   }
+}
+
+// A bundle that cannot be opened is reported through the creative's own logger, and the preload still ends.
+TEST_F(CreativeScreensTest, APreloadThatFailsIsReportedThroughTheCreativesLogger) {
+  struct BrokenFile final : Corvane::LiveOps::ILiveOpsFile {
+    bool Loaded() const override { return false; }
+    Task<Corvane::LiveOps::PopupTemplate> LoadAsync(std::string) override { throw BadData("truncated archive"); }
+    void Unload() override {}
+  };
+  auto model = std::make_shared<CreativeModel>(ParseJson<CreativeModel>(R"({"id": 3, "internal_name": "Sale"})"));
+  const auto creative = std::make_shared<Creative>(model, std::make_shared<BrokenFile>());
+  const auto recording = std::make_shared<RecordingLiveOpsLogger>();
+  creative->Logger = recording;
+  auto preload = creative->PreLoadPopupAsync();
+  RunFrames(2);
+  EXPECT_TRUE(preload.IsDone());
+  EXPECT_EQ(creative->Bundle, nullptr);
+  EXPECT_EQ(recording->errors, std::vector<std::string>{R"([CRVLiveOps] Failed to preload popup "Sale")"});
+  EXPECT_TRUE(Logged("truncated archive"));
 }
 
 }  // namespace

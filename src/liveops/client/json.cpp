@@ -26,10 +26,12 @@ void JSON::ReadFile(const Path& file, ILiveOpsLogger& logger, const std::functio
       return;
     }
     read(Json::Parse(Files::ReadText(file).value_or("")));
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
     logger.LogError(
         fmt::format("[CRVLiveOps] Failed to deserialize json file \"{}\". Returning default value.", file.string()));
     Engine::Log::Write(LogLevel::Error, Describe(std::current_exception()));
+    // Damaged, not merely unreadable now: kept aside, so that the next save does not destroy it.
+    if (!dynamic_cast<const FileError*>(&error)) Files::SetAside(file);
   }
 }
 

@@ -4,7 +4,8 @@
 
 namespace Corvane::LiveOps {
 
-Task<Handle<AssetBundle>> Creative::LoadTemplate(std::shared_ptr<ILiveOpsFile> file, std::string popupName) {
+Task<Handle<AssetBundle>> Creative::LoadTemplate(std::shared_ptr<ILiveOpsFile> file, std::string popupName,
+                                                 std::shared_ptr<ILiveOpsLogger> logger) {
   std::string reason = "no bundle";
   try {
     if (file)
@@ -12,7 +13,8 @@ Task<Handle<AssetBundle>> Creative::LoadTemplate(std::shared_ptr<ILiveOpsFile> f
   } catch (...) {
     reason = Describe(std::current_exception());
   }
-  Engine::Log::Error("[CRVLiveOps] Failed to preload popup \"{}\": {}", popupName, reason);
+  logger->LogError(fmt::format("[CRVLiveOps] Failed to preload popup \"{}\"", popupName));
+  Engine::Log::Error("{}", reason);
   co_return nullptr;
 }
 
@@ -21,7 +23,7 @@ Task<> Creative::PreLoad(std::shared_ptr<Creative> creative) {
 }
 
 Task<> Creative::PreLoadPopupAsync() {
-  if (!loadTemplateTask_) loadTemplateTask_ = LoadTemplate(liveOpsFile_, model_->InternalName);
+  if (!loadTemplateTask_) loadTemplateTask_ = LoadTemplate(liveOpsFile_, model_->InternalName, EnsureLogger());
   return PreLoad(std::static_pointer_cast<Creative>(shared_from_this()));
 }
 
@@ -42,17 +44,23 @@ Task<Handle<Node>> Creative::ShowPopupAsync() {
     Node& root = Instantiate(Scenes::Get().Persistent(), *template_);
     shown = root;
     auto& popup = *Handle(root.Get<LiveOpsPopupComponent>());
-    if (!Logger) Logger = std::make_shared<EngineLiveOpsLogger>(false);
-    popup.Show(*model_, LayoutInteractivity, ProcessDelegate, *Logger, Time ? Time : std::make_shared<LiveOpsTime>());
+    popup.Show(*model_, LayoutInteractivity, ProcessDelegate, *EnsureLogger(),
+               Time ? Time : std::make_shared<LiveOpsTime>());
     popup.SubscribeClosed(*this, [this] { Close(); });
     popup_ = root;
   } catch (const std::exception& error) {
-    Log::Error("[CRVLiveOps] Failed to instantiate popup \"{}\": {}", model_->InternalName, error.what());
+    EnsureLogger()->LogError(fmt::format("[CRVLiveOps] Failed to instantiate popup \"{}\"", model_->InternalName));
+    Log::Error("{}", error.what());
     if (shown) shown->Destroy();
     co_return {};
   }
   Displayed.Raise(*self);
   co_return popup_;
+}
+
+const std::shared_ptr<ILiveOpsLogger>& Creative::EnsureLogger() {
+  if (!Logger) Logger = std::make_shared<EngineLiveOpsLogger>(false);
+  return Logger;
 }
 
 void Creative::Close() {

@@ -50,7 +50,10 @@ class Creative : public Object {
 
  private:
   // Holds nothing of the creative, which keeps the task.
-  static Task<Handle<AssetBundle>> LoadTemplate(std::shared_ptr<ILiveOpsFile> file, std::string popupName);
+  static Task<Handle<AssetBundle>> LoadTemplate(std::shared_ptr<ILiveOpsFile> file, std::string popupName,
+                                                std::shared_ptr<ILiveOpsLogger> logger);
+  // The logger set by the pipeline, or a quiet one that still writes errors to the engine log.
+  const std::shared_ptr<ILiveOpsLogger>& EnsureLogger();
   static Task<> PreLoad(std::shared_ptr<Creative> creative);
 
   std::shared_ptr<ILiveOpsFile> liveOpsFile_;

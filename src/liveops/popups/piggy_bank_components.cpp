@@ -30,10 +30,10 @@ void OptInButtonPiggyComponent::PopulateInternal(const OptInPiggyBankContainerLa
     Hide();
 }
 
-void ImageProgressPiggyComponent::PopulateInternal(const OptInPiggyBankContainerLayoutValue& value) {
+void BaseProgressPiggyComponent::PopulateInternal(const OptInPiggyBankContainerLayoutValue& value) {
   const float fraction = std::min(Fraction(value.PiggyBankContainerLayoutValue), 1.f);
   ProgressValue = interpolation.x + (interpolation.y - interpolation.x) * fraction;
-  if (image) image->fillAmount = ProgressValue;
+  ShowProgress();
 }
 
 int ProgressionPiggyComponent::Percent(const PiggyBankContainerLayoutValue& value) {

@@ -2,6 +2,7 @@
 // offer's container shows the price and the rewards of breaking it. Parts belong to the nearest container above them.
 #pragma once
 
+#include "engine/ui/controls.h"
 #include "liveops/popups/offer_components.h"
 
 namespace Corvane::LiveOps {
@@ -57,14 +58,36 @@ class OptInButtonPiggyComponent final : public BasePiggyBankContainerComponent {
 };
 
 // The share of the maximum that is saved, capped at 1 and mapped onto the interpolation; 0 with no maximum.
-class ImageProgressPiggyComponent final : public BasePiggyBankContainerComponent {
+class BaseProgressPiggyComponent : public BasePiggyBankContainerComponent {
  public:
   Vec2 interpolation{0, 1};
-  Handle<Image> image;
   float ProgressValue = 0;
 
+ protected:
+  virtual void ShowProgress() = 0;
+
  private:
-  void PopulateInternal(const OptInPiggyBankContainerLayoutValue& value) override;
+  void PopulateInternal(const OptInPiggyBankContainerLayoutValue& value) final;
+};
+
+class ImageProgressPiggyComponent final : public BaseProgressPiggyComponent {
+ public:
+  Handle<Image> image;
+
+ private:
+  void ShowProgress() override {
+    if (image) image->fillAmount = ProgressValue;
+  }
+};
+
+class SliderProgressPiggyComponent final : public BaseProgressPiggyComponent {
+ public:
+  Handle<Engine::Slider> slider;
+
+ private:
+  void ShowProgress() override {
+    if (slider) slider->SetValue(ProgressValue, Engine::Notify::No);
+  }
 };
 
 // Shown only while the saved percentage lies within the band; a band whose "from" is not below its "to" has no top.

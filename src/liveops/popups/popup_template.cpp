@@ -93,6 +93,16 @@ Component& Progress(Node& node, const ComponentDef& def) {
   return progress;
 }
 
+// Shows the share, and takes nothing from the player: the slider moves the nodes named "Fill" and "Knob" below it.
+Component& ProgressSlider(Node& node, const ComponentDef& def) {
+  auto& progress = Named<SliderProgressPiggyComponent>(node, def);
+  auto& slider = node.Add<Engine::Slider>();
+  slider.interactable = false;
+  progress.slider = slider;
+  progress.interpolation = def.range;
+  return progress;
+}
+
 Component& Band(Node& node, const ComponentDef& def) {
   auto& band = Named<ProgressionPiggyComponent>(node, def);
   band.percentRange = def.range;
@@ -134,6 +144,7 @@ const std::vector<ComponentKind>& ComponentKinds() {
       {"piggy_break_button", {kButton}, BreakButton, {}},
       {"piggy_opt_in_button", {kButton}, Plain<OptInButtonPiggyComponent>, {}},
       {"piggy_progress", {NodeKind::Panel, NodeKind::Image}, Progress, {}},
+      {"piggy_progress_slider", {NodeKind::Panel}, ProgressSlider, {}},
       {"piggy_progression", {}, Band, {}},
       {"piggy_offer_container", {}, Plain<PiggyOfferContainerComponent>, {"OnBuyOfferUI"}},
       {"piggy_price", {kLabel}, WithText<PricePiggyComponent>, {}},
@@ -276,7 +287,7 @@ class Reader {
         def.onTimerEnd.push_back(BindOf(item, node.name, where + ": on_timer_end"));
     }
     if (const Json* value = object.Find("range")) {
-      if (def.type == "piggy_progress")
+      if (def.type == "piggy_progress" || def.type == "piggy_progress_slider")
         def.range = Pair(*value, 0, 1, where + ": range");
       else if (def.type == "piggy_progression")
         def.range = Pair(*value, 0, 100, where + ": range");
@@ -400,6 +411,10 @@ Node& Build(Node& parent, const NodeDef& def, const std::function<Sprite(std::st
   for (const ComponentDef& component : def.components) FindKind(component.type)->add(node, component);
   wired.emplace_back(node, &def);
   for (const NodeDef& child : def.children) Build(node, child, findSprite, wired);
+  if (auto* slider = node.Get<Engine::Slider>()) {
+    slider->fill = Handle(node.FindNode("Fill"));
+    slider->knob = Handle(node.FindNode("Knob"));
+  }
   node.SetActive(def.active);
   return node;
 }

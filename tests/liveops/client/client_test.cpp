@@ -317,5 +317,100 @@ TEST_F(LiveOpsClientTest, RewardsConsumeAndUserIds) {
   EXPECT_TRUE(client->LiveOpsUser()->Attributes.empty());
 }
 
+// One call of the client, and the path that carries it. The task answers whether the call went through; the
+// unconsumed rewards come with the init answer.
+struct Call {
+  std::string name, path;
+  std::function<Task<bool>(std::shared_ptr<LiveOps>)> make;
+};
+
+const Call kCalls[] = {
+    {"Events", "/api/v2/events/current",
+     [](std::shared_ptr<LiveOps> client) -> Task<bool> { co_return co_await client->LoadEvents() != nullptr; }},
+    {"Catalog", "/api/v3/catalog",
+     [](std::shared_ptr<LiveOps> client) -> Task<bool> {
+       co_return (co_await client->LoadShopAsync()).RequestWasSuccessful;
+     }},
+    {"OpenChests", "/api/v2/events/open_chests",
+     [](std::shared_ptr<LiveOps> client) -> Task<bool> {
+       co_return co_await client->OpenChestAsync({{"chest", 1}}, false) != nullptr;
+     }},
+    {"UnconsumedRewards", "/api/v3/init",
+     [](std::shared_ptr<LiveOps> client) -> Task<bool> {
+       const auto rewards = client->PurchasingCommunicationProvider()->RewardsConsumer();
+       co_return (co_await rewards->LoadUnconsumedRewards()).has_value();
+     }},
+    {"Consume", "/api/v3/rewards/consume",
+     [](std::shared_ptr<LiveOps> client) -> Task<bool> {
+       co_return co_await client->PurchasingCommunicationProvider()->RewardsConsumer()->ConsumeRewards({4, 5});
+     }},
+};
+
+const std::string kDeep = std::string(5000, '[') + std::string(5000, ']');
+
+// What goes wrong, once, on a call's path.
+struct Trouble {
+  std::string name;
+  std::function<void(Testing::TestServer&, const std::string&)> make;
+};
+
+void PrintTo(const Call& call, std::ostream* out) { *out << call.name; }
+void PrintTo(const Trouble& trouble, std::ostream* out) { *out << trouble.name; }
+
+const Trouble kTroubles[] = {
+    {"Delayed", [](auto& server, const std::string& path) { server.Delay(path, 2.0, 1); }},
+    {"Failed500", [](auto& server, const std::string& path) { server.Fail(path, 500, 1, "<html>down</html>"); }},
+    {"Cut", [](auto& server, const std::string& path) { server.Cut(path, 1); }},
+    {"NotJson",
+     [](auto& server, const std::string& path) {
+       server.Tamper(path, [](HttpResponse& response) { response.body = "<html>"; }, 1);
+     }},
+    {"WrongTypes",
+     [](auto& server, const std::string& path) {
+       server.Tamper(
+           path,
+           [](HttpResponse& response) {
+             response.body = R"({"catalog": [1], "events": {"a": 1}, "unconsumed_rewards": "x", "debug": 3})";
+           },
+           1);
+     }},
+    {"DeeplyNested",
+     [](auto& server, const std::string& path) {
+       server.Tamper(
+           path,
+           [](HttpResponse& response) {
+             response.body = fmt::format(R"({{"catalog": {0}, "events": {0}, "unconsumed_rewards": {0}}})", kDeep);
+           },
+           1);
+     }},
+};
+
+struct LiveOpsCallTrouble : LiveOpsClientTest, testing::WithParamInterface<std::tuple<Call, Trouble>> {};
+
+// Whatever goes wrong on a call's path, its caller is answered without a fault, and the same call right after goes
+// through: nothing was left waiting or holding the way.
+TEST_P(LiveOpsCallTrouble, TheCallerIsAnsweredAndTheNextCallGoesThrough) {
+  const auto& [call, trouble] = GetParam();
+  const bool duringInit = call.path == Paths::Init;
+  if (duringInit) trouble.make(server, call.path);
+  Start();
+  if (!duringInit) {
+    AwaitInit();
+    trouble.make(server, call.path);
+  }
+  const auto troubled = call.make(client);
+  RunUntil([&] { return troubled.IsDone(); });
+  EXPECT_EQ(troubled.Status(), TaskStatus::Succeeded);
+  const auto next = call.make(client);
+  RunUntil([&] { return next.IsDone(); });
+  ASSERT_EQ(next.Status(), TaskStatus::Succeeded);
+  EXPECT_TRUE(next.Result());
+  EXPECT_GE(server.Requests(call.path).size(), duringInit ? 1u : 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, LiveOpsCallTrouble,
+                         testing::Combine(testing::ValuesIn(kCalls), testing::ValuesIn(kTroubles)),
+                         [](const auto& info) { return std::get<0>(info.param).name + std::get<1>(info.param).name; });
+
 }  // namespace
 }  // namespace Corvane::LiveOps

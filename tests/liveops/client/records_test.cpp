@@ -1,5 +1,8 @@
+#include "engine/io/files.h"
 #include "liveops/client/protocol.h"
 #include "liveops/client/request_builders.h"
+#include "liveops/creatives/bundle_downloads.h"
+#include "liveops/creatives/lasting_creatives.h"
 #include "tests/support/app_test.h"
 
 namespace Corvane::LiveOps {
@@ -136,6 +139,34 @@ TEST_F(LiveOpsRecords, RequestsCarryTheUsersCurrentState) {
   EXPECT_EQ(ToJson(chestCreator.Create())["chests"],
             Json::Parse(R"([{"chest_jwt":"B","earned_at":2},{"chest_jwt":"A","earned_at":1}])"));
   EXPECT_EQ(ToJson(chestCreator.Create())["chests"], Json(JsonArray()));
+}
+
+// Each state file of the client, read and then saved as its owner does: a damaged one is kept as "*.corrupt" and the
+// save starts afresh beside it.
+TEST_F(LiveOpsRecords, ADamagedStateFileIsSetAsideNotOverwritten) {
+  const auto logger = std::make_shared<EngineLiveOpsLogger>(false);
+  const auto cached = [&]<class T>(std::string_view file) {
+    FileDataCache<T> cache(logger, PersistentPath(file));
+    cache.CacheData(cache.LoadData());
+  };
+  const std::pair<std::string_view, std::function<void()>> owners[] = {
+      {LiveOpsUser::TriggerQueueFile, [&] { LiveOpsUser(logger).SaveTriggerQueue(); }},
+      {LastingCreativesResponseCacheFilePath,
+       [&] { cached.operator()<LiveOpsCampaignsResponse>(LastingCreativesResponseCacheFilePath); }},
+      {CachedManifestsFilePath, [&] { cached.operator()<CachedManifests>(CachedManifestsFilePath); }},
+  };
+  for (const auto& [file, loadAndSave] : owners)
+    for (const std::string damaged : {R"({"unfinished": [)", R"("a string where a record belongs")"}) {
+      SCOPED_TRACE(fmt::format("{} holding {}", file, damaged));
+      const auto path = PersistentPath(file);
+      Engine::Files::CreateFolder(path.parent_path());
+      Engine::Files::Write(path, damaged);
+      Engine::Files::Delete(path.string() + ".corrupt");
+      loadAndSave();
+      EXPECT_EQ(Engine::Files::ReadText(path.string() + ".corrupt"), damaged);
+      ASSERT_TRUE(Engine::Files::Exists(path));
+      EXPECT_NO_THROW(Json::Parse(*Engine::Files::ReadText(path)));
+    }
 }
 
 }  // namespace

@@ -120,6 +120,8 @@ constexpr std::string_view kPiggy = R"({"root": {"kind": "panel", "name": "Piggy
     {"kind": "label", "name": "Max", "components": [{"type": "piggy_max_amount"}]},
     {"kind": "label", "name": "Min", "components": [{"type": "piggy_min_break_amount"}]},
     {"kind": "image", "name": "Fill", "components": [{"type": "piggy_progress"}]},
+    {"kind": "panel", "name": "Bar", "components": [{"type": "piggy_progress_slider", "range": [0.2, 1]}],
+     "children": [{"kind": "panel", "name": "Fill"}, {"kind": "panel", "name": "Knob"}]},
     {"kind": "panel", "name": "Low", "components": [{"type": "piggy_progression", "range": [0, 30]}]},
     {"kind": "panel", "name": "Mid", "components": [{"type": "piggy_progression", "range": [30, 60]}]},
     {"kind": "panel", "name": "Full", "components": [{"type": "piggy_progression", "range": [100, 0]}]},
@@ -149,6 +151,14 @@ TEST_F(OfferTest, APiggyBankShowsItsAmountsProgressAndButtons) {
     EXPECT_EQ(TextOf(popup, "Max").text, "200");
     EXPECT_EQ(TextOf(popup, "Min").text, "100");
     EXPECT_FLOAT_EQ(Handle(popup.GetNode().FindNode("Fill"))->Get<Image>()->fillAmount, test.fill);
+    // The slider shows the same share through its own range, and its bar and knob follow it.
+    const Node& bar = *Handle(popup.GetNode().FindNode("Bar"));
+    const Slider& slider = *Handle(bar.Get<Slider>());
+    EXPECT_FLOAT_EQ(slider.Value(), 0.2f + 0.8f * test.fill);
+    EXPECT_FALSE(slider.interactable);
+    RunFrames();
+    EXPECT_FLOAT_EQ(Handle(bar.FindNode("Fill"))->anchorMax.x, slider.Value());
+    EXPECT_FLOAT_EQ(Handle(bar.FindNode("Knob"))->anchorMin.x, slider.Value());
     for (std::string_view node : {"Low", "Mid", "Full", "Break", "OptIn"})
       EXPECT_EQ(Shown(popup, node), std::ranges::count(test.shown, node) > 0) << test.saved << " " << node;
     if (!test.optInMissing)
