@@ -33,6 +33,7 @@
 #include "liveops/game/attributes_and_triggers.h"
 #include "meta/journey/chapter/journey_image_progression.h"
 #include "meta/journey/core/journey_services.h"
+#include "meta/puzzles/config/puzzle_config.h"
 #include "screens/creative_screens.h"
 #include "shared/data/config_providers.h"
 #include "shared/data/view_sources.h"
@@ -116,7 +117,7 @@ void ProjectLifetimeScope::Configure(Container& builder) {
   MachineLearningInstaller::Install(builder);
   // TODO(chests): InventoryInstaller, ChestInstaller, SagaChestInstaller.
   ProjectScopePowerUpsInstaller::Install(builder);
-  // TODO(puzzles): PuzzleInstaller.
+  PuzzleInstaller::Install(builder);
   JourneyInstaller::Install(builder);
   // TODO(leagues): LeaguesInstaller.
   // TODO(debug-menu): DebugInstaller, which takes over the next line.

@@ -20,6 +20,7 @@
 #include "kit/core/sdk.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_levels_loading.h"
+#include "meta/puzzles/config/puzzle_config.h"
 #include "platform/crash_reports.h"
 #include "platform/device.h"
 #include "shared/data/config_providers.h"
@@ -42,7 +43,7 @@ void HandleDefaultOffline() try {
   HandleGameSettingsOfflineCmd::HandleOfflineModeInvHandConfig();
   MechnicsConfig::LoadCachedConfigCmd::Execute();
   InitClassicConfigCmd::HandleOfflineMode();
-  // TODO(puzzles): InitIQPuzzleConfigCmd::HandleOfflineMode.
+  InitIQPuzzleConfigCmd::HandleOfflineMode();
   LoadCommonAssetBundlesCmd::ExecuteOffline();
   JourneyGameServerState::CheckAndSetNextJourneyOffline();
   LoadJourneyLevelsCmd::ExecuteOffline();
@@ -92,7 +93,8 @@ void DownloadConfigurations(const InitCallResponse& response) {
   LoadInvHandConfigForClassic(response.ConfigUrl("invisible_hand_config"));
   LoadJourneyDataAndConfig(response);
   InitClassicConfigCmd::Execute(ClassicState::Get().ClassicConfigUrl = response.ConfigUrl("classic_config"));
-  // TODO(puzzles): keep the address "iq_puzzle_config" in IQPuzzleConfigState, and InitIQPuzzleConfigCmd::Execute it.
+  InitIQPuzzleConfigCmd::Execute(IQPuzzleConfigState::Get().IqPuzzleConfigUrl =
+                                     response.ConfigUrl(IQPuzzleConfigState::ConfigKey));
   MechnicsConfig::DownloadConfigCmd::Execute(response);
   InvHandConfigUtils::LoadInvHandOverridesOnline();
 }

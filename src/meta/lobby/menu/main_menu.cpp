@@ -3,7 +3,8 @@
 #include "app/startup/game_server_state.h"
 #include "engine/ui/scroll_view.h"
 #include "meta/journey/saga/saga_state.h"
-#include "meta/puzzles/puzzle_feature.h"
+#include "meta/puzzles/progression/puzzle_catalogue.h"
+#include "meta/puzzles/puzzle_events.h"
 
 namespace Kestrel {
 
