@@ -49,13 +49,21 @@ struct MechanicsGame : RunningGame {
     offscreen.Draw();  // The first drawing uploads the textures.
   }
 
-  // In real milliseconds: the whole of one frame, as the window's loop runs it.
-  double Frame() {
+  // In real milliseconds: one frame as the window's loop runs it, its update and its drawing.
+  struct FrameTimes {
+    double update = 0, draw = 0;
+    double Whole() const { return update + draw; }
+  };
+  FrameTimes Timed() {
     const auto start = Clock::now();
     driver.RunFrames();
+    const auto updated = Clock::now();
     offscreen.Draw();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const auto drawn = Clock::now();
+    return {std::chrono::duration<double, std::milli>(updated - start).count(),
+            std::chrono::duration<double, std::milli>(drawn - updated).count()};
   }
+  double Frame() { return Timed().Whole(); }
   template <class Ctrl>
   static int Count() {
     return static_cast<int>(Scenes::Get().FindAll<Ctrl>().size());
@@ -128,7 +136,9 @@ void WorstMechanicsMoveFrame(benchmark::State& state) {
   const auto save = [&] {
     return Files::Read(game->temp.path / "files/game-session-data/journey-game-session-data.json");
   };
-  std::vector<double> worst;
+  // The slowest whole frame of each move, and apart the slowest update and the slowest drawing, which may come from
+  // different frames: they show where a slow move goes.
+  std::vector<double> worst, worstUpdate, worstDraw;
   int games = 1;
   for (auto _ : state) {
     std::optional<Testing::BotMove> move;
@@ -148,20 +158,33 @@ void WorstMechanicsMoveFrame(benchmark::State& state) {
     const auto [from, to] = DragPath(move->slot, move->row, move->col);
     Input& input = Input::Get();
     input.QueuePointerDown(from);
-    double slowest = std::max(game->Frame(), game->Frame());
+    MechanicsGame::FrameTimes slowest;
+    double slowestUpdate = 0, slowestDraw = 0;
+    const auto frame = [&] {
+      const MechanicsGame::FrameTimes times = game->Timed();
+      if (times.Whole() > slowest.Whole()) slowest = times;
+      slowestUpdate = std::max(slowestUpdate, times.update);
+      slowestDraw = std::max(slowestDraw, times.draw);
+    };
+    frame();
+    frame();
     constexpr int kDragFrames = 8;
-    for (int frame = 1; frame <= kDragFrames; ++frame) {
-      input.QueuePointerMove(Lerp(from, to, static_cast<float>(frame) / kDragFrames));
-      slowest = std::max(slowest, game->Frame());
+    for (int step = 1; step <= kDragFrames; ++step) {
+      input.QueuePointerMove(Lerp(from, to, static_cast<float>(step) / kDragFrames));
+      frame();
     }
     input.QueuePointerUp(to);
-    for (int frame = 0; frame < kFramesAfterRelease; ++frame) slowest = std::max(slowest, game->Frame());
+    for (int step = 0; step < kFramesAfterRelease; ++step) frame();
     if (save() == saved) return state.SkipWithError("the move was not saved");
-    worst.push_back(slowest);
-    state.SetIterationTime(slowest / 1000);
+    worst.push_back(slowest.Whole());
+    worstUpdate.push_back(slowestUpdate);
+    worstDraw.push_back(slowestDraw);
+    state.SetIterationTime(slowest.Whole() / 1000);
   }
   state.counters["median_ms"] = Percentile(worst, 0.5);
   state.counters["max_ms"] = Percentile(worst, 1);
+  state.counters["max_update_ms"] = Percentile(worstUpdate, 1);
+  state.counters["max_draw_ms"] = Percentile(worstDraw, 1);
   state.counters["games"] = games;
 }
 BENCHMARK(WorstMechanicsMoveFrame)->Iterations(12)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,14 +1,12 @@
 #include "app/shell/scene_loading.h"
-#include "gameplay/mechanics/goal_lists.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_failed.h"
 #include "gameplay/session/game_over.h"
 #include "meta/journey/core/journey_state.h"
-#include "meta/journey/saga/level_goal_queries.h"
 #include "screens/board_view.h"
 #include "screens/game_end_views.h"
-#include "screens/goal_list_view.h"
+#include "screens/goal_display_view.h"
 #include "screens/theme/motion.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
@@ -70,7 +68,8 @@ void BuildLostLevelScreen(Node& parent, GameOverCtrl& gameOver) {
   gameOver.journeyGeneralGoalsMode = generalMode;
   Node& goalsLeft = Ui::Panel(generalMode, "Panel", 4);
   Ui::Paragraph(goalsLeft, "Text", Term("GameOver/GoalsLeft"));
-  LevelGoalListCtrl& goals = BuildGoalList(goalsLeft, "Goals");
+  // Built, with the counts of the level that was lost, when the panel is first shown.
+  BuildGoalsLeft(goalsLeft, "Goals");
 
   auto& retry = node.Add<LoadSceneCtrl>();
   retry.sceneNameToLoad = SceneNames::Game;
@@ -92,10 +91,7 @@ void BuildLostLevelScreen(Node& parent, GameOverCtrl& gameOver) {
     WithAudio(&AudioManager::PlayScreenOpen);
   };
   gameOver.onGameOverScoreMode.Subscribe(gameOver, show);
-  gameOver.onGameOverGeneralGoalsMode.Subscribe(gameOver, [show, &goals] {
-    show();
-    goals.Show(GetEnabledLevelGoalsQry::Execute().value_or(LevelGoals()), false);
-  });
+  gameOver.onGameOverGeneralGoalsMode.Subscribe(gameOver, show);
 }
 
 }  // namespace Kestrel

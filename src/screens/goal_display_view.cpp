@@ -319,6 +319,15 @@ std::vector<Handle<GoalHudGeneratorCtrl>> AddMechanicGenerators(Node& node) {
           AddGenerator(node, "balloon", BuildBalloonItem), AddGenerator(node, "flower", BuildFlowerItem)};
 }
 
+// The HUD's generators, which the end screens share: every goal kind but the score, whose bar is the HUD's own.
+std::vector<Handle<GoalHudGeneratorCtrl>> AddHudGenerators(Node& node) {
+  std::vector<Handle<GoalHudGeneratorCtrl>> generators = {
+      AddGenerator(node, "gem", BuildGemItem), AddGenerator(node, "apple", BuildAppleItem),
+      AddGenerator<ButterflyHudGeneratorCtrl>(node, "butterfly", BuildButterflyItem)};
+  std::ranges::copy(AddMechanicGenerators(node), std::back_inserter(generators));
+  return generators;
+}
+
 GoalHudCtrl& BuildHud(Node& screen) {
   Node& canvas = Palefern::AddCanvas(screen, "GoalHud", CanvasLayer::GameHud);
   canvas.Add<GoalsSortingLayerOrderer>().canvas = canvas.Get<Canvas>();
@@ -341,9 +350,7 @@ GoalHudCtrl& BuildHud(Node& screen) {
   goals.rowTemplate = BuildRow;
   goals.goalsPerRow = 8;  // One row, shrunk to the frame's width, is larger than two.
   goals.adjustGoalScale = true;
-  goals.goalHudGeneratorCtrls = {AddGenerator(hud, "gem", BuildGemItem), AddGenerator(hud, "apple", BuildAppleItem),
-                                 AddGenerator<ButterflyHudGeneratorCtrl>(hud, "butterfly", BuildButterflyItem)};
-  std::ranges::copy(AddMechanicGenerators(hud), std::back_inserter(goals.goalHudGeneratorCtrls));
+  goals.goalHudGeneratorCtrls = AddHudGenerators(hud);
   return goals;
 }
 
@@ -468,6 +475,21 @@ void BuildIndicators(Node& screen, GridEventsCtrl& gridEvents, ScoreGoalHudCtrl&
 }
 
 }  // namespace
+
+GoalHudCtrl& BuildGoalsLeft(Node& parent, std::string name) {
+  Node& node = parent.AddChild(std::move(name)).Place({}, {Theme::kContentWidth, kItemSize});
+  node.Add<Column>(0).fit = Fit::Height;  // The panel grows with the rows.
+  auto& goals = node.Add<GoalHudCtrl>();
+  goals.goalsRowContainer = node;
+  goals.rowTemplate = BuildRow;
+  goals.goalHudGeneratorCtrls = AddHudGenerators(node);
+  goals.goalsPerRow = 4;
+  goals.goalsDisplayDelay = 0.08f;
+  // Its items register no HUD places, so nothing flies to them.
+  goals.displayGameOverInfo = goals.displayGoalsImmediately = goals.adjustGoalScale = true;
+  goals.isGoalPopup = false;
+  return goals;
+}
 
 void BuildGoalDisplay(Node& screen, GridEventsCtrl& gridEvents, LevelGoalBaseCtrl& goalPanel) {
   GoalHudCtrl& hud = BuildHud(screen);

@@ -10,6 +10,7 @@ class ParticleSystem;
 
 namespace Kestrel {
 
+class GoalHudCtrl;
 class GridEventsCtrl;
 
 class LevelGoalBaseCtrl;
@@ -17,6 +18,9 @@ class LevelGoalBaseCtrl;
 // The sparkles that follow what flies to the goals, and those that burst where it lands.
 ParticleSystem& AddTrail(Node& parent, Color color);
 ParticleSystem& AddBurst(Node& parent, Color color);
+
+// The goals of an end screen: the HUD's items, each with what is still missing or a tick. It builds when first shown.
+GoalHudCtrl& BuildGoalsLeft(Node& parent, std::string name);
 
 void BuildGoalDisplay(Node& screen, GridEventsCtrl& gridEvents, LevelGoalBaseCtrl& goalPanel);
 

@@ -1,0 +1,17 @@
+// Moves one object under another when the scene asks, so that a goal picture can leave its panel for the layer it
+// flies in.
+#pragma once
+
+#include "prelude.h"
+
+namespace Kestrel {
+
+class ReparentObjectCtrl : public Component {
+ public:
+  Handle<Node> objectToReparent, newParentObject;
+
+  // Keeps the object's local place: it lands where its new parent puts it. Nothing without both.
+  void Reparent();
+};
+
+}  // namespace Kestrel
