@@ -32,6 +32,7 @@
 #include "kit/core/storage.h"
 #include "liveops/game/attributes_and_triggers.h"
 #include "meta/journey/chapter/journey_image_progression.h"
+#include "meta/journey/chests/saga_chests.h"
 #include "meta/journey/core/journey_services.h"
 #include "screens/creative_screens.h"
 #include "shared/data/config_providers.h"
@@ -114,7 +115,9 @@ void ProjectLifetimeScope::Configure(Container& builder) {
   RegisterAnalytics(builder);
 
   MachineLearningInstaller::Install(builder);
-  // TODO(chests): InventoryInstaller, ChestInstaller, SagaChestInstaller.
+  InventoryInstaller::Install(builder);
+  // TODO(chests): ChestInstaller, with the chest-open pop-up.
+  SagaChestInstaller::Install(builder);
   ProjectScopePowerUpsInstaller::Install(builder);
   // TODO(puzzles): PuzzleInstaller.
   JourneyInstaller::Install(builder);

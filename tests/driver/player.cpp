@@ -20,6 +20,7 @@
 #include "liveops/popups/popup_components.h"
 #include "meta/journey/awards/award_views.h"
 #include "meta/journey/core/journey_state.h"
+#include "meta/journey/inventory/item_containers.h"
 #include "meta/journey/saga/current_journey_queries.h"
 #include "meta/journey/saga/saga_state.h"
 #include "screens/awards_screen.h"
@@ -320,6 +321,25 @@ Json DescribeLayers(const IGameplayCompatibility& engine) {
 }
 
 // Null, or the pop-up's name and kind, its texts, its countdown and its buttons.
+// The unopened chests, oldest first.
+Json DescribeChests() {
+  const auto store = LifetimeScope::HasRoot() ? LifetimeScope::Root().TryResolve<IItemContainersStorage>() : nullptr;
+  if (!store) return nullptr;
+  static constexpr std::string_view kRarities[] = {"wooden", "bronze", "silver", "gold", "platinum"};
+  JsonArray chests;
+  for (const auto& chest : store->GetContainers()) {
+    JsonArray items;
+    for (const auto& item : chest->Content)
+      items.emplace_back(JsonObject{{"itemId", item->ItemId}, {"count", item->Count()}});
+    chests.emplace_back(JsonObject{{"id", chest->Id},
+                                   {"source", EnumName(chest->Source)},
+                                   {"tier", chest->Tier},
+                                   {"rarity", kRarities[std::clamp(chest->Tier, 1, 5) - 1]},
+                                   {"content", std::move(items)}});
+  }
+  return chests;
+}
+
 Json DescribePopup() {
   const auto* popup = OpenPopup();
   if (!popup) return Json();
@@ -349,6 +369,7 @@ void DescribeGame(Json& state) {
   state.Set("goals", DescribeGoals());
   state.Set("powerups", DescribePowerups());
   state.Set("popups", DescribePopup());
+  state.Set("chests", DescribeChests());
 }
 
 bool IsAwaitingMove() {
