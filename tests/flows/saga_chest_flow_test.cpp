@@ -49,11 +49,11 @@ TEST_F(SagaChestFlow, AChestLevelsWinStoresItsChestAndOpeningItGrantsItsPowerUps
   EXPECT_EQ(Chests(), "[]");
   EXPECT_EQ(Shuffles(), before + 2);
 
-  // Killed straight after the win: the chest is on disk, once.
+  // Killed straight after the win: the chest is on disk, once, and the lobby offers it.
   WinTheChestLevel();
   Kill();
   Start();
-  ASSERT_TRUE(AwaitButton("Classic"));
+  ASSERT_TRUE(AwaitButton("OpenChest"));
   EXPECT_EQ(Chests(), kWoodenChest);
   EXPECT_EQ(game->State()["journey"]["level"].As<int>(), 4);
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
@@ -81,7 +81,8 @@ TEST_F(SagaChestFlow, LeftoverLeaderboardChestsOpenAtStartAndADamagedFileIsSetAs
   Files::Write(ContainersFile(), R"({"content":[{"id":9,"tier":4,"source":2,"content":[{"itemId":"shuffle_powerup",)"
                                  R"("count":3}]},{"id":8,"tier":1,"source":1,"content":[]}]})");
   Start();
-  ASSERT_TRUE(AwaitButton("Classic"));
+  // The Saga chest waits for its pop-up.
+  ASSERT_TRUE(AwaitButton("OpenChest"));
   EXPECT_EQ(Chests(), R"([{"id":8,"source":"Saga","tier":1,"rarity":"wooden","content":[]}])");
   EXPECT_EQ(Shuffles(), 3);
 

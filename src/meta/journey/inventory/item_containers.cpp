@@ -5,6 +5,7 @@
 #include "gameplay/powerups/core/powerups_rewards.h"
 #include "kit/core/game_server_models.h"
 #include "kit/core/remote_config.h"
+#include "meta/journey/chests/chest_open_popup.h"
 
 namespace Kestrel {
 namespace {
@@ -166,7 +167,7 @@ void InventoryInstaller::Install(Container& builder) {
   });
   builder.Register<ItemContainersStorage>().As<IItemContainersStorage>();
   builder.Register<ItemContainersFactory>().As<IItemContainersFactory>();
-  // TODO(chests): PendingChestsCounter as IPendingChestsCounter, with the chest-open pop-up.
+  builder.Register<PendingChestsCounter>().As<IPendingChestsCounter>();
 }
 
 }  // namespace Kestrel
