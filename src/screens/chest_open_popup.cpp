@@ -66,8 +66,9 @@ void BuildChestOpenPopup(Node& screen) {
 
   Node& stage = popup.AddChild("ChestContainer").Place({0, 120}, {1080, 1200});
   controller.chestContainer = stage.Add<ChestContainer>();
-  Text& title = Ui::Label(stage, "Title", "", Theme::kTitle);
-  title.GetNode().position = {0, 520};
+  Node& ribbon = Ui::At(Ui::Ribbon(stage, "Title", "", Ui::Hue::Violet), Anchor::Center, {0, 560});
+  Text& title = Ui::Caption(ribbon);
+  Ui::Halo(stage, "Halo", 980).position = {0, 60};
 
   Node& ray = stage.AddChild("GodRay").Place({0, 180}, {900, 900});
   ray.pivot = {0.5f, 0.2f};
@@ -97,7 +98,9 @@ void BuildChestOpenPopup(Node& screen) {
   unlock.chestParent = chest;
   controller.gachaChestUnlockAnimatorCtrl = unlock;
 
-  Node& rewards = stage.AddChild("Rewards").Place({0, -360}, {1000, kCardSize.y});
+  ribbon.SetAsLastSibling();
+
+  Node& rewards = stage.AddChild("Rewards").Place({0, -430}, {1000, kCardSize.y});
   controller.rewardResultsContainer = rewards;
   auto& flyOut = rewards.Add<RewardCardsAnimationCtrl>();
   flyOut.rewardsRoot = rewards;

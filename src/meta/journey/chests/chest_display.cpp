@@ -133,8 +133,8 @@ Tween ChestUnlockAnimationCtrl::TriggerAnimation() {
   WithAudio(&AudioManager::PlayChestUnlock);
   if (!chestParent) return {};
   // The animation shakes the chest and flashes over it; its own node goes with it.
-  Node& flash = chestParent->AddChild(playedState_).Stretch();
-  flash.Add<Image>("fx/glow", kWhite.WithAlpha(0));
+  Node& flash = chestParent->AddChild(playedState_).Place({}, chestParent->size * 1.5f);
+  flash.Add<Image>("fx/glow", kWhite.WithAlpha(0)).additive = true;
   animator_ = flash;
   Node& chest = *chestParent;
   const Vec2 rest = chest.position;
