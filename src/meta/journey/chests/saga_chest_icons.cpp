@@ -1,20 +1,18 @@
 #include "meta/journey/chests/saga_chest_icons.h"
 
+#include "meta/journey/chests/chest_display.h"
 #include "meta/journey/chests/saga_chests.h"
 
 namespace Kestrel {
 namespace {
 
-constexpr std::string_view kRarities[] = {"wooden", "bronze", "silver", "gold", "platinum"};
 constexpr float kIconSize = 70;
-
-int ClampedTier(int tier) { return std::clamp(tier, 1, static_cast<int>(std::size(kRarities))); }
 
 }  // namespace
 
 void SagaChestIconView::SetTier(int tier) {
   if (!image) return;
-  const std::string name = fmt::format("chests/icon_{}", kRarities[ClampedTier(tier) - 1]);
+  const std::string name = ChestIconSprite(tier);
   const bool found = Sprite::Exists(name);
   image->sprite = found ? Sprite::Find(name) : Sprite();
   image->SetEnabled(found);
