@@ -4,6 +4,7 @@
 #include "meta/journey/chests/chest_open_popup.h"
 #include "meta/journey/chests/reward_tooltip.h"
 #include "screens/theme/widgets.h"
+#include "shared/palefern/canvas_layers.h"
 
 namespace Kestrel {
 namespace {
@@ -60,7 +61,9 @@ bool Asked() { return AppState::GetState(kPopupsContext) == ChestOpenPopupContro
 }  // namespace
 
 void BuildChestOpenPopup(Node& screen) {
-  Node& popup = screen.AddChild("ChestOpenPopup").Stretch();
+  // Over the end of a game too.
+  Node& canvas = Palefern::AddCanvas(screen, "ChestOpen", Palefern::CanvasLayer::Popups);
+  Node& popup = canvas.AddChild("ChestOpenPopup").Stretch();
   popup.Add<Image>(Theme::kDim).raycastTarget = true;
   auto& controller = popup.Add<ChestOpenPopupController>();
 

@@ -3,6 +3,7 @@
 #include "app/services/ads.h"
 #include "app/services/analytics_state.h"
 #include "app/shell/app_state.h"
+#include "app/shell/event_hubs.h"
 #include "app/shell/popup_sequence.h"
 #include "kit/core/inventory.h"
 #include "meta/journey/chests/chest_rarity.h"
@@ -89,6 +90,9 @@ void ChestOpenPopupController::OnEnable() {
   }
   if (chestContainer) Listen(this, chestContainer->HideCompleted, [this] { OnHideCompleted(); });
   if (gachaRewardAnimationCtrl) Listen(this, gachaRewardAnimationCtrl->OnAnimationEnd, [this] { flownOut_ = true; });
+  Listen(this, NetworkEvents::Get().OnNetworkStateChanged, [this] {
+    if (behaviour_) behaviour_->RefreshRewardedVideoButtonEnabled();
+  });
 }
 
 void ChestOpenPopupController::OnDisable() {
