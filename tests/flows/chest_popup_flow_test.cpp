@@ -13,6 +13,7 @@ constexpr std::string_view kChest =
     R"({"itemId":"tornado_powerup","count":1}]}]})";
 
 struct ChestPopupFlow : FlowTest {
+  ChestPopupFlow() { openChests = false; }
   Json Run(std::string_view line) {
     Json answer = game->Execute(line);
     EXPECT_TRUE(answer["ok"].As<bool>()) << line << ": " << answer.Dump();

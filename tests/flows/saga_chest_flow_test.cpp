@@ -14,6 +14,7 @@ constexpr std::string_view kWoodenChest =
     R"([{"id":101,"source":"Saga","tier":1,"rarity":"wooden","content":[{"itemId":"shuffle_powerup","count":2}]}])";
 
 struct SagaChestFlow : FlowTest {
+  SagaChestFlow() { openChests = false; }
   Json Run(std::string_view line) {
     Json answer = game->Execute(line);
     EXPECT_TRUE(answer["ok"].As<bool>()) << line << ": " << answer.Dump();
