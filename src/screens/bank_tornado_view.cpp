@@ -30,7 +30,8 @@ Handle<PowerupFunctionalityCtrl> BuildBankTornado(Node& powerups) {
   Node& node = powerups.AddChild("BankTornado").Stretch();
   auto& visuals = node.Add<BankTornadoPowerupVisualsCtrl>();
   // As wide as the screen, so that the top starts and ends beyond its edges; its tip stays clear of the buttons below.
-  Node& strip = node.AddChild("BankStrip").Place(Anchor::BottomLeft, kBankCenter + Vec2{0, 40}, {1080, kTopSize.y});
+  Node& strip =
+      node.AddChild("BankStrip").Place(Anchor::BottomLeft, kBankAboveBarCenter + Vec2{0, 40}, {1080, kTopSize.y});
   visuals.shapeBankContainer = visuals.spinningTopContainer = strip;
   visuals.spinningTopTemplate = BuildSpinningTop;
   visuals.blockMovementContainer = node.AddChild("FlyingBlocks").Stretch();

@@ -15,6 +15,9 @@ struct ShapeImageLutDataModel;
 
 // From the bottom-left corner of the screen.
 inline constexpr Vec2 kBoardCenter{540, 955}, kBankCenter{540, 260};
+// Where the power-up bar shows below it, the bank stands higher: its tallest resting shape ends just above the
+// buttons' badges and just below the board's lip.
+inline constexpr Vec2 kBankAboveBarCenter{540, 292};
 inline constexpr float kCellSize = 128;
 
 struct BoardView {

@@ -3,6 +3,7 @@
 #include "app/services/ads.h"
 #include "app/shell/named_sequences.h"
 #include "app/shell/widgets.h"
+#include "gameplay/classic/shape_bank.h"
 #include "gameplay/mechanics/goal_movers.h"
 #include "gameplay/powerups/core/powerups_animations.h"
 #include "gameplay/powerups/core/powerups_buttons.h"
@@ -21,8 +22,24 @@ using namespace PowerupsHints;
 using Corvane::Ui::VisualObject;
 
 constexpr float kButtonSize = 140, kButtonGap = 64, kIconSize = 104;
-// Below the bank, clear of its tallest shape.
-constexpr Vec2 kBarCenter{540, 92};
+// Below the raised bank. A press on the bar, badges included, is never taken by a shape's touch area.
+constexpr Vec2 kBarCenter{540, 84};
+constexpr float kBarTop = kBarCenter.y + kButtonSize / 2 + 30;
+
+// On the bar: while it shows, the bank stands above it.
+class BankAboveBar : public Component {
+ public:
+  Handle<ShapeBankCtrl> bank;
+
+ private:
+  void OnEnable() override { Stand(kBankAboveBarCenter, kBarTop - kBankAboveBarCenter.y); }
+  void OnDisable() override { Stand(kBankCenter, std::nullopt); }
+  void Stand(Vec2 center, std::optional<float> touchFloor) {
+    if (!bank) return;
+    bank->GetNode().position = center;
+    bank->touchFloor = touchFloor;
+  }
+};
 
 Node& BuildNoVideoPopup(Node& screen) {
   const Ui::DialogParts dialog = Ui::Dialog(screen, "NoVideo", Term("Powerups/NoVideo/Title"));
@@ -155,6 +172,7 @@ void BuildPowerups(Node& screen, const BoardView& board) {
   Node& noVideo = BuildNoVideoPopup(root);
 
   Node& bar = root.AddChild("PowerupBar").Place(Anchor::BottomLeft, kBarCenter, {1000, kButtonSize}).SetActive(false);
+  bar.Add<BankAboveBar>().bank = board.bank;
   auto& buttons = root.Add<PowerupsButtonContainerCtrl>();
   buttons.buttonContainerParent = bar;
   buttons.powerupsButtonParent = Ui::Strip(bar, "Buttons", kButtonGap);

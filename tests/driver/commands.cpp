@@ -1,5 +1,9 @@
 // The driver's command language: one table, from which the checking of arguments and the help also follow.
+#include <signal.h>
+#include <unistd.h>
+
 #include "engine/core/strings.h"
+#include "engine/io/files.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/player.h"
 #include "tests/driver/powerups.h"
@@ -64,6 +68,11 @@ constexpr Command kCommands[] = {
      [](Call& call) {
        if (call.arguments.size() > 1) throw std::runtime_error("no power-up asks for a cell");
        call.answer = UsePowerup(call.driver, call.arguments[0]);
+     }},
+    {"kill-at-write N",
+     [](Call& call) {
+       if (call.Count(0) == 0) throw std::runtime_error("writes are counted from 1");
+       Files::StopAtWrite(call.Count(0), [] { kill(getpid(), SIGKILL); });
      }},
     {"monkey N", [](Call& call) { call.driver.Monkey(call.Count(0)); }},
     {"shot FILE.png", [](Call& call) { call.driver.Shot(call.arguments[0]); }},

@@ -57,10 +57,12 @@ Json DescribePowerups() {
 
 Json UsePowerup(Driver& driver, const std::string& powerupID) {
   const PowerupsButtonCtrl* button = FindButton(powerupID);
-  if (!button || !button->GetNode().IsActive())
+  if (!button || !button->GetNode().IsActive() || !button->button)
     throw std::runtime_error(fmt::format("there is no button of {} on the screen", powerupID));
   if (!button->Pressable()) throw std::runtime_error(fmt::format("the button of {} cannot be pressed now", powerupID));
   const bool locked = !button->Unlocked();
+  const auto record = GetPowerupProgressionFromIdQry::Execute(powerupID);
+  const int ownedBefore = record ? record->amountOwned : 0;
 
   std::vector<std::string> lines;
   const SubscriptionId listening = Log::OnLine().SubscribeDuring(
@@ -68,14 +70,24 @@ Json UsePowerup(Driver& driver, const std::string& powerupID) {
   const auto said = [&lines](std::string_view text) {
     return std::ranges::any_of(lines, [&](const std::string& line) { return Contains(line, text); });
   };
+  // A pop-up over the bar takes the tap, and then nothing at all happens: that is no use.
+  bool pressed = false;
+  const Handle<Button> target = button->button;
+  const SubscriptionId clicking =
+      target->OnClicked.SubscribeDuring(WholeRun(), pressed, [&pressed] { pressed = true; });
   driver.TapAt(button->GetNode().WorldPosition());
+  if (target) target->OnClicked.Unsubscribe(clicking);
 
-  // Done once nothing of it is left going: no power-up, no video, no icon on its way, for a few frames running.
+  // Done once nothing of it is left going: no power-up, no video, no icon on its way, for a few frames running. What
+  // shows that something happened is seen on the way.
+  bool ran = false, video = false;
   int settled = 0;
   const bool done = driver.WaitUntil(
       [&] {
         const PowerupsButtonCtrl* now = FindButton(powerupID);
         const auto record = GetPowerupProgressionFromIdQry::Execute(powerupID);
+        ran = ran || PowerupsGameplayState::Get().ActivePowerup;
+        video = video || Platform::Mediation::Get().playing;
         const bool quiet =
             !PowerupsGameplayState::Get().ActivePowerup && !Platform::Mediation::Get().playing &&
             !std::ranges::count(InputBlockerState::GetAllActiveInputBlockerKeys(true, true),
@@ -86,7 +98,12 @@ Json UsePowerup(Driver& driver, const std::string& powerupID) {
       },
       30);
   Log::OnLine().Unsubscribe(listening);
+  if (!pressed) throw std::runtime_error(fmt::format("the press did not reach the button of {}", powerupID));
   if (!done) throw std::runtime_error(fmt::format("{} did not finish", powerupID));
+  const auto after = GetPowerupProgressionFromIdQry::Execute(powerupID);
+  const bool spent = after && after->amountOwned < ownedBefore;
+  if (!locked && !ran && !video && !spent && !NoVideoShown())
+    throw std::runtime_error(fmt::format("pressing {} did nothing", powerupID));
 
   std::string result = "used";
   if (locked)

@@ -1,6 +1,7 @@
 // The live-operations client in the whole game: its init call goes first, the lobby's and the games' triggers follow
 // in order, and triggers made offline survive a kill and go in one batch after the next init.
 #include "app/shell/scene_loading.h"
+#include "engine/core/strings.h"
 #include "engine/io/files.h"
 #include "liveops/game/live_ops_service.h"
 #include "tests/support/backend_program.h"
@@ -55,6 +56,21 @@ TEST_F(LiveOpsFlow, InitGoesFirstAndTheLobbyAndGamesSendTheirTriggersInOrder) {
   // opens, and the way into the game closes it with Escape, which reports the close button's action.
   EXPECT_THAT(Batches(), ElementsAre(ElementsAre("lobby_view:1"), ElementsAre("creative_received"),
                                      ElementsAre("creative_action"), ElementsAre("game_start:1")));
+
+  // The game's first move sets the best score, which goes once with the next call and is then cleared.
+  game->Execute("reach lobby");
+  ASSERT_TRUE(Await([&] { return Batches().size() >= 5 && QueueIsEmpty(); }));
+  std::vector<std::string> attributes;
+  for (const HttpRequest& request : server.Requests("/api/v3/campaigns")) {
+    const Json body = Json::Parse(request.body);
+    std::string keys;
+    for (const Json& attribute : body["attributes"].Items()) keys += attribute["key"].ToString();
+    attributes.push_back(keys);
+  }
+  ASSERT_GE(attributes.size(), 5u);
+  EXPECT_EQ(attributes[3], "best_ever_score");  // With the game's start.
+  attributes.erase(attributes.begin() + 3);
+  EXPECT_THAT(attributes, testing::Each(""));
 }
 
 TEST_F(LiveOpsFlow, OfflineTriggersSurviveAKillAndGoInOneBatchAfterTheNextInit) {
@@ -86,6 +102,81 @@ TEST_F(LiveOpsFlow, TheStandInProgramAnswersTheClient) {
   ASSERT_TRUE(Await([&] { return QueueIsEmpty(); }));
   EXPECT_EQ(backend.Stop(), 0);
 }
+
+struct Trouble {
+  const char* name;
+  const char* part;  // Where the trouble is: the game must have asked for it.
+  std::function<void(Testing::TestServer&, const char*)> cause;
+  int shows = 0;  // The pop-ups that still come up, at least.
+};
+
+std::string NameOf(const testing::TestParamInfo<Trouble>& info) { return info.param.name; }
+void PrintTo(const Trouble& trouble, std::ostream* out) { *out << trouble.name; }
+
+struct LiveOpsTroubleFlow : LiveOpsFlow, testing::WithParamInterface<Trouble> {
+  void Run(std::string_view line) {
+    const Json answer = game->Execute(line);
+    ASSERT_TRUE(answer["ok"].As<bool>()) << line << ": " << answer.Dump();
+  }
+};
+
+// Whatever one live-operations call or download answers, the player goes between the lobby and games as ever: the
+// pop-ups that could be made come up and close, nothing stays over the screen, and nothing is written outside the
+// data directory.
+TEST_P(LiveOpsTroubleFlow, ThePlayerGoesOnAndNothingStaysOverTheScreen) {
+  GetParam().cause(server, GetParam().part);
+  const auto outside = [&] {
+    std::set<std::filesystem::path> files(std::filesystem::directory_iterator(temp.path), {});
+    files.erase(options.dataDirectory);
+    return files;
+  };
+  const std::set<std::filesystem::path> before = outside();
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  // Each way into a game or back closes the pop-up in its way with Escape, as a player would.
+  for (int visit = 0; visit < 3; ++visit) {
+    Run("reach classic");
+    Run("play 1");
+    Run("reach lobby");
+  }
+  game->Wait(3);
+  for (int late = 0; late < 4 && !game->State()["popups"].IsNull(); ++late) {
+    game->Back();
+    game->Wait(1);
+  }
+  const Json state = game->State();
+  EXPECT_TRUE(state["popups"].IsNull()) << state.Dump();
+  EXPECT_EQ(state["appStates"]["popups"].ToString(), "empty");
+  EXPECT_TRUE(game->CanTap("Classic")) << state.Dump();
+  EXPECT_GE(
+      std::ranges::count_if(log, [](const std::string& line) { return Contains(line, "Showing liveopscreative"); }),
+      GetParam().shows);
+  Quit();
+  EXPECT_EQ(outside(), before);
+  EXPECT_FALSE(server.Requests(GetParam().part).empty());
+}
+
+std::string Nested(int depth) { return R"({"creatives": )" + std::string(depth, '[') + std::string(depth, ']') + "}"; }
+
+using Testing::TestServer;
+const Trouble kTroubles[] = {
+    {"Untroubled", "/api/v3/campaigns", [](TestServer&, const char*) {}, 2},
+    {"InitDelayed", "/api/v3/init", [](TestServer& server, const char* part) { server.Delay(part, 2); }, 1},
+    {"InitFailsTwice", "/api/v3/init", [](TestServer& server, const char* part) { server.Fail(part, 500, 2); }},
+    {"InitNotJson", "/api/v3/init",
+     [](TestServer& server, const char* part) { server.Fail(part, 200, TestServer::kAlways, "<html>"); }},
+    {"CampaignsCut", "/api/v3/campaigns", [](TestServer& server, const char* part) { server.Cut(part); }},
+    {"CampaignsOfWrongTypes", "/api/v3/campaigns",
+     [](TestServer& server, const char* part) { server.Fail(part, 200, 1, R"({"creatives": {"id": "x"}})"); }},
+    {"CampaignsDeeplyNested", "/api/v3/campaigns",
+     [](TestServer& server, const char* part) { server.Fail(part, 200, 1, Nested(5000)); }},
+    {"ManifestsNotFound", ".manifest", [](TestServer& server, const char* part) { server.Fail(part, 404); }},
+    {"BundlesFail", "/liveops/", [](TestServer& server, const char* part) { server.Fail(part, 500); }},
+    {"PicturesCut", "/pictures/", [](TestServer& server, const char* part) { server.Cut(part); }},
+    {"CampaignsFailThrice", "/api/v3/campaigns",
+     [](TestServer& server, const char* part) { server.Fail(part, 500, 3); }, 2},
+};
+INSTANTIATE_TEST_SUITE_P(Trouble, LiveOpsTroubleFlow, testing::ValuesIn(kTroubles), NameOf);
 
 }  // namespace
 }  // namespace Kestrel

@@ -1,6 +1,11 @@
 // The stand-in's pop-ups, met by a player going between the lobby and games: each shows with its texts and running
 // timer, closes by its close button, its main button or Escape, and gives the screen back; none comes twice.
 #include "app/shell/scene_loading.h"
+#include "backend/server.h"
+#include "engine/core/strings.h"
+#include "engine/net/http.h"
+#include "liveops/game/live_ops_service.h"
+#include "platform/system.h"
 #include "tests/support/flow_test.h"
 
 namespace Testing {
@@ -36,10 +41,15 @@ struct PopupsFlow : FlowTest {
       }
       // The pop-up may come up while the screen beneath is still blocked by its own entrance.
       ASSERT_TRUE(game->WaitUntil([&] { return game->CanTap("Close") && game->CanTap("Main"); }, 5));
-      switch (ways++ % 3) {
-        case 0: game->Tap("Close"); break;
-        case 1: game->Tap("Main"); break;
-        default: game->Back(); break;
+      // The feedback pop-up's main button is its link to a mail address.
+      if (title == kFeedback) {
+        game->Tap("Main");
+      } else {
+        switch (ways++ % 3) {
+          case 0: game->Tap("Close"); break;
+          case 1: game->Tap("Main"); break;
+          default: game->Back(); break;
+        }
       }
       game->Wait(1);
       EXPECT_TRUE(Popup().IsNull() || Popup()["texts"][0].ToString() != title);
@@ -53,6 +63,7 @@ struct PopupsFlow : FlowTest {
     ASSERT_TRUE(answer["ok"].As<bool>()) << line << ": " << answer.Dump();
   }
 
+  static constexpr const char* kFeedback = "Tell us what you think";
   std::vector<std::string> met, timers;
   int ways = 0;
 };
@@ -79,6 +90,78 @@ TEST_F(PopupsFlow, EachPopupShowsOnceAndEachWayOutGivesTheScreenBack) {
   // The countdown of more than two days shows its days and hours, and runs.
   ASSERT_EQ(timers.size(), 1u);
   EXPECT_THAT(timers[0], testing::MatchesRegex("2d [0-9]+h 2d [0-9]+h"));
+  EXPECT_THAT(Engine::Platform::System::Get().openedUrls,
+              testing::ElementsAre("mailto:hello@quendrix.invalid?message=Hello%20Quendrix"));
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
+// A campaign that a game's first move unlocks arrives while the game is played: its pop-up covers nothing of that game
+// and waits for the next walk of pop-ups, after the game's end; once it has closed, play goes on.
+TEST_F(PopupsFlow, APopupThatArrivesDuringAGameWaitsForItsEnd) {
+  Start([] {
+    auto server = std::make_shared<Backend::Server>();
+    Json campaigns = JsonArray();
+    for (Json campaign : server->liveOps.campaigns.Items())
+      if (campaign["name"].ToString() == "second-game") {
+        campaign.Remove("condition");
+        campaigns.Add(std::move(campaign));
+      }
+    server->liveOps.campaigns = std::move(campaigns);
+    Http::Get().Route(Backend::kEmbeddedHost, std::bind_front(&Backend::Server::Answer, server));
+  });
+  const auto creatives = [] { return LiveOpsService::GetLiveOpsService()->Creatives().size(); };
+  const auto uncovered = [&] {
+    const Json state = game->State();
+    return state["popups"].IsNull() && state["appStates"]["popups"].ToString() == "empty";
+  };
+  Run("reach journey 0");
+  bool arrived = false;
+  std::string outcome = "going";
+  for (int move = 0; move < 200 && outcome == "going"; ++move) {
+    ASSERT_TRUE(uncovered()) << "at move " << move;
+    const Json answer = game->Execute("play 1");
+    ASSERT_TRUE(answer["ok"].As<bool>()) << answer.Dump();
+    outcome = answer["outcome"].ToString();
+    if (creatives() == 1) arrived = true;
+    // Arrived, it stays waiting, and is never shown and closed in between.
+    EXPECT_EQ(creatives(), arrived ? 1u : 0u) << "at move " << move;
+  }
+  ASSERT_TRUE(arrived) << "the campaign did not arrive during the game";
+  ASSERT_NE(outcome, "going");
+
+  // The end of the game shows its own screen, with nothing over it; the way home brings the pop-up, which closes.
+  ASSERT_TRUE(AwaitButton("Home"));
+  game->Wait(2);
+  EXPECT_TRUE(uncovered());
+  EXPECT_EQ(creatives(), 1u);
+  game->Tap("Home");
+  ASSERT_TRUE(AwaitPopup(15)) << game->State().Dump();
+  EXPECT_EQ(Popup()["texts"][0].ToString(), "Nice streak!");
+  EXPECT_EQ(Scenes::Get().ActiveName(), SceneNames::Lobby);
+  ASSERT_TRUE(AwaitButton("Close"));
+  game->Tap("Close");
+  ASSERT_TRUE(Await(uncovered));
+  EXPECT_EQ(creatives(), 0u);
+
+  // The lobby takes input again, and the next game plays with nothing over it.
+  Run("reach journey");
+  Run("play 3");
+  EXPECT_TRUE(uncovered());
+}
+
+// Random play with the stand-in's campaigns on: their pop-ups come up under the taps, drags, keys and pauses, and
+// none leaves the game stuck.
+TEST_F(PopupsFlow, RandomPlayOverThePopupsLeavesNoFaultAndNoDeadEnd) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(fmt::format("round {}", round));
+    Run("monkey 100");
+    // Whatever the monkey left, a player still gets to the lobby and into a game.
+    Run(round % 2 ? "reach lobby" : "reach classic");
+  }
+  EXPECT_GE(
+      std::ranges::count_if(log, [](const std::string& line) { return Contains(line, "Showing liveopscreative"); }), 3);
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 

@@ -5,6 +5,7 @@
 #include "gameplay/session/game_persistence_state.h"
 #include "meta/journey/core/journey_state.h"
 #include "tests/support/one_level_journey.h"
+#include "tests/support/recording_tracker.h"
 
 namespace Testing {
 namespace {
@@ -12,19 +13,24 @@ namespace {
 using namespace Kestrel;
 
 struct PowerupHintsFlow : OneLevelJourneyFlow {
-  void SetUp() override {
+  void SetUp() override { StartWith(R"({"journeyUnlockLevel":1})"); }
+  void StartWith(std::string_view shuffleConfig) {
     options.remoteConfig = temp.path / "patch.json";
-    Files::Write(options.remoteConfig, R"({"shufflePowerupConfig":{"journeyUnlockLevel":1},
-        "powerups_config":{"hint_feature":{"enabled":true,"activation_inactivity":3,"activation_progress":0,
-        "shapes_placed_cooldown":1,"hint_duration":5,"suppression_threshold":2,"suppression_game_amount":1}}})");
+    Files::Write(options.remoteConfig, fmt::format(R"({{"shufflePowerupConfig":{},
+        "powerups_config":{{"hint_feature":{{"enabled":true,"activation_inactivity":3,"activation_progress":0,
+        "shapes_placed_cooldown":1,"hint_duration":5,"suppression_threshold":2,"suppression_game_amount":1}}}}}})",
+                                                   shuffleConfig));
+    prepare = [this] { analytics.Install(); };
     StartJourney(R"([{"enabled":true,"targetType":"score","targetValue":5000}])", std::vector<std::string>(64, "0"));
     if (game->CanTap("PowerupContinue")) game->Tap("PowerupContinue");
   }
-  // From the lobby, into the level as that board and bank.
-  void ContinueChequeredLevel() {
+  // From the lobby, into the level as that board and bank. Its cells are chequered from the third row on; above,
+  // the first row lacks only its first cell and the second is empty, so that the dot fills and clears the first row.
+  void ContinueChequeredLevel(bool openTop = false) {
     GamePersistenceDataModel saved{.journeyLevelGuid = JourneyState::GetUniqueJourneyLevelId(),
                                    .gameState = GameStateDTO{.brc = 2}};
-    for (int cell = 0; cell < 64; ++cell) saved.gridData.push_back((cell / 8 + cell) % 2);
+    for (int cell = 0; cell < 64; ++cell)
+      saved.gridData.push_back(!openTop || cell >= 16 ? (cell / 8 + cell) % 2 : cell > 0 && cell < 8);
     saved.shapesBank = ParseJson<ShapeBankDTO>(R"({"shapes": [
         {"shapeGuid": "Dot_0", "rows": 1, "cols": 1, "shapeData": [1]},
         {"shapeGuid": "SquareTwo_0", "rows": 2, "cols": 2, "shapeData": [2, 2, 2, 2]}, null]})");
@@ -32,9 +38,21 @@ struct PowerupHintsFlow : OneLevelJourneyFlow {
     ASSERT_TRUE(game->Execute("reach journey")["ok"].As<bool>());
   }
   bool Hinting() const { return game->State()["powerups"]["powerup-shuffle"]["hinting"].As<bool>(); }
+  // Up to 4 s.
+  bool AwaitHint() {
+    for (int step = 0; step < 40 && !Hinting(); ++step) game->Execute("wait 0.1");
+    return Hinting();
+  }
+  int HintsReported() const {
+    return static_cast<int>(std::ranges::count_if(analytics.events, [](const Json& event) {
+      return event["ScreenName"] == "Powerup_Hint" && event["ArgumentValue"] == "powerup-shuffle";
+    }));
+  }
   int Count(std::string_view text) const {
     return static_cast<int>(std::ranges::count_if(log, [&](const std::string& line) { return Contains(line, text); }));
   }
+
+  Testing::RecordingTracker analytics;
 };
 
 // Each game is a new game scene of the same run; two unused hints keep the next game free of them.
@@ -43,6 +61,7 @@ TEST_F(PowerupHintsFlow, AHintIsUsedOrRunsOutAndTooManyUnusedOnesPauseTheNextGam
     std::string_view then;  // "use" the power-up, or "wait" until the hint is over; empty: no hint shows.
     int unused;             // Unused hints of the run so far.
   };
+  int reported = 0;
   const Game games[] = {{"use", 0}, {"wait", 1}, {"wait", 2}, {"", 2}, {"wait", 3}};
   for (const Game& played : games) {
     SCOPED_TRACE(&played - games);
@@ -50,8 +69,8 @@ TEST_F(PowerupHintsFlow, AHintIsUsedOrRunsOutAndTooManyUnusedOnesPauseTheNextGam
     ContinueChequeredLevel();
     const int shows = Count("[PowerupHintsHandler] Show Hint : Hint_powerup-shuffle");
     // Idle since the scene began.
-    for (int step = 0; step < 40 && !Hinting(); ++step) game->Execute("wait 0.1");
-    EXPECT_EQ(Hinting(), !played.then.empty());
+    EXPECT_EQ(AwaitHint(), !played.then.empty());
+    EXPECT_EQ(HintsReported(), reported += !played.then.empty());
     EXPECT_EQ(Count("[PowerupHintsHandler] Show Hint : Hint_powerup-shuffle") - shows, played.then.empty() ? 0 : 1);
     if (played.then == "use") {
       EXPECT_TRUE(game->Execute("use powerup-shuffle")["ok"].As<bool>());
@@ -67,6 +86,36 @@ TEST_F(PowerupHintsFlow, AHintIsUsedOrRunsOutAndTooManyUnusedOnesPauseTheNextGam
   }
   EXPECT_EQ(Count("[Suppression] Activate Suppression"), 1);
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
+// A move after which every shape fits ends the hint at once, as an unused one.
+TEST_F(PowerupHintsFlow, AMoveThatMakesEveryShapeFitCompletesTheHint) {
+  ASSERT_TRUE(game->Execute("reach lobby")["ok"].As<bool>());
+  ContinueChequeredLevel(true);
+  ASSERT_TRUE(AwaitHint());
+  ASSERT_TRUE(game->Execute("drag 0 0 0")["ok"].As<bool>());
+  EXPECT_FALSE(Hinting());
+  EXPECT_EQ(Count("[PowerupHintsHandler] Force Complete Hint : Hint_powerup-shuffle"), 1);
+  EXPECT_EQ(Count("[Suppression] Failed Attempts - Count: 1"), 1);
+  EXPECT_EQ(HintsReported(), 1);
+}
+
+// The same for a new player whose shuffle is disabled: it is never unlocked, hinted or reported.
+struct DisabledPowerupHintsFlow : PowerupHintsFlow {
+  void SetUp() override { StartWith(R"({"journeyUnlockLevel":1,"enabled":false})"); }
+};
+
+TEST_F(DisabledPowerupHintsFlow, ItGivesNoUnlockNoHintAndNoEvents) {
+  EXPECT_FALSE(game->CanTap("PowerupContinue"));
+  ASSERT_TRUE(game->Execute("reach lobby")["ok"].As<bool>());
+  ContinueChequeredLevel();
+  game->Wait(5);
+  EXPECT_TRUE(game->State()["powerups"]["powerup-shuffle"].IsNull());
+  EXPECT_EQ(Count("Show Hint : Hint_powerup-shuffle"), 0);
+  EXPECT_EQ(Files::ReadText(File("powerups/powerups-progression.json")).value_or("").find("shuffle"),
+            std::string::npos);
+  for (const Json& event : analytics.events)
+    EXPECT_EQ(event.Dump().find("shuffle\""), std::string::npos) << event.Dump();
 }
 
 }  // namespace

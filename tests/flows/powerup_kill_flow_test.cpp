@@ -1,66 +1,178 @@
-// Power-ups killed as a process is, at every tenth frame of a use and of a video that pays for one, on the shipped
-// journey: after the restart the use either happened, one fewer owned, or did not, with the board and bank as they
-// were; nothing is owned twice, and a video's grant is never lost.
+// Power-ups killed as a process is, on the shipped journey: at every tenth frame of a use and of a video that pays for
+// one, and in place of each file write that a use makes. After the restart the use either happened, one fewer owned and
+// the board and bank as a whole use leaves them, or did not, with the board and bank as they were; nothing is owned
+// twice, and a video's grant is never lost.
 #include "engine/io/files.h"
+#include "gameplay/powerups/core/powerups_gameplay_state.h"
 #include "tests/support/flow_test.h"
 
 namespace Testing {
 namespace {
 
 using namespace Kestrel;
+namespace fs = std::filesystem;
+
+constexpr const char* kShuffle = "powerup-shuffle";
+constexpr const char* kMagnet = "powerup-magnet";
+constexpr const char* kTornado = "powerup-bank-tornado";
+
+struct Seen {
+  int stored = 0;
+  std::string board;  // And the bank.
+};
 
 struct PowerupKillFlow : FlowTest {
+  // A level of the journey in play, a few moves in, with nine of each power-up: where every run starts, the same game.
   void SetUp() override {
-    options.remoteConfig = temp.path / "patch.json";
-    Files::Write(options.remoteConfig, R"({"shufflePowerupConfig":{"amountGivenOnUnlock":5}})");
+    Stock(9);
     Start();
-    Run("reach journey 2");
-    ASSERT_TRUE(AwaitButton("PowerupContinue"));
-    game->Tap("PowerupContinue");
-    ASSERT_TRUE(Await([&] { return game->CanTap(kId); }));
+    Run("reach journey 6");
+    while (game->CanTap("PowerupContinue") || AwaitButton("PowerupContinue")) {
+      game->Tap("PowerupContinue");
+      game->Wait(1);
+    }
+    Run("play 4");
+    Quit();
+    fs::copy(options.dataDirectory, temp.path / "level", fs::copy_options::recursive);
+    seed_ = options.seed;
+    clock_ = options.clock;
+  }
+  void Stock(int amount) const {
+    Files::CreateFolder(File("powerups"));
+    std::string records;
+    for (const std::string_view id : {kShuffle, kMagnet, kTornado})
+      records += fmt::format(R"({}"{}":{{"powerupID":"{}","unlocked":true,"unlockWasShown":true,"amountOwned":{}}})",
+                             records.empty() ? "" : ",", id, id, amount);
+    Files::Write(File("powerups/powerups-progression.json"), fmt::format(R"({{"powerupsSaveData":{{{}}}}})", records));
   }
   Json Run(std::string_view line) {
     Json answer = game->Execute(line);
     EXPECT_TRUE(answer["ok"].As<bool>()) << line << ": " << answer.Dump();
     return answer;
   }
-  int Stored() const { return game->State()["powerups"][kId]["stored"].As<int>(); }
-  std::string Board() const {
+  Seen Now(std::string_view id) const {
     const Json state = game->State();
-    return state["board"].Dump() + state["bank"].Dump();
+    return {state["powerups"][id]["stored"].As<int>(), state["board"].Dump() + state["bank"].Dump()};
   }
-  // Presses the button, lets that many frames pass, kills the game and continues the level.
-  void KillAfter(int frames) {
-    game->Tap(kId);
-    Run(fmt::format("wait {}", frames / 60.0));
-    Kill();
+  // Continues the saved level, as a player does after a restart.
+  void Continue(std::string_view id) {
     Start();
     Run("reach journey");
+    ASSERT_TRUE(Await([&] { return game->CanTap(id); }));
+  }
+  // The same game again from the saved level, with the same seed and clock.
+  void FromTheLevel(std::string_view id) {
+    Quit();
+    fs::remove_all(options.dataDirectory);
+    fs::copy(temp.path / "level", options.dataDirectory, fs::copy_options::recursive);
+    options.seed = seed_;
+    options.clock = clock_;
+    Continue(id);
+  }
+  // A whole use, and what the next start finds of it.
+  Seen UsedWhole(std::string_view id) {
+    FromTheLevel(id);
+    EXPECT_EQ(Run(fmt::format("use {}", id))["result"].As<std::string>(), "used");
+    Kill();
+    Continue(id);
+    return Now(id);
+  }
+  void ExpectWholeOrNone(std::string_view id, const Seen& before, const Seen& used) {
+    Continue(id);
+    const Seen after = Now(id);
+    if (after.stored == before.stored) {
+      EXPECT_EQ(after.board, before.board) << "not paid for, yet it changed the game";
+    } else {
+      EXPECT_EQ(after.stored, before.stored - 1);
+      EXPECT_EQ(after.board, used.board) << "paid for, but its effect was lost";
+    }
   }
 
-  static constexpr const char* kId = "powerup-shuffle";
+  // Kills the game at every tenth frame from the press until the use is over.
+  void KillAtEveryTenthFrame(std::string_view id) {
+    FromTheLevel(id);
+    const Seen before = Now(id);
+    const Seen used = UsedWhole(id);
+    ASSERT_EQ(used.stored, before.stored - 1);
+    ASSERT_NE(used.board, before.board) << "a use that changes nothing shows nothing here";
+    for (int frames = 0;; frames += 10) {
+      SCOPED_TRACE(fmt::format("{} killed after {} frames", id, frames));
+      FromTheLevel(id);
+      game->Tap(id);
+      game->RunFrames(frames);
+      const bool running = PowerupsGameplayState::Get().ActivePowerup != nullptr;
+      Kill();
+      ExpectWholeOrNone(id, before, used);
+      if (!running) break;
+      ASSERT_LT(frames, 900) << "the use never ended";
+    }
+  }
+
+  // The process stops in place of each file write that a use makes, in turn.
+  void KillAtEveryWrite(std::string_view id) {
+    FromTheLevel(id);
+    const Seen before = Now(id);
+    const Seen used = UsedWhole(id);
+    bool droppedASave = false;
+    for (int write = 1;; ++write) {
+      SCOPED_TRACE(fmt::format("{} killed at its write {}", id, write));
+      FromTheLevel(id);
+      std::atomic<bool> reached = false;
+      Files::StopAtWrite(write, [&reached] { reached = true; });
+      Run(fmt::format("use {}", id));
+      Kill();
+      if (!reached) break;
+      // Between the debit and the game's save: the saved game still holds the use as pending.
+      const bool pending = Files::ReadText(File("game-session-data/journey-game-session-data.json"))
+                               .value_or("")
+                               .find(R"("PendingUse")") != std::string::npos;
+      const fs::path killed = temp.path / "killed-at-write";
+      fs::remove_all(killed);
+      fs::copy(options.dataDirectory, killed, fs::copy_options::recursive);
+      ExpectWholeOrNone(id, before, used);
+      if (!pending) continue;
+
+      // The same, when the level that was saved is no longer the current one, so that its save is dropped.
+      Quit();
+      fs::remove_all(options.dataDirectory);
+      fs::rename(killed, options.dataDirectory);
+      Start();
+      Run("reach journey 5");
+      EXPECT_EQ(Now(id).stored, before.stored) << "a use whose board was dropped is given back";
+      droppedASave = true;
+    }
+    EXPECT_TRUE(droppedASave) << "no write fell between the debit and the game's save";
+  }
+
+  std::optional<std::uint64_t> seed_;
+  std::optional<DateTime> clock_;
 };
 
-TEST_F(PowerupKillFlow, AUseIsWholeOrNotAtAllAndAVideosGrantStays) {
-  for (int frames = 0; frames <= 40; frames += 10) {
-    SCOPED_TRACE(fmt::format("a use killed after {} frames", frames));
-    const int before = Stored();
-    const std::string board = Board();
-    KillAfter(frames);
-    const int after = Stored();
-    EXPECT_TRUE(after == before || after == before - 1) << before << " then " << after;
-    if (after == before) EXPECT_EQ(Board(), board);
-  }
+TEST_F(PowerupKillFlow, TheMagnetAtEveryTenthFrame) { KillAtEveryTenthFrame(kMagnet); }
+TEST_F(PowerupKillFlow, TheTornadoAtEveryTenthFrame) { KillAtEveryTenthFrame(kTornado); }
+TEST_F(PowerupKillFlow, TheShuffleAtEveryTenthFrame) { KillAtEveryTenthFrame(kShuffle); }
 
+TEST_F(PowerupKillFlow, TheMagnetAtEveryWrite) { KillAtEveryWrite(kMagnet); }
+TEST_F(PowerupKillFlow, TheTornadoAtEveryWrite) { KillAtEveryWrite(kTornado); }
+TEST_F(PowerupKillFlow, TheShuffleAtEveryWrite) { KillAtEveryWrite(kShuffle); }
+
+TEST_F(PowerupKillFlow, AVideosGrantStays) {
+  fs::remove_all(options.dataDirectory);
+  fs::copy(temp.path / "level", options.dataDirectory, fs::copy_options::recursive);
+  Stock(0);
+  fs::remove_all(temp.path / "level");
+  fs::copy(options.dataDirectory, temp.path / "level", fs::copy_options::recursive);
   // The placeholder video plays for 3 s; its grant of 3 pays for one use.
   for (int frames = 170; frames <= 230; frames += 10) {
     SCOPED_TRACE(fmt::format("a video killed after {} frames", frames));
-    while (Stored() > 0) Run(fmt::format("use {}", kId));
-    KillAfter(frames);
-    const int after = Stored();
+    FromTheLevel(kShuffle);
+    game->Tap(kShuffle);
+    game->RunFrames(frames);
+    Kill();
+    Continue(kShuffle);
+    const int after = Now(kShuffle).stored;
     EXPECT_TRUE(after == 0 || after == 2 || after == 3) << after;
   }
-  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/io/files.h"
+#include "gameplay/classic/shape_bank.h"
 #include "tests/support/flow_test.h"
+#include "tests/support/recording_tracker.h"
 
 namespace Testing {
 namespace {
@@ -25,6 +27,19 @@ struct PowerupsFlow : FlowTest {
   void UseUp() {
     for (int left = Shuffle()["stored"].As<int>(); left > 0; --left) Run("use powerup-shuffle");
   }
+  // The shuffle's changes of stock that were reported since the last call, such as
+  // "Item_Transaction Game_Screen=-1 balance 1 in_game".
+  std::vector<std::string> StockReports() {
+    std::vector<std::string> reports;
+    for (const Json& event : std::exchange(analytics.events, {}))
+      if (event["ArgumentType"] == "amount" && event["Payload"]["Powerup_Name"] == "powerup-shuffle")
+        reports.push_back(fmt::format("{} {}={} balance {} {}", event["Name"].ToString(),
+                                      event["ScreenName"].ToString(), event["ArgumentValue"].ToString(),
+                                      event["Payload"]["balance"].ToString(), event["Payload"]["Type"].ToString()));
+    return reports;
+  }
+
+  Testing::RecordingTracker analytics;
 };
 
 TEST_F(PowerupsFlow, ANewPlayerMeetsTheUnlockAndUsesTheStock) {
@@ -50,6 +65,31 @@ TEST_F(PowerupsFlow, ANewPlayerMeetsTheUnlockAndUsesTheStock) {
   game->Wait(4);
   EXPECT_FALSE(game->CanTap("PowerupContinue"));
   EXPECT_EQ(Shuffle()["stored"].As<int>(), 1);
+}
+
+TEST_F(PowerupsFlow, APressUnderTheUnlockPopupIsAnError) {
+  Start();
+  Run("reach journey 2");
+  ASSERT_TRUE(AwaitButton("PowerupContinue"));
+  const int stored = Shuffle()["stored"].As<int>();
+  const Json answer = game->Execute("use powerup-shuffle");
+  EXPECT_FALSE(answer["ok"].As<bool>()) << answer.Dump();
+  EXPECT_THAT(answer["error"].ToString(), testing::HasSubstr("did not reach the button"));
+  EXPECT_EQ(Shuffle()["stored"].As<int>(), stored);
+}
+
+TEST_F(PowerupsFlow, GrantsAndUsesAreReported) {
+  Start([&] { analytics.Install(); });
+  ReachShuffle();
+  EXPECT_THAT(StockReports(), testing::ElementsAre("Item_Transaction Game_Screen=2 balance 2 in_game"));
+  Run("use powerup-shuffle");
+  EXPECT_THAT(StockReports(), testing::ElementsAre("Item_Transaction Game_Screen=-1 balance 1 in_game",
+                                                   "First_Shuffle_Used Game_Screen=-1 balance 1 in_game"));
+  UseUp();
+  StockReports();
+  Run("use powerup-shuffle");
+  EXPECT_THAT(StockReports(), testing::ElementsAre("Item_Transaction Game_Screen=3 balance 3 ad",
+                                                   "Item_Transaction Game_Screen=-1 balance 2 in_game"));
 }
 
 TEST_F(PowerupsFlow, WithoutStockAVideoGivesThreeAndOneIsUsed) {
@@ -101,6 +141,46 @@ TEST_F(PowerupsFlow, ADisabledPowerupLeavesTheBarButKeepsItsRecord) {
   EXPECT_TRUE(game->CanTap("powerup-magnet"));
   EXPECT_NE(Files::ReadText(File("powerups/powerups-progression.json")).value_or("").find(R"("powerup-shuffle")"),
             std::string::npos);
+}
+
+// Where the bar shows, the bank's shapes, and the areas around them that take their presses, end above its buttons and
+// their badges; the blocks stay centred on their shape. Elsewhere the bank stands as it always has.
+TEST_F(PowerupsFlow, TheBankStandsClearOfTheBar) {
+  const auto worldRect = [](const Node& node) {
+    const Affine toWorld = node.ToWorld();
+    const Rect local = node.LocalRect();
+    return Rect{toWorld * local.min, toWorld * local.max};
+  };
+  // The lowest bottom of the bank's shapes, and the highest top of the bar's buttons and badges.
+  const auto bottomAndTop = [&] {
+    float bottom = 1e9f, top = -1e9f;
+    for (const auto& shape : ShapeBankCtrl::Instance()->GetCurrentShapes()) {
+      if (!shape) continue;
+      const Node& node = shape->GetNode();
+      bottom = std::min(bottom, worldRect(node).min.y);
+      EXPECT_NEAR(node.FindNode("Blocks")->WorldPosition().y, node.WorldPosition().y, 0.01f);
+    }
+    if (const Node* bar = Scenes::Get().Active()->Root().FindNode("PowerupBar"); bar && bar->IsActive())
+      for (const Node* button : {bar->FindNode("Count"), bar->FindNode("Video"), bar->FindNode("Tile")})
+        if (button) top = std::max(top, worldRect(*button).max.y);
+    return std::pair(bottom, top);
+  };
+
+  Start();
+  Run("reach classic");
+  const Vec2 classicBank = ShapeBankCtrl::Instance()->GetNode().WorldPosition();
+  const auto [classicBottom, noBar] = bottomAndTop();
+  EXPECT_EQ(noBar, -1e9f);
+  EXPECT_LT(classicBottom, 200) << "the shapes take presses below them";
+
+  Run("reach journey 0");
+  for (int move = 0; move < 6; ++move) {
+    const auto [bottom, top] = bottomAndTop();
+    EXPECT_GT(top, 150);
+    EXPECT_GE(bottom, top);
+    Run("play 1");
+  }
+  EXPECT_GT(ShapeBankCtrl::Instance()->GetNode().WorldPosition().y, classicBank.y);
 }
 
 TEST_F(PowerupsFlow, OtherModesShowNoBar) {

@@ -87,6 +87,23 @@ class Background : public StaticState<Background> {
     return jobs_.back().done.GetTask();
   }
 
+  // Whether the write being called for is to be made, and if not, what runs in its place.
+  struct Admission {
+    bool made = true;
+    std::function<void()> stop;
+  };
+  static Admission AdmitWrite() {
+    Background* self = Detail::staticInstance<Background>;
+    if (!self || self->stopAt_ <= 0) return {};
+    if (++self->writes_ < self->stopAt_) return {};
+    return {false, self->writes_ == self->stopAt_ ? self->stop_ : nullptr};
+  }
+  void StopAt(int n, std::function<void()> stop) {
+    stopAt_ = n;
+    writes_ = 0;
+    stop_ = std::move(stop);
+  }
+
   // Comes before every direct operation. Files may also be used without an App, and then nothing is pending.
   static void Settle() {
     if (const Background* self = Detail::staticInstance<Background>; self && !self->jobs_.empty())
@@ -111,6 +128,8 @@ class Background : public StaticState<Background> {
   }
 
   std::vector<Job> jobs_;  // Destroying a job waits for it, so quitting loses no write.
+  int stopAt_ = 0, writes_ = 0;
+  std::function<void()> stop_;
 };
 
 template <class Iterator>
@@ -151,9 +170,13 @@ Content Files::Read(const Path& file, std::size_t sizeLimit) {
 Content Files::ReadText(const Path& file, std::size_t sizeLimit) { return AsUtf8(Read(file, sizeLimit)); }
 
 void Files::Write(const Path& file, std::string_view bytes, std::size_t sizeLimit) {
+  const Background::Admission admission = Background::AdmitWrite();
   Background::Settle();
-  WriteNow(file, bytes, sizeLimit);
+  if (admission.made) return WriteNow(file, bytes, sizeLimit);
+  if (admission.stop) admission.stop();
 }
+
+void Files::StopAtWrite(int n, std::function<void()> stop) { Background::Get().StopAt(n, std::move(stop)); }
 
 Task<Content> Files::ReadAsync(Path file, std::size_t sizeLimit) {
   return InBackground([file, sizeLimit] { return ReadNow(file, sizeLimit); });
@@ -166,8 +189,11 @@ Task<Content> Files::ReadTextAsync(Path file) {
 Task<Content> Files::InBackground(std::function<Content()> work) { return Background::Get().Run(std::move(work)); }
 
 Task<> Files::WriteAsync(Path file, std::string bytes, std::size_t sizeLimit) {
-  co_await InBackground([file, bytes = std::move(bytes), sizeLimit] {
-    WriteNow(file, bytes, sizeLimit);
+  co_await InBackground([file, bytes = std::move(bytes), sizeLimit, admission = Background::AdmitWrite()] {
+    if (admission.made)
+      WriteNow(file, bytes, sizeLimit);
+    else if (admission.stop)
+      admission.stop();
     return Content();
   });
 }

@@ -278,6 +278,14 @@ float ShapeBankCtrl::ScaleInSlot(const ShapeUIDisplayCtrl& display) const {
   return std::min({configuredScale > 0 ? configuredScale : kFallbackScale, fitting.x, fitting.y});
 }
 
+void ShapeBankCtrl::TrimTouchArea(Node& view, const ShapeUIDisplayCtrl& display, float scale) const {
+  const float full = view.size.y;
+  if (touchFloor) view.size.y = std::clamp(full / 2 - *touchFloor / scale, display.UnscaledBoundingBox.Size().y, full);
+  // The top edge stays where it was, and so does all that the shape holds, which hangs from its origin.
+  view.pivot.y = 1 - full / (2 * view.size.y);
+  for (const auto& child : view.Children()) child->anchorMin.y = child->anchorMax.y = view.pivot.y;
+}
+
 void ShapeBankCtrl::PutInSlot(DraggableShapeCtrl& shape, int slot, std::shared_ptr<ShapeDTO> dto,
                               std::shared_ptr<ShapeData> data) {
   const ShapeUIDisplayCtrl& display = *shape.shapeUIDisplayCtrl;
@@ -289,6 +297,7 @@ void ShapeBankCtrl::PutInSlot(DraggableShapeCtrl& shape, int slot, std::shared_p
   view.size = CurrentConfig<GameConfig>()->shapePadding + display.UnscaledBoundingBox.Size();
   // Any wider, and it would take presses on its neighbour's blocks.
   view.size.x = std::min(view.size.x, shapeOffset / scale);
+  TrimTouchArea(view, display, scale);
 
   shape.SetNewData(std::move(dto));
   shape.ShapeColor = display.ShapeColor;

@@ -23,6 +23,9 @@ class ShapeBankCtrl : public Palefern::SceneComponentInstance<ShapeBankCtrl> {
   Template shapeTemplate;   // Carries a DraggableShapeCtrl.
   float shapeOffset = 320;  // Between the slots' centres.
   Vec2 slotSize{288, 264};  // A shape that would outgrow this at the bank's scale is shown smaller.
+  // From the bank's centre, the lowest point that a resting shape's touch area reaches, where something below the bank
+  // takes presses of its own.
+  std::optional<float> touchFloor;
 
   // Served once, in place of selection: a saved or a level's first bank.
   std::optional<ShapeBankDTO> startingShapeBank;
@@ -89,6 +92,8 @@ class ShapeBankCtrl : public Palefern::SceneComponentInstance<ShapeBankCtrl> {
   // A dealt bank's shapes get their mechanic blocks; the x2 block goes only on the slot that may have it.
   void CreateShape(int slot, std::shared_ptr<ShapeDTO> dto, std::shared_ptr<ShapeData> data, int colourOverride = -1,
                    bool dealt = false, bool canCreate2x = false);
+  // Raises the bottom edge of a shape's touch area to the floor, if there is one.
+  void TrimTouchArea(Node& view, const ShapeUIDisplayCtrl& display, float scale) const;
   void PutInSlot(DraggableShapeCtrl& shape, int slot, std::shared_ptr<ShapeDTO> dto, std::shared_ptr<ShapeData> data);
   void RecordDealtBank();
   void AnnounceDealtBank(bool placeable);

@@ -76,6 +76,8 @@ Record TakeJourneyRecord() {
   if (!record) return nullptr;
   if (record->journeyLevelGuid != JourneyState::GetUniqueJourneyLevelId()) {
     ZentrioLogger::Log("[Load][QAV-2746] - Clear", LogContext::GamePersistenceCtrlLoad);
+    // A power-up paid for on the dropped board gave it nothing that lasts.
+    if (record->powerupsGameplayData) SettlePendingPowerupUse(*record->powerupsGameplayData);
     GamePersistenceState::ClearJourney();
     GamePersistenceState::ClearBankColourConfig();
     JourneyState::CheckAndReloadJourneyData();

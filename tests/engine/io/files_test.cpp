@@ -70,6 +70,25 @@ TEST_F(FileAccess, AWriteThatCouldNotBeReadBackIsRefusedAndKeepsTheFile) {
   EXPECT_FALSE(Files::Exists(DataDirectory::Root() / "preferences.json.corrupt"));
 }
 
+TEST_F(FileAccess, AStopAtTheNthWriteDropsItAndAllLaterOnesInCallOrder) {
+  const auto file = temp.path / "save";
+  std::vector<std::string> seenAtStop;
+  // It may run on the file worker, where the file is read directly.
+  Files::StopAtWrite(3, [&] { std::getline(std::ifstream(file), seenAtStop.emplace_back()); });
+  Files::Write(file, "1");
+  const Task<> second = Files::WriteAsync(file, "2");
+  const Task<> third = Files::WriteAsync(file, "3");
+  Files::Write(file, "4");
+  RunFrames();
+  EXPECT_TRUE(second.IsDone() && third.IsDone());
+  EXPECT_EQ(Files::Read(file), "2");
+  EXPECT_EQ(seenAtStop, std::vector<std::string>{"2"}) << "the stop runs once, after the writes before it landed";
+
+  Restart();
+  Files::Write(file, "after");
+  EXPECT_EQ(Files::Read(file), "after") << "the stop ends with its app";
+}
+
 TEST_F(FileAccess, TheDataDirectoryIsPrivateAndLocked) {
   EXPECT_EQ(std::filesystem::status(DataDirectory::Root()).permissions(), std::filesystem::perms::owner_all);
   const auto refusal = [](const Files::Path& root, const char* reason) {
