@@ -9,6 +9,7 @@
 #include "gameplay/scoring/score_texts.h"
 #include "gameplay/session/end_game_screen.h"
 #include "meta/journey/chapter/journey_image_progression.h"
+#include "meta/journey/chests/saga_chest_icons.h"
 #include "screens/effects.h"
 #include "screens/game_end_views.h"
 #include "screens/goal_list_view.h"
@@ -184,6 +185,9 @@ void BuildChapterPicture(const Part& part, GameEndScreen& screen, Node& prize) {
   Node& right = Ui::At(picture.AddChild("SweepEnd"), Anchor::Right, {});
   auto& progression = view.Add<CurrentJourneyImageProgressionView>();
   progression.currentJourneyImage = image;
+  auto& chests = view.Add<SagaChestIconsGenerator>();
+  chests.sagaChestIconTemplate = BuildSagaChestIcon;
+  progression.sagaChestIconsGenerator = chests;
   for (int i = 0; i < 3; ++i) progression.rowRevealParticle.emplace_back(AddRowSweep(picture, i, left, right));
   screen.currentJourneyImageProgressionView = progression;
 

@@ -21,6 +21,7 @@
 #include "gameplay/session/level_ctrl.h"
 #include "screens/board_clear_view.h"
 #include "screens/board_view.h"
+#include "screens/chest_open_popup.h"
 #include "screens/combo_view.h"
 #include "screens/confirmation_popup.h"
 #include "screens/effects.h"
@@ -150,6 +151,7 @@ void BuildGameScene(Node& root) {
   BuildPowerups(screen, board);
   BuildGoalDisplay(screen, board.events, BuildEndOfGame(screen));
   BuildReviewPopup(screen);
+  BuildChestOpenPopup(screen);
   BuildMechanicVideoPopup(screen);
   BuildConfirmationPopup(screen);
 }

@@ -10,6 +10,7 @@
 #include "gameplay/scoring/board_clear_ctrls.h"
 #include "meta/journey/awards/award_reveals.h"
 #include "meta/journey/awards/award_views.h"
+#include "meta/journey/chests/saga_chest_icons.h"
 #include "meta/lobby/animations/journey_banner.h"
 #include "meta/lobby/animations/journey_reveal.h"
 #include "meta/lobby/animations/lobby_animation_events.h"
@@ -181,6 +182,12 @@ Node& BuildPage(Node& parent) {
   std::vector<Sprite> blocks;
   for (const char* name : kBlocks) blocks.push_back(Sprite::Find(name));
   for (int i = 0; i < LobbyJourneyPageVisualCtrl::kCells; ++i) BuildCell(grid, i, visual, blocks);
+
+  Node& chests = visuals.AddChild("Chests").Place({}, Vec2(kCellPitch * 10));
+  visual.chestsRoot = chests;
+  auto& icons = chests.Add<SagaChestIconsGenerator>();
+  icons.sagaChestIconTemplate = BuildSagaChestIcon;
+  visual.sagaChestIconsGenerator = icons;
 
   Node& locked = visuals.AddChild("Locked").Place({}, Vec2(kCellPitch * 10)).SetActive(false);
   locked.Add<Image>("ui/rounded", Theme::kDim);

@@ -14,6 +14,7 @@
 #include "meta/lobby/menu/main_menu.h"
 #include "meta/lobby/tutorial/ftue.h"
 #include "screens/awards_screen.h"
+#include "screens/chest_open_popup.h"
 #include "screens/journey_popup.h"
 #include "screens/lobby_pages.h"
 #include "screens/review_popup.h"
@@ -166,6 +167,7 @@ void BuildLobbyScene(Node& root) {
   // A page reveal asks for this prompt too, but only where the journey's pagination allows it.
   root.Add<TriggerReviewUsOnAppStartCtrl>();
   BuildReviewPopup(screen);
+  BuildChestOpenPopup(screen);
   BuildFirstTimeOverlays(screen);
 }
 

@@ -109,17 +109,19 @@ void FillPuzzlesAndChests(AudioManager& a) {
   a.iqPuzzlePieceDropIncorrect = Clip("drop-in-bank");
   a.iqPuzzleCompleteStinger = a.chestOpeningGold = Clip("success");
   a.iqGrandCollectionCompleteStinger = a.chestOpeningDiamond = Clip("best-ever");
-  a.iqGrandPieceFlyup = a.chestOpeningIntro = Clip("whoosh");
+  a.iqGrandPieceFlyup = Clip("whoosh");
+  a.chestOpeningIntro = Clip("card-fly-up");
   a.iqGrandPieceLand = a.chestRVIncrement = Clip("collect");
   a.chestOpeningBronze = Clip("unlock");
   a.chestOpeningSilver = Clip("high-score");
-  a.chestOpeningWobble = Clip("rattle");
-  a.chestOpeningLatch = a.chestOpenButton = Clip("crack-2");
+  a.chestOpeningWobble = Clip("chest-wobble");
+  a.chestOpenButton = Clip("chest-unlock");
+  a.chestOpeningLatch = Clip("chest-open");
   a.chestLandThump = Clip("thump");
   a.chestOpenPieceReveal = Clip("sheen");
-  a.chestOpenPieceLandDarkBlue = Clip("pop-1");
-  a.chestOpenPieceLandLightBlue = Clip("pop-2");
-  a.chestOpenPieceLandPurple = Clip("pop-3");
+  a.chestOpenPieceLandDarkBlue = Clip("card-land-1");
+  a.chestOpenPieceLandLightBlue = Clip("card-land-2");
+  a.chestOpenPieceLandPurple = Clip("card-land-3");
 }
 
 void FillPowerups(AudioManager& a) {

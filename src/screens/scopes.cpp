@@ -30,10 +30,15 @@
 #include "kit/core/remote_config.h"
 #include "kit/core/sdk.h"
 #include "kit/core/storage.h"
+#include "kit/ui/asset_source.h"
 #include "liveops/game/attributes_and_triggers.h"
 #include "meta/journey/chapter/journey_image_progression.h"
+#include "meta/journey/chests/chest_open_popup.h"
+#include "meta/journey/chests/reward_tooltip.h"
+#include "meta/journey/chests/saga_chests.h"
 #include "meta/journey/core/journey_services.h"
 #include "meta/puzzles/config/puzzle_config.h"
+#include "screens/chest_open_popup.h"
 #include "screens/creative_screens.h"
 #include "shared/data/config_providers.h"
 #include "shared/data/view_sources.h"
@@ -85,12 +90,33 @@ void RegisterEndOfGame(Container& builder, const Node& scene) {
   builder.Register<EndGameStateDataProvider>(Lifetime::Scoped).As<IEndGameStateDataProvider>();
 }
 
+std::shared_ptr<AppViewSources> ChestViews() {
+  auto views = std::make_shared<AppViewSources>();
+  views->RewardTooltipView = std::make_shared<Corvane::Ui::AssetSource<RewardTooltipView>>(
+      Corvane::Ui::AssetSource<RewardTooltipView>::FromTemplate("RewardTooltip", BuildRewardTooltip));
+  return views;
+}
+
+// An entry for each power-up, with the power-up's icon.
+std::shared_ptr<RewardViewSources> RewardEntryViews() {
+  auto views = std::make_shared<RewardViewSources>();
+  for (const auto& [type, icon] : {std::pair{RewardType::TornadoPowerUp, "powerups/tornado"},
+                                   std::pair{RewardType::ShufflePowerUp, "powerups/shuffle"},
+                                   std::pair{RewardType::AnvilPowerUp, "powerups/magnet"}})
+    views->Rewards.push_back(
+        {std::make_shared<Corvane::Ui::AssetSource<RewardView>>(Corvane::Ui::AssetSource<RewardView>::FromTemplate(
+             fmt::format("RewardEntry-{}", icon),
+             [icon](Node& parent) -> Node& { return BuildRewardEntry(parent, icon); })),
+         type});
+  return views;
+}
+
 }  // namespace
 
 void ProjectLifetimeScope::Configure(Container& builder) {
-  // TODO(leagues), TODO(chests), TODO(debug-menu): each feature puts its views into these two catalogues.
-  builder.RegisterInstance(std::make_shared<AppViewSources>());
-  builder.RegisterInstance(std::make_shared<RewardViewSources>());
+  // TODO(leagues), TODO(debug-menu): each feature puts its views into these two catalogues.
+  builder.RegisterInstance(ChestViews());
+  builder.RegisterInstance(RewardEntryViews());
 
   builder.Register<PreferencesSaveService>().As<ISaveService>();
 
@@ -115,7 +141,9 @@ void ProjectLifetimeScope::Configure(Container& builder) {
   RegisterAnalytics(builder);
 
   MachineLearningInstaller::Install(builder);
-  // TODO(chests): InventoryInstaller, ChestInstaller, SagaChestInstaller.
+  InventoryInstaller::Install(builder);
+  ChestInstaller::Install(builder);
+  SagaChestInstaller::Install(builder);
   ProjectScopePowerUpsInstaller::Install(builder);
   PuzzleInstaller::Install(builder);
   JourneyInstaller::Install(builder);
@@ -129,7 +157,7 @@ void ProjectLifetimeScope::Configure(Container& builder) {
   builder.Register<AppStats>().As<IAppStats>();
   builder.Register<AppStatsDataStorage>().As<IAppStatsDataStorage>();
 
-  // TODO(chests): RewardTooltipPresenter.
+  builder.Register<RewardTooltipPresenter>().As<IRewardTooltipPresenter>();
 
   builder.Register<GameplayModeLoader>().As<IGameplayModeLoader>();
 

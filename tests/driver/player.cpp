@@ -20,7 +20,10 @@
 #include "liveops/game/live_ops_service.h"
 #include "liveops/popups/popup_components.h"
 #include "meta/journey/awards/award_views.h"
+#include "meta/journey/chests/chest_open_popup.h"
+#include "meta/journey/chests/chest_rarity.h"
 #include "meta/journey/core/journey_state.h"
+#include "meta/journey/inventory/item_containers.h"
 #include "meta/journey/saga/current_journey_queries.h"
 #include "meta/journey/saga/saga_state.h"
 #include "screens/awards_screen.h"
@@ -197,7 +200,8 @@ bool StepTowards(Driver& driver, Destination destination) {
   const bool leavingGame = scene == SceneNames::Game && (toLobby || (mode != wanted && mode != GameModes::Tutorial));
   // Whatever covers the screen first: consent, the end of an ad, then the answer that leads the right way, and else
   // the pop-up's close button (the rating prompt, the settings, a help page).
-  if (TapFirst(driver, {"Agree", "CloseAd", "CloseAdWithNoReward", "PowerupContinue", "NoVideoOk"})) return true;
+  if (TapFirst(driver, {"Agree", "CloseAd", "CloseAdWithNoReward", "PowerupContinue", "NoVideoOk", "OpenChest"}))
+    return true;
   if (leavingGame ? TapFirst(driver, {"Home", "Confirm", "NoThanks"}) : TapFirst(driver, {"Deny", "NoThanks"}))
     return true;
   if (TapFirst(driver, {"Close"})) return true;
@@ -320,10 +324,43 @@ Json DescribeLayers(const IGameplayCompatibility& engine) {
   return layers;
 }
 
+// The chest-open pop-up: its chest's rarity, where it is in the opening, and its cards.
+Json DescribeChestPopup() {
+  const auto* controller = Scenes::Get().Active()->Root().Find<ChestOpenPopupController>();
+  if (!controller) return Json();
+  std::vector<std::string> cards;
+  for (const auto& card : controller->rewardResultsContainer->FindAll<ItemRewardDisplayCtrl>(Search::IncludeInactive))
+    cards.push_back(card->countText->PlainText());
+  return JsonObject{{"name", std::string(ChestOpenPopupController::PopupName)},
+                    {"rarity", controller->chestDisplay->Rarity()},
+                    {"gacha", AppState::GetState(ChestOpenPopupController::Context)},
+                    {"open", !controller->chestDisplay->IsLocked()},
+                    {"cards", JsonArray(cards.begin(), cards.end())}};
+}
+
+// The unopened chests, oldest first.
+Json DescribeChests() {
+  const auto store = LifetimeScope::HasRoot() ? LifetimeScope::Root().TryResolve<IItemContainersStorage>() : nullptr;
+  if (!store) return nullptr;
+  JsonArray chests;
+  for (const auto& chest : store->GetContainers()) {
+    JsonArray items;
+    for (const auto& item : chest->Content)
+      items.emplace_back(JsonObject{{"itemId", item->ItemId}, {"count", item->Count()}});
+    chests.emplace_back(
+        JsonObject{{"id", chest->Id},
+                   {"source", EnumName(chest->Source)},
+                   {"tier", chest->Tier},
+                   {"rarity", ChestRarityMapper::GetRarity(ChestRarityMapper::ValidateChestTier(chest->Tier))},
+                   {"content", std::move(items)}});
+  }
+  return chests;
+}
+
 // Null, or the pop-up's creative's internal name and kind, its texts, its countdown and its buttons.
 Json DescribePopup() {
   const auto* popup = OpenPopup();
-  if (!popup) return Json();
+  if (!popup) return DescribeChestPopup();
   const auto list = [](const std::vector<std::string>& names) { return JsonArray(names.begin(), names.end()); };
   std::vector<std::string> texts, buttons;
   for (const Handle<Text>& text : popup->GetNode().FindAll<Text>())
@@ -352,6 +389,7 @@ void DescribeGame(Json& state) {
   state.Set("goals", DescribeGoals());
   state.Set("powerups", DescribePowerups());
   state.Set("popups", DescribePopup());
+  state.Set("chests", DescribeChests());
 }
 
 bool IsAwaitingMove() {

@@ -65,6 +65,8 @@ TEST_F(JourneyEndScreenFlow, AJourneysLastWinFillsItsLastPageAndTheNextJourneyMa
   Run("reach lobby");
   ASSERT_TRUE(Win(39));
   ASSERT_TRUE(AwaitFilled());
+  // The page's completion follows the pop-ups: the chest of this level opens first.
+  ASSERT_TRUE(AwaitButton("ToLobby"));
   EXPECT_GT(Progress(), 0.9f) << "the last level's own cells, not the level before's again";
   const Object listener;
   int entrances = 0;

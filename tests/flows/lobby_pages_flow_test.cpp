@@ -232,6 +232,9 @@ struct LobbyRevealFlow : LobbyPagesFlow, testing::WithParamInterface<bool> {
     JourneyState::SetLobbyLastSeenCellIdx(-1);
     JourneyState::SetLobbyLastRevealedCellIdx(-1);
     ASSERT_TRUE(Win());
+    // Online this level gives a chest, opened here at the end of the game. Left for the lobby, its pop-up would come
+    // first there, and `reach lobby`, which waits for the lobby's buttons, would wait out the reveal that follows it.
+    ASSERT_TRUE(AwaitButton("ToLobby"));
   }
   static int FirstPageLevels() { return JourneyState::GetCurrentJourneyPaginationGrid()->front().levelCount; }
   // The level cells of the first page that the lobby shows.

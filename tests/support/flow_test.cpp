@@ -76,7 +76,11 @@ void FlowTest::Kill() {
 }
 
 testing::AssertionResult FlowTest::Await(const std::function<bool()>& condition) {
-  if (game->WaitUntil(condition)) return testing::AssertionSuccess();
+  const auto opening = [&] {
+    if (openChests && game->CanTap("OpenChest")) game->Tap("OpenChest");
+    return condition();
+  };
+  if (game->WaitUntil(opening)) return testing::AssertionSuccess();
   return testing::AssertionFailure() << "still waiting in " << game->State().Dump();
 }
 

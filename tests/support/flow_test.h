@@ -49,6 +49,9 @@ class FlowTest : public testing::Test {
   // Whether the embedded stand-in answers its campaigns, whose pop-ups would come in the way of flows about other
   // things.
   bool campaigns = false;
+  // Whether the chests that the journey's levels give are opened as soon as their pop-up offers them, for the same
+  // reason, while the test awaits anything.
+  bool openChests = true;
   std::optional<Kestrel::Driver> game;
   std::vector<std::string> log;  // Of all runs, from their first frames on.
   int expectedFaults = 0;

@@ -4,6 +4,7 @@
 #include "app/services/review_us.h"
 #include "engine/di/lifetime_scope.h"
 #include "liveops/game/live_ops_service.h"
+#include "meta/journey/chests/chest_open_popup.h"
 #include "meta/lobby/tutorial/tutorial_state.h"
 
 namespace Kestrel {
@@ -17,8 +18,12 @@ PopupInASequence LiveOpsCreativePopup() {
   return {"liveopscreative", [creatives] { return creatives() > 0; },
           [creatives] { return static_cast<int>(creatives()); }};
 }
-// TODO(chests): one turn for each pending chest, while any is pending.
-PopupInASequence ChestOpenPopup() { return {"chest_open", Never}; }
+// One turn for each pending chest, while any is pending.
+PopupInASequence ChestOpenPopup() {
+  const auto counter = [] { return LifetimeScope::Root().Resolve<IPendingChestsCounter>(); };
+  return {"chest_open", [counter] { return counter()->HasAnyPendingChest(); },
+          [counter] { return counter()->GetPendingChestsNumber(); }};
+}
 // TODO(leagues): the conditions of these four.
 PopupInASequence LeaderboardNagFtuePopup() { return {"leaderboards_nag_ftue", Never}; }
 PopupInASequence LeaguesNagAccumulationPopup() { return {"leaderboards_nag_accumulation", Never}; }

@@ -6,6 +6,7 @@
 #include "app/services/screen_analytics.h"
 #include "app/shell/app_state.h"
 #include "app/shell/event_hubs.h"
+#include "engine/di/lifetime_scope.h"
 #include "gameplay/mechanics/apples.h"
 #include "gameplay/mechanics/flowers.h"
 #include "gameplay/mechanics/mechanic_states.h"
@@ -15,6 +16,7 @@
 #include "gameplay/session/game_finished.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/awards/awards_state.h"
+#include "meta/journey/chests/saga_chests.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/level_goal_queries.h"
 
@@ -166,8 +168,10 @@ void LevelGoalCtrl::ChangeState() {
   TriggerGameFinishedCmd::ExecutePreAnalyticsActions(GameEndReason::Win);
   if (triggerEvents) {
     TriggerJourneyLevelWonEventCmd::Execute();
-    // TODO(puzzles): the puzzle chest progression. TODO(chests): the saga chest progression.
-    ReportGameEnded("win");
+    // TODO(puzzles): the puzzle chest progression.
+    const auto chests =
+        LifetimeScope::HasRoot() ? LifetimeScope::Root().TryResolve<ISagaChestProgressionProvider>() : nullptr;
+    ReportGameEnded("win", chests ? chests->GetSagaChestProgression(GameStates::Get().GameMode()) : std::nullopt);
     ReportGameWinScreen();
   }
   HandleJourneyLevelWonCmd::Execute();

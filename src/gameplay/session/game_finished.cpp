@@ -32,13 +32,14 @@ void TriggerGameFinishedCmd::ExecutePostAnalyticsActions(Corvane::GameEndReason 
   TriggerUseMlConfigJourneyLevelCmd::Execute(reason);
 }
 
-void ReportGameEnded(std::string reason) {
+void ReportGameEnded(std::string reason, std::optional<Progression<int>> sagaChestProgression) {
   const auto stopwatch = GameLenghtStopwatch::GetGameLenghtStopwatch();
   stopwatch->Pause();
   GameEndedEvent game{.GameMode = GameStates::Get().GameMode(),
                       .GameLength = static_cast<double>(stopwatch->Seconds()),
                       .Reason = std::move(reason),
-                      .CollectedTilesByColor = GameStates::Get().CollectedTilesByColor};
+                      .CollectedTilesByColor = GameStates::Get().CollectedTilesByColor,
+                      .SagaChestProgression = sagaChestProgression};
   if (const auto* bank = ShapeBankCtrl::Instance()) game.RemainingShapes = bank->GetRemainingShapesForAnalytics();
   TriggerGameEndedEventCmd::Execute(game);
 }

@@ -1,6 +1,7 @@
 // What happens once at the start and once at the end of every game, however it ends.
 #pragma once
 
+#include "app/shell/utilities.h"
 #include "kit/analytics/game_end_reason.h"
 #include "prelude.h"
 
@@ -18,7 +19,7 @@ struct TriggerGameFinishedCmd {
 };
 
 // Stops the game's stopwatch and tells analytics that the game ended for this reason: "win", "lose" or "abandon".
-void ReportGameEnded(std::string reason);
+void ReportGameEnded(std::string reason, std::optional<Progression<int>> sagaChestProgression = std::nullopt);
 
 // After the last level of a page, and of the journey.
 struct GetShouldReturnToLobbyAfterGameSuccessQry {

@@ -27,6 +27,7 @@ void PowerupSaveDataModel::Members(JsonMembers& m) {
 void PowerupsProgressionDataModel::Members(JsonMembers& m) {
   CheckOwnType(m, "PowerupsProgressionDataModel");
   m("powerupsSaveData", powerupsSaveData);
+  m("containerGrants", containerGrants, JsonFlags::OmitNull);
   if (m.Reading())
     for (const auto& [id, record] : powerupsSaveData)
       if (!record) m.Fail(fmt::format("no record for {}", id));
@@ -115,6 +116,22 @@ void PowerupsProgressionState::MarkSaveDirty() {
 
 void PowerupsProgressionState::SaveIfDirty() {
   if (Get().saveDirty_) Get().Save();
+}
+
+int PowerupsProgressionState::ContainerGrant(int containerId) {
+  const auto& grants = Get().model_->containerGrants;
+  if (!grants) return 0;
+  const auto found = grants->find(containerId);
+  return found == grants->end() ? 0 : found->second;
+}
+
+void PowerupsProgressionState::SetContainerGrant(int containerId, int held) {
+  auto& grants = Get().model_->containerGrants;
+  if (held > 0)
+    (grants ? *grants : grants.emplace())[containerId] = held;
+  else if (grants && grants->erase(containerId) && grants->empty())
+    grants.reset();
+  MarkSaveDirty();
 }
 
 void PowerupsProgressionState::Save() {

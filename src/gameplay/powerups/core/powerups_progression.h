@@ -19,6 +19,9 @@ struct PowerupSaveDataModel {
 struct PowerupsProgressionDataModel {
   // In the order of creation.
   OrderedMap<std::string, std::shared_ptr<PowerupSaveDataModel>> powerupsSaveData;
+  // Item containers granted while their removal from the containers' file may not be on disk yet: by container id,
+  // how many containers of that id the file held at the grant. Written with the grant, so that both land together.
+  std::optional<std::map<int, int>> containerGrants;
 
   void Members(JsonMembers& m);
 };
@@ -51,6 +54,9 @@ class PowerupsProgressionState : public StaticState<PowerupsProgressionState> {
   // Writes now what is waiting, for a change that must reach the disk before what follows it.
   static void SaveIfDirty();
   static bool IsSaveDirty() { return Get().saveDirty_; }
+  // 0 when the container of that id has no grant on record; `held` 0 forgets it.
+  static int ContainerGrant(int containerId);
+  static void SetContainerGrant(int containerId, int held);
 
  private:
   void Load();

@@ -4,6 +4,7 @@
 #include "engine/ui/particles.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/presentation/visual_data_bundles.h"
+#include "meta/journey/chests/saga_chest_icons.h"
 #include "meta/journey/core/journey_state.h"
 #include "shared/palefern/vfx_extensions.h"
 
@@ -235,11 +236,14 @@ Task<> CurrentJourneyImageProgressionView::AnimateProgression_IE() {
   const ChapterLevelsData levels = model_->CreateChapterLevelsData();
   PageHighlightedCellsData shared =
       model_->CreatePageHighlightedCellsData(highlightedCells, levels, singleCellAnimationDuration);
-  // TODO(chests): the saga chest icons on the cells where this page's levels end, from this level on.
+  if (sagaChestIconsGenerator) {
+    sagaChestIconsGenerator->DestroyAllChests();
+    sagaChestIconsGenerator->GenerateChestIconsForImage(image->GetNode(), levels, cells, shared, true);
+  }
   lineAnimationTask.reset();
   co_await animator_->AnimateCells(delayBeforeStartingProgressionAnimation, image, cells, std::move(shared),
                                    model_->JourneyPageIndex());
-  // TODO(chests): hide the chest of the level just won.
+  if (sagaChestIconsGenerator) sagaChestIconsGenerator->HideChestForCurrentLevel();
   if (lineAnimationTask) co_await *lineAnimationTask;
 }
 

@@ -12,6 +12,8 @@
 
 namespace Kestrel {
 
+class SagaChestIconsGenerator;
+
 struct ICurrentJourneyImageProgressionModel {
   virtual ~ICurrentJourneyImageProgressionModel() = default;
   virtual std::string_view MaskKey() const = 0;
@@ -119,6 +121,7 @@ class ChapterProgressionParticleCtrl : public Component {
 class CurrentJourneyImageProgressionView : public Component {
  public:
   Handle<Image> currentJourneyImage;  // Disabled until the animation shows it.
+  Handle<SagaChestIconsGenerator> sagaChestIconsGenerator;
   std::vector<Handle<ChapterProgressionParticleCtrl>> rowRevealParticle;
   float delayBeforeStartingProgressionAnimation = 0.75f;
   float singleCellAnimationDuration = 0.2f;

@@ -5,6 +5,7 @@
 #include "app/startup/game_server_state.h"
 #include "gameplay/presentation/material_effects.h"
 #include "gameplay/presentation/visual_data_bundles.h"
+#include "meta/journey/chests/saga_chest_icons.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/saga_state.h"
 #include "meta/lobby/list/lobby_journey_recyclable_scroll_rect.h"
@@ -65,7 +66,9 @@ void LobbyJourneyPageVisualCtrl::OnEnable() {
   });
   Listen(this, RecyclingLobbyJourneyState::Get().CurrentViewedPageIndex.ValueChanged,
          [this] { OnViewedPageChanged(); });
-  // TODO(chests): on LobbyRevealAnimationActive(false) the current level's chest icon hides.
+  Listen(this, LobbyJourneyEvents::Get().LobbyRevealAnimationActive, [this](bool active) {
+    if (!active && sagaChestIconsGenerator) sagaChestIconsGenerator->HideChestForCurrentLevel();
+  });
   Listen(this, SagaEvents::Get().OnSagaJourneyLevelIdxChanged, [this](int) { UpdateGrid(); });
   if (debugConfig) Listen(this, debugConfig->OnUpdated, [this] { RefreshDebugLabel(); });
 }
@@ -165,7 +168,7 @@ void LobbyJourneyPageVisualCtrl::UpdateGrid() {
   const JourneyState::SaveBatch saveOnce;
   CellList completed;
   LayOutCells(*page, levelCursor, counter, levelsDone, lastSeenCell, lastRevealedCell, completed);
-  // TODO(chests): the current page's chest icons, generated again only when its journey and page change.
+  UpdateChestIcons(pageIndex == currentPage, levelsDone, !completed.empty());
   if (data.isNextJourneyReveal) return;
   for (const Handle<EndlessScrollGridItemCellCtrl>& cell : completed)
     if (IsLastJourneyCellInRow(*cell)) JourneyState::SetLobbyLastRevealedCellIdx(pageIndex * kCells + cell->gridIdx);
@@ -180,6 +183,26 @@ void LobbyJourneyPageVisualCtrl::UpdateGrid() {
   }
   reveal.CellsToReveal = static_cast<int>(completed.size());
   LobbyJourneyEvents::Get().BeginLobbyJourneyCellReveal.Raise(std::move(completed), data.totalDataIndex);
+}
+
+void LobbyJourneyPageVisualCtrl::UpdateChestIcons(bool currentPage, int levelsDone, bool revealingWins) {
+  if (!sagaChestIconsGenerator || !chestsRoot) return;
+  const LobbyJourneyPageDataModel& data = *_pageData;
+  const int journey = data.JourneyId(), pageIndex = data.journeyPageIndex;
+  const bool remembered = lastGridUpdateJourneyId == journey && lastGridUpdateJourneyPageIndex == pageIndex;
+  lastGridUpdateJourneyId = journey, lastGridUpdateJourneyPageIndex = pageIndex;
+  if (currentPage && remembered) return;
+  sagaChestIconsGenerator->DestroyAllChests();
+  if (!currentPage) return;
+  const LobbyPaginationGridDataModel& page = *data.paginationDataModel();
+  std::vector<SagaChestGridCell> path;
+  for (const Handle<EndlessScrollGridItemCellCtrl>& cell : cells)
+    path.push_back({cell->rowIdx, cell->colIdx, cell->journeyLevelIdx});
+  const ChapterLevelsData levels{.GeneralSagaLevel = SagaState::GetLevelIdx(),
+                                 .CurrentPageLevel = levelsDone - LevelsBefore(data),
+                                 .LevelsInPage = page.levelCount};
+  sagaChestIconsGenerator->GenerateChestIconsForImage(*chestsRoot, levels, kSide, kSide,
+                                                      GetPageLevelBoundQry::CellsPerLevel(page), path, revealingWins);
 }
 
 void LobbyJourneyPageVisualCtrl::LayOutCells(const LobbyPaginationGridDataModel& page, int levelCursor, int counter,

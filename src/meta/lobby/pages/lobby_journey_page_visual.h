@@ -17,6 +17,7 @@ struct IDebugConfig;
 class LobbyJourneyPageVideoCtrl;
 struct LobbyJourneyRevealItemCtrl;
 class RecyclingLobbyJourneyGridPageCompletedEffectsCtrl;
+class SagaChestIconsGenerator;
 
 // The path cell counter at which each level of a page ends: level k owns the counters from bound(k − 1) to bound(k)
 // − 1.
@@ -46,6 +47,7 @@ class LobbyJourneyPageVisualCtrl : public Component {
   Handle<Text> txtUnlockAt;
   Handle<Image> imgPageBg;
   Handle<Node> chestsRoot;
+  Handle<SagaChestIconsGenerator> sagaChestIconsGenerator;
   bool IsNextJourneyReveal = false;  // Set by the list on the page inside the next journey's reveal page.
 
   void SetData(LobbyPagePtr pageData) { _pageData = std::move(pageData); }
@@ -82,12 +84,15 @@ class LobbyJourneyPageVisualCtrl : public Component {
                    std::vector<Handle<EndlessScrollGridItemCellCtrl>>& completed);
   void SetBordersByNeighbours(EndlessScrollGridItemCellCtrl& cell, const std::vector<int>& grid) const;
   void AddNextJourneyPage();
+  // On the current page, again only when its journey or page has changed; elsewhere none.
+  void UpdateChestIcons(bool currentPage, int levelsDone, bool revealingWins);
 
   LobbyPagePtr _pageData;
   std::shared_ptr<IDebugConfig> debugConfig;
   std::string artBundle_;  // Whose art this page holds, or is waiting for.
   bool pageIsRevealed = false;
   Handle<Node> nextJourneyTeaser, nextJourneyReveal;
+  int lastGridUpdateJourneyPageIndex = -1, lastGridUpdateJourneyId = -1;
 };
 
 }  // namespace Kestrel

@@ -1,0 +1,101 @@
+#include "meta/journey/chests/saga_chests.h"
+
+#include "app/startup/config_load_job.h"
+#include "gameplay/session/game_events.h"
+#include "meta/journey/core/journey_services.h"
+
+namespace Kestrel {
+
+SagaChestDataProvider::SagaChestDataProvider(Container& container)
+    : SagaChestDataProvider(container.Resolve<ISagaChestConfigDataProvider>(),
+                            container.Resolve<IItemContainersFactory>()) {}
+
+std::shared_ptr<ItemsContainer> SagaChestDataProvider::TryGetChestForLevel(int levelNumber) {
+  const auto chest = config_->TryGetAndValidateChestDataForLevel(levelNumber);
+  return chest ? containers_->Create(chest->reward.get(), ItemSourceType::Saga) : nullptr;
+}
+
+std::optional<int> SagaChestDataProvider::TryGetPreviousChestLevel(int levelNumber) {
+  const int floor = std::max(levelNumber - 31, 0);
+  for (int candidate = levelNumber - 1;; --candidate) {
+    // The start of the saga counts only while it lies within the search.
+    if (candidate <= 0 || candidate < floor) return candidate >= floor ? std::optional(0) : std::nullopt;
+    if (HasChest(candidate)) return candidate;
+  }
+}
+
+std::optional<int> SagaChestDataProvider::TryGetNextChestLevel(int levelNumber) {
+  for (int candidate = levelNumber; candidate < levelNumber + MaxChestRangeCheckIterations; ++candidate)
+    if (HasChest(candidate)) return candidate;
+  return std::nullopt;
+}
+
+SagaChestAwarder::SagaChestAwarder(Container& container)
+    : chests_(container.Resolve<ISagaChestDataProvider>()),
+      storage_(container.Resolve<IItemContainersStorage>()),
+      journey_(container.Resolve<IJourneyDataProvider>()) {}
+
+void SagaChestAwarder::AwardChestForLevel(int levelNumber) {
+  storage_->RecordSagaWin(levelNumber, chests_->TryGetChestForLevel(levelNumber));
+}
+
+void SagaChestAwarder::Start() {
+  // The journey saves a win before the game announces it; a kill in between leaves the win without its chest.
+  const int levelsWon = journey_->GetGeneralSagaLevel();
+  const std::optional<int> recorded = storage_->GetLastSagaWin();
+  if (recorded && levelsWon == *recorded + 1)
+    AwardChestForLevel(levelsWon);
+  else if (!recorded || levelsWon > *recorded)
+    storage_->RecordSagaWin(levelsWon, nullptr);
+
+  GameEvents::Get().GameFinished.Subscribe(*this, [this](GameModes mode, Corvane::GameEndReason reason) {
+    if (mode == GameModes::Journey && reason == Corvane::GameEndReason::Win)
+      AwardChestForLevel(journey_->GetGeneralSagaLevel() + 1);
+  });
+}
+
+void SagaChestAwarder::Dispose() { GameEvents::Get().GameFinished.Unsubscribe(*this); }
+
+SagaChestProgressionProvider::SagaChestProgressionProvider(Container& container)
+    : SagaChestProgressionProvider(container.Resolve<ISagaChestDataProvider>(),
+                                   container.Resolve<IJourneyDataProvider>()) {}
+
+std::optional<Progression<int>> SagaChestProgressionProvider::GetSagaChestProgression(GameModes mode) {
+  if (mode != GameModes::Journey) return std::nullopt;
+  const int level = journey_->GetGeneralSagaLevel() + 1;
+  const auto previous = chests_->TryGetPreviousChestLevel(level);
+  if (!previous) return std::nullopt;
+  const auto next = chests_->TryGetNextChestLevel(level);
+  if (!next) return std::nullopt;
+  return Progression<int>{level - *previous, *next - *previous};
+}
+
+SagaChestViewDataProvider::SagaChestViewDataProvider(Container& container)
+    : SagaChestViewDataProvider(container.Resolve<ISagaChestConfigDataProvider>()) {}
+
+std::optional<SagaChestViewData> SagaChestViewDataProvider::TryGetChestViewDataForLevel(int levelNumber) {
+  const auto chest = config_->TryGetAndValidateChestDataForLevel(levelNumber);
+  if (!chest) return std::nullopt;
+  return SagaChestViewData{chest->tier, levelNumber};
+}
+
+void SagaChestViewDataProvider::FillWithChestViewDataForLevelsInRange(int startLevelNumber, int endLevelNumber,
+                                                                      std::vector<SagaChestViewData>* buffer) {
+  if (!buffer) return;
+  for (int level = std::min(startLevelNumber, endLevelNumber); level <= std::max(startLevelNumber, endLevelNumber);
+       ++level)
+    if (auto chest = TryGetChestViewDataForLevel(level)) buffer->push_back(*chest);
+}
+
+void SagaChestInstaller::Install(Container& builder) {
+  builder.RegisterFactory<IConfigLoadJob<SagaRewardsConfig>>([](Container& container) {
+    return container.Resolve<IConfigLoadJobFactory>()->Create<SagaRewardsConfig>("saga_chest_rewards");
+  });
+  builder.Register<SagaChestConfigDataProvider>().As<ISagaChestConfigDataProvider, IGameServerInitCallHandler>();
+  builder.Register<SagaChestDataProvider>().As<ISagaChestDataProvider>();
+  builder.Register<SagaChestViewDataProvider>().As<ISagaChestViewDataProvider>();
+  builder.Register<SagaChestAwarder>().As<ISagaChestAwarder>();
+  builder.Register<SagaChestProgressionProvider>().As<ISagaChestProgressionProvider>();
+}
+
+}  // namespace Kestrel

@@ -1,0 +1,101 @@
+// Saga chests on the shipped journey: journey 1's fourth level holds a wooden chest of two shuffles, its win stores
+// it, and opening it grants them. Kills, a damaged file, and the start without a network.
+#include "engine/di/lifetime_scope.h"
+#include "engine/io/files.h"
+#include "meta/journey/inventory/item_containers.h"
+#include "tests/support/flow_test.h"
+
+namespace Testing {
+namespace {
+
+using namespace Kestrel;
+
+constexpr std::string_view kWoodenChest =
+    R"([{"id":101,"source":"Saga","tier":1,"rarity":"wooden","content":[{"itemId":"shuffle_powerup","count":2}]}])";
+
+struct SagaChestFlow : FlowTest {
+  SagaChestFlow() { openChests = false; }
+  Json Run(std::string_view line) {
+    Json answer = game->Execute(line);
+    EXPECT_TRUE(answer["ok"].As<bool>()) << line << ": " << answer.Dump();
+    return answer;
+  }
+  std::string Chests() const { return game->State()["chests"].Dump(); }
+  int Shuffles() const { return game->State()["powerups"]["powerup-shuffle"]["stored"].As<int>(); }
+  // Plays journey 1's fourth level, saga level 4, until it is won.
+  void WinTheChestLevel() {
+    Run("reach journey 3");
+    EXPECT_EQ(Run("play 400")["outcome"].As<std::string>(), "won") << game->State().Dump();
+  }
+  // The pop-up's grant, as it makes it.
+  static bool OpenFirstChest() {
+    const auto store = LifetimeScope::Root().Resolve<IItemContainersStorage>();
+    return store->TryOpenContainer(*store->GetFirstOrDefaultContainer());
+  }
+  std::filesystem::path ContainersFile() const { return File("items/items-containers-items"); }
+};
+
+TEST_F(SagaChestFlow, AChestLevelsWinStoresItsChestAndOpeningItGrantsItsPowerUps) {
+  Start();
+  ASSERT_TRUE(AwaitButton("Classic"));
+  EXPECT_EQ(Chests(), "[]");
+  Run("reach journey 2");
+  EXPECT_EQ(Run("play 400")["outcome"].As<std::string>(), "won");
+  EXPECT_EQ(Chests(), "[]") << "level 3 holds none";
+
+  WinTheChestLevel();
+  EXPECT_EQ(Chests(), kWoodenChest);
+  const int before = Shuffles();
+  EXPECT_TRUE(OpenFirstChest());
+  EXPECT_EQ(Chests(), "[]");
+  EXPECT_EQ(Shuffles(), before + 2);
+
+  // Killed straight after the win: the chest is on disk, once, and the lobby offers it.
+  WinTheChestLevel();
+  Kill();
+  Start();
+  ASSERT_TRUE(AwaitButton("OpenChest"));
+  EXPECT_EQ(Chests(), kWoodenChest);
+  EXPECT_EQ(game->State()["journey"]["level"].As<int>(), 4);
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
+TEST_F(SagaChestFlow, OfflineACachedScheduleStillGivesChestsAndWithoutOneThereAreNone) {
+  options.offline = true;
+  Start();
+  ASSERT_TRUE(AwaitButton("Classic"));
+  WinTheChestLevel();
+  EXPECT_EQ(Chests(), "[]") << "no schedule was ever downloaded";
+
+  options.offline = false;
+  Start();
+  ASSERT_TRUE(AwaitButton("Classic"));
+  options.offline = true;
+  Start();
+  ASSERT_TRUE(AwaitButton("Classic"));
+  WinTheChestLevel();
+  EXPECT_EQ(Chests(), kWoodenChest);
+}
+
+TEST_F(SagaChestFlow, LeftoverLeaderboardChestsOpenAtStartAndADamagedFileIsSetAside) {
+  Files::CreateFolder(ContainersFile().parent_path());
+  Files::Write(ContainersFile(), R"({"content":[{"id":9,"tier":4,"source":2,"content":[{"itemId":"shuffle_powerup",)"
+                                 R"("count":3}]},{"id":8,"tier":1,"source":1,"content":[]}]})");
+  Start();
+  // The Saga chest waits for its pop-up.
+  ASSERT_TRUE(AwaitButton("OpenChest"));
+  EXPECT_EQ(Chests(), R"([{"id":8,"source":"Saga","tier":1,"rarity":"wooden","content":[]}])");
+  EXPECT_EQ(Shuffles(), 3);
+
+  Quit();
+  Files::Write(ContainersFile(), R"({"content":[{"id":)");
+  Start();
+  ASSERT_TRUE(AwaitButton("Classic"));
+  EXPECT_EQ(Files::ReadText(ContainersFile().string() + ".corrupt"), R"({"content":[{"id":)");
+  EXPECT_EQ(Chests(), "[]");
+  WinTheChestLevel();
+  EXPECT_EQ(Chests(), kWoodenChest);
+}
+
+}  // namespace
+}  // namespace Testing

@@ -1,0 +1,104 @@
+#include "meta/journey/chests/reward_tooltip.h"
+
+#include "engine/ui/input.h"
+#include "kit/ui/asset_source.h"
+#include "screens/chest_open_popup.h"
+#include "tests/support/app_test.h"
+
+namespace Testing {
+namespace {
+
+using namespace Kestrel;
+using Corvane::Ui::AssetSource;
+
+Corvane::Reward Reward(std::vector<std::pair<std::string, std::int64_t>> nested) {
+  Corvane::Reward chest;
+  chest.RewardType = "chest";
+  for (auto& [type, quantity] : nested) {
+    Corvane::Reward& reward = chest.Rewards.emplace_back();
+    reward.RewardType = std::move(type);
+    reward.Quantity = quantity;
+  }
+  return chest;
+}
+
+struct RewardTooltipTest : AppTest {
+  RewardTooltipTest() {
+    views->RewardTooltipView = std::make_shared<AssetSource<RewardTooltipView>>(
+        AssetSource<RewardTooltipView>::FromTemplate("RewardTooltip", BuildRewardTooltip));
+    entries->Rewards.push_back(
+        {std::make_shared<AssetSource<RewardView>>(AssetSource<RewardView>::FromTemplate(
+             "Shuffle", [](Node& parent) -> Node& { return BuildRewardEntry(parent, "powerups/shuffle"); })),
+         RewardType::ShufflePowerUp});
+    BuildLeagueScreen();
+  }
+  // What the league screen gives: a place for the bubble, and a chest to point at.
+  void BuildLeagueScreen() {
+    LoadScene([](Node& root) {
+      root.AddChild("Tooltips").Stretch();
+      root.AddChild("ChestCell").Place({200, -300}, {160, 160});
+    });
+  }
+  Node& Tooltips() const { return *Handle(Root().FindNode("Tooltips")); }
+  Handle<Node> ChestCell() const { return *Handle(Root().FindNode("ChestCell")); }
+  void Show(Corvane::Reward reward) { presenter.ShowAsync(Tooltips(), std::move(reward), ChestCell()); }
+  std::vector<std::string> Amounts() const {
+    std::vector<std::string> amounts;
+    for (const auto& entry : presenter.View()->RewardsContainer().FindAll<RewardView>())
+      amounts.push_back(entry->amountText->text);
+    return amounts;
+  }
+  float Scale() const { return presenter.View()->GetNode().scale.x; }
+  void Tap() {
+    Input::Get().pointerPressed = true;
+    presenter.Tick();
+    Input::Get().pointerPressed = false;
+  }
+
+  std::shared_ptr<AppViewSources> views = std::make_shared<AppViewSources>();
+  std::shared_ptr<RewardViewSources> entries = std::make_shared<RewardViewSources>();
+  RewardTooltipPresenter presenter{views, entries};
+};
+
+TEST_F(RewardTooltipTest, ItShowsAnEntryForEachRewardWithAViewAboveTheChestForTwoSeconds) {
+  Show(Reward({{"shuffle_powerup", 2}, {"anvil_powerup", 1}, {"shuffle_powerup", (1ll << 32) + 5}}));
+  Show(Reward({{"shuffle_powerup", 9}}));  // While the first is being prepared: ignored.
+  RunSeconds(0.4);
+  ASSERT_TRUE(presenter.View());
+  EXPECT_TRUE(presenter.View()->GetNode().IsWithin(Tooltips()));
+  EXPECT_EQ(Amounts(), (std::vector<std::string>{"2", "5"}));
+  EXPECT_FLOAT_EQ(Scale(), 1);
+  const Vec2 chest = ChestCell()->WorldPosition(), bubble = presenter.View()->GetNode().WorldPosition();
+  EXPECT_NEAR(bubble.x, chest.x, 0.01f);
+  EXPECT_NEAR(bubble.y, chest.y + 110, 0.01f);
+  RunSeconds(2.2);
+  EXPECT_FLOAT_EQ(Scale(), 0);
+}
+
+TEST_F(RewardTooltipTest, ATapHidesItAtOnceAndALaterShowReplacesTheEntries) {
+  Show(Reward({{"shuffle_powerup", 2}}));
+  RunSeconds(0.5);
+  Tap();
+  RunSeconds(0.3);
+  EXPECT_FLOAT_EQ(Scale(), 0);
+  Show(Reward({}));  // An empty bubble.
+  RunSeconds(0.5);
+  EXPECT_FLOAT_EQ(Scale(), 1);
+  EXPECT_TRUE(Amounts().empty());
+}
+
+// The view lives in the league screen; the next screen gets a new one.
+TEST_F(RewardTooltipTest, AViewThatWentWithItsScreenIsMadeAgain) {
+  Show(Reward({{"shuffle_powerup", 2}}));
+  RunSeconds(3);
+  BuildLeagueScreen();
+  EXPECT_FALSE(presenter.View());
+  Show(Reward({{"shuffle_powerup", 4}}));
+  RunSeconds(0.5);
+  ASSERT_TRUE(presenter.View());
+  EXPECT_TRUE(presenter.View()->GetNode().IsWithin(Tooltips()));
+  EXPECT_EQ(Amounts(), std::vector<std::string>{"4"});
+}
+
+}  // namespace
+}  // namespace Testing
