@@ -76,7 +76,7 @@ void PowerupHintsHandler::ShowHint() {
   if (currentHint_) return;
   if (const auto id =
           hintSelector_->GetSelectedId([this](const std::string& id) { return hints_.Find(id) != nullptr; }))
-    currentHint_ = *hints_.Find(*id);
+    if (const auto* hint = hints_.Find(*id)) currentHint_ = *hint;
   if (!currentHint_) {
     HintsDebugUtil::Log("[PowerupHintsHandler] Show Hint : No hints found.");
     return;
