@@ -13,6 +13,7 @@
 #include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/mechanics/mechanic_states.h"
+#include "gameplay/powerups/core/powerups_animations.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/end_game_screen.h"
 #include "gameplay/session/game_failed.h"
@@ -162,11 +163,17 @@ bool InAwards(const Driver& driver) {
          !awards->_isGenerating && driver.CanTap("Back");
 }
 
+// The unlock pop-up opens a moment after the goal pop-up closes, over a board that already takes shapes.
+bool UnlockPopupsPending() {
+  const auto* popups = Scenes::Get().Find<PowerupsUnlockedUiAnimationCtrl>();
+  return popups && popups->IsPresenting();
+}
+
 bool IsThere(const Driver& driver, Destination destination) {
   switch (destination) {
     case Destination::Lobby: return InLobby(driver);
     case Destination::Classic: return InGameOf(GameModes::Classic);
-    case Destination::Journey: return InGameOf(GameModes::Journey);
+    case Destination::Journey: return InGameOf(GameModes::Journey) && !UnlockPopupsPending();
     case Destination::Awards: return InAwards(driver);
   }
   return false;
@@ -357,21 +364,36 @@ Json DescribeChests() {
   return chests;
 }
 
-// Null, or the pop-up's creative's internal name and kind, its texts, its countdown and its buttons.
+// The game's own pop-ups of the power-ups, beside the creatives'.
+Node* OpenPowerupPopup() {
+  const Scene* scene = Scenes::Get().Active();
+  if (!scene) return nullptr;
+  for (const char* name : {"PowerupUnlocked", "NoVideo"})
+    if (Node* popup = scene->Root().FindNode(name); popup && popup->IsActive()) return popup;
+  return nullptr;
+}
+
+// Null, or the pop-up on the screen: a creative's (its internal name and kind), the power-ups' own (its name, no kind)
+// or the chest pop-up; with its texts, its countdown and its buttons.
 Json DescribePopup() {
-  const auto* popup = OpenPopup();
+  const auto* creative = OpenPopup();
+  const Node* popup = creative ? &creative->GetNode() : OpenPowerupPopup();
   if (!popup) return DescribeChestPopup();
   const auto list = [](const std::vector<std::string>& names) { return JsonArray(names.begin(), names.end()); };
   std::vector<std::string> texts, buttons;
-  for (const Handle<Text>& text : popup->GetNode().FindAll<Text>())
+  for (const Handle<Text>& text : popup->FindAll<Text>())
     if (!text->PlainText().empty()) texts.push_back(text->PlainText());
-  for (const Handle<Button>& button : popup->GetNode().FindAll<Button>())
+  for (const Handle<Button>& button : popup->FindAll<Button>())
     if (button->IsInteractable()) buttons.push_back(button->GetNode().name);
-  const auto* timer = popup->GetNode().Find<Corvane::LiveOps::TimerPopupElementComponent>();
-  // The creative screen shows the first creative in the list, and lets it go once its pop-up is closed.
-  const auto& creatives = LiveOpsService::GetLiveOpsService()->Creatives();
-  return JsonObject{{"name", creatives.empty() ? Json() : Json(creatives.front()->Model()->InternalName)},
-                    {"type", EnumName(popup->Type)},
+  const auto* timer = creative ? popup->Find<Corvane::LiveOps::TimerPopupElementComponent>() : nullptr;
+  Json name = popup->name;
+  if (creative) {
+    // The creative screen shows the first creative in the list, and lets it go once its pop-up is closed.
+    const auto& creatives = LiveOpsService::GetLiveOpsService()->Creatives();
+    name = creatives.empty() ? Json() : Json(creatives.front()->Model()->InternalName);
+  }
+  return JsonObject{{"name", std::move(name)},
+                    {"type", creative ? Json(EnumName(creative->Type)) : Json()},
                     {"texts", list(texts)},
                     {"timer", timer && timer->text ? Json(timer->text->PlainText()) : Json()},
                     {"buttons", list(buttons)}};

@@ -16,14 +16,10 @@ struct BankTornadoFlow : FlowTest {
   }
   Json Tornado() const { return game->State()["powerups"]["powerup-bank-tornado"]; }
   Json Bank() const { return game->State()["bank"]; }
-  // Closes each unlock popup that the level shows.
+  // The way there closes each unlock pop-up that the level shows.
   void ReachTornado() {
     Run("reach journey 6");
-    while (AwaitButton("PowerupContinue")) {
-      game->Tap("PowerupContinue");
-      game->Wait(1);
-    }
-    ASSERT_TRUE(Await([&] { return game->CanTap("powerup-bank-tornado"); }));
+    ASSERT_TRUE(game->CanTap("powerup-bank-tornado"));
   }
 
   static std::vector<int> Blocks(const Json& bank) {

@@ -1,6 +1,6 @@
 // Power-ups killed as a process is, on the shipped journey: at every tenth frame of a use and of a video that pays for
-// one, and in place of each file write that a use makes. After the restart the use either happened, one fewer owned and
-// the board and bank as a whole use leaves them, or did not, with the board and bank as they were; nothing is owned
+// one, and in place of each file write that either makes. After the restart the use either happened, one fewer owned
+// and the board and bank as a whole use leaves them, or did not, with the board and bank as they were; nothing is owned
 // twice, and a video's grant is never lost.
 #include "engine/io/files.h"
 #include "gameplay/powerups/core/powerups_gameplay_state.h"
@@ -27,10 +27,6 @@ struct PowerupKillFlow : FlowTest {
     Stock(9);
     Start();
     Run("reach journey 6");
-    while (game->CanTap("PowerupContinue") || AwaitButton("PowerupContinue")) {
-      game->Tap("PowerupContinue");
-      game->Wait(1);
-    }
     Run("play 4");
     Quit();
     fs::copy(options.dataDirectory, temp.path / "level", fs::copy_options::recursive);
@@ -156,23 +152,67 @@ TEST_F(PowerupKillFlow, TheMagnetAtEveryWrite) { KillAtEveryWrite(kMagnet); }
 TEST_F(PowerupKillFlow, TheTornadoAtEveryWrite) { KillAtEveryWrite(kTornado); }
 TEST_F(PowerupKillFlow, TheShuffleAtEveryWrite) { KillAtEveryWrite(kShuffle); }
 
-TEST_F(PowerupKillFlow, AVideosGrantStays) {
-  fs::remove_all(options.dataDirectory);
-  fs::copy(temp.path / "level", options.dataDirectory, fs::copy_options::recursive);
-  Stock(0);
-  fs::remove_all(temp.path / "level");
-  fs::copy(options.dataDirectory, temp.path / "level", fs::copy_options::recursive);
-  // The placeholder video plays for 3 s; its grant of 3 pays for one use.
-  for (int frames = 170; frames <= 230; frames += 10) {
-    SCOPED_TRACE(fmt::format("a video killed after {} frames", frames));
+// With none owned the button plays a video whose grant of 3 pays for one use. After a kill the grant is not yet saved
+// (none owned, the board as it was), saved but not its use (3 owned, the board as it was), or both (2 owned, the board
+// as the use leaves it): a grant is never lost, nor paid for a use that did not happen.
+struct VideoKillFlow : PowerupKillFlow {
+  void SetUp() override {
+    PowerupKillFlow::SetUp();
+    fs::remove_all(options.dataDirectory);
+    fs::copy(temp.path / "level", options.dataDirectory, fs::copy_options::recursive);
+    Stock(0);
+    fs::remove_all(temp.path / "level");
+    fs::copy(options.dataDirectory, temp.path / "level", fs::copy_options::recursive);
+    FromTheLevel(kShuffle);
+    before = Now(kShuffle);
+    used = UsedWhole(kShuffle);
+    ASSERT_EQ(used.stored, 2);
+    ASSERT_NE(used.board, before.board) << "a use that changes nothing shows nothing here";
+  }
+  void ExpectGrantKept() {
+    Continue(kShuffle);
+    const Seen after = Now(kShuffle);
+    if (after.stored == 2) {
+      EXPECT_EQ(after.board, used.board) << "the grant paid for a use whose effect was lost";
+    } else {
+      EXPECT_TRUE(after.stored == 0 || after.stored == 3) << after.stored;
+      EXPECT_EQ(after.board, before.board) << "not paid for, yet it changed the game";
+    }
+  }
+  Seen before, used;
+};
+
+TEST_F(VideoKillFlow, AtEveryTenthFrameOfTheVideoAndOfTheUseItPaysFor) {
+  // The placeholder video plays for 3 s, and the use runs after it.
+  constexpr int kVideoFrames = 180;
+  for (int frames = 0;; frames += 10) {
+    SCOPED_TRACE(fmt::format("killed after {} frames", frames));
     FromTheLevel(kShuffle);
     game->Tap(kShuffle);
     game->RunFrames(frames);
+    const bool running = frames < kVideoFrames || PowerupsGameplayState::Get().ActivePowerup != nullptr;
     Kill();
-    Continue(kShuffle);
-    const int after = Now(kShuffle).stored;
-    EXPECT_TRUE(after == 0 || after == 2 || after == 3) << after;
+    ExpectGrantKept();
+    if (!running) break;
+    ASSERT_LT(frames, 900) << "the use never ended";
   }
+}
+
+// Each write in turn, the grant's, the use's debit and the game's save among them.
+TEST_F(VideoKillFlow, AtEveryWriteOfTheVideoAndOfTheUseItPaysFor) {
+  std::set<int> counts;
+  for (int write = 1;; ++write) {
+    SCOPED_TRACE(fmt::format("killed at its write {}", write));
+    FromTheLevel(kShuffle);
+    std::atomic<bool> reached = false;
+    Files::StopAtWrite(write, [&reached] { reached = true; });
+    Run(fmt::format("use {}", kShuffle));
+    Kill();
+    if (!reached) break;
+    ExpectGrantKept();
+    counts.insert(Now(kShuffle).stored);
+  }
+  EXPECT_TRUE(counts.contains(3)) << "no write fell between the grant and the use's debit";
 }
 
 }  // namespace

@@ -16,13 +16,28 @@ struct PowerupsFlow : FlowTest {
     return answer;
   }
   Json Shuffle() const { return game->State()["powerups"]["powerup-shuffle"]; }
-  // Reaches the third level and closes the shuffle's unlock popup.
+  // Reaches the third level; the way there closes the shuffle's unlock pop-up, which opens a moment after the level's
+  // goals, so that the level is then ready for input.
   void ReachShuffle() {
     Run("reach journey 2");
+    EXPECT_EQ(game->State()["popups"].Dump(), "null");
+    ASSERT_TRUE(game->CanTap("powerup-shuffle"));
+  }
+  // The third level again, in the lobby of a player who has not seen the shuffle's unlock, and on into it.
+  void OpenTheUnlockAgain() {
+    Run("reach journey 2");
+    Quit();
+    const std::filesystem::path file = File("powerups/powerups-progression.json");
+    std::string record = Files::ReadText(file).value_or("");
+    for (const std::string_view shown : {R"("unlockWasShown":true)", R"("unlockWasShown": true)"})
+      for (std::size_t at; (at = record.find(shown)) != std::string::npos;)
+        record.replace(at, shown.size(), R"("unlockWasShown":false)");
+    Files::Write(file, record);
+    Start();
+    Run("reach lobby");
+    ASSERT_TRUE(AwaitButton("PlayLevel"));
+    game->Tap("PlayLevel");
     ASSERT_TRUE(AwaitButton("PowerupContinue"));
-    EXPECT_TRUE(game->Shows("Shuffle"));
-    game->Tap("PowerupContinue");
-    ASSERT_TRUE(Await([&] { return game->CanTap("powerup-shuffle"); }));
   }
   void UseUp() {
     for (int left = Shuffle()["stored"].As<int>(); left > 0; --left) Run("use powerup-shuffle");
@@ -50,6 +65,7 @@ TEST_F(PowerupsFlow, ANewPlayerMeetsTheUnlockAndUsesTheStock) {
   EXPECT_EQ(Run("use powerup-shuffle")["result"].As<std::string>(), "locked");
 
   ReachShuffle();
+  EXPECT_EQ(Run("play 1")["moves"].As<int>(), 1) << "the level takes a shape at once";
   EXPECT_EQ(Shuffle()["badge"].As<std::string>(), "count");
   EXPECT_EQ(Shuffle()["shown"].As<int>(), 2);
   EXPECT_TRUE(game->State()["powerups"]["powerup-magnet"]["locked"].As<bool>());
@@ -69,8 +85,12 @@ TEST_F(PowerupsFlow, ANewPlayerMeetsTheUnlockAndUsesTheStock) {
 
 TEST_F(PowerupsFlow, APressUnderTheUnlockPopupIsAnError) {
   Start();
-  Run("reach journey 2");
-  ASSERT_TRUE(AwaitButton("PowerupContinue"));
+  OpenTheUnlockAgain();
+  const Json popup = game->State()["popups"];
+  EXPECT_EQ(popup["name"].Dump(), R"("PowerupUnlocked")");
+  EXPECT_EQ(popup["type"].Dump(), "null");
+  EXPECT_THAT(popup["texts"].Dump(), testing::HasSubstr(R"("Shuffle")"));
+  EXPECT_EQ(popup["buttons"].Dump(), R"(["PowerupContinue"])");
   const int stored = Shuffle()["stored"].As<int>();
   const Json answer = game->Execute("use powerup-shuffle");
   EXPECT_FALSE(answer["ok"].As<bool>()) << answer.Dump();
@@ -122,6 +142,10 @@ TEST_F(PowerupsFlow, OfflineThereIsNoVideo) {
   UseUp();
   EXPECT_EQ(Run("use powerup-shuffle")["result"].As<std::string>(), "no-video");
   EXPECT_TRUE(game->Shows("No video right now"));
+  const Json popup = game->State()["popups"];
+  EXPECT_EQ(popup["name"].Dump(), R"("NoVideo")");
+  EXPECT_THAT(popup["texts"].Dump(), testing::HasSubstr("No video right now"));
+  EXPECT_EQ(popup["buttons"].Dump(), R"(["NoVideoOk"])");
   game->Tap("NoVideoOk");
   ASSERT_TRUE(Await([&] { return game->CanTap("powerup-shuffle"); }));
   EXPECT_EQ(Shuffle()["stored"].As<int>(), 0);

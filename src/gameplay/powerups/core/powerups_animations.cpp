@@ -69,6 +69,15 @@ bool PowerupsUnlockedUiAnimationCtrl::PowerupNeedsToShowUnlockAnimation(const st
   return record && record->unlocked && !record->unlockWasShown;
 }
 
+bool PowerupsUnlockedUiAnimationCtrl::IsPresenting() const {
+  // Asked from outside the game, so it creates no record.
+  const auto& records = PowerupsProgressionState::ProgressionDataModel().powerupsSaveData;
+  return presenting_ || std::ranges::any_of(activePowerups_, [&](const auto& config) {
+           const auto* record = records.Find(config->powerupID);
+           return record && *record && (*record)->unlocked && !(*record)->unlockWasShown;
+         });
+}
+
 void PowerupsUnlockedUiAnimationCtrl::OnEnable() {
   Listen(this, BoardClearEvents::Get().BoardClearExitReady, &PowerupsUnlockedUiAnimationCtrl::ShowUnlockPopups);
   if (rootContainer) rootContainer->SetActive(false);
@@ -76,6 +85,7 @@ void PowerupsUnlockedUiAnimationCtrl::OnEnable() {
 }
 
 void PowerupsUnlockedUiAnimationCtrl::OnDisable() {
+  presenting_ = false;
   if (tapToContinueButton) tapToContinueButton->OnClicked.Clear();
 }
 
@@ -86,12 +96,16 @@ void PowerupsUnlockedUiAnimationCtrl::OnStart() {
 Routine PowerupsUnlockedUiAnimationCtrl::ShowUnlockPopups() {
   // A level already won or lost by the time its goal popup closes keeps its popups for the next game.
   if (AppState::GetState(AppState::DefaultContent) != "game") co_return;
+  // Each is marked shown as it opens, so this covers the delay before it appears. Disabling, which stops the routine,
+  // clears it too.
+  presenting_ = true;
   for (const auto& config : activePowerups_) {
     if (!PowerupNeedsToShowUnlockAnimation(config->powerupID)) continue;
     const CompletionSource<> closed;
     if (OpenPopup(config->powerupID, closed)) co_await closed.GetTask();
     PowerupsEvents::Get().PowerupUnlocked.Raise(config->powerupID);
   }
+  presenting_ = false;
 }
 
 bool PowerupsUnlockedUiAnimationCtrl::OpenPopup(const std::string& powerupID, CompletionSource<> closed) {

@@ -53,6 +53,8 @@ class PowerupsUnlockedUiAnimationCtrl : public Component {
   // The centre of the id's button in the indicators' space, or the container's centre.
   Vec2 GetHudTargetForPowerup(const std::string& powerupID) const;
   static bool PowerupNeedsToShowUnlockAnimation(const std::string& powerupID);
+  // While a popup of the level's power-ups is still to come or on screen: the level is not yet the player's.
+  bool IsPresenting() const;
 
  protected:
   void OnStart() override;
@@ -68,6 +70,7 @@ class PowerupsUnlockedUiAnimationCtrl : public Component {
 
   std::vector<std::shared_ptr<BasePowerupConfig>> activePowerups_;
   bool buttonClicked_ = false;
+  bool presenting_ = false;
 };
 
 class PowerupsAddedUiAnimationCtrl : public Component {

@@ -29,12 +29,12 @@ const PowerupsProgressionDataModel& StaticPowerupsStateProvider::Get() {
   return PowerupsProgressionState::ProgressionDataModel();
 }
 
-std::optional<std::string> PowerupHintSelector::GetSelectedId() {
+std::optional<std::string> PowerupHintSelector::GetSelectedId(const std::function<bool(const std::string&)>& offered) {
   const PowerupsProgressionDataModel& record = powerupsStateProvider_->Get();
   selectionCache_.clear();
   int best = std::numeric_limits<int>::min();
   for (const auto& [id, saved] : record.powerupsSaveData) {
-    if (!saved || !saved->unlocked) continue;
+    if (!saved || !saved->unlocked || !offered(saved->powerupID)) continue;
     if (saved->amountOwned > best) {
       selectionCache_.clear();
       best = saved->amountOwned;
@@ -74,7 +74,8 @@ void PowerupHintsHandler::StopCompletionObserving() {
 
 void PowerupHintsHandler::ShowHint() {
   if (currentHint_) return;
-  if (const auto id = hintSelector_->GetSelectedId())
+  if (const auto id =
+          hintSelector_->GetSelectedId([this](const std::string& id) { return hints_.Find(id) != nullptr; }))
     if (const auto* hint = hints_.Find(*id)) currentHint_ = *hint;
   if (!currentHint_) {
     HintsDebugUtil::Log("[PowerupHintsHandler] Show Hint : No hints found.");

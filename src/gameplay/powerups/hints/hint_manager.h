@@ -56,7 +56,8 @@ class MockPowerupsStateProvider : public IPowerupsStateProvider {
   std::shared_ptr<PowerupsProgressionDataModel> data_;
 };
 
-// The unlocked power-up of which most are owned, ties drawn uniformly; none without an unlocked one.
+// The unlocked power-up of which most are owned, ties drawn uniformly; none without an unlocked one. Only the offered
+// ids count: the inventory keeps the records of power-ups that have since been disabled.
 class PowerupHintSelector {
  public:
   // Draws from the stream only to break a tie, so that making one leaves the game's numbers as they were.
@@ -64,7 +65,7 @@ class PowerupHintSelector {
       : selectionRandom_(&random), powerupsStateProvider_(std::move(powerupsStateProvider)) {
     selectionCache_.reserve(5);
   }
-  std::optional<std::string> GetSelectedId();
+  std::optional<std::string> GetSelectedId(const std::function<bool(const std::string&)>& offered);
 
  private:
   std::vector<std::string> selectionCache_;
@@ -72,19 +73,32 @@ class PowerupHintSelector {
   std::shared_ptr<IPowerupsStateProvider> powerupsStateProvider_;
 };
 
-class PowerupHintsHandler : public Object {
+// The hints of one game scene, one for each enabled power-up. Its notifications, OnHintShow and OnHintComplete, are
+// the events of the implementation.
+struct IPowerupHintsHandler {
+  virtual ~IPowerupHintsHandler() = default;
+  virtual void StartCompletionObserving() = 0;
+  virtual void StopCompletionObserving() = 0;
+  virtual void ShowHint() = 0;
+  virtual void HideHint() = 0;
+  virtual void ForceComplete() = 0;
+  virtual bool IsHintActive(std::string_view hintId) const = 0;
+  virtual const OrderedMap<std::string, std::shared_ptr<PowerupHint>>& GetAll() const = 0;
+};
+
+class PowerupHintsHandler : public Object, public IPowerupHintsHandler {
  public:
   PowerupHintsHandler(PowerupHintConfig config, IPowerupsConfigState& powerups,
                       std::unique_ptr<PowerupHintSelector> selector);
   ~PowerupHintsHandler() override { StopCompletionObserving(); }
 
-  void StartCompletionObserving();
-  void StopCompletionObserving();
-  void ShowHint();
-  void HideHint();
-  void ForceComplete();
-  bool IsHintActive(std::string_view hintId) const;
-  const OrderedMap<std::string, std::shared_ptr<PowerupHint>>& GetAll() const { return hints_; }
+  void StartCompletionObserving() override;
+  void StopCompletionObserving() override;
+  void ShowHint() override;
+  void HideHint() override;
+  void ForceComplete() override;
+  bool IsHintActive(std::string_view hintId) const override;
+  const OrderedMap<std::string, std::shared_ptr<PowerupHint>>& GetAll() const override { return hints_; }
   PowerupHint* CurrentHint() const { return currentHint_.get(); }
 
   Event<std::string> OnHintShow;

@@ -229,6 +229,21 @@ TEST_F(Hints, NoHintOutsideAJourneyOrWithoutAnUnlockedPowerup) {
   EXPECT_THAT(TakeReports(), IsEmpty());
 }
 
+// The inventory keeps the record of a power-up that has since been disabled; owning the most of it takes no hint.
+TEST_F(Hints, ADisabledPowerupsRecordLeavesTheHintToTheEnabledOnes) {
+  inventory->powerupsSaveData.insert_or_assign(
+      "powerup-bank-tornado",
+      std::make_shared<PowerupSaveDataModel>(PowerupSaveDataModel{"powerup-bank-tornado", true, true, 9, 0}));
+  StartGame();
+  PowerupHintsAnalytics analytics(manager->Hints());
+  analytics.Start();
+  std::vector<std::string> heard;
+  PowerupsEvents::Get().OnHintSeen.Subscribe(*grid, [&](std::string id) { heard.push_back("seen " + id); });
+  RunSeconds(3.5);
+  EXPECT_THAT(TakeReports(), ElementsAre("show powerup-shuffle"));
+  EXPECT_THAT(heard, ElementsAre("seen powerup-shuffle"));
+}
+
 // Threshold 1 and one game: the game after an unused hint shows none, the one after that does again.
 TEST_F(Hints, AnUnusedHintSuppressesTheRestOfItsGameAndTheNext) {
   config.config.supression = {1, 1};

@@ -180,14 +180,15 @@ TEST_F(HintRules, TheSelectorSuggestsTheUnlockedPowerupOwnedMostAndDrawsTies) {
   };
   Random random(7);
   PowerupHintSelector selector(random, std::make_shared<MockPowerupsStateProvider>(record));
-  EXPECT_EQ(selector.GetSelectedId(), std::nullopt);
+  const auto any = [](const std::string&) { return true; };
+  EXPECT_EQ(selector.GetSelectedId(any), std::nullopt);
   own("a", true, 3);
   own("b", true, 5);
   own("c", false, 9);
-  EXPECT_EQ(selector.GetSelectedId(), "b");
+  EXPECT_EQ(selector.GetSelectedId(any), "b");
   own("a", true, 5);
   int a = 0;
-  for (int draw = 0; draw < 1000; ++draw) a += selector.GetSelectedId() == "a";
+  for (int draw = 0; draw < 1000; ++draw) a += selector.GetSelectedId(any) == "a";
   EXPECT_NEAR(a, 500, 80);
 }
 
