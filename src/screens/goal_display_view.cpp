@@ -15,6 +15,7 @@
 #include "gameplay/mechanics/goal_indicators.h"
 #include "gameplay/mechanics/goal_movers.h"
 #include "gameplay/mechanics/score_goal_views.h"
+#include "gameplay/presentation/sound_cues.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/scoring/mode_ctrls.h"
 #include "meta/journey/core/journey_state.h"
@@ -327,6 +328,12 @@ GoalHudCtrl& BuildHud(Node& screen) {
   auto& goals = hud.Add<GoalHudCtrl>();
   goals.scoreHudCtrl = BuildScoreBar(hud);
   Node& frame = hud.AddChild("Frame").Stretch();
+  // The rows shine once the rules have counted every gem that the level asks for.
+  ParticleSystem& shine = AddBurst(frame, kWhite);
+  hud.Add<GemGoalHudCtrl>().onGoalReached.Subscribe(hud, [&shine] {
+    shine.Play();
+    WithAudio(&AudioManager::PlayGemSheen);
+  });
   Node& rows = frame.AddChild("Rows").Place({}, {kHudSize.x, kItemSize});
   rows.Add<Column>(0).fit = Fit::Height;
   frame.Add<ShrinkRowsIntoFrame>(rows);

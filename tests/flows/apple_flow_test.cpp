@@ -118,6 +118,22 @@ TEST_F(AppleFlow, ACrateLosesItsLidThenThrowsItsApplesOntoTheBoardWhereTheyFallT
   EXPECT_THAT(played, Contains(testing::StartsWith("crack-")));  // The crate breaking.
 }
 
+// The crate holds fewer apples than the goal wants, and no other apple comes: the level ends lost, with the crate's
+// apples counted and the rest shown as missing.
+TEST_F(AppleFlow, ACrateLevelWithTooFewApplesIsLostWithTheRestStillWanted) {
+  StartLevel(R"([{"enabled":true,"targetType":"apple_red","targetValue":5}])",
+             {"", "", "", "", "CC", "CC", "", ".bbbbbbb"});
+  EXPECT_EQ(Outcome(1000), "lost") << game->State().Dump();
+  game->Wait(3);
+  EXPECT_EQ(Left(), 3);
+  ASSERT_TRUE(Await([&] {
+    if (game->CanTap("NoThanks")) game->Tap("NoThanks");
+    return game->CanTap("Retry");
+  }));
+  EXPECT_TRUE(game->Shows("3"));  // The apples still missing, in the list of goals left.
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
 TEST_F(AppleFlow, AGameKilledWhileApplesFallResumesWithTheirViewsOnTheSavedCells) {
   StartLevel(R"([{"enabled":true,"targetType":"apple_red","targetValue":3}])", {"rr", "bb", "", "", "", "", "", ""});
   ASSERT_EQ(Outcome(1), "going");  // A game without points is not kept.

@@ -11,6 +11,7 @@
 #include "gameplay/mechanics/fireworks.h"
 #include "gameplay/mechanics/fireworks_views.h"
 #include "gameplay/mechanics/flowers.h"
+#include "gameplay/mechanics/gem_goal_views.h"
 #include "gameplay/mechanics/gems.h"
 #include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/level_goals.h"
@@ -55,6 +56,29 @@ TEST_F(MechanicGoalsFlow, ClearingTheLineThatHoldsTheGemsWinsAGemLevel) {
   EXPECT_EQ(played["outcome"].As<std::string>(), "won") << game->State().Dump();
   EXPECT_EQ(game->State()["board"][56].As<int>(), 0);
   EXPECT_TRUE(Logged("[GemsStateOnAllGemsCollected]"));  // The saved game knows the level is won.
+}
+
+// The goal display in a gem level hears when the rules have counted every gem, once, and its rows shine.
+TEST_F(MechanicGoalsFlow, TheGemRowsShineOnceWhenEveryGemIsCounted) {
+  StartLevel(R"([{"enabled":true,"targetType":"gem_red","targetValue":2}])",
+             {"bg", "ab", "bg", "ab", "ab", "ab", "ab"});
+  auto* hud = Scenes::Get().Find<GemGoalHudCtrl>();
+  ASSERT_TRUE(hud);
+  int reached = 0;
+  hud->onGoalReached.Subscribe(*hud, [&reached] { ++reached; });
+  Audio::Get().TakePlayed();
+  std::vector<std::string> cues;
+  std::string outcome = "going";
+  for (int move = 0; move < 30 && outcome == "going"; ++move) {
+    outcome = game->Execute("play 1")["outcome"].As<std::string>();
+    EXPECT_EQ(reached, outcome == "won") << "move " << move;
+    std::ranges::copy(Audio::Get().TakePlayed(), std::back_inserter(cues));
+  }
+  ASSERT_EQ(outcome, "won") << game->State().Dump();
+  game->Execute("wait 3");
+  std::ranges::copy(Audio::Get().TakePlayed(), std::back_inserter(cues));
+  EXPECT_EQ(reached, 1);
+  EXPECT_EQ(std::ranges::count(cues, "sheen"), 1) << Join(cues, " ");
 }
 
 TEST_F(MechanicGoalsFlow, TheBankDealsGemsOfTheKindStillWanted) {
@@ -232,6 +256,16 @@ INSTANTIATE_TEST_SUITE_P(
                                   R"([{"enabled":true,"targetType":"fireworks","targetValue":2}])",
                                   {"da", "ab", "da", "ab", "ab", "ab", "ab"},
                                   {"firework-launch", "firework-burst"}},
+                    // The rows shine once every gem is counted.
+                    ShownMechanic{"Gems",
+                                  R"([{"enabled":true,"targetType":"gem_red","targetValue":2}])",
+                                  {"bg", "ab", "bg", "ab", "ab", "ab", "ab"},
+                                  {"whoosh", "collect", "sheen"}},
+                    // The level is over before the flower lands, so it throws no seeds.
+                    ShownMechanic{"Flowers",
+                                  R"([{"enabled":true,"targetType":"flower_daisy","targetValue":1}])",
+                                  {"ab|ib", "ab", "bg", "ab", "ab", "ab", "ab"},
+                                  {"collect"}},
                     ShownMechanic{"Boxes",
                                   R"([{"enabled":true,"targetType":"box","targetValue":3}])",
                                   {"ab|ga2", "ab", "ab|ga1", "ab", "ab", "ab", "ab"},

@@ -60,14 +60,15 @@ void GemProgressIndicatorCtrl::Show(bool shown) {
     trailEffect->Stop();
 }
 
+void GemProgressIndicatorCtrl::OnCreate() { hud_ = Scenes::Get().Find<GemGoalHudCtrl>(Search::IncludeInactive); }
+
 void GemProgressIndicatorCtrl::Spawn(Vec2 from, std::shared_ptr<GemTargetDataModel> target, const Node& container) {
   const std::string id = target && target->gem ? target->gem->guidReadable : std::string();
-  const UiManager* ui = UiManager::Instance();
-  const Node* row = ui ? ui->GetHudTargetRectTransform(id) : nullptr;
-  const Vec2 to = row ? container.WorldToLocal(row->WorldPosition()) : from;
-  // An indicator without a width keeps its size.
-  const float width = GetNode().RectSize().x;
-  const Vec2 scale = GetNode().scale * (row && width > 0 ? row->RectSize().x / width : 1.f);
+  // Without a goal display the gem lands where it is.
+  const Vec2 to = hud_ ? hud_->GetRelativeGemPosition(id, container) : from;
+  // An indicator without a width, or a gem without a row, keeps its size.
+  const float width = GetNode().RectSize().x, rowWidth = hud_ ? hud_->GetGemSizeDelta(id).x : 0;
+  const Vec2 scale = GetNode().scale * (rowWidth > 0 && width > 0 ? rowWidth / width : 1.f);
   if (image && target && target->gem) image->sprite = GemPicture(*target->gem, useIconForImage);
   GetNode().position = from;
   onSpawned.Raise();

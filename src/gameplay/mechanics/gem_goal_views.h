@@ -50,10 +50,13 @@ class GemProgressIndicatorCtrl : public BaseIndicatorCtrl {
   void Spawn(Vec2 from, std::shared_ptr<GemTargetDataModel> target, const Node& container);
 
  private:
+  void OnCreate() override;
   void OnEnable() override { Show(true); }
   void OnDisable() override { Show(false); }
   void Show(bool shown);
   Routine Fly(Vec2 from, Vec2 to, Vec2 scale, std::shared_ptr<GemTargetDataModel> target);
+
+  Handle<GemGoalHudCtrl> hud_;  // The scene's, which knows where each gem's row is.
 };
 
 // An item of a gem list: a gem target followed while shown, or a goal as the end panels give it.

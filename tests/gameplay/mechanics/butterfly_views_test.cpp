@@ -121,6 +121,33 @@ TEST(ButterflyLut, TheShippedTableMovesEveryShippedKind) {
   }
 }
 
+struct ButterflyLooks : AppTest {};
+
+// The layered engine's butterflies take their kind's colours; a kind the table lacks takes the fallbacks.
+TEST_F(ButterflyLooks, TheThemerTintsThePictureAndTheTintedPartsByKind) {
+  Node& node = Root().AddChild("Butterfly");
+  auto& themer = node.Add<ButterflyThemer>();
+  themer.image = node.Add<Image>();
+  themer.imagesToTint = {node.AddChild("Wing").Add<Image>(), {}};  // An empty slot is skipped.
+  themer.particlesToTint = {node.AddChild("Trail").Add<ParticleSystem>()};
+  const Color untinted = themer.image->color;
+  themer.ApplyTheme(160);  // Without a table: untouched.
+  EXPECT_EQ(themer.image->color, untinted);
+
+  themer.butterflyLutDataModel = std::make_shared<ButterflyLutDataModel>(ParseJson<ButterflyLutDataModel>(
+      R"({"butterflyEntries":[{"imageLutIdx":160,"hsvHexValue":"#00FF00","particleColor":{"r":0.5,"g":0,"b":0,"a":1}}]})"));
+  const auto looks = [&themer] {
+    return std::tuple(themer.image->color, themer.imagesToTint[0]->color,
+                      themer.particlesToTint[0]->settings.startColor);
+  };
+  themer.ApplyTheme(160);
+  EXPECT_EQ(looks(), std::tuple(Color(0, 1, 0, 1), Color(0.5f, 0, 0, 1), Between<Color>(Color(0.5f, 0, 0, 1))));
+  themer.ApplyTheme(170);
+  EXPECT_EQ(looks(),
+            std::tuple(ButterflyLutDataModel::_defaultHsvShiftColor, ButterflyLutDataModel::_defaultParticleColor,
+                       Between<Color>(ButterflyLutDataModel::_defaultParticleColor)));
+}
+
 // The layered engine's flight, which the classic board never makes.
 struct ButterflyIndicator : ButterflyGoalViews {
   ButterflyIndicator() {

@@ -200,6 +200,32 @@ TEST_F(FlowerViews, AFlowerWithoutARowStillFliesAndThrowsItsSeeds) {
   EXPECT_FALSE(FlowersBusy());
 }
 
+// A flower whose flight cannot start (its pool is spent) or is taken back on the way lands all the same: its seeds are
+// thrown, its row counts it, and the board no longer waits for flowers.
+TEST_F(FlowerViews, AFlightThatCannotStartOrIsTakenBackStillLandsAndFreesTheBoard) {
+  Load({"aa|ia"});
+  GoalRowAndPool<FlowerHudItemViewCtrl>(
+      "flower_rose", 3, IndicatorType::Flower,
+      [](Node& node, LevelGoalArcMoveCtrl& mover) { node.Add<FlowerProgressIndicatorCtrl>().arcMoveCtrl = mover; }, 1);
+  const int& thrown = Count(FlowerEvents::Get().FlowerIndicatorSpawned);
+  int landed = 0;
+  target->OnCollected.Subscribe(*grid, [&landed] { ++landed; });
+  const auto collect = [this] { FlowerEvents::Get().FlowerCollected.Raise(target, Cell{0, 0, 1}); };
+
+  collect();
+  collect();
+  EXPECT_TRUE(FlowersBusy());
+  RunSeconds(0.25);  // The second finds the pool's one flower in the air.
+  EXPECT_EQ(landed, 1);
+  const auto flights = Root().FindAll<FlowerProgressIndicatorCtrl>();
+  ASSERT_EQ(flights.size(), 1u);
+  flights[0]->GetNode().SetActive(false);
+  EXPECT_EQ(std::pair(thrown, landed), std::pair(2, 2));
+  RunSeconds(3);                                          // The seeds land.
+  EXPECT_EQ(std::pair(thrown, landed), std::pair(2, 2));  // Neither lands twice.
+  EXPECT_FALSE(FlowersBusy());
+}
+
 TEST_F(FlowerViews, TheGoalRowCountsAFlowerWhenItLands) {
   Load({"aa|ia"});
   auto& row = Instantiate<FlowerHudItemViewCtrl>(Root(), [](Node& parent) -> Node& {

@@ -14,6 +14,7 @@ struct GemGoalViews : MechanicsTest {
     auto target = TargetOf(&GemTargetDataModel::gem, "gem_red", 26, 3);
     target->gem->guidReadable = "gem_red";
     GemsState::SetMultiGemTargetDataModels({target});
+    hud = Root().AddChild("GoalHud").Add<GemGoalHudCtrl>();  // Before the pool makes its gems, which look for it.
 
     std::tie(row, spawner) = GoalRowAndPool<GemHudItemViewCtrl>(
         "gem_red", 3, IndicatorType::Gem,
@@ -25,9 +26,35 @@ struct GemGoalViews : MechanicsTest {
   }
   std::string Shown() const { return row->goalTargetText->text; }
 
+  Handle<GemGoalHudCtrl> hud;
   Handle<GemHudItemViewCtrl> row;
   Handle<GameMechanicIndicatorSpawnCtrl> spawner;
 };
+
+TEST_F(GemGoalViews, TheGoalDisplayFindsRowsByIdAndHearsWhenEveryGemIsCounted) {
+  Node& area = Root().AddChild("Area").Place({100, 50}, {10, 10});
+  row->GetNode().position = {400, 650};
+  RunFrames(1);
+  EXPECT_EQ(hud->GetRelativeGemPosition("gem_red", area), area.WorldToLocal(row->GetNode().WorldPosition()));
+  EXPECT_EQ(hud->GetGemSizeDelta("gem_red"), Vec2(150, 150));
+  EXPECT_EQ(hud->GetRelativeGemPosition("gem_blue", area), Vec2());
+  EXPECT_EQ(hud->GetGemSizeDelta("gem_blue"), Vec2());
+
+  int reached = 0;
+  hud->onGoalReached.Subscribe(*hud, [&reached] { ++reached; });
+  for (int gem = 0; gem < 3; ++gem) {
+    EXPECT_EQ(reached, 0);
+    Collect();
+  }
+  EXPECT_EQ(reached, 1);
+  RunSeconds(1.5);
+  // Every gem flew to its row.
+  const auto gems = Root().FindAll<GemProgressIndicatorCtrl>(Search::IncludeInactive);
+  ASSERT_FALSE(gems.empty());
+  for (const auto& gem : gems)
+    EXPECT_LT(glm::distance(gem->GetNode().WorldPosition(), row->GetNode().WorldPosition()), 1);
+  EXPECT_EQ(Shown(), "");
+}
 
 TEST_F(GemGoalViews, TheRowCountsAGemWhenItsFlightLandsAndNotOneThatIsTakenBack) {
   EXPECT_EQ(Shown(), "3");
