@@ -60,6 +60,24 @@ TEST_F(SagaChestFlow, AChestLevelsWinStoresItsChestAndOpeningItGrantsItsPowerUps
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 
+// The win stores its chest in the frame that meets the goals; kills in the frames that follow keep it, once.
+TEST_F(SagaChestFlow, KillsDuringAChestLevelsWinNeitherLoseNorRepeatItsChest) {
+  Start();
+  ASSERT_TRUE(AwaitButton("Classic"));
+  for (int frames = 0; frames <= 60; frames += 30) {
+    SCOPED_TRACE(fmt::format("killed {} frames after the win", frames));
+    const int before = static_cast<int>(game->State()["chests"].Items().size());
+    WinTheChestLevel();
+    Run(fmt::format("wait {}", frames / 60.0));
+    Kill();
+    Start();
+    ASSERT_TRUE(AwaitButton("Classic"));
+    EXPECT_EQ(game->State()["chests"].Items().size(), static_cast<std::size_t>(before + 1));
+    EXPECT_EQ(game->State()["journey"]["level"].As<int>(), 4);
+  }
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
 TEST_F(SagaChestFlow, OfflineACachedScheduleStillGivesChestsAndWithoutOneThereAreNone) {
   options.offline = true;
   Start();
