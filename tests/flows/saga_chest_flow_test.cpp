@@ -71,9 +71,12 @@ TEST_F(SagaChestFlow, KillsDuringAChestLevelsWinNeitherLoseNorRepeatItsChest) {
     Run(fmt::format("wait {}", frames / 60.0));
     Kill();
     Start();
-    ASSERT_TRUE(AwaitButton("Classic"));
+    // The lobby offers the kept chest; opening it leaves the next round as this one began.
+    ASSERT_TRUE(AwaitButton("OpenChest"));
     EXPECT_EQ(game->State()["chests"].Items().size(), static_cast<std::size_t>(before + 1));
     EXPECT_EQ(game->State()["journey"]["level"].As<int>(), 4);
+    Run("tap OpenChest");
+    ASSERT_TRUE(AwaitButton("Classic"));
   }
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
