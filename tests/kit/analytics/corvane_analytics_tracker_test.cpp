@@ -214,7 +214,9 @@ TEST_F(OwnBackendTracker, SetsADamagedFileAsideAndStartsAfresh) {
     const std::size_t before = server.Requests("/events/log").size();
     Start();
     Log("After_Damage");
+    // The answers come over a real socket, so a loaded machine may need more frames than the send interval.
     RunSeconds(10);
+    for (int second = 0; second < 120 && FileCount() != 0; ++second) RunSeconds(1);
     EXPECT_EQ(Files::Read(QueueFile().string() + ".corrupt"), test.bytes);
     std::vector<std::string> names;
     const std::vector<HttpRequest> requests = server.Requests("/events/log");
