@@ -2,7 +2,7 @@
 // the part's "Open" plays.
 #include "app/shell/scene_loading.h"
 #include "engine/ui/particles.h"
-#include "gameplay/mechanics/goal_lists.h"
+#include "gameplay/mechanics/goal_display.h"
 #include "gameplay/presentation/material_effects.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/score_state.h"
@@ -12,7 +12,7 @@
 #include "meta/journey/chests/saga_chest_icons.h"
 #include "screens/effects.h"
 #include "screens/game_end_views.h"
-#include "screens/goal_list_view.h"
+#include "screens/goal_display_view.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
 
@@ -226,7 +226,14 @@ void BuildJourneyResult(Node& parent, GameEndScreen& screen) {
   card.root.scale = Vec2(0.82f);
   screen.levelScoreText = card.score;
   screen.levelTargetText = card.target;
-  screen.levelGoalList = BuildGoalList(card.root.Child(0), "Goals");
+  // Built at the win, before the journey moves on to the next level, and revealed as the part opens.
+  Node& owner = part.player.GetNode().AddChild("LevelGoals").SetActive(false);
+  GoalHudCtrl& goals = BuildGoalsLeft(card.root.Child(0), "Goals", &owner);
+  goals.displayGoalsImmediately = false;
+  screen.levelGoals = goals;
+  part.player.GetSequence("Open")->Start.Subscribe(screen, [list = Handle(goals)] {
+    if (list) list->DisplayGoals();
+  });
 }
 
 void BuildButtons(Node& parent, GameEndScreen& screen) {

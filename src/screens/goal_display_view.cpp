@@ -476,13 +476,14 @@ void BuildIndicators(Node& screen, GridEventsCtrl& gridEvents, ScoreGoalHudCtrl&
 
 }  // namespace
 
-GoalHudCtrl& BuildGoalsLeft(Node& parent, std::string name) {
+GoalHudCtrl& BuildGoalsLeft(Node& parent, std::string name, Node* owner) {
   Node& node = parent.AddChild(std::move(name)).Place({}, {Theme::kContentWidth, kItemSize});
   node.Add<Column>(0).fit = Fit::Height;  // The panel grows with the rows.
-  auto& goals = node.Add<GoalHudCtrl>();
+  if (!owner) owner = &node;
+  auto& goals = owner->Add<GoalHudCtrl>();
   goals.goalsRowContainer = node;
   goals.rowTemplate = BuildRow;
-  goals.goalHudGeneratorCtrls = AddHudGenerators(node);
+  goals.goalHudGeneratorCtrls = AddHudGenerators(*owner);
   goals.goalsPerRow = 4;
   goals.goalsDisplayDelay = 0.08f;
   // Its items register no HUD places, so nothing flies to them.

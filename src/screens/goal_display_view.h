@@ -19,8 +19,9 @@ class LevelGoalBaseCtrl;
 ParticleSystem& AddTrail(Node& parent, Color color);
 ParticleSystem& AddBurst(Node& parent, Color color);
 
-// The goals of an end screen: the HUD's items, each with what is still missing or a tick. It builds when first shown.
-GoalHudCtrl& BuildGoalsLeft(Node& parent, std::string name);
+// The goals of an end screen: the HUD's items, each with what is still missing or a tick, in rows under a new node of
+// the parent. The list builds when its owner is first shown, its own node unless another is given.
+GoalHudCtrl& BuildGoalsLeft(Node& parent, std::string name, Node* owner = nullptr);
 
 void BuildGoalDisplay(Node& screen, GridEventsCtrl& gridEvents, LevelGoalBaseCtrl& goalPanel);
 

@@ -15,6 +15,7 @@
 #include "gameplay/mechanics/gems.h"
 #include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/level_goals.h"
+#include "gameplay/session/end_game_screen.h"
 #include "screens/mechanic_views.h"
 #include "tests/support/one_level_journey.h"
 #include "tests/support/recording_tracker.h"
@@ -26,8 +27,9 @@ using namespace Kestrel;
 
 struct MechanicGoalsFlow : OneLevelJourneyFlow {
   // A journey of one level with these goals, on a board whose bottom row lacks only its last block, under the given
-  // row above it.
-  void StartLevel(std::string_view goals, std::vector<std::string> bottomRow, std::vector<std::string> rowAbove = {}) {
+  // row above it; and a second level with the next goals, when there are any.
+  void StartLevel(std::string_view goals, std::vector<std::string> bottomRow, std::vector<std::string> rowAbove = {},
+                  std::string_view nextGoals = {}) {
     std::vector<std::string> grid(kBoardCells - 2 * kBoardSize, "0");
     rowAbove.resize(kBoardSize, "0");
     bottomRow.resize(kBoardSize, "0");
@@ -37,8 +39,9 @@ struct MechanicGoalsFlow : OneLevelJourneyFlow {
     // the bank and send butterflies in more sparingly.
     levels =
         fmt::format(R"({{"butterflyConfig":{{}},"levels":[{{"id":"mechanics","boxConfig":{{"boxesSpawnInBank":false}},)"
-                    R"("goals":{{"targets":{},"grid":["{}"]}}}}]}})",
-                    goals, Join(grid, R"(",")"));
+                    R"("goals":{{"targets":{},"grid":["{}"]}}}}{}]}})",
+                    goals, Join(grid, R"(",")"),
+                    nextGoals.empty() ? "" : fmt::format(R"(,{{"id":"next","goals":{{"targets":{}}}}})", nextGoals));
     StartAgain();
   }
 };
@@ -107,6 +110,27 @@ TEST_F(MechanicGoalsFlow, AResumedLevelKeepsTheGemsItHadCollected) {
   EXPECT_EQ(game->State()["board"][56].As<int>(), 0);
 }
 
+// The win moves the journey on to a level with other goals before the end screen opens; the screen still lists the
+// won level's goals, each met.
+TEST_F(MechanicGoalsFlow, TheEndScreenListsTheWonLevelsGoalsAllMet) {
+  StartLevel(R"([{"enabled":true,"targetType":"gem_red","targetValue":2},)"
+             R"({"enabled":true,"targetType":"gem_blue","targetValue":1}])",
+             {"bg", "ab", "bg", "ab", "ba", "ab", "ab"}, {},
+             R"([{"enabled":true,"targetType":"apple_red","targetValue":2}])");
+  ASSERT_EQ(game->Execute("play 30")["outcome"].As<std::string>(), "won") << game->State().Dump();
+  ASSERT_TRUE(Await([&] { return game->CanTap("NextLevel"); }));
+  game->Execute("wait 1");  // The items are revealed one after another.
+  EXPECT_EQ(game->State()["journey"]["level"].As<int>(), 1);
+  const auto* screen = Scenes::Get().Find<GameEndScreen>();
+  ASSERT_TRUE(screen && screen->levelGoals);
+  std::vector<std::string> shown;
+  for (const auto& generator : screen->levelGoals->goalHudGeneratorCtrls)
+    for (const auto& item : generator->hudItemViewCtrls)
+      shown.push_back(fmt::format("{} {} '{}' {}", item->GoalGuid(), item->goalCompleted ? "ticked" : "open",
+                                  item->goalTargetText->text, item->GetNode().IsActive() ? "shown" : "hidden"));
+  EXPECT_THAT(shown, testing::ElementsAre("gem_red ticked '' shown", "gem_blue ticked '' shown"));
+}
+
 // Whatever follows the win (the goals' events again, more points, another check of the goals) neither wins the level
 // again nor moves the journey on twice.
 TEST_F(MechanicGoalsFlow, AWinCountsOnceWhateverEventsFollowIt) {
@@ -151,6 +175,7 @@ TEST_F(MechanicGoalsFlow, AnAppleThatFallsIntoTheClearedBottomRowWinsAnAppleLeve
   const Json played = game->Execute("play 30");
   EXPECT_EQ(played["outcome"].As<std::string>(), "won") << game->State().Dump();
   EXPECT_EQ(game->State()["board"][50].As<int>(), 0);
+  game->Execute("wait 1");
   // The win has set the last level up again, with targets afresh; the level in play still reads as won.
   EXPECT_EQ(std::pair(AppleState::TotalApplesRequired(), AppleState::TotalApplesCollected()), std::pair(1, 0));
   EXPECT_EQ(game->State()["goals"].Dump(), R"([{"type":"apple_green","target":1,"left":0}])");

@@ -10,10 +10,6 @@
 namespace Kestrel {
 namespace {
 
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  return ToLower(text).starts_with(ToLower(prefix));
-}
-
 template <class Service>
 Sprite IconOf(std::string_view goalType) {
   const auto item = Service::GetDataModelFromId(goalType);
@@ -37,24 +33,6 @@ Sprite GoalPicture(std::string_view goalType) {
   if (picture) return picture;
   const std::string shipped = fmt::format("icons/goal_{}", ToLower(goalType));
   return Sprite::Exists(shipped) ? Sprite::Find(shipped) : Sprite();
-}
-
-int GetGoalTargetCollectedQry::Execute(const JourneyGoalTargetDataModel& goal) {
-  int collected = 0;
-  switch (GetJourneyGoalsTypeQry::Execute(goal.targetType)) {
-    case JourneyGoalType::Flowers: {
-      const auto flower = GetFlowerTargetFromIdQry::Execute(goal.targetType);
-      collected = flower ? flower->CollectedCount : 0;
-      break;
-    }
-    case JourneyGoalType::Apple: {
-      const auto apple = GetAppleTargetFromIdQry::Execute(goal.targetType);
-      collected = apple ? apple->AmountCollected() : 0;
-      break;
-    }
-    default: collected = GetJourneyGoalTargetProgressQry::Execute(&goal);
-  }
-  return std::clamp(collected, 0, std::max(goal.targetValue, 0));
 }
 
 // A list that is built while its screen is still hidden has set its items before they are created.
@@ -122,28 +100,6 @@ void LevelGoalListItemCtrl::OnLanded() {
     HandleGoalReached();
   else if (highlightSequencer)
     highlightSequencer->Play();
-}
-
-void LevelGoalListCtrl::Show(const std::vector<JourneyGoalTargetDataModel>& goals, bool won) {
-  for (const auto& item : std::exchange(items, {}))
-    if (item) item->GetNode().Destroy();
-  if (!container) return;
-  container->SetActive(true);
-  for (const JourneyGoalTargetDataModel& goal : goals) {
-    if (!goal.enabled || StartsWithIgnoringCase(goal.targetType, "score")) continue;
-    const auto kind = std::ranges::find_if(
-        kindItems, [&](const KindItem& entry) { return StartsWithIgnoringCase(goal.targetType, entry.key); });
-    const Template& made = kind != kindItems.end() ? kind->item : genericItem;
-    if (!made) continue;
-    auto* item = Instantiate(*container, made).Get<LevelGoalListItemCtrl>();
-    if (!item) continue;
-    item->spawnDelay = itemSpawnDelay * std::ssize(items);
-    item->SetData(goal, won ? goal.targetValue : GetGoalTargetCollectedQry::Execute(goal));
-    items.emplace_back(item);
-    item->Appear();
-  }
-  // A pure score level lists nothing, and leaves no gap.
-  if (items.empty()) container->SetActive(false);
 }
 
 }  // namespace Kestrel

@@ -1,7 +1,5 @@
-// The goals of a level as its end panels list them: one item per goal, with the kind's picture and what is still
-// missing, or a tick once met. A kind's list item is registered with the list by the key its goal texts begin with,
-// as the goal HUD's rows are; a kind without an item of its own is shown by the generic one. A won level lists every
-// goal as met: by then the win has already set up the targets of the next level.
+// The items of the target lists that level screens build, one per goal: the kind's picture and what is still missing,
+// or a tick once met. An item follows its target while shown, or shows a goal record with the count it is given.
 #pragma once
 
 #include "prelude.h"
@@ -15,12 +13,7 @@ class SequencerCtrl;
 // text; none when neither is there.
 Sprite GoalPicture(std::string_view goalType);
 
-// How much of the goal the level has collected so far, within 0..target. Flowers and apples count at landing.
-struct GetGoalTargetCollectedQry {
-  static int Execute(const JourneyGoalTargetDataModel& goal);
-};
-
-// One goal of the list. Subclasses choose a kind's picture and follow its target.
+// One goal of a list. Subclasses choose a kind's picture and follow its target.
 class LevelGoalListItemCtrl : public Component {
  public:
   Handle<Image> image, tick;
@@ -52,8 +45,8 @@ class LevelGoalListItemCtrl : public Component {
   int missing_ = 0;
 };
 
-// An item that follows one target of its kind while it is shown. On the end panels it finds the level's target by
-// the goal's text, and shows the count that the panel gives.
+// An item that follows one target of its kind while it is shown. Given a goal record, it finds the level's target by
+// the goal's text, and shows the count that it is given.
 template <class Target>
 class TargetGoalListItemCtrl : public LevelGoalListItemCtrl {
  public:
@@ -94,24 +87,6 @@ class TargetGoalListItemCtrl : public LevelGoalListItemCtrl {
   void Unfollow() {
     if (target_) target_->OnCollected.Unsubscribe(*this);
   }
-};
-
-class LevelGoalListCtrl : public Component {
- public:
-  struct KindItem {
-    std::string key;  // The start of the goal texts, ignoring case.
-    Template item;
-  };
-
-  Handle<Node> container;
-  std::vector<KindItem> kindItems;
-  Template genericItem;
-  float itemSpawnDelay = 0.08f;
-  std::vector<Handle<LevelGoalListItemCtrl>> items;
-
-  // The enabled goals but the score, in their order; counts come from the level in play unless it was won. The
-  // container is hidden while it lists nothing.
-  void Show(const std::vector<JourneyGoalTargetDataModel>& goals, bool won);
 };
 
 }  // namespace Kestrel

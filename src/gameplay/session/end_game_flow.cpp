@@ -45,8 +45,10 @@ struct WaitForGameScreenAnimations : IEndGameStep {
   }
 };
 
-struct JourneyWinLogicStep : IEndGameStep {
+struct JourneyWinLogicStep : ScreenStep {
+  using ScreenStep::ScreenStep;
   StepResult Execute(CancellationToken) override {
+    co_await screen->KeepLevelGoals();
     AdvanceJourney();
     co_return Continue;
   }

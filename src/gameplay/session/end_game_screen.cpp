@@ -3,7 +3,7 @@
 #include "app/shell/app_state.h"
 #include "app/shell/popup_sequence.h"
 #include "app/shell/scene_loading.h"
-#include "gameplay/mechanics/goal_lists.h"
+#include "gameplay/mechanics/goal_display.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/score_texts.h"
@@ -109,6 +109,12 @@ Task<> GameEndScreen::OpenMainButton() {
   return steps.RunSequence(*this);
 }
 
+Task<> GameEndScreen::KeepLevelGoals() {
+  if (!levelGoals) co_return;
+  levelGoals->GetNode().SetActive(true);
+  co_await NextFrame();  // It builds as it starts, before the frame's updates.
+}
+
 void GameEndScreen::AddClassicResult(GeneralAnimationSequencer& steps) {
   const ScoreTypes best = data_->GetHighScoreType();
   WithAudio(best == ScoreTypes::None ? &AudioManager::GameOverClassicStinger : &AudioManager::ClassicBestEverStingers,
@@ -126,7 +132,10 @@ void GameEndScreen::AddJourneyResult(GeneralAnimationSequencer& steps) {
   const auto goal = std::ranges::find_if(level_->LevelGoals, isScore);
   levelTargetText->GetNode().SetActive(goal != level_->LevelGoals.end());
   if (goal != level_->LevelGoals.end()) levelTargetText->SetParameter({"SCORE", WithThousands(goal->targetValue)});
-  if (levelGoalList) levelGoalList->Show(level_->LevelGoals, true);
+  // A level of score alone lists nothing, and leaves no gap.
+  if (levelGoals && levelGoals->goalsRowContainer)
+    levelGoals->goalsRowContainer->SetActive(std::ranges::any_of(
+        levelGoals->goalHudGeneratorCtrls, [](const auto& generator) { return !generator->hudItemViewCtrls.empty(); }));
   AddOpening(steps, chapterProgressionAnimation);
   if (!progression_ || !progression_->CanShowChapterProgression() || !currentJourneyImageProgressionView) return;
   currentJourneyImageProgressionView->GetNode().SetActive(true);

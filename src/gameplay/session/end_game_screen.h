@@ -12,7 +12,7 @@ namespace Kestrel {
 class CurrentJourneyImageProgressionView;
 class EndGameScoreTickerTextCtrl;
 struct ICurrentJourneyImageProgressionModel;
-class LevelGoalListCtrl;
+class GoalHudCtrl;
 struct IJourneyDataProvider;
 class LoadSceneCtrl;
 struct IPopupSequenceCtrl;
@@ -76,7 +76,8 @@ class GameEndScreen : public Component {
   Handle<VozazozodeSequencesWrapper> chapterProgressionAnimation;
   Handle<CurrentJourneyImageProgressionView> currentJourneyImageProgressionView;  // Inactive until it can show.
   Handle<Text> highScoreText, levelNumberText, levelScoreText, levelTargetText;
-  Handle<LevelGoalListCtrl> levelGoalList;  // The goals that the level asked for, all met.
+  // The won level's goals, with what each still lacked: switched on, so built, before the journey moves on.
+  Handle<GoalHudCtrl> levelGoals;
   Handle<EndGameScoreTickerTextCtrl> endGameScoreTickerTextCtrl;
   Handle<Button> btnNextLevel, btnContinue, btnContinueClassic;
   Handle<LoadSceneCtrl> loadGameSceneCtrl, loadMainMenuSceneCtrl;
@@ -85,6 +86,8 @@ class GameEndScreen : public Component {
   Task<> Open();
   // Unless it is open already.
   Task<> OpenMainButton();
+  // Builds the goal list while the journey still holds the level that was won.
+  Task<> KeepLevelGoals();
   // After a page's last level, once its picture has filled.
   Task<> PlayChapterCompletion(CancellationToken token);
   void ReturnToJourneyInLobby();

@@ -6,10 +6,8 @@
 #include "gameplay/mechanics/butterflies.h"
 #include "gameplay/mechanics/butterfly_views.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
-#include "gameplay/mechanics/fireworks.h"
 #include "gameplay/mechanics/gem_goal_views.h"
 #include "gameplay/mechanics/gems.h"
-#include "screens/goal_list_view.h"
 #include "tests/support/app_test.h"
 
 namespace Testing {
@@ -29,41 +27,31 @@ JourneyGoalTargetDataModel Goal(std::string type, int target, bool enabled = tru
   return {.enabled = enabled, .targetType = std::move(type), .targetValue = target};
 }
 
-struct GoalListTest : AppTest {
-  GoalListTest() {
-    LoadScene([this](Node& root) { list = BuildGoalList(root, "Goals"); });
+// Items given goal records, as a level screen's list gives them.
+struct GoalListItemTest : AppTest {
+  GoalListItemTest() {
+    LoadScene([this](Node& root) { this->root = root; });
   }
-  // Each item's count text, or "tick" once met.
-  std::vector<std::string> Shown() const {
-    std::vector<std::string> shown;
-    for (const auto& item : list->items) {
-      std::string text = item->tick->GetNode().IsActiveSelf() ? "tick" : item->txtTarget->text;
-      if (dynamic_cast<LevelGemListViewItemCtrl*>(item.Get())) text += " gem";
-      shown.push_back(text);
-    }
-    return shown;
+  template <class Item>
+  Item& Make() {
+    Node& node = root->AddChild("Item");
+    auto& item = node.Add<Item>();
+    item.image = node.AddChild("Picture").Add<Image>();
+    item.tick = node.AddChild("Tick").Add<Image>();
+    item.txtTarget = node.AddChild("Count").Add<Text>();
+    item.txtKind = node.AddChild("Kind").Add<Text>();
+    return item;
+  }
+  // The count text, or "tick" once met.
+  static std::string Shown(const LevelGoalListItemCtrl& item) {
+    return item.tick->GetNode().IsActiveSelf() ? "tick" : item.txtTarget->text;
   }
 
-  Handle<LevelGoalListCtrl> list;
+  Handle<Node> root;
 };
 
-TEST_F(GoalListTest, ALostLevelListsWhatEachGoalLacksWithItsKindsItemOrTheGenericOne) {
-  GemsState::SetMultiGemTargetDataModels({GemTarget("gem_red", 3, 1), GemTarget("gem_blue", 2, 2)});
-  FireworksState::Get().CollectedCount = 0;
-  list->Show({Goal("score", 900), Goal("gem_red", 3), Goal("fireworks", 2), Goal("gem_blue", 2), Goal("box", 4, false)},
-             false);
-  EXPECT_THAT(Shown(), testing::ElementsAre("2 gem", "2", "tick gem"));
-  EXPECT_TRUE(list->GetNode().IsActiveSelf());
-}
-
-TEST_F(GoalListTest, AWonLevelTicksEveryGoalWhateverTheNextLevelHasCounted) {
-  GemsState::SetMultiGemTargetDataModels({GemTarget("gem_red", 3, 0)});
-  list->Show({Goal("gem_red", 3), Goal("apple_green", 2)}, true);
-  EXPECT_THAT(Shown(), testing::ElementsAre("tick gem", "tick"));
-}
-
-// Their items follow the level's targets: the count that the panel gives, and a tick once a landing meets it.
-TEST_F(GoalListTest, BalloonsAndButterfliesHaveTheirOwnItemsWithTheirTargetsPictures) {
+// Their items follow the level's targets: the count that they are given, and a tick once a landing meets it.
+TEST_F(GoalListItemTest, BalloonsAndButterfliesFollowTheirTargetsWithTheirPictures) {
   auto balloon = std::make_shared<BalloonTargetDataModel>();
   balloon->balloon = BalloonDataService::GetDataModelFromId("balloon_red");
   balloon->targetCount = 3;
@@ -75,40 +63,34 @@ TEST_F(GoalListTest, BalloonsAndButterfliesHaveTheirOwnItemsWithTheirTargetsPict
   ButterflyState::SetMultiGoalTarget({butterfly});
   ASSERT_TRUE(balloon->balloon && butterfly->butterfly);
 
-  list->Show({Goal("balloon_red", 3), Goal("butterfly_blue", 2)}, false);
-  ASSERT_EQ(list->items.size(), 2u);
-  const auto* balloonItem = dynamic_cast<BalloonItemViewCtrl*>(list->items[0].Get());
-  const auto* butterflyItem = dynamic_cast<ButterflyItemViewCtrl*>(list->items[1].Get());
-  ASSERT_TRUE(balloonItem && butterflyItem);
-  EXPECT_EQ(balloonItem->image->sprite, BalloonPicture(*balloon->balloon));
-  EXPECT_EQ(butterflyItem->image->sprite, ButterflyIcon(*butterfly->butterfly));
-  EXPECT_THAT(Shown(), testing::ElementsAre("2", "2"));
+  auto& balloonItem = Make<BalloonItemViewCtrl>();
+  auto& butterflyItem = Make<ButterflyItemViewCtrl>();
+  balloonItem.SetData(Goal("balloon_red", 3), 1);
+  butterflyItem.SetData(Goal("butterfly_blue", 2), 0);
+  RunFrames();
+  EXPECT_EQ(balloonItem.image->sprite, BalloonPicture(*balloon->balloon));
+  EXPECT_EQ(butterflyItem.image->sprite, ButterflyIcon(*butterfly->butterfly));
+  EXPECT_EQ(Shown(balloonItem), "2");
+  EXPECT_EQ(Shown(butterflyItem), "2");
 
   balloon->CollectedCount = 3;
   balloon->OnCollected.Raise();
   RunFrames(2);
-  EXPECT_THAT(Shown(), testing::ElementsAre("tick", "2"));
+  EXPECT_EQ(Shown(balloonItem), "tick");
+  EXPECT_EQ(Shown(butterflyItem), "2");
 }
 
-TEST_F(GoalListTest, AnItemWithoutAPictureNamesItsKind) {
-  list->Show({Goal("gem_red", 1), Goal("balloon_black", 2)}, false);  // A balloon that no catalogue has.
-  ASSERT_EQ(list->items.size(), 2u);
-  EXPECT_TRUE(list->items[0]->image->GetNode().IsActiveSelf());
-  EXPECT_FALSE(list->items[0]->txtKind->GetNode().IsActiveSelf());
-  EXPECT_FALSE(list->items[1]->image->GetNode().IsActiveSelf());
-  EXPECT_EQ(list->items[1]->txtKind->text, "Balloons");
-}
-
-TEST_F(GoalListTest, AScoreLevelListsNothingAndHidesTheList) {
-  list->Show({Goal("score", 1500)}, false);
-  EXPECT_TRUE(list->items.empty());
-  EXPECT_FALSE(list->GetNode().IsActiveSelf());
-}
-
-TEST_F(GoalListTest, ACountStaysWithinItsTarget) {
-  GemsState::SetMultiGemTargetDataModels({GemTarget("gem_red", 3, 3)});
-  EXPECT_EQ(GetGoalTargetCollectedQry::Execute(Goal("gem_red", 2)), 2);
-  EXPECT_EQ(GetGoalTargetCollectedQry::Execute(Goal("gem_violet", 2)), 0);
+TEST_F(GoalListItemTest, AnItemWithoutAPictureNamesItsKind) {
+  auto& gem = Make<LevelGemListViewItemCtrl>();
+  auto& balloon = Make<BalloonItemViewCtrl>();
+  gem.SetData(Goal("gem_red", 1), 0);
+  balloon.SetData(Goal("balloon_black", 2), 0);  // A balloon that no catalogue has.
+  RunFrames();
+  EXPECT_TRUE(gem.image->GetNode().IsActiveSelf());
+  EXPECT_FALSE(gem.txtKind->GetNode().IsActiveSelf());
+  EXPECT_EQ(Shown(gem), "1");
+  EXPECT_FALSE(balloon.image->GetNode().IsActiveSelf());
+  EXPECT_EQ(balloon.txtKind->text, "Balloons");
 }
 
 struct GemGeneratorTest : AppTest {};
