@@ -222,8 +222,9 @@ void BuildJourneyResult(Node& parent, GameEndScreen& screen) {
   Ui::SpringIn(Ui::At(title, Anchor::Top, {0, -150}).GetNode(), 0.12f, 0.5f);
 
   const TargetCard card = BuildTargetCard(part.content, "ScoreCard");
-  card.root.position = {0, -230};
-  card.root.scale = Vec2(0.82f);
+  // Small enough that a row of goals under the score stays clear of the button below.
+  card.root.position = {0, -200};
+  card.root.scale = Vec2(0.76f);
   screen.levelScoreText = card.score;
   screen.levelTargetText = card.target;
   // Built at the win, before the journey moves on to the next level, and revealed as the part opens.
