@@ -50,7 +50,8 @@ struct AnalyticsQueueFlow : Testing::FlowTest {
         const int id = event["id"].As<int>();
         if (id == 0) continue;
         if (++arrivals[id] > 1) batchesWithRepeats.insert(i);
-        highestOfRun[run] = std::max(highestOfRun[run], id);
+        // "Session_End" is made by the next run, stamped with the session's end.
+        if (event["name"] != "Session_End") highestOfRun[run] = std::max(highestOfRun[run], id);
       }
     }
     ASSERT_FALSE(arrivals.empty());
