@@ -8,12 +8,15 @@
 #include "bench/statistics.h"
 #include "engine/audio/audio.h"
 #include "engine/io/files.h"
+#include "engine/net/http.h"
 #include "engine/render/draw_list.h"
 #include "engine/ui/input.h"
 #include "engine/ui/stage.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/powerups/core/powerups_gameplay_state.h"
 #include "kit/analytics/analytics.h"
+#include "kit/analytics/corvane_analytics_tracker.h"
+#include "kit/analytics/pipeline.h"
 #include "kit/analytics/pipeline/analytics_pipeline.h"
 #include "kit/analytics/pipeline/platform_analytics_proxy.h"
 #include "kit/core/sdk.h"
@@ -187,23 +190,48 @@ void WorstMoveFrame(benchmark::State& state, bool trackers) {
 BENCHMARK_CAPTURE(WorstMoveFrame, trackers_on, true)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WorstMoveFrame, trackers_off, false)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Both analytics queues at their cap, as a long time offline leaves them.
+void FillQueues(Driver& driver) {
+  Http::Get().offline = true;
+  auto& pipeline = *Corvane::SDKCore::GetModule<Corvane::IAnalytics>();
+  const JsonObject payload{{"move_count", "12"}, {"score", "1480"}};
+  for (int frame = 0; frame < 60; ++frame) {
+    for (int i = 0; i < 100; ++i) {
+      Corvane::SDK::Analytics().LogEvent("Offline_Event", payload);
+      pipeline.SendEvent({.Name = "Offline_Event", .Categories = {"Global"}, .Payload = payload});
+    }
+    driver.RunFrames();
+  }
+  driver.RunFrames(10);
+}
+
 // From the start of the game's setup to its first frame drawn, on the real clock and in the order of the game's own
-// start, on a fresh installation and on a later one; on a later one also to a lobby that takes a tap (a fresh one opens
-// the tutorial instead). The process is already loaded.
-void Launch(benchmark::State& state, bool later) {
+// start, on a fresh installation and on a later one (also with both analytics queues full); on a later one also to a
+// lobby that takes a tap (a fresh one opens the tutorial instead). The process is already loaded.
+void Launch(benchmark::State& state, bool later, bool fullQueues) {
   Testing::TempFolder temp;
   if (later) {
     Driver driver({.dataDirectory = temp.path});
     Reach(driver, Destination::Classic);
     Play(driver, 5);
+    if (fullQueues) FillQueues(driver);
   }
+  if (fullQueues)
+    state.counters["queues_kib"] =
+        double(
+            std::filesystem::file_size(temp.path / "files" / Corvane::CorvaneAnalyticsTracker::QueueFileName) +
+            std::filesystem::file_size(temp.path / "files" / Corvane::CorvaneAnalyticsTracker::PipelineQueueFileName)) /
+        1024;
   std::vector<double> firstFrame, lobby;
   for (auto _ : state) {
     const Testing::TempFolder fresh;
+    // Each launch finds the data as the preparation left it, so that all are the same start: a launch sends the queues
+    // on and counts itself among the app's starts.
+    if (later) std::filesystem::copy(temp.path, fresh.path, std::filesystem::copy_options::recursive);
     const auto start = Clock::now();
     {
       App app;
-      StartGame({.dataDirectory = later ? temp.path : fresh.path});
+      StartGame({.dataDirectory = fresh.path});
       Platform::Offscreen offscreen(kPhonePixels);
       Audio::Get().OpenDevice();
       auto lap = Clock::now();
@@ -226,8 +254,9 @@ void Launch(benchmark::State& state, bool later) {
   state.counters["first_frame_ms"] = Percentile(firstFrame, 0.5);
   if (later) state.counters["lobby_ms"] = Percentile(lobby, 0.5);
 }
-BENCHMARK_CAPTURE(Launch, fresh, false)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Launch, later, true)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Launch, fresh, false, false)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Launch, later, true, false)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Launch, full_queues, true, true)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace Kestrel

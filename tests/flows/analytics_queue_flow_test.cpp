@@ -27,9 +27,16 @@ struct AnalyticsQueueFlow : Testing::FlowTest {
   }
 
   // Each id from 1 on arrived, and an id arrived again only in one batch for each kill: one whose answer the killed
-  // game never saw.
-  void ExpectEachIdOnce(int kills) const {
+  // game never saw. The one number that may never arrive is a killed run's opening warning: it lives in memory only,
+  // so a kill before a batch carried it loses it while the records numbered after it wait in the file. Runs are told
+  // apart by when their records were made, each run starting after the one before it (runStarts, in order).
+  void ExpectEachIdOnce(const std::vector<std::string>& runStarts) const {
+    const auto runOf = [&](const Json& event) {
+      return std::ranges::upper_bound(runStarts, event["created_at"].ToString()) - runStarts.begin() - 1;
+    };
     std::map<int, int> arrivals;
+    std::vector<int> highestOfRun(runStarts.size());
+    std::set<std::ptrdiff_t> warned;  // The runs whose opening warning arrived.
     std::set<std::size_t> batchesWithRepeats;
     std::set<std::string> names;
     const auto batches = Batches();
@@ -37,13 +44,27 @@ struct AnalyticsQueueFlow : Testing::FlowTest {
       EXPECT_LE(batches[i].size(), 50u);
       for (const Json& event : batches[i]) {
         names.insert(event["name"].ToString());
-        if (const int id = event["id"].As<int>(); id != 0 && ++arrivals[id] > 1) batchesWithRepeats.insert(i);
+        const std::ptrdiff_t run = runOf(event);
+        ASSERT_GE(run, 0) << event.Dump();
+        if (event["name"] == "BinaryQueueLoaded") warned.insert(run);
+        const int id = event["id"].As<int>();
+        if (id == 0) continue;
+        if (++arrivals[id] > 1) batchesWithRepeats.insert(i);
+        // "Session_End" is made by the next run, stamped with the session's end.
+        if (event["name"] != "Session_End") highestOfRun[run] = std::max(highestOfRun[run], id);
       }
     }
     ASSERT_FALSE(arrivals.empty());
-    EXPECT_EQ(arrivals.begin()->first, 1);
-    EXPECT_EQ(arrivals.rbegin()->first, std::ssize(arrivals));  // No gap.
-    EXPECT_LE(batchesWithRepeats.size(), std::size_t(kills));
+    std::set<std::ptrdiff_t> gapOfRun;
+    for (int id = 1; id < arrivals.rbegin()->first; ++id) {
+      if (arrivals.contains(id)) continue;
+      // The run that was giving out numbers then: the first that gave out a higher one.
+      const auto run =
+          std::ranges::find_if(highestOfRun, [id](int highest) { return highest > id; }) - highestOfRun.begin();
+      EXPECT_TRUE(!warned.contains(run) && gapOfRun.insert(run).second)
+          << id << " never arrived; run " << run << " gave out numbers then";
+    }
+    EXPECT_LE(batchesWithRepeats.size(), runStarts.size() - 1);
     for (const char* name : {"BinaryQueueLoaded", "Session_Start", "Game_Start"})
       EXPECT_TRUE(names.contains(name)) << name;
     // The kit's pipeline numbers from the same counter: the ads' and telemetry's records are among them.
@@ -66,11 +87,11 @@ struct AnalyticsQueueFlow : Testing::FlowTest {
 // The driver as its own program, reading commands that a pipe brings.
 class DriverProgram {
  public:
-  DriverProgram(const std::filesystem::path& data, const std::string& server, int seed) {
+  DriverProgram(const std::filesystem::path& data, const std::string& server, int seed, const DateTime& clock) {
     const std::string program =
         (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "quendrix-drive").string();
-    std::vector<std::string> arguments{program, "--data-dir", data.string(),       "--server",
-                                       server,  "--seed",     std::to_string(seed)};
+    std::vector<std::string> arguments{program,  "--data-dir",         data.string(), "--server",       server,
+                                       "--seed", std::to_string(seed), "--clock",     clock.Format("s")};
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -116,6 +137,7 @@ class DriverProgram {
 TEST_F(AnalyticsQueueFlow, APlayedGamesEventsArriveInBatchesNumberedOneTwoThreeAcrossKills) {
   Testing::BackendProgram backend({"--record", record.string()});
   options.server = backend.url;
+  std::vector<std::string> runStarts{""};
   Start();
   constexpr int kKills = 4;
   for (int kill = 0; kill < kKills; ++kill) {
@@ -124,6 +146,8 @@ TEST_F(AnalyticsQueueFlow, APlayedGamesEventsArriveInBatchesNumberedOneTwoThreeA
     game->Execute("play 8");
     game->Wait(0.5 * kill);  // Now and then a batch is under way.
     Kill();
+    options.clock = options.clock->AddSeconds(60);  // Runs apart in the records' times.
+    runStarts.push_back(options.clock->Format("O"));
     Start();
   }
   game->Execute("reach classic");
@@ -131,7 +155,7 @@ TEST_F(AnalyticsQueueFlow, APlayedGamesEventsArriveInBatchesNumberedOneTwoThreeA
   game->Wait(40);
   Quit();
 
-  ExpectEachIdOnce(kKills);
+  ExpectEachIdOnce(runStarts);
   // Once for each run at most, the first run's as the first load.
   EXPECT_EQ(Count("Telemetry_First_Load_Time"), 1u);
   EXPECT_LE(Count("Telemetry_Subsequent_Load_Time"), std::size_t(kKills));
@@ -143,17 +167,22 @@ TEST_F(AnalyticsQueueFlow, SigkillsOfTheDriverProgramLoseNoRecordThatReachedTheF
   Testing::BackendProgram backend({"--record", record.string()});
   const std::filesystem::path data = temp.path / "driven";
   Random random(5);
+  // Each run an hour after the one before, so that the records' times tell the runs apart.
+  const auto startOf = [](int run) { return DateTime::Of(2026, 3, 4, 12).AddSeconds(3600.0 * run); };
+  std::vector<std::string> runStarts;
   constexpr int kKills = 4;
   for (int kill = 0; kill < kKills; ++kill) {
-    DriverProgram driver(data, backend.url, kill + 1);
+    runStarts.push_back(startOf(kill).Format("O"));
+    DriverProgram driver(data, backend.url, kill + 1, startOf(kill));
     driver.Send("reach classic\nplay 400\nwait 60\n");
     std::this_thread::sleep_for(std::chrono::milliseconds(random.Next(1500, 4000)));
     driver.Kill();
   }
-  DriverProgram last(data, backend.url, 9);
+  runStarts.push_back(startOf(kKills).Format("O"));
+  DriverProgram last(data, backend.url, 9, startOf(kKills));
   last.Send("reach classic\nplay 20\nwait 40\n");
   EXPECT_EQ(last.Finish(), 0);
-  ExpectEachIdOnce(kKills);
+  ExpectEachIdOnce(runStarts);
   EXPECT_EQ(backend.Stop(), 0);
 }
 

@@ -106,9 +106,13 @@ Task<> CorvaneAnalyticsTracker::LoadQueue() {
     }
     // Before the run's first number: the preferences that hold the counter may be older than the files.
     Preferences::SetInt(EventCounterKey, std::max(Preferences::GetInt(EventCounterKey), highest));
-    QueueWarning(std::string(kQueueLoaded), {{"time", ToText(std::int64_t(RealMilliseconds() - started))},
-                                             {"count", ToText(queue_.size())},
-                                             {"debug_data", file_->InitialDebugData}});
+    // The one warning with a number. It lives in memory only, so a kill before its batch is answered leaves its
+    // number unused while the records logged after it wait in the file.
+    QueueWarning(std::string(kQueueLoaded),
+                 {{"time", ToText(std::int64_t(RealMilliseconds() - started))},
+                  {"count", ToText(queue_.size())},
+                  {"debug_data", file_->InitialDebugData}},
+                 NextEventNumber());
     SDK::Logger().Verbose("{} Loaded {} events to queue", kLog, queue_.size());
     co_return;
   } catch (const std::exception& error) {
@@ -187,13 +191,6 @@ Task<> CorvaneAnalyticsTracker::SendLoop() {
   while (!QueueIsEmpty()) {
     const std::size_t count = std::min<std::size_t>(queue_.size(), BatchSize);
     SDK::Logger().Verbose("{} Sending {} events to server", kLog, count);
-    // The one warning with a number takes it as it leaves: it lives in memory only, so a kill before then would
-    // otherwise leave a gap among the numbers.
-    for (Stat& record : std::ranges::subrange(queue_.begin(), queue_.begin() + count))
-      if (record.WarningEvent && record.Name == kQueueLoaded && record.Id == 0) {
-        record.Id = NextEventNumber();
-        record.Json = record.MakeJson();
-      }
     bool sent = false;
     try {
       co_await Send({queue_.begin(), queue_.begin() + count});
@@ -243,9 +240,10 @@ Task<> CorvaneAnalyticsTracker::SaveToFile(std::function<Task<>()> change) {
                  {{"ms", ToText(std::int64_t(took))}, {"event_count", ToText(queue_.size())}});
 }
 
-void CorvaneAnalyticsTracker::QueueWarning(std::string name, JsonObject payload) {
+void CorvaneAnalyticsTracker::QueueWarning(std::string name, JsonObject payload, int id) {
   if (!warnings_.insert(name).second) return;
-  Stat warning{.Name = std::move(name),
+  Stat warning{.Id = id,
+               .Name = std::move(name),
                .Payload = std::move(payload),
                .CreatedAt = DateTime::UtcNow().Format("O"),
                .AppVersion = Platform::Device::Get().appVersion,

@@ -5,7 +5,8 @@
 //
 // Both analytics stacks number their records from one counter. It reaches the disk with the preferences, so at the
 // start it is first taken past every id still in either queue file, and it is saved before a sent batch leaves the
-// file: a killed game never gives a number twice.
+// file: a killed game never gives a number twice. The opening warning takes its number as the file is loaded but
+// never enters the file, so a kill before its batch is answered leaves its number, and only its, unused.
 #pragma once
 
 #include "kit/analytics/binary_queue.h"
@@ -43,7 +44,7 @@ class CorvaneAnalyticsTracker : public Tracking::AnalyticsTracker, public Object
   Task<> SendLoop();
   // Every change of the file goes through here: a failure drops the file for the rest of the run.
   Task<> SaveToFile(std::function<Task<>()> change);
-  void QueueWarning(std::string name, JsonObject payload);
+  void QueueWarning(std::string name, JsonObject payload, int id = 0);
   JsonObject ExceptionData(const std::exception& error) const;
   int Records() const;
 

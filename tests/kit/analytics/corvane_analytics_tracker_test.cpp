@@ -35,7 +35,7 @@ struct OwnBackendTracker : Testing::AppTest {
       batches.push_back(Json::Parse(request.body)["events"].Items());
     return batches;
   }
-  // In order of number: the warning of the opening takes its number only as it leaves.
+  // In order of number.
   std::vector<int> Ids() {
     std::vector<int> ids;
     for (const auto& batch : Batches())
@@ -182,6 +182,42 @@ TEST_F(OwnBackendTracker, TheCounterStartsPastEveryIdInEitherQueueFile) {
   EXPECT_GT(idOf["After_Second_Kill"], 900);
   const std::vector<int> ids = Ids();
   EXPECT_EQ(std::set(ids.begin(), ids.end()).size(), ids.size());
+}
+
+// The opening warning takes its number as the file is loaded and lives in memory only. A run killed before a batch
+// carried it leaves that number, and no other, unused: the records numbered after it wait in the file. The second run
+// finds records left, so it tries a batch at once, which fails.
+TEST_F(OwnBackendTracker, AKillBeforeTheOpeningWarningLeftLeavesOnlyItsNumberUnused) {
+  const auto killedOfflineRun = [&](const std::string& name) {
+    Restart();
+    Http::Get().offline = true;
+    server.Connect();
+    SDK::Init();
+    Log(name, 5);
+    RunSeconds(5);
+    Log(name);
+    RunSeconds(1);
+    Preferences::Save();  // As a pause or a game's save may do at any moment.
+  };
+  killedOfflineRun("First_Run");
+  killedOfflineRun("Second_Run");
+  Start();
+  Log("After_Kills");
+  RunSeconds(30);
+
+  std::map<std::string, std::set<int>> idsOf;
+  for (const auto& batch : Batches())
+    for (const Json& event : batch) idsOf[event["name"].ToString()].insert(event["id"].As<int>());
+  EXPECT_EQ(idsOf["BinaryQueueLoaded"].size(), 1u);  // The last run's.
+  const std::vector<int> ids = Ids();
+  ASSERT_FALSE(ids.empty());
+  std::vector<int> missing;
+  std::ranges::set_difference(OneToN(ids.back()), ids, std::back_inserter(missing));
+  ASSERT_EQ(missing.size(), 2u);
+  EXPECT_LT(missing[0], *idsOf["First_Run"].begin());
+  EXPECT_LT(*idsOf["First_Run"].rbegin(), missing[1]);
+  EXPECT_LT(missing[1], *idsOf["Second_Run"].begin());
+  EXPECT_EQ(FileCount(), 0);
 }
 
 TEST_F(OwnBackendTracker, SetsADamagedFileAsideAndStartsAfresh) {
