@@ -75,9 +75,10 @@ void FrameUpdate(benchmark::State& state) {
 }
 BENCHMARK(FrameUpdate)->Unit(benchmark::kMicrosecond);
 
-// The frames of a journey game while the shuffle or the magnet plays, drawn as a window of a phone's size would draw
-// them: each iteration is one use, timed by its slowest frame, on the board that a move before it left. The first level
-// is won after a few.
+// The frames of a journey game while the shuffle, the magnet or the tornado plays, drawn as a window of a phone's size
+// would draw them: each iteration is one use, timed by its slowest frame, on the board that a move before it left. The
+// first level is won after a few. The frame of the press and the frame that completes the use each save the game and
+// the inventory, as a move's last frame does, so they are reported apart from the animation's.
 void PowerupFrame(benchmark::State& state, std::string_view powerupID) {
   const Testing::TempFolder temp;
   Files::CreateFolder(temp.path / "files/powerups");
@@ -96,7 +97,7 @@ void PowerupFrame(benchmark::State& state, std::string_view powerupID) {
     const int calls = offscreen.Draw();
     return std::pair(MillisecondsSince(start), calls);
   };
-  std::vector<double> slowest, median;
+  std::vector<double> slowest, median, saving;
   int mostCalls = 0;
   for (auto _ : state) {
     Play(driver, 1);
@@ -114,12 +115,15 @@ void PowerupFrame(benchmark::State& state, std::string_view powerupID) {
       mostCalls = std::max(mostCalls, calls);
     } while (PowerupsGameplayState::Get().ActivePowerup && frames.size() < 600);
     if (frames.size() < 30) return state.SkipWithError("the power-up did not play");
-    slowest.push_back(Percentile(frames, 1));
-    median.push_back(Percentile(frames, 0.5));
+    saving.insert(saving.end(), {frames.front(), frames.back()});
+    const std::vector<double> animation(frames.begin() + 1, frames.end() - 1);
+    slowest.push_back(Percentile(animation, 1));
+    median.push_back(Percentile(animation, 0.5));
     state.SetIterationTime(slowest.back() / 1000);
   }
   state.counters["median_ms"] = Percentile(median, 0.5);
   state.counters["max_ms"] = Percentile(slowest, 1);
+  state.counters["saving_max_ms"] = Percentile(saving, 1);
   state.counters["draw_calls"] = mostCalls;
 }
 BENCHMARK_CAPTURE(PowerupFrame, shuffle, "powerup-shuffle")
@@ -127,6 +131,10 @@ BENCHMARK_CAPTURE(PowerupFrame, shuffle, "powerup-shuffle")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PowerupFrame, magnet, "powerup-magnet")
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PowerupFrame, tornado, "powerup-bank-tornado")
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -1,29 +1,15 @@
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-
-#include "bench/statistics.h"
-#include "engine/io/data_directory.h"
-#include "engine/scene/app.h"
+#include "bench/rule_bench.h"
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/powerups/board/bank_tornado_result.h"
 #include "gameplay/powerups/board/magnet_result.h"
 #include "gameplay/powerups/board/shuffle_result.h"
 #include "gameplay/powerups/core/powerups_config.h"
 #include "tests/driver/bot_games.h"
-#include "tests/support/temp_folder.h"
 
 namespace {
 
 using namespace Kestrel;
 using namespace Testing;
-
-struct BareApp {
-  BareApp() { DataDirectory::Open(temp.path); }
-
-  TempFolder temp;
-  App app;
-};
 
 // The boards that a competent player meets, with the bank dealt on each.
 struct PlayedBoard {
@@ -45,19 +31,6 @@ std::vector<PlayedBoard> PlayedBoards(BotGames& games, std::size_t count) {
   return boards;
 }
 
-template <class Item>
-void TimeBoards(benchmark::State& state, const std::vector<Item>& boards, const std::function<void(const Item&)>& run) {
-  std::vector<double> microseconds;
-  for (auto _ : state) {
-    const Item& played = boards[microseconds.size() % boards.size()];
-    const auto start = std::chrono::steady_clock::now();
-    run(played);
-    microseconds.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-  }
-  state.counters["median_us"] = Percentile(microseconds, 0.5);
-  state.counters["p99.9_us"] = Percentile(microseconds, 0.999);
-}
-
 // The shuffle's new board, filling up to two lines and carving holes for up to three shapes.
 void ShuffleResult(benchmark::State& state) {
   const BareApp app;
@@ -69,7 +42,7 @@ void ShuffleResult(benchmark::State& state) {
   config.amountOfShapesPlaceableAfterShuffleProbabilities = {{1, 2}, {1, 3}};
   config.emptyCellsToInsertAroundIsolatedEmptyCellProbabilities =
       StaticShufflePowerupConfig::EmptyCellsToInsertAroundIsolatedEmptyCellProbabilities();
-  TimeBoards<PlayedBoard>(state, boards, [&](const PlayedBoard& played) {
+  TimeEach<PlayedBoard>(state, boards, [&](const PlayedBoard& played) {
     std::vector<const IData*> bank;
     for (const IData& shape : played.bank) bank.push_back(&shape);
     benchmark::DoNotOptimize(GetShufflePowerupBoardResultsQry::Execute(played.board, config, bank));
@@ -85,7 +58,7 @@ void MagnetResult(benchmark::State& state) {
   MagnetPowerupConfig config;
   config.enabled = true;
   config.columnPatternProbabilities = StaticMagnetPowerupConfig::ColumnPatternProbabilities();
-  TimeBoards<PlayedBoard>(state, boards, [&](const PlayedBoard& played) {
+  TimeEach<PlayedBoard>(state, boards, [&](const PlayedBoard& played) {
     benchmark::DoNotOptimize(GetMagnetPowerupBoardResultsQry::Execute(played.board, config));
   });
 }
@@ -119,7 +92,7 @@ void BankTornado(benchmark::State& state) {
   config.forcedPerfectFitMaxAmount = {{0.6f, 1}, {0.4f, 0}};
   config.forcedComplimentaryFitMaxAmount = {{0.5f, 1}, {0.5f, 2}};
   Random random(1);
-  TimeBoards<BankTornadoGame>(state, banks, [&](const BankTornadoGame& game) {
+  TimeEach<BankTornadoGame>(state, banks, [&](const BankTornadoGame& game) {
     benchmark::DoNotOptimize(GetBankTornadoPowerupResultsQry::Execute(config, game, random));
   });
 }

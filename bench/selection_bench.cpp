@@ -1,12 +1,6 @@
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-
-#include "bench/statistics.h"
+#include "bench/rule_bench.h"
 #include "engine/di/lifetime_scope.h"
-#include "engine/io/data_directory.h"
 #include "engine/io/files.h"
-#include "engine/scene/app.h"
 #include "gameplay/classic/bank_colours.h"
 #include "gameplay/logic/special_shapes.h"
 #include "gameplay/mechanics/mechanics_state.h"
@@ -19,22 +13,17 @@
 #include "meta/journey/core/journey_state.h"
 #include "shared/data/journey.h"
 #include "tests/driver/bot_games.h"
-#include "tests/support/temp_folder.h"
 
 namespace {
 
 using namespace Kestrel;
 using namespace Testing;
 
-struct BareApp {
-  BareApp() { DataDirectory::Open(temp.path); }
+// A board and the number of banks dealt before it.
+using DealtBoard = std::pair<BoardMask, int>;
 
-  TempFolder temp;
-  App app;
-};
-
-std::vector<std::pair<BoardMask, int>> CompetentBoards(BotGames& games) {
-  std::vector<std::pair<BoardMask, int>> boards;
+std::vector<DealtBoard> CompetentBoards(BotGames& games) {
+  std::vector<DealtBoard> boards;
   games.OnDealt.Subscribe(WholeRun(), [&](BoardMask filled, const ShapeList&) {
     boards.emplace_back(filled, GameStates::Get().BankRefreshCount);
   });
@@ -42,17 +31,9 @@ std::vector<std::pair<BoardMask, int>> CompetentBoards(BotGames& games) {
   return boards;
 }
 
-void TimeBanks(benchmark::State& state, const std::vector<std::pair<BoardMask, int>>& boards,
+void TimeBanks(benchmark::State& state, const std::vector<DealtBoard>& boards,
                const std::function<void(BoardMask, int)>& deal) {
-  std::vector<double> microseconds;
-  for (auto _ : state) {
-    const auto [filled, count] = boards[microseconds.size()];
-    const auto start = std::chrono::steady_clock::now();
-    deal(filled, count);
-    microseconds.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-  }
-  state.counters["median_us"] = Percentile(microseconds, 0.5);
-  state.counters["p99.9_us"] = Percentile(microseconds, 0.999);
+  TimeEach<DealtBoard>(state, boards, [&](const DealtBoard& board) { deal(board.first, board.second); });
 }
 
 // Choosing one bank, over the boards that a competent player meets.

@@ -8,7 +8,7 @@
 namespace Kestrel {
 namespace {
 
-constexpr Vec2 kTopSize{176, 224};
+constexpr Vec2 kTopSize{154, 196};
 
 // The top leans about its tip; the band around its body sweeps to and fro, which reads as spinning.
 Node& BuildSpinningTop(Node& parent) {
@@ -18,9 +18,9 @@ Node& BuildSpinningTop(Node& parent) {
   tilt.pivot = Anchor::Bottom;
   top.tiltParent = tilt;
   Ui::Sized(Ui::Picture(tilt, "Body", "powerups/spinning_top"), kTopSize).GetNode().Stretch();
-  Node& band = Ui::Sized(Ui::Picture(tilt, "Band", "powerups/spinning_top_band"), {84, 30}).GetNode();
-  band.position = {-24, -14};
-  Tweens::MoveX(band, 24, 0.12f).SetEase(Ease::InOutSine).SetLoops(kLoopForever, LoopType::Yoyo);
+  Node& band = Ui::Sized(Ui::Picture(tilt, "Band", "powerups/spinning_top_band"), {74, 26}).GetNode();
+  band.position = {-21, -12};
+  Tweens::MoveX(band, 21, 0.12f).SetEase(Ease::InOutSine).SetLoops(kLoopForever, LoopType::Yoyo);
   return node;
 }
 
@@ -29,14 +29,16 @@ Node& BuildSpinningTop(Node& parent) {
 Handle<PowerupFunctionalityCtrl> BuildBankTornado(Node& powerups) {
   Node& node = powerups.AddChild("BankTornado").Stretch();
   auto& visuals = node.Add<BankTornadoPowerupVisualsCtrl>();
-  // As wide as the screen, so that the top starts and ends beyond its edges; its tip stays clear of the buttons below.
+  // As wide as the screen, so that the top starts and ends beyond its edges; it stands midway between the badges of the
+  // buttons below and the board's lip above, clear of both.
   Node& strip =
-      node.AddChild("BankStrip").Place(Anchor::BottomLeft, kBankAboveBarCenter + Vec2{0, 40}, {1080, kTopSize.y});
+      node.AddChild("BankStrip").Place(Anchor::BottomLeft, kBankAboveBarCenter + Vec2{0, 8}, {1080, kTopSize.y});
   visuals.shapeBankContainer = visuals.spinningTopContainer = strip;
   visuals.spinningTopTemplate = BuildSpinningTop;
   visuals.blockMovementContainer = node.AddChild("FlyingBlocks").Stretch();
-  // The blocks sweep around the whole bank, just clear of its outer shapes.
-  visuals.path = {.radius = {420, 100}, .positionOffsetAmplitude = 24, .positionNoiseAmplitude = 14};
+  // The blocks sweep around the whole bank, just clear of its outer shapes, in a ring flat enough to keep off the board
+  // and the buttons' badges.
+  visuals.path = {.radius = {420, 56}, .positionOffsetAmplitude = 20, .positionNoiseAmplitude = 12};
 
   auto& functionality = node.Add<BankTornadoPowerupFunctionalityCtrl>();
   functionality.powerupID = PowerupsConstants::PowerupBankTornado;

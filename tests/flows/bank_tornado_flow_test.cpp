@@ -1,5 +1,6 @@
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/shape_bank.h"
+#include "gameplay/powerups/core/powerups_gameplay_state.h"
 #include "tests/support/flow_test.h"
 
 namespace Testing {
@@ -86,6 +87,44 @@ TEST_F(BankTornadoFlow, AUsePoursTheBanksBlocksIntoNewShapesAndIsPaidForOnComple
 
   const Json moved = Run("play 1");
   EXPECT_EQ(moved["moves"].As<int>(), 1) << "a shape of the new bank can be placed";
+}
+
+// The spinning top and the blocks that circle the bank keep clear of the board's frame above and of the buttons' badges
+// below, in every frame of a use.
+TEST_F(BankTornadoFlow, TheTopAndItsBlocksStayBetweenTheBoardAndTheBar) {
+  const auto worldRect = [](const Node& node) {
+    const Affine toWorld = node.ToWorld();
+    const Rect local = node.LocalRect();
+    return Rect{toWorld * local.min, toWorld * local.max};
+  };
+  Start();
+  ReachTornado();
+  const Node& root = Scenes::Get().Active()->Root();
+  const float board = worldRect(*root.FindNode("Board")->FindNode("Frame")).min.y;
+  float badges = -1e9f;
+  // The buttons stand in a row, each with its badges at the same height.
+  for (const char* part : {"Count", "Video", "Tile"})
+    badges = std::max(badges, worldRect(*root.FindNode("PowerupBar")->FindNode(part)).max.y);
+  ASSERT_LT(badges, board);
+
+  game->Tap("powerup-bank-tornado");
+  float lowest = 1e9f, highest = -1e9f;
+  int seen = 0;
+  for (int frame = 0; frame < 600 && (frame < 5 || PowerupsGameplayState::Get().ActivePowerup); ++frame) {
+    game->RunFrames(1);
+    std::vector<const Node*> moving;
+    if (const Node* top = root.FindNode("SpinningTop")) moving.push_back(top);
+    for (const auto& block : root.FindNode("FlyingBlocks")->FindAll<BlockCtrl>()) moving.push_back(&block->GetNode());
+    for (const Node* node : moving) {
+      const Rect rect = worldRect(*node);
+      lowest = std::min(lowest, rect.min.y);
+      highest = std::max(highest, rect.max.y);
+    }
+    seen += !moving.empty();
+  }
+  EXPECT_GT(seen, 30);
+  EXPECT_LT(highest, board);
+  EXPECT_GT(lowest, badges);
 }
 
 // A kill at any moment of the use leaves it either undone, with the old bank and the stock, or done, with the new

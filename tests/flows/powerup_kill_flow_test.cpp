@@ -4,7 +4,7 @@
 // twice, and a video's grant is never lost.
 #include "engine/io/files.h"
 #include "gameplay/powerups/core/powerups_gameplay_state.h"
-#include "tests/support/flow_test.h"
+#include "tests/support/one_level_journey.h"
 
 namespace Testing {
 namespace {
@@ -151,6 +151,79 @@ TEST_F(PowerupKillFlow, TheShuffleAtEveryTenthFrame) { KillAtEveryTenthFrame(kSh
 TEST_F(PowerupKillFlow, TheMagnetAtEveryWrite) { KillAtEveryWrite(kMagnet); }
 TEST_F(PowerupKillFlow, TheTornadoAtEveryWrite) { KillAtEveryWrite(kTornado); }
 TEST_F(PowerupKillFlow, TheShuffleAtEveryWrite) { KillAtEveryWrite(kShuffle); }
+
+// A magnet whose clear collects the last gem wins the first of two levels, so the level's progress is written during
+// the use. Killed at each write, the game comes back with the level not won and the magnet owned as before, or won and
+// the magnet paid for.
+struct WinningUseKillFlow : OneLevelJourneyFlow {
+  void SetUp() override {
+    std::vector<std::string> grid(kBoardCells, "0");
+    grid[0] = "aa";  // Falls onto the one gap of the bottom row, which holds the gem.
+    for (int col = 1; col < kBoardSize; ++col) grid[56 + col] = col == 4 ? "bg" : "ad";
+    const auto level = [&](std::string_view id) {
+      return fmt::format(
+          R"({{"id":"{}","goals":{{"targets":[{{"enabled":true,"targetType":"gem_red","targetValue":1}}],)"
+          R"("grid":["{}"]}}}})",
+          id, Join(grid, R"(",")"));
+    };
+    levels = fmt::format(R"({{"levels":[{},{}]}})", level("first"), level("second"));
+    Files::CreateFolder(File("powerups"));
+    Files::Write(File("powerups/powerups-progression.json"),
+                 fmt::format(R"({{"powerupsSaveData":{{"{0}":{{"powerupID":"{0}","unlocked":true,)"
+                             R"("unlockWasShown":true,"amountOwned":2}}}}}})",
+                             kMagnet));
+    fs::copy(options.dataDirectory, temp.path / "fresh", fs::copy_options::recursive);
+    seed_ = options.seed;
+    clock_ = options.clock;
+  }
+  void Afresh() {
+    Quit();
+    fs::remove_all(options.dataDirectory);
+    fs::copy(temp.path / "fresh", options.dataDirectory, fs::copy_options::recursive);
+    options.seed = seed_;
+    options.clock = clock_;
+    StartAgain();
+    ASSERT_TRUE(Await([&] { return game->CanTap(kMagnet); }));
+  }
+  // The level in play, and the magnets stored.
+  std::pair<int, int> Now() const {
+    const Json state = game->State();
+    return {state["journey"]["level"].As<int>(), state["powerups"][kMagnet]["stored"].As<int>()};
+  }
+  std::optional<std::uint64_t> seed_;
+  std::optional<DateTime> clock_;
+};
+
+TEST_F(WinningUseKillFlow, AtEveryWriteTheLevelIsWonAndPaidForOrNeither) {
+  Afresh();
+  const std::string board = game->State()["board"].Dump();
+  ASSERT_EQ(Now(), std::pair(0, 2));
+  ASSERT_TRUE(game->Execute(fmt::format("use {}", kMagnet))["ok"].As<bool>());
+  Kill();
+  StartAgain();
+  ASSERT_EQ(Now(), std::pair(1, 1)) << "a whole use wins the level";
+
+  std::set<std::pair<int, int>> outcomes;
+  for (int write = 1;; ++write) {
+    SCOPED_TRACE(fmt::format("killed at its write {}", write));
+    Afresh();
+    std::atomic<bool> reached = false;
+    Files::StopAtWrite(write, [&reached] { reached = true; });
+    game->Execute(fmt::format("use {}", kMagnet));
+    Kill();
+    if (!reached) break;
+    StartAgain();
+    const std::pair<int, int> now = Now();
+    outcomes.insert(now);
+    if (now.first == 0) {
+      EXPECT_EQ(now.second, 2) << "not won, yet paid for";
+      EXPECT_EQ(game->State()["board"].Dump(), board) << "not paid for, yet it changed the game";
+    } else {
+      EXPECT_EQ(now, std::pair(1, 1)) << "won, but not paid for";
+    }
+  }
+  EXPECT_EQ(outcomes.size(), 2u) << "the kills fell both before and after the win was saved";
+}
 
 // With none owned the button plays a video whose grant of 3 pays for one use. After a kill the grant is not yet saved
 // (none owned, the board as it was), saved but not its use (3 owned, the board as it was), or both (2 owned, the board

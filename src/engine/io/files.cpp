@@ -98,6 +98,11 @@ class Background : public StaticState<Background> {
     if (++self->writes_ < self->stopAt_) return {};
     return {false, self->writes_ == self->stopAt_ ? self->stop_ : nullptr};
   }
+  // Past the stop, nothing on disk changes any more, as after a kill.
+  static bool Stopped() {
+    const Background* self = Detail::staticInstance<Background>;
+    return self && self->stopAt_ > 0 && self->writes_ >= self->stopAt_;
+  }
   void StopAt(int n, std::function<void()> stop) {
     stopAt_ = n;
     writes_ = 0;
@@ -208,6 +213,7 @@ Path Files::CreateFolder(const Path& folder) {
 
 bool Files::Delete(const Path& path) {
   Background::Settle();
+  if (Background::Stopped()) return false;
   std::error_code error;
   const bool deleted = fs::remove_all(path, error) > 0;
   if (error) Fail("delete", path, error);
@@ -216,6 +222,7 @@ bool Files::Delete(const Path& path) {
 
 void Files::Move(const Path& from, const Path& to) {
   Background::Settle();
+  if (Background::Stopped()) return;
   if (std::rename(from.c_str(), to.c_str()) != 0) Fail("move", from);
 }
 

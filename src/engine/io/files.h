@@ -32,9 +32,9 @@ std::optional<std::string> ReadText(const Path& file, std::size_t sizeLimit = kS
 // refused before anything is written, so that the file keeps what it held: a save never destroys one that can be read.
 void Write(const Path& file, std::string_view bytes, std::size_t sizeLimit = kSizeLimit);
 
-// For tests of a process killed while it saves: the n-th write from now (1 for the next) and every write after it are
-// not made, as if the process had ended just before it. `stop` runs in place of the n-th once the writes before it have
-// landed, and may end the process. Lasts until the app ends; needs one.
+// For tests of a process killed while it saves: the n-th write from now (1 for the next) and every write, deletion and
+// move after it are not made, as if the process had ended just before it. `stop` runs in place of the n-th once the
+// writes before it have landed, and may end the process. Lasts until the app ends; needs one.
 void StopAtWrite(int n, std::function<void()> stop = {});
 
 // These work on another thread during the rest of this frame, and finish at the start of the next.

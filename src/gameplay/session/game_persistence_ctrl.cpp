@@ -76,8 +76,13 @@ Record TakeJourneyRecord() {
   if (!record) return nullptr;
   if (record->journeyLevelGuid != JourneyState::GetUniqueJourneyLevelId()) {
     ZentrioLogger::Log("[Load][QAV-2746] - Clear", LogContext::GamePersistenceCtrlLoad);
-    // A power-up paid for on the dropped board gave it nothing that lasts.
-    if (record->powerupsGameplayData) SettlePendingPowerupUse(*record->powerupsGameplayData);
+    // A power-up paid for on the dropped board gave it nothing that lasts, unless its use won that level: the level's
+    // progress is written during the use, before its debit.
+    if (record->powerupsGameplayData) {
+      const bool won =
+          record->journeyLevelGuid == JourneyState::GetUniqueJourneyLevelId(JourneyState::CurrentLevelIndex() - 1);
+      SettlePendingPowerupUse(*record->powerupsGameplayData, won);
+    }
     GamePersistenceState::ClearJourney();
     GamePersistenceState::ClearBankColourConfig();
     JourneyState::CheckAndReloadJourneyData();

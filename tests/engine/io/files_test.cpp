@@ -70,7 +70,7 @@ TEST_F(FileAccess, AWriteThatCouldNotBeReadBackIsRefusedAndKeepsTheFile) {
   EXPECT_FALSE(Files::Exists(DataDirectory::Root() / "preferences.json.corrupt"));
 }
 
-TEST_F(FileAccess, AStopAtTheNthWriteDropsItAndAllLaterOnesInCallOrder) {
+TEST_F(FileAccess, AStopAtTheNthWriteDropsItAndAllLaterChangesInCallOrder) {
   const auto file = temp.path / "save";
   std::vector<std::string> seenAtStop;
   // It may run on the file worker, where the file is read directly.
@@ -83,6 +83,9 @@ TEST_F(FileAccess, AStopAtTheNthWriteDropsItAndAllLaterOnesInCallOrder) {
   EXPECT_TRUE(second.IsDone() && third.IsDone());
   EXPECT_EQ(Files::Read(file), "2");
   EXPECT_EQ(seenAtStop, std::vector<std::string>{"2"}) << "the stop runs once, after the writes before it landed";
+  Files::Move(file, temp.path / "moved");
+  Files::Delete(file);
+  EXPECT_EQ(Files::Read(file), "2") << "nor is a move or a deletion made";
 
   Restart();
   Files::Write(file, "after");

@@ -30,16 +30,23 @@ bool GameSavesHeldByPowerup() {
   return state.ActivePowerup && !state.SavingForPowerup;
 }
 
-void SettlePendingPowerupUse(const PowerupsGameplayPersistenceDataModel& saved) {
+void SettlePendingPowerupUse(const PowerupsGameplayPersistenceDataModel& saved, bool wonTheLevel) {
   if (!saved.PendingUse || !PowerupsConfigStateSingleton::AnyEnabled()) return;
   const auto& pending = *saved.PendingUse;
   const auto record = PowerupsProgressionState::GetPowerupSaveData(pending.powerupID);
-  if (record->totalAmountUsed <= pending.totalAmountUsed) return;
-  Log::Warning("[JQ][SettlePendingPowerupUse] {} was paid for but its effect was not saved: one is given back",
-               pending.powerupID);
-  ++record->amountOwned;
-  --record->totalAmountUsed;
-  PowerupsProgressionState::MarkSaveDirty();
+  const bool paid = record->totalAmountUsed > pending.totalAmountUsed;
+  if (paid == wonTheLevel) return;
+  if (wonTheLevel) {
+    Log::Warning("[JQ][SettlePendingPowerupUse] {} won the level but was not paid for: one is taken",
+                 pending.powerupID);
+    PowerupsProgressionState::OnPowerupCompleted(pending.powerupID);
+  } else {
+    Log::Warning("[JQ][SettlePendingPowerupUse] {} was paid for but its effect was not saved: one is given back",
+                 pending.powerupID);
+    ++record->amountOwned;
+    --record->totalAmountUsed;
+    PowerupsProgressionState::MarkSaveDirty();
+  }
   PowerupsProgressionState::SaveIfDirty();
 }
 

@@ -25,9 +25,10 @@ struct PowerupCompletedCmd {
 
 // Whether a request to save the game must wait: while a power-up runs, only its trigger and its completion save.
 bool GameSavesHeldByPowerup();
-// For a saved game that is about to be continued: a use whose debit reached the inventory while its effect did not
-// reach the saved game is given back.
-void SettlePendingPowerupUse(const PowerupsGameplayPersistenceDataModel& saved);
+// For a saved game that is about to be continued or dropped: a use whose debit reached the inventory while its effect
+// did not reach the saved game is given back. A use that won the saved level, whose progress shows the win, was whole:
+// its debit is taken if it did not land.
+void SettlePendingPowerupUse(const PowerupsGameplayPersistenceDataModel& saved, bool wonTheLevel = false);
 
 namespace PowerupsModule {
 // The power-ups' part of the end of a game: a won journey level unlocks those of the next level.

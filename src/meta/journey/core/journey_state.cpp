@@ -493,8 +493,10 @@ float JourneyState::GetJourneyCompletionPercent(int overridedCompletedLevels) {
   return static_cast<float>(won) / count * 100;
 }
 
-std::string JourneyState::GetUniqueJourneyLevelId() {
-  return fmt::format("{}-{}", GetCurrentEventGuidQry::Execute().value_or(""), CurrentLevelIndex());
+std::string JourneyState::GetUniqueJourneyLevelId() { return GetUniqueJourneyLevelId(CurrentLevelIndex()); }
+
+std::string JourneyState::GetUniqueJourneyLevelId(int levelIndex) {
+  return fmt::format("{}-{}", GetCurrentEventGuidQry::Execute().value_or(""), levelIndex);
 }
 
 std::string JourneyState::GetCurrentLevelId() {

@@ -93,6 +93,7 @@ struct JourneyState {
   static float GetJourneyCompletionPercent(int overridedCompletedLevels);
   // Tells a saved game whether it belongs to the current level.
   static std::string GetUniqueJourneyLevelId();
+  static std::string GetUniqueJourneyLevelId(int levelIndex);
   static std::string GetCurrentLevelId();
   static std::string GetCurrentLevelName();
   static std::shared_ptr<const GameServerLevelDataModel> GetCurrentLevelGameServerLevelDataModel();
