@@ -141,6 +141,7 @@ Task<> BiddingAdProvider::RequestBid(std::string adUnitId, float cpmFloor) {
     const std::string token = GetBiddingToken();
     Http::WebHttpClient client;
     client.baseUri = GetServerUrl();
+    client.timeout = BidTimeoutSeconds;
     IProxy& proxy = *adManager->Proxy;
     const std::string idfa = co_await proxy.IDFA().Get();
     if (!self) co_return;
@@ -166,7 +167,7 @@ Task<> BiddingAdProvider::RequestBid(std::string adUnitId, float cpmFloor) {
     result = co_await client.SendAsync<BiddingServerRequest, BiddingServerResponse, BiddingServerErrorResponse>(
         "/bks/auction", Http::HttpMethod::Post, std::move(request));
   } catch (const std::exception& error) {
-    Log().Exception();
+    Log().Warning("Bidding request failed: {}", error.what());
     if (self) FailToLoad(adUnitId, error.what());
     co_return;
   }
@@ -183,7 +184,7 @@ Task<> BiddingAdProvider::RequestBid(std::string adUnitId, float cpmFloor) {
   try {
     BiddingNetwork::Get().LoadInterstitial(adUnitId, payload);
   } catch (const std::exception& error) {
-    Log().Exception();
+    Log().Warning("Bidding request failed: {}", error.what());
     FailToLoad(adUnitId, error.what());
   }
 }

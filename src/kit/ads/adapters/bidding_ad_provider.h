@@ -130,6 +130,8 @@ class BiddingAdProvider : public PluginAdProvider {
   static constexpr std::string_view CallbackObjectName = "CorvaneMetaAdProviderCallbacks";
   static constexpr std::string_view IsInTestModePrefsKey = "CRV_AdManager_Meta_IsInTestMode";
   static constexpr std::string_view RequestCounterPrefsKey = "MetaAdProviderRequestCounter";
+  // The auction itself takes at most 2 s ("tmax"); an answer later than this is a failed request.
+  static constexpr double BidTimeoutSeconds = 5;
 
   BiddingAdProvider() : PluginAdProvider("meta", "Meta") {}
 
