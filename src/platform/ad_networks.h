@@ -51,7 +51,8 @@ class NetworkPlugin {
 // The post-bid network: interstitials and rewarded videos, each asked for with a CPM floor.
 class PostBidNetwork : public NetworkPlugin, public StaticState<PostBidNetwork> {
  public:
-  PostBidNetwork() : NetworkPlugin("Ads/Role/PostBid", "postbid placeholder") {}
+  // It outbids the mediation's placeholder, whose CPM is 10.
+  PostBidNetwork() : NetworkPlugin("Ads/Role/PostBid", "postbid placeholder") { price = 12; }
 
   void RequestInterstitial(const std::string& adUnitId, float cpmFloor);
   void ShowInterstitial(const std::string& adUnitId);
@@ -71,7 +72,7 @@ class ExchangeNetwork : public NetworkPlugin, public StaticState<ExchangeNetwork
     const std::string id;
   };
 
-  ExchangeNetwork() : NetworkPlugin("Ads/Role/Exchange", "exchange placeholder") {}
+  ExchangeNetwork() : NetworkPlugin("Ads/Role/Exchange", "exchange placeholder") { price = 11; }
 
   // Starts the library, which is ready kStartSeconds of real time later.
   void Configure(std::string callbackObject, std::function<void(const std::string& json)> messageFromNative);

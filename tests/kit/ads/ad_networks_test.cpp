@@ -79,7 +79,8 @@ TEST_F(AdNetworks, EachPluginNetworkFillsShowsItsPlaceholderAndEndsBackToBackPai
     }
     EXPECT_EQ(LastPayload("Ad_Close_Interstitial")["mediation"], mediation);
     // The bidding network's revenue is its bid's price, 12 in the server's content.
-    EXPECT_NEAR(LastPayload("Ad_Close_Interstitial")["revenue"].As<double>(), mediation == "meta" ? 0.012 : 0.01, 1e-6);
+    const double revenue = mediation == "meta" ? 0.012 : PluginOf(mediation).price / 1000;
+    EXPECT_NEAR(LastPayload("Ad_Close_Interstitial")["revenue"].As<double>(), revenue, 1e-6);
   }
 }
 
