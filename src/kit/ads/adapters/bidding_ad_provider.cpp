@@ -198,9 +198,7 @@ AdInfo BiddingAdProvider::ConvertAdInfo(const Json& message) const {
 }
 
 void BiddingAdProvider::ShowInterstitial(const std::string& adUnitId, std::function<void()> callback) {
-  SetInterstitialCallback([callback = std::move(callback)] {
-    if (callback) callback();
-  });
+  interstitialCallback = std::move(callback);
   BiddingNetwork::Get().ShowInterstitial(adUnitId);
 }
 

@@ -44,9 +44,7 @@ void ExchangeAdProvider::RequestInterstitial(const std::string& adUnitId, float 
 }
 
 void ExchangeAdProvider::ShowInterstitial(const std::string& adUnitId, std::function<void()> callback) {
-  SetInterstitialCallback([callback = std::move(callback)] {
-    if (callback) callback();
-  });
+  interstitialCallback = std::move(callback);
   AdUnitObject(adUnitId).Show();
 }
 

@@ -24,7 +24,7 @@ class PluginAdProvider : public AdProvider {
   // The text of a member that must be there; empty when its value is no text.
   static std::string Required(const Json& message, std::string_view key);
 
-  void SetInterstitialCallback(std::function<void()> callback) { interstitialCallback = std::move(callback); }
+  // Runs and clears the completion of the interstitial being shown, if any. A later show replaces a pending one.
   void CompleteInterstitial();
 
   std::function<void()> interstitialCallback;

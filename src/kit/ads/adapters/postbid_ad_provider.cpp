@@ -45,9 +45,7 @@ void PostBidAdProvider::RequestInterstitial(const std::string& adUnitId, float c
 }
 
 void PostBidAdProvider::ShowInterstitial(const std::string& adUnitId, std::function<void()> callback) {
-  SetInterstitialCallback([callback = std::move(callback)] {
-    if (callback) callback();
-  });
+  interstitialCallback = std::move(callback);
   PostBidNetwork::Get().ShowInterstitial(adUnitId);
 }
 
