@@ -280,7 +280,7 @@ TEST_F(AdNetworks, AnAuctionThatGoesWrongOverHttpFailsAndIsAskedAgainLater) {
 
 TEST_F(AdNetworks, FirstPartyDataFollowsEachConfigurationAndABadValueStopsNothing) {
   const struct {
-    std::string liftoff;
+    std::string settings;
     std::optional<double> value;
   } cases[] = {
       {"{}", std::nullopt},
@@ -290,12 +290,12 @@ TEST_F(AdNetworks, FirstPartyDataFollowsEachConfigurationAndABadValueStopsNothin
       {R"({"first_party_data": {"ltv_normalised_360": 2.25}})", 2.25},
       {R"({"first_party_data": {"ltv_normalised_360": "1.5"}})", 1.5},
   };
-  for (const auto& [liftoff, value] : cases) {
-    SCOPED_TRACE(liftoff);
+  for (const auto& [settings, value] : cases) {
+    SCOPED_TRACE(settings);
     Restart();
     FirstPartyData::Get().SetLast30DaysUserPltvUsd(9);
     Ads().ShowBanner();
-    Start({Interstitials({"a"}), R"("liftoff": )" + liftoff, R"("enable_banners": true)"});
+    Start({Interstitials({"a"}), R"("liftoff": )" + settings, R"("enable_banners": true)"});
     EXPECT_EQ(FirstPartyData::Get().last30DaysUserPltvUsd, value);
     EXPECT_EQ(FirstPartyData::Get().calls[1], "clearAll");
     // Start-up went on to its requests and the banner that was asked for before it.
