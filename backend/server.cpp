@@ -81,6 +81,7 @@ Server::Server(fs::path content)
       initSections(ReadJson(content / "init.json")),
       rewards(ReadJson(content / "rewards.json")),
       liveOps(content / "liveops"),
+      bidding(ReadJson(content / "bidding.json")),
       content_(std::move(content)) {
   const Json keys = ReadJson(content_ / "keys.json");
   tokenKey = keys["token_key"].As<std::string>();
@@ -95,6 +96,7 @@ HttpResponse Server::Answer(const HttpRequest& request) {
   const std::string_view path = uri->path;
 
   if (auto answer = liveOps.Answer(origin, path, request)) return std::move(*answer);
+  if (request.method == "POST" && path == "/bks/auction") return AnswerAuction(request);
   if (request.method == "POST" && (path == "/api/chat.postMessage" || path == "/api/files.upload"))
     return AnswerChat(path.substr(5), request);
   if (request.method == "POST" && (path.starts_with(kApiRoot) || path == kPushTokens))

@@ -27,12 +27,14 @@ class Server {
   std::string tokenKey, signatureKey;
   std::string chatToken;  // The debug chat bot's; empty refuses every chat call.
   LiveOpsServer liveOps;
+  Json bidding;  // The bidding server's one bidder: its "name" and "price", the CPM in US dollars.
 
  private:
   HttpResponse AnswerCall(const std::string& origin, std::string_view endpoint, const HttpRequest& request);
   HttpResponse AnswerEvents(const Json& body);                                   // events.cpp
   HttpResponse AnswerPushToken(const Json& body);                                // events.cpp
   HttpResponse AnswerChat(std::string_view method, const HttpRequest& request);  // chat.cpp
+  HttpResponse AnswerAuction(const HttpRequest& request);                        // auction.cpp
   HttpResponse InitResponse(const std::string& origin, const std::string& installId) const;
   HttpResponse File(const std::string& origin, std::string_view path) const;
   std::string TokenOf(const std::string& installId) const;

@@ -25,6 +25,12 @@ void Mediation::SetAdParameter(const std::string& adUnitId, std::string_view key
   calls.push_back(fmt::format("Set {} {}={}", adUnitId, key, value));
 }
 
+void Mediation::SetLocalExtraParameter(Format format, const std::string& adUnitId, std::string_view key,
+                                       std::string value) {
+  calls.push_back(fmt::format("SetLocalExtra {} {} {}={}", format, adUnitId, key, value));
+  localExtras[adUnitId][std::string(key)] = std::move(value);
+}
+
 void Mediation::ShowDebugger() {
   calls.push_back("ShowDebugger");
   Log::Info("The mediation stand-in has no debugger. Its calls so far: {}", Join(calls, "; "));

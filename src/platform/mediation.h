@@ -29,6 +29,8 @@ class Mediation : public StaticState<Mediation> {
   void Initialize(const std::optional<std::vector<std::string>>& adUnitIds);
   void SetExtraParameter(std::string_view key, std::string_view value);
   void SetAdParameter(const std::string& adUnitId, std::string_view key, std::string_view value);
+  // An object that another library made for the ad unit, such as a bid, handed on as it is.
+  void SetLocalExtraParameter(Format format, const std::string& adUnitId, std::string_view key, std::string value);
   void ShowDebugger();
 
   void Load(Format format, const std::string& adUnitId);
@@ -75,6 +77,7 @@ class Mediation : public StaticState<Mediation> {
   std::set<std::string> failToLoad, failToShow;  // Ad unit ids.
   std::map<std::string, Ad> ads;                 // What an id is filled with, in place of the placeholder's data.
   std::vector<std::string> calls;
+  std::map<std::string, std::map<std::string, std::string, std::less<>>> localExtras;  // By ad unit id, then key.
 
  private:
   Routine Answer(std::function<void()> answer);
@@ -86,6 +89,7 @@ class Mediation : public StaticState<Mediation> {
   std::set<std::pair<Format, std::string>> ready_;
 };
 
+ENUM_NAMES(Mediation::Format, Interstitial, Rewarded, Banner)
 ENUM_NAMES(Mediation::Edge, Top, Bottom)
 ENUM_NAMES(Mediation::Error, NotReady, AlreadyShowing, CannotDisplay, NoFill)
 

@@ -12,6 +12,8 @@
 #include "engine/io/resources.h"
 #include "engine/json/json.h"
 #include "engine/net/http.h"
+#include "engine/net/uri.h"
+#include "kit/ads/adapters/bidding_ad_provider.h"
 #include "kit/core/game_server_models.h"
 #include "liveops/client/user.h"
 #include "platform/system.h"
@@ -50,6 +52,12 @@ void ChooseServer(const GameOptions& options) {
   const auto server = std::make_shared<Backend::Server>();
   server->settings.MergePatch(ReadRemoteConfigPatch(options.remoteConfig));
   http.Route(Backend::kEmbeddedHost, std::bind_front(&Backend::Server::Answer, server));
+  // The bidding server's hosts are the handler's too.
+  const auto bidding = Corvane::Ads::Bidding::BiddingServerConfig::Load();
+  if (const auto staging = Uri::Parse(bidding.StagingUrl))
+    http.Route(staging->host, std::bind_front(&Backend::Server::Answer, server));
+  if (const auto config = Corvane::GameServerConfig::Load())
+    http.Route(bidding.ProductionHost(config->appId), std::bind_front(&Backend::Server::Answer, server));
 }
 
 struct AppInitHandler {

@@ -1,7 +1,12 @@
 #include "kit/ads/ad_manager.h"
 
 #include "engine/audio/audio.h"
+#include "kit/ads/adapters/bidding_ad_provider.h"
+#include "kit/ads/adapters/exchange_ad_provider.h"
 #include "kit/ads/adapters/fake_ads.h"
+#include "kit/ads/adapters/first_party_data.h"
+#include "kit/ads/adapters/postbid_ad_provider.h"
+#include "kit/ads/own/corvane_ad_provider.h"
 #include "kit/core/command_line.h"
 #include "kit/core/validation.h"
 
@@ -61,6 +66,17 @@ Task<> AdManager::InitAdProvider(CompletionSource<> done) {
     AdsLog().Exception();
     done.SetException(std::current_exception());
   }
+}
+
+std::shared_ptr<AdProvider> AdManager::CreatePostbidAdProvider() {
+  return std::make_shared<PostBid::PostBidAdProvider>();
+}
+std::shared_ptr<AdProvider> AdManager::CreateMetaAdProvider() { return std::make_shared<Bidding::BiddingAdProvider>(); }
+std::shared_ptr<AdProvider> AdManager::CreateBidMachineAdProvider() {
+  return std::make_shared<Exchange::ExchangeAdProvider>();
+}
+std::shared_ptr<AdProvider> AdManager::CreateCorvaneAdProvider() {
+  return std::make_shared<CorvaneAds::CorvaneAdProvider>();
 }
 
 std::shared_ptr<Fake::FakeAdProvider> AdManager::CreateFakeAdProvider() {
@@ -161,7 +177,7 @@ void AdManager::LoadRemoteConfigSettings() {
   interstitial_.throttler->Threshold = config->InterstitialRequestThrottlingThreshold;
   rewarded_.requestAt = config->RewardedVideoPrefetchDelay;
   rewarded_.throttler->Threshold = config->RewardedVideoRequestThrottlingThreshold;
-  // TODO(ad-networks): hand LiftoffSettings to LiftoffHelper::SetFirstPartyData.
+  FirstParty::FirstPartyDataHelper::SetFirstPartyData(config->LiftoffSettings);
 }
 
 Routine AdManager::InitialRequest(AdType type) {

@@ -83,11 +83,10 @@ class AdManager : public IAdManager {
   float BannerCpmFloor = 0;     // Of the last banner that was asked for.
 
  protected:
-  // TODO(ad-networks): the adapters of these four.
-  virtual std::shared_ptr<AdProvider> CreatePostbidAdProvider() { return nullptr; }
-  virtual std::shared_ptr<AdProvider> CreateMetaAdProvider() { return nullptr; }
-  virtual std::shared_ptr<AdProvider> CreateBidMachineAdProvider() { return nullptr; }
-  virtual std::shared_ptr<AdProvider> CreateCorvaneAdProvider() { return nullptr; }
+  virtual std::shared_ptr<AdProvider> CreatePostbidAdProvider();
+  virtual std::shared_ptr<AdProvider> CreateMetaAdProvider();
+  virtual std::shared_ptr<AdProvider> CreateBidMachineAdProvider();
+  virtual std::shared_ptr<AdProvider> CreateCorvaneAdProvider();
   virtual std::shared_ptr<Fake::FakeAdProvider> CreateFakeAdProvider();
 
  private:

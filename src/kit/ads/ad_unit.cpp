@@ -42,6 +42,8 @@ IAdUnit::IAdUnit(AdType type, AdProvider& provider, std::string tag, std::shared
     OnFailedToDisplay.Raise(*this, error);
   });
   Follow(events.Expired, [this](const auto&) {
+    // A network may report the expiry itself; the ad must be off offer before anyone hears of it.
+    IsLoaded = false;
     ForgetAd("Expired");
     LogEvent("Ad_Expired", {});
     OnExpired.Raise(*this);

@@ -105,7 +105,7 @@ class IAdManager : public Object, public ISDKModule {
   virtual void HideBanner() = 0;
   virtual BannerType GetBannerType() const = 0;
 
-  // TODO(ad-networks): ShowDebugScreen.
+  // TODO(debug-menu): ShowDebugScreen.
   virtual void ShowMediationDebugger() = 0;
   static bool DebugLogsEnabled();
   static void SetDebugLogsEnabled(bool enabled);

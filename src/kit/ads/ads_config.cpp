@@ -72,6 +72,19 @@ void WaterfallLine::Members(JsonMembers& m) {
   m("value", Value);
 }
 
+void BidPartnerSettings::Members(JsonMembers& m) {
+  m("ios_sdk_key", IosSdkKey);
+  m("android_sdk_key", AndroidSdkKey);
+  m("ios_banner_id", IosBannerId);
+  m("android_banner_id", AndroidBannerId);
+  m("ios_leaderboard_id", IosLeaderboardId);
+  m("android_leaderboard_id", AndroidLeaderboardId);
+  m("ios_interstitial_id", IosInterstitialId);
+  m("android_interstitial_id", AndroidInterstitialId);
+}
+
+void FirstPartyDataSettings::Members(JsonMembers& m) { m("first_party_data", FirstPartyData); }
+
 void PostBidCpmWaterfall::Members(JsonMembers& m) { m("lines", Lines); }
 
 void PostBidRewardedVideoConfig::Members(JsonMembers& m) {

@@ -190,6 +190,20 @@ struct MAXSettings {
   bool SelectiveInit = false;
 };
 
+// The mediation's bid partner: its app key and its slot ids. All are account values that the server delivers.
+struct BidPartnerSettings {
+  void Members(JsonMembers& m);
+
+  std::string IosSdkKey, AndroidSdkKey, IosBannerId, AndroidBannerId, IosLeaderboardId, AndroidLeaderboardId,
+      IosInterstitialId, AndroidInterstitialId;
+};
+
+struct FirstPartyDataSettings {
+  void Members(JsonMembers& m);
+
+  std::optional<JsonObject> FirstPartyData;
+};
+
 struct AdsConfig {
   static constexpr std::string_view kRemoteKey = "ad_remote_config";
 
@@ -229,8 +243,9 @@ struct AdsConfig {
   PostBidConfig PostBid;
 
   Ads::MAXSettings MAXSettings;
-  // TODO(ad-networks): the records of these three, with their adapters.
-  Json CorvaneAds, AmazonSettings, LiftoffSettings;
+  Json CorvaneAds;  // Read into its record by the own provider, which keeps the reading with each configuration.
+  std::optional<BidPartnerSettings> AmazonSettings;
+  FirstPartyDataSettings LiftoffSettings;
 };
 
 struct Placements {

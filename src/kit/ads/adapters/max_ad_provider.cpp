@@ -54,7 +54,8 @@ Task<> MAXAdProvider::InitNetwork() {
   banner.Loaded.Subscribe(*this, [this](auto& id, auto& ad) { BannerAdLoaded.RaiseGuarded(ConvertAdInfo(id, ad)); });
   banner.Clicked.Subscribe(*this, [this](auto& id, auto& ad) { BannerAdClicked.RaiseGuarded(ConvertAdInfo(id, ad)); });
 
-  // TODO(ad-networks): make and start MAXAmazonHelper.
+  bidPartner_ = std::make_unique<MAXBidPartnerHelper>(*adManager);
+  bidPartner_->Init(IAdManager::DebugLogsEnabled());
   library.userId = adManager->Proxy->GameServerExternalId();
   if (IAdManager::DebugLogsEnabled()) library.verboseLogging = true;
   library.muted = true;
@@ -132,7 +133,7 @@ void MAXAdProvider::Subscribe(AdType type) {
 
 void MAXAdProvider::RequestInterstitial(const std::string& adUnitId, float cpmFloor, const IAdUnitSettings& settings) {
   Request(AdType::Interstitial, adUnitId, cpmFloor, settings.Get("retry_enabled", true));
-  // TODO(ad-networks): MAXAmazonHelper::LoadInterstitial.
+  if (bidPartner_) bidPartner_->LoadInterstitial(adUnitId);
 }
 
 void MAXAdProvider::RequestRewardedVideo(const std::string& adUnitId, float cpmFloor, const IAdUnitSettings& settings) {
@@ -188,7 +189,7 @@ void MAXAdProvider::ShowBanner(BannerPosition position, float cpmFloor) {
     banner_ = {id, position, cpmFloor};
     if (cpmFloor >= 0) library.SetAdParameter(id, MaxCpmFloorKey, ToText(cpmFloor));
     library.CreateBanner(id, position == BannerPosition::Top ? Mediation::Edge::Top : Mediation::Edge::Bottom);
-    // TODO(ad-networks): MAXAmazonHelper::CreateBanner.
+    if (bidPartner_) bidPartner_->CreateBanner(id, GetBannerType());
   }
   library.ShowBanner(id);
 }

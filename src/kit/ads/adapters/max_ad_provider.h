@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kit/ads/ad_provider.h"
+#include "kit/ads/adapters/bid_partner.h"
 #include "prelude.h"
 
 namespace Corvane::Ads::MAX {
@@ -49,6 +50,7 @@ class MAXAdProvider : public AdProvider {
   // Oldest first. There are several when a show is asked for during another, and each has a caller who waits.
   std::vector<PendingShow> shows_;
   std::optional<Banner> banner_;
+  std::unique_ptr<MAXBidPartnerHelper> bidPartner_;
 };
 
 }  // namespace Corvane::Ads::MAX

@@ -55,7 +55,7 @@ Task<ResponseStatus> WebHttpClient::Send(std::string path, HttpMethod method, st
       method == HttpMethod::Get ? AddressOf(*baseUri, path, method, Masked(postContent)) : address;
   SDK::Logger().Info("[CRVSDK][Http] Request {0} \"{1}\"\n{2}\n", verb, shown, Masked(postContent));
 
-  HttpRequest message{.url = address, .method = verb};
+  HttpRequest message{.url = address, .method = verb, .timeout = timeout};
   if (method == HttpMethod::Post || method == HttpMethod::Put) {
     message.body = postContent;
     message.headers["Content-Type"] = "application/json";

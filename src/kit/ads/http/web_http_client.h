@@ -82,6 +82,7 @@ class WebHttpClient : public IHttpClient {
 
   std::optional<std::string> baseUri;  // Every send fails at once without it.
   std::string BearerTokenAuthorization;
+  double timeout = 0;  // Real seconds for a whole exchange; 0 for no limit.
 
  protected:
   static std::string ToHttpVerb(HttpMethod method);

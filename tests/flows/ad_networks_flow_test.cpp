@@ -1,0 +1,71 @@
+#include "app/services/ads.h"
+#include "app/shell/scene_loading.h"
+#include "kit/ads/ad_manager.h"
+#include "platform/ad_networks.h"
+#include "platform/mediation.h"
+#include "tests/driver/player.h"
+#include "tests/support/flow_test.h"
+
+namespace Kestrel {
+namespace {
+
+using Platform::PlaceholderAd;
+
+// The game as the documented file sets up the other networks.
+struct AdNetworksFlow : Testing::FlowTest {
+  AdNetworksFlow() { options.remoteConfig = std::filesystem::path(QUENDRIX_DOCS) / "ads-networks.json"; }
+
+  // The role of the network whose interstitial plays at a game's end.
+  std::string InterstitialAtTheEnd() {
+    std::string role;
+    ShowInterstitialCmd::Execute("game_end_classic_lose_after_anim", [] {});
+    if (PlaceholderAd::Get().playing) role = PlaceholderAd::Get().playing->roleTerm;
+    EXPECT_TRUE(Await([] { return !PlaceholderAd::Get().playing && !Corvane::SDK::Ads().IsShowingAd; }));
+    return role;
+  }
+};
+
+TEST_F(AdNetworksFlow, EachNetworkOfTheDocumentedFileShowsWhenTheDearerOnesFail) {
+  const struct {
+    std::function<void()> prepare;
+    std::string role;
+  } cases[] = {
+      {[] {}, "Ads/Role/Bidding"},
+      {[] { Platform::BiddingNetwork::Get().failToLoad = {"4821_9307"}; }, "Ads/Role/Exchange"},
+      {[] {
+         Platform::BiddingNetwork::Get().failToLoad = {"4821_9307"};
+         Platform::ExchangeNetwork::Get().failToLoad = {"made-up-exchange-interstitial"};
+       },
+       "Ads/Role/Mediation"},
+  };
+  for (const auto& [prepare, role] : cases) {
+    SCOPED_TRACE(role);
+    Start(prepare);
+    ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+    ASSERT_TRUE(Await([] { return Corvane::SDK::Ads().HasCachedInterstitial(); }));
+    game->Wait(2);
+    EXPECT_EQ(InterstitialAtTheEnd(), role);
+  }
+}
+
+TEST_F(AdNetworksFlow, ThePostBidNetworkRevivesTheBidPartnerBidsAndTheFirstPartyValueArrives) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  ASSERT_TRUE(game->Execute("reach classic")["ok"].As<bool>());
+  ASSERT_TRUE(Await([] { return Corvane::SDK::Ads().HasCachedRewardedVideo(); }));
+  game->Wait(1);
+  std::optional<bool> rewarded;
+  ShowRewardAdCmd::Execute("revive_rewarded", [&](bool earned) { rewarded = earned; });
+  ASSERT_TRUE(PlaceholderAd::Get().playing);
+  EXPECT_EQ(PlaceholderAd::Get().playing->roleTerm, "Ads/Role/PostBid");
+  ASSERT_TRUE(Await([&] { return rewarded.has_value(); }));
+  EXPECT_TRUE(*rewarded);
+
+  const auto& extras = Platform::Mediation::Get().localExtras;
+  EXPECT_TRUE(extras.at("placeholder-interstitial").contains("amazon_ad_response"));
+  EXPECT_TRUE(extras.at("placeholder-banner").contains("amazon_ad_response"));
+  EXPECT_EQ(Platform::FirstPartyData::Get().last30DaysUserPltvUsd, 1.75);
+}
+
+}  // namespace
+}  // namespace Kestrel
