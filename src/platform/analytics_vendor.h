@@ -1,12 +1,17 @@
 // The analytics vendor's library. Its desktop stand-in sends nothing anywhere: its dependencies are available at once,
-// its instance id is made once and kept with the data directory, and it records every call for tests.
+// its instance id is made once and kept with the data directory, and it records its calls for tests (the latest
+// events only).
 #pragma once
 
+#include "platform/recorded_calls.h"
 #include "prelude.h"
 
 namespace Engine::Platform {
 
 struct AnalyticsVendor : StaticState<AnalyticsVendor> {
+  // Only this many of the latest events are kept.
+  static constexpr std::size_t kKept = 256;
+
   using Value = std::variant<std::int64_t, double, std::string>;
   using Parameters = std::vector<std::pair<std::string, Value>>;
   struct LoggedEvent {
@@ -23,7 +28,7 @@ struct AnalyticsVendor : StaticState<AnalyticsVendor> {
     userProperties.insert_or_assign(key, std::move(value));
   }
   void LogEvent(std::string name, Parameters parameters = {}) {
-    events.push_back({std::move(name), std::move(parameters)});
+    KeepLatest(events, {std::move(name), std::move(parameters)}, kKept);
   }
   std::string AppInstanceId() const;
 

@@ -1,11 +1,15 @@
 // The two attribution vendors' libraries. Their desktop stand-ins send nothing anywhere: each starts at once, answers
 // its device id at once (made once and kept with the data directory) and reports an organic install; the second also
-// resolves a link to itself. Both record every call for tests.
+// resolves a link to itself. Both record their calls for tests, of events and revenues only the latest.
 #pragma once
 
+#include "platform/recorded_calls.h"
 #include "prelude.h"
 
 namespace Engine::Platform {
+
+// Of events and of revenues, each attribution stand-in keeps only this many of the latest.
+inline constexpr std::size_t kKeptAttributionCalls = 256;
 
 struct AppsFlyerVendor : StaticState<AppsFlyerVendor> {
   using Values = OrderedMap<std::string, std::string>;
@@ -23,8 +27,10 @@ struct AppsFlyerVendor : StaticState<AppsFlyerVendor> {
   void InitSdk(std::string key, std::string otherStoreId, Receiver callbacks);
   // Reports the install's conversion data through the receiver at once.
   void StartSdk();
-  void SendEvent(std::string name, Values values) { events.emplace_back(std::move(name), std::move(values)); }
-  void LogAdRevenue(AdRevenue revenue) { adRevenues.push_back(std::move(revenue)); }
+  void SendEvent(std::string name, Values values) {
+    KeepLatest(events, {std::move(name), std::move(values)}, kKeptAttributionCalls);
+  }
+  void LogAdRevenue(AdRevenue revenue) { KeepLatest(adRevenues, std::move(revenue), kKeptAttributionCalls); }
   std::string GetAppsFlyerId() const;
 
   bool debug = false, subscribedForDeepLinks = false, tcfCollectionDisabled = false, started = false;
@@ -68,8 +74,8 @@ struct AdjustVendor : StaticState<AdjustVendor> {
   }
   // Answers at once once started; never before.
   void GetAdid(std::function<void(const std::string&)> answer);
-  void TrackEvent(TrackedEvent event) { events.push_back(std::move(event)); }
-  void TrackAdRevenue(AdRevenue revenue) { adRevenues.push_back(std::move(revenue)); }
+  void TrackEvent(TrackedEvent event) { KeepLatest(events, std::move(event), kKeptAttributionCalls); }
+  void TrackAdRevenue(AdRevenue revenue) { KeepLatest(adRevenues, std::move(revenue), kKeptAttributionCalls); }
   // There are no short links here: each link resolves to itself.
   void ProcessAndResolveDeeplink(const std::string& link, const std::function<void(const std::string&)>& answer);
   void SetPushToken(std::string token) { pushToken = std::move(token); }

@@ -91,6 +91,18 @@ TEST_F(FirebaseTracker, AnAdRevenueReportIsSixEventsWithTheSameParameters) {
             (std::pair<std::string, Vendor::Value>{"cumulative_revenue", 50.5}));
 }
 
+// A long session must not hold every event it ever logged: the stand-in keeps the latest, in order.
+TEST_F(FirebaseTracker, AVendorOfALongSessionKeepsOnlyTheLatestEvents) {
+  Start();
+  const int games = static_cast<int>(Vendor::kKept) + 44;
+  for (int game = 1; game <= games; ++game)
+    tracker->LogEvent({.Name = "Game_End", .Payload = JsonObject{{"game", game}}}, {});
+  ASSERT_EQ(Vendor::Get().events.size(), Vendor::kKept);
+  const auto gameOf = [](const VendorEvent& event) { return std::get<std::int64_t>(event.parameters.at(0).second); };
+  EXPECT_EQ(gameOf(Vendor::Get().events.front()), 45);
+  EXPECT_EQ(gameOf(Vendor::Get().events.back()), games);
+}
+
 TEST_F(FirebaseTracker, AnUnavailableVendorHearsNothingButStillAnswersItsInstanceId) {
   Vendor::Get().dependenciesAvailable = false;
   Start().LogEvent({.Name = "Game_Start"}, {});
