@@ -7,6 +7,7 @@
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/progression/puzzle_commands.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
+#include "meta/puzzles/puzzle_chests.h"
 
 namespace Kestrel {
 namespace {
@@ -184,6 +185,8 @@ void SetPendingGachaResultsCmd::Execute(std::shared_ptr<IQPuzzleGachaResultsData
   IQPuzzleProgressionState::SetPendingGachaResults(std::move(results));
   if (chest) SetPuzzleFeatureRevealedCmd::Execute();
 }
+
+bool HasPendingGachaResultQry::Execute() { return IQPuzzleProgressionState::HasPendingGachaResults(); }
 
 void RewardPendingGachaResultsCmd::Execute() {
   const auto pending = IQPuzzleProgressionState::PendingGachaResults();
