@@ -169,7 +169,7 @@ def cat():
         poly([(470, 450), (530, 450), (500, 485)], "pink"),
         path("M380 240 L420 290 M500 190 L500 250 M620 240 L580 290", "none",
              'stroke="#CC5C12" stroke-width="22" stroke-linecap="round"'),
-        shine(390, 300, 40, 70, 30)]
+        shine(385, 255, 28, 50, 40)]
 
 
 def fish():
@@ -312,7 +312,7 @@ def castle():
         rect(430, 260, 140, 260, "violet", 8), poly([(410, 270), (500, 120), (590, 270)], "red"),
         path("M420 860 V700 A80 80 0 0 1 580 700 V860Z", "gold"),
         rect(470, 330, 60, 80, INK, 28),
-        shine(300, 600, 30, 110, 0)]
+        shine(180, 420, 18, 80, 0)]
 
 
 def whale():
