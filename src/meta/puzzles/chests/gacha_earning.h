@@ -7,6 +7,7 @@
 
 #include "kit/analytics/game_end_reason.h"
 #include "meta/puzzles/puzzle_providers.h"
+#include "meta/puzzles/puzzle_random.h"
 #include "prelude.h"
 #include "shared/data/puzzles.h"
 
@@ -35,7 +36,7 @@ struct GetClassicGachaCurrentProbabilityContainerQry {
 };
 // The chance counts the score gathered so far, this game's included.
 struct GetClassicGachaEarnedQry {
-  static bool Execute(Random& random = Random::Shared());
+  static bool Execute(Random& random = PuzzleRandom::Stream());
 };
 struct GetActiveClassicGachaScheduleQry {
   static std::shared_ptr<const GachaRewardScheduleDataModel> Execute();
@@ -61,14 +62,14 @@ struct GetClassicGachaProgressionQry {
 
 struct TriggerGameFinishedGachaActionsCmd {
   // Before the game-end analytics, and for a journey game before the won level advances.
-  static void Execute(Corvane::GameEndReason reason, Random& random = Random::Shared());
+  static void Execute(Corvane::GameEndReason reason, Random& random = PuzzleRandom::Stream());
 };
 // A chest that draws no piece is dropped; one that does replaces any chest still pending.
 struct CreatePendingClassicGachaCmd {
-  static void Execute(const std::string& gachaRarity, Random& random = Random::Shared());
+  static void Execute(const std::string& gachaRarity, Random& random = PuzzleRandom::Stream());
 };
 struct CreatePendingJourneyGachaCmd {
-  static void Execute(const std::string& gachaRarity, int levelRewarded, Random& random = Random::Shared());
+  static void Execute(const std::string& gachaRarity, int levelRewarded, Random& random = PuzzleRandom::Stream());
 };
 
 class PuzzleChestProgressionProvider : public IPuzzleChestProgressionProvider {
