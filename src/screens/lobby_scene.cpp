@@ -13,6 +13,7 @@
 #include "meta/lobby/menu/classic_new_game_button.h"
 #include "meta/lobby/menu/main_menu.h"
 #include "meta/lobby/tutorial/ftue.h"
+#include "meta/puzzles/images/puzzle_piece_generator_queue.h"
 #include "screens/awards_screen.h"
 #include "screens/chest_open_popup.h"
 #include "screens/journey_popup.h"
@@ -146,6 +147,7 @@ void BuildLobbyScene(Node& root) {
   root.Add<TriggerScreenShownMainMenuHomeBtnCtrl>();
   root.Add<JourneyStartAndEndAnalyticsCtrl>();
   root.Add<JourneyVideoAssetBundleDownloaderCtrl>();
+  root.Add<PuzzlePieceImageGeneratorQueueCtrl>();
   root.Add<LiveOpsLobbyViewTriggerComponent>();
   auto& classicShown = root.Add<TriggerScreenShownMainMenuClassicBtnCtrl>();
   Node& screen = Ui::Screen(root, "Lobby");
