@@ -1,6 +1,7 @@
 #include "meta/puzzles/config/puzzle_bundle_download.h"
 
 #include "meta/puzzles/config/puzzle_config.h"
+#include "meta/puzzles/images/puzzle_piece_generator_queue.h"
 #include "meta/puzzles/progression/puzzle_commands.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
 #include "meta/puzzles/puzzle_events.h"
@@ -56,6 +57,10 @@ void VisualDataAssetBundleDownloadIQPuzzleCtrl::OnAssetsFinishedDownloading() {
   const auto ids = GatherAssetBundleIds();
   if (std::ranges::all_of(ids, VisualDataAssetBundleState::IsBundleConfigured))
     SetPuzzleInitialAssetsDownloadedCmd::Execute();
+}
+
+void QueuePuzzlePiecesCreationCmd::Execute(const std::string& bundleId, bool forceNext) {
+  if (auto* queue = PuzzlePieceImageGeneratorQueueCtrl::Instance()) queue->QueueNewPuzzleBundle(bundleId, forceNext);
 }
 
 }  // namespace Kestrel

@@ -25,4 +25,9 @@ class VisualDataAssetBundleDownloadIQPuzzleCtrl : public VisualDataAssetBundleDo
   static void GatherPuzzleBundleIds(std::vector<std::string>& ids);
 };
 
+// Hands a puzzle's bundle to the scene's piece-image generator, first in line when `forceNext`; nothing without one.
+struct QueuePuzzlePiecesCreationCmd {
+  static void Execute(const std::string& bundleId, bool forceNext);
+};
+
 }  // namespace Kestrel

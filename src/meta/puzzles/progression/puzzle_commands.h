@@ -10,8 +10,8 @@ namespace Kestrel {
 struct IQPuzzleOpenedCmd {
   static void Execute(const std::string& puzzleId);
 };
+// Raises PuzzleCompleted and pays the open puzzle's grand-prize pieces before the analytics event counts them.
 struct SetPuzzleCompletedCmd {
-  // TODO(puzzles): the open puzzle's grand-prize payout and PuzzleEvents come with the puzzle screen.
   static void Execute(const std::string& puzzleId);
 };
 // Counts a pending indicator and raises PieceUnlocked also for a piece that was unlocked already: listeners recount.
