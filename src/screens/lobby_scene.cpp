@@ -102,7 +102,9 @@ void BuildBottomButtons(Node& root, Node& screen, TriggerScreenShownMainMenuClas
   Node& classicOnly = screen.AddChild("ClassicOnlyButtons").Stretch();
   auto& rows = screen.Add<MainMenuBottomButtonContainerCtrl>();
   rows.classicOnlyButtonContainer = classicOnly;
-  // TODO(puzzles): the row that adds the picture puzzles' button, once they are revealed.
+  // TODO(puzzles): the row that adds the picture puzzles' button, once they are revealed. Until it is built, a revealed
+  // feature keeps the same row, or the first chest would take away the lobby's play buttons.
+  rows.iqPuzzleEnabledButtonContainer = classicOnly;
 
   // The journey's level is the main button, over Classic; it shows once the journey's levels are in.
   Button& play = Ui::At(Ui::PrimaryButton(classicOnly, "PlayLevel", ""), Anchor::Bottom, {0, 400});

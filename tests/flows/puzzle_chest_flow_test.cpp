@@ -59,7 +59,24 @@ TEST_F(PuzzleChestFlow, ANewPlayersLostClassicGameEarnsTheGuidedChestWhichOpensI
   EXPECT_THAT(SavedProgression(), testing::HasSubstr(R"("PiecesUnlocked":["fox-1","fox-2"])"));
   ASSERT_TRUE(Await([&] { return game->State()["popups"].IsNull(); }));
   EXPECT_TRUE(Puzzles()["pendingChest"].IsNull());
+  EXPECT_TRUE(AwaitButton("Classic")) << "the revealed feature keeps the lobby's play buttons";
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
+// The shipped puzzles, their bundles fetched by the lobby: the first lost game earns their guided chest.
+TEST_F(PuzzleChestFlow, WithTheShippedPuzzlesTheFirstLostGameEarnsTheGuidedChest) {
+  puzzles = true;
+  Start();
+  ASSERT_TRUE(AwaitButton("Classic"));
+  ASSERT_TRUE(Await([] { return IQPuzzleProgressionState::InitialAssetsDownloaded(); })) << "every first bundle is in";
+  LoseClassicGame();
+  ASSERT_TRUE(Await([&] { return Puzzles()["pendingChest"].IsObject(); }));
+  EXPECT_EQ(Puzzles()["pendingChest"]["pieces"].Dump(),
+            Json(ToJson(GetFtueConfigQry::Execute()->ftueFirstGachaForcedResults->piecesAwarded)).Dump());
+  ASSERT_TRUE(AwaitButton("OpenChest"));
+  game->Tap("OpenChest");
+  EXPECT_EQ(Puzzles()["unlockValue"].As<int>(), 1);
+  EXPECT_TRUE(AwaitButton("Classic"));
 }
 
 TEST_F(PuzzleChestFlow, AKillJustAfterTheLossKeepsTheChestThatItEarned) {
