@@ -3,6 +3,7 @@
 #include "app/shell/app_state.h"
 #include "meta/journey/chests/chest_open_popup.h"
 #include "meta/journey/chests/reward_tooltip.h"
+#include "meta/puzzles/chests/puzzle_chest_opening.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
 
@@ -32,13 +33,29 @@ ParticleSystem& LandingSparks(Node& card) {
                        .sizeOverLife = Curve::Linear(1, 0)});
 }
 
-// A power-up's card: its icon and count on a pale card, under a white cover that fades as it lands.
-Node& BuildItemCard(Node& parent) {
-  Node& card = parent.AddChild("RewardCard");
+// A pale card with its flight; the sparks of its landing and a white cover that fades as it lands, which is returned.
+template <class Flight>
+Node& Card(Node& parent, std::string name) {
+  Node& card = parent.AddChild(std::move(name));
   card.size = kCardSize;
   card.Add<Image>("chests/card");
-  auto& flight = card.Add<ItemRewardAnimationCtrl>();
+  auto& flight = card.Add<Flight>();
   flight.canvasGroup = card.Add<Group>();
+  return card;
+}
+
+Node& WhiteCover(Node& card) {
+  auto& flight = *card.Find<BaseRewardAnimationCtrl>(Search::IncludeInactive);
+  Node& cover = card.AddChild("WhiteCover").Stretch();
+  flight.cardWhiteCover = cover.Add<Group>();
+  cover.Add<Image>("chests/card", kWhite);
+  flight.landedParticle = LandingSparks(card);
+  return cover;
+}
+
+// A power-up's card: its icon and count, the icon's shape also on the cover.
+Node& BuildItemCard(Node& parent) {
+  Node& card = Card<ItemRewardAnimationCtrl>(parent, "RewardCard");
   auto& display = card.Add<ItemRewardDisplayCtrl>();
   Node& icon = card.AddChild("Icon").Place({0, 40}, {170, 170});
   display.itemIcon = icon.Add<Image>();
@@ -46,13 +63,21 @@ Node& BuildItemCard(Node& parent) {
   display.countText = Ui::Label(card, "Count", "", Theme::kNumber, 180);
   display.countText->GetNode().position = {0, -100};
 
-  Node& cover = card.AddChild("WhiteCover").Stretch();
-  flight.cardWhiteCover = cover.Add<Group>();
-  cover.Add<Image>("chests/card", kWhite);
-  Node& shape = cover.AddChild("Shape").Place({0, 40}, {170, 170});
+  Node& shape = WhiteCover(card).AddChild("Shape").Place({0, 40}, {170, 170});
   display.whiteCardShape = shape.Add<Image>(kWhite);
   display.whiteCardShape->preserveAspect = true;
-  flight.landedParticle = LandingSparks(card);
+  return card;
+}
+
+// A puzzle piece's card: the piece's picture, once it has been cut.
+Node& BuildPieceCard(Node& parent) {
+  Node& card = Card<BaseRewardAnimationCtrl>(parent, "PieceCard");
+  auto& display = card.Add<GachaPuzzlePieceRewardDisplayCtrl>();
+  Node& picture = card.AddChild("Piece").Place({0, 20}, {200, 200});
+  display.pieceImage = picture.Add<Image>();
+  display.pieceImage->preserveAspect = true;
+  picture.SetActive(false);
+  WhiteCover(card);
   return card;
 }
 
@@ -110,6 +135,7 @@ void BuildChestOpenPopup(Node& screen) {
   flyOut.origin = chest;
   controller.gachaRewardAnimationCtrl = flyOut;
   controller.rewardItemTemplate = BuildItemCard;
+  controller.gachaPuzzlePieceRewardTemplate = BuildPieceCard;
 
   Button& openButton = Ui::PrimaryButton(popup, "OpenChest", Term("Chests/Open"));
   Ui::At(openButton, Anchor::Bottom, {0, 300});

@@ -13,6 +13,8 @@
 #include "meta/lobby/menu/classic_new_game_button.h"
 #include "meta/lobby/menu/main_menu.h"
 #include "meta/lobby/tutorial/ftue.h"
+#include "meta/puzzles/config/puzzle_bundle_download.h"
+#include "meta/puzzles/images/puzzle_piece_generator_queue.h"
 #include "screens/awards_screen.h"
 #include "screens/chest_open_popup.h"
 #include "screens/journey_popup.h"
@@ -100,7 +102,9 @@ void BuildBottomButtons(Node& root, Node& screen, TriggerScreenShownMainMenuClas
   Node& classicOnly = screen.AddChild("ClassicOnlyButtons").Stretch();
   auto& rows = screen.Add<MainMenuBottomButtonContainerCtrl>();
   rows.classicOnlyButtonContainer = classicOnly;
-  // TODO(puzzles): the row that adds the picture puzzles' button, once they are revealed.
+  // TODO(puzzles): the row that adds the picture puzzles' button, once they are revealed. Until it is built, a revealed
+  // feature keeps the same row, or the first chest would take away the lobby's play buttons.
+  rows.iqPuzzleEnabledButtonContainer = classicOnly;
 
   // The journey's level is the main button, over Classic; it shows once the journey's levels are in.
   Button& play = Ui::At(Ui::PrimaryButton(classicOnly, "PlayLevel", ""), Anchor::Bottom, {0, 400});
@@ -146,6 +150,8 @@ void BuildLobbyScene(Node& root) {
   root.Add<TriggerScreenShownMainMenuHomeBtnCtrl>();
   root.Add<JourneyStartAndEndAnalyticsCtrl>();
   root.Add<JourneyVideoAssetBundleDownloaderCtrl>();
+  root.Add<VisualDataAssetBundleDownloadIQPuzzleCtrl>();
+  root.Add<PuzzlePieceImageGeneratorQueueCtrl>();
   root.Add<LiveOpsLobbyViewTriggerComponent>();
   auto& classicShown = root.Add<TriggerScreenShownMainMenuClassicBtnCtrl>();
   Node& screen = Ui::Screen(root, "Lobby");

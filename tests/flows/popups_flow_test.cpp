@@ -115,6 +115,8 @@ TEST_F(PopupsFlow, APopupThatArrivesDuringAGameWaitsForItsEnd) {
         campaigns.Add(std::move(campaign));
       }
     server->liveOps.campaigns = std::move(campaigns);
+    // As the fixture's own stand-in, without the puzzles, whose first chest would end the level in the lobby.
+    server->initSections.Edit("configs").Set("iq_puzzle_config", Json());
     Http::Get().Route(Backend::kEmbeddedHost, std::bind_front(&Backend::Server::Answer, server));
   });
   const auto creatives = [] { return LiveOpsService::GetLiveOpsService()->Creatives().size(); };

@@ -6,6 +6,7 @@
 #include "kit/core/inventory.h"
 #include "meta/journey/chests/chest_open_popup.h"
 #include "meta/journey/inventory/item_containers.h"
+#include "meta/puzzles/chests/gacha_rewards.h"
 #include "tests/support/app_test.h"
 
 namespace Testing {
@@ -172,7 +173,9 @@ TEST_F(ChestOpenPopupTest, APopupWithoutItsAnimationsStillOpensAndCloses) {
   EXPECT_TRUE(Closed());
 }
 
-TEST(PendingChestsCounter, CountsTheStoredContainers) {
+struct PendingChestsCounterTest : AppTest {};
+
+TEST_F(PendingChestsCounterTest, CountsTheStoredContainersAndAPendingPuzzleChest) {
   auto containers = std::make_shared<FakeContainers>();
   PendingChestsCounter counter(containers);
   EXPECT_FALSE(counter.HasAnyPendingChest());
@@ -180,6 +183,8 @@ TEST(PendingChestsCounter, CountsTheStoredContainers) {
   containers->AddContainer(Chest(2, 1, {}));
   EXPECT_EQ(counter.GetPendingChestsNumber(), 2);
   EXPECT_TRUE(counter.HasAnyPendingChest());
+  Kestrel::SetPendingGachaResultsCmd::Execute(std::make_shared<Kestrel::IQPuzzleGachaResultsDataModel>());
+  EXPECT_EQ(counter.GetPendingChestsNumber(), 3);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/core/strings.h"
 #include "engine/io/files.h"
+#include "engine/io/resources.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_states.h"
@@ -45,14 +46,17 @@ void FlowTest::Start(const std::function<void()>& prepare) {
       if (level == LogLevel::Exception) exceptions_.emplace_back(text);
       faultsOfRun_ = FaultCount();
     });
-    if (!campaigns && options.server.empty()) {
-      // The same stand-in, answering no campaign.
+    if ((!campaigns || !puzzles) && options.server.empty()) {
+      // The same stand-in, answering no campaign or naming no puzzles.
       auto server = std::make_shared<Backend::Server>();
       if (!options.remoteConfig.empty())
         server->settings.MergePatch(Json::Parse(Files::ReadText(options.remoteConfig).value()));
-      server->liveOps.campaigns = JsonArray();
+      if (!campaigns) server->liveOps.campaigns = JsonArray();
+      // A null in the sections takes the address out of the start-up response.
+      if (!puzzles) server->initSections.Edit("configs").Set("iq_puzzle_config", Json());
       Http::Get().Route(Backend::kEmbeddedHost, std::bind_front(&Backend::Server::Answer, server));
     }
+    if (!puzzles) Resources::Override("OfflineData/IQPuzzle", std::nullopt);
     if (prepare) prepare();
   });
 }

@@ -52,6 +52,9 @@ class FlowTest : public testing::Test {
   // Whether the chests that the journey's levels give are opened as soon as their pop-up offers them, for the same
   // reason, while the test awaits anything.
   bool openChests = true;
+  // Whether the picture puzzles are configured, as they are shipped: a new player's first game then earns a chest
+  // that takes them to the lobby, which flows about other things do not expect.
+  bool puzzles = false;
   std::optional<Kestrel::Driver> game;
   std::vector<std::string> log;  // Of all runs, from their first frames on.
   int expectedFaults = 0;

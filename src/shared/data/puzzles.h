@@ -274,7 +274,7 @@ struct PuzzlePieceProgressDTO {
 
 struct PuzzlePlacementProgressDTO {
   std::string puzzleId;
-  std::vector<PuzzlePieceProgressDTO> pieces;
+  std::vector<std::shared_ptr<PuzzlePieceProgressDTO>> pieces;  // Shared with the pieces on the board.
 
   void Members(JsonMembers& m);
 };

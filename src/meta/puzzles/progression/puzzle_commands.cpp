@@ -5,6 +5,8 @@
 #include "kit/core/sdk.h"
 #include "meta/journey/saga/saga_state.h"
 #include "meta/puzzles/config/puzzle_config.h"
+#include "meta/puzzles/images/puzzle_game_events.h"
+#include "meta/puzzles/images/puzzle_game_state.h"
 #include "meta/puzzles/progression/puzzle_catalogue.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
 #include "meta/puzzles/puzzle_events.h"
@@ -51,6 +53,8 @@ void SetPuzzleCompletedCmd::Execute(const std::string& puzzleId) {
   const auto* entry = puzzleId.empty() ? nullptr : GetPuzzleProgressionQry::Execute(puzzleId);
   if (!entry || entry->Complete) return;
   IQPuzzleProgressionState::SetPuzzleCompleted(puzzleId);
+  PuzzleEvents::Get().PuzzleCompleted.Raise(puzzleId);
+  RewardGrandPuzzlePiecesCmd::Execute();
   auto payload = PuzzlePayload(puzzleId);
   if (!payload) return;
   const auto puzzle = GetPuzzleQry::Execute(puzzleId);

@@ -2,6 +2,7 @@
 // the feature's events.
 #pragma once
 
+#include "meta/puzzles/puzzle_random.h"
 #include "prelude.h"
 
 namespace Kestrel {
@@ -9,8 +10,8 @@ namespace Kestrel {
 struct IQPuzzleOpenedCmd {
   static void Execute(const std::string& puzzleId);
 };
+// Raises PuzzleCompleted and pays the open puzzle's grand-prize pieces before the analytics event counts them.
 struct SetPuzzleCompletedCmd {
-  // TODO(puzzles): the open puzzle's grand-prize payout and PuzzleEvents come with the puzzle screen.
   static void Execute(const std::string& puzzleId);
 };
 // Counts a pending indicator and raises PieceUnlocked also for a piece that was unlocked already: listeners recount.
@@ -24,7 +25,7 @@ struct AddPendingPieceIndicatorCmd {
 };
 // Random locked pieces of the grand prizes in their sorted order, spilling into the next; any beyond the last are lost.
 struct UnlockGrandPrizePiecesCmd {
-  static void Execute(int amount, Random& random = Random::Shared());
+  static void Execute(int amount, Random& random = PuzzleRandom::Stream());
 };
 struct UnlockAllPuzzlesCmd {
   static void Execute();

@@ -1,0 +1,88 @@
+// What the picture puzzles cost the main thread: cutting the largest piece of a 10 x 10 puzzle, and the frame of a
+// drop, in which its placements are saved and its 1280 x 1280 progress image is redrawn (the files are encoded and
+// written on the file worker).
+#include <benchmark/benchmark.h>
+
+#include "engine/io/data_directory.h"
+#include "engine/io/resources.h"
+#include "engine/render/texture.h"
+#include "engine/scene/app.h"
+#include "meta/puzzles/images/puzzle_image_files.h"
+#include "meta/puzzles/images/puzzle_piece_generation.h"
+#include "meta/puzzles/images/puzzle_placements.h"
+#include "meta/puzzles/images/puzzle_progress_image.h"
+#include "meta/puzzles/images/puzzle_ui_cache.h"
+#include "tests/support/temp_folder.h"
+
+namespace Kestrel {
+namespace {
+
+constexpr int kSide = 10, kBox = 5;
+
+// A 10 x 10 picture of eight-colour blocks and a 1280 x 1280 outline, cut into four 5 x 5 pieces.
+struct Puzzle {
+  Puzzle() {
+    DataDirectory::Open(temp.path);
+    Resources::Override("Data/ShapeImagesLut", R"({"sprites": ["blocks/empty", "blocks/blue", "blocks/green",
+      "blocks/violet", "blocks/yellow", "blocks/orange", "blocks/indigo", "blocks/red", "blocks/gold"]})");
+    puzzle.id = "bench";
+    puzzle.gridSize = {kSide, kSide};
+    for (int cell = 0; cell < kSide * kSide; ++cell) puzzle.grid.push_back(fmt::format("a{}", char('a' + cell % 8)));
+    for (int piece = 0; piece < 4; ++piece) {
+      IQPuzzlePieceDataModel& added = puzzle.pieces.emplace_back();
+      added.id = fmt::format("p{}", piece);
+      const int top = piece / 2 * kBox, left = piece % 2 * kBox;
+      for (int row = top; row < top + kBox; ++row)
+        for (int column = left; column < left + kBox; ++column) added.cells.push_back(row * kSide + column);
+    }
+    for (int x = 0; x < 1280; x += 7) mask.Set({x, x}, kClear);
+  }
+
+  Testing::TempFolder temp;
+  App app;
+  IQPuzzleDataModel puzzle;
+  Bitmap mask{Vec2i(1280), kWhite};
+};
+
+void CutPiece(benchmark::State& state) {
+  Puzzle bench;
+  const Vec2i maskCell(1280 / kSide);
+  CreatePuzzlePiecesCmd::CutPiece(bench.puzzle, bench.puzzle.pieces[0], maskCell, bench.mask);  // Reads the blocks.
+  for (auto _ : state) {
+    Bitmap cut = CreatePuzzlePiecesCmd::CutPiece(bench.puzzle, bench.puzzle.pieces[0], maskCell, bench.mask);
+    const Bitmap copy = cut;  // What the background write takes.
+    benchmark::DoNotOptimize(copy.Bytes().data());
+  }
+}
+BENCHMARK(CutPiece)->Unit(benchmark::kMillisecond);
+
+// Every piece on the board, one of them just dropped: the frame that saves them all and redraws the progress image.
+void PuzzleDropFrame(benchmark::State& state) {
+  Puzzle bench;
+  auto art = std::make_shared<PuzzleVisualDataRuntimeAssets>();
+  std::vector<PuzzlePieceOnBoard> pieces;
+  for (int index = 0; index < 4; ++index) {
+    const auto& piece = bench.puzzle.pieces[index];
+    Bitmap cut = CreatePuzzlePiecesCmd::CutPiece(bench.puzzle, piece, Vec2i(128), bench.mask);
+    art->AddSprite(piece.id, Sprite::Of(std::make_shared<Texture>(std::move(cut))));
+    const Vec2 at(index % 2 * 640.f, (1 - index / 2) * 640.f);
+    pieces.push_back({std::make_shared<PuzzlePieceProgressDTO>(PuzzlePieceProgressDTO{
+                          .pieceId = piece.id, .puzzlePiecePlacementState = PuzzlePiecePlacementStates::OnBoard}),
+                      at,
+                      piece.cells,
+                      {at, at + Vec2(640)}});
+  }
+  PuzzleProgressImageState::GenerateEmptyImage(bench.puzzle);
+  for (auto _ : state) {
+    PuzzlePiecesPersistentDataState::Save("bench", pieces);
+    auto redraw = PuzzleProgressImageState::UpdateProgressImgAsync("bench", pieces, {{0, 0}, {1280, 1280}}, art);
+    bench.app.RunFrame(1.0 / 60);
+    state.PauseTiming();
+    while (!redraw.IsDone()) bench.app.RunFrame(1.0 / 60);  // The worker's write, which the next drop would wait for.
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(PuzzleDropFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace Kestrel

@@ -1,0 +1,56 @@
+// Where the open puzzle's pieces lie, saved as one file per puzzle in "puzzle-placement-progress". The record's entries
+// are the very records that the board's pieces hold, so a piece that moves changes the record in memory at once; the
+// file changes only on Save.
+#pragma once
+
+#include "prelude.h"
+#include "shared/data/puzzles.h"
+#include "shared/palefern/persistence.h"
+
+namespace Kestrel {
+
+// The store of the placement files, named by puzzle id, which the configuration has checked to be a plain name.
+class PuzzlePlacementService : public StaticState<PuzzlePlacementService> {
+ public:
+  static void SaveData(const std::string& puzzleId, std::string_view jsonData);
+  // Empty when there is none.
+  static std::string LoadData(const std::string& puzzleId);
+
+ private:
+  Palefern::PersistentJsonService file_{"puzzle-placement-progress", ""};
+};
+
+// A piece of the board as the saved placements and the progress image see it. The screen's pieces describe
+// themselves so; the rules never touch a view.
+struct PuzzlePieceOnBoard {
+  std::shared_ptr<PuzzlePieceProgressDTO> PieceProgressDTO;  // Shared with the piece; may be null.
+  Vec2 anchoredPosition{};
+  std::vector<int> overlappingGridCellIdxes;  // Empty when it lies on no cell.
+  Rect worldRect{};
+};
+
+// Where a saved piece goes back: into the board's placement and then, for OnBoardAndCorrectSpot, to its target
+// position, for OnBoard to `position`; None takes the board's placement only.
+struct SavedPiecePlacement {
+  std::size_t piece = 0;  // Its index in the list given.
+  PuzzlePiecePlacementStates state = PuzzlePiecePlacementStates::None;
+  Vec2 position{};
+};
+
+class PuzzlePiecesPersistentDataState : public StaticState<PuzzlePiecesPersistentDataState> {
+ public:
+  static void ClearCurrent() { Get().current_.reset(); }
+  // Null while none was loaded or saved for the open puzzle.
+  static PuzzlePlacementProgressDTO* GetCurrentPuzzlePlacementProgressDto();
+  // Takes each piece's own record into the puzzle's record, with its position and cells, and writes the file now.
+  static void Save(const std::string& puzzleId, std::span<const PuzzlePieceOnBoard> pieces);
+  // Throws for a file that does not parse; the board logs it.
+  static void Load(const std::string& puzzleId);
+  // Matches saved entries to pieces by id, ignoring case; the first piece of that id wins.
+  static std::vector<SavedPiecePlacement> ProcessCurrentSavedPositions(std::span<const PuzzlePieceOnBoard> pieces);
+
+ private:
+  std::optional<PuzzlePlacementProgressDTO> current_;
+};
+
+}  // namespace Kestrel
