@@ -7,6 +7,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/stage.h"
+#include "meta/puzzles/images/puzzle_image_files.h"
 #include "platform/system.h"
 #include "platform/window.h"
 
@@ -49,8 +50,7 @@ void ScreenCaptureCtrl::CaptureAndSave(std::string_view puzzleId, std::string_vi
         "_targetRt.localScale: {}, calculatedScale: {}, containerRect.width: {}, containerRect.height: {}, ",
         puzzleId, fileName, size.x, size.y, target->scale.x, scale, room.x, room.y));
 
-    // TODO(puzzles): take the folder's name from GetPuzzlesDirQry.
-    const Files::Path folder = Files::Child(DataDirectory::Persistent() / "puzzle-pieces", puzzleId);
+    const Files::Path folder = Files::Child(DataDirectory::Persistent() / GetPuzzlesDirQry::Execute(), puzzleId);
     const Files::Path file = Files::Child(folder, fileName);
     DrawList list;
     list.Clear(target->WorldRect());
