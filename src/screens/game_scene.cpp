@@ -104,7 +104,7 @@ void BuildGameScene(Node& root) {
   root.Add<ResetGameStatesCtrl>();
   root.Add<SetCurrentShapeDatabaseCtrl>();
   root.Add<ResetShapesCtrl>();
-  // The first game may earn the first chest, whose art must be here by then.
+  // The first game may earn the first chest, whose art must be here by then, and its pieces cut.
   root.Add<VisualDataAssetBundleDownloadIQPuzzleCtrl>();
   root.Add<PuzzlePieceImageGeneratorQueueCtrl>();
   AddSceneAudio(root, SceneMusic::Game);

@@ -148,6 +148,13 @@ std::string Bitmap::EncodePng(int level) const {
         },
         nullptr);
     png_set_compression_level(png, std::clamp(level, 0, 9));
+    // At the fast level the filter search and zlib's matching would cost most of the time: runs are what pictures of
+    // pieces on clear ground have.
+    if (level <= kFastPng) {
+      png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+      constexpr int kRunLengthOnly = 3;  // zlib's Z_RLE, which only the compression module includes.
+      png_set_compression_strategy(png, kRunLengthOnly);
+    }
     png_set_IHDR(png, info, size_.x, size_.y, 8, alpha ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_RGBA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
