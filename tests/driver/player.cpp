@@ -29,6 +29,7 @@
 #include "meta/journey/saga/saga_state.h"
 #include "screens/awards_screen.h"
 #include "tests/driver/powerups.h"
+#include "tests/driver/puzzles.h"
 
 namespace Kestrel {
 namespace {
@@ -175,6 +176,7 @@ bool IsThere(const Driver& driver, Destination destination) {
     case Destination::Classic: return InGameOf(GameModes::Classic);
     case Destination::Journey: return InGameOf(GameModes::Journey) && !UnlockPopupsPending();
     case Destination::Awards: return InAwards(driver);
+    case Destination::Puzzles: return InPuzzle();
   }
   return false;
 }
@@ -200,7 +202,7 @@ bool StepTowards(Driver& driver, Destination destination) {
     driver.Back();
     return true;
   }
-  const bool toLobby = destination == Destination::Lobby || destination == Destination::Awards;
+  const bool toLobby = destination != Destination::Classic && destination != Destination::Journey;
   const std::string scene = Scenes::Get().ActiveName();
   const GameModes mode = GameStates::Get().GameMode();
   const GameModes wanted = destination == Destination::Journey ? GameModes::Journey : GameModes::Classic;
@@ -221,7 +223,11 @@ bool StepTowards(Driver& driver, Destination destination) {
     // Its level button shows once the lobby has the journey's place, and a finished journey's once the next is in.
     return TapFirst(driver, {"PlayLevel"});
   }
+  // So does the puzzle screen.
+  if (scene == SceneNames::Lobby && DescribePuzzles() != Json())
+    return destination != Destination::Puzzles ? TapFirst(driver, {"Back"}) : StepTowardsPuzzle(driver);
   if (scene == SceneNames::Lobby && destination == Destination::Awards) return TapFirst(driver, {"Awards"});
+  if (scene == SceneNames::Lobby && destination == Destination::Puzzles) return StepTowardsPuzzle(driver);
   if (scene == SceneNames::Lobby) return !toLobby && TapFirst(driver, {"Classic"});
   if (scene != SceneNames::Game) return false;
   // Home is in the settings.
@@ -240,7 +246,7 @@ void Reach(Driver& driver, Destination destination) {
   double waited = 0;
   while (!IsThere(driver, destination)) {
     if (waited > kPatience) {
-      constexpr std::array kNames{"lobby", "classic game", "journey level", "awards screen"};
+      constexpr std::array kNames{"lobby", "classic game", "journey level", "awards screen", "puzzle screen"};
       throw std::runtime_error(fmt::format("could not reach the {}", kNames[static_cast<int>(destination)]));
     }
     if (!StepTowards(driver, destination)) driver.Wait(kPause);
@@ -412,6 +418,7 @@ void DescribeGame(Json& state) {
   state.Set("powerups", DescribePowerups());
   state.Set("popups", DescribePopup());
   state.Set("chests", DescribeChests());
+  state.Set("puzzles", JsonObject{{"open", DescribePuzzles()}});
 }
 
 bool IsAwaitingMove() {

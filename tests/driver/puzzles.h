@@ -1,0 +1,19 @@
+// The puzzle screen as the driver sees it and plays it.
+#pragma once
+
+#include "engine/json/json.h"
+
+namespace Kestrel {
+
+class Driver;
+
+// Null while no puzzle is open; else the puzzle's id and its pieces, each with its state and cells.
+Json DescribePuzzles();
+// Whether the open puzzle's board takes pieces.
+bool InPuzzle();
+// Until a puzzle is open and ready, from the lobby.
+bool StepTowardsPuzzle(Driver& driver);
+// Drags the piece by real pointer events so that the top-left cell of its box lands on that cell of the picture.
+Json PlacePiece(Driver& driver, const std::string& pieceId, int row, int col);
+
+}  // namespace Kestrel
