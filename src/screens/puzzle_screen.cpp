@@ -16,7 +16,9 @@ namespace {
 
 constexpr float kWindowSide = Theme::kContentWidth + 224;  // 984: the screen less its margins.
 constexpr float kCell = 128;
-constexpr Vec2 kBank{kWindowSide, 520};
+// From the bottom of the screen: the reset button, the bank, and the window with its top under the title.
+constexpr float kWindowY = 1208, kBankY = 472;
+constexpr Vec2 kBank{kWindowSide, 440};
 
 // Stripes of the rarity's two colours, under the picture.
 std::shared_ptr<Material> PatternMaterial() {
@@ -78,7 +80,7 @@ Node& BuildSocket(Node& bank) {
 }
 
 PuzzlePieceBankGridCtrl& BuildBank(Node& main) {
-  Node& node = main.AddChild("Bank").Place(Anchor::Bottom, {0, 260}, kBank);
+  Node& node = main.AddChild("Bank").Place(Anchor::Bottom, {0, kBankY}, kBank);
   auto& bank = node.Add<PuzzlePieceBankGridCtrl>();
   bank._fadeGroup = node.Add<Group>(0.f);
   bank._dropZoneCtrl = node.Add<PuzzlePieceBankDropZoneCtrl>();
@@ -90,7 +92,7 @@ PuzzlePieceBankGridCtrl& BuildBank(Node& main) {
 }
 
 void BuildWindow(Node& main, PuzzleGameGridCtrl& board, Node& container) {
-  Node& window = main.AddChild("Window").Place(Anchor::Top, {0, -300}, Vec2(kWindowSide));
+  Node& window = main.AddChild("Window").Place(Anchor::Bottom, {0, kWindowY}, Vec2(kWindowSide));
   auto& colours = window.Add<PuzzleGameWindowColorCtrl>();
   Image& frame = window.AddChild("Frame").Stretch(Vec2(-12)).Add<Image>("ui/panel");
   Image& pattern = window.AddChild("Pattern").Stretch().Add<Image>("ui/rounded");
@@ -102,8 +104,10 @@ void BuildWindow(Node& main, PuzzleGameGridCtrl& board, Node& container) {
   grid.Add<GridLayout>(Vec2(kCell), 1).fit = Fit::Both;
   board._gridContainer = grid;
   board._gridLayoutGroup = grid.Get<GridLayout>();
-  Node& mask = container.AddChild("Outline").Stretch(Vec2(24));
+  // A faint silhouette of the picture over its cells.
+  Node& mask = grid.AddChild("Outline").Stretch();
   board._puzzleImgMaskCtrl = ProportionalImage(mask);
+  board._puzzleImgMaskCtrl->_imgMask->color = {1, 1, 1, 0.12f};
   board._puzzleMaskRectTransform = mask;
   board._puzzlePiecesContainer = container.AddChild("Pieces").Stretch(Vec2(24));
 }
@@ -125,7 +129,7 @@ void BuildPuzzleScreen(Node& screen) {
   Image& rarity = Ui::At(Ui::Icon(main, "Rarity", "icons/star", 96), Anchor::TopRight, {-104, -104});
   main.Add<PuzzleGameRarityIconCtrl>()._targetImg = rarity;
 
-  Node& container = main.AddChild("Board").Place(Anchor::Top, {0, -300}, Vec2(kWindowSide)).SetActive(false);
+  Node& container = main.AddChild("Board").Place(Anchor::Bottom, {0, kWindowY}, Vec2(kWindowSide)).SetActive(false);
   logic._puzzleGridContainer = container;
   auto& board = container.Add<PuzzleGameGridCtrl>();
   board._canvasContainer = page;
@@ -133,10 +137,11 @@ void BuildPuzzleScreen(Node& screen) {
   board._gridCellTemplate = BuildCell;
   board._draggablePuzzlePieceTemplate = BuildPiece;
   BuildWindow(main, board, container);
-  container.SetSiblingIndex(main.ChildCount());
   auto& bank = BuildBank(main);
   board._puzzlePieceBankGridCtrl = bank;
   board._dropZoneCtrl = bank._dropZoneCtrl;
+  // Over the window and the bank, so that a piece taken from the bank is drawn over both.
+  container.SetAsLastSibling();
 
   Button& reset =
       Ui::At(Ui::SecondaryButton(main, "Reset", Term("PuzzleScreen/Reset"), Theme::Hue::Violet, "icons/restart"),

@@ -34,7 +34,7 @@ Json DescribePuzzles() {
       pieces.Add(JsonObject{
           {"id", piece->PieceId()},
           {"unlocked", piece->_isUnlocked},
-          {"state", std::string(EnumName(piece->PieceProgressDTO->puzzlePiecePlacementState))},
+          {"state", EnumName(piece->PieceProgressDTO->puzzlePiecePlacementState)},
           {"cells", JsonArray(cells.begin(), cells.end())},
       });
     }
@@ -63,41 +63,43 @@ bool StepTowardsPuzzle(Driver& /*driver*/) {
   throw std::runtime_error("no puzzle has a piece to place");
 }
 
-Json PlacePiece(Driver& driver, const std::string& pieceId, int row, int col) {
-  if (!driver.WaitUntil(InPuzzle)) throw std::runtime_error("no puzzle is ready for a piece");
-  PuzzleGameGridCtrl& board = *FindBoard();
-  PuzzlePieceDraggableCtrl* piece = board.GetPuzzlePieceDraggableCtrl(pieceId);
-  if (!piece || !piece->_isUnlocked) throw std::runtime_error(pieceId + " is no piece that can be placed");
+std::pair<Vec2, Vec2> PuzzlePlacementPath(const PuzzleGameGridCtrl& board, const PuzzlePieceDraggableCtrl& piece,
+                                          int row, int col) {
   const PuzzleGrid grid = PuzzleGameState::GetConfig()->gridSize;
   if (row < 0 || col < 0 || row >= grid.rows || col >= grid.cols)
     throw std::runtime_error("that cell is off the picture");
-
   // Where the piece belongs, moved from the top-left cell of its box to the one asked for.
-  const PuzzlePieceGridData& box = piece->PuzzlePieceGridData;
-  const Vec2 shift =
-      CellCenter(board, row * grid.cols + col) - CellCenter(board, box.minRowIdx * grid.cols + box.minColIdx);
-  Node& rect = piece->GetRectTransform();
-  const Rect own = [&] {
-    std::optional<Rect> bounds;
-    for (int cell : piece->PuzzlePieceGridData.piecesData)
-      if (cell >= 0) {
-        const Rect r = board._puzzleGridCellCtrls[cell]->GetNode().WorldRect();
-        bounds = bounds ? Rect{glm::min(bounds->min, r.min), glm::max(bounds->max, r.max)} : r;
-      }
-    return bounds.value_or(Rect{});
-  }();
-  const Vec2 target = own.Center() + shift;
+  const PuzzlePieceGridData& box = piece.PuzzlePieceGridData;
+  std::optional<Rect> own;
+  for (int cell : box.piecesData)
+    if (cell >= 0) {
+      const Rect r = board._puzzleGridCellCtrls.at(cell)->GetNode().WorldRect();
+      own = own ? Rect{glm::min(own->min, r.min), glm::max(own->max, r.max)} : r;
+    }
+  if (!own) throw std::runtime_error(piece.PieceId() + " covers no cell");
+  const Vec2 target = own->Center() + CellCenter(board, row * grid.cols + col) -
+                      CellCenter(board, box.minRowIdx * grid.cols + box.minColIdx);
 
   // The piece rides above the pointer by an offset that grows linearly with the pointer's height.
+  const Node& rect = piece.GetRectTransform();
   const Vec2 from = rect.WorldRect().Center();
   const float height = rect.size.y;
-  const Vec2 offset = PuzzleDragOffset(from.y, from.y, height, piece->_minDragOffset, piece->_maxDragOffset);
+  const Vec2 offset = PuzzleDragOffset(from.y, from.y, height, piece._minDragOffset, piece._maxDragOffset);
   const Vec2 growth =
-      (PuzzleDragOffset(from.y, from.y + 100, height, piece->_minDragOffset, piece->_maxDragOffset) - offset) / 100.f;
+      (PuzzleDragOffset(from.y, from.y + 100, height, piece._minDragOffset, piece._maxDragOffset) - offset) / 100.f;
   const float rise = (target.y - from.y - offset.y) / (1 + growth.y);
-  driver.DragBetween(from, {target.x - offset.x - growth.x * rise, from.y + rise});
+  return {from, {target.x - offset.x - growth.x * rise, from.y + rise}};
+}
+
+Json PlacePiece(Driver& driver, const std::string& pieceId, int row, int col) {
+  if (!driver.WaitUntil(InPuzzle)) throw std::runtime_error("no puzzle is ready for a piece");
+  const PuzzleGameGridCtrl& board = *FindBoard();
+  const PuzzlePieceDraggableCtrl* piece = board.GetPuzzlePieceDraggableCtrl(pieceId);
+  if (!piece || !piece->_isUnlocked) throw std::runtime_error(pieceId + " is no piece that can be placed");
+  const auto [from, to] = PuzzlePlacementPath(board, *piece, row, col);
+  driver.DragBetween(from, to);
   if (!driver.WaitUntil(InPuzzle)) throw std::runtime_error("the drop was not saved");
-  return JsonObject{{"state", std::string(EnumName(piece->PieceProgressDTO->puzzlePiecePlacementState))}};
+  return JsonObject{{"state", EnumName(piece->PieceProgressDTO->puzzlePiecePlacementState)}};
 }
 
 }  // namespace Kestrel
