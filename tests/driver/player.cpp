@@ -224,7 +224,7 @@ bool StepTowards(Driver& driver, Destination destination) {
     return TapFirst(driver, {"PlayLevel"});
   }
   // So does the puzzle screen.
-  if (scene == SceneNames::Lobby && DescribePuzzles() != Json())
+  if (scene == SceneNames::Lobby && DescribeOpenPuzzle() != Json())
     return destination != Destination::Puzzles ? TapFirst(driver, {"Back"}) : StepTowardsPuzzle(driver);
   if (scene == SceneNames::Lobby && destination == Destination::Awards) return TapFirst(driver, {"Awards"});
   if (scene == SceneNames::Lobby && destination == Destination::Puzzles) return StepTowardsPuzzle(driver);
@@ -418,7 +418,7 @@ void DescribeGame(Json& state) {
   state.Set("powerups", DescribePowerups());
   state.Set("popups", DescribePopup());
   state.Set("chests", DescribeChests());
-  state.Set("puzzles", JsonObject{{"open", DescribePuzzles()}});
+  state.Set("puzzle", DescribeOpenPuzzle());
 }
 
 bool IsAwaitingMove() {

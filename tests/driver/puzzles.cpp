@@ -23,7 +23,7 @@ Vec2 CellCenter(const PuzzleGameGridCtrl& board, int cell) {
 
 }  // namespace
 
-Json DescribePuzzles() {
+Json DescribeOpenPuzzle() {
   const PuzzlePtr puzzle = PuzzleGameState::GetConfig();
   if (!puzzle) return nullptr;
   Json pieces = JsonArray();

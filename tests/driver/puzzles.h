@@ -10,7 +10,7 @@ class PuzzleGameGridCtrl;
 class PuzzlePieceDraggableCtrl;
 
 // Null while no puzzle is open; else the puzzle's id and its pieces, each with its state and cells.
-Json DescribePuzzles();
+Json DescribeOpenPuzzle();
 // Whether the open puzzle's board takes pieces.
 bool InPuzzle();
 // Until a puzzle is open and ready, from the lobby.
