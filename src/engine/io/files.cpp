@@ -189,9 +189,13 @@ Task<Content> Files::ReadTextAsync(Path file) {
 Task<Content> Files::InBackground(std::function<Content()> work) { return Background::Get().Run(std::move(work)); }
 
 Task<> Files::WriteAsync(Path file, std::string bytes, std::size_t sizeLimit) {
-  co_await InBackground([file, bytes = std::move(bytes), sizeLimit, admission = Background::AdmitWrite()] {
+  return WriteAsync(std::move(file), [bytes = std::move(bytes)] { return bytes; }, sizeLimit);
+}
+
+Task<> Files::WriteAsync(Path file, std::function<std::string()> produce, std::size_t sizeLimit) {
+  co_await InBackground([file, produce = std::move(produce), sizeLimit, admission = Background::AdmitWrite()] {
     if (admission.made)
-      WriteNow(file, bytes, sizeLimit);
+      WriteNow(file, produce(), sizeLimit);
     else if (admission.stop)
       admission.stop();
     return Content();

@@ -41,6 +41,8 @@ void StopAtWrite(int n, std::function<void()> stop = {});
 Task<std::optional<std::string>> ReadAsync(Path file, std::size_t sizeLimit = kSizeLimit);
 Task<std::optional<std::string>> ReadTextAsync(Path file);
 Task<> WriteAsync(Path file, std::string bytes, std::size_t sizeLimit = kSizeLimit);
+// As WriteAsync, with bytes that are made on the file worker; `produce` must touch nothing the main thread uses.
+Task<> WriteAsync(Path file, std::function<std::string()> produce, std::size_t sizeLimit = kSizeLimit);
 // Work on the file worker, after every file operation called before it, for the engine's other kinds of file.
 Task<std::optional<std::string>> InBackground(std::function<std::optional<std::string>()> work);
 

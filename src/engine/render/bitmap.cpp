@@ -3,7 +3,10 @@
 #include <SDL_image.h>
 #include <png.h>
 
+#include <csetjmp>
 #include <cstring>
+
+#include "engine/io/files.h"
 
 namespace Engine {
 namespace {
@@ -128,8 +131,73 @@ std::optional<Bitmap> Bitmap::Decode(std::string_view file) {
   return {};
 }
 
-std::string Bitmap::EncodePng() const {
-  return Encode(*this, [](SDL_Surface* surface, SDL_RWops* out) { return IMG_SavePNG_RW(surface, out, 0); });
+std::string Bitmap::EncodePng(int level) const {
+  if (bytes_.empty()) throw std::runtime_error("Cannot encode an empty image");
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  std::string file;
+  const bool alpha = format_ == PixelFormat::Alpha;
+  std::vector<std::uint8_t> greyRow(alpha ? size_.x * 2 : 0, 255);
+  // libpng reports its errors by a long jump, which must not cross a C++ object with a destructor in this frame.
+  const bool encoded = info && [&] {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_write_fn(
+        png, &file,
+        [](png_structp self, png_bytep data, png_size_t length) {
+          static_cast<std::string*>(png_get_io_ptr(self))->append(reinterpret_cast<const char*>(data), length);
+        },
+        nullptr);
+    png_set_compression_level(png, std::clamp(level, 0, 9));
+    png_set_IHDR(png, info, size_.x, size_.y, 8, alpha ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = size_.y - 1; y >= 0; --y) {  // A PNG runs from the top row.
+      const auto row = Row(y);
+      if (!alpha) {
+        png_write_row(png, row.data());
+        continue;
+      }
+      for (int x = 0; x < size_.x; ++x) greyRow[2 * x + 1] = row[x];
+      png_write_row(png, greyRow.data());
+    }
+    png_write_end(png, info);
+    return true;
+  }();
+  png_destroy_write_struct(&png, &info);
+  if (!encoded) throw std::runtime_error("Cannot encode an image as PNG");
+  return file;
+}
+
+void Bitmap::Copy(const Bitmap& source, Vec2i from, Vec2i size, Vec2i to) {
+  const auto inside = [&](Vec2i at, Vec2i bounds) {
+    return at.x >= 0 && at.y >= 0 && size.x >= 0 && size.y >= 0 && at.x + size.x <= bounds.x &&
+           at.y + size.y <= bounds.y;
+  };
+  if (source.format_ != format_ || !inside(from, source.size_) || !inside(to, size_))
+    throw std::out_of_range(fmt::format("Cannot copy {}x{} pixels from ({}, {}) of {}x{} to ({}, {}) of {}x{}", size.x,
+                                        size.y, from.x, from.y, source.size_.x, source.size_.y, to.x, to.y, size_.x,
+                                        size_.y));
+  const int pixel = static_cast<int>(format_);
+  for (int y = 0; y < size.y; ++y)
+    std::memmove(&Row(to.y + y)[to.x * pixel], &source.Row(from.y + y)[from.x * pixel], std::size_t(size.x) * pixel);
+}
+
+Bitmap Bitmap::Region(Vec2i from, Vec2i size) const {
+  Bitmap region(glm::max(size, Vec2i(0)), format_);
+  region.Copy(*this, from, size, {0, 0});
+  return region;
+}
+
+Bitmap Bitmap::Resized(Vec2i size) const {
+  if (size == size_) return *this;
+  Bitmap resized(size, format_);
+  for (int y = 0; y < size.y; ++y)
+    for (int x = 0; x < size.x; ++x) resized.Set({x, y}, Sample((Vec2(x, y) + 0.5f) / Vec2(size)));
+  return resized;
+}
+
+Task<> WritePngAsync(std::filesystem::path file, Bitmap pixels, int level) {
+  return Files::WriteAsync(std::move(file), [pixels = std::move(pixels), level] { return pixels.EncodePng(level); });
 }
 
 std::string Bitmap::EncodeJpeg(int quality) const {

@@ -2,11 +2,18 @@
 #pragma once
 
 #include "engine/core/math.h"
+#include "engine/core/task.h"
 
 namespace Engine {
 
 // The value is the bytes of a pixel. Rgba is straight, not premultiplied; Alpha is white of that opacity.
 enum class PixelFormat { Alpha = 1, Rgba = 4 };
+
+class Bitmap;
+
+// Encodes a copy of the pixels on the file worker and writes the file there, in order with every file operation
+// (engine/io/files.h); the task completes at the start of a later frame. The main thread pays only for the copy.
+Task<> WritePngAsync(std::filesystem::path file, Bitmap pixels, int level = 1);
 
 class Bitmap {
  public:
@@ -21,7 +28,9 @@ class Bitmap {
   static std::optional<Bitmap> Decode(std::string_view file);
   // What the file's header claims, checked as above.
   static std::optional<Vec2i> SizeOf(std::string_view file);
-  std::string EncodePng() const;
+  // zlib's levels: 1 is fast, for files written often; 6 is the usual balance; 9 is smallest.
+  static constexpr int kFastPng = 1;
+  std::string EncodePng(int level = 6) const;
   std::string EncodeJpeg(int quality = 75) const;
 
   Vec2i Size() const { return size_; }
@@ -37,6 +46,14 @@ class Bitmap {
   void Set(Vec2i pixel, Color color);
   // Bilinear, at fractions of the width and height.
   Color Sample(Vec2 uv) const;
+
+  // Copies the block of `size` at `from` in the source to `to` here, row by row. Both images have one format, and
+  // the block lies inside both, or this throws std::out_of_range and changes nothing.
+  void Copy(const Bitmap& source, Vec2i from, Vec2i size, Vec2i to);
+  // The block of `size` at `from`, as an image of its own; throws as Copy.
+  Bitmap Region(Vec2i from, Vec2i size) const;
+  // Drawn at another size, bilinear.
+  Bitmap Resized(Vec2i size) const;
 
   bool operator==(const Bitmap&) const = default;
 

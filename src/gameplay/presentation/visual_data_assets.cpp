@@ -1,7 +1,7 @@
 #include "gameplay/presentation/visual_data_assets.h"
 
 #include "app/services/logger.h"
-#include "meta/puzzles/puzzle_piece_images.h"
+#include "meta/puzzles/images/puzzle_textures.h"
 
 namespace Kestrel {
 

@@ -7,6 +7,7 @@
 
 #include "engine/io/data_directory.h"
 #include "engine/io/preferences.h"
+#include "engine/render/bitmap.h"
 #include "tests/support/app_test.h"
 
 namespace Testing {
@@ -25,6 +26,21 @@ TEST_F(FileAccess, AWriteNeverTouchesTheOldFileAndLeavesNoLitter) {
   EXPECT_EQ(seen, "old");
   EXPECT_THROW(Files::Write(Files::CreateFolder(folder / "taken"), "x"), FileError);
   EXPECT_EQ(Files::List(folder), std::vector{file});
+}
+
+TEST_F(FileAccess, APictureIsEncodedAndWrittenInTheBackgroundFromACopyInCallOrder) {
+  const auto file = DataDirectory::Persistent() / "picture.png";
+  Bitmap pixels({2, 2}, Color(1, 0, 0, 1));
+  const Task<> write = WritePngAsync(file, pixels);
+  pixels.Set({0, 0}, kClear);  // The copy was taken at the call.
+  EXPECT_FALSE(write.IsDone());
+  // A direct operation waits for the write that was queued before it.
+  EXPECT_TRUE(Files::Exists(file));
+  const auto written = Bitmap::Decode(Files::Read(file).value());
+  ASSERT_TRUE(written);
+  EXPECT_EQ(written->At({0, 0}), Color(1, 0, 0, 1));
+  RunFrames();
+  EXPECT_TRUE(write.IsDone());
 }
 
 TEST_F(FileAccess, ReadsAreBoundedAndDecodeByteOrderMarks) {

@@ -18,6 +18,46 @@ TEST(Bitmap, SurvivesPngExactlyAndJpegNearly) {
 
   image.Set({1, 2}, {0.2f, 0.4f, 0.6f, 0.5f});
   EXPECT_TRUE(Bitmap::Decode(image.EncodePng()) == image);
+  EXPECT_TRUE(Bitmap::Decode(image.EncodePng(Bitmap::kFastPng)) == image);
+  EXPECT_TRUE(Bitmap::Decode(image.EncodePng(9)) == image);
+
+  Bitmap alpha({3, 2}, PixelFormat::Alpha);
+  alpha.Set({2, 1}, kWhite.WithAlpha(0.6f));
+  const auto decoded = Bitmap::Decode(alpha.EncodePng());
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->At({2, 1}), alpha.At({2, 1})) << "white of that opacity";
+  EXPECT_EQ(decoded->At({0, 0}).a, 0);
+}
+
+TEST(Bitmap, CopiesBlocksByRowsAndRefusesOnesThatLeaveEitherImage) {
+  Bitmap source({4, 3}, kClear);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) source.Set({x, y}, Color(x / 4.f, y / 4.f, 0, 1));
+  Bitmap target({5, 5}, kWhite);
+  target.Copy(source, {1, 1}, {3, 2}, {2, 0});
+  EXPECT_EQ(target.At({2, 0}), source.At({1, 1}));
+  EXPECT_EQ(target.At({4, 1}), source.At({3, 2}));
+  EXPECT_EQ(target.At({1, 0}), kWhite);
+  EXPECT_EQ(target.At({2, 2}), kWhite);
+  EXPECT_EQ(source.Region({1, 1}, {3, 2}), target.Region({2, 0}, {3, 2}));
+
+  const Bitmap before = target;
+  for (const auto& [from, size, to] : {std::tuple{Vec2i(2, 0), Vec2i(3, 1), Vec2i(0, 0)},
+                                       {Vec2i(0, 0), Vec2i(2, 2), Vec2i(4, 0)},
+                                       {Vec2i(0, 0), Vec2i(1, 1), Vec2i(-1, 0)}})
+    EXPECT_THROW(target.Copy(source, from, size, to), std::out_of_range);
+  EXPECT_THROW(target.Copy(Bitmap({4, 3}, PixelFormat::Alpha), {0, 0}, {1, 1}, {0, 0}), std::out_of_range);
+  EXPECT_EQ(target, before);
+}
+
+TEST(Bitmap, ResizesBilinearly) {
+  Bitmap halves({2, 1}, kBlack);
+  halves.Set({1, 0}, kWhite);
+  const Bitmap wide = halves.Resized({8, 2});
+  EXPECT_EQ(wide.Size(), Vec2i(8, 2));
+  EXPECT_EQ(wide.At({0, 1}), kBlack);
+  EXPECT_EQ(wide.At({7, 0}), kWhite);
+  EXPECT_NEAR(wide.At({3, 0}).r, 0.375f, 0.01f);
 }
 
 TEST(Bitmap, RefusesWhatIsNotASoundImageOfSaneSize) {

@@ -9,11 +9,13 @@
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
 #include "meta/puzzles/images/puzzle_placements.h"
+#include "meta/puzzles/images/puzzle_progress_image.h"
 #include "meta/puzzles/progression/puzzle_commands.h"
 
 namespace Kestrel {
 
 void PuzzleGameState::SetConfig(PuzzlePtr puzzle) {
+  if (puzzle) PuzzleProgressImageState::GenerateEmptyImage(*puzzle);
   Get().iqPuzzleDataModel_ = std::move(puzzle);
   PuzzlePiecesPersistentDataState::ClearCurrent();
 }

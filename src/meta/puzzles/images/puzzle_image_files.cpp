@@ -1,0 +1,83 @@
+#include "meta/puzzles/images/puzzle_image_files.h"
+
+#include "app/services/logger.h"
+#include "engine/io/data_directory.h"
+#include "engine/io/files.h"
+#include "meta/puzzles/images/puzzle_ui_cache.h"
+
+namespace Kestrel {
+
+Path GetPuzzleDirQry::Execute(std::string_view puzzleId, bool createIfMissing) {
+  const Path folder = Files::Child(DataDirectory::Persistent() / GetPuzzlesDirQry::Execute(), puzzleId);
+  if (createIfMissing && !Files::Exists(folder)) Files::CreateFolder(folder);
+  return folder;
+}
+
+Path GetPuzzlePiecePathQry::Execute(std::string_view puzzleId, std::string_view fileName) {
+  std::string name(fileName);
+  for (std::size_t at; (at = name.find(".png")) != std::string::npos;) name.erase(at, 4);
+  return Files::Child(GetPuzzleDirQry::Execute(puzzleId, true), name + ".png");
+}
+
+bool HasPuzzleImageQry::Execute(std::string_view puzzleId, std::string_view fileName) {
+  const Path folder = GetPuzzleDirQry::Execute(puzzleId, false);
+  return Files::Exists(folder) && Files::Exists(Files::Child(folder, fileName));
+}
+
+bool HasCreatedPieceQry::Execute(std::string_view puzzleId, std::string_view pieceId) {
+  return Files::Exists(GetPuzzlePiecePathQry::Execute(puzzleId, GetFileNameForPuzzlePieceQry::GetMasked(pieceId)));
+}
+
+bool HasCreatedAllPiecesForPuzzleQry::Execute(const IQPuzzleDataModel* puzzle) {
+  constexpr std::string_view kTag = "[JQ][HasCreatedAllPiecesForPuzzleQry] -> ";
+  if (!puzzle) return ZentrioLogger::LogError(fmt::format("{}iqPuzzleDataModel is null", kTag)), false;
+  if (puzzle->pieces.empty())
+    return ZentrioLogger::LogError(fmt::format("{}iqPuzzleDataModel.Pieces is empty", kTag)), false;
+  return std::ranges::all_of(puzzle->pieces, [&](const IQPuzzlePieceDataModel& piece) {
+    return HasCreatedPieceQry::Execute(puzzle->id, piece.id);
+  });
+}
+
+Path GetPuzzleGridImagePathQry::Execute(std::string_view puzzleId, bool createIfMissing) {
+  return GetPuzzleDirQry::Execute(puzzleId, createIfMissing) / GetFileNameForPuzzlePieceQry::GetGrid();
+}
+
+bool DoesHaveGridImageQry::Execute(std::string_view puzzleId) {
+  return Files::Exists(GetPuzzleGridImagePathQry::Execute(puzzleId, true));
+}
+
+PuzzleManifestDataModel GetNewManifestForPuzzleQry::Execute(const IQPuzzleDataModel& puzzle) {
+  PuzzleManifestDataModel manifest{.gridSize = puzzle.gridSize};
+  for (const IQPuzzlePieceDataModel& piece : puzzle.pieces) manifest.pieces.emplace_back(piece);
+  return manifest;
+}
+
+Task<std::optional<PuzzleManifestDataModel>> GetPuzzleManifestQry::Execute(std::string puzzleId) {
+  const Path file = GetPuzzleManifestDirectoryQry::Execute(puzzleId) / GetFileNameForPuzzlePieceQry::GetManifest();
+  if (!Files::Exists(file)) co_return std::nullopt;
+  const std::string text = (co_await Files::ReadTextAsync(file)).value_or("");
+  if (text.empty()) co_return std::nullopt;
+  co_return ParseJson<PuzzleManifestDataModel>(text, JsonFlags::Fields);
+}
+
+Task<PuzzleManifestDifferences> GetPuzzleManifestDifferenceQry::Execute(PuzzlePtr puzzle) {
+  if (!puzzle) co_return PuzzleManifestDifferences::None;
+  const PuzzleManifestDataModel fresh = GetNewManifestForPuzzleQry::Execute(*puzzle);
+  const auto stored = co_await GetPuzzleManifestQry::Execute(puzzle->id);
+  co_return stored ? stored->GetDifferences(&fresh) : PuzzleManifestDifferences::None;
+}
+
+void AddDataToPuzzleGridCacheCmd::Execute(const std::string& puzzleId, std::string bytes) {
+  auto& cache = PuzzleGameUiCacheState::Get().PuzzleGridImageDataCache;
+  if (!cache) cache.emplace();
+  (*cache)[puzzleId] = std::move(bytes);
+}
+
+const std::string* GetCachedGridImageDataForPuzzleQry::Execute(std::string_view puzzleId) {
+  const auto& cache = PuzzleGameUiCacheState::Get().PuzzleGridImageDataCache;
+  if (!cache) return nullptr;
+  const auto found = cache->find(puzzleId);
+  return found == cache->end() ? nullptr : &found->second;
+}
+
+}  // namespace Kestrel

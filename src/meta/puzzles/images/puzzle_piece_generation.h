@@ -1,0 +1,49 @@
+// Cuts a puzzle's pieces on the device: each piece's cells are painted with the block pictures that the grid's codes
+// name, and clipped by the outline's alpha over the same area, then kept as "<piece>-masked.png" with a manifest of
+// what they were cut from. A generation always ends by calling its callback once, also when a piece cannot be drawn
+// (a code without a block picture draws clear, an outline smaller than the grid clips what lies beyond it) or when a
+// step throws: the queue and the puzzle screen wait for that call.
+#pragma once
+
+#include "engine/render/bitmap.h"
+#include "gameplay/presentation/visual_data_assets.h"
+#include "meta/puzzles/progression/puzzle_catalogue.h"
+#include "prelude.h"
+
+namespace Kestrel {
+
+// The box around a piece's cells.
+struct GetPieceDataArrFromCellsQry {
+  static PuzzlePieceGridData Execute(int gridRows, int gridCols, std::span<const int> cells);
+};
+
+struct CreatePuzzlePiecesCmd {
+  static constexpr int MILLISECONDS_BETWEEN_PIECES_DELAY = 100;
+  static constexpr float AlphaCutoff = 0.8f;  // Both the block and the outline must be more opaque than this.
+
+  using Assets = std::shared_ptr<PuzzleVisualDataRuntimeAssets>;
+
+  // Starts and returns at once. `didDownload` discards stored images that have a manifest; `delayBetweenPieces`
+  // pauses after each piece.
+  static void Execute(PuzzlePtr puzzle, Assets assets, bool didDownload, std::function<void()> onDoneGenerating,
+                      bool delayBetweenPieces);
+  // The same, for a caller that awaits the end.
+  static Task<> Generate(PuzzlePtr puzzle, Assets assets, bool didDownload, bool delayBetweenPieces);
+  // Draws and writes one piece, from the outline's pixels at `maskCell` pixels a cell.
+  static Task<> ProcessPuzzlePiece(PuzzlePtr puzzle, IQPuzzlePieceDataModel piece, Vec2i maskCell,
+                                   std::shared_ptr<const Bitmap> mask);
+  // The piece's picture, clipped by the outline; what ProcessPuzzlePiece writes.
+  static Bitmap CutPiece(const IQPuzzleDataModel& puzzle, const IQPuzzlePieceDataModel& piece, Vec2i maskCell,
+                         const Bitmap& mask);
+  // Deletes the puzzle's folder and all in it; failures are logged.
+  static void ClearPuzzleAndManifest(std::string_view puzzleId);
+  static Task<> LoadCurrentImagesIntoVisualData(PuzzlePtr puzzle, Assets assets);
+  // Drops the block pictures' pixels.
+  static void Cleanup();
+};
+
+struct ClearCachedResourcesAfterPuzzlesGeneratedCmd {
+  static void Execute();
+};
+
+}  // namespace Kestrel

@@ -1,0 +1,49 @@
+// The progress image of a puzzle, "puzzle-progress.png": the picture area with every piece that lies on the board
+// drawn where it lies, clear elsewhere, at CellSize pixels a cell. The board redraws it after each drop and resets it
+// when all pieces go back to the bank; the collection's cards show it. Every image and cache here is sized for the
+// puzzle at hand, so a larger puzzle after a smaller one gets its whole picture.
+#pragma once
+
+#include "engine/render/bitmap.h"
+#include "gameplay/presentation/visual_data_assets.h"
+#include "meta/puzzles/images/puzzle_placements.h"
+#include "meta/puzzles/progression/puzzle_catalogue.h"
+#include "prelude.h"
+
+namespace Kestrel {
+
+// Clear, CellSize pixels a cell; none for a grid without cells.
+struct CreateEmptyImgCmd {
+  static std::optional<Bitmap> Execute(const IQPuzzleDataModel& puzzle);
+};
+
+class PuzzleProgressImageState : public StaticState<PuzzleProgressImageState> {
+ public:
+  static constexpr float AlphaCutoff = 0.01f;  // A piece pixel is drawn only when more opaque than this.
+
+  // Makes the empty image for this puzzle's size, unless it has it.
+  static void GenerateEmptyImage(const IQPuzzleDataModel& puzzle);
+  static const std::optional<Bitmap>& EmptyPuzzleTexture() { return Get().emptyPuzzleTexture_; }
+  static Task<> SetProgressImageToEmpty(PuzzlePtr puzzle);
+  // Draws the pieces that are not in the bank, later ones over earlier ones, placed by their world rectangles within
+  // the picture's `maskArea`, then sets the art's progress sprite, writes the file and announces it.
+  static Task<> UpdateProgressImgAsync(std::string puzzleId, std::vector<PuzzlePieceOnBoard> pieces, Rect maskArea,
+                                       std::shared_ptr<PuzzleVisualDataRuntimeAssets> art);
+
+ private:
+  struct Placed {
+    Vec2i at;
+    std::shared_ptr<const Bitmap> pixels;
+    std::string pieceId;
+  };
+
+  // The piece's place in the image and its pixels; none, logged, when it is in the bank or has no picture.
+  static std::optional<Placed> ProcessPuzzlePiece(const std::string& puzzleId, const PuzzlePieceOnBoard& piece,
+                                                  Rect maskArea, Vec2i imageSize, PuzzleVisualDataRuntimeAssets& art);
+
+  std::optional<Bitmap> emptyPuzzleTexture_;
+  std::string currentPuzzleId_;
+  std::map<std::string, std::shared_ptr<const Bitmap>, std::less<>> currentPuzzlePiecesLut_;
+};
+
+}  // namespace Kestrel

@@ -1,0 +1,33 @@
+// What the builders of puzzle images keep between pieces and puzzles: the block pictures' pixels by sprite index, the
+// block table they come from, a transparent cell, and encoded grid images by puzzle id.
+#pragma once
+
+#include "engine/render/bitmap.h"
+#include "prelude.h"
+#include "shared/data/block_looks.h"
+
+namespace Kestrel {
+
+class PuzzleGameUiCacheState : public StaticState<PuzzleGameUiCacheState> {
+ public:
+  // The side of a cell in every piece image, and of a block picture.
+  static constexpr int CellSize = 128;
+
+  static const Bitmap& GetTransparentCellData();
+  // The shipped table "Data/ShapeImagesLut": {"sprites": [art name, ...]} by block index. Loaded on first use.
+  static std::shared_ptr<const ShapeImageLutDataModel> GetShapeImageLutDataModel();
+  static void LoadShapeImageLutDataModel();
+  // The block picture of that index at CellSize, read once; null where the table has none.
+  static const Bitmap* GetShapeImagePixels(int spriteIndex);
+  static void DropShapeImagePixels() { Get().shapeImagePixelsCache_.reset(); }
+
+  std::shared_ptr<Texture> GridTexture2D;
+  std::optional<std::map<std::string, std::string, std::less<>>> PuzzleGridImageDataCache;
+
+ private:
+  std::optional<Bitmap> transparentCellData_;
+  std::shared_ptr<const ShapeImageLutDataModel> shapeImageLutDataModel_;
+  std::optional<std::map<int, Bitmap>> shapeImagePixelsCache_;
+};
+
+}  // namespace Kestrel

@@ -1,0 +1,182 @@
+#include "engine/io/data_directory.h"
+#include "engine/io/files.h"
+#include "engine/io/resources.h"
+#include "meta/puzzles/images/puzzle_image_files.h"
+#include "meta/puzzles/images/puzzle_piece_generation.h"
+#include "meta/puzzles/images/puzzle_textures.h"
+#include "meta/puzzles/images/puzzle_ui_cache.h"
+#include "tests/meta/puzzles/images/puzzle_fixture.h"
+
+namespace Kestrel {
+namespace {
+
+using Names = GetFileNameForPuzzlePieceQry;
+constexpr int kCell = PuzzleGameUiCacheState::CellSize;
+
+struct PuzzleImagesTest : Testing::PuzzleTest {
+  PuzzleImagesTest() {
+    Resources::Override("Data/ShapeImagesLut",
+                        R"({"sprites": ["blocks/empty", "blocks/blue", "blocks/green", "blocks/violet"]})");
+  }
+
+  static std::filesystem::path Folder(std::string_view id = "kite") {
+    return DataDirectory::Persistent() / "puzzle-pieces" / id;
+  }
+  static std::shared_ptr<PuzzleVisualDataRuntimeAssets> Art(const Bitmap& mask = Testing::KiteMask()) {
+    auto assets = std::make_shared<PuzzleVisualDataRuntimeAssets>();
+    assets->MaskImage = Sprite::Of(std::make_shared<Texture>(mask));
+    return assets;
+  }
+  // Runs a generation to its end, and counts its callbacks.
+  int Cut(const IQPuzzleDataModel& puzzle, bool didDownload = false, const Bitmap& mask = Testing::KiteMask()) {
+    int calls = 0;
+    CreatePuzzlePiecesCmd::Execute(
+        std::make_shared<const IQPuzzleDataModel>(puzzle), Art(mask), didDownload, [&] { ++calls; }, true);
+    RunSeconds(1);
+    return calls;
+  }
+  static Bitmap Read(const std::string& file, std::string_view id = "kite") {
+    return Bitmap::Decode(Files::Read(Folder(id) / file).value_or("")).value_or(Bitmap());
+  }
+};
+
+TEST_F(PuzzleImagesTest, FilesAreNamedInLowerCaseInsideThePuzzlesOwnFolder) {
+  EXPECT_EQ(Names::GetMasked("Piece_A"), "piece_a-masked.png");
+  EXPECT_EQ(GetPuzzlePiecePathQry::Execute("kite", "a.png.png"), Folder() / "a.png");
+  EXPECT_EQ(GetPuzzlePiecePathQry::Execute("kite", "a"), Folder() / "a.png");
+
+  Files::Delete(Folder());
+  EXPECT_FALSE(HasPuzzleImageQry::Execute("kite", "a.png"));
+  EXPECT_FALSE(Files::Exists(Folder())) << "asking leaves no folder";
+  EXPECT_FALSE(HasCreatedPieceQry::Execute("kite", "a"));
+  EXPECT_TRUE(Files::Exists(Folder()));
+
+  // An id that is not one plain name never becomes a path, so clearing it deletes nothing.
+  const auto outside = Files::CreateFolder(DataDirectory::Persistent() / "keep");
+  for (const char* id : {"..", "../keep", "a/b", ""}) {
+    EXPECT_THROW(GetPuzzleDirQry::Execute(id, true), FileError) << id;
+    CreatePuzzlePiecesCmd::ClearPuzzleAndManifest(id);
+  }
+  EXPECT_TRUE(Files::Exists(outside));
+  EXPECT_TRUE(Files::Exists(DataDirectory::Persistent() / "puzzle-pieces"));
+}
+
+TEST_F(PuzzleImagesTest, AStoredManifestIsComparedWithTheConfiguration) {
+  const auto kite = std::make_shared<const IQPuzzleDataModel>(Testing::Kite());
+  const auto Difference = [&](const IQPuzzleDataModel& now) {
+    auto task = GetPuzzleManifestDifferenceQry::Execute(std::make_shared<const IQPuzzleDataModel>(now));
+    RunFrames(2);
+    return task.Result();
+  };
+  EXPECT_EQ(Difference(*kite), PuzzleManifestDifferences::None) << "no manifest";
+  const auto file = GetPuzzleManifestDirectoryQry::Execute("kite") / Names::GetManifest();
+  Files::Write(file, "");
+  EXPECT_EQ(Difference(*kite), PuzzleManifestDifferences::None) << "an empty one reads as none";
+
+  Files::Write(file, ToJsonText(GetNewManifestForPuzzleQry::Execute(*kite), JsonFlags::Fields));
+  auto wider = *kite, added = *kite, changed = *kite;
+  wider.gridSize.cols = 7;
+  added.pieces.push_back({{"kite_d"}, {}});
+  changed.pieces[1].cells.pop_back();
+  EXPECT_EQ(Difference(*kite), PuzzleManifestDifferences::None);
+  EXPECT_EQ(Difference(wider), PuzzleManifestDifferences::DifferentGridSizes) << "rows or columns";
+  EXPECT_EQ(Difference(added), PuzzleManifestDifferences::MorePieces);
+  EXPECT_EQ(Difference(changed), PuzzleManifestDifferences::DifferentPieceData);
+}
+
+TEST_F(PuzzleImagesTest, APiecesBoxListsItsCellsRowByRow) {
+  const auto box = GetPieceDataArrFromCellsQry::Execute(10, 10, std::vector{0, 1, 10});
+  EXPECT_EQ(box.piecesData, (std::vector{0, 1, 10, -1}));
+  EXPECT_EQ(std::tie(box.rows, box.cols, box.maxRowIdx, box.maxColIdx), std::tuple(2, 2, 1, 1));
+  const auto right = GetPieceDataArrFromCellsQry::Execute(6, 6, std::vector{5, 11, 10});
+  EXPECT_EQ(right.piecesData, (std::vector{-1, 5, 10, 11}));
+  EXPECT_EQ(right.minColIdx, 4);
+}
+
+TEST_F(PuzzleImagesTest, PiecesArePaintedWithTheirBlocksAndClippedByTheOutline) {
+  EXPECT_EQ(Cut(Testing::Kite()), 1);
+  for (const char* piece : {"kite_a", "kite_b", "kite_c"})
+    EXPECT_TRUE(Files::Exists(Folder() / (std::string(piece) + "-masked.png"))) << piece;
+  EXPECT_TRUE(Files::Exists(Folder() / Names::GetManifest()));
+
+  // The L of cells 0, 1 and 6: the outline hides cell 0, and its box has no fourth cell.
+  const Bitmap a = Read("kite_a-masked.png");
+  ASSERT_EQ(a.Size(), Vec2i(2 * kCell));
+  const Bitmap& blue = *PuzzleGameUiCacheState::GetShapeImagePixels(1);
+  const Vec2i middle(kCell / 2);
+  EXPECT_EQ(a.At(Vec2i(0, kCell) + middle).a, 0) << "cell 0, under the outline's hole";
+  EXPECT_EQ(a.At(Vec2i(kCell, kCell) + middle), blue.At(middle)) << "cell 1";
+  EXPECT_EQ(a.At(middle), blue.At(middle)) << "cell 6";
+  EXPECT_EQ(a.At(Vec2i(kCell, 0) + middle).a, 0) << "no cell there";
+  EXPECT_EQ(Read("kite_c-masked.png").Size(), Vec2i(6 * kCell, 4 * kCell));
+  for (const auto& [x, y] : {std::pair{0, 0}, {40, 3}})
+    EXPECT_TRUE(a.At({x, y}).a == 0 || a.At({x, y}).a > 0.8f) << "a pixel survives only where both are opaque";
+}
+
+TEST_F(PuzzleImagesTest, CutPiecesAreKeptUntilTheManifestChangesOrTheBundleIsDownloadedAgain) {
+  Cut(Testing::Kite());
+  bool wrote = false;
+  Files::StopAtWrite(1, [&] { wrote = true; });
+  EXPECT_EQ(Cut(Testing::Kite()), 1);
+  EXPECT_FALSE(wrote) << "all is there, so nothing is written";
+  Restart();
+
+  Files::Write(Folder() / "stale.png", "x");
+  EXPECT_EQ(Cut(Testing::Kite(), true), 1);
+  EXPECT_FALSE(Files::Exists(Folder() / "stale.png")) << "a new download clears the folder";
+  EXPECT_TRUE(Files::Exists(Folder() / "kite_b-masked.png"));
+
+  auto fewer = Testing::Kite();
+  fewer.pieces.pop_back();
+  Files::Write(Folder() / "stale.png", "x");
+  EXPECT_EQ(Cut(fewer), 1);
+  EXPECT_FALSE(Files::Exists(Folder() / "kite_c-masked.png"));
+
+  Files::Delete(Folder());
+  Files::CreateFolder(Folder());
+  Files::Write(Folder() / "stale.png", "x");
+  EXPECT_EQ(Cut(Testing::Kite(), true), 1);
+  EXPECT_TRUE(Files::Exists(Folder() / "stale.png")) << "without a manifest nothing is deleted";
+}
+
+TEST_F(PuzzleImagesTest, APieceThatCannotBeDrawnIsLoggedAndTheCallbackStillComesOnce) {
+  auto unknown = Testing::Kite();
+  unknown.grid[9] = "ah";  // A block beyond the table, in the lower row of kite_b's box.
+  EXPECT_EQ(Cut(unknown), 1);
+  EXPECT_TRUE(Logged("kite_b: cell 9 has no block picture"));
+  const Bitmap b = Read("kite_b-masked.png");
+  EXPECT_EQ(b.At({kCell + kCell / 2, kCell / 2}).a, 0) << "drawn clear";
+  EXPECT_GT(b.At({kCell / 2, kCell / 2}).a, 0) << "its neighbour is drawn";
+
+  auto small = Testing::Kite("small");
+  EXPECT_EQ(Cut(small, false, Bitmap({4, 4}, kWhite)), 1) << "an outline smaller than the grid";
+  EXPECT_EQ(Read("kite_a-masked.png", "small").At({kCell / 2, kCell / 2}).a, 0);
+
+  EXPECT_EQ(Cut(Testing::Kite("../kite")), 1) << "a step that throws";
+  EXPECT_TRUE(Logged("is not a plain file name"));
+  int calls = 0;
+  CreatePuzzlePiecesCmd::Execute(
+      std::make_shared<const IQPuzzleDataModel>(Testing::Kite()), nullptr, false, [&] { ++calls; }, false);
+  RunFrames();
+  EXPECT_EQ(calls, 1) << "no art";
+  EXPECT_TRUE(Logged("MaskImage is null"));
+}
+
+TEST_F(PuzzleImagesTest, ImagesReadBackFromFilesFilterByNearestPixelAndStayImages) {
+  Files::Write(GetPuzzlePiecePathQry::Execute("kite", "junk"), "not an image");
+  const auto junk = GetTexture2DForPuzzlePieceQry::Execute("kite", "junk.png");
+  ASSERT_TRUE(junk);
+  EXPECT_EQ(junk->filter, TextureFilter::Point);
+  EXPECT_EQ(junk->Size(), Vec2i(2));
+  EXPECT_FALSE(GetTexture2DForPuzzlePieceQry::Execute("kite", "none.png"));
+
+  auto task = SaveTexture2dToFileCmd::ExecuteAsyncPng(Bitmap({256, 128}, kWhite), Folder() / "wide.png");
+  auto sprite = GetSpriteForPuzzlePieceQry::ExecuteAsync("kite", "wide.png");
+  RunFrames(2);
+  ASSERT_TRUE(sprite.IsDone());
+  EXPECT_EQ(sprite.Result().size, Vec2(256, 128));
+  EXPECT_TRUE(sprite.Result().texture->IsReadable());
+}
+
+}  // namespace
+}  // namespace Kestrel
