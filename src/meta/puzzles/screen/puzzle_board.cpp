@@ -7,7 +7,10 @@
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
+#include "meta/puzzles/images/puzzle_image_files.h"
+#include "meta/puzzles/images/puzzle_piece_generation.h"
 #include "meta/puzzles/images/puzzle_placements.h"
+#include "meta/puzzles/images/puzzle_progress_image.h"
 #include "meta/puzzles/progression/puzzle_commands.h"
 #include "meta/puzzles/screen/puzzle_bank.h"
 #include "meta/puzzles/screen/puzzle_piece.h"
@@ -26,23 +29,6 @@ constexpr float kWindowReach = 1.075f;
 std::vector<int>& CellStates() { return PuzzleGameState::Get().GridSaveData; }
 
 bool IsDebugMode() { return GameServerState::Get().GameServerConfig.IsDebugModeEnabled(); }
-
-// TODO(puzzles): GetPieceDataArrFromCellsQry, with the piece images.
-PuzzlePieceGridData PieceBox(int /*rows*/, int cols, const std::vector<int>& cells) {
-  PuzzlePieceGridData box{.minRowIdx = std::numeric_limits<int>::max(), .minColIdx = std::numeric_limits<int>::max()};
-  if (cols <= 0) return {};
-  for (int cell : cells) {
-    box.minRowIdx = std::min(box.minRowIdx, cell / cols);
-    box.maxRowIdx = std::max(box.maxRowIdx, cell / cols);
-    box.minColIdx = std::min(box.minColIdx, cell % cols);
-    box.maxColIdx = std::max(box.maxColIdx, cell % cols);
-  }
-  box.rows = box.maxRowIdx - box.minRowIdx + 1;
-  box.cols = box.maxColIdx - box.minColIdx + 1;
-  box.piecesData.assign(box.rows * box.cols, -1);
-  for (int cell : cells) box.piecesData[(cell / cols - box.minRowIdx) * box.cols + cell % cols - box.minColIdx] = cell;
-  return box;
-}
 
 }  // namespace
 
@@ -136,7 +122,20 @@ void PuzzleGameGridCtrl::OnRuntimeAssetsLoaded(std::shared_ptr<PuzzleVisualDataR
 Routine PuzzleGameGridCtrl::Build() {
   const PuzzlePtr puzzle = _puzzleGridConfig;
   co_await BuildCells();
-  // TODO(puzzles): wait for the generator queue, compare the stored manifest and draw missing or stale piece images.
+  // TODO(puzzles): wait while the generator queue draws this very puzzle, once the queue is built.
+  const Task<PuzzleManifestDifferences> difference = GetPuzzleManifestDifferenceQry::Execute(puzzle);
+  while (!difference.IsDone()) co_await NextFrame();
+  bool generate = !HasCreatedAllPiecesForPuzzleQry::Execute(puzzle.get());
+  if (difference.Status() == TaskStatus::Succeeded && difference.Result() != PuzzleManifestDifferences::None) {
+    puzzleManifestChanged = true;
+    puzzleManifestDifferences = difference.Result();
+    generate = true;
+  }
+  if (generate) {
+    auto done = std::make_shared<bool>(false);
+    CreatePuzzlePiecesCmd::Execute(puzzle, _puzzleRuntimeAssets, false, [done] { *done = true; }, false);
+    while (!*done) co_await NextFrame();
+  }
   CreatePuzzlePieces();
   for (const auto& cell : _puzzleGridCellCtrls)
     if (cell && cell->GetCellState() == PuzzleGridCellStates::Visible) _puzzleGridCellCtrlsVisible.push_back(cell);
@@ -238,7 +237,7 @@ void PuzzleGameGridCtrl::PositionAndSizePuzzlePiece(PuzzlePieceDraggableCtrl& pi
     Log::Error("[JQ][PuzzleGameGridCtrl][PositionAndSizePuzzlePiece] -> {} has no cells", data.id);
     return;
   }
-  piece.PuzzlePieceGridData = PieceBox(grid.rows, grid.cols, data.cells);
+  piece.PuzzlePieceGridData = GetPieceDataArrFromCellsQry::Execute(grid.rows, grid.cols, data.cells);
   std::optional<Rect> world, local;
   for (std::size_t i = 0; i < data.cells.size(); ++i) {
     const int index = data.cells[i];
@@ -418,7 +417,11 @@ Routine PuzzleGameGridCtrl::SaveNextFrame() {
     }
     const auto pieces = DescribePieces();
     PuzzlePiecesPersistentDataState::Save(_puzzleGridConfig->id, pieces);
-    // TODO(puzzles): the progress image: emptied when forceEmptyImage_, else redrawn from the pieces.
+    if (forceEmptyImage_)
+      PuzzleProgressImageState::SetProgressImageToEmpty(_puzzleGridConfig);
+    else if (_puzzleMaskRectTransform)
+      PuzzleProgressImageState::UpdateProgressImgAsync(_puzzleGridConfig->id, pieces,
+                                                       _puzzleMaskRectTransform->WorldRect(), _puzzleRuntimeAssets);
   } catch (const std::exception& error) {
     Log::Error("[JQ][PuzzleGameGridCtrl][SavePiecesAndGenerateProgressImageAsync] -> {}", error.what());
   }
