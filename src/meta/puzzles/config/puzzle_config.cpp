@@ -121,7 +121,6 @@ void InitIQPuzzleConfigCmd::HandleOfflineMode() {
     if (Install(cached, "the cached puzzle configuration")) return;
     IQPuzzleConfigService::SetAsideCachedConfig();
   }
-  // TODO(puzzles): the shipped configuration comes with the puzzles' content.
   const std::string shipped = Resources::Text("OfflineData/IQPuzzle").value_or("");
   if (shipped.empty()) return ZentrioLogger::LogError("No offline puzzle configuration could be obtained", kContext);
   Install(shipped, "the shipped puzzle configuration");
