@@ -1,7 +1,9 @@
 #include "screens/puzzle_screen.h"
 
 #include "app/shell/app_state.h"
+#include "app/shell/input_blockers.h"
 #include "engine/io/data_directory.h"
+#include "engine/render/texture.h"
 #include "engine/io/files.h"
 #include "engine/ui/input.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
@@ -11,6 +13,7 @@
 #include "meta/puzzles/screen/puzzle_bank.h"
 #include "meta/puzzles/screen/puzzle_board.h"
 #include "meta/puzzles/screen/puzzle_piece.h"
+#include "meta/puzzles/screen/puzzle_window.h"
 #include "screens/theme/widgets.h"
 #include "tests/driver/puzzles.h"
 #include "tests/meta/puzzles/images/puzzle_fixture.h"
@@ -203,6 +206,61 @@ TEST_F(PuzzleScreenTest, ClosingOrOpeningAnotherMidBuildLeavesNoRoutineBehind) {
     EXPECT_EQ(std::ranges::count_if(Root().FindAll<PuzzleGridCellCtrl>(), [](const auto& c) { return bool(c); }), 36);
     Input::Get().QueueKey(Key::Back);
     RunFrames(3);
+  }
+}
+
+TEST_F(PuzzleScreenTest, TheBackKeyClosesOnlyWhenNoBlockerHoldsIt) {
+  Open();
+  SetGlobalInputBlockerActiveStateCmd::Execute({.InputBlockerKey = "Reveal", .MaxExpectedLength = 3}, true);
+  Input::Get().QueueKey(Key::Back);
+  RunFrames(2);
+  EXPECT_TRUE(heard.empty());
+  EXPECT_EQ(AppState::GetState(kPuzzleGameContext), "show");
+  SetGlobalInputBlockerActiveStateCmd::Execute({.InputBlockerKey = "Reveal", .MaxExpectedLength = 3}, false);
+  Input::Get().QueueKey(Key::Back);
+  RunFrames(2);
+  EXPECT_EQ(heard, std::vector<std::string>{"closed kite"});
+  // With nothing open, the key is the lobby's.
+  Input::Get().QueueKey(Key::Back);
+  RunFrames(2);
+  EXPECT_EQ(heard.size(), 1u);
+}
+
+TEST_F(PuzzleScreenTest, TheWindowShowsTheTitleOrItsStandInAndKeepsItsLooksForAnUnknownRarity) {
+  Open();
+  const Text* title = Root().FindNode("Title")->Get<Text>();
+  EXPECT_EQ(title->text, PuzzleGameTitleTextCtrl::DefaultTitle);  // The kite has no title.
+  const Sprite icon = Root().FindNode("Rarity")->Get<Image>()->sprite;
+  Input::Get().QueueKey(Key::Back);
+  RunFrames(2);
+
+  IQPuzzleDataModel odd = Testing::Kite("twin");
+  odd.rarity = "unheard-of";
+  odd.titleLocalizationKey = "PuzzleScreen/NoSuchTitle";
+  LoadAndShowPuzzleCmd::Execute(std::make_shared<IQPuzzleDataModel>(odd));
+  RunFrames(5);
+  EXPECT_EQ(Root().FindNode("Rarity")->Get<Image>()->sprite, icon);
+  EXPECT_EQ(title->text, PuzzleGameTitleTextCtrl::DefaultTitle);
+}
+
+TEST_F(PuzzleScreenTest, AProportionalImageLetsThePicturesLongerSideControlTheOther) {
+  using Mode = AspectRatioFitter::Mode;
+  struct Case {
+    Vec2i picture;
+    Mode mode;
+    Vec2 size;
+  };
+  for (const auto& [picture, mode, size] : {Case{{64, 64}, Mode::HeightControlsWidth, {300, 300}},
+                                            Case{{32, 64}, Mode::HeightControlsWidth, {150, 300}},
+                                            Case{{128, 64}, Mode::WidthControlsHeight, {500, 250}}}) {
+    Node& node = Root().AddChild("Picture").Place({}, {500, 300});
+    auto& image = node.Add<ImageWithAspectRatioFilterCtrl>();
+    image._imgMask = node.Add<Image>();
+    image._aspectRatioKeeper = node.Add<AspectRatioFitter>();
+    image.SetImageSprite(Sprite::Of(std::make_shared<Texture>(Bitmap(picture, kWhite))));
+    image.UpdateAspectRatioBasedOnCurrentImage();
+    EXPECT_EQ(image._aspectRatioKeeper->aspectMode, mode);
+    EXPECT_EQ(node.RectSize(), size);
   }
 }
 
