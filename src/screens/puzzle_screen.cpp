@@ -22,12 +22,13 @@ constexpr Vec2 kBank{kWindowSide, 440};
 
 // Stripes of the rarity's two colours, under the picture.
 std::shared_ptr<Material> PatternMaterial() {
+  // Stripes of the screen's pixels, so that they keep their width whatever the sprite's place in its atlas.
   auto pattern = std::make_shared<Material>(R"(
     uniform vec4 _ForegroundColor;
     uniform vec4 _BackgroundColor;
     void main() {
-      float stripe = step(0.5, fract((uv.x + uv.y) * 14.0));
-      color = mix(_BackgroundColor, _ForegroundColor, stripe * 0.35) * texture(picture, uv).a * tint.a;
+      float stripe = step(0.5, fract((gl_FragCoord.x + gl_FragCoord.y) / 40.0));
+      color = mix(_BackgroundColor, _ForegroundColor, 0.18 + 0.12 * stripe) * texture(picture, uv).a * tint.a;
     })");
   pattern->Set(PuzzleGameWindowColorCtrl::ForegroundColor, Theme::kPanelEdge);
   pattern->Set(PuzzleGameWindowColorCtrl::BackgroundColor, Theme::kPanel);

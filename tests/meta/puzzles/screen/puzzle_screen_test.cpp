@@ -3,8 +3,8 @@
 #include "app/shell/app_state.h"
 #include "app/shell/input_blockers.h"
 #include "engine/io/data_directory.h"
-#include "engine/render/texture.h"
 #include "engine/io/files.h"
+#include "engine/render/texture.h"
 #include "engine/ui/input.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
@@ -250,9 +250,9 @@ TEST_F(PuzzleScreenTest, AProportionalImageLetsThePicturesLongerSideControlTheOt
     Mode mode;
     Vec2 size;
   };
-  for (const auto& [picture, mode, size] : {Case{{64, 64}, Mode::HeightControlsWidth, {300, 300}},
-                                            Case{{32, 64}, Mode::HeightControlsWidth, {150, 300}},
-                                            Case{{128, 64}, Mode::WidthControlsHeight, {500, 250}}}) {
+  for (const auto& [picture, mode, size] :
+       {Case{{64, 64}, Mode::HeightControlsWidth, {300, 300}}, Case{{32, 64}, Mode::HeightControlsWidth, {150, 300}},
+        Case{{128, 64}, Mode::WidthControlsHeight, {500, 250}}}) {
     Node& node = Root().AddChild("Picture").Place({}, {500, 300});
     auto& image = node.Add<ImageWithAspectRatioFilterCtrl>();
     image._imgMask = node.Add<Image>();
