@@ -3,6 +3,7 @@
 #include "app/shell/app_state.h"
 #include "meta/journey/chests/chest_open_popup.h"
 #include "meta/journey/chests/reward_tooltip.h"
+#include "meta/puzzles/chests/puzzle_chest_opening.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
 
@@ -52,6 +53,26 @@ Node& BuildItemCard(Node& parent) {
   Node& shape = cover.AddChild("Shape").Place({0, 40}, {170, 170});
   display.whiteCardShape = shape.Add<Image>(kWhite);
   display.whiteCardShape->preserveAspect = true;
+  flight.landedParticle = LandingSparks(card);
+  return card;
+}
+
+// A puzzle piece's card: the piece's picture on a pale card, under the same cover.
+Node& BuildPieceCard(Node& parent) {
+  Node& card = parent.AddChild("PieceCard");
+  card.size = kCardSize;
+  card.Add<Image>("chests/card");
+  auto& flight = card.Add<BaseRewardAnimationCtrl>();
+  flight.canvasGroup = card.Add<Group>();
+  auto& display = card.Add<GachaPuzzlePieceRewardDisplayCtrl>();
+  Node& picture = card.AddChild("Piece").Place({0, 20}, {200, 200});
+  display.pieceImage = picture.Add<Image>();
+  display.pieceImage->preserveAspect = true;
+  picture.SetActive(false);
+
+  Node& cover = card.AddChild("WhiteCover").Stretch();
+  flight.cardWhiteCover = cover.Add<Group>();
+  cover.Add<Image>("chests/card", kWhite);
   flight.landedParticle = LandingSparks(card);
   return card;
 }
@@ -110,6 +131,7 @@ void BuildChestOpenPopup(Node& screen) {
   flyOut.origin = chest;
   controller.gachaRewardAnimationCtrl = flyOut;
   controller.rewardItemTemplate = BuildItemCard;
+  controller.gachaPuzzlePieceRewardTemplate = BuildPieceCard;
 
   Button& openButton = Ui::PrimaryButton(popup, "OpenChest", Term("Chests/Open"));
   Ui::At(openButton, Anchor::Bottom, {0, 300});

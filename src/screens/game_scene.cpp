@@ -19,6 +19,8 @@
 #include "gameplay/session/game_over.h"
 #include "gameplay/session/game_persistence_ctrl.h"
 #include "gameplay/session/level_ctrl.h"
+#include "meta/puzzles/config/puzzle_bundle_download.h"
+#include "meta/puzzles/images/puzzle_piece_generator_queue.h"
 #include "screens/board_clear_view.h"
 #include "screens/board_view.h"
 #include "screens/chest_open_popup.h"
@@ -102,6 +104,9 @@ void BuildGameScene(Node& root) {
   root.Add<ResetGameStatesCtrl>();
   root.Add<SetCurrentShapeDatabaseCtrl>();
   root.Add<ResetShapesCtrl>();
+  // The first game may earn the first chest, whose art must be here by then, and its pieces cut.
+  root.Add<VisualDataAssetBundleDownloadIQPuzzleCtrl>();
+  root.Add<PuzzlePieceImageGeneratorQueueCtrl>();
   AddSceneAudio(root, SceneMusic::Game);
   Node& screen = Ui::Screen(root, "Game");
   FadeOutTitleCard(root);

@@ -13,6 +13,8 @@
 #include "meta/lobby/menu/classic_new_game_button.h"
 #include "meta/lobby/menu/main_menu.h"
 #include "meta/lobby/tutorial/ftue.h"
+#include "meta/puzzles/config/puzzle_bundle_download.h"
+#include "meta/puzzles/images/puzzle_piece_generator_queue.h"
 #include "screens/awards_screen.h"
 #include "screens/chest_open_popup.h"
 #include "screens/journey_popup.h"
@@ -147,6 +149,8 @@ void BuildLobbyScene(Node& root) {
   root.Add<TriggerScreenShownMainMenuHomeBtnCtrl>();
   root.Add<JourneyStartAndEndAnalyticsCtrl>();
   root.Add<JourneyVideoAssetBundleDownloaderCtrl>();
+  root.Add<VisualDataAssetBundleDownloadIQPuzzleCtrl>();
+  root.Add<PuzzlePieceImageGeneratorQueueCtrl>();
   root.Add<LiveOpsLobbyViewTriggerComponent>();
   auto& classicShown = root.Add<TriggerScreenShownMainMenuClassicBtnCtrl>();
   Node& screen = Ui::Screen(root, "Lobby");

@@ -17,6 +17,7 @@
 #include "kit/core/game_server_models.h"
 #include "meta/journey/views/journey_widgets.h"
 #include "meta/journey/views/register_cached_journey_bundles.h"
+#include "meta/puzzles/puzzle_visuals.h"
 #include "screens/ad_views.h"
 #include "screens/creative_screens.h"
 #include "screens/scene_builders.h"
@@ -70,6 +71,8 @@ Node& BuildPersistentRoot(Node& parent) {
   root.Add<PreloadNextJourneyAssetBundlesCtrl>();
   VisualDatabaseAssetManager::Instance().visualDatabase.push_back(JourneyDifficultyTagVisuals());
   VisualDatabaseAssetManager::Instance().visualDatabase.push_back(PowerupsVisualDatabase());
+  VisualDatabaseAssetManager::Instance().visualDatabase.push_back(IQPuzzleVisualDatabases::LoadPuzzleRarities());
+  VisualDatabaseAssetManager::Instance().visualDatabase.push_back(IQPuzzleVisualDatabases::LoadGachaRarities());
 
   BuildCreativeScreens(root);
   return root;

@@ -37,6 +37,7 @@
 #include "meta/journey/chests/reward_tooltip.h"
 #include "meta/journey/chests/saga_chests.h"
 #include "meta/journey/core/journey_services.h"
+#include "meta/puzzles/chests/gacha_earning.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "screens/chest_open_popup.h"
 #include "screens/creative_screens.h"
@@ -179,7 +180,7 @@ void GameLifetimeScope::Configure(Container& builder) {
 
   builder.Register<GameModeProvider>(Lifetime::Scoped).As<IGameModeProvider>();
 
-  // TODO(puzzles): PuzzleGameInstaller.
+  PuzzleGameInstaller::Install(builder);
 
   ShapesProviderInstaller::Install(builder);
 

@@ -27,6 +27,9 @@
 #include "meta/journey/inventory/item_containers.h"
 #include "meta/journey/saga/current_journey_queries.h"
 #include "meta/journey/saga/saga_state.h"
+#include "meta/puzzles/chests/puzzle_chest_opening.h"
+#include "meta/puzzles/config/puzzle_config.h"
+#include "meta/puzzles/progression/puzzle_progression.h"
 #include "screens/awards_screen.h"
 #include "tests/driver/powerups.h"
 #include "tests/driver/puzzles.h"
@@ -344,11 +347,37 @@ Json DescribeChestPopup() {
   std::vector<std::string> cards;
   for (const auto& card : controller->rewardResultsContainer->FindAll<ItemRewardDisplayCtrl>(Search::IncludeInactive))
     cards.push_back(card->countText->PlainText());
+  // A piece's card by the piece's id, while it is shown.
+  for (const auto& card :
+       controller->rewardResultsContainer->FindAll<GachaPuzzlePieceRewardDisplayCtrl>(Search::IncludeInactive))
+    if (card->Piece() && card->GetNode().IsActiveSelf()) cards.push_back(card->Piece()->id);
   return JsonObject{{"name", std::string(ChestOpenPopupController::PopupName)},
                     {"rarity", controller->chestDisplay->Rarity()},
                     {"gacha", AppState::GetState(ChestOpenPopupController::Context)},
                     {"open", !controller->chestDisplay->IsLocked()},
                     {"cards", JsonArray(cards.begin(), cards.end())}};
+}
+
+// The picture puzzles' progress: the chest waiting to be opened, the unlock value and the pieces unlocked so far.
+Json DescribePuzzles() {
+  if (!IQPuzzleConfigState::GetIQPuzzleData()) return nullptr;
+  Json chest;
+  if (const auto pending = IQPuzzleProgressionState::PendingGachaResults()) {
+    JsonArray videoPieces;
+    for (const auto& video : pending->rewardedVideoPieces)
+      videoPieces.emplace_back(JsonObject{{"piece", video.piece}, {"rewarded", video.rewarded}});
+    chest = JsonObject{{"rarity", pending->gachaRarity},
+                       {"source", EnumName(pending->gachaSource)},
+                       {"pieces", ToJson(pending->piecesAwarded)},
+                       {"videoPieces", std::move(videoPieces)}};
+  }
+  JsonArray pieces;
+  if (const auto* record = IQPuzzleProgressionState::IQPuzzleProgressionDataModel())
+    for (const auto& puzzle : record->puzzleProgressions)
+      for (const auto& piece : puzzle.PiecesUnlocked) pieces.emplace_back(piece);
+  return JsonObject{{"pendingChest", std::move(chest)},
+                    {"unlockValue", IQPuzzleProgressionState::PuzzleUnlockValue()},
+                    {"pieces", std::move(pieces)}};
 }
 
 // The unopened chests, oldest first.
@@ -418,6 +447,7 @@ void DescribeGame(Json& state) {
   state.Set("powerups", DescribePowerups());
   state.Set("popups", DescribePopup());
   state.Set("chests", DescribeChests());
+  state.Set("puzzles", DescribePuzzles());
   state.Set("puzzle", DescribeOpenPuzzle());
 }
 

@@ -10,6 +10,7 @@
 #include "kit/analytics/names.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/current_journey_queries.h"
+#include "meta/puzzles/config/puzzle_config.h"
 
 namespace Kestrel {
 namespace {
@@ -79,7 +80,7 @@ void TriggerScreenShownEventCmd::Execute(const std::string& sceneName, const std
   JsonObject payload;
   if (GameStates::Get().DidUseDebug) payload["didUseDebug"] = "True";
   payload["source"] = screen;
-  // TODO(puzzles): the screen "iq_puzzle" adds its configuration's address as "iqPuzzleId".
+  if (screen == "iq_puzzle") payload["iqPuzzleId"] = IQPuzzleConfigState::Get().IqPuzzleConfigUrl;
   SDK::Analytics().LogEvent({.Name = Names::ScreenShown,
                              .GameType = AnalyticsState::GameType(),
                              .ScreenName = screen,

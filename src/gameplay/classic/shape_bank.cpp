@@ -11,6 +11,7 @@
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
+#include "meta/puzzles/puzzle_providers.h"
 #include "shared/data/config_providers.h"
 #include "tools/debug/debug_options.h"
 
@@ -93,6 +94,7 @@ void ShowDebugLabel(DraggableShapeCtrl& shape, IDebugConfig& debugConfig) {
 
 void ShapeBankCtrl::Inject(Container& container) {
   providersRegistry_ = container.Resolve<ShapesProvidersRegistry>();
+  puzzleChests_ = container.TryResolve<IPuzzleChestProgressionProvider>();
   providerManager_ = container.Resolve<ShapesProviderManager>();
   debugConfig_ = container.Resolve<IDebugConfig>();
 

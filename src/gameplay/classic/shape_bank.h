@@ -13,6 +13,7 @@ namespace Kestrel {
 class ShapesProviderManager;
 class ShapesProvidersRegistry;
 struct GameEndedEvent;
+struct IPuzzleChestProgressionProvider;
 
 class ShapeBankCtrl : public Palefern::SceneComponentInstance<ShapeBankCtrl> {
  public:
@@ -108,6 +109,7 @@ class ShapeBankCtrl : public Palefern::SceneComponentInstance<ShapeBankCtrl> {
   GameEndedEvent DescribeGameEnd(std::string reason) const;
 
   std::shared_ptr<ShapesProvidersRegistry> providersRegistry_;
+  std::shared_ptr<IPuzzleChestProgressionProvider> puzzleChests_;  // Only in a game scene.
   std::shared_ptr<ShapesProviderManager> providerManager_;
   std::shared_ptr<IDebugConfig> debugConfig_;
   std::shared_ptr<ShapeDatabase> shapeDatabase_;

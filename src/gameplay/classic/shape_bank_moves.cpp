@@ -19,6 +19,7 @@
 #include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
+#include "meta/puzzles/puzzle_providers.h"
 #include "shared/data/config_providers.h"
 
 namespace Kestrel {
@@ -206,10 +207,10 @@ void ShapeBankCtrl::DidNotRevive() {
 
 void ShapeBankCtrl::NoMoreRevives() {
   if (Mode() != GameModes::Classic) return;
-  const GameEndedEvent game = DescribeGameEnd("lose");
+  GameEndedEvent game = DescribeGameEnd("lose");
   GameLenghtStopwatch::GetGameLenghtStopwatch()->Pause();
   TriggerGameFinishedCmd::ExecutePreAnalyticsActions(Corvane::GameEndReason::Lose);
-  // TODO(puzzles): the mode's puzzle-chest progression goes into the report.
+  if (puzzleChests_) game.PuzzleChestProgression = puzzleChests_->GetPuzzleChestProgression(Mode());
   TriggerGameEndedEventCmd::Execute(game);
   TriggerGameFinishedCmd::ExecutePostAnalyticsActions(Corvane::GameEndReason::Lose);
 }

@@ -19,6 +19,7 @@
 #include "meta/journey/chests/saga_chests.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/level_goal_queries.h"
+#include "meta/puzzles/puzzle_providers.h"
 
 namespace Kestrel {
 namespace {
@@ -168,10 +169,13 @@ void LevelGoalCtrl::ChangeState() {
   TriggerGameFinishedCmd::ExecutePreAnalyticsActions(GameEndReason::Win);
   if (triggerEvents) {
     TriggerJourneyLevelWonEventCmd::Execute();
-    // TODO(puzzles): the puzzle chest progression.
+    const GameModes mode = GameStates::Get().GameMode();
     const auto chests =
         LifetimeScope::HasRoot() ? LifetimeScope::Root().TryResolve<ISagaChestProgressionProvider>() : nullptr;
-    ReportGameEnded("win", chests ? chests->GetSagaChestProgression(GameStates::Get().GameMode()) : std::nullopt);
+    Container* scope = LifetimeScope::Serving(GetNode().GetScene());
+    const auto puzzleChests = scope ? scope->TryResolve<IPuzzleChestProgressionProvider>() : nullptr;
+    ReportGameEnded("win", chests ? chests->GetSagaChestProgression(mode) : std::nullopt,
+                    puzzleChests ? puzzleChests->GetPuzzleChestProgression(mode) : std::nullopt);
     ReportGameWinScreen();
   }
   HandleJourneyLevelWonCmd::Execute();

@@ -30,7 +30,7 @@ struct VisualDatabaseDataModel {
 };
 
 struct VisualDatabaseAssetManager : Palefern::GenericSingleton<VisualDatabaseAssetManager> {
-  // TODO(puzzles): the two tables of rarities.
+  // Each feature adds its tables as the app starts.
   std::vector<std::shared_ptr<VisualDatabaseDataModel>> visualDatabase;
 
   std::shared_ptr<VisualDatabaseDataModel> GetVisualDatabase(std::string_view databaseID) const {

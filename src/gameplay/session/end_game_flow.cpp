@@ -11,6 +11,8 @@
 #include "gameplay/session/game_over.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/core/journey_state.h"
+#include "meta/puzzles/config/puzzle_config.h"
+#include "meta/puzzles/progression/puzzle_progression.h"
 #include "tools/debug/debug_options.h"
 
 namespace Kestrel {
@@ -20,8 +22,12 @@ using enum FlowExecutionResult;
 using StepResult = Task<FlowExecutionResult>;
 
 struct IqPuzzleTutorialStateProvider : IIqPuzzleTutorialStateProvider {
-  // TODO(puzzles): true while chest results wait for a player who has never opened the collection.
-  bool TutorialPending() const override { return false; }
+  // A first chest waits, and the player has never been into the collection: the lobby shows the way there.
+  bool TutorialPending() const override {
+    const auto* record = IQPuzzleProgressionState::IQPuzzleProgressionDataModel();
+    return IQPuzzleProgressionState::HasPendingGachaResults() && IQPuzzleFtueState::FtueEnabled() && record &&
+           !record->ftueProgression.collectionOpenedFirstTime && !record->ftueProgression.collectionExitedFirstTime;
+  }
 };
 
 // The base of the steps that need the scope's services.

@@ -15,6 +15,10 @@
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/level_goal_queries.h"
 #include "meta/journey/saga/saga_state.h"
+#include "meta/puzzles/chests/gacha_earning.h"
+#include "meta/puzzles/config/puzzle_config.h"
+#include "meta/puzzles/progression/puzzle_catalogue.h"
+#include "meta/puzzles/progression/puzzle_progression.h"
 
 namespace Kestrel {
 namespace {
@@ -25,16 +29,30 @@ void AddOpening(GeneralAnimationSequencer& steps, Handle<VozazozodeSequencesWrap
   steps.AddStep<VozazozodeSequenceAnimationElement>(*player, BasicVozazozodeSequenceKeys::Open, true);
 }
 
+// Both need a chest section that can give chests, and a piece still to win.
+bool CanGiveChests(bool rulesGive) {
+  return GetIQPuzzleGachaConfigQry::Execute() && rulesGive && !GetAllLockedPuzzlePiecesQry::Execute(true).empty();
+}
+
 }  // namespace
 
-PrecachedLevelData::PrecachedLevelData(Container& container) : journey_(container.Resolve<IJourneyDataProvider>()) {}
+PrecachedLevelData::PrecachedLevelData(Container& container)
+    : journey_(container.Resolve<IJourneyDataProvider>()), puzzles_(container.Resolve<IPuzzleDataProvider>()) {}
 
 void PrecachedLevelData::Start() {
   LevelGoals = GetEnabledLevelGoalsQry::Execute().value_or(std::vector<JourneyGoalTargetDataModel>());
   ShouldReturnToLobbyAfterSagaLevelSuccess =
       !JourneyState::GetJourneyDataModel() || GetShouldReturnToLobbyAfterGameSuccessQry::Execute();
   IsCurrentLevelLastInPage = journey_->IsCurrentLevelLastInPage();
+  PuzzleChestJourneyProgression = GetJourneyGachaProgressionQry::Execute(SagaState::GetLevelIdx());
+  PuzzleChestClassicProgression = GetClassicGachaProgressionQry::Execute();
+  IsLevelPartOfPuzzleTutorial = puzzles_->IsInTutorialState();
 }
+
+EndGameStateDataProvider::EndGameStateDataProvider(Container& container)
+    : level_(container.Resolve<IPrecachedLevelData>()),
+      puzzles_(container.Resolve<IPuzzleDataProvider>()),
+      chests_(container.TryResolve<IPuzzleChestProgressionProvider>()) {}
 
 int EndGameStateDataProvider::GetCurrentScore() const { return ScoreState::GetCurrentScore(); }
 
@@ -50,8 +68,46 @@ ScoreTypes EndGameStateDataProvider::GetHighScoreType() const { return GameFaile
 int EndGameStateDataProvider::GetBestScoreEver() const { return ScoreState::BestEverScore(); }
 
 bool EndGameStateDataProvider::ShouldExitGame() const {
-  // TODO(puzzles): also when this game completed a chest that sends the player to the lobby.
+  const GameModes mode = GetGameMode();
+  const auto chest = chests_ ? chests_->GetPuzzleChestProgression(mode) : std::nullopt;
+  const bool chestReached = chest && chest->Current == chest->Target;
+  if (chestReached && ((level_->IsLevelPartOfPuzzleTutorial && puzzles_->ShouldReturnToLobbyAfterFirstPuzzleChest()) ||
+                       puzzles_->ShouldReturnToLobbyAfterPuzzleChest(mode)))
+    return true;
   return level_->ShouldReturnToLobbyAfterSagaLevelSuccess;
+}
+
+bool EndGameStateDataProvider::CanShowProgressbar() const {
+  if (!GetShouldShowGachaProgressBarQry::Execute()) return false;
+  const auto chests = GetIQPuzzleGachaConfigQry::Execute();
+  if (GetGameMode() == GameModes::Classic)
+    return CanGiveChests(chests && chests->classicGachaConfig && chests->classicGachaConfig->canObtainGacha) &&
+           GetClassicGachaCurrentProbabilityContainerQry::Execute() &&
+           GetGachaProgressBarEnabledForGameModeQry::Execute(Corvane::GameEndReason::Lose);
+  return GetJourneyLevelReachedForGachaProgressBarRevealQry::Execute() &&
+         CanGiveChests(chests && chests->journeyGachaConfig && chests->journeyGachaConfig->canObtainGacha) &&
+         GetGachaProgressBarEnabledForGameModeQry::Execute(Corvane::GameEndReason::Win);
+}
+
+bool EndGameStateDataProvider::ShowProgressBarText() const {
+  const auto chests = GetIQPuzzleGachaConfigQry::Execute();
+  if (!chests) return false;
+  if (GetGameMode() == GameModes::Classic)
+    return chests->classicGachaConfig && chests->classicGachaConfig->gachaProgressBarTextEnabled;
+  return chests->journeyGachaConfig && chests->journeyGachaConfig->gachaProgressBarTextEnabled;
+}
+
+std::optional<std::string> EndGameStateDataProvider::GetGachaRarity() const {
+  GachaScheduleEntry entry;
+  if (GetGameMode() == GameModes::Classic) {
+    if (const auto schedule = GetActiveClassicGachaScheduleQry::Execute())
+      entry = GetGachaRewardScheduleContainerForClassicGachaReceivedQry::Execute(
+          IQPuzzleProgressionState::TotalClassicGachaReceived(), *schedule);
+  } else {
+    entry = GetGachaRewardScheduleContainerForJourneyLevelQry::Execute(SagaState::GetLevelIdx());
+  }
+  if (!entry) return std::nullopt;
+  return entry->gachaRarity;
 }
 
 int EndGameStateDataProvider::GetLevelNumber() const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/shell/named_sequences.h"
+#include "app/shell/utilities.h"
 #include "prelude.h"
 #include "shared/data/enums.h"
 #include "shared/data/goals.h"
@@ -16,6 +17,8 @@ class LevelGoalListCtrl;
 struct IJourneyDataProvider;
 class LoadSceneCtrl;
 struct IPopupSequenceCtrl;
+struct IPuzzleChestProgressionProvider;
+struct IPuzzleDataProvider;
 
 // What was true of the level when the scene opened: a win advances the journey before its screen shows.
 struct PrecachedLevelData : IStartable {
@@ -25,10 +28,13 @@ struct PrecachedLevelData : IStartable {
   std::vector<JourneyGoalTargetDataModel> LevelGoals;
   bool ShouldReturnToLobbyAfterSagaLevelSuccess = true;
   bool IsCurrentLevelLastInPage = false;
-  // TODO(puzzles): both chest progressions, IsLevelPartOfPuzzleTutorial.
+  // The puzzle chest bars, from the counters before this game added to them.
+  std::optional<Progression<int>> PuzzleChestJourneyProgression, PuzzleChestClassicProgression;
+  bool IsLevelPartOfPuzzleTutorial = false;
 
  private:
   std::shared_ptr<IJourneyDataProvider> journey_;
+  std::shared_ptr<IPuzzleDataProvider> puzzles_;
 };
 using IPrecachedLevelData = PrecachedLevelData;
 
@@ -42,12 +48,16 @@ struct IEndGameStateDataProvider {
   virtual int GetBestScoreEver() const = 0;
   virtual bool ShouldExitGame() const = 0;
   virtual int GetLevelNumber() const = 0;
-  // TODO(puzzles): CanShowProgressbar, ShowProgressBarText and GetGachaRarity, for the chest bar.
+  // The puzzle chest bar of the game's mode.
+  virtual bool CanShowProgressbar() const = 0;
+  virtual bool ShowProgressBarText() const = 0;
+  // The rarity of the chest that the bar leads to; none without an active schedule.
+  virtual std::optional<std::string> GetGachaRarity() const = 0;
 };
 
 class EndGameStateDataProvider : public IEndGameStateDataProvider {
  public:
-  explicit EndGameStateDataProvider(Container& container) : level_(container.Resolve<IPrecachedLevelData>()) {}
+  explicit EndGameStateDataProvider(Container& container);
 
   int GetCurrentScore() const override;
   GameModes GetGameMode() const override;
@@ -56,9 +66,14 @@ class EndGameStateDataProvider : public IEndGameStateDataProvider {
   int GetBestScoreEver() const override;
   bool ShouldExitGame() const override;
   int GetLevelNumber() const override;
+  bool CanShowProgressbar() const override;
+  bool ShowProgressBarText() const override;
+  std::optional<std::string> GetGachaRarity() const override;
 
  private:
   std::shared_ptr<IPrecachedLevelData> level_;
+  std::shared_ptr<IPuzzleDataProvider> puzzles_;
+  std::shared_ptr<IPuzzleChestProgressionProvider> chests_;
 };
 
 class GameEndScreen : public Component {

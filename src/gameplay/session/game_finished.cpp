@@ -10,6 +10,7 @@
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/mode_entry.h"
 #include "meta/journey/core/journey_state.h"
+#include "meta/puzzles/chests/gacha_earning.h"
 
 namespace Kestrel {
 
@@ -20,8 +21,8 @@ void TriggerGameFinishedCmd::Execute(Corvane::GameEndReason reason) {
   ExecutePostAnalyticsActions(reason);
 }
 
-void TriggerGameFinishedCmd::ExecutePreAnalyticsActions(Corvane::GameEndReason) {
-  // TODO(puzzles): award the finished game's chest.
+void TriggerGameFinishedCmd::ExecutePreAnalyticsActions(Corvane::GameEndReason reason) {
+  TriggerGameFinishedGachaActionsCmd::Execute(reason);
 }
 
 void TriggerGameFinishedCmd::ExecutePostAnalyticsActions(Corvane::GameEndReason reason) {
@@ -32,13 +33,15 @@ void TriggerGameFinishedCmd::ExecutePostAnalyticsActions(Corvane::GameEndReason 
   TriggerUseMlConfigJourneyLevelCmd::Execute(reason);
 }
 
-void ReportGameEnded(std::string reason, std::optional<Progression<int>> sagaChestProgression) {
+void ReportGameEnded(std::string reason, std::optional<Progression<int>> sagaChestProgression,
+                     std::optional<Progression<int>> puzzleChestProgression) {
   const auto stopwatch = GameLenghtStopwatch::GetGameLenghtStopwatch();
   stopwatch->Pause();
   GameEndedEvent game{.GameMode = GameStates::Get().GameMode(),
                       .GameLength = static_cast<double>(stopwatch->Seconds()),
                       .Reason = std::move(reason),
                       .CollectedTilesByColor = GameStates::Get().CollectedTilesByColor,
+                      .PuzzleChestProgression = puzzleChestProgression,
                       .SagaChestProgression = sagaChestProgression};
   if (const auto* bank = ShapeBankCtrl::Instance()) game.RemainingShapes = bank->GetRemainingShapesForAnalytics();
   TriggerGameEndedEventCmd::Execute(game);

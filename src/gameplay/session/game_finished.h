@@ -19,7 +19,8 @@ struct TriggerGameFinishedCmd {
 };
 
 // Stops the game's stopwatch and tells analytics that the game ended for this reason: "win", "lose" or "abandon".
-void ReportGameEnded(std::string reason, std::optional<Progression<int>> sagaChestProgression = std::nullopt);
+void ReportGameEnded(std::string reason, std::optional<Progression<int>> sagaChestProgression = std::nullopt,
+                     std::optional<Progression<int>> puzzleChestProgression = std::nullopt);
 
 // After the last level of a page, and of the journey.
 struct GetShouldReturnToLobbyAfterGameSuccessQry {

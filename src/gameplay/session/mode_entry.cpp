@@ -8,6 +8,7 @@
 #include "gameplay/session/game_states.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/views/journey_ctrl.h"
+#include "meta/puzzles/progression/puzzle_progression.h"
 
 namespace Kestrel {
 namespace {
@@ -64,8 +65,8 @@ void StraightToGameplayState::SetStraightToGameplayData(bool canLoad, GameModes 
 }
 
 bool CanLoadStraightToGameplayQry::Execute() {
-  // TODO(puzzles): never while chest results are pending.
-  return Config().enabled && StraightToGameplayState::CanLoadStraightToGameplay() &&
+  return Config().enabled && !IQPuzzleProgressionState::HasPendingGachaResults() &&
+         StraightToGameplayState::CanLoadStraightToGameplay() &&
          OpensStraightInto(StraightToGameplayState::GameplayModeToLoad());
 }
 

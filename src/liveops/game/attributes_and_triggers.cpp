@@ -8,6 +8,8 @@
 #include "gameplay/powerups/core/powerups_progression.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_events.h"
+#include "meta/puzzles/progression/puzzle_progression.h"
+#include "meta/puzzles/puzzle_events.h"
 
 namespace Kestrel {
 
@@ -39,8 +41,9 @@ std::shared_ptr<ILiveOpsAttributes> LiveOpsAttributes::GetLiveOpsAttributes() {
 
 void LiveOpsAttributes::Initialize() {
   ScoreEvents::Get().BestEverScoreChanged.Subscribe(*this, &LiveOpsAttributes::UpdateClassicHighScore);
-  // TODO(puzzles): a piece unlocked sends "total_puzzle_pieces_collected", a puzzle completed
-  // "total_puzzles_completed".
+  IQPuzzleEvents& puzzles = IQPuzzleEvents::Get();
+  puzzles.PieceUnlocked.Subscribe(*this, &LiveOpsAttributes::UpdatePuzzlePiecesCollected);
+  puzzles.PuzzleProgressionUpdated.Subscribe(*this, &LiveOpsAttributes::UpdatePuzzlesCompleted);
   GameEvents::Get().Revived.Subscribe(*this, &LiveOpsAttributes::UpdateRevivesUsed);
   GameEvents::Get().ReviveConfirmationPending.Subscribe(*this, &LiveOpsAttributes::UpdateRevivesSeen);
   PowerupsEvents& powerups = PowerupsEvents::Get();
@@ -58,6 +61,8 @@ void LiveOpsAttributes::Dispose() {
   ScoreEvents::Get().BestEverScoreChanged.Unsubscribe(*this);
   GameEvents::Get().Revived.Unsubscribe(*this);
   GameEvents::Get().ReviveConfirmationPending.Unsubscribe(*this);
+  IQPuzzleEvents::Get().PieceUnlocked.Unsubscribe(*this);
+  IQPuzzleEvents::Get().PuzzleProgressionUpdated.Unsubscribe(*this);
   PowerupsEvents& powerups = PowerupsEvents::Get();
   for (Event<std::string>* event : {&powerups.PowerupCompleted, &powerups.OnHintSeen, &powerups.OnHintUsed})
     event->Unsubscribe(*this);
@@ -78,6 +83,23 @@ void LiveOpsAttributes::UpdateCurrentSagaLevel(int level) { Send(LiveOpsAttribut
 
 void LiveOpsAttributes::UpdateClassicHighScore() {
   Send(LiveOpsAttributesNames::BestEverScoreKey, ScoreState::BestEverScore());
+}
+
+// Both count afresh from the saved progress, so that a repeated event does no harm.
+void LiveOpsAttributes::UpdatePuzzlePiecesCollected() {
+  const auto* record = IQPuzzleProgressionState::IQPuzzleProgressionDataModel();
+  if (!record) return;
+  std::size_t pieces = 0;
+  for (const auto& puzzle : record->puzzleProgressions) pieces += puzzle.PiecesUnlocked.size();
+  Send(LiveOpsAttributesNames::PuzzlePiecesCollectedKey, static_cast<int>(pieces));
+}
+
+void LiveOpsAttributes::UpdatePuzzlesCompleted(const std::string& puzzleId) {
+  const auto* record = IQPuzzleProgressionState::IQPuzzleProgressionDataModel();
+  const auto* entry = IQPuzzleProgressionState::GetPuzzleProgressionData(puzzleId);
+  if (!record || !entry || !entry->Complete) return;
+  Send(LiveOpsAttributesNames::PuzzlesCompletedKey,
+       static_cast<int>(std::ranges::count(record->puzzleProgressions, true, &PuzzleProgressionDataModel::Complete)));
 }
 
 void LiveOpsAttributes::UpdateRevivesUsed() {

@@ -61,6 +61,8 @@ class LiveOpsAttributes final : public ILiveOpsAttributes, public IStartable, pu
 
  private:
   void UpdateClassicHighScore();
+  void UpdatePuzzlePiecesCollected();
+  void UpdatePuzzlesCompleted(const std::string& puzzleId);
   void UpdateRevivesUsed();
   void UpdateRevivesSeen();
   void UpdatePowerupsUsed(const std::string& powerupID);

@@ -2,18 +2,13 @@
 // theirs waits to be opened.
 #pragma once
 
+#include "meta/puzzles/chests/gacha_rewards.h"
 #include "prelude.h"
 
 namespace Kestrel {
 
-struct GetAssetBundleIdForGachaRarityQry {
-  // TODO(puzzles): the "assetBundleId" of that rarity's chest in the puzzles' configuration; there is none yet.
-  static std::string Execute(std::string_view /*rarity*/) { return ""; }
-};
-
 struct HasPendingGachaResultQry {
-  // TODO(puzzles): whether the puzzle progression holds a chest result; without puzzles none is ever pending.
-  static bool Execute() { return false; }
+  static bool Execute();
 };
 
 }  // namespace Kestrel

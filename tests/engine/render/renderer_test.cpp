@@ -5,6 +5,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
+#include "gameplay/presentation/material_effects.h"
 #include "tests/support/app_test.h"
 
 namespace Testing {
@@ -129,6 +130,35 @@ TEST_F(RendererTest, GivesEachMaterialItsOwnValuesAndSurvivesAFaultyOne) {
   EXPECT_THAT(shot.At({40, 50}), Shows(kWhite));
   EXPECT_THAT(shot.At({80, 50}), Shows(kRed));
   EXPECT_TRUE(Logged("does not compile"));
+}
+
+TEST_F(RendererTest, DrawsAFourCornerGradientAsOpaqueAsItsAlphaMap) {
+  Bitmap cells({2, 2}, PixelFormat::Alpha);
+  for (const Vec2i cell : {Vec2i(0, 0), Vec2i(1, 1), Vec2i(0, 1)}) cells.Set(cell, kWhite);
+  list.material = Kestrel::FourCornerGradientMaterial();
+  list.material->Set("_AlphaMap", std::make_shared<Texture>(cells, TextureFilter::Point));
+  list.material->Set("_BottomLeft", kRed);
+  list.material->Set("_BottomRight", kRed);
+  list.material->Set("_TopLeft", kBlue);
+  list.material->Set("_TopRight", kGreen);
+  list.AddQuad(Filled(kWhite), kWhole);
+  const Bitmap shot = Shot();
+  EXPECT_THAT(shot.At({1, 1}), Shows(kRed));
+  EXPECT_THAT(shot.At({99, 99}), Shows(kGreen));
+  EXPECT_THAT(shot.At({0, 99}), Shows(kBlue));
+  EXPECT_THAT(shot.At({75, 25}), Shows(kBlack)) << "a clear cell of the map";
+}
+
+TEST_F(RendererTest, DrawsATwoColourPatternByTheSpritesAlpha) {
+  Bitmap pattern({2, 1}, kClear);
+  pattern.Set({1, 0}, kWhite);
+  list.material = Kestrel::TwoColourPatternMaterial();
+  list.material->Set("_BackgroundColor", kBlue);
+  list.material->Set("_PatternColor", kRed);
+  list.AddQuad(Sprite::Of(std::make_shared<Texture>(pattern, TextureFilter::Point)), kWhole);
+  const Bitmap shot = Shot();
+  EXPECT_THAT(shot.At({20, 50}), Shows(kBlue));
+  EXPECT_THAT(shot.At({80, 50}), Shows(kRed));
 }
 
 TEST_F(RendererTest, DrawsIntoATextureTheRightWayUp) {

@@ -4,6 +4,8 @@
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
 #include "gameplay/session/game_events.h"
+#include "meta/puzzles/config/puzzle_config.h"
+#include "meta/puzzles/progression/puzzle_commands.h"
 #include "tests/support/app_test.h"
 
 namespace Kestrel {
@@ -69,6 +71,38 @@ TEST_F(LiveOpsAttributesTest, RevivesCountIntoTheFileAndADamagedFileStartsFromZe
   attributes->Dispose();
   GameEvents::Get().Revived.Raise();
   EXPECT_EQ(service->sent.size(), 4u);
+}
+
+TEST_F(LiveOpsAttributesTest, PuzzlePiecesAndFinishedPuzzlesAreCountedFromTheSavedProgress) {
+  auto config = std::make_shared<IQPuzzleConfigDataModel>();
+  config->enabled = true;
+  config->puzzleConfigDataModel = std::make_shared<IQPuzzlePuzzleConfigDataModel>();
+  for (const char* id : {"fox", "owl"}) {
+    IQPuzzleDataModel puzzle;
+    puzzle.id = id;
+    puzzle.pieces = {{{std::string(id) + "-1"}}, {{std::string(id) + "-2"}}};
+    config->puzzleConfigDataModel->puzzles.push_back(puzzle);
+  }
+  SetIQPuzzleConfigCmd::Execute(config);
+  auto attributes = std::make_shared<LiveOpsAttributes>(container);
+  attributes->Initialize();
+
+  // The last value sent for the attribute; repeats are harmless.
+  const auto last = [&](std::string_view key) {
+    for (auto sent = service->sent.rbegin(); sent != service->sent.rend(); ++sent)
+      if (sent->first == key) return sent->second.As<int>();
+    return -1;
+  };
+  UnlockPuzzlePieceCmd::Execute("fox-1");
+  EXPECT_EQ(last("total_puzzle_pieces_collected"), 1);
+  UnlockPuzzlePieceCmd::Execute("owl-2");
+  UnlockPuzzlePieceCmd::Execute("owl-2");
+  EXPECT_EQ(last("total_puzzle_pieces_collected"), 2) << "a piece counts once";
+  IQPuzzleOpenedCmd::Execute("owl");
+  EXPECT_EQ(last("total_puzzles_completed"), -1) << "nothing finished yet";
+  SetPuzzleCompletedCmd::Execute("owl");
+  EXPECT_EQ(last("total_puzzles_completed"), 1);
+  attributes->Dispose();
 }
 
 TEST_F(LiveOpsAttributesTest, TriggersCarryTheirSessionCounts) {

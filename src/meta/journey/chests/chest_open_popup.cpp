@@ -8,6 +8,8 @@
 #include "kit/core/inventory.h"
 #include "meta/journey/chests/chest_rarity.h"
 #include "meta/journey/inventory/item_containers.h"
+#include "meta/puzzles/chests/puzzle_chest_opening.h"
+#include "meta/puzzles/progression/puzzle_progression.h"
 #include "meta/puzzles/puzzle_chests.h"
 
 namespace Kestrel {
@@ -60,7 +62,8 @@ bool ChestOpenPopupModel::IsInShowState() { return AppState::GetState(ChestOpenP
 std::shared_ptr<IChestOpeningBehaviour> ChestOpenPopupModel::GetChestOpeningBehaviour(const ChestRewardParts& parts) {
   if (const auto container = storage_->GetFirstOrDefaultContainer())
     return std::make_shared<SagaChestOpeningBehaviour>(storage_, *container, parts);
-  // TODO(puzzles): the puzzle chest's opening behaviour, for the pending chest result.
+  if (const auto chest = IQPuzzleProgressionState::PendingGachaResults())
+    return std::make_shared<PuzzleChestOpeningBehaviour>(chest, parts);
   return nullptr;
 }
 
@@ -110,8 +113,8 @@ void ChestOpenPopupController::Show() { ChangeAppStateCmd::Execute(std::string(C
 
 void ChestOpenPopupController::OnGachaStateChanged() {
   if (AppState::GetState(Context) != kShow || !IsActiveAndEnabled()) return;
-  behaviour_ = model_->GetChestOpeningBehaviour(
-      {rewardResultsContainer, rewardItemTemplate, gachaRewardAnimationCtrl, puzzleRewardedVideoButton});
+  behaviour_ = model_->GetChestOpeningBehaviour({rewardResultsContainer, rewardItemTemplate, gachaRewardAnimationCtrl,
+                                                 puzzleRewardedVideoButton, gachaPuzzlePieceRewardTemplate});
   if (!behaviour_) return Close();
   if (chestContainer) chestContainer->Show().OnComplete(*this, [this] { OnShowFinished(); });
   analytics_->LogScreenShown(std::string(ScreenName), "chest_type", std::to_string(behaviour_->GetRewardId()));

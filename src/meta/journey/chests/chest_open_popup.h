@@ -44,6 +44,7 @@ struct ChestRewardParts {
   Template rewardItemTemplate;  // Gives a node with an ItemRewardDisplayCtrl and a BaseRewardAnimationCtrl.
   Handle<RewardCardsAnimationCtrl> rewardAnimation;
   Handle<Node> puzzleRewardedVideoButton;
+  Template pieceRewardTemplate;  // Gives a node with a GachaPuzzlePieceRewardDisplayCtrl and a BaseRewardAnimationCtrl.
 };
 
 // Opens an item container, whatever its source. It keeps its own copy of the container, so that what it grants and

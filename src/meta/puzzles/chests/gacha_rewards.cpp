@@ -3,10 +3,12 @@
 #include "app/services/logger.h"
 #include "kit/analytics/analytics.h"
 #include "kit/core/sdk.h"
+#include "meta/journey/chests/chest_rarity.h"
 #include "meta/journey/saga/saga_state.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/progression/puzzle_commands.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
+#include "meta/puzzles/puzzle_chests.h"
 
 namespace Kestrel {
 namespace {
@@ -34,13 +36,6 @@ std::vector<std::string> Draw(const std::vector<RarityProbabilityContainer>& odd
   return drawn;
 }
 
-// The chest tiers, from the lowest; other names count as 0.
-std::string ChestTier(std::string_view rarity) {
-  constexpr std::array<std::string_view, 5> kTiers{"wooden", "bronze", "silver", "gold", "platinum"};
-  const auto found = std::ranges::find(kTiers, rarity);
-  return ToText(found == kTiers.end() ? 0 : found - kTiers.begin() + 1);
-}
-
 void SendChestOpened(const IQPuzzleGachaResultsDataModel& chest) {
   std::vector<std::string> given = chest.piecesAwarded;
   for (const auto& video : chest.rewardedVideoPieces)
@@ -51,7 +46,7 @@ void SendChestOpened(const IQPuzzleGachaResultsDataModel& chest) {
   for (const auto& puzzle : GetAvailablePuzzlesQry::Execute(false))
     if (GetLockedPiecesForPuzzleQry::Execute(puzzle).empty()) ++completed[puzzle->rarity];
   JsonObject payload{{"currentLevel", SagaState::GetLevelIdx()},
-                     {"rarity", ChestTier(chest.gachaRarity)},
+                     {"rarity", ChestRarityMapper::GetTier(chest.gachaRarity)},
                      {"pieces", static_cast<int>(chest.piecesAwarded.size())},
                      {"extraPieces", static_cast<int>(given.size() - chest.piecesAwarded.size())}};
   for (const char* rarity : {PuzzleRarities::Common, PuzzleRarities::Rare, PuzzleRarities::Legendary})
@@ -184,6 +179,8 @@ void SetPendingGachaResultsCmd::Execute(std::shared_ptr<IQPuzzleGachaResultsData
   IQPuzzleProgressionState::SetPendingGachaResults(std::move(results));
   if (chest) SetPuzzleFeatureRevealedCmd::Execute();
 }
+
+bool HasPendingGachaResultQry::Execute() { return IQPuzzleProgressionState::HasPendingGachaResults(); }
 
 void RewardPendingGachaResultsCmd::Execute() {
   const auto pending = IQPuzzleProgressionState::PendingGachaResults();

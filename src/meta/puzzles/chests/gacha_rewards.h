@@ -4,13 +4,14 @@
 #pragma once
 
 #include "meta/puzzles/progression/puzzle_catalogue.h"
+#include "meta/puzzles/puzzle_random.h"
 #include "prelude.h"
 
 namespace Kestrel {
 
 struct GetGachaRewardsQry {
   // Fills "piecesAwarded" and "rewardedVideoPieces" of a chest whose rarity and source are set.
-  static void Execute(IQPuzzleGachaResultsDataModel& results, Random& random = Random::Shared());
+  static void Execute(IQPuzzleGachaResultsDataModel& results, Random& random = PuzzleRandom::Stream());
   // A rarity that still has a piece outside `excluded`, trying the others in the rolled one's fallback order; else "".
   static std::string GetPuzzleRarityToReward(const std::vector<RarityProbabilityContainer>& odds,
                                              const std::vector<std::string>& excluded, Random& random);

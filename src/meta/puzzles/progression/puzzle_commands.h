@@ -2,6 +2,7 @@
 // the feature's events.
 #pragma once
 
+#include "meta/puzzles/puzzle_random.h"
 #include "prelude.h"
 
 namespace Kestrel {
@@ -24,7 +25,7 @@ struct AddPendingPieceIndicatorCmd {
 };
 // Random locked pieces of the grand prizes in their sorted order, spilling into the next; any beyond the last are lost.
 struct UnlockGrandPrizePiecesCmd {
-  static void Execute(int amount, Random& random = Random::Shared());
+  static void Execute(int amount, Random& random = PuzzleRandom::Stream());
 };
 struct UnlockAllPuzzlesCmd {
   static void Execute();

@@ -4,6 +4,7 @@
 // every change does nothing, while no record is held.
 #pragma once
 
+#include "meta/puzzles/puzzle_random.h"
 #include "prelude.h"
 #include "shared/data/puzzles.h"
 #include "shared/palefern/persistence.h"
@@ -45,7 +46,7 @@ class IQPuzzleProgressionState : public StaticState<IQPuzzleProgressionState> {
   static void OnIQPuzzleConfigModified();
   static void CreateMissingPuzzleProgressions(const IQPuzzlePuzzleConfigDataModel& puzzleConfig);
   // Keeps the player's count of unlocked pieces when pieces get other ids, as far as locked ones remain.
-  static void HandlePuzzlePiecesModified(const IQPuzzleDataModel& puzzle, Random& random = Random::Shared());
+  static void HandlePuzzlePiecesModified(const IQPuzzleDataModel& puzzle, Random& random = PuzzleRandom::Stream());
   static void HandleGachaConfigModified();
 
   static void UnlockPuzzlePiece(std::string_view puzzleId, std::string_view pieceId);

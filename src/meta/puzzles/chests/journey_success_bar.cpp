@@ -1,0 +1,83 @@
+#include "meta/puzzles/chests/journey_success_bar.h"
+
+#include "app/services/logger.h"
+#include "app/shell/widgets.h"
+#include "gameplay/session/game_states.h"
+#include "meta/journey/chests/chest_display.h"
+#include "meta/journey/saga/saga_state.h"
+#include "meta/puzzles/config/puzzle_config.h"
+#include "meta/puzzles/progression/puzzle_catalogue.h"
+#include "meta/puzzles/progression/puzzle_progression.h"
+
+namespace Kestrel {
+
+void IQPuzzleGachaJourneyGameSuccessCtrl::OnStart() {
+  ZentrioLogger::Log(fmt::format("[JQ][QAV-2597][IQPuzzleGachaJourneyGameSuccessCtrl][Start] -> GameMode: {}",
+                                 EnumName(GameStates::Get().GameMode())));
+  gachaShown = false;
+  SetContainerActive(ShouldShowContainer());
+  SetProgressBarProgress();
+  if (progressBar) progressBar->onTweenCompleted.Subscribe(*this, [this] { OnProgressBarTweenComplete(); });
+}
+
+bool IQPuzzleGachaJourneyGameSuccessCtrl::ShouldShowContainer() {
+  ZentrioLogger::Log("[QAV-2597][IQPuzzleGachaJourneyGameSuccessCtrl][ShouldShowContainer]");
+  if (!GetShouldShowGachaProgressBarQry::Execute() || !GetJourneyLevelReachedForGachaProgressBarRevealQry::Execute())
+    return gachaShown = false;
+  const auto chests = GetIQPuzzleGachaConfigQry::Execute();
+  if (!chests || !chests->journeyGachaConfig || !chests->journeyGachaConfig->canObtainGacha) {
+    ZentrioLogger::LogError(
+        "[JQ][QAV-2597][IQPuzzleGachaJourneyGameSuccessCtrl][ShouldShowContainer] -> gachaConfig or something else is "
+        "null");
+    return false;
+  }
+  // Every piece within reach is won: nothing more to earn, which is no fault.
+  if (GetAllLockedPuzzlePiecesQry::Execute(true).empty()) return gachaShown = false;
+  return gachaShown = GetGachaProgressBarEnabledForGameModeQry::Execute(gameEndReason);
+}
+
+void IQPuzzleGachaJourneyGameSuccessCtrl::SetContainerActive(bool value) {
+  if (gachaProgressBarContainer) gachaProgressBarContainer->SetActive(value);
+}
+
+void IQPuzzleGachaJourneyGameSuccessCtrl::SetProgressBarProgress() {
+  ZentrioLogger::Log(fmt::format(
+      "[JQ][QAV-2597][IQPuzzleGachaJourneyGameSuccessCtrl][SetProgressBarProgress] => gachaShown: {}, ", gachaShown));
+  if (!gachaShown) return;
+  const int level = SagaState::GetLevelIdx();
+  const auto entry = GetGachaRewardScheduleContainerForJourneyLevelQry::Execute(level);
+  if (!GetActiveJourneyGachaScheduleQry::Execute() || !entry) return;
+  // TODO(puzzles): the chest's particle colours and tooltip bar come with the end screen's chest bar.
+  if (!HandleFtueCrate()) ConfigureChestDisplay(entry->gachaRarity);
+  const auto chests = GetIQPuzzleGachaConfigQry::Execute();
+  if (!chests || !chests->journeyGachaConfig || !progressBar) return;
+  progressBar->SetProgressTextEnabled(chests->journeyGachaConfig->gachaProgressBarTextEnabled);
+  if (const auto bar = GetJourneyGachaProgressionQry::Execute(level)) {
+    progressBar->SetTargetAmount(bar->Target);
+    progressBar->SetCurrentAmount(bar->Current);
+  }
+}
+
+bool IQPuzzleGachaJourneyGameSuccessCtrl::HandleFtueCrate() {
+  const auto ftue = GetFtueConfigQry::Execute();
+  if (!gachaShown || IQPuzzleProgressionState::PuzzleUnlockValue() != 0 || !ftue || !ftue->enabled ||
+      !ftue->ftueFirstGachaForcedResults)
+    return false;
+  ConfigureChestDisplay(ftue->ftueFirstGachaForcedResults->gachaRarity);
+  return true;
+}
+
+void IQPuzzleGachaJourneyGameSuccessCtrl::ConfigureChestDisplay(const std::string& rarity) {
+  ZentrioLogger::Log("[JQ][QAV-2597][IQPuzzleGachaJourneyGameSuccessCtrl][ConfigureChestDisplay] -> rarity: " + rarity);
+  if (gachaShown && chestDisplay) chestDisplay->ConfigureDisplay(rarity, true);
+}
+
+void IQPuzzleGachaJourneyGameSuccessCtrl::BeginBarAnimation() {
+  if (gachaShown && progressBar) progressBar->AddProgress(1);
+}
+
+void IQPuzzleGachaJourneyGameSuccessCtrl::OnProgressBarTweenComplete() {
+  if (gachaShown && IQPuzzleProgressionState::HasPendingGachaResults()) progressBarTweenCompleteGachaEarned.Raise();
+}
+
+}  // namespace Kestrel

@@ -1,0 +1,122 @@
+// How the chest-open pop-up opens the puzzles' pending chest: a card for each awarded piece, and hidden cards for the
+// extra pieces that videos unlock, a video's worth at a time. A video marks its pieces rewarded in the pending chest;
+// the open tap gives every awarded and rewarded piece at once; the chest is cleared only as the results hide. A video
+// that ends after the tap gives nothing, since the chest was given already.
+#pragma once
+
+#include "meta/journey/chests/chest_open_popup.h"
+#include "meta/puzzles/progression/puzzle_catalogue.h"
+#include "prelude.h"
+
+namespace Kestrel {
+
+// One piece's card.
+class GachaPuzzlePieceRewardDisplayCtrl : public Component {
+ public:
+  Handle<Image> pieceImage;  // Hidden until the piece's picture has been cut.
+
+  void SetPiece(PuzzlePiecePtr piece);
+  const PuzzlePiecePtr& Piece() const { return piece_; }
+  // Set on the cards of extra pieces only: the pending chest's entry for the piece.
+  RewardedVideoPieceContainer* RVContainer() const { return rvContainer_; }
+  void SetRvContainer(RewardedVideoPieceContainer* container) { rvContainer_ = container; }
+  bool RvRewarded() const { return rvContainer_ && rvContainer_->rewarded; }
+  // Its entry becomes rewarded, and the progression is saved with it.
+  void OnRewardedVideoWatched();
+  void Dispose();
+
+ private:
+  void OnDestroy() override { Dispose(); }
+
+  PuzzlePiecePtr piece_;
+  RewardedVideoPieceContainer* rvContainer_ = nullptr;
+};
+
+class RewardDisplayFactory {
+ public:
+  RewardDisplayFactory(Template pieceTemplate, Handle<Node> resultsContainer)
+      : template_(std::move(pieceTemplate)), resultsContainer_(resultsContainer) {}
+  // Null without a template, a container or a card on what the template builds.
+  Handle<GachaPuzzlePieceRewardDisplayCtrl> Create(const PuzzlePiecePtr& piece);
+
+ private:
+  Template template_;
+  Handle<Node> resultsContainer_;
+};
+
+class BaseRewardsContainer {
+ public:
+  int Count() const { return static_cast<int>(cards_.size()); }
+  const Handle<GachaPuzzlePieceRewardDisplayCtrl>& operator[](int index) const { return cards_.at(index); }
+  void Add(Handle<GachaPuzzlePieceRewardDisplayCtrl> card) { cards_.push_back(card); }
+  void Remove(const Handle<GachaPuzzlePieceRewardDisplayCtrl>& card) { std::erase(cards_, card); }
+  // Releases and destroys every card.
+  void Dispose();
+
+ protected:
+  std::vector<Handle<GachaPuzzlePieceRewardDisplayCtrl>> cards_;
+};
+
+// The cards that the player receives, shown and handed to the fly-out.
+class RewardsFinalContainer : public BaseRewardsContainer {
+ public:
+  RewardsFinalContainer(Handle<Node> resultsContainer, Handle<RewardCardsAnimationCtrl> rewardAnimation)
+      : resultsContainer_(resultsContainer), rewardAnimation_(rewardAnimation) {}
+  void Add(Handle<GachaPuzzlePieceRewardDisplayCtrl> card);
+
+ private:
+  Handle<Node> resultsContainer_;
+  Handle<RewardCardsAnimationCtrl> rewardAnimation_;
+};
+
+class LevelRewardsContainer : public BaseRewardsContainer {
+ public:
+  LevelRewardsContainer(std::shared_ptr<RewardDisplayFactory> factory, std::shared_ptr<RewardsFinalContainer> final)
+      : factory_(std::move(factory)), final_(std::move(final)) {}
+  // Unknown pieces get no card.
+  void CreateChestRewards(const std::vector<PuzzlePiecePtr>& pieces);
+
+ private:
+  std::shared_ptr<RewardDisplayFactory> factory_;
+  std::shared_ptr<RewardsFinalContainer> final_;
+};
+
+class RvPendingRewardsContainer : public BaseRewardsContainer {
+ public:
+  RvPendingRewardsContainer(std::shared_ptr<RewardDisplayFactory> factory, std::shared_ptr<RewardsFinalContainer> final)
+      : factory_(std::move(factory)), final_(std::move(final)) {}
+  // Entries rewarded already go straight to the received cards; the others wait, hidden.
+  void CreateRvRewards(std::vector<RewardedVideoPieceContainer>& entries);
+  // Grants up to `maxRewardsCount` of the waiting cards, in order; answers how many.
+  int OnRewardedVideoWatched(int maxRewardsCount);
+
+ private:
+  std::shared_ptr<RewardDisplayFactory> factory_;
+  std::shared_ptr<RewardsFinalContainer> final_;
+};
+
+class PuzzleChestOpeningBehaviour : public BaseChestOpeningBehaviour {
+ public:
+  PuzzleChestOpeningBehaviour(std::shared_ptr<IQPuzzleGachaResultsDataModel> results, const ChestRewardParts& parts);
+
+  void ConfigureDisplay(const RarityCallback& callback) override;
+  void RefreshRewardedVideoButtonEnabled() override;
+  void OnRewardedVideoWatched(bool isSuccess) override;
+  void GiveRewards() override;
+  void HideResults() override;
+  void Dispose() override;
+
+  const RewardsFinalContainer& Received() const { return *final_; }
+  const RvPendingRewardsContainer& Waiting() const { return pending_; }
+
+ private:
+  std::shared_ptr<IQPuzzleGachaResultsDataModel> results_;
+  Handle<Node> rewardedVideoButton_;
+  std::shared_ptr<RewardDisplayFactory> factory_;
+  std::shared_ptr<RewardsFinalContainer> final_;
+  LevelRewardsContainer level_;
+  RvPendingRewardsContainer pending_;
+  bool given_ = false;
+};
+
+}  // namespace Kestrel

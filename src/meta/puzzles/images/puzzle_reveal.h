@@ -1,0 +1,87 @@
+// The end of a puzzle: a four-corner gradient lights the picture's cells in the steps of a grid pattern, with a small
+// burst on each; a glow fades in, the blocks burst into particles, and the glow grows to the picture's size and fades
+// as the finished picture fades in. Touches are blocked from the start to the last fade. Also the picture itself, and
+// the fades of the puzzle window while its board is built.
+#pragma once
+
+#include "gameplay/presentation/material_effects.h"
+#include "gameplay/scoring/grid_animations.h"
+#include "prelude.h"
+
+namespace Kestrel {
+
+class PuzzleRevealAnimationCtrl : public Component {
+ public:
+  static constexpr std::string_view AlphaMap = "_AlphaMap", TopLeft = "_TopLeft", TopRight = "_TopRight",
+                                    BottomLeft = "_BottomLeft", BottomRight = "_BottomRight";
+
+  Handle<Group> backgroundGroup, imageGroup, glowGroup;
+  Handle<Node> tapToContinue;
+  Handle<Node> puzzleGameGrid, puzzleGridGradientRoot;
+  Handle<Image> puzzleGridGradientImage;
+  Handle<Node> imageRoot, glowRoot;
+  Handle<Node> puzzleGameGridCellContainer, imageRevealVfxPoolContainer;
+  std::shared_ptr<const BaseGridAnimation> animationPattern;
+  std::shared_ptr<const Material> revealGradientMaterial;  // Reads the five names above; the built-in one if none.
+  Handle<PoolCtrl> journeyRevealVfxPoolCtrl;               // Of LobbyJourneyRevealPoolItemVfxCtrl.
+  float delayPerStep = 0.1f;
+  float glowRevealDuration = 0.4f, glowScaleDuration = 0.6f, glowOutDuration = 0.6f;
+  Ease glowRevealEase = Ease::OutQuad, glowScaleEase = Ease::OutBack, glowOutEase = Ease::InQuad;
+  float imageInDelay = 0.2f, imageInDuration = 0.5f;
+  Ease imageInEase = Ease::OutQuad;
+  Handle<ParticleSystem> blockExplodeVfx, gridEmissionVfx;
+  Event<> onPuzzleComplete;  // When the reveal starts.
+
+  void RevealPuzzleImage(const std::string& puzzleId);
+  void ShowRevealedImage();
+  void HideRevealedImage();
+
+  int GridSize() const { return _gridSize; }
+  // Row 0 is the bottom one.
+  Color GetGradientColorAtRowCol(int row, int column) const;
+  const std::shared_ptr<Texture>& AlphaTexture() const { return _alphaTexture; }
+  bool IsRevealing() const { return reveal_.IsRunning(); }
+
+ private:
+  void OnDisable() override;
+  Routine Reveal();
+  void PlayCellEffect(int row, int column);
+  void EmitGridParticles();
+  void SetAlphaTexturePixels(std::span<const int> cells, float value);
+  void SetAllAlphaTexturePixels(float value);
+  void SetBlocked(bool blocked);
+
+  int _gridSize = 10;
+  std::shared_ptr<Texture> _alphaTexture;  // A pixel a cell, remade when the side changes.
+  std::shared_ptr<Material> _materialInstance;
+  std::array<Color, 4> _gradientColors{};  // Top left, top right, bottom left, bottom right.
+  Routine reveal_;
+  bool blocked_ = false;
+};
+
+// Shows the open puzzle's finished picture.
+class PuzzleRevealImgCtrl : public Component {
+ public:
+  Handle<Image> _imgReveal;
+
+  void ProcessData(const std::string& puzzleId);
+
+ private:
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+// Hides the puzzle window while its board is built.
+class PuzzleWindowAnimationCtrl : public Component {
+ public:
+  Handle<Group> window;
+
+  void HidePuzzle();
+  void ShowPuzzle();
+
+ private:
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace Kestrel

@@ -1,0 +1,256 @@
+#include "meta/puzzles/chests/gacha_earning.h"
+
+#include "gameplay/scoring/score_state.h"
+#include "gameplay/session/game_states.h"
+#include "meta/journey/saga/saga_state.h"
+#include "meta/puzzles/chests/gacha_rewards.h"
+#include "meta/puzzles/config/puzzle_config.h"
+#include "meta/puzzles/progression/puzzle_commands.h"
+#include "meta/puzzles/progression/puzzle_progression.h"
+#include "tests/support/app_test.h"
+
+namespace Kestrel {
+namespace {
+
+using Corvane::GameEndReason;
+using State = IQPuzzleProgressionState;
+
+GachaRewardScheduleDataModel Schedule(int period, std::vector<std::pair<const char*, int>> entries) {
+  GachaRewardScheduleDataModel schedule{.maxScheduleIndex = period};
+  for (const auto& [rarity, index] : entries) schedule.rewardSchedule.push_back({rarity, index});
+  return schedule;
+}
+
+std::string Rarity(const GachaScheduleEntry& entry) { return entry ? entry->gachaRarity : "none"; }
+
+struct GachaEarningTest : Testing::AppTest {
+  Random random{7};
+  std::shared_ptr<IQPuzzleConfigDataModel> config = std::make_shared<IQPuzzleConfigDataModel>();
+  IQPuzzleGachaConfigDataModel* chests = nullptr;
+
+  // One common puzzle of six pieces, a "wooden" chest of two, classic and journey rules that can give chests, and the
+  // initial assets on the device.
+  GachaEarningTest() {
+    config->enabled = true;
+    config->puzzleConfigDataModel = std::make_shared<IQPuzzlePuzzleConfigDataModel>();
+    IQPuzzleDataModel fox;
+    fox.id = "fox";
+    fox.rarity = "common";
+    for (const char* piece : {"f1", "f2", "f3", "f4", "f5", "f6"}) fox.pieces.push_back({{piece}});
+    config->puzzleConfigDataModel->puzzles = {fox};
+    config->gachaConfigDataModel = std::make_shared<IQPuzzleGachaConfigDataModel>();
+    chests = config->gachaConfigDataModel.get();
+    chests->gachaDataModels = {{.rarity = "wooden", .rewardAmount = 2, .pieceProbabilities = {{"common", 1}}},
+                               {.rarity = "bronze", .rewardAmount = 3, .pieceProbabilities = {{"common", 1}}}};
+    auto& classic = chests->classicGachaConfig.emplace();
+    classic.canObtainGacha = true;
+    // Certain once 1000 points are gathered, never before any.
+    classic.probabilities = {{.maxChests = 1,
+                              .maxCumulativeScore = 1000,
+                              .minimumScoreRequiredForGachaChance = 100,
+                              .probability = Curve::Linear(0, 1)}};
+    classic.repeatingGachaSchedule = Schedule(0, {{"wooden", 0}});
+    auto& journey = chests->journeyGachaConfig.emplace();
+    journey.canObtainGacha = true;
+    journey.repeatingGachaRewardSchedule = Schedule(10, {{"wooden", 3}, {"bronze", 7}, {"wooden", 10}});
+    Apply();
+    SetPuzzleInitialAssetsDownloadedCmd::Execute();
+  }
+  void Apply() { SetIQPuzzleConfigCmd::Execute(config); }
+  void FinishClassic(int score, GameEndReason reason = GameEndReason::Lose) {
+    GameStates::Get().SetGameMode(GameModes::Classic);
+    ScoreState::SetCurrentScore(score, false);
+    TriggerGameFinishedGachaActionsCmd::Execute(reason, random);
+  }
+  // Wins saga level `level` (from 0).
+  void WinJourney(int level) {
+    GameStates::Get().SetGameMode(GameModes::Journey);
+    SagaState::SetLevelIdx(level);
+    TriggerGameFinishedGachaActionsCmd::Execute(GameEndReason::Win, random);
+  }
+  static std::string Pending() {
+    const auto chest = State::PendingGachaResults();
+    return chest ? fmt::format("{} {} {} at {}", chest->gachaRarity, EnumName(chest->gachaSource),
+                               chest->piecesAwarded.size(), chest->journeyLevelRewardedAt)
+                 : "none";
+  }
+  static std::string SavedFile() { return IQPuzzleProgressionService::LoadProgression(); }
+};
+
+TEST_F(GachaEarningTest, WhichEndedGamesCanEarnAChest) {
+  struct Case {
+    GameModes mode;
+    GameEndReason reason;
+    bool earns;
+  } const cases[] = {
+      {GameModes::Classic, GameEndReason::Lose, true},         {GameModes::Classic, GameEndReason::Abandon, true},
+      {GameModes::Classic, GameEndReason::Discontinue, false}, {GameModes::Journey, GameEndReason::Win, true},
+      {GameModes::Journey, GameEndReason::Lose, false},        {GameModes::Daily, GameEndReason::Win, false},
+  };
+  for (const auto& [mode, reason, earns] : cases) {
+    GameStates::Get().SetGameMode(mode);
+    EXPECT_EQ(GetCanEarnGachaQry::Execute(reason), earns) << EnumName(mode) << " " << EnumName(reason);
+  }
+  GameStates::Get().SetGameMode(GameModes::Classic);
+  chests->classicGachaConfig->canObtainGacha = false;
+  EXPECT_FALSE(GetCanEarnGachaQry::Execute(GameEndReason::Lose));
+  chests->classicGachaConfig->canObtainGacha = true;
+  config->enabled = false;
+  EXPECT_FALSE(GetCanEarnGachaQry::Execute(GameEndReason::Lose));
+}
+
+TEST_F(GachaEarningTest, AClassicGameBelowTheMinimumAddsNothingAndNeverEarns) {
+  auto* record = State::IQPuzzleProgressionDataModel();
+  record->gachaProgression.cumulativeScoreSinceLastClassicGachaReceived = 5000;
+  FinishClassic(99);
+  EXPECT_EQ(State::CumulativeScoreSinceLastClassicGachaReceived(), 5000);
+  EXPECT_EQ(Pending(), "none") << "a full bar, but this game scored too little";
+  FinishClassic(100);
+  EXPECT_EQ(State::CumulativeScoreSinceLastClassicGachaReceived(), 5100);
+  EXPECT_EQ(Pending(), "wooden Classic 2 at 0") << "a full curve earns for certain";
+}
+
+TEST_F(GachaEarningTest, TheClassicChanceGrowsWithTheScoreGatheredThisGameIncluded) {
+  // From an empty bar, a game of 1000 points fills it and so earns for certain.
+  FinishClassic(1000);
+  EXPECT_EQ(Pending(), "wooden Classic 2 at 0");
+
+  // Half a bar earns about half the time.
+  int earned = 0;
+  for (int game = 0; game < 400; ++game) {
+    State::IQPuzzleProgressionDataModel()->gachaProgression.cumulativeScoreSinceLastClassicGachaReceived = 500;
+    ScoreState::SetCurrentScore(100, false);
+    earned += GetClassicGachaEarnedQry::Execute(random);
+  }
+  EXPECT_GT(earned, 160);
+  EXPECT_LT(earned, 240);
+
+  chests->classicGachaConfig->probabilities[0].maxCumulativeScore = 0;
+  EXPECT_FALSE(GetClassicGachaEarnedQry::Execute(random)) << "no curve end";
+}
+
+TEST_F(GachaEarningTest, AStageIndexPastTheStagesReadsTheLastAndIsSaved) {
+  auto& stages = chests->classicGachaConfig->probabilities;
+  stages.push_back(stages[0]);
+  stages[1].maxCumulativeScore = 2000;
+  State::IQPuzzleProgressionDataModel()->gachaProgression.classicProbabilityIndex = 9;
+  RunFrames();
+  ASSERT_EQ(GetClassicGachaCurrentProbabilityContainerQry::Execute()->maxCumulativeScore, 2000);
+  RunFrames();
+  EXPECT_THAT(SavedFile(), testing::HasSubstr(R"("classicProbabilityIndex":1)"));
+  stages.clear();
+  EXPECT_FALSE(GetClassicGachaCurrentProbabilityContainerQry::Execute());
+}
+
+TEST_F(GachaEarningTest, TheClassicScheduleEntryWalksThePeriod) {
+  const auto schedule = Schedule(5, {{"A", 0}, {"B", 2}, {"C", 4}});
+  std::string next;
+  for (unsigned received = 0; received <= 6; ++received)
+    next += Rarity(GetGachaRewardScheduleContainerForClassicGachaReceivedQry::Execute(received, schedule));
+  EXPECT_EQ(next, "AABBCCA");
+  EXPECT_EQ(Rarity(GetGachaRewardScheduleContainerForClassicGachaReceivedQry::Execute(3, Schedule(5, {}))), "none");
+  EXPECT_EQ(
+      Rarity(GetGachaRewardScheduleContainerForClassicGachaReceivedQry::Execute(9, Schedule(0, {{"A", 0}, {"B", 4}}))),
+      "B")
+      << "without a period the count itself is the position";
+}
+
+TEST_F(GachaEarningTest, TheStartingClassicScheduleServesItsPeriodThenTheRepeatingOne) {
+  chests->classicGachaConfig->startingGachaSchedule = Schedule(3, {{"bronze", 0}});
+  for (unsigned received = 0; received <= 5; ++received) {
+    State::IQPuzzleProgressionDataModel()->gachaProgression.totalClassicGachaReceived = received;
+    EXPECT_EQ(GetActiveClassicGachaScheduleQry::Execute()->rewardSchedule[0].gachaRarity,
+              received <= 3 ? "bronze" : "wooden")
+        << received;
+  }
+}
+
+TEST_F(GachaEarningTest, JourneyChestsComeAtTheScheduledLevels) {
+  std::vector<int> rewarded;
+  for (int level = 0; level < 22; ++level) {
+    WinJourney(level);
+    if (const auto chest = State::PendingGachaResults()) {
+      rewarded.push_back(level + 1);
+      EXPECT_EQ(chest->gachaSource, GameModes::Journey);
+      EXPECT_EQ(chest->gachaRarity, (level + 1) % 10 == 7 ? "bronze" : "wooden") << level;
+      EXPECT_EQ(chest->journeyLevelRewardedAt, (level + 1) % 10 == 0 ? 10 : (level + 1) % 10);
+      SetPendingGachaResultsCmd::Execute(nullptr);
+    }
+  }
+  EXPECT_EQ(rewarded, (std::vector{3, 7, 10, 13, 17, 20}));
+}
+
+TEST_F(GachaEarningTest, AStartingJourneyScheduleServesTheLevelsItCovers) {
+  chests->journeyGachaConfig->startingGachaRewardSchedule = Schedule(4, {{"bronze", 2}});
+  WinJourney(1);  // Level 2.
+  EXPECT_EQ(Pending(), "bronze Journey 3 at 2");
+  SetPendingGachaResultsCmd::Execute(nullptr);
+  WinJourney(4);  // Level 5 lies past it: the repeating schedule has nothing there.
+  EXPECT_EQ(Pending(), "none");
+}
+
+TEST_F(GachaEarningTest, NoChestWhenTheAssetsAreMissingOrNothingIsLeftToDraw) {
+  State::IQPuzzleProgressionDataModel()->initialAssetsDownloaded = false;
+  WinJourney(2);
+  FinishClassic(1000);
+  EXPECT_EQ(Pending(), "none") << "the chests' art is not on the device";
+  EXPECT_EQ(State::CumulativeScoreSinceLastClassicGachaReceived(), 0);
+
+  State::IQPuzzleProgressionDataModel()->initialAssetsDownloaded = true;
+  for (const char* piece : {"f1", "f2", "f3", "f4", "f5", "f6"}) UnlockPuzzlePieceCmd::Execute(piece);
+  WinJourney(2);
+  EXPECT_EQ(Pending(), "none") << "every piece is unlocked";
+  FinishClassic(1000);
+  EXPECT_EQ(Pending(), "none") << "a classic chest that draws nothing is dropped";
+}
+
+TEST_F(GachaEarningTest, AChestThatDrawsNothingLeavesTheEarlierOneInPlace) {
+  WinJourney(2);
+  ASSERT_EQ(Pending(), "wooden Journey 2 at 3");
+  chests->gachaDataModels[0].pieceProbabilities.clear();  // Now nothing can be drawn.
+  CreatePendingClassicGachaCmd::Execute("wooden", random);
+  EXPECT_EQ(Pending(), "wooden Journey 2 at 3");
+  CreatePendingClassicGachaCmd::Execute("bronze", random);
+  EXPECT_EQ(Pending(), "bronze Classic 3 at 0") << "one that draws replaces it";
+}
+
+// The chest is on disk when the command returns: a classic loss deletes the saved game in this same frame.
+TEST_F(GachaEarningTest, TheEarnedChestIsSavedAtOnce) {
+  RunFrames();
+  FinishClassic(1000);
+  EXPECT_THAT(SavedFile(), testing::HasSubstr(R"("gachaRarity":"wooden")"));
+  EXPECT_THAT(SavedFile(), testing::HasSubstr(R"("cumulativeScoreSinceLastClassicGachaReceived":1000)"));
+}
+
+TEST_F(GachaEarningTest, TheBarsShowOnlyWithTheAssetsAndTheGuidanceAllowing) {
+  EXPECT_TRUE(GetShouldShowGachaProgressBarQry::Execute()) << "no guidance";
+  auto& ftue = *(config->ftueConfigDataModel = std::make_shared<IQPuzzleFtueConfigDataModel>());
+  ftue.enabled = true;
+  ftue.showProgressBarAtJourneyLevel = 5;
+  EXPECT_FALSE(GetShouldShowGachaProgressBarQry::Execute());
+  ftue.ftueShowProgressBar = true;
+  EXPECT_TRUE(GetShouldShowGachaProgressBarQry::Execute());
+
+  SagaState::SetLevelIdx(3);
+  EXPECT_FALSE(GetJourneyLevelReachedForGachaProgressBarRevealQry::Execute());
+  SagaState::SetLevelIdx(4);
+  EXPECT_TRUE(GetJourneyLevelReachedForGachaProgressBarRevealQry::Execute());
+  EXPECT_EQ(State::PreviousGachaRewardedJourneyLevel(), 4) << "the bar counts from the level it appeared at";
+  SagaState::SetLevelIdx(0);
+  EXPECT_TRUE(GetJourneyLevelReachedForGachaProgressBarRevealQry::Execute()) << "revealed for good";
+  ftue.enabled = false;
+  EXPECT_FALSE(GetJourneyLevelReachedForGachaProgressBarRevealQry::Execute()) << "no bar without guidance";
+}
+
+TEST_F(GachaEarningTest, TheJourneyBarCountsFromTheLastChestOrWithinThePeriod) {
+  chests->journeyGachaConfig->repeatingGachaRewardSchedule = Schedule(10, {{"wooden", 3}, {"bronze", 7}});
+  State::IQPuzzleProgressionDataModel()->gachaProgression.lastRewardedGachaJourneyLevel = 3;
+  EXPECT_EQ(GetJourneyGachaProgressionQry::Execute(4), (Progression<int>{1, 4}));
+  chests->journeyGachaConfig->useJourneyLevelForGachaBarDisplay = true;
+  EXPECT_EQ(GetJourneyGachaProgressionQry::Execute(4), (Progression<int>{4, 7}));
+  chests->journeyGachaConfig->repeatingGachaRewardSchedule.reset();
+  EXPECT_EQ(GetJourneyGachaProgressionQry::Execute(4), std::nullopt);
+}
+
+}  // namespace
+}  // namespace Kestrel
