@@ -3,6 +3,9 @@
 #include "app/shell/app_state.h"
 #include "engine/render/material.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/particles.h"
+#include "gameplay/scoring/grid_animations.h"
+#include "meta/puzzles/images/puzzle_reveal.h"
 #include "meta/puzzles/screen/puzzle_bank.h"
 #include "meta/puzzles/screen/puzzle_board.h"
 #include "meta/puzzles/screen/puzzle_piece.h"
@@ -113,6 +116,44 @@ void BuildWindow(Node& main, PuzzleGameGridCtrl& board, Node& container) {
   board._puzzlePiecesContainer = container.AddChild("Pieces").Stretch(Vec2(24));
 }
 
+// The finished picture over the board, once its cells have been lit; a tap then closes the screen.
+void BuildReveal(Node& reveal, PuzzleGameLogicCtrl& logic, const PuzzleGameGridCtrl& board) {
+  auto& animation = reveal.Add<PuzzleRevealAnimationCtrl>();
+  logic._puzzleRevealAnimationCtrl = animation;
+  animation.animationPattern = std::make_shared<DiagonalRowGridAnimation>();
+  Node& dim = reveal.AddChild("Dim").Stretch();
+  dim.Add<Image>(Theme::kDim);
+  animation.backgroundGroup = dim.Add<Group>(0.f);
+  Node& glow = Ui::Halo(reveal, "Glow", kWindowSide + 200);
+  glow.anchorMin = glow.anchorMax = Anchor::Bottom;
+  glow.position = {0, kWindowY};
+  animation.glowRoot = glow;
+  animation.glowGroup = glow.Add<Group>(0.f);
+  Node& picture = reveal.AddChild("Picture").Place(Anchor::Bottom, {0, kWindowY}, Vec2(kWindowSide - 48));
+  picture.Add<PuzzleRevealImgCtrl>()._imgReveal = picture.Add<Image>();
+  picture.Get<Image>()->preserveAspect = true;
+  animation.imageRoot = picture;
+  animation.imageGroup = picture.Add<Group>(0.f);
+
+  Node& cells = *board._gridContainer;
+  animation.puzzleGameGrid = cells;
+  animation.puzzleGameGridCellContainer = cells;
+  animation.imageRevealVfxPoolContainer = cells;
+  animation.puzzleGridGradientRoot = cells.AddChild("Gradient").Stretch().SetActive(false);
+  animation.puzzleGridGradientImage = animation.puzzleGridGradientRoot->Add<Image>();
+  // Beside the cells, whose layout would take it for one.
+  auto& burst = cells.Parent()->AddChild("Burst").Add<ParticleSystem>();
+  burst.settings.speed = {200, 600};
+  burst.settings.maxParticles = 200;
+  animation.gridEmissionVfx = burst;
+
+  Node& tap = reveal.AddChild("TapToContinue").Stretch().SetActive(false);
+  Ui::At(Ui::Label(tap, "Caption", Term("PuzzleScreen/TapToContinue"), Theme::kBody.Outlined(), 800), Anchor::Bottom,
+         {0, 200});
+  animation.tapToContinue = tap;
+  logic._closeButtons.push_back(Ui::MakeButton(tap));
+}
+
 }  // namespace
 
 void BuildPuzzleScreen(Node& screen) {
@@ -151,6 +192,7 @@ void BuildPuzzleScreen(Node& screen) {
 
   Node& reveal = page.AddChild("Reveal").Stretch().SetActive(false);
   logic._puzzleRevealCanvas = reveal;
+  BuildReveal(reveal, logic, board);
 
   page.SetActive(false);
   AppState::Subscribe(kPuzzleGameContext, page,

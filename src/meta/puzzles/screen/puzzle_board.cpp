@@ -9,6 +9,7 @@
 #include "meta/puzzles/images/puzzle_game_state.h"
 #include "meta/puzzles/images/puzzle_image_files.h"
 #include "meta/puzzles/images/puzzle_piece_generation.h"
+#include "meta/puzzles/images/puzzle_piece_generator_queue.h"
 #include "meta/puzzles/images/puzzle_placements.h"
 #include "meta/puzzles/images/puzzle_progress_image.h"
 #include "meta/puzzles/progression/puzzle_commands.h"
@@ -122,7 +123,11 @@ void PuzzleGameGridCtrl::OnRuntimeAssetsLoaded(std::shared_ptr<PuzzleVisualDataR
 Routine PuzzleGameGridCtrl::Build() {
   const PuzzlePtr puzzle = _puzzleGridConfig;
   co_await BuildCells();
-  // TODO(puzzles): wait while the generator queue draws this very puzzle, once the queue is built.
+  // Never while the queue draws this very puzzle.
+  while (const PuzzlePieceImageGeneratorQueueCtrl* queue = PuzzlePieceImageGeneratorQueueCtrl::Instance()) {
+    if (!queue->GeneratingPuzzlePieces() || queue->CurrentPiecesBeingGenerated() != puzzle->id) break;
+    co_await NextFrame();
+  }
   const Task<PuzzleManifestDifferences> difference = GetPuzzleManifestDifferenceQry::Execute(puzzle);
   while (!difference.IsDone()) co_await NextFrame();
   bool generate = !HasCreatedAllPiecesForPuzzleQry::Execute(puzzle.get());

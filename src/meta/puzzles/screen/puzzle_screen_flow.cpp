@@ -5,6 +5,7 @@
 #include "app/startup/game_server_state.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
+#include "meta/puzzles/images/puzzle_reveal.h"
 #include "meta/puzzles/progression/puzzle_commands.h"
 #include "meta/puzzles/puzzle_events.h"
 #include "meta/puzzles/screen/puzzle_piece.h"
@@ -68,9 +69,15 @@ void PuzzleGameLogicCtrl::DisplayPuzzle() {
   HideRevealedImage();
 }
 
-void PuzzleGameLogicCtrl::ShowRevealedImage() { SetActive(_puzzleRevealCanvas, true); }
+void PuzzleGameLogicCtrl::ShowRevealedImage() {
+  SetActive(_puzzleRevealCanvas, true);
+  if (_puzzleRevealAnimationCtrl) _puzzleRevealAnimationCtrl->ShowRevealedImage();
+}
 
-void PuzzleGameLogicCtrl::HideRevealedImage() { SetActive(_puzzleRevealCanvas, false); }
+void PuzzleGameLogicCtrl::HideRevealedImage() {
+  if (_puzzleRevealAnimationCtrl) _puzzleRevealAnimationCtrl->HideRevealedImage();
+  SetActive(_puzzleRevealCanvas, false);
+}
 
 void PuzzleGameLogicCtrl::ShowMainPuzzleContainer() { SetActive(_mainCanvas, true); }
 
@@ -84,7 +91,10 @@ void PuzzleGameLogicCtrl::HideAllCanvas() {
 
 void PuzzleGameLogicCtrl::PuzzleGenerated(const std::string& /*puzzleId*/) { DisplayPuzzle(); }
 
-void PuzzleGameLogicCtrl::PuzzleCompleted(const std::string& /*puzzleId*/) { SetActive(_puzzleRevealCanvas, true); }
+void PuzzleGameLogicCtrl::PuzzleCompleted(const std::string& puzzleId) {
+  SetActive(_puzzleRevealCanvas, true);
+  if (_puzzleRevealAnimationCtrl) _puzzleRevealAnimationCtrl->RevealPuzzleImage(puzzleId);
+}
 
 void PuzzleGameLogicCtrl::ResetProgress() {
   SetActive(_puzzleGridContainer, true);

@@ -9,6 +9,7 @@
 namespace Kestrel {
 
 class PuzzlePieceDraggableCtrl;
+class PuzzleRevealAnimationCtrl;
 
 inline constexpr const char* kPuzzleGameContext = "puzzle-game";
 
@@ -28,7 +29,7 @@ class PuzzleGameLogicCtrl : public Component {
   Handle<Node> _mainCanvas, _puzzleRevealCanvas, _puzzleGridContainer;
   Handle<Button> _btnReset;
   std::vector<Handle<Button>> _closeButtons;
-  // TODO(puzzles): the completion reveal, PuzzleRevealAnimationCtrl, once it is built.
+  Handle<PuzzleRevealAnimationCtrl> _puzzleRevealAnimationCtrl;  // May be absent.
 
   void DisplayPuzzle();
   void ShowRevealedImage();

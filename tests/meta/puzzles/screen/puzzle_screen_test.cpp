@@ -129,6 +129,11 @@ TEST_F(PuzzleScreenTest, TheLastCorrectPieceCompletesThePuzzleOnceAndClosingTell
   EXPECT_TRUE(PuzzleGameState::IsPuzzleCompleted());
 
   heard.clear();
+  // The reveal holds the back key until it ends.
+  Input::Get().QueueKey(Key::Back);
+  RunFrames(2);
+  EXPECT_TRUE(heard.empty());
+  RunSeconds(10);
   Input::Get().QueueKey(Key::Back);
   RunFrames(2);
   EXPECT_EQ(heard, (std::vector<std::string>{"newly kite", "grand kite", "closed kite"}));
