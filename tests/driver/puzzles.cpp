@@ -60,7 +60,8 @@ bool StepTowardsPuzzle(Driver& /*driver*/) {
       LoadAndShowPuzzleCmd::Execute(puzzle);
       return true;
     }
-  throw std::runtime_error("no puzzle has a piece to place");
+  // The first pieces may still be in a chest that is opening.
+  return false;
 }
 
 std::pair<Vec2, Vec2> PuzzlePlacementPath(const PuzzleGameGridCtrl& board, const PuzzlePieceDraggableCtrl& piece,
