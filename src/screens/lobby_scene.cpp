@@ -19,6 +19,7 @@
 #include "screens/chest_open_popup.h"
 #include "screens/journey_popup.h"
 #include "screens/lobby_pages.h"
+#include "screens/puzzle_screen.h"
 #include "screens/review_popup.h"
 #include "screens/scene_audio.h"
 #include "screens/scene_builders.h"
@@ -169,6 +170,7 @@ void BuildLobbyScene(Node& root) {
   BuildBottomButtons(root, screen, classicShown);
   BuildSettings(screen, SettingsPlace::Lobby);
   BuildAwardsScreen(screen);
+  BuildPuzzleScreen(screen);
   BuildJourneyPopup(screen);
   // A page reveal asks for this prompt too, but only where the journey's pagination allows it.
   root.Add<TriggerReviewUsOnAppStartCtrl>();

@@ -7,6 +7,7 @@
 #include "tests/driver/driver.h"
 #include "tests/driver/player.h"
 #include "tests/driver/powerups.h"
+#include "tests/driver/puzzles.h"
 
 namespace Kestrel {
 namespace {
@@ -27,7 +28,8 @@ struct Call {
     if (arguments[index] == "classic") return Destination::Classic;
     if (arguments[index] == "journey") return Destination::Journey;
     if (arguments[index] == "awards") return Destination::Awards;
-    throw std::runtime_error(arguments[index] + " is not lobby, classic, journey or awards");
+    if (arguments[index] == "puzzles") return Destination::Puzzles;
+    throw std::runtime_error(arguments[index] + " is not lobby, classic, journey, awards or puzzles");
   }
   double Duration(int index) const {
     constexpr double kYear = 365 * 24 * 3600;
@@ -57,13 +59,15 @@ constexpr Command kCommands[] = {
        call.answer.Set("moves", Play(call.driver, call.Count(0)));
        call.answer.Set("outcome", Outcome());
      }},
-    {"reach lobby|classic|journey|awards [LEVEL]",
+    {"reach lobby|classic|journey|awards|puzzles [LEVEL]",
      [](Call& call) {
        const Destination destination = call.Place(0);
        if (call.arguments.size() == 1) return Reach(call.driver, destination);
        if (destination != Destination::Journey) throw std::runtime_error("only the journey has levels");
        ReachJourneyLevel(call.driver, call.Count(1));
      }},
+    {"place PIECE ROW COL",
+     [](Call& call) { call.answer = PlacePiece(call.driver, call.arguments[0], call.Count(1), call.Count(2)); }},
     {"use ID [ROW] [COL]",
      [](Call& call) {
        if (call.arguments.size() > 1) throw std::runtime_error("no power-up asks for a cell");

@@ -32,6 +32,7 @@
 #include "meta/puzzles/progression/puzzle_progression.h"
 #include "screens/awards_screen.h"
 #include "tests/driver/powerups.h"
+#include "tests/driver/puzzles.h"
 
 namespace Kestrel {
 namespace {
@@ -178,6 +179,7 @@ bool IsThere(const Driver& driver, Destination destination) {
     case Destination::Classic: return InGameOf(GameModes::Classic);
     case Destination::Journey: return InGameOf(GameModes::Journey) && !UnlockPopupsPending();
     case Destination::Awards: return InAwards(driver);
+    case Destination::Puzzles: return InPuzzle();
   }
   return false;
 }
@@ -203,7 +205,7 @@ bool StepTowards(Driver& driver, Destination destination) {
     driver.Back();
     return true;
   }
-  const bool toLobby = destination == Destination::Lobby || destination == Destination::Awards;
+  const bool toLobby = destination != Destination::Classic && destination != Destination::Journey;
   const std::string scene = Scenes::Get().ActiveName();
   const GameModes mode = GameStates::Get().GameMode();
   const GameModes wanted = destination == Destination::Journey ? GameModes::Journey : GameModes::Classic;
@@ -224,7 +226,11 @@ bool StepTowards(Driver& driver, Destination destination) {
     // Its level button shows once the lobby has the journey's place, and a finished journey's once the next is in.
     return TapFirst(driver, {"PlayLevel"});
   }
+  // So does the puzzle screen.
+  if (scene == SceneNames::Lobby && DescribeOpenPuzzle() != Json())
+    return destination != Destination::Puzzles ? TapFirst(driver, {"Back"}) : StepTowardsPuzzle(driver);
   if (scene == SceneNames::Lobby && destination == Destination::Awards) return TapFirst(driver, {"Awards"});
+  if (scene == SceneNames::Lobby && destination == Destination::Puzzles) return StepTowardsPuzzle(driver);
   if (scene == SceneNames::Lobby) return !toLobby && TapFirst(driver, {"Classic"});
   if (scene != SceneNames::Game) return false;
   // Home is in the settings.
@@ -243,7 +249,7 @@ void Reach(Driver& driver, Destination destination) {
   double waited = 0;
   while (!IsThere(driver, destination)) {
     if (waited > kPatience) {
-      constexpr std::array kNames{"lobby", "classic game", "journey level", "awards screen"};
+      constexpr std::array kNames{"lobby", "classic game", "journey level", "awards screen", "puzzle screen"};
       throw std::runtime_error(fmt::format("could not reach the {}", kNames[static_cast<int>(destination)]));
     }
     if (!StepTowards(driver, destination)) driver.Wait(kPause);
@@ -442,6 +448,7 @@ void DescribeGame(Json& state) {
   state.Set("popups", DescribePopup());
   state.Set("chests", DescribeChests());
   state.Set("puzzles", DescribePuzzles());
+  state.Set("puzzle", DescribeOpenPuzzle());
 }
 
 bool IsAwaitingMove() {

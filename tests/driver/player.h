@@ -6,7 +6,7 @@
 
 namespace Kestrel {
 
-enum class Destination { Lobby, Classic, Journey, Awards };
+enum class Destination { Lobby, Classic, Journey, Awards, Puzzles };
 
 // Plays and taps from wherever the game is, as a player would, until the lobby, a classic game, the current journey
 // level or the awards screen waits for the player. A saved game is continued. Throws when it gets nowhere.

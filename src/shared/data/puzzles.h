@@ -260,6 +260,9 @@ struct IQPuzzleProgressionDataModel {
   void Members(JsonMembers& m);
 };
 
+// A cell of a picture on the puzzle board: covered by no piece, free, under another piece, under its own.
+enum class PuzzleGridCellStates { None = -1, NotVisible, Visible, VisibleAndFilled, VisibleAndFilledWithCorrectPiece };
+
 enum class PuzzlePiecePlacementStates { None = -1, InBank, OnBoard, OnBoardAndCorrectSpot };
 ENUM_NAMES(PuzzlePiecePlacementStates, None, InBank, OnBoard, OnBoardAndCorrectSpot)
 

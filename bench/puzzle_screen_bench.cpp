@@ -1,0 +1,114 @@
+// What a frame of the puzzle screen costs while a finger drags a piece over a half-done 10 x 10 picture, drawn as a
+// window of a phone's size would draw it.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "bench/running_game.h"
+#include "bench/statistics.h"
+#include "engine/assets/asset_bundle.h"
+#include "engine/render/bitmap.h"
+#include "engine/ui/input.h"
+#include "gameplay/presentation/visual_data_bundles.h"
+#include "meta/puzzles/config/puzzle_config.h"
+#include "meta/puzzles/images/puzzle_game_state.h"
+#include "meta/puzzles/progression/puzzle_progression.h"
+#include "meta/puzzles/screen/puzzle_board.h"
+#include "meta/puzzles/screen/puzzle_piece.h"
+#include "tests/driver/puzzles.h"
+
+namespace Kestrel {
+namespace {
+
+// Sixteen rectangles of the picture, in four bands each way, the blocks' colours alternating.
+IQPuzzleDataModel Tiles() {
+  IQPuzzleDataModel puzzle;
+  puzzle.id = "tiles";
+  puzzle.rarity = "common";
+  puzzle.assetBundleId = "puzzle-tiles";
+  puzzle.gridSize = {10, 10};
+  for (int cell = 0; cell < 100; ++cell) puzzle.grid.push_back(std::string("a") + static_cast<char>('b' + cell % 7));
+  constexpr std::array kBands{0, 3, 5, 8, 10};
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 4; ++col) {
+      IQPuzzlePieceDataModel piece;
+      piece.id = fmt::format("t{}", row * 4 + col);
+      for (int r = kBands[row]; r < kBands[row + 1]; ++r)
+        for (int c = kBands[col]; c < kBands[col + 1]; ++c) piece.cells.push_back(r * 10 + c);
+      puzzle.pieces.push_back(piece);
+    }
+  return puzzle;
+}
+
+struct DrawnPuzzle : RunningGame {
+  DrawnPuzzle() {
+    Reach(driver, Destination::Lobby);
+    const auto shipped = IQPuzzleConfigState::GetIQPuzzleData();
+    auto config =
+        shipped ? std::make_shared<IQPuzzleConfigDataModel>(*shipped) : std::make_shared<IQPuzzleConfigDataModel>();
+    auto puzzles = config->puzzleConfigDataModel
+                       ? std::make_shared<IQPuzzlePuzzleConfigDataModel>(*config->puzzleConfigDataModel)
+                       : std::make_shared<IQPuzzlePuzzleConfigDataModel>();
+    puzzles->puzzles.push_back(Tiles());
+    config->puzzleConfigDataModel = puzzles;
+    SetIQPuzzleConfigCmd::Execute(config);
+    for (const auto& piece : Tiles().pieces) IQPuzzleProgressionState::UnlockPuzzlePiece("tiles", piece.id);
+    const std::string mask = Bitmap({640, 640}, kWhite).EncodePng();
+    VisualDataAssetBundleState::AddBundle(
+        "puzzle-tiles", AssetBundle::Open(AssetBundle::Pack(
+                            "puzzle-tiles", {{"puzzle-image.png", mask}, {"puzzle-reveal-image.png", mask}})));
+    LoadAndShowPuzzleCmd::Execute(GetPuzzleQry::Execute("tiles"));
+    if (!driver.WaitUntil(InPuzzle, 120)) throw std::runtime_error("the puzzle did not open");
+    // Half of it done: every other piece on its own cells.
+    for (int i = 0; i < 16; i += 2) {
+      const auto& piece = Tiles().pieces[i];
+      const int first = piece.cells.front();
+      driver.Execute(fmt::format("place {} {} {}", piece.id, first / 10, first % 10));
+    }
+    driver.Wait(1);
+    offscreen.Draw();
+  }
+
+  int Frame() {
+    driver.RunFrames();
+    return offscreen.Draw();
+  }
+
+  Platform::Offscreen offscreen{kPhonePixels};
+};
+
+// Each iteration picks up a piece from the bank and drags it over the board and back; its time is the drag's slowest
+// frame.
+void PuzzleDragFrame(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  DrawnPuzzle puzzle;
+  const auto* board = Scenes::Get().Find<PuzzleGameGridCtrl>();
+  const Vec2 from = board->GetPuzzlePieceDraggableCtrl("t1")->GetRectTransform().WorldRect().Center();
+  std::vector<double> frames;
+  int drawCalls = 0;
+  for (auto _ : state) {
+    Input& input = Input::Get();
+    input.QueuePointerDown(from);
+    puzzle.Frame();
+    double slowest = 0;
+    for (int step = 0; step < 120; ++step) {
+      const float t = static_cast<float>(step < 60 ? step : 120 - step) / 60.f;
+      input.QueuePointerMove(from + Vec2(t * 300 - 150, t * 700));
+      const auto start = Clock::now();
+      drawCalls = std::max(drawCalls, puzzle.Frame());
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      frames.push_back(ms);
+      slowest = std::max(slowest, ms);
+    }
+    input.QueuePointerUp(from);
+    for (int frame = 0; frame < 10; ++frame) puzzle.Frame();
+    state.SetIterationTime(slowest / 1000);
+  }
+  state.counters["draw_calls"] = drawCalls;
+  state.counters["median_ms"] = Percentile(frames, 0.5);
+  state.counters["max_ms"] = Percentile(frames, 1);
+}
+BENCHMARK(PuzzleDragFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace Kestrel

@@ -1,0 +1,202 @@
+#include "screens/puzzle_screen.h"
+
+#include "app/shell/app_state.h"
+#include "engine/render/material.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/particles.h"
+#include "gameplay/scoring/grid_animations.h"
+#include "meta/puzzles/images/puzzle_reveal.h"
+#include "meta/puzzles/screen/puzzle_bank.h"
+#include "meta/puzzles/screen/puzzle_board.h"
+#include "meta/puzzles/screen/puzzle_piece.h"
+#include "meta/puzzles/screen/puzzle_window.h"
+#include "screens/theme/widgets.h"
+#include "shared/palefern/canvas_layers.h"
+#include "shared/palefern/view_ctrls.h"
+
+namespace Kestrel {
+namespace {
+
+constexpr float kWindowSide = Theme::kContentWidth + 224;  // 984: the screen less its margins.
+constexpr float kCell = 128;
+// From the bottom of the screen: the reset button, the bank, and the window with its top under the title.
+constexpr float kWindowY = 1208, kBankY = 472;
+constexpr Vec2 kBank{kWindowSide, 440};
+
+// Stripes of the rarity's two colours, under the picture.
+std::shared_ptr<Material> PatternMaterial() {
+  // Stripes of the screen's pixels, so that they keep their width whatever the sprite's place in its atlas.
+  auto pattern = std::make_shared<Material>(R"(
+    uniform vec4 _ForegroundColor;
+    uniform vec4 _BackgroundColor;
+    void main() {
+      float stripe = step(0.5, fract((gl_FragCoord.x + gl_FragCoord.y) / 40.0));
+      color = mix(_BackgroundColor, _ForegroundColor, 0.18 + 0.12 * stripe) * texture(picture, uv).a * tint.a;
+    })");
+  pattern->Set(PuzzleGameWindowColorCtrl::ForegroundColor, Theme::kPanelEdge);
+  pattern->Set(PuzzleGameWindowColorCtrl::BackgroundColor, Theme::kPanel);
+  return pattern;
+}
+
+// A picture that keeps the proportions of the sprite it is given.
+ImageWithAspectRatioFilterCtrl& ProportionalImage(Node& node) {
+  auto& image = node.Add<ImageWithAspectRatioFilterCtrl>();
+  image._imgMask = node.Add<Image>();
+  image._imgMask->type = Image::Type::Simple;
+  image._aspectRatioKeeper = node.Add<AspectRatioFitter>();
+  return image;
+}
+
+Node& BuildCell(Node& grid) {
+  Node& node = grid.AddChild("Cell").Place({}, Vec2(kCell));
+  auto& cell = node.Add<PuzzleGridCellCtrl>();
+  cell._img = node.Add<Image>("ui/rounded", Color::Hex(0x232059));
+  return node;
+}
+
+// Invisible blocks over the picture of the piece's cells, which decide where it lands.
+Node& BuildPiece(Node& pieces) {
+  Node& node = pieces.AddChild("Piece").Place(Anchor::TopLeft, {}, Vec2(kCell));
+  auto& piece = node.Add<PuzzlePieceDraggableCtrl>();
+  piece._fadeGroup = node.Add<Group>();
+  piece._imageWithAspectRatioFilterCtrl = ProportionalImage(node.AddChild("Picture").Stretch());
+  piece._imageWithAspectRatioFilterCtrl->SetAspectRatioFilterEnabled(false);
+  piece._blocksContainer = node.AddChild("Blocks").Stretch();
+  piece._goldSheen = node.AddChild("GoldSheen").Stretch().SetActive(false);
+  piece._goldSheen->Add<Image>("ui/rounded", Color::Hex(0xFFF3C4, 0.25f));
+  return node;
+}
+
+// The locked look until the piece is won; then its silhouette while it is out.
+Node& BuildSocket(Node& bank) {
+  Node& node = bank.AddChild("Socket").Place({}, Vec2(150));
+  auto& item = node.Add<PuzzlePieceBankGridItemCtrl>();
+  auto& colours = node.Add<PuzzlePieceGridItemColorizerCtrl>();
+  Image& well = node.AddChild("Well").Stretch().Add<Image>("ui/well");
+  colours.rarityShadowColorImages = {well};
+  item.lockedSocket = node.AddChild("Locked").Stretch();
+  Ui::Icon(*item.lockedSocket, "Lock", "icons/lock", 64, Theme::kQuietText);
+  item.unlockedSocket = node.AddChild("Silhouette").Stretch(Vec2(14)).SetActive(false);
+  Image& silhouette = item.unlockedSocket->Add<Image>(Color{0, 0, 0, 0.35f});
+  silhouette.preserveAspect = true;
+  item.socketImages = {silhouette};
+  return node;
+}
+
+PuzzlePieceBankGridCtrl& BuildBank(Node& main) {
+  Node& node = main.AddChild("Bank").Place(Anchor::Bottom, {0, kBankY}, kBank);
+  auto& bank = node.Add<PuzzlePieceBankGridCtrl>();
+  bank._fadeGroup = node.Add<Group>(0.f);
+  bank._dropZoneCtrl = node.Add<PuzzlePieceBankDropZoneCtrl>();
+  Node& sockets = node.AddChild("Sockets").Stretch();
+  bank._gridLayoutRectTransform = sockets;
+  bank._gridLayout = sockets.Add<GridLayout>(Vec2(150), 0, Vec2(16));
+  bank._gridItemTemplate = BuildSocket;
+  return bank;
+}
+
+void BuildWindow(Node& main, PuzzleGameGridCtrl& board, Node& container) {
+  Node& window = main.AddChild("Window").Place(Anchor::Bottom, {0, kWindowY}, Vec2(kWindowSide));
+  auto& colours = window.Add<PuzzleGameWindowColorCtrl>();
+  Image& frame = window.AddChild("Frame").Stretch(Vec2(-12)).Add<Image>("ui/panel");
+  Image& pattern = window.AddChild("Pattern").Stretch().Add<Image>("ui/rounded");
+  pattern.material = PatternMaterial();
+  colours.backgroundPatternImage = pattern;
+  colours.rarityBaseColorImages = {frame};
+
+  Node& grid = container.AddChild("Cells").Place({}, {});
+  grid.Add<GridLayout>(Vec2(kCell), 1).fit = Fit::Both;
+  board._gridContainer = grid;
+  board._gridLayoutGroup = grid.Get<GridLayout>();
+  // A faint silhouette of the picture over its cells.
+  Node& mask = grid.AddChild("Outline").Stretch();
+  board._puzzleImgMaskCtrl = ProportionalImage(mask);
+  board._puzzleImgMaskCtrl->_imgMask->color = {1, 1, 1, 0.12f};
+  board._puzzleMaskRectTransform = mask;
+  board._puzzlePiecesContainer = container.AddChild("Pieces").Stretch(Vec2(24));
+}
+
+// The finished picture over the board, once its cells have been lit; a tap then closes the screen.
+void BuildReveal(Node& reveal, PuzzleGameLogicCtrl& logic, const PuzzleGameGridCtrl& board) {
+  auto& animation = reveal.Add<PuzzleRevealAnimationCtrl>();
+  logic._puzzleRevealAnimationCtrl = animation;
+  animation.animationPattern = std::make_shared<DiagonalRowGridAnimation>();
+  Node& dim = reveal.AddChild("Dim").Stretch();
+  dim.Add<Image>(Theme::kDim);
+  animation.backgroundGroup = dim.Add<Group>(0.f);
+  Node& glow = Ui::Halo(reveal, "Glow", kWindowSide + 200);
+  glow.anchorMin = glow.anchorMax = Anchor::Bottom;
+  glow.position = {0, kWindowY};
+  animation.glowRoot = glow;
+  animation.glowGroup = glow.Add<Group>(0.f);
+  Node& picture = reveal.AddChild("Picture").Place(Anchor::Bottom, {0, kWindowY}, Vec2(kWindowSide - 48));
+  picture.Add<PuzzleRevealImgCtrl>()._imgReveal = picture.Add<Image>();
+  picture.Get<Image>()->preserveAspect = true;
+  animation.imageRoot = picture;
+  animation.imageGroup = picture.Add<Group>(0.f);
+
+  Node& cells = *board._gridContainer;
+  animation.puzzleGameGrid = cells;
+  animation.puzzleGameGridCellContainer = cells;
+  animation.imageRevealVfxPoolContainer = cells;
+  animation.puzzleGridGradientRoot = cells.AddChild("Gradient").Stretch().SetActive(false);
+  animation.puzzleGridGradientImage = animation.puzzleGridGradientRoot->Add<Image>();
+  // Beside the cells, whose layout would take it for one.
+  auto& burst = cells.Parent()->AddChild("Burst").Add<ParticleSystem>();
+  burst.settings.speed = {200, 600};
+  burst.settings.maxParticles = 200;
+  animation.gridEmissionVfx = burst;
+
+  Node& tap = reveal.AddChild("TapToContinue").Stretch().SetActive(false);
+  Ui::At(Ui::Label(tap, "Caption", Term("PuzzleScreen/TapToContinue"), Theme::kBody.Outlined(), 800), Anchor::Bottom,
+         {0, 200});
+  animation.tapToContinue = tap;
+  logic._closeButtons.push_back(Ui::MakeButton(tap));
+}
+
+}  // namespace
+
+void BuildPuzzleScreen(Node& screen) {
+  // The controller listens while the screen is hidden, since opening a puzzle is what shows it.
+  auto& logic = screen.AddChild("PuzzleGame").Add<PuzzleGameLogicCtrl>();
+  Node& page = Palefern::AddCanvas(screen, "PuzzleScreen", Palefern::CanvasLayer::IqGame).Stretch();
+  Ui::Background(page).Add<Palefern::Touchable>();
+
+  Node& main = page.AddChild("Main").Stretch().SetActive(false);
+  logic._mainCanvas = main;
+  Button& back = Ui::At(Ui::IconButton(main, "Back", "icons/back"), Anchor::TopLeft, {104, -104});
+  logic._closeButtons = {back};
+  Text& title = Ui::At(Ui::Label(main, "Title", "", Theme::kTitle.Outlined(), 700), Anchor::Top, {0, -104});
+  main.Add<PuzzleGameTitleTextCtrl>()._txtTitle = title;
+  Image& rarity = Ui::At(Ui::Icon(main, "Rarity", "icons/star", 96), Anchor::TopRight, {-104, -104});
+  main.Add<PuzzleGameRarityIconCtrl>()._targetImg = rarity;
+
+  Node& container = main.AddChild("Board").Place(Anchor::Bottom, {0, kWindowY}, Vec2(kWindowSide)).SetActive(false);
+  logic._puzzleGridContainer = container;
+  auto& board = container.Add<PuzzleGameGridCtrl>();
+  board._canvasContainer = page;
+  board._puzzleGridContainer = container;
+  board._gridCellTemplate = BuildCell;
+  board._draggablePuzzlePieceTemplate = BuildPiece;
+  BuildWindow(main, board, container);
+  auto& bank = BuildBank(main);
+  board._puzzlePieceBankGridCtrl = bank;
+  board._dropZoneCtrl = bank._dropZoneCtrl;
+  // Over the window and the bank, so that a piece taken from the bank is drawn over both.
+  container.SetAsLastSibling();
+
+  Button& reset =
+      Ui::At(Ui::SecondaryButton(main, "Reset", Term("PuzzleScreen/Reset"), Theme::Hue::Violet, "icons/restart"),
+             Anchor::Bottom, {0, 130});
+  logic._btnReset = reset;
+
+  Node& reveal = page.AddChild("Reveal").Stretch().SetActive(false);
+  logic._puzzleRevealCanvas = reveal;
+  BuildReveal(reveal, logic, board);
+
+  page.SetActive(false);
+  AppState::Subscribe(kPuzzleGameContext, page,
+                      [&page] { page.SetActive(AppState::GetState(kPuzzleGameContext) == "show"); });
+}
+
+}  // namespace Kestrel

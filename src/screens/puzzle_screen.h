@@ -1,0 +1,11 @@
+// The picture-puzzle screen, over the lobby: the open puzzle's window with its board, the bank of pieces under it,
+// reset and back. It shows while the app state "puzzle-game" is "show".
+#pragma once
+
+#include "prelude.h"
+
+namespace Kestrel {
+
+void BuildPuzzleScreen(Node& screen);
+
+}  // namespace Kestrel

@@ -1,0 +1,273 @@
+#include "screens/puzzle_screen.h"
+
+#include "app/shell/app_state.h"
+#include "app/shell/input_blockers.h"
+#include "engine/io/data_directory.h"
+#include "engine/io/files.h"
+#include "engine/render/texture.h"
+#include "engine/ui/input.h"
+#include "meta/puzzles/images/puzzle_game_events.h"
+#include "meta/puzzles/images/puzzle_game_state.h"
+#include "meta/puzzles/progression/puzzle_progression.h"
+#include "meta/puzzles/puzzle_events.h"
+#include "meta/puzzles/screen/puzzle_bank.h"
+#include "meta/puzzles/screen/puzzle_board.h"
+#include "meta/puzzles/screen/puzzle_piece.h"
+#include "meta/puzzles/screen/puzzle_window.h"
+#include "screens/theme/widgets.h"
+#include "tests/driver/puzzles.h"
+#include "tests/meta/puzzles/images/puzzle_fixture.h"
+
+namespace Kestrel {
+namespace {
+
+using States = PuzzlePiecePlacementStates;
+
+// The kite's pieces: "Kite_A" belongs at the top-left cell, "kite_b" two columns on, "kite_c" two rows down.
+struct PuzzleScreenTest : Testing::PuzzleTest {
+  void SetUp() override {
+    Prepare();
+    for (const char* piece : {"Kite_A", "kite_b", "kite_c"}) IQPuzzleProgressionState::UnlockPuzzlePiece("kite", piece);
+    PuzzleEvents::Get().PuzzleCompleted.Subscribe(
+        listener, [this](const std::string& id) { heard.push_back("completed " + id); });
+    IQPuzzleEvents& puzzles = IQPuzzleEvents::Get();
+    puzzles.NewlyCompletedPuzzleClosed.Subscribe(listener,
+                                                 [this](const std::string& id) { heard.push_back("newly " + id); });
+    puzzles.TriggerGrandPrizePieceIndicators.Subscribe(
+        listener, [this](const std::string& id) { heard.push_back("grand " + id); });
+    puzzles.PuzzleClosed.Subscribe(listener, [this](const std::string& id) { heard.push_back("closed " + id); });
+  }
+
+  // The configuration, the art and the screen, as at every start.
+  void Prepare() {
+    auto config = Configure({Testing::Kite(), Testing::Kite("twin")});
+    config->puzzleGameConfig = std::make_shared<PuzzleGameConfig>();
+    config->puzzleGameConfig->puzzlePiecesBankConfig = PuzzlePiecesBankConfig{
+        .cellSpacing = {16, 16}, .gridConfigRanges = {{.minPiecesInc = 1, .maxPiecesInc = 16, .rows = 1}}};
+    AddArt(Testing::Kite());
+    AddArt(Testing::Kite("twin"));
+    LoadScene([](Node& root) { BuildPuzzleScreen(Ui::Screen(root, "Lobby")); });
+  }
+
+  PuzzleGameGridCtrl& Board() const { return *Root().Find<PuzzleGameGridCtrl>(Search::IncludeInactive); }
+  PuzzlePieceDraggableCtrl& Piece(std::string_view id) const { return *Board().GetPuzzlePieceDraggableCtrl(id); }
+  bool Ready() const { return InPuzzle(); }
+
+  void Open(std::string_view id = "kite") {
+    LoadAndShowPuzzleCmd::Execute(Puzzle(id));
+    for (int frame = 0; frame < 30 && !Ready(); ++frame) RunFrames();
+    ASSERT_TRUE(Ready());
+  }
+
+  // As a finger would: down, eight moves, up.
+  void Drag(Vec2 from, Vec2 to, int frames = 8) {
+    Input& input = Input::Get();
+    input.QueuePointerDown(from);
+    RunFrames(2);
+    for (int frame = 1; frame <= frames; ++frame) {
+      input.QueuePointerMove(Lerp(from, to, static_cast<float>(frame) / frames));
+      RunFrames();
+    }
+    input.QueuePointerUp(to);
+    RunFrames();
+  }
+  void Place(std::string_view id, int row, int col) {
+    const auto [from, to] = PuzzlePlacementPath(Board(), Piece(id), row, col);
+    Drag(from, to);
+  }
+
+  std::filesystem::path PlacementFile() const {
+    return DataDirectory::Persistent() / "puzzle-placement-progress" / "kite.json";
+  }
+  // As the file has them, by piece id.
+  std::map<std::string, States> Saved() const {
+    std::map<std::string, States> states;
+    for (const auto& piece :
+         ParseJson<PuzzlePlacementProgressDTO>(Files::ReadText(PlacementFile()).value_or("")).pieces)
+      if (piece) states[piece->pieceId] = piece->puzzlePiecePlacementState;
+    return states;
+  }
+  States StateOf(std::string_view id) const { return Piece(id).PieceProgressDTO->puzzlePiecePlacementState; }
+
+  Object listener;
+  std::vector<std::string> heard;
+};
+
+TEST_F(PuzzleScreenTest, OpeningShowsTheBoardWithEveryPieceInItsSocket) {
+  Open();
+  EXPECT_EQ(AppState::GetState(kPuzzleGameContext), "show");
+  for (const char* id : {"Kite_A", "kite_b", "kite_c"}) {
+    const Node& piece = Piece(id).GetRectTransform();
+    EXPECT_TRUE(piece.IsActive()) << id;
+    EXPECT_TRUE(piece.Parent()->Get<PuzzlePieceBankGridItemCtrl>()) << id;
+    EXPECT_EQ(StateOf(id), States::InBank);
+  }
+  // A tap lifts it and puts it back, deciding and saving nothing.
+  const Vec2 socket = Piece("kite_b").GetRectTransform().WorldRect().Center();
+  Drag(socket, socket, 0);
+  RunFrames(2);
+  EXPECT_TRUE(Piece("kite_b").GetRectTransform().Parent()->Get<PuzzlePieceBankGridItemCtrl>());
+  EXPECT_EQ(Piece("kite_b").GetRectTransform().WorldRect().Center(), socket);
+  EXPECT_FALSE(Files::Exists(PlacementFile()));
+}
+
+TEST_F(PuzzleScreenTest, TheLastCorrectPieceCompletesThePuzzleOnceAndClosingTellsOfIt) {
+  Open();
+  Place("Kite_A", 0, 0);
+  Place("kite_b", 3, 0);  // Off its own cells.
+  EXPECT_EQ(StateOf("Kite_A"), States::OnBoardAndCorrectSpot);
+  EXPECT_EQ(StateOf("kite_b"), States::OnBoard);
+  Place("kite_c", 2, 0);  // Over kite_b, which goes back.
+  EXPECT_EQ(StateOf("kite_b"), States::InBank);
+  EXPECT_TRUE(heard.empty());
+  Place("kite_b", 0, 2);
+  EXPECT_EQ(heard, std::vector<std::string>{"completed kite"});
+  RunFrames(2);
+  EXPECT_EQ(Saved(), (std::map<std::string, States>{{"Kite_A", States::OnBoardAndCorrectSpot},
+                                                    {"kite_b", States::OnBoardAndCorrectSpot},
+                                                    {"kite_c", States::OnBoardAndCorrectSpot}}));
+  EXPECT_TRUE(PuzzleGameState::IsPuzzleCompleted());
+
+  heard.clear();
+  // The reveal holds the back key until it ends.
+  Input::Get().QueueKey(Key::Back);
+  RunFrames(2);
+  EXPECT_TRUE(heard.empty());
+  RunSeconds(10);
+  Input::Get().QueueKey(Key::Back);
+  RunFrames(2);
+  EXPECT_EQ(heard, (std::vector<std::string>{"newly kite", "grand kite", "closed kite"}));
+  EXPECT_EQ(AppState::GetState(kPuzzleGameContext), "hide");
+
+  // Opened again it shows the finished picture, builds no board, and closing tells only of the close.
+  heard.clear();
+  LoadAndShowPuzzleCmd::Execute(Puzzle("kite"));
+  RunFrames(5);
+  EXPECT_TRUE(Root().FindNode("Reveal")->IsActive());
+  EXPECT_TRUE(Board()._puzzlePieceDraggableCtrls.empty());
+  Input::Get().QueueKey(Key::Back);
+  RunFrames(2);
+  EXPECT_EQ(heard, std::vector<std::string>{"closed kite"});
+}
+
+TEST_F(PuzzleScreenTest, ResetSendsEveryPieceBackAndSavesThemInTheBank) {
+  Open();
+  Place("Kite_A", 0, 0);
+  Place("kite_b", 3, 0);
+  RunFrames(2);
+  ASSERT_EQ(Saved().at("kite_b"), States::OnBoard);
+  Root().FindNode("Reset")->Get<Button>()->Click();
+  RunFrames(2);
+  EXPECT_EQ(Saved(), (std::map<std::string, States>{
+                         {"Kite_A", States::InBank}, {"kite_b", States::InBank}, {"kite_c", States::InBank}}));
+  for (const char* id : {"Kite_A", "kite_b"})
+    EXPECT_TRUE(Piece(id).GetRectTransform().Parent()->Get<PuzzlePieceBankGridItemCtrl>()) << id;
+}
+
+// The file is written the frame after a drop: a kill in between leaves the drop before it.
+TEST_F(PuzzleScreenTest, AfterAKillEachPieceLiesWhereItWasLastDroppedOrOneDropBefore) {
+  Open();
+  Place("Kite_A", 0, 0);
+  RunFrames();
+  const auto [from, to] = PuzzlePlacementPath(Board(), Piece("kite_b"), 3, 0);
+  Input& input = Input::Get();
+  input.QueuePointerDown(from);
+  RunFrames(2);
+  input.QueuePointerMove(to);
+  RunFrames();
+  input.QueuePointerUp(to);
+  RunFrames();  // The frame of the drop, and no more.
+  Restart();
+  Prepare();
+  Open();
+  EXPECT_EQ(StateOf("Kite_A"), States::OnBoardAndCorrectSpot);
+  EXPECT_EQ(StateOf("kite_b"), States::InBank);
+  EXPECT_EQ(Board().GetOverlappingGridCellsIndexes(Piece("Kite_A")), (std::vector<int>{0, 1, 6}));
+
+  // Closed and opened again, a piece left on the wrong cells comes back there from the file.
+  Place("kite_b", 3, 0);
+  RunFrames(2);
+  Input::Get().QueueKey(Key::Back);
+  RunFrames(2);
+  Open();
+  EXPECT_EQ(StateOf("kite_b"), States::OnBoard);
+  EXPECT_EQ(Board().GetOverlappingGridCellsIndexes(Piece("kite_b")),
+            (std::vector<int>{18, 19, 20, 21, 24, 25, 26, 27}));
+}
+
+// Closing, or opening another puzzle, while the board is still being built stops its routines: nothing runs on over
+// the destroyed cells.
+TEST_F(PuzzleScreenTest, ClosingOrOpeningAnotherMidBuildLeavesNoRoutineBehind) {
+  for (const char* piece : {"Kite_A", "kite_b", "kite_c"}) IQPuzzleProgressionState::UnlockPuzzlePiece("twin", piece);
+  for (int frames = 0; frames < 5; ++frames) {
+    LoadAndShowPuzzleCmd::Execute(Puzzle("kite"));
+    RunFrames(frames);
+    if (frames % 2) {
+      Input::Get().QueueKey(Key::Back);
+      RunFrames(3);
+    }
+    Open("twin");
+    EXPECT_EQ(Board()._puzzlePieceDraggableCtrls.size(), 3u);
+    EXPECT_EQ(std::ranges::count_if(Root().FindAll<PuzzleGridCellCtrl>(), [](const auto& c) { return bool(c); }), 36);
+    Input::Get().QueueKey(Key::Back);
+    RunFrames(3);
+  }
+}
+
+TEST_F(PuzzleScreenTest, TheBackKeyClosesOnlyWhenNoBlockerHoldsIt) {
+  Open();
+  SetGlobalInputBlockerActiveStateCmd::Execute({.InputBlockerKey = "Reveal", .MaxExpectedLength = 3}, true);
+  Input::Get().QueueKey(Key::Back);
+  RunFrames(2);
+  EXPECT_TRUE(heard.empty());
+  EXPECT_EQ(AppState::GetState(kPuzzleGameContext), "show");
+  SetGlobalInputBlockerActiveStateCmd::Execute({.InputBlockerKey = "Reveal", .MaxExpectedLength = 3}, false);
+  Input::Get().QueueKey(Key::Back);
+  RunFrames(2);
+  EXPECT_EQ(heard, std::vector<std::string>{"closed kite"});
+  // With nothing open, the key is the lobby's.
+  Input::Get().QueueKey(Key::Back);
+  RunFrames(2);
+  EXPECT_EQ(heard.size(), 1u);
+}
+
+TEST_F(PuzzleScreenTest, TheWindowShowsTheTitleOrItsStandInAndKeepsItsLooksForAnUnknownRarity) {
+  Open();
+  const Text* title = Root().FindNode("Title")->Get<Text>();
+  EXPECT_EQ(title->text, PuzzleGameTitleTextCtrl::DefaultTitle);  // The kite has no title.
+  const Sprite icon = Root().FindNode("Rarity")->Get<Image>()->sprite;
+  Input::Get().QueueKey(Key::Back);
+  RunFrames(2);
+
+  IQPuzzleDataModel odd = Testing::Kite("twin");
+  odd.rarity = "unheard-of";
+  odd.titleLocalizationKey = "PuzzleScreen/NoSuchTitle";
+  LoadAndShowPuzzleCmd::Execute(std::make_shared<IQPuzzleDataModel>(odd));
+  RunFrames(5);
+  EXPECT_EQ(Root().FindNode("Rarity")->Get<Image>()->sprite, icon);
+  EXPECT_EQ(title->text, PuzzleGameTitleTextCtrl::DefaultTitle);
+}
+
+TEST_F(PuzzleScreenTest, AProportionalImageLetsThePicturesLongerSideControlTheOther) {
+  using Mode = AspectRatioFitter::Mode;
+  struct Case {
+    Vec2i picture;
+    Mode mode;
+    Vec2 size;
+  };
+  for (const auto& [picture, mode, size] :
+       {Case{{64, 64}, Mode::HeightControlsWidth, {300, 300}}, Case{{32, 64}, Mode::HeightControlsWidth, {150, 300}},
+        Case{{128, 64}, Mode::WidthControlsHeight, {500, 250}}}) {
+    Node& node = Root().AddChild("Picture").Place({}, {500, 300});
+    auto& image = node.Add<ImageWithAspectRatioFilterCtrl>();
+    image._imgMask = node.Add<Image>();
+    image._aspectRatioKeeper = node.Add<AspectRatioFitter>();
+    image.SetImageSprite(Sprite::Of(std::make_shared<Texture>(Bitmap(picture, kWhite))));
+    image.UpdateAspectRatioBasedOnCurrentImage();
+    EXPECT_EQ(image._aspectRatioKeeper->aspectMode, mode);
+    EXPECT_EQ(node.RectSize(), size);
+  }
+}
+
+}  // namespace
+}  // namespace Kestrel
