@@ -4,6 +4,7 @@
 #include "engine/io/preferences.h"
 #include "kit/analytics/analytics.h"
 #include "kit/analytics/binary_io.h"
+#include "kit/bundles/asset_bundle_manager.h"
 #include "kit/core/game_server.h"
 #include "kit/core/sdk.h"
 #include "tests/support/app_test.h"
@@ -19,6 +20,8 @@ struct OwnBackendTracker : Testing::AppTest {
   void Start() {
     Restart();
     server.Connect();
+    // As in the game, which fetches bundles when it needs them: the served ones would compete for the server's time.
+    SDK::AssetBundles().AutoDownload = false;
     SDK::Init();
     RunSeconds(3);
   }
