@@ -44,6 +44,23 @@ struct MechanicGoalsFlow : OneLevelJourneyFlow {
                     nextGoals.empty() ? "" : fmt::format(R"(,{{"id":"next","goals":{{"targets":{}}}}})", nextGoals));
     StartAgain();
   }
+
+  // Wins the level and describes the won screen's goal items once they are revealed.
+  std::vector<std::string> WonScreenGoals() {
+    std::vector<std::string> shown;
+    const Json played = game->Execute("play 60");
+    EXPECT_EQ(played["outcome"].As<std::string>(), "won") << game->State().Dump();
+    EXPECT_TRUE(Await([&] { return game->CanTap("NextLevel"); }));
+    game->Execute("wait 1");  // The items are revealed one after another.
+    EXPECT_EQ(game->State()["journey"]["level"].As<int>(), 1);
+    const auto* screen = Scenes::Get().Find<GameEndScreen>();
+    if (!screen || !screen->levelGoals) return shown;
+    for (const auto& generator : screen->levelGoals->goalHudGeneratorCtrls)
+      for (const auto& item : generator->hudItemViewCtrls)
+        shown.push_back(fmt::format("{} {} '{}' {}", item->GoalGuid(), item->goalCompleted ? "ticked" : "open",
+                                    item->goalTargetText->text, item->GetNode().IsActive() ? "shown" : "hidden"));
+    return shown;
+  }
 };
 
 TEST_F(MechanicGoalsFlow, ClearingTheLineThatHoldsTheGemsWinsAGemLevel) {
@@ -117,18 +134,17 @@ TEST_F(MechanicGoalsFlow, TheEndScreenListsTheWonLevelsGoalsAllMet) {
              R"({"enabled":true,"targetType":"gem_blue","targetValue":1}])",
              {"bg", "ab", "bg", "ab", "ba", "ab", "ab"}, {},
              R"([{"enabled":true,"targetType":"apple_red","targetValue":2}])");
-  ASSERT_EQ(game->Execute("play 30")["outcome"].As<std::string>(), "won") << game->State().Dump();
-  ASSERT_TRUE(Await([&] { return game->CanTap("NextLevel"); }));
-  game->Execute("wait 1");  // The items are revealed one after another.
-  EXPECT_EQ(game->State()["journey"]["level"].As<int>(), 1);
-  const auto* screen = Scenes::Get().Find<GameEndScreen>();
-  ASSERT_TRUE(screen && screen->levelGoals);
-  std::vector<std::string> shown;
-  for (const auto& generator : screen->levelGoals->goalHudGeneratorCtrls)
-    for (const auto& item : generator->hudItemViewCtrls)
-      shown.push_back(fmt::format("{} {} '{}' {}", item->GoalGuid(), item->goalCompleted ? "ticked" : "open",
-                                  item->goalTargetText->text, item->GetNode().IsActive() ? "shown" : "hidden"));
-  EXPECT_THAT(shown, testing::ElementsAre("gem_red ticked '' shown", "gem_blue ticked '' shown"));
+  EXPECT_THAT(WonScreenGoals(), testing::ElementsAre("gem_red ticked '' shown", "gem_blue ticked '' shown"));
+}
+
+// Fireworks and boxes keep their counts in the level's states rather than in goal records: the rows still show the
+// won level's counts once the journey holds a level of another kind.
+TEST_F(MechanicGoalsFlow, TheEndScreenListsAWonLevelsFireworksAndBoxesAllMet) {
+  StartLevel(R"([{"enabled":true,"targetType":"fireworks","targetValue":2},)"
+             R"({"enabled":true,"targetType":"box","targetValue":3}])",
+             {"da", "ab|ga2", "da", "ab|ga1", "ab", "ab", "ab"}, {},
+             R"([{"enabled":true,"targetType":"gem_red","targetValue":4}])");
+  EXPECT_THAT(WonScreenGoals(), testing::ElementsAre("fireworks ticked '' shown", "box ticked '' shown"));
 }
 
 // Whatever follows the win (the goals' events again, more points, another check of the goals) neither wins the level

@@ -120,8 +120,9 @@ void GoalHudItemViewCtrl::GoalReached() {
   UpdateView(goalReachedSequencer);
 }
 
+// The count is the one taken as the item was given its goal, or counted since: a won level's screen reveals its items
+// after the journey has moved on to the next level, whose states no longer hold this one's counts.
 void GoalHudItemViewCtrl::ShowGameOverInfo() {
-  RefreshProgress();
   const bool met = _currentCount >= CurrentGoalTarget();
   SetProgressText(met ? "" : WithThousands(CurrentGoalTarget() - _currentCount));
   SetGoalCompleteActive(false);

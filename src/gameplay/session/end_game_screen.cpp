@@ -167,8 +167,17 @@ Task<> GameEndScreen::OpenMainButton() {
 
 Task<> GameEndScreen::KeepLevelGoals() {
   if (!levelGoals) co_return;
-  levelGoals->GetNode().SetActive(true);
-  co_await NextFrame();  // It builds as it starts, before the frame's updates.
+  Node& owner = levelGoals->GetNode();
+  owner.SetActive(true);
+  // It builds as it starts, which only a live list does. One that started later would list the next level's goals, so
+  // a screen that is not live yet shows none.
+  if (!levelGoals->IsActiveAndEnabled()) {
+    Log::Error("[GameEndScreen][KeepLevelGoals] -> the goal list is not live at the win; the screen lists no goals");
+    owner.SetActive(false);
+    if (levelGoals->goalsRowContainer) levelGoals->goalsRowContainer->SetActive(false);
+    co_return;
+  }
+  co_await NextFrame();  // It starts before the frame's updates.
 }
 
 void GameEndScreen::AddClassicResult(GeneralAnimationSequencer& steps) {
