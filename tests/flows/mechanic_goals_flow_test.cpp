@@ -144,7 +144,7 @@ TEST_F(MechanicGoalsFlow, TheEndScreenListsAWonLevelsFireworksAndBoxesAllMet) {
              R"({"enabled":true,"targetType":"box","targetValue":3}])",
              {"da", "ab|ga2", "da", "ab|ga1", "ab", "ab", "ab"}, {},
              R"([{"enabled":true,"targetType":"gem_red","targetValue":4}])");
-  EXPECT_THAT(WonScreenGoals(), testing::ElementsAre("fireworks ticked '' shown", "box ticked '' shown"));
+  EXPECT_THAT(WonScreenGoals(), testing::ElementsAre("box ticked '' shown", "fireworks ticked '' shown"));
 }
 
 // Whatever follows the win (the goals' events again, more points, another check of the goals) neither wins the level
