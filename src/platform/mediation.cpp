@@ -1,5 +1,7 @@
 #include "platform/mediation.h"
 
+#include "platform/device.h"
+
 namespace Engine::Platform {
 
 Routine Mediation::Answer(std::function<void()> answer) {
@@ -10,6 +12,12 @@ Routine Mediation::Answer(std::function<void()> answer) {
 Mediation::Ad Mediation::AdFor(const std::string& adUnitId) const {
   const auto found = ads.find(adUnitId);
   return found != ads.end() ? found->second : Ad{"placeholder", "placeholder", 0.01};
+}
+
+std::optional<Mediation::Error> Mediation::LoadError(const std::string& adUnitId) const {
+  if (!Device::IsNetworkReachable()) return Error::NoNetwork;
+  if (failToLoad.contains(adUnitId)) return Error::NoFill;
+  return std::nullopt;
 }
 
 void Mediation::Initialize(const std::optional<std::vector<std::string>>& adUnitIds) {
@@ -39,7 +47,7 @@ void Mediation::ShowDebugger() {
 void Mediation::Load(Format format, const std::string& adUnitId) {
   calls.push_back("Load " + adUnitId);
   Answer([this, format, adUnitId] {
-    if (failToLoad.contains(adUnitId)) return CallbacksOf(format).LoadFailed.Raise(adUnitId, Error::NoFill);
+    if (const auto error = LoadError(adUnitId)) return CallbacksOf(format).LoadFailed.Raise(adUnitId, *error);
     ready_.emplace(format, adUnitId);
     CallbacksOf(format).Loaded.Raise(adUnitId, AdFor(adUnitId));
   });
@@ -83,7 +91,7 @@ void Mediation::CreateBanner(const std::string& adUnitId, Edge edge) {
   banner = {adUnitId, edge};
   Answer([this, adUnitId] {
     if (!banner || banner->adUnitId != adUnitId) return;
-    if (failToLoad.contains(adUnitId)) return CallbacksOf(Format::Banner).LoadFailed.Raise(adUnitId, Error::NoFill);
+    if (const auto error = LoadError(adUnitId)) return CallbacksOf(Format::Banner).LoadFailed.Raise(adUnitId, *error);
     banner->isLoaded = true;
     OnViewChanged.Raise();
     CallbacksOf(Format::Banner).Loaded.Raise(adUnitId, AdFor(adUnitId));

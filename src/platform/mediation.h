@@ -1,5 +1,6 @@
-// The ad mediation library. Its desktop stand-in reaches no network: it is ready at once, fills every request, and
-// plays the shared placeholder (platform/placeholder_ad.h) labelled as the mediation. A view draws `banner`; tests make
+// The ad mediation library. Its desktop stand-in reaches no network: it is ready at once, fills every request while the
+// device is online and none while it is offline, as the library cannot, and plays the shared placeholder
+// (platform/placeholder_ad.h) labelled as the mediation. A view draws `banner`; tests make
 // it fail or answer late through the fields below.
 #pragma once
 
@@ -12,7 +13,7 @@ class Mediation : public StaticState<Mediation> {
  public:
   enum class Format { Interstitial, Rewarded, Banner };
   enum class Edge { Top, Bottom };
-  enum class Error { NotReady = 1, AlreadyShowing, CannotDisplay, NoFill = 204 };
+  enum class Error { NoNetwork = -1009, NotReady = 1, AlreadyShowing, CannotDisplay, NoFill = 204 };
 
   struct Ad {
     std::string networkName, creativeIdentifier;
@@ -82,6 +83,8 @@ class Mediation : public StaticState<Mediation> {
  private:
   Routine Answer(std::function<void()> answer);
   Ad AdFor(const std::string& adUnitId) const;
+  // Why a load that is answered now fails, if it does.
+  std::optional<Error> LoadError(const std::string& adUnitId) const;
   void Closed(bool finished);
   void SetBannerWanted(const std::string& adUnitId, bool wanted);
 
@@ -91,6 +94,6 @@ class Mediation : public StaticState<Mediation> {
 
 ENUM_NAMES(Mediation::Format, Interstitial, Rewarded, Banner)
 ENUM_NAMES(Mediation::Edge, Top, Bottom)
-ENUM_NAMES(Mediation::Error, NotReady, AlreadyShowing, CannotDisplay, NoFill)
+ENUM_NAMES(Mediation::Error, NoNetwork, NotReady, AlreadyShowing, CannotDisplay, NoFill)
 
 }  // namespace Engine::Platform

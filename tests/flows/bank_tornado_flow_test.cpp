@@ -92,10 +92,27 @@ TEST_F(BankTornadoFlow, AUsePoursTheBanksBlocksIntoNewShapesAndIsPaidForOnComple
 // The spinning top and the blocks that circle the bank keep clear of the board's frame above and of the buttons' badges
 // below, in every frame of a use.
 TEST_F(BankTornadoFlow, TheTopAndItsBlocksStayBetweenTheBoardAndTheBar) {
-  const auto worldRect = [](const Node& node) {
+  // The box around these points of a node's rectangle, as fractions of it from its top left, as drawn, leaning or
+  // turned.
+  const auto drawnRect = [](const Node& node, std::initializer_list<Vec2> points) {
     const Affine toWorld = node.ToWorld();
     const Rect local = node.LocalRect();
-    return Rect{toWorld * local.min, toWorld * local.max};
+    Rect drawn{Vec2(1e9f), Vec2(-1e9f)};
+    for (const Vec2 point : points) {
+      const Vec2 world =
+          toWorld * Vec2{glm::mix(local.min.x, local.max.x, point.x), glm::mix(local.max.y, local.min.y, point.y)};
+      drawn.min = glm::min(drawn.min, world);
+      drawn.max = glm::max(drawn.max, world);
+    }
+    return drawn;
+  };
+  const auto worldRect = [&](const Node& node) { return drawnRect(node, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}); };
+  // The top's outline in its 176 x 224 picture: the tip with its shadow, the widest points of its body and the top of
+  // its handle. It leans about its tip, so the corners of its box dip where nothing is drawn.
+  const auto topRect = [&](const Node& body) {
+    return drawnRect(body,
+                     {Vec2{88, 224} / Vec2{176, 224}, Vec2{9, 120} / Vec2{176, 224}, Vec2{167, 120} / Vec2{176, 224},
+                      Vec2{74, 10} / Vec2{176, 224}, Vec2{102, 10} / Vec2{176, 224}});
   };
   Start();
   ReachTornado();
@@ -112,11 +129,11 @@ TEST_F(BankTornadoFlow, TheTopAndItsBlocksStayBetweenTheBoardAndTheBar) {
   int seen = 0;
   for (int frame = 0; frame < 600 && (frame < 5 || PowerupsGameplayState::Get().ActivePowerup); ++frame) {
     game->RunFrames(1);
-    std::vector<const Node*> moving;
-    if (const Node* top = root.FindNode("SpinningTop")) moving.push_back(top);
-    for (const auto& block : root.FindNode("FlyingBlocks")->FindAll<BlockCtrl>()) moving.push_back(&block->GetNode());
-    for (const Node* node : moving) {
-      const Rect rect = worldRect(*node);
+    std::vector<Rect> moving;
+    if (const Node* top = root.FindNode("SpinningTop")) moving.push_back(topRect(*top->FindNode("Body")));
+    for (const auto& block : root.FindNode("FlyingBlocks")->FindAll<BlockCtrl>())
+      moving.push_back(worldRect(block->GetNode()));
+    for (const Rect& rect : moving) {
       lowest = std::min(lowest, rect.min.y);
       highest = std::max(highest, rect.max.y);
     }

@@ -125,6 +125,11 @@ struct PowerupKillFlow : FlowTest {
       const fs::path killed = temp.path / "killed-at-write";
       fs::remove_all(killed);
       fs::copy(options.dataDirectory, killed, fs::copy_options::recursive);
+      if (pending) {
+        Start();
+        Run("reach lobby");
+        EXPECT_EQ(Now(id).stored, before.stored) << "the start gives back a use whose board was not saved";
+      }
       ExpectWholeOrNone(id, before, used);
       if (!pending) continue;
 
@@ -152,10 +157,10 @@ TEST_F(PowerupKillFlow, TheMagnetAtEveryWrite) { KillAtEveryWrite(kMagnet); }
 TEST_F(PowerupKillFlow, TheTornadoAtEveryWrite) { KillAtEveryWrite(kTornado); }
 TEST_F(PowerupKillFlow, TheShuffleAtEveryWrite) { KillAtEveryWrite(kShuffle); }
 
-// A magnet whose clear collects the last gem wins the first of two levels, so the level's progress is written during
-// the use. Killed at each write, the game comes back with the level not won and the magnet owned as before, or won and
-// the magnet paid for.
-struct WinningUseKillFlow : OneLevelJourneyFlow {
+// A magnet whose clear collects the last gem wins its level, the first of two or the last, so the journey's progress is
+// written during the use. Killed at any moment of it, the game comes back with the level not won and the magnet owned
+// as before, or won and the magnet paid for, as the lobby shows it before the level is played again.
+struct WinningUseKillFlow : OneLevelJourneyFlow, testing::WithParamInterface<int> {
   void SetUp() override {
     std::vector<std::string> grid(kBoardCells, "0");
     grid[0] = "aa";  // Falls onto the one gap of the bottom row, which holds the gem.
@@ -172,6 +177,9 @@ struct WinningUseKillFlow : OneLevelJourneyFlow {
                  fmt::format(R"({{"powerupsSaveData":{{"{0}":{{"powerupID":"{0}","unlocked":true,)"
                              R"("unlockWasShown":true,"amountOwned":2}}}}}})",
                              kMagnet));
+    StartAgain();
+    if (GetParam() > 0) game->Execute(fmt::format("reach journey {}", GetParam()));
+    Quit();
     fs::copy(options.dataDirectory, temp.path / "fresh", fs::copy_options::recursive);
     seed_ = options.seed;
     clock_ = options.clock;
@@ -183,25 +191,42 @@ struct WinningUseKillFlow : OneLevelJourneyFlow {
     options.seed = seed_;
     options.clock = clock_;
     StartAgain();
+    ASSERT_EQ(Now(), std::pair(GetParam(), 2));
     ASSERT_TRUE(Await([&] { return game->CanTap(kMagnet); }));
   }
-  // The level in play, and the magnets stored.
+  // The levels won, and the magnets stored.
   std::pair<int, int> Now() const {
     const Json state = game->State();
-    return {state["journey"]["level"].As<int>(), state["powerups"][kMagnet]["stored"].As<int>()};
+    return {state["journey"]["level"].As<int>() + state["journey"]["completed"].As<bool>(),
+            state["powerups"][kMagnet]["stored"].As<int>()};
+  }
+  // After a kill, in the lobby: the use either won the level and was paid for, or neither. Not won, the level is
+  // continued as it was.
+  std::pair<int, int> AfterTheKill(const std::string& board) {
+    Start(prepare);
+    EXPECT_TRUE(AwaitButton("Classic"));
+    ServeJourney(levels);
+    game->RunFrames(2);
+    const std::pair<int, int> now = Now();
+    if (now.first == GetParam()) {
+      EXPECT_EQ(now.second, 2) << "not won, yet paid for";
+      EXPECT_TRUE(game->Execute("reach journey")["ok"].As<bool>());
+      EXPECT_EQ(game->State()["board"].Dump(), board) << "not paid for, yet it changed the game";
+    } else {
+      EXPECT_EQ(now, std::pair(GetParam() + 1, 1)) << "won, but not paid for";
+    }
+    return now;
   }
   std::optional<std::uint64_t> seed_;
   std::optional<DateTime> clock_;
 };
 
-TEST_F(WinningUseKillFlow, AtEveryWriteTheLevelIsWonAndPaidForOrNeither) {
+TEST_P(WinningUseKillFlow, AtEveryWriteTheLevelIsWonAndPaidForOrNeither) {
   Afresh();
   const std::string board = game->State()["board"].Dump();
-  ASSERT_EQ(Now(), std::pair(0, 2));
   ASSERT_TRUE(game->Execute(fmt::format("use {}", kMagnet))["ok"].As<bool>());
   Kill();
-  StartAgain();
-  ASSERT_EQ(Now(), std::pair(1, 1)) << "a whole use wins the level";
+  ASSERT_EQ(AfterTheKill(board), std::pair(GetParam() + 1, 1)) << "a whole use wins the level";
 
   std::set<std::pair<int, int>> outcomes;
   for (int write = 1;; ++write) {
@@ -212,18 +237,32 @@ TEST_F(WinningUseKillFlow, AtEveryWriteTheLevelIsWonAndPaidForOrNeither) {
     game->Execute(fmt::format("use {}", kMagnet));
     Kill();
     if (!reached) break;
-    StartAgain();
-    const std::pair<int, int> now = Now();
-    outcomes.insert(now);
-    if (now.first == 0) {
-      EXPECT_EQ(now.second, 2) << "not won, yet paid for";
-      EXPECT_EQ(game->State()["board"].Dump(), board) << "not paid for, yet it changed the game";
-    } else {
-      EXPECT_EQ(now, std::pair(1, 1)) << "won, but not paid for";
-    }
+    outcomes.insert(AfterTheKill(board));
   }
   EXPECT_EQ(outcomes.size(), 2u) << "the kills fell both before and after the win was saved";
 }
+
+TEST_P(WinningUseKillFlow, AtEveryTenthFrameTheLevelIsWonAndPaidForOrNeither) {
+  Afresh();
+  const std::string board = game->State()["board"].Dump();
+  std::set<std::pair<int, int>> outcomes;
+  for (int frames = 0;; frames += 10) {
+    SCOPED_TRACE(fmt::format("killed after {} frames", frames));
+    if (frames > 0) Afresh();
+    game->Tap(kMagnet);
+    game->RunFrames(frames);
+    const bool running = PowerupsGameplayState::Get().ActivePowerup != nullptr;
+    Kill();
+    outcomes.insert(AfterTheKill(board));
+    if (!running) break;
+    ASSERT_LT(frames, 900) << "the use never ended";
+  }
+  EXPECT_EQ(outcomes.size(), 2u) << "the kills fell both before and after the win was saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(, WinningUseKillFlow, testing::Values(0, 1), [](const testing::TestParamInfo<int>& info) {
+  return info.param == 0 ? "TheFirstOfTwoLevels" : "TheLastLevel";
+});
 
 // With none owned the button plays a video whose grant of 3 pays for one use. After a kill the grant is not yet saved
 // (none owned, the board as it was), saved but not its use (3 owned, the board as it was), or both (2 owned, the board

@@ -1,5 +1,7 @@
 #include "engine/io/files.h"
 #include "gameplay/classic/shape_bank.h"
+#include "kit/ads/ad_manager.h"
+#include "platform/mediation.h"
 #include "tests/support/flow_test.h"
 #include "tests/support/recording_tracker.h"
 
@@ -135,11 +137,16 @@ TEST_F(PowerupsFlow, WithoutStockAVideoGivesThreeAndOneIsUsed) {
   EXPECT_TRUE(Shuffle()["pressable"].As<bool>());
 }
 
+// Past the ads' wait for the server's configuration at a first start, after which they ask for a video.
 TEST_F(PowerupsFlow, OfflineThereIsNoVideo) {
   options.offline = true;
   Start();
   ReachShuffle();
   UseUp();
+  game->Wait(dynamic_cast<Corvane::Ads::AdManager&>(Corvane::SDK::Ads()).MediationInitMaxDelay + 1);
+  const auto& calls = Platform::Mediation::Get().calls;
+  ASSERT_TRUE(std::ranges::any_of(calls, [](const std::string& call) { return call.starts_with("Load "); }))
+      << Join(calls, "; ");
   EXPECT_EQ(Run("use powerup-shuffle")["result"].As<std::string>(), "no-video");
   EXPECT_TRUE(game->Shows("No video right now"));
   const Json popup = game->State()["popups"];

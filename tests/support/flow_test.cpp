@@ -99,13 +99,17 @@ testing::AssertionResult FlowTest::AwaitButton(std::string_view name) {
 testing::AssertionResult FlowTest::StartJourneyOf(std::string_view levels, const std::function<void()>& prepare) {
   Start(prepare);
   if (auto lobby = AwaitButton("Classic"); !lobby) return lobby;
+  ServeJourney(levels);
+  const Json answer = game->Execute("reach journey");
+  return answer["ok"].As<bool>() ? testing::AssertionSuccess() : testing::AssertionFailure() << answer.Dump();
+}
+
+void FlowTest::ServeJourney(std::string_view levels) {
   using namespace Kestrel;
   JourneyGameServerState::SetGameServerActivationEventsDataModelFromDownload(
       JourneyFiles::ReadActivationEvents(R"({"events":[{"id":3,"sequence_number":1}]})"));
   JourneyGameServerState::ClearAndSetOnlineJourney();
   JourneyState::SetGameServerJourneyDataModelFromDownload(JourneyFiles::ReadLevels(levels), 3, true);
-  const Json answer = game->Execute("reach journey");
-  return answer["ok"].As<bool>() ? testing::AssertionSuccess() : testing::AssertionFailure() << answer.Dump();
 }
 
 bool FlowTest::Logged(std::string_view text) const {

@@ -34,6 +34,8 @@ class FlowTest : public testing::Test {
   // Starts the game, serves it a journey of these levels (a levels file) as a download would, and plays into its
   // current level. `prepare` is as for Start.
   testing::AssertionResult StartJourneyOf(std::string_view levels, const std::function<void()>& prepare = {});
+  // Only the serving, in the lobby.
+  void ServeJourney(std::string_view levels);
 
   // In the persistent data directory, whether or not the game is running.
   std::filesystem::path File(std::string_view relative) const { return options.dataDirectory / "files" / relative; }

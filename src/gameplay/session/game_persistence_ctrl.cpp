@@ -76,13 +76,6 @@ Record TakeJourneyRecord() {
   if (!record) return nullptr;
   if (record->journeyLevelGuid != JourneyState::GetUniqueJourneyLevelId()) {
     ZentrioLogger::Log("[Load][QAV-2746] - Clear", LogContext::GamePersistenceCtrlLoad);
-    // A power-up paid for on the dropped board gave it nothing that lasts, unless its use won that level: the level's
-    // progress is written during the use, before its debit.
-    if (record->powerupsGameplayData) {
-      const bool won =
-          record->journeyLevelGuid == JourneyState::GetUniqueJourneyLevelId(JourneyState::CurrentLevelIndex() - 1);
-      SettlePendingPowerupUse(*record->powerupsGameplayData, won);
-    }
     GamePersistenceState::ClearJourney();
     GamePersistenceState::ClearBankColourConfig();
     JourneyState::CheckAndReloadJourneyData();
@@ -290,8 +283,8 @@ void GamePersistenceCtrl::Restore(const Record& record) {
   ReviveState::Get().DidRevive = saved.didRevive;
   InvisibleHandConfigState::Get().InvisibleHandUrlFromLoaded = record->invisibleHandConfigUrl;
   if (record->overrideStates) RestoreOverrides(*record->overrideStates);
+  // A use that a kill left pending was settled at start (PendingPowerupUseSettlement).
   if (const auto& powerups = record->powerupsGameplayData) {
-    SettlePendingPowerupUse(*powerups);
     PowerupsGameplayPersistenceDataModel& counts = PowerupsGameplayState::Get().PowerupsGameplayData;
     counts.PowerupsUsed = powerups->PowerupsUsed;
     counts.PowerupsRewarded = powerups->PowerupsRewarded;

@@ -9,8 +9,10 @@
 #include "gameplay/powerups/core/powerups_progression.h"
 #include "gameplay/powerups/core/powerups_rewards.h"
 #include "gameplay/session/game_events.h"
+#include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
+#include "meta/journey/core/journey_state.h"
 
 namespace Kestrel {
 namespace {
@@ -48,6 +50,24 @@ void SettlePendingPowerupUse(const PowerupsGameplayPersistenceDataModel& saved, 
     PowerupsProgressionState::MarkSaveDirty();
   }
   PowerupsProgressionState::SaveIfDirty();
+}
+
+void PendingPowerupUseSettlement::Tick() {
+  if (settled_ || !JourneyState::GetJourneyDataModel() || !PowerupsConfigStateSingleton::AnyEnabled()) return;
+  settled_ = true;
+  const auto saved = GamePersistenceState::GetJourneyGamePersistenceDataModel();
+  if (!saved || !saved->powerupsGameplayData || !saved->powerupsGameplayData->PendingUse) return;
+  // A win writes the journey's progress during the use, before its debit: the journey stands on the next level, or,
+  // after its last, is completed on the same one.
+  const std::string level = saved->journeyLevelGuid.value_or("");
+  const int current = JourneyState::CurrentLevelIndex();
+  const bool won = level == JourneyState::GetUniqueJourneyLevelId(current - 1) ||
+                   (JourneyState::JourneyCompleted() && level == JourneyState::GetUniqueJourneyLevelId(current));
+  SettlePendingPowerupUse(*saved->powerupsGameplayData, won);
+  // After the debit: a kill before the board goes settles the same again at the next start.
+  if (!won) return;
+  GamePersistenceState::ClearJourney();
+  GamePersistenceState::ClearBankColourConfig();
 }
 
 void TriggerPowerupCmd::Execute(const std::string& powerupID) {

@@ -11,8 +11,8 @@
 namespace Kestrel {
 
 class GridCtrl;
-struct BasePowerupsResultsDataModel;
 struct PowerupsGameplayPersistenceDataModel;
+struct BasePowerupsResultsDataModel;
 
 struct TriggerPowerupCmd {
   // Nothing without stock.
@@ -25,10 +25,21 @@ struct PowerupCompletedCmd {
 
 // Whether a request to save the game must wait: while a power-up runs, only its trigger and its completion save.
 bool GameSavesHeldByPowerup();
-// For a saved game that is about to be continued or dropped: a use whose debit reached the inventory while its effect
-// did not reach the saved game is given back. A use that won the saved level, whose progress shows the win, was whole:
-// its debit is taken if it did not land.
+// A use that a kill left pending in a saved game: one whose debit reached the inventory though it did not win the saved
+// level is given back, and one that won it without its debit landing is paid for.
 void SettlePendingPowerupUse(const PowerupsGameplayPersistenceDataModel& saved, bool wonTheLevel = false);
+// Once a start, at its first frame with a journey and an enabled power-up in force, so that the inventory shows the
+// settled count everywhere, a use that a kill left pending in the journey's saved game is settled. One that won the
+// saved level, whose progress shows the win, was whole: its debit is taken if it did not land, and the won level's
+// board goes, as the use's completion would have dropped it. Any other did not happen: a debit that landed is given
+// back.
+class PendingPowerupUseSettlement : public ITickable {
+ public:
+  void Tick() override;
+
+ private:
+  bool settled_ = false;
+};
 
 namespace PowerupsModule {
 // The power-ups' part of the end of a game: a won journey level unlocks those of the next level.

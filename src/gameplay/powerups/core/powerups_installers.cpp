@@ -2,6 +2,7 @@
 
 #include "gameplay/powerups/core/powerups_analytics.h"
 #include "gameplay/powerups/core/powerups_config.h"
+#include "gameplay/powerups/core/powerups_flow.h"
 
 namespace Kestrel {
 
@@ -11,6 +12,7 @@ void ProjectScopePowerUpsInstaller::Install(Container& builder) {
   builder.Register<GSMagnetPowerupConfigProvider>().As<IPowerupConfigProvider>();
   builder.Register<GSTornadoPowerupConfigProvider>().As<IPowerupConfigProvider>();
   builder.Register<PowerupsConfigState>().As<IPowerupsConfigState>();
+  builder.Register<PendingPowerupUseSettlement>();
 }
 
 void GameScopePowerUpsInstaller::Install(Container& builder) { builder.Register<GamePowerUpsAnalyticsHandler>(); }
