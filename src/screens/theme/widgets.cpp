@@ -391,7 +391,8 @@ Button& CloseButton(const DialogParts& dialog, std::string name) {
 Node& Ribbon(Node& parent, std::string name, std::string caption, Hue hue) {
   const Paint paint = PaintOf(hue);
   Node& ribbon = AddImage(parent, std::move(name), "ui/ribbon_" + std::string(paint.name), {720, 160});
-  Node& line = ribbon.AddChild("Caption").Stretch({84, 24});
+  // Inside the flat middle of the ribbon with a margin, so that a long title shrinks before it reaches the folds.
+  Node& line = ribbon.AddChild("Caption").Stretch({120, 24});
   line.position.y = 18;
   Emboss(AddText(line, std::move(caption), Theme::kTitle.Sized(68), false), paint.lip, 0.055f);
   return ribbon;

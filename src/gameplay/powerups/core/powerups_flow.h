@@ -11,8 +11,8 @@
 namespace Kestrel {
 
 class GridCtrl;
-struct PowerupsGameplayPersistenceDataModel;
 struct BasePowerupsResultsDataModel;
+struct PowerupsGameplayPersistenceDataModel;
 
 struct TriggerPowerupCmd {
   // Nothing without stock.
