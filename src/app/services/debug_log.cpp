@@ -117,11 +117,12 @@ std::optional<fs::path> DebugSaveFiles::CreateDebugSaveFile(const fs::path& fold
   const fs::path archive = folder / (filename + ".zip");
   try {
     if (!Files::Exists(folder)) throw FileError("Source directory not found: " + folder.string());
-    Files::Delete(archive);
+    // Archives at the top are earlier ones that a kill left between their write and their deletion.
+    for (const fs::path& file : Files::List(folder))
+      if (file.extension() == ".zip") Files::Delete(file);
     ZipFiles files;
     for (const fs::path& file : Files::List(folder, Files::Depth::Recursive))
-      if (file != archive)
-        if (auto bytes = Files::Read(file)) files[fs::relative(file, folder).generic_string()] = std::move(*bytes);
+      if (auto bytes = Files::Read(file)) files[fs::relative(file, folder).generic_string()] = std::move(*bytes);
     Files::Write(archive, Zip(files));
     return archive;
   } catch (const std::exception& error) {

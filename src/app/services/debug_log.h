@@ -96,7 +96,8 @@ class DataLogProvider : public IDataLogProvider {
 };
 
 struct DebugSaveFiles {
-  // Packs the folder into `<folder>/<filename>.zip`; nothing on failure. The archive itself is never packed.
+  // Packs the folder into `<folder>/<filename>.zip`; nothing on failure. Archives at the top of the folder are earlier
+  // ones: they are deleted first, so none is ever packed.
   static std::optional<std::filesystem::path> CreateDebugSaveFile(const std::filesystem::path& folder,
                                                                   const std::string& filename);
 };

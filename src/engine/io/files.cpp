@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <future>
 
+#include "engine/io/write_stop.h"
 #include "engine/scene/app.h"
 
 namespace Engine {
@@ -88,11 +89,7 @@ class Background : public StaticState<Background> {
   }
 
   // Whether the write being called for is to be made, and if not, what runs in its place.
-  struct Admission {
-    bool made = true;
-    std::function<void()> stop;
-  };
-  static Admission AdmitWrite() {
+  static Files::WriteAdmission AdmitWrite() {
     Background* self = Detail::staticInstance<Background>;
     if (!self || self->stopAt_ <= 0) return {};
     if (++self->writes_ < self->stopAt_) return {};
@@ -175,13 +172,15 @@ Content Files::Read(const Path& file, std::size_t sizeLimit) {
 Content Files::ReadText(const Path& file, std::size_t sizeLimit) { return AsUtf8(Read(file, sizeLimit)); }
 
 void Files::Write(const Path& file, std::string_view bytes, std::size_t sizeLimit) {
-  const Background::Admission admission = Background::AdmitWrite();
+  const Files::WriteAdmission admission = Background::AdmitWrite();
   Background::Settle();
   if (admission.made) return WriteNow(file, bytes, sizeLimit);
   if (admission.stop) admission.stop();
 }
 
 void Files::StopAtWrite(int n, std::function<void()> stop) { Background::Get().StopAt(n, std::move(stop)); }
+Files::WriteAdmission Files::AdmitWrite() { return Background::AdmitWrite(); }
+bool Files::WritesStopped() { return Background::Stopped(); }
 
 Task<Content> Files::ReadAsync(Path file, std::size_t sizeLimit) {
   return InBackground([file, sizeLimit] { return ReadNow(file, sizeLimit); });

@@ -1,5 +1,7 @@
 #include "engine/io/random_access_file.h"
 
+#include "engine/io/write_stop.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -105,31 +107,45 @@ Task<std::string> RandomAccessFile::ReadAll(std::size_t sizeLimit) const {
   });
 }
 
+// Under a stop each piece is a write of its own: a kill may come between two of them.
 Task<> RandomAccessFile::Write(std::vector<Piece> pieces) const {
-  co_await Run([pieces = std::move(pieces)](Shared& shared) -> std::optional<std::string> {
+  std::function<void()> stop;
+  for (auto piece = pieces.begin(); piece != pieces.end(); ++piece)
+    if (Files::WriteAdmission admission = Files::AdmitWrite(); !admission.made) {
+      stop = std::move(admission.stop);
+      pieces.erase(piece, pieces.end());
+      break;
+    }
+  co_await Run([pieces = std::move(pieces), stop = std::move(stop)](Shared& shared) -> std::optional<std::string> {
     for (const Piece& piece : pieces) shared.WriteAt(shared.Descriptor(), piece.offset, piece.bytes);
+    if (stop) stop();
     return {};
   });
 }
 
 Task<> RandomAccessFile::Copy(std::int64_t from, std::int64_t size, std::int64_t to) const {
-  co_await Run([=](Shared& shared) -> std::optional<std::string> {
-    shared.WriteAt(shared.Descriptor(), to, shared.ReadAt(from, size));
+  co_await Run([=, admission = Files::AdmitWrite()](Shared& shared) -> std::optional<std::string> {
+    if (admission.made)
+      shared.WriteAt(shared.Descriptor(), to, shared.ReadAt(from, size));
+    else if (admission.stop)
+      admission.stop();
     return {};
   });
 }
 
 Task<> RandomAccessFile::Delete() const {
-  co_await Run([](Shared& shared) -> std::optional<std::string> {
+  co_await Run([stopped = Files::WritesStopped()](Shared& shared) -> std::optional<std::string> {
     shared.Close();
+    if (stopped) return {};
     if (unlink(shared.file.c_str()) != 0 && errno != ENOENT) shared.Fail("delete");
     return {};
   });
 }
 
 Task<> RandomAccessFile::SetAside() const {
-  co_await Run([](Shared& shared) -> std::optional<std::string> {
+  co_await Run([stopped = Files::WritesStopped()](Shared& shared) -> std::optional<std::string> {
     shared.Close();
+    if (stopped) return {};
     if (std::rename(shared.file.c_str(), (shared.file.string() + ".corrupt").c_str()) != 0) shared.Fail("set aside");
     return {};
   });

@@ -117,10 +117,11 @@ Task<> BinaryQueue::Add(std::string_view bytes) {
   // Tested again after each expansion: the unrolled run may end so near the new end that the element would not fit
   // after it, and must then go to the start or wait for one more doubling.
   for (;;) {
+    // A tail too short for the element is skipped; an empty one too, after an element that ended at the very end.
     const std::int64_t tail = header_.bufferSize + HeaderSize - header_.lastElementEnd;
-    const std::int64_t waste = !Ringed() && tail < size ? tail : 0;
-    if (waste + size + UsedBytes() < header_.bufferSize) {
-      if (waste > 0) header_.lastElementEnd = HeaderSize;
+    const bool skipsTail = !Ringed() && tail < size;
+    if ((skipsTail ? tail : 0) + size + UsedBytes() < header_.bufferSize) {
+      if (skipsTail) header_.lastElementEnd = HeaderSize;
       break;
     }
     Expand(writes);

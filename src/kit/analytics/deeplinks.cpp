@@ -1,11 +1,18 @@
 #include "kit/analytics/deeplinks.h"
 
 #include "engine/net/uri.h"
+#include "kit/core/json_helper.h"
 #include "kit/core/sdk.h"
 #include "platform/attribution.h"
 #include "platform/launch.h"
 
 namespace Corvane::Deeplinks {
+
+void DeeplinksConfig::Members(JsonMembers& m) { JSON_FIELDS(m, webLinks, deepLinks); }
+
+std::shared_ptr<DeeplinksConfig> DeeplinksConfig::Load() {
+  return JSON::DeserializeFromResources("DeeplinksConfig", std::shared_ptr<DeeplinksConfig>(), true);
+}
 
 void Analytics::AnalyticsTracker::LogDeepLinkOpened(const std::string& details) {
   if (analytics_) analytics_->SendDeepLinkOpenedEvent(details, std::string(ScreenName));

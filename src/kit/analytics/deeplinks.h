@@ -27,6 +27,16 @@ class AnalyticsTracker {
 
 }  // namespace Analytics
 
+// The settings asset "DeeplinksConfig": the web addresses and the custom schemes whose links open the app. Nothing
+// reads it while the game runs; it sets up the link handling of the app's package.
+struct DeeplinksConfig {
+  std::vector<std::string> webLinks, deepLinks;
+
+  void Members(JsonMembers& m);
+  // Null when the asset is missing.
+  static std::shared_ptr<DeeplinksConfig> Load();
+};
+
 // Percent-decoded pairs split at "&" and "="; nothing for a text that is no absolute address.
 std::optional<QueryParameters> QueryOf(std::string_view link);
 

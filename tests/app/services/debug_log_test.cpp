@@ -55,11 +55,15 @@ TEST_F(DebugLogTest, OneSummaryPerInstallThenOneReplyPerDistinctErrorEveryTenSec
   ASSERT_FALSE(thread.empty());
   EXPECT_EQ(Posts(), (std::vector<std::string>{"summary", "The board broke in " + thread}));
 
+  // Each report forgets the errors whose window has passed, and only those: one still in its window stays quiet.
   RunSeconds(5);
   Log::Error("The board broke");
   Log::Error("Another fault");
-  RunSeconds(6);
+  RunSeconds(2);
   Log::Error("The board broke");
+  RunSeconds(4);
+  Log::Error("The board broke");
+  Log::Error("Another fault");
   RunSeconds(1);
   EXPECT_EQ(Posts(), (std::vector<std::string>{"Another fault in " + thread, "The board broke in " + thread}));
   for (const HttpRequest& request : server.Requests("/api/chat.postMessage"))
@@ -108,13 +112,16 @@ TEST_F(DebugLogTest, FilesGoToTheThreadAndNoArchiveStaysBehind) {
   for (const auto& file : Files::List(DataDirectory::Persistent(), Files::Depth::Recursive))
     EXPECT_NE(file.extension(), ".zip") << file;
 
-  // An archive holds the folder's files and not itself.
+  // An archive holds the folder's files and neither itself nor one that a kill left before its deletion.
+  const Files::Path left = DataDirectory::Persistent() / "QuendrixStorage_20260304_1200.zip.zip";
+  Files::Write(left, "PK");
   const DataLogProvider provider({}, {});
   const ZipFiles packed = Unzip(provider.GetStorageZip("again.zip"));
   std::string names;
   for (const auto& [name, bytes] : packed) names += name + " ";
   EXPECT_TRUE(packed.contains("saves/game.json")) << names;
   EXPECT_FALSE(Contains(names, ".zip")) << names;
+  EXPECT_FALSE(Files::Exists(left));
 }
 
 TEST(SlackBlocks, TheSummaryAndALongErrorAreShapedForTheChat) {

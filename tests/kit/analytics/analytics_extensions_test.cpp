@@ -103,6 +103,13 @@ struct RecordingPipeline : IAnalytics, IEventCounter {
   std::vector<AnalyticsEvent> events;
 };
 
+TEST_F(AppTest, TheLinkSettingsLoadFromTheirAsset) {
+  const auto config = Deeplinks::DeeplinksConfig::Load();
+  ASSERT_TRUE(config);
+  EXPECT_EQ(config->webLinks, std::vector<std::string>{"https://open.quendrix.invalid"});
+  EXPECT_EQ(config->deepLinks, std::vector<std::string>{"quendrix"});
+}
+
 TEST_F(AppTest, TheLaunchLinkWaitsForTheFirstSubscriberAndIsProcessedOnce) {
   Platform::Launch::Get().absoluteUrl = "https://quendrix.invalid/open?gift=1";
   const auto pipeline = std::make_shared<RecordingPipeline>();

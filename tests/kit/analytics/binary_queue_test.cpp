@@ -51,39 +51,74 @@ TEST_F(BinaryQueueTest, ANewFileIsAnEmptyAreaOfTheFirstSize) {
 
 // The queue against a plain deque, over random additions and removals that wrap and expand the area many times. After
 // each step the file is read as a new start would read it: whatever moment a kill picks, the file holds whole
-// elements, in order.
+// elements, in order. Two runs: one of any sizes, and one of sizes that divide the area, so that elements often end
+// exactly at its end.
 TEST_F(BinaryQueueTest, AgreesWithAPlainQueueOverRandomOperations) {
-  Random random(11);
-  auto queue = Open(path);
-  std::deque<std::string> model;
-  int expansions = 0, wraps = 0;
-  for (int step = 0; step < 1500; ++step) {
-    if (random.Next(100) < 70) {
-      // Mostly records of a few hundred bytes, and now and then one as large as the area.
-      const int size = random.Next(100) < 3 ? random.Next(20000, 120000) : random.Next(0, 900);
-      std::string element(size, '\0');
-      for (char& c : element) c = char('a' + random.Next(26));
-      const std::int64_t before = queue->TotalFileSize();
-      queue->Add(element);
-      expansions += queue->TotalFileSize() > before;
-      model.push_back(std::move(element));
-    } else {
-      const int count = random.Next(0, int(model.size()) / 2 + 2) % (int(model.size()) + 1);
-      queue->Dequeue(count);
-      model.erase(model.begin(), model.begin() + count);
+  for (const bool aligned : {false, true}) {
+    SCOPED_TRACE(aligned ? "sizes that divide the area" : "any sizes");
+    const Files::Path file = temp.path / (aligned ? "aligned" : "any");
+    Random random(11);
+    // Mostly records of a few hundred bytes, and now and then one as large as the area.
+    const auto nextSize = [&] {
+      const bool large = random.Next(100) < 3;
+      if (aligned) return (large ? random.Next(80, 480) : 1 << random.Next(8, 12)) * (large ? 256 : 1) - 4;
+      return large ? random.Next(20000, 120000) : random.Next(0, 900);
+    };
+    auto queue = Open(file);
+    std::deque<std::string> model;
+    int expansions = 0, wraps = 0;
+    for (int step = 0; step < 1500; ++step) {
+      if (random.Next(100) < 70) {
+        std::string element(nextSize(), '\0');
+        for (char& c : element) c = char('a' + random.Next(26));
+        const std::int64_t before = queue->TotalFileSize();
+        queue->Add(element);
+        expansions += queue->TotalFileSize() > before;
+        model.push_back(std::move(element));
+      } else {
+        const int count = random.Next(0, int(model.size()) / 2 + 2) % (int(model.size()) + 1);
+        queue->Dequeue(count);
+        model.erase(model.begin(), model.begin() + count);
+      }
+      wraps += queue->Ringed();
+      ASSERT_EQ(queue->Count(), std::ssize(model));
+      if (step % 13 == 0) {
+        RunFrames(2);
+        const auto reopened = Open(file);
+        ASSERT_EQ(Read(*reopened), model) << "at step " << step;
+        // Now and then the game starts again on the file.
+        if (random.Next(4) == 0) queue = Open(file);
+      }
     }
-    wraps += queue->Ringed();
-    ASSERT_EQ(queue->Count(), std::ssize(model));
-    if (step % 13 == 0) {
-      RunFrames(2);
-      const auto reopened = Open(path);
-      ASSERT_EQ(Read(*reopened), model) << "at step " << step;
-      // Now and then the game starts again on the file.
-      if (random.Next(4) == 0) queue = Open(path);
-    }
+    queue.reset();
+    RunFrames(2);
+    EXPECT_GE(expansions, 2);
+    EXPECT_GT(wraps, 50);
   }
-  EXPECT_GE(expansions, 2);
-  EXPECT_GT(wraps, 50);
+}
+
+// An element that ends exactly at the end of the area leaves no tail: the next one goes to the start.
+TEST_F(BinaryQueueTest, AnElementAfterOneThatFillsTheAreaToItsEndGoesToTheStart) {
+  const auto queue = Open(path);
+  std::deque<std::string> model;
+  const auto add = [&](int fileBytes) {
+    std::string element(fileBytes - 4, char('a' + model.size() % 26));
+    queue->Add(element);
+    model.push_back(std::move(element));
+  };
+  const auto dequeue = [&](int count) {
+    queue->Dequeue(count);
+    model.erase(model.begin(), model.begin() + count);
+  };
+  add(1000);
+  dequeue(1);
+  for (int i = 0; i < 101; ++i) add(1000);
+  add(400);  // Ends at the end of the area.
+  dequeue(50);
+  add(100);
+  EXPECT_TRUE(queue->Ringed());
+  RunFrames(2);
+  EXPECT_EQ(Read(*Open(path)), model);
 }
 
 // The expansion unrolls the wrapped elements behind the old end. When every element before the wrap has gone, they

@@ -223,6 +223,54 @@ TEST_F(OwnBackendTracker, AKillBeforeTheOpeningWarningLeftLeavesOnlyItsNumberUnu
   EXPECT_EQ(FileCount(), 0);
 }
 
+// Once a sent batch has left the file, only the saved counter remembers its numbers. A kill at each of the writes
+// that follow the send, then a new run: no number goes to a second record.
+TEST_F(OwnBackendTracker, AKillAfterASentBatchLeftItsFileLeavesNoNumberToGiveOutAgain) {
+  for (int n = 1; n <= 4; ++n) {
+    SCOPED_TRACE(fmt::format("killed at write {}", n));
+    Start();
+    Log(fmt::format("Before_Kill_{}", n), 3);
+    RunFrames(2);  // Only the records are written; the batch waits for its delay.
+    Files::StopAtWrite(n);
+    RunSeconds(10);
+  }
+  Start();
+  Log("After_Kills");
+  RunSeconds(30);
+
+  // A record may arrive twice, but a number belongs to one record.
+  std::map<int, std::set<std::string>> recordsOf;
+  for (const auto& batch : Batches())
+    for (const Json& event : batch)
+      if (const int id = event["id"].As<int>(); id != 0)
+        recordsOf[id].insert(event["name"].ToString() + event["created_at"].ToString());
+  for (const auto& [id, records] : recordsOf) EXPECT_EQ(records.size(), 1u) << "id " << id;
+  EXPECT_EQ(std::ranges::count(Names(), "After_Kills"), 1);
+}
+
+// The server takes the batch, but its answer comes after the client has given up: the batch stays in the file and
+// goes again, whole, and nothing else arrives twice.
+TEST_F(OwnBackendTracker, ABatchWhoseAnswerCameTooLateIsSentAgain) {
+  Start();
+  RunSeconds(30);  // The start's own events leave first.
+  const std::size_t before = Batches().size();
+  server.Delay("/events/log", 3, 1);
+  SDKCore::Get().callDeadline = 1;
+  Log("Test_Event", 30);
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+       (Batches().size() < before + 2 || FileCount() != 0) && std::chrono::steady_clock::now() < end;)
+    RunSeconds(1);
+  const auto batches = Batches();
+  ASSERT_EQ(batches.size(), before + 2);
+  EXPECT_EQ(batches[before].size(), 30u);
+  EXPECT_EQ(batches[before], batches[before + 1]);
+  const std::vector<int> ids = Ids();
+  std::set<int> distinct(ids.begin(), ids.end());
+  EXPECT_EQ(std::vector(distinct.begin(), distinct.end()), OneToN(distinct.size()));
+  EXPECT_EQ(ids.size(), distinct.size() + 30);
+  EXPECT_EQ(FileCount(), 0);
+}
+
 TEST_F(OwnBackendTracker, SetsADamagedFileAsideAndStartsAfresh) {
   std::string textRecord(1, '\7');
   AppendString(textRecord, "[1, 2]");

@@ -227,6 +227,45 @@ TEST_F(Pipeline, ADamagedCountsFileIsSetAsideAndCountingStartsAfresh) {
   expectedFaults = 3;  // Each damaged file, logged.
 }
 
+// A kill may come at any write: at the whole-file write of a new name or at a count written in place. After each the
+// counts file loads, with the counts as they stood after some prefix of the increments.
+TEST_F(Pipeline, AKillAtAnyWriteLeavesACountsFileThatLoads) {
+  using Counts = std::pair<int, int>;  // "Game_Over", "Level_Up".
+  const std::vector<Counts> prefixes = {{2, 0}, {2, 1}, {3, 1}, {3, 2}};
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE(fmt::format("stopped at write {}", n));
+    Restart();
+    EventCounter::DeleteFile();
+    {
+      EventCounter counter(true);
+      counter.IncrementCount("Game_Over");
+      counter.IncrementCount("Game_Over");
+      RunFrames(2);
+    }
+    std::atomic<bool> stopped = false;  // The stop may run on the file worker.
+    Files::StopAtWrite(n, [&] { stopped = true; });
+    {
+      EventCounter counter(true);
+      counter.IncrementCount("Level_Up");
+      counter.IncrementCount("Game_Over");
+      counter.IncrementCount("Level_Up");
+      RunFrames(2);
+    }
+    Restart();  // Which ends the stop.
+    EventCounter reloaded(true);
+    Counts counts;
+    reloaded.TryGetEventCount("Game_Over", counts.first);
+    reloaded.TryGetEventCount("Level_Up", counts.second);
+    EXPECT_EQ(reloaded.loadState, EventCounter::LoadState::Loaded);
+    EXPECT_FALSE(Files::Exists(EventCounter::FilePath().string() + ".corrupt"));
+    EXPECT_THAT(prefixes, testing::Contains(counts));
+    if (!stopped) {
+      EXPECT_EQ(counts, prefixes.back());
+      break;
+    }
+  }
+}
+
 TEST_F(Pipeline, DecoratorsStampTheRoundTheDeviceAndTheMemory) {
   const auto pipeline = Build([&](AnalyticsBuilder& builder) {
     builder.WithDefaults();  // The four sinks stay idle: no event here is sent before a flush.

@@ -136,6 +136,30 @@ TEST_F(PipelineSink, TheCounterStartsPastEveryIdInEitherQueueFile) {
   EXPECT_EQ(idsOf["Before_Kill"].size(), 5u);
 }
 
+// Once a sent batch has left the file, only the saved counter remembers its numbers. A kill at each of the writes
+// that follow the send, then a new run: no number goes to a second record.
+TEST_F(PipelineSink, AKillAfterASentBatchLeftItsFileLeavesNoNumberToGiveOutAgain) {
+  for (int n = 1; n <= 6; ++n) {
+    SCOPED_TRACE(fmt::format("killed at write {}", n));
+    Start();
+    RunSeconds(40);  // The start's own records leave first.
+    Send(fmt::format("Before_Kill_{}", n), 3);
+    RunFrames(2);  // Only the records are written; the batch waits for its delay.
+    Files::StopAtWrite(n);
+    RunSeconds(40);
+  }
+  Start();
+  Send("After_Kills");
+  RunSeconds(40);
+
+  // A record may arrive twice, but a number belongs to one record.
+  std::map<int, std::set<std::string>> recordsOf;
+  for (const Json& record : Records())
+    if (const int id = record["id"].As<int>(); id != 0) recordsOf[id].insert(record.Dump());
+  for (const auto& [id, records] : recordsOf) EXPECT_EQ(records.size(), 1u) << "id " << id;
+  EXPECT_EQ(Count("After_Kills"), 1);
+}
+
 TEST_F(PipelineSink, ADamagedFileIsSetAsideAndTheQueueStartsAfresh) {
   Files::CreateFolder(DataDirectory::Persistent());
   std::string bytes;
