@@ -49,6 +49,7 @@ void AddSequences(PuzzleCollectionInstanceCtrl& card, Node& picture) {
 // picture; a spinner while the art loads, a lock while the puzzle waits for its unlock value.
 Node& BuildPicture(Node& card, PuzzleCollectionInstanceCtrl& ctrl, float side, Vec2 position) {
   Node& picture = card.AddChild("Picture").Place(Anchor::Top, position, Vec2(side));
+  picture.pivot = Anchor::Top;
   Image& well = picture.AddChild("Well").Stretch(Vec2(-10)).Add<Image>("ui/well");
   ctrl.rarityShadowColorImages = {well};
   Image& backing = picture.AddChild("Grid").Stretch().Add<Image>("puzzles/socket", Color{1, 1, 1, 0.2f});
@@ -62,14 +63,17 @@ Node& BuildPicture(Node& card, PuzzleCollectionInstanceCtrl& ctrl, float side, V
   ctrl.puzzleProgressContainer = progress;
   Image& outline = progress.AddChild("Outline").Stretch().Add<Image>(Color{1, 1, 1, 0.14f});
   outline.preserveAspect = true;
+  outline.SetEnabled(false);  // Each of the pictures until the card has it.
   ctrl.puzzleMaskImages = {outline};
   Image& placed = progress.AddChild("Placed").Stretch().Add<Image>(Color{1, 1, 1, 1});
   placed.preserveAspect = true;
+  placed.SetEnabled(false);
   ctrl.puzzleProgressPreview = placed;
   Node& complete = visuals.AddChild("Complete").Stretch().SetActive(false);
   ctrl.puzzleCompleteContainer = complete;
   Image& finished = complete.AddChild("Finished").Stretch().Add<Image>();
   finished.preserveAspect = true;
+  finished.SetEnabled(false);
   ctrl.puzzleCompletePreview = finished;
   ctrl.loadingContainer = Ui::Spinner(picture);
 

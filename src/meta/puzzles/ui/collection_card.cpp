@@ -21,6 +21,13 @@ void Show(const Handle<Image>& image, bool shown) {
   if (image) image->GetNode().SetActive(shown);
 }
 
+// An image without a sprite would draw a plain box.
+void SetSprite(const Handle<Image>& image, Sprite sprite) {
+  if (!image) return;
+  image->SetEnabled(static_cast<bool>(sprite));
+  image->sprite = std::move(sprite);
+}
+
 void PlaySound(void (AudioManager::*play)()) {
   if (AudioManager* audio = AudioManager::Instance()) (audio->*play)();
 }
@@ -148,11 +155,10 @@ void PuzzleCollectionInstanceCtrl::OnRuntimeAssetsLoaded(const std::shared_ptr<P
   puzzleProgressContainer->SetActive(!progression->Complete);
   puzzleCompleteContainer->SetActive(progression->Complete);
   puzzleVisualData_ = assets;
-  if (puzzleCompletePreview) puzzleCompletePreview->sprite = assets->RevealImage;
+  SetSprite(puzzleCompletePreview, assets->RevealImage);
   if (progression->Complete) return;
   RefreshProgressImage();
-  for (const auto& mask : puzzleMaskImages)
-    if (mask) mask->sprite = assets->MaskImage;
+  for (const auto& mask : puzzleMaskImages) SetSprite(mask, assets->MaskImage);
 }
 
 void PuzzleCollectionInstanceCtrl::RefreshProgressImage() {
@@ -161,9 +167,8 @@ void PuzzleCollectionInstanceCtrl::RefreshProgressImage() {
   puzzleVisualData_->LoadProgressSprite(puzzle_->id);
   const Sprite progress = puzzleVisualData_->GetProgressSprite(puzzle_->id);
   if (!progress) return;
-  if (puzzleProgressPreview) puzzleProgressPreview->sprite = progress;
-  for (const auto& image : puzzleProgressPreviews)
-    if (image) image->sprite = progress;
+  SetSprite(puzzleProgressPreview, progress);
+  for (const auto& image : puzzleProgressPreviews) SetSprite(image, progress);
 }
 
 void PuzzleCollectionInstanceCtrl::OnButtonClicked() {
