@@ -152,7 +152,7 @@ void BuildReveal(Node& reveal, PuzzleGameLogicCtrl& logic, const PuzzleGameGridC
 
   Node& tap = reveal.AddChild("TapToContinue").Stretch().SetActive(false);
   Ui::At(Ui::Label(tap, "Caption", Term("PuzzleScreen/TapToContinue"), Theme::kBody.Outlined(), 800), Anchor::Bottom,
-         {0, 200});
+         {0, 222});  // Between the bank and the reset button.
   animation.tapToContinue = tap;
   logic._closeButtons.push_back(Ui::MakeButton(tap));
 }

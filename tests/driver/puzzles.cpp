@@ -1,7 +1,9 @@
 #include "tests/driver/puzzles.h"
 
+#include "app/shell/input_blockers.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
+#include "meta/puzzles/images/puzzle_reveal.h"
 #include "meta/puzzles/progression/puzzle_catalogue.h"
 #include "meta/puzzles/screen/puzzle_board.h"
 #include "meta/puzzles/screen/puzzle_piece.h"
@@ -47,8 +49,14 @@ Json DescribeOpenPuzzle() {
 }
 
 bool InPuzzle() {
+  if (!PuzzleGameState::IsPuzzleOpen()) return false;
+  // A finished puzzle shows its picture and builds no board; it is ready once its reveal lets go of the input.
+  if (PuzzleGameState::IsPuzzleCompleted()) {
+    const auto* reveal = Scenes::Get().Find<PuzzleRevealAnimationCtrl>();
+    return reveal && reveal->IsActiveAndEnabled() && !InputBlockerState::TouchInputBlocked();
+  }
   const PuzzleGameGridCtrl* board = FindBoard();
-  return PuzzleGameState::IsPuzzleOpen() && board && board->IsReady();
+  return board && board->IsReady();
 }
 
 // TODO(puzzles): the collection's cards open a puzzle; until they are built, the first puzzle with a piece won opens
@@ -94,6 +102,7 @@ std::pair<Vec2, Vec2> PuzzlePlacementPath(const PuzzleGameGridCtrl& board, const
 
 Json PlacePiece(Driver& driver, const std::string& pieceId, int row, int col) {
   if (!driver.WaitUntil(InPuzzle)) throw std::runtime_error("no puzzle is ready for a piece");
+  if (PuzzleGameState::IsPuzzleCompleted()) throw std::runtime_error("the puzzle is finished");
   const PuzzleGameGridCtrl& board = *FindBoard();
   const PuzzlePieceDraggableCtrl* piece = board.GetPuzzlePieceDraggableCtrl(pieceId);
   if (!piece || !piece->_isUnlocked) throw std::runtime_error(pieceId + " is no piece that can be placed");
