@@ -4,6 +4,7 @@
 #include "app/shell/app_state.h"
 #include "app/shell/scene_loading.h"
 #include "app/shell/state_ctrls.h"
+#include "gameplay/presentation/ui_manager.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_states.h"
 #include "liveops/game/attributes_and_triggers.h"
@@ -19,6 +20,7 @@
 #include "screens/chest_open_popup.h"
 #include "screens/journey_popup.h"
 #include "screens/lobby_pages.h"
+#include "screens/puzzle_collection.h"
 #include "screens/puzzle_screen.h"
 #include "screens/review_popup.h"
 #include "screens/scene_audio.h"
@@ -100,12 +102,15 @@ void BuildDifficultyTag(Node& button) {
 }
 
 void BuildBottomButtons(Node& root, Node& screen, TriggerScreenShownMainMenuClassicBtnCtrl& classicShown) {
-  Node& classicOnly = screen.AddChild("ClassicOnlyButtons").Stretch();
+  // Play and Classic stand in both rows; the revealed picture puzzles add their button beside Classic.
+  Node& classicOnly = screen.AddChild("PlayButtons").Stretch();
   auto& rows = screen.Add<MainMenuBottomButtonContainerCtrl>();
-  rows.classicOnlyButtonContainer = classicOnly;
-  // TODO(puzzles): the row that adds the picture puzzles' button, once they are revealed. Until it is built, a revealed
-  // feature keeps the same row, or the first chest would take away the lobby's play buttons.
-  rows.iqPuzzleEnabledButtonContainer = classicOnly;
+  rows.classicOnlyButtonContainer = screen.AddChild("ClassicOnlyButtons").Stretch();
+  Node& puzzleRow = screen.AddChild("PuzzleButtons").Stretch().SetActive(false);
+  rows.iqPuzzleEnabledButtonContainer = puzzleRow;
+  Ui::At(BuildPuzzleButton(puzzleRow), Anchor::Bottom, {404, 230});
+  Ui::At(Ui::Label(puzzleRow, "PuzzlesCaption", Term("Puzzles/Button"), Theme::kSmall.Outlined(), 220), Anchor::Bottom,
+         {404, 138});
 
   // The journey's level is the main button, over Classic; it shows once the journey's levels are in.
   Button& play = Ui::At(Ui::PrimaryButton(classicOnly, "PlayLevel", ""), Anchor::Bottom, {0, 400});
@@ -147,6 +152,7 @@ void BuildBottomButtons(Node& root, Node& screen, TriggerScreenShownMainMenuClas
 
 void BuildLobbyScene(Node& root) {
   root.Add<MainMenuLifetimeScope>();
+  root.Add<UiManager>();  // Where pieces find the puzzle button and the collection's cards.
   AddSceneAudio(root, SceneMusic::Menu);
   root.Add<TriggerScreenShownMainMenuHomeBtnCtrl>();
   root.Add<JourneyStartAndEndAnalyticsCtrl>();
@@ -170,12 +176,15 @@ void BuildLobbyScene(Node& root) {
   BuildBottomButtons(root, screen, classicShown);
   BuildSettings(screen, SettingsPlace::Lobby);
   BuildAwardsScreen(screen);
+  BuildPuzzleCollection(screen);
   BuildPuzzleScreen(screen);
   BuildJourneyPopup(screen);
   // A page reveal asks for this prompt too, but only where the journey's pagination allows it.
   root.Add<TriggerReviewUsOnAppStartCtrl>();
   BuildReviewPopup(screen);
   BuildChestOpenPopup(screen);
+  // New pieces fly from where the chest opened.
+  BuildPuzzleIndicators(root, screen, screen.AddChild("PuzzlePiecesSpawn").Place({0, 0}, Vec2(96)));
   BuildFirstTimeOverlays(screen);
 }
 

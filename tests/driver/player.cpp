@@ -229,6 +229,9 @@ bool StepTowards(Driver& driver, Destination destination) {
   // So does the puzzle screen.
   if (scene == SceneNames::Lobby && DescribeOpenPuzzle() != Json())
     return destination != Destination::Puzzles ? TapFirst(driver, {"Back"}) : StepTowardsPuzzle(driver);
+  // The collection too, under the puzzle screen.
+  if (scene == SceneNames::Lobby && InCollection())
+    return destination != Destination::Puzzles ? TapFirst(driver, {"CloseCollection"}) : StepTowardsPuzzle(driver);
   if (scene == SceneNames::Lobby && destination == Destination::Awards) return TapFirst(driver, {"Awards"});
   if (scene == SceneNames::Lobby && destination == Destination::Puzzles) return StepTowardsPuzzle(driver);
   if (scene == SceneNames::Lobby) return !toLobby && TapFirst(driver, {"Classic"});

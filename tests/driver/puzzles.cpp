@@ -1,12 +1,15 @@
 #include "tests/driver/puzzles.h"
 
+#include "app/shell/app_state.h"
 #include "app/shell/input_blockers.h"
+#include "engine/ui/scroll_view.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
 #include "meta/puzzles/images/puzzle_reveal.h"
 #include "meta/puzzles/progression/puzzle_catalogue.h"
 #include "meta/puzzles/screen/puzzle_board.h"
 #include "meta/puzzles/screen/puzzle_piece.h"
+#include "meta/puzzles/ui/collection_screen.h"
 #include "tests/driver/driver.h"
 
 namespace Kestrel {
@@ -59,17 +62,57 @@ bool InPuzzle() {
   return board && board->IsReady();
 }
 
-// TODO(puzzles): the collection's cards open a puzzle; until they are built, the first puzzle with a piece won opens
-// as a card would open it.
-bool StepTowardsPuzzle(Driver& /*driver*/) {
+bool InCollection() {
+  return Scenes::Get().Find<IQPuzzleCollectionScreenCtrl>() && AppState::GetState(kPuzzleCollectionContext) == "show";
+}
+
+namespace {
+
+// The first card, puzzles before grand prizes, whose puzzle has a piece and whose art is in.
+const PuzzleCollectionInstanceCtrl* CardToOpen() {
+  const auto* collection = Scenes::Get().Find<IQPuzzleCollectionScreenCtrl>();
+  if (!collection) return nullptr;
+  std::vector<const PuzzleCollectionInstanceCtrl*> cards;
+  for (const auto& card : collection->PuzzleInstances()) cards.push_back(card.Get());
+  for (const auto& card : collection->GrandPrizeInstances()) cards.push_back(card.Get());
+  for (const auto* card : cards)
+    if (card && card->Puzzle() && !card->IsLocked() && card->enterPuzzleButton &&
+        card->enterPuzzleButton->IsInteractable() &&
+        !GetUnlockedPiecesForPuzzleQry::Execute(card->Puzzle()->id).empty())
+      return card;
+  return nullptr;
+}
+
+}  // namespace
+
+// As a player would: past the chest pop-up, the lobby's puzzle button, then the first card with a piece, scrolled
+// into view first.
+bool StepTowardsPuzzle(Driver& driver) {
   if (PuzzleGameState::IsPuzzleOpen()) return false;
-  for (const PuzzlePtr& puzzle : GetAllPuzzlesQry::Execute(true))
-    if (!GetUnlockedPiecesForPuzzleQry::Execute(puzzle->id).empty()) {
-      LoadAndShowPuzzleCmd::Execute(puzzle);
-      return true;
-    }
-  // The first pieces may still be in a chest that is opening.
-  return false;
+  // The pieces fly out of the chest first.
+  if (AppState::GetState("gacha") == "show") return false;
+  if (!InCollection()) {
+    if (!driver.CanTap("Puzzles")) return false;
+    driver.Tap("Puzzles");
+    return true;
+  }
+  const PuzzleCollectionInstanceCtrl* card = CardToOpen();
+  if (!card) return false;
+  const Vec2 centre = card->enterPuzzleButton->GetNode().WorldRect().Center();
+  const ScrollView* scroll = card->GetNode().FindAbove<ScrollView>();
+  const Rect view = scroll ? scroll->GetNode().WorldRect() : Rect{centre, centre};
+  const float margin = 0.3f * card->GetNode().WorldRect().Height();
+  const float below = view.min.y + margin - centre.y, above = centre.y - (view.max.y - margin);
+  if (below <= 0 && above <= 0) {
+    driver.TapAt(centre);
+    return true;
+  }
+  // Slowly, so that it does not glide on.
+  const Vec2 middle = view.Center();
+  const float shift = std::clamp(below > 0 ? below : -above, -0.4f * view.Height(), 0.4f * view.Height());
+  driver.DragBetween(middle, middle + Vec2(0, shift), 30);
+  driver.Wait(0.5);
+  return true;
 }
 
 std::pair<Vec2, Vec2> PuzzlePlacementPath(const PuzzleGameGridCtrl& board, const PuzzlePieceDraggableCtrl& piece,

@@ -13,6 +13,8 @@ class PuzzlePieceDraggableCtrl;
 Json DescribeOpenPuzzle();
 // Whether the open puzzle's board takes pieces.
 bool InPuzzle();
+// Whether the collection of puzzles is on the screen.
+bool InCollection();
 // Until a puzzle is open and ready, from the lobby.
 bool StepTowardsPuzzle(Driver& driver);
 // From the piece to where the pointer must be let go so that the top-left cell of the piece's box lands on that cell.

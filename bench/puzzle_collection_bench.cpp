@@ -1,0 +1,64 @@
+// What the frames of opening the collection cost with every shipped puzzle's card unlocked, drawn as a window of a
+// phone's size would draw it.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "app/shell/app_state.h"
+#include "bench/running_game.h"
+#include "bench/statistics.h"
+#include "meta/puzzles/progression/puzzle_progression.h"
+#include "meta/puzzles/ui/collection_screen.h"
+
+namespace Kestrel {
+namespace {
+
+struct DrawnCollection : RunningGame {
+  DrawnCollection() {
+    Reach(driver, Destination::Lobby);
+    IQPuzzleProgressionState::SetPuzzleUnlockValue(std::numeric_limits<int>::max());
+    IQPuzzleProgressionState::Save();
+    // A lobby built afresh builds the collection's cards unlocked.
+    Reach(driver, Destination::Classic);
+    Reach(driver, Destination::Lobby);
+    driver.Wait(5);
+    if (!Scenes::Get().Find<IQPuzzleCollectionScreenCtrl>()) throw std::runtime_error("the lobby has no collection");
+    offscreen.Draw();
+  }
+
+  int Frame() {
+    driver.RunFrames();
+    return offscreen.Draw();
+  }
+
+  Platform::Offscreen offscreen{kPhonePixels};
+};
+
+// Each iteration opens the collection and lets it settle for two seconds; its time is the slowest of those frames.
+void OpenCollection(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  DrawnCollection lobby;
+  std::vector<double> frames;
+  int drawCalls = 0;
+  for (auto _ : state) {
+    ChangeAppStateCmd::Execute(kPuzzleCollectionContext, "show");
+    double slowest = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+      const auto start = Clock::now();
+      drawCalls = std::max(drawCalls, lobby.Frame());
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      frames.push_back(ms);
+      slowest = std::max(slowest, ms);
+    }
+    ChangeAppStateCmd::Execute(kPuzzleCollectionContext, "hide");
+    for (int frame = 0; frame < 30; ++frame) lobby.Frame();
+    state.SetIterationTime(slowest / 1000);
+  }
+  state.counters["draw_calls"] = drawCalls;
+  state.counters["median_ms"] = Percentile(frames, 0.5);
+  state.counters["max_ms"] = Percentile(frames, 1);
+}
+BENCHMARK(OpenCollection)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace Kestrel

@@ -1,0 +1,80 @@
+// The collection through the whole game, on the shipped puzzles: the first chest reveals the lobby's puzzle button
+// with its dot; the button opens the collection, a card its puzzle, and each back returns one step, to the lobby.
+#include "app/shell/app_state.h"
+#include "meta/puzzles/images/puzzle_game_state.h"
+#include "meta/puzzles/progression/puzzle_progression.h"
+#include "meta/puzzles/ui/collection_screen.h"
+#include "tests/support/journey_flow.h"
+
+namespace Testing {
+namespace {
+
+using namespace Kestrel;
+
+struct PuzzleCollectionFlow : JourneyFlow {
+  PuzzleCollectionFlow() {
+    puzzles = true;
+    openChests = false;
+  }
+  bool Has(std::string_view button) const { return game->CanTap(button); }
+};
+
+TEST_F(PuzzleCollectionFlow, TheLobbyButtonOpensTheCollectionWhoseCardOpensThePuzzleAndBackLeadsHome) {
+  Start();
+  ASSERT_TRUE(AwaitButton("Classic"));
+  EXPECT_FALSE(Has("Puzzles")) << "not before the first chest";
+  ASSERT_TRUE(Await([] { return IQPuzzleProgressionState::InitialAssetsDownloaded(); }));
+  SaveALostClassicGame(500);
+  Run("reach classic");
+  Run("drag 0 0 0");
+  ASSERT_TRUE(AwaitButton("OpenChest"));
+  game->Tap("OpenChest");
+  ASSERT_TRUE(Await([&] { return game->State()["popups"].IsNull(); }));
+
+  // The first pieces: the button, beside the play buttons.
+  ASSERT_TRUE(AwaitButton("Puzzles"));
+  EXPECT_TRUE(Has("Classic"));
+  const Node* dot = Scenes::Get().Find<IQPuzzleCollectionNotificationCtrl>()->notificationObject.Get();
+  ASSERT_TRUE(dot);
+
+  game->Tap("Puzzles");
+  ASSERT_TRUE(Await([&] { return Has("Puzzle-apple"); }));
+  EXPECT_EQ(AppState::GetState(kPuzzleCollectionContext), "show");
+  EXPECT_FALSE(Has("Classic")) << "the collection covers the lobby";
+
+  game->Tap("Puzzle-apple");
+  ASSERT_TRUE(Await([] { return PuzzleGameState::IsPuzzleOpen(); }));
+  EXPECT_EQ(PuzzleGameState::GetConfig()->id, "apple");
+  ASSERT_TRUE(AwaitButton("Reset"));
+
+  game->Tap("Back");
+  ASSERT_TRUE(Await([] { return !PuzzleGameState::IsPuzzleOpen(); }));
+  ASSERT_TRUE(AwaitButton("Puzzle-apple")) << "back in the collection";
+
+  game->Tap("CloseCollection");
+  ASSERT_TRUE(AwaitButton("Classic"));
+  EXPECT_NE(AppState::GetState(kPuzzleCollectionContext), "show");
+  // It lights as the collection closes: the apple's every piece waits to be placed.
+  EXPECT_TRUE(dot->IsActive());
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
+// `reach puzzles` takes the same way, and `reach lobby` the way back.
+TEST_F(PuzzleCollectionFlow, ReachPuzzlesGoesThroughTheButtonAndTheCollection) {
+  Start();
+  ASSERT_TRUE(AwaitButton("Classic"));
+  ASSERT_TRUE(Await([] { return IQPuzzleProgressionState::InitialAssetsDownloaded(); }));
+  SaveALostClassicGame(500);
+  Run("reach classic");
+  Run("drag 0 0 0");
+  ASSERT_TRUE(AwaitButton("OpenChest"));
+  Run("reach puzzles");
+  EXPECT_EQ(PuzzleGameState::GetConfig()->id, "apple");
+  EXPECT_EQ(AppState::GetState(kPuzzleCollectionContext), "show") << "opened from its card";
+  Run("reach lobby");
+  EXPECT_NE(AppState::GetState(kPuzzleCollectionContext), "show");
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
+}  // namespace
+}  // namespace Testing
