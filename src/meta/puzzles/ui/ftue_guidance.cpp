@@ -10,6 +10,8 @@
 #include "meta/puzzles/puzzle_events.h"
 #include "meta/puzzles/screen/puzzle_board.h"
 #include "meta/puzzles/screen/puzzle_piece.h"
+#include "meta/puzzles/ui/collection_card.h"
+#include "meta/puzzles/ui/collection_screen.h"
 
 namespace Kestrel {
 namespace {
@@ -119,6 +121,33 @@ void IQPuzzleFtueMainMenuCtrl::TriggerFtue() {
       HandAnchor::TopLeft);
   pendingTriggered = false;
   collectionFtueActivated.Raise();
+}
+
+// Step 2.
+
+void IQPuzzleOpenPuzzleFtueCtrl::OnEnable() {
+  OnCollectionContextChanged();
+  AppState::Subscribe(kPuzzleCollectionContext, *this, [this] { OnCollectionContextChanged(); });
+}
+
+void IQPuzzleOpenPuzzleFtueCtrl::OnDisable() { AppState::Unsubscribe(kPuzzleCollectionContext, *this); }
+
+void IQPuzzleOpenPuzzleFtueCtrl::OnCollectionContextChanged() {
+  if (triggered || AppState::GetState(kPuzzleCollectionContext) != "show") return;
+  const IQPuzzleFtueProgressionDataModel* record = GuidedRecord();
+  if (!record || record->puzzleOpenedFirstTime) return;
+  triggered = true;
+  Show();
+}
+
+// A guided puzzle without a card shows nothing, and the step stays silent while the component lives.
+void IQPuzzleOpenPuzzleFtueCtrl::Show() {
+  const auto config = GetFtueConfigQry::Execute();
+  if (!collectionCtrl || !config) return;
+  const PuzzleCollectionInstanceCtrl* card = collectionCtrl->GetPuzzleInstance(config->ftuePuzzleId);
+  if (!card) return;
+  Highlight(
+      card->GetNode(), [] { SetFlag(&IQPuzzleFtueProgressionDataModel::puzzleOpenedFirstTime); }, HandAnchor::TopRight);
 }
 
 // Step 3.

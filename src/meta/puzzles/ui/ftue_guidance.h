@@ -11,6 +11,7 @@
 
 namespace Kestrel {
 
+class IQPuzzleCollectionScreenCtrl;
 class PuzzleGameGridCtrl;
 class PuzzlePieceDraggableCtrl;
 
@@ -34,6 +35,19 @@ class IQPuzzleFtueMainMenuCtrl : public Component {
   void StopWaitingForLobbyAnimation();
 
   SubscriptionId lobbyAnimationFinished_ = SubscriptionId::None;
+};
+
+// Step 2, in the collection: until a puzzle has been opened, the card of the guided puzzle.
+class IQPuzzleOpenPuzzleFtueCtrl : public Component {
+ public:
+  Handle<IQPuzzleCollectionScreenCtrl> collectionCtrl;
+  bool triggered = false;
+
+ private:
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnCollectionContextChanged();
+  void Show();
 };
 
 // Step 3, in the collection: once the first puzzle has been closed, the close button.

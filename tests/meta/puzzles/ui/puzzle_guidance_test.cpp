@@ -1,3 +1,4 @@
+#include "app/shell/app_state.h"
 #include "app/shell/input_blockers.h"
 #include "engine/ui/input.h"
 #include "gameplay/session/game_states.h"
@@ -9,9 +10,12 @@
 #include "meta/puzzles/screen/puzzle_bank.h"
 #include "meta/puzzles/screen/puzzle_board.h"
 #include "meta/puzzles/screen/puzzle_piece.h"
+#include "meta/puzzles/ui/collection_card.h"
+#include "meta/puzzles/ui/collection_screen.h"
 #include "meta/puzzles/ui/cycling_ctrl.h"
 #include "meta/puzzles/ui/ftue_guidance.h"
 #include "meta/puzzles/ui/settings_breadcrumbs.h"
+#include "screens/puzzle_collection.h"
 #include "screens/puzzle_screen.h"
 #include "screens/theme/widgets.h"
 #include "tests/driver/puzzles.h"
@@ -297,6 +301,117 @@ TEST_F(PuzzleSettingsBreadcrumbs, DotsShowInAGameWhereTheConfigurationAsksAndAPu
     EXPECT_EQ(dots.ShouldSettingsNotificationBeActive(progression), settingsDot) << EnumName(mode);
     EXPECT_EQ(dots.ShouldHomeNotificationBeActive(progression), homeDot) << EnumName(mode);
   }
+}
+
+}  // namespace
+}  // namespace Kestrel
+
+namespace Kestrel {
+namespace {
+
+// The three highlighted steps, heard through the first-time overlay's event.
+struct PuzzleFirstTimeSteps : Testing::PuzzleTest {
+  void SetUp() override {
+    config = Configure();
+    auto ftue = std::make_shared<IQPuzzleFtueConfigDataModel>();
+    ftue->enabled = true;
+    ftue->ftuePuzzleId = "kite";
+    config->ftueConfigDataModel = ftue;
+    SetIQPuzzleConfigCmd::Execute(config);
+    FtueEvents::Get().ShowFtue.Subscribe(listener, [this](std::shared_ptr<FtueData> data) { shown.push_back(data); });
+  }
+  static IQPuzzleFtueProgressionDataModel& Record() {
+    return IQPuzzleProgressionState::IQPuzzleProgressionDataModel()->ftueProgression;
+  }
+  static IQPuzzleFtueProgressionDataModel SavedRecord() {
+    return ParseJson<IQPuzzleProgressionDataModel>(IQPuzzleProgressionService::LoadProgression()).ftueProgression;
+  }
+  // A scene of one button, and the step on it.
+  template <class Step>
+  Step& Build(Handle<Node> Step::* button) {
+    Step* step = nullptr;
+    LoadScene([&](Node& root) {
+      Node& node = Ui::IconButton(root, "Target", "icons/back").GetNode();
+      step = &root.Add<Step>();
+      step->*button = node;
+    });
+    return *step;
+  }
+
+  std::shared_ptr<IQPuzzleConfigDataModel> config;
+  Object listener;
+  std::vector<std::shared_ptr<FtueData>> shown;
+};
+
+TEST_F(PuzzleFirstTimeSteps, TheLobbyPointsAtTheCollectionOnceTheFirstChestIsOpenUntilItIsTapped) {
+  Build(&IQPuzzleFtueMainMenuCtrl::collectionButton);
+  FtueEvents::Get().FtueSceneLoaded.Raise();
+  EXPECT_TRUE(shown.empty());  // Not before the first chest.
+
+  Record().featureRevealed = Record().firstChestOpened = true;
+  auto& step = Build(&IQPuzzleFtueMainMenuCtrl::collectionButton);
+  EXPECT_TRUE(step.pendingTriggered);
+  FtueEvents::Get().FtueSceneLoaded.Raise();
+  IQPuzzleEvents::Get().GachaResultsClosed.Raise();  // Already shown.
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0]->sourceObject.Get(), Root().FindNode("Target"));
+  EXPECT_EQ(shown[0]->handAnchor, HandAnchor::TopLeft);
+  EXPECT_FALSE(step.pendingTriggered);
+  shown[0]->onClick();
+  RunFrames();
+  EXPECT_TRUE(SavedRecord().collectionOpenedFirstTime);
+  step.TriggerFtue();
+  EXPECT_EQ(shown.size(), 1u);
+}
+
+TEST_F(PuzzleFirstTimeSteps, TheCollectionPointsAtTheGuidedCardUntilAPuzzleIsOpened) {
+  auto* collection = static_cast<IQPuzzleCollectionScreenCtrl*>(nullptr);
+  LoadScene([&](Node& root) {
+    BuildPuzzleCollection(Ui::Screen(root, "Lobby"));
+    collection = root.Find<IQPuzzleCollectionScreenCtrl>();
+  });
+  ChangeAppStateCmd::Execute(kPuzzleCollectionContext, "show");
+  RunFrames(3);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0]->sourceObject.Get(), &collection->GetPuzzleInstance("kite")->GetNode());
+  EXPECT_EQ(shown[0]->handAnchor, HandAnchor::TopRight);
+  shown[0]->onClick();
+  RunFrames();
+  EXPECT_TRUE(SavedRecord().puzzleOpenedFirstTime);
+  ChangeAppStateCmd::Execute(kPuzzleCollectionContext, "hide");
+  ChangeAppStateCmd::Execute(kPuzzleCollectionContext, "show");
+  RunFrames();
+  EXPECT_EQ(shown.size(), 1u);
+}
+
+TEST_F(PuzzleFirstTimeSteps, AGuidedPuzzleWithoutACardIsPointedAtByNoStep) {
+  config->ftueConfigDataModel->ftuePuzzleId = "no-such-puzzle";
+  LoadScene([](Node& root) { BuildPuzzleCollection(Ui::Screen(root, "Lobby")); });
+  ChangeAppStateCmd::Execute(kPuzzleCollectionContext, "show");
+  RunFrames(3);
+  EXPECT_TRUE(shown.empty());
+  EXPECT_FALSE(Record().puzzleOpenedFirstTime);
+}
+
+TEST_F(PuzzleFirstTimeSteps, TheWayOutIsShownAfterTheFirstPuzzleClosesAndSkippedForAnEarlierOne) {
+  Record().collectionOpenedFirstTime = true;
+  Build(&IQPuzzleExitCollectionFtueCtrl::exitCollectionButton);
+  IQPuzzleEvents::Get().PuzzleClosed.Raise("kite");
+  IQPuzzleEvents::Get().PuzzleClosed.Raise("kite");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0]->handAnchor, HandAnchor::BottomRight);
+  EXPECT_FALSE(shown[0]->onClick);
+  RunFrames();
+  EXPECT_TRUE(SavedRecord().collectionExitedFirstTime);
+
+  // A player who opened a puzzle in an earlier run, before this step existed, never sees it.
+  Record().collectionExitedFirstTime = false;
+  Record().puzzleOpenedFirstTime = true;
+  shown.clear();
+  Build(&IQPuzzleExitCollectionFtueCtrl::exitCollectionButton);
+  EXPECT_TRUE(Record().collectionExitedFirstTime);
+  IQPuzzleEvents::Get().PuzzleClosed.Raise("kite");
+  EXPECT_TRUE(shown.empty());
 }
 
 }  // namespace
