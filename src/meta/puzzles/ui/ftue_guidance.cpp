@@ -32,9 +32,11 @@ void SetFlag(bool IQPuzzleFtueProgressionDataModel::* flag) {
   IQPuzzleProgressionState::MarkSaveDirty();
 }
 
-void Highlight(const Handle<Node>& object, std::function<void()> onClick, HandAnchor anchor) {
-  FtueEvents::Get().ShowFtue.Raise(std::make_shared<FtueData>(
-      FtueData{.sourceObject = object, .onClick = std::move(onClick), .useHand = true, .handAnchor = anchor}));
+std::shared_ptr<FtueData> Highlight(const Handle<Node>& object, std::function<void()> onClick, HandAnchor anchor) {
+  auto data = std::make_shared<FtueData>(
+      FtueData{.sourceObject = object, .onClick = std::move(onClick), .useHand = true, .handAnchor = anchor});
+  FtueEvents::Get().ShowFtue.Raise(data);
+  return data;
 }
 
 void BlockInput(bool block) {
@@ -113,10 +115,10 @@ void IQPuzzleFtueMainMenuCtrl::OnGachaContextChanged() {
 void IQPuzzleFtueMainMenuCtrl::TriggerFtue() {
   const IQPuzzleFtueProgressionDataModel* record = GuidedRecord();
   if (!record || record->collectionOpenedFirstTime || !record->featureRevealed || !record->firstChestOpened ||
-      !collectionButton)
+      !collectionButton || !highlight_.expired())
     return;
   triggered = true;
-  Highlight(
+  highlight_ = Highlight(
       collectionButton, [] { SetFlag(&IQPuzzleFtueProgressionDataModel::collectionOpenedFirstTime); },
       HandAnchor::TopLeft);
   pendingTriggered = false;

@@ -12,6 +12,7 @@
 namespace Kestrel {
 
 class IQPuzzleCollectionScreenCtrl;
+struct FtueData;
 class PuzzleGameGridCtrl;
 class PuzzlePieceDraggableCtrl;
 
@@ -35,6 +36,8 @@ class IQPuzzleFtueMainMenuCtrl : public Component {
   void StopWaitingForLobbyAnimation();
 
   SubscriptionId lobbyAnimationFinished_ = SubscriptionId::None;
+  // The highlight given, while the overlay still holds it: another would wait behind it and cover the collection.
+  std::weak_ptr<FtueData> highlight_;
 };
 
 // Step 2, in the collection: until a puzzle has been opened, the card of the guided puzzle.

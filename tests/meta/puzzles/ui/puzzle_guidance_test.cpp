@@ -17,6 +17,7 @@
 #include "meta/puzzles/ui/settings_breadcrumbs.h"
 #include "screens/puzzle_collection.h"
 #include "screens/puzzle_screen.h"
+#include "screens/settings_popup.h"
 #include "screens/theme/widgets.h"
 #include "tests/driver/puzzles.h"
 #include "tests/meta/puzzles/images/puzzle_fixture.h"
@@ -301,6 +302,13 @@ TEST_F(PuzzleSettingsBreadcrumbs, DotsShowInAGameWhereTheConfigurationAsksAndAPu
     EXPECT_EQ(dots.ShouldSettingsNotificationBeActive(progression), settingsDot) << EnumName(mode);
     EXPECT_EQ(dots.ShouldHomeNotificationBeActive(progression), homeDot) << EnumName(mode);
   }
+
+  // The game's settings light both, as the game's screen starts.
+  IQPuzzleProgressionState::SetReturnToLobbyNotificationActive(true);
+  GameStates::Get().SetGameMode(GameModes::Classic);
+  LoadScene([](Node& root) { BuildSettings(Ui::Screen(root, "Game"), SettingsPlace::Game); });
+  for (const char* button : {"Settings", "Home"})
+    EXPECT_TRUE(Root().FindNode(button)->FindNode("RedDot")->IsActiveSelf()) << button;
 }
 
 }  // namespace
@@ -357,6 +365,9 @@ TEST_F(PuzzleFirstTimeSteps, TheLobbyPointsAtTheCollectionOnceTheFirstChestIsOpe
   EXPECT_EQ(shown[0]->sourceObject.Get(), Root().FindNode("Target"));
   EXPECT_EQ(shown[0]->handAnchor, HandAnchor::TopLeft);
   EXPECT_FALSE(step.pendingTriggered);
+  // The chest pop-up hiding asks again; a second highlight would wait behind this one and cover the collection.
+  ChangeAppStateCmd::Execute("gacha", "hide");
+  EXPECT_EQ(shown.size(), 1u);
   shown[0]->onClick();
   RunFrames();
   EXPECT_TRUE(SavedRecord().collectionOpenedFirstTime);
