@@ -645,7 +645,7 @@ def configuration(puzzles, grand_prizes):
                 "ftuePicksUpPiece": True, "ftueRepeatsUntilInput": False, "delayBetweenFtueRepeats": 1.0,
                 "delayBeforeFade": 0.5, "ftueFadeTime": 0.25, "delayBeforeMovingToPiece": 0.2,
                 "delayBeforePickingUp": 0.3, "delayAfterPickingUp": 0.2, "delayBeforeDropping": 0.2,
-                "handMoveTime": 0.8, "handMoveEase": 7},
+                "handMoveTime": 0.8, "handMoveEase": 3},  # InOutQuad, in the engine's numbering of eases.
         },
         "breadcrumbConfigDataModel": {
             "settingsBreadcrumb": True, "homeBreadcrumb": True, "newPieceBreadcrumb": True,

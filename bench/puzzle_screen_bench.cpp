@@ -60,8 +60,9 @@ struct DrawnPuzzle : RunningGame {
     LoadAndShowPuzzleCmd::Execute(GetPuzzleQry::Execute("tiles"));
     if (!driver.WaitUntil(InPuzzle, 120)) throw std::runtime_error("the puzzle did not open");
     // Half of it done: every other piece on its own cells.
+    const IQPuzzleDataModel tiles = Tiles();
     for (int i = 0; i < 16; i += 2) {
-      const auto& piece = Tiles().pieces[i];
+      const auto& piece = tiles.pieces[i];
       const int first = piece.cells.front();
       driver.Execute(fmt::format("place {} {} {}", piece.id, first / 10, first % 10));
     }

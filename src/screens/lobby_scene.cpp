@@ -16,6 +16,7 @@
 #include "meta/lobby/tutorial/ftue.h"
 #include "meta/puzzles/config/puzzle_bundle_download.h"
 #include "meta/puzzles/images/puzzle_piece_generator_queue.h"
+#include "meta/puzzles/ui/ftue_guidance.h"
 #include "screens/awards_screen.h"
 #include "screens/chest_open_popup.h"
 #include "screens/journey_popup.h"
@@ -108,7 +109,8 @@ void BuildBottomButtons(Node& root, Node& screen, TriggerScreenShownMainMenuClas
   rows.classicOnlyButtonContainer = screen.AddChild("ClassicOnlyButtons").Stretch();
   Node& puzzleRow = screen.AddChild("PuzzleButtons").Stretch().SetActive(false);
   rows.iqPuzzleEnabledButtonContainer = puzzleRow;
-  Ui::At(BuildPuzzleButton(puzzleRow), Anchor::Bottom, {404, 230});
+  Button& puzzles = Ui::At(BuildPuzzleButton(puzzleRow), Anchor::Bottom, {404, 230});
+  root.Add<IQPuzzleFtueMainMenuCtrl>().collectionButton = puzzles.GetNode();
   Ui::At(Ui::Label(puzzleRow, "PuzzlesCaption", Term("Puzzles/Button"), Theme::kSmall.Outlined(), 220), Anchor::Bottom,
          {404, 138});
 

@@ -15,6 +15,7 @@
 #include "meta/lobby/menu/snapping_scroll.h"
 #include "meta/puzzles/indicators/piece_indicators.h"
 #include "meta/puzzles/ui/collection_screen.h"
+#include "meta/puzzles/ui/ftue_guidance.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
 #include "shared/palefern/tweenable_ctrls.h"
@@ -209,8 +210,12 @@ void BuildPuzzleCollection(Node& screen) {
   Ui::At(Ui::Label(page, "Title", Term("Puzzles/Collection"), Theme::kHeadline.Sized(88), 640), Anchor::Top, {0, -104});
   BuildGrandPrizeRow(page, collection);
   BuildGrid(page, collection);
-  Ui::OnBackKey(Ui::At(Ui::IconButton(page, "CloseCollection", "icons/back"), Anchor::TopLeft, {104, -104}))
-      .OnClick(page, Close);
+  Button& close =
+      Ui::OnBackKey(Ui::At(Ui::IconButton(page, "CloseCollection", "icons/back"), Anchor::TopLeft, {104, -104}))
+          .OnClick(page, Close);
+  // The first-time steps of the collection: the guided puzzle's card, then the way out.
+  collection.GetNode().Add<IQPuzzleOpenPuzzleFtueCtrl>().collectionCtrl = collection;
+  collection.GetNode().Add<IQPuzzleExitCollectionFtueCtrl>().exitCollectionButton = close.GetNode();
 
   page.SetActive(false);
   AppState::Subscribe(kPuzzleCollectionContext, page, [&page, &collection] {

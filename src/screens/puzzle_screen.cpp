@@ -10,6 +10,8 @@
 #include "meta/puzzles/screen/puzzle_board.h"
 #include "meta/puzzles/screen/puzzle_piece.h"
 #include "meta/puzzles/screen/puzzle_window.h"
+#include "meta/puzzles/ui/cycling_ctrl.h"
+#include "meta/puzzles/ui/ftue_guidance.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
 #include "shared/palefern/view_ctrls.h"
@@ -22,6 +24,7 @@ constexpr float kCell = 128;
 // From the bottom of the screen: the reset button, the bank, and the window with its top under the title.
 constexpr float kWindowY = 1208, kBankY = 472;
 constexpr Vec2 kBank{kWindowSide, 440};
+constexpr float kCyclingY = 130, kCyclingInset = 120;
 
 // Stripes of the rarity's two colours, under the picture.
 std::shared_ptr<Material> PatternMaterial() {
@@ -149,9 +152,38 @@ void BuildReveal(Node& reveal, PuzzleGameLogicCtrl& logic, const PuzzleGameGridC
 
   Node& tap = reveal.AddChild("TapToContinue").Stretch().SetActive(false);
   Ui::At(Ui::Label(tap, "Caption", Term("PuzzleScreen/TapToContinue"), Theme::kBody.Outlined(), 800), Anchor::Bottom,
-         {0, 200});
+         {0, 222});  // Between the bank and the reset button.
   animation.tapToContinue = tap;
   logic._closeButtons.push_back(Ui::MakeButton(tap));
+}
+
+// The hand that shows a new player how a piece is placed: its fingertip is the node's origin, and a carried piece's
+// centre sits there too, under the hand.
+void BuildGuide(Node& page, Node& controllers, PuzzleGameGridCtrl& board) {
+  Node& guide = page.AddChild("Guide").Stretch().SetActive(false);
+  auto& fade = guide.Add<Group>(0.f);
+  fade.blocksRaycasts = false;
+  Node& hand = guide.AddChild("Hand").Place({}, {});
+  hand.AddChild("Picture").Place({22, -88}, {150, 192}).Add<Image>("icons/hand");
+  auto& ctrl = controllers.Add<PuzzleGameFtueCtrl>();
+  ctrl.ftueFadeGroup = fade;
+  ctrl.ftueHand = hand;
+  ctrl.pieceParent = hand.AddChild("Piece").Place({}, {});
+  ctrl.puzzleGameGridCtrl = board;
+}
+
+// Previous and next beside the reset button, with the open puzzle's place over them; above the reveal, so that a
+// finished picture can be left for its neighbour too.
+void BuildCycling(Node& page, Node& controllers) {
+  Node& cycling = page.AddChild("Cycling").Stretch().SetActive(false);
+  auto& ctrl = controllers.Add<PuzzleCyclingCtrl>();
+  ctrl.cyclingContainers = {cycling};
+  ctrl.cyclePreviousPuzzleButtons = {
+      Ui::At(Ui::IconButton(cycling, "Previous", "icons/back"), Anchor::BottomLeft, {kCyclingInset, kCyclingY})};
+  ctrl.cycleNextPuzzleButtons = {
+      Ui::At(Ui::IconButton(cycling, "Next", "icons/next"), Anchor::BottomRight, {-kCyclingInset, kCyclingY})};
+  ctrl.puzzleAmountTexts = {Ui::At(Ui::Label(cycling, "Position", "", Theme::kNumber.Sized(48).Outlined(), 200),
+                                   Anchor::BottomLeft, {kCyclingInset, kCyclingY + 100})};
 }
 
 }  // namespace
@@ -190,9 +222,13 @@ void BuildPuzzleScreen(Node& screen) {
              Anchor::Bottom, {0, 130});
   logic._btnReset = reset;
 
+  BuildGuide(page, logic.GetNode(), board);
+
   Node& reveal = page.AddChild("Reveal").Stretch().SetActive(false);
   logic._puzzleRevealCanvas = reveal;
   BuildReveal(reveal, logic, board);
+
+  BuildCycling(page, logic.GetNode());
 
   page.SetActive(false);
   AppState::Subscribe(kPuzzleGameContext, page,

@@ -6,6 +6,7 @@
 #include "app/shell/app_state.h"
 #include "app/shell/scene_loading.h"
 #include "gameplay/session/game_states.h"
+#include "meta/puzzles/ui/settings_breadcrumbs.h"
 #include "screens/theme/widgets.h"
 
 namespace Kestrel {
@@ -66,10 +67,15 @@ void BuildSettings(Node& screen, SettingsPlace place) {
       settings.loadSceneCtrl->sceneNameToLoad = SceneNames::Game;
     }
     auto& discontinue = dialog.root.Add<TriggerGameDiscontinueEventCtrl>();
-    analytics.btnHome = Ui::IconButton(actions, "Home", "icons/home").OnClick(loader, [&loader, &discontinue] {
+    Button& home = Ui::IconButton(actions, "Home", "icons/home").OnClick(loader, [&loader, &discontinue] {
       discontinue.TriggerEvent();
       loader.LoadScene(SceneNames::MainMenu);
     });
+    analytics.btnHome = home;
+    // On the gear, which starts with the scene; the dialog's node waits for its first opening.
+    auto& dots = gear.GetNode().Add<IQPuzzleSettingsCollectionNotificationCtrl>();
+    dots.settingsNotification = Ui::RedDot(gear.GetNode()).SetActive(false);
+    dots.homeButtonNotification = Ui::RedDot(home.GetNode()).SetActive(false);
   }
   Node& spinner = Ui::Spinner(dialog.root, "Restarting");
   settings.loadingCanvas = spinner;

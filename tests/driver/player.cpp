@@ -27,6 +27,7 @@
 #include "meta/journey/inventory/item_containers.h"
 #include "meta/journey/saga/current_journey_queries.h"
 #include "meta/journey/saga/saga_state.h"
+#include "meta/lobby/tutorial/ftue.h"
 #include "meta/puzzles/chests/puzzle_chest_opening.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
@@ -226,6 +227,13 @@ bool StepTowards(Driver& driver, Destination destination) {
     // Its level button shows once the lobby has the journey's place, and a finished journey's once the next is in.
     return TapFirst(driver, {"PlayLevel"});
   }
+  // A first-time overlay lets only the button that it lifts through, and a player presses that.
+  if (scene == SceneNames::Lobby && AppState::GetState(FtueConstants::FtueUIContext) == FtueConstants::FtueUIStateShow)
+    if (const FtueCtrl* ftue = Scenes::Get().Find<FtueCtrl>(); ftue && ftue->Current() && ftue->Current()->sourceObject)
+      if (const Button* button = ftue->Current()->sourceObject->Find<Button>()) {
+        driver.TapAt(button->GetNode().WorldRect().Center());
+        return true;
+      }
   // So does the puzzle screen.
   if (scene == SceneNames::Lobby && DescribeOpenPuzzle() != Json())
     return destination != Destination::Puzzles ? TapFirst(driver, {"Back"}) : StepTowardsPuzzle(driver);

@@ -1,9 +1,11 @@
 #include "tests/driver/puzzles.h"
 
 #include "app/shell/app_state.h"
+#include "app/shell/input_blockers.h"
 #include "engine/ui/scroll_view.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
+#include "meta/puzzles/images/puzzle_reveal.h"
 #include "meta/puzzles/progression/puzzle_catalogue.h"
 #include "meta/puzzles/screen/puzzle_board.h"
 #include "meta/puzzles/screen/puzzle_piece.h"
@@ -50,8 +52,14 @@ Json DescribeOpenPuzzle() {
 }
 
 bool InPuzzle() {
+  if (!PuzzleGameState::IsPuzzleOpen()) return false;
+  // A finished puzzle shows its picture and builds no board; it is ready once its reveal lets go of the input.
+  if (PuzzleGameState::IsPuzzleCompleted()) {
+    const auto* reveal = Scenes::Get().Find<PuzzleRevealAnimationCtrl>();
+    return reveal && reveal->IsActiveAndEnabled() && !InputBlockerState::TouchInputBlocked();
+  }
   const PuzzleGameGridCtrl* board = FindBoard();
-  return PuzzleGameState::IsPuzzleOpen() && board && board->IsReady();
+  return board && board->IsReady();
 }
 
 bool InCollection() {
@@ -137,6 +145,7 @@ std::pair<Vec2, Vec2> PuzzlePlacementPath(const PuzzleGameGridCtrl& board, const
 
 Json PlacePiece(Driver& driver, const std::string& pieceId, int row, int col) {
   if (!driver.WaitUntil(InPuzzle)) throw std::runtime_error("no puzzle is ready for a piece");
+  if (PuzzleGameState::IsPuzzleCompleted()) throw std::runtime_error("the puzzle is finished");
   const PuzzleGameGridCtrl& board = *FindBoard();
   const PuzzlePieceDraggableCtrl* piece = board.GetPuzzlePieceDraggableCtrl(pieceId);
   if (!piece || !piece->_isUnlocked) throw std::runtime_error(pieceId + " is no piece that can be placed");

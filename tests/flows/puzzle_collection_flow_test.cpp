@@ -49,7 +49,9 @@ TEST_F(PuzzleCollectionFlow, TheLobbyButtonOpensTheCollectionWhoseCardOpensThePu
 
   game->Tap("Back");
   ASSERT_TRUE(Await([] { return !PuzzleGameState::IsPuzzleOpen(); }));
-  ASSERT_TRUE(AwaitButton("Puzzle-apple")) << "back in the collection";
+  // Back in the collection, whose first-time guide now points only at the way out.
+  ASSERT_TRUE(AwaitButton("CloseCollection"));
+  EXPECT_EQ(AppState::GetState(kPuzzleCollectionContext), "show");
 
   game->Tap("CloseCollection");
   ASSERT_TRUE(AwaitButton("Classic"));

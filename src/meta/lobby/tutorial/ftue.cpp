@@ -135,28 +135,28 @@ Routine FtueCtrl::Show() {
     ClearCurrentFtue();
     co_return ProcessNextFtue();
   }
-  const Handle<Button> sourceButton(source);
-  ChangeAppStateCmd::Execute(FtueConstants::FtueUIContext, FtueConstants::FtueUIStateShow);
-  co_await NextFrame();
-  if (!currentFtueData_ || !currentFtueData_->sourceObject) co_return;
-
-  Node& lifted = *currentFtueData_->sourceObject;
-  if (!lifted.Get<Canvas>()) {
-    const int layer = Palefern::CanvasSortOrderData::Standard()->GetBaseSortOrder(Palefern::CanvasLayer::Ftue);
-    copiedObject_ = &lifted.Add<Canvas>(layer + 5);
-  }
-  co_await NextFrame();
-  if (ftueHand) ftueHand->Configure(*currentFtueData_, lifted);
-  co_await NextFrame();
-
-  // The pressed button is the source's own, so what is added here stays with it.
-  copiedButton_ = sourceButton;
-  if (!copiedButton_) co_return;
+  // The pressed button is the source's own, so what is added here stays with it. A press counts from now: the player
+  // may press it before it has been lifted.
+  copiedButton_ = source;
   if (const auto& action = currentFtueData_->onClick) {
     copiedButton_->interactable = true;
     copiedButton_->OnClick(*this, action);
   }
   copiedButton_->OnClick(*this, &FtueCtrl::FtueCompleted);
+  const std::shared_ptr<FtueData> shown = currentFtueData_;
+  const auto pressed = [&] { return currentFtueData_ != shown || !shown->sourceObject; };
+
+  ChangeAppStateCmd::Execute(FtueConstants::FtueUIContext, FtueConstants::FtueUIStateShow);
+  co_await NextFrame();
+  if (pressed()) co_return;
+  Node& lifted = *shown->sourceObject;
+  if (!lifted.Get<Canvas>()) {
+    const int layer = Palefern::CanvasSortOrderData::Standard()->GetBaseSortOrder(Palefern::CanvasLayer::Ftue);
+    copiedObject_ = &lifted.Add<Canvas>(layer + 5);
+  }
+  co_await NextFrame();
+  if (pressed()) co_return;
+  if (ftueHand) ftueHand->Configure(*shown, lifted);
 }
 
 }  // namespace Kestrel

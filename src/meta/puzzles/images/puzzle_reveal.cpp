@@ -159,9 +159,12 @@ void PuzzleRevealAnimationCtrl::SetAllAlphaTexturePixels(float value) {
 }
 
 void PuzzleRevealImgCtrl::OnEnable() {
-  PuzzleEvents::Get().PuzzleConfigChanged.Subscribe(*this, [this] {
+  const auto show = [this] {
     if (const auto puzzle = PuzzleGameState::GetConfig()) ProcessData(puzzle->id);
-  });
+  };
+  PuzzleEvents::Get().PuzzleConfigChanged.Subscribe(*this, show);
+  // The reveal is switched on only when the last piece is placed, long after the puzzle was opened.
+  show();
 }
 
 void PuzzleRevealImgCtrl::OnDisable() { PuzzleEvents::Get().PuzzleConfigChanged.Unsubscribe(*this); }

@@ -59,6 +59,9 @@ void PuzzleGameLogicCtrl::ShowPuzzle() {
 void PuzzleGameLogicCtrl::DisplayPuzzle() {
   ChangeAppStateCmd::Execute(kPuzzleGameContext, "show");
   if (PuzzleGameState::IsPuzzleCompleted()) {
+    // Only the picture, as when it is opened from the collection, also where it follows another puzzle's board.
+    PuzzleEvents::Get().ClearPuzzle.Raise();
+    HideMainPuzzleContainer();
     ShowRevealedImage();
     const PuzzlePtr puzzle = PuzzleGameState::GetConfig();
     PuzzleEvents::Get().PuzzleFinishedDisplaying.Raise(puzzle ? puzzle->id : "");

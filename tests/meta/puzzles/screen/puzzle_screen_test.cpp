@@ -8,6 +8,7 @@
 #include "engine/ui/input.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
+#include "meta/puzzles/images/puzzle_reveal.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
 #include "meta/puzzles/puzzle_events.h"
 #include "meta/puzzles/screen/puzzle_bank.h"
@@ -134,6 +135,8 @@ TEST_F(PuzzleScreenTest, TheLastCorrectPieceCompletesThePuzzleOnceAndClosingTell
   RunFrames(2);
   EXPECT_TRUE(heard.empty());
   RunSeconds(10);
+  // The finished picture, not a blank box.
+  EXPECT_TRUE(Root().Find<PuzzleRevealImgCtrl>()->_imgReveal->sprite.texture);
   Input::Get().QueueKey(Key::Back);
   RunFrames(2);
   EXPECT_EQ(heard, (std::vector<std::string>{"newly kite", "grand kite", "closed kite"}));
