@@ -60,12 +60,13 @@ Node& BuildItemCard(Node& parent) {
   Node& icon = card.AddChild("Icon").Place({0, 40}, {170, 170});
   display.itemIcon = icon.Add<Image>();
   display.itemIcon->preserveAspect = true;
-  display.countText = Ui::Label(card, "Count", "", Theme::kNumber, 180);
-  display.countText->GetNode().position = {0, -100};
 
   Node& shape = WhiteCover(card).AddChild("Shape").Place({0, 40}, {170, 170});
   display.whiteCardShape = shape.Add<Image>(kWhite);
   display.whiteCardShape->preserveAspect = true;
+  // Over the cover, so that the count comes with the card rather than with its landing.
+  display.countText = Ui::Label(card, "Count", "", Theme::kNumber, 180);
+  display.countText->GetNode().position = {0, -100};
   return card;
 }
 

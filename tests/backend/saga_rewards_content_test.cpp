@@ -33,9 +33,10 @@ TEST_F(SagaRewardsContentTest, EveryChestIsValidAndANewPlayerMeetsOneWithinTenLe
     EXPECT_GE(chest->tier, 1);
     EXPECT_LE(chest->tier, 5);
     int count = 0;
-    for (const Corvane::Reward& item : chest->reward->Rewards) {
-      EXPECT_TRUE(RewardTypesGrouper::IsPowerUp(item.RewardType)) << item.RewardType;
-      count += static_cast<int>(item.Quantity);
+    for (const std::optional<Corvane::Reward>& item : chest->reward->Rewards) {
+      ASSERT_TRUE(item);
+      EXPECT_TRUE(RewardTypesGrouper::IsPowerUp(item->RewardType)) << item->RewardType;
+      count += static_cast<int>(item->Quantity);
     }
     EXPECT_GE(count, 2);
     leastByTier.try_emplace(chest->tier, count);

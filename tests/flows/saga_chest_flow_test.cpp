@@ -2,6 +2,7 @@
 // it, and opening it grants them. Kills, a damaged file, and the start without a network.
 #include "engine/di/lifetime_scope.h"
 #include "engine/io/files.h"
+#include "gameplay/session/game_events.h"
 #include "meta/journey/inventory/item_containers.h"
 #include "tests/support/flow_test.h"
 
@@ -9,6 +10,7 @@ namespace Testing {
 namespace {
 
 using namespace Kestrel;
+namespace fs = std::filesystem;
 
 constexpr std::string_view kWoodenChest =
     R"([{"id":101,"source":"Saga","tier":1,"rarity":"wooden","content":[{"itemId":"shuffle_powerup","count":2}]}])";
@@ -33,7 +35,22 @@ struct SagaChestFlow : FlowTest {
     return store->TryOpenContainer(*store->GetFirstOrDefaultContainer());
   }
   std::filesystem::path ContainersFile() const { return File("items/items-containers-items"); }
+  void StartToTheLobby() {
+    Start();
+    ASSERT_TRUE(Await([&] { return game->CanTap("Classic") || game->CanTap("OpenChest"); }));
+  }
 };
+
+// Level 8 holds a chest; setting it by hand after level 7 wins nothing, also at the next start.
+TEST_F(SagaChestFlow, ALevelSetByHandPastAChestLevelGivesNoChest) {
+  for (const std::string_view level : {"7", "8"}) {
+    StartToTheLobby();
+    Run(fmt::format("reach journey {}", level));
+  }
+  StartToTheLobby();
+  EXPECT_EQ(Chests(), "[]");
+  EXPECT_EQ(game->State()["journey"]["level"].As<int>(), 8);
+}
 
 TEST_F(SagaChestFlow, AChestLevelsWinStoresItsChestAndOpeningItGrantsItsPowerUps) {
   Start();
@@ -79,6 +96,72 @@ TEST_F(SagaChestFlow, KillsDuringAChestLevelsWinNeitherLoseNorRepeatItsChest) {
     ASSERT_TRUE(AwaitButton("Classic"));
   }
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
+// The process stops in place of each file write, in turn, that the chest level's win makes, and then each that opening
+// its chest makes. After the restart the level is won with its chest pending, or not won and no chest; the chest is
+// then opened whole or not at all.
+struct SagaChestKillFlow : SagaChestFlow {
+  // Starts on a copy of the saved data.
+  void StartFrom(std::string_view saved) {
+    Quit();
+    fs::remove_all(options.dataDirectory);
+    fs::copy(temp.path / saved, options.dataDirectory, fs::copy_options::recursive);
+    StartToTheLobby();
+  }
+  void Keep(std::string_view name) {
+    Quit();
+    fs::remove_all(temp.path / name);
+    fs::copy(options.dataDirectory, temp.path / name, fs::copy_options::recursive);
+  }
+  // Stops at that write of what `act` does, then kills; false when `act` made fewer writes.
+  bool KilledAtWrite(int write, const std::function<void()>& act) {
+    std::atomic<bool> reached = false;
+    Files::StopAtWrite(write, [&reached] { reached = true; });
+    act();
+    Kill();
+    return reached;
+  }
+};
+
+TEST_F(SagaChestKillFlow, AtEveryWriteOfAWinAndAnOpeningTheChestIsKeptOnceAndGrantedOnce) {
+  Start();
+  ASSERT_TRUE(AwaitButton("Classic"));
+  Run("reach journey 3");
+  Keep("level");
+
+  bool won = false;
+  for (int write = 1;; ++write) {
+    SCOPED_TRACE(fmt::format("the win killed at its write {}", write));
+    StartFrom("level");
+    Run("reach journey");
+    if (!KilledAtWrite(write, [] { GameEvents::Get().ForceGameSuccess.Raise(); })) break;
+    StartToTheLobby();
+    const int level = game->State()["journey"]["level"].As<int>();
+    EXPECT_EQ(Chests(), level == 4 ? kWoodenChest : "[]") << "level " << level;
+    won |= level == 4;
+    ASSERT_LT(write, 200) << "the win never ended";
+  }
+  EXPECT_TRUE(won) << "no kill fell after the win's save";
+
+  StartFrom("level");
+  Run("reach journey");
+  GameEvents::Get().ForceGameSuccess.Raise();
+  Keep("pending");
+  StartFrom("pending");
+  const int before = Shuffles();
+  for (int write = 1;; ++write) {
+    SCOPED_TRACE(fmt::format("the opening killed at its write {}", write));
+    StartFrom("pending");
+    ASSERT_TRUE(AwaitButton("OpenChest"));
+    if (!KilledAtWrite(write, [&] { Run("tap OpenChest"); })) break;
+    StartToTheLobby();
+    if (Chests() == "[]")
+      EXPECT_EQ(Shuffles(), before + 2) << "opened and granted";
+    else
+      EXPECT_EQ(Shuffles(), before) << "pending and not granted";
+    ASSERT_LT(write, 200) << "the opening never ended";
+  }
 }
 
 TEST_F(SagaChestFlow, OfflineACachedScheduleStillGivesChestsAndWithoutOneThereAreNone) {

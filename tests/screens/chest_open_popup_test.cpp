@@ -173,6 +173,23 @@ TEST_F(ChestOpenPopupTest, APopupWithoutItsAnimationsStillOpensAndCloses) {
   EXPECT_TRUE(Closed());
 }
 
+// The white cover hides a card until it lands; its count is drawn over the cover, so it shows all through the flight.
+TEST_F(ChestOpenPopupTest, AFlyingCardShowsItsCount) {
+  containers->AddContainer(Chest(5, 1, {{"tornado_powerup", 3}}));
+  Open();
+  OpenButton().Click();
+  const auto cards = Controller().rewardResultsContainer->FindAll<ItemRewardDisplayCtrl>(Search::IncludeInactive);
+  ASSERT_EQ(cards.size(), 1u);
+  const auto flight = cards[0]->GetNode().Find<BaseRewardAnimationCtrl>(Search::IncludeInactive);
+  ASSERT_TRUE(flight && flight->cardWhiteCover);
+  EXPECT_FALSE(flight->HasLanded());
+  EXPECT_FLOAT_EQ(flight->cardWhiteCover->alpha, 1);
+  const Node& count = cards[0]->countText->GetNode();
+  ASSERT_EQ(count.Parent(), flight->cardWhiteCover->GetNode().Parent());
+  EXPECT_GT(count.SiblingIndex(), flight->cardWhiteCover->GetNode().SiblingIndex());
+  EXPECT_EQ(cards[0]->countText->text, "x3");
+}
+
 struct PendingChestsCounterTest : AppTest {};
 
 TEST_F(PendingChestsCounterTest, CountsTheStoredContainersAndAPendingPuzzleChest) {

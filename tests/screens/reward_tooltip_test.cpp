@@ -15,7 +15,7 @@ Corvane::Reward Reward(std::vector<std::pair<std::string, std::int64_t>> nested)
   Corvane::Reward chest;
   chest.RewardType = "chest";
   for (auto& [type, quantity] : nested) {
-    Corvane::Reward& reward = chest.Rewards.emplace_back();
+    Corvane::Reward& reward = chest.Rewards.emplace_back().emplace();
     reward.RewardType = std::move(type);
     reward.Quantity = quantity;
   }
@@ -85,6 +85,20 @@ TEST_F(RewardTooltipTest, ATapHidesItAtOnceAndALaterShowReplacesTheEntries) {
   RunSeconds(0.5);
   EXPECT_FLOAT_EQ(Scale(), 1);
   EXPECT_TRUE(Amounts().empty());
+}
+
+// A show that comes while the first is shown takes over, and the first one's own hide at the end of its two seconds
+// does not let a third show in while the second is still being prepared.
+TEST_F(RewardTooltipTest, ASecondShowStaysInChargeUntilItHasPoppedIn) {
+  Show(Reward({{"shuffle_powerup", 2}}));
+  RunSeconds(2);
+  // Each entry comes a frame after the one before, so this show takes the better part of a second to prepare.
+  Show(Reward(std::vector<std::pair<std::string, std::int64_t>>(40, {"shuffle_powerup", 4})));
+  RunSeconds(0.6);  // The first show's time is up, and it has hidden the bubble.
+  Show(Reward({{"shuffle_powerup", 9}}));
+  RunSeconds(0.6);
+  EXPECT_EQ(Amounts(), std::vector<std::string>(40, "4"));
+  EXPECT_FLOAT_EQ(Scale(), 1);
 }
 
 // The view lives in the league screen; the next screen gets a new one.

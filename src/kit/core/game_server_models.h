@@ -67,7 +67,7 @@ struct Reward {
   int Name = 0;
   std::string RewardType, InternalId;
   std::int64_t Quantity = 0, PrediscountAmount = 0;
-  std::vector<Reward> Rewards;
+  std::vector<std::optional<Reward>> Rewards;  // The nested ones; a null entry is none.
   Json Attributes;
   std::optional<RewardOperation> Operation;
 

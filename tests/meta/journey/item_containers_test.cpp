@@ -67,11 +67,13 @@ TEST(ItemContainersFactory, ReadsTheTierContentAndIdOfAChestReward) {
     EXPECT_EQ(chest->Source, ItemSourceType::Leaderboard);
     EXPECT_THAT(chest->Content, IsEmpty());
   }
-  // Content in order, a null entry skipped, and a quantity beyond 32 bits cut to its low bits.
+  // Content in order, a null entry skipped while one without a type is an item, and a quantity beyond 32 bits cut to
+  // its low bits.
   const auto reward = ParseJson<Corvane::Reward>(
       R"({"id":3,"reward_type":"chest","content":[{"reward_type":"shuffle_powerup","quantity":2},null,)"
-      R"({"reward_type":"chest","quantity":1},{"reward_type":"anvil_powerup","quantity":4294967301}]})");
-  EXPECT_EQ(Items(*factory.Create(&reward, ItemSourceType::Saga)), "shuffle_powerupx2 chestx1 anvil_powerupx5 ");
+      R"({"reward_type":"","quantity":3},{"reward_type":"chest","quantity":1},)"
+      R"({"reward_type":"anvil_powerup","quantity":4294967301}]})");
+  EXPECT_EQ(Items(*factory.Create(&reward, ItemSourceType::Saga)), "shuffle_powerupx2 x3 chestx1 anvil_powerupx5 ");
   EXPECT_EQ(factory.Create(1, 1, ItemSourceType::Saga, std::nullopt), nullptr);
 }
 
@@ -122,12 +124,31 @@ TEST_F(ItemContainersTest, OpeningMatchesContentInOrderAndGrantsTheGivenItems) {
   EXPECT_EQ(Owned(kMagnet), 1);
 }
 
-TEST_F(ItemContainersTest, WithoutPowerUpsAContainerStaysUnopened) {
+// A power-up that is not enabled would take its items and give nothing, so the container waits for it.
+TEST_F(ItemContainersTest, AContainerStaysWhileAPowerUpItHoldsIsNotEnabled) {
+  constexpr std::string_view on = R"("journeyUnlockLevel":2)";
+  struct Case {
+    std::string_view name, shuffle, magnet;
+    bool opens;
+  };
+  for (const Case& c : {Case{"none enabled", "", "", false}, Case{"the magnet disabled", on, "", false},
+                        Case{"the shuffle disabled", "", on, false}, Case{"both enabled", on, on, true}}) {
+    SCOPED_TRACE(c.name);
+    Testing::PowerupsTest::UsePowerups(c.shuffle, c.magnet, "");
+    RunFrames();
+    Grants().clear();
+    const auto chest = Chest(1, ItemSourceType::Saga, {{"shuffle_powerup", 2}, {"anvil_powerup", 1}});
+    Store()->AddContainer(chest);
+    const int stored = Store()->GetNumberOfContainers();
+    EXPECT_EQ(Store()->TryOpenContainer(*chest), c.opens);
+    EXPECT_EQ(Store()->GetNumberOfContainers(), c.opens ? stored - 1 : stored);
+    EXPECT_EQ(Grants().size(), c.opens ? 2u : 0u);
+  }
+  // Items that name no power-up never wait.
   Testing::PowerupsTest::UsePowerups("", "", "");
   RunFrames();
-  Store()->AddContainer(Chest(1, ItemSourceType::Saga, {{"shuffle_powerup", 2}}));
-  EXPECT_FALSE(Store()->TryOpenContainer(*Chest(1, ItemSourceType::Saga, {{"shuffle_powerup", 2}})));
-  EXPECT_EQ(Store()->GetNumberOfContainers(), 1);
+  Store()->AddContainer(Chest(2, ItemSourceType::Saga, {{"chest", 1}}));
+  EXPECT_TRUE(Store()->TryOpenContainer(*Chest(2, ItemSourceType::Saga, {{"chest", 1}})));
 }
 
 struct ItemContainersStartTest : Testing::ChestsTest {

@@ -1,6 +1,9 @@
 #include "meta/journey/chests/saga_chests.h"
 
 #include "gameplay/session/game_events.h"
+#include "gameplay/session/saved_values.h"
+#include "kit/core/file_downloader.h"
+#include "meta/journey/core/journey_events.h"
 #include "meta/journey/core/journey_services.h"
 #include "tests/meta/journey/chests_fixture.h"
 
@@ -118,6 +121,17 @@ TEST(SagaChestSchedule, NoChestWithoutAConfigurationOrAnEnabledPowerUp) {
   provider.powerups->enabled = true;
   provider.provider.config = nullptr;
   EXPECT_EQ(provider.Chests({1}), "- ");
+}
+
+TEST(SagaChestSchedule, ACycleLongerThanALevelNumberCanCountIsRefused) {
+  const auto cycle = [](std::string_view first) {
+    return fmt::format(R"({{"chests":[],"chest_for_all_next_levels":[{{"reward":{},"levels_iterations":{}}},)"
+                       R"({{"reward":{},"levels_iterations":1}}]}})",
+                       ChestJson(7, "1"), first, ChestJson(8, "2"));
+  };
+  EXPECT_THROW(ParseJson<SagaRewardsConfig>(cycle("2147483647")), JsonError);
+  EXPECT_EQ(Provider(cycle("2147483646")).Chests({1, 2147483646, 2147483647}), "- 7/1 8/2 ")
+      << "the longest cycle that fits";
 }
 
 // Chest levels given by number, counting the lookups.
@@ -258,6 +272,58 @@ TEST_F(SagaChestAwarderTest, AWinSavedBeforeAKillGetsItsChestAtTheNextStart) {
   Restart();
   Start();
   EXPECT_THAT(StoredIds(), IsEmpty()) << "once only";
+
+  // The journey's saved progress may be read only after the start, when its levels load.
+  config->levels = {{5, 3}};
+  Restart();
+  Start();
+  journey->generalSagaLevel = 5;
+  JourneyEvents::Get().OnJourneyLevelsLoaded.Raise();
+  JourneyEvents::Get().OnJourneyLevelsLoaded.Raise();
+  EXPECT_THAT(StoredIds(), ElementsAre(5));
+}
+
+// A level set by hand one past the last win looks like a win saved just before a kill; it is no win.
+TEST_F(SagaChestAwarderTest, ALevelSetByHandIsNoWinAtTheNextStart) {
+  config->levels = {{8, 2}, {9, 3}};
+  journey->generalSagaLevel = 7;
+  Start();
+  journey->generalSagaLevel = 8;
+  JourneyEvents::Get().CurrentLevelSetByHand.Raise();
+  Restart();
+  Start();
+  EXPECT_THAT(StoredIds(), IsEmpty());
+
+  // A win after it is still kept across a kill.
+  Restart();
+  journey->generalSagaLevel = 9;
+  Start();
+  EXPECT_THAT(StoredIds(), ElementsAre(9));
+}
+
+// Reads a level's chest as it starts, before the schedule's provider would if it were a service started in turn.
+struct EarlyChestReader : IStartable {
+  explicit EarlyChestReader(Container& container) : config(container.Resolve<ISagaChestConfigDataProvider>()) {}
+  void Start() override { chestAtStart = config->TryGetAndValidateChestDataForLevel(1).has_value(); }
+
+  std::shared_ptr<ISagaChestConfigDataProvider> config;
+  bool chestAtStart = false;
+};
+
+TEST_F(SagaChestAwarderTest, TheCachedScheduleIsInPlaceBeforeAnyServiceStarts) {
+  const std::string url = "https://cdn.test/saga_rewards_config.json";
+  const auto file = Corvane::FileDownloader::Instance().LocalFilenameForUrl(url);
+  Files::CreateFolder(file.parent_path());
+  Files::Write(file, R"({"chests":[{"reward":)" + ChestJson(5, "3") + R"(,"levels_milestones":[1]}]})");
+  PreferencesSaveService().SetString("saga_chest_rewards_url", url);
+  StartScope([this](Container& builder) {
+    builder.Register<EarlyChestReader>();
+    builder.Register<PreferencesSaveService>().As<ISaveService>();
+    builder.Register<ConfigLoadJobFactory>();
+    builder.RegisterInstance(journey).As<IJourneyDataProvider>();
+    SagaChestInstaller::Install(builder);
+  });
+  EXPECT_TRUE(Get<EarlyChestReader>()->chestAtStart);
 }
 
 }  // namespace

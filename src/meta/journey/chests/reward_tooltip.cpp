@@ -40,6 +40,7 @@ Task<> RewardTooltipPresenter::ShowAsync(Node& parent, Corvane::Reward reward, H
 Task<> RewardTooltipPresenter::Show(Handle<Node> parent, Corvane::Reward reward, Handle<Node> position) {
   if (isShowingBlocked_) co_return;  // A show in preparation wins.
   isShowingBlocked_ = true;
+  const int show = ++shows_;
   showCts_.emplace();
   const CancellationToken token = showCts_->Token();
   try {
@@ -63,19 +64,20 @@ Task<> RewardTooltipPresenter::Show(Handle<Node> parent, Corvane::Reward reward,
   } catch (const std::exception& error) {
     Log::Error("The reward tooltip could not show: {}", error.what());
   }
-  // Whatever ended it, a later show is not held back.
-  if (!token.IsCancelled()) isShowingBlocked_ = false;
+  // Whatever ended it, a later show is not held back; a later show that is being prepared holds the flag itself.
+  if (show == shows_) isShowingBlocked_ = false;
 }
 
 Task<> RewardTooltipPresenter::FillEntries(Corvane::Reward reward, CancellationToken token) {
   view_->RewardsContainer().DestroyChildren();
-  for (const Corvane::Reward& nested : reward.Rewards) {
-    const auto source = rewardViewSources_ ? rewardViewSources_->GetRewardByType(nested.RewardType) : nullptr;
+  for (const std::optional<Corvane::Reward>& nested : reward.Rewards) {
+    const auto source =
+        nested && rewardViewSources_ ? rewardViewSources_->GetRewardByType(nested->RewardType) : nullptr;
     if (!source) continue;  // A reward without an entry view is left out.
     const Handle<RewardView> entry = co_await WithCancellation(source->GetInstanceAsync(AssetScope::Transient), token);
     if (!entry || !view_) throw Cancelled();
     entry->GetNode().SetParent(view_->RewardsContainer());
-    entry->Initialize(static_cast<std::int32_t>(nested.Quantity));
+    entry->Initialize(static_cast<std::int32_t>(nested->Quantity));
   }
 }
 

@@ -63,6 +63,7 @@ class RewardTooltipPresenter : public Object, public IRewardTooltipPresenter, pu
   Handle<RewardTooltipView> view_;
   std::optional<CancellationSource> showCts_;
   bool isShowingBlocked_ = false;
+  int shows_ = 0;  // Counts the shows begun, so that one knows whether a later one has taken over.
   Task<> hideTask_;
 };
 

@@ -4,6 +4,15 @@
 #include "meta/journey/inventory/item_containers.h"
 
 namespace Kestrel {
+namespace {
+
+std::int64_t CycleLength(const std::vector<SagaChestForAllNextLevelsConfig>& cycle) {
+  std::int64_t length = 0;
+  for (const auto& step : cycle) length += step.levels_iterations;
+  return length;
+}
+
+}  // namespace
 
 void SagaChestConfig::Members(JsonMembers& m) { JSON_FIELDS(m, reward, levels_milestones); }
 
@@ -12,7 +21,13 @@ void SagaChestForAllNextLevelsConfig::Members(JsonMembers& m) {
   if (m.Reading()) levels_iterations = std::max(levels_iterations, 0);
 }
 
-void SagaRewardsConfig::Members(JsonMembers& m) { JSON_FIELDS(m, chests, chest_for_all_next_levels); }
+void SagaRewardsConfig::Members(JsonMembers& m) {
+  JSON_FIELDS(m, chests, chest_for_all_next_levels);
+  // A cycle longer than a level number can count has no place for its chests.
+  if (m.Reading() && chest_for_all_next_levels &&
+      CycleLength(*chest_for_all_next_levels) > std::numeric_limits<int>::max())
+    m.Fail("the levels_iterations of chest_for_all_next_levels add up past a level number");
+}
 
 SagaChestConfigDataProvider::SagaChestConfigDataProvider(Container& container)
     : SagaChestConfigDataProvider(container.Resolve<IConfigLoadJob<SagaRewardsConfig>>(),
@@ -20,14 +35,17 @@ SagaChestConfigDataProvider::SagaChestConfigDataProvider(Container& container)
 
 SagaChestConfigDataProvider::SagaChestConfigDataProvider(std::shared_ptr<IConfigLoadJob<SagaRewardsConfig>> loadJob,
                                                          std::shared_ptr<IPowerupsConfigState> powerups)
-    : loadJob_(std::move(loadJob)), powerups_(std::move(powerups)) {}
+    : loadJob_(std::move(loadJob)), powerups_(std::move(powerups)) {
+  // In place before the scope starts its services, whatever their order.
+  if (loadJob_) config = loadJob_->LoadData();
+}
 
 std::optional<int> SagaChestConfigDataProvider::ValidateChest(const Corvane::Reward& chest) {
   if (chest.RewardType != RewardTypesMapper::GetString(RewardType::Chest)) return std::nullopt;
   const std::optional<int> tier = ParseChestTier(chest.Attributes);
   if (!tier) return std::nullopt;
-  const bool holdsPowerUp = std::ranges::any_of(chest.Rewards, [](const Corvane::Reward& item) {
-    return RewardTypesGrouper::IsPowerUp(item.RewardType) && item.Quantity > 0;
+  const bool holdsPowerUp = std::ranges::any_of(chest.Rewards, [](const std::optional<Corvane::Reward>& item) {
+    return item && RewardTypesGrouper::IsPowerUp(item->RewardType) && item->Quantity > 0;
   });
   if (!holdsPowerUp || !powerups_->AnyEnabled()) return std::nullopt;
   return tier;
@@ -53,11 +71,10 @@ std::optional<SagaChest> SagaChestConfigDataProvider::TryGetAndValidateChestData
   const auto& cycle = config->chest_for_all_next_levels;
   const int k = levelNumber - highest;
   if (!cycle || cycle->empty() || k <= 0) return std::nullopt;
-  int length = 0;
-  for (const auto& step : *cycle) length += step.levels_iterations;
-  const int r = length == 0 ? k : k % length;
-  const int position = r != 0 ? r : length;
-  int sum = 0;
+  const std::int64_t length = CycleLength(*cycle);
+  const std::int64_t r = length == 0 ? k : k % length;
+  const std::int64_t position = r != 0 ? r : length;
+  std::int64_t sum = 0;
   for (const auto& step : *cycle) {
     sum += step.levels_iterations;
     if (sum == position) return Valid(step.reward);
@@ -65,8 +82,6 @@ std::optional<SagaChest> SagaChestConfigDataProvider::TryGetAndValidateChestData
   }
   return std::nullopt;
 }
-
-void SagaChestConfigDataProvider::Start() { config = loadJob_->LoadData(); }
 
 void SagaChestConfigDataProvider::InitCallCompleted(const Corvane::InitCallResponse& response) {
   const auto entry = response.Configs.find(SagaRewardsConfigKey);

@@ -47,9 +47,9 @@ struct ISagaChestConfigDataProvider {
   virtual std::optional<SagaChest> TryGetAndValidateChestDataForLevel(int levelNumber) = 0;
 };
 
+// The cached configuration is read as the provider is built, with its scope.
 class SagaChestConfigDataProvider : public Object,
                                     public ISagaChestConfigDataProvider,
-                                    public IStartable,
                                     public IGameServerInitCallHandler {
  public:
   static constexpr std::string_view SagaRewardsConfigKey = "saga_rewards_config";
@@ -61,7 +61,6 @@ class SagaChestConfigDataProvider : public Object,
   std::optional<SagaChest> TryGetAndValidateChestDataForLevel(int levelNumber) override;
   // Whether a chest reward is valid, and its tier.
   std::optional<int> ValidateChest(const Corvane::Reward& chest);
-  void Start() override;
   void InitCallCompleted(const Corvane::InitCallResponse& response) override;
 
   std::shared_ptr<SagaRewardsConfig> config;

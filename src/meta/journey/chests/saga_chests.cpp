@@ -2,6 +2,7 @@
 
 #include "app/startup/config_load_job.h"
 #include "gameplay/session/game_events.h"
+#include "meta/journey/core/journey_events.h"
 #include "meta/journey/core/journey_services.h"
 
 namespace Kestrel {
@@ -39,22 +40,33 @@ void SagaChestAwarder::AwardChestForLevel(int levelNumber) {
   storage_->RecordSagaWin(levelNumber, chests_->TryGetChestForLevel(levelNumber));
 }
 
-void SagaChestAwarder::Start() {
-  // The journey saves a win before the game announces it; a kill in between leaves the win without its chest.
+void SagaChestAwarder::CatchUp() {
   const int levelsWon = journey_->GetGeneralSagaLevel();
   const std::optional<int> recorded = storage_->GetLastSagaWin();
   if (recorded && levelsWon == *recorded + 1)
     AwardChestForLevel(levelsWon);
   else if (!recorded || levelsWon > *recorded)
     storage_->RecordSagaWin(levelsWon, nullptr);
+}
 
+void SagaChestAwarder::Start() {
+  CatchUp();
+  // The saved progress of the journey is read when its levels load, which may come after this start.
+  JourneyEvents::Get().OnJourneyLevelsLoaded.Subscribe(*this, [this] { CatchUp(); });
   GameEvents::Get().GameFinished.Subscribe(*this, [this](GameModes mode, Corvane::GameEndReason reason) {
     if (mode == GameModes::Journey && reason == Corvane::GameEndReason::Win)
       AwardChestForLevel(journey_->GetGeneralSagaLevel() + 1);
   });
+  // The levels before a level set by hand count as dealt with, so that the next start takes the move for no win.
+  JourneyEvents::Get().CurrentLevelSetByHand.Subscribe(
+      *this, [this] { storage_->RecordSagaWin(journey_->GetGeneralSagaLevel(), nullptr); });
 }
 
-void SagaChestAwarder::Dispose() { GameEvents::Get().GameFinished.Unsubscribe(*this); }
+void SagaChestAwarder::Dispose() {
+  GameEvents::Get().GameFinished.Unsubscribe(*this);
+  JourneyEvents::Get().OnJourneyLevelsLoaded.Unsubscribe(*this);
+  JourneyEvents::Get().CurrentLevelSetByHand.Unsubscribe(*this);
+}
 
 SagaChestProgressionProvider::SagaChestProgressionProvider(Container& container)
     : SagaChestProgressionProvider(container.Resolve<ISagaChestDataProvider>(),

@@ -57,7 +57,7 @@ struct ISagaChestAwarder {
 };
 
 // Awards the chest of every won journey level, for the whole run. The win is recorded with its chest, so a win that
-// was saved just before a kill gets its chest at the next start.
+// was saved just before a kill gets its chest at the next start: the journey saves a win before the game announces it.
 class SagaChestAwarder : public Object, public ISagaChestAwarder, public IStartable, public IDisposable {
  public:
   explicit SagaChestAwarder(Container& container);
@@ -67,6 +67,9 @@ class SagaChestAwarder : public Object, public ISagaChestAwarder, public IStarta
   void Dispose() override;
 
  private:
+  // Awards the level after the last recorded win when the journey shows it won, and records progress made otherwise.
+  void CatchUp();
+
   std::shared_ptr<ISagaChestDataProvider> chests_;
   std::shared_ptr<IItemContainersStorage> storage_;
   std::shared_ptr<IJourneyDataProvider> journey_;

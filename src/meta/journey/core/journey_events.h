@@ -15,6 +15,7 @@ struct JourneyEvents : StaticState<JourneyEvents> {
   Event<> OnAwardRevealSequenceCompleted;
   Event<> GameServerEventsDataModelChanged;  // Another journey became current.
   Event<> OnJourneyLevelsLoaded;
+  Event<> CurrentLevelSetByHand;  // The developer options moved the player to another level, won or not.
   Event<int> LobbyJourneyLevelGridItemClicked;
   Event<> LobbyGridReveal;
   Event<> LobbyPageRevealComplete;

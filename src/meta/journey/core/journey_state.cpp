@@ -427,6 +427,7 @@ void JourneyState::GoToLevel(int index) {
   JourneyStateData& d = D();
   d.lobbyLastSeenCellIdx = d.lobbyLastRevealedCellIdx = -1;
   SetLobbyLastSeenPageIdx(JourneyPaginationState::GetPagination(index));
+  JourneyEvents::Get().CurrentLevelSetByHand.Raise();
 }
 
 void JourneyState::CompleteAllLevels() {

@@ -45,8 +45,8 @@ ItemContainersFactory::ItemContainersFactory(Container& container)
 std::shared_ptr<ItemsContainer> ItemContainersFactory::Create(const Corvane::Reward* reward, ItemSourceType source) {
   if (!reward) return nullptr;
   std::vector<InventoryItem> content;
-  for (const Corvane::Reward& nested : reward->Rewards)
-    if (!nested.RewardType.empty()) content.push_back(items_->Create(&nested));
+  for (const std::optional<Corvane::Reward>& nested : reward->Rewards)
+    if (nested) content.push_back(items_->Create(&*nested));
   return Create(reward->Name, ParseChestTier(reward->Attributes).value_or(-1), source, std::move(content));
 }
 
@@ -92,8 +92,8 @@ bool ItemContainersStorage::TryOpenContainer(const IItemsContainer& container) {
   const auto match = std::ranges::find_if(
       stored, [&](const auto& entry) { return std::ranges::equal(entry->Content, container.Content, sameItem); });
   if (match == stored.end()) return false;
-  if (!powerups_->AnyEnabled()) {
-    Log::Warning("[ItemContainersStorage] container {} stays: no power-up is enabled to take its items", (*match)->Id);
+  if (!CanGrantAll(container)) {
+    Log::Warning("[ItemContainersStorage] container {} stays: a power-up it holds is not enabled", (*match)->Id);
     return false;
   }
   const int id = (*match)->Id;
@@ -107,6 +107,15 @@ bool ItemContainersStorage::TryOpenContainer(const IItemsContainer& container) {
   PowerupsProgressionState::SetContainerGrant(id, 0);
   PowerupsProgressionState::SaveIfDirty();
   return true;
+}
+
+bool ItemContainersStorage::CanGrantAll(const IItemsContainer& container) {
+  const auto enabled = powerups_->GetAll();
+  return std::ranges::all_of(container.Content, [&](const InventoryItem& item) {
+    // What names no power-up grants nothing whenever it is opened.
+    const std::string id = item ? RewardTypesToPowerUpIdsMapper::GetPowerUpId(item->ItemId) : "";
+    return id.empty() || std::ranges::any_of(enabled, [&](const auto& config) { return config->powerupID == id; });
+  });
 }
 
 void ItemContainersStorage::Grant(const IItemsContainer& container) {

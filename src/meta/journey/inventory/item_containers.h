@@ -43,7 +43,7 @@ struct ItemContainersStorageData {
 
 struct IItemContainersFactory {
   virtual ~IItemContainersFactory() = default;
-  // Null without a reward. A nested reward without a type (an empty or null entry) is no item.
+  // Null without a reward. Every nested reward is an item, but for a null entry.
   virtual std::shared_ptr<ItemsContainer> Create(const Corvane::Reward* reward, ItemSourceType source) = 0;
   virtual std::shared_ptr<ItemsContainer> Create(int id, int tier, ItemSourceType source,
                                                  std::optional<std::vector<InventoryItem>> content) = 0;
@@ -69,7 +69,7 @@ struct IItemContainersStorage {
   // From the last stored container to the first.
   virtual void OpenContainersFromSources(const std::vector<ItemSourceType>& sources) = 0;
   // Grants the given container's items when a stored container has the same content, item by item, and removes
-  // that one. False when none has, and while no power-up is enabled, since the grant would be lost.
+  // that one. False when none has, and while a power-up that it holds is not enabled, since that grant would be lost.
   virtual bool TryOpenContainer(const IItemsContainer& container) = 0;
   // The oldest, or null.
   virtual std::shared_ptr<ItemsContainer> GetFirstOrDefaultContainer() = 0;
@@ -114,6 +114,7 @@ class ItemContainersStorage : public Object,
  private:
   static inline const std::vector<ItemSourceType> kAutoOpenSources = {ItemSourceType::Leaderboard};
 
+  bool CanGrantAll(const IItemsContainer& container);
   void Grant(const IItemsContainer& container);
   // Removes what an open of the last run granted without removing.
   void FinishInterruptedOpens();
