@@ -419,7 +419,7 @@ GameEndScreen& BuildEndScreen(Node& parent) {
 
   BuildClassicResult(node, screen, signature);
   BuildJourneyResult(node, screen);
-  BuildChestBar(node, screen, {0, -150});
+  BuildChestBar(node, screen, {0, -130});
   BuildButtons(node, screen);
   screen.screenContainer = node.Add<Corvane::Ui::Container>();
   Corvane::Ui::PrecacheUtility::Precache(*screen.screenContainer);
