@@ -29,6 +29,8 @@ using Palefern::CanvasLayer;
 
 constexpr Vec2 kPrizePlace{0, -450};
 constexpr float kPictureSize = 600;
+// The journey's chest bar sits in the gap between the page's picture and the score card.
+constexpr float kJourneyChestBarDrop = -790, kJourneyChestBarScale = 0.55f;
 
 struct Part {
   VozazozodeSequencesWrapper& player;
@@ -317,6 +319,13 @@ void BuildChestBar(Node& parent, GameEndScreen& screen, Vec2 place) {
             .Rotation("Chest", {{0, 0}, {0.08f, 9}, {0.2f, -8}, {0.32f, 6}, {0.44f, -3}, {0.55f, 0}})
             .Scale("Chest", {{0, 1}, {0.15f, 1.15f, Ease::OutQuad}, {0.55f, 1, Ease::InOutQuad}})}});
   part.player.sequences.emplace_back().OneShot(GameEndScreen::ShakeAnimationId);
+  // At the top over a classic result; over a won level, smaller, between its page's picture and its score.
+  part.player.GetNode().Get<VisualObject>()->AddGroup(
+      {{EnumName(GameModes::Classic)},
+       {EnumName(GameModes::Journey),
+        Clip().OffsetY("ChestProgress", kJourneyChestBarDrop).Scale("ChestProgress", kJourneyChestBarScale)}});
+  for (const GameModes mode : {GameModes::Classic, GameModes::Journey})
+    part.player.sequences.emplace_back().CrossFade(EnumName(mode), 0);
 
   Node& bar = part.content.AddChild("ChestProgress").Place(Anchor::Top, place, {860, 200});
   Node& chest = bar.AddChild("Chest").Place({-330, 0}, {200, 200});

@@ -255,6 +255,8 @@ void GameEndScreen::AddChestBar(GeneralAnimationSequencer& steps) {
   progressbarCtrl->SetTargetAmount(start->Target);
   progressbarCtrl->SetCurrentAmount(start->Current);
   progressbarCtrl->SetProgressTextEnabled(data_->ShowProgressBarText());
+  // Each mode has its place for the bar.
+  iqPuzzleProgressBarOpenClose->PlayInstantly(EnumName(mode));
   AddOpening(steps, iqPuzzleProgressBarOpenClose);
   steps.AddStep<TimerAnimationSequenceElement>(
       [classic = classicGachaProgressBar, journey = journeyGachaProgressBar, mode] {

@@ -100,8 +100,8 @@ class GameEndScreen : public Component {
   Handle<EndGameScoreTickerTextCtrl> endGameScoreTickerTextCtrl;
   Handle<Button> btnNextLevel, btnContinue, btnContinueClassic;
   Handle<LoadSceneCtrl> loadGameSceneCtrl, loadMainMenuSceneCtrl;
-  // The puzzle chest bar: "Open", and "Shake" as it fills. Each half looks after its mode's chest from the game's
-  // start, and only the half of the game's mode is enabled.
+  // The puzzle chest bar: "Open", "Shake" as it fills, and one named after each mode that puts it in place. Each half
+  // looks after its mode's chest from the game's start, and only the half of the game's mode is enabled.
   Handle<VozazozodeSequencesWrapper> iqPuzzleProgressBarOpenClose;
   Handle<ProgressBarCtrl> progressbarCtrl;
   Handle<GachaProgressBarCtrl> gachaProgressBarCtrl;
