@@ -1,5 +1,6 @@
 #include "screens/chest_open_popup.h"
 
+#include "app/services/ads.h"
 #include "app/shell/app_state.h"
 #include "meta/journey/chests/chest_open_popup.h"
 #include "meta/journey/chests/reward_tooltip.h"
@@ -11,7 +12,7 @@ namespace Kestrel {
 namespace {
 
 constexpr const char* kPopupsContext = "popups";
-constexpr Vec2 kCardSize{240, 312}, kChestSize{560, 560};
+constexpr Vec2 kCardSize{240, 312}, kChestSize{440, 440};
 
 Handle<Image> ChestPart(Node& chest, std::string name) {
   Image& image = chest.AddChild(std::move(name)).Stretch().Add<Image>();
@@ -70,16 +71,81 @@ Node& BuildItemCard(Node& parent) {
   return card;
 }
 
-// A puzzle piece's card: the piece's picture, once it has been cut.
+// A puzzle piece's card in its puzzle's rarity colours: the piece's picture over the puzzle's silhouette, and a spinner
+// until the picture has been cut.
 Node& BuildPieceCard(Node& parent) {
-  Node& card = Card<BaseRewardAnimationCtrl>(parent, "PieceCard");
+  Node& card = Card<GachaPuzzlePieceRewardAnimationCtrl>(parent, "PieceCard");
   auto& display = card.Add<GachaPuzzlePieceRewardDisplayCtrl>();
-  Node& picture = card.AddChild("Piece").Place({0, 20}, {200, 200});
-  display.pieceImage = picture.Add<Image>();
-  display.pieceImage->preserveAspect = true;
-  picture.SetActive(false);
+  const auto image = [&card](std::string name, std::string_view sprite, Vec2 place, Vec2 size) -> Image& {
+    Image& image = card.AddChild(std::move(name)).Place(place, size).Add<Image>(sprite);
+    image.preserveAspect = true;
+    return image;
+  };
+  display.rarityBaseColorImages = {card.AddChild("Backdrop").Stretch({-14, -14}).Add<Image>("chests/card")};
+  Image& glow = image("Glow", "fx/glow", {0, 26}, {260, 260});
+  glow.additive = true;
+  display.rarityHighlightColorImages = {glow};
+  display.rarityShadowColorImages = {image("Band", "chests/card", {0, -118}, {212, 44})};
+  display.rarityShadowColorImages.front()->preserveAspect = false;
+  Image& silhouette = image("Silhouette", {}, {0, 26}, {196, 196});
+  silhouette.color = Color::Hex(0x1B1446).WithAlpha(0.35f);
+  display.puzzlePreviewImages = {silhouette};
+  display.pieceImages = {image("Piece", {}, {0, 26}, {176, 176})};
+  display.loadingSpinner = Ui::At(Ui::Spinner(card), Anchor::Center, {0, 26});
+  display.loadingSpinner->size = {90, 90};
+  silhouette.GetNode().SetActive(false);
+  display.pieceImages.front()->GetNode().SetActive(false);
+  display.loadingSpinner->SetActive(false);
+  display.debug_pieceIdDisplay = Ui::Label(card, "PieceId", "", Theme::kSmall.Sized(28), 220);
+  display.debug_pieceIdDisplay->GetNode().position = {0, 128};
+  display.debug_pieceIdDisplay->GetNode().SetActive(false);
   WhiteCover(card);
   return card;
+}
+
+// The "+N" that rises from the counter after a video.
+Node& BuildPiecesAddedText(Node& parent) {
+  Node& node = parent.AddChild("PiecesAdded");
+  node.size = {240, 120};
+  auto& rise = node.Add<GachaPieceInformationTextAnimationCtrl>();
+  Node& root = node.AddChild("Root").Stretch();
+  rise.animationRoot = root;
+  rise.amountIndicatorText = Ui::Label(root, "Amount", "", Theme::kNumber.Sized(84).Outlined(), 240);
+  return node;
+}
+
+// Extra pieces for a video, and the counter of what the chest gives.
+PuzzleRewardedVideoButton& BuildVideoOffer(Node& stage, Node& popup, ChestOpenPopupController& controller) {
+  auto& offer = stage.Add<PuzzleRewardedVideoButton>();
+  Node& counter = Ui::At(stage.AddChild("PieceCount"), Anchor::Center, {330, 110});
+  counter.size = {200, 110};
+  counter.Add<Image>("chests/tooltip");
+  offer.rewardedPieceAmountText = Ui::Label(counter, "Amount", "", Theme::kNumber.Sized(64), 180);
+  offer.rewardedVideoInfoContainer = counter;
+  counter.SetActive(false);
+
+  Button& watch = Ui::SecondaryButton(popup, "WatchVideo", "", Ui::Hue::Violet, "icons/video");
+  Ui::At(watch, Anchor::Bottom, {0, 520});
+  offer.rewardedVideoButton = watch;
+  offer.rewardedVideoButtonText = Ui::Caption(watch);
+  offer.rewardedVideoButtonContainer = watch.GetNode();
+  watch.GetNode().SetActive(false);
+
+  auto& info = counter.Add<GachaPieceInformationAnimationCtrl>();
+  info.piecesAddedTextTemplate = BuildPiecesAddedText;
+  info.piecesAddedTextContainer = stage;
+  info.piecesAddedTextSpawnPosition = counter;
+  offer.gachaPieceInformationAnimationCtrl = info;
+
+  auto& video = popup.Add<RewardAdCtrl>();
+  video.placementId = AdPlacementIds::extra_puzzle_piece_rewarded;
+  video.onAdCompleted.Subscribe(controller,
+                                [&controller](bool rewarded) { controller.OnRewardedVideoWatched(rewarded); });
+  watch.OnClick(video, [&watch, &video] {
+    watch.interactable = false;
+    video.ShowAd();
+  });
+  return offer;
 }
 
 bool Asked() { return AppState::GetState(kPopupsContext) == ChestOpenPopupController::PopupName; }
@@ -97,15 +163,15 @@ void BuildChestOpenPopup(Node& screen) {
   controller.chestContainer = stage.Add<ChestContainer>();
   Node& ribbon = Ui::At(Ui::Ribbon(stage, "Title", "", Ui::Hue::Violet), Anchor::Center, {0, 560});
   Text& title = Ui::Caption(ribbon);
-  Ui::Halo(stage, "Halo", 980).position = {0, 60};
+  Ui::Halo(stage, "Halo", 860).position = {0, 200};
 
-  Node& ray = stage.AddChild("GodRay").Place({0, 180}, {900, 900});
+  Node& ray = stage.AddChild("GodRay").Place({0, 300}, {800, 800});
   ray.pivot = {0.5f, 0.2f};
   ray.Add<Image>("chests/god_ray", Theme::kAccent.WithAlpha(0.8f));
   ray.SetActive(false);
 
   // The chest's pieces share one frame, drawn back to front.
-  Node& chest = stage.AddChild("Chest").Place({0, 60}, kChestSize);
+  Node& chest = stage.AddChild("Chest").Place({0, 200}, kChestSize);
   auto& display = chest.Add<ChestDisplayCtrl>();
   display.chestBaseBack = ChestPart(chest, "Back");
   display.chestOpenLid = ChestPart(chest, "OpenLid");
@@ -129,19 +195,26 @@ void BuildChestOpenPopup(Node& screen) {
 
   ribbon.SetAsLastSibling();
 
-  Node& rewards = stage.AddChild("Rewards").Place({0, -430}, {1000, kCardSize.y});
+  // Two rows of three cards fit, the outer ones tilted and raised; more cards squeeze together rather than leave it.
+  Node& rewards = stage.AddChild("Rewards").Place({0, -310}, {1000, 600});
   controller.rewardResultsContainer = rewards;
-  auto& flyOut = rewards.Add<RewardCardsAnimationCtrl>();
-  flyOut.rewardsRoot = rewards;
-  flyOut.origin = chest;
+  auto& flyOut = rewards.Add<GachaPuzzleRewardAnimationCtrl>();
+  flyOut.rewardResultsContainer = rewards;
+  flyOut.cardSpawnLocation = chest;
+  flyOut.cardScale = 0.8f;
+  flyOut.animationConfig.maxRotation = 6;
   controller.gachaRewardAnimationCtrl = flyOut;
   controller.rewardItemTemplate = BuildItemCard;
   controller.gachaPuzzlePieceRewardTemplate = BuildPieceCard;
+  auto& unlockSounds = chest.Add<GachaChestUnlockAnimationAudioCtrl>();
+  unlock.KeyTurned.Subscribe(unlockSounds, [&unlockSounds] { unlockSounds.PlayPlink(); });
+  unlock.LockSprung.Subscribe(unlockSounds, [&unlockSounds] { unlockSounds.PlayClank(); });
 
   Button& openButton = Ui::PrimaryButton(popup, "OpenChest", Term("Chests/Open"));
   Ui::At(openButton, Anchor::Bottom, {0, 300});
   Ui::Pulse(openButton.GetNode());
   controller.openChestButton = Ui::OnBackKey(openButton);
+  controller.puzzleRewardedVideoButton = BuildVideoOffer(stage, popup, controller);
 
   popup.SetActive(false);
   // Shown for its turn of the pop-up sequence, and gone as the sequence moves on.

@@ -1,6 +1,7 @@
 // Each part of the end screen is a node with a player of sequences and, below it, a "Content" that is inactive until
 // the part's "Open" plays.
 #include "app/shell/scene_loading.h"
+#include "app/shell/widgets.h"
 #include "engine/ui/particles.h"
 #include "gameplay/mechanics/goal_display.h"
 #include "gameplay/presentation/material_effects.h"
@@ -9,7 +10,10 @@
 #include "gameplay/scoring/score_texts.h"
 #include "gameplay/session/end_game_screen.h"
 #include "meta/journey/chapter/journey_image_progression.h"
+#include "meta/journey/chests/chest_display.h"
 #include "meta/journey/chests/saga_chest_icons.h"
+#include "meta/puzzles/chests/journey_success_bar.h"
+#include "meta/puzzles/ui/gacha_progress_bar.h"
 #include "screens/effects.h"
 #include "screens/game_end_views.h"
 #include "screens/goal_display_view.h"
@@ -25,6 +29,8 @@ using Palefern::CanvasLayer;
 
 constexpr Vec2 kPrizePlace{0, -450};
 constexpr float kPictureSize = 600;
+// The journey's chest bar sits in the gap between the page's picture and the score card.
+constexpr float kJourneyChestBarDrop = -790, kJourneyChestBarScale = 0.55f;
 
 struct Part {
   VozazozodeSequencesWrapper& player;
@@ -259,6 +265,126 @@ void BuildButtons(Node& parent, GameEndScreen& screen) {
   });
 }
 
+// The chest's shipped pieces, drawn back to front in one frame.
+ChestDisplayCtrl& BuildBarChest(Node& chest) {
+  auto& display = chest.Add<ChestDisplayCtrl>();
+  const auto part = [&chest](std::string name) {
+    Image& image = chest.AddChild(std::move(name)).Stretch().Add<Image>();
+    image.preserveAspect = true;
+    return Handle(image);
+  };
+  display.chestBaseBack = part("Back");
+  display.chestBase = part("Base");
+  display.chestClosedLid = part("ClosedLid");
+  return display;
+}
+
+// Sparkles about the chest in its rarity's three colours.
+GachaParticleSystemColorCtrl& AddChestSparkles(Node& chest) {
+  auto& tint = chest.Add<GachaParticleSystemColorCtrl>();
+  const auto add = [&chest](std::string name, float rate) -> Handle<SetParticleSystemColorsCtrl> {
+    Node& node = chest.AddChild(std::move(name));
+    node.SetSiblingIndex(0);
+    auto& colours = node.Add<SetParticleSystemColorsCtrl>();
+    colours.particles.emplace_back(
+        node.Add<ParticleSystem>(ParticleSettings{.sprite = Sprite::Find("fx/sparkle"),
+                                                  .additive = true,
+                                                  .looping = true,
+                                                  .playOnEnable = true,
+                                                  .rateOverTime = rate,
+                                                  .shape = {.kind = EmitterShape::Ring, .size = {150, 190}},
+                                                  .lifetime = {0.5f, 1.1f},
+                                                  .speed = {10, 60},
+                                                  .size = {16, 34},
+                                                  .sizeOverLife = Curve::Linear(1, 0)}));
+    return colours;
+  };
+  tint.highlightColorParticleSystems = {add("Highlight", 6)};
+  tint.baseColorParticleSystems = {add("Base", 4)};
+  tint.shadowColorParticleSystems = {add("Shadow", 2)};
+  return tint;
+}
+
+// The puzzle chest bar: the chest that the player plays for and how near it is. A tap on the chest tells how many
+// pieces it holds. Both halves of the bar are built; the screen enables the one of the game's mode.
+void BuildChestBar(Node& parent, GameEndScreen& screen, Vec2 place) {
+  const Part part =
+      AddPart(parent, "ChestBar",
+              Clip().Alpha("Content", {{0, 0}, {0.2f, 1}}).OffsetY("Content", {{0, -60}, {0.35f, 0, Ease::OutBack}}));
+  screen.iqPuzzleProgressBarOpenClose = part.player;
+  part.player.GetNode().Get<VisualObject>()->AddGroup(
+      {{"Still"},
+       {GameEndScreen::ShakeAnimationId,
+        Clip()
+            .Rotation("Chest", {{0, 0}, {0.08f, 9}, {0.2f, -8}, {0.32f, 6}, {0.44f, -3}, {0.55f, 0}})
+            .Scale("Chest", {{0, 1}, {0.15f, 1.15f, Ease::OutQuad}, {0.55f, 1, Ease::InOutQuad}})}});
+  part.player.sequences.emplace_back().OneShot(GameEndScreen::ShakeAnimationId);
+  // At the top over a classic result; over a won level, smaller, between its page's picture and its score.
+  part.player.GetNode().Get<VisualObject>()->AddGroup(
+      {{EnumName(GameModes::Classic)},
+       {EnumName(GameModes::Journey),
+        Clip().OffsetY("ChestProgress", kJourneyChestBarDrop).Scale("ChestProgress", kJourneyChestBarScale)}});
+  for (const GameModes mode : {GameModes::Classic, GameModes::Journey})
+    part.player.sequences.emplace_back().CrossFade(EnumName(mode), 0);
+
+  Node& bar = part.content.AddChild("ChestProgress").Place(Anchor::Top, place, {860, 200});
+  Node& chest = bar.AddChild("Chest").Place({-330, 0}, {200, 200});
+  ChestDisplayCtrl& display = BuildBarChest(chest);
+  GachaParticleSystemColorCtrl& sparkles = AddChestSparkles(chest);
+  Node& firstChest = Ui::Picture(chest, "FirstChest", "puzzles/icon").GetNode().Stretch({30, 30});
+
+  Text& caption = Ui::Label(bar, "Caption", Term("Puzzles/NextChest"), Theme::kSmall, 600);
+  caption.GetNode().position = {110, 52};
+  Node& track = bar.AddChild("Track").Place({110, -24}, {620, 72});
+  track.Add<Image>("ui/bar_track");
+  Node& fill = track.AddChild("Fill").Place(Anchor::Left, {8, 0}, {0, 56});
+  fill.pivot = Anchor::Left;
+  fill.Add<Image>("ui/bar_fill");
+  auto& progress = bar.Add<ProgressBarCtrl>();
+  progress.progressBar = fill;
+  progress.widthAtEnd = track.size.x - 16;
+  progress.duration = 0.8f;
+  progress.progressText = Ui::Label(track, "Amount", "", Theme::kBody.Outlined(), 560);
+  screen.progressbarCtrl = progress;
+  // The tooltip over the chest, faded out until the chest is tapped.
+  // Below the chest, which stands at the top of the screen.
+  Node& tip = chest.AddChild("Tooltip").Place({40, -200}, {420, 200});
+  tip.Add<Image>("chests/tooltip");
+  Group& tipFade = tip.Add<Group>();
+  tipFade.alpha = 0;
+  Ui::Label(tip, "Heading", Term("Puzzles/ChestPieces"), Theme::kSmall, 380).GetNode().position = {0, 60};
+  Text& count = Ui::Label(tip, "Count", "", Theme::kNumber, 380);
+  count.GetNode().position = {0, -10};
+
+  auto& tooltip = bar.Add<GachaProgressBarCtrl>();
+  tooltip.chestVisuals = {display.chestBaseBack->GetNode(), display.chestBase->GetNode(),
+                          display.chestClosedLid->GetNode()};
+  tooltip.tutorialVisuals = {firstChest};
+  tooltip.tooltipButton = Ui::MakeButton(chest);
+  tooltip.piecesRewardedText = count;
+  tooltip.tooltipFadeGroup = tipFade;
+  firstChest.SetActive(false);
+  screen.gachaProgressBarCtrl = tooltip;
+
+  Node& halves = part.player.GetNode();
+  auto& classic = halves.Add<ClassicGachaProgressBarCtrl>();
+  classic.gachaProgressBarContainer = {bar};
+  classic.progressBar = {progress};
+  classic.chestDisplay = {display};
+  classic.gachaParticleColorCtrl = {sparkles};
+  classic.gachaProgressBarCtrl = {tooltip};
+  classic.SetEnabled(false);
+  screen.classicGachaProgressBar = classic;
+  auto& journey = halves.Add<IQPuzzleGachaJourneyGameSuccessCtrl>();
+  journey.gachaProgressBarContainer = bar;
+  journey.progressBar = progress;
+  journey.chestDisplay = display;
+  journey.gachaParticleColorCtrl = sparkles;
+  journey.gachaProgressBarCtrl = tooltip;
+  journey.SetEnabled(false);
+  screen.journeyGachaProgressBar = journey;
+}
+
 LoadSceneCtrl& AddLoader(Node& node, std::string scene) {
   auto& loader = node.Add<LoadSceneCtrl>();
   loader.sceneNameToLoad = std::move(scene);
@@ -302,6 +428,7 @@ GameEndScreen& BuildEndScreen(Node& parent) {
 
   BuildClassicResult(node, screen, signature);
   BuildJourneyResult(node, screen);
+  BuildChestBar(node, screen, {0, -130});
   BuildButtons(node, screen);
   screen.screenContainer = node.Add<Corvane::Ui::Container>();
   Corvane::Ui::PrecacheUtility::Precache(*screen.screenContainer);

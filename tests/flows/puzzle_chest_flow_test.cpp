@@ -2,7 +2,11 @@
 // game earns the guided first chest, a won journey level earns one, the chest-open pop-up gives its pieces, and a kill
 // right after the chest was drawn loses nothing.
 #include "app/shell/scene_loading.h"
+#include "app/shell/widgets.h"
 #include "engine/io/files.h"
+#include "gameplay/session/end_game_screen.h"
+#include "meta/journey/chests/chest_open_popup.h"
+#include "meta/puzzles/chests/gacha_rewards.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/progression/puzzle_commands.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
@@ -37,6 +41,25 @@ struct PuzzleChestFlow : JourneyFlow {
     Run("drag 0 0 0");
   }
   Json Puzzles() const { return game->State()["puzzles"]; }
+  // Past the guided first chest.
+  static void PastTheFirstChest() {
+    UnlockPuzzlePieceCmd::Execute("fox-1");
+    IQPuzzleProgressionState::SetPuzzleUnlockValue(1);
+  }
+  // The end screen's chest bar as it opens, then once it has filled: "current/target" each.
+  std::pair<std::string, std::string> ChestBarOfTheEndScreen() {
+    std::string opened;
+    Handle<ProgressBarCtrl> bar;
+    const auto figures = [&bar] { return fmt::format("{}/{}", bar->CurrentAmount(), bar->TargetAmount()); };
+    EXPECT_TRUE(Await([&] {
+      const auto* screen = Scenes::Get().Active()->Root().Find<GameEndScreen>(Search::IncludeInactive);
+      if (!screen || !screen->progressbarCtrl || !screen->progressbarCtrl->GetNode().IsActive()) return false;
+      bar = screen->progressbarCtrl;
+      if (opened.empty()) opened = figures();
+      return !Tweens::IsTweening(*bar) && figures() != opened;
+    }));
+    return {opened, bar ? figures() : ""};
+  }
   std::string SavedProgression() const {
     return Files::ReadText(File("iq-puzzle/iq-puzzle-progression.json")).value_or("");
   }
@@ -103,6 +126,70 @@ TEST_F(PuzzleChestFlow, AWonJourneyLevelOnTheScheduleEarnsAChest) {
   EXPECT_EQ(chest["rarity"].ToString(), "wooden");
   EXPECT_EQ(chest["pieces"].As<std::vector<std::string>>().size(), 2u);
   EXPECT_THAT(chest["pieces"].Dump(), testing::Not(testing::HasSubstr("fox-1"))) << "only locked pieces";
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
+// The figures are those of the game's start, taken before its end moves the counters on: a classic game that earns a
+// chest fills its bar from the score it started with, and a journey level fills its bar by one.
+TEST_F(PuzzleChestFlow, TheEndScreenBarFillsFromTheGamesStartInBothModes) {
+  StartWithPuzzles();
+  PastTheFirstChest();
+  IQPuzzleProgressionState::IncrementCumulativeScore(100);
+  LoseClassicGame();
+  using Figures = std::pair<std::string, std::string>;
+  EXPECT_EQ(ChestBarOfTheEndScreen(), Figures("100/400", "400/400"));
+  EXPECT_TRUE(Puzzles()["pendingChest"].IsObject());
+
+  SetPendingGachaResultsCmd::Execute(nullptr);
+  ASSERT_TRUE(Win(0));
+  EXPECT_EQ(ChestBarOfTheEndScreen(), Figures("0/1", "1/1"));
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
+// A later chest won in a game offers its extra piece for a video; a kill after the video keeps the grant, which the
+// open tap then gives exactly once.
+TEST_F(PuzzleChestFlow, AVideoExtraPieceIsGivenOnceThoughTheGameIsKilledAfterTheVideo) {
+  StartWithPuzzles();
+  PastTheFirstChest();
+  // A player who knows the collection stays in the game for the chest.
+  IQPuzzleProgressionState::IQPuzzleProgressionDataModel()->ftueProgression.collectionOpenedFirstTime = true;
+  auto config = std::make_shared<IQPuzzleConfigDataModel>(*IQPuzzleConfigState::GetIQPuzzleData());
+  auto chests = std::make_shared<IQPuzzleGachaConfigDataModel>(*config->gachaConfigDataModel);
+  chests->chestsBeforeRvEnabled = 0;
+  chests->gachaDataModels.front().rewardedVideoConfig = IQPuzzleGachaRewardedVideoDataModel{
+      .enabled = true,
+      .rewardedVideoAvailablePieces = 1,
+      .piecesToRewardPerVideoWatched = 1,
+      .rewardedVideoPieceProbabilities = {{.puzzleRarity = "common", .probability = 1}}};
+  config->gachaConfigDataModel = chests;
+  SetIQPuzzleConfigCmd::Execute(config);
+  LoseClassicGame();
+  ASSERT_TRUE(Await([&] { return Puzzles()["pendingChest"].IsObject(); }));
+  const auto pending = IQPuzzleProgressionState::PendingGachaResults();
+  ASSERT_EQ(pending->rewardedVideoPieces.size(), 1u);
+  const std::string extra = pending->rewardedVideoPieces.front().piece;
+  const auto awarded = pending->piecesAwarded;
+
+  ASSERT_TRUE(AwaitButton("WatchVideo")) << "offered at the end of a game";
+  EXPECT_EQ(game->State()["scene"].ToString(), SceneNames::Game);
+  game->Tap("WatchVideo");
+  ASSERT_TRUE(
+      Await([&] { return IQPuzzleProgressionState::PendingGachaResults()->rewardedVideoPieces.front().rewarded; }));
+  ASSERT_TRUE(Await([&] { return !game->CanTap("WatchVideo"); })) << "nothing is left to watch for";
+  game->Wait(0.5);
+  Kill();
+  EXPECT_THAT(SavedProgression(), testing::HasSubstr(fmt::format(R"({{"piece":"{}","rewarded":true}})", extra)));
+
+  Start([&] { ServePuzzles(); });
+  ASSERT_TRUE(AwaitButton("OpenChest"));
+  const auto cards = game->State()["popups"]["cards"].As<std::vector<std::string>>();
+  EXPECT_THAT(cards, testing::Contains(extra)) << "the granted piece is among the results";
+  EXPECT_FALSE(game->CanTap("WatchVideo")) << "no video in the lobby";
+  game->Tap("OpenChest");
+  std::vector<std::string> given = awarded;
+  given.push_back(extra);
+  const auto unlocked = Puzzles()["pieces"].As<std::vector<std::string>>();
+  for (const std::string& piece : given) EXPECT_EQ(std::ranges::count(unlocked, piece), 1) << piece;
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 

@@ -3,6 +3,7 @@
 #include "app/shell/app_state.h"
 #include "app/shell/popup_sequence.h"
 #include "app/shell/scene_loading.h"
+#include "app/shell/widgets.h"
 #include "gameplay/mechanics/goal_display.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/score_state.h"
@@ -16,14 +17,16 @@
 #include "meta/journey/saga/level_goal_queries.h"
 #include "meta/journey/saga/saga_state.h"
 #include "meta/puzzles/chests/gacha_earning.h"
+#include "meta/puzzles/chests/journey_success_bar.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/progression/puzzle_catalogue.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
+#include "meta/puzzles/ui/gacha_progress_bar.h"
 
 namespace Kestrel {
 namespace {
 
-constexpr float kPauseBeforePopups = 0.75f, kProgressionStep = 0.5f;
+constexpr float kPauseBeforePopups = 0.75f, kProgressionStep = 0.5f, kChestBarFill = 0.4f;
 
 void AddOpening(GeneralAnimationSequencer& steps, Handle<VozazozodeSequencesWrapper> player) {
   steps.AddStep<VozazozodeSequenceAnimationElement>(*player, BasicVozazozodeSequenceKeys::Open, true);
@@ -119,6 +122,7 @@ void GameEndScreen::Inject(Container& container) {
   level_ = container.Resolve<IPrecachedLevelData>();
   popups_ = container.Resolve<IPopupSequenceCtrl>();
   progression_ = container.TryResolve<ICurrentJourneyImageProgressionModel>();
+  chests_ = container.TryResolve<IPuzzleChestProgressionProvider>();
 }
 
 void GameEndScreen::OnStart() {
@@ -137,6 +141,21 @@ void GameEndScreen::OnStart() {
     GameStates::Get().SetGameMode(GameModes::Classic);
     loadGameSceneCtrl->LoadScene();
   });
+  StartChestBar();
+}
+
+// As the game starts: the bar shows the chest that the game plays for, before its end moves the counters on.
+void GameEndScreen::StartChestBar() {
+  const GameModes mode = data_->GetGameMode();
+  if (classicGachaProgressBar && mode == GameModes::Classic) {
+    classicGachaProgressBar->SetEnabled(true);
+    classicGachaProgressBar->Configure();
+  }
+  if (journeyGachaProgressBar) journeyGachaProgressBar->SetEnabled(mode == GameModes::Journey);
+  if (progressbarCtrl && iqPuzzleProgressBarOpenClose)
+    progressbarCtrl->onTargetReached.Subscribe(*this, [this] {
+      if (!std::exchange(shaken_, true)) iqPuzzleProgressBarOpenClose->PlayInstantly(ShakeAnimationId);
+    });
 }
 
 void GameEndScreen::ReturnToJourneyInLobby() {
@@ -149,13 +168,16 @@ Task<> GameEndScreen::Open() {
   AddOpening(steps, screenOpenClose);
   AddOpening(steps, logoOpenClose);
   // TODO(leagues): the league's list, when its animation is due.
-  if (data_->GetGameMode() == GameModes::Classic) AddClassicResult(steps);
-  if (data_->GetGameMode() == GameModes::Journey) AddJourneyResult(steps);
-  // TODO(puzzles): the chest bar; in classic before the button, and in the journey after it.
-  if (popups_->PopupSequenceWillRunOnState(PopupSequenceProvider::GameEndStateKey))
-    steps.AddStep<TimerAnimationSequenceElement>(nullptr, kPauseBeforePopups);
-  else
-    AddMainButton(steps);
+  const GameModes mode = data_->GetGameMode();
+  const bool popupsDue = popups_->PopupSequenceWillRunOnState(PopupSequenceProvider::GameEndStateKey);
+  if (mode == GameModes::Classic) {
+    AddClassicResult(steps);
+    AddChestBar(steps);
+  }
+  if (mode == GameModes::Journey) AddJourneyResult(steps);
+  if (!popupsDue) AddMainButton(steps);
+  if (mode == GameModes::Journey) AddChestBar(steps);
+  if (popupsDue) steps.AddStep<TimerAnimationSequenceElement>(nullptr, kPauseBeforePopups);
   return steps.RunSequence(*this);
 }
 
@@ -222,6 +244,26 @@ Task<> GameEndScreen::PlayChapterCompletion(CancellationToken token) {
 void GameEndScreen::AddMainButton(GeneralAnimationSequencer& steps) {
   steps.AddStep<TimerAnimationSequenceElement>([this] { ChooseMainButton(); }, 0.f);
   AddOpening(steps, buttonAnimations);
+}
+
+void GameEndScreen::AddChestBar(GeneralAnimationSequencer& steps) {
+  const GameModes mode = data_->GetGameMode();
+  if (!iqPuzzleProgressBarOpenClose || !progressbarCtrl || !chests_ || !data_->CanShowProgressbar()) return;
+  // Nothing was taken as the game started, so there is nothing to show.
+  const auto start = chests_->GetPrecachedPuzzleChestProgression(mode);
+  if (!start) return;
+  progressbarCtrl->SetTargetAmount(start->Target);
+  progressbarCtrl->SetCurrentAmount(start->Current);
+  progressbarCtrl->SetProgressTextEnabled(data_->ShowProgressBarText());
+  // Each mode has its place for the bar.
+  iqPuzzleProgressBarOpenClose->PlayInstantly(EnumName(mode));
+  AddOpening(steps, iqPuzzleProgressBarOpenClose);
+  steps.AddStep<TimerAnimationSequenceElement>(
+      [classic = classicGachaProgressBar, journey = journeyGachaProgressBar, mode] {
+        if (mode == GameModes::Classic && classic) classic->TriggerProgressBarUpdate();
+        if (mode == GameModes::Journey && journey) journey->BeginBarAnimation();
+      },
+      kChestBarFill);
 }
 
 void GameEndScreen::ChooseMainButton() {

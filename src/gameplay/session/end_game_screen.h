@@ -10,12 +10,16 @@
 
 namespace Kestrel {
 
+class ClassicGachaProgressBarCtrl;
 class CurrentJourneyImageProgressionView;
 class EndGameScoreTickerTextCtrl;
+class GachaProgressBarCtrl;
+class IQPuzzleGachaJourneyGameSuccessCtrl;
 struct ICurrentJourneyImageProgressionModel;
 class GoalHudCtrl;
 struct IJourneyDataProvider;
 class LoadSceneCtrl;
+class ProgressBarCtrl;
 struct IPopupSequenceCtrl;
 struct IPuzzleChestProgressionProvider;
 struct IPuzzleDataProvider;
@@ -80,7 +84,7 @@ class GameEndScreen : public Component {
  public:
   static constexpr const char *ContinueButtonId = "Continue", *ContinueAwardButtonId = "ContinueAward",
                               *NewGameButtonId = "NewGame", *ShowJourneyInMainId = "show-journey-in-main",
-                              *CompletedAnimationKey = "Completed";
+                              *CompletedAnimationKey = "Completed", *ShakeAnimationId = "Shake";
 
   // Holds the players below.
   Handle<Corvane::Ui::Container> screenContainer;
@@ -96,6 +100,13 @@ class GameEndScreen : public Component {
   Handle<EndGameScoreTickerTextCtrl> endGameScoreTickerTextCtrl;
   Handle<Button> btnNextLevel, btnContinue, btnContinueClassic;
   Handle<LoadSceneCtrl> loadGameSceneCtrl, loadMainMenuSceneCtrl;
+  // The puzzle chest bar: "Open", "Shake" as it fills, and one named after each mode that puts it in place. Each half
+  // looks after its mode's chest from the game's start, and only the half of the game's mode is enabled.
+  Handle<VozazozodeSequencesWrapper> iqPuzzleProgressBarOpenClose;
+  Handle<ProgressBarCtrl> progressbarCtrl;
+  Handle<GachaProgressBarCtrl> gachaProgressBarCtrl;
+  Handle<ClassicGachaProgressBarCtrl> classicGachaProgressBar;
+  Handle<IQPuzzleGachaJourneyGameSuccessCtrl> journeyGachaProgressBar;
 
   // The main button opens with the screen, unless pop-ups come first.
   Task<> Open();
@@ -114,13 +125,16 @@ class GameEndScreen : public Component {
   void AddClassicResult(GeneralAnimationSequencer& steps);
   void AddJourneyResult(GeneralAnimationSequencer& steps);
   void AddMainButton(GeneralAnimationSequencer& steps);
+  void AddChestBar(GeneralAnimationSequencer& steps);
   void ChooseMainButton();
+  void StartChestBar();
 
   std::shared_ptr<IEndGameStateDataProvider> data_;
   std::shared_ptr<IPrecachedLevelData> level_;
   std::shared_ptr<IPopupSequenceCtrl> popups_;
   std::shared_ptr<ICurrentJourneyImageProgressionModel> progression_;
-  bool playButtonSetUp_ = false;
+  std::shared_ptr<IPuzzleChestProgressionProvider> chests_;
+  bool playButtonSetUp_ = false, shaken_ = false;
 };
 
 // The banner with the number of the level just won.

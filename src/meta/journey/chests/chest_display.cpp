@@ -130,8 +130,11 @@ Tween ChestUnlockAnimationCtrl::TriggerAnimation() {
   Dispose();
   const int tier = std::max(TierOf(rarity), 1);
   playedState_ = std::string(UnlockStates[tier - 1]);
-  WithAudio(&AudioManager::PlayChestUnlock);
-  if (!chestParent) return {};
+  KeyTurned.Raise();
+  if (!chestParent) {
+    LockSprung.Raise();
+    return {};
+  }
   // The animation shakes the chest and flashes over it; its own node goes with it.
   Node& flash = chestParent->AddChild(playedState_).Place({}, chestParent->size * 1.5f);
   flash.Add<Image>("fx/glow", kWhite.WithAlpha(0)).additive = true;
@@ -142,7 +145,11 @@ Tween ChestUnlockAnimationCtrl::TriggerAnimation() {
   return Tweens::Sequence(flash)
       .Append(Tweens::Shake(flash, chest.position, 10.f + 4 * tier, 0.45f, {.vibrato = 18 + 2 * tier}))
       .Join(Tweens::Fade(image, 0.9f, 0.45f).SetEase(Ease::InQuad))
-      .AppendCallback(flash, [&chest, rest] { chest.position = rest; })
+      .AppendCallback(flash,
+                      [this, &chest, rest] {
+                        chest.position = rest;
+                        LockSprung.Raise();
+                      })
       .Append(Tweens::Fade(image, 0, 0.15f));
 }
 

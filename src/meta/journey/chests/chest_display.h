@@ -87,6 +87,8 @@ class ChestUnlockAnimationCtrl : public Component {
 
   Handle<Node> chestParent;
   std::string rarity;
+  // The moments that the animation's sounds go with: its key turns as it starts, and the lock springs as it ends.
+  Event<> KeyTurned, LockSprung;
 
   void ConfigureRarity(std::string value) { rarity = std::move(value); }
   // Destroys the earlier animation first.

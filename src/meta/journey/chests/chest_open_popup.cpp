@@ -37,11 +37,9 @@ void SagaChestOpeningBehaviour::ConfigureDisplay(const RarityCallback& callback)
       auto& card = Instantiate<ItemRewardDisplayCtrl>(*parts_.rewardResultsContainer, parts_.rewardItemTemplate);
       card.Configure(*item);
       cards_.emplace_back(card);
-      if (auto* flight = card.GetNode().Find<BaseRewardAnimationCtrl>(Search::IncludeInactive);
-          flight && parts_.rewardAnimation)
-        parts_.rewardAnimation->AddItem(*flight);
+      if (parts_.rewardAnimation) parts_.rewardAnimation->AddItem(card.GetNode());
     }
-  if (parts_.puzzleRewardedVideoButton) parts_.puzzleRewardedVideoButton->SetActive(false);
+  if (parts_.puzzleRewardedVideoButton) parts_.puzzleRewardedVideoButton->Disable();
 }
 
 void SagaChestOpeningBehaviour::GiveRewards() { storage_->TryOpenContainer(*container_); }
@@ -92,7 +90,7 @@ void ChestOpenPopupController::OnEnable() {
     Listen(this, openChestButton->OnClicked, [this] { OnOpenClicked(); });
   }
   if (chestContainer) Listen(this, chestContainer->HideCompleted, [this] { OnHideCompleted(); });
-  if (gachaRewardAnimationCtrl) Listen(this, gachaRewardAnimationCtrl->OnAnimationEnd, [this] { flownOut_ = true; });
+  if (gachaRewardAnimationCtrl) Listen(this, gachaRewardAnimationCtrl->AnimationEnded, [this] { flownOut_ = true; });
   Listen(this, NetworkEvents::Get().OnNetworkStateChanged, [this] {
     if (behaviour_) behaviour_->RefreshRewardedVideoButtonEnabled();
   });
@@ -157,8 +155,8 @@ Routine ChestOpenPopupController::PlayOpenSequence() {
     co_await FinishesWithin(gachaChestOpenAnimatorCtrl->TriggerAnimation().AsTask(), stepTimeout);
   if (gachaRewardAnimationCtrl) {
     flownOut_ = false;
-    gachaRewardAnimationCtrl->Play();
-    const float flight = stepTimeout + gachaRewardAnimationCtrl->interval * gachaRewardAnimationCtrl->CardCount();
+    gachaRewardAnimationCtrl->PlayAnimation();
+    const float flight = stepTimeout + gachaRewardAnimationCtrl->delayInSeconds * gachaRewardAnimationCtrl->CardCount();
     // The wait runs on as a task of its own, so it looks at the controller through a handle.
     co_await FinishesWithin(AsTask(Until([self = Handle(*this)] { return !self || self->flownOut_; })), flight);
   }
@@ -183,7 +181,10 @@ void ChestOpenPopupController::DisposePopup() {
     chestDisplay->SetLockedStatus(true);
   }
   if (behaviour_) std::exchange(behaviour_, nullptr)->Dispose();
-  if (puzzleRewardedVideoButton) puzzleRewardedVideoButton->SetActive(false);
+  if (puzzleRewardedVideoButton) {
+    puzzleRewardedVideoButton->Dispose();
+    puzzleRewardedVideoButton->Disable();
+  }
   if (gachaChestUnlockAnimatorCtrl) gachaChestUnlockAnimatorCtrl->Dispose();
   if (gachaRewardAnimationCtrl) gachaRewardAnimationCtrl->Dispose();
 }

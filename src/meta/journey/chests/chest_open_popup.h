@@ -7,6 +7,8 @@
 
 #include "meta/journey/chests/chest_display.h"
 #include "meta/journey/chests/reward_cards.h"
+#include "meta/puzzles/ui/gacha_reward_animation.h"
+#include "meta/puzzles/ui/gacha_rewarded_video.h"
 #include "prelude.h"
 
 namespace Kestrel {
@@ -41,10 +43,10 @@ class BaseChestOpeningBehaviour : public IChestOpeningBehaviour {
 // What a behaviour builds its cards with: the pop-up's parts.
 struct ChestRewardParts {
   Handle<Node> rewardResultsContainer;
-  Template rewardItemTemplate;  // Gives a node with an ItemRewardDisplayCtrl and a BaseRewardAnimationCtrl.
-  Handle<RewardCardsAnimationCtrl> rewardAnimation;
-  Handle<Node> puzzleRewardedVideoButton;
-  Template pieceRewardTemplate;  // Gives a node with a GachaPuzzlePieceRewardDisplayCtrl and a BaseRewardAnimationCtrl.
+  Template rewardItemTemplate;  // Gives a node with an ItemRewardDisplayCtrl and an ItemRewardAnimationCtrl.
+  Handle<GachaPuzzleRewardAnimationCtrl> rewardAnimation;
+  Handle<PuzzleRewardedVideoButton> puzzleRewardedVideoButton;
+  Template pieceRewardTemplate;  // Gives a node with a GachaPuzzlePieceRewardDisplayCtrl and its flight.
 };
 
 // Opens an item container, whatever its source. It keeps its own copy of the container, so that what it grants and
@@ -116,8 +118,8 @@ class ChestOpenPopupController : public Component {
   Handle<ChestIdleAnimationCtrl> chestIdleAnimation;
   Handle<ChestUnlockAnimationCtrl> gachaChestUnlockAnimatorCtrl;
   Handle<ChestOpenAnimationCtrl> gachaChestOpenAnimatorCtrl;
-  Handle<RewardCardsAnimationCtrl> gachaRewardAnimationCtrl;
-  Handle<Node> puzzleRewardedVideoButton;
+  Handle<GachaPuzzleRewardAnimationCtrl> gachaRewardAnimationCtrl;
+  Handle<PuzzleRewardedVideoButton> puzzleRewardedVideoButton;
   Handle<Button> openChestButton;
   Handle<ChestContainer> chestContainer;
   float delayBetweenResultsBeingShownAndClosing = 2;

@@ -65,39 +65,4 @@ void ItemRewardDisplayCtrl::Configure(const Corvane::InventoryItemData& item) {
   if (whiteCardShape) whiteCardShape->sprite = sprite;
 }
 
-void RewardCardsAnimationCtrl::AddItem(BaseRewardAnimationCtrl& card) {
-  card.Init(cardScale, rewardsRoot ? *rewardsRoot : GetNode(), config);
-  // Each landing a step higher, so that a row of cards rings out.
-  card.Landed.Subscribe(*this, [index = CardCount()] {
-    constexpr std::array lands = {&AudioManager::PlayChestPieceLandDarkBlue, &AudioManager::PlayChestPieceLandLightBlue,
-                                  &AudioManager::PlayChestPieceLandPurple};
-    WithAudio(lands[index % lands.size()]);
-  });
-  cards_.emplace_back(card);
-}
-
-void RewardCardsAnimationCtrl::Play() { play_ = PlayCards(); }
-
-Routine RewardCardsAnimationCtrl::PlayCards() {
-  std::erase_if(cards_, [](const auto& card) { return !card; });
-  const Vec2 start = origin && rewardsRoot ? rewardsRoot->WorldToLocal(origin->WorldPosition()) : Vec2();
-  WithAudio(&AudioManager::PlayChestOpenIntro);
-  const float left = -spacing * static_cast<float>(cards_.size() - 1) / 2;
-  for (int index = 0; index < static_cast<int>(cards_.size()); ++index) {
-    if (!cards_[index]) continue;
-    // A slight fan, the outer cards leaning out.
-    const float lean = cards_.size() > 1 ? 6.f - 12.f * index / static_cast<float>(cards_.size() - 1) : 0.f;
-    cards_[index]->FlyToLocation(start, {left + spacing * index, 0}, lean, index);
-    co_await Seconds(interval);
-  }
-  co_await Until(
-      [this] { return std::ranges::all_of(cards_, [](const auto& card) { return !card || card->HasLanded(); }); });
-  OnAnimationEnd.Raise();
-}
-
-void RewardCardsAnimationCtrl::Dispose() {
-  std::exchange(play_, {}).Stop();
-  cards_.clear();
-}
-
 }  // namespace Kestrel

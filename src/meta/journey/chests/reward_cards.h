@@ -1,6 +1,5 @@
-// The cards that fly out of an opened chest, one for each thing it held. A card arcs from the chest to its place in the
-// row, growing and turning on the way, lands with a flash and a sound, then bobs until the pop-up closes. The fly-out
-// plays the cards one after another and tells when the last has landed.
+// The cards that fly out of an opened chest, one for each thing it held. A card arcs from the chest to its place,
+// growing and turning on the way, lands with a flash and a sound, then bobs until the pop-up closes.
 #pragma once
 
 #include "engine/audio/audio.h"
@@ -61,28 +60,6 @@ class ItemRewardDisplayCtrl : public Component {
 
   // The count, and the power-up's icon when the item names one.
   void Configure(const Corvane::InventoryItemData& item);
-};
-
-// Plays the chest's cards out, in the order they were added, to a centred row under `rewardsRoot`.
-class RewardCardsAnimationCtrl : public Component {
- public:
-  Handle<Node> rewardsRoot, origin;
-  RewardCardAnimationConfig config;
-  float spacing = 260, cardScale = 1, interval = 0.18f;
-  Event<> OnAnimationEnd;
-
-  void AddItem(BaseRewardAnimationCtrl& card);
-  void Play();
-  // Forgets the cards; their owner destroys them.
-  void Dispose();
-  int CardCount() const { return static_cast<int>(cards_.size()); }
-
- private:
-  void OnDisable() override { std::exchange(play_, {}).Stop(); }
-  Routine PlayCards();
-
-  std::vector<Handle<BaseRewardAnimationCtrl>> cards_;
-  Routine play_;
 };
 
 }  // namespace Kestrel

@@ -8,6 +8,7 @@
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/progression/puzzle_catalogue.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
+#include "meta/puzzles/ui/gacha_progress_bar.h"
 
 namespace Kestrel {
 
@@ -47,8 +48,11 @@ void IQPuzzleGachaJourneyGameSuccessCtrl::SetProgressBarProgress() {
   const int level = SagaState::GetLevelIdx();
   const auto entry = GetGachaRewardScheduleContainerForJourneyLevelQry::Execute(level);
   if (!GetActiveJourneyGachaScheduleQry::Execute() || !entry) return;
-  // TODO(puzzles): the chest's particle colours and tooltip bar come with the end screen's chest bar.
-  if (!HandleFtueCrate()) ConfigureChestDisplay(entry->gachaRarity);
+  if (!HandleFtueCrate()) {
+    ConfigureChestDisplay(entry->gachaRarity);
+    if (gachaParticleColorCtrl) gachaParticleColorCtrl->Configure(entry->gachaRarity);
+    if (gachaProgressBarCtrl) gachaProgressBarCtrl->Configure(entry->gachaRarity, false);
+  }
   const auto chests = GetIQPuzzleGachaConfigQry::Execute();
   if (!chests || !chests->journeyGachaConfig || !progressBar) return;
   progressBar->SetProgressTextEnabled(chests->journeyGachaConfig->gachaProgressBarTextEnabled);
@@ -63,7 +67,10 @@ bool IQPuzzleGachaJourneyGameSuccessCtrl::HandleFtueCrate() {
   if (!gachaShown || IQPuzzleProgressionState::PuzzleUnlockValue() != 0 || !ftue || !ftue->enabled ||
       !ftue->ftueFirstGachaForcedResults)
     return false;
-  ConfigureChestDisplay(ftue->ftueFirstGachaForcedResults->gachaRarity);
+  const IQPuzzleGachaResultsDataModel& forced = *ftue->ftueFirstGachaForcedResults;
+  ConfigureChestDisplay(forced.gachaRarity);
+  if (gachaParticleColorCtrl) gachaParticleColorCtrl->Configure(forced.gachaRarity);
+  if (gachaProgressBarCtrl) gachaProgressBarCtrl->ConfigureTutorial(static_cast<int>(forced.piecesAwarded.size()));
   return true;
 }
 

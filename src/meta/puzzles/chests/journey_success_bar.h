@@ -10,6 +10,8 @@
 namespace Kestrel {
 
 class ChestDisplayCtrl;
+class GachaParticleSystemColorCtrl;
+class GachaProgressBarCtrl;
 class ProgressBarCtrl;
 
 class IQPuzzleGachaJourneyGameSuccessCtrl : public Component {
@@ -18,6 +20,8 @@ class IQPuzzleGachaJourneyGameSuccessCtrl : public Component {
   Handle<Node> gachaProgressBarContainer;
   Handle<ProgressBarCtrl> progressBar;
   Handle<ChestDisplayCtrl> chestDisplay;
+  Handle<GachaParticleSystemColorCtrl> gachaParticleColorCtrl;
+  Handle<GachaProgressBarCtrl> gachaProgressBarCtrl;
   // The screen goes on to the chest.
   Event<> progressBarTweenCompleteGachaEarned;
   bool gachaShown = false;

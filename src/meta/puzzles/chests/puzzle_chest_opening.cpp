@@ -1,5 +1,6 @@
 #include "meta/puzzles/chests/puzzle_chest_opening.h"
 
+#include "app/services/ads.h"
 #include "meta/puzzles/chests/gacha_rewards.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/images/puzzle_image_files.h"
@@ -8,29 +9,6 @@
 #include "meta/puzzles/puzzle_events.h"
 
 namespace Kestrel {
-
-void GachaPuzzlePieceRewardDisplayCtrl::SetPiece(PuzzlePiecePtr piece) {
-  piece_ = std::move(piece);
-  if (!pieceImage) return;
-  const auto puzzle = piece_ ? GetPuzzleFromPieceQry::Execute(piece_->id) : nullptr;
-  // TODO(puzzles): the card's rarity colours, silhouette and waiting for the cut piece come with its own look.
-  const Sprite picture =
-      puzzle ? GetSpriteForPuzzlePieceQry::Execute(puzzle->id, GetFileNameForPuzzlePieceQry::GetMasked(piece_->id))
-             : Sprite();
-  pieceImage->sprite = picture;
-  pieceImage->GetNode().SetActive(static_cast<bool>(picture));
-}
-
-void GachaPuzzlePieceRewardDisplayCtrl::OnRewardedVideoWatched() {
-  if (!rvContainer_) return;
-  rvContainer_->rewarded = true;
-  IQPuzzleProgressionState::MarkSaveDirty();
-}
-
-void GachaPuzzlePieceRewardDisplayCtrl::Dispose() {
-  piece_ = nullptr;
-  rvContainer_ = nullptr;
-}
 
 Handle<GachaPuzzlePieceRewardDisplayCtrl> RewardDisplayFactory::Create(const PuzzlePiecePtr& piece) {
   if (!template_ || !resultsContainer_) return {};
@@ -55,8 +33,7 @@ void RewardsFinalContainer::Add(Handle<GachaPuzzlePieceRewardDisplayCtrl> card) 
   BaseRewardsContainer::Add(card);
   if (resultsContainer_) card->GetNode().SetParent(*resultsContainer_);
   card->GetNode().SetActive(true);
-  if (auto* flight = card->GetNode().Find<BaseRewardAnimationCtrl>(Search::IncludeInactive); flight && rewardAnimation_)
-    rewardAnimation_->AddItem(*flight);
+  if (rewardAnimation_ && card->Piece()) rewardAnimation_->AddPiece(card->GetNode(), card->Piece()->id);
 }
 
 void LevelRewardsContainer::CreateChestRewards(const std::vector<PuzzlePiecePtr>& pieces) {
@@ -105,15 +82,19 @@ PuzzleChestOpeningBehaviour::PuzzleChestOpeningBehaviour(std::shared_ptr<IQPuzzl
 
 void PuzzleChestOpeningBehaviour::ConfigureDisplay(const RarityCallback& callback) {
   callback(results_->gachaRarity);
+  if (rewardedVideoButton_)
+    rewardedVideoButton_->ConfigureRewardedVideoDisplays(results_->gachaRarity, !results_->AllRewarded());
   level_.CreateChestRewards(GetPieceFromIdQry::Execute(results_->piecesAwarded));
-  // TODO(puzzles): the video button's rarity, its video asked for in advance, and its count of received cards.
   pending_.CreateRvRewards(results_->rewardedVideoPieces);
-  RefreshRewardedVideoButtonEnabled();
+  if (!results_->rewardedVideoPieces.empty() && rewardedVideoButton_ &&
+      rewardedVideoButton_->CanWatchMoreRewardedVideos())
+    RequestRewardedVideoCmd::Execute();
+  if (rewardedVideoButton_) rewardedVideoButton_->SetPieceAmountDisplay(final_->Count());
 }
 
 void PuzzleChestOpeningBehaviour::RefreshRewardedVideoButtonEnabled() {
-  // TODO(puzzles): shown while a video is ready and pieces wait for one; until the button exists, never.
-  if (rewardedVideoButton_) rewardedVideoButton_->SetActive(false);
+  if (rewardedVideoButton_)
+    rewardedVideoButton_->RefreshRewardedVideoButtonEnabled(!given_ && !results_->AllRewarded());
 }
 
 void PuzzleChestOpeningBehaviour::OnRewardedVideoWatched(bool isSuccess) {
@@ -121,12 +102,14 @@ void PuzzleChestOpeningBehaviour::OnRewardedVideoWatched(bool isSuccess) {
   const auto config = GetIQPuzzleGachaConfigQry::Execute();
   const int perVideo = config ? results_->GetMaxVideoRewardsCount(*config) : 0;
   if (perVideo <= 0) return;
-  pending_.OnRewardedVideoWatched(perVideo);
-  RefreshRewardedVideoButtonEnabled();
+  const int granted = pending_.OnRewardedVideoWatched(perVideo);
+  if (rewardedVideoButton_)
+    rewardedVideoButton_->OnRewardedVideoWatched(granted, final_->Count(), !results_->AllRewarded());
 }
 
 void PuzzleChestOpeningBehaviour::GiveRewards() {
   given_ = true;
+  if (rewardedVideoButton_) rewardedVideoButton_->DisableRewardedVideosWatching();
   RewardPendingGachaResultsCmd::Execute();
   IQPuzzleProgressionState::SaveIfNeeded();
 }

@@ -1,36 +1,17 @@
 // How the chest-open pop-up opens the puzzles' pending chest: a card for each awarded piece, and hidden cards for the
 // extra pieces that videos unlock, a video's worth at a time. A video marks its pieces rewarded in the pending chest;
-// the open tap gives every awarded and rewarded piece at once; the chest is cleared only as the results hide. A video
-// that ends after the tap gives nothing, since the chest was given already.
+// the open tap gives every awarded and rewarded piece at once and ends the offer of videos; the chest is cleared only
+// as the results hide. A video that ends after the tap gives nothing, since the chest was given already.
 #pragma once
 
 #include "meta/journey/chests/chest_open_popup.h"
 #include "meta/puzzles/progression/puzzle_catalogue.h"
+#include "meta/puzzles/ui/gacha_reward_animation.h"
+#include "meta/puzzles/ui/gacha_reward_card.h"
+#include "meta/puzzles/ui/gacha_rewarded_video.h"
 #include "prelude.h"
 
 namespace Kestrel {
-
-// One piece's card.
-class GachaPuzzlePieceRewardDisplayCtrl : public Component {
- public:
-  Handle<Image> pieceImage;  // Hidden until the piece's picture has been cut.
-
-  void SetPiece(PuzzlePiecePtr piece);
-  const PuzzlePiecePtr& Piece() const { return piece_; }
-  // Set on the cards of extra pieces only: the pending chest's entry for the piece.
-  RewardedVideoPieceContainer* RVContainer() const { return rvContainer_; }
-  void SetRvContainer(RewardedVideoPieceContainer* container) { rvContainer_ = container; }
-  bool RvRewarded() const { return rvContainer_ && rvContainer_->rewarded; }
-  // Its entry becomes rewarded, and the progression is saved with it.
-  void OnRewardedVideoWatched();
-  void Dispose();
-
- private:
-  void OnDestroy() override { Dispose(); }
-
-  PuzzlePiecePtr piece_;
-  RewardedVideoPieceContainer* rvContainer_ = nullptr;
-};
 
 class RewardDisplayFactory {
  public:
@@ -60,13 +41,13 @@ class BaseRewardsContainer {
 // The cards that the player receives, shown and handed to the fly-out.
 class RewardsFinalContainer : public BaseRewardsContainer {
  public:
-  RewardsFinalContainer(Handle<Node> resultsContainer, Handle<RewardCardsAnimationCtrl> rewardAnimation)
+  RewardsFinalContainer(Handle<Node> resultsContainer, Handle<GachaPuzzleRewardAnimationCtrl> rewardAnimation)
       : resultsContainer_(resultsContainer), rewardAnimation_(rewardAnimation) {}
   void Add(Handle<GachaPuzzlePieceRewardDisplayCtrl> card);
 
  private:
   Handle<Node> resultsContainer_;
-  Handle<RewardCardsAnimationCtrl> rewardAnimation_;
+  Handle<GachaPuzzleRewardAnimationCtrl> rewardAnimation_;
 };
 
 class LevelRewardsContainer : public BaseRewardsContainer {
@@ -111,7 +92,7 @@ class PuzzleChestOpeningBehaviour : public BaseChestOpeningBehaviour {
 
  private:
   std::shared_ptr<IQPuzzleGachaResultsDataModel> results_;
-  Handle<Node> rewardedVideoButton_;
+  Handle<PuzzleRewardedVideoButton> rewardedVideoButton_;
   std::shared_ptr<RewardDisplayFactory> factory_;
   std::shared_ptr<RewardsFinalContainer> final_;
   LevelRewardsContainer level_;
