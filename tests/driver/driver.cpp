@@ -8,6 +8,7 @@
 #include "engine/core/strings.h"
 #include "engine/ui/input.h"
 #include "engine/ui/stage.h"
+#include "platform/system.h"
 #include "platform/window.h"
 #include "tests/driver/player.h"
 
@@ -36,6 +37,7 @@ Json Driver::State() const {
   for (const Audio::Played& played : Audio::Get().history)
     if (played.volume > 0 && Time::Get().real - played.time <= kRecentSoundSeconds) sounds.push_back(played.name);
   state.Set("sounds", list(sounds));
+  state.Set("opened", list(Platform::System::Get().openedUrls));
   state.Set("faults", FaultCount());
   state.Set("slowest_frame_ms", std::exchange(slowestFrameMs_, 0));
   return state;

@@ -32,6 +32,7 @@
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
 #include "screens/awards_screen.h"
+#include "tests/driver/ads.h"
 #include "tests/driver/powerups.h"
 #include "tests/driver/puzzles.h"
 
@@ -460,6 +461,7 @@ void DescribeGame(Json& state) {
   state.Set("chests", DescribeChests());
   state.Set("puzzles", DescribePuzzles());
   state.Set("puzzle", DescribeOpenPuzzle());
+  state.Set("ads", DescribeAds());
 }
 
 bool IsAwaitingMove() {

@@ -2,7 +2,6 @@
 #include "app/shell/scene_loading.h"
 #include "kit/ads/ad_manager.h"
 #include "platform/ad_networks.h"
-#include "platform/mediation.h"
 #include "tests/driver/player.h"
 #include "tests/support/flow_test.h"
 
@@ -61,10 +60,14 @@ TEST_F(AdNetworksFlow, ThePostBidNetworkRevivesTheBidPartnerBidsAndTheFirstParty
   ASSERT_TRUE(Await([&] { return rewarded.has_value(); }));
   EXPECT_TRUE(*rewarded);
 
-  const auto& extras = Platform::Mediation::Get().localExtras;
-  EXPECT_TRUE(extras.at("placeholder-interstitial").contains("amazon_ad_response"));
-  EXPECT_TRUE(extras.at("placeholder-banner").contains("amazon_ad_response"));
-  EXPECT_EQ(Platform::FirstPartyData::Get().last30DaysUserPltvUsd, 1.75);
+  // As the driver shows them.
+  const Json ads = game->Execute("state")["ads"];
+  for (const char* unit : {"placeholder-interstitial", "placeholder-banner"}) {
+    SCOPED_TRACE(unit);
+    ASSERT_TRUE(ads["bidPartner"].Contains(unit));
+    EXPECT_THAT(ads["bidPartner"][unit]["amazon_ad_response"].As<std::string>(), testing::Not(testing::IsEmpty()));
+  }
+  EXPECT_EQ(ads["firstPartyValue"].As<double>(), 1.75);
 }
 
 }  // namespace

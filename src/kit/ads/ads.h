@@ -58,7 +58,7 @@ struct AdStats {
     void CountImpression() const;
 
     std::string_view lifetimeKey;
-    int RequestCount = 0, ShowCount = 0, ShowSuccessCount = 0;  // Of this run.
+    int RequestCount = 0, ShowCount = 0, ShowSuccessCount = 0, DisplayFailureCount = 0;  // Of this run.
   };
 
   // Ties together the requests of one slot, from one fill to the next.

@@ -183,6 +183,7 @@ void AdManager::Watch(IAdUnit& unit, Format& format) {
   });
   watch(unit.OnFailedToDisplay, [this, &format](IAdUnit&, const ErrorInfo& error) {
     format.analyticsParams["error"] = error.Message;
+    ++Stats.Of(format.type).DisplayFailureCount;
     LogShowEvent("Ad_FailedToDisplay", format);
   });
 }
