@@ -46,6 +46,18 @@ TEST_F(Persistence, FailuresAreLoggedAndHoldNothingUp) {
   EXPECT_FALSE(Files::Exists(DataDirectory::Root() / "escaped.json"));
 }
 
+TEST_F(Persistence, AFileThatCannotBeReadAsTextIsSetAsideRatherThanOverwritten) {
+  const std::string damaged("\xFF\xFE\x00\xD8", 4);  // UTF-16 that breaks off inside a surrogate pair
+  const Files::Path file = DataDirectory::Persistent() / "save.json";
+  Files::Write(file, damaged);
+  PersistentJsonService store("", "save.json");
+  EXPECT_EQ(store.LoadData(), "");
+  EXPECT_TRUE(Logged("[JQ][PersistentJsonService][LoadData] -> "));
+  store.SaveData("fresh");
+  EXPECT_EQ(store.LoadData(), "fresh");
+  EXPECT_EQ(Files::Read(file.string() + ".corrupt"), damaged);
+}
+
 TEST_F(Persistence, AnEmptyStoreIsFilledFromItsResourceOnce) {
   PersistentStorageWithResourcesService store("", "settings.json", "Test", "Defaults");
   EXPECT_EQ(store.LoadData(), "");
