@@ -768,6 +768,8 @@ def main():
     shipped_folder = Path("../../assets/bundles/OfflineJourney")
     link(SERVER / "bundles" / f"{first.slug}-main", shipped_folder / f"{first.slug}-main-v3")
     link(SERVER / "bundles" / f"{first.slug}-awards", shipped_folder / f"{first.slug}-rewards-v3")
+    # While the tutorial runs, the first journey's rewards are asked for under their download name.
+    link(SERVER / "bundles" / f"{first.slug}-rewards-v3", shipped_folder / f"{first.slug}-rewards-v3")
     for journey in JOURNEYS[1:]:
         served = SERVER / "bundles"
         draw_bundles(journey, served / f"{journey.slug}-main", served / f"{journey.slug}-awards")

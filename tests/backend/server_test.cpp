@@ -1,5 +1,6 @@
 #include "backend/server.h"
 
+#include "app/startup/asset_bundle_state.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/io/resources.h"
 #include "shared/data/journey_file.h"
@@ -59,6 +60,10 @@ TEST_F(BackendTest, ServesEveryJourneyThatItsEventsName) {
     };
     const auto pictures = bundle(journey->AssetBundleMain), medals = bundle(journey->AssetBundleRewards);
     ASSERT_TRUE(pictures && medals) << journey->ID;
+    // The first journey's rewards are asked for under their download name too, while the tutorial runs.
+    if (journey == journeys.front())
+      EXPECT_TRUE(bundle(
+          Kestrel::RewardsAssetBundleNameVariants(journey->AssetBundleRewards).assetBundleNameWithVersionRewards));
     for (const Kestrel::LobbyPaginationGridDataModel& page : file.lobbyPaginationGridData) {
       EXPECT_TRUE(pictures->LoadSprite(page.journeyImageName)) << page.journeyImageName;
       EXPECT_TRUE(medals->LoadSprite(page.awardImageName)) << page.awardImageName;

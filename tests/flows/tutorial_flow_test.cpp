@@ -80,6 +80,11 @@ TEST_F(TutorialFlow, TheFirstStartLeadsThroughTheTutorialIntoTheFirstJourneyLeve
   EXPECT_EQ(state["journey"]["id"], 1);
   EXPECT_EQ(state["journey"]["level"], 0);
   EXPECT_EQ(state["score"], 0) << "a journey level starts from nothing";
+  // While the tutorial ran, the served journey's bundles came down and took the place of the shipped journey.
+  EXPECT_EQ(JourneyGameServerState::GetCurrentActivationJourney()->Config->LevelsFileID, 2);
+  EXPECT_EQ(JourneyState::GetGameServerJourneyDataModel()->version, "2");
+  EXPECT_EQ(JourneyState::GetCurrentLevelId(), "harbour-lights-01");
+  EXPECT_FALSE(Logged("is not present in config"));
   EXPECT_TRUE(TutorialState::DidCompleteTutorial());
   std::vector<std::string> funnel;
   for (const Json& event : analytics.events)
@@ -107,7 +112,9 @@ TEST_F(TutorialFlow, SetToClassicTheTutorialLeadsIntoAClassicGameThatKeepsItsPoi
   }));
 }
 
+// Offline, so that the served journey does not take the place of this one while the tutorial runs.
 TEST_F(TutorialFlow, WithAJourneyLoadedTheTutorialLeadsIntoItsFirstLevel) {
+  options.offline = true;
   Start();
   Testing::UseRemoteConfig(R"({"onboarding": {"modeAfterTutorial": "journey"}})");
   JourneyGameServerState::SetGameServerActivationEventsDataModelFromDownload(
