@@ -14,15 +14,16 @@ std::optional<std::string> ProblemOf(const Json& event) {
   using Check = bool (*)(const Json&);
   static constexpr std::pair<std::string_view, Check> kKeys[] = {
       {"id", [](const Json& v) { return v.IsInteger(); }},
-      {"name", [](const Json& v) { return v.IsString(); }},
+      // An old record of the game's queue has no name, time or version, and is sent as it reads.
+      {"name", IsLabel},
       {"game_type", IsLabel},
       {"screen_name", IsLabel},
       {"argument_type", IsLabel},
       {"argument_value", IsLabel},
       {"subgame", IsLabel},
       {"payload", [](const Json& v) { return v.IsNull() || v.IsObject(); }},
-      {"created_at", [](const Json& v) { return v.IsString(); }},
-      {"app_version", [](const Json& v) { return v.IsString(); }},
+      {"created_at", IsLabel},
+      {"app_version", IsLabel},
       {"offline", [](const Json& v) { return v.IsBool(); }},
       {"session_id", [](const Json& v) { return v.IsInteger(); }},
   };

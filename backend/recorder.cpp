@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/bytes.h"
 #include "engine/net/uri.h"
 
 namespace Backend {
@@ -20,8 +21,12 @@ void Recorder::Add(const HttpRequest& request) {
   const DateTime now = DateTime::UnixEpoch() +
                        TimeSpan{std::chrono::floor<Ticks>(std::chrono::system_clock::now().time_since_epoch()).count()};
   const auto uri = Uri::Parse(request.url);
+  // A JSON string holds text only, so a body of other bytes (an uploaded archive) is kept whole in base64.
+  const bool text = IsUtf8(request.body);
   const std::string line =
-      Json(JsonObject{{"path", uri ? uri->path : request.url}, {"time", now.Format("O")}, {"body", request.body}})
+      Json(JsonObject{{"path", uri ? uri->path : request.url},
+                      {"time", now.Format("O")},
+                      {text ? "body" : "bodyBase64", text ? request.body : ToBase64(request.body)}})
           .Dump();
   std::fputs((line + "\n").c_str(), file_);
   std::fflush(file_);

@@ -1,4 +1,5 @@
 #include "backend/server.h"
+#include "kit/analytics/stat.h"
 #include "tests/support/app_test.h"
 
 namespace Backend {
@@ -25,6 +26,9 @@ struct EventsEndpoint : Testing::AppTest {
                       {"session_id", 1}};
   }
 
+  // What the game's queue reads from a record of the first format, which held none of the texts.
+  static std::string OldestRecord() { return Corvane::Stat::FromElement(std::string(1, '\0')).Json; }
+
   Server server;
 };
 
@@ -49,7 +53,9 @@ TEST_F(EventsEndpoint, TakesOneToFiftyWholeRecordsWithAValidToken) {
       {"events as an object", body([](Json& b) { b.Set("events", Record(1)); }), 400},
       {"a key missing", body([](Json& b) { b.Edit("events").EditItems()[1].Remove("session_id"); }), 400},
       {"a key more", body([](Json& b) { b.Edit("events").EditItems()[0].Set("extra", 1); }), 400},
-      {"a name that is null", body([](Json& b) { b.Edit("events").EditItems()[0].Set("name", nullptr); }), 400},
+      {"a name as a number", body([](Json& b) { b.Edit("events").EditItems()[0].Set("name", 5); }), 400},
+      {"a time as a number", body([](Json& b) { b.Edit("events").EditItems()[0].Set("created_at", 0); }), 400},
+      {"an oldest record", body([](Json& b) { b.Edit("events").EditItems()[1] = Json::Parse(OldestRecord()); }), 200},
       {"an id as text", body([](Json& b) { b.Edit("events").EditItems()[0].Set("id", "1"); }), 400},
       {"a payload as text", body([](Json& b) { b.Edit("events").EditItems()[0].Set("payload", "x"); }), 400},
       {"an event that is no object", body([](Json& b) { b.Edit("events").EditItems()[0] = 7; }), 400},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/bytes.h"
 #include "prelude.h"
 #include "tests/support/heap.h"
 
@@ -60,6 +61,21 @@ TEST(Json, AlwaysWritesWhatItCanRead) {
   EXPECT_EQ(Json(JsonArray{0.1f, 16777216.f, "a\xFF\xC3"}).Dump(), "[0.1,16777216.0,\"a\uFFFD\uFFFD\"]");
   EXPECT_EQ(ParseJson<float>(ToJsonText(-INFINITY)), -INFINITY);
   EXPECT_TRUE(std::isnan(ParseJson<double>(ToJsonText(NAN))));
+}
+
+// Exactly the well-formed UTF-8 texts come back from a string as they went in.
+TEST(Json, KnowsWhichTextsAStringKeeps) {
+  for (const auto& [bytes, utf8] :
+       std::initializer_list<std::pair<std::string_view, bool>>{{"", true},
+                                                                {"plain", true},
+                                                                {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", true},
+                                                                {"\xC3", false},
+                                                                {"\xC0\xAF", false},
+                                                                {"\xED\xA0\x80", false},
+                                                                {"a\xFFz", false}}) {
+    EXPECT_EQ(IsUtf8(bytes), utf8) << ToHex(bytes);
+    EXPECT_EQ(Json::Parse(Json(std::string(bytes)).Dump()).ToString() == bytes, utf8) << ToHex(bytes);
+  }
 }
 
 TEST(Json, RejectsWhatIsNotJson) {

@@ -22,6 +22,9 @@ struct JsonShapeError : JsonError {
   using JsonError::JsonError;
 };
 
+// Whether the text is well-formed UTF-8, which a JSON string keeps as it is; other bytes are written as U+FFFD.
+bool IsUtf8(std::string_view text);
+
 class Json;
 using JsonArray = std::vector<Json>;
 using JsonObject = OrderedMap<std::string, Json>;

@@ -3,6 +3,7 @@
 #include "kit/ads/ads.h"
 #include "kit/analytics/analytics.h"
 #include "kit/analytics/analytics_extensions.h"
+#include "kit/analytics/firebase_analytics_tracker.h"
 #include "kit/analytics/pipeline/analytics_pipeline.h"
 #include "kit/bundles/asset_bundle_manager.h"
 #include "kit/core/device_data.h"
@@ -52,6 +53,17 @@ void SetLogLevelFromRemoteConfig() {
                                                       : name == "warning" ? Warning
                                                                           : Error);
   SDK::Logger().Info("[CRVSDK] Custom log level \"{}\"", name);
+}
+
+// The crash service's keys, in the order that they were set, until the analytics vendor has checked its dependencies.
+struct PendingCrashKeys : StaticState<PendingCrashKeys> {
+  std::vector<std::pair<std::string, std::string>> keys;
+};
+
+Task<> SetCrashKeysAfterCheck() {
+  co_await FirebaseAnalyticsTracker::DependencyCheck();
+  auto& reports = Platform::CrashReports::Get();
+  for (auto& [key, value] : std::exchange(PendingCrashKeys::Get().keys, {})) reports.customKeys[key] = std::move(value);
 }
 
 Task<> SetDefaultCrashMetadata() {
@@ -114,7 +126,11 @@ AppLifecycleHelper& SDK::LifecycleHelper() { return SDKCore::Service<AppLifecycl
 
 void SDK::SetCrashMetadata(const std::string& key, const std::string& value) {
   auto& reports = Platform::CrashReports::Get();
-  reports.userMetadata[key] = reports.customKeys[key] = value;
+  reports.userMetadata[key] = value;
+  auto& pending = PendingCrashKeys::Get().keys;
+  pending.emplace_back(key, value);
+  // One waiter for them all keeps them in order, and sets them at once when the check is over.
+  if (pending.size() == 1) SetCrashKeysAfterCheck();
 }
 
 Task<> SDK::RetryCooldown(float seconds, float maxCooldown, CancellationToken cancellation) {

@@ -89,7 +89,8 @@ struct SDK {
   static Corvane::Ads::IAdManager& Ads();
   static AssetBundleManager& AssetBundles();
 
-  // Goes along with any crash report from now on.
+  // Goes along with any crash report from now on: at once for the engine's reporter, and for the crash service once
+  // the analytics vendor has checked its dependencies.
   static void SetCrashMetadata(const std::string& key, const std::string& value);
   // Waits that many real seconds, but no more than the maximum. Cancelling ends the wait at once, and quietly.
   static Task<> RetryCooldown(float seconds, float maxCooldown, CancellationToken cancellation = {});

@@ -7,6 +7,7 @@
 #include "kit/core/storage.h"
 #include "kit/core/test_hooks.h"
 #include "kit/core/validation.h"
+#include "platform/crash_reports.h"
 #include "platform/launch.h"
 #include "tests/support/app_test.h"
 #include "tests/support/remote_config.h"
@@ -31,6 +32,27 @@ TEST_F(SdkTest, CountsEachStartOnceAndNoticesAnUpdate) {
   EXPECT_EQ(SDK::Stats().AppStartCount(), 2);
   EXPECT_EQ(SDK::Stats().InstallDate, installed);
   EXPECT_EQ(SDK::Stats().PrevAppVersion, "0.9");
+}
+
+TEST_F(SdkTest, CrashKeysReachTheServiceInOrderOnceTheAnalyticsVendorIsChecked) {
+  const auto& reports = Platform::CrashReports::Get();
+  SDK::SetCrashMetadata("journeyId", "first");
+  SDK::SetCrashMetadata("network", "unity");
+  SDK::SetCrashMetadata("journeyId", "second");
+  RunFrames(2);
+  EXPECT_EQ(reports.userMetadata.at("journeyId"), "second");
+  EXPECT_TRUE(reports.customKeys.empty());
+
+  SDK::Init();
+  SDK::SetCrashMetadata("network", "applovin");
+  RunFrames(2);
+  EXPECT_EQ(reports.customKeys.at("journeyId"), "second");
+  EXPECT_EQ(reports.customKeys.at("network"), "applovin");
+  EXPECT_EQ(reports.customKeys.at("idfv"), reports.userMetadata.at("idfv"));
+
+  SDK::SetCrashMetadata("network", "meta");
+  EXPECT_EQ(reports.customKeys.at("network"), "meta");
+  EXPECT_FALSE(reports.customKeys.contains("free_disk_space"));
 }
 
 TEST_F(SdkTest, TheServerSetsTheLogLevelUnlessThePlatformHas) {
