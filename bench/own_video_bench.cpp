@@ -1,6 +1,9 @@
 // What an own video ad costs: a frame of a classic game with the ad's 540x960 video playing over it. Each iteration
 // is one whole ad: the frame that opens the file, then ten seconds of frames. Allocations are counted by replacing the
-// global operator new, and compared with the same number of frames of the game alone.
+// global operator new: over whole frames, compared with the same number of frames of the game alone, and over the
+// ad's own work in each frame, which must allocate nothing once the video plays: the updates of the ad's canvas and
+// video player (the close button's clock, decoding the frame that is due into the texture) and the drawing, which
+// uploads that texture.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -35,6 +38,52 @@ namespace Kestrel {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using Corvane::Ads::CorvaneAds::VideoCanvas;
+
+// The ad's updates in each frame, bracketed by two meters that the canvas's template adds: the opening one on a node
+// built just before the canvas, so that it starts, and so updates, right before the canvas's components; the closing
+// one on the canvas's node after its video player.
+struct AdUpdates {
+  bool counting = false;
+  std::size_t allocations = 0, frames = 0, framesThatAllocated = 0;
+  std::int64_t decoded = 0;  // Video frames decoded between the meters: the video's work is inside them.
+
+  std::size_t openedAt = 0;
+  std::int64_t frameAtOpening = 0;
+} adUpdates;
+
+class OpeningMeter : public Component {
+ public:
+  Handle<VideoCanvas> canvas;
+
+ private:
+  void Update() override {
+    if (!canvas) return GetNode().Destroy();
+    adUpdates.openedAt = allocations;
+    adUpdates.frameAtOpening = canvas->videoPlayer->Frame();
+  }
+};
+
+class ClosingMeter : public Component {
+  void Update() override {
+    if (!adUpdates.counting) return;
+    adUpdates.allocations += allocations - adUpdates.openedAt;
+    adUpdates.framesThatAllocated += allocations > adUpdates.openedAt;
+    adUpdates.decoded += GetNode().Get<VideoCanvas>()->videoPlayer->Frame() - adUpdates.frameAtOpening;
+    ++adUpdates.frames;
+  }
+};
+
+void MeterTheCanvas() {
+  Template& canvas = VideoCanvas::CanvasTemplate();
+  canvas = [build = canvas](Node& parent) -> Node& {
+    auto& opening = parent.AddChild("OpeningMeter").Add<OpeningMeter>();
+    Node& screen = build(parent);
+    opening.canvas = screen.Get<VideoCanvas>();
+    screen.Add<ClosingMeter>();
+    return screen;
+  };
+}
 
 double MillisecondsOf(const auto& work) {
   const auto start = Clock::now();
@@ -44,6 +93,7 @@ double MillisecondsOf(const auto& work) {
 
 void OwnVideoFrame(benchmark::State& state) {
   DrawnGame game;
+  MeterTheCanvas();
   auto& ads = dynamic_cast<Corvane::Ads::AdManager&>(Corvane::SDK::Ads());
   Corvane::Ads::CorvaneAds::VideoPlayer player(ads);
   const std::string file = QUENDRIX_VIDEOS "/line_clear.webm";
@@ -53,11 +103,18 @@ void OwnVideoFrame(benchmark::State& state) {
   // So that the measurements themselves allocate nothing.
   frames.reserve(kFrames * state.max_iterations);
   gameFrames.reserve(kFrames * state.max_iterations);
-  std::size_t gameAllocations = 0, videoAllocations = 0;
+  std::size_t gameAllocations = 0, videoAllocations = 0, gameDrawing = 0, videoDrawing = 0;
+  // A frame as DrawnGame::Frame runs it, with the allocations of its drawing added to `drawing`.
+  const auto frame = [&](std::size_t& drawing) {
+    game.driver.RunFrames();
+    const std::size_t before = allocations;
+    game.offscreen.Draw();
+    drawing += allocations - before;
+  };
   for (auto _ : state) {
     for (int i = 0; i < 60; ++i) game.Frame();
     std::size_t before = allocations;
-    for (int i = 0; i < kFrames; ++i) gameFrames.push_back(MillisecondsOf([&] { game.Frame(); }));
+    for (int i = 0; i < kFrames; ++i) gameFrames.push_back(MillisecondsOf([&] { frame(gameDrawing); }));
     gameAllocations += allocations - before;
 
     firsts.push_back(MillisecondsOf([&] {
@@ -67,7 +124,9 @@ void OwnVideoFrame(benchmark::State& state) {
     // Once the first frames are past, the video reuses its buffers.
     for (int i = 0; i < 4; ++i) game.Frame();
     before = allocations;
-    for (int i = 0; i < kFrames; ++i) frames.push_back(MillisecondsOf([&] { game.Frame(); }));
+    adUpdates.counting = true;
+    for (int i = 0; i < kFrames; ++i) frames.push_back(MillisecondsOf([&] { frame(videoDrawing); }));
+    adUpdates.counting = false;
     videoAllocations += allocations - before;
     if (player.Canvas()) player.Canvas()->RequestClose();
     game.Frame();
@@ -90,6 +149,16 @@ void OwnVideoFrame(benchmark::State& state) {
   state.counters["first_ms"] = Percentile(firsts, 0.5);
   state.counters["game_allocations_per_frame"] = static_cast<double>(gameAllocations) / kFrames / state.iterations();
   state.counters["video_allocations_per_frame"] = static_cast<double>(videoAllocations) / kFrames / state.iterations();
+  state.counters["game_drawing_allocations_per_frame"] =
+      static_cast<double>(gameDrawing) / kFrames / state.iterations();
+  state.counters["video_drawing_allocations_per_frame"] =
+      static_cast<double>(videoDrawing) / kFrames / state.iterations();
+  // Over frames that decode: the video's own work allocates nothing once it plays. Only a frame in which the ad does
+  // something once, such as showing its close button (which logs it and brings the button's node to life), may.
+  state.counters["ad_update_allocations"] = static_cast<double>(adUpdates.allocations);
+  state.counters["ad_updates"] = static_cast<double>(adUpdates.frames);
+  state.counters["ad_updates_that_allocated"] = static_cast<double>(adUpdates.framesThatAllocated);
+  state.counters["ad_decoded_frames"] = static_cast<double>(adUpdates.decoded);
 }
 BENCHMARK(OwnVideoFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1,7 +1,23 @@
 #include "platform/ad_networks.h"
 
+#include "engine/io/resources.h"
+
 namespace Engine::Platform {
 namespace {
+
+// The CPMs at which the plug-ins fill, in US dollars: a network decides its own.
+struct StandInPrices {
+  void Members(JsonMembers& m) {
+    m("postbid_cpm", postbid);
+    m("exchange_cpm", exchange);
+  }
+
+  float postbid = 12, exchange = 11;
+};
+
+StandInPrices Prices() {
+  return ParseJsonOr<StandInPrices>(Resources::Text("AdNetworkStandIns").value_or(""), "AdNetworkStandIns");
+}
 
 struct Actions {
   std::string_view loaded, loadFailed, displayFailed, hidden, revenuePaid, clicked, reward;
@@ -88,6 +104,10 @@ void NetworkPlugin::Expire(const std::string& adUnitId) {
   Send(JsonObject{{"action", "OnInterstitialAdExpiredEvent"}, {"adUnitId", adUnitId}});
 }
 
+PostBidNetwork::PostBidNetwork() : NetworkPlugin("Ads/Role/PostBid", "postbid placeholder") {
+  price = Prices().postbid;
+}
+
 void PostBidNetwork::RequestInterstitial(const std::string& adUnitId, float cpmFloor) {
   calls.push_back(fmt::format("requestInterstitial {} {}", adUnitId, cpmFloor));
   Load(Format::Interstitial, adUnitId, cpmFloor);
@@ -108,6 +128,10 @@ void PostBidNetwork::ShowRewardedVideo(const std::string& adUnitId) {
   Show(Format::Rewarded, adUnitId);
 }
 
+ExchangeNetwork::ExchangeNetwork() : NetworkPlugin("Ads/Role/Exchange", "exchange placeholder") {
+  price = Prices().exchange;
+}
+
 void ExchangeNetwork::Configure(std::string callbackObject, std::function<void(const std::string&)> messageFromNative) {
   calls.push_back("configure " + callbackObject);
   SetCallbackObject(std::move(callbackObject), std::move(messageFromNative));
@@ -120,12 +144,14 @@ bool ExchangeNetwork::IsInitialized() const {
 
 std::shared_ptr<ExchangeNetwork::AdUnit> ExchangeNetwork::GetInterstitialAdUnit(const std::string& adUnitId) {
   calls.push_back("getInterstitialAdUnit " + adUnitId);
+  if (adUnitThrows) throw std::runtime_error("The exchange network's plug-in has no ad unit class");
   return std::make_shared<AdUnit>(adUnitId);
 }
 
 void ExchangeNetwork::AdUnit::RequestWithCpmFloor(float cpmFloor) const {
   ExchangeNetwork& network = Get();
   network.calls.push_back(fmt::format("requestWithCpmFloor {} {}", id, cpmFloor));
+  if (network.requestThrows) throw std::runtime_error("The exchange network's ad unit did not take the request");
   network.Load(Format::Interstitial, id, cpmFloor);
 }
 

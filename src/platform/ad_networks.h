@@ -2,7 +2,8 @@
 // a vendor library; their desktop stand-ins reach no network. Each records its calls and answers on a later frame,
 // never inside the call: a plug-in by sending JSON messages to the callback object that it was given, the bid partner
 // through the callbacks of its request. A show plays the shared placeholder (platform/placeholder_ad.h) labelled by the
-// network's role. Tests make them fail, answer late or expire through the fields at the end of each.
+// network's role. The price at which each plug-in fills is a shipped setting, "AdNetworkStandIns". Tests make them
+// fail, answer late or expire through the fields at the end of each.
 #pragma once
 
 #include "platform/placeholder_ad.h"
@@ -51,8 +52,8 @@ class NetworkPlugin {
 // The post-bid network: interstitials and rewarded videos, each asked for with a CPM floor.
 class PostBidNetwork : public NetworkPlugin, public StaticState<PostBidNetwork> {
  public:
-  // It outbids the mediation's placeholder, whose CPM is 10.
-  PostBidNetwork() : NetworkPlugin("Ads/Role/PostBid", "postbid placeholder") { price = 12; }
+  // As shipped it outbids the mediation's placeholder, whose CPM is 10.
+  PostBidNetwork();
 
   void RequestInterstitial(const std::string& adUnitId, float cpmFloor);
   void ShowInterstitial(const std::string& adUnitId);
@@ -72,7 +73,7 @@ class ExchangeNetwork : public NetworkPlugin, public StaticState<ExchangeNetwork
     const std::string id;
   };
 
-  ExchangeNetwork() : NetworkPlugin("Ads/Role/Exchange", "exchange placeholder") { price = 11; }
+  ExchangeNetwork();
 
   // Starts the library, which is ready kStartSeconds of real time later.
   void Configure(std::string callbackObject, std::function<void(const std::string& json)> messageFromNative);
@@ -80,6 +81,8 @@ class ExchangeNetwork : public NetworkPlugin, public StaticState<ExchangeNetwork
   std::shared_ptr<AdUnit> GetInterstitialAdUnit(const std::string& adUnitId);
 
   bool neverStarts = false;
+  // GetInterstitialAdUnit, or an ad unit's RequestWithCpmFloor, throws, as a broken plug-in does.
+  bool adUnitThrows = false, requestThrows = false;
 
  private:
   std::optional<double> configuredAt_;  // Real time.

@@ -5,6 +5,7 @@
 namespace Engine::Platform {
 
 Routine Mediation::Answer(std::function<void()> answer) {
+  co_await NextFrame();
   if (answerDelay > 0) co_await RealSeconds(answerDelay);
   answer();
 }

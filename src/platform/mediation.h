@@ -1,7 +1,7 @@
-// The ad mediation library. Its desktop stand-in reaches no network: it is ready at once, fills every request while the
-// device is online and none while it is offline, as the library cannot, and plays the shared placeholder
-// (platform/placeholder_ad.h) labelled as the mediation. A view draws `banner`; tests make
-// it fail or answer late through the fields below.
+// The ad mediation library. Its desktop stand-in reaches no network: it is ready on the next frame, fills every request
+// while the device is online and none while it is offline, as the library cannot, and plays the shared placeholder
+// (platform/placeholder_ad.h) labelled as the mediation. Like the library, it never answers inside the call. A view
+// draws `banner`; tests make it fail or answer late through the fields below.
 #pragma once
 
 #include "platform/placeholder_ad.h"
@@ -74,7 +74,9 @@ class Mediation : public StaticState<Mediation> {
   std::optional<Banner> banner;
   Event<> OnViewChanged;
 
-  double answerDelay = 0;  // Real seconds before a start, a load or a refused show is answered; 0 is inside the call.
+  // A start, a load or a refused show is answered on a later frame, as the library answers, and this many real seconds
+  // after the next.
+  double answerDelay = 0;
   std::set<std::string> failToLoad, failToShow;  // Ad unit ids.
   std::map<std::string, Ad> ads;                 // What an id is filled with, in place of the placeholder's data.
   std::vector<std::string> calls;

@@ -18,6 +18,7 @@
 #include "gameplay/session/end_game_screen.h"
 #include "gameplay/session/game_failed.h"
 #include "gameplay/session/game_states.h"
+#include "kit/ads/own/video_player.h"
 #include "liveops/game/live_ops_service.h"
 #include "liveops/popups/popup_components.h"
 #include "meta/journey/awards/award_views.h"
@@ -202,6 +203,9 @@ const Corvane::LiveOps::LiveOpsPopupComponent* OpenPopup() {
 
 // One thing that a player on the way there would do now. False when there is nothing to do but wait.
 bool StepTowards(Driver& driver, Destination destination) {
+  // An own video ad holds the whole screen until its close button shows.
+  if (TapFirst(driver, {"CloseVideoAd"})) return true;
+  if (Scenes::Get().Persistent().Find<Corvane::Ads::CorvaneAds::VideoCanvas>()) return false;
   // A creative's pop-up goes as Escape takes it.
   if (OpenPopup()) {
     driver.Back();
@@ -235,9 +239,10 @@ bool StepTowards(Driver& driver, Destination destination) {
         driver.TapAt(button->GetNode().WorldRect().Center());
         return true;
       }
-  // So does the puzzle screen.
+  // So does the puzzle screen; a finished picture is left by a tap on it.
   if (scene == SceneNames::Lobby && DescribeOpenPuzzle() != Json())
-    return destination != Destination::Puzzles ? TapFirst(driver, {"Back"}) : StepTowardsPuzzle(driver);
+    return destination != Destination::Puzzles ? TapFirst(driver, {"Back", "TapToContinue"})
+                                               : StepTowardsPuzzle(driver);
   // The collection too, under the puzzle screen.
   if (scene == SceneNames::Lobby && InCollection())
     return destination != Destination::Puzzles ? TapFirst(driver, {"CloseCollection"}) : StepTowardsPuzzle(driver);

@@ -65,6 +65,15 @@ struct OwnVideoFlow : Testing::FlowTest {
     EXPECT_TRUE(OwnVideo().IsNull());
     EXPECT_FALSE(State()["ads"]["showing"].As<bool>());
   }
+  // Starts a run and loses a game, whose own video plays until it is closed.
+  void StartAndWatchAnOwnVideo() {
+    StartInLobby();
+    ASSERT_TRUE(AwaitAnOwnAd());
+    Lose();
+    ASSERT_FALSE(OwnVideo().IsNull());
+    CloseTheVideo();
+    EXPECT_EQ(State()["ads"]["displayFailures"].As<int>(), 0);
+  }
 };
 
 TEST_F(OwnVideoFlow, ATapOpensTheCreativesAddressAndASessionSeesNoMoreThanTwo) {
@@ -105,22 +114,35 @@ TEST_F(OwnVideoFlow, ATapOpensTheCreativesAddressAndASessionSeesNoMoreThanTwo) {
   EXPECT_EQ(State()["opened"].Size(), 2);
 }
 
-TEST_F(OwnVideoFlow, ACachedVideoPlaysOfflineAndADamagedOneEndsAsADisplayFailure) {
+// A player on the way to the lobby or a game waits for a playing video's close button and closes it, tapping nothing
+// else on the way.
+TEST_F(OwnVideoFlow, ReachGoesOnPastAPlayingVideo) {
+  StartInLobby();
+  ASSERT_TRUE(AwaitAnOwnAd());
+  for (const std::string_view destination : {"lobby", "classic"}) {
+    SCOPED_TRACE(destination);
+    Lose();
+    ASSERT_FALSE(OwnVideo().IsNull());
+    ASSERT_TRUE(Ok(fmt::format("reach {}", destination)));
+    EXPECT_TRUE(OwnVideo().IsNull());
+    EXPECT_EQ(State()["opened"].Size(), 0);
+    // Past the placement's 30 s between interstitials.
+    game->Wait(31);
+  }
+}
+
+TEST_F(OwnVideoFlow, ACachedVideoPlaysOfflineAndADamagedOneFailsToDisplayAndIsFetchedAgain) {
   StartInLobby();
   ASSERT_TRUE(Await([&] { return CachedVideos().size() == 3; }));
   ASSERT_TRUE(AwaitAnOwnAd());
 
   options.offline = true;
-  StartInLobby();
-  ASSERT_TRUE(AwaitAnOwnAd());
-  Lose();
-  ASSERT_FALSE(OwnVideo().IsNull());
-  CloseTheVideo();
-  EXPECT_EQ(State()["ads"]["displayFailures"].As<int>(), 0);
+  StartAndWatchAnOwnVideo();
 
-  // Whichever creative is chosen, its file no longer holds a video.
+  // Whichever creative is chosen next, its file, checked at the start of the run, no longer holds a video.
   for (const fs::path& video : CachedVideos()) Files::Write(video, "damaged");
-  StartInLobby();
+  ASSERT_TRUE(Ok("reach lobby"));
+  game->Wait(31);  // Past the placement's 30 s between interstitials.
   ASSERT_TRUE(AwaitAnOwnAd());
   Lose();
   ASSERT_TRUE(AwaitButton("PlayAgain"));
@@ -128,6 +150,13 @@ TEST_F(OwnVideoFlow, ACachedVideoPlaysOfflineAndADamagedOneEndsAsADisplayFailure
   EXPECT_EQ(ads["displayFailures"].As<int>(), 1);
   EXPECT_TRUE(ads["ownVideo"].IsNull());
   EXPECT_FALSE(ads["showing"].As<bool>());
+  // The failed file is set aside.
+  EXPECT_EQ(CachedVideos().size(), 2);
+
+  // Online again, the next run fetches it again and plays it; the other damaged copies fail their check.
+  options.offline = false;
+  StartAndWatchAnOwnVideo();
+  for (const fs::path& video : CachedVideos()) EXPECT_NE(Files::Read(video), "damaged") << video;
 }
 
 TEST_F(OwnVideoFlow, ACreativeThatAnUpdateRemovesLosesItsFile) {

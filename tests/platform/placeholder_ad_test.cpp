@@ -31,9 +31,13 @@ TEST_F(AppTest, ThePlaceholderPlaysOneNetworksAdAtATimeAndRewardsOnlyAWholeOne) 
       .DisplayFailed.Subscribe(mediation, [&](const std::string& id, Mediation::Error error) {
         failures.push_back(fmt::format("{} {}", id, error));
       });
+  // The library answers a load and a refused show on the next frame.
   mediation.Load(Mediation::Format::Interstitial, "inter");
+  RunFrames();
   PlaceholderAd::Get().Play({.roleTerm = "Ads/Role/Mediation"});
   mediation.Show(Mediation::Format::Interstitial, "inter");
+  EXPECT_TRUE(failures.empty());
+  RunFrames();
   EXPECT_THAT(failures, testing::ElementsAre("inter AlreadyShowing"));
   EXPECT_FALSE(mediation.playing);
 }

@@ -103,18 +103,36 @@ TEST_F(OwnVideoProvider, EqualZeroWeightsAlwaysChooseTheFirstAndAnUpdateMayDropT
   EXPECT_THAT(Take(), ElementsAre("loaded b", "done", "failed No valid creative selected"));
 }
 
-TEST_F(OwnVideoProvider, ADamagedVideoFailsToDisplayAndThenCloses) {
-  Begin(Creatives({"d"}));
+// A download that is no video is never offered. A file damaged after its check fails to display and closes, and is
+// offered no more until an update has fetched it again.
+TEST_F(OwnVideoProvider, ADamagedVideoFailsToDisplayAndIsFetchedAgainByTheNextUpdate) {
+  Begin(Creatives({"d", "a"}));
+  EXPECT_THAT(provider->videoDownloader->DownloadedVideos, ElementsAre("https://cdn.test/a.webm"));
+
+  const std::string file = provider->videoDownloader->DownloadedFilePaths.at("https://cdn.test/a.webm");
+  Files::Write(file, "damaged");
   Request();
   Show();
   RunFrames(2);
-  EXPECT_THAT(Take(), ElementsAre("loaded d", "shown d", testing::StartsWith("failed "), "hidden d", "done"));
+  EXPECT_THAT(Take(), ElementsAre("loaded a", "shown a", testing::StartsWith("failed "), "hidden a", "done"));
+  EXPECT_FALSE(Files::Exists(file));
+  Request();
+  EXPECT_THAT(Take(), ElementsAre("no No suitable creative available"));
 
+  Update(Creatives({"d", "a"}));
+  Request();
+  Show();
+  CloseAd();
+  EXPECT_THAT(Take(), ElementsAre("loaded a", "shown a", "hidden a", "done"));
+
+  // A rewarded video too.
+  Files::Write(file, "damaged");
   std::vector<bool> rewarded;
   provider->RequestRewardedVideo("corvane_interstitial", -1, settings);
   provider->ShowRewardedVideo("corvane_interstitial", [&](bool earned) { rewarded.push_back(earned); });
   RunFrames(2);
   EXPECT_THAT(rewarded, ElementsAre(false));
+  EXPECT_FALSE(Files::Exists(file));
 }
 
 TEST_F(OwnVideoProvider, ASecondAdShownFromTheFirstOnesCompletionKeepsItsOwnCompletion) {

@@ -60,7 +60,7 @@ TEST_F(AdCommands, ADynamicListenerHearsOfOneAdAndASceneMayGoDuringAnother) {
   ctrl->ShowAd();
   RunSeconds(3.1);
   ctrl->ShowAd();
-  Library().CloseAd();
+  CloseAd();
   ctrl->ShowAd();
   LoadScene([](Node&) {});
   RunSeconds(3.1);

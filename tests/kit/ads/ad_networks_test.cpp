@@ -1,6 +1,7 @@
 #include "platform/ad_networks.h"
 #include "backend/server.h"
 #include "engine/io/preferences.h"
+#include "engine/io/resources.h"
 #include "engine/net/http.h"
 #include "kit/ads/adapters/bidding_ad_provider.h"
 #include "kit/ads/adapters/postbid_ad_provider.h"
@@ -68,7 +69,7 @@ TEST_F(AdNetworks, EachPluginNetworkFillsShowsItsPlaceholderAndEndsBackToBackPai
     RunSeconds(1);
     ASSERT_TRUE(Ads().HasCachedInterstitial());
     for (const std::size_t ads : {1u, 2u}) {
-      const AdShowResult shown = Ads().ShowInterstitial("p");
+      const AdShowResult shown = ShowInterstitial("p");
       RunFrames(2);
       ASSERT_TRUE(PlaceholderAd::Get().playing);
       EXPECT_EQ(PlaceholderAd::Get().playing->roleTerm, role);
@@ -86,19 +87,20 @@ TEST_F(AdNetworks, EachPluginNetworkFillsShowsItsPlaceholderAndEndsBackToBackPai
 
 TEST_F(AdNetworks, APostBidRewardedVideoShowsOnlyWhenItOutbidsTheMediation) {
   const std::string postbid = R"("postbid": {"rewarded_video": {"google_android_id": "pb"}})";
+  // The post-bid network's price is a setting, 12 as shipped.
   const struct {
-    float price;
+    std::optional<std::string> setting;
     std::string shown;
-  } cases[] = {{12, "google_postbid"}, {8, "max"}};
-  for (const auto& [price, shown] : cases) {
-    SCOPED_TRACE(price);
+  } cases[] = {{std::nullopt, "google_postbid"}, {R"({"postbid_cpm": 8})", "max"}};
+  for (const auto& [setting, shown] : cases) {
+    SCOPED_TRACE(shown);
     Restart();
-    PostBidNetwork::Get().price = price;
+    if (setting) Resources::Override("AdNetworkStandIns", *setting);
     Start({postbid});
     RunFrames(3);
     // The mediation's ad pays 0.01, a CPM of 10: the floor of the post-bid request.
     EXPECT_THAT(TakeCalls(PostBidNetwork::Get().calls, "requestRewardedVideo "), ElementsAre("pb 10"));
-    const Task<bool> rewarded = Ads().ShowRewardedVideo("revive").Task;
+    const Task<bool> rewarded = ShowRewardedVideo("revive").Task;
     RunSeconds(4);
     EXPECT_TRUE(rewarded.IsDone() && rewarded.Result());
     EXPECT_EQ(LastPayload("Ad_Close_Rewarded")["mediation"], shown);
@@ -108,11 +110,32 @@ TEST_F(AdNetworks, APostBidRewardedVideoShowsOnlyWhenItOutbidsTheMediation) {
   Restart();
   Start({postbid});
   RunFrames(3);
-  const Task<bool> closed = Ads().ShowRewardedVideo("revive").Task;
+  const Task<bool> closed = ShowRewardedVideo("revive").Task;
   RunFrames(2);
   PlaceholderAd::Get().Close();
   RunFrames(2);
   EXPECT_TRUE(closed.IsDone() && !closed.Result() && IsIdle());
+}
+
+TEST_F(AdNetworks, APostBidRewardedVideoShownFromInsideTheFirstsCompletionKeepsItsOwn) {
+  Library().failToLoad = {"video"};  // The post-bid network is asked only by this test.
+  Start({R"("postbid": {"rewarded_video": {"google_android_id": "pb"}})"});
+  auto& provider = *Ads().postbidAdProvider;
+  const Corvane::Ads::AdUnitSettings settings([] { return "x"; });
+  provider.RequestRewardedVideo("x", 1, settings);
+  provider.RequestRewardedVideo("y", 1, settings);
+  RunFrames(2);
+  std::vector<std::string> completions;
+  provider.ShowRewardedVideo("x", [&](bool rewarded) {
+    completions.push_back(fmt::format("x {}", rewarded));
+    provider.ShowRewardedVideo("y", [&](bool rewarded) { completions.push_back(fmt::format("y {}", rewarded)); });
+  });
+  RunSeconds(4);
+  ASSERT_THAT(completions, ElementsAre("x true"));
+  EXPECT_TRUE(PlaceholderAd::Get().playing);
+  PlaceholderAd::Get().Close();
+  RunFrames(2);
+  EXPECT_THAT(completions, ElementsAre("x true", "y false"));
 }
 
 TEST_F(AdNetworks, ThePostBidFloorFollowsTheWaterfallOrTheRange) {
@@ -142,6 +165,69 @@ TEST_F(AdNetworks, ThePostBidFloorFollowsTheWaterfallOrTheRange) {
     unit->CpmFloorProvider->OnLoaded();
     seen.push_back(unit->CpmFloorProvider->CpmFloor());
     EXPECT_THAT(seen, testing::Pointwise(testing::FloatEq(), floors));
+  }
+}
+
+// A fill moves the range one step up and a failure one step down; a step that the limits hold back is not counted.
+TEST_F(AdNetworks, ThePostBidRangeFloorStepsWithEachFillAndFailureWithinItsLimits) {
+  const struct {
+    std::string name, range, events;  // `+` a fill, `-` a failure.
+    std::vector<float> floors;        // Base 10: before the events, then after each.
+  } cases[] = {
+      {"up to the top, and down at once",
+       R"({"min": 0.5, "initial": 1, "max": 1.5, "step": 0.25})",
+       "+++-",
+       {10, 12.5, 15, 15, 12.5}},
+      {"down to the bottom, and up at once",
+       R"({"min": 0.5, "initial": 1, "max": 1.5, "step": 0.25})",
+       "----+",
+       {10, 7.5, 5, 5, 5, 7.5}},
+      {"reversed limits: no floor", R"({"min": 2, "initial": 1, "max": 1, "step": 0.5})", "+", {-1, -1}},
+      {"a waterfall too: the waterfall counts",
+       R"({"min": 0.5, "initial": 1, "max": 1.5, "step": 0.25}, "cpm_waterfall": {"lines": [{"type": "fixed", "value": 30}]})",
+       "+-",
+       {30, 30, 30}},
+  };
+  for (const auto& [name, range, events, floors] : cases) {
+    SCOPED_TRACE(name);
+    Restart();
+    Library().failToLoad = {"video"};  // So that nothing is asked of the post-bid network before the test.
+    Start({fmt::format(R"("postbid": {{"rewarded_video": {{"google_android_id": "pb", "cpm_range": {}}}}})", range)});
+    CpmFloorProvider& provider = *Ads().postbidAdProvider->RewardedVideos.front()->CpmFloorProvider;
+    provider.BaseCpmFloor = 10;
+    std::vector<float> seen{provider.CpmFloor()};
+    for (const char event : events) {
+      event == '+' ? provider.OnLoaded() : provider.OnFailedToLoad();
+      seen.push_back(provider.CpmFloor());
+    }
+    EXPECT_THAT(seen, testing::Pointwise(testing::FloatEq(), floors));
+  }
+}
+
+// A plug-in call of a request that throws is the unit's failed load, and the unit is asked again later.
+TEST_F(AdNetworks, AnExchangeRequestThatThrowsEndsInAFailedLoad) {
+  const struct {
+    std::string name;
+    bool ExchangeNetwork::* fault;
+    std::string expected;
+  } cases[] = {
+      {"ad unit object", &ExchangeNetwork::adUnitThrows, "The exchange network's plug-in has no ad unit class"},
+      {"request", &ExchangeNetwork::requestThrows, "The exchange network's ad unit did not take the request"},
+  };
+  for (const auto& [name, fault, expected] : cases) {
+    SCOPED_TRACE(name);
+    Restart();
+    ExchangeNetwork& network = ExchangeNetwork::Get();
+    network.*fault = true;
+    Start({Slots({Slot("a", {Unit("a", "", "bidmachine")}, R"("refresh_settings": {"period": 1})")})});
+    for (int frame = 0; frame < 120 && LoadFailures().empty(); ++frame) RunFrames(1);
+    EXPECT_THAT(LoadFailures(), ElementsAre(expected));
+    EXPECT_FALSE(Ads().HasCachedInterstitial());
+    EXPECT_TRUE(Ads().ShowInterstitial("p").Task.IsDone() && IsIdle());
+
+    network.*fault = false;
+    for (int frame = 0; frame < 600 && !Ads().HasCachedInterstitial(); ++frame) RunFrames(1);
+    EXPECT_TRUE(Ads().HasCachedInterstitial());
   }
 }
 
@@ -199,7 +285,7 @@ TEST_F(AdNetworks, ABidRequestCarriesTheNetworksMembersAndTheBidsPrice) {
   EXPECT_EQ(Preferences::GetInt(Bidding::BiddingAdProvider::RequestCounterPrefsKey), 3);
 
   // The bid's price is the revenue; a unit without a bid reports -1.
-  const AdShowResult shown = Ads().ShowInterstitial("x");
+  const AdShowResult shown = ShowInterstitial("x");
   RunSeconds(4);
   EXPECT_NEAR(shown.AdInfo->Revenue, 0.012, 1e-6);
   EXPECT_NEAR(LastPayload("Ad_Impression_Interstitial")["revenue"].As<double>(), 0.012, 1e-6);
@@ -240,7 +326,7 @@ TEST_F(AdNetworks, AnyFailureOfABidRequestEndsInAFailedLoad) {
     RunFrames(5);
     EXPECT_THAT(LoadFailures(), ElementsAre(expected));
     EXPECT_FALSE(Ads().HasCachedInterstitial());
-    EXPECT_TRUE(Ads().ShowInterstitial("p").Task.IsDone() && IsIdle());
+    EXPECT_TRUE(ShowInterstitial("p").Task.IsDone() && IsIdle());
   }
 }
 
@@ -269,7 +355,7 @@ TEST_F(AdNetworks, AnAuctionThatGoesWrongOverHttpFailsAndIsAskedAgainLater) {
     Start({Slots({Slot("a", {Unit("a", "", "meta")}, R"("refresh_settings": {"period": 1})")})});
     for (int frame = 0; frame < 600 && LoadFailures().empty(); ++frame) RunFrames(1);
     EXPECT_THAT(LoadFailures(), ElementsAre("Bid request failed"));
-    EXPECT_TRUE(Ads().ShowInterstitial("p").Task.IsDone() && IsIdle());
+    EXPECT_TRUE(ShowInterstitial("p").Task.IsDone() && IsIdle());
 
     bidding.Mend();
     for (int frame = 0; frame < 600 && !Ads().HasCachedInterstitial(); ++frame) RunFrames(1);
@@ -294,7 +380,7 @@ TEST_F(AdNetworks, FirstPartyDataFollowsEachConfigurationAndABadValueStopsNothin
     SCOPED_TRACE(settings);
     Restart();
     FirstPartyData::Get().SetLast30DaysUserPltvUsd(9);
-    Ads().ShowBanner();
+    ShowBanner();
     Start({Interstitials({"a"}), R"("liftoff": )" + settings, R"("enable_banners": true)"});
     EXPECT_EQ(FirstPartyData::Get().last30DaysUserPltvUsd, value);
     EXPECT_EQ(FirstPartyData::Get().calls[1], "clearAll");
@@ -320,7 +406,7 @@ TEST_F(AdNetworks, TheBidPartnerBidsForTheFirstInterstitialAndEachBanner) {
   Library().isTablet = true;
   Start({Interstitials({"a"}), R"("enable_banners": true)",
          R"("amazon": {"android_sdk_key": "key", "android_banner_id": "strip-slot"})"});
-  Ads().ShowBanner();
+  ShowBanner();
   EXPECT_THAT(TakeCalls(partner.calls, ""), ElementsAre("Initialize key", "EnableLogging true", "EnableTesting true"));
 
   // No interstitial slot id: no bid until one arrives, and then one only.
@@ -329,10 +415,10 @@ TEST_F(AdNetworks, TheBidPartnerBidsForTheFirstInterstitialAndEachBanner) {
        R"("amazon": {"android_sdk_key": "key", "android_banner_id": "strip-slot", "android_interstitial_id": "int-slot"})"});
   Corvane::SDK::RemoteConfig().NewValuesFetched(JsonObject());
   RunFrames(2);
-  Ads().ShowInterstitial("p");
-  Library().CloseAd();
-  Ads().ShowInterstitial("p");
-  Library().CloseAd();
+  ShowInterstitial("p");
+  CloseAd();
+  ShowInterstitial("p");
+  CloseAd();
   RunFrames(3);
   EXPECT_THAT(TakeCalls(partner.calls, "LoadAd "), ElementsAre("int-slot 0x0"));
   EXPECT_EQ(Library().localExtras.size(), 1);
@@ -346,7 +432,7 @@ TEST_F(AdNetworks, TheBidPartnerBidsForTheFirstInterstitialAndEachBanner) {
              R"("amazon": {"android_sdk_key": "key", "android_banner_id": "strip-slot"})"});
   Corvane::SDK::RemoteConfig().NewValuesFetched(JsonObject());
   RunFrames(2);
-  Ads().ShowBanner();
+  ShowBanner();
   RunFrames(2);
   EXPECT_THAT(TakeCalls(partner.calls, "LoadAd "), ElementsAre("strip-slot 320x50"));
   EXPECT_EQ(Library().localExtras.at("strip").at("amazon_ad_error"), "no bid for strip-slot");

@@ -66,8 +66,8 @@ TEST_F(AdSlots, AChildLoadsAfterItsParentWithFloorsThatStepFromTheParentsPrice) 
     RunSeconds(3.5);
     Library().failToLoad.clear();
     RunSeconds(1);
-    EXPECT_EQ(Ads().ShowInterstitial("p").AdInfo->AdUnitId, "child");
-    Library().CloseAd();
+    EXPECT_EQ(ShowInterstitial("p").AdInfo->AdUnitId, "child");
+    CloseAd();
     EXPECT_THAT(TakeFloors("child"), testing::Pointwise(testing::FloatEq(), floors));
   }
 }
@@ -75,9 +75,9 @@ TEST_F(AdSlots, AChildLoadsAfterItsParentWithFloorsThatStepFromTheParentsPrice) 
 TEST_F(AdSlots, ANewUnitIdTakesOverOnlyOnceTheLoadedAdHasBeenShown) {
   Start({Slots({Slot("s", {Unit("old")})})});
   Configure({Slots({Slot("s", {Unit("new")})})});
-  Ads().RequestInterstitial();
-  const AdShowResult shown = Ads().ShowInterstitial("p");
-  Library().CloseAd();
+  RequestInterstitial();
+  const AdShowResult shown = ShowInterstitial("p");
+  CloseAd();
   EXPECT_TRUE(shown.Task.IsDone());
   EXPECT_EQ(LastPayload("Ad_Close_Interstitial")["adunit"], "old");
   EXPECT_THAT(TakeCalls("Load "), ElementsAre("old", "new"));
@@ -88,7 +88,7 @@ TEST_F(AdSlots, NothingLoadsWhileTheAppUsesTooMuchMemory) {
   EXPECT_EQ(LastPayload("Ad_Request_Throttled")["ad_slot_id"], "slot_a");
   EXPECT_FALSE(Ads().HasCachedInterstitial());
   Configure({Interstitials({"a"}), R"("interstitial_request_throttling": 1e9)"});
-  Ads().RequestInterstitial();
+  RequestInterstitial();
   EXPECT_TRUE(Ads().HasCachedInterstitial());
 }
 

@@ -82,15 +82,29 @@ class AdsTest : public AppTest {
     Configure(std::move(members));
     Ads().AdBlocker = recorder;
     Corvane::SDK::Init();
-    if (!serverAnswers) return;
+    if (!serverAnswers) return RunFrames();
     Corvane::SDK::RemoteConfig().NewValuesFetched(JsonObject());
     RunFrames(2);
   }
 
+  // The library answers a start, a load or a refused show on a later frame, as a real one does. So each of these lets
+  // the next frame pass, and with it the answers to what it asked for: a refusal, a load, a banner, the slot's
+  // replacement of an ad that the player closed, or of one that expired while the app was away.
+  AdShowResult ShowInterstitial(const std::string& placement) { return AfterAFrame(Ads().ShowInterstitial(placement)); }
+  AdShowResult ShowRewardedVideo(const std::string& placement) {
+    return AfterAFrame(Ads().ShowRewardedVideo(placement));
+  }
+  void RequestInterstitial() { Ads().RequestInterstitial(), RunFrames(); }
+  void ShowBanner(std::optional<BannerPosition> position = {}) {
+    position ? Ads().ShowBanner(*position) : Ads().ShowBanner();
+    RunFrames();
+  }
+  void CloseAd() { Library().CloseAd(), RunFrames(); }
   void Background(double seconds) {
     app->SetPaused(true);
     app->Sleep(seconds);
     app->SetPaused(false);
+    RunFrames();
   }
 
   // The names of the events since the last call.
@@ -112,6 +126,11 @@ class AdsTest : public AppTest {
     return found;
   }
   bool IsIdle() const { return !recorder->blocking && !Ads().IsShowingAd; }
+
+  AdShowResult AfterAFrame(AdShowResult shown) {
+    RunFrames();
+    return shown;
+  }
 
   std::shared_ptr<Recorder> recorder;
   bool debugInstall = false;

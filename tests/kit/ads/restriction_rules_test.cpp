@@ -28,10 +28,10 @@ class AdRules : public AdsTest {
       const int amount = ParseInt(words.back()).value_or(0);
       ++index;
       if (verb == "yes" || verb == "no") {
-        EXPECT_EQ(Ads().ShowInterstitial(words.size() > 1 ? words[1] : "p").WasShown, verb == "yes")
+        EXPECT_EQ(ShowInterstitial(words.size() > 1 ? words[1] : "p").WasShown, verb == "yes")
             << "step " << index << " of " << script;
       } else if (verb == "video") {
-        EXPECT_TRUE(Ads().ShowRewardedVideo("unlisted").WasShown);
+        EXPECT_TRUE(ShowRewardedVideo("unlisted").WasShown);
       } else if (verb == "wait") {
         app->Sleep(amount);
         RunFrames();
@@ -44,7 +44,7 @@ class AdRules : public AdsTest {
         Restart();
         start();
       }
-      Library().CloseAd();
+      CloseAd();
     }
   }
 
@@ -135,7 +135,7 @@ TEST_F(AdRules, TheCheckReportsEveryVerdictAndADeveloperCanBypassIt) {
             R"("placement_id":"p","date_time":"03/04/2026 12:00:00","show_ad":false})");
 
   Preferences::SetInt(AdsConfigManager::RulesBypassEnabledPrefsKey, 1);
-  EXPECT_TRUE(Ads().ShowInterstitial("unlisted").WasShown);
+  EXPECT_TRUE(ShowInterstitial("unlisted").WasShown);
 }
 
 }  // namespace

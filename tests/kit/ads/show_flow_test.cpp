@@ -14,7 +14,7 @@ const std::string kPairs =
 TEST_F(AdShows, AWatchedVideoRewardsReportsEachStepAndIsReplaced) {
   Start();
   TakeEvents();
-  const AdShowResult shown = Ads().ShowRewardedVideo("revive");
+  const AdShowResult shown = ShowRewardedVideo("revive");
   EXPECT_TRUE(shown.WasShown && recorder->blocking && Ads().IsShowingAd);
   EXPECT_FALSE(Ads().HasCachedRewardedVideo());
 
@@ -34,10 +34,11 @@ TEST_F(AdShows, AWatchedVideoRewardsReportsEachStepAndIsReplaced) {
       "ad_slot_id": "rewarded_video", "adunit": "video", "network": "placeholder", "creative_id": "placeholder",
       "revenue": 0.01})"));
   EXPECT_EQ(LastPayload("Ad_Impression"), Json(JsonObject()));
-  // The slot replaces the unit before the manager hears from it that the ad has closed.
+  // The slot asks for the unit's replacement before the manager hears from it that the ad has closed; the library
+  // fills it on a later frame.
   EXPECT_THAT(TakeEvents(), ElementsAre("Ad_Call_Rewarded", "Ad_Cached_Rewarded", "Ad_Call_Success_Rewarded",
                                         "Ad_Impression_Rewarded", "Ad_Impression", "Ad_Click_Rewarded",
-                                        "Ad_Request_Rewarded", "Ad_Request_Success_Rewarded", "Ad_Close_Rewarded"));
+                                        "Ad_Request_Rewarded", "Ad_Close_Rewarded", "Ad_Request_Success_Rewarded"));
   ASSERT_EQ(recorder->revenue.size(), 1);
   EXPECT_EQ(recorder->revenue[0].AdFormat, "rewardedVideo");
 
@@ -52,18 +53,18 @@ TEST_F(AdShows, EveryFailureEndsWithoutRewardAndUnblocksInput) {
     std::string event;
     std::function<void()> before, during;
   } cases[] = {
-      {"Ad_Close_Rewarded", [] {}, [] { Library().CloseAd(); }},
+      {"Ad_Close_Rewarded", [] {}, [this] { CloseAd(); }},
       {"Ad_Call_Fail_NotInitialized_Rewarded", [] { Library().answerDelay = 5; }},
       {"Ad_Call_Fail_NoAdToShow_Rewarded", [] { Library().failToLoad = {"video"}; }},
       {"Ad_FailedToDisplay_Rewarded", [] { Library().failToShow = {"video"}; }},
-      {"Ad_Call_Fail_StillLoading_Rewarded", [] { Library().answerDelay = 0.02; }},
+      {"Ad_Call_Fail_StillLoading_Rewarded", [] { Library().answerDelay = 0.01; }},
   };
   for (const auto& [event, before, during] : cases) {
     SCOPED_TRACE(event);
     Restart();
     before();
     Start();
-    const Task<bool> task = Ads().ShowRewardedVideo("p").Task;
+    const Task<bool> task = ShowRewardedVideo("p").Task;
     if (during) during();
     ASSERT_TRUE(task.IsDone());
     EXPECT_FALSE(task.Result());
@@ -74,12 +75,12 @@ TEST_F(AdShows, EveryFailureEndsWithoutRewardAndUnblocksInput) {
 
 TEST_F(AdShows, AFirstStartWaitsTwentySecondsForTheServerAndLaterOnesDoNot) {
   IAdManager::SetDebugLogsEnabled(true);
-  EXPECT_FALSE(Ads().ShowInterstitial("p").WasShown);
+  EXPECT_FALSE(ShowInterstitial("p").WasShown);
   Start({R"("enable_banners": true)"}, false);
-  Ads().ShowBanner();
+  ShowBanner();
   Ads().ShowMediationDebugger();
   RunSeconds(19.5);
-  EXPECT_FALSE(Ads().ShowRewardedVideo("p").WasShown);
+  EXPECT_FALSE(ShowRewardedVideo("p").WasShown);
   EXPECT_FALSE(Ads().Init().IsDone());
   RunSeconds(1);
   EXPECT_TRUE(Ads().HasCachedRewardedVideo());
@@ -100,9 +101,10 @@ TEST_F(AdShows, AFirstStartLaysOutItsSlotsByTheServersAnswer) {
 }
 
 TEST_F(AdShows, AnAdStartedByTheEndOfAnotherAlsoEnds) {
-  Start();
+  // An interstitial, as the rewarded unit's replacement comes only on a later frame.
+  Start({Interstitials({"a"})});
   Task<bool> second;
-  Ads().ShowRewardedVideo("a").Task.WhenDone([&] { second = Ads().ShowRewardedVideo("b").Task; });
+  ShowRewardedVideo("a").Task.WhenDone([&] { second = Ads().ShowInterstitial("b").Task; });
   RunSeconds(3.5);
   EXPECT_TRUE(recorder->blocking);
   RunSeconds(3);
@@ -114,11 +116,11 @@ TEST_F(AdShows, AnAdAskedForDuringAnotherStrandsNeitherCaller) {
   for (const std::vector<std::string>& ids : {std::vector<std::string>{"a"}, {"a", "b"}}) {
     Restart();
     Start({Interstitials(ids)});
-    const Task<bool> first = Ads().ShowInterstitial("p").Task;
-    Ads().RequestInterstitial();
-    EXPECT_TRUE(Ads().ShowInterstitial("p").Task.IsDone());
+    const Task<bool> first = ShowInterstitial("p").Task;
+    RequestInterstitial();
+    EXPECT_TRUE(ShowInterstitial("p").Task.IsDone());
     EXPECT_FALSE(first.IsDone());
-    Library().CloseAd();
+    CloseAd();
     EXPECT_TRUE(first.IsDone() && IsIdle());
   }
 }
@@ -128,7 +130,7 @@ TEST_F(AdShows, EverySecondInterstitialIsAPairAndAPairWithoutItsSecondAdStillEnd
   int ends = 0;
   Ads().InterstitialWasShown.Subscribe(WholeRun(), [&] { ++ends; });
   const auto adsInOneShow = [&] {
-    const AdShowResult shown = Ads().ShowInterstitial("p");
+    const AdShowResult shown = ShowInterstitial("p");
     RunSeconds(6.5);
     EXPECT_TRUE(shown.Task.IsDone() && shown.Task.Result() && IsIdle());
     return shown.Ads->size();
@@ -177,7 +179,7 @@ TEST_F(AdShows, TheBestPaidAdShowsAndTheOtherFormatStandsInOnlyWhenAllowed) {
     Library().failToLoad = unfilled;
     config.push_back(Interstitials({"low", "high"}));
     Start(config);
-    rewarded ? Ads().ShowRewardedVideo("p") : Ads().ShowInterstitial("p");
+    rewarded ? ShowRewardedVideo("p") : ShowInterstitial("p");
     EXPECT_EQ(Join(TakeCalls("Show "), ","), shown);
     EXPECT_EQ(LastPayload(rewarded ? "Ad_Call_Rewarded" : "Ad_Call_Interstitial")["swap_reason"].Or<std::string>(""),
               swapReason);
@@ -196,12 +198,12 @@ TEST_F(AdShows, AnExpiredAdIsReplacedOnReturningToTheApp) {
 
 TEST_F(AdShows, TheBannerFollowsTheWishTheSuppressionAndTheConfiguration) {
   Start();
-  Ads().ShowBanner();
+  ShowBanner();
   EXPECT_FALSE(Library().banner);
 
   const auto show = [&](std::string_view floor) {
     Configure({fmt::format(R"("enable_banners": true, "banner_position": "top", "banner_cpm_floor": {})", floor)});
-    Ads().ShowBanner(BannerPosition::Bottom);
+    ShowBanner(BannerPosition::Bottom);
     return std::exchange(Library().calls, {});
   };
   Library().calls.clear();
@@ -211,7 +213,7 @@ TEST_F(AdShows, TheBannerFollowsTheWishTheSuppressionAndTheConfiguration) {
   EXPECT_THAT(show("-1"), ElementsAre("DestroyBanner strip", "CreateBanner strip Top", "ShowBanner strip"));
 
   Ads().SuppressBanner();
-  Ads().ShowBanner();
+  ShowBanner();
   EXPECT_FALSE(Library().IsBannerVisible());
   Ads().UnsuppressBanner();
   EXPECT_TRUE(Library().IsBannerVisible());
@@ -242,11 +244,11 @@ TEST_F(AdShows, TheDummyMediationDoesWhatItsDriverSays) {
   dummy.DebugExpireAdUnit("dummy_rewarded");
   Background(1);
   dummy.DebugLoad(AdType::RewardedVideo);
-  EXPECT_FALSE(Ads().ShowRewardedVideo("p").WasShown);
+  EXPECT_FALSE(ShowRewardedVideo("p").WasShown);
 
   dummy.DebugLoad(AdType::RewardedVideo);
   dummy.DebugFailedToDisplay(AdType::RewardedVideo);
-  const Task<bool> task = Ads().ShowRewardedVideo("p").Task;
+  const Task<bool> task = ShowRewardedVideo("p").Task;
   RunFrames(2);
   EXPECT_TRUE(task.Result());
   EXPECT_EQ(LastPayload("Ad_FailedToDisplay_Rewarded")["network"], "dummy_network");
@@ -260,7 +262,7 @@ TEST_F(AdShows, FakeAdsNeedADebugInstallAndFailToDisplayWithoutTheirScreen) {
 
   debugInstall = true;
   Configure({});
-  const AdShowResult shown = Ads().ShowRewardedVideo("p");
+  const AdShowResult shown = ShowRewardedVideo("p");
   EXPECT_EQ(shown.AdInfo->AdUnitId, "fake_rewarded_adunit");
   EXPECT_TRUE(shown.Task.IsDone() && !shown.Task.Result() && IsIdle());
   EXPECT_THAT(TakeEvents(), testing::Contains("Ad_FailedToDisplay_Rewarded"));

@@ -17,8 +17,8 @@ class OwnVideoCache : public AdsTest {
     Corvane::Logging::LoggerFactory::Default().Settings.SetLevel(Corvane::Logging::LogLevel::Info);
     Http::Get().Route("cdn.test", [this](const HttpRequest& request) {
       requests.push_back(request.url);
-      return failing.contains(request.url) ? HttpResponse{.status = 404, .error = "gone"}
-                                           : HttpResponse{.status = 200, .body = "video of " + request.url};
+      if (failing.contains(request.url)) return HttpResponse{.status = 404, .error = "gone"};
+      return HttpResponse{.status = 200, .body = damaged.contains(request.url) ? "damaged" : clip};
     });
   }
   static std::string Creative(std::string_view id, std::string_view url) {
@@ -46,7 +46,8 @@ class OwnVideoCache : public AdsTest {
 
   std::optional<VideoDownloader> downloader;
   std::vector<std::string> requests;
-  std::set<std::string> failing;
+  std::set<std::string> failing, damaged;
+  const std::string clip = *Files::Read(QUENDRIX_FIXTURES "/video/eight_frames.webm");
 };
 
 TEST_F(OwnVideoCache, EachConfiguredVideoIsFetchedOnceAndAVideoThatLeavesLosesItsFile) {
@@ -57,7 +58,7 @@ TEST_F(OwnVideoCache, EachConfiguredVideoIsFetchedOnceAndAVideoThatLeavesLosesIt
   EXPECT_FALSE(downloader->DownloadedFilePaths.contains("https://cdn.test/c.webm")) << "its download failed";
   const std::string a = downloader->DownloadedFilePaths.at("https://cdn.test/a.webm");
   const std::string b = downloader->DownloadedFilePaths.at("https://cdn.test/b.webm");
-  EXPECT_EQ(Files::Read(a), "video of https://cdn.test/a.webm");
+  EXPECT_EQ(Files::Read(a), clip);
   EXPECT_TRUE(Logged("Creative with ID e has empty video URL"));
 
   // A second update asks again, and the kit's cache answers without a transfer.
@@ -70,6 +71,49 @@ TEST_F(OwnVideoCache, EachConfiguredVideoIsFetchedOnceAndAVideoThatLeavesLosesIt
   Apply(std::nullopt);
   EXPECT_THAT(downloader->DownloadedVideos, IsEmpty());
   EXPECT_FALSE(Files::Exists(b));
+}
+
+// A file is offered only once its first frame decodes; one that does not, or that failed to play, is deleted, and the
+// next predownload fetches it again.
+TEST_F(OwnVideoCache, AVideoThatDoesNotPlayIsDeletedAndFetchedAgainByTheNextPredownload) {
+  const std::string a = "https://cdn.test/a.webm", b = "https://cdn.test/b.webm";
+  const auto fileOf = [](const std::string& url) {
+    return Corvane::FileDownloader::Instance().LocalFilenameForUrl(url);
+  };
+  // The addresses fetched since the last call.
+  const auto fetched = [this] {
+    const auto urls = std::exchange(requests, {});
+    return std::set<std::string>(urls.begin(), urls.end());
+  };
+  const std::vector<std::string> both{Creative("a", a), Creative("b", b)};
+  damaged = {b};
+  Apply(both);
+  EXPECT_THAT(downloader->DownloadedVideos, ElementsAre(a));
+  EXPECT_FALSE(Files::Exists(fileOf(b)));
+  EXPECT_TRUE(Logged("Downloaded video is unusable: https://cdn.test/b.webm"));
+  fetched();
+  damaged.clear();
+  Apply(both);
+  EXPECT_THAT(downloader->DownloadedVideos, ElementsAre(a, b));
+  EXPECT_THAT(fetched(), ElementsAre(b));
+
+  // A video that failed to play is offered no more, until the next predownload has fetched it.
+  downloader->SetAside(a);
+  EXPECT_THAT(downloader->DownloadedVideos, ElementsAre(b));
+  EXPECT_FALSE(Files::Exists(fileOf(a)));
+  Apply(both);
+  EXPECT_THAT(downloader->DownloadedVideos, ElementsAre(b, a));
+  EXPECT_THAT(fetched(), ElementsAre(a));
+
+  // The next run checks the copy on disk, which has been damaged since.
+  Files::Write(fileOf(a), "damaged");
+  downloader.emplace(Ads(), Ads().Proxy);
+  Apply(both);
+  EXPECT_THAT(downloader->DownloadedVideos, ElementsAre(b));
+  EXPECT_FALSE(Files::Exists(fileOf(a)));
+  Apply(both);
+  EXPECT_THAT(downloader->DownloadedVideos, ElementsAre(b, a));
+  EXPECT_THAT(fetched(), ElementsAre(a));
 }
 
 TEST_F(OwnVideoCache, AServerCannotHaveAFileOutsideTheCacheDeleted) {

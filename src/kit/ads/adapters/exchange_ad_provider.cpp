@@ -39,8 +39,18 @@ const ExchangeNetwork::AdUnit& ExchangeAdProvider::AdUnitObject(const std::strin
 void ExchangeAdProvider::RequestInterstitial(const std::string& adUnitId, float cpmFloor, const IAdUnitSettings&) {
   AwaitWithCallback(EnsureNativeSdkIsInitialized(),
                     [this, self = Handle<ExchangeAdProvider>(this), adUnitId, cpmFloor] {
-                      if (self) AdUnitObject(adUnitId).RequestWithCpmFloor(cpmFloor);
+                      if (self) RequestFromAdUnit(adUnitId, cpmFloor);
                     });
+}
+
+// A failed load, since the unit would otherwise wait for an answer for the rest of the run.
+void ExchangeAdProvider::RequestFromAdUnit(const std::string& adUnitId, float cpmFloor) {
+  try {
+    AdUnitObject(adUnitId).RequestWithCpmFloor(cpmFloor);
+  } catch (const std::exception& error) {
+    Log().Warning(R"(Request interstitial "{}" failed: {})", adUnitId, error.what());
+    InterstitialAd.FailedToLoad.RaiseGuarded(ErrorInfo{adUnitId, error.what()});
+  }
 }
 
 void ExchangeAdProvider::ShowInterstitial(const std::string& adUnitId, std::function<void()> callback) {

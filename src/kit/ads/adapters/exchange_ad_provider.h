@@ -1,6 +1,7 @@
 // The exchange network, "bidmachine": it serves the interstitial units that the server's slots give to it, through one
 // plug-in object per ad unit. A request waits for the network's library to start, without a time limit; a show does
-// not. It has no rewarded videos: those operations do nothing. An expired ad arrives as a message.
+// not. A plug-in call of a request that throws ends it as a failed load. It has no rewarded videos: those operations do
+// nothing. An expired ad arrives as a message.
 #pragma once
 
 #include "kit/ads/adapters/plugin_ad_provider.h"
@@ -31,6 +32,8 @@ class ExchangeAdProvider : public PluginAdProvider {
   Task<> InitNetwork() override;
   bool ProcessOther(std::string_view action, const Json& message) override;
   const Platform::ExchangeNetwork::AdUnit& AdUnitObject(const std::string& adUnitId);
+  // A plug-in call that throws ends the request as a failed load with the exception's text.
+  void RequestFromAdUnit(const std::string& adUnitId, float cpmFloor);
 
   std::map<std::string, std::shared_ptr<Platform::ExchangeNetwork::AdUnit>> adUnitObjects_;
 };

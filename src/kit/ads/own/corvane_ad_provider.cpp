@@ -143,7 +143,12 @@ std::string CorvaneAdProvider::PrepareShow(std::optional<CorvaneCreative>& selec
   const auto file = videoDownloader->DownloadedFilePaths.find(selected->VideoUrl);
   if (file == videoDownloader->DownloadedFilePaths.end()) throw NoCreative();
   currentCreativeId = selected->Id;
+  playingVideoUrl_ = selected->VideoUrl;
   return file->second;
+}
+
+void CorvaneAdProvider::SetAsideFailedVideo(const std::string& message) {
+  if (message != VideoCanvas::NoFirstFrameError) videoDownloader->SetAside(playingVideoUrl_);
 }
 
 void CorvaneAdProvider::FailToShow(Ads::AdType type, const std::string& adUnitId, const std::string& reason) {
@@ -248,11 +253,13 @@ void CorvaneAdProvider::OnRewardedClosed(bool userWatchedEntireAd) {
 }
 
 void CorvaneAdProvider::OnInterstitialErrored(const std::string& message) {
+  SetAsideFailedVideo(message);
   InterstitialAd.FailedToDisplay.RaiseGuarded({currentInterstitialAdUnit, message});
   OnInterstitialClosed(false);
 }
 
 void CorvaneAdProvider::OnRewardedErrored(const std::string& message) {
+  SetAsideFailedVideo(message);
   RewardedAd.FailedToDisplay.RaiseGuarded({currentRewardedAdUnit, message});
   OnRewardedClosed(false);
 }

@@ -66,6 +66,11 @@ class CorvaneAdProvider : public AdProvider {
   // The local file of the creative to show, choosing again when an update dropped the one chosen. Throws the reason
   // of a failure as text.
   std::string PrepareShow(std::optional<CorvaneCreative>& selected, std::string_view invalidatedLog);
+  // A video that failed to open or decode is offered no more, before anyone hears of the failure, since a second ad may
+  // be chosen from inside. One that merely never started is kept: a slow device may be to blame.
+  void SetAsideFailedVideo(const std::string& message);
+
+  std::string playingVideoUrl_;
 
   std::optional<Random> random_;  // Drawn from only when creatives are chosen by weight.
 };

@@ -1,6 +1,7 @@
 #include "kit/ads/own/video_downloader.h"
 
 #include "engine/io/files.h"
+#include "engine/media/video_player.h"
 #include "kit/ads/ad_manager.h"
 #include "kit/core/file_downloader.h"
 #include "kit/core/sdk.h"
@@ -11,6 +12,27 @@ namespace {
 bool IsInside(const std::filesystem::path& file, const std::filesystem::path& folder) {
   const auto relative = file.lexically_normal().lexically_relative(folder.lexically_normal());
   return !folder.empty() && !relative.empty() && *relative.begin() != ".." && relative.is_relative();
+}
+
+// Why the file cannot be played, or nothing: its first frame must decode.
+std::optional<std::string> ProblemOf(const std::filesystem::path& file) {
+  auto bytes = Files::Read(file);
+  if (!bytes) return "it cannot be read";
+  try {
+    if (!Engine::VideoDecoder(std::make_shared<const std::string>(std::move(*bytes))).Next()) return "it has no frame";
+  } catch (const Engine::VideoError& error) {
+    return error.what();
+  }
+  return std::nullopt;
+}
+
+// Deletes a file of the kit's downloader, which then fetches its address afresh. A file anywhere else is kept.
+void DeleteVideoFile(const std::string& url, const std::filesystem::path& file) {
+  FileDownloader& downloader = FileDownloader::Instance();
+  if (!IsInside(file, downloader.DownloadPath))
+    return SDK::Logger().Warning("[CRVSDK][Ads][Corvane] Kept {}, which is not in the download folder", file.string());
+  Files::Delete(file);
+  downloader.Discard(url);
 }
 
 }  // namespace
@@ -60,6 +82,18 @@ Task<std::string> VideoDownloader::DownloadAndDoEverything(std::string url) {
     SDK::Logger().Error("[CRVSDK][Ads][Corvane] Failed to download video: {}", url);
     co_return "";
   }
+  // Checked once a run: a fresh download, and a copy from an earlier run that may have been damaged since.
+  if (const auto known = DownloadedFilePaths.find(url); known == DownloadedFilePaths.end() || known->second != path) {
+    if (const auto problem = ProblemOf(path)) {
+      SDK::Logger().Error("[CRVSDK][Ads][Corvane] Downloaded video is unusable: {}, Error: {}", url, *problem);
+      try {
+        DeleteVideoFile(url, path);
+      } catch (const std::exception& error) {
+        Log::Write(LogLevel::Exception, error.what());
+      }
+      co_return "";
+    }
+  }
   DownloadedFilePaths[url] = path;
   if (std::ranges::find(DownloadedVideos, url) == DownloadedVideos.end()) DownloadedVideos.push_back(url);
   SDK::Logger().Info("[CRVSDK][Ads][Corvane] Successfully downloaded video: {}", url);
@@ -70,21 +104,25 @@ void VideoDownloader::CleanupUnusedVideoFiles(const std::vector<std::string>& cu
   std::vector<std::string> unused;
   for (const std::string& url : DownloadedVideos)
     if (std::ranges::find(currentVideoUrls, url) == currentVideoUrls.end()) unused.push_back(url);
-  for (const std::string& url : unused) {
-    const auto found = DownloadedFilePaths.find(url);
-    if (found == DownloadedFilePaths.end()) continue;
-    try {
-      const std::filesystem::path file = found->second;
-      if (IsInside(file, FileDownloader::Instance().DownloadPath))
-        Files::Delete(file);
-      else
-        SDK::Logger().Warning("[CRVSDK][Ads][Corvane] Kept {}, which is not in the download folder", file.string());
-      DownloadedFilePaths.erase(found);
-      std::erase(DownloadedVideos, url);
-      SDK::Logger().Info("[CRVSDK][Ads][Corvane] Removed URL from cache: {}", url);
-    } catch (const std::exception& error) {
-      Log::Write(LogLevel::Exception, error.what());
-    }
+  for (const std::string& url : unused)
+    if (Remove(url)) SDK::Logger().Info("[CRVSDK][Ads][Corvane] Removed URL from cache: {}", url);
+}
+
+void VideoDownloader::SetAside(const std::string& url) {
+  if (Remove(url)) SDK::Logger().Warning("[CRVSDK][Ads][Corvane] Set aside video, which failed to play: {}", url);
+}
+
+bool VideoDownloader::Remove(const std::string& url) {
+  const auto found = DownloadedFilePaths.find(url);
+  if (found == DownloadedFilePaths.end()) return false;
+  try {
+    DeleteVideoFile(url, found->second);
+    DownloadedFilePaths.erase(found);
+    std::erase(DownloadedVideos, url);
+    return true;
+  } catch (const std::exception& error) {
+    Log::Write(LogLevel::Exception, error.what());
+    return false;
   }
 }
 
