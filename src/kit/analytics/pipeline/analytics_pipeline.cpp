@@ -121,7 +121,7 @@ AnalyticsPipeline::AnalyticsPipeline(std::shared_ptr<IAnalyticsProxy> proxy, Ana
       members_(std::move(members)) {}
 
 // One for the process, shared by every pipeline, and torn down with the app.
-IEventCounter& AnalyticsPipeline::EventCounter() {
+Corvane::EventCounter& AnalyticsPipeline::EventCounter() {
   auto& counter = Static<StaticCounter>().counter;
   if (!counter) counter = std::make_unique<Corvane::EventCounter>(!proxy->UpdatingUser());
   return *counter;
@@ -129,6 +129,7 @@ IEventCounter& AnalyticsPipeline::EventCounter() {
 
 void AnalyticsPipeline::Init() {
   if (initialized_) return;
+  EventCounter();
   std::vector<std::shared_ptr<IAnalyticsSink>> sinks;
   for (const auto& [category, list] : members_.sinks)
     for (const auto& sink : list)

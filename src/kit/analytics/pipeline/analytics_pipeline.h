@@ -22,7 +22,8 @@ class AnalyticsPipeline : public IAnalytics {
  public:
   AnalyticsPipeline(std::shared_ptr<IAnalyticsProxy> proxy, AnalyticsMembers members);
 
-  IEventCounter& EventCounter() override;
+  Corvane::EventCounter& EventCounter() override;
+  // Also starts reading the event counts, so that they are in memory before the first event needs them.
   void Init() override;
   void SendEvent(AnalyticsEvent event) override;
   void AddDecorators(std::vector<std::shared_ptr<IAnalyticsDecorator>> items, const Categories* categories) override;

@@ -33,49 +33,74 @@ std::string EventCounter::WholeFile() {
   return bytes;
 }
 
-// Once for the process, at the first use, whatever its outcome. The file is small and read at the kit's start.
-void EventCounter::Load() {
-  if (loadState != LoadState::NotLoaded) return;
+EventCounter::EventCounter(bool enabled) : enabled_(enabled) { Load(); }
+
+// Once for the counter, whatever its outcome. The file is opened first, made whole from the empty table where there
+// is none, and then read back.
+Routine EventCounter::Load() {
   const auto path = FilePath();
+  bool failed = false;
   try {
-    const auto image = Files::Read(path, 1 << 20);
-    if (image) {
-      ByteReader reader(*image);
-      reader.Take(1);
-      enabled_ = reader.Read<std::uint8_t>() != 0;
-      const auto count = reader.Read<std::int32_t>();
-      // Each name takes at least one byte and its count four: a damaged count must not ask for more than is there.
-      if (count < 0 || std::int64_t(count) * 5 > std::ssize(*image)) throw BadData("The name count does not fit");
-      for (std::int32_t i = 0; i < count; ++i) names_.emplace_back(reader.ReadString());
-      countsOffset_ = std::int64_t(image->size()) - 4 * std::int64_t(count);
-      for (std::int32_t i = 0; i < count; ++i) counts_.push_back(reader.Read<std::int32_t>());
-      if (!reader.AtEnd()) throw BadData("Bytes follow the counts");
-      for (std::size_t i = 0; i < names_.size(); ++i)
-        if (!indexes_.emplace(names_[i], i).second) throw BadData("A name is counted twice");
-    }
-    loadState = LoadState::Loaded;
+    file_ = RandomAccessFile::Open(path, WholeFile());
+    const std::string image = co_await file_->ReadAll(1 << 20);
+    ByteReader reader(image);
+    reader.Take(1);
+    const bool enabled = reader.Read<std::uint8_t>() != 0;
+    const auto count = reader.Read<std::int32_t>();
+    // Each name takes at least one byte and its count four: a damaged count must not ask for more than is there.
+    if (count < 0 || std::int64_t(count) * 5 > std::ssize(image)) throw BadData("The name count does not fit");
+    for (std::int32_t i = 0; i < count; ++i) names_.emplace_back(reader.ReadString());
+    countsOffset_ = std::int64_t(image.size()) - 4 * std::int64_t(count);
+    for (std::int32_t i = 0; i < count; ++i) counts_.push_back(reader.Read<std::int32_t>());
+    if (!reader.AtEnd()) throw BadData("Bytes follow the counts");
+    for (std::size_t i = 0; i < names_.size(); ++i)
+      if (!indexes_.emplace(names_[i], i).second) throw BadData("A name is counted twice");
+    // Only a whole file's flag wins over the constructor's: a damaged one must not switch counting off for good.
+    enabled_ = enabled;
   } catch (const std::exception&) {
     SDK::Logger().Exception();
-    loadState = LoadState::FailedToLoad;
+    failed = true;
     names_.clear();
     counts_.clear();
     indexes_.clear();
-    Files::SetAside(path);
   }
-  // Made whole where there is none, as after a failure: the damaged file is kept aside for a look.
-  file_ = RandomAccessFile::Open(path, WholeFile());
+  if (failed) {
+    // The damaged file is kept aside for a look, and a whole one takes its place.
+    try {
+      co_await file_->SetAside();
+      SDK::Logger().Warning("{0} is damaged and was set aside as {0}.corrupt", FileName);
+    } catch (const FileError& error) {
+      SDK::Logger().Error("{}", error.what());
+    }
+    file_ = RandomAccessFile::Open(path, WholeFile());
+  }
+  loadState = failed ? LoadState::FailedToLoad : LoadState::Loaded;
+  // What came meanwhile may add more behind itself; that waits its turn too.
+  while (!waiting_.empty()) {
+    const auto step = std::move(waiting_.front());
+    waiting_.pop_front();
+    step();
+  }
+}
+
+void EventCounter::AfterCounting(std::function<void()> step) {
+  if (Waiting()) return waiting_.push_back(std::move(step));
+  step();
 }
 
 bool EventCounter::TryGetEventCount(const std::string& eventName, int& count) {
-  Load();
   const auto found = indexes_.find(eventName);
   count = found == indexes_.end() ? 0 : counts_[found->second];
   return found != indexes_.end();
 }
 
 void EventCounter::SetEventCount(const std::string& eventName, int count) {
+  if (Waiting()) return waiting_.push_back([this, eventName, count] { Set(eventName, count); });
+  Set(eventName, count);
+}
+
+void EventCounter::Set(const std::string& eventName, int count) {
   try {
-    Load();
     auto [found, added] = indexes_.try_emplace(eventName, names_.size());
     if (added) {
       names_.push_back(eventName);
@@ -94,11 +119,16 @@ void EventCounter::SetEventCount(const std::string& eventName, int count) {
 }
 
 void EventCounter::IncrementCount(const std::string& eventName) {
+  if (Waiting()) return waiting_.push_back([this, eventName] { Increment(eventName); });
+  Increment(eventName);
+}
+
+void EventCounter::Increment(const std::string& eventName) {
   int count = 0;
   if (TryGetEventCount(eventName, count))
-    SetEventCount(eventName, count + 1);
+    Set(eventName, count + 1);
   else if (enabled_)
-    SetEventCount(eventName, 1);
+    Set(eventName, 1);
 }
 
 std::optional<std::vector<int>> MilestoneHelper::GetMilestonesForEvent(const std::string& eventName) {
@@ -110,14 +140,23 @@ std::optional<std::vector<int>> MilestoneHelper::GetMilestonesForEvent(const std
 }
 
 void MilestoneHelper::SendMilestoneEvent(AnalyticsEvent& event) {
-  const auto milestones = GetMilestonesForEvent(event.Name);
+  auto milestones = GetMilestonesForEvent(event.Name);
   if (!milestones) return;
-  int count = 0;
-  if (!pipeline_.EventCounter().TryGetEventCount(event.Name, count)) return;
-  if (std::ranges::find(*milestones, count) == milestones->end()) return;
   const std::string* format = pipeline_.MilestoneFormats.Find(event.Name);
-  event.Name = format ? fmt::format(fmt::runtime(*format), count) : fmt::format("{}_{}", event.Name, count);
-  AnalyticsPipeline::SendToSinks(event);
+  // On a copy of the event as it stands: the count it made may be known only once the counts file is read.
+  Corvane::EventCounter& counter = pipeline_.EventCounter();
+  counter.AfterCounting([&counter, event, milestones = std::move(*milestones),
+                         format = format ? std::optional(*format) : std::nullopt]() mutable {
+    try {
+      int count = 0;
+      if (!counter.TryGetEventCount(event.Name, count)) return;
+      if (std::ranges::find(milestones, count) == milestones.end()) return;
+      event.Name = format ? fmt::format(fmt::runtime(*format), count) : fmt::format("{}_{}", event.Name, count);
+      AnalyticsPipeline::SendToSinks(event);
+    } catch (const std::exception&) {
+      SDK::Logger().Exception();
+    }
+  });
 }
 
 }  // namespace Corvane

@@ -4,6 +4,10 @@
 // count n, n length-prefixed names, then n 32-bit counts. A new name rewrites the file whole, aside and renamed; a new
 // count is the one thing written in place, four bytes at its offset, so a kill never leaves a file that cannot load.
 // A file that does not hold together is set aside as `*.corrupt`, and counting starts afresh.
+//
+// The file is read on the file worker from the moment the counter is made, so no frame waits for the disk. Counts
+// given meanwhile, and the steps that read them, wait in call order and are made once it is read: none is lost, and
+// none counted twice.
 #pragma once
 
 #include "engine/io/random_access_file.h"
@@ -15,17 +19,20 @@ namespace Corvane {
 struct IAnalyticsProxy;
 class AnalyticsPipeline;
 
-class EventCounter : public IEventCounter {
+class EventCounter : public IEventCounter, public Object {
  public:
   enum class LoadState { NotLoaded, Loaded, FailedToLoad };
   static constexpr std::string_view FileName = "crv_analytics_event_counts";
 
-  // Whether names not counted yet start counting; a file that exists says so itself.
-  explicit EventCounter(bool enabled) : enabled_(enabled) {}
+  // Whether names not counted yet start counting; a file that exists says so itself. Starts reading the file.
+  explicit EventCounter(bool enabled);
 
   void IncrementCount(const std::string& eventName) override;
+  // Until the file is read nothing is known to be counted: false with 0.
   bool TryGetEventCount(const std::string& eventName, int& count) override;
   void SetEventCount(const std::string& eventName, int count) override;
+  // Runs `step` once every count given before it is made: at once when nothing waits for the file.
+  void AfterCounting(std::function<void()> step);
 
   static std::filesystem::path FilePath();
   static void DeleteFile();
@@ -33,7 +40,10 @@ class EventCounter : public IEventCounter {
   LoadState loadState = LoadState::NotLoaded;
 
  private:
-  void Load();
+  Routine Load();
+  bool Waiting() const { return loadState == LoadState::NotLoaded || !waiting_.empty(); }
+  void Increment(const std::string& eventName);
+  void Set(const std::string& eventName, int count);
   std::string WholeFile();
 
   std::vector<std::string> names_;
@@ -41,6 +51,7 @@ class EventCounter : public IEventCounter {
   std::unordered_map<std::string, std::size_t> indexes_;
   std::optional<RandomAccessFile> file_;
   std::int64_t countsOffset_ = 0;
+  std::deque<std::function<void()>> waiting_;  // Given before the file was read, in call order.
   bool enabled_;
 };
 
@@ -51,6 +62,7 @@ class MilestoneHelper {
 
   // The server's list first, then the built-in one.
   std::optional<std::vector<int>> GetMilestonesForEvent(const std::string& eventName);
+  // With the count that the event made, even when that is known only once the counts file is read.
   void SendMilestoneEvent(AnalyticsEvent& event);
 
  private:

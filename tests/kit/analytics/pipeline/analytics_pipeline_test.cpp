@@ -8,6 +8,8 @@
 #include "kit/core/sdk.h"
 #include "tests/support/app_test.h"
 
+#include <thread>
+
 namespace Corvane {
 namespace {
 
@@ -70,8 +72,15 @@ struct Pipeline : Testing::AppTest {
     pipeline->Init();
     return pipeline;
   }
+  // Once the counts file is read.
   std::shared_ptr<IAnalytics> WithSink(std::vector<std::string> categories = {"Global"}) {
-    return Build([&](AnalyticsBuilder& builder) { builder.WithSinks({sink}, &categories); });
+    auto pipeline = Build([&](AnalyticsBuilder& builder) { builder.WithSinks({sink}, &categories); });
+    RunFrames(2);
+    return pipeline;
+  }
+  // Runs frames until the counter has read its file, or given up on it.
+  void Load(const EventCounter& counter) {
+    for (int i = 0; i < 10 && counter.loadState == EventCounter::LoadState::NotLoaded; ++i) RunFrames(1);
   }
 
   std::shared_ptr<TestProxy> proxy = std::make_shared<TestProxy>();
@@ -173,6 +182,7 @@ TEST_F(Pipeline, CountsOutliveTheProcessAndADisabledCounterStartsNoNewName) {
     RunFrames(2);
   }
   EventCounter again(false);  // The file's flag wins over the constructor's.
+  Load(again);
   int count = 0;
   EXPECT_TRUE(again.TryGetEventCount("Game_Over", count));
   EXPECT_EQ(count, 2);
@@ -181,6 +191,7 @@ TEST_F(Pipeline, CountsOutliveTheProcessAndADisabledCounterStartsNoNewName) {
 
   EventCounter::DeleteFile();
   EventCounter disabled(false);
+  Load(disabled);
   disabled.IncrementCount("New_Name");
   EXPECT_FALSE(disabled.TryGetEventCount("New_Name", count));
   disabled.SetEventCount("Seeded", 4);
@@ -209,22 +220,31 @@ TEST_F(Pipeline, ADamagedCountsFileIsSetAsideAndCountingStartsAfresh) {
       {"a name count of two billion", Bytes(2'000'000'000, 7), false},
       {"a negative name count", Bytes(-1, 7), false},
       {"cut inside the counts", Bytes(1, 7).substr(0, 17), false},
+      {"cut, with counting switched off",
+       [&] {
+         auto bytes = Bytes(1, 7).substr(0, 17);
+         bytes[1] = 0;
+         return bytes;
+       }(),
+       false},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.name);
     Files::Write(EventCounter::FilePath(), test.bytes);
     EventCounter counter(true);
+    Load(counter);
     int count = 0;
     EXPECT_EQ(counter.TryGetEventCount("Game_Over", count), test.loads);
     EXPECT_EQ(Files::Exists(EventCounter::FilePath().string() + ".corrupt"), !test.loads);
     counter.IncrementCount("Game_Over");
     RunFrames(2);
     EventCounter reloaded(true);
+    Load(reloaded);
     EXPECT_TRUE(reloaded.TryGetEventCount("Game_Over", count));
     EXPECT_EQ(count, test.loads ? 8 : 1);
     Files::Delete(EventCounter::FilePath().string() + ".corrupt");
   }
-  expectedFaults = 3;  // Each damaged file, logged.
+  expectedFaults = 4;  // Each damaged file, logged.
 }
 
 // A kill may come at any write: at the whole-file write of a new name or at a count written in place. After each the
@@ -253,6 +273,7 @@ TEST_F(Pipeline, AKillAtAnyWriteLeavesACountsFileThatLoads) {
     }
     Restart();  // Which ends the stop.
     EventCounter reloaded(true);
+    Load(reloaded);
     Counts counts;
     reloaded.TryGetEventCount("Game_Over", counts.first);
     reloaded.TryGetEventCount("Level_Up", counts.second);
@@ -263,6 +284,47 @@ TEST_F(Pipeline, AKillAtAnyWriteLeavesACountsFileThatLoads) {
       EXPECT_EQ(counts, prefixes.back());
       break;
     }
+  }
+}
+
+// The counts file is read on the file worker from the pipeline's start. Events logged before it is read wait for
+// nothing, reach the sinks at once, and are counted once on top of what the file held, milestones included.
+TEST_F(Pipeline, EventsLoggedWhileTheCountsFileIsReadAreCountedOnceWithoutWaitingForIt) {
+  {
+    EventCounter earlier(true);
+    earlier.SetEventCount("Ad_Impression_Interstitial", 3);
+    RunFrames(2);
+  }
+  // The file worker is held busy until the first events are logged: a call that waited for it would hold it up.
+  std::atomic<bool> logged = false, gaveUp = false;
+  Files::InBackground([&]() -> std::optional<std::string> {
+    for (int i = 0; i < 10'000 && !logged; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    gaveUp = !logged;
+    return std::nullopt;
+  });
+  const auto pipeline = Build([&](AnalyticsBuilder& builder) { builder.WithGlobalSinks({sink}); });
+  pipeline->EventCounter().SetEventCount("Ad_Impression_Rewarded", 9);  // As the ads module seeds it at its start.
+  for (const char* name : {"Ad_Impression_Interstitial", "Ad_Impression_Interstitial", "Ad_Impression_Rewarded"})
+    pipeline->SendEvent({.Name = name, .Categories = {"Global"}});
+  logged = true;
+  EXPECT_THAT(sink->names,
+              ElementsAre("Ad_Impression_Interstitial", "Ad_Impression_Interstitial", "Ad_Impression_Rewarded"));
+  int count = 0;
+  EXPECT_FALSE(pipeline->EventCounter().TryGetEventCount("Ad_Impression_Interstitial", count));  // Not known yet.
+
+  RunFrames(2);
+  EXPECT_FALSE(gaveUp);
+  // Each milestone with the count its own event made: 4 then 5, and the seeded 9 then 10.
+  EXPECT_THAT(sink->names,
+              ElementsAre("Ad_Impression_Interstitial", "Ad_Impression_Interstitial", "Ad_Impression_Rewarded",
+                          "Ad_Impression_Interstitial5", "Ad_Impression_Rewarded10"));
+  pipeline->SendEvent({.Name = "Ad_Impression_Interstitial", .Categories = {"Global"}});
+  EventCounter reloaded(true);
+  Load(reloaded);
+  for (const auto& [name, expected] :
+       {std::pair{"Ad_Impression_Interstitial", 6}, std::pair{"Ad_Impression_Rewarded", 10}}) {
+    EXPECT_TRUE(reloaded.TryGetEventCount(name, count)) << name;
+    EXPECT_EQ(count, expected) << name;
   }
 }
 
