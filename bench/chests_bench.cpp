@@ -1,9 +1,15 @@
-// What the chest-open pop-up's frames cost over the lobby: while the closed chest waits, and once its cards are out.
+// What the chest-open pop-up's frames cost over the lobby: while the closed chest waits, while it opens, and once its
+// cards are out.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include "app/shell/app_state.h"
 #include "bench/running_game.h"
+#include "bench/statistics.h"
 #include "engine/di/lifetime_scope.h"
+#include "engine/ui/input.h"
+#include "engine/ui/stage.h"
 #include "kit/core/inventory.h"
 #include "meta/journey/chests/chest_open_popup.h"
 #include "meta/journey/inventory/item_containers.h"
@@ -16,6 +22,11 @@ struct DrawnChestPopup : RunningGame {
   DrawnChestPopup() {
     Reach(driver, Destination::Lobby);
     driver.Wait(3);
+    ShowAChest();
+    offscreen.Draw();
+  }
+  // Stores the chest and gives its pop-up the turn, as the pop-up sequence does; it has sprung in after a second.
+  void ShowAChest() {
     auto chest = std::make_shared<ItemsContainer>();
     chest->Id = 1;
     chest->Tier = 4;
@@ -25,7 +36,6 @@ struct DrawnChestPopup : RunningGame {
     LifetimeScope::Root().Resolve<IItemContainersStorage>()->AddContainer(chest);
     AppState::SetState("popups", ChestOpenPopupController::PopupName);
     driver.Wait(1);
-    offscreen.Draw();
   }
   int Frame() {
     driver.RunFrames();
@@ -55,6 +65,44 @@ void ChestPopupCardsFrame(benchmark::State& state) {
   state.counters["cards"] = static_cast<double>(game.Popup().gachaRewardAnimationCtrl->CardCount());
 }
 BENCHMARK(ChestPopupCardsFrame)->Unit(benchmark::kMillisecond)->MinTime(4);
+
+// The frames of an opening, from the tap until the pop-up has gone: the unlock's flash, the god ray, the shake, the
+// cards' flights and sparks, the pause and the hide. Each iteration is one opening, timed by its slowest frame. The
+// frame of the tap writes the grant and the store, as the pop-up must before anything moves, so it is reported apart.
+void ChestOpeningFrame(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  DrawnChestPopup game;
+  std::vector<double> slowest, median, tap;
+  int mostCalls = 0, frameCount = 0;
+  for (auto _ : state) {
+    if (AppState::GetState(ChestOpenPopupController::Context) != "show") game.ShowAChest();
+    const auto tappable = ListTappable();
+    const auto button = std::ranges::find(tappable, "OpenChest", &Tappable::name);
+    if (button == tappable.end()) return state.SkipWithError("the chest cannot be tapped");
+    Input::Get().QueuePointerDown(button->point);
+    game.Frame();
+    Input::Get().QueuePointerUp(button->point);
+    std::vector<double> frames;
+    do {
+      const auto start = Clock::now();
+      mostCalls = std::max(mostCalls, game.Frame());
+      frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    } while (AppState::GetState(ChestOpenPopupController::Context) != "none" && frames.size() < 1200);
+    if (frames.size() < 60 || frames.size() == 1200) return state.SkipWithError("the opening did not play through");
+    tap.push_back(frames.front());
+    const std::vector<double> opening(frames.begin() + 1, frames.end());
+    slowest.push_back(Percentile(opening, 1));
+    median.push_back(Percentile(opening, 0.5));
+    frameCount = static_cast<int>(frames.size());
+    state.SetIterationTime(slowest.back() / 1000);
+  }
+  state.counters["median_ms"] = Percentile(median, 0.5);
+  state.counters["max_ms"] = Percentile(slowest, 1);
+  state.counters["tap_max_ms"] = Percentile(tap, 1);
+  state.counters["frames"] = frameCount;
+  state.counters["draw_calls"] = mostCalls;
+}
+BENCHMARK(ChestOpeningFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace Kestrel

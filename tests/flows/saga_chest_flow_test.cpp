@@ -98,7 +98,7 @@ TEST_F(SagaChestFlow, KillsDuringAChestLevelsWinNeitherLoseNorRepeatItsChest) {
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 
-// The process stops in place of each file write, in turn, that the chest level's win makes, and then each that opening
+// The process stops in place of each file write, in turn, that a chest level's win makes, and then each that opening
 // its chest makes. After the restart the level is won with its chest pending, or not won and no chest; the chest is
 // then opened whole or not at all.
 struct SagaChestKillFlow : SagaChestFlow {
@@ -122,27 +122,44 @@ struct SagaChestKillFlow : SagaChestFlow {
     Kill();
     return reached;
   }
+  // The saga levels won, from the state: the journey's last level stays current once won, and its win shows as the
+  // journey's completion.
+  int LevelsWon() const {
+    const Json journey = game->State()["journey"];
+    return journey["generalLevel"].As<int>() + (journey["completed"].As<bool>() ? 1 : 0);
+  }
+  std::string ChestIds() const {
+    std::string ids;
+    const Json chests = game->State()["chests"];
+    for (const Json& chest : chests.Items()) ids += fmt::format("{} ", chest["id"].As<int>());
+    return ids;
+  }
+  // Kills the win of that journey 1 level (from 0), saga level + 1, at each of its writes in turn; the level holds
+  // the chest of that id.
+  void KillTheWinAtEveryWrite(int level, int chestId) {
+    Start();
+    ASSERT_TRUE(AwaitButton("Classic"));
+    Run(fmt::format("reach journey {}", level));
+    Keep("level");
+    bool won = false, lost = false;
+    for (int write = 1;; ++write) {
+      SCOPED_TRACE(fmt::format("the win of level {} killed at its write {}", level, write));
+      StartFrom("level");
+      Run("reach journey");
+      if (!KilledAtWrite(write, [] { GameEvents::Get().ForceGameSuccess.Raise(); })) break;
+      StartToTheLobby();
+      const bool isWon = LevelsWon() == level + 1;
+      EXPECT_EQ(ChestIds(), isWon ? fmt::format("{} ", chestId) : "") << game->State()["journey"].Dump();
+      (isWon ? won : lost) = true;
+      ASSERT_LT(write, 200) << "the win never ended";
+    }
+    EXPECT_TRUE(won) << "no kill fell after the win's save";
+    EXPECT_TRUE(lost) << "no kill fell before it";
+  }
 };
 
 TEST_F(SagaChestKillFlow, AtEveryWriteOfAWinAndAnOpeningTheChestIsKeptOnceAndGrantedOnce) {
-  Start();
-  ASSERT_TRUE(AwaitButton("Classic"));
-  Run("reach journey 3");
-  Keep("level");
-
-  bool won = false;
-  for (int write = 1;; ++write) {
-    SCOPED_TRACE(fmt::format("the win killed at its write {}", write));
-    StartFrom("level");
-    Run("reach journey");
-    if (!KilledAtWrite(write, [] { GameEvents::Get().ForceGameSuccess.Raise(); })) break;
-    StartToTheLobby();
-    const int level = game->State()["journey"]["level"].As<int>();
-    EXPECT_EQ(Chests(), level == 4 ? kWoodenChest : "[]") << "level " << level;
-    won |= level == 4;
-    ASSERT_LT(write, 200) << "the win never ended";
-  }
-  EXPECT_TRUE(won) << "no kill fell after the win's save";
+  KillTheWinAtEveryWrite(3, 101);
 
   StartFrom("level");
   Run("reach journey");
@@ -150,18 +167,53 @@ TEST_F(SagaChestKillFlow, AtEveryWriteOfAWinAndAnOpeningTheChestIsKeptOnceAndGra
   Keep("pending");
   StartFrom("pending");
   const int before = Shuffles();
+  bool opened = false, pending = false;
   for (int write = 1;; ++write) {
     SCOPED_TRACE(fmt::format("the opening killed at its write {}", write));
     StartFrom("pending");
     ASSERT_TRUE(AwaitButton("OpenChest"));
     if (!KilledAtWrite(write, [&] { Run("tap OpenChest"); })) break;
     StartToTheLobby();
-    if (Chests() == "[]")
+    if (Chests() == "[]") {
       EXPECT_EQ(Shuffles(), before + 2) << "opened and granted";
-    else
+      opened = true;
+    } else {
+      EXPECT_EQ(Chests(), kWoodenChest);
       EXPECT_EQ(Shuffles(), before) << "pending and not granted";
+      pending = true;
+    }
     ASSERT_LT(write, 200) << "the opening never ended";
   }
+  EXPECT_TRUE(opened) << "no kill fell after the grant";
+  EXPECT_TRUE(pending) << "no kill fell before it";
+}
+
+// Journey 1's last level, saga level 40, holds the platinum chest; the next journey starts from its win.
+TEST_F(SagaChestKillFlow, AtEveryWriteOfTheJourneysLastWinItsChestIsKeptOnce) { KillTheWinAtEveryWrite(39, 106); }
+
+// The shuffle switched off by the remote configuration: the stored chest of two shuffles would open to nothing, so no
+// pop-up offers it and it stays until the shuffle is back.
+TEST_F(SagaChestFlow, AChestWhosePowerUpIsOffWaitsForIt) {
+  Files::CreateFolder(ContainersFile().parent_path());
+  Files::Write(ContainersFile(), R"({"content":[{"id":101,"tier":1,"source":1,"content":[{"itemId":)"
+                                 R"("shuffle_powerup","count":2}]}]})");
+  const auto patch = temp.path / "shuffle-off.json";
+  Files::Write(patch, R"({"shufflePowerupConfig":{"enabled":false}})");
+  options.remoteConfig = patch;
+  Start();
+  ASSERT_TRUE(AwaitButton("Classic"));
+  Run("wait 3");
+  EXPECT_FALSE(game->CanTap("OpenChest"));
+  EXPECT_EQ(Chests(), kWoodenChest);
+
+  options.remoteConfig.clear();
+  Start();
+  ASSERT_TRUE(AwaitButton("OpenChest"));
+  const int before = Shuffles();
+  Run("tap OpenChest");
+  ASSERT_TRUE(AwaitButton("Classic"));
+  EXPECT_EQ(Chests(), "[]");
+  EXPECT_EQ(Shuffles(), before + 2);
 }
 
 TEST_F(SagaChestFlow, OfflineACachedScheduleStillGivesChestsAndWithoutOneThereAreNone) {

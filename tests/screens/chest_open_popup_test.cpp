@@ -14,13 +14,15 @@ namespace {
 
 using namespace Kestrel;
 
-// Grants by recording, and removes the first container of that id.
+// Grants by recording, and removes the first container of that id; the ids in `notGrantable` hold a power-up that is
+// not enabled.
 struct FakeContainers final : IItemContainersStorage {
   void AddContainer(std::shared_ptr<ItemsContainer> container) override { stored.push_back(std::move(container)); }
   void OpenContainersFromSources(const std::vector<ItemSourceType>&) override {}
+  bool CanOpenContainer(const IItemsContainer& container) override { return !notGrantable.contains(container.Id); }
   bool TryOpenContainer(const IItemsContainer& container) override {
     const auto found = std::ranges::find(stored, container.Id, [](const auto& c) { return c->Id; });
-    if (found == stored.end()) return false;
+    if (found == stored.end() || !CanOpenContainer(container)) return false;
     for (const auto& item : container.Content) granted.push_back(fmt::format("{} {}", item->ItemId, item->Count()));
     stored.erase(found);
     return true;
@@ -35,6 +37,7 @@ struct FakeContainers final : IItemContainersStorage {
 
   std::vector<std::shared_ptr<ItemsContainer>> stored;
   std::vector<std::string> granted;
+  std::set<int> notGrantable;
 };
 
 struct RecordingAnalytics final : IQuendrixAnalytics {
@@ -122,6 +125,45 @@ TEST_F(ChestOpenPopupTest, ATapGrantsTheOldestChestAtOnceThenItsCardsFlyOutAndTh
   EXPECT_EQ(analytics->logged, (std::vector<std::string>{"shown Chest_Claim chest_type 7", "tap Chest_Claim claim"}));
   RunFrames(1);
   EXPECT_TRUE(Counts().empty());
+}
+
+// A chest whose power-up is not enabled would open to nothing: it is passed over, stays stored, and opens once it can.
+TEST_F(ChestOpenPopupTest, AChestThatCannotBeGrantedIsNotOfferedAndWaitsUntilItCanBe) {
+  containers->AddContainer(Chest(7, 1, {{"shuffle_powerup", 2}}));
+  containers->AddContainer(Chest(8, 2, {{"tornado_powerup", 1}}));
+  containers->notGrantable = {7};
+  PendingChestsCounter counter(containers);
+  EXPECT_EQ(counter.GetPendingChestsNumber(), 1);
+
+  Open();
+  EXPECT_EQ(analytics->logged, std::vector<std::string>{"shown Chest_Claim chest_type 8"});
+  OpenButton().Click();
+  RunSeconds(6);
+  ASSERT_TRUE(Closed());
+  EXPECT_EQ(containers->granted, std::vector<std::string>{"tornado_powerup 1"});
+  EXPECT_FALSE(counter.HasAnyPendingChest());
+  Open();
+  EXPECT_TRUE(Closed()) << "nothing that can be opened";
+  EXPECT_EQ(containers->GetNumberOfContainers(), 1);
+
+  containers->notGrantable.clear();
+  EXPECT_EQ(counter.GetPendingChestsNumber(), 1);
+  Open();
+  OpenButton().Click();
+  EXPECT_EQ(containers->granted, (std::vector<std::string>{"tornado_powerup 1", "shuffle_powerup 2"}));
+}
+
+// The power-up may be switched off while the closed chest shows: the tap then grants nothing and plays no opening.
+TEST_F(ChestOpenPopupTest, ATapThatCannotGrantClosesThePopupAndKeepsTheChest) {
+  containers->AddContainer(Chest(7, 1, {{"shuffle_powerup", 2}}));
+  Open();
+  ASSERT_TRUE(OpenButton().GetNode().IsActive());
+  containers->notGrantable = {7};
+  OpenButton().Click();
+  EXPECT_TRUE(Closed());
+  EXPECT_TRUE(containers->granted.empty());
+  EXPECT_EQ(containers->GetNumberOfContainers(), 1);
+  EXPECT_FALSE(Controller().rewardResultsContainer->IsActive()) << "its cards were shown";
 }
 
 TEST_F(ChestOpenPopupTest, WithNothingPendingItClosesAtOnceAndTheSequenceGoesOn) {

@@ -231,5 +231,28 @@ TEST_F(ItemContainersTest, AnOpenInterruptedByAKillIsFinishedWithoutASecondGrant
   EXPECT_EQ(Owned(kShuffle), 4);
 }
 
+// Two containers of one id with other contents, as a configuration that reuses a chest id leaves them: a kill between
+// the grant of the second and its removal finishes, at the next start, with the very container that was granted.
+TEST_F(ItemContainersTest, AnInterruptedOpenRemovesTheContainerItGranted) {
+  Store()->AddContainer(Chest(6, ItemSourceType::Saga, {{"shuffle_powerup", 2}}));
+  Store()->AddContainer(Chest(6, ItemSourceType::Saga, {{"anvil_powerup", 1}}));
+  std::string atTheGrant;
+  Kestrel::PowerupsEvents::Get().RewardPowerupAdded.Subscribe(
+      WholeRun(), [&](const std::string&, int, PowerUpSourceType) { atTheGrant = StoredContainers(); });
+  ASSERT_TRUE(Store()->TryOpenContainer(*Chest(6, ItemSourceType::Saga, {{"anvil_powerup", 1}})));
+  // The grant landed with two containers of that id held, and the removal did not.
+  PowerupsProgressionState::SetContainerGrant(6, 2);
+  PowerupsProgressionState::SaveIfDirty();
+  const std::string granted = Testing::PowerupsTest::StoredInventory();
+
+  Restart();
+  StoreContainers(atTheGrant);
+  Testing::PowerupsTest::StoreInventory(granted);
+  StartScope();
+  EXPECT_EQ(Owned(kMagnet), 1);
+  ASSERT_EQ(Store()->GetNumberOfContainers(), 1);
+  EXPECT_EQ(Items(*Store()->GetFirstOrDefaultContainer()), "shuffle_powerupx2 ");
+}
+
 }  // namespace
 }  // namespace Kestrel

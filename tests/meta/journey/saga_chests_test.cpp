@@ -5,6 +5,7 @@
 #include "kit/core/file_downloader.h"
 #include "meta/journey/core/journey_events.h"
 #include "meta/journey/core/journey_services.h"
+#include "meta/journey/core/journey_state.h"
 #include "tests/meta/journey/chests_fixture.h"
 
 namespace Kestrel {
@@ -299,6 +300,35 @@ TEST_F(SagaChestAwarderTest, ALevelSetByHandIsNoWinAtTheNextStart) {
   journey->generalSagaLevel = 9;
   Start();
   EXPECT_THAT(StoredIds(), ElementsAre(9));
+}
+
+// The journey's last level stays current once won: its win shows as the journey's completion, and the next journey
+// goes on from one past it.
+TEST_F(SagaChestAwarderTest, AWinOfAJourneysLastLevelSavedBeforeAKillGetsItsChest) {
+  config->levels = {{40, 5}, {41, 1}};
+  journey->generalSagaLevel = 39;
+  Start();
+  Restart();
+  JourneyState::SetJourneyCompleted(true);
+  Start();
+  EXPECT_THAT(StoredIds(), ElementsAre(40));
+  Restart();
+  journey->generalSagaLevel = 40;
+  JourneyState::SetJourneyCompleted(false);
+  Start();
+  EXPECT_THAT(StoredIds(), IsEmpty()) << "the next journey begins";
+
+  // Completing the journey by hand wins nothing.
+  Restart();
+  journey->generalSagaLevel = 39;
+  JourneyState::SetJourneyCompleted(false);
+  Start();
+  JourneyState::SetJourneyCompleted(true);
+  JourneyEvents::Get().CurrentLevelSetByHand.Raise();
+  Restart();
+  JourneyState::SetJourneyCompleted(true);
+  Start();
+  EXPECT_THAT(StoredIds(), IsEmpty());
 }
 
 // Reads a level's chest as it starts, before the schedule's provider would if it were a service started in turn.

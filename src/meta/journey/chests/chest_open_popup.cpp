@@ -17,6 +17,13 @@ namespace {
 
 constexpr std::string_view kShow = "show", kHide = "hide", kNone = "none";
 
+// The stored containers that would be granted whole now, oldest first.
+std::vector<std::shared_ptr<ItemsContainer>> OpenableContainers(IItemContainersStorage& storage) {
+  auto containers = storage.GetContainers();
+  std::erase_if(containers, [&](const auto& container) { return !storage.CanOpenContainer(*container); });
+  return containers;
+}
+
 }  // namespace
 
 void BaseChestOpeningBehaviour::HideResults() {
@@ -42,7 +49,7 @@ void SagaChestOpeningBehaviour::ConfigureDisplay(const RarityCallback& callback)
   if (parts_.puzzleRewardedVideoButton) parts_.puzzleRewardedVideoButton->Disable();
 }
 
-void SagaChestOpeningBehaviour::GiveRewards() { storage_->TryOpenContainer(*container_); }
+bool SagaChestOpeningBehaviour::GiveRewards() { return storage_->TryOpenContainer(*container_); }
 
 int SagaChestOpeningBehaviour::GetRewardId() { return container_->Id; }
 
@@ -58,8 +65,8 @@ ChestOpenPopupModel::ChestOpenPopupModel(Container& container)
 bool ChestOpenPopupModel::IsInShowState() { return AppState::GetState(ChestOpenPopupController::Context) == kShow; }
 
 std::shared_ptr<IChestOpeningBehaviour> ChestOpenPopupModel::GetChestOpeningBehaviour(const ChestRewardParts& parts) {
-  if (const auto container = storage_->GetFirstOrDefaultContainer())
-    return std::make_shared<SagaChestOpeningBehaviour>(storage_, *container, parts);
+  if (const auto openable = OpenableContainers(*storage_); !openable.empty())
+    return std::make_shared<SagaChestOpeningBehaviour>(storage_, *openable.front(), parts);
   if (const auto chest = IQPuzzleProgressionState::PendingGachaResults())
     return std::make_shared<PuzzleChestOpeningBehaviour>(chest, parts);
   return nullptr;
@@ -69,7 +76,7 @@ PendingChestsCounter::PendingChestsCounter(Container& container)
     : PendingChestsCounter(container.Resolve<IItemContainersStorage>()) {}
 
 int PendingChestsCounter::GetPendingChestsNumber() {
-  return storage_->GetNumberOfContainers() + (HasPendingGachaResultQry::Execute() ? 1 : 0);
+  return static_cast<int>(OpenableContainers(*storage_).size()) + (HasPendingGachaResultQry::Execute() ? 1 : 0);
 }
 
 void ChestOpenPopupController::Inject(Container& container) {
@@ -140,8 +147,9 @@ void ChestOpenPopupController::OnOpenClicked() {
   if (!behaviour_ || opening_.IsRunning()) return;
   analytics_->LogScreenInteraction(std::string(ScreenName), "claim");
   if (openChestButton) openChestButton->GetNode().SetActive(false);
-  // The grant comes before any animation, so that leaving now loses nothing.
-  behaviour_->GiveRewards();
+  // The grant comes before any animation, so that leaving now loses nothing. A chest that could not be granted is not
+  // shown opening: it stays for a later turn.
+  if (!behaviour_->GiveRewards()) return Close();
   behaviour_->ShowResults();
   if (rewardResultsContainer) rewardResultsContainer->SetActive(true);
   opening_ = PlayOpenSequence();

@@ -24,7 +24,8 @@ struct IChestOpeningBehaviour : IDisposable {
   virtual void ConfigureDisplay(const RarityCallback& callback) = 0;
   virtual void RefreshRewardedVideoButtonEnabled() = 0;
   virtual void OnRewardedVideoWatched(bool isSuccess) = 0;
-  virtual void GiveRewards() = 0;
+  // False when nothing was granted: the chest stays for a later turn.
+  virtual bool GiveRewards() = 0;
   virtual void ShowResults() = 0;
   virtual void HideResults() = 0;
   virtual int GetRewardId() = 0;
@@ -57,7 +58,7 @@ class SagaChestOpeningBehaviour : public BaseChestOpeningBehaviour {
                             ChestRewardParts parts);
 
   void ConfigureDisplay(const RarityCallback& callback) override;
-  void GiveRewards() override;
+  bool GiveRewards() override;
   int GetRewardId() override;
   void Dispose() override;
 
@@ -73,7 +74,8 @@ class SagaChestOpeningBehaviour : public BaseChestOpeningBehaviour {
 struct IChestOpenPopupModel {
   virtual ~IChestOpenPopupModel() = default;
   virtual bool IsInShowState() = 0;
-  // The oldest item container first, then the puzzles' pending chest; null when nothing is pending.
+  // The oldest item container that can be opened now first, then the puzzles' pending chest; null when nothing is
+  // pending.
   virtual std::shared_ptr<IChestOpeningBehaviour> GetChestOpeningBehaviour(const ChestRewardParts& parts) = 0;
 };
 
@@ -92,7 +94,8 @@ class ChestOpenPopupModel : public IChestOpenPopupModel {
 struct IPendingChestsCounter {
   virtual ~IPendingChestsCounter() = default;
   virtual bool HasAnyPendingChest() = 0;
-  // The stored containers, and one more for a pending puzzle chest.
+  // The stored containers that can be opened now, and one more for a pending puzzle chest. A container that holds a
+  // power-up which is not enabled waits, uncounted, for it.
   virtual int GetPendingChestsNumber() = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "gameplay/session/game_events.h"
 #include "meta/journey/core/journey_events.h"
 #include "meta/journey/core/journey_services.h"
+#include "meta/journey/core/journey_state.h"
 
 namespace Kestrel {
 
@@ -40,8 +41,12 @@ void SagaChestAwarder::AwardChestForLevel(int levelNumber) {
   storage_->RecordSagaWin(levelNumber, chests_->TryGetChestForLevel(levelNumber));
 }
 
+int SagaChestAwarder::LevelsWon() const {
+  return journey_->GetGeneralSagaLevel() + (JourneyState::JourneyCompleted() ? 1 : 0);
+}
+
 void SagaChestAwarder::CatchUp() {
-  const int levelsWon = journey_->GetGeneralSagaLevel();
+  const int levelsWon = LevelsWon();
   const std::optional<int> recorded = storage_->GetLastSagaWin();
   if (recorded && levelsWon == *recorded + 1)
     AwardChestForLevel(levelsWon);
@@ -58,8 +63,8 @@ void SagaChestAwarder::Start() {
       AwardChestForLevel(journey_->GetGeneralSagaLevel() + 1);
   });
   // The levels before a level set by hand count as dealt with, so that the next start takes the move for no win.
-  JourneyEvents::Get().CurrentLevelSetByHand.Subscribe(
-      *this, [this] { storage_->RecordSagaWin(journey_->GetGeneralSagaLevel(), nullptr); });
+  JourneyEvents::Get().CurrentLevelSetByHand.Subscribe(*this,
+                                                       [this] { storage_->RecordSagaWin(LevelsWon(), nullptr); });
 }
 
 void SagaChestAwarder::Dispose() {

@@ -69,6 +69,9 @@ class SagaChestAwarder : public Object, public ISagaChestAwarder, public IStarta
  private:
   // Awards the level after the last recorded win when the journey shows it won, and records progress made otherwise.
   void CatchUp();
+  // The saga levels won so far. The journey's last level stays current once won, so its win shows only as the
+  // journey's completion.
+  int LevelsWon() const;
 
   std::shared_ptr<ISagaChestDataProvider> chests_;
   std::shared_ptr<IItemContainersStorage> storage_;

@@ -89,14 +89,21 @@ void ItemContainersStorage::OpenContainersFromSources(const std::vector<ItemSour
 bool ItemContainersStorage::TryOpenContainer(const IItemsContainer& container) {
   auto& stored = data_->Value().Content;
   const auto sameItem = [this](const InventoryItem& a, const InventoryItem& b) { return comparer_.Equals(a, b); };
-  const auto match = std::ranges::find_if(
+  auto match = std::ranges::find_if(
       stored, [&](const auto& entry) { return std::ranges::equal(entry->Content, container.Content, sameItem); });
   if (match == stored.end()) return false;
-  if (!CanGrantAll(container)) {
+  if (!CanOpenContainer(container)) {
     Log::Warning("[ItemContainersStorage] container {} stays: a power-up it holds is not enabled", (*match)->Id);
     return false;
   }
   const int id = (*match)->Id;
+  // A start that finds the grant below on record removes the first container of its id, so the match goes first.
+  const auto first = std::ranges::find(stored, id, &ItemsContainer::Id);
+  if (first != match) {
+    std::rotate(first, match, std::next(match));
+    match = first;
+    data_->Save();
+  }
   const int held = static_cast<int>(std::ranges::count(stored, id, &ItemsContainer::Id));
   // Granted and recorded in one write, so that a kill before the removal below lands never grants it twice.
   Grant(container);
@@ -109,7 +116,7 @@ bool ItemContainersStorage::TryOpenContainer(const IItemsContainer& container) {
   return true;
 }
 
-bool ItemContainersStorage::CanGrantAll(const IItemsContainer& container) {
+bool ItemContainersStorage::CanOpenContainer(const IItemsContainer& container) {
   const auto enabled = powerups_->GetAll();
   return std::ranges::all_of(container.Content, [&](const InventoryItem& item) {
     // What names no power-up grants nothing whenever it is opened.

@@ -71,6 +71,8 @@ struct IItemContainersStorage {
   // Grants the given container's items when a stored container has the same content, item by item, and removes
   // that one. False when none has, and while a power-up that it holds is not enabled, since that grant would be lost.
   virtual bool TryOpenContainer(const IItemsContainer& container) = 0;
+  // Whether opening it now would grant it whole: every power-up that it holds is enabled.
+  virtual bool CanOpenContainer(const IItemsContainer& container) = 0;
   // The oldest, or null.
   virtual std::shared_ptr<ItemsContainer> GetFirstOrDefaultContainer() = 0;
   virtual int GetNumberOfContainers() = 0;
@@ -101,6 +103,7 @@ class ItemContainersStorage : public Object,
   void AddContainer(std::shared_ptr<ItemsContainer> container) override;
   void OpenContainersFromSources(const std::vector<ItemSourceType>& sources) override;
   bool TryOpenContainer(const IItemsContainer& container) override;
+  bool CanOpenContainer(const IItemsContainer& container) override;
   std::shared_ptr<ItemsContainer> GetFirstOrDefaultContainer() override;
   int GetNumberOfContainers() override { return static_cast<int>(data_->Value().Content.size()); }
   std::vector<std::shared_ptr<ItemsContainer>> GetContainers() override { return data_->Value().Content; }
@@ -114,7 +117,6 @@ class ItemContainersStorage : public Object,
  private:
   static inline const std::vector<ItemSourceType> kAutoOpenSources = {ItemSourceType::Leaderboard};
 
-  bool CanGrantAll(const IItemsContainer& container);
   void Grant(const IItemsContainer& container);
   // Removes what an open of the last run granted without removing.
   void FinishInterruptedOpens();

@@ -107,11 +107,13 @@ void PuzzleChestOpeningBehaviour::OnRewardedVideoWatched(bool isSuccess) {
     rewardedVideoButton_->OnRewardedVideoWatched(granted, final_->Count(), !results_->AllRewarded());
 }
 
-void PuzzleChestOpeningBehaviour::GiveRewards() {
+bool PuzzleChestOpeningBehaviour::GiveRewards() {
   given_ = true;
   if (rewardedVideoButton_) rewardedVideoButton_->DisableRewardedVideosWatching();
+  const bool pending = IQPuzzleProgressionState::HasPendingGachaResults();
   RewardPendingGachaResultsCmd::Execute();
   IQPuzzleProgressionState::SaveIfNeeded();
+  return pending;
 }
 
 void PuzzleChestOpeningBehaviour::HideResults() {

@@ -83,7 +83,7 @@ class PuzzleChestOpeningBehaviour : public BaseChestOpeningBehaviour {
   void ConfigureDisplay(const RarityCallback& callback) override;
   void RefreshRewardedVideoButtonEnabled() override;
   void OnRewardedVideoWatched(bool isSuccess) override;
-  void GiveRewards() override;
+  bool GiveRewards() override;
   void HideResults() override;
   void Dispose() override;
 
