@@ -22,6 +22,8 @@ class Texture : public std::enable_shared_from_this<Texture> {
   bool IsReadable() const { return !load_; }
   // A copy, loaded anew if need be.
   Bitmap Read() const { return load_ ? load_() : pixels_; }
+  // The block of `size` at `from`, without a copy of the rest; throws as Bitmap::Region.
+  Bitmap Read(Vec2i from, Vec2i size) const { return load_ ? load_().Region(from, size) : pixels_.Region(from, size); }
   // The pixels, to change or replace before the next frame is drawn. Ask again for each later change.
   Bitmap& Edit();
 

@@ -21,6 +21,9 @@ class Graphic : public Component {
   // Adds geometry in the node's own space, where `rect` is its rectangle. The list's transform, alpha, blend and
   // material are already set. It must not change the tree.
   virtual void Draw(DrawList& list, const Rect& rect) = 0;
+  // Whether what it draws hides the whole of its rectangle when nothing fades it, so that whatever lies behind it need
+  // not be drawn at all.
+  virtual bool Covers() const { return false; }
 };
 
 }  // namespace Engine

@@ -63,7 +63,15 @@ class Stage : public StaticState<Stage> {
     const Rect& view = list.View();
     beyondScreen_ = view != kScreen && view.min.x <= 0 && view.min.y <= 0 && view.max.x >= kScreenSize.x &&
                     view.max.y >= kScreenSize.y;
-    for (int index : drawOrder_) {
+    // A screen over another hides it, and costs no more than itself.
+    auto order = std::span(drawOrder_);
+    if (!only)
+      for (std::size_t i = order.size(); i-- > 0;)
+        if (CoversView(entries_[order[i]], view)) {
+          order = order.subspan(i);
+          break;
+        }
+    for (int index : order) {
       const Entry& entry = entries_[index];
       if (entry.graphicCount == 0 || !entry.Shows() || (entry.mask && !entry.mask->showGraphic)) continue;
       if (only && !entry.node->IsWithin(*only)) continue;
@@ -224,6 +232,23 @@ class Stage : public StaticState<Stage> {
       Guarded([&] { graphic->Draw(list, rect); });
     }
     if (clipped) list.PopClip();
+  }
+
+  bool CoversView(const Entry& entry, const Rect& view) const {
+    if (entry.graphicCount == 0 || entry.alpha < 1 || entry.leaving || entry.maskedBy != kNone || entry.mask ||
+        entry.world.x.y != 0 || entry.world.y.x != 0)
+      return false;
+    const bool stretched = beyondScreen_ && entry.spansScene;
+    const Rect clip = beyondScreen_ && !stretched ? Intersect(entry.clip, kScreen) : entry.clip;
+    const Rect drawn = Intersect(stretched ? view : entry.Bounds(), clip);
+    // Rounding may leave the edges a hair inside the view.
+    constexpr float kSlack = 1e-3f;
+    if (drawn.min.x > view.min.x + kSlack || drawn.min.y > view.min.y + kSlack || drawn.max.x < view.max.x - kSlack ||
+        drawn.max.y < view.max.y - kSlack)
+      return false;
+    return std::ranges::any_of(GraphicsOf(entry), [](const Graphic* graphic) {
+      return graphic->Covers() && !graphic->additive && !graphic->material;
+    });
   }
 
   // The entry's rectangle, in its own space, grown to cover the view as well.

@@ -1,4 +1,6 @@
+#include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
+#include "engine/ui/stage.h"
 #include "platform/window.h"
 #include "tests/support/app_test.h"
 
@@ -74,6 +76,43 @@ TEST_F(UiDrawing, ImagesSliceTileAndFill) {
   EXPECT_EQ(across(600), "F00 0F0 F00 0F0");
   EXPECT_EQ(across(500), "000 000 F00 0F0");
   EXPECT_EQ(At({190, 190}) + At({190, -190}) + At({50, -150}) + At({-50, 150}), "00F00F000000");
+}
+
+// A plain colour that says it hides what lies behind it, as a screen's background does.
+class Cover : public Graphic {
+ public:
+  void Draw(DrawList& list, const Rect& rect) override { list.AddQuad({}, rect, color); }
+  bool Covers() const override { return true; }
+};
+
+TEST_F(UiDrawing, WhatAScreenHidesIsNotDrawn) {
+  struct Case {
+    std::string_view name;
+    float alpha;
+    Vec2 shrink;
+    bool hides;
+  };
+  for (const auto& [name, alpha, shrink, hides] :
+       {Case{"opaque over the whole view", 1, {}, true}, Case{"fading", 0.5f, {}, false},
+        Case{"short of the edges", 1, {0, 40}, false}}) {
+    SCOPED_TRACE(name);
+    Node& scene = Root().AddChild("Scene").Stretch();
+    Box(scene, {0, -300}, {200, 200}).Add<Image>(kRed);
+    Node& screen = scene.AddChild("Screen").Stretch();
+    screen.Add<Group>(alpha);
+    Node& background = screen.AddChild("Background").Stretch(shrink);
+    background.Add<Cover>().color = kBlue;
+    Box(screen, {0, 300}, {200, 200}).Add<Image>(kGreen);
+    DrawList list;
+    DrawScenes(list);
+    // The root's black, the red box, the cover and the green box, four corners each.
+    EXPECT_EQ(list.VertexCount(), hides ? 8 : 16);
+    Shoot();
+    EXPECT_EQ(At({0, 300}), alpha < 1 ? "084" : "0F0");
+    EXPECT_EQ(At({0, -300}), alpha < 1 ? "808" : "00F");
+    scene.Destroy();
+    RunFrames();
+  }
 }
 
 TEST_F(UiDrawing, TextHasItsHolesOutlineShadowAndEffects) {

@@ -1,0 +1,87 @@
+#include "engine/render/sprite_pages.h"
+
+#include <gtest/gtest.h>
+
+namespace Testing {
+namespace {
+
+using namespace Engine;
+
+// A picture whose every pixel differs from its neighbours', and from those of pictures with another seed.
+Bitmap Noise(Vec2i size, int seed) {
+  Bitmap picture(size);
+  for (int y = 0; y < size.y; ++y)
+    for (int x = 0; x < size.x; ++x) {
+      const int n = (x * 7 + y * 13 + seed * 101) % 251;
+      picture.Set({x, y}, Color{n / 255.f, (255 - n) / 255.f, (seed % 8) / 8.f, 1});
+    }
+  return picture;
+}
+
+// The pixels that the sprite's region covers, read as a renderer would map it.
+Bitmap Shown(const Sprite& sprite) {
+  const Vec2 page(sprite.texture->Size());
+  const Vec2 from = sprite.uv.min * page, size = sprite.uv.Size() * page;
+  EXPECT_EQ(from, glm::floor(from));
+  EXPECT_EQ(size, glm::floor(size));
+  return sprite.texture->Read(Vec2i(from), Vec2i(size));
+}
+
+TEST(PackSprites, GivesEachPictureARegionOfItsOwnOnAsFewPagesAsFit) {
+  struct Case {
+    std::string_view name;
+    std::vector<Vec2i> sizes;
+    int pages;
+  };
+  const std::vector<Case> cases{
+      {"pieces of a puzzle", {{384, 256}, {128, 384}, {256, 256}, {512, 128}, {128, 128}, {384, 384}}, 1},
+      {"one picture", {{1, 1}}, 1},
+      {"more than a page holds", std::vector<Vec2i>(20, Vec2i(640, 640)), 3},
+      {"one too large for any page, with a small one", {{2100, 10}, {30, 20}}, 2},
+  };
+  for (const auto& [name, sizes, pages] : cases) {
+    SCOPED_TRACE(name);
+    std::vector<Bitmap> pictures;
+    for (std::size_t i = 0; i < sizes.size(); ++i) pictures.push_back(Noise(sizes[i], static_cast<int>(i)));
+    const std::vector<Sprite> sprites = PackSprites(pictures, TextureFilter::Point);
+    ASSERT_EQ(sprites.size(), pictures.size());
+    std::set<const Texture*> textures;
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+      const Sprite& sprite = sprites[i];
+      ASSERT_TRUE(sprite);
+      textures.insert(sprite.texture.get());
+      EXPECT_EQ(sprite.size, Vec2(sizes[i]));
+      EXPECT_EQ(sprite.texture->filter, TextureFilter::Point);
+      const Vec2i page = sprite.texture->Size();
+      if (sprite.uv != kUnitRect) {
+        EXPECT_EQ(std::popcount(unsigned(page.x)), 1);
+        EXPECT_EQ(std::popcount(unsigned(page.y)), 1);
+      }
+      EXPECT_EQ(Shown(sprite), pictures[i]) << "picture " << i;
+      // Its margin is clear, so that no filter reaches a neighbour's pixels.
+      const Vec2 texel = 1.f / Vec2(page);
+      if (sprite.uv.min.x > 0 && sprite.uv.min.y > 0 && sprite.uv.max.x < 1 && sprite.uv.max.y < 1) {
+        const Bitmap& pixels = sprite.texture->Read();
+        EXPECT_EQ(pixels.Sample(sprite.uv.min - texel).a, 0);
+        EXPECT_EQ(pixels.Sample(sprite.uv.max + texel).a, 0);
+      }
+    }
+    EXPECT_EQ(std::ssize(textures), pages);
+  }
+}
+
+TEST(PackSprites, LeavesEmptyPicturesEmptyAndRefusesWhatCannotShareAPage) {
+  std::vector<Bitmap> pictures{Bitmap(), Noise({8, 8}, 1)};
+  const auto sprites = PackSprites(pictures);
+  EXPECT_FALSE(sprites[0]);
+  EXPECT_EQ(Shown(sprites[1]), pictures[1]);
+  EXPECT_EQ(sprites[1].texture->filter, TextureFilter::Linear);
+
+  EXPECT_TRUE(PackSprites({}).empty());
+  pictures.emplace_back(Vec2i(4), PixelFormat::Alpha);
+  EXPECT_THROW(PackSprites(pictures), std::invalid_argument);
+  EXPECT_THROW(PackSprites(std::span(pictures).first(2), TextureFilter::Mipmapped), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace Testing
