@@ -745,11 +745,12 @@ def draw_art():
         circle(96, 54, 14, "#FFD23F"),
         '<g transform="translate(78 70) scale(.62) rotate(12 60 60)">' + path(PIECE, "#C93A84", 'transform="translate(0 6)"')
         + path(PIECE, "pink") + "</g>"])
+    # The cards' frames are tinted by their rarity's colour, so they are drawn in greys: white gives the colour itself.
     art_svg("card", 160, 160, [
-        rect(0, 0, 160, 160, "#7A72D8", 40), rect(4, 4, 152, 152, "#5A53B8", 36), rect(10, 10, 140, 140, "#171543", 30)],
+        rect(0, 0, 160, 160, "#FFFFFF", 40), rect(4, 4, 152, 152, "#C4C4C4", 36), rect(10, 10, 140, 140, "#2A2A3A", 30)],
         "56 56 56 56")
     art_svg("card_grand_prize", 160, 160, [
-        rect(0, 0, 160, 160, "gold", 40), rect(6, 6, 148, 148, "#9C6B14", 34), rect(12, 12, 136, 136, "#171543", 28)],
+        rect(0, 0, 160, 160, "#FFFFFF", 40), rect(6, 6, 148, 148, "#B4B4B4", 34), rect(12, 12, 136, 136, "#2A2A3A", 28)],
         "56 56 56 56")
     # A socket of the bank: empty, and locked with its padlock.
     art_svg("socket", 160, 160, [rect(0, 4, 160, 156, "#2E2A75", 34), rect(0, 0, 160, 152, "#232059", 34),

@@ -328,7 +328,8 @@ void BuildChestBar(Node& parent, GameEndScreen& screen, Vec2 place) {
     part.player.sequences.emplace_back().CrossFade(EnumName(mode), 0);
 
   Node& bar = part.content.AddChild("ChestProgress").Place(Anchor::Top, place, {860, 200});
-  Node& chest = bar.AddChild("Chest").Place({-330, 0}, {200, 200});
+  // Small enough that, scaled over a won level, it stays inside the gap between the picture and the score card.
+  Node& chest = bar.AddChild("Chest").Place({-340, 0}, {160, 160});
   ChestDisplayCtrl& display = BuildBarChest(chest);
   GachaParticleSystemColorCtrl& sparkles = AddChestSparkles(chest);
   Node& firstChest = Ui::Picture(chest, "FirstChest", "puzzles/icon").GetNode().Stretch({30, 30});

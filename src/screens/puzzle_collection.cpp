@@ -35,9 +35,10 @@ void Close() {
     ChangeAppStateCmd::Execute(kPuzzleCollectionContext, "hide");
 }
 
-// A swell when the picture is finished, and a pop from small when a card opens.
+// The finished picture with a swell when the puzzle is finished, and a pop from small when a card opens.
 void AddSequences(PuzzleCollectionInstanceCtrl& card, Node& picture) {
   auto& complete = picture.AddChild("CompleteSequence").Add<SequencerCtrl>();
+  complete.onSequenceStart.Subscribe(card, &PuzzleCollectionInstanceCtrl::ShowCompletedPuzzle);
   complete.Then<PulseScaleSequencerCommand>(picture, {.duration = 0.35f, .pulseCount = 2, .scaleTo = 1.12f});
   card.puzzleCompleteSequence = complete;
   auto& unlocked = picture.AddChild("UnlockedSequence").Add<SequencerCtrl>();
@@ -51,6 +52,7 @@ void AddSequences(PuzzleCollectionInstanceCtrl& card, Node& picture) {
 Node& BuildPicture(Node& card, PuzzleCollectionInstanceCtrl& ctrl, float side, Vec2 position) {
   Node& picture = card.AddChild("Picture").Place(Anchor::Top, position, Vec2(side));
   picture.pivot = Anchor::Top;
+  ctrl.pictureSide = static_cast<int>(side);
   Image& well = picture.AddChild("Well").Stretch(Vec2(-10)).Add<Image>("ui/well");
   ctrl.rarityShadowColorImages = {well};
   Image& backing = picture.AddChild("Grid").Stretch().Add<Image>("puzzles/socket", Color{1, 1, 1, 0.2f});
@@ -213,6 +215,10 @@ void BuildPuzzleCollection(Node& screen) {
   Button& close =
       Ui::OnBackKey(Ui::At(Ui::IconButton(page, "CloseCollection", "icons/back"), Anchor::TopLeft, {104, -104}))
           .OnClick(page, Close);
+  // For developers, in debug mode only.
+  auto& debug = collection.GetNode().Add<PuzzleCollectionScreenDebugCtrl>();
+  Button& unlockAll = Ui::TextButton(page, "UnlockAllPuzzles", Term("Puzzles/Debug/UnlockAllPuzzles"));
+  debug.btnUnlockAllPuzzles = Ui::At(Ui::Sized(unlockAll, {240, 100}), Anchor::TopRight, {-150, -104});
   // The first-time steps of the collection: the guided puzzle's card, then the way out.
   collection.GetNode().Add<IQPuzzleOpenPuzzleFtueCtrl>().collectionCtrl = collection;
   collection.GetNode().Add<IQPuzzleExitCollectionFtueCtrl>().exitCollectionButton = close.GetNode();

@@ -1,14 +1,17 @@
 #include "screens/puzzle_screen.h"
 
 #include "app/shell/app_state.h"
+#include "app/startup/game_server_state.h"
 #include "engine/render/material.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/particles.h"
 #include "gameplay/scoring/grid_animations.h"
+#include "meta/puzzles/images/puzzle_game_events.h"
 #include "meta/puzzles/images/puzzle_reveal.h"
 #include "meta/puzzles/screen/puzzle_bank.h"
 #include "meta/puzzles/screen/puzzle_board.h"
 #include "meta/puzzles/screen/puzzle_piece.h"
+#include "meta/puzzles/screen/puzzle_screen_flow.h"
 #include "meta/puzzles/screen/puzzle_window.h"
 #include "meta/puzzles/ui/cycling_ctrl.h"
 #include "meta/puzzles/ui/ftue_guidance.h"
@@ -70,13 +73,19 @@ Node& BuildPiece(Node& pieces) {
   return node;
 }
 
-// The locked look until the piece is won; then its silhouette while it is out.
+// A dark well in a rim of the rarity's colour, over its lip: the locked look until the piece is won; then its
+// silhouette while it is out.
 Node& BuildSocket(Node& bank) {
+  constexpr float kRim = 6;
   Node& node = bank.AddChild("Socket").Place({}, Vec2(150));
   auto& item = node.Add<PuzzlePieceBankGridItemCtrl>();
   auto& colours = node.Add<PuzzlePieceGridItemColorizerCtrl>();
-  Image& well = node.AddChild("Well").Stretch().Add<Image>("ui/well");
-  colours.rarityShadowColorImages = {well};
+  // The panel's edge until a rarity gives its colours.
+  colours.rarityShadowColorImages = {node.AddChild("Lip").Stretch().Add<Image>("ui/rounded", Theme::kInk)};
+  Node& rim = node.AddChild("Rim").Stretch();
+  rim.SetOffsets({0, kRim}, {});
+  colours.rarityBaseColorImages = {rim.Add<Image>("ui/rounded", Theme::kPanelEdge)};
+  rim.AddChild("Well").Stretch(Vec2(kRim)).Add<Image>("ui/well");
   item.lockedSocket = node.AddChild("Locked").Stretch();
   Ui::Icon(*item.lockedSocket, "Lock", "icons/lock", 64, Theme::kQuietText);
   item.unlockedSocket = node.AddChild("Silhouette").Stretch(Vec2(14)).SetActive(false);
@@ -111,11 +120,13 @@ void BuildWindow(Node& main, PuzzleGameGridCtrl& board, Node& container) {
   grid.Add<GridLayout>(Vec2(kCell), 1).fit = Fit::Both;
   board._gridContainer = grid;
   board._gridLayoutGroup = grid.Get<GridLayout>();
-  // A faint silhouette of the picture over its cells.
+  // A faint silhouette of the picture over its cells. The board makes the cells after it, so it moves over them once
+  // they are made; the pieces, in their own container, still lie over it.
   Node& mask = grid.AddChild("Outline").Stretch();
   board._puzzleImgMaskCtrl = ProportionalImage(mask);
   board._puzzleImgMaskCtrl->_imgMask->color = {1, 1, 1, 0.12f};
   board._puzzleMaskRectTransform = mask;
+  PuzzleEvents::Get().PuzzleGenerated.Subscribe(mask, [&mask] { mask.SetAsLastSibling(); });
   board._puzzlePiecesContainer = container.AddChild("Pieces").Stretch(Vec2(24));
 }
 
@@ -172,6 +183,23 @@ void BuildGuide(Node& page, Node& controllers, PuzzleGameGridCtrl& board) {
   ctrl.puzzleGameGridCtrl = board;
 }
 
+// For developers, in debug mode only: a row of buttons between the title and the window, and what the last drop
+// decided under the bank.
+void BuildDebug(Node& main) {
+  Node& debug =
+      main.AddChild("Debug").Stretch().SetActive(GameServerState::Get().GameServerConfig.IsDebugModeEnabled());
+  auto& ctrl = debug.Add<PuzzleDebugCtrl>();
+  const auto button = [&debug](std::string name, std::string_view term, float x) -> Button& {
+    return Ui::At(Ui::Sized(Ui::TextButton(debug, std::move(name), Term(term)), {232, 90}), Anchor::Top, {x, -165});
+  };
+  ctrl.btnUnlockAllPieces = button("DebugUnlockAllPieces", "PuzzleScreen/Debug/UnlockAllPieces", -372);
+  ctrl.btnMovePiecesBack = button("DebugMovePiecesBack", "PuzzleScreen/Debug/MovePiecesBack", -124);
+  ctrl.btnResetProgress = button("DebugResetProgress", "PuzzleScreen/Debug/ResetProgress", 124);
+  ctrl.btnCompletePuzzle = button("DebugCompletePuzzle", "PuzzleScreen/Debug/CompletePuzzle", 372);
+  ctrl._txtDebug = Ui::At(Ui::Label(debug, "DebugFeedback", "", Theme::kQuiet.Sized(36), kWindowSide), Anchor::Bottom,
+                          {0, kBankY - kBank.y / 2 - 20});
+}
+
 // Previous and next beside the reset button, with the open puzzle's place over them; above the reveal, so that a
 // finished picture can be left for its neighbour too.
 void BuildCycling(Node& page, Node& controllers) {
@@ -222,6 +250,7 @@ void BuildPuzzleScreen(Node& screen) {
              Anchor::Bottom, {0, 130});
   logic._btnReset = reset;
 
+  BuildDebug(main);
   BuildGuide(page, logic.GetNode(), board);
 
   Node& reveal = page.AddChild("Reveal").Stretch().SetActive(false);

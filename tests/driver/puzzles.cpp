@@ -144,7 +144,9 @@ std::pair<Vec2, Vec2> PuzzlePlacementPath(const PuzzleGameGridCtrl& board, const
 }
 
 Json PlacePiece(Driver& driver, const std::string& pieceId, int row, int col) {
-  if (!driver.WaitUntil(InPuzzle)) throw std::runtime_error("no puzzle is ready for a piece");
+  // The guide's demonstration holds the input for a while; a drag meanwhile would go nowhere.
+  if (!driver.WaitUntil([] { return InPuzzle() && !InputBlockerState::TouchInputBlocked(); }))
+    throw std::runtime_error("no puzzle is ready for a piece");
   if (PuzzleGameState::IsPuzzleCompleted()) throw std::runtime_error("the puzzle is finished");
   const PuzzleGameGridCtrl& board = *FindBoard();
   const PuzzlePieceDraggableCtrl* piece = board.GetPuzzlePieceDraggableCtrl(pieceId);

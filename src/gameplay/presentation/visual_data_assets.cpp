@@ -1,7 +1,9 @@
 #include "gameplay/presentation/visual_data_assets.h"
 
 #include "app/services/logger.h"
+#include "engine/render/sprite_pages.h"
 #include "meta/puzzles/images/puzzle_textures.h"
+#include "shared/data/puzzles.h"
 
 namespace Kestrel {
 
@@ -54,7 +56,26 @@ Sprite PuzzleVisualDataRuntimeAssets::GetSpriteForPieceId(const std::string& puz
 }
 
 void PuzzleVisualDataRuntimeAssets::AddSprite(const std::string& pieceId, Sprite sprite) {
-  if (sprite) piecesSprites_.emplace(pieceId, std::move(sprite));
+  if (sprite && piecesSprites_.emplace(pieceId, std::move(sprite)).second) piecesPacked_ = false;
+}
+
+void PuzzleVisualDataRuntimeAssets::PackPieceSprites(const IQPuzzleDataModel& puzzle) {
+  if (piecesPacked_) return;
+  std::vector<std::string> ids;
+  std::vector<Bitmap> pictures;
+  for (const IQPuzzlePieceDataModel& piece : puzzle.pieces)
+    if (const Sprite sprite = GetSpriteForPieceId(puzzle.id, piece.id)) {
+      ids.push_back(piece.id);
+      pictures.push_back(ReadSpritePixels(sprite));
+    }
+  try {
+    // Filtered as the pieces' own files are.
+    const std::vector<Sprite> packed = PackSprites(pictures, TextureFilter::Point);
+    for (std::size_t i = 0; i < ids.size(); ++i) piecesSprites_[ids[i]] = packed[i];
+    piecesPacked_ = true;
+  } catch (const std::exception& error) {
+    ZentrioLogger::LogError(fmt::format("[JQ][PackPieceSprites] -> {}: {}", puzzle.id, error.what()));
+  }
 }
 
 void PuzzleVisualDataRuntimeAssets::Dispose() {

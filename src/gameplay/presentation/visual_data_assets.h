@@ -7,6 +7,8 @@
 
 namespace Kestrel {
 
+struct IQPuzzleDataModel;
+
 class VisualDataRuntimeAssets {
  public:
   virtual ~VisualDataRuntimeAssets() = default;
@@ -80,7 +82,13 @@ class PuzzleVisualDataRuntimeAssets : public VisualDataRuntimeAssets {
   Sprite GetSpriteForPieceId(const std::string& puzzleId, const std::string& pieceId);
   // Unless the piece has one.
   void AddSprite(const std::string& pieceId, Sprite sprite);
-  void DeleteCurrentSprites() { piecesSprites_.clear(); }
+  // Reads the pictures of the puzzle's pieces that are not in memory yet, and puts them all on shared pages, so that
+  // the pieces, and the sockets that show their silhouettes, draw together.
+  void PackPieceSprites(const IQPuzzleDataModel& puzzle);
+  void DeleteCurrentSprites() {
+    piecesSprites_.clear();
+    piecesPacked_ = false;
+  }
 
   void Dispose() override;
 
@@ -89,6 +97,7 @@ class PuzzleVisualDataRuntimeAssets : public VisualDataRuntimeAssets {
 
   Sprite progressSprite_;
   std::map<std::string, Sprite> piecesSprites_;
+  bool piecesPacked_ = false;  // Until a sprite of its own is added.
 };
 
 class JourneyVideosVisualDataRuntimeAssets : public VisualDataRuntimeAssets {

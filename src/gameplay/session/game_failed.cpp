@@ -33,6 +33,8 @@ const char* FinalState() {
                                                                          : GameFailedCtrl::Results;
 }
 
+// The saved game goes only after the game's end is recorded: a chest that the end earns is on disk by then, so a kill
+// in between finds the game to lose again or its chest.
 void FinishAsLost() { TriggerGameFinishedCmd::Execute(Corvane::GameEndReason::Lose); }
 
 bool ScoreEarnsRevive(const ReviveConfig& config) {
@@ -92,8 +94,8 @@ void GameFailedCtrl::HandleGameFailed() {
     if (mode == GameModes::Classic) ReportGameEndScreen("Game_End_Retry");
     CheckOnlineAndRevive();
   } else if (mode == GameModes::Classic) {
-    events.TriggerClearSave.Raise();
     events.NoMoreRevives.Raise();  // The bank reports the end and finishes the game.
+    events.TriggerClearSave.Raise();
     pendingFailState_ = FinalState();
     if (!ReviewUsState::WillShowReview()) pendingAdPlacementId_ = kClassicLoseAd;
   } else {
@@ -113,8 +115,8 @@ void GameFailedCtrl::CheckOnlineAndRevive() {
   const bool hasVideo = GetRewardedVideoAdAvailableQry::Execute();
   pendingFailState_ = hasVideo ? Revive : GameOver;
   if (hasVideo) return;
-  GameEvents::Get().TriggerClearSave.Raise();
   FinishAsLost();
+  GameEvents::Get().TriggerClearSave.Raise();
 }
 
 void GameFailedCtrl::TriggerPendingAdAndState() {
@@ -200,9 +202,10 @@ void GameReviveCtrl::OnReviveBtnClicked() {
 void GameReviveCtrl::RewardAdCallback(bool played) {
   WithAudio(&AudioManager::UnmuteMusicVolume);
   if (!played) {
+    FinishAsLost();
     GameEvents::Get().TriggerClearSave.Raise();
     GameFailedCtrl::SetFailState(GameFailedCtrl::GameOver);
-    return FinishAsLost();
+    return;
   }
   onRevived.Raise();
   GameFailedCtrl::SetFailState(AppState::BackStateName);
@@ -218,8 +221,10 @@ void GameReviveCtrl::HandleReviveTimeout() {
   if (Mode() == GameModes::Classic && !ReviewUsState::WillShowReview()) ShowInterstitialCmd::Execute(kClassicLoseAd);
   if (Mode() == GameModes::Journey) ShowInterstitialCmd::Execute(kJourneyLoseAd);
   ReviveState::Get().DidRevive = false;
+  // The chest first, since declining clears the saved game.
+  TriggerGameFinishedCmd::ExecutePreAnalyticsActions(Corvane::GameEndReason::Lose);
   GameEvents::Get().DidNotRevive.Raise();
-  FinishAsLost();
+  TriggerGameFinishedCmd::ExecutePostAnalyticsActions(Corvane::GameEndReason::Lose);
   GameFailedCtrl::SetFailState(FinalState());
   onRevivePopupTimedOut.Raise();
 }

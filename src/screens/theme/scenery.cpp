@@ -20,6 +20,7 @@ class Sky : public Graphic {
       DrawHills(list, tile, column);
     }
   }
+  bool Covers() const override { return true; }
 
  private:
   static int ColumnAt(const Rect& screen, float x) {

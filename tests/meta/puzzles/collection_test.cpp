@@ -14,6 +14,7 @@
 #include "screens/puzzle_collection.h"
 #include "screens/theme/widgets.h"
 #include "tests/meta/puzzles/images/puzzle_fixture.h"
+#include "tests/support/remote_config.h"
 
 namespace Kestrel {
 namespace {
@@ -197,6 +198,41 @@ TEST_F(CollectionTest, ANewlyCompletedGrandPrizePlaysItsCompletionThenTheRowMove
   EXPECT_FALSE(RevealBlocked());
 }
 
+// A puzzle finished during the visit keeps its card's look until the card's completion sequence shows the finished
+// picture, which stays when the collection opens again; a card whose sequence never played shows it on reopening.
+TEST_F(CollectionTest, AFinishedPuzzlesCardShowsTheFinishedPictureFromItsCompletionSequenceOn) {
+  IQPuzzleProgressionState::SetPuzzleUnlockValue(2);
+  AddArt(*GetPuzzleQry::Execute("amber"));
+  Build();
+  Show(true);
+  RunSeconds(1);
+  struct Case {
+    const char* id;
+    bool sequence;
+  };
+  for (const auto& [id, sequence] : {Case{"kite", true}, Case{"amber", true}, Case{"high", false}}) {
+    auto& card = Card(id);
+    ASSERT_TRUE(Shown(card.puzzleProgressContainer)) << id;
+    Complete(id);
+    RunFrames(2);
+    EXPECT_TRUE(Shown(card.puzzleProgressContainer)) << id << ": as it was until its sequence";
+    EXPECT_FALSE(Shown(card.puzzleCompleteContainer)) << id;
+    if (sequence) {
+      IQPuzzleEvents::Get().NewlyCompletedPuzzleClosed.Raise(id);
+      RunFrames(1);
+      EXPECT_FALSE(Shown(card.puzzleProgressContainer)) << id;
+      EXPECT_TRUE(Shown(card.puzzleCompleteContainer)) << id;
+      RunSeconds(4);
+    }
+    Show(false);
+    Show(true);
+    EXPECT_FALSE(Shown(card.puzzleProgressContainer)) << id << " reopened";
+    EXPECT_TRUE(Shown(card.puzzleCompleteContainer)) << id << " reopened";
+    const auto pieces = card.Puzzle()->pieces.size();
+    EXPECT_EQ(card.progressText->text, fmt::format("{0}/{0}", pieces)) << id;
+  }
+}
+
 TEST_F(CollectionTest, GrandPrizePiecesThatLandFillTheOpenGrandPrizesBar) {
   IQPuzzleProgressionState::UnlockPuzzlePiece("amber", "amber0");
   Build();
@@ -223,6 +259,26 @@ TEST_F(CollectionTest, ClosingClearsTheNewPieceDotsOfUnlockedPuzzlesOnly) {
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(GetPuzzleProgressionQry::Execute("kite")->NewPieces);
   EXPECT_TRUE(GetPuzzleProgressionQry::Execute("late")->NewPieces) << "still locked";
+}
+
+// The developer's button shows only in debug mode, and then opens every card with every piece.
+TEST_F(CollectionTest, TheDebugButtonUnlocksEverythingInDebugModeOnly) {
+  for (const bool debug : {false, true}) {
+    Fresh();
+    Testing::UseRemoteConfig(debug ? R"({"debug": {"enabled": true}})" : R"({"debug": {"enabled": false}})");
+    Build();
+    Show(true);
+    auto& ctrl = *Root().Find<PuzzleCollectionScreenDebugCtrl>(Search::IncludeInactive);
+    Button& button = *ctrl.btnUnlockAllPuzzles;
+    EXPECT_EQ(button.GetNode().IsActiveSelf(), debug);
+    EXPECT_TRUE(Card("late").IsLocked());
+    button.Click();
+    RunFrames(2);
+    EXPECT_EQ(GetPuzzleUnlockValueQry::Execute(), debug ? std::numeric_limits<int>::max() : 0) << debug;
+    EXPECT_EQ(Card("late").IsLocked(), !debug) << debug;
+    for (const char* id : {"amber", "ruby"})  // The kites share their pieces' ids.
+      EXPECT_EQ(GetUnlockedPiecesForPuzzleQry::Execute(id).size(), debug ? 4u : 0u) << id << " " << debug;
+  }
 }
 
 TEST_F(CollectionTest, WithTheFeatureOffNothingIsBuilt) {

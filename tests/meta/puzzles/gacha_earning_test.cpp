@@ -1,7 +1,9 @@
 #include "meta/puzzles/chests/gacha_earning.h"
 
 #include "gameplay/scoring/score_state.h"
+#include "gameplay/session/end_game_screen.h"
 #include "gameplay/session/game_states.h"
+#include "meta/journey/core/journey_services.h"
 #include "meta/journey/saga/saga_state.h"
 #include "meta/puzzles/chests/gacha_rewards.h"
 #include "meta/puzzles/config/puzzle_config.h"
@@ -250,6 +252,52 @@ TEST_F(GachaEarningTest, TheJourneyBarCountsFromTheLastChestOrWithinThePeriod) {
   EXPECT_EQ(GetJourneyGachaProgressionQry::Execute(4), (Progression<int>{4, 7}));
   chests->journeyGachaConfig->repeatingGachaRewardSchedule.reset();
   EXPECT_EQ(GetJourneyGachaProgressionQry::Execute(4), std::nullopt);
+}
+
+// Classic games one after another, as the end screen's bar sees them: its figures are taken as the game starts, the
+// score gathered carries over while the chest that it earned waits, and only opening that chest starts it afresh.
+TEST_F(GachaEarningTest, TheClassicScoreCarriesUntilTheEarnedChestIsOpened) {
+  // Certain once the bar is full, never before.
+  chests->classicGachaConfig->probabilities[0].probability = Curve::Through({{0, 0}, {0.99f, 0}, {1, 1}});
+  Container container;
+  container.Register<JourneyDataProvider>().As<IJourneyDataProvider>();
+  container.Register<PuzzleDataProvider>().As<IPuzzleDataProvider>();
+  container.Register<PrecachedLevelData>().As<IPrecachedLevelData>();
+  PuzzleGameInstaller::Install(container);
+  const auto level = container.Resolve<IPrecachedLevelData>();
+  const auto bar = container.Resolve<IPuzzleChestProgressionProvider>();
+  const auto figures = [](const std::optional<Progression<int>>& progress) {
+    return progress ? fmt::format("{}/{}", progress->Current, progress->Target) : "none";
+  };
+  struct Game {
+    int score;
+    bool opensTheChestAfter;
+    int gathered;
+    const char* pending;
+    const char* barFrom;
+    const char* barTo;
+  } const games[] = {
+      {400, false, 400, "none", "0/1000", "400/1000"},
+      {99, false, 400, "none", "400/1000", "400/1000"},                      // Under the minimum: nothing added.
+      {600, false, 1000, "wooden Classic 2 at 0", "400/1000", "1000/1000"},  // Exactly full: earned.
+      // The waiting chest keeps the score; a second full bar draws a chest in its place.
+      {300, true, 1300, "wooden Classic 2 at 0", "1000/1000", "1000/1000"},
+      {250, false, 250, "none", "0/1000", "250/1000"},  // Opening it started the bar afresh.
+  };
+  GameStates::Get().SetGameMode(GameModes::Classic);
+  for (const Game& game : games) {
+    SCOPED_TRACE(fmt::format("a game of {} after {} gathered", game.score,
+                             State::CumulativeScoreSinceLastClassicGachaReceived()));
+    level->PuzzleChestClassicProgression = GetClassicGachaProgressionQry::Execute();
+    FinishClassic(game.score);
+    EXPECT_EQ(State::CumulativeScoreSinceLastClassicGachaReceived(), game.gathered);
+    EXPECT_EQ(Pending(), game.pending);
+    EXPECT_EQ(figures(bar->GetPrecachedPuzzleChestProgression(GameModes::Classic)), game.barFrom);
+    EXPECT_EQ(figures(bar->GetPuzzleChestProgression(GameModes::Classic)), game.barTo);
+    if (game.opensTheChestAfter) RewardPendingGachaResultsCmd::Execute();
+  }
+  EXPECT_EQ(State::TotalClassicGachaReceived(), 1u);
+  container.Dispose();
 }
 
 }  // namespace

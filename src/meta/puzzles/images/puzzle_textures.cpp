@@ -33,14 +33,59 @@ struct DeviceLog : StaticState<DeviceLog> {
   bool written = false;
 };
 
+// Each square of `factor` pixels averaged, in premultiplied colour, so that clear pixels darken no edge.
+Bitmap Averaged(const Bitmap& pixels, int factor) {
+  const int channels = static_cast<int>(pixels.Format());
+  Bitmap averaged(pixels.Size() / factor, pixels.Format());
+  std::vector<std::uint32_t> sums(static_cast<std::size_t>(averaged.Size().x) * channels);
+  const std::uint32_t count = factor * factor;
+  for (int y = 0; y < averaged.Size().y; ++y) {
+    std::ranges::fill(sums, 0);
+    for (int row = y * factor; row < (y + 1) * factor; ++row) {
+      const std::uint8_t* from = pixels.Row(row).data();
+      for (int x = 0; x < averaged.Size().x * factor; ++x, from += channels) {
+        std::uint32_t* sum = &sums[static_cast<std::size_t>(x / factor) * channels];
+        if (channels == 1) {
+          sum[0] += from[0];
+          continue;
+        }
+        for (int c = 0; c < 3; ++c) sum[c] += from[c] * from[3];
+        sum[3] += from[3];
+      }
+    }
+    std::uint8_t* to = averaged.Row(y).data();
+    for (int x = 0; x < averaged.Size().x; ++x, to += channels) {
+      const std::uint32_t* sum = &sums[static_cast<std::size_t>(x) * channels];
+      const std::uint32_t alpha = sum[channels - 1];
+      to[channels - 1] = static_cast<std::uint8_t>((alpha + count / 2) / count);
+      if (channels == 4)
+        for (int c = 0; c < 3; ++c) to[c] = alpha ? static_cast<std::uint8_t>((sum[c] + alpha / 2) / alpha) : 0;
+    }
+  }
+  return averaged;
+}
+
 }  // namespace
 
 Bitmap ReadSpritePixels(const Sprite& sprite) {
-  Bitmap page = sprite.texture->Read();
-  if (sprite.uv == kUnitRect) return page;
-  const Vec2 size(page.Size());
+  if (sprite.uv == kUnitRect) return sprite.texture->Read();
+  const Vec2 size(sprite.texture->Size());
   const auto pixel = [&](Vec2 uv) { return Vec2i(TruncateToInt(uv.x * size.x), TruncateToInt(uv.y * size.y)); };
-  return page.Region(pixel(sprite.uv.min), pixel(sprite.uv.Size()));
+  return sprite.texture->Read(pixel(sprite.uv.min), pixel(sprite.uv.Size()));
+}
+
+Sprite ShrinkSprite(const Sprite& sprite, int side) {
+  if (!sprite || !sprite.texture->IsReadable() || side <= 0) return sprite;
+  const Bitmap pixels = ReadSpritePixels(sprite);
+  const int longer = std::max(pixels.Size().x, pixels.Size().y);
+  if (longer <= side) return sprite;
+  const int factor = longer / side;
+  const Bitmap averaged = factor > 1 ? Averaged(pixels, factor) : pixels;
+  const Vec2i size = glm::max(Vec2i(glm::round(Vec2(pixels.Size()) * (static_cast<float>(side) / longer))), 1);
+  Sprite shrunk = sprite;
+  shrunk.texture = std::make_shared<Texture>(averaged.Resized(size));
+  shrunk.uv = kUnitRect;
+  return shrunk;
 }
 
 std::shared_ptr<Texture> GetNewTexture2DQry::Execute(int width, int height) {

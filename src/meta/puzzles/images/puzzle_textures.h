@@ -11,6 +11,10 @@ namespace Kestrel {
 
 // The sprite's region of its texture, its origin and size truncated to whole pixels.
 Bitmap ReadSpritePixels(const Sprite& sprite);
+// A copy of the picture at most `side` pixels on its longer side, averaged down, for a picture shown far smaller than
+// it was made: it is quicker to upload and to draw. It keeps the sprite's size and filters bilinearly. A sprite that
+// is small enough, or whose pixels are not in memory, is given back as it is.
+Sprite ShrinkSprite(const Sprite& sprite, int side);
 
 struct GetNewTexture2DQry {
   static constexpr int DefaultSize = 2;

@@ -178,6 +178,8 @@ Routine PuzzleGameGridCtrl::BuildCells() {
   Layout::UpdateAll();
   co_await NextFrame();
   const float gridWidth = _gridContainer->RectSize().x;
+  // From full size each time: the screen, and this container, serve one puzzle after another.
+  _gridContainer->scale = Vec2(1);
   if (piecesWidth < gridWidth) _gridContainer->scale = Vec2(piecesWidth / (gridWidth + gridContainerWidthPadding));
 }
 
@@ -194,6 +196,7 @@ void PuzzleGameGridCtrl::CreatePuzzlePieces() {
   }
   const PuzzlePlacementProgressDTO* saved = PuzzlePiecesPersistentDataState::GetCurrentPuzzlePlacementProgressDto();
   const auto unlocked = GetUnlockedPiecesForPuzzleQry::Execute(puzzle->id);
+  _puzzleRuntimeAssets->PackPieceSprites(*puzzle);
   _puzzlePieceDraggableCtrls.assign(puzzle->pieces.size(), {});
   placement_->pieces.assign(puzzle->pieces.size(), {});
   for (std::size_t i = 0; i < puzzle->pieces.size(); ++i) {

@@ -8,6 +8,7 @@
 #include "gameplay/presentation/visual_data_bundles.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
+#include "meta/puzzles/images/puzzle_textures.h"
 #include "meta/puzzles/puzzle_events.h"
 #include "meta/puzzles/screen/puzzle_window.h"
 
@@ -155,17 +156,18 @@ void PuzzleCollectionInstanceCtrl::OnRuntimeAssetsLoaded(const std::shared_ptr<P
   puzzleProgressContainer->SetActive(!progression->Complete);
   puzzleCompleteContainer->SetActive(progression->Complete);
   puzzleVisualData_ = assets;
-  SetSprite(puzzleCompletePreview, assets->RevealImage);
+  SetSprite(puzzleCompletePreview, ShrinkSprite(assets->RevealImage, pictureSide));
   if (progression->Complete) return;
   RefreshProgressImage();
-  for (const auto& mask : puzzleMaskImages) SetSprite(mask, assets->MaskImage);
+  const Sprite mask = ShrinkSprite(assets->MaskImage, pictureSide);
+  for (const auto& image : puzzleMaskImages) SetSprite(image, mask);
 }
 
 void PuzzleCollectionInstanceCtrl::RefreshProgressImage() {
   if (!puzzleVisualData_) return;
   // Read again: the screen has written a newer picture since the last one was read.
   puzzleVisualData_->LoadProgressSprite(puzzle_->id);
-  const Sprite progress = puzzleVisualData_->GetProgressSprite(puzzle_->id);
+  const Sprite progress = ShrinkSprite(puzzleVisualData_->GetProgressSprite(puzzle_->id), pictureSide);
   if (!progress) return;
   SetSprite(puzzleProgressPreview, progress);
   for (const auto& image : puzzleProgressPreviews) SetSprite(image, progress);
@@ -190,6 +192,7 @@ void PuzzleCollectionInstanceCtrl::OnEnable() {
     SetLockedStatus(false);
     LoadProgressVisuals();
   }
+  ShowCompletedPuzzle();
 }
 
 void PuzzleCollectionInstanceCtrl::OnDisable() {
@@ -202,6 +205,17 @@ void PuzzleCollectionInstanceCtrl::OnPuzzleProgressionUpdated(const std::string&
   SetDebugText();
   const PuzzleProgressionDataModel* progression = PuzzleProgression();
   if (progression && progression->Complete == isComplete_) RefreshProgression();
+}
+
+void PuzzleCollectionInstanceCtrl::ShowCompletedPuzzle() {
+  const PuzzleProgressionDataModel* progression = PuzzleProgression();
+  if (isComplete_ || !progression || !progression->Complete) return;
+  isComplete_ = true;
+  SetProgressText();
+  // Art still on its way shows the finished picture when it comes.
+  if (!puzzleVisualData_) return;
+  Show(puzzleProgressContainer, false);
+  Show(puzzleCompleteContainer, true);
 }
 
 void PuzzleCollectionInstanceCtrl::PlayPuzzleCompleteSequence() {

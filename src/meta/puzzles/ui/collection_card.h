@@ -34,6 +34,9 @@ class PuzzleCollectionInstanceCtrl : public Component {
   std::vector<Handle<Image>> rarityShadowColorImages, rarityBaseColorImages, rarityHighlightColorImages;
   Handle<Node> debugParent;
   Handle<Text> debugText;
+  // The pictures are shown from copies of at most this many pixels a side, when it is set: a card shows them far
+  // smaller than they are made.
+  int pictureSide = 0;
 
   const PuzzlePtr& Puzzle() const { return puzzle_; }
   // Looked up each time: the saved list may have grown and moved its entries since.
@@ -57,6 +60,9 @@ class PuzzleCollectionInstanceCtrl : public Component {
   virtual void PuzzleUnlockedSequenceComplete();
 
   void OnPuzzleProgressionUpdated(const std::string& puzzleId);
+  // Takes up a completion saved since the card was configured: the finished picture in place of the pieces, and the
+  // full count. Its completion sequence calls it as it starts; a card shown again after one that did not play, too.
+  void ShowCompletedPuzzle();
 
  protected:
   void OnCreate() override;

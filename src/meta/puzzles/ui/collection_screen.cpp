@@ -2,9 +2,11 @@
 
 #include "app/services/logger.h"
 #include "app/shell/input_blockers.h"
+#include "app/startup/game_server_state.h"
 #include "engine/ui/layout.h"
 #include "meta/lobby/menu/snapping_scroll.h"
 #include "meta/puzzles/config/puzzle_config.h"
+#include "meta/puzzles/progression/puzzle_commands.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
 #include "meta/puzzles/puzzle_events.h"
 
@@ -218,6 +220,20 @@ void IQPuzzleCollectionScreenCtrl::OnDestroy() {
   events.FinalGrandPrizePieceIndicatorLanded.Unsubscribe(*this);
   events.NewlyCompletedPuzzleClosed.Unsubscribe(*this);
   events.GrandPrizeCollectionCompletionRevealCompleted.Unsubscribe(revealWait_);
+}
+
+void PuzzleCollectionScreenDebugCtrl::OnCreate() {
+  const bool debug = GameServerState::Get().GameServerConfig.IsDebugModeEnabled();
+  SetEnabled(debug);
+  if (!btnUnlockAllPuzzles) return;
+  btnUnlockAllPuzzles->GetNode().SetActive(debug);
+  btnUnlockAllPuzzles->OnClick(*this, &PuzzleCollectionScreenDebugCtrl::UnlockAllPuzzles);
+}
+
+void PuzzleCollectionScreenDebugCtrl::UnlockAllPuzzles() {
+  if (!IsEnabled()) return;
+  IQPuzzleProgressionState::SetPuzzleUnlockValue(std::numeric_limits<int>::max());
+  UnlockAllPuzzlesCmd::Execute();
 }
 
 bool IQPuzzleLoadSceneConditionallyCtrl::MeetsCondition() { return IQPuzzleConfigState::IsEnabled(); }

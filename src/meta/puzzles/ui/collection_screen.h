@@ -65,6 +65,19 @@ class IQPuzzleCollectionScreenCtrl : public Component {
   Object revealWait_;  // Owns the wait for a grand prize's completion to end.
 };
 
+// A developer's button that unlocks every puzzle and every piece. It works only when debug mode is on as the
+// collection is built; its button shows only then.
+class PuzzleCollectionScreenDebugCtrl : public Component {
+ public:
+  Handle<Button> btnUnlockAllPuzzles;
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  void UnlockAllPuzzles();
+};
+
 // Where the puzzles are switched on, the scene it names is loaded.
 class IQPuzzleLoadSceneConditionallyCtrl : public LoadSceneConditionallyCtrl {
  protected:

@@ -1,6 +1,7 @@
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
 #include "engine/io/resources.h"
+#include "gameplay/presentation/visual_data_assets.h"
 #include "meta/puzzles/images/puzzle_image_files.h"
 #include "meta/puzzles/images/puzzle_piece_generation.h"
 #include "meta/puzzles/images/puzzle_textures.h"
@@ -176,6 +177,64 @@ TEST_F(PuzzleImagesTest, ImagesReadBackFromFilesFilterByNearestPixelAndStayImage
   ASSERT_TRUE(sprite.IsDone());
   EXPECT_EQ(sprite.Result().size, Vec2(256, 128));
   EXPECT_TRUE(sprite.Result().texture->IsReadable());
+}
+
+TEST_F(PuzzleImagesTest, APuzzlesPiecesArePackedOntoOnePageThatShowsThemAsTheyWere) {
+  const auto picture = [](Vec2i size, Color color) {
+    Bitmap pixels(size, color);
+    pixels.Set({0, 0}, kClear);
+    return pixels;
+  };
+  PuzzleVisualDataRuntimeAssets assets;
+  IQPuzzleDataModel puzzle;
+  puzzle.id = "kite";
+  for (const auto& [id, size] : {std::pair{"tail", Vec2i(256, 384)}, {"wing", Vec2i(384, 128)}, {"gone", Vec2i(1)}}) {
+    puzzle.pieces.push_back({});
+    puzzle.pieces.back().id = id;
+    if (std::string_view(id) != "gone")
+      assets.AddSprite(id, Sprite::Of(std::make_shared<Texture>(picture(size, kWhite), TextureFilter::Point)));
+  }
+  const Bitmap tail = ReadSpritePixels(assets.GetSpriteForPieceId("kite", "tail"));
+
+  assets.PackPieceSprites(puzzle);
+  const Sprite packedTail = assets.GetSpriteForPieceId("kite", "tail");
+  const Sprite wing = assets.GetSpriteForPieceId("kite", "wing");
+  EXPECT_EQ(packedTail.texture, wing.texture);
+  EXPECT_EQ(packedTail.texture->filter, TextureFilter::Point);
+  EXPECT_EQ(packedTail.size, Vec2(256, 384));
+  EXPECT_EQ(ReadSpritePixels(packedTail), tail);
+  EXPECT_FALSE(assets.GetSpriteForPieceId("kite", "gone"));
+
+  // A piece cut later joins the others at the next packing.
+  assets.AddSprite("gone", Sprite::Of(std::make_shared<Texture>(picture({128, 128}, kBlack), TextureFilter::Point)));
+  assets.PackPieceSprites(puzzle);
+  EXPECT_EQ(assets.GetSpriteForPieceId("kite", "gone").texture, assets.GetSpriteForPieceId("kite", "wing").texture);
+  EXPECT_EQ(ReadSpritePixels(assets.GetSpriteForPieceId("kite", "gone")), picture({128, 128}, kBlack));
+}
+
+TEST_F(PuzzleImagesTest, APictureShownSmallIsShrunkWithoutDarkeningItsEdges) {
+  // White, opaque on its left half and clear on its right, as the pieces' and outlines' art is.
+  Bitmap pixels({1024, 512});
+  for (int y = 0; y < 512; ++y)
+    for (int x = 0; x < 1024; ++x) pixels.Set({x, y}, x < 510 ? kWhite : Color{0, 0, 0, 0});
+  const Sprite large{.texture = std::make_shared<Texture>(pixels, TextureFilter::Point), .size = {640, 320}};
+
+  const Sprite shrunk = ShrinkSprite(large, 256);
+  EXPECT_EQ(shrunk.texture->Size(), Vec2i(256, 128));
+  EXPECT_EQ(shrunk.size, large.size);
+  EXPECT_EQ(shrunk.texture->filter, TextureFilter::Linear);
+  const Bitmap small = shrunk.texture->Read();
+  EXPECT_EQ(small.At({10, 64}), kWhite);
+  EXPECT_EQ(small.At({250, 64}).a, 0);
+  const Color edge = small.At({127, 64});
+  EXPECT_GT(edge.a, 0.2f);
+  EXPECT_LT(edge.a, 0.8f);
+  EXPECT_EQ(edge.WithAlpha(1), kWhite);
+
+  EXPECT_EQ(ShrinkSprite(large, 1024).texture, large.texture);
+  EXPECT_EQ(ShrinkSprite(large, 0).texture, large.texture);
+  const Sprite unread = Sprite::Of(std::make_shared<Texture>(Vec2i(2048), [] { return Bitmap({2048, 2048}); }));
+  EXPECT_EQ(ShrinkSprite(unread, 256).texture, unread.texture);
 }
 
 }  // namespace

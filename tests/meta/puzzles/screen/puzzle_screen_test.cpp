@@ -14,10 +14,12 @@
 #include "meta/puzzles/screen/puzzle_bank.h"
 #include "meta/puzzles/screen/puzzle_board.h"
 #include "meta/puzzles/screen/puzzle_piece.h"
+#include "meta/puzzles/screen/puzzle_screen_flow.h"
 #include "meta/puzzles/screen/puzzle_window.h"
 #include "screens/theme/widgets.h"
 #include "tests/driver/puzzles.h"
 #include "tests/meta/puzzles/images/puzzle_fixture.h"
+#include "tests/support/remote_config.h"
 
 namespace Kestrel {
 namespace {
@@ -249,6 +251,60 @@ TEST_F(PuzzleScreenTest, TheWindowShowsTheTitleOrItsStandInAndKeepsItsLooksForAn
   RunFrames(5);
   EXPECT_EQ(Root().FindNode("Rarity")->Get<Image>()->sprite, icon);
   EXPECT_EQ(title->text, PuzzleGameTitleTextCtrl::DefaultTitle);
+}
+
+// The developer's buttons and the drop's feedback show only in debug mode, and act only there.
+TEST_F(PuzzleScreenTest, TheDebugControlsShowAndActInDebugModeOnly) {
+  for (const bool debug : {false, true}) {
+    Testing::UseRemoteConfig(debug ? R"({"debug": {"enabled": true}})" : R"({"debug": {"enabled": false}})");
+    Prepare();
+    Open();
+    auto& ctrl = *Root().Find<PuzzleDebugCtrl>(Search::IncludeInactive);
+    EXPECT_EQ(ctrl.GetNode().IsActive(), debug);
+    Place("kite_b", 2, 0);  // Not its place.
+    RunFrames(2);
+    EXPECT_EQ(ctrl._txtDebug->text.empty(), !debug);
+    ctrl.btnCompletePuzzle->Click();
+    RunFrames(2);
+    EXPECT_EQ(GetPuzzleProgressionQry::Execute("kite")->Complete, debug);
+    Input::Get().QueueKey(Key::Back);
+    RunFrames(3);
+  }
+}
+
+// The screen is kept from one puzzle to the next: a picture too wide for the window shrinks the board, and the
+// narrower one opened after it is drawn at full size again.
+TEST_F(PuzzleScreenTest, TheBoardsScaleFollowsOnlyThePuzzleOpen) {
+  IQPuzzleDataModel wide = Testing::Kite("wide");
+  wide.gridSize = {8, 8};
+  wide.grid.assign(64, "aa");
+  Configure({Testing::Kite(), wide});
+  AddArt(wide);
+  struct Case {
+    const char* id;
+    bool shrunk;
+  };
+  for (const auto& [id, shrunk] : {Case{"kite", false}, Case{"wide", true}, Case{"kite", false}}) {
+    Open(id);
+    const float scale = Board()._gridContainer->scale.x;
+    if (shrunk) {
+      EXPECT_LT(scale, 1) << id;
+      EXPECT_LE(Board()._gridContainer->RectSize().x * scale, Board()._puzzlePiecesContainer->RectSize().x) << id;
+    } else {
+      EXPECT_EQ(scale, 1) << id;
+    }
+    Input::Get().QueueKey(Key::Back);
+    RunFrames(3);
+  }
+}
+
+// The picture's faint outline is drawn over the cells, so that the board shows the picture's shape.
+TEST_F(PuzzleScreenTest, TheOutlineIsDrawnOverTheCells) {
+  Open();
+  const Node& outline = Board()._puzzleImgMaskCtrl->GetNode();
+  ASSERT_EQ(outline.Parent(), Board()._gridContainer.Get());
+  for (const auto& cell : Board()._puzzleGridCellCtrls)
+    EXPECT_LT(cell->GetNode().SiblingIndex(), outline.SiblingIndex());
 }
 
 TEST_F(PuzzleScreenTest, AProportionalImageLetsThePicturesLongerSideControlTheOther) {
