@@ -1,4 +1,5 @@
-// A played game's analytics, from the queue file to the stand-in program's record, across kills of the game.
+// A played game's analytics, from the queue file to the server's record: across kills of the game, through a server
+// that fails, cuts its answers and answers late, and through a long time offline.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -6,9 +7,16 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/io/files.h"
 #include "engine/net/http.h"
+#include "kit/analytics/analytics.h"
+#include "kit/analytics/binary_io.h"
+#include "kit/analytics/corvane_analytics_tracker.h"
+#include "kit/analytics/pipeline/analytics_pipeline.h"
+#include "kit/analytics/pipeline/corvane_analytics_sink.h"
 #include "tests/support/backend_program.h"
 #include "tests/support/flow_test.h"
+#include "tests/support/test_server.h"
 
 namespace Kestrel {
 namespace {
@@ -184,6 +192,180 @@ TEST_F(AnalyticsQueueFlow, SigkillsOfTheDriverProgramLoseNoRecordThatReachedTheF
   EXPECT_EQ(last.Finish(), 0);
   ExpectEachIdOnce(runStarts);
   EXPECT_EQ(backend.Stop(), 0);
+}
+
+// A first start, one after an update and a plain one each send their start-up events, and say which start they were.
+TEST_F(AnalyticsQueueFlow, FirstUpdatedAndPlainStartsSendTheirStartUpEvents) {
+  Testing::BackendProgram backend({"--record", record.string()});
+  options.server = backend.url;
+  std::vector<std::string> runStarts{""};
+  for (int run = 0; run < 3; ++run) {
+    if (run == 1) {  // The version of the run before, as an update finds it.
+      const std::filesystem::path file = options.dataDirectory / "preferences.json";
+      Json preferences = Json::Parse(Files::ReadText(file).value());
+      preferences.Set("CRV_AppVersion", "0.9");
+      Files::Write(file, preferences.Dump(true));
+    }
+    Start();
+    game->Wait(10);
+    Quit();
+    options.clock = options.clock->AddSeconds(60);
+    runStarts.push_back(options.clock->Format("O"));
+  }
+
+  // The kit's events of a start.
+  static const std::set<std::string> kStartUp = {"App_Start_Time_First",
+                                                 "App_Start_Time",
+                                                 "App_First_Open",
+                                                 "LAT",
+                                                 "NOT_LAT",
+                                                 "App_Update",
+                                                 "InstallSourceInfo",
+                                                 "GP_Init",
+                                                 "PackageInfo_Android",
+                                                 "GP_Install_Referrer",
+                                                 "CarrierInfo",
+                                                 "DeviceInfo",
+                                                 "User_IDs"};
+  std::vector<std::multiset<std::string>> sent(3);
+  for (const JsonArray& batch : Batches())
+    for (const Json& event : batch) {
+      const std::string name = event["name"].ToString();
+      if (!kStartUp.contains(name)) continue;
+      const auto run = std::ranges::upper_bound(runStarts, event["created_at"].ToString()) - runStarts.begin() - 1;
+      const Json& trigger = event["payload"]["trigger"];
+      sent.at(run).insert(trigger.IsString() ? name + " " + trigger.ToString() : name);
+      if (name == "App_Update") {
+        EXPECT_EQ(event["payload"]["from"], "0.9");
+        EXPECT_EQ(event["payload"]["to"], event["argument_value"]);
+        EXPECT_NE(event["argument_value"], "0.9");
+      }
+    }
+  EXPECT_EQ(sent[0], (std::multiset<std::string>{"App_Start_Time_First", "App_First_Open", "NOT_LAT",
+                                                 "InstallSourceInfo firstopen", "GP_Init firstopen",
+                                                 "PackageInfo_Android firstopen", "CarrierInfo firstopen",
+                                                 "DeviceInfo firstopen", "User_IDs firstopen"}));
+  EXPECT_EQ(sent[1], (std::multiset<std::string>{"App_Start_Time", "App_Update", "InstallSourceInfo update",
+                                                 "GP_Init update", "PackageInfo_Android update", "CarrierInfo update",
+                                                 "DeviceInfo update", "User_IDs update"}));
+  EXPECT_EQ(sent[2], std::multiset<std::string>{"App_Start_Time"});
+  EXPECT_EQ(backend.Stop(), 0);
+}
+
+// Batches answered with 500, cut off half-way through their answer or answered late, in turn with ones that go well: a
+// record leaves its queue only once a batch holding it was taken, and it is taken twice only after a batch whose answer
+// the game never saw.
+TEST_F(AnalyticsQueueFlow, ServerErrorsCutAnswersAndDelaysLoseNoRecord) {
+  enum class Fate { Failed, Cut, Late, Whole };
+  Testing::TestServer server;
+  std::vector<Fate> fates;  // Of each batch in the order they came; kept under the server's lock.
+  server.Tamper("/events/log", [&fates](HttpResponse& response) {
+    static constexpr Fate kTurns[] = {Fate::Failed, Fate::Whole, Fate::Cut, Fate::Late, Fate::Failed, Fate::Whole};
+    const Fate fate = kTurns[fates.size() % std::size(kTurns)];
+    fates.push_back(fate);
+    if (fate == Fate::Failed) response = {.status = 500};
+    if (fate == Fate::Cut) {
+      response.headers["Content-Length"] = ToText(response.body.size());
+      response.body.resize(response.body.size() / 2);
+    }
+    if (fate == Fate::Late) response.delay = 1.5;
+  });
+  options.server = server.Url();
+  Start();
+  game->Execute("reach classic");
+  game->Execute("play 300");
+  game->Wait(150);  // Five rounds of the turns, with the 30 s between a failure and the next try.
+  server.Mend();
+  game->Wait(40);
+  Quit();
+
+  const auto batches = server.Requests("/events/log");  // Under the lock, after the last change of `fates`.
+  ASSERT_LT(fates.size(), batches.size());
+  fates.resize(batches.size(), Fate::Whole);  // Once mended.
+  ASSERT_GE(std::ranges::count(fates, Fate::Cut), 2);
+  std::set<int> sent, taken, unseen;  // Ids sent at all; taken by the server; taken in a batch the game saw fail.
+  std::set<std::string> names;
+  for (std::size_t i = 0; i < batches.size(); ++i) {
+    const JsonArray events = Json::Parse(batches[i].body)["events"].Items();
+    EXPECT_LE(events.size(), 50u);
+    for (const Json& event : events) {
+      names.insert(event["name"].ToString());
+      const int id = event["id"].As<int>();
+      if (id == 0) continue;
+      sent.insert(id);
+      if (fates[i] == Fate::Failed) continue;
+      EXPECT_TRUE(taken.insert(id).second || unseen.contains(id)) << id << " came again after a batch the game saw";
+      if (fates[i] == Fate::Cut) unseen.insert(id);
+    }
+  }
+  ASSERT_FALSE(taken.empty());
+  EXPECT_EQ(sent, taken) << "a record left its queue in a batch that the server refused";
+  // Without a kill every number from 1 on arrives, the opening warnings' too.
+  EXPECT_EQ(*taken.rbegin(), int(taken.size()));
+  for (const char* prefix : {"BinaryQueueLoaded", "Game_End", "Ad_", "Telemetry_"})
+    EXPECT_TRUE(std::ranges::any_of(names, [&](const std::string& name) { return name.starts_with(prefix); }))
+        << prefix;
+}
+
+// Offline for long, each stack's queue stops at its cap: its file and its records in memory stop growing, each run
+// says once for each queue that it loses events, and nothing is left beside the files.
+TEST_F(AnalyticsQueueFlow, ALongOfflineRunStopsEachQueueAtItsCap) {
+  namespace fs = std::filesystem;
+  constexpr int kCap = Corvane::CorvaneAnalyticsSink::MostQueued;
+  static_assert(kCap == Corvane::CorvaneAnalyticsTracker::MostQueued);
+  const fs::path files = options.dataDirectory / "files";
+  const fs::path queues[] = {files / Corvane::CorvaneAnalyticsTracker::QueueFileName,
+                             files / Corvane::CorvaneAnalyticsSink::QueueFileName};
+  const auto flood = [&](int events) {
+    const auto pipeline =
+        std::dynamic_pointer_cast<Corvane::AnalyticsPipeline>(Corvane::SDKCore::GetModule<Corvane::IAnalytics>());
+    for (int i = 0; i < events; ++i) {
+      Corvane::SDK::Analytics().LogEvent("Offline_Flood", JsonObject{{"i", i}});
+      pipeline->SendEvent({.Name = "Offline_Flood", .Categories = {"Global"}, .Payload = JsonObject{{"i", i}}});
+      if (i % 500 == 499) game->Wait(0.1);
+    }
+    game->Wait(1);
+  };
+  const auto counts = [&] {
+    std::vector<std::int64_t> held;
+    for (const fs::path& queue : queues)
+      held.push_back(Corvane::ByteReader(Files::Read(queue).value().substr(32, 8)).Read<std::int64_t>());
+    return held;
+  };
+  const auto sizes = [&] { return std::vector{fs::file_size(queues[0]), fs::file_size(queues[1])}; };
+  const auto losses = [&] {
+    return std::ranges::count_if(log, [](const std::string& line) { return Contains(line, "more are lost"); });
+  };
+  const auto sink = [] {
+    return std::dynamic_pointer_cast<Corvane::AnalyticsPipeline>(Corvane::SDKCore::GetModule<Corvane::IAnalytics>())
+        ->FindSink<Corvane::CorvaneAnalyticsSink>();
+  };
+
+  options.offline = true;
+  Start();
+  game->Execute("reach classic");
+  flood(kCap + 200);
+  EXPECT_EQ(counts(), (std::vector<std::int64_t>{kCap, kCap}));
+  EXPECT_EQ(sink()->QueueLength(), std::size_t(kCap));
+  EXPECT_EQ(losses(), 2);
+  const auto full = sizes();
+  game->Execute("play 40");
+  flood(2000);
+  EXPECT_EQ(counts(), (std::vector<std::int64_t>{kCap, kCap}));
+  EXPECT_EQ(sizes(), full);
+  EXPECT_EQ(sink()->QueueLength(), std::size_t(kCap));
+  EXPECT_EQ(losses(), 2);
+
+  Quit();
+  Start();  // Still offline: the next run starts full, and says so once again.
+  flood(500);
+  EXPECT_EQ(counts(), (std::vector<std::int64_t>{kCap, kCap}));
+  EXPECT_EQ(sizes(), full);
+  EXPECT_EQ(losses(), 4);
+  Quit();
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(options.dataDirectory))
+    for (const char* leftover : {".corrupt", ".zip", ".tmp"})
+      EXPECT_FALSE(entry.path().string().ends_with(leftover)) << entry.path();
 }
 
 }  // namespace

@@ -87,7 +87,16 @@ Task<> CorvaneAnalyticsTracker::Start() {
     sending_ = true;
     SendLoop();
   }
-  for (Stat& stat : std::exchange(beforeLoad_, {})) EnqueueStat(std::move(stat));
+  // The file may have been full: those logged meanwhile pass the cap only as far as there is room.
+  for (Stat& stat : std::exchange(beforeLoad_, {}))
+    if (HasRoom()) EnqueueStat(std::move(stat));
+}
+
+bool CorvaneAnalyticsTracker::HasRoom() {
+  if (Records() < MostQueued) return true;
+  if (!std::exchange(refusing_, true))
+    SDK::Logger().Error("{} {} events wait to be sent; more are lost until some have gone", kLog, MostQueued);
+  return false;
 }
 
 Task<> CorvaneAnalyticsTracker::LoadQueue() {
@@ -141,11 +150,7 @@ void CorvaneAnalyticsTracker::LogEventImplementation(Tracking::Event event, std:
   if (const auto excess = TooLong(event))
     return SDK::Logger().Error("{} Event {} \"{}\" is exceeding {} characters limit. Event will not be logged", kLog,
                                excess->field, excess->value, excess->limit);
-  if (Records() >= MostQueued) {
-    if (!std::exchange(refusing_, true))
-      SDK::Logger().Error("{} {} events wait to be sent; more are lost until some have gone", kLog, MostQueued);
-    return;
-  }
+  if (!HasRoom()) return;
 
   const std::shared_ptr<AnalyticsSessionHelper> sessions = SDK::Analytics().SessionHelper;
   Stat stat{.Name = std::move(event.Name),

@@ -40,6 +40,8 @@ class CorvaneAnalyticsTracker : public Tracking::AnalyticsTracker, public Object
   Task<> Start();
   Task<> LoadQueue();
   void EnqueueStat(Stat stat);
+  // Whether one more record stays within MostQueued. The first refusal of a run is logged.
+  bool HasRoom();
   Task<> SendAfterDelay();
   Task<> SendLoop();
   // Every change of the file goes through here: a failure drops the file for the rest of the run.

@@ -139,11 +139,24 @@ TEST_F(OwnBackendTracker, KeepsAtMostFiveThousandRecordsAndSaysOnceThatItDropsMo
   RunFrames();
   EXPECT_EQ(FileCount(), Tracker::MostQueued);
   EXPECT_EQ(std::ranges::count_if(log, [](const std::string& line) { return Contains(line, "more are lost"); }), 1);
+
+  // The next run logs before it has read the full file: those pass only as far as there is room.
+  Restart();
+  server.Connect();
+  SDK::AssetBundles().AutoDownload = false;
+  Http::Get().offline = true;
+  SDK::Init();
+  Log("Before_Load", 100);
+  RunSeconds(3);
+  EXPECT_EQ(FileCount(), Tracker::MostQueued);
   Http::Get().offline = false;
   RunSeconds(120);
+  // What was refused took no number. The one missing is the first run's opening warning, which never left memory.
   const std::vector<int> ids = Ids();
-  EXPECT_EQ(ids, OneToN(ids.size()));  // What was refused took no number.
+  EXPECT_EQ(std::set(ids.begin(), ids.end()).size(), ids.size());
+  EXPECT_EQ(ids.back(), std::ssize(ids) + 1);
   EXPECT_GT(std::ranges::count(Names(), "Test_Event"), 4900);
+  EXPECT_EQ(std::ranges::count(Names(), "Before_Load"), 0);
   EXPECT_EQ(FileCount(), 0);
 }
 

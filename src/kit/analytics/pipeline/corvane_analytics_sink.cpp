@@ -82,7 +82,16 @@ Task<> CorvaneAnalyticsSink::Load() {
     sending_ = true;
     SendLoop();
   }
-  for (PipelineStat& record : std::exchange(beforeLoad_, {})) Enqueue(std::move(record));
+  // The file may have been full: those sent meanwhile pass the cap only as far as there is room.
+  for (PipelineStat& record : std::exchange(beforeLoad_, {}))
+    if (HasRoom()) Enqueue(std::move(record));
+}
+
+bool CorvaneAnalyticsSink::HasRoom() {
+  if (QueueLength() < MostQueued) return true;
+  if (!std::exchange(refusing_, true))
+    logger_.Error("{} events wait to be sent; more are lost until some have gone", MostQueued);
+  return false;
 }
 
 // The damaged file is kept for a look rather than deleted.
@@ -124,11 +133,7 @@ void CorvaneAnalyticsSink::SendEvent(const AnalyticsEvent& event) {
     logger_.Info("Data: {}", Json(event.Data).Dump());
     logger_.Info("Payload: {}", event.Payload ? Json(*event.Payload).Dump() : "null");
   }
-  if (QueueLength() >= MostQueued) {
-    if (!std::exchange(refusing_, true))
-      logger_.Error("{} events wait to be sent; more are lost until some have gone", MostQueued);
-    return;
-  }
+  if (!HasRoom()) return;
   PipelineStat record = Convert(event);
   if (loaded_)
     Enqueue(std::move(record));

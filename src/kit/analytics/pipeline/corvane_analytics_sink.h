@@ -43,6 +43,8 @@ class CorvaneAnalyticsSink : public IAnalyticsSink, public Object {
   Task<> Load();
   Task<> StartAfresh(std::filesystem::path path);
   void Enqueue(PipelineStat record);
+  // Whether one more record stays within MostQueued. The first refusal of a run is logged.
+  bool HasRoom();
   Task<> SendAfterDelay();
   Task<> SendLoop();
   Task<> Save(std::function<Task<>()> change);

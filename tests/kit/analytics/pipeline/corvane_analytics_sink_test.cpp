@@ -110,6 +110,15 @@ TEST_F(PipelineSink, KeepsAtMostFiveThousandRecordsAndSendsThemOnceBackOnline) {
   RunFrames(2);
   EXPECT_EQ(FileCount(), Sink::MostQueued);
   EXPECT_EQ(std::ranges::count_if(log, [](const std::string& line) { return Contains(line, "more are lost"); }), 1);
+
+  // The next run sends before its sink has read the full file: those pass only as far as there is room.
+  Restart();
+  server.Connect();
+  Http::Get().offline = true;
+  SDK::Init();
+  Send("Before_Load", 100);
+  RunSeconds(3);
+  EXPECT_EQ(FileCount(), Sink::MostQueued);
   Http::Get().offline = false;
   RunSeconds(120);
   // The ads module's few records took their places in the queue first.
