@@ -257,8 +257,8 @@ TEST_F(AnalyticsQueueFlow, FirstUpdatedAndPlainStartsSendTheirStartUpEvents) {
 // the game never saw.
 TEST_F(AnalyticsQueueFlow, ServerErrorsCutAnswersAndDelaysLoseNoRecord) {
   enum class Fate { Failed, Cut, Late, Whole };
-  Testing::TestServer server;
   std::vector<Fate> fates;  // Of each batch in the order they came; kept under the server's lock.
+  Testing::TestServer server;
   server.Tamper("/events/log", [&fates](HttpResponse& response) {
     static constexpr Fate kTurns[] = {Fate::Failed, Fate::Whole, Fate::Cut, Fate::Late, Fate::Failed, Fate::Whole};
     const Fate fate = kTurns[fates.size() % std::size(kTurns)];
