@@ -234,6 +234,8 @@ void BuildPuzzleScreen(Node& screen) {
   Node& container = main.AddChild("Board").Place(Anchor::Bottom, {0, kWindowY}, Vec2(kWindowSide)).SetActive(false);
   logic._puzzleGridContainer = container;
   auto& board = container.Add<PuzzleGameGridCtrl>();
+  // The board shows once it is built, not cell by cell while its pieces are cut.
+  logic.GetNode().Add<PuzzleWindowAnimationCtrl>().window = container.Add<Group>();
   board._canvasContainer = page;
   board._puzzleGridContainer = container;
   board._gridCellTemplate = BuildCell;

@@ -16,6 +16,12 @@ std::string PuzzlePlacementService::LoadData(const std::string& puzzleId) {
   return file.LoadData();
 }
 
+void PuzzlePlacementService::SetAsideData(const std::string& puzzleId) {
+  auto& file = Get().file_;
+  file.SetFileName(puzzleId + ".json");
+  file.SetAside();
+}
+
 PuzzlePlacementProgressDTO* PuzzlePiecesPersistentDataState::GetCurrentPuzzlePlacementProgressDto() {
   ZentrioLogger::Log("[JQ][PuzzlePiecesPersistentDataState][GetCurrentPuzzlePlacementProgressDto]");
   auto& current = Get().current_;
@@ -48,8 +54,14 @@ void PuzzlePiecesPersistentDataState::Load(const std::string& puzzleId) {
   ZentrioLogger::Log("[Load] -> puzzleId: " + puzzleId, LogContext::PuzzlePiecesPersistentDataState);
   const std::string text = PuzzlePlacementService::LoadData(puzzleId);
   auto& current = Get().current_;
-  if (text.empty()) return current.reset();
-  current = ParseJson<PuzzlePlacementProgressDTO>(text, JsonFlags::Fields);
+  current.reset();
+  if (text.empty()) return;
+  try {
+    current = ParseJson<PuzzlePlacementProgressDTO>(text, JsonFlags::Fields);
+  } catch (const JsonError& error) {
+    LogBadJson(fmt::format("the placements of puzzle \"{}\"", puzzleId), error);
+    PuzzlePlacementService::SetAsideData(puzzleId);
+  }
 }
 
 std::vector<SavedPiecePlacement> PuzzlePiecesPersistentDataState::ProcessCurrentSavedPositions(

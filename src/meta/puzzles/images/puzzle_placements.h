@@ -15,6 +15,8 @@ class PuzzlePlacementService : public StaticState<PuzzlePlacementService> {
   static void SaveData(const std::string& puzzleId, std::string_view jsonData);
   // Empty when there is none.
   static std::string LoadData(const std::string& puzzleId);
+  // Keeps a file that cannot be read as `*.corrupt`, out of the next save's way.
+  static void SetAsideData(const std::string& puzzleId);
 
  private:
   Palefern::PersistentJsonService file_{"puzzle-placement-progress", ""};
@@ -44,7 +46,7 @@ class PuzzlePiecesPersistentDataState : public StaticState<PuzzlePiecesPersisten
   static PuzzlePlacementProgressDTO* GetCurrentPuzzlePlacementProgressDto();
   // Takes each piece's own record into the puzzle's record, with its position and cells, and writes the file now.
   static void Save(const std::string& puzzleId, std::span<const PuzzlePieceOnBoard> pieces);
-  // Throws for a file that does not parse; the board logs it.
+  // A file that does not parse is set aside, and the pieces start from the bank.
   static void Load(const std::string& puzzleId);
   // Matches saved entries to pieces by id, ignoring case; the first piece of that id wins.
   static std::vector<SavedPiecePlacement> ProcessCurrentSavedPositions(std::span<const PuzzlePieceOnBoard> pieces);

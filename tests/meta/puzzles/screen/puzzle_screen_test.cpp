@@ -5,6 +5,7 @@
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
 #include "engine/render/texture.h"
+#include "engine/ui/group.h"
 #include "engine/ui/input.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
@@ -112,6 +113,36 @@ TEST_F(PuzzleScreenTest, OpeningShowsTheBoardWithEveryPieceInItsSocket) {
   EXPECT_TRUE(Piece("kite_b").GetRectTransform().Parent()->Get<PuzzlePieceBankGridItemCtrl>());
   EXPECT_EQ(Piece("kite_b").GetRectTransform().WorldRect().Center(), socket);
   EXPECT_FALSE(Files::Exists(PlacementFile()));
+}
+
+TEST_F(PuzzleScreenTest, TheBoardIsHiddenFromTheOpeningUntilItIsBuilt) {
+  const Group* window = Board().GetNode().Get<Group>();
+  ASSERT_TRUE(window);
+  LoadAndShowPuzzleCmd::Execute(Puzzle("kite"));
+  int hiddenFrames = 0;
+  for (int frame = 0; frame < 30 && !Ready(); ++frame) {
+    if (AppState::GetState(kPuzzleGameContext) == "show") {
+      EXPECT_EQ(window->alpha, 0) << "frame " << frame;
+      ++hiddenFrames;
+    }
+    RunFrames();
+  }
+  ASSERT_TRUE(Ready());
+  EXPECT_GT(hiddenFrames, 1);
+  RunFrames(2);
+  EXPECT_EQ(window->alpha, 1);
+}
+
+TEST_F(PuzzleScreenTest, APlacementFileThatCannotBeReadIsSetAsideAndThePiecesStartInTheBank) {
+  Files::CreateFolder(PlacementFile().parent_path());
+  Files::Write(PlacementFile(), R"({"puzzleId":"kite","pieces":[{"pieceId":)");
+  Open();
+  EXPECT_TRUE(Files::Exists(PlacementFile().string() + ".corrupt"));
+  EXPECT_FALSE(Files::Exists(PlacementFile()));
+  for (const char* id : {"Kite_A", "kite_b", "kite_c"}) EXPECT_EQ(StateOf(id), States::InBank) << id;
+  Place("Kite_A", 0, 0);
+  RunFrames(2);
+  EXPECT_EQ(Saved().at("Kite_A"), States::OnBoardAndCorrectSpot);
 }
 
 TEST_F(PuzzleScreenTest, TheLastCorrectPieceCompletesThePuzzleOnceAndClosingTellsOfIt) {
