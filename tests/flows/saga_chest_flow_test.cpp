@@ -146,14 +146,6 @@ struct SagaChestKillFlow : SagaChestFlow {
     fs::remove_all(temp.path / name);
     fs::copy(options.dataDirectory, temp.path / name, fs::copy_options::recursive);
   }
-  // Stops at that write of what `act` does, then kills; false when `act` made fewer writes.
-  bool KilledAtWrite(int write, const std::function<void()>& act) {
-    std::atomic<bool> reached = false;
-    Files::StopAtWrite(write, [&reached] { reached = true; });
-    act();
-    Kill();
-    return reached;
-  }
   // The saga levels won, from the state: the journey's last level stays current once won, and its win shows as the
   // journey's completion.
   int LevelsWon() const {
