@@ -181,10 +181,14 @@ def god_ray():
     parts = [
         '<linearGradient id="fade" x2="0" y2="1"><stop offset="0.1" stop-color="#FFF" stop-opacity="0"/>'
         '<stop offset="0.5" stop-color="#FFF" stop-opacity="0.5"/><stop offset="1" stop-color="#FFF"/></linearGradient>',
-        # It has faded out at the edges, so no corner of the square shows.
+        # It has faded out at the edges, so no corner of the square shows, and towards its foot, which a rarer chest's
+        # wider ray spreads past the sides of the chest.
         '<radialGradient id="glow" cx="0.5" cy="1" r="0.5"><stop offset="0" stop-color="#FFF" stop-opacity=".8"/>'
         '<stop offset="1" stop-color="#FFF" stop-opacity="0"/></radialGradient>',
-        '<rect width="512" height="512" fill="url(#glow)"/>',
+        '<linearGradient id="foot" x2="0" y2="1"><stop offset="0.7" stop-color="#FFF"/>'
+        '<stop offset="1" stop-color="#FFF" stop-opacity="0"/></linearGradient>',
+        '<mask id="rise"><rect width="512" height="512" fill="url(#foot)"/></mask>',
+        '<rect width="512" height="512" fill="url(#glow)" mask="url(#rise)"/>',
         *beams,
     ]
     save("god_ray", 512, 512, parts, 0.5)

@@ -224,14 +224,9 @@ bool StepTowards(Driver& driver, Destination destination) {
     return true;
   if (TapFirst(driver, {"Close"})) return true;
 
-  // The awards screen covers the lobby's buttons, and a game is started from the lobby itself.
+  // The awards screen covers the lobby's buttons.
   if (scene == SceneNames::Lobby && AppState::GetState("") == kAwardsState)
     return destination != Destination::Awards && TapFirst(driver, {"Back"});
-  if (scene == SceneNames::Lobby && wanted == GameModes::Journey && !toLobby) {
-    if (!JourneyState::GetJourneyDataModel()) throw std::runtime_error("there is no journey level to play");
-    // Its level button shows once the lobby has the journey's place, and a finished journey's once the next is in.
-    return TapFirst(driver, {"PlayLevel"});
-  }
   // A first-time overlay lets only the button that it lifts through, and a player presses that.
   if (scene == SceneNames::Lobby && AppState::GetState(FtueConstants::FtueUIContext) == FtueConstants::FtueUIStateShow)
     if (const FtueCtrl* ftue = Scenes::Get().Find<FtueCtrl>(); ftue && ftue->Current() && ftue->Current()->sourceObject)
@@ -246,6 +241,12 @@ bool StepTowards(Driver& driver, Destination destination) {
   // The collection too, under the puzzle screen.
   if (scene == SceneNames::Lobby && InCollection())
     return destination != Destination::Puzzles ? TapFirst(driver, {"CloseCollection"}) : StepTowardsPuzzle(driver);
+  // A journey level is started from the lobby itself, once nothing covers it.
+  if (scene == SceneNames::Lobby && wanted == GameModes::Journey && !toLobby) {
+    if (!JourneyState::GetJourneyDataModel()) throw std::runtime_error("there is no journey level to play");
+    // Its level button shows once the lobby has the journey's place, and a finished journey's once the next is in.
+    return TapFirst(driver, {"PlayLevel"});
+  }
   if (scene == SceneNames::Lobby && destination == Destination::Awards) return TapFirst(driver, {"Awards"});
   if (scene == SceneNames::Lobby && destination == Destination::Puzzles) return StepTowardsPuzzle(driver);
   if (scene == SceneNames::Lobby) return !toLobby && TapFirst(driver, {"Classic"});

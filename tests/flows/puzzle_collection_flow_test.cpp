@@ -2,7 +2,6 @@
 // with its dot; the button opens the collection, a card its puzzle, and each back returns one step, to the lobby.
 #include "app/shell/app_state.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
-#include "meta/puzzles/progression/puzzle_progression.h"
 #include "meta/puzzles/ui/collection_screen.h"
 #include "tests/support/journey_flow.h"
 
@@ -23,11 +22,7 @@ TEST_F(PuzzleCollectionFlow, TheLobbyButtonOpensTheCollectionWhoseCardOpensThePu
   Start();
   ASSERT_TRUE(AwaitButton("Classic"));
   EXPECT_FALSE(Has("Puzzles")) << "not before the first chest";
-  ASSERT_TRUE(Await([] { return IQPuzzleProgressionState::InitialAssetsDownloaded(); }));
-  SaveALostClassicGame(500);
-  Run("reach classic");
-  Run("drag 0 0 0");
-  ASSERT_TRUE(AwaitButton("OpenChest"));
+  ASSERT_TRUE(EarnTheFirstPuzzleChest());
   game->Tap("OpenChest");
   ASSERT_TRUE(Await([&] { return game->State()["popups"].IsNull(); }));
 
@@ -65,11 +60,7 @@ TEST_F(PuzzleCollectionFlow, TheLobbyButtonOpensTheCollectionWhoseCardOpensThePu
 TEST_F(PuzzleCollectionFlow, ReachPuzzlesGoesThroughTheButtonAndTheCollection) {
   Start();
   ASSERT_TRUE(AwaitButton("Classic"));
-  ASSERT_TRUE(Await([] { return IQPuzzleProgressionState::InitialAssetsDownloaded(); }));
-  SaveALostClassicGame(500);
-  Run("reach classic");
-  Run("drag 0 0 0");
-  ASSERT_TRUE(AwaitButton("OpenChest"));
+  ASSERT_TRUE(EarnTheFirstPuzzleChest());
   Run("reach puzzles");
   EXPECT_EQ(PuzzleGameState::GetConfig()->id, "apple");
   EXPECT_EQ(AppState::GetState(kPuzzleCollectionContext), "show") << "opened from its card";

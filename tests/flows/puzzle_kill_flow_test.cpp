@@ -56,14 +56,6 @@ struct PuzzleKillFlow : JourneyFlow {
     Start();
     ASSERT_TRUE(Await([&] { return game->CanTap("Classic") || game->CanTap("OpenChest"); }));
   }
-  // Stops at that write of what `act` does, then kills; false when `act` made fewer writes.
-  bool KilledAtWrite(int write, const std::function<void()>& act) {
-    std::atomic<bool> reached = false;
-    Files::StopAtWrite(write, [&reached] { reached = true; });
-    act();
-    Kill();
-    return reached;
-  }
   // Read as the next start reads it; a file that does not parse fails the test.
   Json SavedFile(std::string_view relative) const {
     const auto text = Files::ReadText(File(relative));

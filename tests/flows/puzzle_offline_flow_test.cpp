@@ -50,11 +50,7 @@ struct PuzzleOfflineFlow : JourneyFlow {
 TEST_F(PuzzleOfflineFlow, OnceItsBundlesAreCachedTheCollectionAndAPuzzleWorkOffline) {
   Start();
   ASSERT_TRUE(AwaitButton("Classic"));
-  ASSERT_TRUE(Await([] { return IQPuzzleProgressionState::InitialAssetsDownloaded(); }));
-  SaveALostClassicGame(500);
-  Run("reach classic");
-  Run("drag 0 0 0");
-  ASSERT_TRUE(AwaitButton("OpenChest"));
+  ASSERT_TRUE(EarnTheFirstPuzzleChest());
   Run("tap OpenChest");
   Run("reach puzzles");
   const std::string puzzle = PuzzleGameState::GetConfig()->id;

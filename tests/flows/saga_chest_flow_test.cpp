@@ -3,6 +3,8 @@
 #include "engine/di/lifetime_scope.h"
 #include "engine/io/files.h"
 #include "gameplay/session/game_events.h"
+#include "meta/journey/chests/chest_display.h"
+#include "meta/journey/chests/saga_chest_icons.h"
 #include "meta/journey/inventory/item_containers.h"
 #include "tests/support/flow_test.h"
 
@@ -40,6 +42,36 @@ struct SagaChestFlow : FlowTest {
     ASSERT_TRUE(Await([&] { return game->CanTap("Classic") || game->CanTap("OpenChest"); }));
   }
 };
+
+// As shipped, with the picture puzzles and their guide in the way, a new player plays up to the first chest level:
+// the lobby's page shows the chests of levels 4 and 8 by their rarity, the win stores the wooden one, and the pop-up
+// opens it.
+TEST_F(SagaChestFlow, ANewPlayerMeetsTheFirstChestOnThePageWinsItAndOpensIt) {
+  puzzles = true;
+  Start();
+  for (int level = 0; level < 3; ++level) {
+    Run("reach journey");
+    EXPECT_EQ(Run("play 400")["outcome"].As<std::string>(), "won") << "level " << level;
+  }
+  Run("reach lobby");
+  ASSERT_TRUE(Await([] { return Scenes::Get().FindAll<SagaChestIconView>().size() == 2; }));
+  std::vector<bool> tiers;
+  for (const Handle<SagaChestIconView>& icon : Scenes::Get().FindAll<SagaChestIconView>())
+    tiers.push_back(icon->image->sprite == Sprite::Find(ChestIconSprite(1)));
+  EXPECT_THAT(tiers, testing::UnorderedElementsAre(true, false)) << "a wooden icon and a bronze one";
+
+  Run("reach journey");
+  EXPECT_EQ(Run("play 400")["outcome"].As<std::string>(), "won");
+  EXPECT_EQ(Chests(), kWoodenChest);
+  const int before = Shuffles();
+  ASSERT_TRUE(AwaitButton("OpenChest"));
+  EXPECT_EQ(game->State()["popups"]["rarity"].ToString(), "wooden");
+  Run("tap OpenChest");
+  EXPECT_EQ(Chests(), "[]");
+  EXPECT_EQ(Shuffles(), before + 2);
+  ASSERT_TRUE(Await([&] { return game->State()["popups"].IsNull(); }));
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
 
 // Level 8 holds a chest; setting it by hand after level 7 wins nothing, also at the next start.
 TEST_F(SagaChestFlow, ALevelSetByHandPastAChestLevelGivesNoChest) {
@@ -113,14 +145,6 @@ struct SagaChestKillFlow : SagaChestFlow {
     Quit();
     fs::remove_all(temp.path / name);
     fs::copy(options.dataDirectory, temp.path / name, fs::copy_options::recursive);
-  }
-  // Stops at that write of what `act` does, then kills; false when `act` made fewer writes.
-  bool KilledAtWrite(int write, const std::function<void()>& act) {
-    std::atomic<bool> reached = false;
-    Files::StopAtWrite(write, [&reached] { reached = true; });
-    act();
-    Kill();
-    return reached;
   }
   // The saga levels won, from the state: the journey's last level stays current once won, and its win shows as the
   // journey's completion.

@@ -116,7 +116,9 @@ TEST_F(ChestOpenPopupTest, ATapGrantsTheOldestChestAtOnceThenItsCardsFlyOutAndTh
   EXPECT_FALSE(OpenButton().GetNode().IsActive());
   OpenButton().Click();  // Hidden, and ignored.
   RunSeconds(1.5);
+  const Node& ray = *Controller().chestDisplay->chestGodRay;
   EXPECT_FALSE(Controller().chestDisplay->IsLocked());
+  EXPECT_TRUE(ray.IsActiveSelf());
   EXPECT_FALSE(Closed());
   RunSeconds(4);
   EXPECT_TRUE(Closed());
@@ -125,6 +127,12 @@ TEST_F(ChestOpenPopupTest, ATapGrantsTheOldestChestAtOnceThenItsCardsFlyOutAndTh
   EXPECT_EQ(analytics->logged, (std::vector<std::string>{"shown Chest_Claim chest_type 7", "tap Chest_Claim claim"}));
   RunFrames(1);
   EXPECT_TRUE(Counts().empty());
+
+  // The next chest waits closed, without the last one's god ray.
+  Open();
+  EXPECT_EQ(Controller().chestDisplay->title->text, "Platinum chest");
+  EXPECT_TRUE(Controller().chestDisplay->IsLocked());
+  EXPECT_FALSE(ray.IsActiveSelf());
 }
 
 // A chest whose power-up is not enabled would open to nothing: it is passed over, stays stored, and opens once it can.

@@ -12,6 +12,7 @@
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/lobby/tutorial/tutorial_state.h"
+#include "meta/puzzles/progression/puzzle_progression.h"
 
 namespace Testing {
 
@@ -110,6 +111,24 @@ void FlowTest::ServeJourney(std::string_view levels) {
       JourneyFiles::ReadActivationEvents(R"({"events":[{"id":3,"sequence_number":1}]})"));
   JourneyGameServerState::ClearAndSetOnlineJourney();
   JourneyState::SetGameServerJourneyDataModelFromDownload(JourneyFiles::ReadLevels(levels), 3, true);
+}
+
+testing::AssertionResult FlowTest::EarnTheFirstPuzzleChest() {
+  if (auto assets = Await([] { return Kestrel::IQPuzzleProgressionState::InitialAssetsDownloaded(); }); !assets)
+    return assets;
+  SaveALostClassicGame(500);
+  for (const std::string_view line : {"reach classic", "drag 0 0 0"})
+    if (const Json answer = game->Execute(line); !answer["ok"].As<bool>())
+      return testing::AssertionFailure() << line << ": " << answer.Dump();
+  return AwaitButton("OpenChest");
+}
+
+bool FlowTest::KilledAtWrite(int write, const std::function<void()>& act) {
+  std::atomic<bool> reached = false;
+  Files::StopAtWrite(write, [&reached] { reached = true; });
+  act();
+  Kill();
+  return reached;
 }
 
 bool FlowTest::Logged(std::string_view text) const {

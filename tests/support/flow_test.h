@@ -36,6 +36,11 @@ class FlowTest : public testing::Test {
   testing::AssertionResult StartJourneyOf(std::string_view levels, const std::function<void()>& prepare = {});
   // Only the serving, in the lobby.
   void ServeJourney(std::string_view levels);
+  // From the lobby, on the shipped puzzles: once their first assets are in, loses a classic game of 500 points at its
+  // first move, which earns the first chest, and waits until the pop-up offers it.
+  testing::AssertionResult EarnTheFirstPuzzleChest();
+  // Stops at that write of what `act` does, then kills; false when `act` made fewer writes.
+  bool KilledAtWrite(int write, const std::function<void()>& act);
 
   // In the persistent data directory, whether or not the game is running.
   std::filesystem::path File(std::string_view relative) const { return options.dataDirectory / "files" / relative; }

@@ -67,6 +67,8 @@ void ChestDisplayCtrl::SetLockedStatus(bool locked) {
   isLocked_ = locked;
   if (chestClosedLid) chestClosedLid->GetNode().SetActive(locked);
   if (chestOpenLid) chestOpenLid->GetNode().SetActive(!locked);
+  // The opening raises the god ray; the next chest waits without the last one's.
+  if (locked && chestGodRay) chestGodRay->SetActive(false);
 }
 
 void ChestDisplayCtrl::Dispose() {

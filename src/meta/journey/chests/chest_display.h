@@ -26,6 +26,7 @@ class ChestDisplayCtrl : public Component {
   void ConfigureDisplay(std::string rarity, bool isLocked);
   // Null, or assets that are not a chest's, log an error and leave the shipped art.
   void OnRuntimeAssetsLoaded(const std::shared_ptr<GachaVisualDataRuntimeAssets>& assets);
+  // Locked also puts the god ray away.
   void SetLockedStatus(bool locked);
   // Lets go of the bundle.
   void Dispose();
