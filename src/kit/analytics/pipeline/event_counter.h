@@ -41,7 +41,7 @@ class EventCounter : public IEventCounter, public Object {
 
  private:
   Routine Load();
-  bool Waiting() const { return loadState == LoadState::NotLoaded || !waiting_.empty(); }
+  bool Waiting() const { return loadState == LoadState::NotLoaded; }
   void Increment(const std::string& eventName);
   void Set(const std::string& eventName, int count);
   std::string WholeFile();
@@ -62,7 +62,7 @@ class MilestoneHelper {
 
   // The server's list first, then the built-in one.
   std::optional<std::vector<int>> GetMilestonesForEvent(const std::string& eventName);
-  // With the count that the event made, even when that is known only once the counts file is read.
+  // Once the event is counted: renames it and sends it to its sinks when its count is a milestone.
   void SendMilestoneEvent(AnalyticsEvent& event);
 
  private:
