@@ -7,7 +7,7 @@
 //
 // The file is read on the file worker from the moment the counter is made, so no frame waits for the disk. Counts
 // given meanwhile, and the steps that read them, wait in call order and are made once it is read: none is lost, and
-// none counted twice.
+// none counted twice. Each then runs as it would have had the file been read in time, so what it calls is made at once.
 #pragma once
 
 #include "engine/io/random_access_file.h"
