@@ -198,6 +198,34 @@ void WorstMoveFrame(benchmark::State& state, bool trackers) {
 BENCHMARK_CAPTURE(WorstMoveFrame, trackers_on, true)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WorstMoveFrame, trackers_off, false)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The frame that follows a large write handed to the file worker, as the game on the real clock runs it (taking only
+// what the worker has done) and as a run on a virtual clock does (waiting at its start for the write).
+void FrameAfterQueuedWrite(benchmark::State& state, bool waits) {
+  RunningGame game;
+  Files::WaitForResultsEachFrame(waits);
+  const auto file = game.temp.path / "large";
+  const std::string bytes(48 << 20, 'x');
+  std::vector<double> times;
+  for (auto _ : state) {
+    Files::WriteAsync(file, bytes);
+    const auto start = Clock::now();
+    game.driver.RunFrames();
+    times.push_back(MillisecondsSince(start));
+    state.SetIterationTime(times.back() / 1000);
+    Files::Exists(file);  // Each write alone.
+    game.driver.RunFrames();
+  }
+  state.counters["median_ms"] = Percentile(times, 0.5);
+}
+BENCHMARK_CAPTURE(FrameAfterQueuedWrite, real_clock, false)
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FrameAfterQueuedWrite, virtual_clock, true)
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // Both analytics queues at their cap, as a long time offline leaves them.
 void FillQueues(Driver& driver) {
   Http::Get().offline = true;

@@ -98,6 +98,8 @@ void StartGame(const GameOptions& options) {
   if (options.seed) Random::Seed(*options.seed);
   if (options.clock)
     Clock::Get().SetVirtual(options.clock->kind == DateKind::Local ? options.clock->ToUtc() : *options.clock);
+  else
+    Files::WaitForResultsEachFrame(false);  // Only a run that repeats needs its frames to wait for the disk.
   Log::OpenFile(DataDirectory::Root() / "quendrix.log");
   Log::Info("Quendrix starts at {}", DateTime::Now().ToIso());
   PerformanceMonitor::SubsystemRegistration();

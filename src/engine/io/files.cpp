@@ -73,8 +73,8 @@ Content AsUtf8(Content bytes) {
   }
 }
 
-// Background operations, each of which waits for the one before it. Collecting all of them at the start of the next
-// frame, however fast the disk is, keeps a seeded run the same every time.
+// Background operations, each of which waits for the one before it, so that they finish in call order. A frame takes
+// the front of the line that has finished, once it has waited for the whole line when the run is to repeat exactly.
 class Background : public StaticState<Background> {
  public:
   Background() { AppEvents::Get().OnBeginFrame.Subscribe(*this, &Background::Collect); }
@@ -100,6 +100,8 @@ class Background : public StaticState<Background> {
     const Background* self = Detail::staticInstance<Background>;
     return self && self->stopAt_ > 0 && self->writes_ >= self->stopAt_;
   }
+  bool waitEachFrame = true;
+
   void StopAt(int n, std::function<void()> stop) {
     stopAt_ = n;
     writes_ = 0;
@@ -118,9 +120,15 @@ class Background : public StaticState<Background> {
     CompletionSource<Content> done;
   };
 
+  // A result may start more work, which waits for a later frame.
   void Collect() {
-    Settle();
-    for (const Job& job : std::exchange(jobs_, {})) {
+    if (waitEachFrame) Settle();
+    const auto finished = std::ranges::find_if(jobs_, [](const Job& job) {
+      return job.result.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    });
+    std::vector<Job> done(std::make_move_iterator(jobs_.begin()), std::make_move_iterator(finished));
+    jobs_.erase(jobs_.begin(), finished);
+    for (const Job& job : done) {
       try {
         job.done.SetResult(job.result.get());
       } catch (...) {
@@ -129,7 +137,7 @@ class Background : public StaticState<Background> {
     }
   }
 
-  std::vector<Job> jobs_;  // Destroying a job waits for it, so quitting loses no write.
+  std::deque<Job> jobs_;  // Destroying a job waits for it, so quitting loses no write.
   int stopAt_ = 0, writes_ = 0;
   std::function<void()> stop_;
 };
@@ -179,6 +187,7 @@ void Files::Write(const Path& file, std::string_view bytes, std::size_t sizeLimi
 }
 
 void Files::StopAtWrite(int n, std::function<void()> stop) { Background::Get().StopAt(n, std::move(stop)); }
+void Files::WaitForResultsEachFrame(bool wait) { Background::Get().waitEachFrame = wait; }
 Files::WriteAdmission Files::AdmitWrite() { return Background::AdmitWrite(); }
 bool Files::WritesStopped() { return Background::Stopped(); }
 

@@ -37,7 +37,13 @@ void Write(const Path& file, std::string_view bytes, std::size_t sizeLimit = kSi
 // writes before it have landed, and may end the process. Lasts until the app ends; needs one.
 void StopAtWrite(int n, std::function<void()> stop = {});
 
-// These work on another thread during the rest of this frame, and finish at the start of the next.
+// The operations below finish at a frame's start. By default a frame first waits for all that the frames before it
+// called, so that a run on a virtual clock repeats exactly however fast the disk is. Without that wait a frame takes
+// only what is done and leaves the rest to a later one, so no frame waits for the disk: the game runs so on the real
+// clock. Lasts until the app ends.
+void WaitForResultsEachFrame(bool wait);
+
+// These work on another thread, the file worker, one after the other in call order, and finish at a later frame.
 Task<std::optional<std::string>> ReadAsync(Path file, std::size_t sizeLimit = kSizeLimit);
 Task<std::optional<std::string>> ReadTextAsync(Path file);
 Task<> WriteAsync(Path file, std::string bytes, std::size_t sizeLimit = kSizeLimit);

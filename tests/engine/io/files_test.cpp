@@ -43,6 +43,34 @@ TEST_F(FileAccess, APictureIsEncodedAndWrittenInTheBackgroundFromACopyInCallOrde
   EXPECT_TRUE(write.IsDone());
 }
 
+// On the real clock a frame takes what the file worker has finished, in call order, and waits for nothing else.
+TEST_F(FileAccess, WithoutTheWaitEachFrameAFrameTakesOnlyTheFinishedFrontOfTheLine) {
+  Files::WaitForResultsEachFrame(false);
+  std::atomic<bool> held = true;
+  const auto Job = [&held](std::string result, bool holds) {
+    return Files::InBackground([&held, result, holds]() -> std::optional<std::string> {
+      // At most 10 s, so that a frame that waited for it would end, and find it done.
+      for (int i = 0; i < 10'000 && holds && held; ++i) std::this_thread::sleep_for(1ms);
+      return result;
+    });
+  };
+  const Task<std::optional<std::string>> quick = Job("quick", false), slow = Job("slow", true),
+                                         behind = Job("behind", false);
+  for (int frame = 0; frame < 10'000 && !quick.IsDone(); ++frame) {
+    RunFrames();
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_EQ(quick.Result(), "quick");
+  EXPECT_FALSE(slow.IsDone());
+  EXPECT_FALSE(behind.IsDone());
+  held = false;
+  // A direct operation still waits for all that was called before it, and the next frame takes the rest.
+  EXPECT_FALSE(Files::Exists(temp.path / "nothing"));
+  RunFrames();
+  EXPECT_EQ(slow.Result(), "slow");
+  EXPECT_EQ(behind.Result(), "behind");
+}
+
 TEST_F(FileAccess, ReadsAreBoundedAndDecodeByteOrderMarks) {
   const auto file = temp.path / "text";
   EXPECT_EQ(Files::Read(file), std::nullopt);

@@ -151,6 +151,7 @@ TEST_F(TelemetryTest, ALoadTimeBecomesItsEventAndATraceAsLongAsIt) {
   const Categories global{"Global"};
   pipeline->AddSinks({sink}, &global);
   pipeline->Init();
+  RunFrames(2);  // The counts file is read.
   const auto traces = std::make_shared<Traces>();
   ReportersRegistry reporters(pipeline, traces);
   reporters.ReportEvent(Metric::FirstLoadTime, 4200.f);  // Off: nothing.

@@ -146,13 +146,24 @@ void AnalyticsPipeline::SendEvent(AnalyticsEvent event) {
   try {
     if (!initialized_) throw NotInitializedException();
     event.Sinks = members_.sinks;
-    EventCounter().IncrementCount(event.Name);
+    Corvane::EventCounter& counter = EventCounter();
+    counter.IncrementCount(event.Name);
     for (const std::string& category : event.Categories)
       if (const auto* list = members_.preprocessors.Find(category))
         for (const auto& item : *list) item->ProcessEvent(event);
     for (const std::string& category : event.Categories)
       if (const auto* list = members_.decorators.Find(category))
         for (const auto& item : *list) item->DecorateEvent(event);
+    counter.AfterCounting([self = Handle(this), event = std::move(event)]() mutable {
+      if (self) self->Dispatch(event);
+    });
+  } catch (const std::exception&) {
+    SDK::Logger().Exception();
+  }
+}
+
+void AnalyticsPipeline::Dispatch(AnalyticsEvent& event) {
+  try {
     if (!SendMilestonesOnly.contains(event.Name)) SendToSinks(event);
     for (const std::string& category : event.Categories)
       if (const auto* list = members_.postprocessors.Find(category))

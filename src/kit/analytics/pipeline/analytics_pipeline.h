@@ -1,6 +1,11 @@
 // The analytics pipeline and its builder. Members are added per category before `Init`, never after; an event runs
 // through the processors of its categories in their order, and a failing step ends that event alone, while a failing
 // sink ends nothing. The event counter is one for the process, whichever pipeline reads it first.
+//
+// Until the counter has read its file, an event is preprocessed and decorated at once, as it stands when sent, and
+// then waits in call order for the counts made before it: its sinks, postprocessors and milestone follow once they are
+// known, so that a milestone reaches the sinks straight after its own event. The counts are read on the file worker
+// ahead of the sinks' own queues, so the wait holds no event back from a queue file.
 #pragma once
 
 #include "kit/analytics/pipeline.h"
@@ -18,7 +23,7 @@ struct AnalyticsMembers {
   CategoryMap<IAnalyticsSink> sinks;
 };
 
-class AnalyticsPipeline : public IAnalytics {
+class AnalyticsPipeline : public IAnalytics, public Object {
  public:
   AnalyticsPipeline(std::shared_ptr<IAnalyticsProxy> proxy, AnalyticsMembers members);
 
@@ -54,6 +59,8 @@ class AnalyticsPipeline : public IAnalytics {
  private:
   template <class T>
   void Add(CategoryMap<T>& map, std::vector<std::shared_ptr<T>> items, const Categories* categories);
+  // The sinks, the postprocessors and the milestone, once the event is counted.
+  void Dispatch(AnalyticsEvent& event);
 
   AnalyticsMembers members_;
   bool initialized_ = false;

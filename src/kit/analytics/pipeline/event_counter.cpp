@@ -14,6 +14,15 @@ std::string CountBytes(std::int32_t count) {
   return bytes;
 }
 
+Task<> SetAsideDamaged(RandomAccessFile file) {
+  try {
+    co_await file.SetAside();
+    SDK::Logger().Warning("{0} is damaged and was set aside as {0}.corrupt", EventCounter::FileName);
+  } catch (const FileError& error) {
+    SDK::Logger().Error("{}", error.what());
+  }
+}
+
 }  // namespace
 
 std::filesystem::path EventCounter::FilePath() { return Files::Child(DataDirectory::Persistent(), FileName); }
@@ -64,18 +73,14 @@ Routine EventCounter::Load() {
     counts_.clear();
     indexes_.clear();
   }
+  // The damaged file is kept aside for a look, and a whole one takes its place, each in its turn on the file worker:
+  // what waits for the counts need not wait for them too.
   if (failed) {
-    // The damaged file is kept aside for a look, and a whole one takes its place.
-    try {
-      co_await file_->SetAside();
-      SDK::Logger().Warning("{0} is damaged and was set aside as {0}.corrupt", FileName);
-    } catch (const FileError& error) {
-      SDK::Logger().Error("{}", error.what());
-    }
+    if (file_) SetAsideDamaged(*file_);
     file_ = RandomAccessFile::Open(path, WholeFile());
   }
   loadState = failed ? LoadState::FailedToLoad : LoadState::Loaded;
-  // What came meanwhile may add more behind itself; that waits its turn too.
+  // Each step runs as it would have had the file been read in time: what it calls in turn is made at once.
   while (!waiting_.empty()) {
     const auto step = std::move(waiting_.front());
     waiting_.pop_front();
@@ -140,23 +145,14 @@ std::optional<std::vector<int>> MilestoneHelper::GetMilestonesForEvent(const std
 }
 
 void MilestoneHelper::SendMilestoneEvent(AnalyticsEvent& event) {
-  auto milestones = GetMilestonesForEvent(event.Name);
+  const auto milestones = GetMilestonesForEvent(event.Name);
   if (!milestones) return;
+  int count = 0;
+  if (!pipeline_.EventCounter().TryGetEventCount(event.Name, count)) return;
+  if (std::ranges::find(*milestones, count) == milestones->end()) return;
   const std::string* format = pipeline_.MilestoneFormats.Find(event.Name);
-  // On a copy of the event as it stands: the count it made may be known only once the counts file is read.
-  Corvane::EventCounter& counter = pipeline_.EventCounter();
-  counter.AfterCounting([&counter, event, milestones = std::move(*milestones),
-                         format = format ? std::optional(*format) : std::nullopt]() mutable {
-    try {
-      int count = 0;
-      if (!counter.TryGetEventCount(event.Name, count)) return;
-      if (std::ranges::find(milestones, count) == milestones.end()) return;
-      event.Name = format ? fmt::format(fmt::runtime(*format), count) : fmt::format("{}_{}", event.Name, count);
-      AnalyticsPipeline::SendToSinks(event);
-    } catch (const std::exception&) {
-      SDK::Logger().Exception();
-    }
-  });
+  event.Name = format ? fmt::format(fmt::runtime(*format), count) : fmt::format("{}_{}", event.Name, count);
+  AnalyticsPipeline::SendToSinks(event);
 }
 
 }  // namespace Corvane

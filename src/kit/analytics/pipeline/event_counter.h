@@ -7,7 +7,7 @@
 //
 // The file is read on the file worker from the moment the counter is made, so no frame waits for the disk. Counts
 // given meanwhile, and the steps that read them, wait in call order and are made once it is read: none is lost, and
-// none counted twice.
+// none counted twice. Each then runs as it would have had the file been read in time, so what it calls is made at once.
 #pragma once
 
 #include "engine/io/random_access_file.h"
@@ -41,7 +41,7 @@ class EventCounter : public IEventCounter, public Object {
 
  private:
   Routine Load();
-  bool Waiting() const { return loadState == LoadState::NotLoaded || !waiting_.empty(); }
+  bool Waiting() const { return loadState == LoadState::NotLoaded; }
   void Increment(const std::string& eventName);
   void Set(const std::string& eventName, int count);
   std::string WholeFile();
@@ -62,7 +62,7 @@ class MilestoneHelper {
 
   // The server's list first, then the built-in one.
   std::optional<std::vector<int>> GetMilestonesForEvent(const std::string& eventName);
-  // With the count that the event made, even when that is known only once the counts file is read.
+  // Once the event is counted: renames it and sends it to its sinks when its count is a milestone.
   void SendMilestoneEvent(AnalyticsEvent& event);
 
  private:

@@ -37,8 +37,10 @@ struct RecordingSink : IAnalyticsSink {
     names.push_back(event.Name);
     events.push_back(event);
     events.back().Sinks.clear();  // Which hold this sink.
+    if (then) then(event);
   }
   int initialized = 0;
+  std::function<void(const AnalyticsEvent&)> then;
   bool failing = false;
   std::vector<std::string> names;
   std::vector<AnalyticsEvent> events;
@@ -65,18 +67,17 @@ struct Pipeline : Testing::AppTest {
     SDK::Stats().PrevAppVersion = SDK::Stats().AppVersion();  // Not an update, so new names are counted.
   }
 
-  std::shared_ptr<IAnalytics> Build(std::function<void(AnalyticsBuilder&)> add) {
+  // Started, and by default once the counts file is read.
+  std::shared_ptr<IAnalytics> Build(std::function<void(AnalyticsBuilder&)> add, bool countsRead = true) {
     AnalyticsBuilder builder(proxy);
     add(builder);
     auto pipeline = builder.Build();
     pipeline->Init();
+    if (countsRead) Load(dynamic_cast<AnalyticsPipeline&>(*pipeline).EventCounter());
     return pipeline;
   }
-  // Once the counts file is read.
   std::shared_ptr<IAnalytics> WithSink(std::vector<std::string> categories = {"Global"}) {
-    auto pipeline = Build([&](AnalyticsBuilder& builder) { builder.WithSinks({sink}, &categories); });
-    RunFrames(2);
-    return pipeline;
+    return Build([&](AnalyticsBuilder& builder) { builder.WithSinks({sink}, &categories); });
   }
   // Runs frames until the counter has read its file, or given up on it.
   void Load(const EventCounter& counter) {
@@ -115,6 +116,7 @@ TEST_F(Pipeline, RefusesEventsBeforeInitAndMembersAfterItAndInitialisesEachSinkO
   pipeline->SendEvent({.Name = "Too_Soon", .Categories = {"Global"}});
   pipeline->Init();
   pipeline->Init();
+  RunFrames(2);  // The counts file is read.
   EXPECT_EQ(sink->initialized, 1);
   EXPECT_THROW(pipeline->AddSinks({std::make_shared<OtherSink>()}, &twice), AlreadyInitializedException);
   pipeline->SendEvent({.Name = "Later", .Categories = {"Global", "Ads"}});
@@ -287,9 +289,10 @@ TEST_F(Pipeline, AKillAtAnyWriteLeavesACountsFileThatLoads) {
   }
 }
 
-// The counts file is read on the file worker from the pipeline's start. Events logged before it is read wait for
-// nothing, reach the sinks at once, and are counted once on top of what the file held, milestones included.
-TEST_F(Pipeline, EventsLoggedWhileTheCountsFileIsReadAreCountedOnceWithoutWaitingForIt) {
+// The counts file is read on the file worker from the pipeline's start. Events logged before it is read hold up no
+// frame: they wait in call order, are counted once on top of what the file held, and each milestone reaches the sinks
+// straight after its own event, ahead of the later ones. A sink that sends an event then has it handled at once.
+TEST_F(Pipeline, EventsLoggedWhileTheCountsFileIsReadKeepTheirOrderWithTheirMilestones) {
   {
     EventCounter earlier(true);
     earlier.SetEventCount("Ad_Impression_Interstitial", 3);
@@ -302,22 +305,24 @@ TEST_F(Pipeline, EventsLoggedWhileTheCountsFileIsReadAreCountedOnceWithoutWaitin
     gaveUp = !logged;
     return std::nullopt;
   });
-  const auto pipeline = Build([&](AnalyticsBuilder& builder) { builder.WithGlobalSinks({sink}); });
+  const auto pipeline = Build([&](AnalyticsBuilder& builder) { builder.WithGlobalSinks({sink}); }, false);
+  sink->then = [&](const AnalyticsEvent& event) {
+    if (event.Name == "Ad_Impression_Interstitial5") pipeline->SendEvent({.Name = "Nested", .Categories = {"Global"}});
+  };
   pipeline->EventCounter().SetEventCount("Ad_Impression_Rewarded", 9);  // As the ads module seeds it at its start.
   for (const char* name : {"Ad_Impression_Interstitial", "Ad_Impression_Interstitial", "Ad_Impression_Rewarded"})
     pipeline->SendEvent({.Name = name, .Categories = {"Global"}});
   logged = true;
-  EXPECT_THAT(sink->names,
-              ElementsAre("Ad_Impression_Interstitial", "Ad_Impression_Interstitial", "Ad_Impression_Rewarded"));
+  EXPECT_THAT(sink->names, IsEmpty());
   int count = 0;
   EXPECT_FALSE(pipeline->EventCounter().TryGetEventCount("Ad_Impression_Interstitial", count));  // Not known yet.
 
   RunFrames(2);
   EXPECT_FALSE(gaveUp);
-  // Each milestone with the count its own event made: 4 then 5, and the seeded 9 then 10.
+  // Each milestone with the count its own event made, 4 then 5 and the seeded 9 then 10, right behind that event.
   EXPECT_THAT(sink->names,
-              ElementsAre("Ad_Impression_Interstitial", "Ad_Impression_Interstitial", "Ad_Impression_Rewarded",
-                          "Ad_Impression_Interstitial5", "Ad_Impression_Rewarded10"));
+              ElementsAre("Ad_Impression_Interstitial", "Ad_Impression_Interstitial", "Ad_Impression_Interstitial5",
+                          "Nested", "Ad_Impression_Rewarded", "Ad_Impression_Rewarded10"));
   pipeline->SendEvent({.Name = "Ad_Impression_Interstitial", .Categories = {"Global"}});
   EventCounter reloaded(true);
   Load(reloaded);
