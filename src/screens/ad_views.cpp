@@ -1,6 +1,7 @@
 #include "screens/ad_views.h"
 
 #include "app/shell/input_blockers.h"
+#include "engine/render/draw_list.h"
 #include "kit/ads/adapters/fake_ads.h"
 #include "kit/ads/controllers.h"
 #include "kit/ads/own/video_player.h"
@@ -44,11 +45,20 @@ class PlaceholderAdView : public Component {
   }
 };
 
+// An ad's plain ground. It hides the game entirely, which is then not drawn at all while the ad plays.
+class AdGround : public Graphic {
+ public:
+  void Draw(DrawList& list, const Rect& rect) override { list.AddQuad({}, rect, color); }
+  bool Covers() const override { return true; }
+};
+
 // Opaque, and takes every touch.
 Node& FullScreenAd(Node& parent, std::string name) {
   Node& screen = parent.AddChild(std::move(name)).Stretch();
   screen.Add<Canvas>(kAdOrder);
-  screen.Add<Image>(Theme::kInk).raycastTarget = true;
+  auto& ground = screen.Add<AdGround>();
+  ground.color = Theme::kInk;
+  ground.raycastTarget = true;
   return screen;
 }
 

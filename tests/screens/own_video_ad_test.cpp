@@ -96,19 +96,49 @@ TEST_F(OwnVideoAd, ADamagedVideoOrOneThatNeverStartsEndsAsAnErrorOnALaterFrame) 
   EXPECT_THAT(seen, ElementsAre("ad error The video did not start"));
 }
 
-TEST_F(OwnVideoAd, ASecondAdStartedFromTheFirstOnesCloseGetsACanvasOfItsOwn) {
-  player.Play(kTwoSeconds, "https://example.com/first", 0, {}, [this](bool) { Play(kTwoSeconds, 0, "second"); }, {});
-  const Handle<VideoCanvas> first = player.Canvas();
-  RunSeconds(0.5);
-  first->RequestClose();
-  RunFrames();
-  EXPECT_FALSE(first);
-  ASSERT_TRUE(player.Canvas());
-  EXPECT_TRUE(player.Canvas()->GetNode().IsActive());
-  RunSeconds(2.5);
-  EXPECT_TRUE(CloseButtonShows());
-  Part("CloseVideoAd").Get<Button>()->Click();
-  EXPECT_THAT(seen, ElementsAre("second closed"));
+TEST_F(OwnVideoAd, TheBannerHidesWhileAVideoPlaysAndReturnsAfterItsCloseOrItsError) {
+  Configure({R"("enable_banners": true)"});
+  ShowBanner();
+  ASSERT_TRUE(Library().IsBannerVisible());
+  const std::string damaged = (temp.path / "damaged.webm").string();
+  Files::Write(damaged, "not a video");
+  for (const std::string& file : {kTwoSeconds, damaged}) {
+    SCOPED_TRACE(file);
+    Play(file, 0);
+    EXPECT_FALSE(Library().IsBannerVisible());
+    RunSeconds(0.5);
+    if (player.Canvas()) player.Canvas()->RequestClose();
+    EXPECT_TRUE(Library().IsBannerVisible());
+  }
+  EXPECT_THAT(seen, ElementsAre("ad closed", testing::StartsWith("ad error Not a video")));
+}
+
+// The first ad's callback starts the second, which replaces the callbacks held, and then reads what it holds.
+TEST_F(OwnVideoAd, ASecondAdStartedFromTheFirstOnesEndGetsACanvasOfItsOwn) {
+  const std::string damaged = (temp.path / "damaged.webm").string();
+  Files::Write(damaged, "not a video");
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails);
+    seen.clear();
+    const auto next = [this, what = std::string(fails ? "after an error" : "after a close")] {
+      Play(kTwoSeconds, 0, "second");
+      seen.push_back(what);
+    };
+    player.Play(
+        fails ? damaged : kTwoSeconds, "https://example.com/first", 0, {}, [next](bool) { next(); },
+        [next](const std::string&) { next(); });
+    const Handle<VideoCanvas> first = player.Canvas();
+    RunSeconds(0.5);
+    if (first) first->RequestClose();
+    RunFrames();
+    EXPECT_FALSE(first);
+    ASSERT_TRUE(player.Canvas());
+    EXPECT_TRUE(player.Canvas()->GetNode().IsActive());
+    RunSeconds(2.5);
+    EXPECT_TRUE(CloseButtonShows());
+    Part("CloseVideoAd").Get<Button>()->Click();
+    EXPECT_THAT(seen, ElementsAre(fails ? "after an error" : "after a close", "second closed"));
+  }
 }
 
 }  // namespace

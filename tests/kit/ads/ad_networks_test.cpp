@@ -168,6 +168,33 @@ TEST_F(AdNetworks, ThePostBidFloorFollowsTheWaterfallOrTheRange) {
   }
 }
 
+// The hooks answer as the plug-in would, for the ad unit named, or with none the first of the list.
+TEST_F(AdNetworks, ThePostBidDebugHooksAnswerAsThePlugInWould) {
+  Library().failToLoad = {"video"};  // So that nothing else is asked of the post-bid network.
+  Start({R"("postbid": {"rewarded_video": {"google_android_id": "pb"}})"});
+  auto& provider = dynamic_cast<PostBid::PostBidAdProvider&>(*Ads().postbidAdProvider);
+  provider.ReloadRewardedVideoAdUnits();
+  EXPECT_EQ(provider.RewardedVideos.front()->AdUnitId, "pb");
+  std::vector<std::string> seen;
+  for (const auto& [format, events] :
+       {std::pair("interstitial", &provider.InterstitialAd), std::pair("rewarded", &provider.RewardedAd)}) {
+    events->Loaded.Subscribe(provider, [&seen, format](const Corvane::Ads::AdInfo& info) {
+      seen.push_back(
+          fmt::format("{} loaded {} {} {} {}", format, info.AdUnitId, info.NetworkName, info.CreativeId, info.Revenue));
+    });
+    events->FailedToLoad.Subscribe(provider, [&seen, format](const Corvane::Ads::ErrorInfo& error) {
+      seen.push_back(fmt::format("{} failed {} \"{}\"", format, error.AdUnit, error.Message));
+    });
+  }
+  provider.DebugLoadRewardedVideo();
+  provider.DebugFailToLoadRewardedVideo("other");
+  provider.DebugLoadInterstitial("int");
+  provider.DebugFailToLoadInterstitial();
+  EXPECT_THAT(seen,
+              ElementsAre("rewarded loaded pb Google AdMob postbid_creative 1", R"(rewarded failed other "")",
+                          "interstitial loaded int Google AdMob postbid_creative 1", R"(interstitial failed  "")"));
+}
+
 // A fill moves the range one step up and a failure one step down; a step that the limits hold back is not counted.
 TEST_F(AdNetworks, ThePostBidRangeFloorStepsWithEachFillAndFailureWithinItsLimits) {
   const struct {

@@ -31,12 +31,35 @@ void PostBidAdProvider::CreateRewardedVideoAdUnit() {
   RewardedVideos.push_back(unit);
 }
 
-void PostBidAdProvider::ReloadRewardedVideoAdUnits() {
-  if (RewardedVideos.empty()) return;
-  IAdUnit& unit = *RewardedVideos.front();
-  if (unit.Type != AdType::RewardedVideo) return;
+void PostBidAdProvider::ReloadFirst(AdUnitList& units, AdType type) {
+  if (units.empty()) return;
+  IAdUnit& unit = *units.front();
+  if (unit.Type != type) return;
   unit.AdUnitId = unit.Settings->AdUnitId();
   unit.CpmFloor = unit.CpmFloorProvider ? unit.CpmFloorProvider->CpmFloor() : kNoFloor;
+}
+
+void PostBidAdProvider::DebugAnswer(std::string_view action, const AdUnitList& units, std::string adUnitId) {
+  if (adUnitId.empty() && !units.empty()) adUnitId = units.front()->AdUnitId;
+  ProcessCallback(Json(JsonObject{{"action", action},
+                                  {"adunit_id", adUnitId},
+                                  {"network_name", "Google AdMob"},
+                                  {"revenue", 1.0},
+                                  {"creative_id", "postbid_creative"}})
+                      .Dump());
+}
+
+void PostBidAdProvider::DebugLoadInterstitial(const std::string& adUnitId) {
+  DebugAnswer("OnInterstitialLoadedEvent", Interstitials, adUnitId);
+}
+void PostBidAdProvider::DebugFailToLoadInterstitial(const std::string& adUnitId) {
+  DebugAnswer("OnInterstitialLoadFailedEvent", Interstitials, adUnitId);
+}
+void PostBidAdProvider::DebugLoadRewardedVideo(const std::string& adUnitId) {
+  DebugAnswer("OnRewardedAdLoadedEvent", RewardedVideos, adUnitId);
+}
+void PostBidAdProvider::DebugFailToLoadRewardedVideo(const std::string& adUnitId) {
+  DebugAnswer("OnRewardedAdLoadFailedEvent", RewardedVideos, adUnitId);
 }
 
 void PostBidAdProvider::RequestInterstitial(const std::string& adUnitId, float cpmFloor, const IAdUnitSettings&) {

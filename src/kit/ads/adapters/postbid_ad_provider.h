@@ -22,10 +22,21 @@ class PostBidAdProvider : public PluginAdProvider {
   void RequestRewardedVideo(const std::string& adUnitId, float cpmFloor, const IAdUnitSettings& settings) override;
   void ShowRewardedVideo(const std::string& adUnitId, std::function<void(bool)> callback) override;
 
-  // Refreshes the first unit's id and floor for the next request; the unit is never rebuilt.
-  void ReloadRewardedVideoAdUnits();
+  // Each refreshes its list's first unit's id and floor for the next request; the unit is never rebuilt. No layout of
+  // this adapter runs the interstitial one.
+  void ReloadInterstitialAdUnits() { ReloadFirst(Interstitials, AdType::Interstitial); }
+  void ReloadRewardedVideoAdUnits() { ReloadFirst(RewardedVideos, AdType::RewardedVideo); }
+
+  // For trying the adapter by hand: each answers as the plug-in would, for that ad unit, or with none the first of its
+  // list.
+  void DebugLoadInterstitial(const std::string& adUnitId = "");
+  void DebugFailToLoadInterstitial(const std::string& adUnitId = "");
+  void DebugLoadRewardedVideo(const std::string& adUnitId = "");
+  void DebugFailToLoadRewardedVideo(const std::string& adUnitId = "");
 
  private:
+  static void ReloadFirst(AdUnitList& units, AdType type);
+  void DebugAnswer(std::string_view action, const AdUnitList& units, std::string adUnitId);
   Task<> InitNetwork() override;
   void CreateRewardedVideoAdUnit();
   bool ProcessOther(std::string_view action, const Json& message) override;

@@ -118,19 +118,20 @@ void VideoPlayer::EndCanvas() {
   if (const Handle<VideoCanvas> canvas = std::exchange(videoCanvas, {})) canvas->Close();
 }
 
+// Each callback runs from a copy: a second ad started from inside it replaces the one held.
 void VideoPlayer::OnClosed() {
   EndCanvas();
-  if (onClosedCallback) onClosedCallback(true);
+  if (const auto closed = onClosedCallback) closed(true);
 }
 
 void VideoPlayer::OnClicked() {
   Platform::System::OpenUrl(redirectUrl);
-  if (onClickedCallback) onClickedCallback();
+  if (const auto clicked = onClickedCallback) clicked();
 }
 
 void VideoPlayer::OnErrored(const std::string& message) {
   EndCanvas();
-  if (onErrorCallback) onErrorCallback(message);
+  if (const auto errored = onErrorCallback) errored(message);
 }
 
 }  // namespace Corvane::Ads::CorvaneAds
