@@ -5,6 +5,7 @@
 #include "engine/render/material.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/particles.h"
+#include "gameplay/presentation/material_effects.h"
 #include "gameplay/scoring/grid_animations.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
 #include "meta/puzzles/images/puzzle_reveal.h"
@@ -145,8 +146,18 @@ void BuildReveal(Node& reveal, PuzzleGameLogicCtrl& logic, const PuzzleGameGridC
   auto& animation = reveal.Add<PuzzleRevealAnimationCtrl>();
   logic._puzzleRevealAnimationCtrl = animation;
   animation.animationPattern = std::make_shared<DiagonalRowGridAnimation>();
+  // The colours of the lobby's page reveal, a little clear so that the blocks still show through.
+  auto gradient = FourCornerGradientMaterial();
+  gradient->Set(PuzzleRevealAnimationCtrl::TopLeft, Color::Hex(0x9B6BFF, 0.85f));
+  gradient->Set(PuzzleRevealAnimationCtrl::TopRight, Color::Hex(0xFF6FB5, 0.85f));
+  gradient->Set(PuzzleRevealAnimationCtrl::BottomLeft, Color::Hex(0x3D9BFF, 0.85f));
+  gradient->Set(PuzzleRevealAnimationCtrl::BottomRight, Color::Hex(0xFFD23F, 0.85f));
+  animation.revealGradientMaterial = std::move(gradient);
   Node& backdrop = Ui::Background(reveal);
   animation.backgroundGroup = backdrop.Add<Group>(0.f);
+  // Over the pieces, which cover every cell once the picture is whole; the reveal lays it over the cells.
+  animation.puzzleGridGradientRoot = reveal.AddChild("Gradient").Place({}, {}).SetActive(false);
+  animation.puzzleGridGradientImage = animation.puzzleGridGradientRoot->Add<Image>();
   Node& glow = Ui::Halo(reveal, "Glow", kWindowSide + 200);
   glow.anchorMin = glow.anchorMax = Anchor::Bottom;
   glow.position = {0, kWindowY};
@@ -164,8 +175,6 @@ void BuildReveal(Node& reveal, PuzzleGameLogicCtrl& logic, const PuzzleGameGridC
   animation.puzzleGameGrid = cells;
   animation.puzzleGameGridCellContainer = cells;
   animation.imageRevealVfxPoolContainer = cells;
-  animation.puzzleGridGradientRoot = cells.AddChild("Gradient").Stretch().SetActive(false);
-  animation.puzzleGridGradientImage = animation.puzzleGridGradientRoot->Add<Image>();
   // Beside the cells, whose layout would take it for one.
   auto& burst = cells.Parent()->AddChild("Burst").Add<ParticleSystem>();
   burst.settings.speed = {200, 600};
