@@ -272,6 +272,10 @@ Offscreen::~Offscreen() = default;
 
 Bitmap Offscreen::Capture(Vec2i size) { return surface_->renderer->Capture(surface_->ListScenes(), size); }
 
+Bitmap Offscreen::CaptureWindow(Vec2i window) {
+  return surface_->renderer->Capture(surface_->ListScenes(Viewport::Fit(window).Shown()), window);
+}
+
 int Offscreen::Draw() {
   const int drawCalls = surface_->DrawWindow();
   surface_->renderer->Finish();

@@ -39,8 +39,9 @@ class Offscreen {
   // The scenes as a window of the surface's size would show them, finished: for measuring. Gives the draw calls.
   int Draw();
 
-  // The scenes as they are now.
+  // The scenes as they are now: the screen alone, or with a window's size, all that a window of that shape shows.
   Bitmap Capture(Vec2i size = kScreenSize);
+  Bitmap CaptureWindow(Vec2i window);
 
  private:
   std::unique_ptr<Surface> surface_;

@@ -45,11 +45,16 @@ Node& Card(Node& parent, std::string name) {
   return card;
 }
 
-Node& WhiteCover(Node& card) {
+// The cover is the card's own shape in white, or with a margin a plain white card over one that is larger than its
+// sprite.
+Node& WhiteCover(Node& card, std::optional<Vec2> margin = {}) {
   auto& flight = *card.Find<BaseRewardAnimationCtrl>(Search::IncludeInactive);
-  Node& cover = card.AddChild("WhiteCover").Stretch();
+  Node& cover = card.AddChild("WhiteCover").Stretch(margin.value_or(Vec2()));
   flight.cardWhiteCover = cover.Add<Group>();
-  cover.Add<Image>("chests/card", kWhite);
+  if (margin)
+    cover.Add<Image>("ui/rounded", kWhite);
+  else
+    cover.Add<Image>("chests/card", kWhite);
   flight.landedParticle = LandingSparks(card);
   return cover;
 }
@@ -72,7 +77,8 @@ Node& BuildItemCard(Node& parent) {
 }
 
 // A puzzle piece's card in its puzzle's rarity colours: the piece's picture over the puzzle's silhouette, and a spinner
-// until the picture has been cut.
+// until the picture has been cut. It flies as a white card that shows the piece too, and turns to its colours as it
+// lands.
 Node& BuildPieceCard(Node& parent) {
   Node& card = Card<GachaPuzzlePieceRewardAnimationCtrl>(parent, "PieceCard");
   auto& display = card.Add<GachaPuzzlePieceRewardDisplayCtrl>();
@@ -81,7 +87,8 @@ Node& BuildPieceCard(Node& parent) {
     image.preserveAspect = true;
     return image;
   };
-  display.rarityBaseColorImages = {card.AddChild("Backdrop").Stretch({-14, -14}).Add<Image>("chests/card")};
+  constexpr Vec2 kBackdropMargin{-14, -14};
+  display.rarityBaseColorImages = {card.AddChild("Backdrop").Stretch(kBackdropMargin).Add<Image>("chests/card")};
   Image& glow = image("Glow", "fx/glow", {0, 26}, {260, 260});
   glow.additive = true;
   display.rarityHighlightColorImages = {glow};
@@ -91,15 +98,20 @@ Node& BuildPieceCard(Node& parent) {
   silhouette.color = Color::Hex(0x1B1446).WithAlpha(0.35f);
   display.puzzlePreviewImages = {silhouette};
   display.pieceImages = {image("Piece", {}, {0, 26}, {176, 176})};
-  display.loadingSpinner = Ui::At(Ui::Spinner(card), Anchor::Center, {0, 26});
-  display.loadingSpinner->size = {90, 90};
-  silhouette.GetNode().SetActive(false);
-  display.pieceImages.front()->GetNode().SetActive(false);
-  display.loadingSpinner->SetActive(false);
   display.debug_pieceIdDisplay = Ui::Label(card, "PieceId", "", Theme::kSmall.Sized(28), 220);
   display.debug_pieceIdDisplay->GetNode().position = {0, 128};
   display.debug_pieceIdDisplay->GetNode().SetActive(false);
-  WhiteCover(card);
+  Node& cover = WhiteCover(card, kBackdropMargin);
+  Image& coverPiece = cover.AddChild("Piece").Place({0, 26}, {176, 176}).Add<Image>();
+  coverPiece.preserveAspect = true;
+  display.pieceImages.push_back(coverPiece);
+  // Over the cover, which would hide it in flight.
+  display.loadingSpinner = Ui::At(Ui::Spinner(card), Anchor::Center, {0, 26});
+  display.loadingSpinner->size = {90, 90};
+  display.loadingSpinner->Get<Image>()->color = Theme::kPanelEdge;
+  silhouette.GetNode().SetActive(false);
+  for (const auto& piece : display.pieceImages) piece->GetNode().SetActive(false);
+  display.loadingSpinner->SetActive(false);
   return card;
 }
 

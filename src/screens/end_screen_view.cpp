@@ -347,15 +347,16 @@ void BuildChestBar(Node& parent, GameEndScreen& screen, Vec2 place) {
   progress.duration = 0.8f;
   progress.progressText = Ui::Label(track, "Amount", "", Theme::kBody.Outlined(), 560);
   screen.progressbarCtrl = progress;
-  // The tooltip over the chest, faded out until the chest is tapped.
-  // Below the chest, which stands at the top of the screen.
-  Node& tip = chest.AddChild("Tooltip").Place({40, -200}, {420, 200});
-  tip.Add<Image>("chests/tooltip");
+  // The tooltip beside the chest, over the bar, faded out until the chest is tapped: below the chest lie the logo or
+  // the prize of a classic result, and above it the top of the screen.
+  Node& tip = bar.AddChild("Tooltip").Place(chest.position + Vec2(chest.size.x / 2 - 6, 0), {380, 176});
+  tip.pivot = Anchor::Left;
+  tip.Add<Image>("chests/tooltip_side");
   Group& tipFade = tip.Add<Group>();
   tipFade.alpha = 0;
-  Ui::Label(tip, "Heading", Term("Puzzles/ChestPieces"), Theme::kSmall, 380).GetNode().position = {0, 60};
-  Text& count = Ui::Label(tip, "Count", "", Theme::kNumber, 380);
-  count.GetNode().position = {0, -10};
+  Ui::Label(tip, "Heading", Term("Puzzles/ChestPieces"), Theme::kSmall, 320).GetNode().position = {13, 40};
+  Text& count = Ui::Label(tip, "Count", "", Theme::kNumber, 320);
+  count.GetNode().position = {13, -28};
 
   auto& tooltip = bar.Add<GachaProgressBarCtrl>();
   tooltip.chestVisuals = {display.chestBaseBack->GetNode(), display.chestBase->GetNode(),

@@ -237,6 +237,8 @@ void BuildPuzzleCollection(Node& screen) {
 
 namespace {
 
+constexpr int kPuzzleIndicatorsOverGuide = 5;
+
 Node& BuildFlyingPiece(Node& parent) {
   Node& node = parent.AddChild("Piece").Place({}, Vec2(96));
   Ui::Icon(node, "Picture", "puzzles/icon", 96);
@@ -266,8 +268,10 @@ IndicatorPoolCtrl& AddPool(Node& pools, Node& container, IndicatorType type) {
 }  // namespace
 
 void BuildPuzzleIndicators(Node& root, Node& screen, Node& spawnPoint) {
-  // Over the collection, where the grand prize's pieces fly.
-  Node& container = Palefern::AddCanvas(screen, "PuzzleIndicators", Palefern::CanvasLayer::IqCollectionInfo);
+  // Over the collection, where the grand prize's pieces fly, and over the first-time guide's dimming, which may point
+  // the way out meanwhile.
+  Node& container =
+      Palefern::AddCanvas(screen, "PuzzleIndicators", Palefern::CanvasLayer::Ftue, kPuzzleIndicatorsOverGuide);
   Node& pools = container.AddChild("Pools");
   auto& spawner = container.AddChild("Spawner").Add<IQPuzzleIndicatorSpawnCtrl>();
   spawner.pendingPieceIndicatorSpawn = spawnPoint;

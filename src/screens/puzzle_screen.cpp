@@ -5,6 +5,7 @@
 #include "engine/render/material.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/particles.h"
+#include "gameplay/presentation/material_effects.h"
 #include "gameplay/scoring/grid_animations.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
 #include "meta/puzzles/images/puzzle_reveal.h"
@@ -28,6 +29,9 @@ constexpr float kCell = 128;
 constexpr float kWindowY = 1208, kBankY = 472;
 constexpr Vec2 kBank{kWindowSide, 440};
 constexpr float kCyclingY = 130, kCyclingInset = 120;
+// Inside the rim of a socket and clear of its round corners: where a piece and its silhouette sit.
+constexpr float kSocketPadding = 22;
+const Color kPictureFrame = Color::Hex(0xFFF6E6);
 
 // Stripes of the rarity's two colours, under the picture.
 std::shared_ptr<Material> PatternMaterial() {
@@ -68,8 +72,12 @@ Node& BuildPiece(Node& pieces) {
   piece._imageWithAspectRatioFilterCtrl = ProportionalImage(node.AddChild("Picture").Stretch());
   piece._imageWithAspectRatioFilterCtrl->SetAspectRatioFilterEnabled(false);
   piece._blocksContainer = node.AddChild("Blocks").Stretch();
+  // A grand prize's pieces catch a golden light: their own picture again, added over it.
   piece._goldSheen = node.AddChild("GoldSheen").Stretch().SetActive(false);
-  piece._goldSheen->Add<Image>("ui/rounded", Color::Hex(0xFFF3C4, 0.25f));
+  Image& sheen = piece._goldSheen->Add<Image>(Color::Hex(0xFFF3C4, 0.22f));
+  sheen.type = Image::Type::Simple;
+  sheen.additive = true;
+  piece._imageWithAspectRatioFilterCtrl->_additionalMasks = {sheen};
   return node;
 }
 
@@ -88,7 +96,7 @@ Node& BuildSocket(Node& bank) {
   rim.AddChild("Well").Stretch(Vec2(kRim)).Add<Image>("ui/well");
   item.lockedSocket = node.AddChild("Locked").Stretch();
   Ui::Icon(*item.lockedSocket, "Lock", "icons/lock", 64, Theme::kQuietText);
-  item.unlockedSocket = node.AddChild("Silhouette").Stretch(Vec2(14)).SetActive(false);
+  item.unlockedSocket = node.AddChild("Silhouette").Stretch(Vec2(kSocketPadding)).SetActive(false);
   Image& silhouette = item.unlockedSocket->Add<Image>(Color{0, 0, 0, 0.35f});
   silhouette.preserveAspect = true;
   item.socketImages = {silhouette};
@@ -104,6 +112,7 @@ PuzzlePieceBankGridCtrl& BuildBank(Node& main) {
   bank._gridLayoutRectTransform = sockets;
   bank._gridLayout = sockets.Add<GridLayout>(Vec2(150), 0, Vec2(16));
   bank._gridItemTemplate = BuildSocket;
+  bank._socketPadding = kSocketPadding;
   return bank;
 }
 
@@ -130,22 +139,35 @@ void BuildWindow(Node& main, PuzzleGameGridCtrl& board, Node& container) {
   board._puzzlePiecesContainer = container.AddChild("Pieces").Stretch(Vec2(24));
 }
 
-// The finished picture over the board, once its cells have been lit; a tap then closes the screen.
+// The finished picture over the board, once its cells have been lit: the sky comes back over the window, the bank and
+// the buttons, and the picture takes their place in a frame, as the lobby's pages show theirs; a tap then closes the
+// screen.
 void BuildReveal(Node& reveal, PuzzleGameLogicCtrl& logic, const PuzzleGameGridCtrl& board) {
   auto& animation = reveal.Add<PuzzleRevealAnimationCtrl>();
   logic._puzzleRevealAnimationCtrl = animation;
   animation.animationPattern = std::make_shared<DiagonalRowGridAnimation>();
-  Node& dim = reveal.AddChild("Dim").Stretch();
-  dim.Add<Image>(Theme::kDim);
-  animation.backgroundGroup = dim.Add<Group>(0.f);
+  // The colours of the lobby's page reveal, a little clear so that the blocks still show through.
+  auto gradient = FourCornerGradientMaterial();
+  gradient->Set(PuzzleRevealAnimationCtrl::TopLeft, Color::Hex(0x9B6BFF, 0.85f));
+  gradient->Set(PuzzleRevealAnimationCtrl::TopRight, Color::Hex(0xFF6FB5, 0.85f));
+  gradient->Set(PuzzleRevealAnimationCtrl::BottomLeft, Color::Hex(0x3D9BFF, 0.85f));
+  gradient->Set(PuzzleRevealAnimationCtrl::BottomRight, Color::Hex(0xFFD23F, 0.85f));
+  animation.revealGradientMaterial = std::move(gradient);
+  Node& backdrop = Ui::Background(reveal);
+  animation.backgroundGroup = backdrop.Add<Group>(0.f);
+  // Over the pieces, which cover every cell once the picture is whole; the reveal lays it over the cells.
+  animation.puzzleGridGradientRoot = reveal.AddChild("Gradient").Place({}, {}).SetActive(false);
+  animation.puzzleGridGradientImage = animation.puzzleGridGradientRoot->Add<Image>();
   Node& glow = Ui::Halo(reveal, "Glow", kWindowSide + 200);
   glow.anchorMin = glow.anchorMax = Anchor::Bottom;
   glow.position = {0, kWindowY};
   animation.glowRoot = glow;
   animation.glowGroup = glow.Add<Group>(0.f);
   Node& picture = reveal.AddChild("Picture").Place(Anchor::Bottom, {0, kWindowY}, Vec2(kWindowSide - 48));
-  picture.Add<PuzzleRevealImgCtrl>()._imgReveal = picture.Add<Image>();
-  picture.Get<Image>()->preserveAspect = true;
+  picture.AddChild("Frame").Stretch(Vec2(-22)).Add<Image>("ui/rounded", kPictureFrame);
+  Image& image = picture.AddChild("Image").Stretch().Add<Image>();
+  image.preserveAspect = true;
+  picture.Add<PuzzleRevealImgCtrl>()._imgReveal = image;
   animation.imageRoot = picture;
   animation.imageGroup = picture.Add<Group>(0.f);
 
@@ -153,8 +175,6 @@ void BuildReveal(Node& reveal, PuzzleGameLogicCtrl& logic, const PuzzleGameGridC
   animation.puzzleGameGrid = cells;
   animation.puzzleGameGridCellContainer = cells;
   animation.imageRevealVfxPoolContainer = cells;
-  animation.puzzleGridGradientRoot = cells.AddChild("Gradient").Stretch().SetActive(false);
-  animation.puzzleGridGradientImage = animation.puzzleGridGradientRoot->Add<Image>();
   // Beside the cells, whose layout would take it for one.
   auto& burst = cells.Parent()->AddChild("Burst").Add<ParticleSystem>();
   burst.settings.speed = {200, 600};
@@ -163,7 +183,7 @@ void BuildReveal(Node& reveal, PuzzleGameLogicCtrl& logic, const PuzzleGameGridC
 
   Node& tap = reveal.AddChild("TapToContinue").Stretch().SetActive(false);
   Ui::At(Ui::Label(tap, "Caption", Term("PuzzleScreen/TapToContinue"), Theme::kBody.Outlined(), 800), Anchor::Bottom,
-         {0, 222});  // Between the bank and the reset button.
+         {0, kWindowY - kWindowSide / 2 - 130});  // Under the picture.
   animation.tapToContinue = tap;
   logic._closeButtons.push_back(Ui::MakeButton(tap));
 }

@@ -80,6 +80,13 @@ constexpr Command kCommands[] = {
      }},
     {"monkey N", [](Call& call) { call.driver.Monkey(call.Count(0)); }},
     {"shot FILE.png", [](Call& call) { call.driver.Shot(call.arguments[0]); }},
+    {"shot-window WIDTH HEIGHT FILE.png",
+     [](Call& call) {
+       const Vec2i window{call.Count(0), call.Count(1)};
+       if (window.x < 16 || window.y < 16 || window.x > 8192 || window.y > 8192)
+         throw std::runtime_error("a window is from 16 to 8192 pixels a side");
+       call.driver.Shot(call.arguments[2], window);
+     }},
     {"help", [](Call& call) { call.answer.Set("commands", Usages()); }},
 };
 

@@ -46,7 +46,8 @@ class Driver {
   void Resume();
   // Ends in the foreground.
   void Monkey(int actions);
-  void Shot(const std::filesystem::path& file);
+  // Of the screen, or of a window of that size around it.
+  void Shot(const std::filesystem::path& file, std::optional<Vec2i> window = {});
 
  private:
   void RequireForeground() const;

@@ -120,7 +120,7 @@ Routine PuzzlePieceBankGridCtrl::PositionItems(std::vector<Handle<PuzzlePieceDra
     Node& rect = piece.GetRectTransform();
     rect.SetParent(*gridCells[i]);
     rect.anchorMin = rect.anchorMax = Anchor::Center;
-    rect.scale = Vec2(BankPieceScale(gridCells[i]->RectSize(), rect.size));
+    rect.scale = Vec2(BankPieceScale(gridCells[i]->RectSize() - Vec2(2 * _socketPadding), rect.size));
     rect.position = {};
     piece.CacheBankPosition();
     piece.SetFadeGroupAlpha(1);

@@ -51,6 +51,8 @@ class PuzzlePieceBankGridCtrl : public PuzzleConfigChangedBaseCtrl {
   Handle<Node> _gridLayoutRectTransform;
   Handle<PuzzlePieceBankDropZoneCtrl> _dropZoneCtrl;
   Handle<Group> _fadeGroup;
+  // Kept free between a piece and its socket's edge on every side, so that it sits inside the socket's rim.
+  float _socketPadding = 0;
 
   std::vector<Handle<Node>> gridCells;  // Socket i holds piece i.
 

@@ -4,9 +4,11 @@
 #include "app/shell/input_blockers.h"
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
 #include "engine/ui/group.h"
 #include "engine/ui/input.h"
+#include "engine/ui/stage.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
 #include "meta/puzzles/images/puzzle_reveal.h"
@@ -105,6 +107,11 @@ TEST_F(PuzzleScreenTest, OpeningShowsTheBoardWithEveryPieceInItsSocket) {
     EXPECT_TRUE(piece.IsActive()) << id;
     EXPECT_TRUE(piece.Parent()->Get<PuzzlePieceBankGridItemCtrl>()) << id;
     EXPECT_EQ(StateOf(id), States::InBank);
+    // Inside the socket's well, not over its rim.
+    const Rect well = piece.Parent()->FindNode("Well")->WorldRect(), drawn = piece.WorldRect();
+    EXPECT_TRUE(glm::all(glm::greaterThanEqual(drawn.min, well.min)) &&
+                glm::all(glm::lessThanEqual(drawn.max, well.max)))
+        << id;
   }
   // A tap lifts it and puts it back, deciding and saving nothing.
   const Vec2 socket = Piece("kite_b").GetRectTransform().WorldRect().Center();
@@ -184,6 +191,25 @@ TEST_F(PuzzleScreenTest, TheLastCorrectPieceCompletesThePuzzleOnceAndClosingTell
   Input::Get().QueueKey(Key::Back);
   RunFrames(2);
   EXPECT_EQ(heard, std::vector<std::string>{"closed kite"});
+}
+
+// Once revealed, the finished picture owns the screen: nothing of the window, the bank or the buttons is drawn under
+// it.
+TEST_F(PuzzleScreenTest, TheRevealedPictureHidesTheBoardTheBankAndTheButtons) {
+  Open();
+  Place("Kite_A", 0, 0);
+  Place("kite_b", 0, 2);
+  Place("kite_c", 2, 0);
+  ASSERT_TRUE(PuzzleGameState::IsPuzzleCompleted());
+  RunSeconds(10);
+  const auto vertices = [] {
+    DrawList list;
+    DrawScenes(list);
+    return list.VertexCount();
+  };
+  const std::size_t revealed = vertices();
+  Root().FindNode("Main")->SetActive(false);
+  EXPECT_EQ(vertices(), revealed);
 }
 
 TEST_F(PuzzleScreenTest, ResetSendsEveryPieceBackAndSavesThemInTheBank) {
