@@ -120,6 +120,7 @@ void BuildWindow(Node& main, PuzzleGameGridCtrl& board, Node& container) {
   Node& window = main.AddChild("Window").Place(Anchor::Bottom, {0, kWindowY}, Vec2(kWindowSide));
   auto& colours = window.Add<PuzzleGameWindowColorCtrl>();
   Image& frame = window.AddChild("Frame").Stretch(Vec2(-12)).Add<Image>("ui/panel");
+  frame.fillCenter = false;  // The pattern, opaque within its rounded corners, covers it.
   Image& pattern = window.AddChild("Pattern").Stretch().Add<Image>("ui/rounded");
   pattern.material = PatternMaterial();
   colours.backgroundPatternImage = pattern;

@@ -48,7 +48,9 @@ struct Pieces {
     const std::array part{Vec2(0), low / sprite.size, 1.f - high / sprite.size, Vec2(1)};
     for (int y = 0; y < 3; ++y)
       for (int x = 0; x < 3; ++x)
-        Add({{at[x].x, at[y].y}, {at[x + 1].x, at[y + 1].y}}, {{part[x].x, part[y].y}, {part[x + 1].x, part[y + 1].y}});
+        if (image.fillCenter || x != 1 || y != 1)
+          Add({{at[x].x, at[y].y}, {at[x + 1].x, at[y + 1].y}},
+              {{part[x].x, part[y].y}, {part[x + 1].x, part[y + 1].y}});
   }
 
   void AddTiles(const Rect& rect) const {

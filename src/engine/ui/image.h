@@ -22,6 +22,9 @@ class Image : public Graphic {
   enum class Type { Simple, Sliced, Tiled } type = Type::Sliced;
   float spriteScale = 1;        // Of borders and tiles.
   bool preserveAspect = false;  // Fits the sprite in the middle of the rectangle, unsliced.
+  // Off leaves out the middle of a sliced sprite: for a frame whose inside something opaque covers, since software
+  // drawing pays for every pixel, even one drawn over.
+  bool fillCenter = true;
 
   // Shows only a share of the image. The radial fills start at the top, and neither slice nor tile.
   enum class Fill { FromLeft, FromRight, FromBottom, FromTop, Clockwise, Anticlockwise } fill = Fill::FromLeft;

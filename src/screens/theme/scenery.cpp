@@ -38,12 +38,19 @@ class Sky : public Graphic {
         {0.15f, Color::Hex(0x945895)}, {0.195f, Color::Hex(0x7A4A9A)}, {0.28f, Color::Hex(0x5C3F91)},
         {0.39f, Color::Hex(0x433687)}, {0.52f, Color::Hex(0x33307F)},  {1, Theme::kInk},
     };
-    for (std::size_t i = 1; i < std::size(kStops); ++i) {
-      const Stop &low = kStops[i - 1], &high = kStops[i];
-      list.AddQuad(
-          {}, {Vertex{rect.At({0, low.height}), {}, low.color}, Vertex{rect.At({0, high.height}), {}, high.color},
-               Vertex{rect.At({1, high.height}), {}, high.color}, Vertex{rect.At({1, low.height}), {}, low.color}});
+    // One mesh of opaque colours as large as the view, which draws in one call without blending: a row of two
+    // vertices for each stop, and two triangles between each row and the next.
+    std::array<Vertex, 2 * std::size(kStops)> vertices;
+    std::array<std::uint16_t, 6 * (std::size(kStops) - 1)> indices;
+    for (std::size_t i = 0; i < std::size(kStops); ++i) {
+      vertices[2 * i] = {rect.At({0, kStops[i].height}), {}, kStops[i].color};
+      vertices[2 * i + 1] = {rect.At({1, kStops[i].height}), {}, kStops[i].color};
+      if (i == 0) continue;
+      const std::size_t low = 2 * i - 2;
+      for (std::size_t corner = 0; const std::size_t offset : {0, 2, 3, 0, 3, 1})
+        indices[6 * (i - 1) + corner++] = static_cast<std::uint16_t>(low + offset);
     }
+    list.AddMesh({}, vertices, indices);
   }
 
   // The stars depend on nothing but their number and the app's clock, so the sky carries on across a scene change.
