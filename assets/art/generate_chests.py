@@ -172,28 +172,6 @@ def icon(name, chest):
     save(f"icon_{name}", 128, 128, parts)
 
 
-def god_ray():
-    beams = []
-    for i, (angle, width) in enumerate(((-34, 9), (-20, 6), (-8, 11), (5, 7), (17, 10), (30, 6))):
-        # Short enough that the most slanted stays inside the square, where it has faded out.
-        beams.append(f'<path d="M256 512L{256 - width} 112H{256 + width}Z" transform="rotate({angle} 256 512)" '
-                     f'fill="url(#fade)" opacity="{0.55 + 0.07 * (i % 3)}"/>')
-    parts = [
-        '<linearGradient id="fade" x2="0" y2="1"><stop offset="0.1" stop-color="#FFF" stop-opacity="0"/>'
-        '<stop offset="0.5" stop-color="#FFF" stop-opacity="0.5"/><stop offset="1" stop-color="#FFF"/></linearGradient>',
-        # It has faded out at the edges, so no corner of the square shows, and towards its foot, which a rarer chest's
-        # wider ray spreads past the sides of the chest.
-        '<radialGradient id="glow" cx="0.5" cy="1" r="0.5"><stop offset="0" stop-color="#FFF" stop-opacity=".8"/>'
-        '<stop offset="1" stop-color="#FFF" stop-opacity="0"/></radialGradient>',
-        '<linearGradient id="foot" x2="0" y2="1"><stop offset="0.7" stop-color="#FFF"/>'
-        '<stop offset="1" stop-color="#FFF" stop-opacity="0"/></linearGradient>',
-        '<mask id="rise"><rect width="512" height="512" fill="url(#foot)"/></mask>',
-        '<rect width="512" height="512" fill="url(#glow)" mask="url(#rise)"/>',
-        *beams,
-    ]
-    save("god_ray", 512, 512, parts, 0.5)
-
-
 def card():
     """A reward card: a pale face on a violet lip, for a power-up's icon and its count."""
     parts = [
@@ -224,6 +202,5 @@ if __name__ == "__main__":
         lid_closed(name, chest)
         lid_open(name, chest)
         icon(name, chest)
-    god_ray()
     card()
     tooltip()

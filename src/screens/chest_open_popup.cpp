@@ -177,9 +177,8 @@ void BuildChestOpenPopup(Node& screen) {
   Text& title = Ui::Caption(ribbon);
   Ui::Halo(stage, "Halo", 860).position = {0, 200};
 
-  Node& ray = stage.AddChild("GodRay").Place({0, 300}, {800, 800});
+  Node& ray = Ui::GodRay(stage, "GodRay", Theme::kAccent.WithAlpha(0.8f)).Place({0, 300}, {800, 800});
   ray.pivot = {0.5f, 0.2f};
-  ray.Add<Image>("chests/god_ray", Theme::kAccent.WithAlpha(0.8f));
   ray.SetActive(false);
 
   // The chest's pieces share one frame, drawn back to front.

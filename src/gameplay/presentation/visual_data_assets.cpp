@@ -12,6 +12,7 @@ void VisualDataRuntimeAssets::AssignAssets(std::string bundleID, const std::vect
   Initialised = true;
   OnInitialise();
   for (const BundleAsset& asset : assets) AssignAsset(asset);
+  OnAssigned();
 }
 
 void AtlasVisualDataRuntimeAssets::AssignAsset(const BundleAsset& asset) {
@@ -31,6 +32,26 @@ void GachaVisualDataRuntimeAssets::AssignAsset(const BundleAsset& asset) {
   if (asset.name == ChestBaseBackImageKey) CrateBaseBack = asset.sprite;
   if (asset.name == ChestLidOpenImageKey) CrateOpenedLid = asset.sprite;
   if (asset.name == ChestLidClosedImageKey) CrateClosedLid = asset.sprite;
+}
+
+// A chest's pictures lie one over another, so on one page they draw in one batch rather than a draw call each.
+void GachaVisualDataRuntimeAssets::OnAssigned() {
+  const std::array parts{&CrateBase, &CrateBaseBack, &CrateClosedLid, &CrateOpenedLid};
+  std::vector<Bitmap> pictures;
+  for (const Sprite* part : parts) {
+    if (!*part || !part->texture->IsReadable() || part->texture->filter == TextureFilter::Mipmapped) return;
+    pictures.push_back(ReadSpritePixels(*part));
+  }
+  try {
+    const std::vector<Sprite> packed = PackSprites(pictures);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      Sprite& part = *parts[i];
+      part = {packed[i].texture, packed[i].uv, part.size, part.border, part.opaque};
+    }
+  } catch (const std::exception& error) {
+    ZentrioLogger::LogError(
+        fmt::format("[GachaVisualDataRuntimeAssets][OnAssigned] -> {}: {}", BundleID, error.what()));
+  }
 }
 
 void PuzzleVisualDataRuntimeAssets::AssignAsset(const BundleAsset& asset) {

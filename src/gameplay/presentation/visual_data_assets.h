@@ -22,6 +22,8 @@ class VisualDataRuntimeAssets {
  protected:
   virtual void OnInitialise() {}
   virtual void AssignAsset(const BundleAsset& asset) = 0;
+  // Once every asset of the bundle is assigned.
+  virtual void OnAssigned() {}
 };
 
 // A bundle of nothing but atlases.
@@ -65,6 +67,7 @@ class GachaVisualDataRuntimeAssets : public VisualDataRuntimeAssets {
 
  private:
   void AssignAsset(const BundleAsset& asset) override;
+  void OnAssigned() override;
 };
 
 // Also keeps the pictures that the game has cut from the puzzle, which it reads from their files when first asked.

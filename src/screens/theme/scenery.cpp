@@ -80,6 +80,107 @@ class Sky : public Graphic {
   Sprite star_ = Sprite::Find("sky/star"), mote_ = Sprite::Find("sky/mote"), hills_ = Sprite::Find("sky/hills");
 };
 
+// Rays and glows are vertex colours too: a picture of them would be mostly the space between the rays, and every pixel
+// of it would be sampled. Each fades to nothing outwards, so only the sides of a ray need a soft edge.
+
+// The opacity at a fraction of the length, between which it changes evenly.
+struct Fade {
+  float at, alpha;
+};
+
+// Wedges from a point of the rectangle, measured in its height.
+class Beams : public Graphic {
+ public:
+  struct Beam {
+    float angle, spread;  // Degrees: its direction, clockwise from straight up, and its half-width.
+    float alpha = 1;
+  };
+
+  Vec2 origin = Anchor::Center;
+  float length = 0.5f;
+  std::vector<Beam> beams;
+  std::vector<Fade> fade;
+
+  void Draw(DrawList& list, const Rect& rect) override {
+    // Wide enough to smooth a side at the sizes they are drawn, narrow enough not to widen a thin ray.
+    const float soft = std::tan(0.6f * kDegreesToRadians);
+    const Vec2 from = rect.At(origin);
+    vertices_.clear();
+    indices_.clear();
+    for (const Beam& beam : beams) {
+      const float angle = beam.angle * kDegreesToRadians, side = std::tan(beam.spread * kDegreesToRadians);
+      const Vec2 along{std::sin(angle), std::cos(angle)}, across{along.y, -along.x};
+      for (std::size_t i = 0; i < fade.size(); ++i) {
+        const float reach = fade[i].at * length * rect.Height();
+        const Vec2 middle = from + along * reach, half = across * (reach * side), edge = across * (reach * soft);
+        const Color core = color.WithAlpha(color.a * beam.alpha * fade[i].alpha), clear = color.WithAlpha(0);
+        if (i > 0) AddBand(vertices_.size());
+        for (const auto& [place, tint] : {std::pair{middle - half - edge, clear},
+                                          {middle - half, core},
+                                          {middle + half, core},
+                                          {middle + half + edge, clear}})
+          vertices_.push_back({place, {}, tint});
+      }
+    }
+    list.AddMesh({}, vertices_, indices_);
+  }
+
+ private:
+  // Joins the four vertices that start at `next` to the four before them.
+  void AddBand(std::size_t next) {
+    const auto at = static_cast<std::uint16_t>(next), before = static_cast<std::uint16_t>(next - 4);
+    for (std::uint16_t i = 0; i < 3; ++i)
+      indices_.insert(indices_.end(),
+                      {std::uint16_t(before + i), std::uint16_t(before + i + 1), std::uint16_t(at + i + 1),
+                       std::uint16_t(before + i), std::uint16_t(at + i + 1), std::uint16_t(at + i)});
+  }
+
+  std::vector<Vertex> vertices_;
+  std::vector<std::uint16_t> indices_;
+};
+
+// A disc, or its upper half, that fades from its middle; its radius is measured in the rectangle's height.
+class RoundGlow : public Graphic {
+ public:
+  Vec2 origin = Anchor::Center;
+  float radius = 0.5f;
+  bool upperHalf = false;
+  // For an upper half: the height above its base, in radii, over which it rises from nothing, so that its straight
+  // edge shows no line.
+  float rise = 0;
+  std::vector<Fade> fade;
+
+  void Draw(DrawList& list, const Rect& rect) override {
+    constexpr int kSides = 48;
+    const int sides = upperHalf ? kSides / 2 : kSides;
+    const Vec2 middle = rect.At(origin);
+    vertices_.clear();
+    indices_.clear();
+    for (const auto& [at, alpha] : fade) {
+      const auto ring = static_cast<std::uint16_t>(vertices_.size());
+      for (int i = 0; i <= sides; ++i) {
+        const float angle = (upperHalf ? -0.25f : 0) * 2 * kPi + 2 * kPi * i / kSides;
+        const Vec2 toward{std::sin(angle), std::cos(angle)};
+        const float foot = rise > 0 ? Clamp01(toward.y * at / rise) : 1;
+        vertices_.push_back(
+            {middle + toward * (at * radius * rect.Height()), {}, color.WithAlpha(color.a * alpha * foot)});
+      }
+      if (ring == 0) continue;
+      for (int i = 0; i < sides; ++i) {
+        const auto inner = static_cast<std::uint16_t>(ring - sides - 1 + i),
+                   outer = static_cast<std::uint16_t>(ring + i);
+        indices_.insert(indices_.end(), {inner, std::uint16_t(inner + 1), std::uint16_t(outer + 1), inner,
+                                         std::uint16_t(outer + 1), outer});
+      }
+    }
+    list.AddMesh({}, vertices_, indices_);
+  }
+
+ private:
+  std::vector<Vertex> vertices_;
+  std::vector<std::uint16_t> indices_;
+};
+
 }  // namespace
 
 Node& Background(Node& parent) {
@@ -114,9 +215,38 @@ Node& Logo(Node& parent, bool dropIn) {
 
 Node& Halo(Node& parent, std::string name, float size, Color tint) {
   Node& halo = parent.AddChild(std::move(name)).Place({}, Vec2(size));
-  Spin(Icon(halo, "Rays", "fx/rays", size, tint.WithAlpha(0.55f)).GetNode(), 12);
-  Icon(halo, "Glow", "fx/glow", size, tint.WithAlpha(0.75f)).additive = true;
+  Node& rays = halo.AddChild("Rays").Place({}, Vec2(size));
+  auto& beams = rays.Add<Beams>();
+  beams.color = tint.WithAlpha(0.55f);
+  for (int i = 0; i < 12; ++i) beams.beams.push_back({.angle = 30.f * i, .spread = 5.5f});
+  beams.fade = {{0, 0.9f}, {0.4f, 0.5f}, {1, 0}};
+  Spin(rays, 12);
+
+  auto& glow = halo.AddChild("Glow").Place({}, Vec2(size)).Add<RoundGlow>();
+  glow.color = tint.WithAlpha(0.75f);
+  glow.additive = true;
+  glow.fade = {{0, 1}, {0.2f, 0.75f}, {0.45f, 0.32f}, {0.7f, 0.09f}, {1, 0}};
   return halo;
+}
+
+Node& GodRay(Node& parent, std::string name, Color tint) {
+  Node& ray = parent.AddChild(std::move(name));
+  auto& glow = ray.Add<RoundGlow>();
+  glow.color = tint;
+  glow.origin = Anchor::Bottom;
+  glow.upperHalf = true;
+  // It spreads past the sides of a rarer chest, so it fades towards its foot as well as outwards.
+  glow.rise = 0.6f;
+  glow.fade = {{0, 0.8f}, {0.25f, 0.6f}, {0.5f, 0.4f}, {0.75f, 0.2f}, {1, 0}};
+  // Narrow rays that widen a little outwards and fade before their ends.
+  auto& beams = ray.Add<Beams>();
+  beams.color = tint;
+  beams.origin = Anchor::Bottom;
+  beams.length = 0.78f;
+  beams.beams = {{-34, 1.3f, 0.55f}, {-20, 0.86f, 0.62f}, {-8, 1.58f, 0.69f},
+                 {5, 1, 0.55f},      {17, 1.43f, 0.62f},  {30, 0.86f, 0.69f}};
+  beams.fade = {{0, 1}, {0.5f, 0.5f}, {0.9f, 0}};
+  return ray;
 }
 
 }  // namespace Kestrel::Ui

@@ -114,5 +114,7 @@ Node& RedDot(Node& parent, std::string name = "RedDot");
 Node& Spinner(Node& parent, std::string name = "Spinner");
 // Slowly turning rays and a glow, to put behind a prize.
 Node& Halo(Node& parent, std::string name, float size = 760, Color tint = Theme::kAccent);
+// Rays that fan upwards from the middle of its bottom edge over a glow, to put behind a chest that opens.
+Node& GodRay(Node& parent, std::string name, Color tint);
 
 }  // namespace Kestrel::Ui

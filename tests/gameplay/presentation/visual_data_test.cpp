@@ -3,6 +3,7 @@
 #include "app/startup/network_state.h"
 #include "gameplay/presentation/visual_data_bundles.h"
 #include "gameplay/presentation/visual_databases.h"
+#include "meta/puzzles/images/puzzle_textures.h"
 #include "tests/support/test_bundles.h"
 
 namespace Kestrel {
@@ -103,6 +104,40 @@ TEST_F(VisualData, AnEntryIsFoundOnlyAsItsOwnType) {
   EXPECT_EQ(GetVisualDataQry::Execute<JourneyDifficultyTagVisualData>("tags", "Hard"), hard);
   EXPECT_FALSE(GetVisualDataQry::Execute<JourneyDifficultyTagVisualData>("tags", "hard"));
   EXPECT_FALSE(GetVisualDataQry::Execute<IQPuzzleRarityVisualDataModel>("tags", "Hard"));
+}
+
+// The parts of a chest share one page and keep their own pixels and sizes; without all four, each keeps its texture.
+TEST(ChestVisuals, AChestsPicturesShareOnePage) {
+  using Keys = GachaVisualDataRuntimeAssets;
+  const std::array colors{Color::Hex(0xC0392B), Color::Hex(0x27AE60), Color::Hex(0x2980B9), Color::Hex(0xF1C40F)};
+  std::vector<BundleAsset> assets;
+  for (std::size_t i = 0; i < colors.size(); ++i) {
+    Sprite sprite = Sprite::Of(std::make_shared<Texture>(Bitmap(Vec2i(30 + 10 * static_cast<int>(i), 40), colors[i])));
+    sprite.size = {300, 400};
+    const std::string_view key = std::array{Keys::ChestBaseImageKey, Keys::ChestBaseBackImageKey,
+                                            Keys::ChestLidClosedImageKey, Keys::ChestLidOpenImageKey}[i];
+    assets.push_back({.name = std::string(key), .sprite = sprite});
+  }
+
+  GachaVisualDataRuntimeAssets chest;
+  chest.AssignAssets("gold", assets);
+  const std::array parts{chest.CrateBase, chest.CrateBaseBack, chest.CrateClosedLid, chest.CrateOpenedLid};
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    SCOPED_TRACE(assets[i].name);
+    EXPECT_EQ(parts[i].texture, parts[0].texture);
+    EXPECT_EQ(parts[i].size, Vec2(300, 400));
+    const Bitmap pixels = ReadSpritePixels(parts[i]);
+    EXPECT_EQ(pixels.Size(), Vec2i(30 + 10 * static_cast<int>(i), 40));
+    EXPECT_EQ(pixels.At({0, 0}), colors[i]);
+    EXPECT_EQ(pixels.At(pixels.Size() - 1), colors[i]);
+  }
+
+  assets.pop_back();
+  GachaVisualDataRuntimeAssets lidless;
+  lidless.AssignAssets("gold", assets);
+  EXPECT_EQ(lidless.CrateBase, assets[0].sprite);
+  EXPECT_NE(lidless.CrateBaseBack.texture, lidless.CrateBase.texture);
+  EXPECT_FALSE(lidless.CrateOpenedLid);
 }
 
 }  // namespace

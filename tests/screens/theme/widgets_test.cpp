@@ -155,6 +155,42 @@ TEST_F(Widgets, TheSkyFillsAWindowOfAnyShapeWhileAllElseKeepsToTheScreen) {
               }))));
 }
 
+// Rays and glows are triangles: each lies where its picture did, lit along its rays, and nowhere beyond its square.
+TEST_F(Widgets, AHaloAndAGodRayShineOnlyWithinTheirSquares) {
+  constexpr Vec2 kHalo{300, 960}, kRay{780, 700};
+  // White light on black, so that a pixel's red is how much light reached it, the additive glow's included.
+  Root().AddChild("Night").Stretch().Add<Image>(Color::Hex(0x000000));
+  Node& halo = Ui::Halo(Root(), "Halo", 400, kWhite);
+  halo.position = kHalo - kScreenSize / 2.f;
+  Ui::GodRay(Root(), "GodRay", kWhite).Place(kRay - kScreenSize / 2.f + Vec2(0, 200), {400, 400});
+  Node& rays = *halo.FindNode("Rays");
+  RunFrames();
+  rays.rotation = 0;
+
+  DrawList list;
+  list.Clear();
+  DrawScenes(list);
+  const Vec2i window(kScreenSize);
+  const Bitmap shot = Platform::RenderCutOut(list, window);
+  const auto light = [&](Vec2 world) { return shot.At(Vec2i(world)).r; };
+  const auto along = [](float degrees, float reach) {
+    return Vec2(std::sin(degrees * kDegreesToRadians), std::cos(degrees * kDegreesToRadians)) * reach;
+  };
+
+  EXPECT_GT(light(kHalo), 0.7f);
+  for (const float reach : {60.f, 150.f}) {
+    SCOPED_TRACE(reach);
+    EXPECT_GT(light(kHalo + along(30, reach)), light(kHalo + along(45, reach)) + 0.05f) << "on a ray, or between";
+    EXPECT_GT(light(kRay + along(-8, reach * 1.5f)), light(kRay + along(-14, reach * 1.5f)) + 0.05f);
+  }
+  // The god ray's glow rises from its foot, so that its straight edge draws no line beside the chest.
+  EXPECT_GT(light(kRay + Vec2(0, 90)), 0.2f);
+  EXPECT_LT(light(kRay + Vec2(-150, 4)), 0.05f);
+  for (const Vec2 dark :
+       {kHalo + Vec2(195, 195), kHalo + Vec2(-220, 0), kRay + Vec2(0, -8), kRay + Vec2(-190, 390), kRay + Vec2(0, 420)})
+    EXPECT_EQ(light(dark), 0) << dark.x << ", " << dark.y;
+}
+
 TEST_F(Widgets, AParagraphWrapsIntoEvenLinesAndNoMoreOfThemThanItNeeds) {
   Text& paragraph = Ui::Paragraph(Root(), "Body", "");
   const auto lineWidths = [&paragraph] {
