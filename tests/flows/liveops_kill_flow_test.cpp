@@ -1,6 +1,7 @@
 // The live-operations triggers of the whole game across kills at random moments and an offline spell: every trigger
 // that the game made reaches the server, in the order it was made. A batch may come twice only when the game was
-// killed while the server was answering it, since a trigger leaves the queue only once an answer has been read.
+// killed while the server was answering it, or when the game gave up waiting for the answer, since a trigger leaves the
+// queue only once an answer has been read.
 #include <random>
 
 #include "app/shell/scene_loading.h"
@@ -46,6 +47,18 @@ struct LiveOpsKillFlow : Testing::FlowTest {
                      arguments[key == "lobby_view" ? "lobby_view_counter" : "session_games_counter"].Dump());
     }
     return made;
+  }
+  // Whether the game read an answer to each campaigns call it made, in the order it made them, in lines [from, to) of
+  // its log. A loaded machine can hold an answer past the call's deadline, and the game then sends the batch again.
+  std::vector<bool> Answered(std::size_t from, std::size_t to) const {
+    std::vector<bool> answered;
+    for (const std::string& line : std::span(log).subspan(from, std::min(to, log.size()) - from)) {
+      if (!Contains(line, "/api/v3/campaigns\"")) continue;
+      if (line.starts_with("[CRVLiveOps][Http] Request")) answered.push_back(false);
+      if (line.starts_with("[CRVLiveOps][Http] Response") && !answered.empty())
+        answered.back() = Contains(line, "campaigns\" 200 ");
+    }
+    return answered;
   }
   static std::vector<std::string> Triggers(const HttpRequest& request) {
     std::vector<std::string> batch;
@@ -97,21 +110,30 @@ TEST_F(LiveOpsKillFlow, NoTriggerIsLostOrSentTwiceExceptTheBatchAKillCaughtInFli
       EXPECT_TRUE(Contains(calls[runs[run].firstCall].url, "/api/v3/init")) << calls[runs[run].firstCall].url;
   }
 
-  // Each batch goes on from where the last left off, or repeats the last one when a kill came after it was sent. The
-  // counters start again with a new analytics session, so a batch may read both ways: some reading must account for
-  // every trigger.
+  // Each batch goes on from where the last left off, or repeats the last one when the game never read that one's
+  // answer: a kill came after it was sent, or its call failed. The counters start again with a new analytics session,
+  // so a batch may read both ways: some reading must account for every trigger.
   struct Batch {
     std::vector<std::string> triggers;
-    bool afterKill;
+    bool mayRepeat;
     std::size_t call;
   };
   std::vector<Batch> batches;
-  bool killed = false;
-  for (std::size_t call = 0, nextRun = 1; call < calls.size(); ++call) {
-    for (; nextRun < runs.size() && runs[nextRun].firstCall <= call; ++nextRun) killed = true;
-    if (!Contains(calls[call].url, "/api/v3/campaigns")) continue;
-    if (std::vector<std::string> triggers = Triggers(calls[call]); !triggers.empty())
-      batches.push_back({std::move(triggers), std::exchange(killed, false), call});
+  bool unanswered = false;
+  for (std::size_t run = 0; run < runs.size(); ++run) {
+    const std::size_t end = run + 1 < runs.size() ? runs[run + 1].firstCall : calls.size();
+    const std::vector<bool> answered =
+        Answered(runs[run].firstLine, run + 1 < runs.size() ? runs[run + 1].firstLine : log.size());
+    unanswered = unanswered || run > 0;
+    for (std::size_t call = runs[run].firstCall, made = 0; call < end; ++call) {
+      if (!Contains(calls[call].url, "/api/v3/campaigns")) continue;
+      // The calls of a run that reached the server are the first ones that the game logged: none was refused.
+      const bool seen = made < answered.size() && answered[made++];
+      if (std::vector<std::string> triggers = Triggers(calls[call]); !triggers.empty()) {
+        batches.push_back({std::move(triggers), std::exchange(unanswered, false), call});
+        unanswered = !seen;
+      }
+    }
   }
   const std::function<bool(std::size_t, std::size_t, std::size_t)> accounts =
       [&](std::size_t batch, std::size_t delivered, std::size_t lastStart) {
@@ -122,7 +144,7 @@ TEST_F(LiveOpsKillFlow, NoTriggerIsLostOrSentTwiceExceptTheBatchAKillCaughtInFli
                  std::equal(triggers.begin(), triggers.end(), made.begin() + start) &&
                  accounts(batch + 1, start + triggers.size(), start);
         };
-        return readsAt(delivered) || (batches[batch].afterKill && lastStart < delivered && readsAt(lastStart));
+        return readsAt(delivered) || (batches[batch].mayRepeat && lastStart < delivered && readsAt(lastStart));
       };
   std::vector<std::string> sent;
   for (const Batch& batch : batches) sent.push_back(Join(batch.triggers, " "));
