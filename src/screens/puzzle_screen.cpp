@@ -88,11 +88,15 @@ Node& BuildSocket(Node& bank) {
   Node& node = bank.AddChild("Socket").Place({}, Vec2(150));
   auto& item = node.Add<PuzzlePieceBankGridItemCtrl>();
   auto& colours = node.Add<PuzzlePieceGridItemColorizerCtrl>();
-  // The panel's edge until a rarity gives its colours.
-  colours.rarityShadowColorImages = {node.AddChild("Lip").Stretch().Add<Image>("ui/rounded", Theme::kInk)};
+  // The panel's edge until a rarity gives its colours. The rim covers the lip's middle, and the well the rim's.
+  Image& lip = node.AddChild("Lip").Stretch().Add<Image>("ui/rounded", Theme::kInk);
+  lip.fillCenter = false;
+  colours.rarityShadowColorImages = {lip};
   Node& rim = node.AddChild("Rim").Stretch();
   rim.SetOffsets({0, kRim}, {});
-  colours.rarityBaseColorImages = {rim.Add<Image>("ui/rounded", Theme::kPanelEdge)};
+  Image& rimImage = rim.Add<Image>("ui/rounded", Theme::kPanelEdge);
+  rimImage.fillCenter = false;
+  colours.rarityBaseColorImages = {rimImage};
   rim.AddChild("Well").Stretch(Vec2(kRim)).Add<Image>("ui/well");
   item.lockedSocket = node.AddChild("Locked").Stretch();
   Ui::Icon(*item.lockedSocket, "Lock", "icons/lock", 64, Theme::kQuietText);

@@ -46,9 +46,11 @@ struct Pieces {
 
     const std::array at{rect.min, rect.min + low * scale, rect.max - high * scale, rect.max};
     const std::array part{Vec2(0), low / sprite.size, 1.f - high / sprite.size, Vec2(1)};
+    // A fading layer above lets the middle show through, so it is left out only at full strength.
+    const bool centre = image.fillCenter || list.alpha < 1 || image.color.a < 1;
     for (int y = 0; y < 3; ++y)
       for (int x = 0; x < 3; ++x)
-        if (image.fillCenter || x != 1 || y != 1)
+        if (centre || x != 1 || y != 1)
           Add({{at[x].x, at[y].y}, {at[x + 1].x, at[y + 1].y}},
               {{part[x].x, part[y].y}, {part[x + 1].x, part[y + 1].y}});
   }

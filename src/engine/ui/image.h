@@ -23,7 +23,8 @@ class Image : public Graphic {
   float spriteScale = 1;        // Of borders and tiles.
   bool preserveAspect = false;  // Fits the sprite in the middle of the rectangle, unsliced.
   // Off leaves out the middle of a sliced sprite: for a frame whose inside something opaque covers, since software
-  // drawing pays for every pixel, even one drawn over.
+  // drawing pays for every pixel, even one drawn over. A faded or translucent image still fills it, as what covers
+  // it then fades too.
   bool fillCenter = true;
 
   // Shows only a share of the image. The radial fills start at the top, and neither slice nor tile.

@@ -64,6 +64,9 @@ TEST_F(UiDrawing, ImagesSliceTileAndFill) {
   strip(600).type = Image::Type::Tiled;
   strip(500).preserveAspect = true;
   strip(400).fillCenter = false;
+  Image& faded = strip(300);
+  faded.fillCenter = false;  // What covers its middle fades with it, so the middle shows.
+  faded.GetNode().Add<Group>(0.5f);
   auto& dial = Box(Root(), {}, {400, 400}).Add<Image>(kBlue);
   dial.fill = Image::Fill::Clockwise;
   dial.fillAmount = 0.4f;
@@ -77,6 +80,7 @@ TEST_F(UiDrawing, ImagesSliceTileAndFill) {
   EXPECT_EQ(across(600), "F00 0F0 F00 0F0");
   EXPECT_EQ(across(500), "000 000 F00 0F0");
   EXPECT_EQ(across(400), "F00 000 000 000");
+  EXPECT_EQ(across(300), "800 080 080 080");
   EXPECT_EQ(At({190, 190}) + At({190, -190}) + At({50, -150}) + At({-50, 150}), "00F00F000000");
 }
 
