@@ -4,6 +4,8 @@
 #include "gameplay/presentation/fireworks.h"
 #include "gameplay/presentation/impact_effects.h"
 #include "gameplay/presentation/line_effects.h"
+#include "gameplay/presentation/material_effects.h"
+#include "gameplay/presentation/pool.h"
 #include "gameplay/presentation/text_animator.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/session/game_events.h"
@@ -277,6 +279,24 @@ ParticleSystem& AddSparkles(Node& parent, std::string name, ParticleSettings set
   settings.startColor = {Theme::kAccent, kWhite};
   settings.sizeOverLife = Curve::Linear(1, 0);
   return parent.AddChild(std::move(name)).Add<ParticleSystem>(settings);
+}
+
+PoolCtrl& AddRevealBursts(Node& parent, int most) {
+  return AddPool(parent, "Bursts", 10, most, 1, [](Node& container) -> Node& {
+    Node& burst = container.AddChild("Burst");
+    auto& sparkles = burst.Add<ParticleSystem>(ParticleSettings{.sprite = Sprite::Find("fx/sparkle"),
+                                                                .additive = true,
+                                                                .duration = 0.4f,
+                                                                .bursts = {{.count = 6}},
+                                                                .lifetime = {0.3f, 0.6f},
+                                                                .speed = {60, 220},
+                                                                .size = {22, 48},
+                                                                .sizeOverLife = Curve::Linear(1, 0)});
+    auto& vfx = burst.Add<LobbyJourneyRevealPoolItemVfxCtrl>();
+    vfx.uiParticle = burst.Add<UiParticle>();
+    vfx.particlesToColorize = {sparkles};
+    return burst;
+  });
 }
 
 TextAnimatorCtrl& AddLetterHop(Text& text, std::string term) {

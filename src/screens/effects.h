@@ -7,6 +7,7 @@
 namespace Kestrel {
 
 class FireworksSequenceCtrl;
+class PoolCtrl;
 class TextAnimatorCtrl;
 struct BoardView;
 struct ColorPaletteLut;
@@ -21,6 +22,10 @@ FireworksSequenceCtrl& BuildFireworks(Node& screen);
 
 // Gold and white twinkles that shrink away, with these settings for the rest.
 ParticleSystem& AddSparkles(Node& parent, std::string name, ParticleSettings settings);
+
+// The small bursts that a picture's reveal plays on its cells as they light, each in its cell's colour: a pool of at
+// most this many, in a new child that is also the space they are placed in.
+PoolCtrl& AddRevealBursts(Node& parent, int most);
 
 // Makes the letters of this term hop in, one after another, each time the text is shown.
 TextAnimatorCtrl& AddLetterHop(Text& text, std::string term);

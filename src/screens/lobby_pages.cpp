@@ -109,27 +109,7 @@ void AddJourneyRevealItem(Node& page, LobbyJourneyPageVisualCtrl& visual) {
   Node& glow = node.AddChild("Glow").Stretch(Vec2(-60));
   glow.Add<Image>("fx/glow", Theme::kAccent.WithAlpha(0.8f));
   item.journeyComingSoonVfx = glow.Add<Group>(0);
-  auto& pool = node.AddChild("Bursts").Add<PoolCtrl>();
-  pool.PoolContainer = pool.GetNode();
-  pool.minPooledObjects = 10;
-  pool.maxPooledObjects = 60;
-  pool.poolItemTemplate = [](Node& container) -> Node& {
-    Node& burst = container.AddChild("Burst").SetActive(false);
-    auto& sparkles = burst.Add<ParticleSystem>(ParticleSettings{.sprite = Sprite::Find("fx/sparkle"),
-                                                                .additive = true,
-                                                                .duration = 0.4f,
-                                                                .bursts = {{.count = 6}},
-                                                                .lifetime = {0.3f, 0.6f},
-                                                                .speed = {60, 220},
-                                                                .size = {22, 48},
-                                                                .sizeOverLife = Curve::Linear(1, 0)});
-    auto& vfx = burst.Add<LobbyJourneyRevealPoolItemVfxCtrl>();
-    vfx.uiParticle = burst.Add<UiParticle>();
-    vfx.particlesToColorize = {sparkles};
-    burst.Add<PoolItemCtrl>().DisableAfter = 1;
-    return burst;
-  };
-  item.journeyRevealVfxPool = pool;
+  item.journeyRevealVfxPool = AddRevealBursts(node, 60);
   visual.lobbyJourneyRevealItemCtrl = item;
 }
 

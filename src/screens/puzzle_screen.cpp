@@ -6,6 +6,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/particles.h"
 #include "gameplay/presentation/material_effects.h"
+#include "gameplay/presentation/pool.h"
 #include "gameplay/scoring/grid_animations.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
 #include "meta/puzzles/images/puzzle_reveal.h"
@@ -16,6 +17,7 @@
 #include "meta/puzzles/screen/puzzle_window.h"
 #include "meta/puzzles/ui/cycling_ctrl.h"
 #include "meta/puzzles/ui/ftue_guidance.h"
+#include "screens/effects.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
 #include "shared/palefern/view_ctrls.h"
@@ -152,11 +154,17 @@ void BuildReveal(Node& reveal, PuzzleGameLogicCtrl& logic, const PuzzleGameGridC
   logic._puzzleRevealAnimationCtrl = animation;
   animation.animationPattern = std::make_shared<DiagonalRowGridAnimation>();
   // The colours of the lobby's page reveal, a little clear so that the blocks still show through.
+  const std::array<std::pair<std::string_view, Color>, 4> corners{
+      {{PuzzleRevealAnimationCtrl::TopLeft, Color::Hex(0x9B6BFF)},
+       {PuzzleRevealAnimationCtrl::TopRight, Color::Hex(0xFF6FB5)},
+       {PuzzleRevealAnimationCtrl::BottomLeft, Color::Hex(0x3D9BFF)},
+       {PuzzleRevealAnimationCtrl::BottomRight, Color::Hex(0xFFD23F)}}};
   auto gradient = FourCornerGradientMaterial();
-  gradient->Set(PuzzleRevealAnimationCtrl::TopLeft, Color::Hex(0x9B6BFF, 0.85f));
-  gradient->Set(PuzzleRevealAnimationCtrl::TopRight, Color::Hex(0xFF6FB5, 0.85f));
-  gradient->Set(PuzzleRevealAnimationCtrl::BottomLeft, Color::Hex(0x3D9BFF, 0.85f));
-  gradient->Set(PuzzleRevealAnimationCtrl::BottomRight, Color::Hex(0xFFD23F, 0.85f));
+  std::vector<Color> palette;  // Of the sparks, when the blocks burst.
+  for (const auto& [name, color] : corners) {
+    gradient->Set(name, color.WithAlpha(0.85f));
+    palette.push_back(color);
+  }
   animation.revealGradientMaterial = std::move(gradient);
   Node& backdrop = Ui::Background(reveal);
   animation.backgroundGroup = backdrop.Add<Group>(0.f);
@@ -179,12 +187,37 @@ void BuildReveal(Node& reveal, PuzzleGameLogicCtrl& logic, const PuzzleGameGridC
   Node& cells = *board._gridContainer;
   animation.puzzleGameGrid = cells;
   animation.puzzleGameGridCellContainer = cells;
-  animation.imageRevealVfxPoolContainer = cells;
-  // Beside the cells, whose layout would take it for one.
-  auto& burst = cells.Parent()->AddChild("Burst").Add<ParticleSystem>();
-  burst.settings.speed = {200, 600};
-  burst.settings.maxParticles = 200;
-  animation.gridEmissionVfx = burst;
+  // Over the gradient and the picture, centred where the board is: a burst on each cell as it lights, which the
+  // reveal lays over the cells; then, once the glow is in, the cells fly off as blocks of their colour among sparks.
+  Node& effects = reveal.AddChild("Effects").Place(Anchor::Bottom, {0, kWindowY}, Vec2(kWindowSide));
+  PoolCtrl& bursts = AddRevealBursts(effects, 100);  // A burst a cell of the largest board lasts its second.
+  animation.journeyRevealVfxPoolCtrl = bursts;
+  animation.imageRevealVfxPoolContainer = bursts.GetNode();
+  // A particle a cell, a cell wide: the reveal gives each its place, speed and colour.
+  animation.gridEmissionVfx =
+      effects.AddChild("Blocks").Add<ParticleSystem>(ParticleSettings{.sprite = Sprite::Find("fx/cube"),
+                                                                      .maxParticles = 100,
+                                                                      .lifetime = {0.6f, 0.9f},
+                                                                      .speed = {200, 600},
+                                                                      .size = {100, 120},
+                                                                      .spin = {-240, 240},
+                                                                      .drag = 1.5f,
+                                                                      .sizeOverLife = Curve::Linear(1, 0.3f),
+                                                                      .colorOverLife = FadeOutFrom(0.5f)});
+  animation.blockExplodeVfx = effects.AddChild("Sparks").Add<ParticleSystem>(
+      ParticleSettings{.sprite = Sprite::Find("fx/sparkle"),
+                       .additive = true,
+                       .duration = 0.2f,
+                       .bursts = {{.count = 60}},
+                       .shape = {.kind = EmitterShape::Box, .size = Vec2(kWindowSide - 120)},
+                       .lifetime = {0.5f, 1.1f},
+                       .speed = {150, 550},
+                       .outward = true,
+                       .size = {30, 70},
+                       .spin = {-180, 180},
+                       .palette = std::move(palette),
+                       .drag = 2,
+                       .sizeOverLife = Curve::Linear(1, 0)});
 
   Node& tap = reveal.AddChild("TapToContinue").Stretch().SetActive(false);
   Ui::At(Ui::Label(tap, "Caption", Term("PuzzleScreen/TapToContinue"), Theme::kBody.Outlined(), 800), Anchor::Bottom,

@@ -8,6 +8,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/group.h"
 #include "engine/ui/input.h"
+#include "engine/ui/particles.h"
 #include "engine/ui/stage.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
@@ -210,6 +211,50 @@ TEST_F(PuzzleScreenTest, TheRevealedPictureHidesTheBoardTheBankAndTheButtons) {
   const std::size_t revealed = vertices();
   Root().FindNode("Main")->SetActive(false);
   EXPECT_EQ(vertices(), revealed);
+}
+
+// Each cell lights with a burst of its own, over that cell and in its colour, from a pool that takes every burst back;
+// then the cells fly off as blocks among sparks.
+TEST_F(PuzzleScreenTest, TheRevealBurstsOnEveryCellThenTheBlocksBurst) {
+  Open();
+  std::vector<Vec2> cells;
+  for (const auto& cell : Board()._gridContainer->Children())
+    if (cell->Get<PuzzleGridCellCtrl>()) cells.push_back(cell->WorldRect().Center());
+  ASSERT_EQ(cells.size(), 36u);
+  const Vec2 bottomLeft = *std::ranges::min_element(cells, {}, [](Vec2 cell) { return cell.x + cell.y; });
+  Place("Kite_A", 0, 0);
+  Place("kite_b", 0, 2);
+  Place("kite_c", 2, 0);
+  ASSERT_TRUE(PuzzleGameState::IsPuzzleCompleted());
+
+  const auto& reveal = *Root().Find<PuzzleRevealAnimationCtrl>();
+  const Node& bursts = *reveal.imageRevealVfxPoolContainer;
+  std::set<std::size_t> lit;
+  std::optional<Color> bottomLeftColor;
+  std::size_t blocks = 0, sparks = 0;
+  for (int frame = 0; frame < 600 && reveal.IsRevealing(); ++frame, RunFrames()) {
+    for (const auto& burst : bursts.Children()) {
+      if (!burst->IsActive()) continue;
+      const Vec2 at = burst->WorldPosition();
+      const auto cell = std::ranges::find_if(cells, [at](Vec2 cell) { return glm::distance(cell, at) < 1; });
+      if (cell == cells.end()) {
+        ADD_FAILURE() << "a burst off the cells at " << at.x << ", " << at.y;
+        continue;
+      }
+      lit.insert(cell - cells.begin());
+      if (*cell == bottomLeft) bottomLeftColor = burst->Get<ParticleSystem>()->settings.startColor.min;
+    }
+    blocks = std::max(blocks, reveal.gridEmissionVfx->particles.size());
+    sparks = std::max(sparks, reveal.blockExplodeVfx->particles.size());
+  }
+  EXPECT_FALSE(reveal.IsRevealing());
+  EXPECT_EQ(lit.size(), cells.size()) << "a burst on every cell";
+  EXPECT_EQ(bottomLeftColor, Color::Hex(0x3D9BFF, 0.85f)) << "the bottom-left cell in the bottom-left colour";
+  EXPECT_EQ(blocks, cells.size()) << "a block off every cell";
+  EXPECT_GT(sparks, 0u) << "the blocks' burst played";
+  RunSeconds(1);
+  EXPECT_TRUE(std::ranges::none_of(bursts.Children(), [](const auto& burst) { return burst->IsActiveSelf(); }))
+      << "every burst back in its pool";
 }
 
 TEST_F(PuzzleScreenTest, ResetSendsEveryPieceBackAndSavesThemInTheBank) {
