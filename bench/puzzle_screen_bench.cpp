@@ -1,5 +1,5 @@
-// What a frame of the puzzle screen costs while a finger drags a piece over a half-done 10 x 10 picture, drawn as a
-// window of a phone's size would draw it.
+// What a frame of the puzzle screen costs while a finger drags a piece over a half-done 10 x 10 picture, and while the
+// finished picture is revealed, drawn as a window of a phone's size would draw it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +12,7 @@
 #include "gameplay/presentation/visual_data_bundles.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
+#include "meta/puzzles/images/puzzle_reveal.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
 #include "meta/puzzles/screen/puzzle_board.h"
 #include "meta/puzzles/screen/puzzle_piece.h"
@@ -110,6 +111,48 @@ void PuzzleDragFrame(benchmark::State& state) {
   state.counters["max_ms"] = Percentile(frames, 1);
 }
 BENCHMARK(PuzzleDragFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The last piece dropped by a finger, and the reveal of the 10 x 10 picture: a burst on each of its cells, then its
+// blocks flying off; its time is the slowest frame from the drop until the picture is shown.
+void PuzzleRevealFrame(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  DrawnPuzzle puzzle;
+  const IQPuzzleDataModel tiles = Tiles();
+  for (int i = 1; i < 15; i += 2) {
+    const int first = tiles.pieces[i].cells.front();
+    puzzle.driver.Execute(fmt::format("place {} {} {}", tiles.pieces[i].id, first / 10, first % 10));
+  }
+  const auto* board = Scenes::Get().Find<PuzzleGameGridCtrl>();
+  const auto* reveal = Scenes::Get().Find<PuzzleRevealAnimationCtrl>(Search::IncludeInactive);
+  const auto [from, to] = PuzzlePlacementPath(*board, *board->GetPuzzlePieceDraggableCtrl("t15"), 8, 8);
+  std::vector<double> frames;
+  int drawCalls = 0;
+  for (auto _ : state) {
+    Input& input = Input::Get();
+    input.QueuePointerDown(from);
+    puzzle.Frame();
+    for (int step = 1; step <= 8; ++step) {
+      input.QueuePointerMove(Lerp(from, to, step / 8.f));
+      puzzle.Frame();
+    }
+    input.QueuePointerUp(to);
+    double slowest = 0;
+    for (int frame = 0; frame < 600 && (frame < 2 || reveal->IsRevealing()); ++frame) {
+      const auto start = Clock::now();
+      drawCalls = std::max(drawCalls, puzzle.Frame());
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      frames.push_back(ms);
+      slowest = std::max(slowest, ms);
+    }
+    state.SetIterationTime(slowest / 1000);
+  }
+  state.counters["frames"] = static_cast<double>(frames.size());
+  state.counters["draw_calls"] = drawCalls;
+  state.counters["median_ms"] = Percentile(frames, 0.5);
+  state.counters["max_ms"] = Percentile(frames, 1);
+}
+// A picture is finished once.
+BENCHMARK(PuzzleRevealFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace Kestrel
