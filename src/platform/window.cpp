@@ -80,10 +80,13 @@ class Surface {
     SDL_SetWindowData(window.get(), kSurfaceKey, this);
   }
 
-  // The screen alone, or the whole window that shows it and the world beside it.
-  const DrawList& ListScenes(const Rect& view = {{}, kScreenSize}) {
+  // The screen alone, or the whole window that shows it and the world beside it, for a picture of that many pixels.
+  const DrawList& ListScenes(Vec2i pixels, const Rect& view = {{}, kScreenSize}) {
     list.Clear(view);
-    DrawScenes(list);
+    kept.Clear(view);
+    DrawScenes(list, kept, [&](DrawList& into) {
+      if (kept.BatchCount() > 0) into.AddQuad(renderer->Keep(kept, pixels), view);
+    });
     return list;
   }
 
@@ -91,7 +94,7 @@ class Surface {
   int DrawWindow() {
     Vec2i pixels;
     SDL_GL_GetDrawableSize(window.get(), &pixels.x, &pixels.y);
-    renderer->Draw(ListScenes(Viewport::Fit(pixels).Shown()), pixels);
+    renderer->Draw(ListScenes(pixels, Viewport::Fit(pixels).Shown()), pixels);
     return renderer->DrawCalls();
   }
 
@@ -100,7 +103,7 @@ class Surface {
   Owned<SDL_Window, SDL_DestroyWindow> window;
   Owned<void, SDL_GL_DeleteContext> context;
   std::optional<Renderer> renderer;
-  DrawList list;
+  DrawList list, kept;
 };
 
 namespace {
@@ -270,10 +273,10 @@ Offscreen::Offscreen(Vec2i size) : surface_(std::make_unique<Surface>("", false,
 
 Offscreen::~Offscreen() = default;
 
-Bitmap Offscreen::Capture(Vec2i size) { return surface_->renderer->Capture(surface_->ListScenes(), size); }
+Bitmap Offscreen::Capture(Vec2i size) { return surface_->renderer->Capture(surface_->ListScenes(size), size); }
 
 Bitmap Offscreen::CaptureWindow(Vec2i window) {
-  return surface_->renderer->Capture(surface_->ListScenes(Viewport::Fit(window).Shown()), window);
+  return surface_->renderer->Capture(surface_->ListScenes(window, Viewport::Fit(window).Shown()), window);
 }
 
 int Offscreen::Draw() {

@@ -71,6 +71,8 @@ Node& BuildPiece(Node& pieces) {
   Node& node = pieces.AddChild("Piece").Place(Anchor::TopLeft, {}, Vec2(kCell));
   auto& piece = node.Add<PuzzlePieceDraggableCtrl>();
   piece._fadeGroup = node.Add<Group>();
+  piece._lifted = node.Add<Lifted>();
+  piece._lifted->SetEnabled(false);
   piece._imageWithAspectRatioFilterCtrl = ProportionalImage(node.AddChild("Picture").Stretch());
   piece._imageWithAspectRatioFilterCtrl->SetAspectRatioFilterEnabled(false);
   piece._blocksContainer = node.AddChild("Blocks").Stretch();

@@ -79,6 +79,8 @@ class DrawList {
     std::uint32_t color;  // Premultiplied; additive is an alpha of 0.
     // For glyphs, in the texture's values: where the edge lies, the change over one world unit, and the blur.
     float edge, slope, blur;
+
+    bool operator==(const PackedVertex&) const = default;
   };
 
   // What a draw call cannot vary.

@@ -269,6 +269,35 @@ class Renderer::Device {
     return list.batchCount_;
   }
 
+  // What a list shows beside its geometry: the versions of its textures, and its materials' sources and values.
+  struct Inputs {
+    std::vector<int> versions;
+    std::vector<std::pair<std::string, decltype(Material::values)>> materials;
+
+    bool operator==(const Inputs&) const = default;
+  };
+
+  static Inputs InputsOf(const DrawList& list) {
+    Inputs inputs;
+    for (const auto& batch : std::span(list.batches_).first(list.batchCount_)) {
+      inputs.versions.push_back(batch.texture ? batch.texture->version_ : -1);
+      if (!batch.material) continue;
+      inputs.materials.emplace_back(batch.material->source, batch.material->values);
+      for (const auto& [name, value] : batch.material->values)
+        if (const auto* texture = std::get_if<std::shared_ptr<Texture>>(&value); texture && *texture)
+          inputs.versions.push_back((*texture)->version_);
+    }
+    return inputs;
+  }
+
+  static bool SameGeometry(const DrawList& a, const DrawList& b) {
+    const auto batches = [](const DrawList& list) { return std::span(list.batches_).first(list.batchCount_); };
+    return a.view_ == b.view_ && a.vertices_ == b.vertices_ &&
+           std::ranges::equal(batches(a), batches(b), [](const auto& x, const auto& y) {
+             return x.state == y.state && x.indices == y.indices;
+           });
+  }
+
   // The texture's counterpart, bound; it may be out of date.
   DeviceTexture& Counterpart(Texture& texture) {
     DeviceTexture& entry = textures_[&texture];
@@ -380,8 +409,32 @@ Renderer::Renderer() : device_(std::make_unique<Device>()) {}
 
 Renderer::~Renderer() = default;
 
+// The copy of the list keeps its textures and materials alive, so that no other takes their place in memory.
+struct Renderer::Kept {
+  std::shared_ptr<Texture> texture;
+  Device::Inputs inputs;
+  DrawList list;
+  bool used = false;
+};
+
+Sprite Renderer::Keep(const DrawList& list, Vec2i size) {
+  Device::Inputs inputs = Device::InputsOf(list);
+  if (!kept_ || kept_->texture->Size() != size || kept_->inputs != inputs || !Device::SameGeometry(kept_->list, list)) {
+    if (!kept_ || kept_->texture->Size() != size)
+      kept_ = std::make_unique<Kept>(
+          std::make_shared<Texture>(size, [size] { return Bitmap(size); }, TextureFilter::Point));
+    DrawInto(list, *kept_->texture);
+    keptCalls_ += drawCalls_;
+    kept_->inputs = std::move(inputs);
+    kept_->list = list;
+  }
+  kept_->used = true;
+  return {kept_->texture, kUnitRect, Vec2(size)};
+}
+
 void Renderer::Draw(const DrawList& list, Vec2i windowSize) {
-  drawCalls_ = device_->Draw(list, {}, windowSize, background);
+  if (kept_ && !std::exchange(kept_->used, false)) kept_.reset();
+  drawCalls_ = device_->Draw(list, {}, windowSize, background) + std::exchange(keptCalls_, 0);
   // A swap need not submit the frame (it does nothing for a surface without a window), and a software driver then
   // holds every frame's buffers until it runs out of room.
   glFlush();
@@ -404,7 +457,7 @@ Bitmap Renderer::ReadBack(const DrawList& list, Vec2i size, Color behind) {
   SetSampling(PixelFormat::Rgba, TextureFilter::Point);
   Store(0, size, PixelFormat::Rgba, nullptr);
   const Framebuffer framebuffer(target.id, size);
-  drawCalls_ = device_->Draw(list, {}, size, behind);
+  drawCalls_ = device_->Draw(list, {}, size, behind) + std::exchange(keptCalls_, 0);
   glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, shot.Bytes().data());
   return shot;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/render/bitmap.h"
+#include "engine/render/sprite.h"
 
 namespace Engine {
 
@@ -40,6 +41,10 @@ class Renderer {
   Bitmap CaptureCutOut(const DrawList& list, Vec2i size);
   // Makes the list, over transparency, what the texture shows until its next edit. Its pixels in memory do not change.
   void DrawInto(const DrawList& list, Texture& target);
+  // A picture of the list over transparency, of that many pixels, to add to a list of the same view over the whole of
+  // it: drawn again only when the list shows something else than at the last call (other geometry, a texture edited
+  // since, a material's values, another size). A Draw without a call since the last lets it go.
+  Sprite Keep(const DrawList& list, Vec2i size);
   // Waits until all that was asked for is drawn, for measuring.
   void Finish();
 
@@ -48,11 +53,13 @@ class Renderer {
 
  private:
   class Device;
+  struct Kept;
 
   Bitmap ReadBack(const DrawList& list, Vec2i size, Color behind);
 
   std::unique_ptr<Device> device_;
-  int drawCalls_ = 0;
+  std::unique_ptr<Kept> kept_;
+  int drawCalls_ = 0, keptCalls_ = 0;
 };
 
 }  // namespace Engine

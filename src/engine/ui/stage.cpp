@@ -28,6 +28,7 @@ struct Entry {
   Linger* linger = nullptr;
   bool clips = false, hasHandler = false;
   bool leaving = false;  // Switched off, or below a node that was, and drawn only while it lingers.
+  bool lifted = false;   // Within a node with Lifted.
   int maskedBy = kNone;  // The nearest entry above with a mask.
   bool spansScene = false;
 
@@ -59,7 +60,10 @@ class Stage : public StaticState<Stage> {
     return stage;
   }
 
-  void Draw(DrawList& list, const Node* only) {
+  // With `kept`, what comes between the view's cover and the first lifted entry goes there, and `picture` adds what
+  // stands for it.
+  void Draw(DrawList& list, const Node* only, DrawList* kept = nullptr,
+            const std::function<void(DrawList&)>& picture = {}) {
     const Rect& view = list.View();
     beyondScreen_ = view != kScreen && view.min.x <= 0 && view.min.y <= 0 && view.max.x >= kScreenSize.x &&
                     view.max.y >= kScreenSize.y;
@@ -71,13 +75,31 @@ class Stage : public StaticState<Stage> {
           order = order.subspan(i);
           break;
         }
-    for (int index : order) {
-      const Entry& entry = entries_[index];
+    const bool split = kept && std::ranges::any_of(order, [&](int index) { return entries_[index].lifted; });
+    // A cover, such as a sky, may move all the time, and is cheap to draw: it stays out of the kept part.
+    const std::size_t keptFrom = split && !order.empty() && CoversView(entries_[order.front()], view) ? 1 : 0;
+    DrawList* into = &list;
+    for (std::size_t at = 0; at < order.size(); ++at) {
+      const Entry& entry = entries_[order[at]];
+      if (split && at == keptFrom) {
+        Finish(list);
+        into = kept;
+      }
+      if (into == kept && entry.lifted) {
+        Finish(*kept);
+        picture(list);
+        into = &list;
+      }
       if (entry.graphicCount == 0 || !entry.Shows() || (entry.mask && !entry.mask->showGraphic)) continue;
       if (only && !entry.node->IsWithin(*only)) continue;
-      UseMask(list, entry.maskedBy);
-      DrawGraphics(list, entry);
+      UseMask(*into, entry.maskedBy);
+      DrawGraphics(*into, entry);
     }
+    Finish(list);
+  }
+
+  // Closes the masks and resets the list's fields.
+  void Finish(DrawList& list) {
     UseMask(list, kNone);
     list.transform = {};
     list.alpha = 1;
@@ -150,6 +172,7 @@ class Stage : public StaticState<Stage> {
     if (!node.IsActiveSelf() && !Lingers(node)) return;
     Entry entry{&node, parent, static_cast<int>(graphics_.size())};
     entry.leaving = !node.IsActiveSelf() || (parent != kNone && entries_[parent].leaving);
+    entry.lifted = parent != kNone && entries_[parent].lifted;
     if (parent != kNone) entry.maskedBy = entries_[parent].mask ? parent : entries_[parent].maskedBy;
     for (const auto& owned : node.Components())
       if (owned->IsEnabled()) Note(*owned, entry);
@@ -174,6 +197,8 @@ class Stage : public StaticState<Stage> {
       entry.linger = linger;
     } else if (dynamic_cast<RectClip*>(&component)) {
       entry.clips = true;
+    } else if (dynamic_cast<Lifted*>(&component)) {
+      entry.lifted = true;
     }
     entry.hasHandler |= dynamic_cast<IPointerHandler*>(&component) || dynamic_cast<IDragHandler*>(&component) ||
                         dynamic_cast<IWheelHandler*>(&component);
@@ -315,6 +340,10 @@ class Stage : public StaticState<Stage> {
 }  // namespace
 
 void DrawScenes(DrawList& list, const Node* only) { Stage::Current().Draw(list, only); }
+
+void DrawScenes(DrawList& list, DrawList& kept, const std::function<void(DrawList&)>& picture) {
+  Stage::Current().Draw(list, nullptr, &kept, picture);
+}
 
 Node* HitTest(Vec2 point) { return Stage::Current().Hit(point); }
 

@@ -12,8 +12,17 @@ namespace Engine {
 
 class DrawList;
 
+// Marks a subtree that moves over a picture that stays still, such as a piece being dragged: all that is drawn before
+// it, but for the sky, is kept as one picture and drawn again only in a frame that changes it, so that a frame costs
+// little more than the sky and what moves. The picture is blended over the sky as a whole, so a translucent pixel over
+// the sky may differ by a rounding step from one drawn piece by piece. Enable it for no longer than the motion.
+class Lifted : public Component {};
+
 // Adds every visible graphic to the list, or only those on one node and below it.
 void DrawScenes(DrawList& list, const Node* only = nullptr);
+// The same, but while a node with Lifted shows, what is drawn between the graphic that covers the view (a screen's sky)
+// and the first such node goes into `kept` instead, and `picture` is called at its place to add what stands for it.
+void DrawScenes(DrawList& list, DrawList& kept, const std::function<void(DrawList&)>& picture);
 
 // The topmost node that catches the pointer at this world point, or null.
 Node* HitTest(Vec2 point);

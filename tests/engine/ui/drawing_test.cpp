@@ -14,7 +14,8 @@ class UiDrawing : public AppTest {
   UiDrawing() { Root().Add<Image>(kBlack); }
 
   static Node& Box(Node& parent, Vec2 position, Vec2 size) { return parent.AddChild("Box").Place(position, size); }
-  void Shoot() { shot_ = offscreen_.Capture(kScreenSize / 4.f); }
+  const Bitmap& Shoot() { return shot_ = offscreen_.Capture(kScreenSize / 4.f); }
+  int Draw() { return offscreen_.Draw(); }
   // A hexadecimal digit for each channel, at a point measured from the middle of the screen.
   std::string At(Vec2 point) const {
     const Color color = shot_.At((point + kScreenSize / 2.f) / 4.f);
@@ -139,6 +140,58 @@ TEST_F(UiDrawing, TextHasItsHolesOutlineShadowAndEffects) {
   Shoot();
   EXPECT_EQ(At(stem + Vec2(0, 600)), "0F0");
   EXPECT_EQ(At(stem + Vec2(0, 720)), "000");
+}
+
+// What lies under a lifted node is drawn once and kept; each change to it, whether of geometry, colour or a texture's
+// pixels, draws it again. With opaque pictures over the cover, the frame is the same to the pixel as one drawn whole.
+TEST_F(UiDrawing, WhatALiftedNodeMovesOverIsKeptUntilItChanges) {
+  Bitmap pixels({2, 2}, kGreen);
+  auto texture = std::make_shared<Texture>(pixels, TextureFilter::Point);
+  Box(Root(), {-200, 0}, {200, 200}).Add<Image>(Sprite{texture, kUnitRect, {200, 200}});
+  Image& under = Box(Root(), {200, 0}, {200, 200}).Add<Image>(kBlue);
+  Node& masked = Box(Root(), {0, -400}, {400, 200});
+  masked.Add<Image>().fillAmount = 0.5f;
+  masked.Add<Mask>(false);
+  Box(masked, {}, {400, 200}).Add<Image>(kRed);
+  Node& piece = Box(Root(), {0, 0}, {300, 100});
+  piece.Add<Image>(Color(1, 1, 1, 0.5f));
+  auto& lifted = piece.Add<Lifted>();
+  Box(Root(), {100, 0}, {100, 300}).Add<Image>(kRed);  // Drawn after the piece, and so over it.
+
+  lifted.SetEnabled(false);
+  const Bitmap whole = Shoot();
+  lifted.SetEnabled(true);
+  EXPECT_EQ(Shoot(), whole);
+  EXPECT_EQ(Shoot(), whole);
+  EXPECT_EQ(At({-125, 0}) + At({-200, 80}) + At({200, 80}) + At({100, 0}) + At({-100, -400}) + At({100, -400}),
+            "8F8"
+            "0F0"
+            "00F"
+            "F00"
+            "F00"
+            "000");
+
+  const int drawn = Draw(), kept = Draw();
+  EXPECT_LT(kept, drawn);
+  piece.position = {0, 200};
+  EXPECT_EQ(Draw(), kept);
+  under.color = kGreen;
+  EXPECT_EQ(Draw(), drawn);
+  texture->Edit().Set({0, 0}, kRed);
+  EXPECT_EQ(Draw(), drawn);
+  EXPECT_EQ(Draw(), kept);
+
+  Shoot();
+  EXPECT_EQ(At({-250, -50}) + At({-150, 50}) + At({-125, 0}) + At({200, 80}) + At({0, 200}),
+            "F00"
+            "0F0"
+            "0F0"
+            "0F0"
+            "888");
+  lifted.SetEnabled(false);
+  const Bitmap after = Shoot();
+  lifted.SetEnabled(true);
+  EXPECT_EQ(Shoot(), after);
 }
 
 }  // namespace

@@ -85,6 +85,7 @@ void PuzzlePieceDraggableCtrl::OnPointerDown(const Pointer& pointer) {
   _startDragPosition = pointer.position;
   OnPieceInteractionStarted();
   GetRectTransform().SetAsLastSibling();
+  SetLifted(true);
   PositionWithOffset(pointer.position);
   OnPiecePickedUp();
 }
@@ -116,6 +117,7 @@ void PuzzlePieceDraggableCtrl::OnPointerUp(const Pointer& /*pointer*/) {
   if (!_isUnlocked) return;
   if (_movementState == ShapeMovementStates::OnPointerDown) RestoreToDragStart();
   _movementState = ShapeMovementStates::OnPointerUp;
+  SetLifted(false);
 }
 
 void PuzzlePieceDraggableCtrl::OnEndDrag(const Pointer& /*pointer*/) {
@@ -123,9 +125,14 @@ void PuzzlePieceDraggableCtrl::OnEndDrag(const Pointer& /*pointer*/) {
 }
 
 void PuzzlePieceDraggableCtrl::EndDrag() {
+  SetLifted(false);
   _movementState = ShapeMovementStates::OnEndDrag;
   if (_puzzleGameGridCtrl) _puzzleGameGridCtrl->HandlePieceDropped(*this);
   _movementState = ShapeMovementStates::None;
+}
+
+void PuzzlePieceDraggableCtrl::SetLifted(bool lifted) {
+  if (_lifted && _lifted->IsEnabled() != lifted) _lifted->SetEnabled(lifted);
 }
 
 void PuzzlePieceDraggableCtrl::RestoreToDragStart() {

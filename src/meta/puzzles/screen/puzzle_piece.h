@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/ui/input.h"
+#include "engine/ui/stage.h"
 #include "prelude.h"
 #include "shared/data/presentation.h"
 #include "shared/data/puzzles.h"
@@ -64,6 +65,7 @@ class PuzzlePieceDraggableCtrl : public DraggableCtrl, public IPointerHandler, p
   Handle<ImageWithAspectRatioFilterCtrl> _imageWithAspectRatioFilterCtrl;
   Handle<Node> _blocksContainer, _goldSheen;
   Handle<SequencerCtrl> pieceMovedToBankSequencer, piecePlacedIncorrectlySequencer, piecePlacedCorrectlySequencer;
+  Handle<Lifted> _lifted;  // Enabled while a finger holds the piece, which is all that changes then.
 
   Handle<PuzzleGameGridCtrl> _puzzleGameGridCtrl;
   Handle<PuzzlePieceBankGridItemCtrl> _bankGridItemCtrl;
@@ -108,6 +110,7 @@ class PuzzlePieceDraggableCtrl : public DraggableCtrl, public IPointerHandler, p
   void OnFocus(bool focused) override;
   void PositionWithOffset(Vec2 pointer);
   void EndDrag();
+  void SetLifted(bool lifted);
 };
 
 }  // namespace Kestrel
