@@ -83,7 +83,9 @@ Node& BuildPieceCard(Node& parent) {
   Node& card = Card<GachaPuzzlePieceRewardAnimationCtrl>(parent, "PieceCard");
   auto& display = card.Add<GachaPuzzlePieceRewardDisplayCtrl>();
   const auto image = [&card](std::string name, std::string_view sprite, Vec2 place, Vec2 size) -> Image& {
-    Image& image = card.AddChild(std::move(name)).Place(place, size).Add<Image>(sprite);
+    Node& node = card.AddChild(std::move(name)).Place(place, size);
+    // None for the silhouette and the piece, which the card's configuration fills in.
+    Image& image = sprite.empty() ? node.Add<Image>() : node.Add<Image>(sprite);
     image.preserveAspect = true;
     return image;
   };

@@ -76,6 +76,7 @@ TEST_F(PuzzleChestFlow, ANewPlayersLostClassicGameEarnsTheGuidedChestWhichOpensI
   ASSERT_TRUE(AwaitButton("OpenChest"));
   EXPECT_EQ(game->State()["scene"].ToString(), SceneNames::Lobby);
   EXPECT_EQ(game->State()["popups"]["cards"].Dump(), R"(["fox-1","fox-2"])");
+  EXPECT_FALSE(Logged("There is no sprite")) << "the cards ask for no picture that is missing";
   game->Tap("OpenChest");
   EXPECT_EQ(Puzzles()["pieces"].Dump(), R"(["fox-1","fox-2"])") << "given at the tap";
   EXPECT_EQ(Puzzles()["unlockValue"].As<int>(), 1);

@@ -52,8 +52,14 @@ PuzzleDrop DecidePuzzleDrop(const PuzzleDropInput& input) {
 
   PuzzleDrop drop;
   drop.overlap = GetOverlappingGridCells(input.pieceRect, input.blocks, input.visibleCells);
-  if (!drop.overlap.cells.empty() && !input.blocks.empty())
+  if (!drop.overlap.cells.empty() && !input.blocks.empty()) {
     drop.share = static_cast<float>(drop.overlap.cells.size()) / static_cast<float>(input.blocks.size());
+    Log::Info(
+        "[JQ][PuzzleGameGridCtrl][IsPuzzlePieceInsideMask] -> Visible grid Cells: {}, overlappingCells: {}, "
+        "validPuzzleBlocks: {}, minOverlapNormalizedPercentage: {}, overlapPercentage: {}",
+        input.visibleCells.size(), drop.overlap.cells.size(), input.blocks.size(),
+        Decimal(input.minOverlapNormalizedPercentage), Decimal(drop.share));
+  }
   if (drop.overlap.cells.empty() || drop.share < input.minOverlapNormalizedPercentage) {
     drop.overlap = {};
     drop.outcome = input.heldCells ? PuzzleDropOutcome::BackToDragStart : PuzzleDropOutcome::ToBank;
