@@ -29,8 +29,9 @@ using Palefern::CanvasLayer;
 
 constexpr Vec2 kPrizePlace{0, -450};
 constexpr float kPictureSize = 600;
-// The journey's chest bar sits in the gap between the page's picture and the score card.
-constexpr float kJourneyChestBarDrop = -790, kJourneyChestBarScale = 0.55f;
+// The journey's chest bar sits in the gap between the page's picture and the score card: its track in the middle,
+// without its caption, and its chest out to the left of both, where it may be taller than the gap.
+constexpr float kJourneyChestBarDrop = -790, kJourneyChestBarScale = 0.75f, kJourneyChestShift = -180;
 
 struct Part {
   VozazozodeSequencesWrapper& player;
@@ -321,14 +322,18 @@ void BuildChestBar(Node& parent, GameEndScreen& screen, Vec2 place) {
   part.player.sequences.emplace_back().OneShot(GameEndScreen::ShakeAnimationId);
   // At the top over a classic result; over a won level, smaller, between its page's picture and its score.
   part.player.GetNode().Get<VisualObject>()->AddGroup(
-      {{EnumName(GameModes::Classic)},
-       {EnumName(GameModes::Journey),
-        Clip().OffsetY("ChestProgress", kJourneyChestBarDrop).Scale("ChestProgress", kJourneyChestBarScale)}});
+      {{EnumName(GameModes::Classic), Clip().Active("Caption", 1)},
+       {EnumName(GameModes::Journey), Clip()
+                                          .OffsetY("ChestProgress", kJourneyChestBarDrop)
+                                          .Scale("ChestProgress", kJourneyChestBarScale)
+                                          .OffsetX("Chest", kJourneyChestShift)
+                                          .OffsetX("Track", -110)
+                                          .OffsetY("Track", 24)
+                                          .Active("Caption", 0)}});
   for (const GameModes mode : {GameModes::Classic, GameModes::Journey})
     part.player.sequences.emplace_back().CrossFade(EnumName(mode), 0);
 
   Node& bar = part.content.AddChild("ChestProgress").Place(Anchor::Top, place, {860, 200});
-  // Small enough that, scaled over a won level, it stays inside the gap between the picture and the score card.
   Node& chest = bar.AddChild("Chest").Place({-340, 0}, {160, 160});
   ChestDisplayCtrl& display = BuildBarChest(chest);
   GachaParticleSystemColorCtrl& sparkles = AddChestSparkles(chest);

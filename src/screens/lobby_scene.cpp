@@ -111,8 +111,9 @@ void BuildBottomButtons(Node& root, Node& screen, TriggerScreenShownMainMenuClas
   rows.iqPuzzleEnabledButtonContainer = puzzleRow;
   Button& puzzles = Ui::At(BuildPuzzleButton(puzzleRow), Anchor::Bottom, {404, 230});
   root.Add<IQPuzzleFtueMainMenuCtrl>().collectionButton = puzzles.GetNode();
-  Ui::At(Ui::Label(puzzleRow, "PuzzlesCaption", Term("Puzzles/Button"), Theme::kSmall.Outlined(), 220), Anchor::Bottom,
-         {404, 138});
+  // The caption belongs to the button, so that the first-time guide lifts both over its dimming.
+  Ui::At(Ui::Label(puzzles.GetNode(), "PuzzlesCaption", Term("Puzzles/Button"), Theme::kSmall.Outlined(), 220),
+         Anchor::Center, {0, -92});
 
   // The journey's level is the main button, over Classic; it shows once the journey's levels are in.
   Button& play = Ui::At(Ui::PrimaryButton(classicOnly, "PlayLevel", ""), Anchor::Bottom, {0, 400});

@@ -74,6 +74,8 @@ Node& BuildPicture(Node& card, PuzzleCollectionInstanceCtrl& ctrl, float side, V
   ctrl.puzzleProgressPreview = placed;
   Node& complete = visuals.AddChild("Complete").Stretch().SetActive(false);
   ctrl.puzzleCompleteContainer = complete;
+  // Framed as the puzzle screen frames it, which also rounds off the picture's square corners over the well.
+  complete.AddChild("Frame").Stretch(Vec2(-side * 0.025f)).Add<Image>("ui/rounded", Theme::kPictureFrame);
   Image& finished = complete.AddChild("Finished").Stretch().Add<Image>();
   finished.preserveAspect = true;
   finished.SetEnabled(false);

@@ -33,20 +33,24 @@ constexpr Vec2 kBank{kWindowSide, 440};
 constexpr float kCyclingY = 130, kCyclingInset = 120;
 // Inside the rim of a socket and clear of its round corners: where a piece and its silhouette sit.
 constexpr float kSocketPadding = 22;
-const Color kPictureFrame = Color::Hex(0xFFF6E6);
+using Theme::kPictureFrame;
 
-// Stripes of the rarity's two colours, under the picture.
+// Stripes of the rarity's two colours, under the picture, sunk into the panel's colour: the window recedes behind the
+// blocks as a board does, and the gaps between the cells' round corners stay dark.
 std::shared_ptr<Material> PatternMaterial() {
   // Stripes of the screen's pixels, so that they keep their width whatever the sprite's place in its atlas.
   auto pattern = std::make_shared<Material>(R"(
     uniform vec4 _ForegroundColor;
     uniform vec4 _BackgroundColor;
+    uniform vec4 _PanelColor;
     void main() {
       float stripe = step(0.5, fract((gl_FragCoord.x + gl_FragCoord.y) / 40.0));
-      color = mix(_BackgroundColor, _ForegroundColor, 0.18 + 0.12 * stripe) * texture(picture, uv).a * tint.a;
+      vec4 rarity = mix(_BackgroundColor, _ForegroundColor, 0.18 + 0.12 * stripe);
+      color = mix(_PanelColor, rarity, 0.4) * texture(picture, uv).a * tint.a;
     })");
   pattern->Set(PuzzleGameWindowColorCtrl::ForegroundColor, Theme::kPanelEdge);
   pattern->Set(PuzzleGameWindowColorCtrl::BackgroundColor, Theme::kPanel);
+  pattern->Set("_PanelColor", Theme::kPanel);
   return pattern;
 }
 

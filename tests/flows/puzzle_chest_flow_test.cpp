@@ -10,6 +10,7 @@
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/progression/puzzle_commands.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
+#include "screens/theme/theme.h"
 #include "tests/support/journey_flow.h"
 
 namespace Testing {
@@ -144,6 +145,31 @@ TEST_F(PuzzleChestFlow, TheEndScreenBarFillsFromTheGamesStartInBothModes) {
   SetPendingGachaResultsCmd::Execute(nullptr);
   ASSERT_TRUE(Win(0));
   EXPECT_EQ(ChestBarOfTheEndScreen(), Figures("0/1", "1/1"));
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
+// Over a won level the bar lies in the gap between the page's picture and the score card, its chest out beside both,
+// and its figures stay as large as the game's smallest text.
+TEST_F(PuzzleChestFlow, AWonLevelsChestBarLiesClearOfThePictureAndTheScoreCard) {
+  StartWithPuzzles();
+  PastTheFirstChest();
+  ASSERT_TRUE(Win(0));
+  EXPECT_EQ(ChestBarOfTheEndScreen().second, "1/1");
+  const Node& screen = Scenes::Get().Active()->Root().Find<GameEndScreen>()->GetNode();
+  const Node& bar = *screen.FindNode("ChestProgress");
+  const Node& journey = *screen.FindNode("Journey");
+  const Rect picture = journey.FindNode("ChapterPicture")->WorldRect();
+  const Rect card = journey.FindNode("ScoreCard")->FindNode("Panel")->WorldRect();
+  const Rect screenRect{{Theme::kMargin, 0}, {kScreenSize.x - Theme::kMargin, kScreenSize.y}};
+  for (const char* part : {"Chest", "Track"}) {
+    const Rect rect = bar.FindNode(part)->WorldRect();
+    EXPECT_FALSE(rect.Overlaps(picture)) << part;
+    EXPECT_FALSE(rect.Overlaps(card)) << part;
+    EXPECT_TRUE(screenRect.Contains(rect.min) && screenRect.Contains(rect.max)) << part;
+  }
+  const Node& amount = *bar.FindNode("Amount");
+  EXPECT_GE(amount.Get<Text>()->style.size * amount.WorldScale().y, Theme::kSmall.size - 0.5f);
+  EXPECT_FALSE(bar.FindNode("Caption")->IsActive()) << "too small to read there";
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 

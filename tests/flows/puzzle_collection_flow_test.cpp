@@ -1,6 +1,7 @@
 // The collection through the whole game, on the shipped puzzles: the first chest reveals the lobby's puzzle button
 // with its dot; the button opens the collection, a card its puzzle, and each back returns one step, to the lobby.
 #include "app/shell/app_state.h"
+#include "engine/ui/group.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
 #include "meta/puzzles/ui/collection_screen.h"
 #include "tests/support/journey_flow.h"
@@ -31,6 +32,12 @@ TEST_F(PuzzleCollectionFlow, TheLobbyButtonOpensTheCollectionWhoseCardOpensThePu
   EXPECT_TRUE(Has("Classic"));
   const Node* dot = Scenes::Get().Find<IQPuzzleCollectionNotificationCtrl>()->notificationObject.Get();
   ASSERT_TRUE(dot);
+  // The guide's first step lifts the button over its dimming, and the caption under it with it.
+  const Node& button = *dot->Parent();
+  ASSERT_TRUE(Await([&] { return button.Get<Canvas>() != nullptr; }));
+  const Node* caption = button.FindNode("PuzzlesCaption");
+  ASSERT_TRUE(caption) << "the caption lies outside what the guide lifts";
+  EXPECT_TRUE(caption->IsActive());
 
   game->Tap("Puzzles");
   ASSERT_TRUE(Await([&] { return Has("Puzzle-apple"); }));

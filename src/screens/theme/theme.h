@@ -14,6 +14,8 @@ inline constexpr Color kInk = Color::Hex(0x1B1848);
 inline constexpr Color kPanel = Color::Hex(0x171543);
 inline constexpr Color kPanelEdge = Color::Hex(0x5A53B8);
 inline constexpr Color kDim = Color::Hex(0x0B0926, 0.74f);
+// The cream frame of a finished picture.
+inline constexpr Color kPictureFrame = Color::Hex(0xFFF6E6);
 
 inline constexpr float kMargin = 48;
 inline constexpr float kTouchTarget = 112;
