@@ -18,7 +18,7 @@ namespace Kestrel {
 namespace {
 
 // A gold chest of three power-ups in the pop-up, drawn as a window of a phone's size would draw it.
-struct DrawnChestPopup : RunningGame {
+struct DrawnChestPopup : DrawnRunningGame {
   DrawnChestPopup() {
     Reach(driver, Destination::Lobby);
     driver.Wait(3);
@@ -37,15 +37,9 @@ struct DrawnChestPopup : RunningGame {
     AppState::SetState("popups", ChestOpenPopupController::PopupName);
     driver.Wait(1);
   }
-  int Frame() {
-    driver.RunFrames();
-    return offscreen.Draw();
-  }
   ChestOpenPopupController& Popup() const {
     return *Handle(Scenes::Get().Active()->Root().Find<ChestOpenPopupController>());
   }
-
-  Platform::Offscreen offscreen{kPhonePixels};
 };
 
 void ChestPopupClosedFrame(benchmark::State& state) {
@@ -70,7 +64,6 @@ BENCHMARK(ChestPopupCardsFrame)->Unit(benchmark::kMillisecond)->MinTime(4);
 // cards' flights and sparks, the pause and the hide. Each iteration is one opening, timed by its slowest frame. The
 // frame of the tap writes the grant and the store, as the pop-up must before anything moves, so it is reported apart.
 void ChestOpeningFrame(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   DrawnChestPopup game;
   std::vector<double> slowest, median, tap;
   int mostCalls = 0, frameCount = 0;
@@ -84,9 +77,7 @@ void ChestOpeningFrame(benchmark::State& state) {
     Input::Get().QueuePointerUp(button->point);
     std::vector<double> frames;
     do {
-      const auto start = Clock::now();
-      mostCalls = std::max(mostCalls, game.Frame());
-      frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      frames.push_back(MillisecondsOf([&] { mostCalls = std::max(mostCalls, game.Frame()); }));
     } while (AppState::GetState(ChestOpenPopupController::Context) != "none" && frames.size() < 1200);
     if (frames.size() < 60 || frames.size() == 1200) return state.SkipWithError("the opening did not play through");
     tap.push_back(frames.front());

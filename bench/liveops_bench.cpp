@@ -19,10 +19,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace Corvane::LiveOps;
 
-double MillisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 // A campaigns answer as the stand-in gives the shop: three creatives, a lasting one, offers and pictures.
 std::string ShopAnswer() {
   std::string text = Files::Read(Resources::Path("server/liveops/campaigns.json")).value();

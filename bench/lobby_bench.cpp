@@ -49,7 +49,6 @@ BENCHMARK(LobbyFrame)->Unit(benchmark::kMillisecond);
 
 // Each iteration drags over eight pages and back; its time is the drag's slowest frame.
 void LobbyDrag(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   DrawnLobby lobby;
   std::vector<double> frames;
   for (auto _ : state) {
@@ -67,11 +66,7 @@ void LobbyDrag(benchmark::State& state) {
           input.QueuePointerDown(at);
         }
         input.QueuePointerMove(at);
-        const auto start = Clock::now();
-        lobby.Frame();
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        frames.push_back(ms);
-        slowest = std::max(slowest, ms);
+        slowest = std::max(slowest, TimeInto(frames, [&] { lobby.Frame(); }));
       }
       input.QueuePointerUp(at);
       lobby.Frame();
@@ -88,7 +83,6 @@ BENCHMARK(LobbyDrag)->Iterations(5)->UseManualTime()->Unit(benchmark::kMilliseco
 // sweep open, the page is revealed and its medallion flies, the list moves on and the second page's won cells follow.
 // Its time is the slowest frame from the reveal's start until five seconds later.
 void LobbyReveal(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   DrawnLobby lobby;
   std::vector<double> frames;
   bool revealing = false;
@@ -103,11 +97,7 @@ void LobbyReveal(benchmark::State& state) {
     for (int frame = 0; frame < 600 && !revealing; ++frame) lobby.Frame();
     double slowest = 0;
     for (int frame = 0; frame < 5 * 60; ++frame) {
-      const auto start = Clock::now();
-      lobby.Frame();
-      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-      frames.push_back(ms);
-      slowest = std::max(slowest, ms);
+      slowest = std::max(slowest, TimeInto(frames, [&] { lobby.Frame(); }));
     }
     state.SetIterationTime(slowest / 1000);
   }

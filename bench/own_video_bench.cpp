@@ -37,7 +37,6 @@ void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); 
 namespace Kestrel {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using Corvane::Ads::CorvaneAds::VideoCanvas;
 
 // The ad's updates in each frame, bracketed by two meters that the canvas's template adds: the opening one on a node
@@ -83,12 +82,6 @@ void MeterTheCanvas() {
     screen.Add<ClosingMeter>();
     return screen;
   };
-}
-
-double MillisecondsOf(const auto& work) {
-  const auto start = Clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 void OwnVideoFrame(benchmark::State& state) {

@@ -13,7 +13,7 @@
 namespace Kestrel {
 namespace {
 
-struct DrawnCollection : RunningGame {
+struct DrawnCollection : DrawnRunningGame {
   DrawnCollection() {
     Reach(driver, Destination::Lobby);
     IQPuzzleProgressionState::SetPuzzleUnlockValue(std::numeric_limits<int>::max());
@@ -25,18 +25,10 @@ struct DrawnCollection : RunningGame {
     if (!Scenes::Get().Find<IQPuzzleCollectionScreenCtrl>()) throw std::runtime_error("the lobby has no collection");
     offscreen.Draw();
   }
-
-  int Frame() {
-    driver.RunFrames();
-    return offscreen.Draw();
-  }
-
-  Platform::Offscreen offscreen{kPhonePixels};
 };
 
 // Each iteration opens the collection and lets it settle for two seconds; its time is the slowest of those frames.
 void OpenCollection(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   DrawnCollection lobby;
   std::vector<double> frames;
   int drawCalls = 0;
@@ -44,11 +36,7 @@ void OpenCollection(benchmark::State& state) {
     ChangeAppStateCmd::Execute(kPuzzleCollectionContext, "show");
     double slowest = 0;
     for (int frame = 0; frame < 120; ++frame) {
-      const auto start = Clock::now();
-      drawCalls = std::max(drawCalls, lobby.Frame());
-      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-      frames.push_back(ms);
-      slowest = std::max(slowest, ms);
+      slowest = std::max(slowest, TimeInto(frames, [&] { drawCalls = std::max(drawCalls, lobby.Frame()); }));
     }
     ChangeAppStateCmd::Execute(kPuzzleCollectionContext, "hide");
     for (int frame = 0; frame < 30; ++frame) lobby.Frame();

@@ -41,7 +41,7 @@ IQPuzzleDataModel Tiles() {
   return puzzle;
 }
 
-struct DrawnPuzzle : RunningGame {
+struct DrawnPuzzle : DrawnRunningGame {
   DrawnPuzzle() {
     Reach(driver, Destination::Lobby);
     const auto shipped = IQPuzzleConfigState::GetIQPuzzleData();
@@ -70,19 +70,11 @@ struct DrawnPuzzle : RunningGame {
     driver.Wait(1);
     offscreen.Draw();
   }
-
-  int Frame() {
-    driver.RunFrames();
-    return offscreen.Draw();
-  }
-
-  Platform::Offscreen offscreen{kPhonePixels};
 };
 
 // Each iteration picks up a piece from the bank and drags it over the board and back; its time is the drag's slowest
 // frame.
 void PuzzleDragFrame(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   DrawnPuzzle puzzle;
   const auto* board = Scenes::Get().Find<PuzzleGameGridCtrl>();
   const Vec2 from = board->GetPuzzlePieceDraggableCtrl("t1")->GetRectTransform().WorldRect().Center();
@@ -96,11 +88,7 @@ void PuzzleDragFrame(benchmark::State& state) {
     for (int step = 0; step < 120; ++step) {
       const float t = static_cast<float>(step < 60 ? step : 120 - step) / 60.f;
       input.QueuePointerMove(from + Vec2(t * 300 - 150, t * 700));
-      const auto start = Clock::now();
-      drawCalls = std::max(drawCalls, puzzle.Frame());
-      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-      frames.push_back(ms);
-      slowest = std::max(slowest, ms);
+      slowest = std::max(slowest, TimeInto(frames, [&] { drawCalls = std::max(drawCalls, puzzle.Frame()); }));
     }
     input.QueuePointerUp(from);
     for (int frame = 0; frame < 10; ++frame) puzzle.Frame();

@@ -22,9 +22,22 @@ struct RunningGame {
 // The size of a phone's picture that software drawing must fill.
 inline constexpr Vec2i kPhonePixels{540, 960};
 
-// A classic game some moves in, drawn as a window of a phone's size would draw it.
-struct DrawnGame : RunningGame {
-  explicit DrawnGame(const std::function<void()>& prepare = {}) : RunningGame(prepare) {
+// The game drawn as a window of a phone's size would draw it.
+struct DrawnRunningGame : RunningGame {
+  using RunningGame::RunningGame;
+
+  // The whole of one frame, as the window's loop runs it; the draw calls it made.
+  int Frame() {
+    driver.RunFrames();
+    return offscreen.Draw();
+  }
+
+  Platform::Offscreen offscreen{kPhonePixels};
+};
+
+// A classic game some moves in.
+struct DrawnGame : DrawnRunningGame {
+  explicit DrawnGame(const std::function<void()>& prepare = {}) : DrawnRunningGame(prepare) {
     // A fresh installation plays its tutorial first, which goes on into a classic game.
     Reach(driver, Destination::Classic);
     Play(driver, 10);
@@ -32,14 +45,6 @@ struct DrawnGame : RunningGame {
     // The first drawing uploads the textures.
     offscreen.Draw();
   }
-
-  // The whole of one frame, as the window's loop runs it.
-  int Frame() {
-    driver.RunFrames();
-    return offscreen.Draw();
-  }
-
-  Platform::Offscreen offscreen{kPhonePixels};
 };
 
 }  // namespace Kestrel

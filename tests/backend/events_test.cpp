@@ -29,21 +29,34 @@ struct EventsEndpoint : Testing::AppTest {
   // What the game's queue reads from a record of the first format, which held none of the texts.
   static std::string OldestRecord() { return Corvane::Stat::FromElement(std::string(1, '\0')).Json; }
 
+  // A body posted to an endpoint and the status it is to answer; a 200 answers an empty object.
+  struct Posted {
+    const char* name;
+    std::string body;
+    int status;
+  };
+  // The request that `change` makes of `base`.
+  static std::function<std::string(const std::function<void(Json&)>&)> Bodies(Json base) {
+    return [base](const std::function<void(Json&)>& change) {
+      Json body = base;
+      change(body);
+      return body.Dump();
+    };
+  }
+  void ExpectAnswers(std::string_view url, std::span<const Posted> cases) {
+    for (const auto& test : cases) {
+      const HttpResponse response = server.Answer({.url = std::string(url), .method = "POST", .body = test.body});
+      EXPECT_EQ(response.status, test.status) << test.name << ": " << response.body;
+      if (test.status == 200) EXPECT_EQ(response.body, "{}");
+    }
+  }
+
   Server server;
 };
 
 TEST_F(EventsEndpoint, TakesOneToFiftyWholeRecordsWithAValidToken) {
-  const std::string token = Token();
-  const auto body = [&](const std::function<void(Json&)>& change) {
-    Json body = JsonObject{{"wifi", true}, {"token", token}, {"events", JsonArray{Record(1), Record(2)}}};
-    change(body);
-    return body.Dump();
-  };
-  const struct {
-    const char* name;
-    std::string body;
-    int status;
-  } cases[] = {
+  const auto body = Bodies(JsonObject{{"wifi", true}, {"token", Token()}, {"events", JsonArray{Record(1), Record(2)}}});
+  const Posted cases[] = {
       {"a batch", body([](Json&) {}), 200},
       {"fifty", body([](Json& b) { b.Set("events", JsonArray(50, Record(1))); }), 200},
       {"fifty-one", body([](Json& b) { b.Set("events", JsonArray(51, Record(1))); }), 400},
@@ -63,30 +76,17 @@ TEST_F(EventsEndpoint, TakesOneToFiftyWholeRecordsWithAValidToken) {
       {"a wrong token", body([](Json& b) { b.Set("token", "i.0000"); }), 422},
       {"no JSON", "{ \"wifi\" : true, ", 400},
   };
-  for (const auto& test : cases) {
-    const HttpResponse response =
-        server.Answer({.url = "http://host/api/v4/events/log", .method = "POST", .body = test.body});
-    EXPECT_EQ(response.status, test.status) << test.name << ": " << response.body;
-    if (test.status == 200) EXPECT_EQ(response.body, "{}");
-  }
+  ExpectAnswers("http://host/api/v4/events/log", cases);
 }
 
 TEST_F(EventsEndpoint, TakesAPushTokenRequestWithAKnownPermissionLevel) {
-  const auto body = [](const std::function<void(Json&)>& change) {
-    Json body = JsonObject{{"app_id", "a"},
-                           {"install_id", "i"},
-                           {"push_token", "t"},
-                           {"permission_level", "Authorized"},
-                           {"os", "Android OS 14 / API-34"},
-                           {"build_variant", "default"}};
-    change(body);
-    return body.Dump();
-  };
-  const struct {
-    const char* name;
-    std::string body;
-    int status;
-  } cases[] = {
+  const auto body = Bodies(JsonObject{{"app_id", "a"},
+                                      {"install_id", "i"},
+                                      {"push_token", "t"},
+                                      {"permission_level", "Authorized"},
+                                      {"os", "Android OS 14 / API-34"},
+                                      {"build_variant", "default"}});
+  const Posted cases[] = {
       {"a request", body([](Json&) {}), 200},
       {"a null token", body([](Json& b) { b.Set("push_token", nullptr); }), 200},
       {"an empty token", body([](Json& b) { b.Set("push_token", ""); }), 400},
@@ -98,12 +98,7 @@ TEST_F(EventsEndpoint, TakesAPushTokenRequestWithAKnownPermissionLevel) {
       {"a key more", body([](Json& b) { b.Set("token", "x"); }), 400},
       {"no JSON", "{\"app_id\"", 400},
   };
-  for (const auto& test : cases) {
-    const HttpResponse response =
-        server.Answer({.url = "http://host/api/push_tokens/submit", .method = "POST", .body = test.body});
-    EXPECT_EQ(response.status, test.status) << test.name << ": " << response.body;
-    if (test.status == 200) EXPECT_EQ(response.body, "{}");
-  }
+  ExpectAnswers("http://host/api/push_tokens/submit", cases);
 }
 
 }  // namespace

@@ -50,6 +50,20 @@ template class TweenCommand<Node>;
 template class TweenCommand<Group>;
 template class TweenCommand<Text>;
 
+void NodeVectorCommand::InitVector(bool toStart, const std::function<Vec2()>& start) {
+  if (!target_) return;
+  Vec2& vector = (*target_).*vector_;
+  if (!initial_) {
+    initial_ = vector;
+    start_ = start();
+  }
+  vector = toStart ? start_ : *initial_;
+}
+
+void NodeVectorCommand::Restore() {
+  if (target_ && initial_) (*target_).*vector_ = *initial_;
+}
+
 std::pair<Vec2, Vec2> ArcAnchorSequencerCommand::GetArcLine(Vec2 from, Vec2 to) const {
   const Vec2 current = target_->position;
   const Vec2 start = EndPoint(from, data.MoveFromCurrent, current, data.FromIsRelative, current);
@@ -72,12 +86,7 @@ Vec2 ArcAnchorSequencerCommand::CalculateControlPoint(Vec2 start, Vec2 end) cons
 }
 
 void ArcAnchorSequencerCommand::Init() {
-  if (!target_) return;
-  if (!initial_) {
-    initial_ = target_->position;
-    start_ = GetArcLine(data.MoveFromValues, data.MoveToValues).first;
-  }
-  target_->position = data.SetOnSequenceStart ? start_ : *initial_;
+  InitVector(data.SetOnSequenceStart, [this] { return GetArcLine(data.MoveFromValues, data.MoveToValues).first; });
 }
 
 void ArcAnchorSequencerCommand::Execute(Vec2 from, Vec2 to, Done done) {
@@ -94,21 +103,12 @@ void ArcAnchorSequencerCommand::Execute(Vec2 from, Vec2 to, Done done) {
   });
 }
 
-void ArcAnchorSequencerCommand::Restore() {
-  if (target_ && initial_) target_->position = *initial_;
-}
-
 Vec2 MoveAnchorSequencerCommand::Start(Vec2 from) const {
   return EndPoint(from, data_.moveFromCurrent, target_->position, data_.fromIsRelative, target_->position);
 }
 
 void MoveAnchorSequencerCommand::Init() {
-  if (!target_) return;
-  if (!initial_) {
-    initial_ = target_->position;
-    start_ = Start(data_.moveFromValues);
-  }
-  target_->position = data_.setOnSequenceStart ? start_ : *initial_;
+  InitVector(data_.setOnSequenceStart, [this] { return Start(data_.moveFromValues); });
 }
 
 void MoveAnchorSequencerCommand::Execute(Vec2 from, Vec2 to, Done done) {
@@ -120,10 +120,6 @@ void MoveAnchorSequencerCommand::Execute(Vec2 from, Vec2 to, Done done) {
     const Vec2 end = EndPoint(to, data_.moveToCurrent, node.position, data_.toIsRelative, Start(data_.moveFromValues));
     return Tweens::Move(node, end, data_.duration).From(Start(from));
   });
-}
-
-void MoveAnchorSequencerCommand::Restore() {
-  if (target_ && initial_) target_->position = *initial_;
 }
 
 void PunchAnchorSequencerCommand::Execute(Done done) {
@@ -146,12 +142,7 @@ Vec2 ScaleSequencerCommand::Start(Vec2 from) const {
 }
 
 void ScaleSequencerCommand::Init() {
-  if (!target_) return;
-  if (!initial_) {
-    initial_ = target_->scale;
-    start_ = Start(data_.scaleFromValues);
-  }
-  target_->scale = data_.setOnSequenceStart ? start_ : *initial_;
+  InitVector(data_.setOnSequenceStart, [this] { return Start(data_.scaleFromValues); });
 }
 
 void ScaleSequencerCommand::Execute(Vec2 from, Vec2 to, Done done) {
@@ -160,10 +151,6 @@ void ScaleSequencerCommand::Execute(Vec2 from, Vec2 to, Done done) {
     const Vec2 end = EndPoint(to, data_.scaleToCurrent, current, data_.toIsRelative, Start(data_.scaleFromValues));
     return Tweens::Scale(node, end, data_.duration).From(Start(from));
   });
-}
-
-void ScaleSequencerCommand::Restore() {
-  if (target_ && initial_) target_->scale = *initial_;
 }
 
 void PulseScaleSequencerCommand::Init() {

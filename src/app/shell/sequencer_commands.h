@@ -32,6 +32,24 @@ class TweenCommand : public Object, public ISequencerCommand {
   Tween tween_;
 };
 
+// A tween command on the node's position or scale. Init keeps the value that it first finds, which Restore sets back.
+class NodeVectorCommand : public TweenCommand<Node> {
+ public:
+  void Restore() override;
+
+ protected:
+  NodeVectorCommand(const Handle<Node>& target, Vec2 Node::* vector) : TweenCommand(target), vector_(vector) {}
+  // Sets the value to the command's start with `toStart`, or else back to the one first found. The start is what
+  // `start` gives at the first call.
+  void InitVector(bool toStart, const std::function<Vec2()>& start);
+
+  std::optional<Vec2> initial_;
+  Vec2 start_{};
+
+ private:
+  Vec2 Node::* vector_;
+};
+
 struct ArcAnchorSequencerCommandData {
   float Delay = 0, Duration = 0.5f;
   Engine::Ease Ease = Ease::InOutCubic;
@@ -50,24 +68,21 @@ struct ArcAnchorSequencerCommandData {
   bool FlipArcDirection = false;
 };
 
-class ArcAnchorSequencerCommand : public TweenCommand<Node> {
+class ArcAnchorSequencerCommand : public NodeVectorCommand {
  public:
   using Data = ArcAnchorSequencerCommandData;
-  ArcAnchorSequencerCommand(const Handle<Node>& target, Data data) : TweenCommand(target), data(data) {}
+  ArcAnchorSequencerCommand(const Handle<Node>& target, Data data)
+      : NodeVectorCommand(target, &Node::position), data(data) {}
 
   void Init() override;
   void Execute(Done done) override { Execute(data.MoveFromValues, data.MoveToValues, std::move(done)); }
   void Execute(Vec2 from, Vec2 to, Done done);
-  void Restore() override;
   Vec2 CalculateControlPoint(Vec2 start, Vec2 end) const;
 
   Data data;
 
  private:
   std::pair<Vec2, Vec2> GetArcLine(Vec2 from, Vec2 to) const;
-
-  std::optional<Vec2> initial_;
-  Vec2 start_{};
 };
 
 struct MoveAnchorSequencerCommandData {
@@ -80,22 +95,20 @@ struct MoveAnchorSequencerCommandData {
   bool toIsRelative = false, restoreOnComplete = false;
 };
 
-class MoveAnchorSequencerCommand : public TweenCommand<Node> {
+class MoveAnchorSequencerCommand : public NodeVectorCommand {
  public:
   using Data = MoveAnchorSequencerCommandData;
-  MoveAnchorSequencerCommand(const Handle<Node>& target, Data data) : TweenCommand(target), data_(data) {}
+  MoveAnchorSequencerCommand(const Handle<Node>& target, Data data)
+      : NodeVectorCommand(target, &Node::position), data_(data) {}
 
   void Init() override;
   void Execute(Done done) override { Execute(data_.moveFromValues, data_.moveToValues, std::move(done)); }
   void Execute(Vec2 from, Vec2 to, Done done);
-  void Restore() override;
 
  private:
   Vec2 Start(Vec2 from) const;
 
   Data data_;
-  std::optional<Vec2> initial_;
-  Vec2 start_{};
 };
 
 struct PunchAnchorSequencerCommandData {
@@ -148,22 +161,19 @@ struct ScaleSequencerCommandData {
   bool toIsRelative = false;
 };
 
-class ScaleSequencerCommand : public TweenCommand<Node> {
+class ScaleSequencerCommand : public NodeVectorCommand {
  public:
   using Data = ScaleSequencerCommandData;
-  ScaleSequencerCommand(const Handle<Node>& target, Data data) : TweenCommand(target), data_(data) {}
+  ScaleSequencerCommand(const Handle<Node>& target, Data data) : NodeVectorCommand(target, &Node::scale), data_(data) {}
 
   void Init() override;
   void Execute(Done done) override { Execute(data_.scaleFromValues, data_.scaleToValues, std::move(done)); }
   void Execute(Vec2 from, Vec2 to, Done done);
-  void Restore() override;
 
  private:
   Vec2 Start(Vec2 from) const;
 
   Data data_;
-  std::optional<Vec2> initial_;
-  Vec2 start_{};
 };
 
 struct PulseScaleSequencerCommandData {

@@ -47,6 +47,33 @@ TEST_F(SequencerTest, StepsFollowEachOtherUnlessJoinedAndTheFirstStartValueStays
   EXPECT_EQ(icon.scale, Vec2(1));
 }
 
+// However far the steps have gone, their node takes back the position and the scale that their first Init found.
+TEST_F(SequencerTest, RestoringPutsBackWhatTheStepsFirstFound) {
+  Node& icon = Root().AddChild("Icon");
+  icon.position = {1, 2};
+  icon.scale = Vec2(0.5f);
+  auto& sequencer = Root().Add<SequencerCtrl>();
+  sequencer.Then<ScaleSequencerCommand>(icon, {.setOnSequenceStart = true, .scaleFromValues = {3, 3}});
+  sequencer.Then<MoveAnchorSequencerCommand>(
+      icon, {.setOnSequenceStart = true, .moveFromValues = {10, 0}, .moveToValues = {20, 0}});
+  sequencer.Init();
+  EXPECT_EQ(icon.position, Vec2(10, 0));
+  sequencer.Play({});
+  RunSeconds(2);
+  ASSERT_EQ(icon.position, Vec2(20, 0));
+  sequencer.Restore();
+  EXPECT_EQ(icon.position, Vec2(1, 2));
+  EXPECT_EQ(icon.scale, Vec2(0.5f));
+
+  ArcAnchorSequencerCommand arc(icon, {.SetOnSequenceStart = true, .MoveFromValues = {5, 5}, .MoveToValues = {50, 0}});
+  arc.Init();
+  EXPECT_EQ(icon.position, Vec2(5, 5));
+  arc.Execute({});
+  RunSeconds(2);
+  arc.Restore();
+  EXPECT_EQ(icon.position, Vec2(1, 2));
+}
+
 TEST_F(SequencerTest, AnArcIsFlatterWhenShortOrUprightAndLastsByItsSpeed) {
   Node& icon = Root().AddChild("Icon");
   ArcAnchorSequencerCommand arc(icon, {.Speed = 310}), flipped(icon, {.FlipArcDirection = true});

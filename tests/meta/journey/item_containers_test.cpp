@@ -25,6 +25,20 @@ std::shared_ptr<ItemsContainer> Chest(int id, ItemSourceType source, std::vector
 
 struct ItemContainersTest : Testing::ChestsTest {
   ItemContainersTest() { StartScope(); }
+  // Records the grant of an open with two containers of id 6 held, as it lands before the container's removal does,
+  // and returns the inventory file that holds it.
+  static std::string LandTheGrantOfTwo() {
+    PowerupsProgressionState::SetContainerGrant(6, 2);
+    PowerupsProgressionState::SaveIfDirty();
+    return Testing::PowerupsTest::StoredInventory();
+  }
+  // Starts again on these files, as the next start after a kill finds them.
+  void RestartOn(std::string_view containers, std::string_view inventory) {
+    Restart();
+    StoreContainers(containers);
+    Testing::PowerupsTest::StoreInventory(inventory);
+    StartScope();
+  }
 };
 
 TEST(RewardTypes, MapRewardTypesToKindsAndPowerUpIds) {
@@ -210,21 +224,13 @@ TEST_F(ItemContainersTest, AnOpenInterruptedByAKillIsFinishedWithoutASecondGrant
   const std::string oneStored = StoredContainers();
 
   // The grant landed with two containers of that id held, and the file still holds both.
-  PowerupsProgressionState::SetContainerGrant(6, 2);
-  PowerupsProgressionState::SaveIfDirty();
-  const std::string granted = Testing::PowerupsTest::StoredInventory();
-  Restart();
-  StoreContainers(twoStored);
-  Testing::PowerupsTest::StoreInventory(granted);
-  StartScope();
+  const std::string granted = LandTheGrantOfTwo();
+  RestartOn(twoStored, granted);
   EXPECT_EQ(Owned(kShuffle), 2);
   EXPECT_EQ(StoredContainers(), oneStored);
 
   // The removal landed as well: the record only goes.
-  Restart();
-  StoreContainers(oneStored);
-  Testing::PowerupsTest::StoreInventory(granted);
-  StartScope();
+  RestartOn(oneStored, granted);
   EXPECT_EQ(StoredContainers(), oneStored);
   EXPECT_THAT(Testing::PowerupsTest::StoredInventory(), testing::Not(testing::HasSubstr("containerGrants")));
   EXPECT_TRUE(Store()->TryOpenContainer(*Chest(6, ItemSourceType::Saga, {{"shuffle_powerup", 2}})));
@@ -241,14 +247,7 @@ TEST_F(ItemContainersTest, AnInterruptedOpenRemovesTheContainerItGranted) {
       WholeRun(), [&](const std::string&, int, PowerUpSourceType) { atTheGrant = StoredContainers(); });
   ASSERT_TRUE(Store()->TryOpenContainer(*Chest(6, ItemSourceType::Saga, {{"anvil_powerup", 1}})));
   // The grant landed with two containers of that id held, and the removal did not.
-  PowerupsProgressionState::SetContainerGrant(6, 2);
-  PowerupsProgressionState::SaveIfDirty();
-  const std::string granted = Testing::PowerupsTest::StoredInventory();
-
-  Restart();
-  StoreContainers(atTheGrant);
-  Testing::PowerupsTest::StoreInventory(granted);
-  StartScope();
+  RestartOn(atTheGrant, LandTheGrantOfTwo());
   EXPECT_EQ(Owned(kMagnet), 1);
   ASSERT_EQ(Store()->GetNumberOfContainers(), 1);
   EXPECT_EQ(Items(*Store()->GetFirstOrDefaultContainer()), "shuffle_powerupx2 ");

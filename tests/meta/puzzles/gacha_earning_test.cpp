@@ -2,14 +2,10 @@
 
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/end_game_screen.h"
-#include "gameplay/session/game_states.h"
 #include "meta/journey/core/journey_services.h"
 #include "meta/journey/saga/saga_state.h"
 #include "meta/puzzles/chests/gacha_rewards.h"
-#include "meta/puzzles/config/puzzle_config.h"
-#include "meta/puzzles/progression/puzzle_commands.h"
-#include "meta/puzzles/progression/puzzle_progression.h"
-#include "tests/support/app_test.h"
+#include "tests/meta/puzzles/puzzle_config_fixture.h"
 
 namespace Kestrel {
 namespace {
@@ -25,23 +21,13 @@ GachaRewardScheduleDataModel Schedule(int period, std::vector<std::pair<const ch
 
 std::string Rarity(const GachaScheduleEntry& entry) { return entry ? entry->gachaRarity : "none"; }
 
-struct GachaEarningTest : Testing::AppTest {
+struct GachaEarningTest : Testing::PuzzleConfigTest {
   Random random{7};
-  std::shared_ptr<IQPuzzleConfigDataModel> config = std::make_shared<IQPuzzleConfigDataModel>();
-  IQPuzzleGachaConfigDataModel* chests = nullptr;
+  IQPuzzleGachaConfigDataModel* chests = config->gachaConfigDataModel.get();
 
   // One common puzzle of six pieces, a "wooden" chest of two, classic and journey rules that can give chests, and the
   // initial assets on the device.
-  GachaEarningTest() {
-    config->enabled = true;
-    config->puzzleConfigDataModel = std::make_shared<IQPuzzlePuzzleConfigDataModel>();
-    IQPuzzleDataModel fox;
-    fox.id = "fox";
-    fox.rarity = "common";
-    for (const char* piece : {"f1", "f2", "f3", "f4", "f5", "f6"}) fox.pieces.push_back({{piece}});
-    config->puzzleConfigDataModel->puzzles = {fox};
-    config->gachaConfigDataModel = std::make_shared<IQPuzzleGachaConfigDataModel>();
-    chests = config->gachaConfigDataModel.get();
+  GachaEarningTest() : PuzzleConfigTest({"f1", "f2", "f3", "f4", "f5", "f6"}) {
     chests->gachaDataModels = {{.rarity = "wooden", .rewardAmount = 2, .pieceProbabilities = {{"common", 1}}},
                                {.rarity = "bronze", .rewardAmount = 3, .pieceProbabilities = {{"common", 1}}}};
     auto& classic = chests->classicGachaConfig.emplace();

@@ -1,13 +1,9 @@
 #include "meta/puzzles/ui/gacha_progress_bar.h"
 
 #include "app/shell/widgets.h"
-#include "gameplay/session/game_states.h"
 #include "meta/journey/chests/chest_display.h"
 #include "meta/puzzles/chests/gacha_rewards.h"
-#include "meta/puzzles/config/puzzle_config.h"
-#include "meta/puzzles/progression/puzzle_commands.h"
-#include "meta/puzzles/progression/puzzle_progression.h"
-#include "tests/support/app_test.h"
+#include "tests/meta/puzzles/puzzle_config_fixture.h"
 
 namespace Kestrel {
 namespace {
@@ -16,21 +12,12 @@ using State = IQPuzzleProgressionState;
 using Corvane::GameEndReason;
 
 // One puzzle of three pieces; "silver" chests of 3 come first in classic, then "gold"; a stage ends at 400 points.
-struct GachaProgressBarTest : Testing::AppTest {
-  std::shared_ptr<IQPuzzleConfigDataModel> config = std::make_shared<IQPuzzleConfigDataModel>();
+struct GachaProgressBarTest : Testing::PuzzleConfigTest {
   Handle<ClassicGachaProgressBarCtrl> classic;
   Handle<GachaProgressBarCtrl> tooltip;
   Handle<Node> container;
 
-  GachaProgressBarTest() {
-    config->enabled = true;
-    config->puzzleConfigDataModel = std::make_shared<IQPuzzlePuzzleConfigDataModel>();
-    IQPuzzleDataModel fox;
-    fox.id = "fox";
-    fox.rarity = "common";
-    for (const char* piece : {"f1", "f2", "f3"}) fox.pieces.push_back({{piece}});
-    config->puzzleConfigDataModel->puzzles = {fox};
-    config->gachaConfigDataModel = std::make_shared<IQPuzzleGachaConfigDataModel>();
+  GachaProgressBarTest() : PuzzleConfigTest({"f1", "f2", "f3"}) {
     config->gachaConfigDataModel->gachaDataModels = {{.rarity = "silver", .rewardAmount = 3},
                                                      {.rarity = "gold", .rewardAmount = 5}};
     auto& rules = config->gachaConfigDataModel->classicGachaConfig.emplace();
@@ -38,13 +25,7 @@ struct GachaProgressBarTest : Testing::AppTest {
     rules.probabilities = {{.maxChests = 99, .maxCumulativeScore = 400}};
     rules.repeatingGachaSchedule =
         GachaRewardScheduleDataModel{.maxScheduleIndex = 0, .rewardSchedule = {{"silver", 0}, {"gold", 1}}};
-    config->ftueConfigDataModel = std::make_shared<IQPuzzleFtueConfigDataModel>();
-    config->ftueConfigDataModel->enabled = config->ftueConfigDataModel->ftueShowProgressBar = true;
-    SetIQPuzzleConfigCmd::Execute(config);
-    SetPuzzleInitialAssetsDownloadedCmd::Execute();
-    State::SetPuzzleUnlockValue(1);
-    State::IQPuzzleProgressionDataModel()->ftueProgression.progressBarRevealed = true;
-    GameStates::Get().SetGameMode(GameModes::Classic);
+    ApplyWithTheBarRevealed(GameModes::Classic);
   }
   // The bar of a game that starts with `score` since the last classic chest.
   void StartGame(int score, GameEndReason reason = GameEndReason::Lose) {

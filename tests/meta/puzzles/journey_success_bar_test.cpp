@@ -1,14 +1,10 @@
 #include "meta/puzzles/chests/journey_success_bar.h"
 
 #include "app/shell/widgets.h"
-#include "gameplay/session/game_states.h"
 #include "meta/journey/chests/chest_display.h"
 #include "meta/journey/saga/saga_state.h"
 #include "meta/puzzles/config/puzzle_bundle_download.h"
-#include "meta/puzzles/config/puzzle_config.h"
-#include "meta/puzzles/progression/puzzle_commands.h"
-#include "meta/puzzles/progression/puzzle_progression.h"
-#include "tests/support/app_test.h"
+#include "tests/meta/puzzles/puzzle_config_fixture.h"
 
 namespace Kestrel {
 namespace {
@@ -30,18 +26,14 @@ struct BundleProbe : VisualDataAssetBundleDownloadIQPuzzleCtrl {
 };
 
 // A journey of chests at levels 3 and 7 of each ten, and puzzles in tiers 0 to 4.
-struct JourneySuccessBarTest : Testing::AppTest {
-  std::shared_ptr<IQPuzzleConfigDataModel> config = std::make_shared<IQPuzzleConfigDataModel>();
+struct JourneySuccessBarTest : Testing::PuzzleConfigTest {
   IQPuzzleGachaJourneyConfigDataModel* journey = nullptr;
   Handle<IQPuzzleGachaJourneyGameSuccessCtrl> bar;
 
-  JourneySuccessBarTest() {
-    config->enabled = true;
-    config->puzzleConfigDataModel = std::make_shared<IQPuzzlePuzzleConfigDataModel>();
+  JourneySuccessBarTest() : PuzzleConfigTest({}) {
     config->puzzleConfigDataModel->puzzles = {Puzzle("fox", 0, "puzzle-fox"), Puzzle("owl", 3, "puzzle-owl"),
                                               Puzzle("elk", 4, "puzzle-elk"), Puzzle("cat", 0, "puzzle-fox")};
     config->puzzleConfigDataModel->grandPrizePuzzles = {Puzzle("castle", 0, "grandprize-castle")};
-    config->gachaConfigDataModel = std::make_shared<IQPuzzleGachaConfigDataModel>();
     config->gachaConfigDataModel->gachaDataModels = {{.rarity = "wooden", .assetBundleId = "gacha-wooden"},
                                                      {.rarity = "bronze", .assetBundleId = "gacha-bronze"},
                                                      {.rarity = "gold"}};
@@ -49,14 +41,8 @@ struct JourneySuccessBarTest : Testing::AppTest {
     journey->canObtainGacha = true;
     journey->repeatingGachaRewardSchedule =
         GachaRewardScheduleDataModel{.maxScheduleIndex = 10, .rewardSchedule = {{"wooden", 3}, {"bronze", 7}}};
-    config->ftueConfigDataModel = std::make_shared<IQPuzzleFtueConfigDataModel>();
-    config->ftueConfigDataModel->enabled = config->ftueConfigDataModel->ftueShowProgressBar = true;
-    SetIQPuzzleConfigCmd::Execute(config);
-    SetPuzzleInitialAssetsDownloadedCmd::Execute();
-    State::SetPuzzleUnlockValue(1);
     // Revealed already; the first reveal restarts the count at its level.
-    State::IQPuzzleProgressionDataModel()->ftueProgression.progressBarRevealed = true;
-    GameStates::Get().SetGameMode(GameModes::Journey);
+    ApplyWithTheBarRevealed(GameModes::Journey);
   }
   // The success screen of saga level `level` (from 0), the last journey chest having come at `lastChest`.
   void ShowScreen(int level, int lastChest) {

@@ -2,31 +2,20 @@
 
 #include "app/shell/scene_loading.h"
 #include "meta/puzzles/chests/gacha_rewards.h"
-#include "meta/puzzles/config/puzzle_config.h"
-#include "meta/puzzles/progression/puzzle_progression.h"
-#include "tests/support/app_test.h"
+#include "tests/meta/puzzles/puzzle_config_fixture.h"
 
 namespace Kestrel {
 namespace {
 
 using State = IQPuzzleProgressionState;
 
-struct PuzzleChestOpeningTest : Testing::AppTest {
-  std::shared_ptr<IQPuzzleConfigDataModel> config = std::make_shared<IQPuzzleConfigDataModel>();
+struct PuzzleChestOpeningTest : Testing::PuzzleConfigTest {
   Handle<Node> results;
   Handle<PuzzleRewardedVideoButton> video;
   std::shared_ptr<PuzzleChestOpeningBehaviour> behaviour;
 
   // A puzzle of six pieces and a "silver" chest whose videos give `perVideo` pieces each.
-  explicit PuzzleChestOpeningTest(int perVideo = 2) {
-    config->enabled = true;
-    config->puzzleConfigDataModel = std::make_shared<IQPuzzlePuzzleConfigDataModel>();
-    IQPuzzleDataModel fox;
-    fox.id = "fox";
-    fox.rarity = "common";
-    for (const char* piece : {"f1", "f2", "f3", "f4", "f5", "f6"}) fox.pieces.push_back({{piece}});
-    config->puzzleConfigDataModel->puzzles = {fox};
-    config->gachaConfigDataModel = std::make_shared<IQPuzzleGachaConfigDataModel>();
+  explicit PuzzleChestOpeningTest(int perVideo = 2) : PuzzleConfigTest({"f1", "f2", "f3", "f4", "f5", "f6"}) {
     config->gachaConfigDataModel->gachaDataModels = {{.rarity = "silver",
                                                       .rewardedVideoConfig = IQPuzzleGachaRewardedVideoDataModel{
                                                           .enabled = true, .piecesToRewardPerVideoWatched = perVideo}}};
