@@ -10,11 +10,6 @@ using namespace Kestrel;
 
 // Through the driver, on the shipped journey, whose seventh level unlocks the bank tornado.
 struct BankTornadoFlow : FlowTest {
-  Json Run(std::string_view line) {
-    Json answer = game->Execute(line);
-    EXPECT_TRUE(answer["ok"].As<bool>()) << line << ": " << answer.Dump() << game->State().Dump();
-    return answer;
-  }
   Json Tornado() const { return game->State()["powerups"]["powerup-bank-tornado"]; }
   Json Bank() const { return game->State()["bank"]; }
   // The way there closes each unlock pop-up that the level shows.

@@ -14,11 +14,6 @@ constexpr std::string_view kChest =
 
 struct ChestPopupFlow : FlowTest {
   ChestPopupFlow() { openChests = false; }
-  Json Run(std::string_view line) {
-    Json answer = game->Execute(line);
-    EXPECT_TRUE(answer["ok"].As<bool>()) << line << ": " << answer.Dump();
-    return answer;
-  }
   // Before the start, as a chest won in an earlier run.
   void StoreChest() {
     std::filesystem::create_directories(File("items"));

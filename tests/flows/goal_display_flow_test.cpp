@@ -29,11 +29,6 @@ struct GoalDisplayFlow : FlowTest {
   static std::string Goal(std::string_view type, int target, bool enabled = true) {
     return fmt::format(R"({{"enabled":{},"targetType":"{}","targetValue":{}}})", enabled, type, target);
   }
-  Json Run(std::string_view line) {
-    Json answer = game->Execute(line);
-    EXPECT_TRUE(answer["ok"].As<bool>()) << line << ": " << answer.Dump();
-    return answer;
-  }
   template <class T>
   static T* Find() {
     return Scenes::Get().Active()->Root().Find<T>(Search::IncludeInactive);

@@ -30,11 +30,6 @@ struct JourneyLevelFlow : FlowTest {
     return fmt::format(R"({{"levels":[{},{},{}],"journeyConfig":{{"levels_file_id":{}}}}})", level("easy", 30),
                        level("impossible", 1000000), level("last", 10), levelsFileId);
   }
-  Json Run(std::string_view line) {
-    Json answer = game->Execute(line);
-    EXPECT_TRUE(answer["ok"].As<bool>()) << line << ": " << answer.Dump() << game->State().Dump();
-    return answer;
-  }
 };
 
 TEST_F(JourneyLevelFlow, AWonLevelShowsItsNumberAndLeadsToTheNext) {

@@ -17,11 +17,6 @@ namespace Kestrel {
 namespace {
 
 struct JourneyPlayerFlow : Testing::FlowTest {
-  Json Run(std::string_view line) {
-    Json answer = game->Execute(line);
-    EXPECT_TRUE(answer["ok"].As<bool>()) << line << ": " << answer.Dump() << game->State().Dump();
-    return answer;
-  }
   // Plays the current level until the bot wins it, retrying each loss as a player would.
   testing::AssertionResult WinLevel() {
     const Json level = game->State()["journey"];

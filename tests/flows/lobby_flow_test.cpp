@@ -12,11 +12,6 @@ namespace {
 using namespace Kestrel;
 
 struct LobbyFlow : FlowTest {
-  Json Run(std::string_view line) {
-    Json answer = game->Execute(line);
-    EXPECT_TRUE(answer["ok"].As<bool>()) << line << ": " << answer.Dump() << game->State().Dump();
-    return answer;
-  }
   int Level() const { return game->State()["journey"]["level"].As<int>(); }
   // The awards screen's medallions, apart from the lobby's own on its page dots.
   static std::vector<Handle<AwardImageCtrl>> Medallions(Search search = {}) {

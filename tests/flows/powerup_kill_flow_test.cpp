@@ -10,7 +10,6 @@ namespace Testing {
 namespace {
 
 using namespace Kestrel;
-namespace fs = std::filesystem;
 
 constexpr const char* kShuffle = "powerup-shuffle";
 constexpr const char* kMagnet = "powerup-magnet";
@@ -28,8 +27,7 @@ struct PowerupKillFlow : FlowTest {
     Start();
     Run("reach journey 6");
     Run("play 4");
-    Quit();
-    fs::copy(options.dataDirectory, temp.path / "level", fs::copy_options::recursive);
+    Keep("level");
     seed_ = options.seed;
     clock_ = options.clock;
   }
@@ -40,11 +38,6 @@ struct PowerupKillFlow : FlowTest {
       records += fmt::format(R"({}"{}":{{"powerupID":"{}","unlocked":true,"unlockWasShown":true,"amountOwned":{}}})",
                              records.empty() ? "" : ",", id, id, amount);
     Files::Write(File("powerups/powerups-progression.json"), fmt::format(R"({{"powerupsSaveData":{{{}}}}})", records));
-  }
-  Json Run(std::string_view line) {
-    Json answer = game->Execute(line);
-    EXPECT_TRUE(answer["ok"].As<bool>()) << line << ": " << answer.Dump();
-    return answer;
   }
   Seen Now(std::string_view id) const {
     const Json state = game->State();
@@ -58,9 +51,7 @@ struct PowerupKillFlow : FlowTest {
   }
   // The same game again from the saved level, with the same seed and clock.
   void FromTheLevel(std::string_view id) {
-    Quit();
-    fs::remove_all(options.dataDirectory);
-    fs::copy(temp.path / "level", options.dataDirectory, fs::copy_options::recursive);
+    Restore("level");
     options.seed = seed_;
     options.clock = clock_;
     Continue(id);
@@ -122,9 +113,7 @@ struct PowerupKillFlow : FlowTest {
       const bool pending = Files::ReadText(File("game-session-data/journey-game-session-data.json"))
                                .value_or("")
                                .find(R"("PendingUse")") != std::string::npos;
-      const fs::path killed = temp.path / "killed-at-write";
-      fs::remove_all(killed);
-      fs::copy(options.dataDirectory, killed, fs::copy_options::recursive);
+      Keep("killed-at-write");
       if (pending) {
         Start();
         Run("reach lobby");
@@ -134,9 +123,7 @@ struct PowerupKillFlow : FlowTest {
       if (!pending) continue;
 
       // The same, when the level that was saved is no longer the current one, so that its save is dropped.
-      Quit();
-      fs::remove_all(options.dataDirectory);
-      fs::rename(killed, options.dataDirectory);
+      Restore("killed-at-write");
       Start();
       Run("reach journey 5");
       EXPECT_EQ(Now(id).stored, before.stored) << "a use whose board was dropped is given back";
@@ -179,15 +166,12 @@ struct WinningUseKillFlow : OneLevelJourneyFlow, testing::WithParamInterface<int
                              kMagnet));
     StartAgain();
     if (GetParam() > 0) game->Execute(fmt::format("reach journey {}", GetParam()));
-    Quit();
-    fs::copy(options.dataDirectory, temp.path / "fresh", fs::copy_options::recursive);
+    Keep("fresh");
     seed_ = options.seed;
     clock_ = options.clock;
   }
   void Afresh() {
-    Quit();
-    fs::remove_all(options.dataDirectory);
-    fs::copy(temp.path / "fresh", options.dataDirectory, fs::copy_options::recursive);
+    Restore("fresh");
     options.seed = seed_;
     options.clock = clock_;
     StartAgain();
@@ -270,11 +254,9 @@ INSTANTIATE_TEST_SUITE_P(, WinningUseKillFlow, testing::Values(0, 1), [](const t
 struct VideoKillFlow : PowerupKillFlow {
   void SetUp() override {
     PowerupKillFlow::SetUp();
-    fs::remove_all(options.dataDirectory);
-    fs::copy(temp.path / "level", options.dataDirectory, fs::copy_options::recursive);
+    Restore("level");
     Stock(0);
-    fs::remove_all(temp.path / "level");
-    fs::copy(options.dataDirectory, temp.path / "level", fs::copy_options::recursive);
+    Keep("level");
     FromTheLevel(kShuffle);
     before = Now(kShuffle);
     used = UsedWhole(kShuffle);

@@ -12,11 +12,6 @@ using namespace Kestrel;
 
 // Through the driver, on the shipped journey, whose third level unlocks the shuffle with two of it.
 struct PowerupsFlow : FlowTest {
-  Json Run(std::string_view line) {
-    Json answer = game->Execute(line);
-    EXPECT_TRUE(answer["ok"].As<bool>()) << line << ": " << answer.Dump() << game->State().Dump();
-    return answer;
-  }
   Json Shuffle() const { return game->State()["powerups"]["powerup-shuffle"]; }
   // Reaches the third level; the way there closes the shuffle's unlock pop-up, which opens a moment after the level's
   // goals, so that the level is then ready for input.

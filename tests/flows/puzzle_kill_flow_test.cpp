@@ -14,7 +14,6 @@ namespace Testing {
 namespace {
 
 using namespace Kestrel;
-namespace fs = std::filesystem;
 
 // What the next start finds on disk of the chest: the pieces still pending, and those of them that are unlocked.
 struct ChestOnDisk {
@@ -41,20 +40,12 @@ struct PuzzleKillFlow : JourneyFlow {
     const auto* queue = PuzzlePieceImageGeneratorQueueCtrl::Instance();
     return queue && !queue->GeneratingPuzzlePieces() && queue->QueuedBundles().empty();
   }
-  void Keep(std::string_view name) {
-    Quit();
-    fs::remove_all(temp.path / name);
-    fs::copy(options.dataDirectory, temp.path / name, fs::copy_options::recursive);
-  }
-  void StartFrom(std::string_view saved) {
-    Quit();
-    fs::remove_all(options.dataDirectory);
-    fs::copy(temp.path / saved, options.dataDirectory, fs::copy_options::recursive);
-    StartToTheLobby();
-  }
-  void StartToTheLobby() {
-    Start();
-    ASSERT_TRUE(Await([&] { return game->CanTap("Classic") || game->CanTap("OpenChest"); }));
+  // From a fresh start, a journey win that earns the guided chest, up to its pop-up.
+  void EarnTheGuidedChest() {
+    StartFrom("fresh");
+    Run("reach journey");
+    GameEvents::Get().ForceGameSuccess.Raise();
+    ASSERT_TRUE(AwaitButton("OpenChest"));
   }
   // Read as the next start reads it; a file that does not parse fails the test.
   Json SavedFile(std::string_view relative) const {
@@ -162,10 +153,7 @@ TEST_F(PuzzleKillFlow, AClassicLossThatEarnsAChestKeepsItWholeOrKeepsTheGameToLo
 }
 
 TEST_F(PuzzleKillFlow, AChestsOpeningGivesAllItsPiecesOrNone) {
-  StartFrom("fresh");
-  Run("reach journey");
-  GameEvents::Get().ForceGameSuccess.Raise();
-  ASSERT_TRUE(AwaitButton("OpenChest"));
+  ASSERT_NO_FATAL_FAILURE(EarnTheGuidedChest());
   Keep("pending");
   ASSERT_EQ(Chest().pending, Sorted(guided_));
   bool opened = false;
@@ -191,10 +179,7 @@ TEST_F(PuzzleKillFlow, AChestsOpeningGivesAllItsPiecesOrNone) {
 }
 
 TEST_F(PuzzleKillFlow, ADroppedPieceLiesWhereItWasDroppedOrWhereItLayBefore) {
-  StartFrom("fresh");
-  Run("reach journey");
-  GameEvents::Get().ForceGameSuccess.Raise();
-  ASSERT_TRUE(AwaitButton("OpenChest"));
+  ASSERT_NO_FATAL_FAILURE(EarnTheGuidedChest());
   Run("tap OpenChest");
   // A player past the guided steps, whose hand would hold the drops up.
   auto& guided = IQPuzzleProgressionState::IQPuzzleProgressionDataModel()->ftueProgression;

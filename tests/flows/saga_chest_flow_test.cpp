@@ -12,18 +12,12 @@ namespace Testing {
 namespace {
 
 using namespace Kestrel;
-namespace fs = std::filesystem;
 
 constexpr std::string_view kWoodenChest =
     R"([{"id":101,"source":"Saga","tier":1,"rarity":"wooden","content":[{"itemId":"shuffle_powerup","count":2}]}])";
 
 struct SagaChestFlow : FlowTest {
   SagaChestFlow() { openChests = false; }
-  Json Run(std::string_view line) {
-    Json answer = game->Execute(line);
-    EXPECT_TRUE(answer["ok"].As<bool>()) << line << ": " << answer.Dump();
-    return answer;
-  }
   std::string Chests() const { return game->State()["chests"].Dump(); }
   int Shuffles() const { return game->State()["powerups"]["powerup-shuffle"]["stored"].As<int>(); }
   // Plays journey 1's fourth level, saga level 4, until it is won.
@@ -37,10 +31,6 @@ struct SagaChestFlow : FlowTest {
     return store->TryOpenContainer(*store->GetFirstOrDefaultContainer());
   }
   std::filesystem::path ContainersFile() const { return File("items/items-containers-items"); }
-  void StartToTheLobby() {
-    Start();
-    ASSERT_TRUE(Await([&] { return game->CanTap("Classic") || game->CanTap("OpenChest"); }));
-  }
 };
 
 // As shipped, with the picture puzzles and their guide in the way, a new player plays up to the first chest level:
@@ -134,18 +124,6 @@ TEST_F(SagaChestFlow, KillsDuringAChestLevelsWinNeitherLoseNorRepeatItsChest) {
 // its chest makes. After the restart the level is won with its chest pending, or not won and no chest; the chest is
 // then opened whole or not at all.
 struct SagaChestKillFlow : SagaChestFlow {
-  // Starts on a copy of the saved data.
-  void StartFrom(std::string_view saved) {
-    Quit();
-    fs::remove_all(options.dataDirectory);
-    fs::copy(temp.path / saved, options.dataDirectory, fs::copy_options::recursive);
-    StartToTheLobby();
-  }
-  void Keep(std::string_view name) {
-    Quit();
-    fs::remove_all(temp.path / name);
-    fs::copy(options.dataDirectory, temp.path / name, fs::copy_options::recursive);
-  }
   // The saga levels won, from the state: the journey's last level stays current once won, and its win shows as the
   // journey's completion.
   int LevelsWon() const {

@@ -131,6 +131,34 @@ bool FlowTest::KilledAtWrite(int write, const std::function<void()>& act) {
   return reached;
 }
 
+Json FlowTest::Run(std::string_view line) {
+  Json answer = game->Execute(line);
+  EXPECT_TRUE(answer["ok"].As<bool>()) << line << ": " << answer.Dump() << game->State().Dump();
+  return answer;
+}
+
+void FlowTest::Keep(std::string_view name) {
+  Quit();
+  fs::remove_all(temp.path / name);
+  fs::copy(options.dataDirectory, temp.path / name, fs::copy_options::recursive);
+}
+
+void FlowTest::Restore(std::string_view name) {
+  Quit();
+  fs::remove_all(options.dataDirectory);
+  fs::copy(temp.path / name, options.dataDirectory, fs::copy_options::recursive);
+}
+
+void FlowTest::StartFrom(std::string_view name) {
+  Restore(name);
+  StartToTheLobby();
+}
+
+void FlowTest::StartToTheLobby() {
+  Start();
+  ASSERT_TRUE(Await([&] { return game->CanTap("Classic") || game->CanTap("OpenChest"); }));
+}
+
 bool FlowTest::Logged(std::string_view text) const {
   return std::ranges::any_of(log, [&](const std::string& line) { return Contains(line, text); });
 }

@@ -41,6 +41,15 @@ class FlowTest : public testing::Test {
   testing::AssertionResult EarnTheFirstPuzzleChest();
   // Stops at that write of what `act` does, then kills; false when `act` made fewer writes.
   bool KilledAtWrite(int write, const std::function<void()>& act);
+  // A driver command that is to succeed; a failure shows its answer and the game's state.
+  Json Run(std::string_view line);
+  // Copies of the persistent data directory, made and put back with the game quit.
+  void Keep(std::string_view name);
+  void Restore(std::string_view name);
+  // Starts on the data kept under that name, up to the lobby.
+  void StartFrom(std::string_view name);
+  // Starts and waits for the lobby, or for the pop-up of a chest that is waiting in it.
+  void StartToTheLobby();
 
   // In the persistent data directory, whether or not the game is running.
   std::filesystem::path File(std::string_view relative) const { return options.dataDirectory / "files" / relative; }

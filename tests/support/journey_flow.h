@@ -12,11 +12,6 @@ struct JourneyFlow : FlowTest {
     options.remoteConfig = temp.path / "journey-on.json";
     Files::Write(options.remoteConfig, R"({"journeyConfig": {"enabled": true}})");
   }
-  Json Run(std::string_view line) {
-    Json answer = game->Execute(line);
-    EXPECT_TRUE(answer["ok"].As<bool>()) << line << ": " << answer.Dump();
-    return answer;
-  }
   // Plays the current journey's level from `level` on (the level in play when it is absent), as a player would, until
   // it is won: the hardest levels are lost now and then.
   bool Win(std::optional<int> level = std::nullopt) {
