@@ -23,11 +23,25 @@ void DrawOver(Bitmap& image, const Bitmap& piece, Vec2i at) {
   if (at.x < 0 || at.x + size.x > image.Size().x || at.y + size.y > image.Size().y)
     throw std::out_of_range(fmt::format("the block of {}x{} at ({}, {}) leaves the image of {}x{}", size.x, size.y,
                                         at.x, at.y, image.Size().x, image.Size().y));
+  // The least alpha above the cutoff, so that a pixel is tested without a division.
+  constexpr int kDrawn = [] {
+    int alpha = 0;
+    while (alpha / 255.f <= PuzzleProgressImageState::AlphaCutoff) ++alpha;
+    return alpha;
+  }();
   for (int y = 0; y < size.y; ++y) {
-    const auto from = piece.Row(y);
+    const std::uint8_t* from = piece.Row(y).data();
     std::uint8_t* to = &image.Row(at.y + y)[at.x * 4];
-    for (int x = 0; x < size.x; ++x)
-      if (from[x * 4 + 3] / 255.f > PuzzleProgressImageState::AlphaCutoff) std::copy_n(&from[x * 4], 4, &to[x * 4]);
+    // Each run of drawn pixels in one copy.
+    for (int x = 0; x < size.x;) {
+      if (from[x * 4 + 3] < kDrawn) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < size.x && from[x * 4 + 3] >= kDrawn) ++x;
+      std::copy(from + start * 4, from + x * 4, to + start * 4);
+    }
   }
 }
 

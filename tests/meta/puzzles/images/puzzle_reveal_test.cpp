@@ -68,9 +68,14 @@ TEST_F(PuzzleRevealTest, TheGradientLightsRowByRowThenThePictureFadesInAndInputI
   EXPECT_EQ(reveal->gridEmissionVfx->particles.size(), 100u) << "a particle a cell once the glow is in";
   EXPECT_TRUE(InputBlockerState::TouchInputBlocked());
   float widest = 0;
-  for (int frame = 0; frame < 120 && reveal->IsRevealing(); ++frame, RunFrames())
+  int fading = 0;  // Frames with the picture partly shown.
+  for (int frame = 0; frame < 120 && reveal->IsRevealing(); ++frame, RunFrames()) {
     widest = std::max(widest, reveal->glowRoot->scale.x);
+    if (reveal->glowRoot->scale.x < 1.2f) EXPECT_EQ(reveal->imageGroup->alpha, 0) << "the picture waits a moment";
+    fading += reveal->imageGroup->alpha > 0.05f && reveal->imageGroup->alpha < 0.95f;
+  }
   EXPECT_NEAR(widest, 2, 0.05f) << "the glow grows to the picture, twice its width";
+  EXPECT_GT(fading, 15) << "the picture fades in over half a second of frames";
   EXPECT_FALSE(reveal->IsRevealing());
   EXPECT_EQ(reveal->glowRoot->scale, Vec2(1));
   EXPECT_FALSE(InputBlockerState::TouchInputBlocked());
