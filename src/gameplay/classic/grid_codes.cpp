@@ -124,7 +124,8 @@ MechanicBlockTypes GetMechanicBlockTypeFromCellStringValueQry::Execute(std::stri
   if (text.empty()) return None;
   const int letter = text[0] - 'a';
   const auto mechanic = IsBetween(letter, 0, kMechanicOfLetter.size() - 1) ? kMechanicOfLetter[letter] : None;
-  // The same searched-for log line as for an unknown value: the code names no mechanic.
+  // The code names no mechanic: the same searched-for log line as for an unknown value ("TODO" is its wording, not a
+  // mark).
   if (mechanic == None) Log::Info("[JQ][GetMechanicTypeNameFromStrQry] -> TODO: Handle cellStrValue: {}", text);
   return mechanic;
 }
