@@ -1,8 +1,10 @@
 #include "meta/puzzles/chests/gacha_rewards.h"
+#include "meta/journey/saga/saga_state.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/progression/puzzle_commands.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
 #include "tests/support/app_test.h"
+#include "tests/support/recording_tracker.h"
 
 namespace Kestrel {
 namespace {
@@ -162,6 +164,66 @@ TEST_F(GachaRewardsTest, OpeningTheChestGivesItsPiecesAndTakenVideoPiecesOnly) {
   EXPECT_EQ(State::IQPuzzleProgressionDataModel()->piecesUnlockedSinceLastMainMenuIndicators, 2);
   RewardPendingGachaResultsCmd::Execute();  // Nothing pending: nothing more.
   EXPECT_EQ(State::TotalGachaReceived(), 1);
+}
+
+TEST_F(GachaRewardsTest, OpeningAChestAndAPuzzleAndFinishingItAreReported) {
+  Testing::RecordingTracker analytics;
+  analytics.Start();
+  Configure(1);
+  IQPuzzleConfigState::Get().IqPuzzleConfigUrl = "https://cdn.example/iq.json";
+  SetPendingGachaResultsCmd::Execute(std::make_shared<IQPuzzleGachaResultsDataModel>(
+      IQPuzzleGachaResultsDataModel{.gachaRarity = "gold",
+                                    .gachaSource = GameModes::Journey,
+                                    .piecesAwarded = {"f1", "f2"},
+                                    .rewardedVideoPieces = {{.piece = "o1", .rewarded = true}, {.piece = "c1"}}}));
+  RewardPendingGachaResultsCmd::Execute();
+  const int level = SagaState::GetLevelIdx();
+  // The chest finishes the fox, and the owl of the tier that its opening unlocked.
+  const Json chest = analytics.Last("Item_Transaction");
+  EXPECT_EQ(chest["GameType"], "Journey");
+  EXPECT_EQ(chest["ScreenName"], "end_game_chest_collection");
+  EXPECT_EQ(chest["Payload"].Dump(), Json(JsonObject{{"currentLevel", level},
+                                                     {"rarity", "4"},
+                                                     {"pieces", 2},
+                                                     {"extraPieces", 1},
+                                                     {"commonPieces", 2},
+                                                     {"rarePieces", 1},
+                                                     {"legendaryPieces", 0},
+                                                     {"commonPuzzlesCompleted", 1},
+                                                     {"rarePuzzlesCompleted", 1},
+                                                     {"legendaryPuzzlesCompleted", 0},
+                                                     {"iqPuzzleId", "https://cdn.example/iq.json"}})
+                                         .Dump());
+
+  IQPuzzleOpenedCmd::Execute("fox");
+  const Json opened = analytics.Last("Screen_Shown");
+  EXPECT_EQ(opened["ScreenName"], "iq_puzzle");
+  EXPECT_EQ(opened["Payload"].Dump(), Json(JsonObject{{"id", "fox"},
+                                                      {"rarity", "common"},
+                                                      {"piecesUnlocked", 2},
+                                                      {"totalPieces", 2},
+                                                      {"iqPuzzleId", "https://cdn.example/iq.json"}})
+                                          .Dump());
+
+  SetPuzzleCompletedCmd::Execute("fox");
+  const Json completed = analytics.Last("Item_Transaction");
+  EXPECT_EQ(completed["ScreenName"], "iq_puzzle_reward");
+  EXPECT_EQ(completed["Payload"].Dump(), Json(JsonObject{{"id", "fox"},
+                                                         {"rarity", "common"},
+                                                         {"totalPieces", 2},
+                                                         {"grandPuzzlePieces", 0},
+                                                         {"currentLevel", level},
+                                                         {"grandPuzzlesCompleted", 0},
+                                                         {"iqPuzzleId", "https://cdn.example/iq.json"}})
+                                             .Dump());
+  IQPuzzleOpenedCmd::Execute("nobody");
+  SetPuzzleCompletedCmd::Execute("nobody");
+  EXPECT_EQ(std::ranges::count_if(analytics.events,
+                                  [](const Json& event) {
+                                    return event["Name"] == "Item_Transaction" || event["Name"] == "Screen_Shown";
+                                  }),
+            3)
+      << "a puzzle the configuration does not hold is not reported";
 }
 
 TEST_F(GachaRewardsTest, AGrandPrizePayoutSpillsOverAndIsLostPastTheLast) {
