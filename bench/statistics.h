@@ -37,8 +37,8 @@ inline double ThreadMilliseconds() {
   return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-// The wall-clock times of frames, and beside them the main thread's own share of each: what is left when the time
-// that a worker thread takes of a shared core, or that the frame waits for it, is taken out.
+// The wall-clock times of frames, and beside them the main thread's own processor time in each, which leaves out what
+// other threads do: a worker's share of a shared core, a wait for the worker, and drawing in a rasterizer's threads.
 struct FrameTimes {
   std::vector<double> wall, own;
 
