@@ -2,8 +2,6 @@
 // phone's size would draw it.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 #include "app/shell/app_state.h"
 #include "bench/running_game.h"
 #include "bench/statistics.h"
@@ -30,21 +28,19 @@ struct DrawnCollection : DrawnRunningGame {
 // Each iteration opens the collection and lets it settle for two seconds; its time is the slowest of those frames.
 void OpenCollection(benchmark::State& state) {
   DrawnCollection lobby;
-  std::vector<double> frames;
+  FrameTimes frames;
   int drawCalls = 0;
   for (auto _ : state) {
     ChangeAppStateCmd::Execute(kPuzzleCollectionContext, "show");
     double slowest = 0;
-    for (int frame = 0; frame < 120; ++frame) {
-      slowest = std::max(slowest, TimeInto(frames, [&] { drawCalls = std::max(drawCalls, lobby.Frame()); }));
-    }
+    for (int frame = 0; frame < 120; ++frame)
+      slowest = std::max(slowest, frames.Time([&] { drawCalls = std::max(drawCalls, lobby.Frame()); }));
     ChangeAppStateCmd::Execute(kPuzzleCollectionContext, "hide");
     for (int frame = 0; frame < 30; ++frame) lobby.Frame();
     state.SetIterationTime(slowest / 1000);
   }
   state.counters["draw_calls"] = drawCalls;
-  state.counters["median_ms"] = Percentile(frames, 0.5);
-  state.counters["max_ms"] = Percentile(frames, 1);
+  frames.Report(state);
 }
 BENCHMARK(OpenCollection)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 

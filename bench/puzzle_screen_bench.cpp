@@ -2,11 +2,10 @@
 // finished picture is revealed, drawn as a window of a phone's size would draw it.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 #include "bench/running_game.h"
 #include "bench/statistics.h"
 #include "engine/assets/asset_bundle.h"
+#include "engine/io/files.h"
 #include "engine/render/bitmap.h"
 #include "engine/ui/input.h"
 #include "gameplay/presentation/visual_data_bundles.h"
@@ -72,75 +71,87 @@ struct DrawnPuzzle : DrawnRunningGame {
   }
 };
 
+// A finger put down at `from`, then moved to `at(step)` for each step from 1 to `steps`, one frame each, timed into
+// `times`; gives the slowest of those frames.
+double Drag(DrawnPuzzle& puzzle, FrameTimes& times, int& drawCalls, Vec2 from, int steps, const auto& at) {
+  Input& input = Input::Get();
+  input.QueuePointerDown(from);
+  puzzle.Frame();
+  double slowest = 0;
+  for (int step = 1; step <= steps; ++step) {
+    input.QueuePointerMove(at(step));
+    slowest = std::max(slowest, times.Time([&] { drawCalls = std::max(drawCalls, puzzle.Frame()); }));
+  }
+  return slowest;
+}
+
 // Each iteration picks up a piece from the bank and drags it over the board and back; its time is the drag's slowest
 // frame.
 void PuzzleDragFrame(benchmark::State& state) {
   DrawnPuzzle puzzle;
   const auto* board = Scenes::Get().Find<PuzzleGameGridCtrl>();
   const Vec2 from = board->GetPuzzlePieceDraggableCtrl("t1")->GetRectTransform().WorldRect().Center();
-  std::vector<double> frames;
+  FrameTimes frames;
   int drawCalls = 0;
   for (auto _ : state) {
-    Input& input = Input::Get();
-    input.QueuePointerDown(from);
-    puzzle.Frame();
-    double slowest = 0;
-    for (int step = 0; step < 120; ++step) {
+    const double slowest = Drag(puzzle, frames, drawCalls, from, 120, [&](int step) {
       const float t = static_cast<float>(step < 60 ? step : 120 - step) / 60.f;
-      input.QueuePointerMove(from + Vec2(t * 300 - 150, t * 700));
-      slowest = std::max(slowest, TimeInto(frames, [&] { drawCalls = std::max(drawCalls, puzzle.Frame()); }));
-    }
-    input.QueuePointerUp(from);
+      return from + Vec2(t * 300 - 150, t * 700);
+    });
+    Input::Get().QueuePointerUp(from);
     for (int frame = 0; frame < 10; ++frame) puzzle.Frame();
     state.SetIterationTime(slowest / 1000);
   }
   state.counters["draw_calls"] = drawCalls;
-  state.counters["median_ms"] = Percentile(frames, 0.5);
-  state.counters["max_ms"] = Percentile(frames, 1);
+  frames.Report(state);
 }
 BENCHMARK(PuzzleDragFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The last piece dropped by a finger, and the reveal of the 10 x 10 picture: a burst on each of its cells, then its
-// blocks flying off; its time is the slowest frame from the drop until the picture is shown.
-void PuzzleRevealFrame(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
+// blocks flying off; its time is the slowest frame from the drop until the picture is shown. The frame after the drop
+// saves the placements and the progress image, whose PNG the file worker encodes. On the real clock the frames go on
+// without it, as the game's do; on the virtual clock each frame first waits for it, as the driver's repeatable runs
+// do. Run on two cores with the software rasterizer in the main thread (LP_NUM_THREADS=0), so that the frames have one
+// core as the floor's do and the worker the other: the wall-clock times on the real clock are then the player's, and
+// the own times, the main thread's processor time, leave out any wait for the worker.
+void PuzzleRevealFrame(benchmark::State& state, bool waits) {
   DrawnPuzzle puzzle;
   const IQPuzzleDataModel tiles = Tiles();
   for (int i = 1; i < 15; i += 2) {
     const int first = tiles.pieces[i].cells.front();
     puzzle.driver.Execute(fmt::format("place {} {} {}", tiles.pieces[i].id, first / 10, first % 10));
   }
+  puzzle.driver.Wait(1);
+  Files::WaitForResultsEachFrame(waits);
   const auto* board = Scenes::Get().Find<PuzzleGameGridCtrl>();
   const auto* reveal = Scenes::Get().Find<PuzzleRevealAnimationCtrl>(Search::IncludeInactive);
   const auto [from, to] = PuzzlePlacementPath(*board, *board->GetPuzzlePieceDraggableCtrl("t15"), 8, 8);
-  std::vector<double> frames;
+  FrameTimes drag, frames;
   int drawCalls = 0;
   for (auto _ : state) {
-    Input& input = Input::Get();
-    input.QueuePointerDown(from);
-    puzzle.Frame();
-    for (int step = 1; step <= 8; ++step) {
-      input.QueuePointerMove(Lerp(from, to, step / 8.f));
-      puzzle.Frame();
-    }
-    input.QueuePointerUp(to);
+    Drag(puzzle, drag, drawCalls, from, 8, [&](int step) { return Lerp(from, to, step / 8.f); });
+    Input::Get().QueuePointerUp(to);
     double slowest = 0;
-    for (int frame = 0; frame < 600 && (frame < 2 || reveal->IsRevealing()); ++frame) {
-      const auto start = Clock::now();
-      drawCalls = std::max(drawCalls, puzzle.Frame());
-      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-      frames.push_back(ms);
-      slowest = std::max(slowest, ms);
-    }
+    for (int frame = 0; frame < 600 && (frame < 2 || reveal->IsRevealing()); ++frame)
+      slowest = std::max(slowest, frames.Time([&] { drawCalls = std::max(drawCalls, puzzle.Frame()); }));
     state.SetIterationTime(slowest / 1000);
   }
-  state.counters["frames"] = static_cast<double>(frames.size());
+  state.counters["frames"] = static_cast<double>(frames.wall.size());
   state.counters["draw_calls"] = drawCalls;
-  state.counters["median_ms"] = Percentile(frames, 0.5);
-  state.counters["max_ms"] = Percentile(frames, 1);
+  frames.Report(state);
+  // The frame of the drop, the one that saves it, and the reveal's slowest after them.
+  state.counters["drop_ms"] = frames.wall.at(0);
+  state.counters["save_ms"] = frames.wall.at(1);
+  state.counters["save_own_ms"] = frames.own.at(1);
+  state.counters["reveal_max_ms"] = *std::max_element(frames.wall.begin() + 2, frames.wall.end());
+  state.counters["reveal_own_max_ms"] = *std::max_element(frames.own.begin() + 2, frames.own.end());
 }
 // A picture is finished once.
-BENCHMARK(PuzzleRevealFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PuzzleRevealFrame, real_clock, false)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PuzzleRevealFrame, virtual_clock, true)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace Kestrel

@@ -1,9 +1,11 @@
 // What the picture puzzles cost the main thread: cutting the largest piece of a 10 x 10 puzzle, and the frame of a
-// drop, in which its placements are saved and its 1280 x 1280 progress image is redrawn (the files are encoded and
-// written on the file worker).
+// drop, in which its placements are saved and its 1280 x 1280 progress image is brought up to date (the files are
+// encoded and written on the file worker).
 #include <benchmark/benchmark.h>
 
+#include "bench/statistics.h"
 #include "engine/io/data_directory.h"
+#include "engine/io/files.h"
 #include "engine/io/resources.h"
 #include "engine/render/texture.h"
 #include "engine/scene/app.h"
@@ -56,9 +58,13 @@ void CutPiece(benchmark::State& state) {
 }
 BENCHMARK(CutPiece)->Unit(benchmark::kMillisecond);
 
-// Every piece on the board, one of them just dropped: the frame that saves them all and redraws the progress image.
-void PuzzleDropFrame(benchmark::State& state) {
+// Three pieces on the board and the fourth dropped beside them: the frame that saves them all and brings the progress
+// image up to date. Its PNG is encoded on the file worker, which on the real clock the frame does not wait for, as in
+// the game; on the virtual clock the frame waits for it. The own time, the main thread's processor time, leaves out
+// any wait for the worker.
+void PuzzleDropFrame(benchmark::State& state, bool waits) {
   Puzzle bench;
+  Files::WaitForResultsEachFrame(waits);
   auto art = std::make_shared<PuzzleVisualDataRuntimeAssets>();
   std::vector<PuzzlePieceOnBoard> pieces;
   for (int index = 0; index < 4; ++index) {
@@ -73,16 +79,31 @@ void PuzzleDropFrame(benchmark::State& state) {
                       {at, at + Vec2(640)}});
   }
   PuzzleProgressImageState::GenerateEmptyImage(bench.puzzle);
-  for (auto _ : state) {
+  auto& dropped = pieces.back().PieceProgressDTO->puzzlePiecePlacementState;
+  const auto save = [&] {
     PuzzlePiecesPersistentDataState::Save("bench", pieces);
-    auto redraw = PuzzleProgressImageState::UpdateProgressImgAsync("bench", pieces, {{0, 0}, {1280, 1280}}, art);
-    bench.app.RunFrame(1.0 / 60);
-    state.PauseTiming();
-    while (!redraw.IsDone()) bench.app.RunFrame(1.0 / 60);  // The worker's write, which the next drop would wait for.
-    state.ResumeTiming();
+    return PuzzleProgressImageState::UpdateProgressImgAsync("bench", pieces, {{0, 0}, {1280, 1280}}, art);
+  };
+  // The worker's write, which the next drop would wait for.
+  const auto written = [&](const Task<>& write) {
+    while (!write.IsDone()) bench.app.RunFrame(1.0 / 60);
+  };
+  FrameTimes frames;
+  for (auto _ : state) {
+    dropped = PuzzlePiecePlacementStates::InBank;
+    written(save());
+    dropped = PuzzlePiecePlacementStates::OnBoard;
+    Task<> write;
+    state.SetIterationTime(frames.Time([&] {
+      write = save();
+      bench.app.RunFrame(1.0 / 60);
+    }) / 1000);
+    written(write);
   }
+  frames.Report(state);
 }
-BENCHMARK(PuzzleDropFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PuzzleDropFrame, real_clock, false)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PuzzleDropFrame, virtual_clock, true)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace Kestrel

@@ -17,30 +17,38 @@ Path ProgressFile(std::string_view puzzleId) {
   return GetPuzzlePiecePathQry::Execute(puzzleId, GetFileNameForPuzzlePieceQry::GetProgression());
 }
 
-// Piece pixels over the image's, where they are opaque enough.
-void DrawOver(Bitmap& image, const Bitmap& piece, Vec2i at) {
-  const Vec2i size = piece.Size();
-  if (at.x < 0 || at.x + size.x > image.Size().x || at.y + size.y > image.Size().y)
-    throw std::out_of_range(fmt::format("the block of {}x{} at ({}, {}) leaves the image of {}x{}", size.x, size.y,
-                                        at.x, at.y, image.Size().x, image.Size().y));
-  // The least alpha above the cutoff, so that a pixel is tested without a division.
-  constexpr int kDrawn = [] {
-    int alpha = 0;
-    while (alpha / 255.f <= PuzzleProgressImageState::AlphaCutoff) ++alpha;
-    return alpha;
-  }();
-  for (int y = 0; y < size.y; ++y) {
-    const std::uint8_t* from = piece.Row(y).data();
-    std::uint8_t* to = &image.Row(at.y + y)[at.x * 4];
+// A block of an image's pixels, from `min` up to but not including `max`.
+struct Block {
+  Vec2i min, max;
+};
+
+// The least alpha above the cutoff, so that a pixel is tested without a division.
+constexpr int kDrawn = [] {
+  int alpha = 0;
+  while (alpha / 255.f <= PuzzleProgressImageState::AlphaCutoff) ++alpha;
+  return alpha;
+}();
+
+void Clear(Bitmap& image, Block block) {
+  for (int y = block.min.y; y < block.max.y; ++y)
+    std::ranges::fill(image.Row(y).subspan(block.min.x * 4, (block.max.x - block.min.x) * 4), 0);
+}
+
+// The pixels of a piece at `at` that lie in the block over the image's, where they are opaque enough.
+void DrawOver(Bitmap& image, const Bitmap& piece, Vec2i at, Block block) {
+  const Vec2i from = glm::max(block.min, at) - at, to = glm::min(block.max, at + piece.Size()) - at;
+  for (int y = from.y; y < to.y; ++y) {
+    const std::uint8_t* source = piece.Row(y).data();
+    std::uint8_t* target = image.Row(at.y + y).data() + at.x * 4;
     // Each run of drawn pixels in one copy.
-    for (int x = 0; x < size.x;) {
-      if (from[x * 4 + 3] < kDrawn) {
+    for (int x = from.x; x < to.x;) {
+      if (source[x * 4 + 3] < kDrawn) {
         ++x;
         continue;
       }
       const int start = x;
-      while (x < size.x && from[x * 4 + 3] >= kDrawn) ++x;
-      std::copy(from + start * 4, from + x * 4, to + start * 4);
+      while (x < to.x && source[x * 4 + 3] >= kDrawn) ++x;
+      std::copy(source + start * 4, source + x * 4, target + start * 4);
     }
   }
 }
@@ -100,7 +108,35 @@ std::optional<PuzzleProgressImageState::Placed> PuzzleProgressImageState::Proces
   // The piece's picture is drawn at its own size, so only its place is measured on the screen.
   const float scale = imageSize.x / maskArea.Width();
   const Vec2 offset = (piece.worldRect.min - maskArea.min) * scale;
-  return Placed{{TruncateToInt(offset.x), TruncateToInt(offset.y)}, found->second, record->pieceId};
+  return Placed{0, {TruncateToInt(offset.x), TruncateToInt(offset.y)}, found->second, record->pieceId};
+}
+
+// Where pieces of the old and the new list differ, both blocks are cleared and every piece over them is drawn again in
+// board order, so the image always equals one drawn whole from the new list.
+const Bitmap& PuzzleProgressImageState::Redraw(Vec2i size, std::vector<Placed> drawn) {
+  if (!image_ || image_->Size() != size) {
+    image_ = std::make_shared<Texture>(Bitmap(size), TextureFilter::Point);
+    drawn_.clear();
+  }
+  std::vector<Block> changed;
+  const auto blockOf = [](const Placed& entry) { return Block{entry.at, entry.at + entry.pixels->Size()}; };
+  for (auto old = drawn_.begin(), now = drawn.begin(); old != drawn_.end() || now != drawn.end();) {
+    if (now == drawn.end() || (old != drawn_.end() && old->order < now->order)) {
+      changed.push_back(blockOf(*old++));
+    } else if (old == drawn_.end() || now->order < old->order) {
+      changed.push_back(blockOf(*now++));
+    } else {
+      if (*old != *now) changed.insert(changed.end(), {blockOf(*old), blockOf(*now)});
+      ++old, ++now;
+    }
+  }
+  Bitmap& image = image_->Edit();
+  for (const Block& block : changed) {
+    Clear(image, block);
+    for (const Placed& entry : drawn) DrawOver(image, *entry.pixels, entry.at, block);
+  }
+  drawn_ = std::move(drawn);
+  return image;
 }
 
 Task<> PuzzleProgressImageState::UpdateProgressImgAsync(std::string puzzleId, std::vector<PuzzlePieceOnBoard> pieces,
@@ -111,32 +147,37 @@ Task<> PuzzleProgressImageState::UpdateProgressImgAsync(std::string puzzleId, st
   if (self.currentPuzzleId_ != puzzleId) {
     self.currentPuzzlePiecesLut_.clear();
     self.currentPuzzleId_ = puzzleId;
+    self.image_.reset();
+    self.drawn_.clear();
   }
   if (!art) co_return;
   art->DeleteCurrentProgressSprite();
-  Bitmap image(self.emptyPuzzleTexture_->Size());
+  const Vec2i size = self.emptyPuzzleTexture_->Size();
 
-  std::vector<Placed> batch;
-  for (const PuzzlePieceOnBoard& piece : pieces)
-    if (auto placed = ProcessPuzzlePiece(puzzleId, piece, maskArea, image.Size(), *art)) batch.push_back(*placed);
-  for (std::size_t index = 0; index < batch.size(); ++index) {
-    const Placed& entry = batch[index];
-    if (entry.at.y < 0) continue;
-    try {
-      DrawOver(image, *entry.pixels, entry.at);
-    } catch (const std::exception& error) {
-      ZentrioLogger::LogError(fmt::format("{}e: {}", kUpdateTag, error.what()));
-      ZentrioLogger::LogError(fmt::format(
-          "{}idx: {}, update.currentPieceId: {}, update.x: {}, update.y: {}, "
-          "update.sizeDelta.x: {}, update.sizeDelta.y: {}",
-          kUpdateTag, index, entry.pieceId, entry.at.x, entry.at.y, entry.pixels->Size().x, entry.pixels->Size().y));
+  // What lies below the picture is skipped; what leaves it otherwise is logged and left out.
+  std::vector<Placed> drawn;
+  int index = 0;
+  for (std::size_t order = 0; order < pieces.size(); ++order) {
+    std::optional<Placed> entry = ProcessPuzzlePiece(puzzleId, pieces[order], maskArea, size, *art);
+    if (!entry) continue;
+    entry->order = order;
+    const Vec2i at = entry->at, extent = entry->pixels->Size();
+    if (at.x >= 0 && at.y >= 0 && at.x + extent.x <= size.x && at.y + extent.y <= size.y) {
+      drawn.push_back(std::move(*entry));
+    } else if (at.y >= 0) {
+      ZentrioLogger::LogError(fmt::format("{}e: the block of {}x{} at ({}, {}) leaves the image of {}x{}", kUpdateTag,
+                                          extent.x, extent.y, at.x, at.y, size.x, size.y));
+      ZentrioLogger::LogError(
+          fmt::format("{}idx: {}, update.currentPieceId: {}, update.x: {}, update.y: {}, "
+                      "update.sizeDelta.x: {}, update.sizeDelta.y: {}",
+                      kUpdateTag, index, entry->pieceId, at.x, at.y, extent.x, extent.y));
     }
+    ++index;
   }
 
-  const Path file = ProgressFile(puzzleId);
-  const Task<> write = SaveTexture2dToFileCmd::ExecuteAsyncPng(image, file);
-  art->SetProgressSprite(GetSpriteForPuzzlePieceQry::GetSpriteFromTexture2D(
-      std::make_shared<Texture>(std::move(image), TextureFilter::Point)));
+  const Task<> write =
+      SaveTexture2dToFileCmd::ExecuteAsyncPng(self.Redraw(size, std::move(drawn)), ProgressFile(puzzleId));
+  art->SetProgressSprite(GetSpriteForPuzzlePieceQry::GetSpriteFromTexture2D(self.image_));
   co_await write;
   PuzzleEvents::NotifyProgressImageUpserted(puzzleId);
 }

@@ -1,10 +1,12 @@
 // The progress image of a puzzle, "puzzle-progress.png": the picture area with every piece that lies on the board
 // drawn where it lies, clear elsewhere, at CellSize pixels a cell. The board redraws it after each drop and resets it
 // when all pieces go back to the bank; the collection's cards show it. Every image and cache here is sized for the
-// puzzle at hand, so a larger puzzle after a smaller one gets its whole picture.
+// puzzle at hand, so a larger puzzle after a smaller one gets its whole picture. The last image drawn is kept with what
+// it shows, so that a drop redraws only the blocks of the pieces that came, went or moved.
 #pragma once
 
 #include "engine/render/bitmap.h"
+#include "engine/render/texture.h"
 #include "gameplay/presentation/visual_data_assets.h"
 #include "meta/puzzles/images/puzzle_placements.h"
 #include "meta/puzzles/progression/puzzle_catalogue.h"
@@ -32,18 +34,26 @@ class PuzzleProgressImageState : public StaticState<PuzzleProgressImageState> {
 
  private:
   struct Placed {
+    std::size_t order;  // The piece's place among the board's, which decides what lies over what.
     Vec2i at;
     std::shared_ptr<const Bitmap> pixels;
     std::string pieceId;
+    bool operator==(const Placed&) const = default;
   };
 
   // The piece's place in the image and its pixels; none, logged, when it is in the bank or has no picture.
   static std::optional<Placed> ProcessPuzzlePiece(const std::string& puzzleId, const PuzzlePieceOnBoard& piece,
                                                   Rect maskArea, Vec2i imageSize, PuzzleVisualDataRuntimeAssets& art);
+  // Brings the kept image to show `drawn`, a block at a time, and gives its pixels.
+  const Bitmap& Redraw(Vec2i size, std::vector<Placed> drawn);
 
   std::optional<Bitmap> emptyPuzzleTexture_;
   std::string currentPuzzleId_;
   std::map<std::string, std::shared_ptr<const Bitmap>, std::less<>> currentPuzzlePiecesLut_;
+  // The current puzzle's image as last drawn, which the art's progress sprite shows, and the pieces drawn on it in
+  // board order.
+  std::shared_ptr<Texture> image_;
+  std::vector<Placed> drawn_;
 };
 
 }  // namespace Kestrel

@@ -82,6 +82,69 @@ TEST_F(PuzzleProgressImageTest, OnlyPixelsMoreOpaqueThanTheCutOffAreDrawn) {
   EXPECT_GT(image.At({0, 0}).a, 0);
 }
 
+// A seeded run of drops, lifts, moves and resets of pieces that overlap, leave the picture now and then, and have
+// runs of clear, faint and opaque pixels: after each save the art's image and the file equal the image drawn whole
+// from the pieces as they lie.
+TEST_F(PuzzleProgressImageTest, EverySaveEqualsTheWholeImageDrawnAfresh) {
+  constexpr int kSide = 768;
+  constexpr std::array<std::uint8_t, 4> kAlphas{0, 2, 3, 255};  // 2 is at the cut-off, 3 just above it.
+  Random random(11);
+  std::vector<Bitmap> pictures;
+  std::vector<PuzzlePieceOnBoard> pieces;
+  for (int i = 0; i < 6; ++i) {
+    Bitmap& picture = pictures.emplace_back(Vec2i(random.Next(40, 320), random.Next(40, 320)));
+    std::array<std::uint8_t, 4> pixel{};
+    for (std::size_t at = 0; at < picture.Bytes().size(); at += 4) {
+      if (at % 64 == 0)
+        pixel = {std::uint8_t(random.Next(256)), std::uint8_t(random.Next(256)), 90, kAlphas[random.Next(4)]};
+      std::ranges::copy(pixel, &picture.Bytes()[at]);
+    }
+    const std::string id = fmt::format("p{}", i);
+    art->AddSprite(id, Sprite::Of(std::make_shared<Texture>(picture)));
+    pieces.push_back(Piece(id, States::InBank, {0, 0}, picture.Size()));
+  }
+  const auto wholeImage = [&] {
+    Bitmap image{Vec2i(kSide)};
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      const Vec2i at(pieces[i].worldRect.min), size = pictures[i].Size();
+      if (pieces[i].PieceProgressDTO->puzzlePiecePlacementState == States::InBank || at.x < 0 || at.y < 0 ||
+          at.x + size.x > kSide || at.y + size.y > kSide)
+        continue;
+      for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x)
+          if (const auto from = pictures[i].Row(y).subspan(x * 4, 4);
+              from[3] / 255.f > PuzzleProgressImageState::AlphaCutoff)
+            std::ranges::copy(from, &image.Row(at.y + y)[(at.x + x) * 4]);
+    }
+    return image;
+  };
+
+  for (int step = 0; step < 60; ++step) {
+    if (random.Next(12) == 0) {  // Every piece back to the bank.
+      for (auto& piece : pieces) piece.PieceProgressDTO->puzzlePiecePlacementState = States::InBank;
+      PuzzleProgressImageState::SetProgressImageToEmpty(Puzzle("kite"));
+      continue;
+    }
+    // A piece lifted to the bank or dropped anywhere; now and then a second one, as a drop sends the piece under it to
+    // the bank.
+    for (int changes = random.Next(3) == 0 ? 2 : 1; changes > 0; --changes) {
+      const int i = random.Next(std::ssize(pieces));
+      auto& state = pieces[i].PieceProgressDTO->puzzlePiecePlacementState;
+      if (random.Next(4) == 0) {
+        state = States::InBank;
+        continue;
+      }
+      state = random.Next(2) ? States::OnBoard : States::OnBoardAndCorrectSpot;
+      const Vec2i size = pictures[i].Size();
+      const Vec2 at(random.Next(-20, kSide - size.x + 20), random.Next(-20, kSide - size.y + 20));
+      pieces[i].worldRect = {at, at + Vec2(size)};
+    }
+    const Bitmap expected = wholeImage();
+    ASSERT_TRUE(Update(pieces) == expected) << "the file after step " << step;
+    ASSERT_TRUE(art->GetProgressSprite("kite").texture->Read() == expected) << "the art's image after step " << step;
+  }
+}
+
 TEST_F(PuzzleProgressImageTest, EachPuzzleGetsAProgressImageOfItsOwnSize) {
   auto large = Testing::Kite("large");
   large.gridSize = {10, 10};
