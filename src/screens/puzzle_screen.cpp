@@ -155,7 +155,7 @@ void BuildWindow(Node& main, PuzzleGameGridCtrl& board, Node& container) {
 // The finished picture over the board, once its cells have been lit: the sky comes back over the window, the bank and
 // the buttons, and the picture takes their place in a frame, as the lobby's pages show theirs; a tap then closes the
 // screen.
-void BuildReveal(Node& reveal, PuzzleGameLogicCtrl& logic, const PuzzleGameGridCtrl& board) {
+void BuildReveal(Node& reveal, Node& main, PuzzleGameLogicCtrl& logic, const PuzzleGameGridCtrl& board) {
   auto& animation = reveal.Add<PuzzleRevealAnimationCtrl>();
   logic._puzzleRevealAnimationCtrl = animation;
   animation.animationPattern = std::make_shared<DiagonalRowGridAnimation>();
@@ -186,7 +186,8 @@ void BuildReveal(Node& reveal, PuzzleGameLogicCtrl& logic, const PuzzleGameGridC
   picture.AddChild("Frame").Stretch(Vec2(-22)).Add<Image>("ui/rounded", kPictureFrame);
   Image& image = picture.AddChild("Image").Stretch().Add<Image>();
   image.preserveAspect = true;
-  picture.Add<PuzzleRevealImgCtrl>()._imgReveal = image;
+  // Drawn with the board, so that the picture is uploaded while the board is played.
+  main.AddChild("RevealPicture").Add<PuzzleRevealImgCtrl>()._imgReveal = image;
   animation.imageRoot = picture;
   animation.imageGroup = picture.Add<Group>(0.f);
 
@@ -321,7 +322,7 @@ void BuildPuzzleScreen(Node& screen) {
 
   Node& reveal = page.AddChild("Reveal").Stretch().SetActive(false);
   logic._puzzleRevealCanvas = reveal;
-  BuildReveal(reveal, logic, board);
+  BuildReveal(reveal, main, logic, board);
 
   BuildCycling(page, logic.GetNode());
 

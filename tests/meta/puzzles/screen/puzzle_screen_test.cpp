@@ -257,6 +257,17 @@ TEST_F(PuzzleScreenTest, TheRevealBurstsOnEveryCellThenTheBlocksBurst) {
       << "every burst back in its pool";
 }
 
+// The finished picture is large: it is uploaded while the board is played, not in the frame that first shows it.
+TEST_F(PuzzleScreenTest, TheFinishedPictureIsUploadedFromTheOpening) {
+  Open();
+  ASSERT_FALSE(Root().FindNode("Reveal")->IsActive());
+  const auto& picture = Root().Find<PuzzleRevealImgCtrl>()->_imgReveal->sprite.texture;
+  ASSERT_TRUE(picture) << "given at the opening";
+  DrawList list;
+  DrawScenes(list);
+  EXPECT_NE(std::ranges::find(list.Prepared(), picture), list.Prepared().end());
+}
+
 TEST_F(PuzzleScreenTest, ResetSendsEveryPieceBackAndSavesThemInTheBank) {
   Open();
   Place("Kite_A", 0, 0);
