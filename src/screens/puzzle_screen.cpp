@@ -34,6 +34,9 @@ constexpr float kCyclingY = 130, kCyclingInset = 120;
 // Inside the rim of a socket and clear of its round corners: where a piece and its silhouette sit.
 constexpr float kSocketPadding = 22;
 using Theme::kPictureFrame;
+// The glow grows from the board to the picture: by a fifth for the smallest board of 6 × 6 cells, and a tenth more as
+// it overshoots. At this size its rays still fade out within the screen's sides, beyond which only the sky is drawn.
+constexpr float kGlowSide = 800;
 
 // Stripes of the rarity's two colours, under the picture, sunk into the panel's colour: the window recedes behind the
 // blocks as a board does, and the gaps between the cells' round corners stay dark.
@@ -177,7 +180,7 @@ void BuildReveal(Node& reveal, Node& main, PuzzleGameLogicCtrl& logic, const Puz
   // Over the pieces, which cover every cell once the picture is whole; the reveal lays it over the cells.
   animation.puzzleGridGradientRoot = reveal.AddChild("Gradient").Place({}, {}).SetActive(false);
   animation.puzzleGridGradientImage = animation.puzzleGridGradientRoot->Add<Image>();
-  Node& glow = Ui::Halo(reveal, "Glow", kWindowSide + 200);
+  Node& glow = Ui::Halo(reveal, "Glow", kGlowSide);
   glow.anchorMin = glow.anchorMax = Anchor::Bottom;
   glow.position = {0, kWindowY};
   animation.glowRoot = glow;
