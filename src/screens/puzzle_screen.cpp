@@ -34,6 +34,9 @@ constexpr float kCyclingY = 130, kCyclingInset = 120;
 // Inside the rim of a socket and clear of its round corners: where a piece and its silhouette sit.
 constexpr float kSocketPadding = 22;
 using Theme::kPictureFrame;
+// The glow grows from the board to the picture: by a fifth for the smallest board of 6 × 6 cells, and a tenth more as
+// it overshoots. At this size its rays still fade out within the screen's sides, beyond which only the sky is drawn.
+constexpr float kGlowSide = 800;
 
 // Stripes of the rarity's two colours, under the picture, sunk into the panel's colour: the window recedes behind the
 // blocks as a board does, and the gaps between the cells' round corners stay dark.
@@ -155,7 +158,7 @@ void BuildWindow(Node& main, PuzzleGameGridCtrl& board, Node& container) {
 // The finished picture over the board, once its cells have been lit: the sky comes back over the window, the bank and
 // the buttons, and the picture takes their place in a frame, as the lobby's pages show theirs; a tap then closes the
 // screen.
-void BuildReveal(Node& reveal, PuzzleGameLogicCtrl& logic, const PuzzleGameGridCtrl& board) {
+void BuildReveal(Node& reveal, Node& main, PuzzleGameLogicCtrl& logic, const PuzzleGameGridCtrl& board) {
   auto& animation = reveal.Add<PuzzleRevealAnimationCtrl>();
   logic._puzzleRevealAnimationCtrl = animation;
   animation.animationPattern = std::make_shared<DiagonalRowGridAnimation>();
@@ -177,7 +180,7 @@ void BuildReveal(Node& reveal, PuzzleGameLogicCtrl& logic, const PuzzleGameGridC
   // Over the pieces, which cover every cell once the picture is whole; the reveal lays it over the cells.
   animation.puzzleGridGradientRoot = reveal.AddChild("Gradient").Place({}, {}).SetActive(false);
   animation.puzzleGridGradientImage = animation.puzzleGridGradientRoot->Add<Image>();
-  Node& glow = Ui::Halo(reveal, "Glow", kWindowSide + 200);
+  Node& glow = Ui::Halo(reveal, "Glow", kGlowSide);
   glow.anchorMin = glow.anchorMax = Anchor::Bottom;
   glow.position = {0, kWindowY};
   animation.glowRoot = glow;
@@ -186,7 +189,8 @@ void BuildReveal(Node& reveal, PuzzleGameLogicCtrl& logic, const PuzzleGameGridC
   picture.AddChild("Frame").Stretch(Vec2(-22)).Add<Image>("ui/rounded", kPictureFrame);
   Image& image = picture.AddChild("Image").Stretch().Add<Image>();
   image.preserveAspect = true;
-  picture.Add<PuzzleRevealImgCtrl>()._imgReveal = image;
+  // Drawn with the board, so that the picture is uploaded while the board is played.
+  main.AddChild("RevealPicture").Add<PuzzleRevealImgCtrl>()._imgReveal = image;
   animation.imageRoot = picture;
   animation.imageGroup = picture.Add<Group>(0.f);
 
@@ -321,7 +325,7 @@ void BuildPuzzleScreen(Node& screen) {
 
   Node& reveal = page.AddChild("Reveal").Stretch().SetActive(false);
   logic._puzzleRevealCanvas = reveal;
-  BuildReveal(reveal, logic, board);
+  BuildReveal(reveal, main, logic, board);
 
   BuildCycling(page, logic.GetNode());
 

@@ -56,6 +56,11 @@ void DrawList::Clear(const Rect& view) {
   clips_.assign(1, view);
   masks_.clear();
   writingMask_ = false;
+  prepared_.clear();
+}
+
+void DrawList::Prepare(std::shared_ptr<Texture> texture) {
+  if (texture) prepared_.push_back(std::move(texture));
 }
 
 void DrawList::AddQuad(const Sprite& sprite, const Rect& rect, Color color, const Rect& part) {

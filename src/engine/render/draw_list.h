@@ -52,6 +52,10 @@ class DrawList {
   // Three indices for each triangle.
   void AddMesh(const Sprite& sprite, std::span<const Vertex> vertices, std::span<const std::uint16_t> indices);
   void AddGlyph(const std::shared_ptr<Texture>& distances, const GlyphQuad& glyph, const GlyphInk& ink);
+  // Draws nothing, but has the texture uploaded before the list is drawn: for a large picture that is about to show,
+  // so that the frame that first shows it does not also wait for its upload.
+  void Prepare(std::shared_ptr<Texture> texture);
+  std::span<const std::shared_ptr<Texture>> Prepared() const { return prepared_; }
 
   // Until the pop, only what lies within this rectangle of the world, and within all outer ones, shows.
   void PushClip(const Rect& world);
@@ -117,6 +121,7 @@ class DrawList {
   int batchCount_ = 0;
   std::vector<Rect> clips_{view_};
   std::vector<Rect> masks_;  // The bounds of each open mask.
+  std::vector<std::shared_ptr<Texture>> prepared_;
   bool writingMask_ = false;
 };
 

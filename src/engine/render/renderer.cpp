@@ -230,6 +230,7 @@ class Renderer::Device {
   // Into the bound framebuffer; gives the number of draw calls.
   int Draw(const DrawList& list, Vec2i origin, Vec2i size, Color background) {
     std::erase_if(textures_, [](const auto& entry) { return entry.second.source.expired(); });
+    for (const auto& texture : list.prepared_) Bind(0, *texture);
     const auto batches = std::span(list.batches_).first(list.batchCount_);
     const bool masked = std::ranges::any_of(batches, [](const auto& batch) { return UsesStencil(batch.state); });
     glViewport(origin.x, origin.y, size.x, size.y);

@@ -7,15 +7,19 @@ namespace {
 
 // The gradient is bands of vertex colours, not a picture: the cheapest way to cover the screen without a GPU. Drawn in
 // a window of another shape, the rectangle is the whole window: the gradient and the hills reach its edges, and the
-// stars and hills repeat beside the screen, every other time mirrored, so that they meet without a seam.
+// stars and hills repeat beside the screen, every other time mirrored, so that they meet without a seam. Beside the
+// hills the gradient shows only through the gaps between them, so that nothing lies under them: a sky that fades in as
+// a whole does not let its gradient show through its own hills.
 class Sky : public Graphic {
  public:
   void Draw(DrawList& list, const Rect& rect) override {
     const Rect screen = GetNode().LocalRect();
-    DrawGradient(list, rect);
+    const float hills = std::min(hills_.size.y * screen.Width() / hills_.size.x / rect.Height(), 1.f);
+    DrawGradient(list, {}, rect, hills, 1);
     for (int column = ColumnAt(screen, rect.min.x); column <= ColumnAt(screen, rect.max.x); ++column) {
       const Rect tile{{screen.min.x + column * screen.Width(), rect.min.y},
                       {screen.max.x + column * screen.Width(), rect.max.y}};
+      DrawGradient(list, gaps_, tile, 0, hills, column % 2 != 0);
       DrawStars(list, tile, column);
       DrawHills(list, tile, column);
     }
@@ -23,34 +27,53 @@ class Sky : public Graphic {
   bool Covers() const override { return true; }
 
  private:
+  struct Stop {
+    float height;
+    Color color;
+  };
+  // The stops between the four main colours round off the corners that the eye would see as lines.
+  static constexpr Stop kStops[] = {
+      {0, Color::Hex(0xE58A7B)},     {0.075f, Color::Hex(0xE58A7B)}, {0.115f, Color::Hex(0xB86C8A)},
+      {0.15f, Color::Hex(0x945895)}, {0.195f, Color::Hex(0x7A4A9A)}, {0.28f, Color::Hex(0x5C3F91)},
+      {0.39f, Color::Hex(0x433687)}, {0.52f, Color::Hex(0x33307F)},  {1, Theme::kInk},
+  };
+
   static int ColumnAt(const Rect& screen, float x) {
     return static_cast<int>(std::floor((x - screen.min.x) / screen.Width()));
   }
 
-  static void DrawGradient(DrawList& list, const Rect& rect) {
-    struct Stop {
-      float height;
-      Color color;
+  // At a height of the rectangle, as a fraction of it.
+  static Color ColorAt(float height) {
+    const auto above = std::ranges::lower_bound(kStops, height, {}, &Stop::height);
+    if (above == std::begin(kStops)) return above->color;
+    if (above == std::end(kStops)) return std::rbegin(kStops)->color;
+    const Stop& below = above[-1];
+    return below.color + (above->color - below.color) * ((height - below.height) / (above->height - below.height));
+  }
+
+  // The gradient between two heights of the rectangle, as one mesh: a row of two vertices at each end and at each stop
+  // between, and two triangles between each row and the next. Opaque without a sprite, it draws without blending; with
+  // one, the sprite spans the whole of it.
+  void DrawGradient(DrawList& list, const Sprite& sprite, const Rect& rect, float low, float high,
+                    bool mirrored = false) {
+    if (high <= low) return;
+    vertices_.clear();
+    indices_.clear();
+    const auto addRow = [&](float height) {
+      const float up = (height - low) / (high - low);
+      const Color color = ColorAt(height);
+      if (!vertices_.empty()) {
+        const auto below = static_cast<std::uint16_t>(vertices_.size() - 2);
+        for (const std::uint16_t offset : {0, 2, 3, 0, 3, 1}) indices_.push_back(std::uint16_t(below + offset));
+      }
+      vertices_.push_back({rect.At({0, height}), {mirrored ? 1.f : 0.f, up}, color});
+      vertices_.push_back({rect.At({1, height}), {mirrored ? 0.f : 1.f, up}, color});
     };
-    // The stops between the four main colours round off the corners that the eye would see as lines.
-    static constexpr Stop kStops[] = {
-        {0, Color::Hex(0xE58A7B)},     {0.075f, Color::Hex(0xE58A7B)}, {0.115f, Color::Hex(0xB86C8A)},
-        {0.15f, Color::Hex(0x945895)}, {0.195f, Color::Hex(0x7A4A9A)}, {0.28f, Color::Hex(0x5C3F91)},
-        {0.39f, Color::Hex(0x433687)}, {0.52f, Color::Hex(0x33307F)},  {1, Theme::kInk},
-    };
-    // One mesh of opaque colours as large as the view, which draws in one call without blending: a row of two
-    // vertices for each stop, and two triangles between each row and the next.
-    std::array<Vertex, 2 * std::size(kStops)> vertices;
-    std::array<std::uint16_t, 6 * (std::size(kStops) - 1)> indices;
-    for (std::size_t i = 0; i < std::size(kStops); ++i) {
-      vertices[2 * i] = {rect.At({0, kStops[i].height}), {}, kStops[i].color};
-      vertices[2 * i + 1] = {rect.At({1, kStops[i].height}), {}, kStops[i].color};
-      if (i == 0) continue;
-      const std::size_t low = 2 * i - 2;
-      for (std::size_t corner = 0; const std::size_t offset : {0, 2, 3, 0, 3, 1})
-        indices[6 * (i - 1) + corner++] = static_cast<std::uint16_t>(low + offset);
-    }
-    list.AddMesh({}, vertices, indices);
+    addRow(low);
+    for (const Stop& stop : kStops)
+      if (stop.height > low && stop.height < high) addRow(stop.height);
+    addRow(high);
+    list.AddMesh(sprite, vertices_, indices_);
   }
 
   // The stars depend on nothing but their number and the app's clock, so the sky carries on across a scene change.
@@ -77,7 +100,10 @@ class Sky : public Graphic {
     list.AddQuad(hills_, place, kWhite, column % 2 == 0 ? kUnitRect : kMirrored);
   }
 
-  Sprite star_ = Sprite::Find("sky/star"), mote_ = Sprite::Find("sky/mote"), hills_ = Sprite::Find("sky/hills");
+  Sprite star_ = Sprite::Find("sky/star"), mote_ = Sprite::Find("sky/mote"), hills_ = Sprite::Find("sky/hills"),
+         gaps_ = Sprite::Find("sky/hills_gap");
+  std::vector<Vertex> vertices_;
+  std::vector<std::uint16_t> indices_;
 };
 
 // Rays and glows are vertex colours too: a picture of them would be mostly the space between the rays, and every pixel

@@ -3,6 +3,7 @@
 #include "engine/audio/audio.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/stage.h"
 #include "engine/ui/text.h"
@@ -153,6 +154,22 @@ TEST_F(Widgets, TheSkyFillsAWindowOfAnyShapeWhileAllElseKeepsToTheScreen) {
   EXPECT_THAT(ListTappable(), ElementsAre(Field(&Tappable::point, testing::Truly([](Vec2 point) {
                 return Rect{{}, kScreenSize}.Contains(point);
               }))));
+}
+
+// A sky faded as a whole lets through as much of what lies behind it everywhere, where its hills stand too: none of it
+// lies under another part of it. Only the soft edges of the stars and the hills' crests may differ.
+TEST_F(Widgets, AFadedSkyIsAsClearEverywhere) {
+  Ui::Background(Root()).Add<Group>(0.5f);
+  RunFrames();
+  DrawList list;
+  list.Clear();
+  DrawScenes(list);
+  const Bitmap shot = Platform::RenderCutOut(list, {540, 960});
+  int pixels = 0, off = 0;
+  for (int y = 0; y < 960; y += 3)
+    for (int x = 0; x < 540; x += 3, ++pixels) off += std::abs(shot.At({x, y}).a - 0.5f) > 0.02f;
+  EXPECT_LT(off, pixels / 100);
+  for (const int x : {60, 270, 480}) EXPECT_NEAR(shot.At({x, 30}).a, 0.5f, 0.02f) << "in the hills at " << x;
 }
 
 // Rays and glows are triangles: each lies where its picture did, lit along its rays, and nowhere beyond its square.

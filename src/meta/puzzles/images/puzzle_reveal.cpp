@@ -2,6 +2,7 @@
 
 #include "app/services/logger.h"
 #include "app/shell/input_blockers.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "engine/ui/particles.h"
@@ -163,7 +164,6 @@ void PuzzleRevealImgCtrl::OnEnable() {
     if (const auto puzzle = PuzzleGameState::GetConfig()) ProcessData(puzzle->id);
   };
   PuzzleEvents::Get().PuzzleConfigChanged.Subscribe(*this, show);
-  // The reveal is switched on only when the last piece is placed, long after the puzzle was opened.
   show();
 }
 
@@ -176,6 +176,10 @@ void PuzzleRevealImgCtrl::ProcessData(const std::string& puzzleId) {
       *this, puzzle->assetBundleId, [this](std::shared_ptr<PuzzleVisualDataRuntimeAssets> assets) {
         if (assets && _imgReveal) _imgReveal->sprite = assets->RevealImage;
       });
+}
+
+void PuzzleRevealImgCtrl::Draw(DrawList& list, const Rect&) {
+  if (_imgReveal) list.Prepare(_imgReveal->sprite.texture);
 }
 
 void PuzzleWindowAnimationCtrl::OnEnable() {

@@ -59,12 +59,14 @@ class PuzzleRevealAnimationCtrl : public Component {
   bool blocked_ = false;
 };
 
-// Shows the open puzzle's finished picture.
-class PuzzleRevealImgCtrl : public Component {
+// Gives the finished picture that of the open puzzle, from its opening. On a node that is drawn while the board is
+// played, it has the picture uploaded meanwhile, so that the reveal's first frame of it does not wait for the upload.
+class PuzzleRevealImgCtrl : public Graphic {
  public:
   Handle<Image> _imgReveal;
 
   void ProcessData(const std::string& puzzleId);
+  void Draw(DrawList& list, const Rect& rect) override;
 
  private:
   void OnEnable() override;

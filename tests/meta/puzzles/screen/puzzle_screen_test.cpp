@@ -257,6 +257,36 @@ TEST_F(PuzzleScreenTest, TheRevealBurstsOnEveryCellThenTheBlocksBurst) {
       << "every burst back in its pool";
 }
 
+// The finished picture is large: it is uploaded while the board is played, not in the frame that first shows it.
+TEST_F(PuzzleScreenTest, TheFinishedPictureIsUploadedFromTheOpening) {
+  Open();
+  ASSERT_FALSE(Root().FindNode("Reveal")->IsActive());
+  const auto& picture = Root().Find<PuzzleRevealImgCtrl>()->_imgReveal->sprite.texture;
+  ASSERT_TRUE(picture) << "given at the opening";
+  DrawList list;
+  DrawScenes(list);
+  EXPECT_NE(std::ranges::find(list.Prepared(), picture), list.Prepared().end());
+}
+
+// The glow's rays fade out at half its height from its middle. In a window wider than the screen nothing but the sky
+// is drawn beyond the screen's sides, so the rays must end within them as the glow grows to the picture.
+TEST_F(PuzzleScreenTest, TheGlowsRaysEndWithinTheScreensSidesAsItGrows) {
+  Open();
+  Place("Kite_A", 0, 0);
+  Place("kite_b", 0, 2);
+  Place("kite_c", 2, 0);
+  const auto& reveal = *Root().Find<PuzzleRevealAnimationCtrl>();
+  const Node& rays = *reveal.glowRoot->FindNode("Rays");
+  float widest = 0;
+  for (int frame = 0; frame < 600 && reveal.IsRevealing(); ++frame, RunFrames()) {
+    widest = std::max(widest, reveal.glowRoot->scale.x);
+    const float middle = rays.WorldPosition().x, reach = rays.size.y / 2 * rays.WorldScale().y;
+    EXPECT_GE(middle - reach, 0) << "at frame " << frame;
+    EXPECT_LE(middle + reach, kScreenSize.x) << "at frame " << frame;
+  }
+  EXPECT_GT(widest, 1.2f) << "the glow grew";
+}
+
 TEST_F(PuzzleScreenTest, ResetSendsEveryPieceBackAndSavesThemInTheBank) {
   Open();
   Place("Kite_A", 0, 0);
