@@ -86,7 +86,7 @@ int ValueOf(std::string_view code) {
     case AppleCrate: return AppleCrateValue(code);
     case None: break;
   }
-  // An unknown code is an empty cell. "TODO" is part of the log line that log readers search for, not a mark.
+  // An unknown code is an empty cell; log readers search for this wording.
   Log::Info("{} -> TODO: Handle cellStrValue: {}", kLogTag, code);
   return 0;
 }
@@ -124,8 +124,7 @@ MechanicBlockTypes GetMechanicBlockTypeFromCellStringValueQry::Execute(std::stri
   if (text.empty()) return None;
   const int letter = text[0] - 'a';
   const auto mechanic = IsBetween(letter, 0, kMechanicOfLetter.size() - 1) ? kMechanicOfLetter[letter] : None;
-  // The code names no mechanic: the same searched-for log line as for an unknown value ("TODO" is its wording, not a
-  // mark).
+  // The code names no mechanic: the same searched-for wording as for an unknown value.
   if (mechanic == None) Log::Info("[JQ][GetMechanicTypeNameFromStrQry] -> TODO: Handle cellStrValue: {}", text);
   return mechanic;
 }

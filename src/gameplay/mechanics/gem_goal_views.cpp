@@ -113,7 +113,7 @@ void LevelGemListViewItemCtrl::SetData(const JourneyGoalTargetDataModel& goal, i
   const auto gem = GemDataService::GetDataModelFromId(goal.targetType);
   ShowPicture(gem ? GemPicture(*gem, useIconForImage) : Sprite(), goal.targetType);
   ShowCount(std::max(goal.targetValue - collected, 0));
-  // The log readers search for this line; its "TODO" is part of the wording, not a mark.
+  // The log readers search for this line.
   Log::Info("TODO [JQ][SetData] -> GemCollected");
 }
 

@@ -367,7 +367,7 @@ void LevelGoalBaseCtrl::HandleTargets(const std::vector<JourneyGoalTargetDataMod
     } else if (type.starts_with("box") || type.starts_with("flower") || type.starts_with("apple")) {
       if (targetsCanvasObj) targetsCanvasObj->SetActive(true);
     } else {
-      // A kind with no row of its own. The log line's "TODO" is its searched-for wording, not a mark.
+      // A kind with no row of its own; log readers search for this wording.
       Log::Info("TODO: Change: Multigoals -> Handle: {}", target.targetType);
     }
   }

@@ -342,8 +342,8 @@ void GamePersistenceCtrl::ForceSave() {
       GamePersistenceState::SaveClassic(DescribeGame());
     else if (Mode() == GameModes::Journey)
       SaveJourney(DescribeGame());
-    else  // Only classic and journey games are kept; the log line's "TODO" is its searched-for wording, not a mark.
-      Log::Info("[JQ][GamePersistenceModule][GamePersistenceCtrl] -> Save() -> TODO: Handle {}", Mode());
+    else
+      GamePersistenceState::LogModeNotKept(Mode());
   });
   isSaving_ = false;
 }

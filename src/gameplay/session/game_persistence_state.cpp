@@ -116,8 +116,12 @@ void GamePersistenceState::ClearSaveForGameMode(GameModes mode) {
     ClearClassic();
   else if (mode == GameModes::Journey)
     ClearJourney();
-  else  // Other modes keep no saved game; the log line's "TODO" is its searched-for wording, not a mark.
-    Log::Info("[JQ][GamePersistenceModule][GamePersistenceCtrl] -> Save() -> TODO: Handle {}", mode);
+  else
+    LogModeNotKept(mode);
+}
+
+void GamePersistenceState::LogModeNotKept(GameModes mode) {
+  Log::Info("[JQ][GamePersistenceModule][GamePersistenceCtrl] -> Save() -> TODO: Handle {}", mode);
 }
 
 void GamePersistenceState::ClearBankColourConfig() {

@@ -31,6 +31,9 @@ class GamePersistenceState : public StaticState<GamePersistenceState> {
   static void ClearClassic();
   static void ClearJourney();
   static void ClearSaveForGameMode(GameModes mode);
+  // Only classic and journey games are kept: saving or clearing another mode logs this, in the wording that log
+  // readers search for.
+  static void LogModeNotKept(GameModes mode);
   static void ClearBankColourConfig();
 
   // The player discarded the game: it is not saved again, and the next load starts a new one.
