@@ -4,7 +4,6 @@
 
 #include <chrono>
 
-#include "app/shell/app_state.h"
 #include "bench/running_game.h"
 #include "bench/statistics.h"
 #include "engine/di/lifetime_scope.h"
@@ -13,6 +12,7 @@
 #include "kit/core/inventory.h"
 #include "meta/journey/chests/chest_open_popup.h"
 #include "meta/journey/inventory/item_containers.h"
+#include "shared/shell/app_state.h"
 
 namespace Kestrel {
 namespace {

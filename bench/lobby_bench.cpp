@@ -4,13 +4,13 @@
 
 #include <chrono>
 
-#include "app/shell/scene_loading.h"
 #include "bench/running_game.h"
 #include "bench/statistics.h"
 #include "engine/io/files.h"
 #include "engine/ui/input.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/lobby/list/lobby_states.h"
+#include "shared/shell/scene_loading.h"
 
 namespace Kestrel {
 namespace {

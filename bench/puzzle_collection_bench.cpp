@@ -2,11 +2,11 @@
 // phone's size would draw it.
 #include <benchmark/benchmark.h>
 
-#include "app/shell/app_state.h"
 #include "bench/running_game.h"
 #include "bench/statistics.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
 #include "meta/puzzles/ui/collection_screen.h"
+#include "shared/shell/app_state.h"
 
 namespace Kestrel {
 namespace {

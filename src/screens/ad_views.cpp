@@ -1,6 +1,5 @@
 #include "screens/ad_views.h"
 
-#include "app/shell/input_blockers.h"
 #include "engine/render/draw_list.h"
 #include "kit/ads/adapters/fake_ads.h"
 #include "kit/ads/controllers.h"
@@ -8,6 +7,7 @@
 #include "platform/mediation.h"
 #include "platform/placeholder_ad.h"
 #include "screens/theme/widgets.h"
+#include "shared/shell/input_blockers.h"
 
 namespace Kestrel {
 namespace {

@@ -1,11 +1,11 @@
-#include "app/shell/scene_loading.h"
 #include "app/startup/asset_bundle_progress.h"
-#include "app/startup/game_server_state.h"
 #include "meta/lobby/tutorial/ftue_video.h"
 #include "screens/scene_audio.h"
 #include "screens/scene_builders.h"
 #include "screens/theme/widgets.h"
 #include "screens/title_card.h"
+#include "shared/content/game_server_state.h"
+#include "shared/shell/scene_loading.h"
 
 namespace Kestrel {
 

@@ -1,12 +1,12 @@
 #include "screens/awards_screen.h"
 
-#include "app/shell/app_state.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/scroll_view.h"
 #include "meta/journey/awards/award_views.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
 #include "shared/palefern/view_ctrls.h"
+#include "shared/shell/app_state.h"
 
 namespace Kestrel {
 namespace {

@@ -1,7 +1,5 @@
 #include "screens/board_view.h"
 
-#include "app/shell/app_state.h"
-#include "app/shell/widgets.h"
 #include "engine/ui/group.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/mechanic_spawners.h"
@@ -21,6 +19,8 @@
 #include "screens/mechanic_views.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/widgets.h"
 
 namespace Kestrel {
 namespace {

@@ -1,12 +1,12 @@
 #include "screens/chest_open_popup.h"
 
 #include "app/services/ads.h"
-#include "app/shell/app_state.h"
 #include "meta/journey/chests/chest_open_popup.h"
 #include "meta/journey/chests/reward_tooltip.h"
 #include "meta/puzzles/chests/puzzle_chest_opening.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
+#include "shared/shell/app_state.h"
 
 namespace Kestrel {
 namespace {

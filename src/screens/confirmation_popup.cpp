@@ -1,7 +1,7 @@
 #include "screens/confirmation_popup.h"
 
-#include "app/shell/app_state.h"
 #include "screens/theme/widgets.h"
+#include "shared/shell/app_state.h"
 
 namespace Kestrel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/popups.h"
+#include "shared/shell/popups.h"
 
 namespace Kestrel {
 

@@ -1,13 +1,13 @@
 #include "screens/creative_screens.h"
 
-#include "app/shell/input_blockers.h"
-#include "app/shell/popup_sequence.h"
 #include "engine/net/uri.h"
 #include "engine/ui/input.h"
 #include "liveops/popups/popup_components.h"
 #include "platform/system.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
+#include "shared/shell/input_blockers.h"
+#include "shared/shell/popup_sequence.h"
 
 namespace Kestrel {
 namespace {

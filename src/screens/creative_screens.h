@@ -6,8 +6,8 @@
 #pragma once
 
 #include "app/services/analytics_state.h"
-#include "app/shell/state_ctrls.h"
 #include "liveops/game/live_ops_service.h"
+#include "shared/shell/state_ctrls.h"
 
 namespace Kestrel {
 

@@ -1,7 +1,5 @@
 // Each part of the end screen is a node with a player of sequences and, below it, a "Content" that is inactive until
 // the part's "Open" plays.
-#include "app/shell/scene_loading.h"
-#include "app/shell/widgets.h"
 #include "engine/ui/particles.h"
 #include "gameplay/mechanics/goal_display.h"
 #include "gameplay/presentation/material_effects.h"
@@ -19,6 +17,8 @@
 #include "screens/goal_display_view.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
+#include "shared/shell/scene_loading.h"
+#include "shared/shell/widgets.h"
 
 namespace Kestrel {
 namespace {

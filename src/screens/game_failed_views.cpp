@@ -1,4 +1,3 @@
-#include "app/shell/scene_loading.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_failed.h"
@@ -10,6 +9,7 @@
 #include "screens/theme/motion.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
+#include "shared/shell/scene_loading.h"
 
 namespace Kestrel {
 

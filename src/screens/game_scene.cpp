@@ -1,12 +1,8 @@
 // The game scene is created in three stages. First come the scope and the shape catalogue. Then GameEntryPoint switches
 // on the engine, `shared` and `vfx`, and restores or starts the game. Last comes all that lies outside those three.
 #include "app/services/ads.h"
-#include "app/services/haptics.h"
 #include "app/services/notification_badges.h"
 #include "app/services/screen_analytics.h"
-#include "app/shell/scene_loading.h"
-#include "app/shell/splash_popups.h"
-#include "app/shell/state_ctrls.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/mechanics/level_goals.h"
@@ -39,6 +35,10 @@
 #include "screens/theme/widgets.h"
 #include "screens/title_card.h"
 #include "screens/tutorial_view.h"
+#include "shared/services/haptics.h"
+#include "shared/shell/scene_loading.h"
+#include "shared/shell/splash_popups.h"
+#include "shared/shell/state_ctrls.h"
 
 namespace Kestrel {
 namespace {

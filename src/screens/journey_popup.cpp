@@ -1,10 +1,10 @@
 #include "screens/journey_popup.h"
 
-#include "app/shell/app_state.h"
-#include "app/shell/scene_loading.h"
 #include "meta/journey/views/journey_widgets.h"
 #include "meta/lobby/menu/classic_new_game_button.h"
 #include "screens/theme/widgets.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/scene_loading.h"
 
 namespace Kestrel {
 

@@ -1,7 +1,7 @@
-#include "app/shell/scene_loading.h"
 #include "screens/scene_audio.h"
 #include "screens/scene_builders.h"
 #include "screens/theme/widgets.h"
+#include "shared/shell/scene_loading.h"
 
 namespace Kestrel {
 

@@ -1,9 +1,6 @@
 #include "app/services/notification_badges.h"
 #include "app/services/review_us.h"
 #include "app/services/screen_analytics.h"
-#include "app/shell/app_state.h"
-#include "app/shell/scene_loading.h"
-#include "app/shell/state_ctrls.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_states.h"
@@ -32,6 +29,9 @@
 #include "screens/theme/widgets.h"
 #include "screens/title_card.h"
 #include "shared/palefern/canvas_layers.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/scene_loading.h"
+#include "shared/shell/state_ctrls.h"
 
 namespace Kestrel {
 namespace {

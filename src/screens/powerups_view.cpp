@@ -1,8 +1,6 @@
 #include "screens/powerups_view.h"
 
 #include "app/services/ads.h"
-#include "app/shell/named_sequences.h"
-#include "app/shell/widgets.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/mechanics/goal_movers.h"
 #include "gameplay/powerups/core/powerups_animations.h"
@@ -14,6 +12,8 @@
 #include "screens/powerup_effects.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
+#include "shared/shell/named_sequences.h"
+#include "shared/shell/widgets.h"
 
 namespace Kestrel {
 namespace {

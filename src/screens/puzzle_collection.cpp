@@ -1,9 +1,5 @@
 #include "screens/puzzle_collection.h"
 
-#include "app/shell/app_state.h"
-#include "app/shell/sequencer.h"
-#include "app/shell/sequencer_commands.h"
-#include "app/shell/widgets.h"
 #include "engine/anim/tween.h"
 #include "engine/ui/group.h"
 #include "engine/ui/layout.h"
@@ -20,6 +16,10 @@
 #include "shared/palefern/canvas_layers.h"
 #include "shared/palefern/tweenable_ctrls.h"
 #include "shared/palefern/view_ctrls.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/sequencer.h"
+#include "shared/shell/sequencer_commands.h"
+#include "shared/shell/widgets.h"
 
 namespace Kestrel {
 namespace {

@@ -1,7 +1,5 @@
 #include "screens/puzzle_screen.h"
 
-#include "app/shell/app_state.h"
-#include "app/startup/game_server_state.h"
 #include "engine/render/material.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/particles.h"
@@ -19,8 +17,10 @@
 #include "meta/puzzles/ui/ftue_guidance.h"
 #include "screens/effects.h"
 #include "screens/theme/widgets.h"
+#include "shared/content/game_server_state.h"
 #include "shared/palefern/canvas_layers.h"
 #include "shared/palefern/view_ctrls.h"
+#include "shared/shell/app_state.h"
 
 namespace Kestrel {
 namespace {

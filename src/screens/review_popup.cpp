@@ -1,9 +1,9 @@
 #include "screens/review_popup.h"
 
 #include "app/services/review_us.h"
-#include "app/shell/app_state.h"
-#include "app/shell/popup_sequence.h"
 #include "screens/theme/widgets.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/popup_sequence.h"
 
 namespace Kestrel {
 namespace {

@@ -2,12 +2,12 @@
 
 #include "app/services/screen_analytics.h"
 #include "app/services/settings_ctrl.h"
-#include "app/services/settings_state.h"
-#include "app/shell/app_state.h"
-#include "app/shell/scene_loading.h"
 #include "gameplay/session/game_states.h"
 #include "meta/puzzles/ui/settings_breadcrumbs.h"
 #include "screens/theme/widgets.h"
+#include "shared/services/settings_state.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/scene_loading.h"
 
 namespace Kestrel {
 namespace {

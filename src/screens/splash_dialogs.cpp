@@ -1,10 +1,10 @@
 #include "screens/splash_dialogs.h"
 
 #include "app/services/consent_ctrls.h"
-#include "app/shell/app_state.h"
-#include "app/shell/splash_popups.h"
 #include "kit/core/support.h"
 #include "screens/theme/widgets.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/splash_popups.h"
 
 namespace Kestrel {
 namespace {

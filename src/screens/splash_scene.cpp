@@ -1,5 +1,3 @@
-#include "app/shell/scene_loading.h"
-#include "app/shell/splash_popups.h"
 #include "app/startup/init_game_server.h"
 #include "meta/lobby/tutorial/game_tutorial.h"
 #include "screens/scene_audio.h"
@@ -7,6 +5,8 @@
 #include "screens/splash_dialogs.h"
 #include "screens/theme/widgets.h"
 #include "screens/title_card.h"
+#include "shared/shell/scene_loading.h"
+#include "shared/shell/splash_popups.h"
 
 namespace Kestrel {
 

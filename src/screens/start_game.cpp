@@ -3,8 +3,6 @@
 #include <clocale>
 
 #include "app/services/performance_monitor.h"
-#include "app/shell/scene_loading.h"
-#include "app/shell/splash_popups.h"
 #include "backend/server.h"
 #include "engine/core/random.h"
 #include "engine/io/data_directory.h"
@@ -18,6 +16,8 @@
 #include "liveops/client/user.h"
 #include "platform/system.h"
 #include "screens/scene_builders.h"
+#include "shared/shell/scene_loading.h"
+#include "shared/shell/splash_popups.h"
 
 namespace Kestrel {
 namespace {

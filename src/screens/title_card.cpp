@@ -1,8 +1,8 @@
 #include "screens/title_card.h"
 
-#include "app/shell/scene_loading.h"
 #include "engine/ui/group.h"
 #include "screens/theme/widgets.h"
+#include "shared/shell/scene_loading.h"
 
 namespace Kestrel {
 namespace {

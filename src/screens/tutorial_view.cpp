@@ -1,9 +1,5 @@
 #include "screens/tutorial_view.h"
 
-#include "app/services/screen_services.h"
-#include "app/shell/app_state.h"
-#include "app/shell/scene_loading.h"
-#include "app/startup/asset_bundle_state.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/ui/group.h"
 #include "gameplay/classic/draggable_shape.h"
@@ -22,8 +18,12 @@
 #include "screens/combo_view.h"
 #include "screens/scene_audio.h"
 #include "screens/theme/widgets.h"
+#include "shared/content/asset_bundle_state.h"
 #include "shared/data/shape.h"
 #include "shared/palefern/canvas_layers.h"
+#include "shared/services/screen_services.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/scene_loading.h"
 
 namespace Kestrel {
 namespace {

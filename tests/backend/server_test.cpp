@@ -1,8 +1,8 @@
 #include "backend/server.h"
 
-#include "app/startup/asset_bundle_state.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/io/resources.h"
+#include "shared/content/asset_bundle_state.h"
 #include "shared/data/journey_file.h"
 #include "tests/support/app_test.h"
 

@@ -2,7 +2,6 @@
 
 #include <fstream>
 
-#include "app/shell/app_state.h"
 #include "engine/audio/audio.h"
 #include "engine/core/random.h"
 #include "engine/core/strings.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/stage.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "shared/shell/app_state.h"
 #include "tests/driver/player.h"
 
 namespace Kestrel {

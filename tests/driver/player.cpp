@@ -1,7 +1,5 @@
 #include "tests/driver/player.h"
 
-#include "app/shell/app_state.h"
-#include "app/shell/scene_loading.h"
 #include "engine/di/lifetime_scope.h"
 #include "engine/ui/stage.h"
 #include "gameplay/classic/block_types.h"
@@ -33,6 +31,8 @@
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
 #include "screens/awards_screen.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/scene_loading.h"
 #include "tests/driver/ads.h"
 #include "tests/driver/powerups.h"
 #include "tests/driver/puzzles.h"

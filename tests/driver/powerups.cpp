@@ -1,6 +1,5 @@
 #include "tests/driver/powerups.h"
 
-#include "app/shell/input_blockers.h"
 #include "engine/di/lifetime_scope.h"
 #include "gameplay/powerups/core/powerups_buttons.h"
 #include "gameplay/powerups/core/powerups_config.h"
@@ -8,6 +7,7 @@
 #include "gameplay/powerups/core/powerups_progression.h"
 #include "gameplay/powerups/hints/hint_manager.h"
 #include "platform/mediation.h"
+#include "shared/shell/input_blockers.h"
 
 namespace Kestrel {
 namespace {

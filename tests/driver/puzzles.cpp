@@ -1,7 +1,5 @@
 #include "tests/driver/puzzles.h"
 
-#include "app/shell/app_state.h"
-#include "app/shell/input_blockers.h"
 #include "engine/ui/scroll_view.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
@@ -10,6 +8,8 @@
 #include "meta/puzzles/screen/puzzle_board.h"
 #include "meta/puzzles/screen/puzzle_piece.h"
 #include "meta/puzzles/ui/collection_screen.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/input_blockers.h"
 #include "tests/driver/driver.h"
 
 namespace Kestrel {

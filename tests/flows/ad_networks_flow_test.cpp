@@ -1,7 +1,7 @@
 #include "app/services/ads.h"
-#include "app/shell/scene_loading.h"
 #include "kit/ads/ad_manager.h"
 #include "platform/ad_networks.h"
+#include "shared/shell/scene_loading.h"
 #include "tests/driver/player.h"
 #include "tests/support/flow_test.h"
 

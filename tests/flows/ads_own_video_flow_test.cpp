@@ -1,9 +1,9 @@
-#include "app/shell/scene_loading.h"
 #include "backend/server.h"
 #include "engine/io/files.h"
 #include "engine/net/http.h"
 #include "kit/ads/ad_manager.h"
 #include "kit/core/game_server.h"
+#include "shared/shell/scene_loading.h"
 #include "tests/support/flow_test.h"
 #include "tests/support/remote_config.h"
 

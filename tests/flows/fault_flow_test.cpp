@@ -5,9 +5,9 @@
 #include <csignal>
 #include <fstream>
 
-#include "app/shell/scene_loading.h"
 #include "engine/core/strings.h"
 #include "engine/io/files.h"
+#include "shared/shell/scene_loading.h"
 #include "tests/driver/player.h"
 #include "tests/support/flow_test.h"
 

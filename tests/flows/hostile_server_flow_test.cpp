@@ -1,10 +1,6 @@
 // The game against a server that answers one kind of request as badly as it can, over real HTTP, while the rest
 // behave. Whatever it sends, the player keeps the best score, the saved game, the token, the settings and the
 // counters, plays on, and the data folder stays within bounds.
-#include "app/services/settings_state.h"
-#include "app/shell/scene_loading.h"
-#include "app/startup/download_orchestrator.h"
-#include "app/startup/game_server_state.h"
 #include "backend/listener.h"
 #include "engine/core/bytes.h"
 #include "engine/core/strings.h"
@@ -15,6 +11,10 @@
 #include "kit/core/game_server.h"
 #include "kit/core/rewards.h"
 #include "kit/core/sdk.h"
+#include "shared/content/download_orchestrator.h"
+#include "shared/content/game_server_state.h"
+#include "shared/services/settings_state.h"
+#include "shared/shell/scene_loading.h"
 #include "tests/driver/player.h"
 #include "tests/support/flow_test.h"
 #include "tests/support/test_server.h"

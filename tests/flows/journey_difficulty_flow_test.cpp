@@ -1,6 +1,6 @@
-#include "app/shell/scene_loading.h"
 #include "engine/di/lifetime_scope.h"
 #include "gameplay/scoring/machine_learning.h"
+#include "shared/shell/scene_loading.h"
 #include "tests/support/flow_test.h"
 
 namespace Kestrel {

@@ -1,9 +1,9 @@
-#include "app/shell/app_state.h"
 #include "engine/io/files.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
 #include "meta/journey/core/journey_files.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_state.h"
+#include "shared/shell/app_state.h"
 #include "tests/support/flow_test.h"
 
 namespace Testing {

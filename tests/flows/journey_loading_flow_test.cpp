@@ -2,12 +2,12 @@
 // a newer levels file taken up between games, and served levels files that are broken kept out.
 #include <atomic>
 
-#include "app/startup/download_orchestrator.h"
-#include "app/startup/game_server_state.h"
 #include "engine/io/files.h"
 #include "meta/journey/core/journey_caching_state.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/level_goal_queries.h"
+#include "shared/content/download_orchestrator.h"
+#include "shared/content/game_server_state.h"
 #include "tests/support/flow_test.h"
 #include "tests/support/test_server.h"
 

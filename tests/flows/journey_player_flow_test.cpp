@@ -1,6 +1,5 @@
 // The journey as a player goes through it: from the tutorial into the first level, level after level, the end of a
 // page and of a journey, and a game killed on the way.
-#include "app/shell/scene_loading.h"
 #include "engine/io/files.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/session/game_states.h"
@@ -10,6 +9,7 @@
 #include "meta/journey/core/journey_services.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/saga_state.h"
+#include "shared/shell/scene_loading.h"
 #include "tests/driver/player.h"
 #include "tests/support/flow_test.h"
 

@@ -1,9 +1,9 @@
 // The live-operations client in the whole game: its init call goes first, the lobby's and the games' triggers follow
 // in order, and triggers made offline survive a kill and go in one batch after the next init.
-#include "app/shell/scene_loading.h"
 #include "engine/core/strings.h"
 #include "engine/io/files.h"
 #include "liveops/game/live_ops_service.h"
+#include "shared/shell/scene_loading.h"
 #include "tests/support/backend_program.h"
 #include "tests/support/flow_test.h"
 #include "tests/support/test_server.h"

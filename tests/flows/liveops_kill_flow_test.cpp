@@ -4,10 +4,10 @@
 // queue only once an answer has been read.
 #include <random>
 
-#include "app/shell/scene_loading.h"
 #include "engine/core/strings.h"
 #include "engine/io/files.h"
 #include "liveops/game/live_ops_service.h"
+#include "shared/shell/scene_loading.h"
 #include "tests/support/flow_test.h"
 #include "tests/support/test_server.h"
 

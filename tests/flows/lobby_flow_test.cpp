@@ -1,9 +1,9 @@
-#include "app/shell/app_state.h"
-#include "app/shell/scene_loading.h"
 #include "meta/journey/awards/award_views.h"
 #include "meta/journey/awards/awards_state.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "screens/awards_screen.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/scene_loading.h"
 #include "tests/support/flow_test.h"
 
 namespace Testing {

@@ -1,4 +1,3 @@
-#include "app/shell/scene_loading.h"
 #include "engine/audio/audio.h"
 #include "engine/io/files.h"
 #include "engine/ui/group.h"
@@ -14,6 +13,7 @@
 #include "meta/lobby/pages/lobby_journey_page_visual.h"
 #include "meta/lobby/pages/page_grid_cell.h"
 #include "shared/palefern/math_utils.h"
+#include "shared/shell/scene_loading.h"
 #include "tests/support/journey_flow.h"
 #include "tests/support/test_server.h"
 

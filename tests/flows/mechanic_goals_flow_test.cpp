@@ -1,4 +1,3 @@
-#include "app/shell/event_hubs.h"
 #include "engine/audio/audio.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_tile.h"
@@ -17,6 +16,7 @@
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/session/end_game_screen.h"
 #include "screens/mechanic_views.h"
+#include "shared/shell/event_hubs.h"
 #include "tests/support/one_level_journey.h"
 #include "tests/support/recording_tracker.h"
 

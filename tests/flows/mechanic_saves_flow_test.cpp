@@ -1,4 +1,3 @@
-#include "app/shell/scene_loading.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/mechanics/apples.h"
 #include "gameplay/mechanics/curtains.h"
@@ -6,6 +5,7 @@
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_states.h"
+#include "shared/shell/scene_loading.h"
 #include "tests/driver/player.h"
 #include "tests/support/flow_test.h"
 

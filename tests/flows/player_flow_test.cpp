@@ -1,7 +1,5 @@
 // A player's whole way through the game, online and offline: the first start, games lost and won back, and a game left
 // for the lobby or the background and taken up again.
-#include "app/shell/app_state.h"
-#include "app/shell/scene_loading.h"
 #include "engine/core/random.h"
 #include "engine/core/strings.h"
 #include "gameplay/classic/shape_bank.h"
@@ -10,6 +8,8 @@
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_states.h"
 #include "platform/mediation.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/scene_loading.h"
 #include "tests/driver/player.h"
 #include "tests/support/flow_test.h"
 

@@ -1,8 +1,6 @@
 // Puzzle chests through the whole game, on a small configuration of one six-piece puzzle: a new player's lost classic
 // game earns the guided first chest, a won journey level earns one, the chest-open pop-up gives its pieces, and a kill
 // right after the chest was drawn loses nothing.
-#include "app/shell/scene_loading.h"
-#include "app/shell/widgets.h"
 #include "engine/io/files.h"
 #include "gameplay/session/end_game_screen.h"
 #include "meta/journey/chests/chest_open_popup.h"
@@ -11,6 +9,8 @@
 #include "meta/puzzles/progression/puzzle_commands.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
 #include "screens/theme/theme.h"
+#include "shared/shell/scene_loading.h"
+#include "shared/shell/widgets.h"
 #include "tests/support/journey_flow.h"
 
 namespace Testing {

@@ -1,9 +1,9 @@
 // The collection through the whole game, on the shipped puzzles: the first chest reveals the lobby's puzzle button
 // with its dot; the button opens the collection, a card its puzzle, and each back returns one step, to the lobby.
-#include "app/shell/app_state.h"
 #include "engine/ui/group.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
 #include "meta/puzzles/ui/collection_screen.h"
+#include "shared/shell/app_state.h"
 #include "tests/support/journey_flow.h"
 
 namespace Testing {

@@ -5,8 +5,6 @@
 //
 // The served configuration differs from the shipped one in one figure, so that a grand prize is in reach: the guided
 // puzzle's completion gives as many grand-prize pieces as the first grand prize has.
-#include "app/shell/app_state.h"
-#include "app/shell/input_blockers.h"
 #include "backend/server.h"
 #include "engine/core/strings.h"
 #include "engine/io/files.h"
@@ -18,6 +16,8 @@
 #include "meta/puzzles/indicators/piece_indicators.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
 #include "meta/puzzles/ui/collection_screen.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/input_blockers.h"
 #include "tests/driver/puzzles.h"
 #include "tests/support/journey_flow.h"
 

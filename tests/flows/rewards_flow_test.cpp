@@ -1,9 +1,5 @@
 // Granted rewards from a server that answers as badly as it can, over real HTTP: whatever it sends, the player keeps
 // the best score, the saved game, the settings, the server's token and the counters, and the game plays on.
-#include "app/services/settings_state.h"
-#include "app/shell/scene_loading.h"
-#include "app/startup/game_server_state.h"
-#include "app/startup/network_state.h"
 #include "engine/io/files.h"
 #include "engine/io/preferences.h"
 #include "gameplay/scoring/score_state.h"
@@ -11,6 +7,10 @@
 #include "kit/core/game_server.h"
 #include "kit/core/rewards.h"
 #include "kit/core/sdk.h"
+#include "shared/content/game_server_state.h"
+#include "shared/content/network_state.h"
+#include "shared/services/settings_state.h"
+#include "shared/shell/scene_loading.h"
 #include "tests/driver/player.h"
 #include "tests/support/flow_test.h"
 #include "tests/support/test_server.h"

@@ -1,8 +1,8 @@
-#include "app/shell/scene_loading.h"
-#include "app/shell/splash_popups.h"
 #include "kit/core/data_regulations.h"
 #include "kit/core/sdk.h"
 #include "platform/system.h"
+#include "shared/shell/scene_loading.h"
+#include "shared/shell/splash_popups.h"
 #include "tests/support/flow_test.h"
 #include "tests/support/test_server.h"
 

@@ -2,16 +2,16 @@
 
 #include <atomic>
 
-#include "app/shell/scene_loading.h"
-#include "app/startup/asset_bundle_state.h"
-#include "app/startup/download_orchestrator.h"
-#include "app/startup/game_server_state.h"
-#include "app/startup/network_state.h"
 #include "engine/io/files.h"
 #include "gameplay/scoring/classic_state.h"
 #include "gameplay/session/game_states.h"
 #include "kit/core/game_server.h"
 #include "kit/core/sdk.h"
+#include "shared/content/asset_bundle_state.h"
+#include "shared/content/download_orchestrator.h"
+#include "shared/content/game_server_state.h"
+#include "shared/content/network_state.h"
+#include "shared/shell/scene_loading.h"
 #include "tests/driver/player.h"
 #include "tests/support/backend_program.h"
 #include "tests/support/flow_test.h"

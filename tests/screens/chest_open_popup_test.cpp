@@ -1,12 +1,12 @@
 #include "screens/chest_open_popup.h"
 
 #include "app/services/analytics_state.h"
-#include "app/shell/app_state.h"
 #include "engine/di/lifetime_scope.h"
 #include "kit/core/inventory.h"
 #include "meta/journey/chests/chest_open_popup.h"
 #include "meta/journey/inventory/item_containers.h"
 #include "meta/puzzles/chests/gacha_rewards.h"
+#include "shared/shell/app_state.h"
 #include "tests/support/app_test.h"
 
 namespace Testing {

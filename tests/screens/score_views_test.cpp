@@ -1,4 +1,3 @@
-#include "app/startup/game_server_state.h"
 #include "engine/ui/stage.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/presentation/ui_manager.h"
@@ -11,6 +10,7 @@
 #include "screens/board_view.h"
 #include "screens/combo_view.h"
 #include "screens/score_display.h"
+#include "shared/content/game_server_state.h"
 #include "tests/support/app_test.h"
 
 namespace Kestrel {

@@ -1,14 +1,14 @@
 #include "tests/support/board_test.h"
 
-#include "app/shell/app_state.h"
-#include "app/shell/debug_config.h"
 #include "engine/di/lifetime_scope.h"
 #include "gameplay/classic/shape_providers.h"
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/session/game_length.h"
 #include "gameplay/session/game_states.h"
-#include "gameplay/session/saved_values.h"
 #include "screens/board_view.h"
+#include "shared/services/saved_values.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/debug_config.h"
 #include "tests/driver/player.h"
 
 namespace Testing {

@@ -1,16 +1,16 @@
 #include "app/services/ads.h"
 
 #include "app/services/game_analytics.h"
-#include "app/services/logger.h"
 #include "app/services/review_us.h"
-#include "app/shell/popup_sequence.h"
-#include "app/startup/game_server_state.h"
-#include "app/startup/network_state.h"
 #include "engine/di/lifetime_scope.h"
 #include "gameplay/presentation/audio_manager.h"
 #include "gameplay/session/game_states.h"
 #include "kit/ads/ads.h"
-#include "tools/debug/debug_options.h"
+#include "shared/content/game_server_state.h"
+#include "shared/content/network_state.h"
+#include "shared/debug/debug_options.h"
+#include "shared/services/logger.h"
+#include "shared/shell/popup_sequence.h"
 
 namespace Kestrel {
 namespace {

@@ -1,6 +1,5 @@
 #include "app/services/analytics_state.h"
 
-#include "app/shell/scene_loading.h"
 #include "engine/di/lifetime_scope.h"
 #include "gameplay/session/game_states.h"
 #include "kit/analytics/analytics.h"
@@ -8,6 +7,7 @@
 #include "kit/core/remote_config.h"
 #include "kit/core/storage.h"
 #include "platform/application.h"
+#include "shared/shell/scene_loading.h"
 
 namespace Kestrel {
 namespace {

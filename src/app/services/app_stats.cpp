@@ -1,12 +1,12 @@
 #include "app/services/app_stats.h"
 
-#include "app/services/logger.h"
-#include "app/shell/date_time_provider.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
-#include "gameplay/session/saved_values.h"
 #include "meta/journey/core/journey_services.h"
+#include "shared/services/logger.h"
+#include "shared/services/saved_values.h"
+#include "shared/shell/date_time_provider.h"
 
 namespace Kestrel {
 

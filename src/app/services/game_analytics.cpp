@@ -1,7 +1,5 @@
 #include "app/services/game_analytics.h"
 
-#include "app/services/logger.h"
-#include "app/startup/asset_bundle_state.h"
 #include "engine/di/lifetime_scope.h"
 #include "gameplay/classic/bank_colours.h"
 #include "gameplay/classic/journey_difficulty.h"
@@ -33,6 +31,8 @@
 #include "meta/journey/saga/level_goal_queries.h"
 #include "meta/journey/saga/saga_state.h"
 #include "platform/application.h"
+#include "shared/content/asset_bundle_state.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

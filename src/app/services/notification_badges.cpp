@@ -1,9 +1,9 @@
 #include "app/services/notification_badges.h"
 
-#include "app/shell/scene_loading.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
 #include "shared/data/config_providers.h"
+#include "shared/shell/scene_loading.h"
 
 namespace Kestrel {
 namespace {

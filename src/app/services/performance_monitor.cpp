@@ -1,11 +1,11 @@
 #include "app/services/performance_monitor.h"
 
-#include "app/services/logger.h"
 #include "engine/scene/app.h"
 #include "kit/core/game_server.h"
 #include "kit/core/sdk.h"
 #include "kit/telemetry/telemetry.h"
 #include "platform/device.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

@@ -4,10 +4,6 @@
 
 #include "app/services/analytics_state.h"
 #include "app/services/support.h"
-#include "app/shell/app_state.h"
-#include "app/shell/scene_loading.h"
-#include "app/startup/game_server_state.h"
-#include "app/startup/network_state.h"
 #include "engine/io/preferences.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_states.h"
@@ -19,7 +15,11 @@
 #include "kit/core/sdk.h"
 #include "meta/journey/core/journey_state.h"
 #include "platform/system.h"
+#include "shared/content/game_server_state.h"
+#include "shared/content/network_state.h"
 #include "shared/data/config_providers.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/scene_loading.h"
 
 namespace Kestrel {
 namespace {

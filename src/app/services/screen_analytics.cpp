@@ -1,8 +1,5 @@
 #include "app/services/screen_analytics.h"
 
-#include "app/services/logger.h"
-#include "app/shell/scene_loading.h"
-#include "app/startup/download_orchestrator.h"
 #include "engine/ui/controls.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/session/game_states.h"
@@ -11,6 +8,9 @@
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/current_journey_queries.h"
 #include "meta/puzzles/config/puzzle_config.h"
+#include "shared/content/download_orchestrator.h"
+#include "shared/services/logger.h"
+#include "shared/shell/scene_loading.h"
 
 namespace Kestrel {
 namespace {

@@ -1,11 +1,11 @@
 #include "app/services/settings_ctrl.h"
 
-#include "app/services/haptics.h"
-#include "app/services/settings_state.h"
 #include "app/services/support.h"
-#include "app/shell/scene_loading.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/session/clear_session_data.h"
+#include "shared/services/haptics.h"
+#include "shared/services/settings_state.h"
+#include "shared/shell/scene_loading.h"
 
 namespace Kestrel {
 

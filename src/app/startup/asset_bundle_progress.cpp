@@ -1,9 +1,5 @@
 #include "app/startup/asset_bundle_progress.h"
 
-#include "app/services/logger.h"
-#include "app/shell/scene_loading.h"
-#include "app/startup/asset_bundle_state.h"
-#include "app/startup/network_state.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/mode_entry.h"
 #include "kit/bundles/asset_bundle_manager.h"
@@ -13,6 +9,10 @@
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/saga_state.h"
 #include "meta/lobby/tutorial/tutorial_state.h"
+#include "shared/content/asset_bundle_state.h"
+#include "shared/content/network_state.h"
+#include "shared/services/logger.h"
+#include "shared/shell/scene_loading.h"
 
 namespace Kestrel {
 namespace {

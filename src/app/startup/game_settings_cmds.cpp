@@ -1,9 +1,5 @@
 #include "app/startup/game_settings_cmds.h"
 
-#include "app/services/logger.h"
-#include "app/services/settings_state.h"
-#include "app/startup/asset_bundle_state.h"
-#include "app/startup/game_server_state.h"
 #include "engine/io/files.h"
 #include "engine/io/resources.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"
@@ -12,7 +8,11 @@
 #include "kit/core/remote_config.h"
 #include "kit/core/sdk.h"
 #include "kit/core/storage.h"
+#include "shared/content/asset_bundle_state.h"
+#include "shared/content/game_server_state.h"
 #include "shared/data/server_records.h"
+#include "shared/services/logger.h"
+#include "shared/services/settings_state.h"
 
 namespace Kestrel {
 namespace {

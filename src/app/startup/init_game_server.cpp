@@ -1,14 +1,7 @@
 #include "app/startup/init_game_server.h"
 
-#include "app/services/haptics.h"
-#include "app/services/logger.h"
-#include "app/shell/debug_config.h"
-#include "app/shell/event_hubs.h"
-#include "app/startup/asset_bundle_state.h"
-#include "app/startup/game_server_state.h"
 #include "app/startup/game_settings_cmds.h"
 #include "app/startup/inv_hand_config_utils.h"
-#include "app/startup/network_state.h"
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/scoring/classic_state.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"
@@ -23,8 +16,15 @@
 #include "meta/puzzles/config/puzzle_config.h"
 #include "platform/crash_reports.h"
 #include "platform/device.h"
+#include "shared/content/asset_bundle_state.h"
+#include "shared/content/game_server_state.h"
+#include "shared/content/network_state.h"
 #include "shared/data/config_providers.h"
-#include "tools/debug/debug_options.h"
+#include "shared/debug/debug_options.h"
+#include "shared/services/haptics.h"
+#include "shared/services/logger.h"
+#include "shared/shell/debug_config.h"
+#include "shared/shell/event_hubs.h"
 
 namespace Kestrel {
 namespace {

@@ -1,10 +1,10 @@
 #include "app/startup/inv_hand_config_utils.h"
 
-#include "app/services/logger.h"
-#include "app/startup/download_orchestrator.h"
-#include "app/startup/network_state.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"
+#include "shared/content/download_orchestrator.h"
+#include "shared/content/network_state.h"
 #include "shared/palefern/utils.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 

@@ -1,10 +1,5 @@
 #include "app/startup/journey_bundles.h"
 
-#include "app/services/logger.h"
-#include "app/startup/asset_bundle_state.h"
-#include "app/startup/download_orchestrator.h"
-#include "app/startup/network_state.h"
-#include "app/startup/shipped_bundles.h"
 #include "gameplay/presentation/visual_data_bundles.h"
 #include "meta/journey/awards/awards_state.h"
 #include "meta/journey/core/journey_caching_state.h"
@@ -15,6 +10,11 @@
 #include "meta/journey/saga/current_journey_queries.h"
 #include "meta/journey/saga/saga_state.h"
 #include "meta/lobby/list/lobby_states.h"
+#include "shared/content/asset_bundle_state.h"
+#include "shared/content/download_orchestrator.h"
+#include "shared/content/network_state.h"
+#include "shared/content/shipped_bundles.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

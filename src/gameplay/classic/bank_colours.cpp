@@ -1,6 +1,5 @@
 #include "gameplay/classic/bank_colours.h"
 
-#include "app/services/logger.h"
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/mechanics/curtains.h"
 #include "gameplay/mechanics/mechanics_state.h"
@@ -9,6 +8,7 @@
 #include "meta/journey/core/journey_state.h"
 #include "shared/data/block_looks.h"
 #include "shared/data/journey.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

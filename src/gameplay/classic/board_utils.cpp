@@ -1,11 +1,11 @@
 #include "gameplay/classic/board_utils.h"
 
-#include "app/services/logger.h"
 #include "gameplay/classic/block_types.h"
 #include "gameplay/classic/shape_data.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

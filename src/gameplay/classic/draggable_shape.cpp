@@ -1,12 +1,12 @@
 #include "gameplay/classic/draggable_shape.h"
 
-#include "app/shell/app_state.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/presentation/audio_manager.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
 #include "shared/data/config_providers.h"
-#include "tools/debug/debug_options.h"
+#include "shared/debug/debug_options.h"
+#include "shared/shell/app_state.h"
 
 namespace Kestrel {
 namespace {

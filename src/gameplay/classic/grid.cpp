@@ -1,6 +1,5 @@
 #include "gameplay/classic/grid.h"
 
-#include "app/services/logger.h"
 #include "gameplay/classic/bank_colours.h"
 #include "gameplay/classic/grid_mechanics.h"
 #include "gameplay/classic/shape_bank.h"
@@ -12,6 +11,7 @@
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
 #include "shared/data/config_providers.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

@@ -1,11 +1,11 @@
 #include "gameplay/classic/grid_mechanics.h"
 
-#include "app/shell/ui_helpers.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/mechanics/collecting.h"
 #include "gameplay/mechanics/curtains.h"
 #include "gameplay/mechanics/flowers.h"
 #include "gameplay/session/game_states.h"
+#include "shared/shell/ui_helpers.h"
 
 namespace Kestrel {
 namespace {

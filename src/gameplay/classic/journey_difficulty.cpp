@@ -1,6 +1,5 @@
 #include "gameplay/classic/journey_difficulty.h"
 
-#include "app/services/logger.h"
 #include "gameplay/classic/shape_selection.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/scoring/machine_learning.h"
@@ -10,6 +9,7 @@
 #include "meta/journey/saga/saga_state.h"
 #include "shared/data/journey_file.h"
 #include "shared/data/server_records.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

@@ -1,7 +1,7 @@
 #include "gameplay/classic/selection_strategies.h"
 
-#include "app/services/logger.h"
 #include "gameplay/session/game_states.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

@@ -1,8 +1,6 @@
 #include "gameplay/classic/shape_bank.h"
 
 #include "app/services/game_analytics.h"
-#include "app/services/logger.h"
-#include "app/startup/game_server_state.h"
 #include "gameplay/classic/bank_colours.h"
 #include "gameplay/classic/block_types.h"
 #include "gameplay/classic/placement.h"
@@ -12,8 +10,10 @@
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
 #include "meta/puzzles/puzzle_providers.h"
+#include "shared/content/game_server_state.h"
 #include "shared/data/config_providers.h"
-#include "tools/debug/debug_options.h"
+#include "shared/debug/debug_options.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

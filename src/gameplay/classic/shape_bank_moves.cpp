@@ -1,10 +1,6 @@
 // What the bank does once a shape has landed: counting the move, keeping the game going, and its part in ending it.
 #include "app/services/game_analytics.h"
-#include "app/services/logger.h"
 #include "app/services/screen_analytics.h"
-#include "app/shell/action_queue.h"
-#include "app/shell/app_state.h"
-#include "app/shell/date_time_provider.h"
 #include "gameplay/classic/placement.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/powerups/core/powerups_events.h"
@@ -21,6 +17,10 @@
 #include "gameplay/session/game_stats.h"
 #include "meta/puzzles/puzzle_providers.h"
 #include "shared/data/config_providers.h"
+#include "shared/services/logger.h"
+#include "shared/shell/action_queue.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/date_time_provider.h"
 
 namespace Kestrel {
 namespace {

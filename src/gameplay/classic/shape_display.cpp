@@ -1,6 +1,5 @@
 #include "gameplay/classic/shape_display.h"
 
-#include "app/shell/app_state.h"
 #include "gameplay/classic/block_types.h"
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/logic/gameplay_compatibility.h"
@@ -9,6 +8,7 @@
 #include "gameplay/presentation/audio_manager.h"
 #include "shared/data/classic_config.h"
 #include "shared/data/config_providers.h"
+#include "shared/shell/app_state.h"
 
 namespace Kestrel {
 

@@ -1,7 +1,5 @@
 #include "gameplay/classic/shape_selection.h"
 
-#include "app/services/crash_reporting.h"
-#include "app/services/logger.h"
 #include "gameplay/classic/journey_difficulty.h"
 #include "gameplay/classic/selection_strategies.h"
 #include "gameplay/classic/terminators.h"
@@ -9,6 +7,8 @@
 #include "gameplay/logic/special_shapes.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
+#include "shared/services/crash_reporting.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

@@ -1,8 +1,8 @@
 #include "gameplay/classic/terminators.h"
 
-#include "app/services/logger.h"
 #include "gameplay/classic/selection_strategies.h"
 #include "gameplay/session/game_states.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

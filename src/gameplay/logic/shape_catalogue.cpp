@@ -1,9 +1,9 @@
 #include "gameplay/logic/shape_catalogue.h"
 
-#include "app/services/logger.h"
 #include "engine/io/resources.h"
 #include "gameplay/logic/special_shapes.h"
 #include "shared/data/board_mask.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

@@ -1,10 +1,10 @@
 #include "gameplay/logic/special_shapes.h"
 
-#include "app/services/logger.h"
-#include "app/shell/app_state.h"
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/scoring/classic_state.h"
 #include "gameplay/session/game_states.h"
+#include "shared/services/logger.h"
+#include "shared/shell/app_state.h"
 
 namespace Kestrel {
 namespace {

@@ -1,6 +1,5 @@
 #include "gameplay/mechanics/apple_crates.h"
 
-#include "app/services/logger.h"
 #include "engine/di/lifetime_scope.h"
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/grid.h"
@@ -11,6 +10,7 @@
 #include "gameplay/session/game_states.h"
 #include "meta/journey/saga/level_goal_queries.h"
 #include "shared/data/board_mask.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

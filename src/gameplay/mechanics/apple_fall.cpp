@@ -1,6 +1,5 @@
 #include "gameplay/mechanics/apple_fall.h"
 
-#include "app/services/logger.h"
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/mechanics/apple_crates.h"
@@ -10,6 +9,7 @@
 #include "gameplay/scoring/cell_movement.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

@@ -1,6 +1,5 @@
 #include "gameplay/mechanics/apple_views.h"
 
-#include "app/services/logger.h"
 #include "engine/ui/particles.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_tile.h"
@@ -10,6 +9,7 @@
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/presentation/ui_manager.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

@@ -1,6 +1,5 @@
 #include "gameplay/mechanics/balloon_views.h"
 
-#include "app/shell/sequencer.h"
 #include "engine/ui/group.h"
 #include "engine/ui/particles.h"
 #include "gameplay/classic/grid.h"
@@ -13,6 +12,7 @@
 #include "gameplay/scoring/cell_movement.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/saga/level_goal_queries.h"
+#include "shared/shell/sequencer.h"
 
 namespace Kestrel {
 namespace {

@@ -1,12 +1,12 @@
 #include "gameplay/mechanics/butterflies_ctrl.h"
 
-#include "app/shell/app_state.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_tile.h"
 #include "gameplay/mechanics/butterflies.h"
 #include "gameplay/mechanics/moved_mechanics.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
+#include "shared/shell/app_state.h"
 
 namespace Kestrel {
 

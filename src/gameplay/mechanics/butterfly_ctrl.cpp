@@ -1,6 +1,5 @@
 #include "gameplay/mechanics/butterfly_ctrl.h"
 
-#include "app/startup/game_server_state.h"
 #include "engine/anim/clip.h"
 #include "engine/ui/particles.h"
 #include "gameplay/classic/board_utils.h"
@@ -14,8 +13,9 @@
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
+#include "shared/content/game_server_state.h"
 #include "shared/data/mechanic_configs.h"
-#include "tools/debug/debug_options.h"
+#include "shared/debug/debug_options.h"
 
 namespace Kestrel {
 namespace {

@@ -1,11 +1,11 @@
 #include "gameplay/mechanics/butterfly_spawning.h"
 
-#include "app/shell/app_state.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/mechanics/butterflies.h"
 #include "gameplay/mechanics/spawn_counts.h"
 #include "gameplay/session/game_states.h"
 #include "shared/data/mechanic_configs.h"
+#include "shared/shell/app_state.h"
 
 namespace Kestrel {
 namespace {

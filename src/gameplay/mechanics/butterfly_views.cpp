@@ -1,6 +1,5 @@
 #include "gameplay/mechanics/butterfly_views.h"
 
-#include "app/shell/sequencer.h"
 #include "engine/anim/clip.h"
 #include "engine/ui/particles.h"
 #include "gameplay/mechanics/butterflies.h"
@@ -9,6 +8,7 @@
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "shared/data/mechanic_configs.h"
+#include "shared/shell/sequencer.h"
 
 namespace Kestrel {
 

@@ -1,12 +1,12 @@
 #include "gameplay/mechanics/curtains.h"
 
-#include "app/services/logger.h"
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/mechanics/curtain_views.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/session/game_events.h"
 #include "shared/data/config_providers.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

@@ -1,6 +1,5 @@
 #include "gameplay/mechanics/flowers.h"
 
-#include "app/services/logger.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/mechanics/flower_views.h"
@@ -11,6 +10,7 @@
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/saga/level_goal_queries.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

@@ -1,6 +1,5 @@
 #include "gameplay/mechanics/gem_goal_views.h"
 
-#include "app/shell/sequencer.h"
 #include "engine/ui/particles.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/gems.h"
@@ -8,6 +7,7 @@
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/presentation/ui_manager.h"
+#include "shared/shell/sequencer.h"
 
 namespace Kestrel {
 

@@ -1,8 +1,8 @@
 #include "gameplay/mechanics/gems.h"
 
-#include "app/services/logger.h"
 #include "gameplay/session/game_states.h"
 #include "shared/data/saved_game.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 void GemsState::SetMultiGemTargetDataModels(Targets targets) {

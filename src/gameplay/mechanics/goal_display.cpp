@@ -1,8 +1,5 @@
 #include "gameplay/mechanics/goal_display.h"
 
-#include "app/shell/popup_sequence.h"
-#include "app/shell/scene_loading.h"
-#include "app/shell/sequencer.h"
 #include "gameplay/mechanics/goal_movers.h"
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/mechanics/score_goal_views.h"
@@ -15,6 +12,9 @@
 #include "shared/data/config_providers.h"
 #include "shared/data/configs.h"
 #include "shared/palefern/canvas_layers.h"
+#include "shared/shell/popup_sequence.h"
+#include "shared/shell/scene_loading.h"
+#include "shared/shell/sequencer.h"
 
 namespace Kestrel {
 namespace {

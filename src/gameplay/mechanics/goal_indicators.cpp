@@ -1,6 +1,5 @@
 #include "gameplay/mechanics/goal_indicators.h"
 
-#include "app/shell/event_hubs.h"
 #include "engine/ui/particles.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_tile.h"
@@ -27,6 +26,7 @@
 #include "gameplay/session/game_states.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/level_goal_queries.h"
+#include "shared/shell/event_hubs.h"
 
 namespace Kestrel {
 

@@ -1,11 +1,11 @@
 #include "gameplay/mechanics/goal_lists.h"
 
-#include "app/shell/sequencer.h"
 #include "gameplay/mechanics/apples.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/flowers.h"
 #include "gameplay/mechanics/gem_goal_views.h"
 #include "gameplay/mechanics/level_goals.h"
+#include "shared/shell/sequencer.h"
 
 namespace Kestrel {
 namespace {

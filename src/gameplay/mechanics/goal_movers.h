@@ -2,8 +2,8 @@
 // command of the sequencer, and without its settings it completes at once. A disabled mover puts its target back.
 #pragma once
 
-#include "app/shell/sequencer_commands.h"
 #include "prelude.h"
+#include "shared/shell/sequencer_commands.h"
 
 namespace Kestrel {
 

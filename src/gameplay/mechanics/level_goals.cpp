@@ -2,10 +2,7 @@
 
 #include "app/services/ads.h"
 #include "app/services/game_analytics.h"
-#include "app/services/logger.h"
 #include "app/services/screen_analytics.h"
-#include "app/shell/app_state.h"
-#include "app/shell/event_hubs.h"
 #include "engine/di/lifetime_scope.h"
 #include "gameplay/mechanics/apples.h"
 #include "gameplay/mechanics/flowers.h"
@@ -20,6 +17,9 @@
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/level_goal_queries.h"
 #include "meta/puzzles/puzzle_providers.h"
+#include "shared/services/logger.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/event_hubs.h"
 
 namespace Kestrel {
 namespace {

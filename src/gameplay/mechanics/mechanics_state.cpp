@@ -1,8 +1,8 @@
 #include "gameplay/mechanics/mechanics_state.h"
 
-#include "app/startup/download_orchestrator.h"
 #include "kit/core/game_server_models.h"
 #include "meta/journey/core/journey_state.h"
+#include "shared/content/download_orchestrator.h"
 #include "shared/data/journey.h"
 
 namespace Kestrel {

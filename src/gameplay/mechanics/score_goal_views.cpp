@@ -1,11 +1,11 @@
 #include "gameplay/mechanics/score_goal_views.h"
 
-#include "app/shell/event_hubs.h"
 #include "engine/ui/particles.h"
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/scoring/score_state.h"
 #include "meta/journey/core/journey_state.h"
+#include "shared/shell/event_hubs.h"
 
 namespace Kestrel {
 

@@ -1,10 +1,10 @@
 #include "gameplay/presentation/audio_manager.h"
 
-#include "app/services/haptics.h"
-#include "app/services/logger.h"
-#include "app/services/settings_state.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/session/game_states.h"
+#include "shared/services/haptics.h"
+#include "shared/services/logger.h"
+#include "shared/services/settings_state.h"
 
 namespace Kestrel {
 namespace {

@@ -1,7 +1,5 @@
 #include "gameplay/presentation/impact_effects.h"
 
-#include "app/shell/app_state.h"
-#include "app/startup/game_server_state.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/mechanics/apples.h"
@@ -12,7 +10,9 @@
 #include "gameplay/session/game_states.h"
 #include "kit/core/remote_config.h"
 #include "kit/core/sdk.h"
+#include "shared/content/game_server_state.h"
 #include "shared/data/config_providers.h"
+#include "shared/shell/app_state.h"
 
 namespace Kestrel {
 namespace {

@@ -1,8 +1,8 @@
 #include "gameplay/presentation/material_effects.h"
 
-#include "app/services/logger.h"
 #include "engine/render/texture.h"
 #include "meta/journey/core/journey_pagination_state.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

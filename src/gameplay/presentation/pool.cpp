@@ -1,6 +1,6 @@
 #include "gameplay/presentation/pool.h"
 
-#include "app/services/logger.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 

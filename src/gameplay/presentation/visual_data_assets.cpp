@@ -1,9 +1,9 @@
 #include "gameplay/presentation/visual_data_assets.h"
 
-#include "app/services/logger.h"
 #include "engine/render/sprite_pages.h"
 #include "meta/puzzles/images/puzzle_textures.h"
 #include "shared/data/puzzles.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 

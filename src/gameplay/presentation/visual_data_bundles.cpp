@@ -1,13 +1,13 @@
 #include "gameplay/presentation/visual_data_bundles.h"
 
-#include "app/services/logger.h"
-#include "app/shell/event_hubs.h"
-#include "app/startup/asset_bundle_state.h"
-#include "app/startup/download_orchestrator.h"
-#include "app/startup/game_server_state.h"
-#include "app/startup/network_state.h"
 #include "kit/bundles/asset_bundle_manager.h"
 #include "kit/core/sdk.h"
+#include "shared/content/asset_bundle_state.h"
+#include "shared/content/download_orchestrator.h"
+#include "shared/content/game_server_state.h"
+#include "shared/content/network_state.h"
+#include "shared/services/logger.h"
+#include "shared/shell/event_hubs.h"
 
 namespace Kestrel {
 

@@ -1,11 +1,11 @@
 #include "gameplay/scoring/board_clear_ctrls.h"
 
-#include "app/services/logger.h"
-#include "app/shell/popup_sequence.h"
 #include "gameplay/scoring/board_clear_state.h"
 #include "gameplay/session/game_states.h"
 #include "shared/data/block_looks.h"
 #include "shared/data/config_providers.h"
+#include "shared/services/logger.h"
+#include "shared/shell/popup_sequence.h"
 
 namespace Kestrel {
 

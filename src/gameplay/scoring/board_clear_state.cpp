@@ -1,8 +1,8 @@
 #include "gameplay/scoring/board_clear_state.h"
 
-#include "app/services/logger.h"
 #include "gameplay/session/game_states.h"
 #include "shared/data/config_providers.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

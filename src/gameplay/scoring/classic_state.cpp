@@ -1,12 +1,12 @@
 #include "gameplay/scoring/classic_state.h"
 
-#include "app/services/logger.h"
-#include "app/startup/download_orchestrator.h"
-#include "app/startup/download_state.h"
-#include "app/startup/network_state.h"
 #include "engine/io/resources.h"
 #include "gameplay/logic/special_shapes.h"
 #include "gameplay/session/game_stats.h"
+#include "shared/content/download_orchestrator.h"
+#include "shared/content/download_state.h"
+#include "shared/content/network_state.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

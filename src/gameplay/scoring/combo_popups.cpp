@@ -1,6 +1,5 @@
 #include "gameplay/scoring/combo_popups.h"
 
-#include "app/services/settings_state.h"
 #include "engine/ui/particles.h"
 #include "gameplay/classic/shape_data.h"
 #include "gameplay/mechanics/goal_movers.h"
@@ -14,6 +13,7 @@
 #include "shared/data/block_looks.h"
 #include "shared/data/config_providers.h"
 #include "shared/data/game_settings.h"
+#include "shared/services/settings_state.h"
 
 namespace Kestrel {
 namespace {

@@ -1,10 +1,10 @@
 #include "gameplay/scoring/inv_hand_dda_state.h"
 
-#include "app/services/logger.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/current_journey_queries.h"
 #include "meta/journey/saga/saga_state.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

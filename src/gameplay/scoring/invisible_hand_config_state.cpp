@@ -1,9 +1,6 @@
 #include "gameplay/scoring/invisible_hand_config_state.h"
 
-#include "app/services/logger.h"
-#include "app/startup/game_server_state.h"
 #include "app/startup/inv_hand_config_utils.h"
-#include "app/startup/network_state.h"
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
 #include "engine/io/resources.h"
@@ -11,8 +8,11 @@
 #include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/core/journey_state.h"
+#include "shared/content/game_server_state.h"
+#include "shared/content/network_state.h"
 #include "shared/data/journey_file.h"
 #include "shared/palefern/utils.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

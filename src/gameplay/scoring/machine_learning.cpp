@@ -1,10 +1,10 @@
 #include "gameplay/scoring/machine_learning.h"
 
-#include "app/services/logger.h"
-#include "app/shell/scene_loading.h"
 #include "engine/di/lifetime_scope.h"
 #include "kit/core/game_server.h"
 #include "kit/core/remote_config.h"
+#include "shared/services/logger.h"
+#include "shared/shell/scene_loading.h"
 
 namespace Kestrel {
 namespace {

@@ -1,6 +1,5 @@
 #include "gameplay/scoring/score_state.h"
 
-#include "app/services/logger.h"
 #include "gameplay/scoring/board_clear_state.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"
 #include "gameplay/scoring/score_strategies.h"
@@ -9,6 +8,7 @@
 #include "gameplay/session/game_stats.h"
 #include "meta/journey/core/journey_state.h"
 #include "shared/palefern/time_stamp.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

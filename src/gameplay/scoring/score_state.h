@@ -3,10 +3,10 @@
 // file.
 #pragma once
 
-#include "app/shell/event_hubs.h"
 #include "prelude.h"
 #include "shared/data/scores.h"
 #include "shared/palefern/persistence.h"
+#include "shared/shell/event_hubs.h"
 
 namespace Kestrel {
 

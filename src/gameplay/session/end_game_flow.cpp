@@ -1,11 +1,8 @@
 #include "gameplay/session/end_game_flow.h"
 
 #include "app/services/ads.h"
-#include "app/services/logger.h"
 #include "app/services/review_us.h"
 #include "app/services/screen_analytics.h"
-#include "app/shell/app_state.h"
-#include "app/shell/popup_sequence.h"
 #include "gameplay/mechanics/goal_display.h"
 #include "gameplay/session/end_game_screen.h"
 #include "gameplay/session/game_over.h"
@@ -13,7 +10,10 @@
 #include "meta/journey/core/journey_state.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
-#include "tools/debug/debug_options.h"
+#include "shared/debug/debug_options.h"
+#include "shared/services/logger.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/popup_sequence.h"
 
 namespace Kestrel {
 namespace {

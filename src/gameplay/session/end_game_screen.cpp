@@ -1,9 +1,5 @@
 #include "gameplay/session/end_game_screen.h"
 
-#include "app/shell/app_state.h"
-#include "app/shell/popup_sequence.h"
-#include "app/shell/scene_loading.h"
-#include "app/shell/widgets.h"
 #include "gameplay/mechanics/goal_display.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/score_state.h"
@@ -22,6 +18,10 @@
 #include "meta/puzzles/progression/puzzle_catalogue.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
 #include "meta/puzzles/ui/gacha_progress_bar.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/popup_sequence.h"
+#include "shared/shell/scene_loading.h"
+#include "shared/shell/widgets.h"
 
 namespace Kestrel {
 namespace {

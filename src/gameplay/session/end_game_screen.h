@@ -2,11 +2,11 @@
 // supplies; here they are only chosen and put in order.
 #pragma once
 
-#include "app/shell/named_sequences.h"
-#include "app/shell/utilities.h"
 #include "prelude.h"
 #include "shared/data/enums.h"
 #include "shared/data/goals.h"
+#include "shared/shell/named_sequences.h"
+#include "shared/shell/utilities.h"
 
 namespace Kestrel {
 

@@ -1,12 +1,6 @@
 #include "gameplay/session/game_entry.h"
 
 #include "app/services/analytics_state.h"
-#include "app/services/logger.h"
-#include "app/shell/app_state.h"
-#include "app/shell/feedback.h"
-#include "app/shell/popups.h"
-#include "app/shell/scene_loading.h"
-#include "app/startup/game_server_state.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/logic/special_shapes.h"
@@ -22,7 +16,13 @@
 #include "meta/journey/saga/saga_state.h"
 #include "meta/lobby/tutorial/tutorial_state.h"
 #include "platform/system.h"
-#include "tools/debug/debug_options.h"
+#include "shared/content/game_server_state.h"
+#include "shared/debug/debug_options.h"
+#include "shared/services/logger.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/feedback.h"
+#include "shared/shell/popups.h"
+#include "shared/shell/scene_loading.h"
 
 namespace Kestrel {
 namespace {

@@ -2,11 +2,8 @@
 
 #include "app/services/ads.h"
 #include "app/services/game_analytics.h"
-#include "app/services/logger.h"
 #include "app/services/review_us.h"
 #include "app/services/screen_analytics.h"
-#include "app/shell/app_state.h"
-#include "app/startup/network_state.h"
 #include "gameplay/powerups/core/powerups_events.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/score_state.h"
@@ -14,7 +11,10 @@
 #include "gameplay/session/game_finished.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/core/journey_state.h"
+#include "shared/content/network_state.h"
 #include "shared/data/config_providers.h"
+#include "shared/services/logger.h"
+#include "shared/shell/app_state.h"
 
 namespace Kestrel {
 namespace {

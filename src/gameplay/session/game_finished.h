@@ -1,9 +1,9 @@
 // What happens once at the start and once at the end of every game, however it ends.
 #pragma once
 
-#include "app/shell/utilities.h"
 #include "kit/analytics/game_end_reason.h"
 #include "prelude.h"
+#include "shared/shell/utilities.h"
 
 namespace Kestrel {
 

@@ -1,10 +1,10 @@
 #include "gameplay/session/game_length.h"
 
-#include "app/shell/app_state.h"
 #include "engine/di/lifetime_scope.h"
 #include "engine/scene/app.h"
 #include "gameplay/session/game_states.h"
-#include "gameplay/session/saved_values.h"
+#include "shared/services/saved_values.h"
+#include "shared/shell/app_state.h"
 
 namespace Kestrel {
 namespace {

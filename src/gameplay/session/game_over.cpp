@@ -1,8 +1,5 @@
 #include "gameplay/session/game_over.h"
 
-#include "app/services/logger.h"
-#include "app/shell/app_state.h"
-#include "app/shell/scene_loading.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/mechanics/apples.h"
 #include "gameplay/session/end_game_flow.h"
@@ -13,6 +10,9 @@
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/level_goal_queries.h"
 #include "shared/data/config_providers.h"
+#include "shared/services/logger.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/scene_loading.h"
 
 namespace Kestrel {
 namespace {

@@ -1,8 +1,6 @@
 #include "gameplay/session/game_persistence_ctrl.h"
 
 #include "app/services/analytics_state.h"
-#include "app/services/logger.h"
-#include "app/shell/app_state.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/logic/special_shapes.h"
 #include "gameplay/mechanics/mechanic_states.h"
@@ -25,6 +23,8 @@
 #include "meta/journey/saga/level_goal_queries.h"
 #include "shared/data/config_providers.h"
 #include "shared/data/journey.h"
+#include "shared/services/logger.h"
+#include "shared/shell/app_state.h"
 
 namespace Kestrel {
 namespace {

@@ -1,11 +1,11 @@
 #include "gameplay/session/game_persistence_state.h"
 
-#include "app/services/logger.h"
 #include "engine/io/files.h"
 #include "gameplay/scoring/classic_state.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/current_journey_queries.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

@@ -1,6 +1,5 @@
 #include "gameplay/session/game_states.h"
 
-#include "app/services/logger.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_stats.h"
@@ -8,7 +7,8 @@
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/level_goal_queries.h"
 #include "meta/lobby/tutorial/tutorial_state.h"
-#include "tools/debug/debug_options.h"
+#include "shared/debug/debug_options.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 

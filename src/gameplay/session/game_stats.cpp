@@ -1,10 +1,10 @@
 #include "gameplay/session/game_stats.h"
 
-#include "app/services/logger.h"
 #include "engine/io/preferences.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_states.h"
 #include "platform/application.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

@@ -1,6 +1,5 @@
 #include "gameplay/session/level_ctrl.h"
 
-#include "app/services/logger.h"
 #include "gameplay/classic/grid_codes.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/scoring/classic_state.h"
@@ -12,6 +11,7 @@
 #include "shared/data/journey_file.h"
 #include "shared/data/presentation.h"
 #include "shared/data/saved_game.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

@@ -1,14 +1,14 @@
 #include "gameplay/session/mode_entry.h"
 
 #include "app/services/app_stats.h"
-#include "app/services/logger.h"
-#include "app/shell/scene_loading.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_finished.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/views/journey_ctrl.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
+#include "shared/services/logger.h"
+#include "shared/shell/scene_loading.h"
 
 namespace Kestrel {
 namespace {

@@ -1,9 +1,9 @@
 // What the end of a game asks of the picture puzzles, through the container: reads only, never a change.
 #pragma once
 
-#include "app/shell/utilities.h"
 #include "prelude.h"
 #include "shared/data/enums.h"
+#include "shared/shell/utilities.h"
 
 namespace Kestrel {
 

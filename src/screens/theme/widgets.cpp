@@ -1,12 +1,12 @@
 #include "screens/theme/widgets.h"
 
-#include "app/shell/input_blockers.h"
 #include "engine/ui/group.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/stage.h"
 #include "gameplay/presentation/audio_manager.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "shared/palefern/canvas_layers.h"
+#include "shared/shell/input_blockers.h"
 
 namespace Kestrel::Ui {
 namespace {

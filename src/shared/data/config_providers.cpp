@@ -1,10 +1,10 @@
 #include "shared/data/config_providers.h"
 
-#include "app/services/logger.h"
 #include "engine/di/lifetime_scope.h"
 #include "gameplay/mechanics/mechanics_state.h"
 #include "kit/core/remote_config.h"
 #include "kit/core/sdk.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

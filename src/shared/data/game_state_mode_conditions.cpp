@@ -1,7 +1,7 @@
 #include "shared/data/game_state_mode_conditions.h"
 
-#include "app/shell/app_state.h"
 #include "gameplay/session/game_states.h"
+#include "shared/shell/app_state.h"
 
 namespace Kestrel {
 

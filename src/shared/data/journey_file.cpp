@@ -1,6 +1,6 @@
 #include "shared/data/journey_file.h"
 
-#include "app/startup/asset_bundle_state.h"
+#include "shared/content/asset_bundle_state.h"
 #include "shared/palefern/utils.h"
 
 namespace Kestrel {

@@ -1,6 +1,6 @@
 #include "shared/data/puzzles.h"
 
-#include "app/services/logger.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 

@@ -1,9 +1,9 @@
 // The player's scores, and what is reported about a game when it ends.
 #pragma once
 
-#include "app/shell/utilities.h"
 #include "prelude.h"
 #include "shared/data/enums.h"
+#include "shared/shell/utilities.h"
 
 namespace Kestrel {
 

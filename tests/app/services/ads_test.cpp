@@ -1,7 +1,7 @@
 #include "app/services/ads.h"
 #include "app/services/review_us.h"
-#include "app/shell/app_state.h"
 #include "gameplay/session/game_states.h"
+#include "shared/shell/app_state.h"
 
 #include "tests/kit/ads/ads_test.h"
 

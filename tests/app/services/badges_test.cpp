@@ -1,7 +1,7 @@
 #include "app/services/notification_badges.h"
-#include "app/shell/scene_loading.h"
 #include "engine/io/files.h"
 #include "gameplay/session/game_states.h"
+#include "shared/shell/scene_loading.h"
 #include "tests/support/app_test.h"
 #include "tests/support/remote_config.h"
 

@@ -1,9 +1,9 @@
 #include "app/startup/asset_bundle_progress.h"
 
-#include "app/shell/scene_loading.h"
-#include "app/startup/download_state.h"
-#include "app/startup/network_state.h"
 #include "gameplay/session/game_states.h"
+#include "shared/content/download_state.h"
+#include "shared/content/network_state.h"
+#include "shared/shell/scene_loading.h"
 #include "tests/support/app_test.h"
 
 namespace Kestrel {

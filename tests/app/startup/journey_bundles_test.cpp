@@ -1,7 +1,4 @@
 #include "app/startup/journey_bundles.h"
-#include "app/startup/asset_bundle_state.h"
-#include "app/startup/game_server_state.h"
-#include "app/startup/network_state.h"
 #include "gameplay/presentation/visual_data_bundles.h"
 #include "meta/journey/core/journey_caching_state.h"
 #include "meta/journey/core/journey_events.h"
@@ -10,6 +7,9 @@
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/saga_state.h"
 #include "meta/journey/views/register_cached_journey_bundles.h"
+#include "shared/content/asset_bundle_state.h"
+#include "shared/content/game_server_state.h"
+#include "shared/content/network_state.h"
 #include "tests/meta/journey/journey_fixture.h"
 #include "tests/support/test_bundles.h"
 

@@ -1,5 +1,3 @@
-#include "app/shell/action_queue.h"
-#include "app/shell/app_state.h"
 #include "engine/di/lifetime_scope.h"
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/logic/special_shapes.h"
@@ -9,8 +7,10 @@
 #include "gameplay/session/game_states.h"
 #include "screens/board_view.h"
 #include "shared/data/config_providers.h"
+#include "shared/debug/debug_options.h"
+#include "shared/shell/action_queue.h"
+#include "shared/shell/app_state.h"
 #include "tests/support/board_test.h"
-#include "tools/debug/debug_options.h"
 
 namespace Testing {
 namespace {

@@ -1,9 +1,9 @@
 #include "gameplay/mechanics/butterflies.h"
 
-#include "app/shell/app_state.h"
 #include "gameplay/mechanics/butterfly_spawning.h"
 #include "gameplay/mechanics/mechanics_state.h"
 #include "shared/data/saved_game.h"
+#include "shared/shell/app_state.h"
 #include "tests/gameplay/mechanics/mechanics_fixture.h"
 
 namespace Testing {

@@ -1,6 +1,5 @@
 #include "gameplay/mechanics/butterfly_ctrl.h"
 
-#include "app/shell/debug_config.h"
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/grid_tile.h"
 #include "gameplay/mechanics/butterflies.h"
@@ -11,8 +10,9 @@
 #include "gameplay/session/game_events.h"
 #include "kit/core/test_hooks.h"
 #include "shared/data/mechanic_configs.h"
+#include "shared/debug/debug_options.h"
+#include "shared/shell/debug_config.h"
 #include "tests/gameplay/mechanics/mechanics_fixture.h"
-#include "tools/debug/debug_options.h"
 
 namespace Testing {
 namespace {

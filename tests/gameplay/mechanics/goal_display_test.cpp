@@ -1,12 +1,12 @@
 #include "gameplay/mechanics/goal_display.h"
 
-#include "app/shell/popup_sequence.h"
-#include "app/shell/scene_loading.h"
-#include "app/shell/sequencer.h"
 #include "engine/di/lifetime_scope.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/scoring/board_clear_state.h"
 #include "gameplay/session/game_states.h"
+#include "shared/shell/popup_sequence.h"
+#include "shared/shell/scene_loading.h"
+#include "shared/shell/sequencer.h"
 #include "tests/meta/journey/journey_fixture.h"
 
 namespace Testing {

@@ -1,12 +1,12 @@
 #include "gameplay/mechanics/goal_indicators.h"
 
-#include "app/shell/event_hubs.h"
 #include "gameplay/mechanics/goal_movers.h"
 #include "gameplay/mechanics/score_goal_views.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
 #include "shared/data/scores.h"
+#include "shared/shell/event_hubs.h"
 #include "tests/meta/journey/journey_fixture.h"
 #include "tests/support/board_test.h"
 

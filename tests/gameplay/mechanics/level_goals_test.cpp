@@ -1,7 +1,5 @@
 #include "gameplay/mechanics/level_goals.h"
 
-#include "app/shell/app_state.h"
-#include "app/shell/event_hubs.h"
 #include "gameplay/mechanics/collecting.h"
 #include "gameplay/mechanics/mechanic_states.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
@@ -9,6 +7,8 @@
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/saga/saga_state.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/event_hubs.h"
 #include "tests/meta/journey/journey_fixture.h"
 
 namespace Testing {

@@ -1,7 +1,6 @@
 #include "gameplay/powerups/core/powerups_flow.h"
 
 #include "app/services/analytics_state.h"
-#include "app/shell/app_state.h"
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/powerups/core/powerups_analytics.h"
 #include "gameplay/powerups/core/powerups_animations.h"
@@ -12,6 +11,7 @@
 #include "gameplay/scoring/board_clear_state.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
+#include "shared/shell/app_state.h"
 #include "tests/gameplay/powerups/powerups_fixture.h"
 #include "tests/support/recording_tracker.h"
 

@@ -1,6 +1,5 @@
 #include "screens/effects.h"
 
-#include "app/shell/app_state.h"
 #include "engine/audio/audio.h"
 #include "engine/render/texture.h"
 #include "gameplay/classic/grid.h"
@@ -13,6 +12,7 @@
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
 #include "screens/scene_audio.h"
+#include "shared/shell/app_state.h"
 #include "tests/support/app_test.h"
 #include "tests/support/remote_config.h"
 

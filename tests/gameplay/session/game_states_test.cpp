@@ -1,9 +1,9 @@
 #include "gameplay/session/game_states.h"
 
 #include "gameplay/session/game_stats.h"
+#include "shared/debug/debug_item.h"
+#include "shared/debug/debug_options.h"
 #include "tests/support/app_test.h"
-#include "tools/debug/debug_item.h"
-#include "tools/debug/debug_options.h"
 
 namespace Testing {
 namespace {

@@ -1,4 +1,3 @@
-#include "app/shell/app_state.h"
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
 #include "engine/io/preferences.h"
@@ -6,7 +5,8 @@
 #include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/mode_entry.h"
-#include "gameplay/session/saved_values.h"
+#include "shared/services/saved_values.h"
+#include "shared/shell/app_state.h"
 #include "tests/support/app_test.h"
 #include "tests/support/remote_config.h"
 

@@ -1,10 +1,10 @@
 #include "meta/journey/awards/award_views.h"
 
-#include "app/startup/asset_bundle_state.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/io/files.h"
 #include "gameplay/session/game_over.h"
 #include "meta/journey/awards/awards_state.h"
+#include "shared/content/asset_bundle_state.h"
 #include "tests/meta/journey/journey_fixture.h"
 #include "tests/support/test_bundles.h"
 

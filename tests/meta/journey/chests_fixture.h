@@ -2,8 +2,6 @@
 // says otherwise before it starts the scope.
 #pragma once
 
-#include "app/shell/data_services.h"
-#include "app/startup/config_load_job.h"
 #include "engine/di/lifetime_scope.h"
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
@@ -13,6 +11,8 @@
 #include "gameplay/powerups/core/powerups_progression.h"
 #include "kit/core/game_server_models.h"
 #include "meta/journey/inventory/item_containers.h"
+#include "shared/content/config_load_job.h"
+#include "shared/shell/data_services.h"
 #include "tests/gameplay/powerups/powerups_fixture.h"
 
 namespace Testing {

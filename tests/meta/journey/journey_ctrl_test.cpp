@@ -1,12 +1,12 @@
 #include "meta/journey/views/journey_ctrl.h"
 
-#include "app/shell/scene_loading.h"
-#include "app/startup/game_server_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/core/journey_events.h"
 #include "meta/journey/saga/saga_state.h"
 #include "meta/lobby/list/lobby_states.h"
+#include "shared/content/game_server_state.h"
+#include "shared/shell/scene_loading.h"
 #include "tests/meta/journey/journey_fixture.h"
 
 namespace Testing {

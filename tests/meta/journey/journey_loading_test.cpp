@@ -1,11 +1,11 @@
-#include "app/startup/download_state.h"
-#include "app/startup/network_state.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/core/journey_caching_state.h"
 #include "meta/journey/core/journey_events.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_levels_loading.h"
 #include "meta/journey/core/journey_state.h"
+#include "shared/content/download_state.h"
+#include "shared/content/network_state.h"
 #include "tests/meta/journey/journey_fixture.h"
 #include "tests/support/test_server.h"
 

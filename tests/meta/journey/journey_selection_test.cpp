@@ -1,9 +1,9 @@
-#include "app/startup/game_server_state.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_pagination_state.h"
 #include "meta/journey/saga/current_journey_queries.h"
 #include "meta/journey/saga/saga_state.h"
+#include "shared/content/game_server_state.h"
 #include "tests/meta/journey/journey_fixture.h"
 #include "tests/support/test_bundles.h"
 

@@ -1,5 +1,4 @@
 #include "meta/journey/core/journey_services.h"
-#include "app/startup/game_server_state.h"
 #include "engine/scene/scenes.h"
 #include "meta/journey/awards/awards_state.h"
 #include "meta/journey/core/journey_events.h"
@@ -7,6 +6,7 @@
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/current_journey_queries.h"
 #include "meta/journey/saga/saga_state.h"
+#include "shared/content/game_server_state.h"
 #include "tests/meta/journey/journey_fixture.h"
 #include "tests/support/recording_tracker.h"
 

@@ -1,5 +1,4 @@
 #include "meta/journey/core/journey_state.h"
-#include "app/startup/asset_bundle_state.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/awards/awards_state.h"
@@ -9,6 +8,7 @@
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/saga/level_goal_queries.h"
 #include "meta/journey/saga/saga_state.h"
+#include "shared/content/asset_bundle_state.h"
 #include "tests/meta/journey/journey_fixture.h"
 
 namespace Testing {

@@ -1,10 +1,10 @@
 #include "meta/journey/views/journey_widgets.h"
 
-#include "app/startup/game_server_state.h"
 #include "gameplay/presentation/visual_databases.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/awards/awards_state.h"
 #include "meta/journey/saga/saga_state.h"
+#include "shared/content/game_server_state.h"
 #include "tests/meta/journey/journey_fixture.h"
 
 namespace Testing {

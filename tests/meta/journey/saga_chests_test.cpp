@@ -1,11 +1,11 @@
 #include "meta/journey/chests/saga_chests.h"
 
 #include "gameplay/session/game_events.h"
-#include "gameplay/session/saved_values.h"
 #include "kit/core/file_downloader.h"
 #include "meta/journey/core/journey_events.h"
 #include "meta/journey/core/journey_services.h"
 #include "meta/journey/core/journey_state.h"
+#include "shared/services/saved_values.h"
 #include "tests/meta/journey/chests_fixture.h"
 
 namespace Kestrel {

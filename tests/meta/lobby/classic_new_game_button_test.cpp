@@ -1,9 +1,9 @@
 #include "meta/lobby/menu/classic_new_game_button.h"
 
-#include "app/shell/app_state.h"
-#include "app/shell/scene_loading.h"
 #include "engine/io/preferences.h"
 #include "meta/journey/core/journey_game_server_state.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/scene_loading.h"
 #include "tests/meta/journey/journey_fixture.h"
 #include "tests/support/app_test.h"
 #include "tests/support/remote_config.h"

@@ -1,7 +1,7 @@
 #include "meta/lobby/tutorial/ftue.h"
 
-#include "app/shell/app_state.h"
-#include "app/shell/input_blockers.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/input_blockers.h"
 #include "tests/support/app_test.h"
 
 namespace Testing {

@@ -1,5 +1,3 @@
-#include "app/shell/popup_sequence.h"
-#include "app/startup/network_state.h"
 #include "engine/di/lifetime_scope.h"
 #include "gameplay/presentation/visual_data_bundles.h"
 #include "meta/journey/awards/award_views.h"
@@ -11,6 +9,8 @@
 #include "meta/lobby/list/lobby_journey_list_ctrl.h"
 #include "meta/lobby/list/lobby_page_queries.h"
 #include "meta/lobby/pages/lobby_journey_page_visual.h"
+#include "shared/content/network_state.h"
+#include "shared/shell/popup_sequence.h"
 #include "tests/meta/journey/journey_fixture.h"
 #include "tests/support/test_bundles.h"
 

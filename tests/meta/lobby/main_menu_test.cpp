@@ -1,9 +1,9 @@
 #include "meta/lobby/menu/main_menu.h"
 
-#include "app/startup/game_server_state.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/terms.h"
 #include "meta/lobby/top_score_banner.h"
+#include "shared/content/game_server_state.h"
 #include "tests/support/app_test.h"
 
 namespace Testing {

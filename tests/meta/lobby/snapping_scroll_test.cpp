@@ -1,6 +1,6 @@
 #include "meta/lobby/menu/snapping_scroll.h"
 
-#include "app/shell/input_blockers.h"
+#include "shared/shell/input_blockers.h"
 #include "tests/support/app_test.h"
 
 namespace Kestrel {

@@ -1,9 +1,5 @@
 #include "meta/puzzles/ui/collection_screen.h"
 
-#include "app/shell/app_state.h"
-#include "app/shell/input_blockers.h"
-#include "app/shell/sequencer.h"
-#include "app/shell/widgets.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input.h"
 #include "gameplay/presentation/ui_manager.h"
@@ -13,6 +9,10 @@
 #include "meta/puzzles/puzzle_events.h"
 #include "screens/puzzle_collection.h"
 #include "screens/theme/widgets.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/input_blockers.h"
+#include "shared/shell/sequencer.h"
+#include "shared/shell/widgets.h"
 #include "tests/meta/puzzles/images/puzzle_fixture.h"
 #include "tests/support/remote_config.h"
 

@@ -1,6 +1,5 @@
 #include "meta/puzzles/indicators/piece_indicators.h"
 
-#include "app/shell/app_state.h"
 #include "gameplay/mechanics/goal_movers.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "meta/lobby/list/lobby_states.h"
@@ -8,6 +7,7 @@
 #include "meta/puzzles/progression/puzzle_commands.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
 #include "meta/puzzles/puzzle_events.h"
+#include "shared/shell/app_state.h"
 #include "tests/support/app_test.h"
 
 namespace Kestrel {

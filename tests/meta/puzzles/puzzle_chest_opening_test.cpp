@@ -1,7 +1,7 @@
 #include "meta/puzzles/chests/puzzle_chest_opening.h"
 
-#include "app/shell/scene_loading.h"
 #include "meta/puzzles/chests/gacha_rewards.h"
+#include "shared/shell/scene_loading.h"
 #include "tests/meta/puzzles/puzzle_config_fixture.h"
 
 namespace Kestrel {

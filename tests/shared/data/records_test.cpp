@@ -1,4 +1,3 @@
-#include "app/shell/probability.h"
 #include "shared/data/classic_config.h"
 #include "shared/data/game_settings.h"
 #include "shared/data/journey_file.h"
@@ -6,6 +5,7 @@
 #include "shared/data/puzzles.h"
 #include "shared/data/saved_game.h"
 #include "shared/data/scores.h"
+#include "shared/shell/probability.h"
 #include "tests/support/app_test.h"
 
 namespace Kestrel {

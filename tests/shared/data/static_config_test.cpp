@@ -1,9 +1,9 @@
-#include "app/shell/app_state.h"
 #include "gameplay/session/game_states.h"
 #include "shared/data/download_config.h"
 #include "shared/data/game_state_mode_conditions.h"
 #include "shared/data/prefs_value.h"
 #include "shared/data/view_sources.h"
+#include "shared/shell/app_state.h"
 #include "tests/support/app_test.h"
 
 namespace Kestrel {

@@ -1,10 +1,10 @@
 #include "gameplay/powerups/board/bank_tornado.h"
 
-#include "app/services/logger.h"
-#include "app/shell/input_blockers.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/powerups/core/powerups_config.h"
 #include "gameplay/presentation/audio_manager.h"
+#include "shared/services/logger.h"
+#include "shared/shell/input_blockers.h"
 
 namespace Kestrel {
 namespace {

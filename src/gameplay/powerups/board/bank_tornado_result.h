@@ -4,10 +4,10 @@
 // touched: the caller applies the new bank.
 #pragma once
 
-#include "app/shell/ui_helpers.h"
 #include "gameplay/classic/placement.h"
 #include "gameplay/powerups/board/modifiable_board.h"
 #include "prelude.h"
+#include "shared/shell/ui_helpers.h"
 
 namespace Kestrel {
 

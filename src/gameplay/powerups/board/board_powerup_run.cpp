@@ -1,13 +1,13 @@
 #include "gameplay/powerups/board/board_powerup_run.h"
 
-#include "app/services/logger.h"
-#include "app/shell/input_blockers.h"
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/powerups/core/powerups_config.h"
 #include "gameplay/scoring/cell_movement.h"
+#include "shared/services/logger.h"
+#include "shared/shell/input_blockers.h"
 
 namespace Kestrel {
 

@@ -2,9 +2,9 @@
 // or on a cell they may not enter. Immovable mechanics stay where they are; traversable ones let blocks through.
 #pragma once
 
-#include "app/shell/probability.h"
 #include "gameplay/powerups/board/modifiable_board.h"
 #include "prelude.h"
+#include "shared/shell/probability.h"
 
 namespace Kestrel {
 

@@ -1,6 +1,5 @@
 #include "gameplay/powerups/core/powerups_animations.h"
 
-#include "app/shell/app_state.h"
 #include "engine/ui/particles.h"
 #include "gameplay/powerups/core/powerups_analytics.h"
 #include "gameplay/powerups/core/powerups_config.h"
@@ -10,6 +9,7 @@
 #include "gameplay/presentation/visual_databases.h"
 #include "gameplay/scoring/board_clear_state.h"
 #include "shared/palefern/math_utils.h"
+#include "shared/shell/app_state.h"
 
 namespace Kestrel {
 namespace {

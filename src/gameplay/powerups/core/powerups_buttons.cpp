@@ -1,9 +1,6 @@
 #include "gameplay/powerups/core/powerups_buttons.h"
 
 #include "app/services/ads.h"
-#include "app/services/logger.h"
-#include "app/shell/input_blockers.h"
-#include "app/shell/widgets.h"
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/powerups/core/powerups_analytics.h"
@@ -17,6 +14,9 @@
 #include "gameplay/presentation/visual_databases.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
+#include "shared/services/logger.h"
+#include "shared/shell/input_blockers.h"
+#include "shared/shell/widgets.h"
 
 namespace Kestrel {
 namespace {

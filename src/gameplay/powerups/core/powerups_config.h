@@ -3,9 +3,9 @@
 // which is the order in which their providers are registered.
 #pragma once
 
-#include "app/shell/probability.h"
 #include "prelude.h"
 #include "shared/data/puzzle_visuals.h"
+#include "shared/shell/probability.h"
 
 namespace Corvane {
 class RemoteConfig;

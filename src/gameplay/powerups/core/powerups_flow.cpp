@@ -1,8 +1,6 @@
 #include "gameplay/powerups/core/powerups_flow.h"
 
 #include "app/services/game_analytics.h"
-#include "app/services/logger.h"
-#include "app/shell/input_blockers.h"
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/powerups/core/powerups_gameplay_state.h"
@@ -13,6 +11,8 @@
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
 #include "meta/journey/core/journey_state.h"
+#include "shared/services/logger.h"
+#include "shared/shell/input_blockers.h"
 
 namespace Kestrel {
 namespace {

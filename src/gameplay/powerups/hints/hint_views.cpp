@@ -1,7 +1,7 @@
 #include "gameplay/powerups/hints/hint_views.h"
 
-#include "app/shell/named_sequences.h"
 #include "gameplay/powerups/core/powerups_buttons.h"
+#include "shared/shell/named_sequences.h"
 
 namespace Kestrel::PowerupsHints {
 

@@ -1,6 +1,5 @@
 #include "meta/journey/awards/award_reveals.h"
 
-#include "app/startup/asset_bundle_state.h"
 #include "engine/ui/particles.h"
 #include "gameplay/mechanics/goal_movers.h"
 #include "meta/journey/awards/award_views.h"
@@ -10,6 +9,7 @@
 #include "meta/lobby/animations/pagination_indicator.h"
 #include "meta/lobby/list/lobby_journey_list_ctrl.h"
 #include "meta/lobby/list/lobby_journey_page.h"
+#include "shared/content/asset_bundle_state.h"
 #include "shared/palefern/math_utils.h"
 
 namespace Kestrel {

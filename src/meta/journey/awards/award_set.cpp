@@ -1,6 +1,5 @@
 #include "meta/journey/awards/award_set.h"
 
-#include "app/services/logger.h"
 #include "engine/ui/terms.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_pagination_state.h"
@@ -8,6 +7,7 @@
 #include "meta/journey/saga/current_journey_queries.h"
 #include "platform/device.h"
 #include "shared/palefern/utils.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 

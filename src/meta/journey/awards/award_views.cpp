@@ -1,13 +1,13 @@
 #include "meta/journey/awards/award_views.h"
 
-#include "app/services/logger.h"
-#include "app/startup/asset_bundle_state.h"
 #include "engine/ui/layout.h"
 #include "meta/journey/awards/awards_state.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_state.h"
+#include "shared/content/asset_bundle_state.h"
 #include "shared/data/journey.h"
 #include "shared/palefern/utils.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 

@@ -1,12 +1,12 @@
 #include "meta/journey/awards/awards_state.h"
 
-#include "app/services/logger.h"
 #include "app/services/screen_analytics.h"
-#include "app/startup/asset_bundle_state.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/saga_state.h"
+#include "shared/content/asset_bundle_state.h"
 #include "shared/data/config_providers.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

@@ -1,6 +1,5 @@
 #include "meta/journey/chests/chest_display.h"
 
-#include "app/services/logger.h"
 #include "engine/ui/terms.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/presentation/visual_data_bundles.h"
@@ -8,6 +7,7 @@
 #include "meta/journey/chests/chest_rarity.h"
 #include "meta/puzzles/puzzle_chests.h"
 #include "shared/data/puzzle_visuals.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

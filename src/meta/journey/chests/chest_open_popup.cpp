@@ -2,15 +2,15 @@
 
 #include "app/services/ads.h"
 #include "app/services/analytics_state.h"
-#include "app/shell/app_state.h"
-#include "app/shell/event_hubs.h"
-#include "app/shell/popup_sequence.h"
 #include "kit/core/inventory.h"
 #include "meta/journey/chests/chest_rarity.h"
 #include "meta/journey/inventory/item_containers.h"
 #include "meta/puzzles/chests/puzzle_chest_opening.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
 #include "meta/puzzles/puzzle_chests.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/event_hubs.h"
+#include "shared/shell/popup_sequence.h"
 
 namespace Kestrel {
 namespace {

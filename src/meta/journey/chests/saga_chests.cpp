@@ -1,10 +1,10 @@
 #include "meta/journey/chests/saga_chests.h"
 
-#include "app/startup/config_load_job.h"
 #include "gameplay/session/game_events.h"
 #include "meta/journey/core/journey_events.h"
 #include "meta/journey/core/journey_services.h"
 #include "meta/journey/core/journey_state.h"
+#include "shared/content/config_load_job.h"
 
 namespace Kestrel {
 

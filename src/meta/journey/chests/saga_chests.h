@@ -3,11 +3,11 @@
 // plus 1.
 #pragma once
 
-#include "app/shell/utilities.h"
 #include "meta/journey/chests/saga_chest_config.h"
 #include "meta/journey/inventory/item_containers.h"
 #include "prelude.h"
 #include "shared/data/enums.h"
+#include "shared/shell/utilities.h"
 
 namespace Kestrel {
 

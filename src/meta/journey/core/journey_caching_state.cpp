@@ -1,10 +1,10 @@
 #include "meta/journey/core/journey_caching_state.h"
 
-#include "app/services/logger.h"
-#include "app/startup/download_orchestrator.h"
 #include "engine/io/files.h"
 #include "meta/journey/core/journey_files.h"
+#include "shared/content/download_orchestrator.h"
 #include "shared/palefern/persistence.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

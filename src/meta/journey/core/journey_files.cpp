@@ -1,7 +1,7 @@
 #include "meta/journey/core/journey_files.h"
 
-#include "app/services/crash_reporting.h"
-#include "app/services/logger.h"
+#include "shared/services/crash_reporting.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 

@@ -1,10 +1,5 @@
 #include "meta/journey/core/journey_game_server_state.h"
 
-#include "app/services/crash_reporting.h"
-#include "app/services/logger.h"
-#include "app/shell/scene_loading.h"
-#include "app/startup/asset_bundle_state.h"
-#include "app/startup/download_orchestrator.h"
 #include "engine/io/preferences.h"
 #include "gameplay/presentation/visual_data_bundles.h"
 #include "gameplay/session/game_states.h"
@@ -18,6 +13,11 @@
 #include "meta/journey/saga/current_journey_queries.h"
 #include "meta/journey/saga/saga_state.h"
 #include "platform/application.h"
+#include "shared/content/asset_bundle_state.h"
+#include "shared/content/download_orchestrator.h"
+#include "shared/services/crash_reporting.h"
+#include "shared/services/logger.h"
+#include "shared/shell/scene_loading.h"
 
 namespace Kestrel {
 namespace {

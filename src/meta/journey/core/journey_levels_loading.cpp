@@ -1,11 +1,6 @@
 #include "meta/journey/core/journey_levels_loading.h"
 
-#include "app/services/crash_reporting.h"
-#include "app/services/logger.h"
-#include "app/startup/asset_bundle_state.h"
-#include "app/startup/download_state.h"
 #include "app/startup/journey_bundles.h"
-#include "app/startup/network_state.h"
 #include "engine/io/resources.h"
 #include "gameplay/presentation/visual_data_bundles.h"
 #include "meta/journey/awards/awards_state.h"
@@ -16,6 +11,11 @@
 #include "meta/journey/core/journey_pagination_state.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/saga_state.h"
+#include "shared/content/asset_bundle_state.h"
+#include "shared/content/download_state.h"
+#include "shared/content/network_state.h"
+#include "shared/services/crash_reporting.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

@@ -7,8 +7,8 @@
 // broke leaves the journey and its copies as they were.
 #pragma once
 
-#include "app/startup/download_orchestrator.h"
 #include "prelude.h"
+#include "shared/content/download_orchestrator.h"
 #include "shared/data/server_records.h"
 
 namespace Kestrel {

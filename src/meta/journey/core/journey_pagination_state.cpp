@@ -1,6 +1,5 @@
 #include "meta/journey/core/journey_pagination_state.h"
 
-#include "app/services/logger.h"
 #include "meta/journey/core/journey_caching_state.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_levels_loading.h"
@@ -9,6 +8,7 @@
 #include "meta/journey/saga/saga_state.h"
 #include "meta/lobby/list/lobby_page_queries.h"
 #include "shared/palefern/math_utils.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

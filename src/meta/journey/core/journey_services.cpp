@@ -1,10 +1,6 @@
 #include "meta/journey/core/journey_services.h"
 
-#include "app/services/logger.h"
 #include "app/services/screen_analytics.h"
-#include "app/startup/asset_bundle_state.h"
-#include "app/startup/download_orchestrator.h"
-#include "app/startup/download_state.h"
 #include "engine/io/preferences.h"
 #include "gameplay/powerups/core/powerups_rewards.h"
 #include "meta/journey/awards/awards_state.h"
@@ -17,6 +13,10 @@
 #include "meta/journey/saga/saga_state.h"
 #include "meta/lobby/list/lobby_page_queries.h"
 #include "meta/lobby/list/lobby_states.h"
+#include "shared/content/asset_bundle_state.h"
+#include "shared/content/download_orchestrator.h"
+#include "shared/content/download_state.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 

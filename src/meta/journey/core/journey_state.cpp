@@ -1,9 +1,5 @@
 #include "meta/journey/core/journey_state.h"
 
-#include "app/services/logger.h"
-#include "app/shell/scene_loading.h"
-#include "app/startup/download_state.h"
-#include "app/startup/network_state.h"
 #include "engine/io/preferences.h"
 #include "gameplay/mechanics/apples.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
@@ -22,8 +18,12 @@
 #include "meta/journey/saga/level_goal_queries.h"
 #include "meta/journey/saga/saga_state.h"
 #include "platform/application.h"
+#include "shared/content/download_state.h"
+#include "shared/content/network_state.h"
 #include "shared/palefern/persistence.h"
 #include "shared/palefern/time_stamp.h"
+#include "shared/services/logger.h"
+#include "shared/shell/scene_loading.h"
 
 namespace Kestrel {
 namespace {

@@ -3,9 +3,9 @@
 // stock, so that a container is granted exactly once whatever moment the app is killed at.
 #pragma once
 
-#include "app/shell/data_services.h"
 #include "meta/journey/inventory/inventory_items.h"
 #include "prelude.h"
+#include "shared/shell/data_services.h"
 
 namespace Corvane {
 class RemoteConfig;

@@ -1,7 +1,5 @@
 #include "meta/journey/saga/current_journey_queries.h"
 
-#include "app/services/logger.h"
-#include "app/shell/scene_loading.h"
 #include "engine/io/preferences.h"
 #include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_states.h"
@@ -10,6 +8,8 @@
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/saga_state.h"
+#include "shared/services/logger.h"
+#include "shared/shell/scene_loading.h"
 
 namespace Kestrel {
 namespace {

@@ -1,6 +1,6 @@
 #include "meta/journey/saga/lobby_page_grids.h"
 
-#include "app/services/logger.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

@@ -1,9 +1,9 @@
 #include "meta/journey/saga/saga_state.h"
 
-#include "app/services/crash_reporting.h"
-#include "app/services/logger.h"
-#include "app/startup/game_server_state.h"
 #include "meta/journey/core/journey_game_server_state.h"
+#include "shared/content/game_server_state.h"
+#include "shared/services/crash_reporting.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

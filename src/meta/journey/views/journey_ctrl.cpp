@@ -1,8 +1,5 @@
 #include "meta/journey/views/journey_ctrl.h"
 
-#include "app/services/logger.h"
-#include "app/shell/scene_loading.h"
-#include "app/startup/game_server_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_persistence_ctrl.h"
 #include "gameplay/session/game_states.h"
@@ -13,6 +10,9 @@
 #include "meta/journey/saga/saga_state.h"
 #include "meta/lobby/list/lobby_states.h"
 #include "meta/lobby/menu/classic_new_game_button.h"
+#include "shared/content/game_server_state.h"
+#include "shared/services/logger.h"
+#include "shared/shell/scene_loading.h"
 
 namespace Kestrel {
 namespace {

@@ -1,8 +1,5 @@
 #include "meta/journey/views/journey_widgets.h"
 
-#include "app/services/logger.h"
-#include "app/startup/asset_bundle_state.h"
-#include "app/startup/game_server_state.h"
 #include "gameplay/presentation/visual_data_bundles.h"
 #include "gameplay/presentation/visual_databases.h"
 #include "gameplay/session/game_events.h"
@@ -15,8 +12,11 @@
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/saga_state.h"
 #include "meta/journey/views/journey_ctrl.h"
+#include "shared/content/asset_bundle_state.h"
+#include "shared/content/game_server_state.h"
 #include "shared/data/journey.h"
 #include "shared/palefern/utils.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 

@@ -1,11 +1,11 @@
 #include "meta/journey/views/register_cached_journey_bundles.h"
 
-#include "app/services/logger.h"
-#include "app/startup/asset_bundle_state.h"
-#include "app/startup/game_server_state.h"
-#include "app/startup/shipped_bundles.h"
 #include "gameplay/presentation/visual_data_bundles.h"
 #include "meta/journey/saga/saga_state.h"
+#include "shared/content/asset_bundle_state.h"
+#include "shared/content/game_server_state.h"
+#include "shared/content/shipped_bundles.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 

@@ -1,12 +1,12 @@
 #include "meta/lobby/animations/journey_reveal.h"
 
-#include "app/services/logger.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "gameplay/presentation/material_effects.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "meta/lobby/list/lobby_journey_page.h"
 #include "meta/lobby/pages/lobby_journey_page_visual.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 

@@ -1,8 +1,8 @@
 #include "meta/lobby/animations/lobby_animation_events.h"
 
-#include "app/services/crash_reporting.h"
-#include "app/services/logger.h"
 #include "meta/journey/core/journey_state.h"
+#include "shared/services/crash_reporting.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 

@@ -1,14 +1,14 @@
 #include "meta/lobby/animations/lobby_offline.h"
 
-#include "app/shell/event_hubs.h"
-#include "app/shell/scene_loading.h"
-#include "app/startup/asset_bundle_state.h"
-#include "app/startup/shipped_bundles.h"
 #include "engine/ui/terms.h"
 #include "meta/journey/core/journey_events.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/lobby/list/lobby_states.h"
+#include "shared/content/asset_bundle_state.h"
+#include "shared/content/shipped_bundles.h"
+#include "shared/shell/event_hubs.h"
+#include "shared/shell/scene_loading.h"
 
 namespace Kestrel {
 namespace {

@@ -2,8 +2,8 @@
 // the journey can show: its levels or its art arrived, the network came back, or the page list asked for it.
 #pragma once
 
-#include "app/startup/network_state.h"
 #include "prelude.h"
+#include "shared/content/network_state.h"
 
 namespace Kestrel {
 

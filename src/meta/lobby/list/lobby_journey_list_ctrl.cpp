@@ -1,12 +1,6 @@
 #include "meta/lobby/list/lobby_journey_list_ctrl.h"
 
-#include "app/services/logger.h"
 #include "app/services/review_us.h"
-#include "app/shell/popup_sequence.h"
-#include "app/shell/scene_loading.h"
-#include "app/startup/asset_bundle_state.h"
-#include "app/startup/download_orchestrator.h"
-#include "app/startup/shipped_bundles.h"
 #include "gameplay/presentation/visual_data_bundles.h"
 #include "kit/bundles/asset_bundle_manager.h"
 #include "kit/core/sdk.h"
@@ -24,8 +18,14 @@
 #include "meta/lobby/pages/lobby_journey_page_grid_reveal.h"
 #include "meta/lobby/pages/lobby_journey_page_video.h"
 #include "meta/lobby/pages/lobby_journey_page_visual.h"
+#include "shared/content/asset_bundle_state.h"
+#include "shared/content/download_orchestrator.h"
+#include "shared/content/shipped_bundles.h"
 #include "shared/data/config_providers.h"
 #include "shared/palefern/singletons.h"
+#include "shared/services/logger.h"
+#include "shared/shell/popup_sequence.h"
+#include "shared/shell/scene_loading.h"
 
 namespace Kestrel {
 namespace {

@@ -1,7 +1,7 @@
 #include "meta/lobby/list/lobby_journey_page.h"
 
-#include "app/services/logger.h"
 #include "meta/lobby/pages/lobby_journey_page_visual.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 

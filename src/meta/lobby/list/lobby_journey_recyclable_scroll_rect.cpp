@@ -1,8 +1,8 @@
 #include "meta/lobby/list/lobby_journey_recyclable_scroll_rect.h"
 
-#include "app/shell/input_blockers.h"
 #include "meta/lobby/list/lobby_states.h"
 #include "shared/palefern/singletons.h"
+#include "shared/shell/input_blockers.h"
 
 namespace Kestrel {
 namespace {

@@ -1,12 +1,12 @@
 #include "meta/lobby/menu/classic_new_game_button.h"
 
-#include "app/services/logger.h"
-#include "app/shell/app_state.h"
-#include "app/shell/scene_loading.h"
 #include "engine/io/preferences.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_state.h"
 #include "shared/data/config_providers.h"
+#include "shared/services/logger.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/scene_loading.h"
 
 namespace Kestrel {
 

@@ -1,10 +1,10 @@
 #include "meta/lobby/menu/main_menu.h"
 
-#include "app/startup/game_server_state.h"
 #include "engine/ui/scroll_view.h"
 #include "meta/journey/saga/saga_state.h"
 #include "meta/puzzles/progression/puzzle_catalogue.h"
 #include "meta/puzzles/puzzle_events.h"
+#include "shared/content/game_server_state.h"
 
 namespace Kestrel {
 

@@ -1,7 +1,7 @@
 #include "meta/lobby/menu/snapping_scroll.h"
 
-#include "app/shell/input_blockers.h"
 #include "shared/data/config_providers.h"
+#include "shared/shell/input_blockers.h"
 
 namespace Kestrel {
 

@@ -1,9 +1,9 @@
 #include "meta/lobby/pages/lobby_journey_page_modules.h"
 
-#include "app/services/logger.h"
 #include "engine/render/texture.h"
 #include "gameplay/presentation/material_effects.h"
 #include "platform/crash_reports.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 

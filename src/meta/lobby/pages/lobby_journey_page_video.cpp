@@ -1,9 +1,9 @@
 #include "meta/lobby/pages/lobby_journey_page_video.h"
 
-#include "app/services/logger.h"
 #include "engine/anim/tween.h"
 #include "meta/journey/core/journey_services.h"
 #include "meta/lobby/list/lobby_states.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 

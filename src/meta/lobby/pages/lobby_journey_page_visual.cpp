@@ -1,8 +1,5 @@
 #include "meta/lobby/pages/lobby_journey_page_visual.h"
 
-#include "app/services/logger.h"
-#include "app/shell/debug_config.h"
-#include "app/startup/game_server_state.h"
 #include "gameplay/presentation/material_effects.h"
 #include "gameplay/presentation/visual_data_bundles.h"
 #include "meta/journey/chests/saga_chest_icons.h"
@@ -13,7 +10,10 @@
 #include "meta/lobby/list/lobby_states.h"
 #include "meta/lobby/pages/lobby_journey_page_video.h"
 #include "meta/lobby/pages/page_grid_cell.h"
-#include "tools/debug/debug_options.h"
+#include "shared/content/game_server_state.h"
+#include "shared/debug/debug_options.h"
+#include "shared/services/logger.h"
+#include "shared/shell/debug_config.h"
 
 namespace Kestrel {
 namespace {

@@ -1,10 +1,10 @@
 #include "meta/lobby/pages/page_grid_cell.h"
 
-#include "app/services/logger.h"
 #include "engine/ui/group.h"
 #include "meta/journey/views/journey_ctrl.h"
 #include "meta/lobby/list/lobby_states.h"
 #include "meta/lobby/pages/grid_cell_image_animations.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

@@ -1,9 +1,9 @@
 #include "meta/lobby/tutorial/ftue.h"
 
-#include "app/shell/app_state.h"
-#include "app/shell/input_blockers.h"
-#include "app/shell/popup_sequence.h"
 #include "shared/palefern/canvas_layers.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/input_blockers.h"
+#include "shared/shell/popup_sequence.h"
 
 namespace Kestrel {
 namespace {

@@ -1,12 +1,5 @@
 #include "meta/lobby/tutorial/ftue_video.h"
 
-#include "app/services/logger.h"
-#include "app/services/screen_services.h"
-#include "app/shell/app_state.h"
-#include "app/shell/input_blockers.h"
-#include "app/startup/asset_bundle_state.h"
-#include "app/startup/download_orchestrator.h"
-#include "app/startup/game_server_state.h"
 #include "engine/io/preferences.h"
 #include "engine/ui/terms.h"
 #include "gameplay/mechanics/level_goals.h"
@@ -16,7 +9,14 @@
 #include "kit/analytics/names.h"
 #include "kit/core/sdk.h"
 #include "meta/journey/saga/level_goal_queries.h"
+#include "shared/content/asset_bundle_state.h"
+#include "shared/content/download_orchestrator.h"
+#include "shared/content/game_server_state.h"
 #include "shared/data/config_providers.h"
+#include "shared/services/logger.h"
+#include "shared/services/screen_services.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/input_blockers.h"
 
 namespace Kestrel {
 namespace {

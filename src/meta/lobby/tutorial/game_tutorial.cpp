@@ -1,9 +1,6 @@
 #include "meta/lobby/tutorial/game_tutorial.h"
 
 #include "app/services/game_analytics.h"
-#include "app/services/logger.h"
-#include "app/shell/event_hubs.h"
-#include "app/shell/scene_loading.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_persistence_ctrl.h"
@@ -13,6 +10,9 @@
 #include "meta/journey/saga/current_journey_queries.h"
 #include "meta/lobby/tutorial/tutorial_state.h"
 #include "shared/data/config_providers.h"
+#include "shared/services/logger.h"
+#include "shared/shell/event_hubs.h"
+#include "shared/shell/scene_loading.h"
 
 namespace Kestrel {
 namespace {

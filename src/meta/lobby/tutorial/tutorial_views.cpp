@@ -1,6 +1,5 @@
 #include "meta/lobby/tutorial/tutorial_views.h"
 
-#include "app/shell/event_hubs.h"
 #include "engine/ui/input.h"
 #include "engine/ui/terms.h"
 #include "gameplay/classic/shape_bank.h"
@@ -12,6 +11,7 @@
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
 #include "meta/lobby/tutorial/tutorial_state.h"
+#include "shared/shell/event_hubs.h"
 
 namespace Kestrel {
 namespace {

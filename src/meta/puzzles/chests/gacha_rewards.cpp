@@ -1,6 +1,5 @@
 #include "meta/puzzles/chests/gacha_rewards.h"
 
-#include "app/services/logger.h"
 #include "kit/analytics/analytics.h"
 #include "kit/core/sdk.h"
 #include "meta/journey/chests/chest_rarity.h"
@@ -9,6 +8,7 @@
 #include "meta/puzzles/progression/puzzle_commands.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
 #include "meta/puzzles/puzzle_chests.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

@@ -1,7 +1,5 @@
 #include "meta/puzzles/chests/journey_success_bar.h"
 
-#include "app/services/logger.h"
-#include "app/shell/widgets.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/chests/chest_display.h"
 #include "meta/journey/saga/saga_state.h"
@@ -9,6 +7,8 @@
 #include "meta/puzzles/progression/puzzle_catalogue.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
 #include "meta/puzzles/ui/gacha_progress_bar.h"
+#include "shared/services/logger.h"
+#include "shared/shell/widgets.h"
 
 namespace Kestrel {
 

@@ -1,13 +1,13 @@
 #include "meta/puzzles/config/puzzle_config.h"
 
-#include "app/services/crash_reporting.h"
-#include "app/services/logger.h"
-#include "app/startup/download_orchestrator.h"
-#include "app/startup/download_state.h"
-#include "app/startup/network_state.h"
 #include "engine/io/files.h"
 #include "engine/io/resources.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
+#include "shared/content/download_orchestrator.h"
+#include "shared/content/download_state.h"
+#include "shared/content/network_state.h"
+#include "shared/services/crash_reporting.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

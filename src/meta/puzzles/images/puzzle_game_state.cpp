@@ -1,6 +1,5 @@
 #include "meta/puzzles/images/puzzle_game_state.h"
 
-#include "app/services/logger.h"
 #include "engine/io/resources.h"
 #include "engine/ui/terms.h"
 #include "gameplay/presentation/visual_data_bundles.h"
@@ -11,6 +10,7 @@
 #include "meta/puzzles/images/puzzle_placements.h"
 #include "meta/puzzles/images/puzzle_progress_image.h"
 #include "meta/puzzles/progression/puzzle_commands.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 

@@ -1,9 +1,9 @@
 #include "meta/puzzles/images/puzzle_image_files.h"
 
-#include "app/services/logger.h"
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
 #include "meta/puzzles/images/puzzle_ui_cache.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 

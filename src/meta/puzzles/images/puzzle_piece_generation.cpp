@@ -1,6 +1,5 @@
 #include "meta/puzzles/images/puzzle_piece_generation.h"
 
-#include "app/services/logger.h"
 #include "engine/io/files.h"
 #include "engine/render/texture.h"
 #include "gameplay/classic/grid_codes.h"
@@ -8,6 +7,7 @@
 #include "meta/puzzles/images/puzzle_image_files.h"
 #include "meta/puzzles/images/puzzle_textures.h"
 #include "meta/puzzles/images/puzzle_ui_cache.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

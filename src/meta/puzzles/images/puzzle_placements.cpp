@@ -1,6 +1,6 @@
 #include "meta/puzzles/images/puzzle_placements.h"
 
-#include "app/services/logger.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 

@@ -1,12 +1,12 @@
 #include "meta/puzzles/images/puzzle_progress_image.h"
 
-#include "app/services/logger.h"
 #include "engine/render/texture.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
 #include "meta/puzzles/images/puzzle_image_files.h"
 #include "meta/puzzles/images/puzzle_textures.h"
 #include "meta/puzzles/images/puzzle_ui_cache.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

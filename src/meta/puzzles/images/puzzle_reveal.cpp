@@ -1,7 +1,5 @@
 #include "meta/puzzles/images/puzzle_reveal.h"
 
-#include "app/services/logger.h"
-#include "app/shell/input_blockers.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
@@ -10,6 +8,8 @@
 #include "gameplay/presentation/visual_data_bundles.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
+#include "shared/services/logger.h"
+#include "shared/shell/input_blockers.h"
 
 namespace Kestrel {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <thread>
 
-#include "app/services/logger.h"
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

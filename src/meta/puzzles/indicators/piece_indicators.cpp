@@ -1,7 +1,5 @@
 #include "meta/puzzles/indicators/piece_indicators.h"
 
-#include "app/services/settings_state.h"
-#include "app/shell/app_state.h"
 #include "engine/ui/particles.h"
 #include "gameplay/mechanics/goal_movers.h"
 #include "gameplay/presentation/ui_manager.h"
@@ -11,6 +9,8 @@
 #include "meta/puzzles/progression/puzzle_progression.h"
 #include "meta/puzzles/puzzle_events.h"
 #include "shared/palefern/math_utils.h"
+#include "shared/services/settings_state.h"
+#include "shared/shell/app_state.h"
 
 namespace Kestrel {
 namespace {

@@ -1,11 +1,11 @@
 #include "meta/puzzles/progression/puzzle_progression.h"
 
-#include "app/services/logger.h"
 #include "gameplay/session/game_states.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/progression/puzzle_catalogue.h"
 #include "meta/puzzles/puzzle_events.h"
 #include "shared/palefern/singletons.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {

@@ -1,6 +1,5 @@
 #include "meta/puzzles/screen/puzzle_board.h"
 
-#include "app/startup/game_server_state.h"
 #include "engine/ui/layout.h"
 #include "gameplay/classic/grid_codes.h"
 #include "gameplay/presentation/visual_data_bundles.h"
@@ -16,6 +15,7 @@
 #include "meta/puzzles/screen/puzzle_bank.h"
 #include "meta/puzzles/screen/puzzle_piece.h"
 #include "meta/puzzles/screen/puzzle_window.h"
+#include "shared/content/game_server_state.h"
 #include "shared/data/block_looks.h"
 #include "shared/palefern/ui_rect_extensions.h"
 

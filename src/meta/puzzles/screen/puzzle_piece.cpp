@@ -1,7 +1,5 @@
 #include "meta/puzzles/screen/puzzle_piece.h"
 
-#include "app/shell/sequencer.h"
-#include "app/startup/game_server_state.h"
 #include "gameplay/classic/draggable_shape.h"
 #include "gameplay/presentation/audio_manager.h"
 #include "meta/puzzles/config/puzzle_config.h"
@@ -11,7 +9,9 @@
 #include "meta/puzzles/screen/puzzle_bank.h"
 #include "meta/puzzles/screen/puzzle_board.h"
 #include "meta/puzzles/screen/puzzle_window.h"
+#include "shared/content/game_server_state.h"
 #include "shared/palefern/math_utils.h"
+#include "shared/shell/sequencer.h"
 
 namespace Kestrel {
 

@@ -1,14 +1,14 @@
 #include "meta/puzzles/screen/puzzle_screen_flow.h"
 
-#include "app/shell/app_state.h"
-#include "app/shell/input_blockers.h"
-#include "app/startup/game_server_state.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
 #include "meta/puzzles/images/puzzle_reveal.h"
 #include "meta/puzzles/progression/puzzle_commands.h"
 #include "meta/puzzles/puzzle_events.h"
 #include "meta/puzzles/screen/puzzle_piece.h"
+#include "shared/content/game_server_state.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/input_blockers.h"
 
 namespace Kestrel {
 namespace {

@@ -1,8 +1,5 @@
 #include "meta/puzzles/ui/collection_card.h"
 
-#include "app/shell/sequencer.h"
-#include "app/shell/widgets.h"
-#include "app/startup/game_server_state.h"
 #include "gameplay/presentation/audio_manager.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/presentation/visual_data_bundles.h"
@@ -11,6 +8,9 @@
 #include "meta/puzzles/images/puzzle_textures.h"
 #include "meta/puzzles/puzzle_events.h"
 #include "meta/puzzles/screen/puzzle_window.h"
+#include "shared/content/game_server_state.h"
+#include "shared/shell/sequencer.h"
+#include "shared/shell/widgets.h"
 
 namespace Kestrel {
 namespace {

@@ -1,14 +1,14 @@
 #include "meta/puzzles/ui/collection_screen.h"
 
-#include "app/services/logger.h"
-#include "app/shell/input_blockers.h"
-#include "app/startup/game_server_state.h"
 #include "engine/ui/layout.h"
 #include "meta/lobby/menu/snapping_scroll.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/progression/puzzle_commands.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
 #include "meta/puzzles/puzzle_events.h"
+#include "shared/content/game_server_state.h"
+#include "shared/services/logger.h"
+#include "shared/shell/input_blockers.h"
 
 namespace Kestrel {
 namespace {

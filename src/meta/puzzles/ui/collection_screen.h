@@ -6,10 +6,10 @@
 // while the screen lives: disabling it de-configures the cards for good.
 #pragma once
 
-#include "app/shell/scene_loading.h"
 #include "engine/ui/layout.h"
 #include "meta/puzzles/ui/collection_card.h"
 #include "prelude.h"
+#include "shared/shell/scene_loading.h"
 
 namespace Kestrel {
 

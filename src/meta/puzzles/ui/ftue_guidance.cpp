@@ -1,7 +1,5 @@
 #include "meta/puzzles/ui/ftue_guidance.h"
 
-#include "app/shell/app_state.h"
-#include "app/shell/input_blockers.h"
 #include "meta/lobby/list/lobby_states.h"
 #include "meta/lobby/tutorial/ftue.h"
 #include "meta/puzzles/config/puzzle_config.h"
@@ -12,6 +10,8 @@
 #include "meta/puzzles/screen/puzzle_piece.h"
 #include "meta/puzzles/ui/collection_card.h"
 #include "meta/puzzles/ui/collection_screen.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/input_blockers.h"
 
 namespace Kestrel {
 namespace {

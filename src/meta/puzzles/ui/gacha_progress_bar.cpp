@@ -1,6 +1,5 @@
 #include "meta/puzzles/ui/gacha_progress_bar.h"
 
-#include "app/shell/widgets.h"
 #include "gameplay/presentation/visual_databases.h"
 #include "meta/journey/chests/chest_display.h"
 #include "meta/puzzles/chests/gacha_earning.h"
@@ -10,6 +9,7 @@
 #include "meta/puzzles/progression/puzzle_progression.h"
 #include "meta/puzzles/puzzle_visuals.h"
 #include "shared/data/puzzle_visuals.h"
+#include "shared/shell/widgets.h"
 
 namespace Kestrel {
 namespace {

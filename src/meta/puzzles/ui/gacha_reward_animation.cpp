@@ -1,8 +1,8 @@
 #include "meta/puzzles/ui/gacha_reward_animation.h"
 
-#include "app/services/logger.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "meta/puzzles/ui/gacha_reward_card.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 

@@ -1,8 +1,5 @@
 #include "meta/puzzles/ui/gacha_reward_card.h"
 
-#include "app/services/logger.h"
-#include "app/shell/debug_config.h"
-#include "app/startup/game_server_state.h"
 #include "gameplay/presentation/visual_data_bundles.h"
 #include "gameplay/presentation/visual_databases.h"
 #include "gameplay/session/game_states.h"
@@ -11,8 +8,11 @@
 #include "meta/puzzles/images/puzzle_piece_generator_queue.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
 #include "meta/puzzles/puzzle_visuals.h"
+#include "shared/content/game_server_state.h"
 #include "shared/data/puzzle_visuals.h"
-#include "tools/debug/debug_options.h"
+#include "shared/debug/debug_options.h"
+#include "shared/services/logger.h"
+#include "shared/shell/debug_config.h"
 
 namespace Kestrel {
 namespace {

@@ -1,9 +1,9 @@
 #include "meta/puzzles/ui/gacha_rewarded_video.h"
 
 #include "app/services/ads.h"
-#include "app/shell/scene_loading.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "meta/puzzles/chests/gacha_rewards.h"
+#include "shared/shell/scene_loading.h"
 
 namespace Kestrel {
 

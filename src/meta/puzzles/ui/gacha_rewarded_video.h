@@ -3,8 +3,8 @@
 // ends for good with the open tap: a piece whose video ended after the chest was given would never be given.
 #pragma once
 
-#include "app/shell/named_sequences.h"
 #include "prelude.h"
+#include "shared/shell/named_sequences.h"
 
 namespace Kestrel {
 

@@ -1,5 +1,4 @@
 // The hints of one game scene on the real board and bank, shown by the views of a button, on the virtual clock.
-#include "app/shell/named_sequences.h"
 #include "gameplay/powerups/core/powerups_config.h"
 #include "gameplay/powerups/core/powerups_events.h"
 #include "gameplay/powerups/core/powerups_progression.h"
@@ -7,6 +6,7 @@
 #include "gameplay/powerups/hints/hint_views.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
+#include "shared/shell/named_sequences.h"
 #include "tests/support/board_test.h"
 
 namespace Testing {

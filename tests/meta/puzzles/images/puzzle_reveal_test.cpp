@@ -1,10 +1,10 @@
 #include "meta/puzzles/images/puzzle_reveal.h"
 
-#include "app/shell/input_blockers.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "engine/ui/particles.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
+#include "shared/shell/input_blockers.h"
 #include "tests/meta/puzzles/images/puzzle_fixture.h"
 
 namespace Kestrel {

@@ -1,7 +1,5 @@
 #include "screens/puzzle_screen.h"
 
-#include "app/shell/app_state.h"
-#include "app/shell/input_blockers.h"
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
 #include "engine/render/draw_list.h"
@@ -21,6 +19,8 @@
 #include "meta/puzzles/screen/puzzle_screen_flow.h"
 #include "meta/puzzles/screen/puzzle_window.h"
 #include "screens/theme/widgets.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/input_blockers.h"
 #include "tests/driver/puzzles.h"
 #include "tests/meta/puzzles/images/puzzle_fixture.h"
 #include "tests/support/remote_config.h"

@@ -1,5 +1,3 @@
-#include "app/shell/app_state.h"
-#include "app/shell/input_blockers.h"
 #include "engine/ui/input.h"
 #include "gameplay/session/game_states.h"
 #include "meta/lobby/tutorial/ftue.h"
@@ -19,6 +17,8 @@
 #include "screens/puzzle_screen.h"
 #include "screens/settings_popup.h"
 #include "screens/theme/widgets.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/input_blockers.h"
 #include "tests/driver/puzzles.h"
 #include "tests/meta/puzzles/images/puzzle_fixture.h"
 
