@@ -2,9 +2,9 @@
 
 #include "engine/anim/body2d.h"
 #include "engine/ui/particles.h"
-#include "gameplay/mechanics/apple_crate_views.h"
-#include "gameplay/mechanics/apple_views.h"
-#include "gameplay/mechanics/box_damage_effects.h"
+#include "gameplay/mechanics/apples/apple_crate_views.h"
+#include "gameplay/mechanics/apples/apple_views.h"
+#include "gameplay/mechanics/boxes/box_damage_effects.h"
 #include "screens/board_view.h"
 #include "screens/theme/widgets.h"
 

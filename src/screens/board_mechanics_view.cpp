@@ -2,10 +2,10 @@
 
 #include "engine/ui/particles.h"
 #include "gameplay/classic/grid.h"
-#include "gameplay/mechanics/curtain_views.h"
-#include "gameplay/mechanics/curtains.h"
-#include "gameplay/mechanics/flower_views.h"
-#include "gameplay/mechanics/flowers.h"
+#include "gameplay/mechanics/curtains/curtain_views.h"
+#include "gameplay/mechanics/curtains/curtains.h"
+#include "gameplay/mechanics/flowers/flower_views.h"
+#include "gameplay/mechanics/flowers/flowers.h"
 #include "screens/board_view.h"
 #include "screens/theme/widgets.h"
 

@@ -4,7 +4,7 @@
 #include "app/services/app_stats.h"
 #include "app/startup/init_game_server.h"
 #include "gameplay/classic/shape_providers.h"
-#include "gameplay/mechanics/apple_crates.h"
+#include "gameplay/mechanics/apples/apple_crates.h"
 #include "gameplay/powerups/core/powerups_installers.h"
 #include "gameplay/powerups/hints/hint_installer.h"
 #include "gameplay/presentation/sound_cues.h"

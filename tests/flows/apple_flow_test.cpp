@@ -1,8 +1,8 @@
 #include "engine/audio/audio.h"
 #include "gameplay/classic/grid.h"
-#include "gameplay/mechanics/apple_crate_views.h"
-#include "gameplay/mechanics/apple_views.h"
-#include "gameplay/mechanics/apples.h"
+#include "gameplay/mechanics/apples/apple_crate_views.h"
+#include "gameplay/mechanics/apples/apple_views.h"
+#include "gameplay/mechanics/apples/apples.h"
 #include "tests/support/flow_test.h"
 
 namespace Testing {

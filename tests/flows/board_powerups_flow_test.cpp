@@ -1,7 +1,7 @@
 #include "engine/audio/audio.h"
 #include "engine/io/files.h"
 #include "gameplay/classic/grid.h"
-#include "gameplay/mechanics/balloon_views.h"
+#include "gameplay/mechanics/balloons/balloon_views.h"
 #include "tests/support/one_level_journey.h"
 
 namespace Testing {

@@ -1,5 +1,5 @@
 #include "gameplay/classic/block_types.h"
-#include "gameplay/mechanics/curtains.h"
+#include "gameplay/mechanics/curtains/curtains.h"
 #include "meta/journey/core/journey_files.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_state.h"

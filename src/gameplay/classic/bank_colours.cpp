@@ -1,7 +1,7 @@
 #include "gameplay/classic/bank_colours.h"
 
 #include "gameplay/logic/shape_catalogue.h"
-#include "gameplay/mechanics/curtains.h"
+#include "gameplay/mechanics/curtains/curtains.h"
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_states.h"

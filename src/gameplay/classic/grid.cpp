@@ -3,7 +3,7 @@
 #include "gameplay/classic/bank_colours.h"
 #include "gameplay/classic/grid_mechanics.h"
 #include "gameplay/classic/shape_bank.h"
-#include "gameplay/mechanics/apples.h"
+#include "gameplay/mechanics/apples/apples.h"
 #include "gameplay/scoring/board_clear_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/streak_state.h"

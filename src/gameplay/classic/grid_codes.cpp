@@ -2,8 +2,8 @@
 
 #include "gameplay/classic/grid.h"
 #include "gameplay/logic/gameplay_compatibility.h"
-#include "gameplay/mechanics/apple_crates.h"
-#include "gameplay/mechanics/curtains.h"
+#include "gameplay/mechanics/apples/apple_crates.h"
+#include "gameplay/mechanics/curtains/curtains.h"
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/session/game_states.h"

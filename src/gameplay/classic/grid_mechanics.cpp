@@ -2,8 +2,8 @@
 
 #include "gameplay/classic/grid.h"
 #include "gameplay/mechanics/collecting.h"
-#include "gameplay/mechanics/curtains.h"
-#include "gameplay/mechanics/flowers.h"
+#include "gameplay/mechanics/curtains/curtains.h"
+#include "gameplay/mechanics/flowers/flowers.h"
 #include "gameplay/session/game_states.h"
 #include "shared/shell/ui_helpers.h"
 

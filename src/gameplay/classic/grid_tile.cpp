@@ -1,8 +1,8 @@
 #include "gameplay/classic/grid_tile.h"
 
 #include "gameplay/classic/grid.h"
-#include "gameplay/mechanics/apple_views.h"
-#include "gameplay/mechanics/box_views.h"
+#include "gameplay/mechanics/apples/apple_views.h"
+#include "gameplay/mechanics/boxes/box_views.h"
 #include "gameplay/scoring/cell_movement.h"
 #include "gameplay/session/game_events.h"
 

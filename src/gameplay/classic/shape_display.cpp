@@ -4,7 +4,7 @@
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/logic/special_shapes.h"
-#include "gameplay/mechanics/box_views.h"
+#include "gameplay/mechanics/boxes/box_views.h"
 #include "gameplay/presentation/audio_manager.h"
 #include "shared/data/classic_config.h"
 #include "shared/data/config_providers.h"

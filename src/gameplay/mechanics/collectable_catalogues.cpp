@@ -1,7 +1,7 @@
 #include "gameplay/mechanics/collectable_catalogues.h"
 
 #include "engine/io/resources.h"
-#include "gameplay/mechanics/butterfly_lut.h"
+#include "gameplay/mechanics/butterflies/butterfly_lut.h"
 
 namespace Kestrel {
 namespace {

@@ -1,9 +1,9 @@
 #include "gameplay/mechanics/goal_lists.h"
 
-#include "gameplay/mechanics/apples.h"
+#include "gameplay/mechanics/apples/apples.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
-#include "gameplay/mechanics/flowers.h"
-#include "gameplay/mechanics/gem_goal_views.h"
+#include "gameplay/mechanics/flowers/flowers.h"
+#include "gameplay/mechanics/gems/gem_goal_views.h"
 #include "gameplay/mechanics/level_goals.h"
 #include "shared/shell/sequencer.h"
 

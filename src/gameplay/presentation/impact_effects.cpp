@@ -2,8 +2,8 @@
 
 #include "gameplay/classic/grid.h"
 #include "gameplay/logic/gameplay_compatibility.h"
-#include "gameplay/mechanics/apples.h"
-#include "gameplay/mechanics/curtains.h"
+#include "gameplay/mechanics/apples/apples.h"
+#include "gameplay/mechanics/curtains/curtains.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/session/game_events.h"

@@ -4,7 +4,7 @@
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_tile.h"
 #include "gameplay/classic/mechanic_spawners.h"
-#include "gameplay/mechanics/butterflies.h"
+#include "gameplay/mechanics/butterflies/butterflies.h"
 
 namespace Kestrel {
 namespace {

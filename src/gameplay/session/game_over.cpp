@@ -1,7 +1,7 @@
 #include "gameplay/session/game_over.h"
 
 #include "gameplay/logic/gameplay_compatibility.h"
-#include "gameplay/mechanics/apples.h"
+#include "gameplay/mechanics/apples/apples.h"
 #include "gameplay/session/end_game_flow.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_finished.h"

@@ -1,7 +1,7 @@
 #include "gameplay/classic/shape_bank_mechanics.h"
 
-#include "gameplay/mechanics/apple_views.h"
-#include "gameplay/mechanics/box_views.h"
+#include "gameplay/mechanics/apples/apple_views.h"
+#include "gameplay/mechanics/boxes/box_views.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/mechanic_states.h"
 #include "gameplay/mechanics/mechanics_state.h"

@@ -1,13 +1,13 @@
 #include "gameplay/mechanics/goal_lists.h"
 
 #include "engine/ui/text.h"
-#include "gameplay/mechanics/balloon_views.h"
-#include "gameplay/mechanics/balloons.h"
-#include "gameplay/mechanics/butterflies.h"
-#include "gameplay/mechanics/butterfly_views.h"
+#include "gameplay/mechanics/balloons/balloon_views.h"
+#include "gameplay/mechanics/balloons/balloons.h"
+#include "gameplay/mechanics/butterflies/butterflies.h"
+#include "gameplay/mechanics/butterflies/butterfly_views.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
-#include "gameplay/mechanics/gem_goal_views.h"
-#include "gameplay/mechanics/gems.h"
+#include "gameplay/mechanics/gems/gem_goal_views.h"
+#include "gameplay/mechanics/gems/gems.h"
 #include "tests/support/app_test.h"
 
 namespace Testing {

@@ -1,9 +1,9 @@
 #include "meta/journey/core/journey_state.h"
 
 #include "engine/io/preferences.h"
-#include "gameplay/mechanics/apples.h"
+#include "gameplay/mechanics/apples/apples.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
-#include "gameplay/mechanics/flowers.h"
+#include "gameplay/mechanics/flowers/flowers.h"
 #include "gameplay/mechanics/mechanic_states.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"

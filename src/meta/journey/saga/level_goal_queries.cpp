@@ -1,8 +1,8 @@
 #include "meta/journey/saga/level_goal_queries.h"
 
 #include "gameplay/logic/gameplay_compatibility.h"
-#include "gameplay/mechanics/apples.h"
-#include "gameplay/mechanics/flowers.h"
+#include "gameplay/mechanics/apples/apples.h"
+#include "gameplay/mechanics/flowers/flowers.h"
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/mechanics/mechanic_states.h"
 #include "gameplay/mechanics/mechanics_state.h"
