@@ -8,13 +8,13 @@
 #include "engine/io/files.h"
 #include "engine/render/bitmap.h"
 #include "engine/ui/input.h"
-#include "gameplay/presentation/visual_data_bundles.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
 #include "meta/puzzles/images/puzzle_reveal.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
 #include "meta/puzzles/screen/puzzle_board.h"
 #include "meta/puzzles/screen/puzzle_piece.h"
+#include "shared/content/visual_data_bundles.h"
 #include "tests/driver/puzzles.h"
 
 namespace Kestrel {

@@ -1,18 +1,25 @@
 #include "app/services/debug_log.h"
+#include "app/services/game_analytics.h"
 #include "app/services/performance_monitor.h"
-#include "app/startup/journey_bundles.h"
+#include "app/services/screen_analytics.h"
 #include "engine/ui/button.h"
 #include "gameplay/powerups/core/powerups_config.h"
 #include "gameplay/presentation/visual_databases.h"
 #include "kit/core/game_server_models.h"
+#include "meta/journey/awards/awards_state.h"
+#include "meta/journey/core/journey_bundles.h"
+#include "meta/journey/core/journey_events.h"
 #include "meta/journey/views/journey_widgets.h"
 #include "meta/journey/views/register_cached_journey_bundles.h"
+#include "meta/lobby/tutorial/tutorial_state.h"
 #include "meta/puzzles/puzzle_visuals.h"
 #include "screens/ad_views.h"
 #include "screens/creative_screens.h"
+#include "screens/scene_audio.h"
 #include "screens/scene_builders.h"
 #include "screens/scopes.h"
 #include "screens/vendor_forms.h"
+#include "shared/content/download_orchestrator.h"
 #include "shared/content/network_state.h"
 #include "shared/content/shipped_bundles.h"
 #include "shared/palefern/canvas_layers.h"
@@ -44,6 +51,10 @@ void BuildInputBlockerOverlay(Node& parent) {
 Node& BuildPersistentRoot(Node& parent) {
   Node& root = parent.AddChild("Project").Stretch();
   root.Add<ProjectLifetimeScope>();
+  // The analytics hear from the features without their knowing.
+  DownloadOrchestratorEvents::Get().RequestCompleted.Subscribe(root, TriggerDownloadEventCmd::Execute);
+  AwardsEvents::Get().CurrentAwardUnlocked.Subscribe(root, TriggerReceiveRewardEventCmd::Execute);
+  JourneyEvents::Get().ActivationJourneyStarted.Subscribe(root, TriggerEventStartCmd::Execute);
   root.Add<SetCrashlyticsMetaDataCtrl>();
   root.Add<LogCtrl>();
   root.Add<InitTelemetryCtrl>();
@@ -54,9 +65,12 @@ Node& BuildPersistentRoot(Node& parent) {
   auto& queue = root.AddChild("ActionQueue").Add<ProcessQueueCtrl>();
   queue.commandFilter = {kGameEndedAction};
   queue.destroyObjectOnProcessingComplete = true;
+  queue.onItemProcessed.Subscribe(queue, ReportAbandonedGame);
 
-  root.Add<PopupSequenceCtrl>();
-  root.Add<FeedbackManager>().defaultParentT = Palefern::AddCanvas(root, "Feedbacks", Palefern::CanvasLayer::ScreenTap);
+  root.Add<PopupSequenceCtrl>().holdWhile = [] { return TutorialState::Get().IsTutorialGame; };
+  auto& feedback = root.Add<FeedbackManager>();
+  feedback.defaultParentT = Palefern::AddCanvas(root, "Feedbacks", Palefern::CanvasLayer::ScreenTap);
+  feedback.onFeedbackEntered.Subscribe(feedback, PlayFeedbackCues);
 
   root.Add<AppFocusHandlerCtrl>();
   root.Add<AppLifecycleEventCtrl>();
@@ -64,7 +78,10 @@ Node& BuildPersistentRoot(Node& parent) {
 
   if (const auto server = Corvane::GameServerConfig::Load())
     root.Add<RefreshNetworkStateCtrl>().pingAddress = TrimEnd(server->ServerUrl(), "/") + "/probe";
-  root.Add<SpriteAtlasCtrl>();
+  auto& atlases = root.Add<SpriteAtlasCtrl>();
+  atlases.onTutorialRecord.Subscribe(atlases, [](const Json& record) {
+    TutorialState::Get().CurrentTutorialDataModel = ReadTutorialDataModel(record);
+  });
   Platform::System::Get().showForm = ShowVendorForm;
   // The start-up flag and the saga's level change once a run, whichever scene shows then.
   root.Add<RegisterCachedJourneyAssetBundlesVisualDataCtrl>();

@@ -1,6 +1,7 @@
 #include "screens/scene_audio.h"
 
 #include "gameplay/presentation/audio_manager.h"
+#include "shared/shell/feedback.h"
 
 namespace Kestrel {
 namespace {
@@ -170,6 +171,14 @@ AudioManager& AddSceneAudio(Node& root, SceneMusic music) {
     node.Add<StartMusic>(music);
     return node;
   });
+}
+
+void PlayFeedbackCues(const FeedbackBehaviour& feedback) {
+  AudioManager* audio = AudioManager::Instance();
+  if (!audio) return;
+  if (!feedback.SoundEffectsOnEnter.empty())
+    audio->PlaySoundEffect(Random::Shared().Pick(feedback.SoundEffectsOnEnter));
+  if (feedback.TriggerHapticFeedbackOnEnter) audio->PlayHapticAlone();
 }
 
 }  // namespace Kestrel

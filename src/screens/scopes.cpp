@@ -2,6 +2,7 @@
 
 #include "app/services/analytics_state.h"
 #include "app/services/app_stats.h"
+#include "app/services/review_us.h"
 #include "app/startup/init_game_server.h"
 #include "gameplay/classic/shape_providers.h"
 #include "gameplay/mechanics/apples/apple_crates.h"
@@ -23,6 +24,7 @@
 #include "kit/core/storage.h"
 #include "kit/ui/asset_source.h"
 #include "liveops/game/attributes_and_triggers.h"
+#include "liveops/game/live_ops_service.h"
 #include "meta/journey/chapter/journey_image_progression.h"
 #include "meta/journey/chests/chest_open_popup.h"
 #include "meta/journey/chests/reward_tooltip.h"
@@ -63,9 +65,41 @@ void RegisterLiveOps(Container& builder) {
   builder.Register<PlaySoundEffectFromEvent>();
 }
 
+bool Never() { return false; }
+
+// One turn for each creative that the service holds as the walk reaches it, while it holds any.
+PopupInASequence LiveOpsCreativePopup() {
+  const auto creatives = [] { return LifetimeScope::Root().Resolve<ILiveOpsService>()->Creatives().size(); };
+  return {"liveopscreative", [creatives] { return creatives() > 0; },
+          [creatives] { return static_cast<int>(creatives()); }};
+}
+// One turn for each pending chest, while any is pending.
+PopupInASequence ChestOpenPopup() {
+  const auto counter = [] { return LifetimeScope::Root().Resolve<IPendingChestsCounter>(); };
+  return {"chest_open", [counter] { return counter()->HasAnyPendingChest(); },
+          [counter] { return counter()->GetPendingChestsNumber(); }};
+}
+// TODO(leagues): the conditions of these four.
+PopupInASequence LeaderboardNagFtuePopup() { return {"leaderboards_nag_ftue", Never}; }
+PopupInASequence LeaguesNagAccumulationPopup() { return {"leaderboards_nag_accumulation", Never}; }
+PopupInASequence LeaguesEndPopup() { return {"leaguesend", Never}; }
+PopupInASequence LeaguesStartPopup() { return {"leagues_start", Never}; }
+PopupInASequence ReviewUsPopup() { return {"reviewus", ReviewUsState::WillShowReview}; }
+
+// What the sequence walks at each of its moments, in the order of the turns.
+PopupSequenceProvider::Registrations SequencedPopups() {
+  using Moments = PopupSequenceProvider;
+  return {{Moments::MainMenuStateKey,
+           {LiveOpsCreativePopup(), LeaderboardNagFtuePopup(), LeaguesNagAccumulationPopup(), LeaguesEndPopup(),
+            ChestOpenPopup(), LeaguesStartPopup()}},
+          {Moments::GameStateKey, {LiveOpsCreativePopup()}},
+          {Moments::GameEndStateKey, {ChestOpenPopup(), ReviewUsPopup()}},
+          {Moments::LeaguesEndNagKey, {LeaguesEndPopup(), ChestOpenPopup(), LeaguesStartPopup()}}};
+}
+
 void RegisterPopupSequence(Container& builder) {
   builder.RegisterInstance(std::make_shared<StaticAppStateMachine>("popups")).As<IAppStateMachine>();
-  builder.Register<PopupSequenceProvider>().As<IPopupSequenceProvider>();
+  builder.RegisterInstance(std::make_shared<PopupSequenceProvider>(SequencedPopups())).As<IPopupSequenceProvider>();
   builder.RegisterInstance(OnPersistentRoot<PopupSequenceCtrl>()).As<IPopupSequenceCtrl>();
   builder.RegisterInstance(OnPersistentRoot<LiveOpsCreativeScreenManager>()).As<ILiveOpsCreativeScreenManager>();
 }

@@ -1,9 +1,9 @@
 #include "screens/splash_dialogs.h"
 
-#include "app/services/consent_ctrls.h"
 #include "kit/core/support.h"
 #include "screens/theme/widgets.h"
 #include "shared/shell/app_state.h"
+#include "shared/shell/consent_ctrls.h"
 #include "shared/shell/splash_popups.h"
 
 namespace Kestrel {

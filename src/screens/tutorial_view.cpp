@@ -1,5 +1,6 @@
 #include "screens/tutorial_view.h"
 
+#include "app/services/game_analytics.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/ui/group.h"
 #include "gameplay/classic/draggable_shape.h"
@@ -198,6 +199,9 @@ std::shared_ptr<const TutorialDataModel> ShippedContent() {
 
 void BuildTutorial(Node& screen, const BoardView& board, LevelCtrl& level, GamePersistenceCtrl& persistence) {
   auto& tutorial = level.GetNode().Add<GameTutorialCtrl>();
+  tutorial.onFunnelStep.Subscribe(tutorial, [](const std::string& step) {
+    TriggerUserFunnelEventCmd::Execute(GameTutorialCtrl::FunnelScreen, GameTutorialCtrl::FunnelType, step);
+  });
   tutorial.levelCtrl = level;
   tutorial.gamePersistenceCtrl = persistence;
   if (GameStates::Get().GameMode() != GameModes::Tutorial) return;

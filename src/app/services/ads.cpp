@@ -15,22 +15,17 @@
 namespace Kestrel {
 namespace {
 
-// Null until something has asked the kit for it.
-std::shared_ptr<Corvane::Ads::IAdManager> Manager() { return Corvane::SDKCore::GetModule<Corvane::Ads::IAdManager>(); }
-
-void LeaveBreadcrumb(const std::string& key) { Corvane::SDK::SetCrashMetadata(key, DateTime::Now().ToString()); }
-
 bool InterstitialsAreSwitchedOff() {
   return GameServerState::Get().GameServerConfig.IsDebugModeEnabled() &&
          !LifetimeScope::Root().Resolve<IReadOnlyDebugConfig>()->GetValue(MainDebugCategory::EnableInterstitials);
 }
 
 Task<bool> PlayInterstitial(std::string placementId) {
-  const auto ads = Manager();
+  const auto ads = AdManager();
   ZentrioLogger::Log(
       fmt::format("[JQ][AdsModule][ShowInterstitialCmd] -> Execute() -> placementId: {}, HasCachedInterstitial: {}",
                   placementId, ToText(ads && ads->HasCachedInterstitial())));
-  LeaveBreadcrumb("ShowInterstitialCmd");
+  LeaveAdBreadcrumb("ShowInterstitialCmd");
   TriggerUserFunnelFirstAdSeenEventCmd::Execute();
 
   if (InterstitialsAreSwitchedOff()) {
@@ -45,8 +40,8 @@ Task<bool> PlayInterstitial(std::string placementId) {
 }
 
 Task<bool> PlayRewardedVideo(std::string placementId) {
-  LeaveBreadcrumb("ShowRewardAdCmd");
-  const auto ads = Manager();
+  LeaveAdBreadcrumb("ShowRewardAdCmd");
+  const auto ads = AdManager();
   if (!ads) co_return false;
   co_return co_await ads->ShowRewardedVideo(placementId).Task;
 }
@@ -81,30 +76,6 @@ void ShowInterstitialCmd::Execute(const std::string& placementId, std::function<
 
 void ShowRewardAdCmd::Execute(const std::string& rewardAdId, std::function<void(bool)> callback) {
   Complete(PlayRewardedVideo(rewardAdId), std::move(callback));
-}
-
-void RequestInterstitialCmd::Execute() {
-  if (const auto ads = Manager(); ads && !ads->HasCachedInterstitial()) ads->RequestInterstitial();
-}
-
-void RequestRewardedVideoCmd::Execute() {
-  const auto ads = Manager();
-  if (!IsOfflineQry::Execute() && ads && ads->Config() && ads->Initialized && !ads->HasCachedRewardedVideo())
-    ads->RequestRewardedVideo();
-}
-
-bool GetRewardedVideoAdAvailableQry::Execute() {
-  const auto ads = Manager();
-  return ads && ads->HasCachedRewardedVideo();
-}
-
-void ShowBannerAdCmd::Execute() {
-  LeaveBreadcrumb("ShowBannerAdCmd");
-  if (const auto ads = Manager()) ads->ShowBanner();
-}
-
-void HideBannerAdCmd::Execute() {
-  if (const auto ads = Manager()) ads->HideBanner();
 }
 
 Routine ShowInterstitialAdFromEventCtrl::ShowAfterDelay() {

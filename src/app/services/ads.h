@@ -3,6 +3,7 @@
 #pragma once
 
 #include "prelude.h"
+#include "shared/services/ad_requests.h"
 
 namespace Kestrel {
 
@@ -28,23 +29,6 @@ struct ShowInterstitialCmd {
 };
 struct ShowRewardAdCmd {
   static void Execute(const std::string& rewardAdId, std::function<void(bool rewarded)> callback);
-};
-
-struct RequestInterstitialCmd {
-  static void Execute();
-};
-struct RequestRewardedVideoCmd {
-  static void Execute();
-};
-struct GetRewardedVideoAdAvailableQry {
-  static bool Execute();
-};
-
-struct ShowBannerAdCmd {
-  static void Execute();
-};
-struct HideBannerAdCmd {
-  static void Execute();
 };
 
 class ShowAdBaseCtrl : public Component {

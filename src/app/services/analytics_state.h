@@ -4,6 +4,7 @@
 
 #include "kit/analytics/event.h"
 #include "prelude.h"
+#include "shared/services/analytics_services.h"
 
 namespace Corvane {
 class Analytics;
@@ -59,22 +60,6 @@ struct SetPreviousScreenNameCmd {
   static void Execute(std::string screenName) { AnalyticsState::Get().PreviousScreenShown = std::move(screenName); }
 };
 
-struct IQuendrixAnalytics {
-  using Label = Tracking::Label;
-  using Payload = Tracking::SharedPayload;
-
-  virtual ~IQuendrixAnalytics() = default;
-  virtual Label SubGame() const = 0;
-  virtual void LogEvent(Tracking::Event event) = 0;
-  virtual void LogEvent(std::string name, Label argumentType, Label argumentValue, Label gameType, Label screenName,
-                        Payload payload = {}) = 0;
-  virtual void LogScreenShown(Tracking::Event event) = 0;
-  virtual void LogScreenShown(Label screenName, Label argumentType, Label argumentValue, Payload payload = {}) = 0;
-  // Without a subgame, the front end's.
-  virtual void LogScreenInteraction(Label screenName, Label argumentValue, Label subgame = {},
-                                    Payload payload = {}) = 0;
-};
-
 class QuendrixAnalytics : public IQuendrixAnalytics {
  public:
   explicit QuendrixAnalytics(Container& container);
@@ -89,15 +74,6 @@ class QuendrixAnalytics : public IQuendrixAnalytics {
 
  private:
   std::shared_ptr<Corvane::Analytics> analytics_;
-};
-
-// Counters that start again with each analytics session.
-struct ISessionStorageManager {
-  virtual ~ISessionStorageManager() = default;
-  virtual int GetLobbyViewCount() const = 0;
-  virtual void IncrementLobbyViewCounter() = 0;
-  virtual int GetGameStartsCount() const = 0;
-  virtual void IncrementGameStartsCounter() = 0;
 };
 
 class SessionStorageManager : public ISessionStorageManager {

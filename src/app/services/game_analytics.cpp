@@ -33,6 +33,7 @@
 #include "platform/application.h"
 #include "shared/content/asset_bundle_state.h"
 #include "shared/services/logger.h"
+#include "shared/shell/action_queue.h"
 
 namespace Kestrel {
 namespace {
@@ -508,5 +509,18 @@ void TriggerUserFunnelFirstGameStartEventCmd::Execute() {
 }
 void TriggerUserFunnelFirstGameEndEventCmd::Execute() { SendFirstTime("ftue-First_Game_End", "First_Game_End"); }
 void TriggerUserFunnelFirstAdSeenEventCmd::Execute() { SendFirstTime("ftue-First_Ad_Seen", "First_Inter_Ad_Seen"); }
+
+void ReportAbandonedGame(const QueueItem& item) {
+  if (item.action != kGameEndedAction || !item.parameters) return;
+  const AbandonedGame game = AbandonedGame::From(*item.parameters);
+  if (game.score <= 0) return;
+  const OrderedMap<std::string, int> none;
+  TriggerGameEndedEventCmd::Execute({.SceneName = game.screenName,
+                                     .GameMode = static_cast<GameModes>(game.gameMode),
+                                     .GameLength = static_cast<double>(game.totalSeconds),
+                                     .Reason = game.reason,
+                                     .RemainingShapes = game.remainingShapes.value_or(none),
+                                     .CollectedTilesByColor = game.collectedTilesByColor.value_or(none)});
+}
 
 }  // namespace Kestrel

@@ -9,6 +9,8 @@
 
 namespace Kestrel {
 
+struct QueueItem;
+
 // Reports a game once, and again for the type "revive". Without a type, it tells how the game was entered. It also
 // starts the game's stopwatch.
 struct TriggerGameStartEventCmd {
@@ -25,6 +27,9 @@ struct TriggerGameEvent {
 struct TriggerGameEndedEventCmd {
   static void Execute(const GameEndedEvent& game);
 };
+// A game that was abandoned in the background, as the action queue replays it at the next start; other actions are
+// not this one's.
+void ReportAbandonedGame(const QueueItem& item);
 struct TriggerJourneyGameEndEventCmd {
   static void Execute(bool didWin);
 };

@@ -9,6 +9,7 @@
 #include "prelude.h"
 #include "shared/data/configs.h"
 #include "shared/palefern/observable.h"
+#include "shared/shell/event_hubs.h"
 
 namespace Kestrel {
 
@@ -45,11 +46,6 @@ class ReviewUsState : public StaticState<ReviewUsState> {
 
   Palefern::GenericObservable<int> Rating{0};  // The stars chosen in the pop-up.
   bool SawThisPlaySession = false;
-};
-
-struct ReviewUsEvents : StaticState<ReviewUsEvents> {
-  // The lobby asks for the prompt once its pages have shown what they had to reveal.
-  Event<> OnShowReviewUs;
 };
 
 // Opens the store's own rating dialog.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "prelude.h"
+#include "shared/content/game_server_state.h"
 
 namespace Corvane {
 class GameServer;
@@ -33,12 +34,6 @@ class InitGameServerCtrl : public Component {
 
   std::shared_ptr<IDebugConfig> debugConfig_;
   bool gaveUp_ = false;  // The kit's start-up call, since the network last hastened it.
-};
-
-// A service that is registered as this hears of every successful start-up response, the repeated ones too.
-struct IGameServerInitCallHandler {
-  virtual ~IGameServerInitCallHandler() = default;
-  virtual void InitCallCompleted(const Corvane::InitCallResponse& response) = 0;
 };
 
 class GameServerInitCallEmitter : public Object, public IStartable {

@@ -9,6 +9,7 @@
 #include "shared/data/classic_config.h"
 #include "shared/data/config_providers.h"
 #include "shared/shell/app_state.h"
+#include "shared/shell/widgets.h"
 
 namespace Kestrel {
 
@@ -121,6 +122,26 @@ void SpecialShapePopupCtrl::ShowPopup() {
   hideRoutine_ = After(*this, hasLength ? config->popupDisplayLength : BackupDisplayLength, [] {
     ChangeAppStateCmd::Execute(SpecialShapeUIStateConstants::UIState, SpecialShapeUIStateConstants::Hide);
   });
+}
+
+void SpecialShapeMovementCtrl::SetValuesFromConfig() {
+  const auto config = GetSpecialShapesConfigQry::Execute();
+  if (!config) return;
+  scaleModifier = config->popupScaleModifier;
+  scaleFrequency = config->popupScaleFrequency;
+  rotationModifier = config->popupRotationModifier;
+  rotationFrequency = config->popupRotationFrequency;
+}
+
+void SpecialShapeMovementCtrl::OnStart() {
+  originalScale_ = GetNode().scale;
+  originalRotation_ = GetNode().rotation;
+  SetValuesFromConfig();
+}
+
+void SpecialShapeMovementCtrl::Update() {
+  GetNode().scale = originalScale_ * (1 + Wave(scaleModifier, scaleFrequency));
+  GetNode().rotation = originalRotation_ + Wave(rotationModifier, rotationFrequency);
 }
 
 }  // namespace Kestrel

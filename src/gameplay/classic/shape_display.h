@@ -69,4 +69,21 @@ class SpecialShapePopupCtrl : public Component {
   Routine hideRoutine_;
 };
 
+// The wobble of a newly unlocked special shape.
+class SpecialShapeMovementCtrl : public Component {
+ public:
+  float scaleModifier = 0.1f, scaleFrequency = 7, rotationModifier = 15, rotationFrequency = 3.5f;
+
+  // Without a configuration the values stay.
+  void SetValuesFromConfig();
+
+ protected:
+  void OnStart() override;
+  void Update() override;
+
+ private:
+  Vec2 originalScale_{};
+  float originalRotation_ = 0;
+};
+
 }  // namespace Kestrel

@@ -3,12 +3,14 @@
 #include "kit/core/game_server_models.h"
 #include "meta/journey/core/journey_state.h"
 #include "shared/content/download_orchestrator.h"
+#include "shared/data/config_providers.h"
 #include "shared/data/journey.h"
 
 namespace Kestrel {
 
 void MechanicsState::SetCurrent(std::shared_ptr<MechanicsConfigModel> config) {
   Get().currentConfig_ = std::move(config);
+  MechanicsConfigSource::Set(Get().currentConfig_);
   Get().OnConfigUpdated.Raise();
 }
 

@@ -7,14 +7,6 @@
 
 namespace Kestrel {
 
-void VisualDataRuntimeAssets::AssignAssets(std::string bundleID, const std::vector<BundleAsset>& assets) {
-  BundleID = std::move(bundleID);
-  Initialised = true;
-  OnInitialise();
-  for (const BundleAsset& asset : assets) AssignAsset(asset);
-  OnAssigned();
-}
-
 void AtlasVisualDataRuntimeAssets::AssignAsset(const BundleAsset& asset) {
   if (!asset.atlas) return ZentrioLogger::LogError(fmt::format("Unhandled {} Asset: {}", kind_, asset.name));
   spriteAtlases_.push_back(asset.atlas);

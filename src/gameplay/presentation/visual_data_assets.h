@@ -4,27 +4,11 @@
 
 #include "engine/assets/asset_bundle.h"
 #include "prelude.h"
+#include "shared/content/visual_data_bundles.h"
 
 namespace Kestrel {
 
 struct IQPuzzleDataModel;
-
-class VisualDataRuntimeAssets {
- public:
-  virtual ~VisualDataRuntimeAssets() = default;
-
-  std::string BundleID;
-  bool Initialised = false;
-
-  virtual void Dispose() = 0;
-  void AssignAssets(std::string bundleID, const std::vector<BundleAsset>& assets);
-
- protected:
-  virtual void OnInitialise() {}
-  virtual void AssignAsset(const BundleAsset& asset) = 0;
-  // Once every asset of the bundle is assigned.
-  virtual void OnAssigned() {}
-};
 
 // A bundle of nothing but atlases.
 class AtlasVisualDataRuntimeAssets : public VisualDataRuntimeAssets {

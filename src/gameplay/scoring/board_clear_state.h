@@ -4,16 +4,11 @@
 
 #include "prelude.h"
 #include "shared/data/board.h"
+#include "shared/shell/event_hubs.h"
 
 namespace Kestrel {
 
 struct BoardClearConfig;
-
-struct BoardClearEvents : StaticState<BoardClearEvents> {
-  Event<> BoardCleared;
-  Event<ShapeColor, bool> LineClearPreviewUpdated;
-  Event<> BoardClearExitReady;
-};
 
 class BoardClearState : public StaticState<BoardClearState> {
  public:

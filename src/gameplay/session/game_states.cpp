@@ -7,23 +7,16 @@
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/level_goal_queries.h"
 #include "meta/lobby/tutorial/tutorial_state.h"
-#include "shared/debug/debug_options.h"
-#include "shared/services/logger.h"
+#include "shared/data/game_state_mode_conditions.h"
 
 namespace Kestrel {
-
-bool DebugState::IsTracing() {
-  const auto& config = Get().DebugConfig;
-  return config && config->GetValue(GameplayDebugCategory::ShowGameStateLogs);
-}
-
-void DebugState::Trace(const std::string& text) { ZentrioLogger::Log(text); }
 
 void GameStates::SetGameMode(GameModes mode) {
   InvHandVersion = "";
   InhHandLoadedFrom = "";
   previousGameMode_ = gameMode_;
   gameMode_ = mode;
+  CurrentGameModeState::Get().Mode = mode;
   switch (mode) {
     case GameModes::None:
     case GameModes::Classic:

@@ -5,30 +5,14 @@
 #include "prelude.h"
 #include "shared/data/difficulty.h"
 #include "shared/data/shape.h"
+#include "shared/shell/debug_config.h"
 
 namespace Kestrel {
-
-struct IDebugConfig;
 
 enum class GameStartTypes { New, Continue, Restart };
 ENUM_NAMES(GameStartTypes, New, Continue, Restart)
 enum class ConfigLoadedTypes { None, Resources, GameServer, PersistentFiles };
 ENUM_NAMES(ConfigLoadedTypes, None, Resources, GameServer, PersistentFiles)
-
-struct DebugState : StaticState<DebugState> {
-  // Whether the developer option `ShowGameStateLogs` is on.
-  static bool IsTracing();
-  // The text is built only while tracing.
-  template <class... Args>
-  static void LogGameState(fmt::format_string<Args...> format, Args&&... args) {
-    if (IsTracing()) Trace(fmt::format(format, std::forward<Args>(args)...));
-  }
-
-  std::shared_ptr<IDebugConfig> DebugConfig;
-
- private:
-  static void Trace(const std::string& text);
-};
 
 // A value whose changes appear in the game-state trace.
 template <class T>

@@ -1,6 +1,5 @@
 #include "liveops/game/attributes_and_triggers.h"
 
-#include "app/services/analytics_state.h"
 #include "engine/di/lifetime_scope.h"
 #include "gameplay/powerups/core/powerups_config.h"
 #include "gameplay/powerups/core/powerups_events.h"
@@ -9,6 +8,7 @@
 #include "gameplay/session/game_events.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
 #include "meta/puzzles/puzzle_events.h"
+#include "shared/services/analytics_services.h"
 #include "shared/shell/event_hubs.h"
 
 namespace Kestrel {

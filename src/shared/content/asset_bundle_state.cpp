@@ -1,10 +1,9 @@
 #include "shared/content/asset_bundle_state.h"
 
-#include "gameplay/presentation/visual_data_bundles.h"
 #include "kit/bundles/asset_bundle_manager.h"
 #include "kit/core/sdk.h"
-#include "meta/journey/saga/saga_state.h"
 #include "shared/content/download_orchestrator.h"
+#include "shared/content/visual_data_bundles.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel {
@@ -148,11 +147,6 @@ Handle<AssetBundle> GetCorrectAssetBundleQry::Execute(const std::string& id) {
       AssetBundleState::AddOrSetAwardAssetBundle(downloaded, GetCachedAssetBundleQry::Execute(downloaded));
     });
   return nullptr;
-}
-
-std::string GetCurrentJourneyAssetBundleIDQry::Execute() {
-  const auto journey = SagaState::GetSagaJourneyFromCurrentJourney();
-  return journey ? journey->assetBundleMain : "";
 }
 
 bool IsJsonJourneyDataValidQry::Execute(const std::string& text, bool quiet) {

@@ -83,9 +83,6 @@ struct GetCachedAssetBundleQry {
 struct GetCorrectAssetBundleQry {
   static Handle<AssetBundle> Execute(const std::string& id);
 };
-struct GetCurrentJourneyAssetBundleIDQry {
-  static std::string Execute();
-};
 // A glance at a journey file, before it is parsed. `quiet` keeps the reason out of the log.
 struct IsJsonJourneyDataValidQry {
   static bool Execute(const std::string& text, bool quiet = false);

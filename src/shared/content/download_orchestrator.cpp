@@ -1,6 +1,5 @@
 #include "shared/content/download_orchestrator.h"
 
-#include "app/services/screen_analytics.h"
 #include "engine/net/http.h"
 #include "kit/bundles/asset_bundle_manager.h"
 #include "kit/core/sdk.h"
@@ -269,7 +268,7 @@ Task<> DownloadOrchestratorCtrl::HandleAssetBundle(HttpReqHandlerPtr request) {
 }
 
 void DownloadOrchestratorCtrl::AfterRequestCompleted(const HttpReqHandlerPtr& request) {
-  TriggerDownloadEventCmd::Execute(*request);
+  DownloadOrchestratorEvents::Get().RequestCompleted.Raise(*request);
   HttpReqHandlerGroup& group = GroupOf(*request);
   std::erase(group.ActiveDownloadsList, request);
 

@@ -91,6 +91,11 @@ struct HttpReqHandlerGroup {
   void CancelReq(const std::string& urlOrBundleId) const;
 };
 
+// Each request as it finishes, however it ended, before the orchestrator moves on: the analytics report it.
+struct DownloadOrchestratorEvents : StaticState<DownloadOrchestratorEvents> {
+  Event<const HttpReqHandler&> RequestCompleted;
+};
+
 class DownloadOrchestratorCtrl : public Palefern::GenericSingleton<DownloadOrchestratorCtrl> {
  public:
   HttpReqHandlerGroup DataHttpReqHandlerGroup, AssetBundleHandlerGroup;

@@ -5,6 +5,10 @@
 #include "prelude.h"
 #include "shared/data/game_settings.h"
 
+namespace Corvane {
+struct InitCallResponse;
+}
+
 namespace Kestrel {
 
 struct GameServerState : StaticState<GameServerState> {
@@ -18,6 +22,12 @@ struct GameServerState : StaticState<GameServerState> {
 // The scale of the shapes in the bank, which make room for a big banner.
 struct GetShapeScaleInBankQry {
   static float Execute();
+};
+
+// A service that is registered as this hears of every successful start-up response, the repeated ones too.
+struct IGameServerInitCallHandler {
+  virtual ~IGameServerInitCallHandler() = default;
+  virtual void InitCallCompleted(const Corvane::InitCallResponse& response) = 0;
 };
 
 }  // namespace Kestrel

@@ -2,7 +2,6 @@
 
 #include "engine/io/files.h"
 #include "engine/io/resources.h"
-#include "meta/lobby/tutorial/tutorial_state.h"
 #include "shared/content/asset_bundle_state.h"
 #include "shared/services/logger.h"
 
@@ -118,7 +117,7 @@ Routine SpriteAtlasCtrl::LoadTutorialBundle() {
   try {
     for (const BundleAsset& asset : co_await state.TutorialAssetBundleRequest) {
       if (!asset.record) continue;
-      TutorialState::Get().CurrentTutorialDataModel = ReadTutorialDataModel(*asset.record);
+      onTutorialRecord.Raise(*asset.record);
       break;
     }
   } catch (const std::exception& error) {

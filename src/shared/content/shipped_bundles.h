@@ -34,6 +34,10 @@ struct LoadShippedBundleQry {
 // bundle is closed when it goes, so it must outlive the scenes.
 class SpriteAtlasCtrl : public Component {
  public:
+  // The first record of the shipped "tutorial" bundle, once it is read: the tutorial takes its rounds from it. What
+  // a listener throws is logged.
+  Event<const Json&> onTutorialRecord;
+
   void OnAtlasRequested(const std::string& tag, const LateAtlases::Answer& answer);
 
  private:

@@ -1,9 +1,9 @@
 #include "shared/data/config_providers.h"
 
 #include "engine/di/lifetime_scope.h"
-#include "gameplay/mechanics/mechanics_state.h"
 #include "kit/core/remote_config.h"
 #include "kit/core/sdk.h"
+#include "shared/data/server_records.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel {
@@ -45,7 +45,7 @@ void RegisterRemote(Container& builder, const char* key) {
 }
 
 MechanicsConfig ReadMechanicsConfig() {
-  const auto current = MechanicsState::GetCurrent();
+  const auto& current = MechanicsConfigSource::Get().Current;
   if (current && current->mechanicsConfig) return *current->mechanicsConfig;
   Log::Warning("Mechanics config not found; Return default value.");
   return {};
@@ -72,7 +72,7 @@ void ConfigProvidersInstaller::Install(Container& builder) {
   RegisterRemote<JourneyConfig>(builder, "journeyConfig");
   RegisterRemote<ScoreConfig>(builder, "scoreConfig");
   RegisterRemote<ScoreStreakConfig>(builder, "scoreStreakMechanic");
-  Register<MechanicsConfig>(builder, ReadMechanicsConfig, &MechanicsState::Get().OnConfigUpdated);
+  Register<MechanicsConfig>(builder, ReadMechanicsConfig, &MechanicsConfigSource::Get().Updated);
   RegisterRemote<EffectsConfig>(builder, "effectsConfig");
   RegisterRemote<OnboardingConfig>(builder, "onboarding");
   RegisterRemote<ShapeScaleConfig>(builder, "shapeScaleInBankConfig");

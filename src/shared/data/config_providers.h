@@ -11,6 +11,8 @@
 
 namespace Kestrel {
 
+struct MechanicsConfigModel;
+
 template <class TConfig>
 struct IConfigProvider {
   virtual ~IConfigProvider() = default;
@@ -55,6 +57,18 @@ struct GameServerConfigsProvider {
   std::shared_ptr<IMultiplierConfigProvider> Multiplier;
 };
 using IGameServerConfigsProvider = GameServerConfigsProvider;
+
+// The mechanics file in force, which gameplay hands down each time it replaces it (MechanicsState::SetCurrent): the
+// mechanics' provider starts again from it before anyone hears of the change.
+struct MechanicsConfigSource : StaticState<MechanicsConfigSource> {
+  static void Set(std::shared_ptr<const MechanicsConfigModel> config) {
+    Get().Current = std::move(config);
+    Get().Updated.Raise();
+  }
+
+  std::shared_ptr<const MechanicsConfigModel> Current;  // Null until the first is loaded.
+  Event<> Updated;
+};
 
 struct ConfigProvidersInstaller {
   static void Install(Container& builder);

@@ -1,12 +1,11 @@
 #include "shared/data/game_state_mode_conditions.h"
 
-#include "gameplay/session/game_states.h"
 #include "shared/shell/app_state.h"
 
 namespace Kestrel {
 
 bool GameStateModeConditions::IsGameModeValid() const {
-  return !useGameModes || HasFlag(matchingGameModes, GameStates::Get().GameMode());
+  return !useGameModes || HasFlag(matchingGameModes, CurrentGameModeState::Get().Mode);
 }
 
 bool GameStateModeConditions::IsGameStateValid() const {

@@ -6,6 +6,11 @@
 
 namespace Kestrel {
 
+// The mode of the game in play, which gameplay hands down each time it sets one (GameStates::SetGameMode).
+struct CurrentGameModeState : StaticState<CurrentGameModeState> {
+  GameModes Mode = GameModes::None;
+};
+
 struct GameStateModeConditions {
   bool useGameModes = false;
   GameModes matchingGameModes = GameModes::None;

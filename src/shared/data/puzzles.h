@@ -7,6 +7,11 @@
 
 namespace Kestrel {
 
+// The folder of the persistent data that holds the pictures cut from puzzles, one folder a puzzle.
+struct GetPuzzlesDirQry {
+  static std::string Execute() { return "puzzle-pieces"; }
+};
+
 struct PuzzleGrid {
   int rows = 0, cols = 0;
 

@@ -2,8 +2,8 @@
 // them afterwards. They are plain data, so each is its own interface.
 #pragma once
 
-#include "meta/journey/reward_types.h"
 #include "prelude.h"
+#include "shared/data/reward_types.h"
 
 namespace Corvane::Ui {
 template <class T>

@@ -1,9 +1,9 @@
 #include "shared/services/haptics.h"
 
-#include "gameplay/scoring/board_clear_state.h"
 #include "shared/data/config_providers.h"
 #include "shared/services/logger.h"
 #include "shared/services/settings_state.h"
+#include "shared/shell/event_hubs.h"
 
 namespace Kestrel {
 namespace {

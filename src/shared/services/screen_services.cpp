@@ -5,10 +5,10 @@
 #include "engine/render/draw_list.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/stage.h"
-#include "meta/puzzles/images/puzzle_image_files.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shared/content/game_server_state.h"
+#include "shared/data/puzzles.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel {

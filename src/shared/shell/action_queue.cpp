@@ -1,6 +1,5 @@
 #include "shared/shell/action_queue.h"
 
-#include "app/services/game_analytics.h"
 #include "engine/json/mapping.h"
 #include "shared/services/logger.h"
 
@@ -29,19 +28,6 @@ const Json* GetValueFromDic(const Json& parameters, std::string_view key, const 
       fmt::format("[JQ][QueueModule][ProcessQueueCtrl] -> GetValueFromDic() -> key: {}, e: {} is not {}. KVPs: {}", key,
                   KindOf(*value), KindOf(example), dump));
   return nullptr;
-}
-
-void ReportAbandonedGame(const QueueItem& item) {
-  if (!item.parameters) return;
-  const AbandonedGame game = AbandonedGame::From(*item.parameters);
-  if (game.score <= 0) return;
-  const OrderedMap<std::string, int> none;
-  TriggerGameEndedEventCmd::Execute({.SceneName = game.screenName,
-                                     .GameMode = static_cast<GameModes>(game.gameMode),
-                                     .GameLength = static_cast<double>(game.totalSeconds),
-                                     .Reason = game.reason,
-                                     .RemainingShapes = game.remainingShapes.value_or(none),
-                                     .CollectedTilesByColor = game.collectedTilesByColor.value_or(none)});
 }
 
 }  // namespace
@@ -124,7 +110,7 @@ Routine ProcessQueueCtrl::Replay() {
   for (const QueueItem& item : items) {
     if (std::ranges::count(commandFilter, item.action) == 0) continue;
     QueueState::RemoveActionWithIdFromQueue(item.action, false);
-    if (item.action == kGameEndedAction) ReportAbandonedGame(item);
+    onItemProcessed.Raise(item);
     co_await NextFrame();
   }
   if (!items.empty()) QueueState::Save();

@@ -61,6 +61,8 @@ class ProcessQueueCtrl : public Component {
   bool destroyObjectOnProcessingComplete = false;
   float startDelay = 1;
   std::vector<std::string> commandFilter;  // Items of other actions stay queued.
+  // Each item that it carries out, once it is off the queue: whoever knows the action acts on it.
+  Event<const QueueItem&> onItemProcessed;
 
  private:
   void OnStart() override;

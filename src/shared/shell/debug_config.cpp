@@ -1,10 +1,18 @@
 #include "shared/shell/debug_config.h"
 
 #include "engine/di/lifetime_scope.h"
-#include "gameplay/session/game_states.h"
+#include "shared/debug/debug_options.h"
+#include "shared/services/logger.h"
 #include "shared/services/saved_values.h"
 
 namespace Kestrel {
+
+bool DebugState::IsTracing() {
+  const auto& config = Get().DebugConfig;
+  return config && config->GetValue(GameplayDebugCategory::ShowGameStateLogs);
+}
+
+void DebugState::Trace(const std::string& text) { ZentrioLogger::Log(text); }
 
 const DebugValue* LightweightDebugConfig::GetValue(const std::string& identifier, const DebugValue& ofType) {
   const auto found = lookup_.find(identifier);

@@ -81,6 +81,22 @@ class LightweightDebugConfigBuilder {
   std::shared_ptr<LightweightDebugConfig> config_ = std::make_shared<LightweightDebugConfig>();
 };
 
+// Where game code finds the store, and the trace of the game state that one of its options turns on.
+struct DebugState : StaticState<DebugState> {
+  // Whether the developer option `ShowGameStateLogs` is on.
+  static bool IsTracing();
+  // The text is built only while tracing.
+  template <class... Args>
+  static void LogGameState(fmt::format_string<Args...> format, Args&&... args) {
+    if (IsTracing()) Trace(fmt::format(format, std::forward<Args>(args)...));
+  }
+
+  std::shared_ptr<IDebugConfig> DebugConfig;
+
+ private:
+  static void Trace(const std::string& text);
+};
+
 struct DebugConfigSave {
   struct ValueSave {
     std::string Identifier, JsonValue;

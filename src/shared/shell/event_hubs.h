@@ -1,4 +1,5 @@
-// The hubs through which score and network changes reach whoever shows them, without either side knowing the other.
+// The hubs through which score, board-clear and network changes reach whoever shows them, and the lobby asks for the
+// review prompt, without either side knowing the other.
 #pragma once
 
 #include "prelude.h"
@@ -26,6 +27,17 @@ struct ScoreEvents : StaticState<ScoreEvents> {
   Event<> YearlyScoreChanged;
   Event<> BestEverScoreChanged;
   Event<ScoreTypes> ScoreBeaten;
+};
+
+struct BoardClearEvents : StaticState<BoardClearEvents> {
+  Event<> BoardCleared;
+  Event<ShapeColor, bool> LineClearPreviewUpdated;
+  Event<> BoardClearExitReady;
+};
+
+struct ReviewUsEvents : StaticState<ReviewUsEvents> {
+  // The lobby asks for the prompt once its pages have shown what they had to reveal.
+  Event<> OnShowReviewUs;
 };
 
 struct NetworkEvents : StaticState<NetworkEvents> {

@@ -1,7 +1,6 @@
 #include "shared/shell/feedback.h"
 
 #include "engine/di/lifetime_scope.h"
-#include "gameplay/presentation/audio_manager.h"
 #include "shared/shell/named_sequences.h"
 #include "shared/shell/sequencer.h"
 
@@ -49,11 +48,7 @@ void FeedbackManager::Play(const Template& feedback, const Positions::Option& po
   });
 
   if (instance.VozazozodeSequences) vozazozodeContainers_.push_back(instance.VozazozodeSequences);
-  if (AudioManager* audio = AudioManager::Instance()) {
-    if (!instance.SoundEffectsOnEnter.empty())
-      audio->PlaySoundEffect(Random::Shared().Pick(instance.SoundEffectsOnEnter));
-    if (instance.TriggerHapticFeedbackOnEnter) audio->PlayHapticAlone();
-  }
+  onFeedbackEntered.Raise(instance);
   instance.Initialize([](FeedbackBehaviour& finished) { finished.GetNode().Destroy(); });
 }
 

@@ -56,6 +56,8 @@ class FeedbackManager : public Component, public IFeedbackManager {
  public:
   std::map<Parents::TargetType, Handle<Node>> parentLookup;
   Handle<Node> defaultParentT;  // For a parent that is not set, or has gone with its scene.
+  // Each feedback as it appears, before it starts: the scene's sound plays what it asks for.
+  Event<const FeedbackBehaviour&> onFeedbackEntered;
 
   void SetTargetParent(Parents::TargetType target, Node& parent) override { parentLookup[target] = parent; }
   void Play(const Template& feedback, const Positions::Option& position, const Parents::Option& parent) override;

@@ -1,35 +1,10 @@
 #include "shared/shell/popup_sequence.h"
 
-#include "app/services/review_us.h"
 #include "engine/di/lifetime_scope.h"
-#include "liveops/game/live_ops_service.h"
-#include "meta/journey/chests/chest_open_popup.h"
-#include "meta/lobby/tutorial/tutorial_state.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel {
 namespace {
-
-bool Never() { return false; }
-
-// One turn for each creative that the service holds as the walk reaches it, while it holds any.
-PopupInASequence LiveOpsCreativePopup() {
-  const auto creatives = [] { return LifetimeScope::Root().Resolve<ILiveOpsService>()->Creatives().size(); };
-  return {"liveopscreative", [creatives] { return creatives() > 0; },
-          [creatives] { return static_cast<int>(creatives()); }};
-}
-// One turn for each pending chest, while any is pending.
-PopupInASequence ChestOpenPopup() {
-  const auto counter = [] { return LifetimeScope::Root().Resolve<IPendingChestsCounter>(); };
-  return {"chest_open", [counter] { return counter()->HasAnyPendingChest(); },
-          [counter] { return counter()->GetPendingChestsNumber(); }};
-}
-// TODO(leagues): the conditions of these four.
-PopupInASequence LeaderboardNagFtuePopup() { return {"leaderboards_nag_ftue", Never}; }
-PopupInASequence LeaguesNagAccumulationPopup() { return {"leaderboards_nag_accumulation", Never}; }
-PopupInASequence LeaguesEndPopup() { return {"leaguesend", Never}; }
-PopupInASequence LeaguesStartPopup() { return {"leagues_start", Never}; }
-PopupInASequence ReviewUsPopup() { return {"reviewus", ReviewUsState::WillShowReview}; }
 
 // Other screens wait for the walk to end, so a candidate that fails is only skipped.
 template <class T>
@@ -42,13 +17,8 @@ T AskOrSkip(const std::function<T()>& question) {
 }  // namespace
 
 std::vector<PopupInASequence> PopupSequenceProvider::GetPopupsForAppState(std::string_view state) {
-  if (state == MainMenuStateKey)
-    return {LiveOpsCreativePopup(), LeaderboardNagFtuePopup(), LeaguesNagAccumulationPopup(),
-            LeaguesEndPopup(),      ChestOpenPopup(),          LeaguesStartPopup()};
-  if (state == GameStateKey) return {LiveOpsCreativePopup()};
-  if (state == GameEndStateKey) return {ChestOpenPopup(), ReviewUsPopup()};
-  if (state == LeaguesEndNagKey) return {LeaguesEndPopup(), ChestOpenPopup(), LeaguesStartPopup()};
-  return {};
+  const auto found = popups_.find(state);
+  return found == popups_.end() ? std::vector<PopupInASequence>() : found->second;
 }
 
 IPopupSequenceCtrl& PopupSequenceCtrl::GetPopupSequenceCtrl() {
@@ -72,7 +42,7 @@ void PopupSequenceCtrl::OnStart() {
 }
 
 void PopupSequenceCtrl::TryTriggerPopupSequence(const std::string& newState) {
-  if (TutorialState::Get().IsTutorialGame) return;
+  if (holdWhile && holdWhile()) return;
   Walk(popupSequenceProvider_->GetPopupsForAppState(newState));
 }
 

@@ -20,11 +20,21 @@ struct IPopupSequenceProvider {
   virtual std::vector<PopupInASequence> GetPopupsForAppState(std::string_view state) = 0;
 };
 
+// The features register their pop-ups from above, so that the sequence names none of them.
 struct PopupSequenceProvider : IPopupSequenceProvider {
   static constexpr const char *MainMenuStateKey = "main-menu", *GameStateKey = "game", *GameEndStateKey = "game_end",
                               *LeaguesEndNagKey = "leagues_end_nag";
 
+  // By moment (one of the keys), the pop-ups in the order of their turns.
+  using Registrations = std::map<std::string, std::vector<PopupInASequence>, std::less<>>;
+
+  explicit PopupSequenceProvider(Registrations popups) : popups_(std::move(popups)) {}
+
+  // None for a moment that has no registration.
   std::vector<PopupInASequence> GetPopupsForAppState(std::string_view state) override;
+
+ private:
+  Registrations popups_;
 };
 
 struct IPopupSequenceCtrl {
@@ -46,6 +56,8 @@ class PopupSequenceCtrl : public Component, public IPopupSequenceCtrl {
   bool PopupSequenceWillRunOnState(const std::string& state) override;
 
   std::vector<Handle<Node>> objectsToEnableDuringPopupSequence;
+  // While it answers true no walk starts: the screens hold the sequence back in the tutorial game.
+  std::function<bool()> holdWhile;
 
  protected:
   void Inject(Container& container) override;

@@ -1,6 +1,5 @@
 #include "shared/shell/splash_popups.h"
 
-#include "app/services/consent_ctrls.h"
 #include "kit/core/data_regulations.h"
 #include "kit/core/game_server.h"
 #include "kit/core/sdk.h"
@@ -8,6 +7,7 @@
 #include "shared/content/network_state.h"
 #include "shared/services/logger.h"
 #include "shared/shell/app_state.h"
+#include "shared/shell/consent_ctrls.h"
 #include "shared/shell/event_hubs.h"
 
 namespace Kestrel {

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "engine/ui/scroll_view.h"
-#include "meta/leagues/league_colors.h"
 #include "prelude.h"
 #include "shared/data/enums.h"
+#include "shared/data/league_colors.h"
 
 namespace Kestrel {
 

@@ -1,15 +1,7 @@
 #include "shared/shell/widgets.h"
 
-#include "gameplay/logic/special_shapes.h"
-#include "meta/journey/core/journey_events.h"
-#include "shared/data/classic_config.h"
-
 namespace Kestrel {
-namespace {
-
 float Wave(float amplitude, float frequency) { return amplitude * std::sin(Time::Get().now * frequency); }
-
-}  // namespace
 
 void TextIntValueLerp::Setup(int startValue, int endValue) {
   startValue_ = startValue;
@@ -79,32 +71,6 @@ void ProgressBarCtrl::OnTweenCompleted() {
   if (displayedAmount_ >= targetAmount_) onTargetReached.Raise();
 }
 
-bool LoadingSpinnerCtrl::PlaceholderIsActive() const {
-  return !targetImage || !targetImage->sprite || targetImage->sprite == referencePlaceholderImage;
-}
-
-// A new journey brings new pictures, which show the placeholder until they are loaded.
-void LoadingSpinnerCtrl::OnEnable() {
-  const auto show = [this] { spinnerRoutine_ = Spin(); };
-  JourneyEvents& events = JourneyEvents::Get();
-  events.CurrentJourneyDataModelChanged.Subscribe(*this, show);
-  events.OnGameServerJourneyDataModelChanged.Subscribe(*this, show);
-  show();
-}
-
-void LoadingSpinnerCtrl::OnDisable() {
-  JourneyEvents::Get().CurrentJourneyDataModelChanged.Unsubscribe(*this);
-  JourneyEvents::Get().OnGameServerJourneyDataModelChanged.Unsubscribe(*this);
-  StopSpinnerRotation();
-  spinnerImage->SetActive(false);
-}
-
-Routine LoadingSpinnerCtrl::Spin() {
-  spinnerImage->SetActive(true);
-  for (; PlaceholderIsActive(); co_await NextFrame()) spinnerImage->rotation -= rotationSpeed * Time::Get().delta;
-  spinnerImage->SetActive(false);
-}
-
 Tween ButtonIconAnimationCtrl::IconSequence(float duration, Vec2 position, float shadowScale, Ease ease) const {
   return Tweens::Sequence(*this)
       .Append(Tweens::Move(GetUiRect(), position, duration).SetEase(ease))
@@ -166,26 +132,6 @@ void CosSinMovementCtrl::Update() {
   if (!isActive_) return;
   GetNode().SetLocalPosition(originalLocalPosition_ + Vec2(cosEnabled ? Wave(cosModifier, cosFrequency) : 0,
                                                            sinEnabled ? Wave(sinModifier, sinFrequency) : 0));
-}
-
-void SpecialShapeMovementCtrl::SetValuesFromConfig() {
-  const auto config = GetSpecialShapesConfigQry::Execute();
-  if (!config) return;
-  scaleModifier = config->popupScaleModifier;
-  scaleFrequency = config->popupScaleFrequency;
-  rotationModifier = config->popupRotationModifier;
-  rotationFrequency = config->popupRotationFrequency;
-}
-
-void SpecialShapeMovementCtrl::OnStart() {
-  originalScale_ = GetNode().scale;
-  originalRotation_ = GetNode().rotation;
-  SetValuesFromConfig();
-}
-
-void SpecialShapeMovementCtrl::Update() {
-  GetNode().scale = originalScale_ * (1 + Wave(scaleModifier, scaleFrequency));
-  GetNode().rotation = originalRotation_ + Wave(rotationModifier, rotationFrequency);
 }
 
 void AccordionCtrl::OnCreate() {

@@ -1,10 +1,13 @@
-// Small reusable behaviours for screens: counting texts and bars, spinners, and icons that move.
+// Small reusable behaviours for screens: counting texts and bars, and icons that move.
 #pragma once
 
 #include "prelude.h"
 #include "shared/palefern/view_ctrls.h"
 
 namespace Kestrel {
+
+// The swing of the wobbling widgets: a sine of the running time.
+float Wave(float amplitude, float frequency);
 
 // Shows the whole number that lies `value` of the way from one number to the other.
 class TextIntValueLerp : public Component {
@@ -55,27 +58,6 @@ class ProgressBarCtrl : public Component {
   int currentAmount_ = 0, targetAmount_ = 0;
   float displayedAmount_ = 0, previousDisplayedAmount_ = 0;
   Tween progressBarTween_;
-};
-
-// Turns for as long as an image shows its placeholder.
-class LoadingSpinnerCtrl : public Component {
- public:
-  Handle<Node> spinnerImage;
-  Handle<Image> targetImage;
-  Sprite referencePlaceholderImage;
-  float rotationSpeed = 120;
-
-  bool PlaceholderIsActive() const;
-  void StopSpinnerRotation() { spinnerRoutine_.Stop(); }
-
- protected:
-  void OnEnable() override;
-  void OnDisable() override;
-
- private:
-  Routine Spin();
-
-  Routine spinnerRoutine_;
 };
 
 // An icon that bobs over its shadow, and dips while its button is held.
@@ -140,23 +122,6 @@ class CosSinMovementCtrl : public Component {
  private:
   Vec2 originalLocalPosition_{};
   bool isActive_ = false;
-};
-
-// The wobble of a newly unlocked special shape.
-class SpecialShapeMovementCtrl : public Component {
- public:
-  float scaleModifier = 0.1f, scaleFrequency = 7, rotationModifier = 15, rotationFrequency = 3.5f;
-
-  // Without a configuration the values stay.
-  void SetValuesFromConfig();
-
- protected:
-  void OnStart() override;
-  void Update() override;
-
- private:
-  Vec2 originalScale_{};
-  float originalRotation_ = 0;
 };
 
 class AccordionCtrl : public Component {

@@ -1,9 +1,10 @@
-#include "gameplay/presentation/visual_data_bundles.h"
+#include "gameplay/presentation/visual_data_assets.h"
 #include "gameplay/presentation/visual_databases.h"
 #include "meta/puzzles/images/puzzle_textures.h"
 #include "shared/content/asset_bundle_state.h"
 #include "shared/content/game_server_state.h"
 #include "shared/content/network_state.h"
+#include "shared/content/visual_data_bundles.h"
 #include "tests/support/test_bundles.h"
 
 namespace Kestrel {

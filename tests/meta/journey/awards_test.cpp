@@ -1,3 +1,4 @@
+#include "app/services/screen_analytics.h"
 #include "meta/journey/awards/awards_state.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_state.h"
@@ -60,6 +61,8 @@ struct AwardsTest : JourneyTest {
 TEST_F(AwardsTest, TheLastLevelOfAPageCollectsItsAwardIntoTheFile) {
   RecordingTracker analytics;
   analytics.Start();
+  // The analytics listen as the persistent root has them do.
+  AwardsEvents::Get().CurrentAwardUnlocked.Subscribe(WholeRun(), TriggerReceiveRewardEventCmd::Execute);
   Install(AwardLevels({{2, "medal-a"}, {3, " medal-b "}}));
   const AwardSet made = Stored();
   EXPECT_EQ(made.lastCollectedIndex, -1);

@@ -1,4 +1,5 @@
 #include "meta/journey/core/journey_services.h"
+#include "app/services/screen_analytics.h"
 #include "engine/scene/scenes.h"
 #include "meta/journey/awards/awards_state.h"
 #include "meta/journey/core/journey_events.h"
@@ -96,6 +97,11 @@ TEST_F(JourneyServicesTest, ACompletedActivationJourneyIsEndedAfterItsRewards) {
 TEST_F(JourneyServicesTest, AJourneysStartIsReportedOnceEverWhileItRuns) {
   RecordingTracker analytics;
   analytics.Start();
+  // The analytics listen as the persistent root has them do.
+  const auto listen = [] {
+    JourneyEvents::Get().ActivationJourneyStarted.Subscribe(WholeRun(), TriggerEventStartCmd::Execute);
+  };
+  listen();
   const auto scene = [] {
     Scenes::Get().Register("2-MainMenu-1", [](Node& root) { root.Add<JourneyStartAndEndAnalyticsCtrl>(); });
     Scenes::Get().Load("2-MainMenu-1");
@@ -115,6 +121,7 @@ TEST_F(JourneyServicesTest, AJourneysStartIsReportedOnceEverWhileItRuns) {
   RunFrames();
   Restart();
   analytics.Install();
+  listen();
   JourneyGameServerState::CheckAndSetNextJourneyOffline();
   scene();
   RunFrames();

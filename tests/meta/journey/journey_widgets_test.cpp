@@ -1,8 +1,10 @@
 #include "meta/journey/views/journey_widgets.h"
 
+#include "engine/render/texture.h"
 #include "gameplay/presentation/visual_databases.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/awards/awards_state.h"
+#include "meta/journey/core/journey_events.h"
 #include "meta/journey/saga/saga_state.h"
 #include "shared/content/game_server_state.h"
 #include "tests/meta/journey/journey_fixture.h"
@@ -124,6 +126,34 @@ TEST_F(JourneyWidgetsTest, WithoutAJourneyTheActivationWindowShowsComingSoon) {
   EXPECT_FALSE(window->journeyMapObj->IsActiveSelf());
   EXPECT_TRUE(window->journeyComingSoonMapObj->IsActiveSelf());
   EXPECT_FALSE(window->btnJourneyHomeImage->GetNode().IsActiveSelf());
+}
+
+TEST_F(JourneyWidgetsTest, TheSpinnerTurnsWhileThePlaceholderShowsAndAgainForANewJourney) {
+  LoadScene([](Node& root) {
+    auto& ctrl = root.Add<LoadingSpinnerCtrl>();
+    ctrl.spinnerImage = root.AddChild("Spinner");
+    ctrl.targetImage = root.AddChild("Picture").Add<Image>();
+  });
+  Node& spinner = *Root().FindNode("Spinner");
+  auto& picture = *Root().FindNode("Picture")->Find<Image>();
+  auto& ctrl = *Root().Find<LoadingSpinnerCtrl>();
+  RunFrames(2);
+  EXPECT_TRUE(spinner.IsActiveSelf());
+  EXPECT_LT(spinner.rotation, 0);
+
+  picture.sprite = Sprite::Of(std::make_shared<Texture>(Bitmap({4, 4})));
+  RunFrames(2);
+  EXPECT_FALSE(spinner.IsActiveSelf());
+  picture.sprite = {};
+  RunFrames(2);
+  EXPECT_FALSE(spinner.IsActiveSelf()) << "until the journey changes";
+  JourneyEvents::Get().CurrentJourneyDataModelChanged.Raise();
+  EXPECT_TRUE(spinner.IsActiveSelf());
+
+  ctrl.SetEnabled(false);
+  picture.sprite = Sprite::Of(std::make_shared<Texture>(Bitmap({4, 4})));
+  JourneyEvents::Get().OnGameServerJourneyDataModelChanged.Raise();
+  EXPECT_FALSE(spinner.IsActiveSelf());
 }
 
 }  // namespace

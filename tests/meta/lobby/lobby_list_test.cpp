@@ -1,5 +1,4 @@
 #include "engine/di/lifetime_scope.h"
-#include "gameplay/presentation/visual_data_bundles.h"
 #include "meta/journey/awards/award_views.h"
 #include "meta/journey/core/journey_events.h"
 #include "meta/journey/core/journey_game_server_state.h"
@@ -10,6 +9,7 @@
 #include "meta/lobby/list/lobby_page_queries.h"
 #include "meta/lobby/pages/lobby_journey_page_visual.h"
 #include "shared/content/network_state.h"
+#include "shared/content/visual_data_bundles.h"
 #include "shared/shell/popup_sequence.h"
 #include "tests/meta/journey/journey_fixture.h"
 #include "tests/support/test_bundles.h"

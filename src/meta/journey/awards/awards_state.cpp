@@ -1,6 +1,5 @@
 #include "meta/journey/awards/awards_state.h"
 
-#include "app/services/screen_analytics.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/saga_state.h"
@@ -144,7 +143,7 @@ void AwardsState::UnlockCurrentAward() {
   for (std::size_t i = 0; i < set->pages.size(); ++i)
     if ((levels += set->pages[i]) <= reached) set->lastCollectedIndex = static_cast<int>(i);
   if (const auto times = ActivationTimes()) std::tie(set->journeyStart, set->journeyEnd) = *times;
-  TriggerReceiveRewardEventCmd::Execute();
+  AwardsEvents::Get().CurrentAwardUnlocked.Raise();
   AwardsService::SaveData();
 }
 

@@ -33,6 +33,7 @@ class AwardsService : public StaticState<AwardsService> {
 struct AwardsEvents : StaticState<AwardsEvents> {
   Event<> AwardsServiceReady;       // Once, when the file has been read.
   Event<> CurrentAwardsSetChanged;  // After each selection that found the current journey with its levels.
+  Event<> CurrentAwardUnlocked;     // A won page has unlocked its award, before the set is saved.
 };
 
 enum class AwardRevealType { None = 0, RevealAward = 1, RevealJourneyImage = 2, JourneyComplete = 4 };

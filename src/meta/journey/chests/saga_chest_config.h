@@ -3,10 +3,10 @@
 // comes down to the one query here, the valid chest of a level; without a downloaded file no level has one.
 #pragma once
 
-#include "app/startup/init_game_server.h"
 #include "kit/core/game_server_models.h"
 #include "prelude.h"
 #include "shared/content/config_load_job.h"
+#include "shared/content/game_server_state.h"
 
 namespace Kestrel {
 

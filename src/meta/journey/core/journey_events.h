@@ -14,6 +14,7 @@ struct JourneyEvents : StaticState<JourneyEvents> {
   Event<> OnJourneyImageRevealed;
   Event<> OnAwardRevealSequenceCompleted;
   Event<> GameServerEventsDataModelChanged;  // Another journey became current.
+  Event<> ActivationJourneyStarted;          // Seen running for the first time on this install.
   Event<> OnJourneyLevelsLoaded;
   Event<> CurrentLevelSetByHand;  // The developer options moved the player to another level, won or not.
   Event<int> LobbyJourneyLevelGridItemClicked;

@@ -1,7 +1,6 @@
 #include "meta/journey/core/journey_game_server_state.h"
 
 #include "engine/io/preferences.h"
-#include "gameplay/presentation/visual_data_bundles.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/awards/awards_state.h"
 #include "meta/journey/core/journey_caching_state.h"
@@ -15,6 +14,7 @@
 #include "platform/application.h"
 #include "shared/content/asset_bundle_state.h"
 #include "shared/content/download_orchestrator.h"
+#include "shared/content/visual_data_bundles.h"
 #include "shared/services/crash_reporting.h"
 #include "shared/services/logger.h"
 #include "shared/shell/scene_loading.h"

@@ -1,9 +1,8 @@
 #include "meta/journey/core/journey_levels_loading.h"
 
-#include "app/startup/journey_bundles.h"
 #include "engine/io/resources.h"
-#include "gameplay/presentation/visual_data_bundles.h"
 #include "meta/journey/awards/awards_state.h"
+#include "meta/journey/core/journey_bundles.h"
 #include "meta/journey/core/journey_caching_state.h"
 #include "meta/journey/core/journey_events.h"
 #include "meta/journey/core/journey_files.h"
@@ -14,6 +13,7 @@
 #include "shared/content/asset_bundle_state.h"
 #include "shared/content/download_state.h"
 #include "shared/content/network_state.h"
+#include "shared/content/visual_data_bundles.h"
 #include "shared/services/crash_reporting.h"
 #include "shared/services/logger.h"
 

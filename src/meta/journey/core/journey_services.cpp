@@ -1,6 +1,5 @@
 #include "meta/journey/core/journey_services.h"
 
-#include "app/services/screen_analytics.h"
 #include "engine/io/preferences.h"
 #include "gameplay/powerups/core/powerups_rewards.h"
 #include "meta/journey/awards/awards_state.h"
@@ -124,7 +123,7 @@ void JourneyStartAndEndAnalyticsCtrl::CheckStartEvent() {
   didCheckStartEvent_ = true;
   const std::string key = StartedEventKey(journey->ID);
   if (Preferences::GetInt(key) >= 1) return;
-  TriggerEventStartCmd::Execute();
+  JourneyEvents::Get().ActivationJourneyStarted.Raise();
   Preferences::SetInt(key, 1);
 }
 

@@ -80,8 +80,8 @@ struct TriggerJourneyLevelSetActionsCmd {
   static void Execute();
 };
 
-// Sends "Event_Start" once ever for each activation journey that is running, when it starts and whenever another
-// journey becomes current.
+// Reports (as "Event_Start", through ActivationJourneyStarted) once ever for each activation journey that is running,
+// when it starts and whenever another journey becomes current.
 class JourneyStartAndEndAnalyticsCtrl : public Component {
  public:
   static std::string StartedEventKey(int journeyId);

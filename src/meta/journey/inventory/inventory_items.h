@@ -3,8 +3,8 @@
 #pragma once
 
 #include "kit/core/inventory.h"
-#include "meta/journey/reward_types.h"
 #include "prelude.h"
+#include "shared/data/reward_types.h"
 #include "shared/palefern/persistence.h"
 
 namespace Corvane {

@@ -157,4 +157,9 @@ Sprite GetJourneyImageQry::Execute(const LobbyPaginationGridDataModel* page, con
   return fail("Can't find sprite with name (" + page->journeyImageName + ") in any atlas");
 }
 
+std::string GetCurrentJourneyAssetBundleIDQry::Execute() {
+  const auto journey = SagaState::GetSagaJourneyFromCurrentJourney();
+  return journey ? journey->assetBundleMain : "";
+}
+
 }  // namespace Kestrel

@@ -82,4 +82,9 @@ struct GetJourneyImageQry {
   static Sprite Execute(const LobbyPaginationGridDataModel* page, const AssetBundle* bundle);
 };
 
+// The main bundle of the saga's entry for the current journey.
+struct GetCurrentJourneyAssetBundleIDQry {
+  static std::string Execute();
+};
+
 }  // namespace Kestrel

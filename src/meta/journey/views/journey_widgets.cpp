@@ -1,6 +1,6 @@
 #include "meta/journey/views/journey_widgets.h"
 
-#include "gameplay/presentation/visual_data_bundles.h"
+#include "gameplay/presentation/visual_data_assets.h"
 #include "gameplay/presentation/visual_databases.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
@@ -10,10 +10,12 @@
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_pagination_state.h"
 #include "meta/journey/core/journey_state.h"
+#include "meta/journey/saga/current_journey_queries.h"
 #include "meta/journey/saga/saga_state.h"
 #include "meta/journey/views/journey_ctrl.h"
 #include "shared/content/asset_bundle_state.h"
 #include "shared/content/game_server_state.h"
+#include "shared/content/visual_data_bundles.h"
 #include "shared/data/journey.h"
 #include "shared/palefern/utils.h"
 #include "shared/services/logger.h"
@@ -250,6 +252,32 @@ void JourneyStartEndTimeCtrl::Refresh() {
   if (journey->JourneyType != JourneyTypes::Activation || !start || !end || *end < DateTime::Now()) return;
   if (journeyMapObj) journeyMapObj->SetActive(true);
   if (journeyComingSoonMapObj) journeyComingSoonMapObj->SetActive(false);
+}
+
+bool LoadingSpinnerCtrl::PlaceholderIsActive() const {
+  return !targetImage || !targetImage->sprite || targetImage->sprite == referencePlaceholderImage;
+}
+
+// A new journey brings new pictures, which show the placeholder until they are loaded.
+void LoadingSpinnerCtrl::OnEnable() {
+  const auto show = [this] { spinnerRoutine_ = Spin(); };
+  JourneyEvents& events = JourneyEvents::Get();
+  events.CurrentJourneyDataModelChanged.Subscribe(*this, show);
+  events.OnGameServerJourneyDataModelChanged.Subscribe(*this, show);
+  show();
+}
+
+void LoadingSpinnerCtrl::OnDisable() {
+  JourneyEvents::Get().CurrentJourneyDataModelChanged.Unsubscribe(*this);
+  JourneyEvents::Get().OnGameServerJourneyDataModelChanged.Unsubscribe(*this);
+  StopSpinnerRotation();
+  spinnerImage->SetActive(false);
+}
+
+Routine LoadingSpinnerCtrl::Spin() {
+  spinnerImage->SetActive(true);
+  for (; PlaceholderIsActive(); co_await NextFrame()) spinnerImage->rotation -= rotationSpeed * Time::Get().delta;
+  spinnerImage->SetActive(false);
 }
 
 }  // namespace Kestrel

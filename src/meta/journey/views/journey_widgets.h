@@ -146,4 +146,25 @@ class JourneyStartEndTimeCtrl : public Component {
   void OnStart() override { Refresh(); }
 };
 
+// Turns for as long as an image shows its placeholder.
+class LoadingSpinnerCtrl : public Component {
+ public:
+  Handle<Node> spinnerImage;
+  Handle<Image> targetImage;
+  Sprite referencePlaceholderImage;
+  float rotationSpeed = 120;
+
+  bool PlaceholderIsActive() const;
+  void StopSpinnerRotation() { spinnerRoutine_.Stop(); }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  Routine Spin();
+
+  Routine spinnerRoutine_;
+};
+
 }  // namespace Kestrel

@@ -1,10 +1,10 @@
 #include "meta/journey/views/register_cached_journey_bundles.h"
 
-#include "gameplay/presentation/visual_data_bundles.h"
 #include "meta/journey/saga/saga_state.h"
 #include "shared/content/asset_bundle_state.h"
 #include "shared/content/game_server_state.h"
 #include "shared/content/shipped_bundles.h"
+#include "shared/content/visual_data_bundles.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel {

@@ -1,7 +1,5 @@
 #include "meta/lobby/list/lobby_journey_list_ctrl.h"
 
-#include "app/services/review_us.h"
-#include "gameplay/presentation/visual_data_bundles.h"
 #include "kit/bundles/asset_bundle_manager.h"
 #include "kit/core/sdk.h"
 #include "meta/journey/awards/awards_state.h"
@@ -21,9 +19,11 @@
 #include "shared/content/asset_bundle_state.h"
 #include "shared/content/download_orchestrator.h"
 #include "shared/content/shipped_bundles.h"
+#include "shared/content/visual_data_bundles.h"
 #include "shared/data/config_providers.h"
 #include "shared/palefern/singletons.h"
 #include "shared/services/logger.h"
+#include "shared/shell/event_hubs.h"
 #include "shared/shell/popup_sequence.h"
 #include "shared/shell/scene_loading.h"
 

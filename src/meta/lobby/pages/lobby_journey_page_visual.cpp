@@ -1,7 +1,7 @@
 #include "meta/lobby/pages/lobby_journey_page_visual.h"
 
 #include "gameplay/presentation/material_effects.h"
-#include "gameplay/presentation/visual_data_bundles.h"
+#include "gameplay/presentation/visual_data_assets.h"
 #include "meta/journey/chests/saga_chest_icons.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/saga_state.h"
@@ -11,6 +11,7 @@
 #include "meta/lobby/pages/lobby_journey_page_video.h"
 #include "meta/lobby/pages/page_grid_cell.h"
 #include "shared/content/game_server_state.h"
+#include "shared/content/visual_data_bundles.h"
 #include "shared/debug/debug_options.h"
 #include "shared/services/logger.h"
 #include "shared/shell/debug_config.h"

@@ -1,6 +1,5 @@
 #include "meta/lobby/tutorial/game_tutorial.h"
 
-#include "app/services/game_analytics.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_persistence_ctrl.h"
@@ -18,10 +17,6 @@ namespace Kestrel {
 namespace {
 
 bool IsTutorialMode() { return GameStates::Get().GameMode() == GameModes::Tutorial; }
-
-void SendFunnelStep(const std::string& step) {
-  TriggerUserFunnelEventCmd::Execute(GameTutorialCtrl::FunnelScreen, GameTutorialCtrl::FunnelType, step);
-}
 
 GameModes HandleJourneyModeAfterTutorial() {
   ZentrioLogger::Log("[HandleJourneyModeAfterTutorial]", LogContext::GameTutorialCtrl);
@@ -69,7 +64,7 @@ void GameTutorialCtrl::OnCreate() {
   }
   if (levelCtrl) levelCtrl->GenerateTutorial();
   ScoreStateOnCurrentScoreChanged();
-  SendFunnelStep("onboarding_start");
+  onFunnelStep.Raise("onboarding_start");
   // Set as the tutorial begins, so that a player who leaves it is not sent here again.
   TutorialState::SetDidCompleteTutorial(true);
 }
@@ -102,7 +97,7 @@ void GameTutorialCtrl::CellsClearedEvent() {
     FinishTutorialRoutine();
     return;
   }
-  SendFunnelStep(fmt::format("onboarding_step_{}_complete", next));
+  onFunnelStep.Raise(fmt::format("onboarding_step_{}_complete", next));
   state.CurrentRoundIdx.SetValue(next, true);
   nextRound_ = NextRoundRoutine();
 }
@@ -124,7 +119,7 @@ Routine GameTutorialCtrl::FinishTutorialRoutine() {
   // saved game of the mode that follows, which a player whose preferences were lost may still have: the persistence
   // component stops listening instead, until the next scene.
   if (gamePersistenceCtrl) gamePersistenceCtrl->SetEnabled(false);
-  SendFunnelStep("onboarding_complete");
+  onFunnelStep.Raise("onboarding_complete");
   const auto config = CurrentConfig<OnboardingConfig>();
   co_await NextFrame();
 

@@ -37,6 +37,8 @@ class GameTutorialCtrl : public Component {
   std::shared_ptr<const TutorialDataModel> tutorialDataModel;  // When the bundle brought none.
   Handle<LevelCtrl> levelCtrl;
   Handle<GamePersistenceCtrl> gamePersistenceCtrl;
+  // Each step of the player's way through it, as the funnel of the first session names it.
+  Event<const std::string&> onFunnelStep;
 
   void FinishTutorial() { FinishTutorialRoutine(); }
 

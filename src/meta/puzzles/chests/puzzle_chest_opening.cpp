@@ -1,12 +1,12 @@
 #include "meta/puzzles/chests/puzzle_chest_opening.h"
 
-#include "app/services/ads.h"
 #include "meta/puzzles/chests/gacha_rewards.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/images/puzzle_image_files.h"
 #include "meta/puzzles/images/puzzle_textures.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
 #include "meta/puzzles/puzzle_events.h"
+#include "shared/services/ad_requests.h"
 
 namespace Kestrel {
 

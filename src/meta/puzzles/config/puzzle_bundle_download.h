@@ -3,8 +3,8 @@
 // are in, the feature's entry points open, and stay open even if a later bundle is missing.
 #pragma once
 
-#include "gameplay/presentation/visual_data_bundles.h"
 #include "prelude.h"
+#include "shared/content/visual_data_bundles.h"
 
 namespace Kestrel {
 

@@ -2,7 +2,7 @@
 
 #include "engine/io/resources.h"
 #include "engine/ui/terms.h"
-#include "gameplay/presentation/visual_data_bundles.h"
+#include "gameplay/presentation/visual_data_assets.h"
 #include "kit/analytics/analytics.h"
 #include "kit/core/sdk.h"
 #include "meta/puzzles/config/puzzle_config.h"
@@ -10,6 +10,7 @@
 #include "meta/puzzles/images/puzzle_placements.h"
 #include "meta/puzzles/images/puzzle_progress_image.h"
 #include "meta/puzzles/progression/puzzle_commands.h"
+#include "shared/content/visual_data_bundles.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel {

@@ -11,9 +11,6 @@ namespace Kestrel {
 
 using Path = std::filesystem::path;
 
-struct GetPuzzlesDirQry {
-  static std::string Execute() { return "puzzle-pieces"; }
-};
 struct GetPuzzleDirQry {
   static Path Execute(std::string_view puzzleId, bool createIfMissing);
 };

@@ -1,8 +1,9 @@
 #include "meta/puzzles/images/puzzle_piece_generator_queue.h"
 
-#include "gameplay/presentation/visual_data_bundles.h"
+#include "gameplay/presentation/visual_data_assets.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/images/puzzle_piece_generation.h"
+#include "shared/content/visual_data_bundles.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel {

@@ -2,7 +2,7 @@
 
 #include "engine/ui/layout.h"
 #include "gameplay/classic/grid_codes.h"
-#include "gameplay/presentation/visual_data_bundles.h"
+#include "gameplay/presentation/visual_data_assets.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
@@ -16,6 +16,7 @@
 #include "meta/puzzles/screen/puzzle_piece.h"
 #include "meta/puzzles/screen/puzzle_window.h"
 #include "shared/content/game_server_state.h"
+#include "shared/content/visual_data_bundles.h"
 #include "shared/data/block_looks.h"
 #include "shared/palefern/ui_rect_extensions.h"
 

@@ -2,13 +2,14 @@
 
 #include "gameplay/presentation/audio_manager.h"
 #include "gameplay/presentation/ui_manager.h"
-#include "gameplay/presentation/visual_data_bundles.h"
+#include "gameplay/presentation/visual_data_assets.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
 #include "meta/puzzles/images/puzzle_textures.h"
 #include "meta/puzzles/puzzle_events.h"
 #include "meta/puzzles/screen/puzzle_window.h"
 #include "shared/content/game_server_state.h"
+#include "shared/content/visual_data_bundles.h"
 #include "shared/shell/sequencer.h"
 #include "shared/shell/widgets.h"
 

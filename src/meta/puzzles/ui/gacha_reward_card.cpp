@@ -1,6 +1,6 @@
 #include "meta/puzzles/ui/gacha_reward_card.h"
 
-#include "gameplay/presentation/visual_data_bundles.h"
+#include "gameplay/presentation/visual_data_assets.h"
 #include "gameplay/presentation/visual_databases.h"
 #include "gameplay/session/game_states.h"
 #include "meta/puzzles/config/puzzle_bundle_download.h"
@@ -9,6 +9,7 @@
 #include "meta/puzzles/progression/puzzle_progression.h"
 #include "meta/puzzles/puzzle_visuals.h"
 #include "shared/content/game_server_state.h"
+#include "shared/content/visual_data_bundles.h"
 #include "shared/data/puzzle_visuals.h"
 #include "shared/debug/debug_options.h"
 #include "shared/services/logger.h"

@@ -1,8 +1,8 @@
 #include "meta/puzzles/ui/gacha_rewarded_video.h"
 
-#include "app/services/ads.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "meta/puzzles/chests/gacha_rewards.h"
+#include "shared/services/ad_requests.h"
 #include "shared/shell/scene_loading.h"
 
 namespace Kestrel {

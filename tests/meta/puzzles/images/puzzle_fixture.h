@@ -3,9 +3,9 @@
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/render/bitmap.h"
-#include "gameplay/presentation/visual_data_bundles.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/progression/puzzle_catalogue.h"
+#include "shared/content/visual_data_bundles.h"
 #include "tests/support/app_test.h"
 
 namespace Testing {

@@ -3,7 +3,7 @@
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
 #include "engine/io/resources.h"
-#include "gameplay/presentation/visual_data_bundles.h"
+#include "shared/content/visual_data_bundles.h"
 #include "tests/meta/puzzles/images/puzzle_fixture.h"
 
 namespace Kestrel {

@@ -1,4 +1,4 @@
-#include "app/services/consent_ctrls.h"
+#include "shared/shell/consent_ctrls.h"
 
 #include "platform/application.h"
 #include "platform/system.h"

@@ -1,4 +1,4 @@
-#include "gameplay/presentation/visual_data_bundles.h"
+#include "shared/content/visual_data_bundles.h"
 
 #include "kit/bundles/asset_bundle_manager.h"
 #include "kit/core/sdk.h"
@@ -10,6 +10,14 @@
 #include "shared/shell/event_hubs.h"
 
 namespace Kestrel {
+
+void VisualDataRuntimeAssets::AssignAssets(std::string bundleID, const std::vector<BundleAsset>& assets) {
+  BundleID = std::move(bundleID);
+  Initialised = true;
+  OnInitialise();
+  for (const BundleAsset& asset : assets) AssignAsset(asset);
+  OnAssigned();
+}
 
 void VisualDataAssetBundleContainer::ConfigureBundle(Handle<Engine::AssetBundle> bundle) {
   const auto held = std::exchange(AssetBundle, bundle);

@@ -5,10 +5,28 @@
 //   VisualDataAssetBundleState::DeregisterRuntimeAssetUsage(*this, id);
 #pragma once
 
-#include "gameplay/presentation/visual_data_assets.h"
+#include "engine/assets/asset_bundle.h"
 #include "prelude.h"
 
 namespace Kestrel {
+
+// What a bundle becomes once it is loaded. Each kind of art derives its own set, which the features define.
+class VisualDataRuntimeAssets {
+ public:
+  virtual ~VisualDataRuntimeAssets() = default;
+
+  std::string BundleID;
+  bool Initialised = false;
+
+  virtual void Dispose() = 0;
+  void AssignAssets(std::string bundleID, const std::vector<BundleAsset>& assets);
+
+ protected:
+  virtual void OnInitialise() {}
+  virtual void AssignAsset(const BundleAsset& asset) = 0;
+  // Once every asset of the bundle is assigned.
+  virtual void OnAssigned() {}
+};
 
 struct VisualDataModuleEvents : StaticState<VisualDataModuleEvents> {
   Event<const std::string&> OnVisualDataAssetBundleLoaded;  // A set of assets has been filled.

@@ -1,6 +1,6 @@
-#include "app/startup/journey_bundles.h"
+#include "meta/journey/core/journey_bundles.h"
 
-#include "gameplay/presentation/visual_data_bundles.h"
+#include "gameplay/presentation/visual_data_assets.h"
 #include "meta/journey/awards/awards_state.h"
 #include "meta/journey/core/journey_caching_state.h"
 #include "meta/journey/core/journey_events.h"
@@ -14,6 +14,7 @@
 #include "shared/content/download_orchestrator.h"
 #include "shared/content/network_state.h"
 #include "shared/content/shipped_bundles.h"
+#include "shared/content/visual_data_bundles.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel {

@@ -1,12 +1,12 @@
-#include "app/services/consent_ctrls.h"
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
 #include "engine/render/bitmap.h"
-#include "gameplay/scoring/board_clear_state.h"
 #include "platform/system.h"
 #include "shared/services/haptics.h"
 #include "shared/services/screen_services.h"
 #include "shared/services/settings_state.h"
+#include "shared/shell/consent_ctrls.h"
+#include "shared/shell/event_hubs.h"
 #include "tests/support/app_test.h"
 
 namespace Kestrel {

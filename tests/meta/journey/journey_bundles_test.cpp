@@ -1,5 +1,4 @@
-#include "app/startup/journey_bundles.h"
-#include "gameplay/presentation/visual_data_bundles.h"
+#include "meta/journey/core/journey_bundles.h"
 #include "meta/journey/core/journey_caching_state.h"
 #include "meta/journey/core/journey_events.h"
 #include "meta/journey/core/journey_game_server_state.h"
@@ -10,6 +9,7 @@
 #include "shared/content/asset_bundle_state.h"
 #include "shared/content/game_server_state.h"
 #include "shared/content/network_state.h"
+#include "shared/content/visual_data_bundles.h"
 #include "tests/meta/journey/journey_fixture.h"
 #include "tests/support/test_bundles.h"
 
