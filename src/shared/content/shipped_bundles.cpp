@@ -2,7 +2,7 @@
 
 #include "engine/io/files.h"
 #include "engine/io/resources.h"
-#include "meta/lobby/tutorial/tutorial_state.h"
+#include "gameplay/session/tutorial_state.h"
 #include "shared/content/asset_bundle_state.h"
 #include "shared/services/logger.h"
 

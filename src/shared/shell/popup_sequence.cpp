@@ -2,9 +2,9 @@
 
 #include "app/services/review_us.h"
 #include "engine/di/lifetime_scope.h"
+#include "gameplay/session/tutorial_state.h"
 #include "liveops/game/live_ops_service.h"
 #include "meta/journey/chests/chest_open_popup.h"
-#include "meta/lobby/tutorial/tutorial_state.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel {
