@@ -1,9 +1,9 @@
 // A journey's levels file as it arrives: it is refused, or it gives a journey with a level, which installs and plays
 // its levels to the end without a fault.
 #include "fuzz/fuzz_app.h"
+#include "gameplay/mechanics/level_goal_queries.h"
 #include "meta/journey/core/journey_files.h"
 #include "meta/journey/core/journey_state.h"
-#include "meta/journey/saga/level_goal_queries.h"
 
 using namespace Kestrel;
 

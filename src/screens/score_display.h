@@ -1,7 +1,7 @@
 // The top of the game screen: the score, the best to beat with its announcements, and the streak's heart.
 #pragma once
 
-#include "meta/lobby/top_score_banner.h"
+#include "gameplay/scoring/top_score_banner.h"
 #include "prelude.h"
 
 namespace Kestrel {

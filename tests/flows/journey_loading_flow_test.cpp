@@ -3,9 +3,9 @@
 #include <atomic>
 
 #include "engine/io/files.h"
+#include "gameplay/mechanics/level_goal_queries.h"
 #include "meta/journey/core/journey_caching_state.h"
 #include "meta/journey/core/journey_state.h"
-#include "meta/journey/saga/level_goal_queries.h"
 #include "shared/content/download_orchestrator.h"
 #include "shared/content/game_server_state.h"
 #include "tests/support/flow_test.h"

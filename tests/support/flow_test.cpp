@@ -8,10 +8,10 @@
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_states.h"
+#include "gameplay/session/tutorial_state.h"
 #include "meta/journey/core/journey_files.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_state.h"
-#include "meta/lobby/tutorial/tutorial_state.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
 
 namespace Testing {

@@ -5,7 +5,7 @@
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_states.h"
-#include "meta/journey/core/journey_state.h"
+#include "gameplay/session/journey_level.h"
 #include "shared/data/block_looks.h"
 #include "shared/data/journey.h"
 #include "shared/services/logger.h"
@@ -18,7 +18,7 @@ using Colours = std::vector<std::string>;
 constexpr int kSlots = GameStates::ConstantMaxShapesInBank;
 
 BankColourLevelConfigDataModel* LevelColours() {
-  const auto& level = JourneyState::GetCurrentLevelData();
+  const auto level = JourneyLevel::Get().level;
   return level ? level->colourConfig.get() : nullptr;
 }
 

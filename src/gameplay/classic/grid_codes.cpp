@@ -4,11 +4,11 @@
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/mechanics/apples/apple_crates.h"
 #include "gameplay/mechanics/curtains/curtains.h"
+#include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/session/game_states.h"
-#include "meta/journey/core/journey_state.h"
-#include "meta/journey/saga/level_goal_queries.h"
+#include "gameplay/session/journey_level.h"
 #include "shared/data/journey.h"
 
 namespace Kestrel {
@@ -178,7 +178,7 @@ void OverrideStartingGridDataWithColorConfigCmd::Execute(std::vector<int>& grid,
                                                          const std::vector<int>& bankOverrideColors) {
   if (bankOverrideColors.size() != 3 || GameStates::Get().GameMode() != GameModes::Journey) return;
   if (const auto colours = MechanicsState::GetColorConfig(); !colours || !colours->enabled) return;
-  const auto& level = JourneyState::GetCurrentLevelData();
+  const auto level = JourneyLevel::Get().level;
   const auto* levelColours = level ? level->colourConfig.get() : nullptr;
   if (levelColours && levelColours->enabled && levelColours->setStartingGridToBankColor)
     std::replace_if(grid.begin(), grid.end(), IsStandardCell, bankOverrideColors[0]);

@@ -4,9 +4,7 @@
 #include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/scoring/machine_learning.h"
 #include "gameplay/session/game_states.h"
-#include "meta/journey/core/journey_game_server_state.h"
-#include "meta/journey/core/journey_state.h"
-#include "meta/journey/saga/saga_state.h"
+#include "gameplay/session/journey_level.h"
 #include "shared/data/journey_file.h"
 #include "shared/data/server_records.h"
 #include "shared/services/logger.h"
@@ -24,16 +22,16 @@ void Warn(std::string_view text) { Log::Warning("{}", text); }
 
 }  // namespace
 
-int GetMlJourneyLevelQry::Execute() { return SagaState::GetLevelIdx() + 1; }
+int GetMlJourneyLevelQry::Execute() { return JourneyLevel::Get().sagaLevel + 1; }
 
 void SetGameStateValuesCmd::SetInvHandDdaConfig() {
   GameStates& states = GameStates::Get();
   if (states.GameMode() != GameModes::Journey) return;
-  if (const auto event = JourneyGameServerState::GetCurrentJourney(); event && !event->InvHandDdaConfig().IsEmpty()) {
+  if (const auto event = JourneyLevel::Get().event; event && !event->InvHandDdaConfig().IsEmpty()) {
     DebugState::LogGameState("[GameState][DDA] Invisible DDA config available from DDA Schema.");
     states.InvHandDdaConfig = std::make_shared<InvHandDdaConfig>(event->InvHandDdaConfig());
     InvHandDdaState::SetCurrentJourneyExpectedAttempts(event->ExpectedAttempts);
-  } else if (const auto file = JourneyState::GetGameServerJourneyDataModel()) {
+  } else if (const auto file = JourneyLevel::Get().levels) {
     DebugState::LogGameState("[GameState][DDA] Invisible DDA config available from GS JSON file (fallback).");
     states.InvHandDdaConfig =
         file->invHandDdaConfig ? std::make_shared<InvHandDdaConfig>(*file->invHandDdaConfig) : nullptr;
@@ -48,7 +46,7 @@ void GetShapesBasedOnScoresQry::CalculateDdaOverrides() {
   if (average == InvHandDdaState::kNoValue)
     return Warn("[GetShapesBasedOnScoresQry][DDA] Aborted: userMovingAvg is -Infinity");
   const float expected = FromServer(&IMachineLearningOutputProvider::GetExpectedAttempts,
-                                    InvHandDdaState::GetExpectedAttemptAtLevelIdx(JourneyState::CurrentLevelIndex()));
+                                    InvHandDdaState::GetExpectedAttemptAtLevelIdx(JourneyLevel::Get().index));
   if (expected == InvHandDdaState::kNoValue)
     return Warn("[GetShapesBasedOnScoresQry][DDA] Aborted: expectedAttempt is -Infinity");
   if (expected == 0)

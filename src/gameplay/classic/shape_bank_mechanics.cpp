@@ -6,11 +6,11 @@
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/mechanics/apples/apple_views.h"
 #include "gameplay/mechanics/apples/bank_apples.h"
+#include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/mechanics/mechanic_states.h"
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/session/game_states.h"
-#include "meta/journey/core/journey_state.h"
-#include "meta/journey/saga/level_goal_queries.h"
+#include "gameplay/session/journey_level.h"
 #include "shared/data/config_providers.h"
 #include "shared/data/journey.h"
 
@@ -66,7 +66,7 @@ std::optional<float> MultiplierChance(const MultiplierConfig* config, std::strin
     return std::nullopt;
   }
   if (journey) {
-    const auto level = JourneyState::GetCurrentLevelData();
+    const auto level = JourneyLevel::Get().level;
     if (!level || !level->x2Config || !level->x2Config->enabled) {
       Log::Info("{}{}", kLog,
                 !level             ? "Journey Level has no Level data "
@@ -157,7 +157,7 @@ void ShapeBankMechanics::BuildAppleSpawns(const ShapeBankDTO& bank) {
 }
 
 void ShapeBankMechanics::PrepForBoxBankCreation(const ShapeBankDTO& bank, const IGameplayCompatibility& engine) {
-  const auto level = JourneyState::GetCurrentLevelData();
+  const auto level = JourneyLevel::Get().level;
   canCreateBoxes = DoesCurrentGoalsIncludeBoxesQry::Execute() && level && level->boxConfig.boxesSpawnInBank &&
                    !BoxMechanicState::AreAllBoxesCollectedUnlessGoalIsMinus1();
   if (!canCreateBoxes) return;
@@ -236,7 +236,7 @@ std::shared_ptr<GemDataModel> ShapeBankMechanics::GetGameDataModel() {
 }
 
 bool ShapeBankMechanics::CreateGemBlocksForShapeIdx(ShapeUIDisplayCtrl& display, int slot) {
-  if (!IsJourney() || !JourneyState::GetCurrentLevelData() || !GemsState::IsGemLevel()) return false;
+  if (!IsJourney() || !JourneyLevel::Get().level || !GemsState::IsGemLevel()) return false;
   const auto gem = GetGameDataModel();
   if (!gem) return false;
   const auto makeGem = [&gem, &display](BlockCtrl& block) {

@@ -1,14 +1,14 @@
 #include "gameplay/mechanics/goal_display.h"
 
 #include "gameplay/mechanics/goal_movers.h"
+#include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/mechanics/score_goal_views.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/scoring/board_clear_state.h"
 #include "gameplay/session/game_states.h"
-#include "meta/journey/core/journey_state.h"
-#include "meta/journey/saga/level_goal_queries.h"
+#include "gameplay/session/journey_level.h"
 #include "shared/data/config_providers.h"
 #include "shared/data/configs.h"
 #include "shared/palefern/canvas_layers.h"
@@ -201,7 +201,7 @@ Routine GoalHudCtrl::Build() {
 
 bool GoalHudCtrl::IsScoreOnlyList() const {
   if (isGoalPopup) return false;
-  if (currentGoals.empty()) return JourneyState::GetCurrentLevelGoalType() == JourneyGoalType::Score;
+  if (currentGoals.empty()) return JourneyLevel::Get().GoalType() == JourneyGoalType::Score;
   return std::ranges::any_of(currentGoals, [](const JourneyGoalTargetDataModel& goal) {
     return GetJourneyGoalsTypeQry::Execute(goal.targetType) == JourneyGoalType::Score;
   });
@@ -228,10 +228,10 @@ void GoalHudCtrl::BuildMultiGoals() {
 }
 
 void GoalHudCtrl::BuildSingleGoal() {
-  const auto goal = JourneyState::GetLevelGoal();
+  const auto goal = JourneyLevel::Get().Goal();
   if (!goal) return;
-  GoalHudGeneratorCtrl* generator = GeneratorFor(GoalHudKey(JourneyState::GetCurrentLevelGoalType()));
-  if (!generator || GoalHudKey(JourneyState::GetCurrentLevelGoalType()).empty()) return;
+  GoalHudGeneratorCtrl* generator = GeneratorFor(GoalHudKey(JourneyLevel::Get().GoalType()));
+  if (!generator || GoalHudKey(JourneyLevel::Get().GoalType()).empty()) return;
   GenerateGoalRows(goal->GetGoalsTargetAmount());
   const std::vector<JourneyGoalTargetDataModel> targets = goal->ToJourneyGoalTargetDataModels();
   for (int i = 0; i < std::ssize(targets) && i / PerRow() < std::ssize(generatedRows); ++i)
@@ -288,7 +288,7 @@ Routine GoalPopupCtrl::WaitAndShow() {
   switch (GameStates::Get().GameMode()) {
     case GameModes::Journey: {
       const auto targets = GetEnabledLevelGoalsQry::Execute();
-      const bool hasGoals = (targets && !targets->empty()) || JourneyState::GetLevelGoal();
+      const bool hasGoals = (targets && !targets->empty()) || JourneyLevel::Get().Goal();
       if (generalGoalParent && hasGoals) generalGoalParent->SetActive(true);
       co_await Show();
       break;
@@ -374,9 +374,9 @@ void LevelGoalBaseCtrl::HandleTargets(const std::vector<JourneyGoalTargetDataMod
 }
 
 void LevelGoalBaseCtrl::HandleSingleGoal() {
-  const auto goal = JourneyState::GetLevelGoal();
+  const auto goal = JourneyLevel::Get().Goal();
   if (!goal) return;
-  switch (JourneyGoalType kind = JourneyState::GetCurrentLevelGoalType()) {
+  switch (JourneyGoalType kind = JourneyLevel::Get().GoalType()) {
     case JourneyGoalType::Score:
       if (dynamic_cast<LevelScoreGoalDataModel*>(goal.get())) ShowKind(targetScoreContainer, onHandleScoreGoal);
       break;

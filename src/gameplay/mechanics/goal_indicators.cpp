@@ -17,6 +17,7 @@
 #include "gameplay/mechanics/gems/gem_goal_views.h"
 #include "gameplay/mechanics/gems/gems.h"
 #include "gameplay/mechanics/goal_movers.h"
+#include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/mechanics/score_goal_views.h"
 #include "gameplay/presentation/sound_cues.h"
@@ -24,8 +25,7 @@
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
-#include "meta/journey/core/journey_state.h"
-#include "meta/journey/saga/level_goal_queries.h"
+#include "gameplay/session/journey_level.h"
 #include "shared/shell/event_hubs.h"
 
 namespace Kestrel {
@@ -243,7 +243,7 @@ void GameMechanicIndicatorSpawnCtrl::SubscribeEvents() {
   }
   if (seen) return;
   if (DoesCurrentLevelIncludeMechanicQry::Execute(MechanicBlockTypes::Curtain)) return;
-  switch (const JourneyGoalType kind = JourneyState::GetCurrentLevelGoalType()) {
+  switch (const JourneyGoalType kind = JourneyLevel::Get().GoalType()) {
     case JourneyGoalType::Score:
     case JourneyGoalType::Gems:
     case JourneyGoalType::Balloons:

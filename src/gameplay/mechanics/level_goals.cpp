@@ -6,16 +6,15 @@
 #include "engine/di/lifetime_scope.h"
 #include "gameplay/mechanics/apples/apples.h"
 #include "gameplay/mechanics/flowers/flowers.h"
+#include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/mechanics/mechanic_states.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_finished.h"
 #include "gameplay/session/game_states.h"
-#include "meta/journey/awards/awards_state.h"
-#include "meta/journey/chests/saga_chests.h"
-#include "meta/journey/core/journey_state.h"
-#include "meta/journey/saga/level_goal_queries.h"
+#include "gameplay/session/journey_level.h"
+#include "gameplay/session/saga_chest_progression.h"
 #include "meta/puzzles/puzzle_providers.h"
 #include "shared/services/logger.h"
 #include "shared/shell/app_state.h"
@@ -136,7 +135,7 @@ bool LevelGoalCtrl::HandleMultiGoals() {
 }
 
 void LevelGoalCtrl::HandleSingleGoal() {
-  if (Event<>* event = ProgressEventOf(JourneyState::GetCurrentLevelGoalType()))
+  if (Event<>* event = ProgressEventOf(JourneyLevel::Get().GoalType()))
     event->Subscribe(*this, &LevelGoalCtrl::CheckTargetRules);
 }
 
@@ -155,8 +154,8 @@ void LevelGoalCtrl::UnsubscribeFromAllEvents() {
 void LevelGoalCtrl::CheckTargetRules() {
   const std::optional<bool> allMet = DidCompleteAllMultiGoalsQry::Execute();
   if (allMet == false) return GameEvents::Get().OnGoalProgressUpdated.Raise();
-  if (!allMet && JourneyState::GetCurrentLevelGoalType() == JourneyGoalType::Score) {
-    const auto goal = std::dynamic_pointer_cast<LevelScoreGoalDataModel>(JourneyState::GetLevelGoal());
+  if (!allMet && JourneyLevel::Get().GoalType() == JourneyGoalType::Score) {
+    const auto goal = std::dynamic_pointer_cast<LevelScoreGoalDataModel>(JourneyLevel::Get().Goal());
     if (!goal || !goal->IsCompleted()) return GameEvents::Get().OnGoalProgressUpdated.Raise();
   }
   ChangeState();
@@ -178,7 +177,7 @@ void LevelGoalCtrl::ChangeState() {
                     puzzleChests ? puzzleChests->GetPuzzleChestProgression(mode) : std::nullopt);
     ReportGameWinScreen();
   }
-  HandleJourneyLevelWonCmd::Execute();
+  GameEvents::Get().JourneyLevelWon.Raise();
   TriggerGameFinishedCmd::ExecutePostAnalyticsActions(GameEndReason::Win);
   ChangeAppStateCmd::Execute(AppState::DefaultContent, _stateOnGoal);
 }

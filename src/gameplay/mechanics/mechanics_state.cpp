@@ -1,7 +1,7 @@
 #include "gameplay/mechanics/mechanics_state.h"
 
+#include "gameplay/session/journey_level.h"
 #include "kit/core/game_server_models.h"
-#include "meta/journey/core/journey_state.h"
 #include "shared/content/download_orchestrator.h"
 #include "shared/data/config_providers.h"
 #include "shared/data/journey.h"
@@ -15,7 +15,7 @@ void MechanicsState::SetCurrent(std::shared_ptr<MechanicsConfigModel> config) {
 }
 
 std::array<const MechanicConfigs*, 2> MechanicsState::Sources() {
-  return {JourneyState::GetJourneyDataModel().get(), Get().currentConfig_.get()};
+  return {JourneyLevel::Get().journey.get(), Get().currentConfig_.get()};
 }
 
 namespace MechnicsConfig {

@@ -4,7 +4,7 @@
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/scoring/score_state.h"
-#include "meta/journey/core/journey_state.h"
+#include "gameplay/session/journey_level.h"
 #include "shared/shell/event_hubs.h"
 
 namespace Kestrel {
@@ -13,7 +13,7 @@ void ScoreGoalHudCtrl::ShowScoreHud() {
   GetNode().SetActive(true);
   if (goalReachedCircle) goalReachedCircle->SetActive(false);
   displayedScore = currentScore = ScoreState::GetCurrentScore();
-  scoreGoal = JourneyState::GetCurrentLevelScoreGoal();
+  scoreGoal = JourneyLevel::Get().ScoreGoal();
   SetBar(displayedScore);
   SetGoalText(scoreGoal);
   if (UiManager* ui = UiManager::Instance(); ui && goalTargetArea)

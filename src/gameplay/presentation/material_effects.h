@@ -1,5 +1,5 @@
-// Effects that are drawn by shaders: a light that circles over pictures, and the mask that hides the unrevealed cells
-// of a journey page. With them, the teaser of the next journey.
+// Effects that are drawn by shaders: a light that circles over pictures, and the materials of the mask that hides the
+// unrevealed cells of a journey page (whose component is the lobby's). With them, the teaser of the next journey.
 #pragma once
 
 #include "engine/render/material.h"
@@ -52,36 +52,6 @@ class GradientCenterCtrl : public Component {
   std::shared_ptr<Material> material_;
   float startingVisibility_ = 0;
   Routine motion_;
-};
-
-class GridAlphaMapCtrl : public Component {
- public:
-  static constexpr int kSide = 10;
-
-  Handle<Image> gridImage;
-  float minOpacity = 0.33f;  // Of an unrevealed cell.
-  std::shared_ptr<Texture> testAlphaTexture;
-  int pageIdx = 0;
-  // In place of the page's own cells: row by row from the top, above 0 where revealed.
-  std::optional<std::vector<int>> gridDataOverride;
-
-  // The other changes show only once this has bound the mask.
-  void UpdateMask();
-  void SetMaskUvs(const Sprite& sprite);
-  void SetRow(int rowIdx, float value);
-  void SetClippedAlpha(float clippedAlpha) { gridImage->material->Set("_ClippedAlpha", clippedAlpha); }
-  void SetFullyRevealed();
-  void TestApplyAlphaTexture() { gridImage->material->Set("_AlphaMap", testAlphaTexture); }
-
- protected:
-  void OnCreate() override;
-
- private:
-  static int PixelRowIdx(int rowIdx) { return kSide - 1 - rowIdx; }
-  void SetAlphaTexturePixels();
-  std::optional<std::vector<int>> GetGridData() const;
-
-  std::shared_ptr<Texture> alphaTexture_;
 };
 
 struct LobbyJourneyRevealPoolItemVfxCtrl : Component {

@@ -1,9 +1,7 @@
 #include "gameplay/scoring/inv_hand_dda_state.h"
 
 #include "gameplay/session/game_states.h"
-#include "meta/journey/core/journey_state.h"
-#include "meta/journey/saga/current_journey_queries.h"
-#include "meta/journey/saga/saga_state.h"
+#include "gameplay/session/journey_level.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel {
@@ -70,21 +68,21 @@ void InvHandDdaState::Save() { file_.SaveData(ToJsonText(stats_)); }
 
 void InvHandDdaState::CompleteLevelLeftBehind() {
   const InvHandDdaLevelStat* current = stats_ && stats_->currentLevelStats ? &*stats_->currentLevelStats : nullptr;
-  const std::optional<int> eventId = GetCurrentEventIdQry::Execute();
+  const std::optional<int> eventId = JourneyLevel::Get().EventId();
   if (!current || !eventId || current->journeyId == -1) return;
-  if (current->journeyId != *eventId || current->levelIdx != JourneyState::CurrentLevelIndex()) HandleLevelCompleted();
+  if (current->journeyId != *eventId || current->levelIdx != JourneyLevel::Get().index) HandleLevelCompleted();
 }
 
 void InvHandDdaState::Count(int InvHandDdaLevelStat::* counter, bool counts) {
-  const std::optional<int> eventId = GetCurrentEventIdQry::Execute();
+  const std::optional<int> eventId = JourneyLevel::Get().EventId();
   if (!eventId) return;
   CompleteLevelLeftBehind();
   std::optional<InvHandDdaLevelStat>& current = EnsureStats().currentLevelStats;
   if (!current) {
     current.emplace(InvHandDdaLevelStat{.journeyId = *eventId,
-                                        .levelIdx = JourneyState::CurrentLevelIndex(),
-                                        .sagaLevelIdx = SagaState::GetLevelIdx(),
-                                        .sagaSeqIdx = SagaState::GetSeqIdx()});
+                                        .levelIdx = JourneyLevel::Get().index,
+                                        .sagaLevelIdx = JourneyLevel::Get().sagaLevel,
+                                        .sagaSeqIdx = JourneyLevel::Get().sagaSequence});
     (*current).*counter = 1;
   } else if (counts) {
     ++((*current).*counter);

@@ -7,7 +7,7 @@
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_states.h"
-#include "meta/journey/core/journey_state.h"
+#include "gameplay/session/journey_level.h"
 #include "shared/content/game_server_state.h"
 #include "shared/content/network_state.h"
 #include "shared/data/journey_file.h"
@@ -99,7 +99,7 @@ void State::SetInvHandToJourney() {
 
 bool State::HandleLevelOverride() {
   Log::Info("[OFFLINE-RACE][InvisibleHandConfigState][HandleLevelOverride]");
-  const auto level = JourneyState::GetCurrentLevelGameServerLevelDataModel();
+  const auto level = JourneyLevel::Get().Described();
   const std::optional<std::string> url = level ? OverrideUrlOf(*level) : std::nullopt;
   return url && Apply(GetInvHandConfigDataFromUrl(*url), *url, "SetInvHandToJourney -> Journey Level Override",
                       "JourneyLevelOverride");

@@ -6,7 +6,7 @@
 #include "gameplay/scoring/streak_state.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
-#include "meta/journey/core/journey_state.h"
+#include "gameplay/session/journey_level.h"
 #include "shared/palefern/time_stamp.h"
 #include "shared/services/logger.h"
 
@@ -143,7 +143,7 @@ void ScoreState::IncScore(int numberOfBlocks, int filledRows, int filledCols, bo
 }
 
 float ScoreState::GetCompletionPercentage() {
-  const int goal = JourneyState::GetCurrentLevelScoreGoal();
+  const int goal = JourneyLevel::Get().ScoreGoal();
   return goal == 0 ? -1 : static_cast<float>(GetCurrentScore()) / static_cast<float>(goal);
 }
 

@@ -4,14 +4,14 @@
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/streak_state.h"
 #include "gameplay/session/game_states.h"
-#include "meta/journey/core/journey_state.h"
+#include "gameplay/session/journey_level.h"
 #include "shared/data/game_settings.h"
 
 namespace Kestrel {
 namespace {
 
 bool IsScoreLevel() {
-  return GameStates::Get().GameMode() == GameModes::Journey && JourneyState::GetCurrentLevelScoreGoal() > 0;
+  return GameStates::Get().GameMode() == GameModes::Journey && JourneyLevel::Get().ScoreGoal() > 0;
 }
 
 bool IsHeartSwitchedOn() {

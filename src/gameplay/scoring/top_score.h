@@ -3,7 +3,7 @@
 #pragma once
 
 #include "gameplay/scoring/score_texts.h"
-#include "meta/lobby/top_score_banner.h"
+#include "gameplay/scoring/top_score_banner.h"
 #include "prelude.h"
 
 namespace Kestrel {

@@ -1,6 +1,7 @@
 #include "gameplay/session/end_game_screen.h"
 
 #include "gameplay/mechanics/goal_display.h"
+#include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/score_texts.h"
@@ -10,7 +11,6 @@
 #include "meta/journey/chapter/journey_image_progression.h"
 #include "meta/journey/core/journey_services.h"
 #include "meta/journey/core/journey_state.h"
-#include "meta/journey/saga/level_goal_queries.h"
 #include "meta/journey/saga/saga_state.h"
 #include "meta/puzzles/chests/gacha_earning.h"
 #include "meta/puzzles/chests/journey_success_bar.h"

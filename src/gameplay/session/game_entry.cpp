@@ -11,10 +11,10 @@
 #include "gameplay/session/game_persistence_ctrl.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
+#include "gameplay/session/journey_level.h"
+#include "gameplay/session/tutorial_state.h"
 #include "kit/analytics/analytics.h"
 #include "kit/core/remote_config.h"
-#include "meta/journey/saga/saga_state.h"
-#include "meta/lobby/tutorial/tutorial_state.h"
 #include "platform/system.h"
 #include "shared/content/game_server_state.h"
 #include "shared/debug/debug_options.h"
@@ -102,7 +102,7 @@ bool GetBackButtonEnabledQry::Execute() {
   if (!config.enabled) return false;
   if (mode == GameModes::Classic) return config.enabledClassic;
   return mode == GameModes::Journey && config.enabledJourney &&
-         SagaState::GetLevelIdx() >= config.requiredJourneyLevelBeforeShowing - 1;
+         JourneyLevel::Get().sagaLevel >= config.requiredJourneyLevelBeforeShowing - 1;
 }
 
 void BackButtonCtrl::OnCreate() {

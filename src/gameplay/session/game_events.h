@@ -50,6 +50,13 @@ struct GameEvents : StaticState<GameEvents> {
 
   // A journey level's goals have moved on.
   Event<> OnGoalProgressUpdated;
+
+  // What a game asks of the journey, which answers them (JourneyGameListener): a journey game starts without a saved
+  // game of its level, and may take up a newer levels file kept for it; the player goes into the journey, whose
+  // current level is to be played; the level played was won, and the journey moves on.
+  Event<> NewJourneyGameStarts;
+  Event<> JourneyLevelChosen;
+  Event<> JourneyLevelWon;
 };
 
 }  // namespace Kestrel

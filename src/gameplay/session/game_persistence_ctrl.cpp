@@ -3,6 +3,7 @@
 #include "app/services/analytics_state.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/logic/special_shapes.h"
+#include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/mechanics/mechanic_states.h"
 #include "gameplay/powerups/core/powerups_flow.h"
 #include "gameplay/powerups/core/powerups_gameplay_state.h"
@@ -16,11 +17,9 @@
 #include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
+#include "gameplay/session/journey_level.h"
 #include "gameplay/session/level_ctrl.h"
 #include "gameplay/session/mode_entry.h"
-#include "meta/journey/core/journey_game_server_state.h"
-#include "meta/journey/core/journey_state.h"
-#include "meta/journey/saga/level_goal_queries.h"
 #include "shared/data/config_providers.h"
 #include "shared/data/journey.h"
 #include "shared/services/logger.h"
@@ -62,23 +61,23 @@ void ClearSave() { GamePersistenceState::ClearSaveForGameMode(Mode()); }
 
 // Null unless the current level cycles through bank colours.
 BankColourLevelConfigDataModel* LevelColours() {
-  const auto& level = JourneyState::GetCurrentLevelData();
+  const auto level = JourneyLevel::Get().level;
   return level && level->colourConfig && level->colourConfig->enabled ? level->colourConfig.get() : nullptr;
 }
 
 bool LevelHasScoreGoal() {
-  return GetScoreGoalQry::Execute() || JourneyState::GetCurrentLevelGoalType() == JourneyGoalType::Score;
+  return GetScoreGoalQry::Execute() || JourneyLevel::Get().GoalType() == JourneyGoalType::Score;
 }
 
 // Null when there is no saved game, or it belongs to another level.
 Record TakeJourneyRecord() {
   const Record record = GamePersistenceState::GetJourneyGamePersistenceDataModel();
   if (!record) return nullptr;
-  if (record->journeyLevelGuid != JourneyState::GetUniqueJourneyLevelId()) {
+  if (record->journeyLevelGuid != JourneyLevel::Get().UniqueId()) {
     ZentrioLogger::Log("[Load][QAV-2746] - Clear", LogContext::GamePersistenceCtrlLoad);
     GamePersistenceState::ClearJourney();
     GamePersistenceState::ClearBankColourConfig();
-    JourneyState::CheckAndReloadJourneyData();
+    GameEvents::Get().NewJourneyGameStarts.Raise();
     return nullptr;
   }
   ZentrioLogger::Log("[Load][QAV-2746] - Load", LogContext::GamePersistenceCtrlLoad);
@@ -99,8 +98,8 @@ Record TakeJourneyRecord() {
 
 // A level keeps the levels file that it was started with, though a newer one is in force by now.
 std::optional<GameServerConfigDataModel> JourneyConfigToSave() {
-  const auto levels = JourneyState::GetGameServerJourneyDataModel();
-  if (!JourneyGameServerState::GetCurrentJourney() || !levels || !levels->journeyConfig) return std::nullopt;
+  const auto levels = JourneyLevel::Get().levels;
+  if (!JourneyLevel::Get().event || !levels || !levels->journeyConfig) return std::nullopt;
   const Record held = GamePersistenceState::GetJourneyGamePersistenceDataModel();
   if (!held || !held->journeyConfig) return levels->journeyConfig;
   if (held->journeyConfig->LevelsFileID != levels->journeyConfig->LevelsFileID) return held->journeyConfig;
@@ -197,7 +196,7 @@ void GamePersistenceCtrl::OnEnable() {
 
   if (Mode() != GameModes::Journey) return;
   Listen(this, ScoreEvents::Get().CurrentScoreChanged, [this] {
-    const int goal = JourneyState::GetCurrentLevelScoreGoal();
+    const int goal = JourneyLevel::Get().ScoreGoal();
     journeyCompleted_ |= goal > 0 && ScoreState::GetCurrentScore() >= goal;
   });
   const auto check = [this](Event<>& allCollected, std::string_view name, JourneyGoalType kind) {
@@ -229,7 +228,7 @@ void GamePersistenceCtrl::CheckTargetRules(JourneyGoalType collected) {
   const std::optional<bool> allGoals = DidCompleteAllMultiGoalsQry::Execute();
   if (allGoals)
     Log::Info("[JQ][GamePersistenceCtrl][CheckTargetRules] -> did complete all goals: {}", ToText(*allGoals));
-  journeyCompleted_ |= allGoals.value_or(collected == JourneyState::GetCurrentLevelGoalType());
+  journeyCompleted_ |= allGoals.value_or(collected == JourneyLevel::Get().GoalType());
 }
 
 void GamePersistenceCtrl::Initialize() {
@@ -248,11 +247,11 @@ void GamePersistenceCtrl::Load() {
   if (!isJourney && Mode() != GameModes::Classic) return;
   if (std::exchange(GamePersistenceState::Get().PlayerCleared, false)) {
     ClearSave();
-    if (isJourney) JourneyState::CheckAndReloadJourneyData();
+    if (isJourney) GameEvents::Get().NewJourneyGameStarts.Raise();
   }
   // A new game takes up a newer levels file, also the first game of a run.
   if (isJourney && !GamePersistenceState::GetJourneyGamePersistenceDataModel())
-    JourneyState::CheckAndReloadJourneyData();
+    GameEvents::Get().NewJourneyGameStarts.Raise();
   if (const Record record =
           isJourney ? TakeJourneyRecord() : GamePersistenceState::GetClassicGamePersistenceDataModel())
     Restore(record);
@@ -305,7 +304,7 @@ void GamePersistenceCtrl::GenerateNewGame() {
   const bool isJourney = Mode() == GameModes::Journey;
   if (isJourney) {
     GameStats::Get().IncPlayerTotalJourneyPlaySessions();
-    GamePersistenceState::Get().CurrentlySavedJourneyLevelGuid = JourneyState::GetUniqueJourneyLevelId();
+    GamePersistenceState::Get().CurrentlySavedJourneyLevelGuid = JourneyLevel::Get().UniqueId();
   } else {
     GameStats::Get().IncPlayerTotalClassicPlaySessions();
   }
@@ -354,7 +353,7 @@ void GamePersistenceCtrl::SaveJourney(const Record& record) const {
     return GamePersistenceState::ClearBankColourConfig();
   }
   std::string& levelGuid = GamePersistenceState::Get().CurrentlySavedJourneyLevelGuid;
-  if (levelGuid.empty()) levelGuid = JourneyState::GetUniqueJourneyLevelId();
+  if (levelGuid.empty()) levelGuid = JourneyLevel::Get().UniqueId();
   record->journeyLevelGuid = levelGuid;
   record->journeyConfig = JourneyConfigToSave();
   if (GetScoreGoalQry::Execute()) record->scoreState = ScoreStateDTO{ScoreState::GetCurrentScore()};

@@ -3,8 +3,7 @@
 #include "engine/io/files.h"
 #include "gameplay/scoring/classic_state.h"
 #include "gameplay/session/game_states.h"
-#include "meta/journey/core/journey_state.h"
-#include "meta/journey/saga/current_journey_queries.h"
+#include "gameplay/session/journey_level.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel {
@@ -89,8 +88,8 @@ void GamePersistenceState::SaveJourney(Record record) {
 
 void GamePersistenceState::SaveJourneyBankColour(const GamePersistenceDataModel& record) {
   GamePersistenceState& state = Get();
-  state.bankColour_ = std::make_shared<BankColourConfigDto>(GetCurrentEventIdQry::Execute().value_or(0),
-                                                            JourneyState::CurrentLevelIndex(), record.colourConfig);
+  state.bankColour_ = std::make_shared<BankColourConfigDto>(JourneyLevel::Get().EventId().value_or(0),
+                                                            JourneyLevel::Get().index, record.colourConfig);
   state.bankColourFile_.SaveData(ToJsonText(*state.bankColour_));
 }
 
@@ -107,7 +106,7 @@ void GamePersistenceState::ClearClassic() {
 void GamePersistenceState::ClearJourney() {
   ZentrioLogger::Log("[QAV-2746][GamePersistenceModule][GamePersistenceState][ClearJourney]");
   Get().journey_ = nullptr;
-  Get().CurrentlySavedJourneyLevelGuid = JourneyState::GetUniqueJourneyLevelId();
+  Get().CurrentlySavedJourneyLevelGuid = JourneyLevel::Get().UniqueId();
   Delete(Get().journeyFile_);
 }
 

@@ -1,13 +1,15 @@
 #include "gameplay/session/game_states.h"
 
+#include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_stats.h"
+#include "gameplay/session/journey_level.h"
+#include "gameplay/session/tutorial_state.h"
 #include "kit/analytics/analytics.h"
-#include "meta/journey/core/journey_state.h"
-#include "meta/journey/saga/level_goal_queries.h"
-#include "meta/lobby/tutorial/tutorial_state.h"
 #include "shared/data/game_state_mode_conditions.h"
+#include "shared/debug/debug_options.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 
@@ -71,7 +73,7 @@ bool GameHelpers::IsAvailableInCurrentGameMode(GameModes modes, JourneyGoalType 
   const GameModes mode = GameStates::Get().GameMode();
   if (!HasFlag(modes, mode)) return false;
   if (goals == JourneyGoalType::None || mode != GameModes::Journey) return true;
-  return HandleMultiGoals(goals) || (goals & JourneyState::GetCurrentLevelGoalType()) != JourneyGoalType::None;
+  return HandleMultiGoals(goals) || (goals & JourneyLevel::Get().GoalType()) != JourneyGoalType::None;
 }
 
 // A goal matches when the first word of its type occurs in the names of the kinds: "gem_red" in "gems, balloons".

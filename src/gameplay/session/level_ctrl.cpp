@@ -5,8 +5,8 @@
 #include "gameplay/scoring/classic_state.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
-#include "meta/journey/core/journey_state.h"
-#include "meta/lobby/tutorial/tutorial_state.h"
+#include "gameplay/session/journey_level.h"
+#include "gameplay/session/tutorial_state.h"
 #include "shared/data/journey.h"
 #include "shared/data/journey_file.h"
 #include "shared/data/presentation.h"
@@ -54,7 +54,7 @@ void LevelCtrl::OnEnable() {
 void LevelCtrl::Build() {
   if (didGenerate_ || !shapeBankCtrl) return;
   const GameModes mode = GameStates::Get().GameMode();
-  if (const auto level = JourneyState::GetCurrentLevelData(); mode == GameModes::Journey && level && !record_)
+  if (const auto level = JourneyLevel::Get().level; mode == GameModes::Journey && level && !record_)
     return BuildJourneyLevel(*level);
   // A round may be built any number of times, and each time replaces board and bank.
   if (const auto& content = TutorialState::Get().CurrentTutorialDataModel; mode == GameModes::Tutorial && content) {
@@ -79,7 +79,7 @@ void LevelCtrl::Build() {
 void LevelCtrl::BuildSavedGame(const GamePersistenceDataModel& record) {
   const GameModes mode = GameStates::Get().GameMode();
   bool calculateColours = mode == GameModes::Journey;
-  if (const auto level = JourneyState::GetCurrentLevelData(); calculateColours && level) {
+  if (const auto level = JourneyLevel::Get().level; calculateColours && level) {
     if (const auto& colours = level->colourConfig; colours && colours->enabled && colours->colourConfig) {
       shapeBankCtrl->bankColourOverrides = colours->colourConfig->bankColourOverrides;
       calculateColours = false;
@@ -93,7 +93,7 @@ void LevelCtrl::BuildSavedGame(const GamePersistenceDataModel& record) {
 }
 
 void LevelCtrl::BuildJourneyLevel(LevelDataModel& level) {
-  const auto described = JourneyState::GetCurrentLevelGameServerLevelDataModel();
+  const auto described = JourneyLevel::Get().Described();
   const JourneyGoalsDataModel* goals = described ? described->goals.get() : nullptr;
   bool calculateColours = true;
   if (!goals) {

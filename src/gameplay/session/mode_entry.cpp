@@ -4,10 +4,8 @@
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_finished.h"
 #include "gameplay/session/game_states.h"
-#include "meta/journey/core/journey_state.h"
-#include "meta/journey/views/journey_ctrl.h"
+#include "gameplay/session/journey_level.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
-#include "shared/services/logger.h"
 #include "shared/shell/scene_loading.h"
 
 namespace Kestrel {
@@ -28,11 +26,9 @@ void GameplayModeLoader::EnterGameMode(GameModes mode) {
   switch (mode) {
     case GameModes::None: return EnterLastGameMode();
     case GameModes::Journey:
-      if (JourneyState::JourneyCompleted() || !JourneyState::HasMoreLevels()) return EnterGameMode(GameModes::Classic);
-      JourneyState::SetCurrentLevelFromLevelIdx();
-      if (const Handle<JourneyCtrl>& journey = JourneyCtrl::Instance()) return journey->LevelClicked();
-      return ZentrioLogger::LogError("[EnterGameMode] -> no journey controller to start the level",
-                                     LogContext::JourneyCtrl);
+      if (JourneyLevel::Get().completed || !JourneyLevel::Get().HasMoreLevels())
+        return EnterGameMode(GameModes::Classic);
+      return GameEvents::Get().JourneyLevelChosen.Raise();
     case GameModes::Classic:
       GameStates::Get().SetGameMode(GameModes::Classic);
       return loadSceneCtrl_->LoadScene(SceneNames::Game);
@@ -80,7 +76,7 @@ void StraightToGameplayModule::TriggerGameFinishedActionsCmd::Execute(Corvane::G
   if (GameStates::Get().GameMode() == GameModes::Classic)
     return SetStraightToGameplayModeCmd::Execute(GameModes::Classic);
   const bool playsOn = reason == Corvane::GameEndReason::Lose ||
-                       (JourneyState::HasMoreLevels() && !GetShouldReturnToLobbyAfterGameSuccessQry::Execute());
+                       (JourneyLevel::Get().HasMoreLevels() && !GetShouldReturnToLobbyAfterGameSuccessQry::Execute());
   StraightToGameplayState::SetStraightToGameplayData(Config().journeyEnabled && playsOn, GameModes::Journey);
 }
 

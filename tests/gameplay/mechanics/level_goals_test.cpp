@@ -6,6 +6,7 @@
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
+#include "meta/journey/core/journey_services.h"
 #include "meta/journey/saga/saga_state.h"
 #include "shared/shell/app_state.h"
 #include "shared/shell/event_hubs.h"
@@ -44,6 +45,7 @@ struct LevelGoalCtrlTest : JourneyTest {
   // A journey game of journey 1's one level, with these goals, watched by a controller that reports nothing.
   void Play(const std::string& goals, GameModes mode = GameModes::Journey) {
     PlayLevel(goals);
+    journey.Start();  // The journey answers a won level, as in the game.
     wins = 0;
     GameStates::Get().SetGameMode(mode);
     LoadScene([this](Node& root) {
@@ -56,6 +58,7 @@ struct LevelGoalCtrlTest : JourneyTest {
   }
   void Score(int score) { ScoreState::SetCurrentScore(score, true); }
 
+  JourneyGameListener journey;
   Handle<LevelGoalCtrl> ctrl;
   int wins = 0;
 };

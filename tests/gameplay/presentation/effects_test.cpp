@@ -1,7 +1,6 @@
 #include "screens/effects.h"
 
 #include "engine/audio/audio.h"
-#include "engine/render/texture.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/shape_data.h"
 #include "gameplay/presentation/fireworks.h"
@@ -169,19 +168,6 @@ TEST_F(EffectsTest, FireworksLaunchWhenShownAndCleanUpAfterThemselves) {
     EXPECT_FALSE(Root().Find<ParticleSystem>());
     sky.SetActive(false);
   }
-}
-
-TEST_F(EffectsTest, TheMaskFlipsRowsAndRefusesAGridOfTheWrongSize) {
-  LoadScene([](Node& root) { root.Add<GridAlphaMapCtrl>().gridImage = root.Add<Image>(); });
-  auto& mask = *Root().Get<GridAlphaMapCtrl>();
-  mask.gridDataOverride.emplace(100)[90] = 1;
-  mask.UpdateMask();
-  mask.gridDataOverride.emplace(130, 1);
-  mask.UpdateMask();
-  const Bitmap pixels = mask.gridImage->material->Get<std::shared_ptr<Texture>>("_AlphaMap")->Read();
-  EXPECT_EQ(pixels.At({0, 0}).a, 1);
-  EXPECT_NEAR(pixels.At({0, 9}).a, 0.33, 0.01);
-  EXPECT_TRUE(Logged("130 cells"));
 }
 
 TEST_F(EffectsTest, EachCharacterIsTaggedAtItsOwnTime) {

@@ -1,12 +1,14 @@
 #include "meta/journey/core/journey_state.h"
+#include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
+#include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/awards/awards_state.h"
 #include "meta/journey/core/journey_caching_state.h"
 #include "meta/journey/core/journey_events.h"
 #include "meta/journey/core/journey_files.h"
 #include "meta/journey/core/journey_game_server_state.h"
-#include "meta/journey/saga/level_goal_queries.h"
+#include "meta/journey/core/journey_services.h"
 #include "meta/journey/saga/saga_state.h"
 #include "shared/content/asset_bundle_state.h"
 #include "tests/meta/journey/journey_fixture.h"
@@ -152,7 +154,9 @@ TEST_F(JourneyStateTest, ANewerLevelsFileWaitsForTheNextJourneyGame) {
   EXPECT_EQ(JourneyState::GetLevelCount(), 10) << "not during a journey game";
 
   JourneyState::CheckConsecutiveLoads(1, Levels(12), GameServerConfigDataModel{.LevelsFileID = 2});
-  JourneyState::CheckAndReloadJourneyData();
+  JourneyGameListener journey;
+  journey.Start();
+  GameEvents::Get().NewJourneyGameStarts.Raise();
   EXPECT_EQ(JourneyState::GetLevelCount(), 12);
   EXPECT_EQ(JourneyState::GetJourneyDataModel()->assetLoadType, AssetLoadTypes::BackendApiOverride);
   EXPECT_EQ(JourneyState::GetCurrentLevelId(), "L2");

@@ -1,4 +1,5 @@
 #include "meta/journey/saga/saga_state.h"
+#include "gameplay/session/journey_level.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "tests/meta/journey/journey_fixture.h"
 
@@ -49,6 +50,9 @@ TEST_F(JourneyTest, ANewJourneyRollsThePreviousJourneysLevelsIntoTheOffset) {
     EXPECT_EQ(SagaState::GetLevelIdx(), c.offsetAfter + std::max(0, c.levelIdxAfter)) << c.name;
     EXPECT_EQ(SagaState::GetSeqIdx(), c.placeAfter) << c.name;
     EXPECT_EQ(SagaState::GetCurrentJourneyId(), c.journeyAfter) << c.name;
+    // The games' copy, taken as the file is read.
+    EXPECT_EQ(JourneyLevel::Get().sagaLevel, SagaState::GetLevelIdx()) << c.name;
+    EXPECT_EQ(JourneyLevel::Get().sagaSequence, c.placeAfter) << c.name;
   }
 }
 
@@ -76,6 +80,7 @@ TEST_F(JourneyTest, ALevelIndexSetWhileAJourneyIsClearedChangesNothing) {
   SagaState::SetLevelIdx(30);
   EXPECT_EQ(heard, std::vector{30});
   EXPECT_EQ(SagaState::GetLevelIdx(), 40);
+  EXPECT_EQ(JourneyLevel::Get().sagaLevel, 40);  // The games' copy follows each change.
 }
 
 TEST_F(JourneyTest, SynchronisingGivesEveryListedJourneyARecord) {

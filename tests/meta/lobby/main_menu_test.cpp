@@ -2,7 +2,7 @@
 
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/terms.h"
-#include "meta/lobby/top_score_banner.h"
+#include "gameplay/scoring/top_score_banner.h"
 #include "shared/content/game_server_state.h"
 #include "tests/support/app_test.h"
 

@@ -4,11 +4,11 @@
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/mechanics/apples/apples.h"
+#include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/mechanics/spawn_curves.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
-#include "meta/journey/saga/level_goal_queries.h"
 #include "shared/data/board_mask.h"
 #include "shared/services/logger.h"
 

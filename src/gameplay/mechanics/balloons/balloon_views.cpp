@@ -6,12 +6,12 @@
 #include "gameplay/classic/grid_tile.h"
 #include "gameplay/mechanics/balloons/balloons.h"
 #include "gameplay/mechanics/curtains/curtains.h"
+#include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/presentation/impact_effects.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/scoring/cell_movement.h"
 #include "gameplay/session/game_states.h"
-#include "meta/journey/saga/level_goal_queries.h"
 #include "shared/shell/sequencer.h"
 
 namespace Kestrel {

@@ -2,10 +2,10 @@
 
 #include "gameplay/classic/block_types.h"
 #include "gameplay/mechanics/collectable_targets.h"
+#include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/mechanics/spawn_counts.h"
-#include "meta/journey/core/journey_state.h"
-#include "meta/journey/saga/level_goal_queries.h"
+#include "gameplay/session/journey_level.h"
 #include "shared/data/saved_game.h"
 
 namespace Kestrel {
@@ -33,7 +33,7 @@ int BoxMechanicState::GetTargetBoxCount() {
   if (cached >= 1) return cached;
   int target = GetLevelGoalsBoxTargetCountQry::Execute();
   if (target < 1) {
-    const auto single = std::dynamic_pointer_cast<LevelBoxGoalDataModel>(JourneyState::GetLevelGoal());
+    const auto single = std::dynamic_pointer_cast<LevelBoxGoalDataModel>(JourneyLevel::Get().Goal());
     if (!single) return -1;
     target = single->TargetBoxCount;
   }

@@ -2,7 +2,7 @@
 
 #include "gameplay/classic/grid.h"
 #include "gameplay/mechanics/mechanics_state.h"
-#include "meta/journey/core/journey_state.h"
+#include "gameplay/session/journey_level.h"
 #include "shared/data/saved_game.h"
 
 namespace Kestrel {
@@ -25,7 +25,7 @@ const ButterflyState::Targets& ButterflyState::GetButterflyTargets() {
 
 std::shared_ptr<LevelButterflyGoalDataModel> ButterflyState::GetCurrentLevelButterflyGoalDataModel() {
   auto& goal = Get().levelGoal_;
-  if (!goal) goal = std::dynamic_pointer_cast<LevelButterflyGoalDataModel>(JourneyState::GetLevelGoal());
+  if (!goal) goal = std::dynamic_pointer_cast<LevelButterflyGoalDataModel>(JourneyLevel::Get().Goal());
   return goal;
 }
 

@@ -1,8 +1,8 @@
 #include "gameplay/mechanics/fireworks/fireworks.h"
 
 #include "gameplay/mechanics/collectable_targets.h"
-#include "meta/journey/core/journey_state.h"
-#include "meta/journey/saga/level_goal_queries.h"
+#include "gameplay/mechanics/level_goal_queries.h"
+#include "gameplay/session/journey_level.h"
 #include "shared/data/saved_game.h"
 
 namespace Kestrel {
@@ -19,7 +19,7 @@ int FireworksState::GetTargetFireworksCount() {
 }
 
 std::shared_ptr<LevelFireworksGoalDataModel> FireworksState::GetCurrentLevelFireworksGoalDataModel() {
-  return std::dynamic_pointer_cast<LevelFireworksGoalDataModel>(JourneyState::GetLevelGoal());
+  return std::dynamic_pointer_cast<LevelFireworksGoalDataModel>(JourneyLevel::Get().Goal());
 }
 
 void FireworksState::SetFireworkCollected(const Cell& cell, int amount) {

@@ -8,7 +8,6 @@
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/session/game_states.h"
-#include "meta/journey/core/journey_state.h"
 
 namespace Kestrel {
 

@@ -3,13 +3,13 @@
 #include "gameplay/classic/grid.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/mechanics/flowers/flower_views.h"
+#include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/mechanics/spawn_curves.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/scoring/cell_movement.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
-#include "meta/journey/saga/level_goal_queries.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel {

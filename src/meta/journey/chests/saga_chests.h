@@ -3,6 +3,7 @@
 // plus 1.
 #pragma once
 
+#include "gameplay/session/saga_chest_progression.h"
 #include "meta/journey/chests/saga_chest_config.h"
 #include "meta/journey/inventory/item_containers.h"
 #include "prelude.h"
@@ -76,12 +77,6 @@ class SagaChestAwarder : public Object, public ISagaChestAwarder, public IStarta
   std::shared_ptr<ISagaChestDataProvider> chests_;
   std::shared_ptr<IItemContainersStorage> storage_;
   std::shared_ptr<IJourneyDataProvider> journey_;
-};
-
-struct ISagaChestProgressionProvider {
-  virtual ~ISagaChestProgressionProvider() = default;
-  // For a journey game: how far the level being played is from the previous chest, of the way to the next.
-  virtual std::optional<Progression<int>> GetSagaChestProgression(GameModes mode) = 0;
 };
 
 class SagaChestProgressionProvider : public ISagaChestProgressionProvider {

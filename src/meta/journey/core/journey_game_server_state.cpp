@@ -2,6 +2,7 @@
 
 #include "engine/io/preferences.h"
 #include "gameplay/session/game_states.h"
+#include "gameplay/session/journey_level.h"
 #include "meta/journey/awards/awards_state.h"
 #include "meta/journey/core/journey_caching_state.h"
 #include "meta/journey/core/journey_events.h"
@@ -79,8 +80,12 @@ void JourneyGameServerState::LoadOfflineData() {
 }
 
 std::shared_ptr<GameServerBaseEventDataModel> JourneyGameServerState::GetCurrentJourney() {
-  return Get().currentActivationJourney_;
+  return JourneyLevel::Get().event;
 }
+
+ActivationEventPtr JourneyGameServerState::GetCurrentActivationJourney() { return JourneyLevel::Get().event; }
+
+void JourneyGameServerState::ClearCurrentActivationJourney() { JourneyLevel::Get().event = nullptr; }
 
 std::optional<bool> JourneyGameServerState::IsCurrentActivationJourney() {
   const auto journey = GetCurrentJourney();
@@ -161,7 +166,7 @@ void JourneyGameServerState::CheckAndSetNextJourney(bool calledFromOffline) {
     return;
   const auto journey = GetActivationJourney(calledFromOffline, -1);
   if (!journey) return;
-  Get().currentActivationJourney_ = journey;
+  JourneyLevel::Get().event = journey;
   ZentrioLogger::Log(fmt::format("[JQ][JourneyGameServerState][CheckAndSetNextJourney] -> calledFromOffline: {}, {}",
                                  ToText(calledFromOffline), journey->ID));
   JourneyPaginationState::SetCurrentJourneyById(journey->ID);

@@ -17,10 +17,10 @@ class JourneyGameServerState : public StaticState<JourneyGameServerState> {
   // Reads the stored copy of the list, or the shipped one.
   void Init();
 
-  // Null until a journey has been chosen.
+  // Null until a journey has been chosen. The games' JourneyLevel record keeps it.
   static std::shared_ptr<GameServerBaseEventDataModel> GetCurrentJourney();
-  static ActivationEventPtr GetCurrentActivationJourney() { return Get().currentActivationJourney_; }
-  static void ClearCurrentActivationJourney() { Get().currentActivationJourney_ = nullptr; }
+  static ActivationEventPtr GetCurrentActivationJourney();
+  static void ClearCurrentActivationJourney();
   // Empty without a current journey.
   static std::optional<bool> IsCurrentActivationJourney();
 
@@ -64,7 +64,6 @@ class JourneyGameServerState : public StaticState<JourneyGameServerState> {
   static void HandleNotTutorialMode();
 
   std::shared_ptr<GameServerActivationEventsDataModel> activationJourneyEvents_, offlineEvents_;
-  ActivationEventPtr currentActivationJourney_;
   Palefern::PersistentStorageWithResourcesService activationJourneyDataService_{
       "", "activation-journeys.json", JourneyFiles::kOfflineDataFolder, JourneyFiles::kActivationEventsResource};
 };

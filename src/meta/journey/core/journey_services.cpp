@@ -2,6 +2,7 @@
 
 #include "engine/io/preferences.h"
 #include "gameplay/powerups/core/powerups_rewards.h"
+#include "gameplay/session/game_events.h"
 #include "meta/journey/awards/awards_state.h"
 #include "meta/journey/chapter/journey_image_progression.h"
 #include "meta/journey/core/journey_events.h"
@@ -10,6 +11,7 @@
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/current_journey_queries.h"
 #include "meta/journey/saga/saga_state.h"
+#include "meta/journey/views/journey_ctrl.h"
 #include "meta/lobby/list/lobby_page_queries.h"
 #include "meta/lobby/list/lobby_states.h"
 #include "shared/content/asset_bundle_state.h"
@@ -49,7 +51,19 @@ JourneyProgressionController::JourneyProgressionController()
     : lobbyLastSeenCellIndex_(JourneyState::LobbyLastSeenCellIdx()),
       lobbyLastRevealedCellIndex_(JourneyState::LobbyLastRevealedCellIdx()) {}
 
+void JourneyGameListener::Start() {
+  GameEvents& game = GameEvents::Get();
+  game.NewJourneyGameStarts.Subscribe(*this, &JourneyState::CheckAndReloadJourneyData);
+  game.JourneyLevelChosen.Subscribe(*this, [] {
+    JourneyState::SetCurrentLevelFromLevelIdx();
+    if (const Handle<JourneyCtrl>& journey = JourneyCtrl::Instance()) return journey->LevelClicked();
+    ZentrioLogger::LogError("[EnterGameMode] -> no journey controller to start the level", LogContext::JourneyCtrl);
+  });
+  game.JourneyLevelWon.Subscribe(*this, &HandleJourneyLevelWonCmd::Execute);
+}
+
 void JourneyInstaller::Install(Container& builder) {
+  builder.Register<JourneyGameListener>();
   builder.Register<JourneyDataProvider>().As<IJourneyDataProvider>();
   builder.Register<JourneyProgressionController>().As<IJourneyProgressionController>();
   builder.Register<JourneyPageHighlightedCellsAnimator>().As<IJourneyPageHighlightedCellsAnimator>();

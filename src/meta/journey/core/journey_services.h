@@ -56,6 +56,14 @@ class JourneyProgressionController : public IJourneyProgressionController {
   int lobbyLastSeenCellIndex_, lobbyLastRevealedCellIndex_;
 };
 
+// The journey's answers to what a game asks of it (GameEvents): a journey game that starts anew takes up a newer levels
+// file kept for it, a journey level chosen from outside the lobby's map starts from that map, and a won level moves
+// the journey on.
+class JourneyGameListener : public Object, public IStartable {
+ public:
+  void Start() override;
+};
+
 struct JourneyInstaller {
   static void Install(Container& builder);
 };

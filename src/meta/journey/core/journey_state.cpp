@@ -4,10 +4,12 @@
 #include "gameplay/mechanics/apples/apples.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/flowers/flowers.h"
+#include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/mechanics/mechanic_states.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"
 #include "gameplay/session/game_states.h"
+#include "gameplay/session/journey_level.h"
 #include "meta/journey/core/journey_caching_state.h"
 #include "meta/journey/core/journey_events.h"
 #include "meta/journey/core/journey_files.h"
@@ -15,7 +17,6 @@
 #include "meta/journey/core/journey_pagination_state.h"
 #include "meta/journey/core/journey_services.h"
 #include "meta/journey/saga/current_journey_queries.h"
-#include "meta/journey/saga/level_goal_queries.h"
 #include "meta/journey/saga/saga_state.h"
 #include "platform/application.h"
 #include "shared/content/download_state.h"
@@ -31,12 +32,10 @@ namespace {
 constexpr LogContext kContext = LogContext::JourneyState;
 
 struct JourneyStateData : StaticState<JourneyStateData> {
-  std::shared_ptr<GameServerJourneyDataModel> gameServerJourneyDataModel;
-  std::shared_ptr<JourneyDataModel> currentJourneyDataModel, currentJourneyDataModelFromAssetBundle;
-  std::shared_ptr<LevelDataModel> currentLevelData;
-  int currentLevelIndex = -1, lastSeenLevelIndex = -1;
+  std::shared_ptr<JourneyDataModel> currentJourneyDataModelFromAssetBundle;
+  int lastSeenLevelIndex = -1;
   std::int64_t timeLastPlayed = -1;
-  bool journeyCompleted = false, didInit = false;
+  bool didInit = false;
   int lobbyLastSeenPageIdx = -1, lobbyLastSeenCellIdx = -1, lobbyLastRevealedCellIdx = -1;
   int saveBatches = 0;
   bool unsaved = false;
@@ -45,13 +44,15 @@ struct JourneyStateData : StaticState<JourneyStateData> {
 };
 
 JourneyStateData& D() { return JourneyStateData::Get(); }
+// The levels file, journey, level and place in force, which the games read.
+JourneyLevel& L() { return JourneyLevel::Get(); }
 
 void Log(const std::string& text) { ZentrioLogger::Log(text, kContext); }
 
 // Lowered to the last level while a journey is loaded; never raised.
 int ClampToLevels(int index) {
   const int count = JourneyState::GetLevelCount();
-  return D().currentJourneyDataModel && index >= count ? count - 1 : index;
+  return L().journey && index >= count ? count - 1 : index;
 }
 
 bool HasDigit(std::string_view text) {
@@ -85,14 +86,14 @@ std::shared_ptr<Target> Found(std::shared_ptr<Item> item, std::shared_ptr<Item> 
 
 void HandleMultiGoalsAfterLevelSet() {
   GemsState::SetMultiGemTargetDataModels(
-      !D().gameServerJourneyDataModel
-          ? std::vector<std::shared_ptr<GemTargetDataModel>>()
-          : Targets<GemTargetDataModel>(GetAllGemGoalsQry::Execute(), false, [](const auto& goal) {
-              const auto gem = HasDigit(goal.targetType) ? GemDataService::GetDataModelFromId(goal.targetType)
-                                                         : GemDataService::GetDataModelFromSpriteName(goal.targetType);
-              return Found(gem, &GemTargetDataModel::gem, goal,
-                           "[JQ][HandleMultiGoalsAfterLevelSetGems] cant find Gem SO with name: ");
-            }));
+      !L().levels ? std::vector<std::shared_ptr<GemTargetDataModel>>()
+                  : Targets<GemTargetDataModel>(GetAllGemGoalsQry::Execute(), false, [](const auto& goal) {
+                      const auto gem = HasDigit(goal.targetType)
+                                           ? GemDataService::GetDataModelFromId(goal.targetType)
+                                           : GemDataService::GetDataModelFromSpriteName(goal.targetType);
+                      return Found(gem, &GemTargetDataModel::gem, goal,
+                                   "[JQ][HandleMultiGoalsAfterLevelSetGems] cant find Gem SO with name: ");
+                    }));
   BalloonState::SetMultiBalloonTargetDataModels(
       Targets<BalloonTargetDataModel>(GetAllBalloonGoalsQry::Execute(), true, [](const auto& goal) {
         const std::string type = ToLower(goal.targetType);
@@ -142,7 +143,7 @@ void JourneyState::SetGameServerJourneyDataModel(std::shared_ptr<GameServerJourn
     ZentrioLogger::LogError(fmt::format("[SetGameServerJourneyDataModel] -> journey {} has no levels", journeyId));
     return SetJourneyDataModelFromAssetBundleToActive();
   }
-  d.gameServerJourneyDataModel = record;
+  L().levels = record;
   record->assetLoadType = assetLoadType;
   JourneyFiles::ValidateData(*record, journeyId);
   Init();
@@ -178,7 +179,7 @@ void JourneyState::SetGameServerJourneyDataModel(std::shared_ptr<GameServerJourn
 }
 
 bool JourneyState::LevelsWaitForNextGame() {
-  return D().gameServerJourneyDataModel && GameStates::Get().GameMode() == GameModes::Journey && IsInGameQry::Execute();
+  return L().levels && GameStates::Get().GameMode() == GameModes::Journey && IsInGameQry::Execute();
 }
 
 void JourneyState::SetGameServerJourneyDataModelFromDownload(std::shared_ptr<GameServerJourneyDataModel> record,
@@ -199,7 +200,7 @@ void JourneyState::SetGameServerJourneyDataModelFromResources(std::shared_ptr<Ga
 }
 
 void JourneyState::SetJourneyDataModel(std::shared_ptr<JourneyDataModel> journey, bool notifyChange) {
-  D().currentJourneyDataModel = std::move(journey);
+  L().journey = std::move(journey);
   if (notifyChange) JourneyEvents::Get().CurrentJourneyDataModelChanged.Raise();
 }
 
@@ -213,8 +214,8 @@ void JourneyState::SetJourneyDataModelFromAssetBundleToActive() {
 
 void JourneyState::ClearCurrentJourneyDataModel() {
   Log("[ClearCurrentJourneyDataModel]");
-  D().gameServerJourneyDataModel = nullptr;
-  D().currentJourneyDataModel = nullptr;
+  L().levels = nullptr;
+  L().journey = nullptr;
 }
 
 void JourneyState::CheckConsecutiveLoads(int journeyId, const std::string& text,
@@ -238,7 +239,7 @@ void JourneyState::CheckConsecutiveLoads(int journeyId, const std::string& text,
 
 void JourneyState::CheckAndReloadJourneyData() {
   const auto current = JourneyGameServerState::GetCurrentJourney();
-  const auto inForce = D().gameServerJourneyDataModel;
+  const auto inForce = L().levels;
   const auto kept = current ? JourneyConfigState::GetConfig(current->ID) : nullptr;
   ZentrioLogger::Log(
       fmt::format("[JQ][JourneyState][JourneyState.CheckAndReloadJourneyData();] => {}", ToText(kept != nullptr)));
@@ -294,14 +295,14 @@ void JourneyState::LoadData() {
   }
   // Not written here: the install that loads it writes the whole record once, with its journey. Nor lowered to a level
   // count: the journey being installed is not current yet, and the next setter lowers the index to its levels.
-  d.currentLevelIndex = std::max(0, dto.currentLevelIndex);
+  L().index = std::max(0, dto.currentLevelIndex);
   d.lastSeenLevelIndex = dto.lastSeenLevelIndex;
   d.timeLastPlayed = dto.timeLastPlayed;
-  d.journeyCompleted = dto.journeyCompleted;
+  L().completed = dto.journeyCompleted;
   d.lobbyLastSeenPageIdx = dto.lobbyLastSeenPageIdx;
   d.lobbyLastSeenCellIdx = dto.lobbyLastSeenCellIdx;
   d.lobbyLastRevealedCellIdx = dto.lobbyLastRevealedCellIdx;
-  SagaState::SetLevelIdx(d.currentLevelIndex);
+  SagaState::SetLevelIdx(L().index);
 }
 
 JourneyState::SaveBatch::SaveBatch() { ++D().saveBatches; }
@@ -316,12 +317,12 @@ void JourneyState::SaveData() {
     d.unsaved = true;
     return;
   }
-  const JourneyDto dto{.journeyId = d.currentJourneyDataModel ? d.currentJourneyDataModel->Id : "",
+  const JourneyDto dto{.journeyId = L().journey ? L().journey->Id : "",
                        .levelCount = GetLevelCount(),
-                       .currentLevelIndex = d.currentLevelIndex,
+                       .currentLevelIndex = L().index,
                        .lastSeenLevelIndex = LastSeenLevelIndex(),
                        .timeLastPlayed = d.timeLastPlayed,
-                       .journeyCompleted = d.journeyCompleted,
+                       .journeyCompleted = L().completed,
                        .gameServerJourneyVariantId = GetCurrentEventIdQry::Execute().value_or(-1),
                        .lobbyLastSeenPageIdx = d.lobbyLastSeenPageIdx,
                        .lobbyLastSeenCellIdx = d.lobbyLastSeenCellIdx,
@@ -332,13 +333,13 @@ void JourneyState::SaveData() {
 void JourneyState::SetDefaultValues() {
   Log("[SetDefaultValues]");
   JourneyStateData& d = D();
-  d.currentLevelIndex = 0;
+  L().index = 0;
   d.lastSeenLevelIndex = -1;
   d.timeLastPlayed = Palefern::TimeStamp::NowInUnixTimeSeconds();
-  d.journeyCompleted = false;
+  L().completed = false;
   d.lobbyLastSeenPageIdx = d.lobbyLastRevealedCellIdx = d.lobbyLastSeenCellIdx = -1;
   SaveData();
-  SagaState::SetLevelIdx(d.currentLevelIndex);
+  SagaState::SetLevelIdx(L().index);
 }
 
 void JourneyState::ClearDataService() {
@@ -349,18 +350,18 @@ void JourneyState::ClearDataService() {
   }
 }
 
-int JourneyState::CurrentLevelIndex() { return D().currentLevelIndex; }
+int JourneyState::CurrentLevelIndex() { return L().index; }
 
 void JourneyState::SetCurrentLevelIndex(int index) {
-  D().currentLevelIndex = ClampToLevels(index);
+  L().index = ClampToLevels(index);
   SaveData();
-  SagaState::SetLevelIdx(D().currentLevelIndex);
+  SagaState::SetLevelIdx(L().index);
 }
 
 int JourneyState::LastSeenLevelIndex() {
   const JourneyStateData& d = D();
-  if (d.lastSeenLevelIndex == -1) return d.currentLevelIndex;
-  return std::max(0, std::min(d.lastSeenLevelIndex, d.currentLevelIndex));
+  if (d.lastSeenLevelIndex == -1) return L().index;
+  return std::max(0, std::min(d.lastSeenLevelIndex, L().index));
 }
 
 void JourneyState::SetLastSeenLevelIndex(int index) {
@@ -377,10 +378,10 @@ void JourneyState::SetTimeLastPlayed(std::int64_t unixSeconds) {
 
 void JourneyState::SetTimeLastPlayed() { SetTimeLastPlayed(Palefern::TimeStamp::NowInUnixTimeSeconds()); }
 
-bool JourneyState::JourneyCompleted() { return D().journeyCompleted; }
+bool JourneyState::JourneyCompleted() { return L().completed; }
 
 void JourneyState::SetJourneyCompleted(bool completed) {
-  D().journeyCompleted = completed;
+  L().completed = completed;
   SaveData();
 }
 
@@ -414,11 +415,10 @@ void JourneyState::NextLevel() {
 }
 
 void JourneyState::SaveWonLevel() {
-  JourneyStateData& d = D();
-  const int won = d.currentLevelIndex;
-  d.currentLevelIndex = ClampToLevels(won + 1);
+  const int won = L().index;
+  L().index = ClampToLevels(won + 1);
   SaveData();
-  d.currentLevelIndex = won;
+  L().index = won;
 }
 
 void JourneyState::GoToLevel(int index) {
@@ -436,13 +436,12 @@ void JourneyState::CompleteAllLevels() {
   GoToLevel(GetLevelCount() - 1);
 }
 
-void JourneyState::Reset() { D().currentLevelData = nullptr; }
+void JourneyState::Reset() { L().level = nullptr; }
 
 void JourneyState::SetCurrentLevelFromLevelIdx() {
-  const JourneyStateData& d = D();
-  const int index = d.currentLevelIndex;
-  if (index < 0 || !d.currentJourneyDataModel || index >= GetLevelCount()) return;
-  const auto level = d.currentJourneyDataModel->levels[index];
+  const int index = L().index;
+  if (index < 0 || !L().journey || index >= GetLevelCount()) return;
+  const auto level = L().journey->levels[index];
   if (!level) return;
   level->version.clear();
   SetCurrentLevelData(level);
@@ -450,7 +449,7 @@ void JourneyState::SetCurrentLevelFromLevelIdx() {
 }
 
 void JourneyState::SetCurrentLevelData(std::shared_ptr<LevelDataModel> level) {
-  D().currentLevelData = std::move(level);
+  L().level = std::move(level);
   HandleMultiGoalsAfterLevelSet();
 }
 
@@ -462,27 +461,25 @@ void JourneyState::NewJourneySetLastJourneyKey() {
   SetLastJourneyPreferencesKeyCmd::Execute(GetCurrentEventGuidQry::Execute().value_or(""));
 }
 
-std::shared_ptr<GameServerJourneyDataModel> JourneyState::GetGameServerJourneyDataModel() {
-  return D().gameServerJourneyDataModel;
-}
+std::shared_ptr<GameServerJourneyDataModel> JourneyState::GetGameServerJourneyDataModel() { return L().levels; }
 
-std::shared_ptr<JourneyDataModel> JourneyState::GetJourneyDataModel() { return D().currentJourneyDataModel; }
+std::shared_ptr<JourneyDataModel> JourneyState::GetJourneyDataModel() { return L().journey; }
 
-std::shared_ptr<LevelDataModel> JourneyState::GetCurrentLevelData() { return D().currentLevelData; }
+std::shared_ptr<LevelDataModel> JourneyState::GetCurrentLevelData() { return L().level; }
 
 int JourneyState::GetLevelCount() {
-  const auto& journey = D().currentJourneyDataModel;
+  const auto& journey = L().journey;
   return journey ? journey->GetLevelCount() : -1;
 }
 
-bool JourneyState::HasMoreLevels() { return D().currentJourneyDataModel && CurrentLevelIndex() + 1 < GetLevelCount(); }
+bool JourneyState::HasMoreLevels() { return L().HasMoreLevels(); }
 
 int JourneyState::LastCompletedLevelIndex() {
   return JourneyCompleted() ? GetLevelCount() - 1 : std::max(0, CurrentLevelIndex() - 1);
 }
 
 int JourneyState::GetLevelsWonCount() {
-  if (!D().currentJourneyDataModel) return 0;
+  if (!L().journey) return 0;
   if (JourneyCompleted()) return GetLevelCount();
   return std::clamp(CurrentLevelIndex(), 0, GetLevelCount());
 }
@@ -494,76 +491,45 @@ float JourneyState::GetJourneyCompletionPercent(int overridedCompletedLevels) {
   return static_cast<float>(won) / count * 100;
 }
 
-std::string JourneyState::GetUniqueJourneyLevelId() { return GetUniqueJourneyLevelId(CurrentLevelIndex()); }
+std::string JourneyState::GetUniqueJourneyLevelId() { return L().UniqueId(); }
 
-std::string JourneyState::GetUniqueJourneyLevelId(int levelIndex) {
-  return fmt::format("{}-{}", GetCurrentEventGuidQry::Execute().value_or(""), levelIndex);
-}
+std::string JourneyState::GetUniqueJourneyLevelId(int levelIndex) { return L().UniqueId(levelIndex); }
 
 std::string JourneyState::GetCurrentLevelId() {
-  const auto& level = D().currentLevelData;
+  const auto& level = L().level;
   return level ? level->Id : "";
 }
 
 std::string JourneyState::GetCurrentLevelName() {
-  const auto& level = D().currentLevelData;
+  const auto& level = L().level;
   return level ? level->name : "";
 }
 
 std::shared_ptr<const GameServerLevelDataModel> JourneyState::GetCurrentLevelGameServerLevelDataModel() {
-  const auto& record = D().gameServerJourneyDataModel;
-  const int index = CurrentLevelIndex();
-  if (!record || index < 0 || index >= static_cast<int>(record->levels.size())) return nullptr;
-  return {record, &record->levels[index]};
+  return L().Described();
 }
 
-std::shared_ptr<const JourneyGoalsDataModel> JourneyState::GetCurrentLevelGoalsDataModel() {
-  const auto& record = D().gameServerJourneyDataModel;
-  if (record && CurrentLevelIndex() >= static_cast<int>(record->levels.size()))
-    ZentrioLogger::Log(
-        fmt::format("[JQ][GetLevelGoals] -> _currentLevelIndex: {} >= _gameServerJourneyDataModel.levels.Length: {}",
-                    CurrentLevelIndex(), record->levels.size()));
-  const auto level = GetCurrentLevelGameServerLevelDataModel();
-  return level ? level->goals : nullptr;
-}
+std::shared_ptr<const JourneyGoalsDataModel> JourneyState::GetCurrentLevelGoalsDataModel() { return L().Goals(); }
 
-std::shared_ptr<LevelGoalDataModel> JourneyState::GetLevelGoal() {
-  const auto& level = D().currentLevelData;
-  return level ? level->levelGoal : nullptr;
-}
+std::shared_ptr<LevelGoalDataModel> JourneyState::GetLevelGoal() { return L().Goal(); }
 
-JourneyGoalType JourneyState::GetCurrentLevelGoalType() {
-  const LevelGoalDataModel* goal = GetLevelGoal().get();
-  if (dynamic_cast<const LevelScoreGoalDataModel*>(goal)) return JourneyGoalType::Score;
-  if (dynamic_cast<const LevelGemGoalDataModel*>(goal)) return JourneyGoalType::Gems;
-  if (dynamic_cast<const LevelBalloonGoalDataModel*>(goal)) return JourneyGoalType::Balloons;
-  if (dynamic_cast<const LevelFireworksGoalDataModel*>(goal)) return JourneyGoalType::Fireworks;
-  if (dynamic_cast<const LevelButterflyGoalDataModel*>(goal)) return JourneyGoalType::Butterflies;
-  return JourneyGoalType::None;
-}
+JourneyGoalType JourneyState::GetCurrentLevelGoalType() { return L().GoalType(); }
 
 std::shared_ptr<LevelGemGoalDataModel> JourneyState::GetCurrentLevelGemsGoal() {
   return std::dynamic_pointer_cast<LevelGemGoalDataModel>(GetLevelGoal());
 }
 
-int JourneyState::GetCurrentLevelScoreGoal() {
-  if (const auto goals = GetCurrentLevelGoalsDataModel(); goals && goals->targets) {
-    for (const auto& target : *goals->targets)
-      if (target.enabled && StartsWithIgnoreCase(target.targetType, "score")) return target.targetValue;
-  }
-  const auto single = std::dynamic_pointer_cast<LevelScoreGoalDataModel>(GetLevelGoal());
-  return single ? single->targetScore : -1;
-}
+int JourneyState::GetCurrentLevelScoreGoal() { return L().ScoreGoal(); }
 
 float JourneyState::GetCurrentGoalCompletionPercentage() {
-  if (!D().currentLevelData) return -1;
+  if (!L().level) return -1;
   if (const float across = GetCompletionPercentageAcrossEnabledGoalsQry::Execute(); across != -1) return across;
   const auto goal = GetLevelGoal();
   return goal ? goal->GetCompletionPercentage() : -1;
 }
 
 bool JourneyState::IsMilestoneLevel() {
-  const auto& journey = D().currentJourneyDataModel;
+  const auto& journey = L().journey;
   const int index = CurrentLevelIndex();
   return index != 0 && journey && journey->GetJourneyImageDataForLevel(index);
 }
@@ -571,17 +537,17 @@ bool JourneyState::IsMilestoneLevel() {
 bool JourneyState::IsAwardLevel() {
   const int index = CurrentLevelIndex();
   if (index == 0) return false;
-  if (const auto& record = D().gameServerJourneyDataModel) {
+  if (const auto& record = L().levels) {
     int levels = 0;
     for (const auto& page : record->lobbyPaginationGridData)
       if ((levels += page.levelCount) == index + 1) return true;
   }
-  const auto& journey = D().currentJourneyDataModel;
+  const auto& journey = L().journey;
   return journey && journey->GetAwardImageDataForLevel(index);
 }
 
 std::shared_ptr<const std::vector<LobbyPaginationGridDataModel>> JourneyState::GetCurrentJourneyPaginationGrid() {
-  const auto& record = D().gameServerJourneyDataModel;
+  const auto& record = L().levels;
   if (!record) return nullptr;
   return {record, &record->lobbyPaginationGridData};
 }

@@ -1,6 +1,7 @@
 // The journey being played: the levels file in force, the journey converted from it, the current level and the
 // player's place, saved in "user-journey-data.json" at every change. A levels file that arrives during a journey game
-// is set aside; the game is switched to a newer file only when a game starts.
+// is set aside; the game is switched to a newer file only when a game starts. The levels file, journey, current level
+// and place are kept in the games' JourneyLevel record, which the games read in place of asking here.
 #pragma once
 
 #include "prelude.h"

@@ -3,6 +3,7 @@
 #include "engine/io/preferences.h"
 #include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_states.h"
+#include "gameplay/session/journey_level.h"
 #include "kit/core/lifecycle.h"
 #include "kit/core/sdk.h"
 #include "meta/journey/core/journey_game_server_state.h"
@@ -35,16 +36,9 @@ std::shared_ptr<GameServerActivationEventsDataModel> GetCurrentActivationJourney
   return JourneyGameServerState::GetJourneyEvents();
 }
 
-std::optional<int> GetCurrentEventIdQry::Execute() {
-  const auto journey = GetCurrentJourneyQry::Execute();
-  return journey ? std::optional(journey->ID) : std::nullopt;
-}
+std::optional<int> GetCurrentEventIdQry::Execute() { return JourneyLevel::Get().EventId(); }
 
-std::optional<std::string> GetCurrentEventGuidQry::Execute() {
-  const auto journey = GetCurrentJourneyQry::Execute();
-  if (!journey || journey->JourneyType != JourneyTypes::Activation) return std::nullopt;
-  return fmt::format("{}-{}", journey->JourneyType, journey->ID);
-}
+std::optional<std::string> GetCurrentEventGuidQry::Execute() { return JourneyLevel::Get().EventGuid(); }
 
 std::optional<int> GetCurrentLevelBankIdQry::Execute() {
   const auto journey = GetCurrentJourneyQry::Execute();

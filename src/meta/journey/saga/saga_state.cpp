@@ -1,5 +1,6 @@
 #include "meta/journey/saga/saga_state.h"
 
+#include "gameplay/session/journey_level.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "shared/content/game_server_state.h"
 #include "shared/services/crash_reporting.h"
@@ -50,13 +51,21 @@ void SagaState::Load() {
       SagaService::SetAside();
     }
   }
-  if (record_) return;
+  if (record_) return Publish();
   record_.emplace();
   Save();
 }
 
+void SagaState::Publish() {
+  JourneyLevel& level = JourneyLevel::Get();
+  level.sagaLevel = GetLevelIdx();
+  level.sagaSequence = GetSeqIdx();
+}
+
+// Every change of the record is saved, so the games' copy of its numbers is refreshed here.
 void SagaState::Save() {
   if (!record_) return;
+  Publish();
   const std::string text = ToJsonText(*record_);
   if (text.empty()) return;
   SagaService::Save(text);

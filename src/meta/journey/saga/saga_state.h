@@ -63,6 +63,8 @@ class SagaState : public StaticState<SagaState> {
   static void HandleNewJourney(const GameServerActivationEventDataModel& event, NewJourney kind);
   static bool HasJourneys();
   void Load();
+  // Copies the numbers that the games read into their JourneyLevel record.
+  void Publish();
   void Save();
 
   std::optional<PlayerSagaProgressionDataModel> record_;

@@ -10,7 +10,7 @@
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
-#include "meta/lobby/tutorial/tutorial_state.h"
+#include "gameplay/session/tutorial_state.h"
 #include "shared/shell/event_hubs.h"
 
 namespace Kestrel {

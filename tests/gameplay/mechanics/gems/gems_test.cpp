@@ -1,7 +1,7 @@
 #include "gameplay/mechanics/gems/gems.h"
 
+#include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/mechanics/level_goals.h"
-#include "meta/journey/saga/level_goal_queries.h"
 #include "shared/data/saved_game.h"
 #include "tests/gameplay/mechanics/mechanics_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "meta/lobby/top_score_banner.h"
+#include "gameplay/scoring/top_score_banner.h"
 
 namespace Kestrel {
 

@@ -1,4 +1,4 @@
-#include "meta/journey/saga/level_goal_queries.h"
+#include "gameplay/mechanics/level_goal_queries.h"
 
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/mechanics/apples/apples.h"
@@ -7,7 +7,7 @@
 #include "gameplay/mechanics/mechanic_states.h"
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/scoring/score_state.h"
-#include "meta/journey/core/journey_state.h"
+#include "gameplay/session/journey_level.h"
 
 namespace Kestrel {
 namespace {
@@ -44,7 +44,7 @@ float Fraction(int reached, int target) { return target == 0 ? -1 : static_cast<
 }  // namespace
 
 std::optional<LevelGoals> GetEnabledLevelGoalsQry::Execute() {
-  const auto block = JourneyState::GetCurrentLevelGoalsDataModel();
+  const auto block = JourneyLevel::Get().Goals();
   if (!block || !block->targets) return std::nullopt;
   LevelGoals enabled;
   std::ranges::copy_if(*block->targets, std::back_inserter(enabled), &JourneyGoalTargetDataModel::enabled);
@@ -116,7 +116,7 @@ float GetCompletionPercentageAcrossEnabledGoalsQry::Execute() {
     for (const auto& target : targets)
       if (target) add(target->GetPercentageCompleted());
   };
-  if (JourneyState::GetCurrentLevelScoreGoal() > 0) add(ScoreState::GetCompletionPercentage());
+  if (JourneyLevel::Get().ScoreGoal() > 0) add(ScoreState::GetCompletionPercentage());
   addEach(BalloonState::GetBalloonTargets());
   addEach(GemsState::GetGemTargetsArr());
   if (const int target = FireworksState::GetTargetFireworksCount(); target >= 0)

@@ -1,4 +1,4 @@
-#include "meta/lobby/tutorial/tutorial_state.h"
+#include "gameplay/session/tutorial_state.h"
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/core/bytes.h"

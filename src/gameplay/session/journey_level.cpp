@@ -1,0 +1,51 @@
+#include "gameplay/session/journey_level.h"
+
+#include "shared/services/logger.h"
+
+namespace Kestrel {
+
+std::shared_ptr<const GameServerLevelDataModel> JourneyLevel::Described() const {
+  if (!levels || index < 0 || index >= static_cast<int>(levels->levels.size())) return nullptr;
+  return {levels, &levels->levels[index]};
+}
+
+std::shared_ptr<const JourneyGoalsDataModel> JourneyLevel::Goals() const {
+  if (levels && index >= static_cast<int>(levels->levels.size()))
+    ZentrioLogger::Log(
+        fmt::format("[JQ][GetLevelGoals] -> _currentLevelIndex: {} >= _gameServerJourneyDataModel.levels.Length: {}",
+                    index, levels->levels.size()));
+  const auto described = Described();
+  return described ? described->goals : nullptr;
+}
+
+std::shared_ptr<LevelGoalDataModel> JourneyLevel::Goal() const { return level ? level->levelGoal : nullptr; }
+
+JourneyGoalType JourneyLevel::GoalType() const {
+  const LevelGoalDataModel* goal = Goal().get();
+  if (dynamic_cast<const LevelScoreGoalDataModel*>(goal)) return JourneyGoalType::Score;
+  if (dynamic_cast<const LevelGemGoalDataModel*>(goal)) return JourneyGoalType::Gems;
+  if (dynamic_cast<const LevelBalloonGoalDataModel*>(goal)) return JourneyGoalType::Balloons;
+  if (dynamic_cast<const LevelFireworksGoalDataModel*>(goal)) return JourneyGoalType::Fireworks;
+  if (dynamic_cast<const LevelButterflyGoalDataModel*>(goal)) return JourneyGoalType::Butterflies;
+  return JourneyGoalType::None;
+}
+
+int JourneyLevel::ScoreGoal() const {
+  if (const auto goals = Goals(); goals && goals->targets) {
+    for (const auto& target : *goals->targets)
+      if (target.enabled && StartsWithIgnoreCase(target.targetType, "score")) return target.targetValue;
+  }
+  const auto single = std::dynamic_pointer_cast<LevelScoreGoalDataModel>(Goal());
+  return single ? single->targetScore : -1;
+}
+
+std::optional<std::string> JourneyLevel::EventGuid() const {
+  if (!event || event->JourneyType != JourneyTypes::Activation) return std::nullopt;
+  return fmt::format("{}-{}", event->JourneyType, event->ID);
+}
+
+std::string JourneyLevel::UniqueId(int levelIndex) const {
+  return fmt::format("{}-{}", EventGuid().value_or(""), levelIndex);
+}
+
+}  // namespace Kestrel
