@@ -60,6 +60,16 @@ struct ValuesResetByGame {
   OrderedMap<std::string, int> CollectedTilesByColor;
   float MultiplierCellChance = 0;
   int MultiplierCells = 0;
+  int CurrentColourOverrideIdx = 0;
+  // What the last choice of a bank left, which a continued game reads until it deals one of its own: the level's
+  // difficulty settings, the last comparison of the player with the level's expected attempts and what it gave.
+  Traced<std::shared_ptr<Kestrel::InvHandDdaConfig>> InvHandDdaConfig{"InvHandDdaConfig"};
+  Traced<float> DdaDelta{"DdaDelta"}, DdaDeltaAbs{"DdaDeltaAbs"};
+  float TerminatorDdaMultiplierRuntime = 0, DdaPerfectFitMultiplierRuntime = 0;
+  BoardStartingPositions BoardStartingPosition = BoardStartingPositions::TopLeft;
+  RngStrategies RngStrategy = RngStrategies::Random;
+  float PerfectFitCurveRawVal = 0, SeenBeforeRotatedCurve = 0, CurrentWeightedRnG = 0;
+  int GetSequentialShapesQryLoopCount = 0;
 };
 
 struct ValuesResetByBank {
@@ -133,19 +143,12 @@ class GameStates : public StaticState<GameStates>,
   GameStartTypes GameStartType = GameStartTypes::New;
   int ShapesPlacedThisSession = 0;  // Since the game scene opened.
   int CurrentPlaySessionCount = 0;
-  int CurrentColourOverrideIdx = 0;
 
-  Traced<std::shared_ptr<Kestrel::InvHandDdaConfig>> InvHandDdaConfig{"InvHandDdaConfig"};
   Traced<std::string> InvHandConfigCdnUrl{"InvHandConfigCdnUrl"};
   Traced<std::string> InvHandVersion{"InvHandVersion"}, InhHandLoadedFrom{"InhHandLoadedFrom"};
   ConfigLoadedTypes InvHandLoadingMechanic = ConfigLoadedTypes::Resources, GsLoadedType = ConfigLoadedTypes::Resources;
 
-  BoardStartingPositions BoardStartingPosition = BoardStartingPositions::TopLeft;
-  RngStrategies RngStrategy = RngStrategies::Random;
-  float PerfectFitCurveRawVal = 0, SeenBeforeRotatedCurve = 0, AvgShapeScore = 0, CurrentWeightedRnG = 0;
-  float TerminatorDdaMultiplierRuntime = 0, DdaPerfectFitMultiplierRuntime = 0;
-  Traced<float> DdaDelta{"DdaDelta"}, DdaDeltaAbs{"DdaDeltaAbs"};
-  int GetSequentialShapesQryLoopCount = 0;
+  float AvgShapeScore = 0;
   bool IsUsingStartingShapes = false, IsSelectingShapesSimClears = false;
 
  private:

@@ -1,0 +1,371 @@
+#include "app/services/analytics_state.h"
+#include "engine/io/files.h"
+#include "gameplay/classic/board_utils.h"
+#include "gameplay/logic/shape_catalogue.h"
+#include "gameplay/logic/special_shapes.h"
+#include "gameplay/mechanics/mechanic_states.h"
+#include "gameplay/powerups/core/powerups_config.h"
+#include "gameplay/powerups/core/powerups_gameplay_state.h"
+#include "gameplay/scoring/board_clear_state.h"
+#include "gameplay/scoring/classic_state.h"
+#include "gameplay/scoring/invisible_hand_config_state.h"
+#include "gameplay/scoring/score_state.h"
+#include "gameplay/scoring/streak_state.h"
+#include "gameplay/session/game_states.h"
+#include "gameplay/session/game_stats.h"
+#include "meta/lobby/tutorial/tutorial_state.h"
+#include "shared/data/goals.h"
+#include "tests/driver/player.h"
+#include "tests/support/journey_flow.h"
+
+namespace Testing {
+namespace {
+
+using namespace Kestrel;
+namespace fs = std::filesystem;
+
+// What a game starts from: every per-game state, one entry a field. A field that the games before have left
+// differently from a fresh start shows by its name.
+class Snapshot {
+ public:
+  Snapshot() {
+    Board();
+    Session();
+    Selection();
+    Scoring();
+    Shapes();
+    Mechanics();
+    Others();
+  }
+
+  // One line for each field that differs, with both values.
+  std::string Diff(const Snapshot& fresh) const {
+    std::string lines;
+    for (const auto& [name, value] : fields_.Entries()) {
+      const Json* other = fresh.fields_.Find(name);
+      if (!other || *other != value)
+        lines +=
+            fmt::format("  {}: {} where a fresh start has {}\n", name, value.Dump(), other ? other->Dump() : "nothing");
+    }
+    for (const auto& [name, value] : fresh.fields_.Entries())
+      if (!fields_.Contains(name))
+        lines += fmt::format("  {}: nothing where a fresh start has {}\n", name, value.Dump());
+    return lines;
+  }
+  std::size_t Size() const { return fields_.Size(); }
+  Json Take(std::string_view name) {
+    Json value = fields_[name];
+    fields_.Remove(name);
+    return value;
+  }
+
+ private:
+  template <class T>
+  void Put(std::string_view name, const T& value) {
+    fields_.Set(name, ToJson(value, JsonFlags::EnumNames));
+  }
+  template <class T>
+  void Put(std::string_view name, const Traced<T>& value) {
+    Put(name, *value);
+  }
+  template <class... T>
+  static Json Row(const T&... values) {
+    return JsonArray{ToJson(values, JsonFlags::EnumNames)...};
+  }
+  template <class Target, class Item>
+  void PutTargets(std::string_view name, const std::vector<std::shared_ptr<Target>>& targets,
+                  std::shared_ptr<Item> Target::* item) {
+    JsonArray slots;
+    for (const auto& target : targets)
+      slots.push_back(!target ? Json()
+                              : Json(JsonArray{((*target).*item) ? Json(((*target).*item)->guid) : Json(),
+                                               target->targetCount, target->CollectedCount}));
+    fields_.Set(name, slots);
+  }
+  static Json Names(const std::vector<std::shared_ptr<ShapeData>>& shapes) {
+    JsonArray names;
+    for (const auto& shape : shapes) names.push_back(shape ? Json(shape->Guid) : Json());
+    return names;
+  }
+
+  // What a player sees, and what the board holds beneath it.
+  void Board() {
+    Json state = JsonObject();
+    DescribeGame(state);
+    for (const auto& [name, value] : state.Entries()) fields_.Set(fmt::format("game.{}", name), value);
+  }
+
+  void Session() {
+    const GameStates& s = GameStates::Get();
+    Put("GameStates.GameMode", s.GameMode());
+    Put("GameStates.GameStartType", s.GameStartType);
+    Put("GameStates.StartedAt", s.StartedAt);
+    Put("GameStates.GameEndedDt", s.GameEndedDt);
+    Put("GameStates.BankRefreshCount", s.BankRefreshCount);
+    Put("GameStates.BankSeqIdx", s.BankSeqIdx);
+    Put("GameStates.Rounds", s.Rounds);
+    Put("GameStates.ShapesPlaced", s.ShapesPlaced);
+    Put("GameStates.ShapesPlacedThisSession", s.ShapesPlacedThisSession);
+    Put("GameStates.MovesContributingToStreakCount", s.MovesContributingToStreakCount);
+    Put("GameStates.LineClearsLastMove", s.LineClearsLastMove);
+    Put("GameStates.ShapesInBank", s.ShapesInBank);
+    Put("GameStates.ShapeBankHistory", s.ShapeBankHistory);
+    Put("GameStates.DidUseDebug", s.DidUseDebug);
+    Put("GameStates.DidUseDebugGen", s.DidUseDebugGen);
+    Put("GameStates.LeaderboardCollectedTiles", s.LeaderboardCollectedTiles);
+    Put("GameStates.CollectedTilesByColor", s.CollectedTilesByColor);
+    Put("GameStates.MultiplierCellChance", s.MultiplierCellChance);
+    Put("GameStates.MultiplierCells", s.MultiplierCells);
+    Put("GameStates.CurrentColourOverrideIdx", s.CurrentColourOverrideIdx);
+
+    const ReviveState& revive = ReviveState::Get();
+    Put("ReviveState.ReviveCount", revive.ReviveCount);
+    Put("ReviveState.DidRevive", revive.DidRevive);
+    Put("ReviveState.GenerateReviveGameStartEvent", revive.GenerateReviveGameStartEvent);
+
+    const GameRoundStat& round = GameStats::Get().CurrentRound;
+    Put("GameRoundStat.lineClears", round.lineClears);
+    Put("GameRoundStat.numberOfRevives", round.numberOfRevives);
+    Put("GameRoundStat.maxCombo", round.maxCombo);
+    Put("GameRoundStat.fullBoardClears", round.fullBoardClears);
+    Put("GameRoundStat.startTime", round.startTime);
+    Put("GameRoundStat.numberOfShapeBlockUsedCount", round.numberOfShapeBlockUsedCount);
+    Put("GameRoundStat.numberOfEdgesUsedCount", round.numberOfEdgesUsedCount);
+    Put("GameRoundStat.shapeTypesCount", round.shapeTypesCount);
+    Put("GameRoundStat.banks", std::vector{round.banks0To20Percent, round.banks20To40Percent, round.banks40To60Percent,
+                                           round.banks60To80Percent, round.banks80To100Percent, round.compFitBanks});
+
+    const AnalyticsState& analytics = AnalyticsState::Get();
+    Put("AnalyticsState.PreviousScreenShown", analytics.PreviousScreenShown);
+    Put("AnalyticsState.TriggeredGameStartEvent", analytics.TriggeredGameStartEvent);
+
+    // The tutorial's content and round are the tutorial's own: it runs once, and nothing else reads them.
+    Put("TutorialState.IsTutorialGame", TutorialState::Get().IsTutorialGame);
+  }
+
+  // Shape selection and the difficulty that steers it.
+  void Selection() {
+    const GameStates& s = GameStates::Get();
+    Put("GameStates.SeqCompfitIterations", s.SeqCompfitIterations);
+    Put("GameStates.PerfectFitRnGVal", s.PerfectFitRnGVal);
+    Put("GameStates.CanPerfectFit", s.CanPerfectFit);
+    Put("GameStates.SequentialTerminator", s.SequentialTerminator);
+    Put("GameStates.TerminatorDdaMultiplierConfig", s.TerminatorDdaMultiplierConfig);
+    Put("GameStates.PerfectFitDdaMultiplierConfig", s.PerfectFitDdaMultiplierConfig);
+    Put("GameStates.HorizontalClearCurveVal", s.HorizontalClearCurveVal);
+    Put("GameStates.VerticalClearCurveVal", s.VerticalClearCurveVal);
+    Put("GameStates.HorizontalClearRnGVal", s.HorizontalClearRnGVal);
+    Put("GameStates.VerticalClearRnGVal", s.VerticalClearRnGVal);
+    Put("GameStates.ShouldPreferHorizontalClears", s.ShouldPreferHorizontalClears);
+    Put("GameStates.ShouldPreferVerticalClears", s.ShouldPreferVerticalClears);
+    Put("GameStates.MaxBrc", s.MaxBrc);
+    fields_.Set("GameStates.SelectedShapesThisRound", Names(s.SelectedShapesThisRound));
+    fields_.Set("GameStates.TerminatorShapes", Names(s.TerminatorShapes));
+    Put("GameStates.SlotsOpen", s.SlotsOpen);
+    Put("GameStates.SlotsUsed", s.SlotsUsed);
+    Put("GameStates.BoardEmptinessVal", s.BoardEmptinessVal);
+    Put("GameStates.BoardEmptinessValMod", s.BoardEmptinessValMod);
+    Put("GameStates.EmptyBoardCurveVal", s.EmptyBoardCurveVal);
+    Put("GameStates.PerfectFitCurveVal", s.PerfectFitCurveVal);
+    Put("GameStates.MinimumPerfectFitPercentage", s.MinimumPerfectFitPercentage);
+    Put("GameStates.MinimumCellsFilledPercentage", s.MinimumCellsFilledPercentage);
+    Put("GameStates.PerfectFitWeightedRandomness", s.PerfectFitWeightedRandomness);
+    Put("GameStates.PerfectFitIgnoreSameCellsCalculations", s.PerfectFitIgnoreSameCellsCalculations);
+    Put("GameStates.PerfectFitModValue", s.PerfectFitModValue);
+    Put("GameStates.PerfectFitComplexShapeBonus", s.PerfectFitComplexShapeBonus);
+    Put("GameStates.PerfectFit100PercentBonus", s.PerfectFit100PercentBonus);
+    Put("GameStates.SeenBeforeModValue", s.SeenBeforeModValue);
+    Put("GameStates.SeenBeforeRotModValue", s.SeenBeforeRotModValue);
+    Put("GameStates.SeenBeforeExactCurve", s.SeenBeforeExactCurve);
+    Put("GameStates.ClearSeenBeforeModValueAfterBanks", s.ClearSeenBeforeModValueAfterBanks);
+    Put("GameStates.ClearSeenBeforeRotModValueAfterBanks", s.ClearSeenBeforeRotModValueAfterBanks);
+    Put("GameStates.BigShapeMultiplier", s.BigShapeMultiplier);
+    Put("GameStates.BigShapeCurveVal", s.BigShapeCurveVal);
+    Put("GameStates.ComplexShapeMultiplier", s.ComplexShapeMultiplier);
+    Put("GameStates.ComplexShapeCurveVal", s.ComplexShapeCurveVal);
+    Put("GameStates.InBankModValue", s.InBankModValue);
+    Put("GameStates.AlreadyInBankCurve", s.AlreadyInBankCurve);
+    Put("GameStates.CanBePlacedCurveVal", s.CanBePlacedCurveVal);
+    Put("GameStates.TotalWeight", s.TotalWeight);
+    Put("GameStates.MaxBlockCount", s.MaxBlockCount);
+    Put("GameStates.CherryPickingOnlyFromTop", s.CherryPickingOnlyFromTop);
+    Put("GameStates.TerminatorShapesThisRound", s.TerminatorShapesThisRound);
+    Put("GameStates.TerminatorModValue", s.TerminatorModValue);
+    Put("GameStates.TerminatorCurveVal", s.TerminatorCurveVal);
+    Put("GameStates.ComplementaryFitCurveVal", s.ComplementaryFitCurveVal);
+    Put("GameStates.TerminatorDdaMultiplierResult", s.TerminatorDdaMultiplierResult);
+    Put("GameStates.DdaPerfectFitMultiplierResult", s.DdaPerfectFitMultiplierResult);
+    Put("GameStates.FunctionUsedThisRound", s.FunctionUsedThisRound);
+    Put("GameStates.IsSelectingShapes", s.IsSelectingShapes);
+    Put("GameStates.InvHandDdaConfig", *s.InvHandDdaConfig);
+    Put("GameStates.InvHandConfigCdnUrl", s.InvHandConfigCdnUrl);
+    Put("GameStates.InvHandVersion", s.InvHandVersion);
+    Put("GameStates.InhHandLoadedFrom", s.InhHandLoadedFrom);
+    Put("GameStates.InvHandLoadingMechanic", s.InvHandLoadingMechanic);
+    Put("GameStates.GsLoadedType", s.GsLoadedType);
+    Put("GameStates.BoardStartingPosition", s.BoardStartingPosition);
+    Put("GameStates.RngStrategy", s.RngStrategy);
+    Put("GameStates.PerfectFitCurveRawVal", s.PerfectFitCurveRawVal);
+    Put("GameStates.SeenBeforeRotatedCurve", s.SeenBeforeRotatedCurve);
+    Put("GameStates.AvgShapeScore", s.AvgShapeScore);
+    Put("GameStates.CurrentWeightedRnG", s.CurrentWeightedRnG);
+    Put("GameStates.TerminatorDdaMultiplierRuntime", s.TerminatorDdaMultiplierRuntime);
+    Put("GameStates.DdaPerfectFitMultiplierRuntime", s.DdaPerfectFitMultiplierRuntime);
+    Put("GameStates.DdaDelta", s.DdaDelta);
+    Put("GameStates.DdaDeltaAbs", s.DdaDeltaAbs);
+    Put("GameStates.GetSequentialShapesQryLoopCount", s.GetSequentialShapesQryLoopCount);
+    Put("GameStates.IsUsingStartingShapes", s.IsUsingStartingShapes);
+    Put("GameStates.IsSelectingShapesSimClears", s.IsSelectingShapesSimClears);
+
+    const OverrideStates& overrides = OverrideStates::Get();
+    fields_.Set("OverrideStates", Row(overrides.CanGenerateTerminators, overrides.TerminatorBlockerStartedAtBrc,
+                                      overrides.TerminatorBlockerClearingIn, overrides.ForcePerfectFit,
+                                      overrides.ForcePerfectFitClearingIn, overrides.ForcedPerfectFitAmount,
+                                      overrides.ForceComplimentaryFit, overrides.ForcedComplimentaryFitAmount));
+
+    const InvisibleHandConfigState& hand = InvisibleHandConfigState::Get();
+    Put("InvisibleHandConfigState.InvisibleHandCdnUrl", hand.InvisibleHandCdnUrl);
+    Put("InvisibleHandConfigState.InvisibleHandUrlFromLoaded", hand.InvisibleHandUrlFromLoaded);
+    Put("InvisibleHandConfigState.InvisibleHandConfigData", *hand.InvisibleHandConfigData);
+    Put("ClassicState.IsPreSeededClassicGame", ClassicState::Get().IsPreSeededClassicGame);
+  }
+
+  void Scoring() {
+    Put("ScoreState.CurrentScore", ScoreState::GetCurrentScore());
+    Put("ScoreState.CurrentBestScoreType", ScoreState::CurrentBestScoreType());
+    Put("StreakState.StreakCount", StreakState::Get().StreakCount.GetValue());
+    Put("StreakState.StreakResetCounter", StreakState::Get().StreakResetCounter);
+    Put("StreakState.MaxNonClearPlacementsForStreakReset", StreakState::Get().MaxNonClearPlacementsForStreakReset);
+    Put("BoardClearState.BoardWasCleared", BoardClearState::BoardWasCleared());
+  }
+
+  // What selection remembers of each shape, and the colour that the bank gave it.
+  void Shapes() {
+    const SpecialShapesState& special = SpecialShapesState::Get();
+    Put("SpecialShapesState.HasUnlockedSpecialShapeThisGame", special.HasUnlockedSpecialShapeThisGame);
+    Put("SpecialShapesState.ShapeGuidUnlockedThisGame", special.ShapeGuidUnlockedThisGame);
+    Put("SpecialShapesState.PreviouslyUnlockedShape",
+        special.PreviouslyUnlockedShape ? special.PreviouslyUnlockedShape->Guid : "");
+    for (const auto& shape : ShapeState::AllShapes())
+      fields_.Set(fmt::format("ShapeState.{}", shape->Guid),
+                  Row(shape->Color, shape->IsUnlocked, shape->IsAvailable, shape->UsedCount, shape->UsedCountRotated,
+                      shape->DidUseRotatedShape, shape->SelectedThisRoundCount, shape->MercyMod,
+                      shape->ClearSeenBeforeModValueAfterBanks, shape->ClearSeenBeforeRotModValueAfterBanks,
+                      shape->ForceExcludeFromSelection));
+  }
+
+  void Mechanics() {
+    PutTargets("GemsState.targets", GemsState::GetGemTargetsArr(), &GemTargetDataModel::gem);
+    Put("GemsState.goalCompleted", GemsState::Get().goalCompleted);
+    PutTargets("BalloonState.targets", BalloonState::GetBalloonTargets(), &BalloonTargetDataModel::balloon);
+    Put("BalloonState.goalCompleted", BalloonState::Get().goalCompleted);
+    Put("FireworksState.CollectedCount", FireworksState::Get().CollectedCount);
+    Put("FireworksState.goalCompleted", FireworksState::Get().goalCompleted);
+    Put("FireworksState.TargetFireworksCount", FireworksState::GetTargetFireworksCount());
+    PutTargets("ButterflyState.targets", ButterflyState::GetButterflyTargets(), &ButterflyTargetDataModel::butterfly);
+    Put("ButterflyState.goalCompleted", ButterflyState::Get().goalCompleted);
+    Put("BoxMechanicState.CollectedCount", BoxMechanicState::Get().CollectedCount);
+    Put("BoxMechanicState.goalCompleted", BoxMechanicState::Get().goalCompleted);
+    Put("BoxMechanicState.TargetBoxCount", BoxMechanicState::GetTargetBoxCount());
+    PutTargets("FlowerState.targets", FlowerState::GoalTargets(), &FlowerTargetRTO::flower);
+    Put("FlowerState.completed", FlowerState::DidCompleteGoal());
+    JsonArray apples;
+    for (const auto& target : AppleState::GoalTargets())
+      apples.push_back(!target ? Json()
+                               : Json(JsonArray{target->apple ? Json(target->apple->guid) : Json(), target->count,
+                                                target->AmountCollected()}));
+    fields_.Set("AppleState.targets", apples);
+    Put("AppleState.completed", AppleState::DidTriggerCompleted());
+    Put("AppleState.ApplesToCollect", AppleState::Get().ApplesToCollect);
+    fields_.Set("CurtainState.totals", Row(CurtainState::Get().TotalRequired, CurtainState::Get().TotalCollected));
+    std::vector<int> curtainsByColour;
+    for (const ShapeColor colour : EnumValues<ShapeColor>())
+      curtainsByColour.push_back(CurtainState::GetCurtainCountForColour(static_cast<int>(colour)));
+    Put("CurtainState.countsByColour", curtainsByColour);
+  }
+
+  void Others() {
+    const PowerupsGameplayState& powerups = PowerupsGameplayState::Get();
+    Put("PowerupsGameplayState.PowerupsGameplayData", powerups.PowerupsGameplayData);
+    Put("PowerupsGameplayState.ActivePowerup", powerups.ActivePowerup ? powerups.ActivePowerup->powerupID : "");
+    Put("PowerupsGameplayState.SavingForPowerup", powerups.SavingForPowerup);
+    Put("DynamicGridElementState.updating", DynamicGridElementState::DynamicElementsUpdatingAmountWithExclusion());
+  }
+
+  Json fields_ = JsonObject();
+};
+
+// One run plays the tutorial, then a classic game and a journey level of each board mechanic, each a while and then
+// left for the lobby. Each game after the first must start as a fresh start of the game on the same data does.
+struct FreshGamesFlow : JourneyFlow {
+  struct Game {
+    std::string name, enter;
+  };
+  // A level of the shipped journey for each mechanic.
+  const std::vector<Game> games = {
+      {"a classic game", "reach classic"},        {"the gem level", "reach journey 4"},
+      {"the fireworks level", "reach journey 6"}, {"the box level", "reach journey 9"},
+      {"the balloon level", "reach journey 10"},  {"the butterfly level", "reach journey 12"},
+      {"the flower level", "reach journey 14"},   {"the apple level", "reach journey 16"},
+      {"the curtain level", "reach journey 27"},  {"the classic game again", "reach classic"},
+  };
+
+  fs::path Kept(std::size_t game) const { return temp.path / fmt::format("before-{}", game); }
+  // The same draws from here on in either run.
+  Snapshot Enter(std::size_t game) {
+    Random::Seed(36 + game);
+    Run(games[game].enter);
+    return Snapshot();
+  }
+  // Plays on a while, with a power-up where there is one to use, and leaves for the lobby, which keeps the game.
+  void PlayAndLeave() {
+    Run("play 12");
+    if (game->CanTap("powerup-shuffle")) shuffles += game->Execute("use powerup-shuffle")["result"] == "used";
+    Run("play 4");
+    Run("reach lobby");
+  }
+
+  int shuffles = 0;
+};
+
+TEST_F(FreshGamesFlow, EachGameStartsAsAFreshStartOnTheSameDataDoes) {
+  tutorialDone = false;
+  Start();
+  ASSERT_TRUE(Await([] { return GameStates::Get().GameMode() == GameModes::Tutorial && IsAwaitingMove(); }));
+  Run("play 2");
+  Run("reach lobby");
+
+  std::vector<Snapshot> played;
+  for (std::size_t index = 0; index < games.size(); ++index) {
+    // The data as they are now, with the writes under way landed.
+    Files::Exists(options.dataDirectory);
+    fs::copy(options.dataDirectory, Kept(index), fs::copy_options::recursive);
+    played.push_back(Enter(index));
+    PlayAndLeave();
+  }
+  Quit();
+  EXPECT_GT(shuffles, 0);
+
+  tutorialDone = true;
+  for (std::size_t index = 0; index < games.size(); ++index) {
+    fs::remove_all(options.dataDirectory);
+    fs::copy(Kept(index), options.dataDirectory, fs::copy_options::recursive);
+    StartToTheLobby();
+    Snapshot fresh = Enter(index);
+    EXPECT_GT(fresh.Size(), 150u);
+    if (index == 0)
+      // The first game after the tutorial goes on from the tutorial's points.
+      for (const char* score : {"game.score", "ScoreState.CurrentScore"}) {
+        EXPECT_GT(played[index].Take(score).As<int>(), 0);
+        EXPECT_EQ(fresh.Take(score).As<int>(), 0);
+      }
+    const std::string diff = played[index].Diff(fresh);
+    EXPECT_TRUE(diff.empty()) << games[index].name
+                              << (index ? " after " + games[index - 1].name : " after the tutorial")
+                              << " starts with what a game before left:\n"
+                              << diff;
+  }
+}
+
+}  // namespace
+}  // namespace Testing
