@@ -243,10 +243,6 @@ DateTime DateTime::Of(int year, int month, int day, int hour, int minute, int se
 
 DateTime DateTime::FromUnixSeconds(std::int64_t seconds) { return UnixEpoch() + Units(seconds, TimeSpan::kSecond); }
 
-DateTime DateTime::FromUnixMilliseconds(std::int64_t milliseconds) {
-  return UnixEpoch() + Units(milliseconds, TimeSpan::kMillisecond);
-}
-
 DateTime DateTime::UtcNow() { return Clock::Get().UtcNow(); }
 
 std::optional<DateTime> DateTime::Parse(std::string_view text) {

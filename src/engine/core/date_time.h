@@ -59,7 +59,6 @@ struct DateTime {
   static DateTime Of(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
                      DateKind kind = DateKind::Unspecified);
   static DateTime FromUnixSeconds(std::int64_t seconds);
-  static DateTime FromUnixMilliseconds(std::int64_t milliseconds);
   static DateTime UtcNow();
   static DateTime Now() { return UtcNow().ToLocal(); }
   static DateTime Today() { return Now().Date(); }
