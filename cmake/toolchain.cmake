@@ -12,6 +12,8 @@ add_link_options(-fuse-ld=mold -pthread)
 
 if(QUENDRIX_CHECKS)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  # One section per function and global, so that scripts/check-dead-code can see which of them nothing reaches.
+  add_compile_options(-ffunction-sections -fdata-sections -fsanitize-address-globals-dead-stripping)
   add_link_options(-fsanitize=address,undefined)
   add_compile_definitions(_GLIBCXX_ASSERTIONS)
 endif()

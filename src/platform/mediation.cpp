@@ -114,8 +114,4 @@ void Mediation::SetBannerWanted(const std::string& adUnitId, bool wanted) {
   OnViewChanged.Raise();
 }
 
-void Mediation::ClickBanner() {
-  if (const auto strip = banner) CallbacksOf(Format::Banner).Clicked.Raise(strip->adUnitId, AdFor(strip->adUnitId));
-}
-
 }  // namespace Engine::Platform

@@ -67,7 +67,6 @@ class Mediation : public StaticState<Mediation> {
   // What the player can do. A video that is closed before its end gives no reward.
   void CloseAd();
   void ClickAd();
-  void ClickBanner();
   void ExpireAds() { ready_.clear(); }
 
   std::optional<Playing> playing;

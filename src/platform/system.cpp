@@ -45,12 +45,6 @@ bool System::OpenUrl(const std::string& address) {
   return false;
 }
 
-std::string System::Clipboard() {
-  if (!Get().hasWindow) return Get().clipboard;
-  const std::unique_ptr<char, decltype(&SDL_free)> text(SDL_GetClipboardText(), SDL_free);
-  return text ? text.get() : "";
-}
-
 void System::SetClipboard(std::string text) {
   if (Get().hasWindow) SDL_SetClipboardText(text.c_str());
   Get().clipboard = std::move(text);

@@ -18,7 +18,6 @@ struct System : StaticState<System> {
   // Hands an http(s), mailto or store address to the program that opens those. Any other is logged and refused.
   static bool OpenUrl(const std::string& address);
 
-  static std::string Clipboard();
   static void SetClipboard(std::string text);
 
   // Gives the index of the button pressed, or kDismissed. No frame runs while the dialog is up.

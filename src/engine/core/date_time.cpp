@@ -243,10 +243,6 @@ DateTime DateTime::Of(int year, int month, int day, int hour, int minute, int se
 
 DateTime DateTime::FromUnixSeconds(std::int64_t seconds) { return UnixEpoch() + Units(seconds, TimeSpan::kSecond); }
 
-DateTime DateTime::FromUnixMilliseconds(std::int64_t milliseconds) {
-  return UnixEpoch() + Units(milliseconds, TimeSpan::kMillisecond);
-}
-
 DateTime DateTime::UtcNow() { return Clock::Get().UtcNow(); }
 
 std::optional<DateTime> DateTime::Parse(std::string_view text) {
@@ -289,14 +285,6 @@ DateTime DateTime::ToLocal() const {
 
 std::int64_t DateTime::UnixSeconds() const {
   return (kind == DateKind::Local ? ToUtc() : *this).ticks / TimeSpan::kSecond - kEpochTicks / TimeSpan::kSecond;
-}
-
-std::int64_t DateTime::UnixMilliseconds() const { return UnixSeconds() * 1000 + TimeOfDay().Milliseconds(); }
-
-DateTime DateTime::AddMonths(int count) const {
-  const int months = std::clamp<std::int64_t>(Year() * 12LL + Month() - 1 + count, 12, 9999 * 12 + 11);
-  const auto month = chrono::year(months / 12) / (months % 12 + 1);
-  return {TicksOf(month / std::min(Calendar(*this).day(), (month / chrono::last).day())) + TimeOfDay().ticks, kind};
 }
 
 std::string DateTime::Format(std::string_view pattern) const {

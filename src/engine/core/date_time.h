@@ -59,7 +59,6 @@ struct DateTime {
   static DateTime Of(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
                      DateKind kind = DateKind::Unspecified);
   static DateTime FromUnixSeconds(std::int64_t seconds);
-  static DateTime FromUnixMilliseconds(std::int64_t milliseconds);
   static DateTime UtcNow();
   static DateTime Now() { return UtcNow().ToLocal(); }
   static DateTime Today() { return Now().Date(); }
@@ -86,14 +85,11 @@ struct DateTime {
   DateTime ToLocal() const;
   // A local date is converted first; an unspecified one counts as UTC.
   std::int64_t UnixSeconds() const;
-  std::int64_t UnixMilliseconds() const;
 
   DateTime AddSeconds(double count) const { return *this + TimeSpan::FromSeconds(count); }
   DateTime AddMinutes(double count) const { return *this + TimeSpan::FromMinutes(count); }
   DateTime AddHours(double count) const { return *this + TimeSpan::FromHours(count); }
   DateTime AddDays(double count) const { return *this + TimeSpan::FromDays(count); }
-  // A day that the new month lacks becomes its last.
-  DateTime AddMonths(int count) const;
 
   // In English. The pattern has runs of y, M, d, H, h, m, s, f, F (a fraction without trailing zeros), t (AM or PM),
   // z (the offset) and K ("Z", the offset or nothing, by kind), and literals, which may be 'quoted' or \escaped. Or it

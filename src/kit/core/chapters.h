@@ -1,5 +1,6 @@
 // The records of a game that is made of chapters, with its levels in downloadable packs. T is what the game keeps for
 // each chapter.
+// The kit offers this to games; this game does not use it.
 #pragma once
 
 #include "kit/core/game_server_models.h"

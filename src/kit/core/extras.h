@@ -1,5 +1,6 @@
 // Small general helpers that the kit offers to games. For the rest of that kind use the engine's own: Random::Pick,
 // WithThousands and Node::WorldRect.
+// The kit offers this to games; this game does not use it.
 #pragma once
 
 #include "prelude.h"

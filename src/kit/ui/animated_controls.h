@@ -1,5 +1,6 @@
 // Buttons and toggles whose look is four clips on their node's ClipPlayer, labels that count, and what reports a
 // player's clips.
+// The kit offers this to games; this game does not use it.
 #pragma once
 
 #include "engine/anim/clip.h"

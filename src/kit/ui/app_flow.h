@@ -1,6 +1,7 @@
 // Drives an app through states that are grouped into layers. A layer is a small graph of states; the machine stacks
 // layers, of which only the top one is current. A trigger never changes a state directly: it leaves a request that the
 // machine carries out at its next tick.
+// The kit offers this to games; this game does not use it.
 #pragma once
 
 #include "kit/ui/asset_source.h"

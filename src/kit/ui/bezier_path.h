@@ -1,5 +1,6 @@
 // A cubic Bézier curve through control points, baked into an evenly spaced polyline so that a point at a share of its
 // length is quick to find; and the components that move a node along one.
+// The kit offers this to games; this game does not use it.
 #pragma once
 
 #include "prelude.h"

@@ -1,4 +1,5 @@
 // Debug lists: a plain model for each kind of entry, a view that mirrors it both ways, and a list with tabs.
+// The kit offers this to games; this game does not use it.
 #pragma once
 
 #include "engine/ui/controls.h"

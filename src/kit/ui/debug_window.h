@@ -1,5 +1,6 @@
 // What a tool's inspection window needs of the kit: a marker for the objects to show, and a zoomed drawing region.
 // Window coordinates have y pointing down, so a rectangle's `min` is its top-left corner.
+// The kit offers this to games; this game does not use it.
 #pragma once
 
 #include "prelude.h"

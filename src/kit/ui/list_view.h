@@ -1,4 +1,5 @@
 // A list with one live cell for each item, made from a template. It does not recycle.
+// The kit offers this to games; this game does not use it.
 #pragma once
 
 #include "prelude.h"

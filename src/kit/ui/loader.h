@@ -1,4 +1,5 @@
 // Makes a container from a template, through a loader that can be replaced.
+// The kit offers this to games; this game does not use it.
 #pragma once
 
 #include "kit/ui/visual_components.h"

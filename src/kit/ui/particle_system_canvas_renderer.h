@@ -1,5 +1,6 @@
 // Shows the particles of the system on its node, in the system's place, as one mesh with a quad for every possible
 // particle. Unused quads collapse to a point, so the triangles change only with the system's maximum.
+// The kit offers this to games; this game does not use it.
 #pragma once
 
 #include "engine/render/draw_list.h"

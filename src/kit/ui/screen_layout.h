@@ -1,5 +1,6 @@
 // A manager that watches the screen, and the components that fit a layout to it: to a notch, to the ad banner and to a
 // tablet. They need the manager to exist when they start, and apply themselves again whenever the screen changes.
+// The kit offers this to games; this game does not use it.
 #pragma once
 
 #include "platform/system.h"

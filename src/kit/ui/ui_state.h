@@ -1,5 +1,6 @@
 // Switches a piece of UI between states that are named by keys: at once, by showing the nodes of one state and hiding
 // those of the others, or through a clip player, by the old state's out clip and then the new one's in clip.
+// The kit offers this to games; this game does not use it.
 #pragma once
 
 #include "engine/anim/clip.h"

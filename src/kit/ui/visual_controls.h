@@ -1,5 +1,6 @@
 // Controls whose whole look is sequences, played on the visual object of their node. Their events come from those
 // sequences, so they arrive with a tick, and not at all from a sequence that is empty. Clicks are the exception.
+// The kit offers this to games; this game does not use it.
 #pragma once
 
 #include "engine/ui/input.h"
