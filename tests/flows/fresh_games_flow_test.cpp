@@ -13,7 +13,7 @@
 #include "gameplay/scoring/streak_state.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
-#include "meta/lobby/tutorial/tutorial_state.h"
+#include "gameplay/session/tutorial_state.h"
 #include "shared/data/goals.h"
 #include "tests/driver/player.h"
 #include "tests/support/journey_flow.h"
