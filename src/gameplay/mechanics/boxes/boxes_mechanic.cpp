@@ -1,0 +1,42 @@
+#include "gameplay/mechanics/boxes/boxes.h"
+#include "gameplay/mechanics/collectable_targets.h"
+#include "gameplay/mechanics/mechanic.h"
+#include "meta/journey/saga/level_goal_queries.h"
+#include "shared/data/saved_game.h"
+
+namespace Kestrel {
+
+// A level of one box goal is not told by its record: its goal is watched only from a list of goals.
+extern const Mechanic BoxesMechanic{
+    .layer = MechanicBlockTypes::Box,
+    .goal = JourneyGoalType::Boxes,
+    .goalKey = "box",
+    .reset = &BoxMechanicState::ResetValues,
+    .restore =
+        [](const GamePersistenceDataModel& saved) {
+          BoxMechanicState::SetGoalProgress(saved.boxGoal ? &*saved.boxGoal : nullptr);
+        },
+    .save =
+        [](GamePersistenceDataModel& record) {
+          if (GetLevelGoalsBoxTargetCountQry::Execute() >= 0)
+            record.boxGoal = BoxMechanicGoalStateDto{BoxMechanicState::Get().CollectedCount};
+        },
+    .allCollected = []() -> Event<>& { return BoxMechanicEvents::Get().AllBoxesCollected; },
+    .savedGameWatch = "[BoxMechanicStateOnAllBoxesCollected]",
+    .goalCompleted = [] { return BoxMechanicState::Get().goalCompleted; },
+    .collectedFor = [](std::string_view) { return BoxMechanicState::Get().CollectedCount; },
+    .addProgress =
+        [](GoalProgress& progress) {
+          if (const int target = BoxMechanicState::GetTargetBoxCount(); target >= 0)
+            AddFraction(progress, SingleTarget::Completion(BoxMechanicState::Get().CollectedCount, target));
+        },
+    .report = {.levelType = "box",
+               .target = "box_target",
+               .collected = "box_collected",
+               .amounts =
+                   [] {
+                     return std::pair(BoxMechanicState::GetTargetBoxCount(), BoxMechanicState::Get().CollectedCount);
+                   }},
+};
+
+}  // namespace Kestrel

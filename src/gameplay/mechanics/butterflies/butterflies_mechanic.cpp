@@ -1,0 +1,52 @@
+#include "gameplay/mechanics/butterflies/butterflies.h"
+#include "gameplay/mechanics/collectable_catalogues.h"
+#include "gameplay/mechanics/mechanic.h"
+#include "shared/data/saved_game.h"
+
+namespace Kestrel {
+namespace {
+
+// Every goal keeps its slot, with or without its butterfly.
+std::shared_ptr<ButterflyTargetDataModel> TargetOf(const JourneyGoalTargetDataModel& goal) {
+  auto target = std::make_shared<ButterflyTargetDataModel>();
+  target->targetCount = goal.targetValue;
+  target->butterfly = ButterflyDataService::GetDataModelFromId(ToLower(goal.targetType));
+  return target;
+}
+
+}  // namespace
+
+extern const Mechanic ButterfliesMechanic{
+    .layer = MechanicBlockTypes::Butterfly,
+    .goal = JourneyGoalType::Butterflies,
+    .goalKey = "butterfly",
+    .reset = &ButterflyState::ResetValues,
+    .restore =
+        [](const GamePersistenceDataModel& saved) {
+          ButterflyState::SetGoalProgress(saved.butterflyGoals ? &*saved.butterflyGoals : nullptr);
+        },
+    .save = [](GamePersistenceDataModel& record) { record.butterflyGoals = ButterflyState::GetGoalProgress(); },
+    .setTargets =
+        [](const std::optional<LevelGoalList>& goals) {
+          ButterflyState::SetMultiGoalTarget(TargetsOfGoals<ButterflyTargetDataModel>(goals, true, TargetOf));
+        },
+    .allCollected = []() -> Event<>& { return ButterflyEvents::Get().AllButterfliesCollected; },
+    .savedGameWatch = "[ButterflyStateOnAllButterfliesCollected]",
+    .goalCompleted = [] { return ButterflyState::Get().goalCompleted; },
+    .collectedFor =
+        [](std::string_view type) {
+          const auto target = GetButterflyTargetDataFromIdQry::Execute(type);
+          return target ? target->CollectedCount : 0;
+        },
+    .addProgress = [](GoalProgress& progress) { AddEachTarget(progress, ButterflyState::GetButterflyTargets()); },
+    .isLevelGoal =
+        [](const LevelGoalDataModel& goal) {
+          return dynamic_cast<const LevelButterflyGoalDataModel*>(&goal) != nullptr;
+        },
+    .report = {.levelType = "butterflies",
+               .target = "butterfly_target",
+               .collected = "butterfly_collected",
+               .amounts = [] { return SumOfTargets(ButterflyState::GetButterflyTargets()); }},
+};
+
+}  // namespace Kestrel
