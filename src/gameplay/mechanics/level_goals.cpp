@@ -31,18 +31,11 @@ Event<>* ProgressEventOf(JourneyGoalType kind) {
   return mechanic && mechanic->allCollected ? &mechanic->allCollected() : nullptr;
 }
 
-// The mechanic whose key begins the lower-case text; null for none.
-const Mechanic* MechanicOfText(std::string_view lower) {
-  for (const Mechanic* mechanic : AllMechanics())
-    if (!mechanic->goalKey.empty() && lower.starts_with(mechanic->goalKey)) return mechanic;
-  return nullptr;
-}
-
 // A goal in a list is watched by a type that is exactly "score" or begins with a mechanic's key, in any case.
 JourneyGoalType WatchedKindOf(const std::string& type) {
   const std::string lower = ToLower(type);
   if (lower == "score") return JourneyGoalType::Score;
-  const Mechanic* mechanic = MechanicOfText(lower);
+  const Mechanic* mechanic = MechanicOfGoalText(lower);
   return mechanic ? mechanic->goal : JourneyGoalType::None;
 }
 
@@ -51,7 +44,7 @@ JourneyGoalType WatchedKindOf(const std::string& type) {
 std::string GetGoalTypeFromGoalTargetTypeStringQry::Execute(std::string_view goalTargetType) {
   const std::string lower = ToLower(goalTargetType);
   if (lower.find("score") != std::string::npos) return "score";
-  if (const Mechanic* mechanic = MechanicOfText(lower)) return std::string(mechanic->goalKey);
+  if (const Mechanic* mechanic = MechanicOfGoalText(lower)) return std::string(mechanic->goalKey);
   Log::Info("Unmanaged Goal Target Type. Please handle {}", goalTargetType);
   return "";
 }

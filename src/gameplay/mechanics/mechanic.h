@@ -23,8 +23,18 @@ struct MechanicReport {
   void (*eachTarget)(JsonObject& payload, bool withCollected, std::string_view context) = nullptr;
 };
 
+// How a level's grid writes a cell of one layer: codes that begin with its letter, read to the cell's value.
+struct CellCode {
+  char letter;
+  MechanicBlockTypes layer;
+  int (*value)(std::string_view code);  // Given a lower-case code of two letters or more.
+};
+
 struct Mechanic {
   MechanicBlockTypes layer;
+  std::span<const CellCode> cellCodes;
+  // The layers that a level with a goal of its kind has even where its grid holds none of it.
+  std::span<const MechanicBlockTypes> goalLayers;
   JourneyGoalType goal;
   std::string_view goalKey;  // The first word of its goals' type texts, in lower case; empty where no goal counts it.
 
@@ -53,6 +63,8 @@ MechanicList AllMechanics();
 MechanicList MechanicsInProgressOrder();
 // Null for a kind of goal that no mechanic counts (the score's).
 const Mechanic* MechanicOfGoal(JourneyGoalType goal);
+// The mechanic whose goal key begins the lower-case type text; null for none.
+const Mechanic* MechanicOfGoalText(std::string_view lower);
 
 // The targets' counts added up, {wanted, collected}, over the slots that are filled.
 std::pair<int, int> SumOfTargets(const auto& targets) {

@@ -24,4 +24,11 @@ const Mechanic* MechanicOfGoal(JourneyGoalType goal) {
   return found == kMechanics.end() ? nullptr : *found;
 }
 
+const Mechanic* MechanicOfGoalText(std::string_view lower) {
+  const auto found = std::ranges::find_if(kMechanics, [lower](const Mechanic* mechanic) {
+    return !mechanic->goalKey.empty() && lower.starts_with(mechanic->goalKey);
+  });
+  return found == kMechanics.end() ? nullptr : *found;
+}
+
 }  // namespace Kestrel

@@ -1,3 +1,6 @@
+#include "gameplay/classic/block_types.h"
+#include "gameplay/classic/grid_codes.h"
+#include "gameplay/mechanics/apples/apple_crates.h"
 #include "gameplay/mechanics/apples/apples.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/collectable_targets.h"
@@ -6,6 +9,20 @@
 
 namespace Kestrel {
 namespace {
+
+// A crate's count of apples follows the two letters.
+int CrateValueOf(std::string_view code) {
+  if (code.size() < 2) return CellCodes::LogBadLength("[HandleAppleCrateBlocksValue]", code);
+  const auto count = CellCodes::NumberOf(code);
+  return count ? EncodeAppleCrateCellValue::Execute(CellCodes::Variant(code), std::max(*count, 0), true) : 0;
+}
+
+constexpr CellCode kCodes[]{
+    {'m', MechanicBlockTypes::Apple,
+     [](std::string_view code) { return CellCodes::TwoLetterValue(code, BlockTypes::AppleIdxMin); }},
+    {'o', MechanicBlockTypes::AppleCrate, CrateValueOf}};
+// Apples dropped from a bank shape need their layer.
+constexpr MechanicBlockTypes kGoalLayers[]{MechanicBlockTypes::Apple};
 
 std::shared_ptr<AppleTargetRTO> TargetOf(const JourneyGoalTargetDataModel& goal) {
   const auto apple = AppleDataService::GetDataModelFromId(ToLower(goal.targetType));
@@ -19,6 +36,8 @@ std::shared_ptr<AppleTargetRTO> TargetOf(const JourneyGoalTargetDataModel& goal)
 
 extern const Mechanic ApplesMechanic{
     .layer = MechanicBlockTypes::Apple,
+    .cellCodes = kCodes,
+    .goalLayers = kGoalLayers,
     .goal = JourneyGoalType::Apple,
     .goalKey = "apple",
     .reset = &AppleState::ResetValues,

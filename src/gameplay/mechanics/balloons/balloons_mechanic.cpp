@@ -1,3 +1,5 @@
+#include "gameplay/classic/block_types.h"
+#include "gameplay/classic/grid_codes.h"
 #include "gameplay/mechanics/balloons/balloons.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/mechanic.h"
@@ -5,6 +7,16 @@
 
 namespace Kestrel {
 namespace {
+
+// A number of balloons may follow the two letters.
+int ValueOf(std::string_view code) {
+  if (code.size() < 2) return CellCodes::LogBadLength("[HandleBalloonsBlocksValue] ->", code);
+  const auto count = CellCodes::NumberOf(code);
+  return count ? TruncateToInt(BlockTypes::BalloonIdxMin + CellCodes::Variant(code) * 10 + std::max(*count - 1.0, 0.0))
+               : 0;
+}
+
+constexpr CellCode kCodes[]{{'c', MechanicBlockTypes::Balloon, ValueOf}};
 
 std::shared_ptr<BalloonTargetDataModel> TargetOf(const JourneyGoalTargetDataModel& goal) {
   const std::string type = ToLower(goal.targetType);
@@ -18,6 +30,7 @@ std::shared_ptr<BalloonTargetDataModel> TargetOf(const JourneyGoalTargetDataMode
 
 extern const Mechanic BalloonsMechanic{
     .layer = MechanicBlockTypes::Balloon,
+    .cellCodes = kCodes,
     .goal = JourneyGoalType::Balloons,
     .goalKey = "balloon",
     .reset = &BalloonState::ResetValues,

@@ -1,3 +1,5 @@
+#include "gameplay/classic/block_types.h"
+#include "gameplay/classic/grid_codes.h"
 #include "gameplay/mechanics/boxes/boxes.h"
 #include "gameplay/mechanics/collectable_targets.h"
 #include "gameplay/mechanics/mechanic.h"
@@ -5,10 +7,29 @@
 #include "shared/data/saved_game.h"
 
 namespace Kestrel {
+namespace {
+
+// The number of hits follows the two letters.
+int ValueOf(std::string_view code) {
+  using namespace BlockTypes;
+  if (code.size() < 2) return CellCodes::LogBadLength("[HandleBoxBlocksValue] ->", code);
+  const std::int64_t value = std::int64_t{BoxIdxMin} * std::max(CellCodes::NumberOf(code).value_or(0), 0);
+  if (value <= Box3Hp) return value;
+  Log::Error("{0}[HandleBoxBlocksValue] -> boxValue: {1} is greater than boxMax: {2}, clamping to {2}",
+             CellCodes::kLogTag, value, Box3Hp);
+  return Box3Hp;
+}
+
+constexpr CellCode kCodes[]{{'g', MechanicBlockTypes::Box, ValueOf}};
+constexpr MechanicBlockTypes kGoalLayers[]{MechanicBlockTypes::Box};
+
+}  // namespace
 
 // A level of one box goal is not told by its record: its goal is watched only from a list of goals.
 extern const Mechanic BoxesMechanic{
     .layer = MechanicBlockTypes::Box,
+    .cellCodes = kCodes,
+    .goalLayers = kGoalLayers,
     .goal = JourneyGoalType::Boxes,
     .goalKey = "box",
     .reset = &BoxMechanicState::ResetValues,

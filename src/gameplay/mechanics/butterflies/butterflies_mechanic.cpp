@@ -1,3 +1,5 @@
+#include "gameplay/classic/block_types.h"
+#include "gameplay/classic/grid_codes.h"
 #include "gameplay/mechanics/butterflies/butterflies.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/mechanic.h"
@@ -5,6 +7,11 @@
 
 namespace Kestrel {
 namespace {
+
+constexpr CellCode kCodes[]{{'f', MechanicBlockTypes::Butterfly, [](std::string_view code) {
+                               return CellCodes::TwoLetterValue(code, BlockTypes::ButterflyIdxMin, 10);
+                             }}};
+constexpr MechanicBlockTypes kGoalLayers[]{MechanicBlockTypes::Butterfly};
 
 // Every goal keeps its slot, with or without its butterfly.
 std::shared_ptr<ButterflyTargetDataModel> TargetOf(const JourneyGoalTargetDataModel& goal) {
@@ -18,6 +25,8 @@ std::shared_ptr<ButterflyTargetDataModel> TargetOf(const JourneyGoalTargetDataMo
 
 extern const Mechanic ButterfliesMechanic{
     .layer = MechanicBlockTypes::Butterfly,
+    .cellCodes = kCodes,
+    .goalLayers = kGoalLayers,
     .goal = JourneyGoalType::Butterflies,
     .goalKey = "butterfly",
     .reset = &ButterflyState::ResetValues,

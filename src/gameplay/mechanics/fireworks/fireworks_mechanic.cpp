@@ -1,3 +1,5 @@
+#include "gameplay/classic/block_types.h"
+#include "gameplay/classic/grid_codes.h"
 #include "gameplay/mechanics/collectable_targets.h"
 #include "gameplay/mechanics/fireworks/fireworks.h"
 #include "gameplay/mechanics/mechanic.h"
@@ -6,9 +8,16 @@
 #include "shared/services/logger.h"
 
 namespace Kestrel {
+namespace {
+
+constexpr CellCode kCodes[]{
+    {'d', MechanicBlockTypes::Firework, [](std::string_view) { return BlockTypes::FireworksIdx; }}};
+
+}  // namespace
 
 extern const Mechanic FireworksMechanic{
     .layer = MechanicBlockTypes::Firework,
+    .cellCodes = kCodes,
     .goal = JourneyGoalType::Fireworks,
     .goalKey = "fireworks",
     .reset = &FireworksState::ResetValues,

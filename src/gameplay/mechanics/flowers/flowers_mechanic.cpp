@@ -1,3 +1,5 @@
+#include "gameplay/classic/block_types.h"
+#include "gameplay/classic/grid_codes.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/collectable_targets.h"
 #include "gameplay/mechanics/flowers/flowers.h"
@@ -5,9 +7,22 @@
 #include "shared/data/saved_game.h"
 
 namespace Kestrel {
+namespace {
+
+constexpr CellCode kCodes[]{
+    {'h', MechanicBlockTypes::Vine,
+     [](std::string_view code) { return CellCodes::TwoLetterValue(code, BlockTypes::VineIdxMin); }},
+    {'i', MechanicBlockTypes::Flower,
+     [](std::string_view code) { return CellCodes::TwoLetterValue(code, BlockTypes::FlowerIdxMin); }}};
+// Vines planted by a flower need their layer.
+constexpr MechanicBlockTypes kGoalLayers[]{MechanicBlockTypes::Vine, MechanicBlockTypes::Flower};
+
+}  // namespace
 
 extern const Mechanic FlowersMechanic{
     .layer = MechanicBlockTypes::Flower,
+    .cellCodes = kCodes,
+    .goalLayers = kGoalLayers,
     .goal = JourneyGoalType::Flowers,
     .goalKey = "flower",
     .reset = &FlowerState::ResetValues,

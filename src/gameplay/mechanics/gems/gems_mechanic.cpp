@@ -1,3 +1,5 @@
+#include "gameplay/classic/block_types.h"
+#include "gameplay/classic/grid_codes.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/gems/gems.h"
 #include "gameplay/mechanics/mechanic.h"
@@ -5,6 +7,11 @@
 
 namespace Kestrel {
 namespace {
+
+constexpr CellCode kCodes[]{{'b', MechanicBlockTypes::Gem, [](std::string_view code) {
+                               return CellCodes::TwoLetterValue(code, BlockTypes::GemIdxMin);
+                             }}};
+constexpr MechanicBlockTypes kGoalLayers[]{MechanicBlockTypes::Gem};
 
 std::shared_ptr<GemTargetDataModel> TargetOf(const JourneyGoalTargetDataModel& goal) {
   const auto gem = NamesGuid(goal.targetType) ? GemDataService::GetDataModelFromId(goal.targetType)
@@ -36,6 +43,8 @@ void ReportEachTarget(JsonObject& payload, bool withCollected, std::string_view 
 
 extern const Mechanic GemsMechanic{
     .layer = MechanicBlockTypes::Gem,
+    .cellCodes = kCodes,
+    .goalLayers = kGoalLayers,
     .goal = JourneyGoalType::Gems,
     .goalKey = "gem",
     .reset = &GemsState::ResetValues,

@@ -21,6 +21,9 @@ std::optional<LevelGoals> GoalsOfKind(std::string_view kind) {
   return goals;
 }
 
+// Those of the mechanic that counts the kind, by its key.
+std::optional<LevelGoals> GoalsOf(JourneyGoalType kind) { return GoalsOfKind(MechanicOfGoal(kind)->goalKey); }
+
 std::optional<JourneyGoalTargetDataModel> FirstGoal(auto matches) {
   const auto goals = GetEnabledLevelGoalsQry::Execute();
   if (!goals) return std::nullopt;
@@ -50,11 +53,11 @@ std::optional<LevelGoals> GetEnabledLevelGoalsQry::Execute() {
 }
 
 std::optional<LevelGoals> GetAllGoalsOfKindQry::Execute(std::string_view kind) { return GoalsOfKind(kind); }
-std::optional<LevelGoals> GetAllGemGoalsQry::Execute() { return GoalsOfKind("gem"); }
-std::optional<LevelGoals> GetAllBalloonGoalsQry::Execute() { return GoalsOfKind("balloon"); }
-std::optional<LevelGoals> GetAllButterfliesGoalsQry::Execute() { return GoalsOfKind("butterfly"); }
-std::optional<LevelGoals> GetAllFlowerGoalsQry::Execute() { return GoalsOfKind("flower"); }
-std::optional<LevelGoals> GetAllAppleGoalsQry::Execute() { return GoalsOfKind("apple"); }
+std::optional<LevelGoals> GetAllGemGoalsQry::Execute() { return GoalsOf(JourneyGoalType::Gems); }
+std::optional<LevelGoals> GetAllBalloonGoalsQry::Execute() { return GoalsOf(JourneyGoalType::Balloons); }
+std::optional<LevelGoals> GetAllButterfliesGoalsQry::Execute() { return GoalsOf(JourneyGoalType::Butterflies); }
+std::optional<LevelGoals> GetAllFlowerGoalsQry::Execute() { return GoalsOf(JourneyGoalType::Flowers); }
+std::optional<LevelGoals> GetAllAppleGoalsQry::Execute() { return GoalsOf(JourneyGoalType::Apple); }
 
 std::optional<JourneyGoalTargetDataModel> GetScoreGoalQry::Execute() {
   return FirstGoal([](const auto& goal) { return IsOfKind(goal, "score"); });
