@@ -5,16 +5,8 @@
 #include "gameplay/classic/journey_difficulty.h"
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/logic/special_shapes.h"
-#include "gameplay/mechanics/apples/apples.h"
-#include "gameplay/mechanics/balloons/balloons.h"
-#include "gameplay/mechanics/boxes/boxes.h"
-#include "gameplay/mechanics/butterflies/butterflies.h"
-#include "gameplay/mechanics/curtains/curtains.h"
-#include "gameplay/mechanics/fireworks/fireworks.h"
-#include "gameplay/mechanics/flowers/flowers.h"
-#include "gameplay/mechanics/gems/gems.h"
-#include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/mechanics/level_goals.h"
+#include "gameplay/mechanics/mechanic.h"
 #include "gameplay/powerups/core/powerups_analytics.h"
 #include "gameplay/scoring/classic_state.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
@@ -108,82 +100,24 @@ void AddLevelName(JsonObject& payload) {
     payload["journey_level_id"] = std::move(name);
 }
 
-// A gem goal's targets, each by its gem's id; with their counts too at the end of a game.
-void HandleGemGoals(JsonObject& payload, bool withCollected, std::string_view context) {
-  for (const auto& target : GemsState::GetGemTargetsArr()) {
-    if (!target) {
-      Log::Error("{} currentGemGoal is null", context);
-      continue;
-    }
-    if (!target->gem) {
-      Log::Error("{} currentGem is null", context);
-      continue;
-    }
-    const std::string& id = target->gem->GetId();
-    if (!payload.try_emplace("tile_goal_" + id, ToText(target->targetCount)).second && !withCollected)
-      Log::Error("[JQ][TriggerGameStartEventCmd] -> payload already contains -> tile_goal_{}", id);
-    if (withCollected)
-      payload.try_emplace("tile_collected_" + id, ToText(std::min(target->CollectedCount, target->targetCount)));
-  }
-}
-
-template <class Target>
-std::pair<int, int> SumOf(const TargetSlots<Target>& targets) {
-  std::pair<int, int> sum;
-  for (const auto& target : targets)
-    if (target) sum = {sum.first + target->targetCount, sum.second + target->CollectedCount};
-  return sum;
-}
-
-std::pair<int, int> AppleSums() {
-  std::pair<int, int> sum;
-  for (const auto& target : AppleState::GoalTargets())
-    if (target) sum = {sum.first + target->count, sum.second + target->AmountCollected()};
-  return sum;
-}
-
 struct GoalKeys {
   const char *levelType, *target, *collected;
   std::pair<int, int> amounts;  // Target and collected.
   bool asText = true;
 };
 
+GoalKeys KeysOf(const MechanicReport& report) {
+  return {report.levelType.data(), report.target.data(), report.collected.data(), report.amounts(), report.asText};
+}
+
 // What the game end reports of one kind of goal; none for a kind that it does not report.
 std::optional<GoalKeys> KeysOf(JourneyGoalType kind) {
-  switch (kind) {
-    case JourneyGoalType::None:
-    case JourneyGoalType::Curtain: return std::nullopt;
-    case JourneyGoalType::Score:
-      return GoalKeys{
-          "score", "score_target", nullptr, {JourneyState::GetCurrentLevelScoreGoal(), ScoreState::GetCurrentScore()}};
-    case JourneyGoalType::Gems: {
-      const auto& gems = GemsState::GetGemTargetsArr();
-      return GoalKeys{"gems",
-                      "gems_target",
-                      "gems_collected",
-                      {GemsState::GetTargetGemsCount(gems), GemsState::GetCollectedGemsCount(gems)},
-                      false};
-    }
-    case JourneyGoalType::Balloons:
-      return GoalKeys{"balloons", "balloons_target", "balloons_collected", SumOf(BalloonState::GetBalloonTargets())};
-    case JourneyGoalType::Fireworks:
-      return GoalKeys{"fireworks",
-                      "fireworks_target",
-                      "fireworks_collected",
-                      {FireworksState::GetTargetFireworksCount(), FireworksState::Get().CollectedCount}};
-    case JourneyGoalType::Butterflies:
-      return GoalKeys{"butterflies", "butterfly_target", "butterfly_collected",
-                      SumOf(ButterflyState::GetButterflyTargets())};
-    case JourneyGoalType::Boxes:
-      return GoalKeys{"box",
-                      "box_target",
-                      "box_collected",
-                      {BoxMechanicState::GetTargetBoxCount(), BoxMechanicState::Get().CollectedCount}};
-    case JourneyGoalType::Flowers:
-      return GoalKeys{"flower", "flower_target", "flower_collected", SumOf(FlowerState::GoalTargets())};
-    case JourneyGoalType::Apple: return GoalKeys{"apple", "apple_target", "apple_collected", AppleSums()};
-  }
-  throw std::logic_error(fmt::format("Unknown journey goal type {}", static_cast<int>(kind)));
+  if (kind == JourneyGoalType::Score)
+    return GoalKeys{
+        "score", "score_target", nullptr, {JourneyState::GetCurrentLevelScoreGoal(), ScoreState::GetCurrentScore()}};
+  const Mechanic* mechanic = MechanicOfGoal(kind);
+  if (!mechanic || mechanic->report.byLayer) return std::nullopt;
+  return KeysOf(mechanic->report);
 }
 
 void AddGoalKeys(JsonObject& payload, const GoalKeys& keys) {
@@ -213,11 +147,13 @@ bool HandleMultiGoalTypes(JsonObject& payload) {
   payload.try_emplace("goal_target_value", target);
   payload.try_emplace("goal_progress", collected);
   payload.try_emplace("goal_completion", target == 0 ? 0.f : static_cast<float>(collected) / target);
-  if (DoesCurrentLevelIncludeMechanicQry::Execute(MechanicBlockTypes::Curtain) &&
-      std::ranges::find(levelTypes, "curtains") == levelTypes.end()) {
-    levelTypes.emplace_back("curtains");
-    payload.try_emplace("curtains_target", ToText(CurtainState::Get().TotalRequired));
-    payload.try_emplace("curtains_collected", ToText(CurtainState::Get().TotalCollected));
+  for (const Mechanic* mechanic : AllMechanics()) {
+    const MechanicReport& report = mechanic->report;
+    if (!report.byLayer || !DoesCurrentLevelIncludeMechanicQry::Execute(mechanic->layer) ||
+        std::ranges::find(levelTypes, report.levelType) != levelTypes.end())
+      continue;
+    levelTypes.emplace_back(report.levelType);
+    AddGoalKeys(payload, KeysOf(report));
   }
   payload.try_emplace("level_type", Join(levelTypes, "|"));
   return true;
@@ -225,27 +161,14 @@ bool HandleMultiGoalTypes(JsonObject& payload) {
 
 // A level of one goal, as levels were before lists of goals.
 void HandleOldGoalType(JsonObject& payload) {
-  switch (const JourneyGoalType kind = JourneyState::GetCurrentLevelGoalType()) {
-    case JourneyGoalType::None:
-    case JourneyGoalType::Apple:
-    case JourneyGoalType::Curtain:
-    case JourneyGoalType::Flowers: return;
-    case JourneyGoalType::Gems:
-      HandleGemGoals(payload, true, "[HandleGemGoals]");
-      payload.erase("score");
-      return;
-    case JourneyGoalType::Score:
-    case JourneyGoalType::Balloons:
-    case JourneyGoalType::Fireworks:
-    case JourneyGoalType::Butterflies:
-    case JourneyGoalType::Boxes: {
-      GoalKeys keys = *KeysOf(kind);
-      keys.asText = true;
-      return AddGoalKeys(payload, keys);
-    }
+  const JourneyGoalType kind = JourneyState::GetCurrentLevelGoalType();
+  if (const Mechanic* mechanic = MechanicOfGoal(kind); mechanic && mechanic->report.eachTarget) {
+    mechanic->report.eachTarget(payload, true, "[HandleGemGoals]");
+    payload.erase("score");
+  } else if (std::optional<GoalKeys> keys = KeysOf(kind)) {
+    keys->asText = true;
+    AddGoalKeys(payload, *keys);
   }
-  throw std::logic_error(
-      fmt::format("Unknown journey goal type {}", static_cast<int>(JourneyState::GetCurrentLevelGoalType())));
 }
 
 void AddJourneyStart(JsonObject& payload) {
@@ -253,8 +176,9 @@ void AddJourneyStart(JsonObject& payload) {
   if (const auto eventId = GetCurrentEventIdQry::Execute()) {
     payload["game_subtype"] = GameSubtype(eventId);
     AddLevelName(payload);
-    if (JourneyState::GetCurrentLevelGoalType() == JourneyGoalType::Gems)
-      HandleGemGoals(payload, false, "[JQ][TriggerGameStartEventCmd]");
+    if (const Mechanic* mechanic = MechanicOfGoal(JourneyState::GetCurrentLevelGoalType());
+        mechanic && mechanic->report.eachTarget)
+      mechanic->report.eachTarget(payload, false, "[JQ][TriggerGameStartEventCmd]");
   }
   if (const auto bankId = GetCurrentLevelBankIdQry::Execute()) payload["level_bank_id"] = ToText(*bankId);
   if (std::string id = JourneyState::GetCurrentLevelId(); !id.empty()) payload["level_id"] = std::move(id);

@@ -2,10 +2,8 @@
 
 #include "gameplay/classic/grid.h"
 #include "gameplay/logic/gameplay_compatibility.h"
-#include "gameplay/mechanics/apples/apple_crates.h"
-#include "gameplay/mechanics/curtains/curtains.h"
-#include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/mechanics/level_goals.h"
+#include "gameplay/mechanics/mechanic.h"
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/journey_level.h"
@@ -17,75 +15,28 @@ namespace {
 using namespace BlockTypes;
 using enum MechanicBlockTypes;
 
-constexpr std::string_view kLogTag = "[JQ][GetCellIntValueFromStringCodeQry]";
+using namespace CellCodes;
 
-// By first letter, from "a".
-constexpr std::array kMechanicOfLetter{Normal, Gem,  Balloon, Firework, Multiplier, Butterfly, Box,       Vine,
-                                       Flower, None, None,    None,     Apple,      Curtain,   AppleCrate};
+// The codes of the board's own layers; the mechanics bring theirs.
+constexpr std::array<CellCode, 2> kOwnCodes{{
+    {'a', Normal, [](std::string_view code) { return TwoLetterValue(code, StandardIdxMin); }},
+    {'e', Multiplier, [](std::string_view) { return MultiplierIdxMin; }},
+}};
 
-int Variant(std::string_view code) { return code[1] - 'a'; }
-
-int LogBadLength(std::string_view where, std::string_view code) {
-  Log::Error("{}{} cellStrValue: {} has a length of {} instead of 2", kLogTag, where, code, code.size());
-  return 0;
-}
-
-int TwoLetterValue(std::string_view code, int first, int step = 1) {
-  return code.size() == 2 ? first + Variant(code) * step : LogBadLength("[GetAsciiValueFromSecCode] ->", code);
-}
-
-// The number between the two letters and the last `suffix` characters; 1 for a code of just the two letters.
-std::optional<int> NumberOf(std::string_view code, int suffix = 0) {
-  if (code.size() == 2) return 1;
-  const std::optional<int> number = ParseInt(code.substr(2, code.size() - 2 - suffix));
-  if (!number) Log::Error("{}[GetAsciiValueFromSecCode] -> cellStrValue: {} -> not a number", kLogTag, code);
-  return number;
-}
-
-int BalloonsValue(std::string_view code) {
-  if (code.size() < 2) return LogBadLength("[HandleBalloonsBlocksValue] ->", code);
-  const auto count = NumberOf(code);
-  return count ? TruncateToInt(BalloonIdxMin + Variant(code) * 10 + std::max(*count - 1.0, 0.0)) : 0;
-}
-
-int BoxValue(std::string_view code) {
-  if (code.size() < 2) return LogBadLength("[HandleBoxBlocksValue] ->", code);
-  const std::int64_t value = std::int64_t{BoxIdxMin} * std::max(NumberOf(code).value_or(0), 0);
-  if (value <= Box3Hp) return value;
-  Log::Error("{0}[HandleBoxBlocksValue] -> boxValue: {1} is greater than boxMax: {2}, clamping to {2}", kLogTag, value,
-             Box3Hp);
-  return Box3Hp;
-}
-
-int CurtainValue(std::string_view code) {
-  if (code.size() < 2) return LogBadLength("[HandleCurtainBlocksValue]", code);
-  const bool hasBlockType = code.size() > 2 && !IsBetween(code.back(), '0', '9');
-  const auto goalCount = NumberOf(code, hasBlockType);
-  return goalCount ? EncodeCurtainCellValue::Execute(code[1], *goalCount, hasBlockType ? code.back() - 'a' + 1 : 0) : 0;
-}
-
-int AppleCrateValue(std::string_view code) {
-  if (code.size() < 2) return LogBadLength("[HandleAppleCrateBlocksValue]", code);
-  const auto count = NumberOf(code);
-  return count ? EncodeAppleCrateCellValue::Execute(Variant(code), std::max(*count, 0), true) : 0;
+// Null for a letter that no layer's codes begin with.
+const CellCode* CodeOf(auto matches) {
+  for (const CellCode& code : kOwnCodes)
+    if (matches(code)) return &code;
+  for (const Mechanic* mechanic : AllMechanics())
+    for (const CellCode& code : mechanic->cellCodes)
+      if (matches(code)) return &code;
+  return nullptr;
 }
 
 int ValueOf(std::string_view code) {
-  switch (GetMechanicBlockTypeFromCellStringValueQry::Execute(code)) {
-    case Normal: return TwoLetterValue(code, StandardIdxMin);
-    case Gem: return TwoLetterValue(code, GemIdxMin);
-    case Balloon: return BalloonsValue(code);
-    case Firework: return FireworksIdx;
-    case Multiplier: return MultiplierIdxMin;
-    case Butterfly: return TwoLetterValue(code, ButterflyIdxMin, 10);
-    case Box: return BoxValue(code);
-    case Vine: return TwoLetterValue(code, VineIdxMin);
-    case Flower: return TwoLetterValue(code, FlowerIdxMin);
-    case Apple: return TwoLetterValue(code, AppleIdxMin);
-    case Curtain: return CurtainValue(code);
-    case AppleCrate: return AppleCrateValue(code);
-    case None: break;
-  }
+  const MechanicBlockTypes layer = GetMechanicBlockTypeFromCellStringValueQry::Execute(code);
+  if (const CellCode* codec = CodeOf([layer](const CellCode& c) { return c.layer == layer; }))
+    return codec->value(code);
   // An unknown code is an empty cell; log readers search for this wording.
   Log::Info("{} -> TODO: Handle cellStrValue: {}", kLogTag, code);
   return 0;
@@ -95,16 +46,9 @@ std::vector<int>& EnsureLayer(GridCtrl::Layers& layers, MechanicBlockTypes mecha
   return layers.try_emplace(mechanic, std::vector<int>(kBoardCells)).first->second;
 }
 
-std::vector<MechanicBlockTypes> LayersOfGoal(JourneyGoalType goal) {
-  switch (goal) {
-    case JourneyGoalType::Gems: return {Gem};
-    case JourneyGoalType::Butterflies: return {Butterfly};
-    case JourneyGoalType::Boxes: return {Box};
-    case JourneyGoalType::Flowers: return {Vine, Flower};
-    case JourneyGoalType::Apple: return {Apple};
-    case JourneyGoalType::Curtain: return {Curtain};
-    default: return {};
-  }
+std::span<const MechanicBlockTypes> LayersOfGoal(JourneyGoalType goal) {
+  const Mechanic* mechanic = MechanicOfGoal(goal);
+  return mechanic ? mechanic->goalLayers : std::span<const MechanicBlockTypes>();
 }
 
 int BaseValueAt(const GridCtrl::Layers& layers, int index) {
@@ -119,11 +63,31 @@ int BaseValueAt(const GridCtrl::Layers& layers, int index) {
 
 }  // namespace
 
+namespace CellCodes {
+
+int LogBadLength(std::string_view where, std::string_view code) {
+  Log::Error("{}{} cellStrValue: {} has a length of {} instead of 2", kLogTag, where, code, code.size());
+  return 0;
+}
+
+int TwoLetterValue(std::string_view code, int first, int step) {
+  return code.size() == 2 ? first + Variant(code) * step : LogBadLength("[GetAsciiValueFromSecCode] ->", code);
+}
+
+std::optional<int> NumberOf(std::string_view code, int suffix) {
+  if (code.size() == 2) return 1;
+  const std::optional<int> number = ParseInt(code.substr(2, code.size() - 2 - suffix));
+  if (!number) Log::Error("{}[GetAsciiValueFromSecCode] -> cellStrValue: {} -> not a number", kLogTag, code);
+  return number;
+}
+
+}  // namespace CellCodes
+
 MechanicBlockTypes GetMechanicBlockTypeFromCellStringValueQry::Execute(std::string_view code) {
   const std::string text = ToLower(Trim(code));
   if (text.empty()) return None;
-  const int letter = text[0] - 'a';
-  const auto mechanic = IsBetween(letter, 0, kMechanicOfLetter.size() - 1) ? kMechanicOfLetter[letter] : None;
+  const CellCode* codec = CodeOf([letter = text[0]](const CellCode& c) { return c.letter == letter; });
+  const MechanicBlockTypes mechanic = codec ? codec->layer : None;
   // The code names no mechanic: the same searched-for wording as for an unknown value.
   if (mechanic == None) Log::Info("[JQ][GetMechanicTypeNameFromStrQry] -> TODO: Handle cellStrValue: {}", text);
   return mechanic;

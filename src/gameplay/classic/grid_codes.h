@@ -11,6 +11,19 @@ namespace Kestrel {
 class GridCtrl;
 struct IGameplayCompatibility;
 
+// What the codes of every mechanic share, for the readers of each.
+namespace CellCodes {
+inline constexpr std::string_view kLogTag = "[JQ][GetCellIntValueFromStringCodeQry]";
+// The variant's letter, from 0 for "a".
+inline int Variant(std::string_view code) { return code[1] - 'a'; }
+// Logs a code that is not two letters long where it must be; 0.
+int LogBadLength(std::string_view where, std::string_view code);
+// `first` plus `step` for each variant after "a"; 0, logged, for a code that is not two letters.
+int TwoLetterValue(std::string_view code, int first, int step = 1);
+// The number between the two letters and the last `suffix` characters; 1 for a code of just the two letters.
+std::optional<int> NumberOf(std::string_view code, int suffix = 0);
+}  // namespace CellCodes
+
 struct GetMechanicBlockTypeFromCellStringValueQry {
   static MechanicBlockTypes Execute(std::string_view code);
 };

@@ -6,6 +6,7 @@
 
 #include "prelude.h"
 #include "shared/data/goals.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel {
 
@@ -94,6 +95,38 @@ std::vector<Entry> DescribeCollected(const TargetSlots<Target>& targets, std::sh
     entries.push_back({collectable.guid, collectable.GetId(), target->CollectedCount});
   }
   return entries;
+}
+
+// Whether a goal's text names its collectable by guid, which has a digit, rather than by its icon's name.
+inline bool NamesGuid(std::string_view text) {
+  return std::ranges::any_of(text, [](unsigned char c) { return std::isdigit(c); });
+}
+
+// One slot a goal of the kind, made by `make`; nothing for a level without a list of goals.
+template <class Target>
+TargetSlots<Target> TargetsOfGoals(const std::optional<std::vector<JourneyGoalTargetDataModel>>& goals,
+                                   bool skipUntyped, auto make) {
+  TargetSlots<Target> targets;
+  if (!goals) return targets;
+  for (const JourneyGoalTargetDataModel& goal : *goals) {
+    if (skipUntyped && goal.targetType.empty()) continue;
+    targets.push_back(make(goal));
+  }
+  return targets;
+}
+
+// A target for the goal with the collectable that the catalogue found, or an empty slot, logged, when it found none.
+template <class Target, class Item>
+std::shared_ptr<Target> TargetOfGoal(std::shared_ptr<Item> item, std::shared_ptr<Item> Target::* member,
+                                     const JourneyGoalTargetDataModel& goal, std::string_view notFound) {
+  if (!item) {
+    ZentrioLogger::LogError(std::string(notFound) + goal.targetType);
+    return nullptr;
+  }
+  auto target = std::make_shared<Target>();
+  target->targetCount = goal.targetValue;
+  (*target).*member = std::move(item);
+  return target;
 }
 
 }  // namespace Kestrel

@@ -3,6 +3,7 @@
 #include "gameplay/mechanics/goal_movers.h"
 #include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/mechanics/level_goals.h"
+#include "gameplay/mechanics/mechanic.h"
 #include "gameplay/mechanics/score_goal_views.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/presentation/ui_manager.h"
@@ -38,16 +39,9 @@ void ShowAt(Node* node, bool shown) {
 }  // namespace
 
 std::string GoalHudKey(JourneyGoalType kind) {
-  switch (kind) {
-    case JourneyGoalType::Score: return "score";
-    case JourneyGoalType::Gems: return "gem";
-    case JourneyGoalType::Balloons: return "balloon";
-    case JourneyGoalType::Fireworks: return "fireworks";
-    case JourneyGoalType::Butterflies: return "butterfly";
-    case JourneyGoalType::Boxes: return "box";
-    case JourneyGoalType::Flowers: return "flower";
-    default: return {};
-  }
+  if (kind == JourneyGoalType::Score) return "score";
+  const Mechanic* mechanic = MechanicOfGoal(kind);
+  return mechanic ? std::string(mechanic->goalKey) : std::string();
 }
 
 void GoalHudItemViewCtrl::OnCreate() {
@@ -356,16 +350,11 @@ void LevelGoalBaseCtrl::HandleTargets(const std::vector<JourneyGoalTargetDataMod
         Log::Error("[JQ] Level goals should not include score (at this moment)");
       else
         ShowKind(targetScoreContainer, onHandleScoreGoal);
-    } else if (type.starts_with("balloon")) {
-      ShowKind(targetBalloonsContainer, onHandleBalloonsGoal);
-    } else if (type.starts_with("gem")) {
-      ShowKind(targetGemsContainer, onHandleGemsGoal);
-    } else if (type.starts_with("fireworks")) {
-      ShowKind(targetFireworksContainer, onHandleFireworksGoal);
-    } else if (type.starts_with("butterfly")) {
-      ShowKind(targetButterfliesContainer, onHandleButterfliesGoal);
-    } else if (type.starts_with("box") || type.starts_with("flower") || type.starts_with("apple")) {
-      if (targetsCanvasObj) targetsCanvasObj->SetActive(true);
+    } else if (const Mechanic* mechanic = MechanicOfGoalText(type)) {
+      if (const auto row = RowOf(mechanic->goal))
+        ShowKind(*row->first, *row->second);
+      else if (targetsCanvasObj)
+        targetsCanvasObj->SetActive(true);
     } else {
       // A kind with no row of its own; log readers search for this wording.
       Log::Info("TODO: Change: Multigoals -> Handle: {}", target.targetType);
@@ -373,33 +362,23 @@ void LevelGoalBaseCtrl::HandleTargets(const std::vector<JourneyGoalTargetDataMod
   }
 }
 
+// A level of one goal tells its kind by its record's type.
 void LevelGoalBaseCtrl::HandleSingleGoal() {
-  const auto goal = JourneyLevel::Get().Goal();
-  if (!goal) return;
-  switch (JourneyGoalType kind = JourneyLevel::Get().GoalType()) {
-    case JourneyGoalType::Score:
-      if (dynamic_cast<LevelScoreGoalDataModel*>(goal.get())) ShowKind(targetScoreContainer, onHandleScoreGoal);
-      break;
-    case JourneyGoalType::Gems:
-      if (dynamic_cast<LevelGemGoalDataModel*>(goal.get())) ShowKind(targetGemsContainer, onHandleGemsGoal);
-      break;
-    case JourneyGoalType::Balloons:
-      if (dynamic_cast<LevelBalloonGoalDataModel*>(goal.get())) ShowKind(targetBalloonsContainer, onHandleBalloonsGoal);
-      break;
-    case JourneyGoalType::Fireworks:
-      if (dynamic_cast<LevelFireworksGoalDataModel*>(goal.get()))
-        ShowKind(targetFireworksContainer, onHandleFireworksGoal);
-      break;
-    case JourneyGoalType::Butterflies:
-      if (dynamic_cast<LevelButterflyGoalDataModel*>(goal.get()))
-        ShowKind(targetButterfliesContainer, onHandleButterfliesGoal);
-      break;
-    case JourneyGoalType::None: break;
-    case JourneyGoalType::Boxes:
-    case JourneyGoalType::Flowers:
-    case JourneyGoalType::Apple:
-    case JourneyGoalType::Curtain: Log::Warning("{} - unsupported JourneyGoalType", GetNode().name); break;
-    default: throw std::logic_error(fmt::format("no goal panel for goal kind {}", static_cast<int>(kind)));
+  if (!JourneyLevel::Get().Goal()) return;
+  const JourneyGoalType kind = JourneyLevel::Get().GoalType();
+  if (kind == JourneyGoalType::None) return;
+  if (kind == JourneyGoalType::Score) return ShowKind(targetScoreContainer, onHandleScoreGoal);
+  if (const auto row = RowOf(kind)) return ShowKind(*row->first, *row->second);
+  Log::Warning("{} - unsupported JourneyGoalType", GetNode().name);
+}
+
+std::optional<std::pair<Handle<Node>*, Event<>*>> LevelGoalBaseCtrl::RowOf(JourneyGoalType kind) {
+  switch (kind) {
+    case JourneyGoalType::Gems: return std::pair(&targetGemsContainer, &onHandleGemsGoal);
+    case JourneyGoalType::Balloons: return std::pair(&targetBalloonsContainer, &onHandleBalloonsGoal);
+    case JourneyGoalType::Fireworks: return std::pair(&targetFireworksContainer, &onHandleFireworksGoal);
+    case JourneyGoalType::Butterflies: return std::pair(&targetButterfliesContainer, &onHandleButterfliesGoal);
+    default: return std::nullopt;
   }
 }
 

@@ -14,7 +14,8 @@ class GoalHudItemViewCtrl;
 class ScoreGoalHudCtrl;
 class SequencerCtrl;
 
-// The key of the generator that shows a single goal of that kind; empty for a kind that has none.
+// The key of the generator that shows a single goal of that kind, the mechanic's goal key; empty for a kind that has
+// none.
 std::string GoalHudKey(JourneyGoalType kind);
 
 // The base of every goal item. The subclass of a mechanic says how far its target has come and when that changes.
@@ -170,6 +171,8 @@ class LevelGoalBaseCtrl : public Component {
   void HandleTargets(const std::vector<JourneyGoalTargetDataModel>& targets);
   void HandleSingleGoal();
   void ShowKind(const Handle<Node>& container, Event<>& handled);
+  // The container and the event of a kind that has a row of its own.
+  std::optional<std::pair<Handle<Node>*, Event<>*>> RowOf(JourneyGoalType kind);
 
   Handle<Group> canvasGroup_;
 };

@@ -1,10 +1,8 @@
 #include "gameplay/mechanics/level_goal_queries.h"
 
 #include "gameplay/logic/gameplay_compatibility.h"
-#include "gameplay/mechanics/apples/apples.h"
-#include "gameplay/mechanics/flowers/flowers.h"
 #include "gameplay/mechanics/level_goals.h"
-#include "gameplay/mechanics/mechanic_states.h"
+#include "gameplay/mechanics/mechanic.h"
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/journey_level.h"
@@ -23,6 +21,9 @@ std::optional<LevelGoals> GoalsOfKind(std::string_view kind) {
   return goals;
 }
 
+// Those of the mechanic that counts the kind, by its key.
+std::optional<LevelGoals> GoalsOf(JourneyGoalType kind) { return GoalsOfKind(MechanicOfGoal(kind)->goalKey); }
+
 std::optional<JourneyGoalTargetDataModel> FirstGoal(auto matches) {
   const auto goals = GetEnabledLevelGoalsQry::Execute();
   if (!goals) return std::nullopt;
@@ -39,8 +40,6 @@ auto TypeIsIgnoringCase(std::string_view type) {
   return [type](const JourneyGoalTargetDataModel& goal) { return EqualsIgnoreCase(goal.targetType, type); };
 }
 
-float Fraction(int reached, int target) { return target == 0 ? -1 : static_cast<float>(reached) / target; }
-
 }  // namespace
 
 std::optional<LevelGoals> GetEnabledLevelGoalsQry::Execute() {
@@ -53,11 +52,12 @@ std::optional<LevelGoals> GetEnabledLevelGoalsQry::Execute() {
   return score.empty() ? others : score;
 }
 
-std::optional<LevelGoals> GetAllGemGoalsQry::Execute() { return GoalsOfKind("gem"); }
-std::optional<LevelGoals> GetAllBalloonGoalsQry::Execute() { return GoalsOfKind("balloon"); }
-std::optional<LevelGoals> GetAllButterfliesGoalsQry::Execute() { return GoalsOfKind("butterfly"); }
-std::optional<LevelGoals> GetAllFlowerGoalsQry::Execute() { return GoalsOfKind("flower"); }
-std::optional<LevelGoals> GetAllAppleGoalsQry::Execute() { return GoalsOfKind("apple"); }
+std::optional<LevelGoals> GetAllGoalsOfKindQry::Execute(std::string_view kind) { return GoalsOfKind(kind); }
+std::optional<LevelGoals> GetAllGemGoalsQry::Execute() { return GoalsOf(JourneyGoalType::Gems); }
+std::optional<LevelGoals> GetAllBalloonGoalsQry::Execute() { return GoalsOf(JourneyGoalType::Balloons); }
+std::optional<LevelGoals> GetAllButterfliesGoalsQry::Execute() { return GoalsOf(JourneyGoalType::Butterflies); }
+std::optional<LevelGoals> GetAllFlowerGoalsQry::Execute() { return GoalsOf(JourneyGoalType::Flowers); }
+std::optional<LevelGoals> GetAllAppleGoalsQry::Execute() { return GoalsOf(JourneyGoalType::Apple); }
 
 std::optional<JourneyGoalTargetDataModel> GetScoreGoalQry::Execute() {
   return FirstGoal([](const auto& goal) { return IsOfKind(goal, "score"); });
@@ -79,28 +79,20 @@ bool DoesCurrentGoalsIncludeTypeQry::Execute(std::string_view goalTypePrefix) {
 std::optional<bool> DidCompleteAllMultiGoalsQry::Execute() {
   const auto goals = GetEnabledLevelGoalsQry::Execute();
   if (!goals) return std::nullopt;
-  GoalsTarget met;
+  std::optional<bool> scoreMet;  // The last score goal's.
+  bool mechanicsMet = true;
   for (const JourneyGoalTargetDataModel& goal : *goals) {
-    switch (GetJourneyGoalsTypeQry::Execute(goal.targetType)) {
-      case JourneyGoalType::None:
-      case JourneyGoalType::Curtain: break;
-      case JourneyGoalType::Score: {
-        const int score = ScoreState::GetCurrentScore();
-        met.didCompleteScoreGoal = score >= goal.targetValue;
-        Log::Info("[JQ][DidCompleteAllMultiGoalsQry] -> didCompleteScoreGoal: {}, currentScore: {}, targetValue: {}",
-                  ToText(*met.didCompleteScoreGoal), score, goal.targetValue);
-        break;
-      }
-      case JourneyGoalType::Gems: met.didCompleteGemGoal = GemsState::Get().goalCompleted; break;
-      case JourneyGoalType::Balloons: met.didCompleteBalloonGoal = BalloonState::Get().goalCompleted; break;
-      case JourneyGoalType::Fireworks: met.didCompleteFireworksGoal = FireworksState::Get().goalCompleted; break;
-      case JourneyGoalType::Butterflies: met.didCompleteButterflyGoal = ButterflyState::Get().goalCompleted; break;
-      case JourneyGoalType::Boxes: met.didCompleteBoxGoal = BoxMechanicState::Get().goalCompleted; break;
-      case JourneyGoalType::Flowers: met.didCompleteFlowerGoal = FlowerState::DidCompleteGoal(); break;
-      case JourneyGoalType::Apple: met.didCompleteAppleGoal = AppleState::DidTriggerCompleted(); break;
+    const JourneyGoalType kind = GetJourneyGoalsTypeQry::Execute(goal.targetType);
+    if (kind == JourneyGoalType::Score) {
+      const int score = ScoreState::GetCurrentScore();
+      scoreMet = score >= goal.targetValue;
+      Log::Info("[JQ][DidCompleteAllMultiGoalsQry] -> didCompleteScoreGoal: {}, currentScore: {}, targetValue: {}",
+                ToText(*scoreMet), score, goal.targetValue);
+    } else if (const Mechanic* mechanic = MechanicOfGoal(kind); mechanic && mechanic->goalCompleted) {
+      mechanicsMet &= mechanic->goalCompleted();
     }
   }
-  return met.IsAllGoalsCompleted();
+  return scoreMet.value_or(true) && mechanicsMet;
 }
 
 // Reads what the mechanic states were given for the level, whatever kinds its enabled goals name.
@@ -108,24 +100,9 @@ float GetCompletionPercentageAcrossEnabledGoalsQry::Execute() {
   const auto goals = GetEnabledLevelGoalsQry::Execute();
   if (!goals || goals->empty()) return -1;
   GoalProgress progress;
-  const auto add = [&progress](float fraction) {
-    progress.Accum += fraction;
-    ++progress.Count;
-  };
-  const auto addEach = [&add](const auto& targets) {
-    for (const auto& target : targets)
-      if (target) add(target->GetPercentageCompleted());
-  };
-  if (JourneyLevel::Get().ScoreGoal() > 0) add(ScoreState::GetCompletionPercentage());
-  addEach(BalloonState::GetBalloonTargets());
-  addEach(GemsState::GetGemTargetsArr());
-  if (const int target = FireworksState::GetTargetFireworksCount(); target >= 0)
-    add(Fraction(FireworksState::Get().CollectedCount, target));
-  addEach(ButterflyState::GetButterflyTargets());
-  if (const int target = BoxMechanicState::GetTargetBoxCount(); target >= 0)
-    add(Fraction(BoxMechanicState::Get().CollectedCount, target));
-  addEach(FlowerState::GoalTargets());
-  addEach(AppleState::GoalTargets());
+  if (JourneyLevel::Get().ScoreGoal() > 0) AddFraction(progress, ScoreState::GetCompletionPercentage());
+  for (const Mechanic* mechanic : MechanicsInProgressOrder())
+    if (mechanic->addProgress) mechanic->addProgress(progress);
   return progress.GetAveragePercentage();
 }
 

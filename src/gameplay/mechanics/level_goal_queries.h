@@ -19,6 +19,9 @@ struct GetEnabledLevelGoalsQry {
 };
 
 // The enabled goals whose type begins with the kind's name, ignoring case.
+struct GetAllGoalsOfKindQry {
+  static std::optional<LevelGoals> Execute(std::string_view kind);
+};
 struct GetAllGemGoalsQry {
   static std::optional<LevelGoals> Execute();
 };

@@ -4,10 +4,8 @@
 #include "app/services/game_analytics.h"
 #include "app/services/screen_analytics.h"
 #include "engine/di/lifetime_scope.h"
-#include "gameplay/mechanics/apples/apples.h"
-#include "gameplay/mechanics/flowers/flowers.h"
 #include "gameplay/mechanics/level_goal_queries.h"
-#include "gameplay/mechanics/mechanic_states.h"
+#include "gameplay/mechanics/mechanic.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_events.h"
@@ -25,64 +23,36 @@ namespace {
 
 using Corvane::GameEndReason;
 
-// In the order in which a type text is tried; score matches anywhere in it.
-constexpr std::array<std::pair<std::string_view, JourneyGoalType>, 8> kGoalKeys{{
-    {"score", JourneyGoalType::Score},
-    {"balloon", JourneyGoalType::Balloons},
-    {"gem", JourneyGoalType::Gems},
-    {"fireworks", JourneyGoalType::Fireworks},
-    {"butterfly", JourneyGoalType::Butterflies},
-    {"box", JourneyGoalType::Boxes},
-    {"flower", JourneyGoalType::Flowers},
-    {"apple", JourneyGoalType::Apple},
-}};
-
-std::span<const std::pair<std::string_view, JourneyGoalType>> MechanicKeys() { return std::span(kGoalKeys).subspan(1); }
-
 // The event that tells of progress towards goals of that kind; none for a kind that no event completes.
 Event<>* ProgressEventOf(JourneyGoalType kind) {
-  switch (kind) {
-    case JourneyGoalType::None:
-    case JourneyGoalType::Curtain: return nullptr;
-    case JourneyGoalType::Score: return &ScoreEvents::Get().CurrentScoreChanged;
-    case JourneyGoalType::Gems: return &GemEvents::Get().AllGemsCollected;
-    case JourneyGoalType::Balloons: return &BalloonEvents::Get().AllBalloonsCollected;
-    case JourneyGoalType::Fireworks: return &FireworksEvents::Get().AllFireworksCollected;
-    case JourneyGoalType::Butterflies: return &ButterflyEvents::Get().AllButterfliesCollected;
-    case JourneyGoalType::Boxes: return &BoxMechanicEvents::Get().AllBoxesCollected;
-    case JourneyGoalType::Flowers: return &FlowerEvents::Get().AllFlowersCollected;
-    case JourneyGoalType::Apple: return &AppleEvents::Get().AllApplesCollected;
-  }
-  throw std::out_of_range(fmt::format("JourneyGoalType: {}", static_cast<int>(kind)));
+  if (kind == JourneyGoalType::Score) return &ScoreEvents::Get().CurrentScoreChanged;
+  const Mechanic* mechanic = MechanicOfGoal(kind);
+  return mechanic && mechanic->allCollected ? &mechanic->allCollected() : nullptr;
 }
 
 // A goal in a list is watched by a type that is exactly "score" or begins with a mechanic's key, in any case.
 JourneyGoalType WatchedKindOf(const std::string& type) {
   const std::string lower = ToLower(type);
   if (lower == "score") return JourneyGoalType::Score;
-  for (const auto& [key, kind] : MechanicKeys())
-    if (lower.starts_with(key)) return kind;
-  return JourneyGoalType::None;
+  const Mechanic* mechanic = MechanicOfGoalText(lower);
+  return mechanic ? mechanic->goal : JourneyGoalType::None;
 }
-
-// 0 without such a target.
-int CollectedOf(const auto& target) { return target ? target->CollectedCount : 0; }
 
 }  // namespace
 
 std::string GetGoalTypeFromGoalTargetTypeStringQry::Execute(std::string_view goalTargetType) {
   const std::string lower = ToLower(goalTargetType);
   if (lower.find("score") != std::string::npos) return "score";
-  for (const auto& [key, kind] : MechanicKeys())
-    if (lower.starts_with(key)) return std::string(key);
+  if (const Mechanic* mechanic = MechanicOfGoalText(lower)) return std::string(mechanic->goalKey);
   Log::Info("Unmanaged Goal Target Type. Please handle {}", goalTargetType);
   return "";
 }
 
 JourneyGoalType GetJourneyGoalsTypeQry::Execute(std::string_view targetType) {
   const std::string key = GetGoalTypeFromGoalTargetTypeStringQry::Execute(targetType);
-  for (const auto& [name, kind] : kGoalKeys)
-    if (key == name) return kind;
+  if (key == "score") return JourneyGoalType::Score;
+  for (const Mechanic* mechanic : AllMechanics())
+    if (!key.empty() && key == mechanic->goalKey) return mechanic->goal;
   Log::Info("Unmanaged mechanic type. Please handle {}", targetType);
   return JourneyGoalType::None;
 }
@@ -93,20 +63,10 @@ JourneyGoalType GetJourneyGoalsTypeQry::Execute(const JourneyGoalTargetDataModel
 
 int GetJourneyGoalTargetProgressQry::Execute(const JourneyGoalTargetDataModel* target) {
   if (!target) return 0;
-  const std::string& type = target->targetType;
-  switch (const JourneyGoalType kind = GetJourneyGoalsTypeQry::Execute(type)) {
-    case JourneyGoalType::None:
-    case JourneyGoalType::Flowers:
-    case JourneyGoalType::Apple:
-    case JourneyGoalType::Curtain: return 0;
-    case JourneyGoalType::Score: return ScoreState::GetCurrentScore();
-    case JourneyGoalType::Gems: return CollectedOf(GetGemTargetDataFromIdQry::Execute(type));
-    case JourneyGoalType::Balloons: return CollectedOf(GetBalloonTargetDataFromIdQry::Execute(type));
-    case JourneyGoalType::Fireworks: return FireworksState::Get().CollectedCount;
-    case JourneyGoalType::Butterflies: return CollectedOf(GetButterflyTargetDataFromIdQry::Execute(type));
-    case JourneyGoalType::Boxes: return BoxMechanicState::Get().CollectedCount;
-    default: throw std::out_of_range(fmt::format("JourneyGoalType: {}", static_cast<int>(kind)));
-  }
+  const JourneyGoalType kind = GetJourneyGoalsTypeQry::Execute(target->targetType);
+  if (kind == JourneyGoalType::Score) return ScoreState::GetCurrentScore();
+  const Mechanic* mechanic = MechanicOfGoal(kind);
+  return mechanic && mechanic->collectedFor ? mechanic->collectedFor(target->targetType) : 0;
 }
 
 void LevelGoalCtrl::OnEnable() {
@@ -146,7 +106,9 @@ void LevelGoalCtrl::Watch(JourneyGoalType kind) {
 }
 
 void LevelGoalCtrl::UnsubscribeFromAllEvents() {
-  for (const auto& [key, kind] : kGoalKeys) ProgressEventOf(kind)->Unsubscribe(*this);
+  ScoreEvents::Get().CurrentScoreChanged.Unsubscribe(*this);
+  for (const Mechanic* mechanic : AllMechanics())
+    if (mechanic->allCollected) mechanic->allCollected().Unsubscribe(*this);
   GameEvents::Get().ForceGameSuccess.Unsubscribe(*this);
 }
 

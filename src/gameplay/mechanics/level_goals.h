@@ -10,7 +10,7 @@
 
 namespace Kestrel {
 
-// "score", "balloon", "gem", "fireworks", "butterfly", "box", "flower" or "apple"; empty, and logged, for any other.
+// "score", or the goal key of the mechanic whose key begins the text; empty, and logged, for any other.
 struct GetGoalTypeFromGoalTargetTypeStringQry {
   static std::string Execute(std::string_view goalTargetType);
 };

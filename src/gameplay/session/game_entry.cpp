@@ -4,7 +4,7 @@
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/logic/special_shapes.h"
-#include "gameplay/mechanics/mechanic_states.h"
+#include "gameplay/mechanics/mechanic.h"
 #include "gameplay/powerups/core/powerups_gameplay_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/streak_state.h"
@@ -65,14 +65,7 @@ Node& GameEntryPoint::ChooseEngine() const {
 
 void ResetGameStatesCtrl::OnDestroy() {
   TutorialState::ResetAfterGame();
-  GemsState::ResetValues();
-  BalloonState::ResetValues();
-  FireworksState::ResetValues();
-  ButterflyState::ResetValues();
-  BoxMechanicState::ResetValues();
-  FlowerState::ResetValues();
-  AppleState::ResetValues();
-  CurtainState::ResetValues();
+  for (const Mechanic* mechanic : AllMechanics()) mechanic->reset();
   SpecialShapesState::Get().ResetAfterGame();
   StreakState::ResetAfterGame();
   AnalyticsState::ResetAfterGame();

@@ -4,7 +4,7 @@
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/logic/special_shapes.h"
 #include "gameplay/mechanics/level_goal_queries.h"
-#include "gameplay/mechanics/mechanic_states.h"
+#include "gameplay/mechanics/mechanic.h"
 #include "gameplay/powerups/core/powerups_flow.h"
 #include "gameplay/powerups/core/powerups_gameplay_state.h"
 #include "gameplay/powerups/hints/hint_config.h"
@@ -81,15 +81,7 @@ Record TakeJourneyRecord() {
     return nullptr;
   }
   ZentrioLogger::Log("[Load][QAV-2746] - Load", LogContext::GamePersistenceCtrlLoad);
-  const auto saved = [](const auto& part) { return part ? &*part : nullptr; };
-  GemsState::SetGoalProgress(saved(record->gemGoals));
-  BalloonState::SetGoalProgress(saved(record->balloonGoals));
-  FireworksState::SetGoalProgress(saved(record->fireworksGoal));
-  ButterflyState::SetGoalProgress(saved(record->butterflyGoals));
-  BoxMechanicState::SetGoalProgress(saved(record->boxGoal));
-  FlowerState::SetGoalProgress(record->flowerGoals);
-  AppleState::SetGoalProgress(record->appleGoals);
-  CurtainState::SetGoalProgress(record->curtainGoal);
+  for (const Mechanic* mechanic : AllMechanics()) mechanic->restore(*record);
   ZentrioLogger::Log("[QAV-2746][HandleLoadColourConfig]", LogContext::GamePersistenceCtrlLoad);
   if (auto* colours = LevelColours(); colours && record->colourConfig && !record->colourConfig->colours.empty())
     colours->colourConfig = record->colourConfig;
@@ -199,23 +191,13 @@ void GamePersistenceCtrl::OnEnable() {
     const int goal = JourneyLevel::Get().ScoreGoal();
     journeyCompleted_ |= goal > 0 && ScoreState::GetCurrentScore() >= goal;
   });
-  const auto check = [this](Event<>& allCollected, std::string_view name, JourneyGoalType kind) {
-    Listen(this, allCollected, [this, name, kind] {
-      ZentrioLogger::Log(name, LogContext::GamePersistenceCtrl);
-      CheckTargetRules(kind);
+  for (const Mechanic* mechanic : AllMechanics()) {
+    if (mechanic->savedGameWatch.empty()) continue;
+    Listen(this, mechanic->allCollected(), [this, mechanic] {
+      ZentrioLogger::Log(mechanic->savedGameWatch, LogContext::GamePersistenceCtrl);
+      CheckTargetRules(mechanic->goal);
     });
-  };
-  check(GemEvents::Get().AllGemsCollected, "[GemsStateOnAllGemsCollected]", JourneyGoalType::Gems);
-  check(BalloonEvents::Get().AllBalloonsCollected, "[BalloonStateOnAllBalloonsCollected]", JourneyGoalType::Balloons);
-  check(FireworksEvents::Get().AllFireworksCollected, "[FireworksStateOnAllFireworksCollected]",
-        JourneyGoalType::Fireworks);
-  check(ButterflyEvents::Get().AllButterfliesCollected, "[ButterflyStateOnAllButterfliesCollected]",
-        JourneyGoalType::Butterflies);
-  check(BoxMechanicEvents::Get().AllBoxesCollected, "[BoxMechanicStateOnAllBoxesCollected]", JourneyGoalType::Boxes);
-  Listen(this, FlowerEvents::Get().AllFlowersCollected, [this] {
-    ZentrioLogger::Log("[FlowerStateOnAllFlowersCollected]", LogContext::GamePersistenceCtrl);
-    CheckTargetRules(JourneyGoalType::Flowers);
-  });
+  }
 }
 
 // Leaving the app must not be a way round the offer: the save is one move before the end.
@@ -357,18 +339,8 @@ void GamePersistenceCtrl::SaveJourney(const Record& record) const {
   record->journeyLevelGuid = levelGuid;
   record->journeyConfig = JourneyConfigToSave();
   if (GetScoreGoalQry::Execute()) record->scoreState = ScoreStateDTO{ScoreState::GetCurrentScore()};
-  record->gemGoals = GemsState::GetGoalProgress();
-  record->balloonGoals = BalloonState::GetGoalProgress();
-  if (GetLevelGoalsFireworksTargetCountQry::Execute() >= 0)
-    record->fireworksGoal = FireworksGoalStateDTO{FireworksState::Get().CollectedCount};
-  record->butterflyGoals = ButterflyState::GetGoalProgress();
-  if (GetLevelGoalsBoxTargetCountQry::Execute() >= 0)
-    record->boxGoal = BoxMechanicGoalStateDto{BoxMechanicState::Get().CollectedCount};
+  for (const Mechanic* mechanic : AllMechanics()) mechanic->save(*record);
   record->powerupHintsData = *PowerupHintsState::Instance().PowerupHints;
-  record->flowerGoals = FlowerState::GetGoalProgress();
-  record->appleGoals = AppleState::GetGoalProgress();
-  if (IGameplayCompatibility::Instance()->GetTileCountOfType(MechanicBlockTypes::Curtain) > 0)
-    record->curtainGoal = CurtainState::GetGoalProgress();
   if (const auto* colours = LevelColours(); colours && colours->colourConfig) {
     record->colourConfig = colours->colourConfig;
     if (shapeBankCtrl) record->colourConfig->bankColourOverrides = shapeBankCtrl->bankColourOverrides;

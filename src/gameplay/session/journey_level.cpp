@@ -1,5 +1,7 @@
 #include "gameplay/session/journey_level.h"
 
+#include "gameplay/mechanics/mechanic.h"
+
 #include "shared/services/logger.h"
 
 namespace Kestrel {
@@ -23,10 +25,8 @@ std::shared_ptr<LevelGoalDataModel> JourneyLevel::Goal() const { return level ? 
 JourneyGoalType JourneyLevel::GoalType() const {
   const LevelGoalDataModel* goal = Goal().get();
   if (dynamic_cast<const LevelScoreGoalDataModel*>(goal)) return JourneyGoalType::Score;
-  if (dynamic_cast<const LevelGemGoalDataModel*>(goal)) return JourneyGoalType::Gems;
-  if (dynamic_cast<const LevelBalloonGoalDataModel*>(goal)) return JourneyGoalType::Balloons;
-  if (dynamic_cast<const LevelFireworksGoalDataModel*>(goal)) return JourneyGoalType::Fireworks;
-  if (dynamic_cast<const LevelButterflyGoalDataModel*>(goal)) return JourneyGoalType::Butterflies;
+  for (const Mechanic* mechanic : AllMechanics())
+    if (goal && mechanic->isLevelGoal && mechanic->isLevelGoal(*goal)) return mechanic->goal;
   return JourneyGoalType::None;
 }
 

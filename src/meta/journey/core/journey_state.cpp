@@ -1,11 +1,8 @@
 #include "meta/journey/core/journey_state.h"
 
 #include "engine/io/preferences.h"
-#include "gameplay/mechanics/apples/apples.h"
-#include "gameplay/mechanics/collectable_catalogues.h"
-#include "gameplay/mechanics/flowers/flowers.h"
 #include "gameplay/mechanics/level_goal_queries.h"
-#include "gameplay/mechanics/mechanic_states.h"
+#include "gameplay/mechanics/mechanic.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"
 #include "gameplay/session/game_states.h"
@@ -55,75 +52,10 @@ int ClampToLevels(int index) {
   return L().journey && index >= count ? count - 1 : index;
 }
 
-bool HasDigit(std::string_view text) {
-  return std::ranges::any_of(text, [](char c) { return std::isdigit(c); });
-}
-
-// One slot a goal of the kind, empty where the catalogue lacks its collectable; nothing for a level without them.
-template <class Target>
-std::vector<std::shared_ptr<Target>> Targets(const std::optional<LevelGoals>& goals, bool skipUntyped, auto make) {
-  std::vector<std::shared_ptr<Target>> targets;
-  for (const JourneyGoalTargetDataModel& goal : goals.value_or(LevelGoals())) {
-    if (skipUntyped && goal.targetType.empty()) continue;
-    targets.push_back(make(goal));
-  }
-  return targets;
-}
-
-// A target for the goal with the collectable that the catalogue found, or an empty slot, logged, when it found none.
-template <class Target, class Item>
-std::shared_ptr<Target> Found(std::shared_ptr<Item> item, std::shared_ptr<Item> Target::* member,
-                              const JourneyGoalTargetDataModel& goal, std::string_view notFound) {
-  if (!item) {
-    ZentrioLogger::LogError(std::string(notFound) + goal.targetType);
-    return nullptr;
-  }
-  auto target = std::make_shared<Target>();
-  target->targetCount = goal.targetValue;
-  (*target).*member = std::move(item);
-  return target;
-}
-
 void HandleMultiGoalsAfterLevelSet() {
-  GemsState::SetMultiGemTargetDataModels(
-      !L().levels ? std::vector<std::shared_ptr<GemTargetDataModel>>()
-                  : Targets<GemTargetDataModel>(GetAllGemGoalsQry::Execute(), false, [](const auto& goal) {
-                      const auto gem = HasDigit(goal.targetType)
-                                           ? GemDataService::GetDataModelFromId(goal.targetType)
-                                           : GemDataService::GetDataModelFromSpriteName(goal.targetType);
-                      return Found(gem, &GemTargetDataModel::gem, goal,
-                                   "[JQ][HandleMultiGoalsAfterLevelSetGems] cant find Gem SO with name: ");
-                    }));
-  BalloonState::SetMultiBalloonTargetDataModels(
-      Targets<BalloonTargetDataModel>(GetAllBalloonGoalsQry::Execute(), true, [](const auto& goal) {
-        const std::string type = ToLower(goal.targetType);
-        const auto balloon = HasDigit(type) ? BalloonDataService::GetDataModelFromId(type)
-                                            : BalloonDataService::GetDataModelFromSpriteName(type);
-        return Found(balloon, &BalloonTargetDataModel::balloon, goal,
-                     "[JQ][HandleMultiGoalsAfterLevelSetBalloons] cant find Balloon SO with spriteName: ");
-      }));
   Log("[HandleMultiGoalsAfterLevelSet] -> score goals need no set-up");
-  ButterflyState::SetMultiGoalTarget(
-      Targets<ButterflyTargetDataModel>(GetAllButterfliesGoalsQry::Execute(), true, [](const auto& goal) {
-        // Every butterfly goal keeps its slot, with or without its butterfly.
-        auto target = std::make_shared<ButterflyTargetDataModel>();
-        target->targetCount = goal.targetValue;
-        target->butterfly = ButterflyDataService::GetDataModelFromId(ToLower(goal.targetType));
-        return target;
-      }));
-  Log("[HandleMultiGoalsAfterLevelSet] -> fireworks goals need no set-up");
-  FlowerState::SetMultiFlowerTargets(
-      Targets<FlowerTargetRTO>(GetAllFlowerGoalsQry::Execute(), true, [](const auto& goal) {
-        return Found(FlowerDataService::GetDataModelFromId(ToLower(goal.targetType)), &FlowerTargetRTO::flower, goal,
-                     "[JQ][HandleMultiGoalsAfterLevelSetFlowers] cant find Flower SO with guid: ");
-      }));
-  AppleState::SetMultiTargets(Targets<AppleTargetRTO>(GetAllAppleGoalsQry::Execute(), true, [](const auto& goal) {
-    const auto apple = AppleDataService::GetDataModelFromId(ToLower(goal.targetType));
-    if (!apple)
-      ZentrioLogger::LogError("[JQ][HandleMultiGoalsAfterLevelSetApples] cant find Apple SO with guid: " +
-                              goal.targetType);
-    return apple ? std::make_shared<AppleTargetRTO>(goal.targetValue, apple) : nullptr;
-  }));
+  for (const Mechanic* mechanic : AllMechanics())
+    if (mechanic->setTargets) mechanic->setTargets(GetAllGoalsOfKindQry::Execute(mechanic->goalKey));
 }
 
 void Install(std::shared_ptr<GameServerJourneyDataModel> record, int journeyId, bool notifyChange,

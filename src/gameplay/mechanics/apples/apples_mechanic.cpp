@@ -1,0 +1,65 @@
+#include "gameplay/classic/block_types.h"
+#include "gameplay/classic/grid_codes.h"
+#include "gameplay/mechanics/apples/apple_crates.h"
+#include "gameplay/mechanics/apples/apples.h"
+#include "gameplay/mechanics/collectable_catalogues.h"
+#include "gameplay/mechanics/collectable_targets.h"
+#include "gameplay/mechanics/mechanic.h"
+#include "shared/data/saved_game.h"
+
+namespace Kestrel {
+namespace {
+
+// A crate's count of apples follows the two letters.
+int CrateValueOf(std::string_view code) {
+  if (code.size() < 2) return CellCodes::LogBadLength("[HandleAppleCrateBlocksValue]", code);
+  const auto count = CellCodes::NumberOf(code);
+  return count ? EncodeAppleCrateCellValue::Execute(CellCodes::Variant(code), std::max(*count, 0), true) : 0;
+}
+
+constexpr CellCode kCodes[]{
+    {'m', MechanicBlockTypes::Apple,
+     [](std::string_view code) { return CellCodes::TwoLetterValue(code, BlockTypes::AppleIdxMin); }},
+    {'o', MechanicBlockTypes::AppleCrate, CrateValueOf}};
+// Apples dropped from a bank shape need their layer.
+constexpr MechanicBlockTypes kGoalLayers[]{MechanicBlockTypes::Apple};
+
+std::shared_ptr<AppleTargetRTO> TargetOf(const JourneyGoalTargetDataModel& goal) {
+  const auto apple = AppleDataService::GetDataModelFromId(ToLower(goal.targetType));
+  if (!apple)
+    ZentrioLogger::LogError("[JQ][HandleMultiGoalsAfterLevelSetApples] cant find Apple SO with guid: " +
+                            goal.targetType);
+  return apple ? std::make_shared<AppleTargetRTO>(goal.targetValue, apple) : nullptr;
+}
+
+}  // namespace
+
+extern const Mechanic ApplesMechanic{
+    .layer = MechanicBlockTypes::Apple,
+    .cellCodes = kCodes,
+    .goalLayers = kGoalLayers,
+    .goal = JourneyGoalType::Apple,
+    .goalKey = "apple",
+    .reset = &AppleState::ResetValues,
+    .restore = [](const GamePersistenceDataModel& saved) { AppleState::SetGoalProgress(saved.appleGoals); },
+    .save = [](GamePersistenceDataModel& record) { record.appleGoals = AppleState::GetGoalProgress(); },
+    .setTargets =
+        [](const std::optional<LevelGoalList>& goals) {
+          AppleState::SetMultiTargets(TargetsOfGoals<AppleTargetRTO>(goals, true, TargetOf));
+        },
+    .allCollected = []() -> Event<>& { return AppleEvents::Get().AllApplesCollected; },
+    .goalCompleted = &AppleState::DidTriggerCompleted,
+    .addProgress = [](GoalProgress& progress) { AddEachTarget(progress, AppleState::GoalTargets()); },
+    .report = {.levelType = "apple",
+               .target = "apple_target",
+               .collected = "apple_collected",
+               .amounts =
+                   [] {
+                     std::pair<int, int> sum;
+                     for (const auto& target : AppleState::GoalTargets())
+                       if (target) sum = {sum.first + target->count, sum.second + target->AmountCollected()};
+                     return sum;
+                   }},
+};
+
+}  // namespace Kestrel

@@ -1,0 +1,63 @@
+#include "gameplay/classic/block_types.h"
+#include "gameplay/classic/grid_codes.h"
+#include "gameplay/mechanics/balloons/balloons.h"
+#include "gameplay/mechanics/collectable_catalogues.h"
+#include "gameplay/mechanics/mechanic.h"
+#include "shared/data/saved_game.h"
+
+namespace Kestrel {
+namespace {
+
+// A number of balloons may follow the two letters.
+int ValueOf(std::string_view code) {
+  if (code.size() < 2) return CellCodes::LogBadLength("[HandleBalloonsBlocksValue] ->", code);
+  const auto count = CellCodes::NumberOf(code);
+  return count ? TruncateToInt(BlockTypes::BalloonIdxMin + CellCodes::Variant(code) * 10 + std::max(*count - 1.0, 0.0))
+               : 0;
+}
+
+constexpr CellCode kCodes[]{{'c', MechanicBlockTypes::Balloon, ValueOf}};
+
+std::shared_ptr<BalloonTargetDataModel> TargetOf(const JourneyGoalTargetDataModel& goal) {
+  const std::string type = ToLower(goal.targetType);
+  const auto balloon = NamesGuid(type) ? BalloonDataService::GetDataModelFromId(type)
+                                       : BalloonDataService::GetDataModelFromSpriteName(type);
+  return TargetOfGoal(balloon, &BalloonTargetDataModel::balloon, goal,
+                      "[JQ][HandleMultiGoalsAfterLevelSetBalloons] cant find Balloon SO with spriteName: ");
+}
+
+}  // namespace
+
+extern const Mechanic BalloonsMechanic{
+    .layer = MechanicBlockTypes::Balloon,
+    .cellCodes = kCodes,
+    .goal = JourneyGoalType::Balloons,
+    .goalKey = "balloon",
+    .reset = &BalloonState::ResetValues,
+    .restore =
+        [](const GamePersistenceDataModel& saved) {
+          BalloonState::SetGoalProgress(saved.balloonGoals ? &*saved.balloonGoals : nullptr);
+        },
+    .save = [](GamePersistenceDataModel& record) { record.balloonGoals = BalloonState::GetGoalProgress(); },
+    .setTargets =
+        [](const std::optional<LevelGoalList>& goals) {
+          BalloonState::SetMultiBalloonTargetDataModels(TargetsOfGoals<BalloonTargetDataModel>(goals, true, TargetOf));
+        },
+    .allCollected = []() -> Event<>& { return BalloonEvents::Get().AllBalloonsCollected; },
+    .savedGameWatch = "[BalloonStateOnAllBalloonsCollected]",
+    .goalCompleted = [] { return BalloonState::Get().goalCompleted; },
+    .collectedFor =
+        [](std::string_view type) {
+          const auto target = GetBalloonTargetDataFromIdQry::Execute(type);
+          return target ? target->CollectedCount : 0;
+        },
+    .addProgress = [](GoalProgress& progress) { AddEachTarget(progress, BalloonState::GetBalloonTargets()); },
+    .isLevelGoal =
+        [](const LevelGoalDataModel& goal) { return dynamic_cast<const LevelBalloonGoalDataModel*>(&goal) != nullptr; },
+    .report = {.levelType = "balloons",
+               .target = "balloons_target",
+               .collected = "balloons_collected",
+               .amounts = [] { return SumOfTargets(BalloonState::GetBalloonTargets()); }},
+};
+
+}  // namespace Kestrel

@@ -1,0 +1,63 @@
+#include "gameplay/classic/block_types.h"
+#include "gameplay/classic/grid_codes.h"
+#include "gameplay/mechanics/boxes/boxes.h"
+#include "gameplay/mechanics/collectable_targets.h"
+#include "gameplay/mechanics/level_goal_queries.h"
+#include "gameplay/mechanics/mechanic.h"
+#include "shared/data/saved_game.h"
+
+namespace Kestrel {
+namespace {
+
+// The number of hits follows the two letters.
+int ValueOf(std::string_view code) {
+  using namespace BlockTypes;
+  if (code.size() < 2) return CellCodes::LogBadLength("[HandleBoxBlocksValue] ->", code);
+  const std::int64_t value = std::int64_t{BoxIdxMin} * std::max(CellCodes::NumberOf(code).value_or(0), 0);
+  if (value <= Box3Hp) return value;
+  Log::Error("{0}[HandleBoxBlocksValue] -> boxValue: {1} is greater than boxMax: {2}, clamping to {2}",
+             CellCodes::kLogTag, value, Box3Hp);
+  return Box3Hp;
+}
+
+constexpr CellCode kCodes[]{{'g', MechanicBlockTypes::Box, ValueOf}};
+constexpr MechanicBlockTypes kGoalLayers[]{MechanicBlockTypes::Box};
+
+}  // namespace
+
+// A level of one box goal is not told by its record: its goal is watched only from a list of goals.
+extern const Mechanic BoxesMechanic{
+    .layer = MechanicBlockTypes::Box,
+    .cellCodes = kCodes,
+    .goalLayers = kGoalLayers,
+    .goal = JourneyGoalType::Boxes,
+    .goalKey = "box",
+    .reset = &BoxMechanicState::ResetValues,
+    .restore =
+        [](const GamePersistenceDataModel& saved) {
+          BoxMechanicState::SetGoalProgress(saved.boxGoal ? &*saved.boxGoal : nullptr);
+        },
+    .save =
+        [](GamePersistenceDataModel& record) {
+          if (GetLevelGoalsBoxTargetCountQry::Execute() >= 0)
+            record.boxGoal = BoxMechanicGoalStateDto{BoxMechanicState::Get().CollectedCount};
+        },
+    .allCollected = []() -> Event<>& { return BoxMechanicEvents::Get().AllBoxesCollected; },
+    .savedGameWatch = "[BoxMechanicStateOnAllBoxesCollected]",
+    .goalCompleted = [] { return BoxMechanicState::Get().goalCompleted; },
+    .collectedFor = [](std::string_view) { return BoxMechanicState::Get().CollectedCount; },
+    .addProgress =
+        [](GoalProgress& progress) {
+          if (const int target = BoxMechanicState::GetTargetBoxCount(); target >= 0)
+            AddFraction(progress, SingleTarget::Completion(BoxMechanicState::Get().CollectedCount, target));
+        },
+    .report = {.levelType = "box",
+               .target = "box_target",
+               .collected = "box_collected",
+               .amounts =
+                   [] {
+                     return std::pair(BoxMechanicState::GetTargetBoxCount(), BoxMechanicState::Get().CollectedCount);
+                   }},
+};
+
+}  // namespace Kestrel

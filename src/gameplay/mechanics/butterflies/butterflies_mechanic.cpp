@@ -1,0 +1,61 @@
+#include "gameplay/classic/block_types.h"
+#include "gameplay/classic/grid_codes.h"
+#include "gameplay/mechanics/butterflies/butterflies.h"
+#include "gameplay/mechanics/collectable_catalogues.h"
+#include "gameplay/mechanics/mechanic.h"
+#include "shared/data/saved_game.h"
+
+namespace Kestrel {
+namespace {
+
+constexpr CellCode kCodes[]{{'f', MechanicBlockTypes::Butterfly, [](std::string_view code) {
+                               return CellCodes::TwoLetterValue(code, BlockTypes::ButterflyIdxMin, 10);
+                             }}};
+constexpr MechanicBlockTypes kGoalLayers[]{MechanicBlockTypes::Butterfly};
+
+// Every goal keeps its slot, with or without its butterfly.
+std::shared_ptr<ButterflyTargetDataModel> TargetOf(const JourneyGoalTargetDataModel& goal) {
+  auto target = std::make_shared<ButterflyTargetDataModel>();
+  target->targetCount = goal.targetValue;
+  target->butterfly = ButterflyDataService::GetDataModelFromId(ToLower(goal.targetType));
+  return target;
+}
+
+}  // namespace
+
+extern const Mechanic ButterfliesMechanic{
+    .layer = MechanicBlockTypes::Butterfly,
+    .cellCodes = kCodes,
+    .goalLayers = kGoalLayers,
+    .goal = JourneyGoalType::Butterflies,
+    .goalKey = "butterfly",
+    .reset = &ButterflyState::ResetValues,
+    .restore =
+        [](const GamePersistenceDataModel& saved) {
+          ButterflyState::SetGoalProgress(saved.butterflyGoals ? &*saved.butterflyGoals : nullptr);
+        },
+    .save = [](GamePersistenceDataModel& record) { record.butterflyGoals = ButterflyState::GetGoalProgress(); },
+    .setTargets =
+        [](const std::optional<LevelGoalList>& goals) {
+          ButterflyState::SetMultiGoalTarget(TargetsOfGoals<ButterflyTargetDataModel>(goals, true, TargetOf));
+        },
+    .allCollected = []() -> Event<>& { return ButterflyEvents::Get().AllButterfliesCollected; },
+    .savedGameWatch = "[ButterflyStateOnAllButterfliesCollected]",
+    .goalCompleted = [] { return ButterflyState::Get().goalCompleted; },
+    .collectedFor =
+        [](std::string_view type) {
+          const auto target = GetButterflyTargetDataFromIdQry::Execute(type);
+          return target ? target->CollectedCount : 0;
+        },
+    .addProgress = [](GoalProgress& progress) { AddEachTarget(progress, ButterflyState::GetButterflyTargets()); },
+    .isLevelGoal =
+        [](const LevelGoalDataModel& goal) {
+          return dynamic_cast<const LevelButterflyGoalDataModel*>(&goal) != nullptr;
+        },
+    .report = {.levelType = "butterflies",
+               .target = "butterfly_target",
+               .collected = "butterfly_collected",
+               .amounts = [] { return SumOfTargets(ButterflyState::GetButterflyTargets()); }},
+};
+
+}  // namespace Kestrel

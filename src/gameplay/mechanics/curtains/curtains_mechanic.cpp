@@ -1,0 +1,46 @@
+#include "gameplay/classic/block_types.h"
+#include "gameplay/classic/grid_codes.h"
+#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/mechanics/collectable_targets.h"
+#include "gameplay/mechanics/curtains/curtains.h"
+#include "gameplay/mechanics/mechanic.h"
+#include "shared/data/saved_game.h"
+
+namespace Kestrel {
+namespace {
+
+// The count of blocks to collect follows the two letters, and then, maybe, the letter of the kind it wants.
+int ValueOf(std::string_view code) {
+  if (code.size() < 2) return CellCodes::LogBadLength("[HandleCurtainBlocksValue]", code);
+  const bool hasBlockType = code.size() > 2 && !BlockTypes::IsBetween(code.back(), '0', '9');
+  const auto goalCount = CellCodes::NumberOf(code, hasBlockType);
+  return goalCount ? EncodeCurtainCellValue::Execute(code[1], *goalCount, hasBlockType ? code.back() - 'a' + 1 : 0) : 0;
+}
+
+constexpr CellCode kCodes[]{{'n', MechanicBlockTypes::Curtain, ValueOf}};
+constexpr MechanicBlockTypes kGoalLayers[]{MechanicBlockTypes::Curtain};
+
+}  // namespace
+
+// No goal counts curtains: the board holds them, and the report and the saved game say how many are drawn.
+extern const Mechanic CurtainsMechanic{
+    .layer = MechanicBlockTypes::Curtain,
+    .cellCodes = kCodes,
+    .goalLayers = kGoalLayers,
+    .goal = JourneyGoalType::Curtain,
+    .reset = &CurtainState::ResetValues,
+    .restore = [](const GamePersistenceDataModel& saved) { CurtainState::SetGoalProgress(saved.curtainGoal); },
+    .save =
+        [](GamePersistenceDataModel& record) {
+          if (IGameplayCompatibility::Instance()->GetTileCountOfType(MechanicBlockTypes::Curtain) > 0)
+            record.curtainGoal = CurtainState::GetGoalProgress();
+        },
+    .report = {.levelType = "curtains",
+               .target = "curtains_target",
+               .collected = "curtains_collected",
+               .amounts =
+                   [] { return std::pair(CurtainState::Get().TotalRequired, CurtainState::Get().TotalCollected); },
+               .byLayer = true},
+};
+
+}  // namespace Kestrel

@@ -1,0 +1,60 @@
+#include "gameplay/classic/block_types.h"
+#include "gameplay/classic/grid_codes.h"
+#include "gameplay/mechanics/collectable_targets.h"
+#include "gameplay/mechanics/fireworks/fireworks.h"
+#include "gameplay/mechanics/level_goal_queries.h"
+#include "gameplay/mechanics/mechanic.h"
+#include "shared/data/saved_game.h"
+#include "shared/services/logger.h"
+
+namespace Kestrel {
+namespace {
+
+constexpr CellCode kCodes[]{
+    {'d', MechanicBlockTypes::Firework, [](std::string_view) { return BlockTypes::FireworksIdx; }}};
+
+}  // namespace
+
+extern const Mechanic FireworksMechanic{
+    .layer = MechanicBlockTypes::Firework,
+    .cellCodes = kCodes,
+    .goal = JourneyGoalType::Fireworks,
+    .goalKey = "fireworks",
+    .reset = &FireworksState::ResetValues,
+    .restore =
+        [](const GamePersistenceDataModel& saved) {
+          FireworksState::SetGoalProgress(saved.fireworksGoal ? &*saved.fireworksGoal : nullptr);
+        },
+    .save =
+        [](GamePersistenceDataModel& record) {
+          if (GetLevelGoalsFireworksTargetCountQry::Execute() >= 0)
+            record.fireworksGoal = FireworksGoalStateDTO{FireworksState::Get().CollectedCount};
+        },
+    .setTargets =
+        [](const std::optional<LevelGoalList>&) {
+          ZentrioLogger::Log("[HandleMultiGoalsAfterLevelSet] -> fireworks goals need no set-up",
+                             LogContext::JourneyState);
+        },
+    .allCollected = []() -> Event<>& { return FireworksEvents::Get().AllFireworksCollected; },
+    .savedGameWatch = "[FireworksStateOnAllFireworksCollected]",
+    .goalCompleted = [] { return FireworksState::Get().goalCompleted; },
+    .collectedFor = [](std::string_view) { return FireworksState::Get().CollectedCount; },
+    .addProgress =
+        [](GoalProgress& progress) {
+          if (const int target = FireworksState::GetTargetFireworksCount(); target >= 0)
+            AddFraction(progress, SingleTarget::Completion(FireworksState::Get().CollectedCount, target));
+        },
+    .isLevelGoal =
+        [](const LevelGoalDataModel& goal) {
+          return dynamic_cast<const LevelFireworksGoalDataModel*>(&goal) != nullptr;
+        },
+    .report = {.levelType = "fireworks",
+               .target = "fireworks_target",
+               .collected = "fireworks_collected",
+               .amounts =
+                   [] {
+                     return std::pair(FireworksState::GetTargetFireworksCount(), FireworksState::Get().CollectedCount);
+                   }},
+};
+
+}  // namespace Kestrel

@@ -1,0 +1,83 @@
+#include "gameplay/classic/block_types.h"
+#include "gameplay/classic/grid_codes.h"
+#include "gameplay/mechanics/collectable_catalogues.h"
+#include "gameplay/mechanics/gems/gems.h"
+#include "gameplay/mechanics/mechanic.h"
+#include "shared/data/saved_game.h"
+
+namespace Kestrel {
+namespace {
+
+constexpr CellCode kCodes[]{{'b', MechanicBlockTypes::Gem, [](std::string_view code) {
+                               return CellCodes::TwoLetterValue(code, BlockTypes::GemIdxMin);
+                             }}};
+constexpr MechanicBlockTypes kGoalLayers[]{MechanicBlockTypes::Gem};
+
+std::shared_ptr<GemTargetDataModel> TargetOf(const JourneyGoalTargetDataModel& goal) {
+  const auto gem = NamesGuid(goal.targetType) ? GemDataService::GetDataModelFromId(goal.targetType)
+                                              : GemDataService::GetDataModelFromSpriteName(goal.targetType);
+  return TargetOfGoal(gem, &GemTargetDataModel::gem, goal,
+                      "[JQ][HandleMultiGoalsAfterLevelSetGems] cant find Gem SO with name: ");
+}
+
+// Each target by its gem's id; with its count too at the end of a game.
+void ReportEachTarget(JsonObject& payload, bool withCollected, std::string_view context) {
+  for (const auto& target : GemsState::GetGemTargetsArr()) {
+    if (!target) {
+      Log::Error("{} currentGemGoal is null", context);
+      continue;
+    }
+    if (!target->gem) {
+      Log::Error("{} currentGem is null", context);
+      continue;
+    }
+    const std::string& id = target->gem->GetId();
+    if (!payload.try_emplace("tile_goal_" + id, ToText(target->targetCount)).second && !withCollected)
+      Log::Error("[JQ][TriggerGameStartEventCmd] -> payload already contains -> tile_goal_{}", id);
+    if (withCollected)
+      payload.try_emplace("tile_collected_" + id, ToText(std::min(target->CollectedCount, target->targetCount)));
+  }
+}
+
+}  // namespace
+
+extern const Mechanic GemsMechanic{
+    .layer = MechanicBlockTypes::Gem,
+    .cellCodes = kCodes,
+    .goalLayers = kGoalLayers,
+    .goal = JourneyGoalType::Gems,
+    .goalKey = "gem",
+    .reset = &GemsState::ResetValues,
+    .restore =
+        [](const GamePersistenceDataModel& saved) {
+          GemsState::SetGoalProgress(saved.gemGoals ? &*saved.gemGoals : nullptr);
+        },
+    .save = [](GamePersistenceDataModel& record) { record.gemGoals = GemsState::GetGoalProgress(); },
+    .setTargets =
+        [](const std::optional<LevelGoalList>& goals) {
+          GemsState::SetMultiGemTargetDataModels(TargetsOfGoals<GemTargetDataModel>(goals, false, TargetOf));
+        },
+    .allCollected = []() -> Event<>& { return GemEvents::Get().AllGemsCollected; },
+    .savedGameWatch = "[GemsStateOnAllGemsCollected]",
+    .goalCompleted = [] { return GemsState::Get().goalCompleted; },
+    .collectedFor =
+        [](std::string_view type) {
+          const auto target = GetGemTargetDataFromIdQry::Execute(type);
+          return target ? target->CollectedCount : 0;
+        },
+    .addProgress = [](GoalProgress& progress) { AddEachTarget(progress, GemsState::GetGemTargetsArr()); },
+    .isLevelGoal =
+        [](const LevelGoalDataModel& goal) { return dynamic_cast<const LevelGemGoalDataModel*>(&goal) != nullptr; },
+    .report = {.levelType = "gems",
+               .target = "gems_target",
+               .collected = "gems_collected",
+               .amounts =
+                   [] {
+                     const auto& gems = GemsState::GetGemTargetsArr();
+                     return std::pair(GemsState::GetTargetGemsCount(gems), GemsState::GetCollectedGemsCount(gems));
+                   },
+               .asText = false,
+               .eachTarget = ReportEachTarget},
+};
+
+}  // namespace Kestrel

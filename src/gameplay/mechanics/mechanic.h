@@ -1,0 +1,89 @@
+// A board mechanic, described once. Each mechanic's folder defines its `Mechanic`, and mechanic_table.cpp lists them;
+// code that treats every mechanic alike (the reset after a game, the saved game, the goals, analytics) walks the table
+// rather than naming them. A part that a mechanic lacks is null.
+#pragma once
+
+#include "prelude.h"
+#include "shared/data/enums.h"
+#include "shared/data/goals.h"
+
+namespace Kestrel {
+
+struct GamePersistenceDataModel;
+
+using LevelGoalList = std::vector<JourneyGoalTargetDataModel>;
+
+// What the game-end report says of a mechanic: its level type and the keys of its target and collected counts.
+struct MechanicReport {
+  std::string_view levelType, target, collected;
+  std::pair<int, int> (*amounts)() = nullptr;  // Target and collected.
+  bool asText = true;
+  bool byLayer = false;  // Reported when the board holds its layer, rather than for a goal of its kind.
+  // Where set, a level of this one goal reports each target by itself instead of the sums; also at the start.
+  void (*eachTarget)(JsonObject& payload, bool withCollected, std::string_view context) = nullptr;
+};
+
+// How a level's grid writes a cell of one layer: codes that begin with its letter, read to the cell's value.
+struct CellCode {
+  char letter;
+  MechanicBlockTypes layer;
+  int (*value)(std::string_view code);  // Given a lower-case code of two letters or more.
+};
+
+struct Mechanic {
+  MechanicBlockTypes layer;
+  std::span<const CellCode> cellCodes;
+  // The layers that a level with a goal of its kind has even where its grid holds none of it.
+  std::span<const MechanicBlockTypes> goalLayers;
+  JourneyGoalType goal;
+  std::string_view goalKey;  // The first word of its goals' type texts, in lower case; empty where no goal counts it.
+
+  void (*reset)();  // Back to what a fresh game starts from.
+  void (*restore)(const GamePersistenceDataModel& saved);
+  void (*save)(GamePersistenceDataModel& record);
+
+  // The level's enabled goals of its kind, or none for a level without a list of goals.
+  void (*setTargets)(const std::optional<LevelGoalList>& goals) = nullptr;
+  Event<>& (*allCollected)() = nullptr;  // Raised once a game, when its goal is met.
+  // The log line of a journey game's saved game when that event ends the level; empty where the save does not watch it.
+  std::string_view savedGameWatch;
+  bool (*goalCompleted)() = nullptr;
+  int (*collectedFor)(std::string_view targetType) = nullptr;     // What the goal of that type has counted.
+  void (*addProgress)(GoalProgress& progress) = nullptr;          // The fraction reached of each of its targets.
+  bool (*isLevelGoal)(const LevelGoalDataModel& goal) = nullptr;  // As the one goal of a level without a list.
+
+  MechanicReport report;
+};
+
+using MechanicList = std::span<const Mechanic* const>;
+
+// Every mechanic once, in the order in which their states are reset, restored, saved and given their targets.
+MechanicList AllMechanics();
+// In the order in which their goals' fractions are added up: a float sum depends on it.
+MechanicList MechanicsInProgressOrder();
+// Null for a kind of goal that no mechanic counts (the score's).
+const Mechanic* MechanicOfGoal(JourneyGoalType goal);
+// The mechanic whose goal key begins the lower-case type text; null for none.
+const Mechanic* MechanicOfGoalText(std::string_view lower);
+
+// The targets' counts added up, {wanted, collected}, over the slots that are filled.
+std::pair<int, int> SumOfTargets(const auto& targets) {
+  std::pair<int, int> sum;
+  for (const auto& target : targets)
+    if (target) sum = {sum.first + target->targetCount, sum.second + target->CollectedCount};
+  return sum;
+}
+
+// A fraction reached, to the level's average.
+inline void AddFraction(GoalProgress& progress, float fraction) {
+  progress.Accum += fraction;
+  ++progress.Count;
+}
+
+// The fraction reached of each target, over the slots that are filled.
+void AddEachTarget(GoalProgress& progress, const auto& targets) {
+  for (const auto& target : targets)
+    if (target) AddFraction(progress, target->GetPercentageCompleted());
+}
+
+}  // namespace Kestrel

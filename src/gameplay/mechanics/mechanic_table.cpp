@@ -1,0 +1,34 @@
+#include "gameplay/mechanics/mechanic.h"
+
+namespace Kestrel {
+
+// Each is defined in its mechanic's folder.
+extern const Mechanic GemsMechanic, BalloonsMechanic, FireworksMechanic, ButterfliesMechanic, BoxesMechanic,
+    FlowersMechanic, ApplesMechanic, CurtainsMechanic;
+
+namespace {
+
+constexpr std::array kMechanics{&GemsMechanic,  &BalloonsMechanic, &FireworksMechanic, &ButterfliesMechanic,
+                                &BoxesMechanic, &FlowersMechanic,  &ApplesMechanic,    &CurtainsMechanic};
+
+constexpr std::array kProgressOrder{&BalloonsMechanic, &GemsMechanic,    &FireworksMechanic, &ButterfliesMechanic,
+                                    &BoxesMechanic,    &FlowersMechanic, &ApplesMechanic,    &CurtainsMechanic};
+
+}  // namespace
+
+MechanicList AllMechanics() { return kMechanics; }
+MechanicList MechanicsInProgressOrder() { return kProgressOrder; }
+
+const Mechanic* MechanicOfGoal(JourneyGoalType goal) {
+  const auto found = std::ranges::find(kMechanics, goal, &Mechanic::goal);
+  return found == kMechanics.end() ? nullptr : *found;
+}
+
+const Mechanic* MechanicOfGoalText(std::string_view lower) {
+  const auto found = std::ranges::find_if(kMechanics, [lower](const Mechanic* mechanic) {
+    return !mechanic->goalKey.empty() && lower.starts_with(mechanic->goalKey);
+  });
+  return found == kMechanics.end() ? nullptr : *found;
+}
+
+}  // namespace Kestrel

@@ -1,0 +1,34 @@
+#include "gameplay/classic/grid_codes.h"
+#include "gameplay/mechanics/mechanic.h"
+
+namespace Testing {
+namespace {
+
+using namespace Kestrel;
+
+// What a new mechanic's descriptor and its line in the table must agree on with the others.
+TEST(MechanicTable, EachKindOfGoalLayerAndCellLetterBelongsToOneMechanicListedInBothOrders) {
+  const MechanicList all = AllMechanics();
+  EXPECT_TRUE(std::ranges::is_permutation(all, MechanicsInProgressOrder()));
+  for (const JourneyGoalType kind : EnumValues<JourneyGoalType>()) {
+    const auto count = std::ranges::count(all, kind, &Mechanic::goal);
+    EXPECT_EQ(count, kind == JourneyGoalType::None || kind == JourneyGoalType::Score ? 0 : 1) << EnumName(kind);
+  }
+  std::set<char> letters{'a', 'e'};  // The plain blocks' and the multipliers'.
+  std::set<MechanicBlockTypes> layers;
+  for (const Mechanic* mechanic : all) {
+    EXPECT_EQ(MechanicOfGoal(mechanic->goal), mechanic);
+    EXPECT_TRUE(layers.insert(mechanic->layer).second) << EnumName(mechanic->layer);
+    if (!mechanic->goalKey.empty()) {
+      EXPECT_EQ(MechanicOfGoalText(std::string(mechanic->goalKey) + "_blue"), mechanic) << mechanic->goalKey;
+      EXPECT_TRUE(mechanic->allCollected && mechanic->goalCompleted) << mechanic->goalKey;
+    }
+    for (const CellCode& code : mechanic->cellCodes) {
+      EXPECT_TRUE(letters.insert(code.letter).second) << code.letter;
+      EXPECT_EQ(GetMechanicBlockTypeFromCellStringValueQry::Execute(std::string{code.letter, 'a'}), code.layer);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Testing
