@@ -1,7 +1,6 @@
 #include "gameplay/session/journey_level.h"
 
 #include "gameplay/mechanics/mechanic.h"
-
 #include "shared/services/logger.h"
 
 namespace Kestrel {
