@@ -2,6 +2,7 @@
 // was shown, so no flow of the game ever waits on an ad that failed.
 #pragma once
 
+#include "gameplay/session/game_ads.h"
 #include "prelude.h"
 
 namespace Kestrel {
@@ -38,6 +39,17 @@ struct RequestRewardedVideoCmd {
 };
 struct GetRewardedVideoAdAvailableQry {
   static bool Execute();
+};
+
+// What a game asks of the ads, answered by the commands above.
+class GameAds : public IGameAds {
+ public:
+  void ShowInterstitial(const std::string& placementId, std::function<void()> completed) override;
+  void ShowRewarded(const std::string& placementId, std::function<void(bool)> completed) override;
+  void RequestRewardedVideo() override;
+  bool RewardedVideoAvailable() override;
+  void HideBanner() override;
+  bool WillShowReview() override;
 };
 
 struct ShowBannerAdCmd {

@@ -1,6 +1,5 @@
 #include "gameplay/session/game_persistence_ctrl.h"
 
-#include "app/services/analytics_state.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/logic/special_shapes.h"
 #include "gameplay/mechanics/mechanic_states.h"
@@ -14,6 +13,7 @@
 #include "gameplay/session/game_failed.h"
 #include "gameplay/session/game_finished.h"
 #include "gameplay/session/game_persistence_state.h"
+#include "gameplay/session/game_reports.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
 #include "gameplay/session/level_ctrl.h"
@@ -173,7 +173,7 @@ void ResetStatesBeforeGame() {
   StreakState::ResetBeforeGame();
   GameStates::Get().ResetBeforeGame();
   ReviveState::Get().ResetBeforeGame();
-  AnalyticsState::ResetBeforeGame();
+  GameReportEvents::Get().BeforeGame.Raise();
   PowerupsGameplayState::ResetBeforeGame();
 }
 

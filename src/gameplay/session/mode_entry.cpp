@@ -1,9 +1,9 @@
 #include "gameplay/session/mode_entry.h"
 
-#include "app/services/app_stats.h"
+#include "gameplay/session/app_stats.h"
 #include "gameplay/session/game_events.h"
-#include "gameplay/session/game_finished.h"
 #include "gameplay/session/game_states.h"
+#include "meta/journey/core/journey_pagination_state.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/views/journey_ctrl.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
