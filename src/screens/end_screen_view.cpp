@@ -6,7 +6,7 @@
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/score_texts.h"
-#include "gameplay/session/end_game_screen.h"
+#include "meta/end_game/end_game_screen.h"
 #include "meta/journey/chapter/journey_image_progression.h"
 #include "meta/journey/chests/chest_display.h"
 #include "meta/journey/chests/saga_chest_icons.h"

@@ -1,6 +1,5 @@
 #include "screens/powerups_view.h"
 
-#include "app/services/ads.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/mechanics/goal_movers.h"
 #include "gameplay/powerups/core/powerups_animations.h"
@@ -167,8 +166,6 @@ void BuildPowerups(Node& screen, const BoardView& board) {
       BuildBankTornado(root),
   };
 
-  auto& ads = root.Add<RewardAdCtrl>();
-  ads.placementId = AdPlacementIds::powerups_rewarded;
   Node& noVideo = BuildNoVideoPopup(root);
 
   Node& bar = root.AddChild("PowerupBar").Place(Anchor::BottomLeft, kBarCenter, {1000, kButtonSize}).SetActive(false);
@@ -177,7 +174,6 @@ void BuildPowerups(Node& screen, const BoardView& board) {
   buttons.buttonContainerParent = bar;
   buttons.powerupsButtonParent = Ui::Strip(bar, "Buttons", kButtonGap);
   buttons.powerupButtonTemplate = ButtonTemplate(noVideo);
-  buttons.rewardAdCtrl = ads;
 
   auto& hintViews = root.Add<PowerupHintGroupViewController>();
   auto& adapters = root.Add<PowerupHintAdaptersContainer>();

@@ -1,8 +1,10 @@
 #include "screens/scopes.h"
 
+#include "app/services/ads.h"
 #include "app/services/analytics_state.h"
 #include "app/services/app_stats.h"
 #include "app/services/review_us.h"
+#include "app/services/game_analytics.h"
 #include "app/startup/init_game_server.h"
 #include "gameplay/classic/shape_providers.h"
 #include "gameplay/mechanics/apples/apple_crates.h"
@@ -11,8 +13,6 @@
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/machine_learning.h"
 #include "gameplay/scoring/random_provider.h"
-#include "gameplay/session/end_game_flow.h"
-#include "gameplay/session/end_game_screen.h"
 #include "gameplay/session/game_length.h"
 #include "gameplay/session/game_persistence_ctrl.h"
 #include "gameplay/session/mode_entry.h"
@@ -25,6 +25,8 @@
 #include "kit/ui/asset_source.h"
 #include "liveops/game/attributes_and_triggers.h"
 #include "liveops/game/live_ops_service.h"
+#include "meta/end_game/end_game_flow.h"
+#include "meta/end_game/end_game_screen.h"
 #include "meta/journey/chapter/journey_image_progression.h"
 #include "meta/journey/chests/chest_open_popup.h"
 #include "meta/journey/chests/reward_tooltip.h"
@@ -108,6 +110,7 @@ void RegisterAnalytics(Container& builder) {
   builder.RegisterInstance(Corvane::SDK::Analytics());
   builder.Register<QuendrixAnalytics>().As<IQuendrixAnalytics>();
   builder.Register<IncentAnalytics>().As<IIncentAnalytics>();
+  builder.Register<GameReportsAnalytics>();
 }
 
 std::shared_ptr<LoadSceneCtrl> CreateSceneLoader(Container&) {
@@ -172,6 +175,7 @@ void ProjectLifetimeScope::Configure(Container& builder) {
   builder.RegisterInstance(Corvane::Storage::Session());
 
   builder.Register<SessionStorageManager>().As<ISessionStorageManager>();
+  builder.Register<GameAds>().As<IGameAds>();
 
   RegisterAnalytics(builder);
 

@@ -14,7 +14,7 @@
 #include "gameplay/mechanics/gems/gems.h"
 #include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/level_goals.h"
-#include "gameplay/session/end_game_screen.h"
+#include "meta/end_game/end_game_screen.h"
 #include "screens/mechanic_views.h"
 #include "shared/shell/event_hubs.h"
 #include "tests/support/one_level_journey.h"

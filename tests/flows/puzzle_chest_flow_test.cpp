@@ -2,7 +2,7 @@
 // game earns the guided first chest, a won journey level earns one, the chest-open pop-up gives its pieces, and a kill
 // right after the chest was drawn loses nothing.
 #include "engine/io/files.h"
-#include "gameplay/session/end_game_screen.h"
+#include "meta/end_game/end_game_screen.h"
 #include "meta/journey/chests/chest_open_popup.h"
 #include "meta/puzzles/chests/gacha_rewards.h"
 #include "meta/puzzles/config/puzzle_config.h"

@@ -78,6 +78,19 @@ void ShowRewardAdCmd::Execute(const std::string& rewardAdId, std::function<void(
   Complete(PlayRewardedVideo(rewardAdId), std::move(callback));
 }
 
+void GameAds::ShowInterstitial(const std::string& placementId, std::function<void()> completed) {
+  ShowInterstitialCmd::Execute(placementId, std::move(completed));
+}
+
+void GameAds::ShowRewarded(const std::string& placementId, std::function<void(bool)> completed) {
+  ShowRewardAdCmd::Execute(placementId, std::move(completed));
+}
+
+void GameAds::RequestRewardedVideo() { RequestRewardedVideoCmd::Execute(); }
+bool GameAds::RewardedVideoAvailable() { return GetRewardedVideoAdAvailableQry::Execute(); }
+void GameAds::HideBanner() { HideBannerAdCmd::Execute(); }
+bool GameAds::WillShowReview() { return ReviewUsState::WillShowReview(); }
+
 Routine ShowInterstitialAdFromEventCtrl::ShowAfterDelay() {
   co_await NextFrame();
   co_await Seconds(showAdDelay);

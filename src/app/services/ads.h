@@ -2,6 +2,7 @@
 // was shown, so no flow of the game ever waits on an ad that failed.
 #pragma once
 
+#include "gameplay/session/game_ads.h"
 #include "prelude.h"
 #include "shared/services/ad_requests.h"
 
@@ -29,6 +30,17 @@ struct ShowInterstitialCmd {
 };
 struct ShowRewardAdCmd {
   static void Execute(const std::string& rewardAdId, std::function<void(bool rewarded)> callback);
+};
+
+// What a game asks of the ads, answered by the commands above.
+class GameAds : public IGameAds {
+ public:
+  void ShowInterstitial(const std::string& placementId, std::function<void()> completed) override;
+  void ShowRewarded(const std::string& placementId, std::function<void(bool)> completed) override;
+  void RequestRewardedVideo() override;
+  bool RewardedVideoAvailable() override;
+  void HideBanner() override;
+  bool WillShowReview() override;
 };
 
 class ShowAdBaseCtrl : public Component {

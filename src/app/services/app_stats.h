@@ -2,6 +2,7 @@
 // in a file that is read for each question; the rest is asked of its owner.
 #pragma once
 
+#include "gameplay/session/app_stats.h"
 #include "kit/analytics/game_end_reason.h"
 #include "prelude.h"
 #include "shared/data/enums.h"
@@ -33,21 +34,6 @@ class AppStatsDataStorage : public IAppStatsDataStorage {
 
  private:
   Palefern::PersistentJsonService file_{"SimpleStorage", "app_stats.json"};
-};
-
-struct IAppStats {
-  virtual ~IAppStats() = default;
-  virtual int TotalSessionCount() const = 0;
-  virtual int TotalClassicGamesLostCount() const = 0;
-  virtual int JourneyLevelReached() const = 0;
-  // Unlike TotalGamesPlayed, this counts the lost journey games too.
-  virtual int GetTotalGamesPlayed() const = 0;
-  // Calendar days in UTC; 0 when the date of the installation is unknown or still to come.
-  virtual int GetDaysFromGameFirstOpen() const = 0;
-  virtual GameModes LastPlayedGameMode() const = 0;
-
-  int GetTotalClassicAndJourneyProgress() const { return TotalClassicGamesLostCount() + JourneyLevelReached(); }
-  int TotalGamesPlayed() const { return GetTotalClassicAndJourneyProgress(); }
 };
 
 class AppStats : public Object, public IAppStats, public IStartable {

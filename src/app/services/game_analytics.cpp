@@ -1,5 +1,6 @@
 #include "app/services/game_analytics.h"
 
+#include "app/services/screen_analytics.h"
 #include "engine/di/lifetime_scope.h"
 #include "gameplay/classic/bank_colours.h"
 #include "gameplay/classic/journey_difficulty.h"
@@ -13,6 +14,7 @@
 #include "gameplay/scoring/machine_learning.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_length.h"
+#include "gameplay/session/game_reports.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
 #include "kit/analytics/analytics.h"
@@ -445,6 +447,23 @@ void ReportAbandonedGame(const QueueItem& item) {
                                      .Reason = game.reason,
                                      .RemainingShapes = game.remainingShapes.value_or(none),
                                      .CollectedTilesByColor = game.collectedTilesByColor.value_or(none)});
+}
+
+void GameReportsAnalytics::Start() {
+  GameReportEvents& reports = GameReportEvents::Get();
+  // For the whole run rather than for this service: a game may still report as the app shuts down.
+  const Object& run = WholeRun();
+  reports.GameStarted.Subscribe(run, [](const std::string& type) { TriggerGameStartEventCmd::Execute(type); });
+  reports.BankRefilled.Subscribe(run, &TriggerGameEvent::Execute);
+  reports.GameEnded.Subscribe(run, [](const GameEndedEvent& game) { TriggerGameEndedEventCmd::Execute(game); });
+  reports.LostScreenShown.Subscribe(run, [](const std::string& screen) { ReportGameEndScreen(screen); });
+  reports.WinScreenShown.Subscribe(run, &ReportGameWinScreen);
+  reports.JourneyLevelWon.Subscribe(run, &TriggerJourneyLevelWonEventCmd::Execute);
+  reports.JourneyCompleted.Subscribe(run, &TriggerEventCompleteCmd::Execute);
+  reports.FirstGameStarted.Subscribe(run, &TriggerUserFunnelFirstGameStartEventCmd::Execute);
+  reports.FirstGameEnded.Subscribe(run, &TriggerUserFunnelFirstGameEndEventCmd::Execute);
+  reports.BeforeGame.Subscribe(run, &AnalyticsState::ResetBeforeGame);
+  reports.AfterGame.Subscribe(run, &AnalyticsState::ResetAfterGame);
 }
 
 }  // namespace Kestrel

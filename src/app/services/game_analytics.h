@@ -56,4 +56,10 @@ struct TriggerUserFunnelFirstAdSeenEventCmd {
   static void Execute();
 };
 
+// Answers the reports that games raise (gameplay/session/game_reports.h) for the rest of the run, from its start.
+class GameReportsAnalytics : public Object, public IStartable {
+ public:
+  void Start() override;
+};
+
 }  // namespace Kestrel

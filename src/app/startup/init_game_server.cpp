@@ -1,9 +1,9 @@
 #include "app/startup/init_game_server.h"
 
 #include "app/startup/game_settings_cmds.h"
-#include "app/startup/inv_hand_config_utils.h"
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/scoring/classic_state.h"
+#include "gameplay/scoring/inv_hand_config_utils.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"

@@ -1,12 +1,12 @@
 #include "gameplay/classic/shape_bank.h"
 
-#include "app/services/game_analytics.h"
 #include "gameplay/classic/bank_colours.h"
 #include "gameplay/classic/block_types.h"
 #include "gameplay/classic/placement.h"
 #include "gameplay/classic/shape_providers.h"
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/session/game_events.h"
+#include "gameplay/session/game_reports.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
 #include "meta/puzzles/puzzle_providers.h"
@@ -334,7 +334,7 @@ void ShapeBankCtrl::RecordDealtBank() {
 void ShapeBankCtrl::AnnounceDealtBank(bool placeable) {
   if (placeable && GameStates::Get().ShapesPlacedThisSession > 0) GameEvents::Get().TriggerSaveGame.Raise();
   GameStats::Get().UpdateBoardPercentageStats();
-  TriggerGameEvent::Execute();
+  GameReportEvents::Get().BankRefilled.Raise();
   GameEvents::Get().OnShapesGenerated.Raise();
 }
 

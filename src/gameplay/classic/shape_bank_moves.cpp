@@ -1,6 +1,4 @@
 // What the bank does once a shape has landed: counting the move, keeping the game going, and its part in ending it.
-#include "app/services/game_analytics.h"
-#include "app/services/screen_analytics.h"
 #include "gameplay/classic/placement.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/powerups/core/powerups_events.h"
@@ -13,6 +11,7 @@
 #include "gameplay/session/game_finished.h"
 #include "gameplay/session/game_length.h"
 #include "gameplay/session/game_persistence_state.h"
+#include "gameplay/session/game_reports.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
 #include "meta/puzzles/puzzle_providers.h"
@@ -38,7 +37,7 @@ void ForcePowerupButtonsInteractive(bool interactive) {
 void ReportGameStart() {
   GameStats::Get().IncPlayerTotalPlaySessions();
   const bool revived = std::exchange(ReviveState::Get().GenerateReviveGameStartEvent, false);
-  TriggerGameStartEventCmd::Execute(revived ? "revive" : "");
+  GameReportEvents::Get().GameStarted.Raise(revived ? "revive" : "");
 }
 
 void HandleReviveConfig() {
@@ -117,7 +116,7 @@ void ShapeBankCtrl::CountMove() {
   if (!state.StartedAt) state.StartedAt = GetNowQry::Execute();
   if (Mode() != GameModes::Tutorial) {
     ReportGameStart();
-    TriggerUserFunnelFirstGameStartEventCmd::Execute();
+    GameReportEvents::Get().FirstGameStarted.Raise();
   }
   GameStats::Get().CurrentRound.startTime = GetNowQry::Execute();
   if (Mode() == GameModes::Journey) InvHandDdaState::UpsertCurrentJourneyAttempts(false);
@@ -202,7 +201,7 @@ void ShapeBankCtrl::OnRevived() {
 
 void ShapeBankCtrl::DidNotRevive() {
   didNotRevive_ = true;
-  ReportGameEndScreen("Game_End");
+  GameReportEvents::Get().LostScreenShown.Raise("Game_End");
 }
 
 void ShapeBankCtrl::NoMoreRevives() {
@@ -211,7 +210,7 @@ void ShapeBankCtrl::NoMoreRevives() {
   GameLenghtStopwatch::GetGameLenghtStopwatch()->Pause();
   TriggerGameFinishedCmd::ExecutePreAnalyticsActions(Corvane::GameEndReason::Lose);
   if (puzzleChests_) game.PuzzleChestProgression = puzzleChests_->GetPuzzleChestProgression(Mode());
-  TriggerGameEndedEventCmd::Execute(game);
+  GameReportEvents::Get().GameEnded.Raise(game);
   TriggerGameFinishedCmd::ExecutePostAnalyticsActions(Corvane::GameEndReason::Lose);
 }
 
@@ -244,7 +243,7 @@ void ShapeBankCtrl::TriggerGameEndEvent(bool saveToQueue) {
 
   if (!saveToQueue || score <= 0) {
     if (GameStates::Get().ShapesPlacedThisSession < 1 || GamePersistenceState::Get().PlayerCleared) return;
-    TriggerGameEndedEventCmd::Execute(game);
+    GameReportEvents::Get().GameEnded.Raise(game);
     return;
   }
   try {

@@ -1,15 +1,14 @@
 #include "gameplay/mechanics/level_goals.h"
 
-#include "app/services/ads.h"
-#include "app/services/game_analytics.h"
-#include "app/services/screen_analytics.h"
 #include "engine/di/lifetime_scope.h"
 #include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/mechanics/mechanic.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/scoring/score_state.h"
+#include "gameplay/session/game_ads.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_finished.h"
+#include "gameplay/session/game_reports.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/journey_level.h"
 #include "gameplay/session/saga_chest_progression.h"
@@ -126,10 +125,10 @@ void LevelGoalCtrl::CheckTargetRules() {
 void LevelGoalCtrl::ChangeState() {
   UnsubscribeFromAllEvents();
   if (std::exchange(didTriggerChangeState, true)) return;
-  HideBannerAdCmd::Execute();
+  IGameAds::Current()->HideBanner();
   TriggerGameFinishedCmd::ExecutePreAnalyticsActions(GameEndReason::Win);
   if (triggerEvents) {
-    TriggerJourneyLevelWonEventCmd::Execute();
+    GameReportEvents::Get().JourneyLevelWon.Raise();
     const GameModes mode = GameStates::Get().GameMode();
     const auto chests =
         LifetimeScope::HasRoot() ? LifetimeScope::Root().TryResolve<ISagaChestProgressionProvider>() : nullptr;
@@ -137,7 +136,7 @@ void LevelGoalCtrl::ChangeState() {
     const auto puzzleChests = scope ? scope->TryResolve<IPuzzleChestProgressionProvider>() : nullptr;
     ReportGameEnded("win", chests ? chests->GetSagaChestProgression(mode) : std::nullopt,
                     puzzleChests ? puzzleChests->GetPuzzleChestProgression(mode) : std::nullopt);
-    ReportGameWinScreen();
+    GameReportEvents::Get().WinScreenShown.Raise();
   }
   GameEvents::Get().JourneyLevelWon.Raise();
   TriggerGameFinishedCmd::ExecutePostAnalyticsActions(GameEndReason::Win);

@@ -1,10 +1,10 @@
 #include "gameplay/scoring/invisible_hand_config_state.h"
 
-#include "app/startup/inv_hand_config_utils.h"
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
 #include "engine/io/resources.h"
 #include "gameplay/logic/shape_catalogue.h"
+#include "gameplay/scoring/inv_hand_config_utils.h"
 #include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/journey_level.h"

@@ -1,7 +1,7 @@
 #include "gameplay/session/clear_session_data.h"
 
-#include "app/services/ads.h"
 #include "gameplay/scoring/score_state.h"
+#include "gameplay/session/game_ads.h"
 #include "gameplay/session/game_finished.h"
 #include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_states.h"
@@ -17,7 +17,7 @@ void ClearSessionDataCtrl::OnlyClear() {
 void ClearSessionDataCtrl::Clear() const {
   OnlyClear();
   if (wasCalledFromRestart_) return;
-  ShowInterstitialCmd::Execute("game_open_abandon");
+  IGameAds::Current()->ShowInterstitial("game_open_abandon");
 }
 
 void ClearSessionDataCtrl::ClearAndSetGameStartTypeToRestart(std::function<void()> onAdCompleted) {
@@ -25,12 +25,12 @@ void ClearSessionDataCtrl::ClearAndSetGameStartTypeToRestart(std::function<void(
   GameStates::Get().GameStartType = GameStartTypes::Restart;
   Clear();
   ReportGameEnded("abandon");
-  ShowInterstitialCmd::Execute("game_start_restart_settings", std::move(onAdCompleted));
+  IGameAds::Current()->ShowInterstitial("game_start_restart_settings", std::move(onAdCompleted));
 }
 
 void ClearSessionDataCtrl::ClearInMainMenu() {
   GameStates::Get().GameStartType = GameStartTypes::New;
-  if (IsPreviousClassicGameAbandoned()) ShowInterstitialCmd::Execute("game_open_abandon");
+  if (IsPreviousClassicGameAbandoned()) IGameAds::Current()->ShowInterstitial("game_open_abandon");
   OnlyClear();
 }
 

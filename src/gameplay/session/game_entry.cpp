@@ -1,6 +1,5 @@
 #include "gameplay/session/game_entry.h"
 
-#include "app/services/analytics_state.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/logic/special_shapes.h"
@@ -9,6 +8,7 @@
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/streak_state.h"
 #include "gameplay/session/game_persistence_ctrl.h"
+#include "gameplay/session/game_reports.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
 #include "gameplay/session/journey_level.h"
@@ -68,7 +68,7 @@ void ResetGameStatesCtrl::OnDestroy() {
   for (const Mechanic* mechanic : AllMechanics()) mechanic->reset();
   SpecialShapesState::Get().ResetAfterGame();
   StreakState::ResetAfterGame();
-  AnalyticsState::ResetAfterGame();
+  GameReportEvents::Get().AfterGame.Raise();
   GameStates::Get().ResetAfterGame();
   ReviveState::Get().ResetAfterGame();
   PowerupsGameplayState::ResetAfterGame();

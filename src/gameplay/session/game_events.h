@@ -22,6 +22,8 @@ struct GameEvents : StaticState<GameEvents> {
   Event<> DidNotRevive;
   Event<> NoMoreRevives;
   Event<> ForceGameSuccess;
+  // Before the end is reported, so that what the end earns is kept by then; GameFinished follows the report.
+  Event<Corvane::GameEndReason> GameEnding;
   Event<GameModes, Corvane::GameEndReason> GameFinished;
 
   Event<> TriggerSaveGame;

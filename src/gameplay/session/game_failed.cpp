@@ -1,14 +1,12 @@
 #include "gameplay/session/game_failed.h"
 
-#include "app/services/ads.h"
-#include "app/services/game_analytics.h"
-#include "app/services/review_us.h"
-#include "app/services/screen_analytics.h"
 #include "gameplay/powerups/core/powerups_events.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/score_state.h"
+#include "gameplay/session/game_ads.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_finished.h"
+#include "gameplay/session/game_reports.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/core/journey_state.h"
 #include "shared/content/network_state.h"
@@ -86,18 +84,18 @@ void GameFailedCtrl::HandleGameFailed() {
   const GameModes mode = Mode();
   const bool isHandled = !pendingFailState_.empty() || AppState::GetState(AppStateConstants::GameFailed) != "init";
   if (mode == GameModes::Tutorial || isHandled) return;
-  TriggerUserFunnelFirstGameEndEventCmd::Execute();
+  GameReportEvents::Get().FirstGameEnded.Raise();
   GameEvents& events = GameEvents::Get();
 
   if (!IsOfflineQry::Execute() && CanRevive()) {
     ReportGameEnded("lose");
-    if (mode == GameModes::Classic) ReportGameEndScreen("Game_End_Retry");
+    if (mode == GameModes::Classic) GameReportEvents::Get().LostScreenShown.Raise("Game_End_Retry");
     CheckOnlineAndRevive();
   } else if (mode == GameModes::Classic) {
     events.NoMoreRevives.Raise();  // The bank reports the end and finishes the game.
     events.TriggerClearSave.Raise();
     pendingFailState_ = FinalState();
-    if (!ReviewUsState::WillShowReview()) pendingAdPlacementId_ = kClassicLoseAd;
+    if (!IGameAds::Current()->WillShowReview()) pendingAdPlacementId_ = kClassicLoseAd;
   } else {
     if (mode == GameModes::Journey) events.TriggerClearSave.Raise();
     ReportGameEnded("lose");
@@ -112,7 +110,7 @@ void GameFailedCtrl::HandleGameFailed() {
 }
 
 void GameFailedCtrl::CheckOnlineAndRevive() {
-  const bool hasVideo = GetRewardedVideoAdAvailableQry::Execute();
+  const bool hasVideo = IGameAds::Current()->RewardedVideoAvailable();
   pendingFailState_ = hasVideo ? Revive : GameOver;
   if (hasVideo) return;
   FinishAsLost();
@@ -122,7 +120,7 @@ void GameFailedCtrl::CheckOnlineAndRevive() {
 void GameFailedCtrl::TriggerPendingAdAndState() {
   const std::string placement = std::exchange(pendingAdPlacementId_, "");
   if (placement.empty()) return TriggerPendingState();
-  ShowInterstitialCmd::Execute(placement, [self = Handle(*this)] {
+  IGameAds::Current()->ShowInterstitial(placement, [self = Handle(*this)] {
     if (self) self->TriggerPendingState();
   });
 }
@@ -194,7 +192,7 @@ void GameReviveCtrl::ShowTimeLeft(float seconds) {
 
 void GameReviveCtrl::OnReviveBtnClicked() {
   StopCountdown();
-  ShowRewardAdCmd::Execute("revive_rewarded", [self = Handle(*this)](bool played) {
+  IGameAds::Current()->ShowRewarded("revive_rewarded", [self = Handle(*this)](bool played) {
     if (self) self->RewardAdCallback(played);
   });
 }
@@ -217,9 +215,10 @@ void GameReviveCtrl::RewardAdCallback(bool played) {
 void GameReviveCtrl::HandleReviveTimeout() {
   if (!btnRevive->interactable) return;
   StopCountdown();
-  HideBannerAdCmd::Execute();
-  if (Mode() == GameModes::Classic && !ReviewUsState::WillShowReview()) ShowInterstitialCmd::Execute(kClassicLoseAd);
-  if (Mode() == GameModes::Journey) ShowInterstitialCmd::Execute(kJourneyLoseAd);
+  const auto ads = IGameAds::Current();
+  ads->HideBanner();
+  if (Mode() == GameModes::Classic && !ads->WillShowReview()) ads->ShowInterstitial(kClassicLoseAd);
+  if (Mode() == GameModes::Journey) ads->ShowInterstitial(kJourneyLoseAd);
   ReviveState::Get().DidRevive = false;
   // The chest first, since declining clears the saved game.
   TriggerGameFinishedCmd::ExecutePreAnalyticsActions(Corvane::GameEndReason::Lose);

@@ -22,9 +22,4 @@ struct TriggerGameFinishedCmd {
 void ReportGameEnded(std::string reason, std::optional<Progression<int>> sagaChestProgression = std::nullopt,
                      std::optional<Progression<int>> puzzleChestProgression = std::nullopt);
 
-// After the last level of a page, and of the journey.
-struct GetShouldReturnToLobbyAfterGameSuccessQry {
-  static bool Execute();
-};
-
 }  // namespace Kestrel

@@ -1,18 +1,12 @@
 #include "gameplay/session/game_over.h"
 
 #include "gameplay/logic/gameplay_compatibility.h"
-#include "gameplay/mechanics/apples/apples.h"
 #include "gameplay/mechanics/level_goal_queries.h"
-#include "gameplay/session/end_game_flow.h"
 #include "gameplay/session/game_events.h"
-#include "gameplay/session/game_finished.h"
 #include "gameplay/session/game_states.h"
-#include "meta/journey/awards/award_views.h"
 #include "meta/journey/core/journey_state.h"
 #include "shared/data/config_providers.h"
 #include "shared/services/logger.h"
-#include "shared/shell/app_state.h"
-#include "shared/shell/scene_loading.h"
 
 namespace Kestrel {
 namespace {
@@ -21,7 +15,8 @@ void Show(const Handle<Node>& node, bool shown = true) {
   if (node) node->SetActive(shown);
 }
 
-// Shows the containers that the level's goals call for, and raises the event of the last. False when it has no goal.
+}  // namespace
+
 bool ShowGoals(const Handle<Node>& score, const Event<>& onScore, const Handle<Node>& general,
                const Event<>& onGeneral) {
   std::vector<bool> areScoreGoals;
@@ -40,8 +35,6 @@ bool ShowGoals(const Handle<Node>& score, const Event<>& onScore, const Handle<N
   onGeneral.Raise();
   return true;
 }
-
-}  // namespace
 
 Task<bool> WaitForEngineAnimations(CancellationToken token) {
   const auto isAnimating = [] {
@@ -101,57 +94,9 @@ void GameOverCtrl::HandleJourneyGameOver() {
   ZentrioLogger::Log("[GameOverCtrl][HandleJourneyGameOver] -> didHandleMultiGoals: " + ToText(hasMultiGoals));
 }
 
-void GameSuccessCtrl::OnCreate() {
-  AppState::Subscribe(AppState::DefaultContent, *this, [this] {
-    if (AppState::GetState(AppState::DefaultContent) != GameEndStateTracker::GameSuccessState) return;
-    AppState::Unsubscribe(AppState::DefaultContent, *this);
-    NextLevel();
-  });
-  btnNextLevel->OnClick(*this, [this] {
-    btnNextLevel->interactable = false;
-    loadSceneCtrl->LoadScene();
-  });
-  btnContinue->OnClick(*this, [this] {
-    btnContinue->interactable = false;
-    AppState::Get().ForcedState = appStateIfAward;
-    loadMainMenuJourneyCtrl->LoadScene();
-  });
-  Show(scoreContainer, false);
-  Show(generalGoalsContainer, false);
-}
-
-void GameSuccessCtrl::OnStart() {
-  AppleState::Get().ApplesToCollect = 0;
-  if (GameStates::Get().GameMode() != GameModes::Journey) return;
-  if (!JourneyState::GetJourneyDataModel())
-    return ZentrioLogger::Log("[GameSuccessCtrl][SetButtonStates] GetJourneyDataModel() = null");
-  const bool hasMoreLevels = JourneyState::HasMoreLevels();
-  const bool showsAward = (CurrentConfig<JourneyConfig>()->exitJourneyWhenGainingReward || !hasMoreLevels) &&
-                          GetShouldReturnToLobbyAfterGameSuccessQry::Execute();
-  btnNextLevel->GetNode().SetActive(hasMoreLevels);
-  Show(awardButtons, showsAward);
-  Show(standardButtons, !showsAward);
-}
-
-void GameSuccessCtrl::NextLevel() {
-  if (!ShowGoals(scoreContainer, onHandleScoreSuccess, generalGoalsContainer, onHandleGeneralGoalsSuccess))
-    Show(scoreContainer);
-}
-
-Routine GameSuccessCtrl::OnSeqCompleted() {
-  co_await NextFrame();
-  co_await While([] { return AppleState::Get().ApplesToCollect > 0; });
-  AdvanceJourney();
-}
-
 void ForceGameWinBtnCtrl::OnBtnClicked() {
   SetInteractable(false);
   GameEvents::Get().ForceGameSuccess.Raise();
-}
-
-void ResultsBannerVisualCtrl::OnCreate() {
-  for (const Handle<AwardColorCtrl>& control : GetNode().FindAll<AwardColorCtrl>(Search::IncludeInactive))
-    if (control) control->SetColors(mainColor, highlightColor);
 }
 
 }  // namespace Kestrel

@@ -1,5 +1,5 @@
-// The displays of a game that has ended: the "no space left" banner of a lost one, and the goals and buttons of a won
-// level. In classic the banner leads on into the end-of-game flow.
+// The displays of a game that has ended: the "no space left" banner of a lost one and the goals of a lost level. In
+// classic the banner leads on into the end-of-game flow.
 #pragma once
 
 #include "prelude.h"
@@ -8,7 +8,15 @@
 namespace Kestrel {
 
 class LoadSceneCtrl;
-struct IGameEndStateTracker;
+
+// The end-of-game flow, seen from the game: it runs above it, and starts by itself on the state "game-success".
+struct IGameEndStateTracker {
+  static constexpr const char* GameSuccessState = "game-success";
+
+  virtual ~IGameEndStateTracker() = default;
+  // For a lost game. Only classic has a flow for that; in any other mode the answer is false.
+  virtual bool TryLaunchEndGameSequence() = 0;
+};
 
 // Ends once the engine plays no animation, or after this long. The result says whether it came to rest.
 inline constexpr int kLongestAnimationWait = 10;
@@ -30,6 +38,10 @@ class NoSpaceLeftCtrl : public Component {
   std::shared_ptr<IGameEndStateTracker> tracker_;
 };
 
+// Shows the containers that the level's goals call for, and raises the event of the last. False when it has no goal.
+bool ShowGoals(const Handle<Node>& score, const Event<>& onScore, const Handle<Node>& general,
+               const Event<>& onGeneral);
+
 class GameOverCtrl : public Component {
  public:
   Handle<NoSpaceLeftCtrl> noSpaceLeftCtrl;
@@ -43,34 +55,6 @@ class GameOverCtrl : public Component {
  private:
   void OnCreate() override;
   void HandleJourneyGameOver();
-};
-
-// A screen for a won level that does without the end-of-game flow. Both advance the journey, so a scene has only one.
-class GameSuccessCtrl : public Component {
- public:
-  Handle<Node> scoreContainer, generalGoalsContainer, standardButtons, awardButtons;
-  Handle<Button> btnNextLevel, btnContinue;
-  Handle<LoadSceneCtrl> loadSceneCtrl, loadMainMenuJourneyCtrl;
-  std::string appStateIfAward = "show-journey-in-main";
-  Event<> onHandleScoreSuccess, onHandleGeneralGoalsSuccess;
-
-  // Shows the container of the level's goals.
-  void NextLevel();
-  // For the end of the screen's animation: advances the journey.
-  Routine OnSeqCompleted();
-
- private:
-  void OnCreate() override;
-  void OnStart() override;
-};
-
-// Gives its colours to every award colour control below it, when created.
-class ResultsBannerVisualCtrl : public Component {
- public:
-  Color mainColor = kWhite, highlightColor = kWhite;
-
- private:
-  void OnCreate() override;
 };
 
 class ForceGameWinBtnCtrl : public Palefern::BaseBtnCtrl {

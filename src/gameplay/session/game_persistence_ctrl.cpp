@@ -1,6 +1,5 @@
 #include "gameplay/session/game_persistence_ctrl.h"
 
-#include "app/services/analytics_state.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/logic/special_shapes.h"
 #include "gameplay/mechanics/level_goal_queries.h"
@@ -15,6 +14,7 @@
 #include "gameplay/session/game_failed.h"
 #include "gameplay/session/game_finished.h"
 #include "gameplay/session/game_persistence_state.h"
+#include "gameplay/session/game_reports.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
 #include "gameplay/session/journey_level.h"
@@ -164,7 +164,7 @@ void ResetStatesBeforeGame() {
   StreakState::ResetBeforeGame();
   GameStates::Get().ResetBeforeGame();
   ReviveState::Get().ResetBeforeGame();
-  AnalyticsState::ResetBeforeGame();
+  GameReportEvents::Get().BeforeGame.Raise();
   PowerupsGameplayState::ResetBeforeGame();
 }
 

@@ -1,10 +1,10 @@
 #include "gameplay/session/mode_entry.h"
 
-#include "app/services/app_stats.h"
+#include "gameplay/session/app_stats.h"
 #include "gameplay/session/game_events.h"
-#include "gameplay/session/game_finished.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/journey_level.h"
+#include "meta/journey/core/journey_pagination_state.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
 #include "shared/shell/scene_loading.h"
 

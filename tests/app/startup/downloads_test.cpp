@@ -1,4 +1,4 @@
-#include "app/startup/inv_hand_config_utils.h"
+#include "gameplay/scoring/inv_hand_config_utils.h"
 #include "shared/content/asset_bundle_state.h"
 #include "shared/content/config_load_job.h"
 #include "shared/content/download_orchestrator.h"

@@ -1,4 +1,3 @@
-#include "gameplay/session/game_finished.h"
 #include "gameplay/session/game_states.h"
 #include "tests/meta/journey/journey_fixture.h"
 
@@ -7,23 +6,6 @@ namespace {
 
 using namespace Kestrel;
 using JourneyLevelEndTest = JourneyTest;
-
-TEST_F(JourneyLevelEndTest, AWinReturnsToTheLobbyAfterTheLastLevelOfAPageOrOfTheJourney) {
-  struct Case {
-    std::vector<int> pages;
-    std::vector<int> returningLevels;
-  };
-  for (const auto& [pages, returning] :
-       {Case{{}, {5}}, Case{{6}, {5}}, Case{{2, 3, 1}, {1, 4, 5}}, Case{{2}, {1, 5}}}) {
-    PlayJourney(Levels(6, pages));
-    for (int level = 0; level < 6; ++level) {
-      JourneyState::SetCurrentLevelIndex(level);
-      const bool expected = std::ranges::find(returning, level) != returning.end();
-      EXPECT_EQ(GetShouldReturnToLobbyAfterGameSuccessQry::Execute(), expected)
-          << "level " << level << " on pages " << Join(pages, ",");
-    }
-  }
-}
 
 TEST_F(JourneyLevelEndTest, AFeatureForSomeGoalKindsIsAvailableInALevelWithOneOfThem) {
   struct Case {

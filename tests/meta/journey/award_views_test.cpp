@@ -2,7 +2,7 @@
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/io/files.h"
-#include "gameplay/session/game_over.h"
+#include "meta/end_game/game_success.h"
 #include "meta/journey/awards/awards_state.h"
 #include "shared/content/asset_bundle_state.h"
 #include "tests/meta/journey/journey_fixture.h"

@@ -146,5 +146,22 @@ TEST_F(JourneyPagesTest, TheLastLevelOfAPageIsKnownToTheProvider) {
   EXPECT_EQ(provider.PageColumnsNumber() * provider.PageRowsNumber(), 100);
 }
 
+TEST_F(JourneyTest, AWinReturnsToTheLobbyAfterTheLastLevelOfAPageOrOfTheJourney) {
+  struct Case {
+    std::vector<int> pages;
+    std::vector<int> returningLevels;
+  };
+  for (const auto& [pages, returning] :
+       {Case{{}, {5}}, Case{{6}, {5}}, Case{{2, 3, 1}, {1, 4, 5}}, Case{{2}, {1, 5}}}) {
+    PlayJourney(Levels(6, pages));
+    for (int level = 0; level < 6; ++level) {
+      JourneyState::SetCurrentLevelIndex(level);
+      const bool expected = std::ranges::find(returning, level) != returning.end();
+      EXPECT_EQ(GetShouldReturnToLobbyAfterGameSuccessQry::Execute(), expected)
+          << "level " << level << " on pages " << Join(pages, ",");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace Testing

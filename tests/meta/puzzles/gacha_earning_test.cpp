@@ -1,7 +1,7 @@
 #include "meta/puzzles/chests/gacha_earning.h"
 
 #include "gameplay/scoring/score_state.h"
-#include "gameplay/session/end_game_screen.h"
+#include "meta/end_game/end_game_screen.h"
 #include "meta/journey/core/journey_services.h"
 #include "meta/journey/saga/saga_state.h"
 #include "meta/puzzles/chests/gacha_rewards.h"

@@ -1,6 +1,5 @@
 #include "gameplay/powerups/core/powerups_buttons.h"
 
-#include "app/services/ads.h"
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/powerups/core/powerups_analytics.h"
@@ -12,6 +11,7 @@
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/presentation/visual_databases.h"
+#include "gameplay/session/game_ads.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
 #include "shared/services/logger.h"
@@ -20,6 +20,9 @@
 
 namespace Kestrel {
 namespace {
+
+// The placement that the ads configuration knows for the video that grants a power-up.
+constexpr const char* kRewardedPlacement = "powerups_rewarded";
 
 void SetVisible(const Handle<Node>& node, bool visible) {
   if (node) node->SetActive(visible);
@@ -33,9 +36,8 @@ void PowerupsButtonCtrl::OnCreate() {
   if (button) button->OnClick(*this, &PowerupsButtonCtrl::OnButtonPress);
 }
 
-void PowerupsButtonCtrl::Configure(std::shared_ptr<BasePowerupConfig> config, Handle<RewardAdCtrl> rewardAdCtrl) {
+void PowerupsButtonCtrl::Configure(std::shared_ptr<BasePowerupConfig> config) {
   powerup_ = std::move(config);
-  rewardAdCtrl_ = rewardAdCtrl;
   if (powerup_) {
     if (const auto look =
             GetVisualDataQry::Execute<PowerupVisualData>(PowerupsConstants::VisualDatabaseKey, powerup_->powerupID);
@@ -146,7 +148,7 @@ void PowerupsButtonCtrl::OnButtonPress() {
     UpdateOwnedVisuals();
     return OnPowerupTapped.Raise();
   }
-  RequestRewardedVideoCmd::Execute();
+  IGameAds::Current()->RequestRewardedVideo();
   SetGlobalInputBlockerActiveStateCmd::Execute(InputBlockers::InputBlocker_Gameplay_Powerup_Rewarded_Video, true);
   SetPressable(false);
   if (!iconAnimationCtrl) return TriggerRewardedAd();
@@ -158,12 +160,12 @@ void PowerupsButtonCtrl::OnButtonPress() {
 void PowerupsButtonCtrl::TriggerRewardedAd() {
   SetGlobalInputBlockerActiveStateCmd::Execute(InputBlockers::InputBlocker_Gameplay_Powerup_Rewarded_Video, false);
   PowerupsEvents::Get().ForcePowerupButtonsInteractive.Raise(true);
-  if (!rewardAdCtrl_) return SetPressable(true);
-  if (GetRewardedVideoAdAvailableQry::Execute()) {
+  if (const auto ads = IGameAds::Current(); ads->RewardedVideoAvailable()) {
     TriggerPowerupPressedRewardedVideoAnalyticsCmd::Execute(powerup_->powerupID);
     SetPressable(false);
-    rewardAdCtrl_->OnAdCompletedDynamic.Subscribe(*this, &PowerupsButtonCtrl::OnRewardedAdComplete);
-    return rewardAdCtrl_->ShowAd();
+    return ads->ShowRewarded(kRewardedPlacement, [self = Handle(this)](bool rewarded) {
+      if (self) self->OnRewardedAdComplete(rewarded);
+    });
   }
   SetVisible(noAdsAvailablePopup, true);
   SetPressable(true);
@@ -211,7 +213,7 @@ bool PowerupsButtonContainerCtrl::CreatePowerupButtons() {
       return false;
     }
     copy.name = config->powerupID;  // So that the player's scripts can find it.
-    button->Configure(config, rewardAdCtrl);
+    button->Configure(config);
     currentButtons_.emplace_back(button);
     OnButtonCreated.Raise(*button);
   }

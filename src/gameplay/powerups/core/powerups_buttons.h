@@ -9,7 +9,6 @@
 
 namespace Kestrel {
 
-class RewardAdCtrl;
 class SimpleIconAnimationCtrl;
 struct BasePowerupConfig;
 
@@ -34,7 +33,7 @@ class PowerupsButtonCtrl : public Palefern::BaseUiRectCtrl {
   bool Unlocked() const { return unlocked_; }
   bool Pressable() const { return button && button->interactable; }
 
-  void Configure(std::shared_ptr<BasePowerupConfig> config, Handle<RewardAdCtrl> rewardAdCtrl);
+  void Configure(std::shared_ptr<BasePowerupConfig> config);
   void SetProgressionValues();
   void SetUnlockLevelText();
   void UpdateOwnedVisuals();
@@ -54,7 +53,6 @@ class PowerupsButtonCtrl : public Palefern::BaseUiRectCtrl {
   Routine UseRewardedPowerup(std::string powerupID);
 
   std::shared_ptr<BasePowerupConfig> powerup_;
-  Handle<RewardAdCtrl> rewardAdCtrl_;
   int currentOwnedAmount_ = 0;
   bool unlocked_ = false, draggingShape_ = false, gameFinished_ = false, waitingForReviveConfirmation_ = false,
        canClickPowerUps_ = true;
@@ -69,7 +67,6 @@ class PowerupsButtonContainerCtrl : public Component {
   Handle<Node> buttonContainerParent;
   Handle<Node> powerupsButtonParent;
   Template powerupButtonTemplate;
-  Handle<RewardAdCtrl> rewardAdCtrl;
 
   const std::vector<Handle<PowerupsButtonCtrl>>& CurrentButtons() const { return currentButtons_; }
   PowerupsButtonCtrl* FindButton(std::string_view powerupID) const;

@@ -1,6 +1,5 @@
 #include "gameplay/powerups/core/powerups_flow.h"
 
-#include "app/services/game_analytics.h"
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/powerups/core/powerups_gameplay_state.h"
@@ -8,6 +7,7 @@
 #include "gameplay/powerups/core/powerups_rewards.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_persistence_state.h"
+#include "gameplay/session/game_reports.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
 #include "meta/journey/core/journey_state.h"
@@ -75,7 +75,7 @@ void TriggerPowerupCmd::Execute(const std::string& powerupID) {
   const auto record = GetPowerupProgressionFromIdQry::Execute(powerupID);
   if (!record || record->amountOwned <= 0) return;
   GameStats::Get().IncPlayerTotalPlaySessions();
-  TriggerGameStartEventCmd::Execute("powerup");
+  GameReportEvents::Get().GameStarted.Raise("powerup");
   PowerupsGameplayState& state = PowerupsGameplayState::Get();
   state.ActivePowerup = GetPowerupFromIdQry::Execute(powerupID);
   // A grant that made this use possible, such as a video's, reaches the disk before the save that marks the use.

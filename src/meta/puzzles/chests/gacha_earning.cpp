@@ -1,8 +1,9 @@
 #include "meta/puzzles/chests/gacha_earning.h"
 
 #include "gameplay/scoring/score_state.h"
-#include "gameplay/session/end_game_screen.h"
+#include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
+#include "meta/end_game/end_game_screen.h"
 #include "meta/journey/saga/saga_state.h"
 #include "meta/puzzles/chests/gacha_rewards.h"
 #include "meta/puzzles/config/puzzle_config.h"
@@ -215,6 +216,11 @@ void TriggerGameFinishedGachaActionsCmd::Execute(GameEndReason reason, Random& r
   if (GameStates::Get().GameMode() == GameModes::Classic) FinishClassicGame(random);
   if (GameStates::Get().GameMode() == GameModes::Journey) FinishJourneyGame(random);
   IQPuzzleProgressionState::SaveIfNeeded();
+}
+
+void GameEndGachaAwarder::Start() {
+  GameEvents::Get().GameEnding.Subscribe(
+      *this, [](GameEndReason reason) { TriggerGameFinishedGachaActionsCmd::Execute(reason); });
 }
 
 void CreatePendingClassicGachaCmd::Execute(const std::string& gachaRarity, Random& random) {

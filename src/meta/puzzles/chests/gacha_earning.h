@@ -65,6 +65,12 @@ struct TriggerGameFinishedGachaActionsCmd {
   static void Execute(Corvane::GameEndReason reason, Random& random = PuzzleRandom::Stream());
 };
 // A chest that draws no piece is dropped; one that does replaces any chest still pending.
+// Runs that command as each game ends, for the whole run.
+class GameEndGachaAwarder : public Object, public IStartable {
+ public:
+  void Start() override;
+};
+
 struct CreatePendingClassicGachaCmd {
   static void Execute(const std::string& gachaRarity, Random& random = PuzzleRandom::Stream());
 };

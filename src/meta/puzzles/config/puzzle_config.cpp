@@ -2,6 +2,7 @@
 
 #include "engine/io/files.h"
 #include "engine/io/resources.h"
+#include "meta/puzzles/chests/gacha_earning.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
 #include "shared/content/download_orchestrator.h"
 #include "shared/content/download_state.h"
@@ -187,6 +188,9 @@ int PuzzleDataProvider::GetCumulativeScoreSinceLastClassicGachaReceived() {
   return IQPuzzleProgressionState::CumulativeScoreSinceLastClassicGachaReceived();
 }
 
-void PuzzleInstaller::Install(Container& builder) { builder.Register<PuzzleDataProvider>().As<IPuzzleDataProvider>(); }
+void PuzzleInstaller::Install(Container& builder) {
+  builder.Register<PuzzleDataProvider>().As<IPuzzleDataProvider>();
+  builder.Register<GameEndGachaAwarder>();
+}
 
 }  // namespace Kestrel

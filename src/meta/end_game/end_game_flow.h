@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/di/lifetime_scope.h"
+#include "gameplay/session/game_over.h"
 #include "prelude.h"
 #include "shared/data/enums.h"
 
@@ -72,17 +73,9 @@ class EndGameFlowFactory : public IEndGameFlowFactory {
   std::shared_ptr<IDebugConfig> debugConfig_;
 };
 
-struct IGameEndStateTracker {
-  virtual ~IGameEndStateTracker() = default;
-  // For a lost game. Only classic has a flow for that; in any other mode the answer is false.
-  virtual bool TryLaunchEndGameSequence() = 0;
-};
-
 // Starts the flow of a won level by itself, on the app state "game-success".
 class GameEndStateTracker : public Object, public IGameEndStateTracker, public IStartable, public IDisposable {
  public:
-  static constexpr const char* GameSuccessState = "game-success";
-
   explicit GameEndStateTracker(Container& container) : factory_(container.Resolve<IEndGameFlowFactory>()) {}
 
   void Start() override;

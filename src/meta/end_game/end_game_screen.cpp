@@ -1,4 +1,4 @@
-#include "gameplay/session/end_game_screen.h"
+#include "meta/end_game/end_game_screen.h"
 
 #include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/level_goal_queries.h"
@@ -6,9 +6,9 @@
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/score_texts.h"
 #include "gameplay/session/game_failed.h"
-#include "gameplay/session/game_finished.h"
 #include "gameplay/session/game_states.h"
 #include "meta/journey/chapter/journey_image_progression.h"
+#include "meta/journey/core/journey_pagination_state.h"
 #include "meta/journey/core/journey_services.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/saga_state.h"

@@ -1,4 +1,4 @@
-#include "app/startup/inv_hand_config_utils.h"
+#include "gameplay/scoring/inv_hand_config_utils.h"
 
 #include "gameplay/scoring/invisible_hand_config_state.h"
 #include "shared/content/download_orchestrator.h"

@@ -1,12 +1,11 @@
-#include "gameplay/session/end_game_flow.h"
+#include "meta/end_game/end_game_flow.h"
 
-#include "app/services/ads.h"
-#include "app/services/review_us.h"
-#include "app/services/screen_analytics.h"
 #include "gameplay/mechanics/goal_display.h"
-#include "gameplay/session/end_game_screen.h"
+#include "gameplay/session/game_ads.h"
 #include "gameplay/session/game_over.h"
+#include "gameplay/session/game_reports.h"
 #include "gameplay/session/game_states.h"
+#include "meta/end_game/end_game_screen.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
@@ -86,10 +85,10 @@ struct WellDoneOpenAnimationStep : IEndGameStep {
 
 struct ShowAdStep : IEndGameStep {
   StepResult Execute(CancellationToken token) override {
-    if (ReviewUsState::WillShowReview()) co_return Continue;
+    const auto ads = IGameAds::Current();
+    if (ads->WillShowReview()) co_return Continue;
     const CompletionSource<> closed;
-    ShowInterstitialCmd::Execute(EnumName(AdPlacementIds::game_end_journey_win_after_anim),
-                                 [closed] { closed.SetResult(); });
+    ads->ShowInterstitial("game_end_journey_win_after_anim", [closed] { closed.SetResult(); });
     co_await WithCancellation(closed.GetTask(), token);
     co_return Continue;
   }
@@ -205,7 +204,7 @@ void GameEndStateTracker::Launch() {
 
 void AdvanceJourney() {
   JourneyState::NextLevel();
-  if (JourneyState::JourneyCompleted()) TriggerEventCompleteCmd::Execute();
+  if (JourneyState::JourneyCompleted()) GameReportEvents::Get().JourneyCompleted.Raise();
 }
 
 }  // namespace Kestrel
