@@ -6,6 +6,7 @@
 #include "gameplay/classic/journey_difficulty.h"
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/logic/special_shapes.h"
+#include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/mechanics/mechanic.h"
 #include "gameplay/powerups/core/powerups_analytics.h"
