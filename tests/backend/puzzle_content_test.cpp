@@ -6,7 +6,7 @@
 #include "engine/render/bitmap.h"
 #include "engine/render/texture.h"
 #include "gameplay/classic/grid_codes.h"
-#include "gameplay/presentation/visual_data_assets.h"
+#include "meta/journey/core/visual_data_assets.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "tests/support/app_test.h"
 

@@ -9,6 +9,7 @@
 #include "meta/journey/core/journey_services.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/saga_state.h"
+#include "meta/puzzles/progression/puzzle_progression.h"
 #include "shared/content/asset_bundle_state.h"
 #include "shared/content/network_state.h"
 #include "shared/services/logger.h"
@@ -143,7 +144,9 @@ void AssetBundleProgressCtrl::ContinueToTutorial() {
 
 void AssetBundleProgressCtrl::ContinueToNextScene() {
   if (!loadSceneCtrl) return;
-  if (!CanLoadStraightToGameplayQry::Execute()) return loadSceneCtrl->LoadScene(mainMenu);
+  // Chest results still to be shown keep start-up in the main menu.
+  if (!CanLoadStraightToGameplayQry::Execute() || IQPuzzleProgressionState::HasPendingGachaResults())
+    return loadSceneCtrl->LoadScene(mainMenu);
   GameStates::Get().SetGameMode(StraightToGameplayState::GameplayModeToLoad());
   if (GameStates::Get().GameMode() == GameModes::Journey) JourneyState::SetCurrentLevelFromLevelIdx();
   loadSceneCtrl->LoadScene(gameplaySceneName);

@@ -1,5 +1,6 @@
 #include "gameplay/classic/selection_strategies.h"
 
+#include "gameplay/powerups/core/powerups_gameplay_state.h"
 #include "gameplay/session/game_states.h"
 #include "shared/services/logger.h"
 
@@ -63,7 +64,7 @@ bool HandlePlaceableShapesCmd::Execute(ShapeList shapes, BankDraft& draft) {
   if (const int top = states.CherryPickingOnlyFromTop; top > 0 && top < std::ssize(shapes)) shapes.resize(top);
   for (const auto& shape : shapes) {
     Rate(*shape, draft.board);
-    shape->SumModValuesAndSetDynamicScore();
+    shape->SumModValuesAndSetDynamicScore(PowerupsGameplayState::IsActive(PowerupsConstants::PowerupBankTornado));
   }
   const ShapeList ordinary = WithoutOnlyPerfectFit(shapes);
 

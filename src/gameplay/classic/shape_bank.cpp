@@ -9,7 +9,7 @@
 #include "gameplay/session/game_reports.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
-#include "meta/puzzles/puzzle_providers.h"
+#include "gameplay/session/puzzle_providers.h"
 #include "shared/content/game_server_state.h"
 #include "shared/data/config_providers.h"
 #include "shared/debug/debug_options.h"

@@ -10,6 +10,7 @@
 
 namespace Kestrel {
 
+struct ShapeDatabase;
 class ShapesProviderManager;
 class ShapesProvidersRegistry;
 struct GameEndedEvent;

@@ -14,7 +14,7 @@
 #include "gameplay/session/game_reports.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
-#include "meta/puzzles/puzzle_providers.h"
+#include "gameplay/session/puzzle_providers.h"
 #include "shared/data/config_providers.h"
 #include "shared/services/logger.h"
 #include "shared/shell/action_queue.h"

@@ -9,6 +9,7 @@
 
 namespace Kestrel {
 
+struct ShapeDatabase;
 class ShapeBankCtrl;
 
 struct IShapeDTOProvider {

@@ -1,5 +1,6 @@
 #include "gameplay/classic/shape_scores.h"
 
+#include "gameplay/powerups/core/powerups_gameplay_state.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
 
@@ -54,7 +55,7 @@ void Score(ShapeData& shape, const InvisibleHandConfigData& config, WorkingBoard
   HandleSeenBeforeClearsCmd::Execute(shape);
   const float size = states.MaxBlockCount > 0 ? static_cast<float>(blocks) / states.MaxBlockCount : 0;
   shape.EmptyBoardMod = size * states.BoardEmptinessValMod * config.emptyBoardMod;
-  shape.SumModValuesAndSetDynamicScore();
+  shape.SumModValuesAndSetDynamicScore(PowerupsGameplayState::IsActive(PowerupsConstants::PowerupBankTornado));
 }
 
 }  // namespace
@@ -82,7 +83,7 @@ void BankDraft::Append(const std::shared_ptr<ShapeData>& shape, ShapeTypes type,
   shape->SetShapeType(type, true);
   GameStats::Get().IncOrDecShapeType(type, true);
   selection.push_back(shape);
-  shape->SumModValuesAndSetDynamicScore();
+  shape->SumModValuesAndSetDynamicScore(PowerupsGameplayState::IsActive(PowerupsConstants::PowerupBankTornado));
 }
 
 ShapeList WithoutOnlyPerfectFit(const ShapeList& shapes) {

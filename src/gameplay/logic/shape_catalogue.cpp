@@ -7,6 +7,18 @@
 
 namespace Kestrel {
 namespace {
+bool SpecialShapesInUse() { return GetSpecialShapesUsageEnabledQry::Execute(); }
+bool IsSpecial(const ShapeData& shape) { return GetShapeRarityTierQry::Execute(shape.Guid) >= 1; }
+
+bool IsGenerated(const ShapeData& shape) { return shape.IsAvailable && !shape.excludeFromNormalGeneration; }
+
+ShapeList Where(const ShapeList& shapes, bool (*wanted)(const ShapeData&)) {
+  ShapeList found;
+  for (const auto& shape : shapes) {
+    if (shape && wanted(*shape)) found.push_back(shape);
+  }
+  return found;
+}
 
 bool HasBlocks(const ShapeData& shape) {
   return std::ssize(shape.Parts) == shape.Size() && ShapeMask(shape.Parts, shape.Rows, shape.Cols);
@@ -78,7 +90,7 @@ void ShapeState::UpdateCurrentDatabaseWithDtoData(const std::vector<ShapeDTO>& d
     if (!overridden) continue;
     *shape = std::move(*overridden);
     shape->IsAvailable = true;
-    shape->RefreshUnlockedStatus();
+    SpecialShapesState::Get().RefreshUnlockedStatus(*shape);
   }
 
   ShapeState& state = Get();
@@ -122,6 +134,43 @@ std::string GetBlockValueFromStringQry::Execute(int index) {
   ZentrioLogger::LogError(fmt::format(" -> There is no colour at index {}", index),
                           LogContext::GetBlockValueFromStringQry);
   return "";
+}
+
+std::shared_ptr<ShapeData> ShapeDatabase::GetShape(std::string_view shapeGuid) const {
+  for (const auto& shape : Data) {
+    if (shape && !shape->Guid.empty() && EqualsIgnoreCase(shape->Guid, shapeGuid)) return shape;
+  }
+  return nullptr;
+}
+
+ShapeList ShapeDatabase::GetAllNonSpecialShapes() const {
+  return Where(Data, [](const ShapeData& shape) { return !IsSpecial(shape); });
+}
+
+ShapeList ShapeDatabase::GetUnlockedShapes() const {
+  if (!SpecialShapesInUse()) return GetAllNonSpecialShapes();
+  return Where(Data, [](const ShapeData& shape) { return shape.IsUnlocked; });
+}
+
+ShapeList ShapeDatabase::GetLockedShapes() const {
+  if (!SpecialShapesInUse()) return GetAllNonSpecialShapes();
+  return Where(Data, [](const ShapeData& shape) { return !shape.IsUnlocked; });
+}
+
+ShapeList ShapeDatabase::GetUnlockedAndAvailableShapes() const { return Where(GetUnlockedShapes(), IsGenerated); }
+
+ShapeList ShapeDatabase::GetLockedAndAvailableShapes() const { return Where(GetLockedShapes(), IsGenerated); }
+
+ShapeList ShapeDatabase::GetBankTornadoShapes() const {
+  return Where(Data, [](const ShapeData& shape) { return shape.IsAvailable && !shape.excludeFromBankTornado; });
+}
+
+std::vector<ShapeDTO> ShapeDatabase::GetShapesAsShapeDto() const {
+  std::vector<ShapeDTO> dtos;
+  for (const auto& shape : Data) {
+    if (shape) dtos.push_back(shape->ToDto());
+  }
+  return dtos;
 }
 
 }  // namespace Kestrel

@@ -8,6 +8,24 @@
 
 namespace Kestrel {
 
+// Every query keeps the catalogue's order and skips empty entries.
+struct ShapeDatabase {
+  std::string guid;
+  ShapeList Data;
+
+  // Ignores case.
+  std::shared_ptr<ShapeData> GetShape(std::string_view shapeGuid) const;
+  ShapeList GetAllNonSpecialShapes() const;
+  // Where special shapes are not in use, both give the non-special ones.
+  ShapeList GetUnlockedShapes() const;
+  ShapeList GetLockedShapes() const;
+  // The pool of normal bank generation.
+  ShapeList GetUnlockedAndAvailableShapes() const;
+  ShapeList GetLockedAndAvailableShapes() const;
+  ShapeList GetBankTornadoShapes() const;
+  std::vector<ShapeDTO> GetShapesAsShapeDto() const;
+};
+
 struct ShapeDatabaseService {
   // Nothing when the shipped shape file is missing or empty.
   static std::optional<std::string> LoadDefaultJsonData();

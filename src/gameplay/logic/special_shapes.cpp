@@ -72,9 +72,13 @@ void SpecialShapesState::RefreshUnlockedByDefaultStatus() {
   SaveIfNeeded();
 }
 
+void SpecialShapesState::RefreshUnlockedStatus(ShapeData& shape) const {
+  shape.IsUnlocked = IsShapeUnlocked(shape.Guid);
+}
+
 void SpecialShapesState::RefreshUnlockedStatus() {
   if (!IsEnabled()) return;
-  for (const auto& shape : ShapeState::AllShapes()) shape->RefreshUnlockedStatus();
+  for (const auto& shape : ShapeState::AllShapes()) SpecialShapesState::Get().RefreshUnlockedStatus(*shape);
 }
 
 void SpecialShapesState::ResetBeforeGame() {

@@ -8,6 +8,7 @@
 
 namespace Kestrel {
 
+struct ShapeDatabase;
 struct SpecialShapesConfigDataModel;
 
 class SpecialShapesState : public StaticState<SpecialShapesState> {
@@ -23,7 +24,9 @@ class SpecialShapesState : public StaticState<SpecialShapesState> {
   void OnSpecialShapesConfigSet();
   // Adds the catalogue's ordinary shapes to the saved progress.
   void RefreshUnlockedByDefaultStatus();
+  // Of every shape of the catalogue, or of one.
   void RefreshUnlockedStatus();
+  void RefreshUnlockedStatus(ShapeData& shape) const;
   void ResetBeforeGame();
   void ResetAfterGame();
 

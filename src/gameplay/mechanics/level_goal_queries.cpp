@@ -3,6 +3,7 @@
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/mechanics/mechanic.h"
+#include "gameplay/mechanics/mechanic_states.h"
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/journey_level.h"
@@ -104,6 +105,20 @@ float GetCompletionPercentageAcrossEnabledGoalsQry::Execute() {
   for (const Mechanic* mechanic : MechanicsInProgressOrder())
     if (mechanic->addProgress) mechanic->addProgress(progress);
   return progress.GetAveragePercentage();
+}
+
+float GetCurrentGoalCompletionPercentageQry::Execute() {
+  if (!JourneyLevel::Get().level) return -1;
+  if (const float across = GetCompletionPercentageAcrossEnabledGoalsQry::Execute(); across != -1) return across;
+  const auto goal = JourneyLevel::Get().Goal();
+  return goal ? goal->GetCompletionPercentage(GetGoalReadingsQry::Execute()) : -1;
+}
+
+GoalReadings GetGoalReadingsQry::Execute() {
+  return {.score = ScoreState::GetCurrentScore(),
+          .balloons = CollectedFraction(BalloonState::GetBalloonTargets()),
+          .fireworks = FireworksState::Get().CollectedCount,
+          .boxes = BoxMechanicState::Get().CollectedCount};
 }
 
 bool DoesCurrentLevelIncludeMechanicQry::Execute(MechanicBlockTypes mechanic) {

@@ -75,6 +75,15 @@ struct DidCompleteAllMultiGoalsQry {
 struct GetCompletionPercentageAcrossEnabledGoalsQry {
   static float Execute();
 };
+// The progress of the current journey level: across its goals, else that of its one goal of the older kind; -1
+// without a level or either.
+struct GetCurrentGoalCompletionPercentageQry {
+  static float Execute();
+};
+// What the goals measure their progress against, read from the game in play.
+struct GetGoalReadingsQry {
+  static GoalReadings Execute();
+};
 
 // What the level holds, rather than what it asks for.
 struct DoesCurrentLevelIncludeMechanicQry {

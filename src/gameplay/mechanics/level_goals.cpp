@@ -11,8 +11,8 @@
 #include "gameplay/session/game_reports.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/journey_level.h"
+#include "gameplay/session/puzzle_providers.h"
 #include "gameplay/session/saga_chest_progression.h"
-#include "meta/puzzles/puzzle_providers.h"
 #include "shared/services/logger.h"
 #include "shared/shell/app_state.h"
 #include "shared/shell/event_hubs.h"
@@ -117,7 +117,8 @@ void LevelGoalCtrl::CheckTargetRules() {
   if (allMet == false) return GameEvents::Get().OnGoalProgressUpdated.Raise();
   if (!allMet && JourneyLevel::Get().GoalType() == JourneyGoalType::Score) {
     const auto goal = std::dynamic_pointer_cast<LevelScoreGoalDataModel>(JourneyLevel::Get().Goal());
-    if (!goal || !goal->IsCompleted()) return GameEvents::Get().OnGoalProgressUpdated.Raise();
+    if (!goal || !goal->IsCompleted(GetGoalReadingsQry::Execute()))
+      return GameEvents::Get().OnGoalProgressUpdated.Raise();
   }
   ChangeState();
 }

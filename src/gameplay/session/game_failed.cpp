@@ -1,5 +1,6 @@
 #include "gameplay/session/game_failed.h"
 
+#include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/powerups/core/powerups_events.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/score_state.h"
@@ -8,7 +9,6 @@
 #include "gameplay/session/game_finished.h"
 #include "gameplay/session/game_reports.h"
 #include "gameplay/session/game_states.h"
-#include "meta/journey/core/journey_state.h"
 #include "shared/content/network_state.h"
 #include "shared/data/config_providers.h"
 #include "shared/services/logger.h"
@@ -43,7 +43,7 @@ bool ScoreEarnsRevive(const ReviveConfig& config) {
 
 bool ProgressEarnsRevive(const ReviveConfig& config) {
   ZentrioLogger::Log("[QAV-2710][CanReviveJourney]", LogContext::GameFailedCtrl);
-  const float progress = JourneyState::GetCurrentGoalCompletionPercentage();
+  const float progress = GetCurrentGoalCompletionPercentageQry::Execute();
   const bool isExempt = config.minimumTargetObjectivePercentageForReviveIncZero ? progress <= 0 : progress < 0;
   return isExempt || progress >= config.minimumTargetObjectivePercentageForRevive;
 }

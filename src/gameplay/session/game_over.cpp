@@ -4,7 +4,7 @@
 #include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
-#include "meta/journey/core/journey_state.h"
+#include "gameplay/session/journey_level.h"
 #include "shared/data/config_providers.h"
 #include "shared/services/logger.h"
 
@@ -22,7 +22,7 @@ bool ShowGoals(const Handle<Node>& score, const Event<>& onScore, const Handle<N
   std::vector<bool> areScoreGoals;
   for (const JourneyGoalTargetDataModel& goal : GetEnabledLevelGoalsQry::Execute().value_or(LevelGoals()))
     areScoreGoals.push_back(StartsWithIgnoreCase(goal.targetType, "score"));
-  if (const JourneyGoalType single = JourneyState::GetCurrentLevelGoalType(); areScoreGoals.empty()) {
+  if (const JourneyGoalType single = JourneyLevel::Get().GoalType(); areScoreGoals.empty()) {
     if (single == JourneyGoalType::None) return false;
     areScoreGoals.push_back(single == JourneyGoalType::Score);
   }

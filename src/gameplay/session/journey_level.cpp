@@ -47,4 +47,16 @@ std::string JourneyLevel::UniqueId(int levelIndex) const {
   return fmt::format("{}-{}", EventGuid().value_or(""), levelIndex);
 }
 
+bool GetShouldReturnToLobbyAfterGameSuccessQry::Execute() {
+  const JourneyLevel& level = JourneyLevel::Get();
+  if (!level.HasMoreLevels()) return true;
+  if (!level.levels || level.levels->lobbyPaginationGridData.empty()) return false;
+  // The levels up to the end of the level's page; a level past every page counts as on the last.
+  const int index = level.index;
+  int levelsToPageEnd = 0;
+  for (const LobbyPaginationGridDataModel& page : level.levels->lobbyPaginationGridData)
+    if ((levelsToPageEnd += page.levelCount) > index) break;
+  return index == levelsToPageEnd - 1;
+}
+
 }  // namespace Kestrel

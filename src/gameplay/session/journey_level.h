@@ -37,4 +37,9 @@ struct JourneyLevel : StaticState<JourneyLevel> {
   std::string UniqueId() const { return UniqueId(index); }
 };
 
+// After the last level of a page, and of the journey.
+struct GetShouldReturnToLobbyAfterGameSuccessQry {
+  static bool Execute();
+};
+
 }  // namespace Kestrel

@@ -4,8 +4,6 @@
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/journey_level.h"
-#include "meta/journey/core/journey_pagination_state.h"
-#include "meta/puzzles/progression/puzzle_progression.h"
 #include "shared/shell/scene_loading.h"
 
 namespace Kestrel {
@@ -61,8 +59,7 @@ void StraightToGameplayState::SetStraightToGameplayData(bool canLoad, GameModes 
 }
 
 bool CanLoadStraightToGameplayQry::Execute() {
-  return Config().enabled && !IQPuzzleProgressionState::HasPendingGachaResults() &&
-         StraightToGameplayState::CanLoadStraightToGameplay() &&
+  return Config().enabled && StraightToGameplayState::CanLoadStraightToGameplay() &&
          OpensStraightInto(StraightToGameplayState::GameplayModeToLoad());
 }
 

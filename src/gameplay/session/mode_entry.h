@@ -60,7 +60,8 @@ class StraightToGameplayState : public StaticState<StraightToGameplayState> {
   StraightToGameplayProgressionDataModel progression_;
 };
 
-// Whether start-up leads into a game of `GameplayModeToLoad` instead of the lobby.
+// Whether start-up may lead into a game of `GameplayModeToLoad` instead of the lobby, as far as the game knows: chest
+// results still to be shown keep it in the lobby too, which start-up checks.
 struct CanLoadStraightToGameplayQry {
   static bool Execute();
 };

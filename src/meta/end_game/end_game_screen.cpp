@@ -7,6 +7,7 @@
 #include "gameplay/scoring/score_texts.h"
 #include "gameplay/session/game_failed.h"
 #include "gameplay/session/game_states.h"
+#include "gameplay/session/journey_level.h"
 #include "meta/journey/chapter/journey_image_progression.h"
 #include "meta/journey/core/journey_pagination_state.h"
 #include "meta/journey/core/journey_services.h"

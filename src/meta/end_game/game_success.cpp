@@ -3,6 +3,7 @@
 #include "gameplay/mechanics/apples/apples.h"
 #include "gameplay/session/game_over.h"
 #include "gameplay/session/game_states.h"
+#include "gameplay/session/journey_level.h"
 #include "meta/end_game/end_game_flow.h"
 #include "meta/journey/awards/award_views.h"
 #include "meta/journey/core/journey_pagination_state.h"

@@ -1,24 +1,9 @@
 #include "shared/data/goals.h"
 
-#include "gameplay/mechanics/mechanic_states.h"
-#include "gameplay/scoring/score_state.h"
-
 namespace Kestrel {
 namespace {
 
 using Targets = std::vector<JourneyGoalTargetDataModel>;
-
-float Fraction(float reached, float target) { return target == 0 ? -1 : reached / target; }
-
-float CollectedFraction(const auto& targets) {
-  std::int64_t collected = 0, wanted = 0;
-  for (const auto& target : targets) {
-    if (!target) continue;
-    collected += target->CollectedCount;
-    wanted += target->targetCount;
-  }
-  return Fraction(collected, wanted);
-}
 
 Targets OneTarget(std::string type, int value) { return {{.targetType = std::move(type), .targetValue = value}}; }
 
@@ -45,10 +30,10 @@ const std::string& MechanicItem::IdWithout(std::string_view prefix) const {
 }
 
 float CollectableGoalDataModel::GetPercentageCompleted() const {
-  return Fraction(CollectedCount, std::max(targetCount, 0));
+  return GoalFraction(CollectedCount, std::max(targetCount, 0));
 }
 
-float AppleTargetRTO::GetPercentageCompleted() const { return Fraction(amountCollected_, std::max(count, 0)); }
+float AppleTargetRTO::GetPercentageCompleted() const { return GoalFraction(amountCollected_, std::max(count, 0)); }
 
 GoalsTarget::GoalsTarget(std::optional<bool> initial) {
   for (const auto flag : kGoalFlags) this->*flag = initial;
@@ -58,44 +43,46 @@ bool GoalsTarget::IsAllGoalsCompleted() const {
   return std::ranges::all_of(kGoalFlags, [this](auto flag) { return (this->*flag).value_or(true); });
 }
 
-bool LevelScoreGoalDataModel::IsCompleted() const { return ScoreState::GetCurrentScore() >= targetScore; }
+bool LevelScoreGoalDataModel::IsCompleted(const GoalReadings& readings) const { return readings.score >= targetScore; }
 
-float LevelScoreGoalDataModel::GetCompletionPercentage() const {
-  return Fraction(ScoreState::GetCurrentScore(), targetScore);
+float LevelScoreGoalDataModel::GetCompletionPercentage(const GoalReadings& readings) const {
+  return GoalFraction(readings.score, targetScore);
 }
 
 Targets LevelScoreGoalDataModel::ToJourneyGoalTargetDataModels() const { return OneTarget("score", targetScore); }
 
-float LevelGemGoalDataModel::GetCompletionPercentage() const { return CollectedFraction(gems); }
+float LevelGemGoalDataModel::GetCompletionPercentage(const GoalReadings&) const { return CollectedFraction(gems); }
 
 Targets LevelGemGoalDataModel::ToJourneyGoalTargetDataModels() const {
   return TargetPerItem(gems, &GemTargetDataModel::gem);
 }
 
-float LevelBalloonGoalDataModel::GetCompletionPercentage() const {
-  return CollectedFraction(BalloonState::GetBalloonTargets());
+float LevelBalloonGoalDataModel::GetCompletionPercentage(const GoalReadings& readings) const {
+  return readings.balloons;
 }
 
 Targets LevelBalloonGoalDataModel::ToJourneyGoalTargetDataModels() const {
   return TargetPerItem(balloons, &BalloonTargetDataModel::balloon);
 }
 
-float LevelFireworksGoalDataModel::GetCompletionPercentage() const {
-  return Fraction(FireworksState::Get().CollectedCount, TargetFireworksCount);
+float LevelFireworksGoalDataModel::GetCompletionPercentage(const GoalReadings& readings) const {
+  return GoalFraction(readings.fireworks, TargetFireworksCount);
 }
 
 Targets LevelFireworksGoalDataModel::ToJourneyGoalTargetDataModels() const {
   return OneTarget("fireworks", TargetFireworksCount);
 }
 
-float LevelButterflyGoalDataModel::GetCompletionPercentage() const { return CollectedFraction(butterflies); }
+float LevelButterflyGoalDataModel::GetCompletionPercentage(const GoalReadings&) const {
+  return CollectedFraction(butterflies);
+}
 
 Targets LevelButterflyGoalDataModel::ToJourneyGoalTargetDataModels() const {
   return TargetPerItem(butterflies, &ButterflyTargetDataModel::butterfly);
 }
 
-float LevelBoxGoalDataModel::GetCompletionPercentage() const {
-  return Fraction(BoxMechanicState::Get().CollectedCount, TargetBoxCount);
+float LevelBoxGoalDataModel::GetCompletionPercentage(const GoalReadings& readings) const {
+  return GoalFraction(readings.boxes, TargetBoxCount);
 }
 
 Targets LevelBoxGoalDataModel::ToJourneyGoalTargetDataModels() const { return OneTarget("box", TargetBoxCount); }

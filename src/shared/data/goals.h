@@ -128,10 +128,30 @@ struct JourneyGoalsDataModel {
   void Members(JsonMembers& m);
 };
 
+// What the game in play has gathered, as gameplay hands it in: the goals measure their progress against it.
+struct GoalReadings {
+  int score = 0;
+  float balloons = -1;  // The share of the balloons in play collected, which need not be a goal's own.
+  int fireworks = 0, boxes = 0;
+};
+
+inline float GoalFraction(float reached, float target) { return target == 0 ? -1 : reached / target; }
+
+// The share of the targets' counts collected; -1 without a count to reach.
+float CollectedFraction(const auto& targets) {
+  std::int64_t collected = 0, wanted = 0;
+  for (const auto& target : targets) {
+    if (!target) continue;
+    collected += target->CollectedCount;
+    wanted += target->targetCount;
+  }
+  return GoalFraction(collected, wanted);
+}
+
 struct LevelGoalDataModel : BaseAssetObject {
   virtual ~LevelGoalDataModel() = default;
-  virtual bool IsCompleted() const { return false; }
-  virtual float GetCompletionPercentage() const { return -1; }
+  virtual bool IsCompleted(const GoalReadings&) const { return false; }
+  virtual float GetCompletionPercentage(const GoalReadings&) const { return -1; }
   virtual int GetGoalsTargetAmount() const { return 1; }
   virtual std::vector<JourneyGoalTargetDataModel> ToJourneyGoalTargetDataModels() const = 0;
 };
@@ -139,15 +159,15 @@ struct LevelGoalDataModel : BaseAssetObject {
 struct LevelScoreGoalDataModel : LevelGoalDataModel {
   int targetScore = 0;
 
-  bool IsCompleted() const override;
-  float GetCompletionPercentage() const override;
+  bool IsCompleted(const GoalReadings& readings) const override;
+  float GetCompletionPercentage(const GoalReadings& readings) const override;
   std::vector<JourneyGoalTargetDataModel> ToJourneyGoalTargetDataModels() const override;
 };
 
 struct LevelGemGoalDataModel : LevelGoalDataModel {
   std::vector<std::shared_ptr<GemTargetDataModel>> gems;
 
-  float GetCompletionPercentage() const override;
+  float GetCompletionPercentage(const GoalReadings& readings) const override;
   int GetGoalsTargetAmount() const override { return gems.size(); }
   std::vector<JourneyGoalTargetDataModel> ToJourneyGoalTargetDataModels() const override;
 };
@@ -156,7 +176,7 @@ struct LevelGemGoalDataModel : LevelGoalDataModel {
 struct LevelBalloonGoalDataModel : LevelGoalDataModel {
   std::vector<std::shared_ptr<BalloonTargetDataModel>> balloons;
 
-  float GetCompletionPercentage() const override;
+  float GetCompletionPercentage(const GoalReadings& readings) const override;
   int GetGoalsTargetAmount() const override { return balloons.size(); }
   std::vector<JourneyGoalTargetDataModel> ToJourneyGoalTargetDataModels() const override;
 };
@@ -164,14 +184,14 @@ struct LevelBalloonGoalDataModel : LevelGoalDataModel {
 struct LevelFireworksGoalDataModel : LevelGoalDataModel {
   int TargetFireworksCount = 0;
 
-  float GetCompletionPercentage() const override;
+  float GetCompletionPercentage(const GoalReadings& readings) const override;
   std::vector<JourneyGoalTargetDataModel> ToJourneyGoalTargetDataModels() const override;
 };
 
 struct LevelButterflyGoalDataModel : LevelGoalDataModel {
   std::vector<std::shared_ptr<ButterflyTargetDataModel>> butterflies;
 
-  float GetCompletionPercentage() const override;
+  float GetCompletionPercentage(const GoalReadings& readings) const override;
   int GetGoalsTargetAmount() const override { return butterflies.size(); }
   std::vector<JourneyGoalTargetDataModel> ToJourneyGoalTargetDataModels() const override;
 };
@@ -179,7 +199,7 @@ struct LevelButterflyGoalDataModel : LevelGoalDataModel {
 struct LevelBoxGoalDataModel : LevelGoalDataModel {
   int TargetBoxCount = 0;
 
-  float GetCompletionPercentage() const override;
+  float GetCompletionPercentage(const GoalReadings& readings) const override;
   std::vector<JourneyGoalTargetDataModel> ToJourneyGoalTargetDataModels() const override;
 };
 

@@ -1,26 +1,6 @@
 #include "shared/data/shape.h"
 
-#include "gameplay/logic/special_shapes.h"
-#include "gameplay/powerups/core/powerups_gameplay_state.h"
-
 namespace Kestrel {
-namespace {
-
-bool SpecialShapesInUse() { return GetSpecialShapesUsageEnabledQry::Execute(); }
-bool IsSpecial(const ShapeData& shape) { return GetShapeRarityTierQry::Execute(shape.Guid) >= 1; }
-
-bool IsGenerated(const ShapeData& shape) { return shape.IsAvailable && !shape.excludeFromNormalGeneration; }
-
-ShapeList Where(const ShapeList& shapes, bool (*wanted)(const ShapeData&)) {
-  ShapeList found;
-  for (const auto& shape : shapes) {
-    if (shape && wanted(*shape)) found.push_back(shape);
-  }
-  return found;
-}
-
-}  // namespace
-
 void ShapeSelectionValues::ResetGameValues() {
   ResetIterationValues();
   DidUseRotatedShape = ForceExcludeFromSelection = false;
@@ -102,10 +82,10 @@ float ShapeData::Score() const {
 }
 
 // Float addition is not associative: the order of the terms decides ties between shapes.
-void ShapeData::SumModValuesAndSetDynamicScore() {
+void ShapeData::SumModValuesAndSetDynamicScore(bool bankTornado) {
   DynamicScore = Score() + TerminatorScore + EmptyBoardMod + BigShapeMod + ComplexShapeMod + ComplimentaryFitMod +
                  SeenBeforeMod + SeenBeforeRotateMod + CanBePlacedMod + MercyMod + InBankMod;
-  if (PowerupsGameplayState::IsActive(PowerupsConstants::PowerupBankTornado)) DynamicScore += BankTornadoMod;
+  if (bankTornado) DynamicScore += BankTornadoMod;
 }
 
 ShapeDTO ShapeData::ToDto() const {
@@ -161,8 +141,6 @@ void ShapeData::RemoveLastAddedDebugInfo() {
   if (!DebugList.empty()) DebugList.pop_back();
 }
 
-void ShapeData::RefreshUnlockedStatus() { IsUnlocked = SpecialShapesState::Get().IsShapeUnlocked(Guid); }
-
 void ShapeData::ResetAll() {
   ResetGameValues();
   ShapeType = ShapeTypes::None;
@@ -193,43 +171,6 @@ void ResetBeforeRound(const ShapeList& shapes) {
   for (const auto& shape : shapes) {
     if (shape) shape->ResetBeforeRound();
   }
-}
-
-std::shared_ptr<ShapeData> ShapeDatabase::GetShape(std::string_view shapeGuid) const {
-  for (const auto& shape : Data) {
-    if (shape && !shape->Guid.empty() && EqualsIgnoreCase(shape->Guid, shapeGuid)) return shape;
-  }
-  return nullptr;
-}
-
-ShapeList ShapeDatabase::GetAllNonSpecialShapes() const {
-  return Where(Data, [](const ShapeData& shape) { return !IsSpecial(shape); });
-}
-
-ShapeList ShapeDatabase::GetUnlockedShapes() const {
-  if (!SpecialShapesInUse()) return GetAllNonSpecialShapes();
-  return Where(Data, [](const ShapeData& shape) { return shape.IsUnlocked; });
-}
-
-ShapeList ShapeDatabase::GetLockedShapes() const {
-  if (!SpecialShapesInUse()) return GetAllNonSpecialShapes();
-  return Where(Data, [](const ShapeData& shape) { return !shape.IsUnlocked; });
-}
-
-ShapeList ShapeDatabase::GetUnlockedAndAvailableShapes() const { return Where(GetUnlockedShapes(), IsGenerated); }
-
-ShapeList ShapeDatabase::GetLockedAndAvailableShapes() const { return Where(GetLockedShapes(), IsGenerated); }
-
-ShapeList ShapeDatabase::GetBankTornadoShapes() const {
-  return Where(Data, [](const ShapeData& shape) { return shape.IsAvailable && !shape.excludeFromBankTornado; });
-}
-
-std::vector<ShapeDTO> ShapeDatabase::GetShapesAsShapeDto() const {
-  std::vector<ShapeDTO> dtos;
-  for (const auto& shape : Data) {
-    if (shape) dtos.push_back(shape->ToDto());
-  }
-  return dtos;
 }
 
 }  // namespace Kestrel

@@ -139,7 +139,8 @@ struct ShapeData : ShapeSelectionValues {
 
   // Fixed from the first time that it is positive.
   float Score() const;
-  void SumModValuesAndSetDynamicScore();
+  // The bank tornado's modifier counts while that power-up is active.
+  void SumModValuesAndSetDynamicScore(bool bankTornado);
 
   ShapeDTO ToDto() const;
   // Never takes the guid. A DTO with a score overrides the score instead of the description.
@@ -150,7 +151,6 @@ struct ShapeData : ShapeSelectionValues {
   void SetShapeType(ShapeTypes type, bool shouldAddToList);
   void AddToShapeTypeList(ShapeTypes type);
   void RemoveLastAddedDebugInfo();
-  void RefreshUnlockedStatus();
 
   // Before and after a game.
   void ResetAll();
@@ -163,24 +163,6 @@ struct ShapeData : ShapeSelectionValues {
 
 ShapeBankDTO ToDto(const ShapeList& bank);
 void ResetBeforeRound(const ShapeList& shapes);
-
-// Every query keeps the catalogue's order and skips empty entries.
-struct ShapeDatabase {
-  std::string guid;
-  ShapeList Data;
-
-  // Ignores case.
-  std::shared_ptr<ShapeData> GetShape(std::string_view shapeGuid) const;
-  ShapeList GetAllNonSpecialShapes() const;
-  // Where special shapes are not in use, both give the non-special ones.
-  ShapeList GetUnlockedShapes() const;
-  ShapeList GetLockedShapes() const;
-  // The pool of normal bank generation.
-  ShapeList GetUnlockedAndAvailableShapes() const;
-  ShapeList GetLockedAndAvailableShapes() const;
-  ShapeList GetBankTornadoShapes() const;
-  std::vector<ShapeDTO> GetShapesAsShapeDto() const;
-};
 
 struct ShapeWithClearableCells {
   std::string shapeName;

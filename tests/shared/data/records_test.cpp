@@ -167,7 +167,7 @@ TEST_F(Records, AJourneyFileBecomesAJourney) {
   const auto& goal = dynamic_cast<LevelGemGoalDataModel&>(*journey->levels[0]->levelGoal);
   goal.gems[0]->CollectedCount = 2;
   goal.gems[1]->CollectedCount = 3;
-  EXPECT_EQ(goal.GetCompletionPercentage(), 0.625f);
+  EXPECT_EQ(goal.GetCompletionPercentage({}), 0.625f);
   EXPECT_EQ(goal.gems[0]->gem->GetId(), "3");
   EXPECT_EQ(goal.ToJourneyGoalTargetDataModels()[0].targetType, "Gem-3");
 
@@ -232,7 +232,7 @@ TEST_F(Records, GoalsAreCompleteUnlessOneIsKnownNotToBe) {
   EXPECT_TRUE(goals.IsAllGoalsCompleted());
   goals.didCompleteAppleGoal = false;
   EXPECT_FALSE(goals.IsAllGoalsCompleted());
-  EXPECT_EQ(LevelFireworksGoalDataModel().GetCompletionPercentage(), -1);
+  EXPECT_EQ(LevelFireworksGoalDataModel().GetCompletionPercentage({}), -1);
 }
 
 TEST_F(Records, StreakSwitchesConvertOnceAndRejectBadLists) {

@@ -1,3 +1,4 @@
+#include "gameplay/logic/shape_catalogue.h"
 #include "shared/data/block_looks.h"
 #include "shared/data/shape.h"
 #include "tests/support/app_test.h"
@@ -21,8 +22,10 @@ TEST_F(Shapes, ScoreSumsEveryModifierButThePerfectFit) {
   shape.MercyMod = 100;
   shape.InBankMod = -2;
   shape.PerfectFitMod = shape.BankTornadoMod = 1000;
-  shape.SumModValuesAndSetDynamicScore();
+  shape.SumModValuesAndSetDynamicScore(false);
   EXPECT_EQ(shape.DynamicScore, 110);
+  shape.SumModValuesAndSetDynamicScore(true);
+  EXPECT_EQ(shape.DynamicScore, 1110);
 
   EXPECT_EQ(ShapeData().Score(), 0);
   EXPECT_TRUE(Logged("edges: 0, NumberOfBlocks: 0"));

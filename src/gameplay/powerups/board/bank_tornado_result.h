@@ -11,6 +11,7 @@
 
 namespace Kestrel {
 
+struct ShapeDatabase;
 struct BankTornadoPowerupConfig;
 struct InvisibleHandConfigData;
 

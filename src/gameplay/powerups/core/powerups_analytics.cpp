@@ -5,10 +5,10 @@
 #include "gameplay/powerups/core/powerups_progression.h"
 #include "gameplay/powerups/hints/hint_manager.h"
 #include "gameplay/session/game_states.h"
+#include "gameplay/session/journey_level.h"
 #include "kit/analytics/analytics.h"
 #include "kit/analytics/names.h"
 #include "kit/core/sdk.h"
-#include "meta/journey/saga/saga_state.h"
 
 namespace Kestrel {
 namespace {
@@ -21,7 +21,7 @@ constexpr const char* kGameScreen = "Game_Screen";
 void Send(Event event) { Corvane::SDK::Analytics().LogEvent(std::move(event)); }
 
 JsonObject RoundAndLevel() {
-  return {{"game_round_id", GameStates::Get().Rounds}, {"current_level", SagaState::GetLevelIdx() + 1}};
+  return {{"game_round_id", GameStates::Get().Rounds}, {"current_level", JourneyLevel::Get().sagaLevel + 1}};
 }
 
 std::string WithoutPrefix(std::string_view powerupID) {

@@ -10,7 +10,7 @@
 #include "gameplay/session/game_reports.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
-#include "meta/journey/core/journey_state.h"
+#include "gameplay/session/journey_level.h"
 #include "shared/services/logger.h"
 #include "shared/shell/input_blockers.h"
 
@@ -53,16 +53,16 @@ void SettlePendingPowerupUse(const PowerupsGameplayPersistenceDataModel& saved, 
 }
 
 void PendingPowerupUseSettlement::Tick() {
-  if (settled_ || !JourneyState::GetJourneyDataModel() || !PowerupsConfigStateSingleton::AnyEnabled()) return;
+  if (settled_ || !JourneyLevel::Get().journey || !PowerupsConfigStateSingleton::AnyEnabled()) return;
   settled_ = true;
   const auto saved = GamePersistenceState::GetJourneyGamePersistenceDataModel();
   if (!saved || !saved->powerupsGameplayData || !saved->powerupsGameplayData->PendingUse) return;
   // A win writes the journey's progress during the use, before its debit: the journey stands on the next level, or,
   // after its last, is completed on the same one.
   const std::string level = saved->journeyLevelGuid.value_or("");
-  const int current = JourneyState::CurrentLevelIndex();
-  const bool won = level == JourneyState::GetUniqueJourneyLevelId(current - 1) ||
-                   (JourneyState::JourneyCompleted() && level == JourneyState::GetUniqueJourneyLevelId(current));
+  const JourneyLevel& journey = JourneyLevel::Get();
+  const bool won =
+      level == journey.UniqueId(journey.index - 1) || (journey.completed && level == journey.UniqueId(journey.index));
   SettlePendingPowerupUse(*saved->powerupsGameplayData, won);
   // After the debit: a kill before the board goes settles the same again at the next start.
   if (!won) return;

@@ -2,7 +2,7 @@
 
 #include "gameplay/powerups/core/powerups_analytics.h"
 #include "gameplay/powerups/core/powerups_progression.h"
-#include "meta/journey/saga/saga_state.h"
+#include "gameplay/session/journey_level.h"
 
 namespace Kestrel {
 
@@ -42,7 +42,7 @@ void UnlockPowerupCmd::Execute(const std::shared_ptr<BasePowerupConfig>& config)
 
 void TriggerPowerupsUnlockingCmd::Execute(int levelOffset) {
   if (!PowerupsConfigStateSingleton::AnyEnabled()) return;
-  const int level = SagaState::GetLevelIdx();
+  const int level = JourneyLevel::Get().sagaLevel;
   const auto all = GetAllPowerupsQry::Execute();
   for (std::size_t i = 0; i < all.size(); ++i) {
     const auto& config = all[i];

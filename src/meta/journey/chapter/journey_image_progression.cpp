@@ -3,9 +3,9 @@
 #include "engine/render/material.h"
 #include "engine/ui/particles.h"
 #include "gameplay/presentation/sound_cues.h"
-#include "gameplay/presentation/visual_data_assets.h"
 #include "meta/journey/chests/saga_chest_icons.h"
 #include "meta/journey/core/journey_state.h"
+#include "meta/journey/core/visual_data_assets.h"
 #include "shared/content/visual_data_bundles.h"
 #include "shared/palefern/vfx_extensions.h"
 

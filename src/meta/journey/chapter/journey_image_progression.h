@@ -5,9 +5,9 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/particles.h"
-#include "gameplay/presentation/visual_data_assets.h"
 #include "meta/journey/chapter/chapter_progression.h"
 #include "meta/journey/core/journey_services.h"
+#include "meta/journey/core/visual_data_assets.h"
 #include "meta/lobby/list/lobby_journey_page.h"
 
 namespace Kestrel {

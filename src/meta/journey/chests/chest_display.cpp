@@ -2,9 +2,9 @@
 
 #include "engine/ui/terms.h"
 #include "gameplay/presentation/sound_cues.h"
-#include "gameplay/presentation/visual_data_assets.h"
 #include "gameplay/presentation/visual_databases.h"
 #include "meta/journey/chests/chest_rarity.h"
+#include "meta/journey/core/visual_data_assets.h"
 #include "meta/puzzles/puzzle_chests.h"
 #include "shared/content/visual_data_bundles.h"
 #include "shared/data/puzzle_visuals.h"

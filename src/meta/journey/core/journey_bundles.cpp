@@ -1,12 +1,12 @@
 #include "meta/journey/core/journey_bundles.h"
 
-#include "gameplay/presentation/visual_data_assets.h"
 #include "meta/journey/awards/awards_state.h"
 #include "meta/journey/core/journey_caching_state.h"
 #include "meta/journey/core/journey_events.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_levels_loading.h"
 #include "meta/journey/core/journey_state.h"
+#include "meta/journey/core/visual_data_assets.h"
 #include "meta/journey/saga/current_journey_queries.h"
 #include "meta/journey/saga/saga_state.h"
 #include "meta/lobby/list/lobby_states.h"

@@ -163,16 +163,4 @@ Vec2 JourneyUiCache::GetRelativeUiPosForLastCompletedLevel(const Node* relativeT
   return GetRelativeUiPosForIndex(JourneyState::LastCompletedLevelIndex(), relativeTo);
 }
 
-bool GetShouldReturnToLobbyAfterGameSuccessQry::Execute() {
-  if (!JourneyState::HasMoreLevels()) return true;
-  const auto pages = JourneyState::GetCurrentJourneyPaginationGrid();
-  if (!pages || pages->empty()) return false;
-  // The levels up to the end of the level's page; a level past every page counts as on the last.
-  const int index = JourneyState::CurrentLevelIndex();
-  int levelsToPageEnd = 0;
-  for (const LobbyPaginationGridDataModel& page : *pages)
-    if ((levelsToPageEnd += page.levelCount) > index) break;
-  return index == levelsToPageEnd - 1;
-}
-
 }  // namespace Kestrel

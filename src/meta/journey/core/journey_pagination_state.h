@@ -72,9 +72,4 @@ class JourneyUiCache : public StaticState<JourneyUiCache> {
   std::map<int, JourneyMapEntry> entries_;
 };
 
-// After the last level of a page, and of the journey.
-struct GetShouldReturnToLobbyAfterGameSuccessQry {
-  static bool Execute();
-};
-
 }  // namespace Kestrel

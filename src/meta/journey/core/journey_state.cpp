@@ -453,12 +453,7 @@ std::shared_ptr<LevelGemGoalDataModel> JourneyState::GetCurrentLevelGemsGoal() {
 
 int JourneyState::GetCurrentLevelScoreGoal() { return L().ScoreGoal(); }
 
-float JourneyState::GetCurrentGoalCompletionPercentage() {
-  if (!L().level) return -1;
-  if (const float across = GetCompletionPercentageAcrossEnabledGoalsQry::Execute(); across != -1) return across;
-  const auto goal = GetLevelGoal();
-  return goal ? goal->GetCompletionPercentage() : -1;
-}
+float JourneyState::GetCurrentGoalCompletionPercentage() { return GetCurrentGoalCompletionPercentageQry::Execute(); }
 
 bool JourneyState::IsMilestoneLevel() {
   const auto& journey = L().journey;

@@ -1,6 +1,5 @@
 #include "meta/journey/views/journey_widgets.h"
 
-#include "gameplay/presentation/visual_data_assets.h"
 #include "gameplay/presentation/visual_databases.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
@@ -10,6 +9,7 @@
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_pagination_state.h"
 #include "meta/journey/core/journey_state.h"
+#include "meta/journey/core/visual_data_assets.h"
 #include "meta/journey/saga/current_journey_queries.h"
 #include "meta/journey/saga/saga_state.h"
 #include "meta/journey/views/journey_ctrl.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/ui/image.h"
-#include "gameplay/presentation/visual_data_assets.h"
+#include "meta/journey/core/visual_data_assets.h"
 #include "meta/lobby/list/lobby_journey_page.h"
 
 namespace Kestrel {

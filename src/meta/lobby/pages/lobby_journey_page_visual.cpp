@@ -1,9 +1,9 @@
 #include "meta/lobby/pages/lobby_journey_page_visual.h"
 
 #include "gameplay/presentation/material_effects.h"
-#include "gameplay/presentation/visual_data_assets.h"
 #include "meta/journey/chests/saga_chest_icons.h"
 #include "meta/journey/core/journey_state.h"
+#include "meta/journey/core/visual_data_assets.h"
 #include "meta/journey/saga/saga_state.h"
 #include "meta/lobby/list/lobby_journey_recyclable_scroll_rect.h"
 #include "meta/lobby/list/lobby_page_queries.h"

@@ -2,9 +2,9 @@
 
 #include "engine/io/resources.h"
 #include "engine/ui/terms.h"
-#include "gameplay/presentation/visual_data_assets.h"
 #include "kit/analytics/analytics.h"
 #include "kit/core/sdk.h"
+#include "meta/journey/core/visual_data_assets.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
 #include "meta/puzzles/images/puzzle_placements.h"

@@ -1,6 +1,6 @@
 #include "meta/puzzles/images/puzzle_piece_generator_queue.h"
 
-#include "gameplay/presentation/visual_data_assets.h"
+#include "meta/journey/core/visual_data_assets.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/images/puzzle_piece_generation.h"
 #include "shared/content/visual_data_bundles.h"

@@ -5,7 +5,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/particles.h"
 #include "gameplay/presentation/pool.h"
-#include "gameplay/presentation/visual_data_assets.h"
+#include "meta/journey/core/visual_data_assets.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
 #include "shared/content/visual_data_bundles.h"

@@ -2,7 +2,7 @@
 
 #include "engine/ui/layout.h"
 #include "gameplay/classic/grid_codes.h"
-#include "gameplay/presentation/visual_data_assets.h"
+#include "meta/journey/core/visual_data_assets.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
 #include "meta/puzzles/images/puzzle_game_state.h"

@@ -2,7 +2,7 @@
 
 #include "gameplay/presentation/audio_manager.h"
 #include "gameplay/presentation/ui_manager.h"
-#include "gameplay/presentation/visual_data_assets.h"
+#include "meta/journey/core/visual_data_assets.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
 #include "meta/puzzles/images/puzzle_textures.h"

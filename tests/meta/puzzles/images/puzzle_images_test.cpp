@@ -1,7 +1,7 @@
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
 #include "engine/io/resources.h"
-#include "gameplay/presentation/visual_data_assets.h"
+#include "meta/journey/core/visual_data_assets.h"
 #include "meta/puzzles/images/puzzle_image_files.h"
 #include "meta/puzzles/images/puzzle_piece_generation.h"
 #include "meta/puzzles/images/puzzle_textures.h"

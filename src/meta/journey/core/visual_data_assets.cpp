@@ -1,4 +1,4 @@
-#include "gameplay/presentation/visual_data_assets.h"
+#include "meta/journey/core/visual_data_assets.h"
 
 #include "engine/render/sprite_pages.h"
 #include "meta/puzzles/images/puzzle_textures.h"

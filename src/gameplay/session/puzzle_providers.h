@@ -1,4 +1,4 @@
-// What the end of a game asks of the picture puzzles, through the container: reads only, never a change.
+// What a game asks of the picture puzzles, through the container: reads only, never a change. The puzzles implement it.
 #pragma once
 
 #include "prelude.h"
