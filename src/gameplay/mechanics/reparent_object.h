@@ -1,5 +1,6 @@
 // Moves one object under another when the scene asks, so that a goal picture can leave its panel for the layer it
 // flies in.
+// No code of the game calls it: it is there for a scene to wire to its goal pictures.
 #pragma once
 
 #include "prelude.h"

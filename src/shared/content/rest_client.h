@@ -1,5 +1,6 @@
 // A plain client for the game server, a content network and other addresses, beside the kit's own. The game does not
 // start it.
+// Kept as a self-contained utility: nothing in the game calls it.
 #pragma once
 
 #include "engine/net/http.h"

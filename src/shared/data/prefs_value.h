@@ -1,5 +1,6 @@
 // One typed value in the preferences. Nothing is cached: reading an absent key stores the default, and every write is
 // saved at once.
+// Part of the configuration module's surface: nothing in the game uses it yet.
 #pragma once
 
 #include "engine/core/date_time.h"

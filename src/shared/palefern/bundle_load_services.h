@@ -1,4 +1,5 @@
 // Two plain ways to open an asset bundle, with no cache and no queue.
+// The library offers these to games; this game does not call them.
 #pragma once
 
 #include "engine/assets/asset_bundle.h"

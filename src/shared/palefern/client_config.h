@@ -1,5 +1,6 @@
 // Versioned settings files: loaded when first used, and written when the app quits. A file that cannot be read, or is
 // of another version, silently gives the defaults.
+// The library offers this to games; this game does not call it.
 #pragma once
 
 #include "engine/json/mapping.h"

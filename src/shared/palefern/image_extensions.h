@@ -1,4 +1,5 @@
 // Helpers for images, sprites and textures.
+// The library offers these to games; this game calls only some of them.
 #pragma once
 
 #include "engine/render/sprite.h"

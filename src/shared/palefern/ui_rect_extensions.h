@@ -1,5 +1,6 @@
 // Rectangle tests on nodes, in the world and on the screen. Rectangles that only touch do not overlap, but containing
 // includes the edges.
+// The library offers these to games; this game calls only some of them.
 #pragma once
 
 #include "prelude.h"

@@ -1,4 +1,5 @@
 // Setting up particle systems that may be missing, and waiting for effects to end.
+// The library offers these to games; this game calls only some of them.
 #pragma once
 
 #include "engine/ui/particles.h"

@@ -1,4 +1,5 @@
 // A table of animation sequences by key, for a view that has one animation for each of its states.
+// The shared library offers this to views; none of this game's views uses it.
 #pragma once
 
 #include "kit/ui/visual_object.h"

@@ -1,4 +1,5 @@
 // A countdown that picks its units by how much time is left.
+// TODO(leagues): the leaderboard title's countdown to the league's end, its one caller.
 #pragma once
 
 #include "prelude.h"
