@@ -13,6 +13,23 @@ using namespace Kestrel;
 
 using CatalogueTest = AppTest;
 
+TEST_F(CatalogueTest, TheDatabaseFiltersInOrder) {
+  ShapeDatabase database{.Data = {nullptr}};
+  const auto add = [&](const char* guid, bool available) {
+    const auto shape = database.Data.emplace_back(std::make_shared<ShapeData>());
+    shape->Guid = guid;
+    shape->IsAvailable = available;
+    return shape;
+  };
+  const auto plain = add("Plain", true), rare = add("Rare", true), calm = add("Calm", true);
+  add("", false);
+  rare->excludeFromNormalGeneration = calm->excludeFromBankTornado = true;
+  EXPECT_EQ(database.GetUnlockedAndAvailableShapes(), (ShapeList{plain, calm}));
+  EXPECT_EQ(database.GetBankTornadoShapes(), (ShapeList{plain, rare}));
+  EXPECT_EQ(database.GetShape("rARE"), rare);
+  EXPECT_FALSE(database.GetShape(""));
+}
+
 TEST_F(CatalogueTest, ColoursAreNamedEitherWay) {
   const std::pair<std::string_view, int> names[] = {{"gold", 8}, {"  Blue ", 1}, {"3", 3}, {"  ", -1}, {"", -1}};
   for (const auto& [name, value] : names) EXPECT_EQ(GetBlockValueFromStringQry::Execute(name), value) << name;

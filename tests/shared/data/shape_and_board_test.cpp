@@ -1,4 +1,3 @@
-#include "gameplay/logic/shape_catalogue.h"
 #include "shared/data/block_looks.h"
 #include "shared/data/shape.h"
 #include "tests/support/app_test.h"
@@ -69,23 +68,6 @@ TEST_F(Shapes, EachResetClearsItsOwnPhase) {
   EXPECT_EQ(state(), (std::array{0, 0, 0, 0}));
   EXPECT_TRUE(shape.IsAvailable);
   EXPECT_FALSE(shape.excludeFromNormalGeneration);
-}
-
-TEST_F(Shapes, TheDatabaseFiltersInOrder) {
-  ShapeDatabase database{.Data = {nullptr}};
-  const auto add = [&](const char* guid, bool available) {
-    const auto shape = database.Data.emplace_back(std::make_shared<ShapeData>());
-    shape->Guid = guid;
-    shape->IsAvailable = available;
-    return shape;
-  };
-  const auto plain = add("Plain", true), rare = add("Rare", true), calm = add("Calm", true);
-  add("", false);
-  rare->excludeFromNormalGeneration = calm->excludeFromBankTornado = true;
-  EXPECT_EQ(database.GetUnlockedAndAvailableShapes(), (ShapeList{plain, calm}));
-  EXPECT_EQ(database.GetBankTornadoShapes(), (ShapeList{plain, rare}));
-  EXPECT_EQ(database.GetShape("rARE"), rare);
-  EXPECT_FALSE(database.GetShape(""));
 }
 
 TEST_F(Shapes, ARandomImageIsNeverTheEmptyCell) {
