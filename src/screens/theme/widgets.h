@@ -17,7 +17,7 @@ namespace Kestrel::Ui {
 
 using Theme::Hue;
 
-// The text of a button, a toggle row, a ribbon, a banner, a badge or a timer.
+// The text of a button, a toggle row, a ribbon, a banner or a timer.
 template <class Widget>
 Text& Caption(Widget& widget) {
   return *Handle(NodeOf(widget).template Find<Text>(Search::IncludeInactive));
@@ -85,8 +85,7 @@ struct TimerParts {
 };
 TimerParts RadialTimer(Node& parent, std::string name = "Timer");
 
-// These two sit on the parent's top right corner.
-Node& Badge(Node& parent, std::string name, std::string caption);
+// Sits on the parent's top right corner.
 Node& RedDot(Node& parent, std::string name = "RedDot");
 
 Node& Spinner(Node& parent, std::string name = "Spinner");
