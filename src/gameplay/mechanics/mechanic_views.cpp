@@ -9,16 +9,12 @@ namespace {
 struct BlockImageTable {
   BlockImageTable() {
     auto& sprites = table->sprites;
-    constexpr std::array kColours{"blue", "green", "violet", "yellow", "orange", "indigo", "red", "gold"};
     sprites.push_back(Sprite::Find("blocks/empty"));
-    for (const char* name : kColours) sprites.push_back(Sprite::Find(fmt::format("blocks/{}", name)));
+    for (const std::string_view name : kBlockColours) sprites.push_back(Sprite::Find(fmt::format("blocks/{}", name)));
     sprites.resize(BlockTypes::MultiplierIdxMin + 1);
-    // The gem blocks follow the colours' order, and so do their highlights.
-    for (int index = 0; index < std::ssize(kColours); ++index) {
-      sprites[BlockTypes::GemIdxMin + index] = Sprite::Find(fmt::format("blocks/gem_{}", kColours[index]));
-      sprites[BlockTypes::GemIdxMin + BlockTypes::GemHighlightOffset + index] =
-          Sprite::Find(fmt::format("blocks/gem_{}_lit", kColours[index]));
-    }
+    ForEachViews(AllMechanics(), [&sprites](const MechanicViews& views) {
+      if (views.addBlockPictures) views.addBlockPictures(sprites);
+    });
     sprites[BlockTypes::SpecialIdx] = Sprite::Find("blocks/special");
     sprites[BlockTypes::ClearPreviewBlockIdx] = Sprite::Find("blocks/clear_preview");
     sprites[BlockTypes::MultiplierIdxMin] = Sprite::Find("blocks/x2");

@@ -23,6 +23,9 @@ struct ShapeImageLutDataModel;
 
 // A board cell, on the screen.
 inline constexpr float kCellSize = 128;
+// The plain blocks' colours, in the order of their cell values from 1.
+inline constexpr std::array<std::string_view, 8> kBlockColours{"blue",   "green",  "violet", "yellow",
+                                                               "orange", "indigo", "red",    "gold"};
 
 // The board's views are added layer by layer, each layer for every mechanic in turn, so that what comes later is
 // drawn over what came before.
@@ -52,6 +55,8 @@ struct MechanicViews {
   // How it shows on the blocks of a bank shape, and on a tile that previews a shape.
   void (*dressShapes)(ShapeUIDisplayCtrl& display) = nullptr;
   void (*dressTilePreview)(GridTileUiPreviewCtrl& preview) = nullptr;
+  // Its pictures among those of the cells' values (BlockImages), by value.
+  void (*addBlockPictures)(std::vector<Sprite>& pictures) = nullptr;
 
   // Its part of the HUD of a level's goals, over the frame and under the rows of items.
   void (*addToGoalHud)(Node& hud, Node& frame) = nullptr;

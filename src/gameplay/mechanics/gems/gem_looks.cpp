@@ -1,4 +1,5 @@
 #include "engine/ui/particles.h"
+#include "gameplay/classic/block_types.h"
 #include "gameplay/mechanics/gems/gem_goal_views.h"
 #include "gameplay/mechanics/mechanic_views.h"
 #include "gameplay/presentation/pool.h"
@@ -6,6 +7,15 @@
 
 namespace Kestrel {
 namespace {
+
+// The gem blocks follow the plain blocks' colours, and so do their highlights.
+void AddBlockPictures(std::vector<Sprite>& pictures) {
+  for (int index = 0; index < std::ssize(kBlockColours); ++index) {
+    pictures[BlockTypes::GemIdxMin + index] = Sprite::Find(fmt::format("blocks/gem_{}", kBlockColours[index]));
+    pictures[BlockTypes::GemIdxMin + BlockTypes::GemHighlightOffset + index] =
+        Sprite::Find(fmt::format("blocks/gem_{}_lit", kBlockColours[index]));
+  }
+}
 
 Node& BuildItem(Node& parent) { return BuildPictureItem<GemHudItemViewCtrl>(parent, "GemItem"); }
 
@@ -43,6 +53,7 @@ void AddToGoalHud(Node& hud, Node& frame) {
 }  // namespace
 
 extern const MechanicViews GemsViews{
+    .addBlockPictures = AddBlockPictures,
     .addToGoalHud = AddToGoalHud,
     .addGoalItems = [](Node& holder) -> GoalHudGeneratorCtrl& { return AddGoalGenerator(holder, "gem", BuildItem); },
     .goalKindTerm = "Gems",
