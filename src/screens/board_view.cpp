@@ -6,17 +6,8 @@
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/logic/old_gameplay_logic.h"
 #include "gameplay/logic/special_shapes.h"
-#include "gameplay/mechanics/apples/apple_crates.h"
-#include "gameplay/mechanics/apples/apple_fall.h"
-#include "gameplay/mechanics/collectable_catalogues.h"
-#include "gameplay/mechanics/curtains/curtains.h"
-#include "gameplay/mechanics/flowers/flowers.h"
 #include "gameplay/presentation/audio_manager.h"
 #include "gameplay/scoring/cell_movement.h"
-#include "screens/apple_builders.h"
-#include "screens/board_mechanics_view.h"
-#include "screens/butterfly_view.h"
-#include "screens/mechanic_views.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
 #include "shared/shell/app_state.h"
@@ -30,27 +21,6 @@ constexpr float kFrameWidth = 20;
 // Resting shapes are shown no larger than this, so that a tall one keeps clear of the board's frame.
 constexpr Vec2 kBankSlotSize{288, 208};
 constexpr float kLiftSeconds = 0.09f, kReturnSeconds = 0.2f, kDealSeconds = 0.28f, kLandSeconds = 0.22f;
-
-struct BlockImageTable {
-  BlockImageTable() {
-    auto& sprites = table->sprites;
-    constexpr std::array kColours{"blue", "green", "violet", "yellow", "orange", "indigo", "red", "gold"};
-    sprites.push_back(Sprite::Find("blocks/empty"));
-    for (const char* name : kColours) sprites.push_back(Sprite::Find(fmt::format("blocks/{}", name)));
-    sprites.resize(BlockTypes::MultiplierIdxMin + 1);
-    // The gems follow the colours' order, and so do their highlights.
-    for (int index = 0; index < std::ssize(kColours); ++index) {
-      sprites[BlockTypes::GemIdxMin + index] = Sprite::Find(fmt::format("blocks/gem_{}", kColours[index]));
-      sprites[BlockTypes::GemIdxMin + BlockTypes::GemHighlightOffset + index] =
-          Sprite::Find(fmt::format("blocks/gem_{}_lit", kColours[index]));
-    }
-    sprites[BlockTypes::SpecialIdx] = Sprite::Find("blocks/special");
-    sprites[BlockTypes::ClearPreviewBlockIdx] = Sprite::Find("blocks/clear_preview");
-    sprites[BlockTypes::MultiplierIdxMin] = Sprite::Find("blocks/x2");
-  }
-
-  std::shared_ptr<ShapeImageLutDataModel> table = std::make_shared<ShapeImageLutDataModel>();
-};
 
 // A shape jumps between its slot and the pointer, so that the rules always see where it really is. Its blocks, which
 // this is on, catch up with it smoothly.
@@ -111,7 +81,9 @@ Node& BuildTile(Node& parent) {
   auto& preview = node.Add<GridTileUiPreviewCtrl>();
   tile.gridTileUiPreviewCtrl = preview;
   tile.shapeImageLutDataModel = preview.shapeImageLutDataModel = BlockImages();
-  preview.boxLutDataModel = BoxLooks();
+  ForEachViews(AllMechanics(), [&preview](const MechanicViews& views) {
+    if (views.dressTilePreview) views.dressTilePreview(preview);
+  });
   // What a power-up moves: the block with its shadow, and the mechanics that lie on it.
   Node& picture = node.AddChild("Picture").Place({}, kCell);
   auto& movement = node.Add<GridTileUiMovementCtrl>();
@@ -182,14 +154,13 @@ void PopLandedBlocks(const GridCtrl& grid, const std::vector<Cell>& cells) {
 
 }  // namespace
 
-std::shared_ptr<const ShapeImageLutDataModel> BlockImages() { return Static<BlockImageTable>().table; }
-
 ShapeUIDisplayCtrl& AddShapeDisplay(Node& node) {
   auto& display = node.Add<ShapeUIDisplayCtrl>();
   display.blockTemplate = BuildBlock;
   display.multiplierTemplate = BuildMultiplier;
-  display.appleTemplate = BuildBankApple;
-  display.boxTemplate = BuildBankBox;
+  ForEachViews(AllMechanics(), [&display](const MechanicViews& views) {
+    if (views.dressShapes) views.dressShapes(display);
+  });
   display.ShapeDisplayParent = node;
   display.shapeImageLutDataModel = BlockImages();
   return display;
@@ -218,21 +189,11 @@ BoardView BuildBoard(Node& screen) {
   auto& spawners = board.Add<SpecialMechanicsSpawnerCtrl>();
   spawners.gridCtrl = grid;
   spawners.parentContainer = board.AddChild("Mechanics").Stretch();
-  auto& flowers = board.Add<FlowerSpawnCtrl>();
-  auto& apples = board.Add<AppleSpawnCtrl>();
-  apples.appleViewTemplate = BuildBoardApple;
-  spawners.SpawnCtrls = {flowers, apples, AddButterflies(board)};
-  std::ranges::copy(AddFireworkAndBalloonSpawners(board), std::back_inserter(spawners.SpawnCtrls));
-  BuildBoxViews(board, *spawners.parentContainer, grid);
-  auto& curtains = board.Add<CurtainSpawnCtrl>();
-  curtains.gridCtrl = grid;
-  AddMechanicViews(board, grid, flowers, curtains);
-  auto& crates = board.Add<AppleCrateSpawnCtrl>();
-  crates.gridCtrl = grid;
-  crates.crateContainer = board.AddChild("Crates").Stretch();  // Over the apples, which its own fly over.
-  crates.crateTemplate = BuildCrate;
-  crates.appleDataModels = AppleDataService::GetAllDataModels();
-  board.Add<AppleCrateGridRefreshCtrl>().gridCtrl = grid;
+  BoardParts parts{board, *spawners.parentContainer, grid, spawners.SpawnCtrls};
+  for (const BoardLayer layer : {BoardLayer::Spawners, BoardLayer::OverBlocks, BoardLayer::Covers, BoardLayer::OverAll})
+    ForEachViews(MechanicsOnBoard(), [&parts, layer](const MechanicViews& views) {
+      if (views.addToBoard) views.addToBoard(parts, layer);
+    });
 
   Node& bankNode = screen.AddChild("Bank").Place(Anchor::BottomLeft, kBankCenter, {});
   Palefern::SetCanvasLayer(bankNode, Palefern::CanvasLayer::GameBank);

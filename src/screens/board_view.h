@@ -2,6 +2,7 @@
 // special shape.
 #pragma once
 
+#include "gameplay/mechanics/mechanic_views.h"
 #include "prelude.h"
 
 namespace Kestrel {
@@ -11,14 +12,12 @@ class GridEventsCtrl;
 class OldGameplayLogic;
 class ShapeBankCtrl;
 class ShapeUIDisplayCtrl;
-struct ShapeImageLutDataModel;
 
 // From the bottom-left corner of the screen.
 inline constexpr Vec2 kBoardCenter{540, 955}, kBankCenter{540, 260};
 // Where the power-up bar shows below it, the bank stands higher: its tallest resting shape ends just above the
 // buttons' badges and just below the board's lip.
 inline constexpr Vec2 kBankAboveBarCenter{540, 292};
-inline constexpr float kCellSize = 128;
 
 struct BoardView {
   // As large as the grid, and around it: what is added here is drawn over the tiles, in their coordinates. A held
@@ -35,8 +34,6 @@ BoardView BuildBoard(Node& screen);
 
 // Makes the node draw the shapes that it is given, in the bank's blocks.
 ShapeUIDisplayCtrl& AddShapeDisplay(Node& node);
-// By cell value.
-std::shared_ptr<const ShapeImageLutDataModel> BlockImages();
 
 Node& BuildSpecialShapePopup(Node& screen);
 

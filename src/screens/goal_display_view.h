@@ -2,11 +2,8 @@
 // as the level starts and sends them into the HUD, and what flies from the board to them.
 #pragma once
 
+#include "gameplay/mechanics/mechanic_views.h"
 #include "prelude.h"
-
-namespace Engine {
-class ParticleSystem;
-}
 
 namespace Kestrel {
 
@@ -14,10 +11,6 @@ class GoalHudCtrl;
 class GridEventsCtrl;
 
 class LevelGoalBaseCtrl;
-
-// The sparkles that follow what flies to the goals, and those that burst where it lands.
-ParticleSystem& AddTrail(Node& parent, Color color);
-ParticleSystem& AddBurst(Node& parent, Color color);
 
 // The goals of an end screen: the HUD's items, each with what is still missing or a tick, in rows under a new node of
 // the parent. The list builds when its owner is first shown, its own node unless another is given.

@@ -1,8 +1,8 @@
 #include "engine/audio/audio.h"
 #include "engine/scene/app.h"
+#include "gameplay/presentation/theme.h"
 #include "platform/window.h"
 #include "screens/command_line.h"
-#include "screens/theme/theme.h"
 
 int main(int argc, char** argv) {
   using namespace Kestrel;

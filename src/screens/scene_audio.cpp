@@ -1,6 +1,8 @@
 #include "screens/scene_audio.h"
 
+#include "gameplay/mechanics/mechanic_views.h"
 #include "gameplay/presentation/audio_manager.h"
+#include "gameplay/presentation/sound_cues.h"
 #include "shared/shell/feedback.h"
 
 namespace Kestrel {
@@ -26,12 +28,6 @@ class StartMusic : public Component {
 
 AudioClip Clip(const std::string& name) { return AudioClip::Load(name); }
 
-AudioManager::Clips Variants(std::string_view name, int count = 3) {
-  AudioManager::Clips clips;
-  for (int i = 1; i <= count; ++i) clips.push_back(Clip(fmt::format("{}-{}", name, i)));
-  return clips;
-}
-
 void FillBoardAndMenus(AudioManager& a) {
   a.menuMusic = Clip("music-menu");
   a.musicList = {Clip("music-game")};
@@ -47,8 +43,8 @@ void FillBoardAndMenus(AudioManager& a) {
   a.reviveCountdownTick = Clip("countdown");
   a.levelStartWipe = Clip("wipe");
   a.gameEndScreenBackgroundOpen = Clip("screen-open");
-  a.fireworkLaunchSfxArray = Variants("firework-launch");
-  a.fireworkExplosionSfxArray = Variants("firework-burst");
+  a.fireworkLaunchSfxArray = ClipVariants("firework-launch");
+  a.fireworkExplosionSfxArray = ClipVariants("firework-burst");
   a.fireworksFly = a.fireworkLaunchSfxArray.front();
   a.fireworksExplode = a.fireworkExplosionSfxArray.front();
   for (std::size_t level = 0; level < a.streakLevels.size(); ++level)
@@ -80,28 +76,11 @@ void FillJourney(AudioManager& a) {
   a.newJourneyBannerReveal = Clip("screen-open");
 }
 
+// Each mechanic fills its own slots.
 void FillMechanics(AudioManager& a) {
-  a.gemSpawns = Clip("pop-1");
-  a.flowerSpitsSeed = Clip("seed-spit-1");
-  a.flowerSprouts = Clip("flower-sprout-1");
-  a.vinesSprout = Clip("vine-sprout-1");
-  a.gemFlyUp = a.curtainRaised = Clip("whoosh");
-  a.gemLands = a.flowerCollectLand = a.appleLands = Clip("collect");
-  a.butterflyLaunch = Clip("butterfly-launch");
-  a.butterflyLand = Clip("butterfly-land");
-  a.butterflyCollect = Clip("butterfly-collect");
-  a.gemSheen = Clip("sheen");
-  a.curtainGoalUpdated = Clip("curtain-sign");
-  a.curtainGoalBounce = a.appleBounce = Clip("bounce");
-  a.curtainGoalFall = Clip("fall");
-  a.curtainBreak = Clip("curtain-break");
-  a.curtainFrameBreak = Clip("frame-break");
-  a.applecrateOpens = Clip("crack-1");
-  a.boxBlockBreakSfxArray = a.appleShieldBreakArray = Variants("crack");
-  a.flowerSproutsArray = Variants("flower-sprout");
-  a.flowerSeedSpitArray = Variants("seed-spit");
-  a.flowerVineSproutxArray = Variants("vine-sprout");
-  a.appleFlyupArray = {Clip("whoosh")};
+  ForEachViews(AllMechanics(), [&a](const MechanicViews& views) {
+    if (views.fillCues) views.fillCues(a);
+  });
 }
 
 void FillPuzzlesAndChests(AudioManager& a) {
@@ -131,7 +110,7 @@ void FillPowerups(AudioManager& a) {
   a.powerupUnlockedStinger = Clip("powerup-unlock");
   a.powerupShuffleActivated = a.magnetBlockStart = Clip("rise");
   a.powerupShuffleWhooshIn = a.powerupAnvilWhooshIn = Clip("whoosh");
-  a.powerupShuffleCubeTwistArray = Variants("twist");
+  a.powerupShuffleCubeTwistArray = ClipVariants("twist");
   a.powerupAnvilLanding = Clip("anvil");
   a.powerupAnvilBounce = Clip("bounce");
   a.shuffleBlockStart = Clip("rattle");
@@ -155,7 +134,7 @@ void FillLeagues(AudioManager& a) {
   a.winSound = Clip("success");
   a.loseSound = Clip("game-over");
   a.logoAppear = a.playerEntryHighlight = Clip("sheen");
-  a.playerEntryAppearanceSounds = Variants("pop");
+  a.playerEntryAppearanceSounds = ClipVariants("pop");
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/level_goals.h"
 #include "meta/end_game/end_game_screen.h"
-#include "screens/mechanic_views.h"
 #include "shared/shell/event_hubs.h"
 #include "tests/support/one_level_journey.h"
 #include "tests/support/recording_tracker.h"

@@ -2,13 +2,13 @@
 // game earns the guided first chest, a won journey level earns one, the chest-open pop-up gives its pieces, and a kill
 // right after the chest was drawn loses nothing.
 #include "engine/io/files.h"
+#include "gameplay/presentation/theme.h"
 #include "meta/end_game/end_game_screen.h"
 #include "meta/journey/chests/chest_open_popup.h"
 #include "meta/puzzles/chests/gacha_rewards.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/progression/puzzle_commands.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
-#include "screens/theme/theme.h"
 #include "shared/shell/scene_loading.h"
 #include "shared/shell/widgets.h"
 #include "tests/support/journey_flow.h"

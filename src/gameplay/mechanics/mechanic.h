@@ -10,6 +10,7 @@
 namespace Kestrel {
 
 struct GamePersistenceDataModel;
+struct MechanicViews;
 
 using LevelGoalList = std::vector<JourneyGoalTargetDataModel>;
 
@@ -53,6 +54,9 @@ struct Mechanic {
   bool (*isLevelGoal)(const LevelGoalDataModel& goal) = nullptr;  // As the one goal of a level without a list.
 
   MechanicReport report;
+
+  // Views and cues: what it looks and sounds like (gameplay/mechanics/mechanic_views.h).
+  const MechanicViews* views = nullptr;
 };
 
 using MechanicList = std::span<const Mechanic* const>;

@@ -1,5 +1,7 @@
 #include "gameplay/mechanics/mechanic.h"
 
+#include "gameplay/mechanics/mechanic_views.h"
+
 namespace Kestrel {
 
 // Each is defined in its mechanic's folder.
@@ -14,10 +16,18 @@ constexpr std::array kMechanics{&GemsMechanic,  &BalloonsMechanic, &FireworksMec
 constexpr std::array kProgressOrder{&BalloonsMechanic, &GemsMechanic,    &FireworksMechanic, &ButterfliesMechanic,
                                     &BoxesMechanic,    &FlowersMechanic, &ApplesMechanic,    &CurtainsMechanic};
 
+constexpr std::array kViewOrder{&GemsMechanic,      &ApplesMechanic,   &ButterfliesMechanic, &BoxesMechanic,
+                                &FireworksMechanic, &BalloonsMechanic, &FlowersMechanic,     &CurtainsMechanic};
+
+constexpr std::array kBoardOrder{&FlowersMechanic,  &ApplesMechanic, &ButterfliesMechanic, &FireworksMechanic,
+                                 &BalloonsMechanic, &BoxesMechanic,  &CurtainsMechanic,    &GemsMechanic};
+
 }  // namespace
 
 MechanicList AllMechanics() { return kMechanics; }
 MechanicList MechanicsInProgressOrder() { return kProgressOrder; }
+MechanicList MechanicsInViewOrder() { return kViewOrder; }
+MechanicList MechanicsOnBoard() { return kBoardOrder; }
 
 const Mechanic* MechanicOfGoal(JourneyGoalType goal) {
   const auto found = std::ranges::find(kMechanics, goal, &Mechanic::goal);

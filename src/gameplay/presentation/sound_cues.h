@@ -12,6 +12,13 @@ void WithAudio(Action action, const Args&... args) {
   if (AudioManager* manager = AudioManager::Instance()) std::invoke(action, *manager, args...);
 }
 
+// The shipped clips `<name>-1` to `<name>-<count>`, for a slot that picks one of them at random.
+inline AudioManager::Clips ClipVariants(std::string_view name, int count = 3) {
+  AudioManager::Clips clips;
+  for (int i = 1; i <= count; ++i) clips.push_back(AudioClip::Load(fmt::format("{}-{}", name, i)));
+  return clips;
+}
+
 class PlaySoundEffectFromEvent : public Component {
  public:
   static void PlaySound(auto audioAction, auto... args) { WithAudio(audioAction, args...); }

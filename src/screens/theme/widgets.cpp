@@ -25,17 +25,6 @@ Paint PaintOf(Hue hue) {
   return kPaints[static_cast<int>(hue)];
 }
 
-// Gives the text the outline and lip of the blocks, in proportion to its size.
-Text& Emboss(Text& text, Color ink, float weight) {
-  return text.Outline(ink, text.style.size * weight).Shadow(ink, {0, -text.style.size * 0.06f});
-}
-
-Text& AddText(Node& node, std::string text, Theme::Type type, bool wrap) {
-  const TextStyle style{.font = type.font, .size = type.size, .wrap = wrap, .autoSize = !wrap};
-  Text& label = node.Add<Text>(std::move(text), style, type.color);
-  return type.outlined ? Emboss(label, Theme::kInk, 0.09f) : label;
-}
-
 Node& AddImage(Node& parent, std::string name, std::string_view sprite, Vec2 size) {
   return Sized(Picture(parent, std::move(name), sprite), size).GetNode();
 }
@@ -286,16 +275,6 @@ Image& Picture(Node& parent, std::string name, std::string_view sprite) {
   return parent.AddChild(std::move(name)).Add<Image>(sprite).SetNativeSize();
 }
 
-Image& Icon(Node& parent, std::string name, std::string_view sprite, float size, Color tint) {
-  Image& image = parent.AddChild(std::move(name)).Place({}, Vec2(size)).Add<Image>(sprite, tint);
-  image.preserveAspect = true;
-  return image;
-}
-
-Text& Label(Node& parent, std::string name, std::string text, Theme::Type type, float width) {
-  return AddText(parent.AddChild(std::move(name)).Place({}, {width, type.size * 1.5f}), std::move(text), type, false);
-}
-
 Text& Paragraph(Node& parent, std::string name, std::string text, Theme::Type type, float width) {
   Node& node = parent.AddChild(std::move(name)).Place({}, {width, type.size});
   Text& paragraph = AddText(node, std::move(text), type, true);
@@ -416,15 +395,6 @@ TimerParts RadialTimer(Node& parent, std::string name) {
   Image& ring = Picture(root, "Ring", "ui/ring_fill");
   ring.fill = Image::Fill::Anticlockwise;
   return {root, ring, Label(root, "Number", {}, Theme::kScore.Sized(150).Outlined(), 220)};
-}
-
-Node& Badge(Node& parent, std::string name, std::string caption) {
-  Node& badge = At(Picture(parent, std::move(name), "ui/badge"), Anchor::TopRight, {-18, -14}).GetNode();
-  auto& row = badge.Add<Row>();
-  row.padding = {18, 18, 0, 0};
-  row.fit = Fit::Width;
-  Label(badge, "Caption", std::move(caption), Theme::kTitle.Sized(36)).GetNode().Add<TextFit>(Fit::Width);
-  return SpringIn(badge, 0, 0);
 }
 
 Node& RedDot(Node& parent, std::string name) {

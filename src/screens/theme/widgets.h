@@ -10,30 +10,14 @@
 #pragma once
 
 #include "engine/ui/controls.h"
-#include "engine/ui/image.h"
+#include "gameplay/presentation/widget_basics.h"
 #include "screens/theme/motion.h"
-#include "screens/theme/theme.h"
 
 namespace Kestrel::Ui {
 
 using Theme::Hue;
 
-inline Node& NodeOf(Node& node) { return node; }
-inline Node& NodeOf(Component& component) { return component.GetNode(); }
-
-// These two take a node or a component, and give it back.
-template <class Widget>
-Widget& At(Widget& widget, Vec2 anchor, Vec2 position) {
-  NodeOf(widget).Place(anchor, position, NodeOf(widget).size);
-  return widget;
-}
-template <class Widget>
-Widget& Sized(Widget& widget, Vec2 size) {
-  NodeOf(widget).size = size;
-  return widget;
-}
-
-// The text of a button, a toggle row, a ribbon, a banner, a badge or a timer.
+// The text of a button, a toggle row, a ribbon, a banner or a timer.
 template <class Widget>
 Text& Caption(Widget& widget) {
   return *Handle(NodeOf(widget).template Find<Text>(Search::IncludeInactive));
@@ -49,12 +33,6 @@ Node& Logo(Node& parent, bool dropIn = true);
 
 // At the size at which the sprite was drawn.
 Image& Picture(Node& parent, std::string name, std::string_view sprite);
-// Fitted into a square.
-Image& Icon(Node& parent, std::string name, std::string_view sprite, float size = 96, Color tint = kWhite);
-
-// One centred line, which shrinks if it is too wide.
-Text& Label(Node& parent, std::string name, std::string text, Theme::Type type = Theme::kBody,
-            float width = Theme::kContentWidth);
 // Wraps into lines of even length, and is as tall as its text.
 Text& Paragraph(Node& parent, std::string name, std::string text, Theme::Type type = Theme::kBody,
                 float width = Theme::kContentWidth);
@@ -107,8 +85,7 @@ struct TimerParts {
 };
 TimerParts RadialTimer(Node& parent, std::string name = "Timer");
 
-// These two sit on the parent's top right corner.
-Node& Badge(Node& parent, std::string name, std::string caption);
+// Sits on the parent's top right corner.
 Node& RedDot(Node& parent, std::string name = "RedDot");
 
 Node& Spinner(Node& parent, std::string name = "Spinner");

@@ -34,6 +34,8 @@ std::shared_ptr<AppleTargetRTO> TargetOf(const JourneyGoalTargetDataModel& goal)
 
 }  // namespace
 
+extern const MechanicViews ApplesViews;
+
 extern const Mechanic ApplesMechanic{
     .layer = MechanicBlockTypes::Apple,
     .cellCodes = kCodes,
@@ -60,6 +62,7 @@ extern const Mechanic ApplesMechanic{
                        if (target) sum = {sum.first + target->count, sum.second + target->AmountCollected()};
                      return sum;
                    }},
+    .views = &ApplesViews,
 };
 
 }  // namespace Kestrel

@@ -182,4 +182,7 @@ class BalloonGeneratorCtrl : public Component {
 // The balloon's shipped picture when its record has none loaded.
 Sprite BalloonPicture(const BalloonDataModel& balloon);
 
+// What rises from a popped bunch to its goal.
+Node& BuildRisingBalloon(Node& parent);
+
 }  // namespace Kestrel

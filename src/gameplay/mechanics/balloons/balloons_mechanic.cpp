@@ -28,6 +28,8 @@ std::shared_ptr<BalloonTargetDataModel> TargetOf(const JourneyGoalTargetDataMode
 
 }  // namespace
 
+extern const MechanicViews BalloonsViews;
+
 extern const Mechanic BalloonsMechanic{
     .layer = MechanicBlockTypes::Balloon,
     .cellCodes = kCodes,
@@ -58,6 +60,7 @@ extern const Mechanic BalloonsMechanic{
                .target = "balloons_target",
                .collected = "balloons_collected",
                .amounts = [] { return SumOfTargets(BalloonState::GetBalloonTargets()); }},
+    .views = &BalloonsViews,
 };
 
 }  // namespace Kestrel

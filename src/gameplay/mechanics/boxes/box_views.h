@@ -100,4 +100,7 @@ class BoxHudItemViewCtrl : public GoalHudItemViewCtrl {
   void SetTargetDataModel() override {}
 };
 
+// How a crate of each strength looks.
+std::shared_ptr<const BoxLutDataModel> BoxLooks();
+
 }  // namespace Kestrel

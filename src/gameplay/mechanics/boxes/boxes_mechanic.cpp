@@ -26,6 +26,8 @@ constexpr MechanicBlockTypes kGoalLayers[]{MechanicBlockTypes::Box};
 }  // namespace
 
 // A level of one box goal is not told by its record: its goal is watched only from a list of goals.
+extern const MechanicViews BoxesViews;
+
 extern const Mechanic BoxesMechanic{
     .layer = MechanicBlockTypes::Box,
     .cellCodes = kCodes,
@@ -58,6 +60,7 @@ extern const Mechanic BoxesMechanic{
                    [] {
                      return std::pair(BoxMechanicState::GetTargetBoxCount(), BoxMechanicState::Get().CollectedCount);
                    }},
+    .views = &BoxesViews,
 };
 
 }  // namespace Kestrel

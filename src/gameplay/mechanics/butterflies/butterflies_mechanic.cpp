@@ -23,6 +23,8 @@ std::shared_ptr<ButterflyTargetDataModel> TargetOf(const JourneyGoalTargetDataMo
 
 }  // namespace
 
+extern const MechanicViews ButterfliesViews;
+
 extern const Mechanic ButterfliesMechanic{
     .layer = MechanicBlockTypes::Butterfly,
     .cellCodes = kCodes,
@@ -56,6 +58,7 @@ extern const Mechanic ButterfliesMechanic{
                .target = "butterfly_target",
                .collected = "butterfly_collected",
                .amounts = [] { return SumOfTargets(ButterflyState::GetButterflyTargets()); }},
+    .views = &ButterfliesViews,
 };
 
 }  // namespace Kestrel

@@ -23,6 +23,8 @@ constexpr MechanicBlockTypes kGoalLayers[]{MechanicBlockTypes::Curtain};
 }  // namespace
 
 // No goal counts curtains: the board holds them, and the report and the saved game say how many are drawn.
+extern const MechanicViews CurtainsViews;
+
 extern const Mechanic CurtainsMechanic{
     .layer = MechanicBlockTypes::Curtain,
     .cellCodes = kCodes,
@@ -41,6 +43,7 @@ extern const Mechanic CurtainsMechanic{
                .amounts =
                    [] { return std::pair(CurtainState::Get().TotalRequired, CurtainState::Get().TotalCollected); },
                .byLayer = true},
+    .views = &CurtainsViews,
 };
 
 }  // namespace Kestrel

@@ -15,6 +15,8 @@ constexpr CellCode kCodes[]{
 
 }  // namespace
 
+extern const MechanicViews FireworksViews;
+
 extern const Mechanic FireworksMechanic{
     .layer = MechanicBlockTypes::Firework,
     .cellCodes = kCodes,
@@ -55,6 +57,7 @@ extern const Mechanic FireworksMechanic{
                    [] {
                      return std::pair(FireworksState::GetTargetFireworksCount(), FireworksState::Get().CollectedCount);
                    }},
+    .views = &FireworksViews,
 };
 
 }  // namespace Kestrel

@@ -93,4 +93,7 @@ class FireworksHudItemViewCtrl : public GoalHudItemViewCtrl {
   void SetTargetDataModel() override {}
 };
 
+// What flies from a crate to its goal.
+Node& BuildFlyingFirework(Node& parent);
+
 }  // namespace Kestrel

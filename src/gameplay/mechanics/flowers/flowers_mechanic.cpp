@@ -19,6 +19,8 @@ constexpr MechanicBlockTypes kGoalLayers[]{MechanicBlockTypes::Vine, MechanicBlo
 
 }  // namespace
 
+extern const MechanicViews FlowersViews;
+
 extern const Mechanic FlowersMechanic{
     .layer = MechanicBlockTypes::Flower,
     .cellCodes = kCodes,
@@ -44,6 +46,7 @@ extern const Mechanic FlowersMechanic{
                .target = "flower_target",
                .collected = "flower_collected",
                .amounts = [] { return SumOfTargets(FlowerState::GoalTargets()); }},
+    .views = &FlowersViews,
 };
 
 }  // namespace Kestrel

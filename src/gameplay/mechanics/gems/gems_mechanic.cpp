@@ -41,6 +41,8 @@ void ReportEachTarget(JsonObject& payload, bool withCollected, std::string_view 
 
 }  // namespace
 
+extern const MechanicViews GemsViews;
+
 extern const Mechanic GemsMechanic{
     .layer = MechanicBlockTypes::Gem,
     .cellCodes = kCodes,
@@ -78,6 +80,7 @@ extern const Mechanic GemsMechanic{
                    },
                .asText = false,
                .eachTarget = ReportEachTarget},
+    .views = &GemsViews,
 };
 
 }  // namespace Kestrel

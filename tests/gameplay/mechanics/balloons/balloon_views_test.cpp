@@ -5,7 +5,6 @@
 #include "gameplay/mechanics/curtains/curtains.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/session/game_events.h"
-#include "screens/mechanic_views.h"
 #include "tests/gameplay/mechanics/mechanics_fixture.h"
 
 namespace Testing {

@@ -3,7 +3,6 @@
 #include "gameplay/mechanics/curtains/curtains.h"
 #include "gameplay/mechanics/fireworks/fireworks.h"
 #include "gameplay/presentation/ui_manager.h"
-#include "screens/mechanic_views.h"
 #include "shared/data/saved_game.h"
 #include "tests/gameplay/mechanics/mechanics_fixture.h"
 

@@ -1,12 +1,16 @@
-#include "screens/apple_builders.h"
-
 #include "engine/anim/body2d.h"
-#include "engine/ui/particles.h"
+#include "gameplay/classic/grid.h"
+#include "gameplay/classic/shape_display.h"
 #include "gameplay/mechanics/apples/apple_crate_views.h"
+#include "gameplay/mechanics/apples/apple_crates.h"
+#include "gameplay/mechanics/apples/apple_fall.h"
 #include "gameplay/mechanics/apples/apple_views.h"
 #include "gameplay/mechanics/boxes/box_damage_effects.h"
-#include "screens/board_view.h"
-#include "screens/theme/widgets.h"
+#include "gameplay/mechanics/collectable_catalogues.h"
+#include "gameplay/mechanics/mechanic_views.h"
+#include "gameplay/presentation/audio_manager.h"
+#include "gameplay/presentation/sound_cues.h"
+#include "gameplay/presentation/ui_manager.h"
 
 namespace Kestrel {
 namespace {
@@ -68,8 +72,6 @@ Node& BuildCrateBreak(Node& parent) {
   return node;
 }
 
-}  // namespace
-
 Node& BuildBoardApple(Node& parent) {
   Node& node = parent.AddChild("Apple").Place({}, Vec2(kCellSize));
   Node& trail = node.AddChild("Trail").Place({0, -8}, {64, 0});
@@ -127,5 +129,87 @@ Node& BuildCrate(Node& parent) {
   views.breakEffectTemplate = BuildCrateBreak;
   return node;
 }
+
+Node& BuildItem(Node& parent) { return BuildPictureItem<AppleHudItemViewCtrl>(parent, "AppleItem"); }
+
+// It bursts from the bottom row, spins on its way up and lands in its row.
+Node& BuildFlyingApple(Node& parent) {
+  Node& node = parent.AddChild("FlyingApple").Place({}, Vec2(112));
+  node.Add<PoolItemCtrl>().DisableAfter = 4;  // Longer than its flight, which it would cut short.
+  auto& apple = node.Add<AppleProgressIndicatorCtrl>();
+  apple.trailEffect = AddTrail(node, Color::Hex(0xFF9A9A));
+  apple.shieldBreakEffect = AddBurst(node, Color::Hex(0xFFF0A0));
+  apple.glow = Ui::Icon(node, "Glow", "fx/glow", 200, kWhite.WithAlpha(0.5f));
+  apple.glow->additive = true;
+  apple.image = GoalPicture(node, 112);
+  auto& landed = node.AddChild("Landed").Add<ParticleSystem>(ParticleSettings{.sprite = Sprite::Find("fx/sparkle"),
+                                                                              .additive = true,
+                                                                              .bursts = {{.count = 8}},
+                                                                              .lifetime = {0.25f, 0.45f},
+                                                                              .speed = {150, 420},
+                                                                              .size = {22, 44},
+                                                                              .startColor = {Theme::kAccent, kWhite},
+                                                                              .drag = 4,
+                                                                              .sizeOverLife = Curve::Linear(1, 0)});
+  apple.landedEffect = landed;
+  auto& mover = node.Add<LevelGoalArcMoveCtrl>();
+  mover.arcMoveData = {.Duration = 0.6f, .Ease = Ease::InQuad, .UseSpeedInsteadOfDuration = false, .ArcWidth = 340};
+  apple.arcMoveCtrl = mover;
+  apple.scaleCtrl = node.Add<LevelGoalScaleCtrl>();
+  apple.scaleCtrl->scaleData = ScaleSequencerCommandData{.duration = 0.6f, .ease = Ease::InQuad};
+  apple.moveDelay = 0.15f;
+  auto& frames = apple.image->GetNode().Add<CanvasImageSequencerCtrl>();
+  frames.image = apple.image;
+  frames.playbackFps = 14;
+  frames.loopAnimation = true;
+  frames.hideImageAtStart = false;
+  apple.appleSpinCtrl = node.Add<AppleSpinCtrl>();
+  apple.appleSpinCtrl->canvasImageSequencerCtrl = frames;
+  apple.onSpawned.Subscribe(node, [&node] {
+    node.scale = Vec2(1);
+    node.rotation = 0;
+    Tweens::Kill(node);
+    Tweens::Punch(node, node.scale, Vec2(0.3f), 0.2f);
+  });
+  return node;
+}
+
+void AddToBoard(BoardParts& board, BoardLayer layer) {
+  if (layer == BoardLayer::Spawners) {
+    auto& apples = board.board.Add<AppleSpawnCtrl>();
+    apples.appleViewTemplate = BuildBoardApple;
+    board.spawners.emplace_back(apples);
+  }
+  if (layer != BoardLayer::OverAll) return;
+  auto& crates = board.board.Add<AppleCrateSpawnCtrl>();
+  crates.gridCtrl = board.grid;
+  crates.crateContainer = board.board.AddChild("Crates").Stretch();  // Over the apples, which its own fly over.
+  crates.crateTemplate = BuildCrate;
+  crates.appleDataModels = AppleDataService::GetAllDataModels();
+  board.board.Add<AppleCrateGridRefreshCtrl>().gridCtrl = board.grid;
+}
+
+// Its apples have a spawner of their own: they leave the crates and the bottom row in their own ways.
+void AddIndicators(IndicatorParts& parts) {
+  parts.container.AddChild("AppleIndicators").Add<AppleIndicatorSpawnCtrl>().indicatorPools = {
+      AddIndicatorPool(parts.pools, parts.container, IndicatorType::Apple, BuildFlyingApple, 16)};
+}
+
+}  // namespace
+
+extern const MechanicViews ApplesViews{
+    .addToBoard = AddToBoard,
+    .dressShapes = [](ShapeUIDisplayCtrl& display) { display.appleTemplate = BuildBankApple; },
+    .addGoalItems = [](Node& holder) -> GoalHudGeneratorCtrl& { return AddGoalGenerator(holder, "apple", BuildItem); },
+    .addIndicators = AddIndicators,
+    .fillCues =
+        [](AudioManager& audio) {
+          audio.appleLands = AudioClip::Load("collect");
+          audio.appleBounce = AudioClip::Load("bounce");
+          audio.applecrateOpens = AudioClip::Load("crack-1");
+          audio.appleShieldBreakArray = ClipVariants("crack");
+          audio.appleFlyupArray = {AudioClip::Load("whoosh")};
+        },
+};
 
 }  // namespace Kestrel

@@ -1,23 +1,11 @@
-#include "screens/board_mechanics_view.h"
-
-#include "engine/ui/particles.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/mechanics/curtains/curtain_views.h"
 #include "gameplay/mechanics/curtains/curtains.h"
-#include "gameplay/mechanics/flowers/flower_views.h"
-#include "gameplay/mechanics/flowers/flowers.h"
-#include "screens/board_view.h"
-#include "screens/theme/widgets.h"
+#include "gameplay/mechanics/mechanic_views.h"
+#include "gameplay/presentation/audio_manager.h"
 
 namespace Kestrel {
 namespace {
-
-constexpr Vec2 kCell{kCellSize};
-constexpr std::array<std::string_view, 3> kFlowerLooks{"rose", "daisy", "tulip"};
-
-ParticleSystem& AddParticles(Node& parent, std::string name, ParticleSettings settings) {
-  return parent.AddChild(std::move(name)).Add<ParticleSystem>(std::move(settings));
-}
 
 // Shards that burst out and fall, in the given sprite and colours.
 ParticleSettings Debris(std::string_view sprite, std::vector<Color> palette, Between<float> size) {
@@ -31,17 +19,6 @@ ParticleSettings Debris(std::string_view sprite, std::vector<Color> palette, Bet
           .palette = std::move(palette),
           .gravity = {0, -2200},
           .colorOverLife = FadeOutFrom(0.7f)};
-}
-
-ParticleSettings Sparkles(int count) {
-  return {.sprite = Sprite::Find("fx/sparkle"),
-          .additive = true,
-          .bursts = {{.count = count}},
-          .lifetime = {0.3f, 0.6f},
-          .speed = {120, 420},
-          .size = {22, 48},
-          .drag = 4,
-          .sizeOverLife = Curve::Linear(1, 0)};
 }
 
 const std::vector<Color> kCloth{Color::Hex(0xC23B6E), Color::Hex(0xF07AA3), Color::Hex(0x7A1E48)};
@@ -62,21 +39,6 @@ struct CurtainLooks {
 
   std::shared_ptr<CurtainChainConfigDataModel> rope = std::make_shared<CurtainChainConfigDataModel>();
   std::shared_ptr<const CurtainAnimationConfigDataModel> opening = std::make_shared<CurtainAnimationConfigDataModel>();
-};
-
-struct FlowerLooks {
-  FlowerLooks() {
-    for (int kind = 0; kind < 10; ++kind) {
-      const std::string_view look = kFlowerLooks[kind % kFlowerLooks.size()];
-      const Sprite vine = Sprite::Find(fmt::format("flowers/vine_{}", look)),
-                   flower = Sprite::Find(fmt::format("flowers/flower_{}", look)),
-                   bud = Sprite::Find(fmt::format("flowers/bud_{}", look)), leaf = Sprite::Find("flowers/leaf");
-      lut->flowers.push_back({BlockTypes::VineIdxMin + kind, vine, {vine}, {leaf}});
-      lut->flowers.push_back({BlockTypes::FlowerIdxMin + kind, flower, {bud, flower}, {leaf}});
-    }
-  }
-
-  std::shared_ptr<FlowerLutDataModel> lut = std::make_shared<FlowerLutDataModel>();
 };
 
 Node& BuildRaisingDust(Node& parent) {
@@ -157,74 +119,37 @@ Node& BuildCurtain(Node& parent) {
   return node;
 }
 
-ParticleSettings Leaves(int count) {
-  return {.sprite = Sprite::Find("flowers/leaf"),
-          .bursts = {{.count = count}},
-          .lifetime = {0.5f, 0.9f},
-          .speed = {150, 420},
-          .size = {30, 52},
-          .rotation = {0, 360},
-          .spin = {-240, 240},
-          .gravity = {0, -900},
-          .drag = 1,
-          .colorOverLife = FadeOutFrom(0.6f)};
-}
-
-Image& CellPicture(Node& parent, std::string name, float size) {
-  Image& image = parent.AddChild(std::move(name)).Place({}, Vec2(size)).Add<Image>();
-  image.preserveAspect = true;
-  return image;
-}
-
-Node& BuildFlower(Node& parent) {
-  Node& node = parent.AddChild("Flower").Place({}, kCell);
-  auto& flower = node.Add<FlowerViewCtrl>();
-  flower.lut = Static<FlowerLooks>().lut;
-  flower.image = CellPicture(node, "Image", 120);
-  Node& growth = node.AddChild("Growth").Place({}, kCell);
-  flower.animationRoot = growth;
-  flower.animPieces = {CellPicture(growth, "Bud", 120), CellPicture(growth, "Bloom", 120)};
-  flower.leafBurst = AddParticles(node, "Leaves", Leaves(6));
-  flower.flowerSpawned = AddParticles(node, "Sparkles", Sparkles(10));
+Node& BuildFlyingCurtainBlock(Node& parent) {
+  Node& node = parent.AddChild("FlyingCurtainBlock").Place({}, Vec2(kCellSize));
+  auto& block = AddArcFlight<CurtainBlockProgressIndicatorCtrl>(node, 0.45f, kWhite);
+  block.blockSprites = BlockImages();
+  block.rotateToMoveDirection = true;
   return node;
 }
 
-Node& BuildVine(Node& parent) {
-  Node& node = parent.AddChild("Vine").Place({}, kCell);
-  auto& vine = node.Add<VineViewCtrl>();
-  vine.lut = Static<FlowerLooks>().lut;
-  vine.image = CellPicture(node, "Image", 124);
-  Node& reveal = node.AddChild("Reveal").Place({}, kCell);
-  vine.animationRoot = reveal;
-  vine.animPieces = {CellPicture(reveal, "Vine", 124)};
-  vine.seedLanded = AddParticles(node, "Landed", Sparkles(8));
-  vine.reveal = AddParticles(node, "Leaves", Leaves(5));
-  vine.leafSystems = {vine.reveal};
-  return node;
-}
-
-Node& BuildSeed(Node& parent) {
-  Node& node = parent.AddChild("Seed").Place({}, {48, 48});
-  auto& seed = node.Add<SeedViewCtrl>();
-  Node& scaled = node.AddChild("Scaled").Place({}, {48, 48});
-  seed.scaleRoot = scaled;
-  seed.image = scaled.Add<Image>("flowers/seed");
-  return node;
+void AddToBoard(BoardParts& board, BoardLayer layer) {
+  if (layer == BoardLayer::Spawners) board.board.Add<CurtainSpawnCtrl>().gridCtrl = board.grid;
+  if (layer != BoardLayer::Covers) return;
+  auto& curtains = *board.board.Get<CurtainSpawnCtrl>();
+  curtains.curtainContainer = board.board.AddChild("Curtains").Stretch();
+  curtains.curtainTemplate = BuildCurtain;
 }
 
 }  // namespace
 
-void AddMechanicViews(Node& board, const GridCtrl& grid, FlowerSpawnCtrl& flowers, CurtainSpawnCtrl& curtains) {
-  Node& vines = board.AddChild("Vines").Stretch();
-  vines.SetSiblingIndex(grid.GetNode().SiblingIndex());
-  flowers.vineContainer = vines;
-  flowers.flowerContainer = board.AddChild("Flowers").Stretch();
-  flowers.flowerTemplate = BuildFlower;
-  flowers.vineTemplate = BuildVine;
-  flowers.seedTemplate = BuildSeed;
-  curtains.curtainContainer = board.AddChild("Curtains").Stretch();
-  curtains.curtainTemplate = BuildCurtain;
-  flowers.seedContainer = board.AddChild("Seeds").Stretch();
-}
+extern const MechanicViews CurtainsViews{
+    .addToBoard = AddToBoard,
+    .indicator = IndicatorType::CurtainBlock,
+    .indicatorItem = BuildFlyingCurtainBlock,
+    .fillCues =
+        [](AudioManager& audio) {
+          audio.curtainRaised = AudioClip::Load("whoosh");
+          audio.curtainGoalUpdated = AudioClip::Load("curtain-sign");
+          audio.curtainGoalBounce = AudioClip::Load("bounce");
+          audio.curtainGoalFall = AudioClip::Load("fall");
+          audio.curtainBreak = AudioClip::Load("curtain-break");
+          audio.curtainFrameBreak = AudioClip::Load("frame-break");
+        },
+};
 
 }  // namespace Kestrel

@@ -1,4 +1,5 @@
-// The game's colours, type and measures. Screens take them from here, so that they all look like one game.
+// The game's colours, type and measures. The screens and the mechanics' views take them from here, so that they all
+// look like one game.
 #pragma once
 
 #include "engine/ui/text.h"

@@ -1,13 +1,11 @@
-#include "screens/butterfly_view.h"
-
 #include "engine/anim/clip.h"
 #include "engine/ui/particles.h"
 #include "gameplay/classic/grid_tile.h"
 #include "gameplay/mechanics/butterflies/butterflies_ctrl.h"
 #include "gameplay/mechanics/butterflies/butterfly_views.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
-#include "screens/board_view.h"
-#include "screens/theme/widgets.h"
+#include "gameplay/mechanics/mechanic_views.h"
+#include "gameplay/presentation/audio_manager.h"
 
 namespace Kestrel {
 namespace {
@@ -52,7 +50,7 @@ void AddClips(ClipPlayer& player) {
            .Rotation("Pose", {{0, 0}, {0.1f, -10}, {0.2f, 10}, {0.3f, 0}, {0.7f, 0}}));
 }
 
-ParticleSystem& AddTrail(Node& parent) {
+ParticleSystem& AddFlightTrail(Node& parent) {
   return parent.AddChild("Trail").Add<ParticleSystem>(ParticleSettings{.sprite = Sprite::Find("fx/sparkle"),
                                                                        .additive = true,
                                                                        .worldSpace = true,
@@ -63,7 +61,7 @@ ParticleSystem& AddTrail(Node& parent) {
                                                                        .sizeOverLife = Curve::Linear(1, 0)});
 }
 
-ParticleSystem& AddBurst(Node& parent) {
+ParticleSystem& AddDespawnBurst(Node& parent) {
   return parent.AddChild("Despawn").Add<ParticleSystem>(ParticleSettings{.sprite = Sprite::Find("fx/sparkle"),
                                                                          .additive = true,
                                                                          .bursts = {{.count = 14}},
@@ -82,15 +80,13 @@ Node& BuildTarget(Node& parent) {
   return node;
 }
 
-}  // namespace
-
 Node& BuildButterfly(Node& parent) {
   Node& node = parent.AddChild("Butterfly").Place({}, Vec2(kSize));
   auto& butterfly = node.Add<ButterflyCtrl>();
   butterfly.butterflyLutDataModel = ButterflyDataService::ButterflyLutDataModel();
   butterfly.targetIndicatorTemplate = BuildTarget;
-  butterfly.trailParticle = AddTrail(node);
-  butterfly.despawnUiParticle = AddBurst(node);
+  butterfly.trailParticle = AddFlightTrail(node);
+  butterfly.despawnUiParticle = AddDespawnBurst(node);
   butterfly.particlesToTint = {butterfly.trailParticle, butterfly.despawnUiParticle};
 
   Node& root = node.AddChild("Scale").Stretch();
@@ -113,11 +109,32 @@ Node& BuildButterfly(Node& parent) {
   return node;
 }
 
-BaseSpecialMechanicSpawnCtrl& AddButterflies(Node& board) {
-  auto& butterflies = board.Add<ButterfliesCtrl>();
-  butterflies.butterflyContainer = board.AddChild("Butterflies").Stretch();
+Node& BuildItem(Node& parent) { return BuildPictureItem<ButterflyHudItemViewCtrl>(parent, "ButterflyItem"); }
+
+// Over the board's other mechanics; their landing markers go where the board's spawners put their views.
+void AddToBoard(BoardParts& board, BoardLayer layer) {
+  if (layer != BoardLayer::Spawners) return;
+  auto& butterflies = board.board.Add<ButterfliesCtrl>();
+  butterflies.butterflyContainer = board.board.AddChild("Butterflies").Stretch();
   butterflies.butterflyTemplate = BuildButterfly;
-  return butterflies;
+  board.spawners.emplace_back(butterflies);
 }
+
+}  // namespace
+
+extern const MechanicViews ButterfliesViews{
+    .addToBoard = AddToBoard,
+    .addGoalItems = [](Node& holder) -> GoalHudGeneratorCtrl& {
+      return AddGoalGenerator<ButterflyHudGeneratorCtrl>(holder, "butterfly", BuildItem);
+    },
+    .goalKindTerm = "Butterflies",
+    .goalKindSlot = &LevelGoalBaseCtrl::targetButterfliesContainer,
+    .fillCues =
+        [](AudioManager& audio) {
+          audio.butterflyLaunch = AudioClip::Load("butterfly-launch");
+          audio.butterflyLand = AudioClip::Load("butterfly-land");
+          audio.butterflyCollect = AudioClip::Load("butterfly-collect");
+        },
+};
 
 }  // namespace Kestrel

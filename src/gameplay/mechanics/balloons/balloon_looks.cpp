@@ -1,0 +1,85 @@
+#include "engine/ui/particles.h"
+#include "gameplay/mechanics/balloons/balloon_views.h"
+#include "gameplay/mechanics/collectable_catalogues.h"
+#include "gameplay/mechanics/mechanic_views.h"
+#include "gameplay/presentation/pool.h"
+#include "gameplay/presentation/sound_cues.h"
+
+namespace Kestrel {
+namespace {
+
+// Up to ten balloons on one knot; the first ones stay longest, so they stand in the middle.
+constexpr std::array<Vec2, 10> kBunch{
+    {{0, 10}, {-24, 2}, {24, 2}, {-12, 24}, {12, 24}, {-34, 20}, {34, 20}, {0, 32}, {-22, 38}, {22, 38}}};
+
+Template BalloonBunch(std::shared_ptr<BalloonDataModel> balloon) {
+  return [balloon](Node& parent) -> Node& {
+    Node& node = parent.AddChild("Balloons").Place({}, Vec2(kCellSize));
+    auto& group = node.Add<BalloonGroupCtrl>();
+    group.canvasGroup = node.Add<Group>();
+    const Sprite picture = BalloonPicture(*balloon);
+    // Drawn from the back, so that the balloons that stay longest are in front.
+    for (int index = std::ssize(kBunch) - 1; index >= 0; --index) {
+      Node& one = node.AddChild("Balloon").Place({}, {40, 70});
+      one.pivot = Anchor::Bottom;
+      one.position = kBunch[index] + Vec2(0, -52);
+      one.Add<Image>(picture).preserveAspect = true;
+      auto& ctrl = one.Add<BalloonCtrl>();
+      ctrl.balloonBobTarget = one;
+      group.balloonReleaseOrder.insert(group.balloonReleaseOrder.begin(), ctrl);
+    }
+    return node;
+  };
+}
+
+std::shared_ptr<const BalloonLutDataModel> BalloonLooks() {
+  auto table = std::make_shared<BalloonLutDataModel>();
+  for (const char* id : {"balloon_red", "balloon_green", "balloon_blue", "balloon_orange", "balloon_violet"})
+    if (auto balloon = BalloonDataService::GetDataModelFromId(id))
+      table->BalloonEntries[balloon->imageLutIdx] = {balloon, balloon->view ? balloon->view : BalloonBunch(balloon)};
+  return table;
+}
+
+Node& BuildItem(Node& parent) { return BuildPictureItem<BalloonHudItemViewCtrl>(parent, "BalloonItem"); }
+
+}  // namespace
+
+Node& BuildRisingBalloon(Node& parent) {
+  Node& node = parent.AddChild("RisingBalloon").Place({}, {64, 112});
+  node.Add<PoolItemCtrl>().DisableAfter = 4;  // Longer than it can rise, which it would cut short.
+  auto& balloon = node.Add<BalloonProgressIndicatorCtrl>();
+  balloon.maxSpeed = 6;
+  Node& rotation = node.AddChild("Rotation").Stretch();
+  rotation.pivot = Anchor::Bottom;
+  balloon.balloonRotation = rotation;
+  balloon.balloonImage = rotation.Add<Image>();
+  balloon.balloonImage->preserveAspect = true;
+  balloon.balloonClickCtrl = node.Add<BalloonClickEventCtrl>();
+  ParticleSystem& burst = AddBurst(node, kWhite);
+  balloon.particlesToTint = burst;
+  balloon.onPopped.Subscribe(node, [&burst] {
+    burst.Play();
+    WithAudio(&AudioManager::PlayBalloonPop);
+  });
+  return node;
+}
+
+extern const MechanicViews BalloonsViews{
+    .addToBoard =
+        [](BoardParts& board, BoardLayer layer) {
+          if (layer != BoardLayer::Spawners) return;
+          auto& balloons = board.board.Add<BalloonGroupSpawnCtrl>();
+          balloons.balloonLutDataModel = BalloonLooks();
+          board.spawners.emplace_back(balloons);
+        },
+    .addGoalItems = [](Node& holder) -> GoalHudGeneratorCtrl& {
+      return AddGoalGenerator(holder, "balloon", BuildItem);
+    },
+    .goalKindTerm = "Balloons",
+    .goalKindSlot = &LevelGoalBaseCtrl::targetBalloonsContainer,
+    .indicator = IndicatorType::Balloon,
+    .indicatorItem = BuildRisingBalloon,
+    .addIndicators = [](IndicatorParts& parts) { parts.container.Add<BalloonPopCtrl>(); },
+};
+
+}  // namespace Kestrel

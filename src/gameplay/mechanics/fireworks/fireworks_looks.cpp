@@ -1,0 +1,63 @@
+#include "engine/ui/particles.h"
+#include "gameplay/mechanics/fireworks/fireworks_views.h"
+#include "gameplay/mechanics/mechanic_views.h"
+#include "gameplay/presentation/pool.h"
+
+namespace Kestrel {
+namespace {
+
+// A crate of fireworks: it stays on its cell, and jolts as each firework leaves it.
+Node& BuildCrate(Node& parent) {
+  Node& node = parent.AddChild("FireworksCrate").Place({}, Vec2(kCellSize));
+  auto& crate = node.Add<FireworksCrateCtrl>();
+  crate.crateImage = node.Add<Image>("fireworks/crate");
+  crate.onFireworkReleased.Subscribe(node, [&node] {
+    Tweens::Kill(node);
+    node.scale = Vec2(1);
+    Tweens::Punch(node, node.scale, Vec2(0.18f, -0.12f), 0.3f);
+  });
+  return node;
+}
+
+Node& BuildItem(Node& parent) {
+  return BuildIconItem<FireworksHudItemViewCtrl>(parent, "FireworksItem", "fireworks/crate");
+}
+
+}  // namespace
+
+Node& BuildFlyingFirework(Node& parent) {
+  Node& node = parent.AddChild("FlyingFirework").Place({}, {56, 112});
+  node.Add<PoolItemCtrl>().DisableAfter = 5;  // Longer than its flight, which it would cut short.
+  auto& firework = node.Add<FireworksProgressIndicatorCtrl>();
+  firework.trailEffect = AddTrail(node, Theme::kAccent);
+  firework.glowImage = Ui::Icon(node, "Glow", "fx/glow", 200, kWhite.WithAlpha(0.8f));
+  firework.glowImage->additive = true;
+  firework.image = node.AddChild("Rocket").Stretch().Add<Image>("fireworks/rocket");
+  ParticleSystem& burst = AddBurst(node, Color::Hex(0xFFD23F));
+  burst.settings.bursts = {{.count = 28}};
+  auto& mover = node.Add<LevelGoalArcMoveCtrl>();
+  mover.arcMoveData = {.Duration = 0.9f, .Ease = Ease::InQuad, .UseSpeedInsteadOfDuration = false, .ArcWidth = 220};
+  firework.arcMoveCtrl = mover;
+  firework.onMoveCompleted.Subscribe(node, [&burst] { burst.Play(); });
+  return node;
+}
+
+extern const MechanicViews FireworksViews{
+    .addToBoard =
+        [](BoardParts& board, BoardLayer layer) {
+          if (layer != BoardLayer::Spawners) return;
+          auto& fireworks = board.board.Add<FireworksSpawnCtrl>();
+          fireworks.fireworksCrateTemplate = BuildCrate;
+          board.spawners.emplace_back(fireworks);
+        },
+    .addGoalItems = [](Node& holder) -> GoalHudGeneratorCtrl& {
+      return AddGoalGenerator(holder, "fireworks", BuildItem);
+    },
+    .goalKindTerm = "Fireworks",
+    .goalKindSlot = &LevelGoalBaseCtrl::targetFireworksContainer,
+    .indicator = IndicatorType::Firework,
+    .indicatorItem = BuildFlyingFirework,
+    .mostIndicators = 8,
+};
+
+}  // namespace Kestrel

@@ -1,0 +1,127 @@
+#include "gameplay/classic/grid.h"
+#include "gameplay/mechanics/flowers/flower_views.h"
+#include "gameplay/mechanics/flowers/flowers.h"
+#include "gameplay/mechanics/mechanic_views.h"
+#include "gameplay/presentation/audio_manager.h"
+#include "gameplay/presentation/sound_cues.h"
+
+namespace Kestrel {
+namespace {
+
+constexpr Vec2 kCell{kCellSize};
+constexpr std::array<std::string_view, 3> kFlowerLooks{"rose", "daisy", "tulip"};
+
+struct FlowerLooks {
+  FlowerLooks() {
+    for (int kind = 0; kind < 10; ++kind) {
+      const std::string_view look = kFlowerLooks[kind % kFlowerLooks.size()];
+      const Sprite vine = Sprite::Find(fmt::format("flowers/vine_{}", look)),
+                   flower = Sprite::Find(fmt::format("flowers/flower_{}", look)),
+                   bud = Sprite::Find(fmt::format("flowers/bud_{}", look)), leaf = Sprite::Find("flowers/leaf");
+      lut->flowers.push_back({BlockTypes::VineIdxMin + kind, vine, {vine}, {leaf}});
+      lut->flowers.push_back({BlockTypes::FlowerIdxMin + kind, flower, {bud, flower}, {leaf}});
+    }
+  }
+
+  std::shared_ptr<FlowerLutDataModel> lut = std::make_shared<FlowerLutDataModel>();
+};
+
+ParticleSettings Leaves(int count) {
+  return {.sprite = Sprite::Find("flowers/leaf"),
+          .bursts = {{.count = count}},
+          .lifetime = {0.5f, 0.9f},
+          .speed = {150, 420},
+          .size = {30, 52},
+          .rotation = {0, 360},
+          .spin = {-240, 240},
+          .gravity = {0, -900},
+          .drag = 1,
+          .colorOverLife = FadeOutFrom(0.6f)};
+}
+
+Image& CellPicture(Node& parent, std::string name, float size) {
+  Image& image = parent.AddChild(std::move(name)).Place({}, Vec2(size)).Add<Image>();
+  image.preserveAspect = true;
+  return image;
+}
+
+Node& BuildFlower(Node& parent) {
+  Node& node = parent.AddChild("Flower").Place({}, kCell);
+  auto& flower = node.Add<FlowerViewCtrl>();
+  flower.lut = Static<FlowerLooks>().lut;
+  flower.image = CellPicture(node, "Image", 120);
+  Node& growth = node.AddChild("Growth").Place({}, kCell);
+  flower.animationRoot = growth;
+  flower.animPieces = {CellPicture(growth, "Bud", 120), CellPicture(growth, "Bloom", 120)};
+  flower.leafBurst = AddParticles(node, "Leaves", Leaves(6));
+  flower.flowerSpawned = AddParticles(node, "Sparkles", Sparkles(10));
+  return node;
+}
+
+Node& BuildVine(Node& parent) {
+  Node& node = parent.AddChild("Vine").Place({}, kCell);
+  auto& vine = node.Add<VineViewCtrl>();
+  vine.lut = Static<FlowerLooks>().lut;
+  vine.image = CellPicture(node, "Image", 124);
+  Node& reveal = node.AddChild("Reveal").Place({}, kCell);
+  vine.animationRoot = reveal;
+  vine.animPieces = {CellPicture(reveal, "Vine", 124)};
+  vine.seedLanded = AddParticles(node, "Landed", Sparkles(8));
+  vine.reveal = AddParticles(node, "Leaves", Leaves(5));
+  vine.leafSystems = {vine.reveal};
+  return node;
+}
+
+Node& BuildSeed(Node& parent) {
+  Node& node = parent.AddChild("Seed").Place({}, {48, 48});
+  auto& seed = node.Add<SeedViewCtrl>();
+  Node& scaled = node.AddChild("Scaled").Place({}, {48, 48});
+  seed.scaleRoot = scaled;
+  seed.image = scaled.Add<Image>("flowers/seed");
+  return node;
+}
+
+Node& BuildItem(Node& parent) { return BuildPictureItem<FlowerHudItemViewCtrl>(parent, "FlowerItem"); }
+
+Node& BuildFlyingFlower(Node& parent) {
+  Node& node = parent.AddChild("FlyingFlower").Place({}, Vec2(120));
+  AddArcFlight<FlowerProgressIndicatorCtrl>(node, 0.55f, Color::Hex(0x94F0B6));
+  return node;
+}
+
+// Vines lie under the blocks, flowers over them, and seeds over all.
+void AddToBoard(BoardParts& board, BoardLayer layer) {
+  if (layer == BoardLayer::Spawners) board.spawners.emplace_back(board.board.Add<FlowerSpawnCtrl>());
+  auto& flowers = *board.board.Get<FlowerSpawnCtrl>();
+  if (layer == BoardLayer::OverBlocks) {
+    Node& vines = board.board.AddChild("Vines").Stretch();
+    vines.SetSiblingIndex(board.grid.GetNode().SiblingIndex());
+    flowers.vineContainer = vines;
+    flowers.flowerContainer = board.board.AddChild("Flowers").Stretch();
+    flowers.flowerTemplate = BuildFlower;
+    flowers.vineTemplate = BuildVine;
+    flowers.seedTemplate = BuildSeed;
+  }
+  if (layer == BoardLayer::OverAll) flowers.seedContainer = board.board.AddChild("Seeds").Stretch();
+}
+
+}  // namespace
+
+extern const MechanicViews FlowersViews{
+    .addToBoard = AddToBoard,
+    .addGoalItems = [](Node& holder) -> GoalHudGeneratorCtrl& { return AddGoalGenerator(holder, "flower", BuildItem); },
+    .indicator = IndicatorType::Flower,
+    .indicatorItem = BuildFlyingFlower,
+    .fillCues =
+        [](AudioManager& audio) {
+          audio.flowerSpitsSeed = AudioClip::Load("seed-spit-1");
+          audio.flowerSprouts = AudioClip::Load("flower-sprout-1");
+          audio.vinesSprout = AudioClip::Load("vine-sprout-1");
+          audio.flowerCollectLand = AudioClip::Load("collect");
+          audio.flowerSproutsArray = ClipVariants("flower-sprout");
+          audio.flowerSeedSpitArray = ClipVariants("seed-spit");
+          audio.flowerVineSproutxArray = ClipVariants("vine-sprout");
+        },
+};
+
+}  // namespace Kestrel
