@@ -127,18 +127,6 @@ void HandleStringGridDataCmd::Execute(const std::vector<std::string>& grid, IGam
   engine.SetGridData(base, layers, isNewGame);
 }
 
-void HandleStringGridDataCmd::HandleSingleMechanics(const std::vector<std::string>& grid, GridCtrl& gridCtrl) {
-  std::vector<int> values;
-  for (const std::string& code : grid)
-    values.push_back(code == "0" ? 0 : GetCellIntValueFromStringCodeQry::Execute(code));
-  gridCtrl.SetGridData(values, false);
-}
-
-void HandleStringGridDataCmd::CheckLayersForGoal(std::string_view goalType, std::string_view goalTypeToCheck,
-                                                 GridCtrl::Layers& layers, MechanicBlockTypes mechanic) {
-  if (StartsWithIgnoreCase(goalType, goalTypeToCheck)) EnsureLayer(layers, mechanic);
-}
-
 void OverrideStartingGridDataWithColorConfigCmd::Execute(std::vector<int>& grid,
                                                          const std::vector<int>& bankOverrideColors) {
   if (bankOverrideColors.size() != 3 || GameStates::Get().GameMode() != GameModes::Journey) return;
