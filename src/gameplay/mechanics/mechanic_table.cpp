@@ -14,10 +14,14 @@ constexpr std::array kMechanics{&GemsMechanic,  &BalloonsMechanic, &FireworksMec
 constexpr std::array kProgressOrder{&BalloonsMechanic, &GemsMechanic,    &FireworksMechanic, &ButterfliesMechanic,
                                     &BoxesMechanic,    &FlowersMechanic, &ApplesMechanic,    &CurtainsMechanic};
 
+constexpr std::array kCollectOrder{&GemsMechanic,  &ButterfliesMechanic, &FireworksMechanic, &BalloonsMechanic,
+                                   &BoxesMechanic, &FlowersMechanic,     &ApplesMechanic,    &CurtainsMechanic};
+
 }  // namespace
 
 MechanicList AllMechanics() { return kMechanics; }
 MechanicList MechanicsInProgressOrder() { return kProgressOrder; }
+MechanicList MechanicsInCollectOrder() { return kCollectOrder; }
 
 const Mechanic* MechanicOfGoal(JourneyGoalType goal) {
   const auto found = std::ranges::find(kMechanics, goal, &Mechanic::goal);
