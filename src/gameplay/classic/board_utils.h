@@ -1,5 +1,5 @@
 // What the grid, the bank, mechanics and power-ups share around the board: helpers over plain grids, a layered view,
-// queries over the cells of shapes, and the registry of what is still moving.
+// queries over the cells of shapes, and the registry of what is still moving. The game calls these helpers in part.
 #pragma once
 
 #include "prelude.h"

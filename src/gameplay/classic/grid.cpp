@@ -52,12 +52,6 @@ void GridCtrl::GenerateGrid() {
   }
 }
 
-void GridCtrl::ClearGrid() {
-  GridCells = {};
-  layers_.clear();
-  GetNode().DestroyChildren();
-}
-
 void GridCtrl::SetGridData(const GridDataModel& model) {
   if (!model.gridData.empty()) SetGridData(model.gridData, false);
 }

@@ -38,7 +38,6 @@ class GridCtrl : public Palefern::BaseUiRectCtrl {
 
   // Replaces all children with new tiles.
   void GenerateGrid();
-  void ClearGrid();
 
   // A board or a layer that does not have 64 cells is logged and rejected.
   void SetGridData(const GridDataModel& model);

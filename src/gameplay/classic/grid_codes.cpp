@@ -57,9 +57,15 @@ int BaseValueAt(const GridCtrl::Layers& layers, int index) {
     const std::vector<int>* layer = layers.Find(mechanic);
     return layer ? (*layer)[index] : 0;
   };
-  for (const MechanicBlockTypes mechanic : {Apple, Gem, Normal})
-    if (valueOf(mechanic) > 0) return valueOf(mechanic);
-  return valueOf(Balloon) > 0 || valueOf(Firework) > 0 ? SpecialIdx : EmptyIdx;
+  // A cell's code fills one layer, so at most one of them holds a value here.
+  const auto shown = [&](CellBase base) {
+    for (const Mechanic* mechanic : AllMechanics())
+      if (mechanic->base == base && valueOf(mechanic->layer) > 0) return valueOf(mechanic->layer);
+    return 0;
+  };
+  if (const int value = shown(CellBase::Value)) return value;
+  if (valueOf(Normal) > 0) return valueOf(Normal);
+  return shown(CellBase::Special) > 0 ? SpecialIdx : EmptyIdx;
 }
 
 }  // namespace
@@ -113,8 +119,8 @@ void HandleStringGridDataCmd::Execute(const std::vector<std::string>& grid, IGam
     base[i] = BaseValueAt(layers, i);
   }
 
-  // A goal's layers exist even where no code asks for them, so that its mechanic can appear on the board later: vines
-  // planted by a flower, apples dropped from a bank shape. A pre-seeded classic board takes none from the journey.
+  // A goal's layers exist even where no code asks for them, so that its mechanic can appear on the board later, planted
+  // by another cell or dropped from a bank shape. A pre-seeded classic board takes none from the journey.
   if (GameStates::Get().GameMode() == GameModes::Journey)
     for (const JourneyGoalTargetDataModel& goal : GetEnabledLevelGoalsQry::Execute().value_or(LevelGoals{}))
       for (const MechanicBlockTypes mechanic : LayersOfGoal(GetJourneyGoalsTypeQry::Execute(goal.targetType)))
@@ -125,18 +131,6 @@ void HandleStringGridDataCmd::Execute(const std::vector<std::string>& grid, IGam
   if (std::vector<int>* normal = layers.Find(Normal))
     OverrideStartingGridDataWithColorConfigCmd::Execute(*normal, bankOverrideColors);
   engine.SetGridData(base, layers, isNewGame);
-}
-
-void HandleStringGridDataCmd::HandleSingleMechanics(const std::vector<std::string>& grid, GridCtrl& gridCtrl) {
-  std::vector<int> values;
-  for (const std::string& code : grid)
-    values.push_back(code == "0" ? 0 : GetCellIntValueFromStringCodeQry::Execute(code));
-  gridCtrl.SetGridData(values, false);
-}
-
-void HandleStringGridDataCmd::CheckLayersForGoal(std::string_view goalType, std::string_view goalTypeToCheck,
-                                                 GridCtrl::Layers& layers, MechanicBlockTypes mechanic) {
-  if (StartsWithIgnoreCase(goalType, goalTypeToCheck)) EnsureLayer(layers, mechanic);
 }
 
 void OverrideStartingGridDataWithColorConfigCmd::Execute(std::vector<int>& grid,

@@ -8,7 +8,6 @@
 
 namespace Kestrel {
 
-class GridCtrl;
 struct IGameplayCompatibility;
 
 // What the codes of every mechanic share, for the readers of each.
@@ -37,11 +36,6 @@ struct HandleStringGridDataCmd {
   // rejects one that does not have 64 cells.
   static void Execute(const std::vector<std::string>& grid, IGameplayCompatibility& engine, bool isNewGame,
                       const std::vector<int>& bankOverrideColors = {});
-  // One code for each cell, and no layers.
-  static void HandleSingleMechanics(const std::vector<std::string>& grid, GridCtrl& gridCtrl);
-  // Adds an empty layer for the mechanic, if it is missing and the goal's type starts with `goalTypeToCheck`.
-  static void CheckLayersForGoal(std::string_view goalType, std::string_view goalTypeToCheck,
-                                 MechanicMap<std::vector<int>>& layers, MechanicBlockTypes mechanic);
 };
 
 // Gives the plain blocks the first of the bank's three colours, in a journey level that asks for it.

@@ -2,8 +2,7 @@
 
 #include "gameplay/classic/grid.h"
 #include "gameplay/mechanics/collecting.h"
-#include "gameplay/mechanics/curtains/curtains.h"
-#include "gameplay/mechanics/flowers/flowers.h"
+#include "gameplay/mechanics/mechanic.h"
 #include "gameplay/session/game_states.h"
 #include "shared/shell/ui_helpers.h"
 
@@ -12,14 +11,12 @@ namespace {
 
 using enum MechanicBlockTypes;
 
-bool IsOnLine(const Cell& cell, bool isRow, int line) { return (isRow ? cell.RowIdx : cell.ColIdx) == line; }
-
 // Counts plain blocks by the colour of their line, not by their own.
 struct PlainBlockMechanic : BaseGridMechanic {
   using BaseGridMechanic::BaseGridMechanic;
   bool Accepts(const Cell& cell) const override {
-    for (const MechanicBlockTypes forbidden : {Box, Balloon, Firework})
-      if (LayerValue(forbidden, cell) > 0) return false;
+    for (const Mechanic* mechanic : AllMechanics())
+      if (mechanic->coversPlainBlock && LayerValue(mechanic->layer, cell) > 0) return false;
     return BlockTypes::IsStandardCell(cell.Value) || LayerValue(Normal, cell) > 0;
   }
 };
@@ -41,82 +38,20 @@ struct ClearedTilesColorCountingGridMechanic : PlainBlockMechanic {
   }
 };
 
-struct GemGridMechanic : BaseGridMechanic {
-  using BaseGridMechanic::BaseGridMechanic;
-  bool Accepts(const Cell& cell) const override { return BlockTypes::IsGemCell(OwnValue(Gem, cell)); }
-  void Collect(Cell& cell, int, int amount) override {
-    if (!cell.gemCollected && !grid_.HasBoxOnCell(cell)) AddGemsCollectedCmd::Execute(cell, amount);
-  }
-};
-
-struct ButterflyGridMechanic : BaseGridMechanic {
-  using BaseGridMechanic::BaseGridMechanic;
-  bool Accepts(const Cell& cell) const override { return BlockTypes::IsButterflyCell(OwnValue(Butterfly, cell)); }
-  void Collect(Cell& cell, int index, int amount) override {
-    cell.hasBeenCollected = !grid_.HasBoxOnCell(cell) && !grid_.HasFlowerOnCell(cell);
-    AddButterflyCollectedCmd::Execute(cell, index, amount);
-  }
-};
-
-struct FireworksGridMechanic : BaseGridMechanic {
-  using BaseGridMechanic::BaseGridMechanic;
-  bool Accepts(const Cell& cell) const override { return BlockTypes::IsFireworksCell(OwnValue(Firework, cell)); }
-  void Collect(Cell& cell, int, int amount) override {
-    if (!grid_.HasBoxOnCell(cell)) AddFireworksCollectedCmd::Execute(cell, amount);
-  }
-};
-
-struct BalloonGridMechanic : BaseGridMechanic {
-  using BaseGridMechanic::BaseGridMechanic;
-  bool Accepts(const Cell& cell) const override {
-    return BlockTypes::IsBalloonCell(cell.Value == BlockTypes::SpecialIdx ? OwnValue(Balloon, cell) : cell.Value);
-  }
-  void Collect(Cell& cell, int, int amount) override {
-    if (!grid_.HasBoxOnCell(cell)) AddBalloonsCollectedCmd::Execute(cell, amount);
-  }
-};
-
-struct BoxGridMechanic : BaseGridMechanic {
-  using BaseGridMechanic::BaseGridMechanic;
-  bool Accepts(const Cell& cell) const override { return BlockTypes::IsBoxCell(cell.Value); }
-  void Collect(Cell& cell, int index, int amount) override { AddBoxCollectedCmd::Execute(cell, index, amount); }
-};
-
-struct FlowerGridMechanic : BaseGridMechanic {
-  using BaseGridMechanic::BaseGridMechanic;
-  bool Accepts(const Cell& cell) const override {
-    return LayerValue(Apple, cell) <= 0 &&
-           BlockTypes::IsVineOrFlowerCell(OwnValue(grid_.HasFlowerOnCell(cell) ? Flower : Vine, cell));
-  }
-  void Collect(Cell& cell, int, int amount) override { AddFlowerCollectedCmd::Execute(cell, amount); }
-};
-
-// Collects nothing: apples leave the board by falling.
-struct AppleGridMechanic : BaseGridMechanic {
-  using BaseGridMechanic::BaseGridMechanic;
-  bool Accepts(const Cell& cell) const override { return BlockTypes::IsAppleCell(OwnValue(Apple, cell)); }
-};
-
-struct CurtainGridMechanic : BaseGridMechanic {
-  using BaseGridMechanic::BaseGridMechanic;
-  bool Accepts(const Cell&) const override { return true; }
-  void CheckLine(bool isRow, int line, int) override {
-    if (!grid_.HasLayerForMechanic(Curtain)) return;
-    std::vector<Cell> cleared;
-    for (const auto& cell : cells_)
-      if (IsOnLine(*cell, isRow, line)) cleared.push_back(*cell);
-    if (!cleared.empty()) CurtainEvents::Get().CurtainContributingCellsCleared.Raise(cleared, LineClearColor);
-  }
-};
-
-template <class... Mechanics>
-auto MakeCollectors(const GridCtrl& grid) {
+// The plain blocks' collectors, then each mechanic's.
+std::vector<std::unique_ptr<BaseGridMechanic>> MakeCollectors(const GridCtrl& grid) {
   std::vector<std::unique_ptr<BaseGridMechanic>> collectors;
-  (collectors.emplace_back(new Mechanics(grid)), ...);
+  collectors.push_back(std::make_unique<LeaderboardGridMechanic>(grid));
+  collectors.push_back(std::make_unique<ClearedTilesColorCountingGridMechanic>(grid));
+  for (const Mechanic* mechanic : MechanicsInCollectOrder()) collectors.push_back(mechanic->collector(grid));
   return collectors;
 }
 
 }  // namespace
+
+bool BaseGridMechanic::IsOnLine(const Cell& cell, bool isRow, int line) {
+  return (isRow ? cell.RowIdx : cell.ColIdx) == line;
+}
 
 void BaseGridMechanic::Clear() {
   cells_.clear();
@@ -165,10 +100,7 @@ void MultiplierGridMechanic::Collect(Cell& cell, int, int) {
 }
 
 GridMechanicsCtrl::GridMechanicsCtrl(const GridCtrl& grid)
-    : multiplierMechanic(grid),
-      gridMechanics_(MakeCollectors<LeaderboardGridMechanic, ClearedTilesColorCountingGridMechanic, GemGridMechanic,
-                                    ButterflyGridMechanic, FireworksGridMechanic, BalloonGridMechanic, BoxGridMechanic,
-                                    FlowerGridMechanic, AppleGridMechanic, CurtainGridMechanic>(grid)) {}
+    : multiplierMechanic(grid), gridMechanics_(MakeCollectors(grid)) {}
 
 void GridMechanicsCtrl::Clear() {
   multiplierMechanic.Clear();

@@ -28,6 +28,7 @@ class BaseGridMechanic {
   int LayerValue(MechanicBlockTypes mechanic, const Cell& cell) const;
   // The layer's value, or else the offered one.
   int OwnValue(MechanicBlockTypes mechanic, const Cell& cell) const;
+  static bool IsOnLine(const Cell& cell, bool isRow, int line);
 
   const GridCtrl& grid_;  // It owns the collectors.
   std::vector<std::shared_ptr<Cell>> cells_;
@@ -35,6 +36,12 @@ class BaseGridMechanic {
  private:
   int collectionIndex_ = 0;
 };
+
+// A mechanic's collector, for its entry in the table of mechanics.
+template <class Collector>
+std::unique_ptr<BaseGridMechanic> MakeCollector(const GridCtrl& grid) {
+  return std::make_unique<Collector>(grid);
+}
 
 class MultiplierGridMechanic : public BaseGridMechanic {
  public:

@@ -1,5 +1,5 @@
-// Mechanics with views of their own (balloons, fireworks, flowers...) have a spawner each, which puts those views on a
-// freshly loaded board and moves them when a power-up moves the cells.
+// Mechanics with views of their own have a spawner each, which puts those views on a freshly loaded board and moves
+// them when a power-up moves the cells.
 #pragma once
 
 #include "prelude.h"

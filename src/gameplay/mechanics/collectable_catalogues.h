@@ -10,33 +10,40 @@ namespace Kestrel {
 
 class ButterflyLutDataModel;
 
+// The icon of the catalogue's entry for a goal text; none for an unknown one.
+template <class Catalogue>
+Sprite CatalogueIcon(std::string_view goalType) {
+  const auto item = Catalogue::GetDataModelFromId(goalType);
+  return item ? item->icon : Sprite();
+}
+
 struct GemDataService {
   static std::shared_ptr<GemDataModel> GetDataModelFromId(std::string_view id);
   static std::shared_ptr<GemDataModel> GetDataModelFromSpriteName(std::string_view name);
-  static const std::string& GetIdFromDataModel(const GemDataModel& gem) { return gem.guid; }
+  static const std::string& GetIdFromDataModel(const GemDataModel& item) { return item.guid; }
 };
 
 struct BalloonDataService {
   static std::shared_ptr<BalloonDataModel> GetDataModelFromId(std::string_view id);
   static std::shared_ptr<BalloonDataModel> GetDataModelFromSpriteName(std::string_view name);
-  static const std::string& GetIdFromDataModel(const BalloonDataModel& balloon) { return balloon.guid; }
+  static const std::string& GetIdFromDataModel(const BalloonDataModel& item) { return item.guid; }
 };
 
 struct ButterflyDataService {
   static std::shared_ptr<ButterflyDataModel> GetDataModelFromId(std::string_view id);
-  static const std::string& GetIdFromDataModel(const ButterflyDataModel& butterfly) { return butterfly.guid; }
+  static const std::string& GetIdFromDataModel(const ButterflyDataModel& item) { return item.guid; }
   // The shipped look of each kind, "Data/ButterflyDataLut".
   static std::shared_ptr<const Kestrel::ButterflyLutDataModel> ButterflyLutDataModel();
 };
 
 struct FlowerDataService {
   static std::shared_ptr<FlowerDataModel> GetDataModelFromId(std::string_view id);
-  static const std::string& GetIdFromDataModel(const FlowerDataModel& flower) { return flower.guid; }
+  static const std::string& GetIdFromDataModel(const FlowerDataModel& item) { return item.guid; }
 };
 
 struct AppleDataService {
   static std::shared_ptr<AppleDataModel> GetDataModelFromId(std::string_view id);
-  static const std::string& GetIdFromDataModel(const AppleDataModel& apple) { return apple.guid; }
+  static const std::string& GetIdFromDataModel(const AppleDataModel& item) { return item.guid; }
   // Every shipped kind, in the resource's order: the kinds that crates release.
   static const std::vector<std::shared_ptr<AppleDataModel>>& GetAllDataModels();
 };

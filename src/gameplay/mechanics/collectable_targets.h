@@ -1,7 +1,7 @@
-// The level's targets of one kind of collectable, as gems, balloons and butterflies keep them: one slot a goal, in the
-// order of the level's goals, and an empty slot where the goal names a collectable that the catalogue lacks. Every
-// search, sum, reset and restore passes over empty slots. A count stays within 0..target, so the sums of a kind meet
-// exactly when each of its targets is met.
+// The level's targets of one kind of collectable, as the mechanics with a target for each kind keep them: one slot a
+// goal, in the order of the level's goals, and an empty slot where the goal names a collectable that the catalogue
+// lacks. Every search, sum, reset and restore passes over empty slots. A count stays within 0..target, so the sums of a
+// kind meet exactly when each of its targets is met.
 #pragma once
 
 #include "prelude.h"
@@ -10,7 +10,7 @@
 
 namespace Kestrel {
 
-// Fireworks and boxes count towards one target of their own, -1 where the level has no such goal.
+// The mechanics that count one kind count towards one target of their own, -1 where the level has no such goal.
 namespace SingleTarget {
 // -1 for a target of 0.
 inline float Completion(int collected, int target) { return target == 0 ? -1 : static_cast<float>(collected) / target; }

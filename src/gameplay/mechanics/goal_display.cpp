@@ -373,13 +373,9 @@ void LevelGoalBaseCtrl::HandleSingleGoal() {
 }
 
 std::optional<std::pair<Handle<Node>*, Event<>*>> LevelGoalBaseCtrl::RowOf(JourneyGoalType kind) {
-  switch (kind) {
-    case JourneyGoalType::Gems: return std::pair(&targetGemsContainer, &onHandleGemsGoal);
-    case JourneyGoalType::Balloons: return std::pair(&targetBalloonsContainer, &onHandleBalloonsGoal);
-    case JourneyGoalType::Fireworks: return std::pair(&targetFireworksContainer, &onHandleFireworksGoal);
-    case JourneyGoalType::Butterflies: return std::pair(&targetButterfliesContainer, &onHandleButterfliesGoal);
-    default: return std::nullopt;
-  }
+  const Mechanic* mechanic = MechanicOfGoal(kind);
+  if (!mechanic || !mechanic->goalContainer) return std::nullopt;
+  return std::pair(&(this->*mechanic->goalContainer), &(this->*mechanic->goalShown));
 }
 
 void FlyGoalsToHudCtrl::FlyGoalsToHud() {

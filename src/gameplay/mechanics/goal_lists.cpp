@@ -1,36 +1,13 @@
 #include "gameplay/mechanics/goal_lists.h"
 
-#include "gameplay/mechanics/apples/apples.h"
-#include "gameplay/mechanics/collectable_catalogues.h"
-#include "gameplay/mechanics/flowers/flowers.h"
-#include "gameplay/mechanics/gems/gem_goal_views.h"
 #include "gameplay/mechanics/level_goals.h"
+#include "gameplay/mechanics/mechanic.h"
 #include "shared/shell/sequencer.h"
 
 namespace Kestrel {
-namespace {
-
-template <class Service>
-Sprite IconOf(std::string_view goalType) {
-  const auto item = Service::GetDataModelFromId(goalType);
-  return item ? item->icon : Sprite();
-}
-
-}  // namespace
-
 Sprite GoalPicture(std::string_view goalType) {
-  Sprite picture;
-  switch (GetJourneyGoalsTypeQry::Execute(goalType)) {
-    case JourneyGoalType::Gems:
-      if (const auto gem = GemDataService::GetDataModelFromId(goalType)) picture = GemPicture(*gem, true);
-      break;
-    case JourneyGoalType::Balloons: picture = IconOf<BalloonDataService>(goalType); break;
-    case JourneyGoalType::Butterflies: picture = IconOf<ButterflyDataService>(goalType); break;
-    case JourneyGoalType::Flowers: picture = IconOf<FlowerDataService>(goalType); break;
-    case JourneyGoalType::Apple: picture = IconOf<AppleDataService>(goalType); break;
-    default: break;
-  }
-  if (picture) return picture;
+  const Mechanic* mechanic = MechanicOfGoal(GetJourneyGoalsTypeQry::Execute(goalType));
+  if (const Sprite picture = mechanic && mechanic->goalIcon ? mechanic->goalIcon(goalType) : Sprite()) return picture;
   const std::string shipped = fmt::format("icons/goal_{}", ToLower(goalType));
   return Sprite::Exists(shipped) ? Sprite::Find(shipped) : Sprite();
 }

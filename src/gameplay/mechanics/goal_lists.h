@@ -1,5 +1,6 @@
 // The items of the target lists that level screens build, one per goal: the kind's picture and what is still missing,
 // or a tick once met. An item follows its target while shown, or shows a goal record with the count it is given.
+// No screen of this game builds such a list yet.
 #pragma once
 
 #include "prelude.h"

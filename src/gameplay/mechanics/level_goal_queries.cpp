@@ -3,7 +3,6 @@
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/mechanics/mechanic.h"
-#include "gameplay/mechanics/mechanic_states.h"
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/journey_level.h"
@@ -115,10 +114,10 @@ float GetCurrentGoalCompletionPercentageQry::Execute() {
 }
 
 GoalReadings GetGoalReadingsQry::Execute() {
-  return {.score = ScoreState::GetCurrentScore(),
-          .balloons = CollectedFraction(BalloonState::GetBalloonTargets()),
-          .fireworks = FireworksState::Get().CollectedCount,
-          .boxes = BoxMechanicState::Get().CollectedCount};
+  GoalReadings readings{.score = ScoreState::GetCurrentScore()};
+  for (const Mechanic* mechanic : AllMechanics())
+    if (mechanic->addReading) mechanic->addReading(readings);
+  return readings;
 }
 
 bool DoesCurrentLevelIncludeMechanicQry::Execute(MechanicBlockTypes mechanic) {

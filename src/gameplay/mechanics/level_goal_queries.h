@@ -1,6 +1,6 @@
 // The goals of the current journey level, as every reader sees them. One rule stands over all of them: a level with
 // an enabled score goal is a pure score level, and its other goals are invisible. No list of goals (no level, or a
-// level without a goals block) and an empty one differ.
+// level without a goals block) and an empty one differ. The game asks only some of these queries.
 #pragma once
 
 #include "prelude.h"

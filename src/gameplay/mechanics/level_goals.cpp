@@ -56,10 +56,6 @@ JourneyGoalType GetJourneyGoalsTypeQry::Execute(std::string_view targetType) {
   return JourneyGoalType::None;
 }
 
-JourneyGoalType GetJourneyGoalsTypeQry::Execute(const JourneyGoalTargetDataModel* target) {
-  return target ? Execute(target->targetType) : JourneyGoalType::None;
-}
-
 int GetJourneyGoalTargetProgressQry::Execute(const JourneyGoalTargetDataModel* target) {
   if (!target) return 0;
   const JourneyGoalType kind = GetJourneyGoalsTypeQry::Execute(target->targetType);

@@ -18,7 +18,6 @@ struct GetGoalTypeFromGoalTargetTypeStringQry {
 // None, and logged, for a text that names no kind.
 struct GetJourneyGoalsTypeQry {
   static JourneyGoalType Execute(std::string_view targetType);
-  static JourneyGoalType Execute(const JourneyGoalTargetDataModel* target);
 };
 
 // How far the game has come towards the target: the score, or the collectables of its kind counted so far.

@@ -11,8 +11,18 @@ namespace Kestrel {
 
 struct GamePersistenceDataModel;
 struct MechanicViews;
+class LevelGoalBaseCtrl;
+class BaseGridMechanic;
+class GridCtrl;
 
 using LevelGoalList = std::vector<JourneyGoalTargetDataModel>;
+
+// What a level's base grid holds under a cell of a mechanic's layer.
+enum class CellBase {
+  Empty,
+  Value,    // The layer's own value.
+  Special,  // SpecialIdx, the cell that the mechanic stands on.
+};
 
 // What the game-end report says of a mechanic: its level type and the keys of its target and collected counts.
 struct MechanicReport {
@@ -57,6 +67,16 @@ struct Mechanic {
 
   // Views and cues: what it looks and sounds like (gameplay/mechanics/mechanic_views.h).
   const MechanicViews* views = nullptr;
+  // The rules that the board and the goals ask of each mechanic.
+  CellBase base = CellBase::Empty;
+  Sprite (*goalIcon)(std::string_view goalType) = nullptr;  // The catalogue's picture for one of its goal texts.
+  // Its container on the goal panel that a level starts with, and the event raised when it is shown; null for none.
+  Handle<Node> LevelGoalBaseCtrl::* goalContainer = nullptr;
+  Event<> LevelGoalBaseCtrl::* goalShown = nullptr;
+  void (*addReading)(GoalReadings& readings) = nullptr;  // What a level's one goal of its kind reads of the game.
+  // What collects its cells when their lines clear.
+  std::unique_ptr<BaseGridMechanic> (*collector)(const GridCtrl& grid) = nullptr;
+  bool coversPlainBlock = false;  // A plain block under its layer is not counted as one.
 };
 
 using MechanicList = std::span<const Mechanic* const>;
@@ -65,10 +85,26 @@ using MechanicList = std::span<const Mechanic* const>;
 MechanicList AllMechanics();
 // In the order in which their goals' fractions are added up: a float sum depends on it.
 MechanicList MechanicsInProgressOrder();
+// In the order in which their collectors hear of a cleared line.
+MechanicList MechanicsInCollectOrder();
 // Null for a kind of goal that no mechanic counts (the score's).
 const Mechanic* MechanicOfGoal(JourneyGoalType goal);
 // The mechanic whose goal key begins the lower-case type text; null for none.
 const Mechanic* MechanicOfGoalText(std::string_view lower);
+
+// A mechanic's goal in the saved game, kept in `field`: `set` restores it from the record (or from a pointer to it,
+// null for none), `get` gives what is saved.
+template <auto field, auto set, auto get = nullptr>
+struct SavedGoal {
+  static void Restore(const GamePersistenceDataModel& saved) {
+    const auto& goal = saved.*field;
+    if constexpr (std::is_invocable_v<decltype(set), decltype(goal)>)
+      set(goal);
+    else
+      set(goal ? &*goal : nullptr);
+  }
+  static void Save(GamePersistenceDataModel& record) { record.*field = get(); }
+};
 
 // The targets' counts added up, {wanted, collected}, over the slots that are filled.
 std::pair<int, int> SumOfTargets(const auto& targets) {

@@ -21,6 +21,8 @@ constexpr std::array kViewOrder{&GemsMechanic,      &ApplesMechanic,   &Butterfl
 
 constexpr std::array kBoardOrder{&FlowersMechanic,  &ApplesMechanic, &ButterfliesMechanic, &FireworksMechanic,
                                  &BalloonsMechanic, &BoxesMechanic,  &CurtainsMechanic,    &GemsMechanic};
+constexpr std::array kCollectOrder{&GemsMechanic,  &ButterfliesMechanic, &FireworksMechanic, &BalloonsMechanic,
+                                   &BoxesMechanic, &FlowersMechanic,     &ApplesMechanic,    &CurtainsMechanic};
 
 }  // namespace
 
@@ -28,6 +30,7 @@ MechanicList AllMechanics() { return kMechanics; }
 MechanicList MechanicsInProgressOrder() { return kProgressOrder; }
 MechanicList MechanicsInViewOrder() { return kViewOrder; }
 MechanicList MechanicsOnBoard() { return kBoardOrder; }
+MechanicList MechanicsInCollectOrder() { return kCollectOrder; }
 
 const Mechanic* MechanicOfGoal(JourneyGoalType goal) {
   const auto found = std::ranges::find(kMechanics, goal, &Mechanic::goal);

@@ -76,7 +76,7 @@ bool GameHelpers::IsAvailableInCurrentGameMode(GameModes modes, JourneyGoalType 
   return HandleMultiGoals(goals) || (goals & JourneyLevel::Get().GoalType()) != JourneyGoalType::None;
 }
 
-// A goal matches when the first word of its type occurs in the names of the kinds: "gem_red" in "gems, balloons".
+// A goal matches when the first word of its type occurs in the names of the kinds: "gem_red" in "score, gems".
 bool GameHelpers::HandleMultiGoals(JourneyGoalType goals) {
   std::vector<std::string> names;
   for (const JourneyGoalType kind : EnumValues<JourneyGoalType>())

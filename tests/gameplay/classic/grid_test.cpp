@@ -1,6 +1,7 @@
 #include "gameplay/classic/grid_codes.h"
 #include "gameplay/classic/mechanic_spawners.h"
 #include "gameplay/mechanics/collecting.h"
+#include "gameplay/mechanics/mechanic_states.h"
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_events.h"

@@ -38,7 +38,6 @@ TEST(GoalKindTest, AGoalsKindIsNamedByTheBeginningOfItsTypeAndScoreAnywhereInIt)
     EXPECT_EQ(GetGoalTypeFromGoalTargetTypeStringQry::Execute(type), key) << type;
     EXPECT_EQ(GetJourneyGoalsTypeQry::Execute(type), kind) << type;
   }
-  EXPECT_EQ(GetJourneyGoalsTypeQry::Execute(nullptr), JourneyGoalType::None);
 }
 
 struct LevelGoalCtrlTest : JourneyTest {

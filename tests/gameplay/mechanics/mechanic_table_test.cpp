@@ -7,9 +7,10 @@ namespace {
 using namespace Kestrel;
 
 // What a new mechanic's descriptor and its line in the table must agree on with the others.
-TEST(MechanicTable, EachKindOfGoalLayerAndCellLetterBelongsToOneMechanicListedInBothOrders) {
+TEST(MechanicTable, EachKindOfGoalLayerAndCellLetterBelongsToOneMechanicListedInEveryOrder) {
   const MechanicList all = AllMechanics();
   EXPECT_TRUE(std::ranges::is_permutation(all, MechanicsInProgressOrder()));
+  EXPECT_TRUE(std::ranges::is_permutation(all, MechanicsInCollectOrder()));
   for (const JourneyGoalType kind : EnumValues<JourneyGoalType>()) {
     const auto count = std::ranges::count(all, kind, &Mechanic::goal);
     EXPECT_EQ(count, kind == JourneyGoalType::None || kind == JourneyGoalType::Score ? 0 : 1) << EnumName(kind);
@@ -19,6 +20,8 @@ TEST(MechanicTable, EachKindOfGoalLayerAndCellLetterBelongsToOneMechanicListedIn
   for (const Mechanic* mechanic : all) {
     EXPECT_EQ(MechanicOfGoal(mechanic->goal), mechanic);
     EXPECT_TRUE(layers.insert(mechanic->layer).second) << EnumName(mechanic->layer);
+    EXPECT_TRUE(mechanic->collector) << EnumName(mechanic->layer);
+    EXPECT_EQ(!mechanic->goalContainer, !mechanic->goalShown) << EnumName(mechanic->layer);
     if (!mechanic->goalKey.empty()) {
       EXPECT_EQ(MechanicOfGoalText(std::string(mechanic->goalKey) + "_blue"), mechanic) << mechanic->goalKey;
       EXPECT_TRUE(mechanic->allCollected && mechanic->goalCompleted) << mechanic->goalKey;

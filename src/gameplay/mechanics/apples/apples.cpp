@@ -92,24 +92,9 @@ std::shared_ptr<AppleTargetRTO> GetAppleTargetFromIdQry::Execute(std::string_vie
   return nullptr;
 }
 
-int GetAppleCellValueFromCellQry::Execute(const Cell& cell) {
-  const GridCtrl* board = Scenes::Get().Find<GridCtrl>();
-  return board ? board->GetValueOfCellForMechanicType(MechanicBlockTypes::Apple, cell.RowIdx, cell.ColIdx) : 0;
-}
-
-std::shared_ptr<AppleTargetRTO> GetAppleTargetFromCellQry::Execute(const Cell& cell) {
-  return GetAppleTargetFromCellValueQry::Execute(GetAppleCellValueFromCellQry::Execute(cell));
-}
-
 int GetNumApplesOnGridQry::Execute() {
   const auto& engine = IGameplayCompatibility::Instance();
   return engine ? engine->GetTileCountOfType(MechanicBlockTypes::Apple) : 0;
-}
-
-int GetNumApplesOnGridForTargetQry::Execute(const AppleDataModel* apple) {
-  const GridCtrl* board = Scenes::Get().Find<GridCtrl>();
-  const std::vector<int>* layer = board ? board->GetGridDataLayerForMechanic(MechanicBlockTypes::Apple) : nullptr;
-  return layer && apple ? std::ranges::count(*layer, apple->imageLutIdx) : 0;
 }
 
 }  // namespace Kestrel

@@ -78,20 +78,11 @@ struct GetAppleTargetFromIdQry {
 };
 
 // The raw value of the classic board's apple layer, box part included; 0 without it.
-struct GetAppleCellValueFromCellQry {
-  static int Execute(const Cell& cell);
-};
-struct GetAppleTargetFromCellQry {
-  static std::shared_ptr<AppleTargetRTO> Execute(const Cell& cell);
-};
 
 // Asks the engine in play.
 struct GetNumApplesOnGridQry {
   static int Execute();
 };
 // Cells of the classic board's apple layer with exactly the kind's value.
-struct GetNumApplesOnGridForTargetQry {
-  static int Execute(const AppleDataModel* apple);
-};
 
 }  // namespace Kestrel

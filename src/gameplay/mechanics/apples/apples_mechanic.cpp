@@ -1,5 +1,7 @@
 #include "gameplay/classic/block_types.h"
+#include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_codes.h"
+#include "gameplay/classic/grid_mechanics.h"
 #include "gameplay/mechanics/apples/apple_crates.h"
 #include "gameplay/mechanics/apples/apples.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
@@ -32,6 +34,17 @@ std::shared_ptr<AppleTargetRTO> TargetOf(const JourneyGoalTargetDataModel& goal)
   return apple ? std::make_shared<AppleTargetRTO>(goal.targetValue, apple) : nullptr;
 }
 
+using Saved =
+    SavedGoal<&GamePersistenceDataModel::appleGoals, &AppleState::SetGoalProgress, &AppleState::GetGoalProgress>;
+
+// Collects nothing: apples leave the board by falling.
+struct AppleGridMechanic : BaseGridMechanic {
+  using BaseGridMechanic::BaseGridMechanic;
+  bool Accepts(const Cell& cell) const override {
+    return BlockTypes::IsAppleCell(OwnValue(MechanicBlockTypes::Apple, cell));
+  }
+};
+
 }  // namespace
 
 extern const MechanicViews ApplesViews;
@@ -43,8 +56,8 @@ extern const Mechanic ApplesMechanic{
     .goal = JourneyGoalType::Apple,
     .goalKey = "apple",
     .reset = &AppleState::ResetValues,
-    .restore = [](const GamePersistenceDataModel& saved) { AppleState::SetGoalProgress(saved.appleGoals); },
-    .save = [](GamePersistenceDataModel& record) { record.appleGoals = AppleState::GetGoalProgress(); },
+    .restore = Saved::Restore,
+    .save = Saved::Save,
     .setTargets =
         [](const std::optional<LevelGoalList>& goals) {
           AppleState::SetMultiTargets(TargetsOfGoals<AppleTargetRTO>(goals, true, TargetOf));
@@ -63,6 +76,9 @@ extern const Mechanic ApplesMechanic{
                      return sum;
                    }},
     .views = &ApplesViews,
+    .base = CellBase::Value,
+    .goalIcon = CatalogueIcon<AppleDataService>,
+    .collector = MakeCollector<AppleGridMechanic>,
 };
 
 }  // namespace Kestrel

@@ -1,6 +1,7 @@
 // How balloons are shown: a bunch tied to each balloon cell, which lets one balloon go for each one popped there; the
 // balloon that rises from the cell, sways and pops at the goal display, after a while or when tapped, and only then
 // counts on the goal's row; and that row. The rules count a balloon at the clear; these views only show it.
+// The list of balloon targets is for a level screen to build; no screen of this game builds one yet.
 #pragma once
 
 #include "engine/ui/input.h"

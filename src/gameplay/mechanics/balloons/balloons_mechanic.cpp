@@ -1,7 +1,10 @@
 #include "gameplay/classic/block_types.h"
+#include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_codes.h"
+#include "gameplay/classic/grid_mechanics.h"
 #include "gameplay/mechanics/balloons/balloons.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
+#include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/mechanic.h"
 #include "shared/data/saved_game.h"
 
@@ -26,6 +29,20 @@ std::shared_ptr<BalloonTargetDataModel> TargetOf(const JourneyGoalTargetDataMode
                       "[JQ][HandleMultiGoalsAfterLevelSetBalloons] cant find Balloon SO with spriteName: ");
 }
 
+using Saved =
+    SavedGoal<&GamePersistenceDataModel::balloonGoals, &BalloonState::SetGoalProgress, &BalloonState::GetGoalProgress>;
+
+struct BalloonGridMechanic : BaseGridMechanic {
+  using BaseGridMechanic::BaseGridMechanic;
+  bool Accepts(const Cell& cell) const override {
+    return BlockTypes::IsBalloonCell(cell.Value == BlockTypes::SpecialIdx ? OwnValue(MechanicBlockTypes::Balloon, cell)
+                                                                          : cell.Value);
+  }
+  void Collect(Cell& cell, int, int amount) override {
+    if (!grid_.HasBoxOnCell(cell)) AddBalloonsCollectedCmd::Execute(cell, amount);
+  }
+};
+
 }  // namespace
 
 extern const MechanicViews BalloonsViews;
@@ -36,11 +53,8 @@ extern const Mechanic BalloonsMechanic{
     .goal = JourneyGoalType::Balloons,
     .goalKey = "balloon",
     .reset = &BalloonState::ResetValues,
-    .restore =
-        [](const GamePersistenceDataModel& saved) {
-          BalloonState::SetGoalProgress(saved.balloonGoals ? &*saved.balloonGoals : nullptr);
-        },
-    .save = [](GamePersistenceDataModel& record) { record.balloonGoals = BalloonState::GetGoalProgress(); },
+    .restore = Saved::Restore,
+    .save = Saved::Save,
     .setTargets =
         [](const std::optional<LevelGoalList>& goals) {
           BalloonState::SetMultiBalloonTargetDataModels(TargetsOfGoals<BalloonTargetDataModel>(goals, true, TargetOf));
@@ -61,6 +75,14 @@ extern const Mechanic BalloonsMechanic{
                .collected = "balloons_collected",
                .amounts = [] { return SumOfTargets(BalloonState::GetBalloonTargets()); }},
     .views = &BalloonsViews,
+    .base = CellBase::Special,
+    .goalIcon = CatalogueIcon<BalloonDataService>,
+    .goalContainer = &LevelGoalBaseCtrl::targetBalloonsContainer,
+    .goalShown = &LevelGoalBaseCtrl::onHandleBalloonsGoal,
+    .addReading =
+        [](GoalReadings& readings) { readings.balloons = CollectedFraction(BalloonState::GetBalloonTargets()); },
+    .collector = MakeCollector<BalloonGridMechanic>,
+    .coversPlainBlock = true,
 };
 
 }  // namespace Kestrel

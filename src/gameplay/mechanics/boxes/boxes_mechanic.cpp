@@ -1,5 +1,7 @@
 #include "gameplay/classic/block_types.h"
+#include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_codes.h"
+#include "gameplay/classic/grid_mechanics.h"
 #include "gameplay/mechanics/boxes/boxes.h"
 #include "gameplay/mechanics/collectable_targets.h"
 #include "gameplay/mechanics/level_goal_queries.h"
@@ -23,6 +25,12 @@ int ValueOf(std::string_view code) {
 constexpr CellCode kCodes[]{{'g', MechanicBlockTypes::Box, ValueOf}};
 constexpr MechanicBlockTypes kGoalLayers[]{MechanicBlockTypes::Box};
 
+struct BoxGridMechanic : BaseGridMechanic {
+  using BaseGridMechanic::BaseGridMechanic;
+  bool Accepts(const Cell& cell) const override { return BlockTypes::IsBoxCell(cell.Value); }
+  void Collect(Cell& cell, int index, int amount) override { AddBoxCollectedCmd::Execute(cell, index, amount); }
+};
+
 }  // namespace
 
 // A level of one box goal is not told by its record: its goal is watched only from a list of goals.
@@ -35,10 +43,7 @@ extern const Mechanic BoxesMechanic{
     .goal = JourneyGoalType::Boxes,
     .goalKey = "box",
     .reset = &BoxMechanicState::ResetValues,
-    .restore =
-        [](const GamePersistenceDataModel& saved) {
-          BoxMechanicState::SetGoalProgress(saved.boxGoal ? &*saved.boxGoal : nullptr);
-        },
+    .restore = SavedGoal<&GamePersistenceDataModel::boxGoal, &BoxMechanicState::SetGoalProgress>::Restore,
     .save =
         [](GamePersistenceDataModel& record) {
           if (GetLevelGoalsBoxTargetCountQry::Execute() >= 0)
@@ -61,6 +66,9 @@ extern const Mechanic BoxesMechanic{
                      return std::pair(BoxMechanicState::GetTargetBoxCount(), BoxMechanicState::Get().CollectedCount);
                    }},
     .views = &BoxesViews,
+    .addReading = [](GoalReadings& readings) { readings.boxes = BoxMechanicState::Get().CollectedCount; },
+    .collector = MakeCollector<BoxGridMechanic>,
+    .coversPlainBlock = true,
 };
 
 }  // namespace Kestrel

@@ -1,7 +1,10 @@
 #include "gameplay/classic/block_types.h"
+#include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_codes.h"
+#include "gameplay/classic/grid_mechanics.h"
 #include "gameplay/mechanics/butterflies/butterflies.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
+#include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/mechanic.h"
 #include "shared/data/saved_game.h"
 
@@ -21,6 +24,20 @@ std::shared_ptr<ButterflyTargetDataModel> TargetOf(const JourneyGoalTargetDataMo
   return target;
 }
 
+using Saved = SavedGoal<&GamePersistenceDataModel::butterflyGoals, &ButterflyState::SetGoalProgress,
+                        &ButterflyState::GetGoalProgress>;
+
+struct ButterflyGridMechanic : BaseGridMechanic {
+  using BaseGridMechanic::BaseGridMechanic;
+  bool Accepts(const Cell& cell) const override {
+    return BlockTypes::IsButterflyCell(OwnValue(MechanicBlockTypes::Butterfly, cell));
+  }
+  void Collect(Cell& cell, int index, int amount) override {
+    cell.hasBeenCollected = !grid_.HasBoxOnCell(cell) && !grid_.HasFlowerOnCell(cell);
+    AddButterflyCollectedCmd::Execute(cell, index, amount);
+  }
+};
+
 }  // namespace
 
 extern const MechanicViews ButterfliesViews;
@@ -32,11 +49,8 @@ extern const Mechanic ButterfliesMechanic{
     .goal = JourneyGoalType::Butterflies,
     .goalKey = "butterfly",
     .reset = &ButterflyState::ResetValues,
-    .restore =
-        [](const GamePersistenceDataModel& saved) {
-          ButterflyState::SetGoalProgress(saved.butterflyGoals ? &*saved.butterflyGoals : nullptr);
-        },
-    .save = [](GamePersistenceDataModel& record) { record.butterflyGoals = ButterflyState::GetGoalProgress(); },
+    .restore = Saved::Restore,
+    .save = Saved::Save,
     .setTargets =
         [](const std::optional<LevelGoalList>& goals) {
           ButterflyState::SetMultiGoalTarget(TargetsOfGoals<ButterflyTargetDataModel>(goals, true, TargetOf));
@@ -59,6 +73,10 @@ extern const Mechanic ButterfliesMechanic{
                .collected = "butterfly_collected",
                .amounts = [] { return SumOfTargets(ButterflyState::GetButterflyTargets()); }},
     .views = &ButterfliesViews,
+    .goalIcon = CatalogueIcon<ButterflyDataService>,
+    .goalContainer = &LevelGoalBaseCtrl::targetButterfliesContainer,
+    .goalShown = &LevelGoalBaseCtrl::onHandleButterfliesGoal,
+    .collector = MakeCollector<ButterflyGridMechanic>,
 };
 
 }  // namespace Kestrel

@@ -2,6 +2,8 @@
 // of targets on level screens, the butterfly that the layered engine flies from a cleared cell to its row, the shadow
 // that falls farther as a butterfly rises, the marker on the cell a butterfly flies to, and the tint of each kind.
 // They only read the goal state; a row counts a butterfly when it arrives, after the rules counted it.
+// The list of targets is for a level screen to build, the flight, marker and tint for the layered engine: no code of
+// this game calls them yet.
 #pragma once
 
 #include "gameplay/mechanics/goal_display.h"

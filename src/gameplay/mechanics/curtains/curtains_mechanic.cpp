@@ -1,5 +1,7 @@
 #include "gameplay/classic/block_types.h"
+#include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_codes.h"
+#include "gameplay/classic/grid_mechanics.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/mechanics/collectable_targets.h"
 #include "gameplay/mechanics/curtains/curtains.h"
@@ -20,6 +22,18 @@ int ValueOf(std::string_view code) {
 constexpr CellCode kCodes[]{{'n', MechanicBlockTypes::Curtain, ValueOf}};
 constexpr MechanicBlockTypes kGoalLayers[]{MechanicBlockTypes::Curtain};
 
+struct CurtainGridMechanic : BaseGridMechanic {
+  using BaseGridMechanic::BaseGridMechanic;
+  bool Accepts(const Cell&) const override { return true; }
+  void CheckLine(bool isRow, int line, int) override {
+    if (!grid_.HasLayerForMechanic(MechanicBlockTypes::Curtain)) return;
+    std::vector<Cell> cleared;
+    for (const auto& cell : cells_)
+      if (IsOnLine(*cell, isRow, line)) cleared.push_back(*cell);
+    if (!cleared.empty()) CurtainEvents::Get().CurtainContributingCellsCleared.Raise(cleared, LineClearColor);
+  }
+};
+
 }  // namespace
 
 // No goal counts curtains: the board holds them, and the report and the saved game say how many are drawn.
@@ -31,7 +45,7 @@ extern const Mechanic CurtainsMechanic{
     .goalLayers = kGoalLayers,
     .goal = JourneyGoalType::Curtain,
     .reset = &CurtainState::ResetValues,
-    .restore = [](const GamePersistenceDataModel& saved) { CurtainState::SetGoalProgress(saved.curtainGoal); },
+    .restore = SavedGoal<&GamePersistenceDataModel::curtainGoal, &CurtainState::SetGoalProgress>::Restore,
     .save =
         [](GamePersistenceDataModel& record) {
           if (IGameplayCompatibility::Instance()->GetTileCountOfType(MechanicBlockTypes::Curtain) > 0)
@@ -44,6 +58,7 @@ extern const Mechanic CurtainsMechanic{
                    [] { return std::pair(CurtainState::Get().TotalRequired, CurtainState::Get().TotalCollected); },
                .byLayer = true},
     .views = &CurtainsViews,
+    .collector = MakeCollector<CurtainGridMechanic>,
 };
 
 }  // namespace Kestrel

@@ -1,7 +1,10 @@
 #include "gameplay/classic/block_types.h"
+#include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_codes.h"
+#include "gameplay/classic/grid_mechanics.h"
 #include "gameplay/mechanics/collectable_targets.h"
 #include "gameplay/mechanics/fireworks/fireworks.h"
+#include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/mechanics/mechanic.h"
 #include "shared/data/saved_game.h"
@@ -13,6 +16,16 @@ namespace {
 constexpr CellCode kCodes[]{
     {'d', MechanicBlockTypes::Firework, [](std::string_view) { return BlockTypes::FireworksIdx; }}};
 
+struct FireworksGridMechanic : BaseGridMechanic {
+  using BaseGridMechanic::BaseGridMechanic;
+  bool Accepts(const Cell& cell) const override {
+    return BlockTypes::IsFireworksCell(OwnValue(MechanicBlockTypes::Firework, cell));
+  }
+  void Collect(Cell& cell, int, int amount) override {
+    if (!grid_.HasBoxOnCell(cell)) AddFireworksCollectedCmd::Execute(cell, amount);
+  }
+};
+
 }  // namespace
 
 extern const MechanicViews FireworksViews;
@@ -23,10 +36,7 @@ extern const Mechanic FireworksMechanic{
     .goal = JourneyGoalType::Fireworks,
     .goalKey = "fireworks",
     .reset = &FireworksState::ResetValues,
-    .restore =
-        [](const GamePersistenceDataModel& saved) {
-          FireworksState::SetGoalProgress(saved.fireworksGoal ? &*saved.fireworksGoal : nullptr);
-        },
+    .restore = SavedGoal<&GamePersistenceDataModel::fireworksGoal, &FireworksState::SetGoalProgress>::Restore,
     .save =
         [](GamePersistenceDataModel& record) {
           if (GetLevelGoalsFireworksTargetCountQry::Execute() >= 0)
@@ -58,6 +68,12 @@ extern const Mechanic FireworksMechanic{
                      return std::pair(FireworksState::GetTargetFireworksCount(), FireworksState::Get().CollectedCount);
                    }},
     .views = &FireworksViews,
+    .base = CellBase::Special,
+    .goalContainer = &LevelGoalBaseCtrl::targetFireworksContainer,
+    .goalShown = &LevelGoalBaseCtrl::onHandleFireworksGoal,
+    .addReading = [](GoalReadings& readings) { readings.fireworks = FireworksState::Get().CollectedCount; },
+    .collector = MakeCollector<FireworksGridMechanic>,
+    .coversPlainBlock = true,
 };
 
 }  // namespace Kestrel

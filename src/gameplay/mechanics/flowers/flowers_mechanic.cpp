@@ -1,5 +1,7 @@
 #include "gameplay/classic/block_types.h"
+#include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_codes.h"
+#include "gameplay/classic/grid_mechanics.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/collectable_targets.h"
 #include "gameplay/mechanics/flowers/flowers.h"
@@ -17,6 +19,19 @@ constexpr CellCode kCodes[]{
 // Vines planted by a flower need their layer.
 constexpr MechanicBlockTypes kGoalLayers[]{MechanicBlockTypes::Vine, MechanicBlockTypes::Flower};
 
+using Saved =
+    SavedGoal<&GamePersistenceDataModel::flowerGoals, &FlowerState::SetGoalProgress, &FlowerState::GetGoalProgress>;
+
+struct FlowerGridMechanic : BaseGridMechanic {
+  using BaseGridMechanic::BaseGridMechanic;
+  bool Accepts(const Cell& cell) const override {
+    return LayerValue(MechanicBlockTypes::Apple, cell) <= 0 &&
+           BlockTypes::IsVineOrFlowerCell(
+               OwnValue(grid_.HasFlowerOnCell(cell) ? MechanicBlockTypes::Flower : MechanicBlockTypes::Vine, cell));
+  }
+  void Collect(Cell& cell, int, int amount) override { AddFlowerCollectedCmd::Execute(cell, amount); }
+};
+
 }  // namespace
 
 extern const MechanicViews FlowersViews;
@@ -28,8 +43,8 @@ extern const Mechanic FlowersMechanic{
     .goal = JourneyGoalType::Flowers,
     .goalKey = "flower",
     .reset = &FlowerState::ResetValues,
-    .restore = [](const GamePersistenceDataModel& saved) { FlowerState::SetGoalProgress(saved.flowerGoals); },
-    .save = [](GamePersistenceDataModel& record) { record.flowerGoals = FlowerState::GetGoalProgress(); },
+    .restore = Saved::Restore,
+    .save = Saved::Save,
     .setTargets =
         [](const std::optional<LevelGoalList>& goals) {
           FlowerState::SetMultiFlowerTargets(TargetsOfGoals<FlowerTargetRTO>(goals, true, [](const auto& goal) {
@@ -47,6 +62,8 @@ extern const Mechanic FlowersMechanic{
                .collected = "flower_collected",
                .amounts = [] { return SumOfTargets(FlowerState::GoalTargets()); }},
     .views = &FlowersViews,
+    .goalIcon = CatalogueIcon<FlowerDataService>,
+    .collector = MakeCollector<FlowerGridMechanic>,
 };
 
 }  // namespace Kestrel

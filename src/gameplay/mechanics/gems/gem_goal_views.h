@@ -1,6 +1,6 @@
 // How a gem goal is shown: its row in the goal HUD, the gem that flies from a cleared cell to that row, and the list of
 // gem targets on level screens. The rules count a gem when its line clears; the row counts it only when its flying
-// gem lands.
+// gem lands. The list of targets is for a level screen to build; no screen of this game builds one yet.
 #pragma once
 
 #include "gameplay/mechanics/goal_display.h"

@@ -1,7 +1,11 @@
 #include "gameplay/classic/block_types.h"
+#include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_codes.h"
+#include "gameplay/classic/grid_mechanics.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
+#include "gameplay/mechanics/gems/gem_goal_views.h"
 #include "gameplay/mechanics/gems/gems.h"
+#include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/mechanic.h"
 #include "shared/data/saved_game.h"
 
@@ -39,6 +43,18 @@ void ReportEachTarget(JsonObject& payload, bool withCollected, std::string_view 
   }
 }
 
+using Saved = SavedGoal<&GamePersistenceDataModel::gemGoals, &GemsState::SetGoalProgress, &GemsState::GetGoalProgress>;
+
+struct GemGridMechanic : BaseGridMechanic {
+  using BaseGridMechanic::BaseGridMechanic;
+  bool Accepts(const Cell& cell) const override {
+    return BlockTypes::IsGemCell(OwnValue(MechanicBlockTypes::Gem, cell));
+  }
+  void Collect(Cell& cell, int, int amount) override {
+    if (!cell.gemCollected && !grid_.HasBoxOnCell(cell)) AddGemsCollectedCmd::Execute(cell, amount);
+  }
+};
+
 }  // namespace
 
 extern const MechanicViews GemsViews;
@@ -50,11 +66,8 @@ extern const Mechanic GemsMechanic{
     .goal = JourneyGoalType::Gems,
     .goalKey = "gem",
     .reset = &GemsState::ResetValues,
-    .restore =
-        [](const GamePersistenceDataModel& saved) {
-          GemsState::SetGoalProgress(saved.gemGoals ? &*saved.gemGoals : nullptr);
-        },
-    .save = [](GamePersistenceDataModel& record) { record.gemGoals = GemsState::GetGoalProgress(); },
+    .restore = Saved::Restore,
+    .save = Saved::Save,
     .setTargets =
         [](const std::optional<LevelGoalList>& goals) {
           GemsState::SetMultiGemTargetDataModels(TargetsOfGoals<GemTargetDataModel>(goals, false, TargetOf));
@@ -81,6 +94,15 @@ extern const Mechanic GemsMechanic{
                .asText = false,
                .eachTarget = ReportEachTarget},
     .views = &GemsViews,
+    .base = CellBase::Value,
+    .goalIcon =
+        [](std::string_view type) {
+          const auto gem = GemDataService::GetDataModelFromId(type);
+          return gem ? GemPicture(*gem, true) : Sprite();
+        },
+    .goalContainer = &LevelGoalBaseCtrl::targetGemsContainer,
+    .goalShown = &LevelGoalBaseCtrl::onHandleGemsGoal,
+    .collector = MakeCollector<GemGridMechanic>,
 };
 
 }  // namespace Kestrel
