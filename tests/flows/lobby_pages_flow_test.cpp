@@ -236,7 +236,9 @@ struct LobbyRevealFlow : LobbyPagesFlow, testing::WithParamInterface<bool> {
     // first there, and `reach lobby`, which waits for the lobby's buttons, would wait out the reveal that follows it.
     ASSERT_TRUE(AwaitButton("ToLobby"));
   }
-  static int FirstPageLevels() { return JourneyState::GetCurrentJourneyPaginationGrid()->front().levelCount; }
+  static int FirstPageLevels() {
+    return JourneyState::GetGameServerJourneyDataModel()->lobbyPaginationGridData.front().levelCount;
+  }
   // The level cells of the first page that the lobby shows.
   static std::vector<Handle<EndlessScrollGridItemCellCtrl>> FirstPageCells() {
     std::vector<Handle<EndlessScrollGridItemCellCtrl>> cells;

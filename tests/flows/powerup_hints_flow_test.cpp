@@ -3,7 +3,7 @@
 // player has been idle for 3 s.
 #include "engine/io/files.h"
 #include "gameplay/session/game_persistence_state.h"
-#include "meta/journey/core/journey_state.h"
+#include "gameplay/session/journey_level.h"
 #include "tests/support/one_level_journey.h"
 #include "tests/support/recording_tracker.h"
 
@@ -27,7 +27,7 @@ struct PowerupHintsFlow : OneLevelJourneyFlow {
   // From the lobby, into the level as that board and bank. Its cells are chequered from the third row on; above,
   // the first row lacks only its first cell and the second is empty, so that the dot fills and clears the first row.
   void ContinueChequeredLevel(bool openTop = false) {
-    GamePersistenceDataModel saved{.journeyLevelGuid = JourneyState::GetUniqueJourneyLevelId(),
+    GamePersistenceDataModel saved{.journeyLevelGuid = JourneyLevel::Get().UniqueId(),
                                    .gameState = GameStateDTO{.brc = 2}};
     for (int cell = 0; cell < 64; ++cell)
       saved.gridData.push_back(!openTop || cell >= 16 ? (cell / 8 + cell) % 2 : cell > 0 && cell < 8);

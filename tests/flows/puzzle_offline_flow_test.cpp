@@ -27,7 +27,9 @@ struct PuzzleOfflineFlow : JourneyFlow {
     };
     return !outlines.empty() && !pieces.empty() &&
            std::ranges::all_of(outlines, [&](const auto& outline) { return drawn(outline->GetTexture2D()); }) &&
-           std::ranges::all_of(pieces, [&](const auto& piece) { return drawn(piece->GetSpriteTexture2D()); });
+           std::ranges::all_of(pieces, [&](const auto& piece) {
+             return drawn(piece->_imageWithAspectRatioFilterCtrl->GetTexture2D());
+           });
   }
   // Drops the piece on the first cell, row by row, where it stays on the picture; its state there.
   std::string PlaceSomewhere(std::string_view id) {

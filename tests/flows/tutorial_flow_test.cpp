@@ -1,4 +1,5 @@
 #include "app/services/ads.h"
+#include "engine/io/data_directory.h"
 #include "engine/io/files.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/group.h"
@@ -16,6 +17,7 @@
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/lobby/tutorial/tutorial_views.h"
+#include "shared/data/journey.h"
 #include "shared/services/settings_state.h"
 #include "shared/shell/app_state.h"
 #include "shared/shell/scene_loading.h"
@@ -131,7 +133,8 @@ TEST_F(TutorialFlow, WithAJourneyLoadedTheTutorialLeadsIntoItsFirstLevel) {
   EXPECT_EQ(JourneyState::GetCurrentLevelId(), "first");
   EXPECT_FALSE(JourneyState::JourneyCompleted());
   EXPECT_EQ(GameStates::Get().GameStartType, GameStartTypes::New);
-  EXPECT_GT(JourneyState::TimeLastPlayed(), 0);
+  const auto saved = Files::Read(DataDirectory::Persistent() / "user-journey-data.json").value_or("");
+  EXPECT_GT(ParseJsonOr<JourneyDto>(saved, "journey").timeLastPlayed, 0) << "stamped, and saved at once";
 }
 
 TEST_F(TutorialFlow, ADropThatClearsNothingFadesAwayWhenItsRoundIsDealtAgain) {

@@ -1,5 +1,6 @@
 // The live-operations events: a time window, a type key, free parameters and a list of activities of five kinds. The
 // client only caches and hands them on; the game's event framework and the leagues read them.
+// The live-operations client offers this to games, and the leagues build on it; this game calls only some of it.
 #pragma once
 
 #include "liveops/client/protocol_items.h"

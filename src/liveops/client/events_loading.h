@@ -2,6 +2,7 @@
 // stay in a cache file; the head of the loaders' chain decides, by whether the server could be reached, to answer from
 // it, to wait for the init call, or to ask the server. After an answer from the cache for want of the server, the
 // events call repeats every second in the background until the server answers, so that the file is fresh next time.
+// The live-operations client offers this to games, and the leagues build on it; this game calls only some of it.
 #pragma once
 
 #include "liveops/client/request_handlers.h"

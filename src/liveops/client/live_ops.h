@@ -2,6 +2,7 @@
 // current events, chests, the catalogue, piggy-bank and campaign creatives, and the app links that creatives raise.
 // Init builds the client's whole graph at once, sends the init call and replays the triggers left from the last run;
 // nothing but the open-chests call goes out before an init call has succeeded.
+// The live-operations client offers this to games, and the leagues build on it; this game calls only some of it.
 #pragma once
 
 #include "liveops/client/events_loading.h"

@@ -1,6 +1,7 @@
 // The in-app shop that the live-operations server runs: sections of items, each with a position, a purchase limit and
 // an offer. The client keeps the latest catalogue on its user and in a cache file, and hands it to the host with
 // whether the last call for it succeeded.
+// The live-operations client offers this to games, and the leagues build on it; this game calls only some of it.
 #pragma once
 
 #include "liveops/client/protocol_items.h"

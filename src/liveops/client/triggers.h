@@ -1,6 +1,7 @@
 // Triggers are named events with arguments that the server answers with the campaigns they unlock. They wait in a queue
 // that a file keeps across runs, and the trigger handler sends the whole queue in one campaigns call, again every
 // second while the call fails, until the queue is empty. A trigger leaves the queue only through a successful call.
+// The live-operations client offers this to games, and the leagues build on it; this game calls only some of it.
 #pragma once
 
 #include "liveops/client/request_handlers.h"

@@ -1,6 +1,7 @@
 // Who the player is to the live-operations server, and what every request says about the app and the device: the
 // user's id and pending attributes (in preferences), the persisted trigger queue, the last catalogue, the settings that
 // give the server's address, and the small providers of platform, device identifier and time.
+// The live-operations client offers this to games, and the leagues build on it; this game calls only some of it.
 #pragma once
 
 #include "liveops/client/protocol.h"

@@ -1,6 +1,7 @@
 // A creative that is ready to show: the server's model of it and the file of its bundle. Its pop-up's template loads
 // from the file once, on the first preload or show, and every later request shares that load; a failed load stays
 // failed. Closing removes the pop-up, tells whoever holds the creative, and unloads the file once nothing uses it.
+// The live-operations client offers this to games, and the leagues build on it; this game calls only some of it.
 #pragma once
 
 #include "liveops/client/user.h"

@@ -3,6 +3,7 @@
 // gathers the three creatives of each lasting creative of the current set. Each answers whether a bundle file is still
 // used by one of its creatives, so that a shared bundle is unloaded only when none needs it. A lasting creative expires
 // at its end time, once the clock has passed it.
+// The live-operations client offers this to games, and the leagues build on it; this game calls only some of it.
 #pragma once
 
 #include "liveops/client/triggers.h"

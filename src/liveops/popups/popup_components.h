@@ -2,6 +2,7 @@
 // LiveOpsPopupComponent, on the pop-up's root, fills every element component from the layout entry of the same name,
 // hands the creative's interactivity (what the player's acts mean) and the host's services to the components, and
 // gathers the close elements through which the pop-up says that the player closed it.
+// The live-operations client offers this to games, and the leagues build on it; this game calls only some of it.
 #pragma once
 
 #include "engine/core/bytes.h"

@@ -94,13 +94,17 @@ struct ShowAdStep : IEndGameStep {
   }
 };
 
-struct ScreenOpenAnimationStep : ScreenStep {
+// Waits for one of the screen's animations: the whole screen opening, or its main button.
+template <Task<> (GameEndScreen::*Animation)()>
+struct AnimationStep : ScreenStep {
   using ScreenStep::ScreenStep;
   StepResult Execute(CancellationToken token) override {
-    co_await WithCancellation(screen->Open(), token);
+    co_await WithCancellation(((*screen).*Animation)(), token);
     co_return Continue;
   }
 };
+using ScreenOpenAnimationStep = AnimationStep<&GameEndScreen::Open>;
+using ButtonOpenAnimationStep = AnimationStep<&GameEndScreen::OpenMainButton>;
 
 struct PopupSequenceStep : ScreenStep {
   explicit PopupSequenceStep(Container& container)
@@ -122,14 +126,6 @@ struct TransitionToLobbyStep : ScreenStep {
     if (!puzzles->TutorialPending()) co_return Continue;
     screen->ReturnToJourneyInLobby();
     co_return Break;
-  }
-};
-
-struct ButtonOpenAnimationStep : ScreenStep {
-  using ScreenStep::ScreenStep;
-  StepResult Execute(CancellationToken token) override {
-    co_await WithCancellation(screen->OpenMainButton(), token);
-    co_return Continue;
   }
 };
 

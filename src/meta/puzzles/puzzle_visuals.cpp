@@ -71,11 +71,6 @@ std::shared_ptr<VisualDatabaseDataModel> IQPuzzleVisualDatabases::LoadGachaRarit
   });
 }
 
-std::optional<Sprite> GetIconForRarityQry::Execute(std::string_view rarity) {
-  if (const auto look = PuzzleRarityVisual(rarity)) return look->raritySprite;
-  return std::nullopt;
-}
-
 std::optional<AudioClip> GetSoundForRarityQry::Execute(std::string_view rarity) {
   if (const auto look = PuzzleRarityVisual(rarity)) return look->puzzlePieceLandedSfx;
   return std::nullopt;

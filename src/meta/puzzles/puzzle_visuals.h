@@ -15,9 +15,6 @@ struct IQPuzzleVisualDatabases {
 };
 
 // None where the rarity has no entry.
-struct GetIconForRarityQry {
-  static std::optional<Sprite> Execute(std::string_view rarity);
-};
 struct GetSoundForRarityQry {
   static std::optional<AudioClip> Execute(std::string_view rarity);
 };

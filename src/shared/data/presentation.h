@@ -67,18 +67,4 @@ struct UiRectCacheDataModel {
   void Restore(Node& element) const;
 };
 
-// A level of the journey map and the picture that goes with it, if any. `Display` is the map's level view.
-template <class Display>
-struct JourneyUiCacheData {
-  JourneyUiCacheData(Display& display, Node* imageObject)
-      : LevelDisplayCtrl(&display),
-        Rect(&display.GetNode()),
-        JourneyImageObject(imageObject),
-        JourneyImageLevelDisplayCtrl(imageObject ? imageObject->Get<Display>() : nullptr) {}
-
-  Handle<Display> LevelDisplayCtrl;
-  Handle<Node> Rect, JourneyImageObject;
-  Handle<Display> JourneyImageLevelDisplayCtrl;
-};
-
 }  // namespace Kestrel

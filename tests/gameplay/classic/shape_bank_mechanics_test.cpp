@@ -6,6 +6,7 @@
 #include "gameplay/mechanics/mechanic_states.h"
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/presentation/ui_manager.h"
+#include "gameplay/session/journey_level.h"
 #include "tests/gameplay/mechanics/mechanics_fixture.h"
 
 namespace Testing {
@@ -112,7 +113,7 @@ TEST_F(BankMechanics, TheX2BlockGoesOnAPlainBlockOnly) {
     config.gemSpawningConfig->enabled = true;
     config.gemSpawningConfig->probabilities = Exactly(1);
   });
-  JourneyState::GetCurrentLevelData()->x2Config.emplace().enabled = true;
+  JourneyLevel::Get().level->x2Config.emplace().enabled = true;
   DealFresh();
   const auto blocks = Blocks();
   EXPECT_EQ(CountOf(blocks, [](int value) { return BlockTypes::IsMultiplierCell(value); }), 1);

@@ -2,7 +2,6 @@
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/io/files.h"
-#include "meta/end_game/game_success.h"
 #include "meta/journey/awards/awards_state.h"
 #include "shared/content/asset_bundle_state.h"
 #include "tests/meta/journey/journey_fixture.h"
@@ -154,25 +153,6 @@ TEST_F(AwardViewsTest, ASetWithoutAwardNamesFallsBackToTheCurrentJourneysPages) 
   Build();
   ASSERT_EQ(Banners().size(), 1u) << "a banner without medallions, as there is no current journey";
   EXPECT_TRUE(Rows(*Banners()[0]).empty());
-}
-
-TEST_F(AwardViewsTest, TheResultsBannerColoursTheControlsBelowIt) {
-  Handle<AwardBgColorCtrl> background;
-  Handle<AwardOverlayColorCtrl> overlay;
-  LoadScene([&](Node& root) {
-    auto& banner = root.Add<ResultsBannerVisualCtrl>();
-    banner.mainColor = Color::Hex(0x3ECF7A);
-    banner.highlightColor = Color::Hex(0x94F0B6);
-    Node& face = root.AddChild("Face");
-    face.Add<Image>();
-    background = face.Add<AwardBgColorCtrl>();
-    Node& shine = root.AddChild("Shine").SetActive(false);
-    shine.Add<Image>();
-    overlay = shine.Add<AwardOverlayColorCtrl>();
-    overlay->overrideAlphaWithDefault = false;
-  });
-  EXPECT_EQ(background->Image->color, Color::Hex(0x3ECF7A));
-  EXPECT_EQ(overlay->Image->color, Color::Hex(0x94F0B6)) << "hidden, and with its own alpha";
 }
 
 }  // namespace

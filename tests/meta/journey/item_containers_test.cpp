@@ -55,11 +55,9 @@ TEST(RewardTypes, MapRewardTypesToKindsAndPowerUpIds) {
     EXPECT_EQ(RewardTypesMapper::GetEnum(c.text), c.type);
     EXPECT_EQ(RewardTypesToPowerUpIdsMapper::GetPowerUpId(c.text), c.powerUpId);
     EXPECT_EQ(RewardTypesGrouper::IsPowerUp(c.text), !c.powerUpId.empty());
-    if (!c.powerUpId.empty()) EXPECT_EQ(RewardTypesToPowerUpIdsMapper::GetRewardType(c.powerUpId), c.text);
     if (c.type != RewardType::Unknown) EXPECT_EQ(RewardTypesMapper::GetString(c.type), c.text);
   }
   EXPECT_EQ(RewardTypesMapper::GetString(RewardType::Puzzle), "");
-  EXPECT_EQ(RewardTypesToPowerUpIdsMapper::GetRewardType("powerup-unknown"), "");
 }
 
 TEST(ItemContainersFactory, ReadsTheTierContentAndIdOfAChestReward) {

@@ -95,7 +95,7 @@ TEST_F(JourneyCtrlTest, PlayStartsTheCurrentLevelAsANewGameWithTheSagaOnOrOff) {
     EXPECT_EQ(GameStates::Get().GameMode(), GameModes::Journey) << saga;
     EXPECT_EQ(GameStates::Get().GameStartType, GameStartTypes::New) << saga;
     EXPECT_EQ(ScoreState::GetCurrentScore(), 0) << saga;
-    EXPECT_GT(JourneyState::TimeLastPlayed(), 0) << saga;
+    EXPECT_GT(ParseJsonOr<JourneyDto>(Read("user-journey-data.json"), "journey").timeLastPlayed, 0) << saga;
   }
 }
 
@@ -171,19 +171,6 @@ TEST_F(JourneyCtrlTest, ANewJourneysButtonFadesFromTheCompletionHeaderToItsLevel
   RunSeconds(0.25);
   EXPECT_FALSE(SagaState::Get().JustLoadedNewJourney);
   EXPECT_FLOAT_EQ(fade.buttonLabel->color.a, 1);
-}
-
-TEST_F(JourneyCtrlTest, TheOlderGridsDebugButtonDoesNothingOutsideDebugMode) {
-  Play(0, true);
-  Build();
-  auto& cell = Root().AddChild("Cell").Add<JourneyLevelGridItemCtrl>();
-  cell.button = cell.GetNode().Add<Button>();
-  cell.SetLevelIdx(6);
-  RunFrames(1);
-  cell.button->Click();
-  RunFrames(2);
-  EXPECT_EQ(JourneyState::CurrentLevelIndex(), 0);
-  EXPECT_TRUE(cell.button->interactable);
 }
 
 }  // namespace

@@ -119,15 +119,6 @@ TEST_F(JourneyPagesTest, AfterTheLastJourneyTheFinishedOneDoesNotReadAsNext) {
   EXPECT_FALSE(JourneyPaginationState::NextJourneyPagination());
 }
 
-TEST_F(JourneyPagesTest, AMissingMapEntryIsNoneAndLogged) {
-  JourneyUiCache::ClearJourneyUiCache();
-  EXPECT_TRUE(JourneyUiCache::JourneyUiCacheList().empty());
-  EXPECT_FALSE(JourneyUiCache::GetValueForIndex(3));
-  EXPECT_TRUE(Logged("Journey Ui Cache index (3) is out of range"));
-  EXPECT_FALSE(JourneyUiCache::GetLevelDisplayCtrlForIndex(3));
-  EXPECT_EQ(JourneyUiCache::GetRelativeUiPosForIndex(3, nullptr), Vec2());
-}
-
 TEST_F(JourneyPagesTest, TheLastLevelOfAPageIsKnownToTheProvider) {
   const JourneyDataProvider provider;
   EXPECT_FALSE(provider.IsCurrentLevelLastInPage()) << "no pages";

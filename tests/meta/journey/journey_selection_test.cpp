@@ -144,46 +144,20 @@ TEST_F(JourneyTest, AnActivationJourneyStartsOnceAndExpiresOnlyWhileTheSagaIsOff
   Fresh();
   Write("activation-journeys.json", Events({R"({"id":1,"sequence_number":1,"duration":3600})", Event(2, "2")}));
   JourneyGameServerState::CheckAndSetNextJourneyOffline();
-  EXPECT_EQ(GetTimespanStringToStartQry::Execute(false, false), "");
+  EXPECT_FALSE(GetCurrentStartDateQry::Execute());
   ActivationJourneyState::StartActivationJourney();
   const auto start = GetCurrentStartDateQry::Execute();
   ASSERT_TRUE(start);
   EXPECT_EQ(*GetCurrentEndDateQry::Execute() - *start, TimeSpan::FromSeconds(3600));
-  EXPECT_EQ(GetTimespanStringToStartQry::Execute(false, false), "00 Sec");
   Clock::Get().Advance(TimeSpan::FromHours(2));
   ActivationJourneyState::StartActivationJourney();
   EXPECT_EQ(GetCurrentStartDateQry::Execute(), start);
-  EXPECT_EQ(GetTimespanStringToStartQry::Execute(false, false), "started");
 
   const auto journey = JourneyGameServerState::GetCurrentActivationJourney();
   EXPECT_FALSE(ActivationJourneyState::HasCompletedActivationJourney(*journey)) << "the saga is on";
   GameServerState::Get().GameServerConfig.SagaConfig.SetValue({.enabled = false});
   EXPECT_TRUE(ActivationJourneyState::HasCompletedActivationJourney(*journey));
   EXPECT_EQ(JourneyGameServerState::GetActivationJourney(true, -1)->ID, 2);
-}
-
-TEST_F(JourneyTest, TheTimeLeftShowsMinutesAndSecondsWhenAskedOrWhenLittleIsLeft) {
-  const auto span = [](int days, int hours, int minutes, int seconds) {
-    return TimeSpan::FromDays(days) + TimeSpan::FromHours(hours) + TimeSpan::FromMinutes(minutes) +
-           TimeSpan::FromSeconds(seconds);
-  };
-  struct Case {
-    TimeSpan span;
-    bool minutes, seconds;
-    const char* text;
-  };
-  const Case cases[] = {
-      {span(2, 5, 3, 0), false, false, "02 Days 05 Hours"},
-      {span(0, 0, 7, 4), false, false, "07 Min 04 Sec"},
-      {span(0, 0, 7, 4), false, true, "04 Sec"},
-      {span(2, 5, 3, 9), true, false, "02 Days 05 Hours 03 Min"},
-      {span(0, 0, 0, 0), false, false, "00 Sec"},
-      {span(-1, 0, 0, 0), false, false, ""},
-  };
-  std::string builder = "left over";
-  for (const Case& c : cases)
-    EXPECT_EQ(GetTimeLeftOfCurrentJourneyQry::Execute(builder, c.span, c.minutes, c.seconds), c.text) << c.text;
-  EXPECT_TRUE(Logged("!!!! DT IsNullOrEmpty"));
 }
 
 TEST_F(JourneyTest, TheNextSagaJourneyIsTheNextPlaceOffered) {
@@ -199,22 +173,6 @@ TEST_F(JourneyTest, TheNextSagaJourneyIsTheNextPlaceOffered) {
   StoreSaga(-1, -1);
   EXPECT_FALSE(GetNextSagaJourneyQry::Execute());
   EXPECT_FALSE(GetCurrentAppStateForJourneyQry::Execute().SagaJourneys) << "no list in force without events";
-}
-
-// Each picture has a texture of its own, and so an atlas: the second page's picture is in the second atlas.
-TEST_F(JourneyTest, APagePictureComesFromWhicheverAtlasOfItsBundleHoldsIt) {
-  ZipFiles files = AtlasFiles("Pages", "harbour");
-  files.merge(AtlasFiles("Videos", "lake"));
-  const auto bundle = AssetBundle::Open(AssetBundle::Pack("journey", files));
-  LobbyPaginationGridDataModel page{.journeyImageName = "harbour"};
-  EXPECT_TRUE(GetJourneyImageQry::Execute(&page, &*bundle));
-  page.journeyImageName = "lake";
-  EXPECT_TRUE(GetJourneyImageQry::Execute(&page, &*bundle));
-  page.journeyImageName = "meadow";
-  EXPECT_FALSE(GetJourneyImageQry::Execute(&page, &*bundle));
-  EXPECT_TRUE(Logged("Can't find sprite with name (meadow) in any atlas"));
-  EXPECT_FALSE(GetJourneyImageQry::Execute(nullptr, &*bundle));
-  EXPECT_FALSE(GetJourneyImageQry::Execute(&page, nullptr));
 }
 
 }  // namespace

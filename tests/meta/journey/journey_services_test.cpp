@@ -75,25 +75,6 @@ TEST_F(JourneyServicesTest, MovingOnFromAFinishedJourneyStartsTheNextAtTheGenera
   EXPECT_EQ(Progress().currentLevelIndex, 0);
 }
 
-TEST_F(JourneyServicesTest, ACompletedActivationJourneyIsEndedAfterItsRewards) {
-  // Not yet completed: nothing changes.
-  JourneyState::SetCurrentLevelIndex(12);
-  HandleJourneyCompletedAfterRewardsCmd::Execute();
-  EXPECT_EQ(GetCurrentEventIdQry::Execute(), 1);
-  EXPECT_EQ(JourneyState::CurrentLevelIndex(), 12);
-
-  JourneyState::SetJourneyCompleted(true);
-  HandleJourneyCompletedAfterRewardsCmd::Execute();
-  EXPECT_TRUE(Logged("ClearAndReset"));
-  EXPECT_EQ(Preferences::GetInt(fmt::format("{}-aj-1-completed", Platform::kAppIdentifier)), 1);
-  EXPECT_FALSE(GetCurrentEventIdQry::Execute());
-  EXPECT_FALSE(JourneyState::JourneyCompleted());
-  EXPECT_EQ(JourneyState::CurrentLevelIndex(), 0);
-
-  HandleJourneyCompletedAfterRewardsCmd::Execute();
-  EXPECT_TRUE(Logged("[HandleJourneyCompleted]  => isCurrentJourneyActivation is null???"));
-}
-
 TEST_F(JourneyServicesTest, AJourneysStartIsReportedOnceEverWhileItRuns) {
   RecordingTracker analytics;
   analytics.Start();

@@ -3,6 +3,7 @@
 #include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
+#include "gameplay/session/journey_level.h"
 #include "meta/journey/awards/awards_state.h"
 #include "meta/journey/core/journey_caching_state.h"
 #include "meta/journey/core/journey_events.h"
@@ -46,7 +47,7 @@ TEST_F(JourneyStateTest, InstallingALevelsFileMakesTheSavedLevelCurrent) {
   EXPECT_EQ(JourneyState::GetCurrentLevelId(), "L3");
   EXPECT_EQ(JourneyState::GetCurrentLevelScoreGoal(), 400);
   EXPECT_EQ(GetLevelGoalsScoreTargetQry::Execute(), 400);
-  EXPECT_EQ(JourneyState::GetUniqueJourneyLevelId(), "Activation-1-3");
+  EXPECT_EQ(JourneyLevel::Get().UniqueId(), "Activation-1-3");
   EXPECT_TRUE(JourneyState::IsAwardLevel());
   EXPECT_EQ(Read("user-journey-data.json"),
             R"({"journeyId":"journey","levelCount":10,"currentLevelIndex":3,"lastSeenLevelIndex":3,)"
@@ -86,7 +87,7 @@ TEST_F(JourneyStateTest, AnIndexBeyondTheLevelsWaitsForTheNextSetter) {
   StartAt(25);
   Install(Levels(20));
   EXPECT_EQ(JourneyState::CurrentLevelIndex(), 25);
-  EXPECT_FALSE(JourneyState::GetCurrentLevelData());
+  EXPECT_FALSE(JourneyLevel::Get().level);
   EXPECT_FALSE(GetEnabledLevelGoalsQry::Execute());
   JourneyState::SetCurrentLevelIndex(25);
   EXPECT_EQ(JourneyState::CurrentLevelIndex(), 19);
@@ -108,22 +109,19 @@ TEST_F(JourneyStateTest, TheJourneysQueriesCountLevelsAndPages) {
   struct Case {
     int index, lastSeen;
     int lastSeenRead, won;
-    float percent;
     bool awardLevel;
   };
   const Case cases[] = {
-      {0, -1, 0, 0, 0, false},  {7, -1, 7, 7, 14, false},    {7, 9, 7, 7, 14, false},
-      {23, 2, 2, 23, 46, true}, {22, -1, 22, 22, 44, false}, {49, -1, 49, 49, 98, true},
+      {0, -1, 0, 0, false}, {7, -1, 7, 7, false},    {7, 9, 7, 7, false},
+      {23, 2, 2, 23, true}, {22, -1, 22, 22, false}, {49, -1, 49, 49, true},
   };
   for (const Case& c : cases) {
     JourneyState::SetCurrentLevelIndex(c.index);
     JourneyState::SetLastSeenLevelIndex(c.lastSeen);
     EXPECT_EQ(JourneyState::LastSeenLevelIndex(), c.lastSeenRead) << c.index;
     EXPECT_EQ(JourneyState::GetLevelsWonCount(), c.won) << c.index;
-    EXPECT_EQ(JourneyState::GetJourneyCompletionPercent(0), c.percent) << c.index;
     EXPECT_EQ(JourneyState::IsAwardLevel(), c.awardLevel) << c.index;
   }
-  EXPECT_EQ(JourneyState::GetJourneyCompletionPercent(10), 20);
   JourneyState::SetJourneyCompleted(true);
   EXPECT_EQ(JourneyState::GetLevelsWonCount(), 50);
   EXPECT_EQ(JourneyState::LastCompletedLevelIndex(), 49);

@@ -1,11 +1,7 @@
 #include "meta/journey/views/journey_widgets.h"
 
-#include "engine/render/texture.h"
 #include "gameplay/presentation/visual_databases.h"
 #include "gameplay/session/game_states.h"
-#include "meta/journey/awards/awards_state.h"
-#include "meta/journey/core/journey_events.h"
-#include "meta/journey/saga/saga_state.h"
 #include "shared/content/game_server_state.h"
 #include "tests/meta/journey/journey_fixture.h"
 
@@ -30,29 +26,7 @@ struct JourneyWidgetsTest : JourneyTest {
     JourneyState::SetCurrentLevelIndex(index);
     JourneyState::SetCurrentLevelFromLevelIdx();
   }
-  template <class Label>
-  std::string Shown() {
-    Text* text = nullptr;
-    LoadScene([&](Node& root) {
-      text = &root.Add<Text>();
-      root.Add<Label>().txt = *text;
-    });
-    RunFrames(1);
-    return text->text;
-  }
 };
-
-TEST_F(JourneyWidgetsTest, TheLevelNumberIsTheSagasWhileItIsOn) {
-  Play(1, {0, 0, 0}, 40);
-  for (const bool saga : {true, false}) {
-    GameServerState::Get().GameServerConfig.SagaConfig.SetValue({.enabled = saga});
-    EXPECT_EQ(Shown<CurrentLevelNumberTxtCtrl>(), saga ? "42" : "2");
-    EXPECT_EQ(Shown<GameSuccessLevelNumberTxtCtrl>(), saga ? "42" : "2");
-  }
-  EXPECT_EQ(Shown<CurrentLevelNameTxtCtrl>(), "Level 2");
-  JourneyState::SetCurrentLevelIndex(2);
-  EXPECT_EQ(Shown<GameSuccessLevelNumberTxtCtrl>(), "Journey complete!") << "no level after the last";
-}
 
 TEST_F(JourneyWidgetsTest, TheDifficultyTagShowsOnlyWhatTheConfigurationAndTheTableAgreeOn) {
   const std::string hard = R"({"name":"Hard","difficulty":4,"enabled":true})";
@@ -94,66 +68,6 @@ TEST_F(JourneyWidgetsTest, TheDifficultyTagShowsOnlyWhatTheConfigurationAndTheTa
     EXPECT_EQ(tag->baseGraphics[0]->color, Color::Hex(0xF5484F)) << c.name;
     EXPECT_EQ(tag->difficultyTagTitles[0]->text, "Hard") << c.name;
   }
-}
-
-TEST_F(JourneyWidgetsTest, TheBannerTakesTheAwardSetsColoursAndMayKeepItsHighlightsAlpha) {
-  Play(0);
-  AwardsState::SetCurrentAwardSet();
-  AwardsState::CurrentAwardSet()->bannerMainColor = "#3D9BFF";
-  AwardsState::CurrentAwardSet()->bannerHighlightColor = "#FFD23F";
-  for (const bool keep : {true, false}) {
-    Handle<JourneyBannerColorCtrl> banner;
-    LoadScene([&](Node& root) {
-      banner = root.Add<JourneyBannerColorCtrl>();
-      banner->keepExistingHighlightImageAlpha = keep;
-      banner->bannerImage = root.AddChild("Banner").Add<Image>();
-      banner->bannerHighlightImage = root.AddChild("Highlight").Add<Image>(kWhite.WithAlpha(0.25f));
-    });
-    EXPECT_EQ(banner->bannerImage->color, Color::Hex(0x3D9BFF));
-    EXPECT_EQ(banner->bannerHighlightImage->color, Color::Hex(0xFFD23F, keep ? 0.25f : 1.f)) << keep;
-  }
-}
-
-TEST_F(JourneyWidgetsTest, WithoutAJourneyTheActivationWindowShowsComingSoon) {
-  Fresh();
-  Handle<JourneyStartEndTimeCtrl> window;
-  LoadScene([&](Node& root) {
-    window = root.Add<JourneyStartEndTimeCtrl>();
-    window->journeyMapObj = root.AddChild("Map");
-    window->journeyComingSoonMapObj = root.AddChild("ComingSoon").SetActive(false);
-    window->btnJourneyHomeImage = root.AddChild("Home").Add<Button>();
-  });
-  EXPECT_FALSE(window->journeyMapObj->IsActiveSelf());
-  EXPECT_TRUE(window->journeyComingSoonMapObj->IsActiveSelf());
-  EXPECT_FALSE(window->btnJourneyHomeImage->GetNode().IsActiveSelf());
-}
-
-TEST_F(JourneyWidgetsTest, TheSpinnerTurnsWhileThePlaceholderShowsAndAgainForANewJourney) {
-  LoadScene([](Node& root) {
-    auto& ctrl = root.Add<LoadingSpinnerCtrl>();
-    ctrl.spinnerImage = root.AddChild("Spinner");
-    ctrl.targetImage = root.AddChild("Picture").Add<Image>();
-  });
-  Node& spinner = *Root().FindNode("Spinner");
-  auto& picture = *Root().FindNode("Picture")->Find<Image>();
-  auto& ctrl = *Root().Find<LoadingSpinnerCtrl>();
-  RunFrames(2);
-  EXPECT_TRUE(spinner.IsActiveSelf());
-  EXPECT_LT(spinner.rotation, 0);
-
-  picture.sprite = Sprite::Of(std::make_shared<Texture>(Bitmap({4, 4})));
-  RunFrames(2);
-  EXPECT_FALSE(spinner.IsActiveSelf());
-  picture.sprite = {};
-  RunFrames(2);
-  EXPECT_FALSE(spinner.IsActiveSelf()) << "until the journey changes";
-  JourneyEvents::Get().CurrentJourneyDataModelChanged.Raise();
-  EXPECT_TRUE(spinner.IsActiveSelf());
-
-  ctrl.SetEnabled(false);
-  picture.sprite = Sprite::Of(std::make_shared<Texture>(Bitmap({4, 4})));
-  JourneyEvents::Get().OnGameServerJourneyDataModelChanged.Raise();
-  EXPECT_FALSE(spinner.IsActiveSelf());
 }
 
 }  // namespace

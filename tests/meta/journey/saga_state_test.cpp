@@ -46,7 +46,10 @@ TEST_F(JourneyTest, ANewJourneyRollsThePreviousJourneysLevelsIntoTheOffset) {
     StoreSaga(1, 1, c.levelIdx, c.offset, "null", c.completed);
     c.handle(c.event);
     Restart();  // What the file keeps.
-    EXPECT_EQ(SagaState::GetSagaOffset(), c.offsetAfter) << c.name;
+    EXPECT_EQ(ParseJsonOr<PlayerSagaProgressionDataModel>(Read("player-saga/player-saga-progress.json"), "saga")
+                  .sagaLevelOffset,
+              c.offsetAfter)
+        << c.name;
     EXPECT_EQ(SagaState::GetLevelIdx(), c.offsetAfter + std::max(0, c.levelIdxAfter)) << c.name;
     EXPECT_EQ(SagaState::GetSeqIdx(), c.placeAfter) << c.name;
     EXPECT_EQ(SagaState::GetCurrentJourneyId(), c.journeyAfter) << c.name;
@@ -65,7 +68,7 @@ TEST_F(JourneyTest, TheSagaStartsFromDefaultsAndKeepsADamagedFileAside) {
 
   Fresh();
   Write("player-saga/player-saga-progress.json", R"({"sagaLevelOffset":"forty"})");
-  EXPECT_EQ(SagaState::GetSagaOffset(), 0);
+  EXPECT_EQ(SagaState::GetLevelIdx(), 0);
   EXPECT_EQ(Read("player-saga/player-saga-progress.json.corrupt"), R"({"sagaLevelOffset":"forty"})");
 }
 
@@ -107,35 +110,12 @@ TEST_F(JourneyTest, SynchronisingGivesEveryListedJourneyARecord) {
   EXPECT_FALSE(SagaState::GetAllJourneys());
 }
 
-TEST_F(JourneyTest, SagaJourneysAreOrderedByPlaceAndPagesFindTheirJourney) {
+TEST_F(JourneyTest, SagaJourneysAreOrderedByPlace) {
   Fresh();
   StoreSaga(1, 1, -1, 0,
             "[" + SagaJourney(4, 2, false, 4, 1) + "," + SagaJourney(5, 2, false, 9, 7) + "," +
                 SagaJourney(1, 1, true, 3) + "," + SagaJourney(6, 2, false, 9, 7) + "]");
   EXPECT_EQ(Ids(OrderPlayerSagaJourneysQry::Execute(*SagaState::GetAllJourneys())), (std::vector{1, 5}));
-  EXPECT_EQ(SagaState::GetTotalPages(), 25);
-  EXPECT_EQ(SagaState::GetCompletedPagesCount(), 3);
-  for (const auto& [page, journey] : std::vector<std::pair<int, int>>{{0, 1}, {2, 1}, {3, 5}, {11, 5}, {12, 1}})
-    EXPECT_EQ(SagaState::GetJourneyAtPageIndex(page)->journeyId, journey) << page;
-}
-
-TEST_F(JourneyTest, PageNamesAreDroppedOnlyWhenTheListFallsTwoPagesBehind) {
-  Fresh();
-  StoreEvents({Event(1, "1")});
-  StoreSaga(1, 1, -1, 0, "[" + SagaJourney(1, 1) + "]");
-  JourneyGameServerState::CheckAndSetNextJourneyOffline();
-  const auto names = [] { return SagaState::GetSagaJourneyFromCurrentJourney()->pageImageNames; };
-  SagaState::SetPageCountForCurrentJourney(3);
-  SagaState::SetImageNameForPageIdx(1, "b");
-  EXPECT_EQ(names(), (std::vector<std::string>{"", "b", ""}));
-  SagaState::SetPageCountForCurrentJourney(4);
-  SagaState::SetImageNameForPageIdx(3, "d");
-  EXPECT_EQ(names(), (std::vector<std::string>{"", "b", ""}));
-  SagaState::SetPageCountForCurrentJourney(5);
-  SagaState::SetImageNameForPageIdx(3, "d");
-  Restart();
-  JourneyGameServerState::CheckAndSetNextJourneyOffline();
-  EXPECT_EQ(names(), (std::vector<std::string>{"", "", "", "d", ""}));
 }
 
 }  // namespace

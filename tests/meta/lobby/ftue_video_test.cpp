@@ -46,7 +46,7 @@ TEST_F(FtueVideo, SwitchedOnEachMechanicsBundleComesFromTheCacheOrTheServer) {
   StartUp();
   EXPECT_THAT(requests, testing::ElementsAre(UrlOf("ftue-boxes") + ".manifest", UrlOf("ftue-boxes")));
   for (const char* mechanic : {"butterfly", "box"}) EXPECT_TRUE(FtueVideoState::HasVideoForMechanic(mechanic));
-  EXPECT_EQ(FtueVideoState::GetVideoForMechanic("box")->name, "box");
+  EXPECT_TRUE(FtueVideoState::GetAssetBundleForMechanic("box"));
   EXPECT_FALSE(FtueVideoState::HasVideoForMechanic("flower")) << "its bundle is nowhere";
   EXPECT_TRUE(Logged("[OnFailed] -> assetbundlename: ftue-flowers, mechanic: flower, error: "));
 }

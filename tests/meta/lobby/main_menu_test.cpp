@@ -74,9 +74,6 @@ TEST_F(MainMenuTest, TheLobbyShowsTheAnimatedLogoAndTheClassicRowWithoutPuzzles)
   EXPECT_TRUE(animated->IsActiveSelf());
   EXPECT_FALSE(still->IsActiveSelf());
   EXPECT_TRUE(classic->IsActiveSelf());
-  Root().Get<LobbyLogoAnimationCtrl>()->ShowStaticLogo();
-  EXPECT_FALSE(animated->IsActiveSelf());
-  EXPECT_TRUE(still->IsActiveSelf());
 }
 
 TEST_F(MainMenuTest, TheBannerTakesItsPeriodsLookAndShowsTheScoreInEveryScoreText) {

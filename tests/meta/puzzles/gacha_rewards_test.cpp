@@ -157,8 +157,8 @@ TEST_F(GachaRewardsTest, OpeningTheChestGivesItsPiecesAndTakenVideoPiecesOnly) {
                                     .rewardedVideoPieces = {{.piece = "f2", .rewarded = true}, {.piece = "o1"}}}));
   EXPECT_TRUE(State::FeatureRevealed());
   RewardPendingGachaResultsCmd::Execute();
-  EXPECT_EQ(State::GetUnlockedPuzzlePieceIDs("fox"), (std::vector<std::string>{"f1", "f2"}));
-  EXPECT_EQ(State::GetUnlockedPuzzlePieceIDs("owl"), std::vector<std::string>{});
+  EXPECT_EQ(State::GetPuzzleProgressionData("fox")->PiecesUnlocked, (std::vector<std::string>{"f1", "f2"}));
+  EXPECT_EQ(State::GetPuzzleProgressionData("owl")->PiecesUnlocked, std::vector<std::string>{});
   EXPECT_FALSE(State::HasPendingGachaResults());
   EXPECT_EQ(State::TotalGachaReceived(), 1);
   EXPECT_EQ(State::IQPuzzleProgressionDataModel()->piecesUnlockedSinceLastMainMenuIndicators, 2);
@@ -233,10 +233,10 @@ TEST_F(GachaRewardsTest, AGrandPrizePayoutSpillsOverAndIsLostPastTheLast) {
   SetIQPuzzleConfigCmd::Execute(config);
   State::UnlockPuzzlePiece("castle", "c2");
   UnlockGrandPrizePiecesCmd::Execute(3, random);
-  EXPECT_EQ(State::GetUnlockedPuzzlePieceIDs("castle")->size(), 3u);
-  EXPECT_EQ(State::GetUnlockedPuzzlePieceIDs("tower")->size(), 1u);
+  EXPECT_EQ(State::GetPuzzleProgressionData("castle")->PiecesUnlocked.size(), 3u);
+  EXPECT_EQ(State::GetPuzzleProgressionData("tower")->PiecesUnlocked.size(), 1u);
   UnlockGrandPrizePiecesCmd::Execute(5, random);
-  EXPECT_EQ(State::GetUnlockedPuzzlePieceIDs("tower")->size(), 2u);
+  EXPECT_EQ(State::GetPuzzleProgressionData("tower")->PiecesUnlocked.size(), 2u);
 }
 
 }  // namespace

@@ -64,21 +64,12 @@ TEST_F(PuzzleCatalogueTest, TiersPiecesAndLookupsFollowTheUnlockValueAndTheUnloc
 
   Give("fox", {"f3", "f1"});
   EXPECT_EQ(Ids(GetUnlockedPiecesForPuzzleQry::Execute("fox")), (std::vector<std::string>{"f3", "f1"}));
-  EXPECT_EQ(Ids(GetLockedPiecesForPuzzleQry::Execute("fox")), std::vector<std::string>{"f2"});
+  EXPECT_EQ(Ids(GetLockedPiecesForPuzzleQry::Execute(GetPuzzleQry::Execute("fox"))), std::vector<std::string>{"f2"});
   EXPECT_EQ(GetAllLockedPuzzlePiecesQry::Execute(true), std::vector<std::string>{"f2"});
   EXPECT_EQ(GetAllLockedPuzzlePiecesQry::Execute(false), (std::vector<std::string>{"f2", "o1", "o2"}));
 
   State::SetPuzzleUnlockValue(std::numeric_limits<int>::max());
   EXPECT_FALSE(IsPuzzleLockedQry::Execute("owl", 1)) << "the largest unlock value does not overflow";
-
-  for (const auto& [from, up, down] : {std::tuple{"common", "rare", "legendary"},
-                                       {"rare", "legendary", "common"},
-                                       {"legendary", "common", "rare"},
-                                       {"grand_prize", "", ""},
-                                       {"", "", ""}}) {
-    EXPECT_EQ(GetNextPuzzleRarityQry::Execute(from, false), up) << from;
-    EXPECT_EQ(GetNextPuzzleRarityQry::Execute(from, true), down) << from;
-  }
 }
 
 TEST_F(PuzzleCatalogueTest, TheGrandPrizesShowTheFinishedOnesAndTheNextInSortOrder) {

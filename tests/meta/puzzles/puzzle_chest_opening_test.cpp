@@ -81,10 +81,10 @@ TEST_F(PuzzleChestOpeningTest, VideosGrantTheWaitingPiecesInTurnAndTheTapGivesWh
                                  R"({"piece":"f4","rewarded":true},{"piece":"f5","rewarded":false})"));
 
   behaviour->GiveRewards();
-  EXPECT_EQ(*State::GetUnlockedPuzzlePieceIDs("fox"), (std::vector<std::string>{"f1", "f2", "f3", "f4"}));
+  EXPECT_EQ(State::GetPuzzleProgressionData("fox")->PiecesUnlocked, (std::vector<std::string>{"f1", "f2", "f3", "f4"}));
   behaviour->OnRewardedVideoWatched(true);
   EXPECT_EQ(behaviour->Waiting().Count(), 2) << "a video that ends after the tap grants nothing";
-  EXPECT_EQ(State::GetUnlockedPuzzlePieceIDs("fox")->size(), 4u);
+  EXPECT_EQ(State::GetPuzzleProgressionData("fox")->PiecesUnlocked.size(), 4u);
 
   behaviour->HideResults();
   EXPECT_FALSE(State::HasPendingGachaResults());
@@ -133,7 +133,7 @@ TEST_F(OnePieceAVideo, TheOpenTapEndsTheOfferOfVideos) {
   EXPECT_FALSE(video->rewardedVideoButtonContainer->IsActiveSelf()) << "no refresh brings it back";
   behaviour->OnRewardedVideoWatched(true);
   EXPECT_EQ(Received(), "f3 ") << "a video that ends after the tap shows no piece";
-  EXPECT_EQ(State::GetUnlockedPuzzlePieceIDs("fox")->size(), 1u);
+  EXPECT_EQ(State::GetPuzzleProgressionData("fox")->PiecesUnlocked.size(), 1u);
   video->Dispose();
   EXPECT_TRUE(video->CanWatchMoreRewardedVideos()) << "the next chest may offer them again";
 }

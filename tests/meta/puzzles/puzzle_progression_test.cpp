@@ -69,7 +69,7 @@ TEST_F(PuzzleProgressionTest, ChangesOfAFrameAreWrittenOnceAtItsEndAndReadBackWh
   Restart();
   Files::Write(File(), saved);
   EXPECT_EQ(State::CumulativeScoreSinceLastClassicGachaReceived(), 50);
-  EXPECT_EQ(State::GetUnlockedPuzzlePieceIDs("fox"), std::vector<std::string>{"f2"});
+  EXPECT_EQ(State::GetPuzzleProgressionData("fox")->PiecesUnlocked, std::vector<std::string>{"f2"});
   ASSERT_TRUE(State::PendingGachaResults());
   EXPECT_EQ(State::PendingGachaResults()->gachaSource, GameModes::Journey);
   EXPECT_EQ(ToJsonText(*State::IQPuzzleProgressionDataModel()), saved);
@@ -125,7 +125,7 @@ TEST_F(PuzzleProgressionTest, AModifiedConfigurationKeepsTheCountOfUnlockedPiece
   config->gachaConfigDataModel->classicGachaConfig->probabilities.resize(2);
   TriggerIQPuzzleConfigModifiedCmd::Execute();
 
-  const auto unlocked = *State::GetUnlockedPuzzlePieceIDs("fox");
+  const auto unlocked = State::GetPuzzleProgressionData("fox")->PiecesUnlocked;
   ASSERT_EQ(unlocked.size(), 3u);
   EXPECT_EQ(unlocked[0], "f1");
   EXPECT_NE(unlocked[1], unlocked[2]);

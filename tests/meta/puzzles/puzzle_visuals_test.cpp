@@ -13,17 +13,14 @@ struct PuzzleVisualsTest : Testing::AppTest {
   }
 };
 
-TEST_F(PuzzleVisualsTest, EachPuzzleRarityHasItsIconAndLandingSoundAndEachChestRarityItsColours) {
+TEST_F(PuzzleVisualsTest, EachPuzzleRarityHasItsLandingSoundAndEachChestRarityItsColours) {
   for (const char* rarity : {"common", "rare", "legendary", "grand_prize"}) {
-    const auto icon = GetIconForRarityQry::Execute(rarity);
-    ASSERT_TRUE(icon) << rarity;
-    EXPECT_TRUE(*icon) << rarity;
     const auto sound = GetSoundForRarityQry::Execute(rarity);
     ASSERT_TRUE(sound) << rarity;
     EXPECT_TRUE(*sound) << rarity;
   }
   EXPECT_NE(GetSoundForRarityQry::Execute("common")->Name(), GetSoundForRarityQry::Execute("legendary")->Name());
-  EXPECT_FALSE(GetIconForRarityQry::Execute("wooden")) << "a chest's rarity is no puzzle's";
+  EXPECT_FALSE(GetSoundForRarityQry::Execute("wooden")) << "a chest's rarity is no puzzle's";
   EXPECT_FALSE(GetSoundForRarityQry::Execute(""));
 
   const auto gold =

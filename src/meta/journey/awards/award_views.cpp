@@ -40,8 +40,6 @@ void AwardImageCtrl::CollectImages() {
   _images = mainImage->FindAll<Engine::Image>(Search::IncludeInactive);
 }
 
-void AwardImageCtrl::Init(const AwardImage& awardImage) { SetAwardImages(awardImage.image); }
-
 void AwardImageCtrl::SetAwardImages(const Sprite& sprite) {
   CollectImages();
   for (const Handle<Engine::Image>& image : _images)

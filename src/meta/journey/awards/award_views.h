@@ -9,8 +9,6 @@
 
 namespace Kestrel {
 
-struct AwardImage;
-
 // Colours one graphic of a banner. It finds its graphic when it wakes, or when it is first asked, whichever comes
 // first.
 class AwardColorCtrl : public Component {
@@ -54,7 +52,6 @@ class AwardImageCtrl : public Component {
  public:
   Handle<Node> mainImage;  // What is shown or hidden.
 
-  void Init(const AwardImage& awardImage);
   // On every image of `mainImage` and below, and on this node's own.
   void SetAwardImages(const Sprite& sprite);
   void SetImageActive(bool active);

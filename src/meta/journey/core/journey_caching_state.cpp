@@ -88,16 +88,6 @@ std::string JourneyCachingState::GetCustomManifestForJourney(const std::string& 
   return name.empty() ? "" : File(name).LoadData();
 }
 
-void JourneyCachingState::DeleteCachedFileForJourney(int journeyId) {
-  ReadCopies::Get().byJourney.erase(journeyId);
-  try {
-    File(GetJourneyFileName(journeyId)).Clear();
-  } catch (const std::exception& error) {
-    ZentrioLogger::LogError(fmt::format("[JQ][JourneyCachingState][DeleteCachedFileForJourney] -> journeyId: {}, {}",
-                                        journeyId, error.what()));
-  }
-}
-
 void JourneyCachingState::SetAsideCachedFileForJourney(int journeyId) {
   ReadCopies::Get().byJourney.erase(journeyId);
   File(GetJourneyFileName(journeyId)).SetAside();

@@ -25,7 +25,6 @@ struct JourneyCachingState {
   static std::shared_ptr<GameServerJourneyDataModel> LoadModelFromCachedJsonById(int journeyId);
   // Empty when missing.
   static std::string GetCustomManifestForJourney(const std::string& address);
-  static void DeleteCachedFileForJourney(int journeyId);
   // Keeps the unreadable copy of the journey out of the next read's way.
   static void SetAsideCachedFileForJourney(int journeyId);
 

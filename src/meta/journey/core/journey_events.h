@@ -17,7 +17,6 @@ struct JourneyEvents : StaticState<JourneyEvents> {
   Event<> ActivationJourneyStarted;          // Seen running for the first time on this install.
   Event<> OnJourneyLevelsLoaded;
   Event<> CurrentLevelSetByHand;  // The developer options moved the player to another level, won or not.
-  Event<int> LobbyJourneyLevelGridItemClicked;
   Event<> LobbyGridReveal;
   Event<> LobbyPageRevealComplete;
   Event<> LobbyAwardLanded;

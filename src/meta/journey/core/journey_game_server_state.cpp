@@ -100,12 +100,6 @@ std::shared_ptr<GameServerActivationEventsDataModel> JourneyGameServerState::Get
   return events && !events->events.empty() ? events : nullptr;
 }
 
-std::optional<ActivationEventList> JourneyGameServerState::GetActivationJourneys() {
-  const auto events = GetJourneyEvents();
-  if (!events) return std::nullopt;
-  return events->events;
-}
-
 ActivationEventPtr JourneyGameServerState::GetActivationJourneyFromId(int id) {
   const auto events = GetJourneyEvents();
   if (!events) return nullptr;

@@ -26,7 +26,6 @@ class JourneyGameServerState : public StaticState<JourneyGameServerState> {
 
   // The list in force: the one received in this run, else the stored copy. Null when it has no journey.
   static std::shared_ptr<GameServerActivationEventsDataModel> GetJourneyEvents();
-  static std::optional<ActivationEventList> GetActivationJourneys();
   static ActivationEventPtr GetActivationJourneyFromId(int id);
   // The journeys placed after `minimumSagaSeqIdx` in the saga, in its order, the highest priority of each place.
   // Empty without a list in force.

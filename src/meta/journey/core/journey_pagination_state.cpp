@@ -7,7 +7,6 @@
 #include "meta/journey/saga/lobby_page_grids.h"
 #include "meta/journey/saga/saga_state.h"
 #include "meta/lobby/list/lobby_page_queries.h"
-#include "shared/palefern/math_utils.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel {
@@ -116,51 +115,6 @@ void JourneyPaginationState::SetCurrentJourneyPagination() {
 int JourneyPaginationState::GetPagination(int levelIdx) {
   const int page = GetPageIdxBasedOnLevelIdxQry::Execute(levelIdx);
   return page < 0 ? -1 : page - 1;
-}
-
-std::vector<std::pair<int, JourneyMapEntry>> JourneyUiCache::JourneyUiCacheList() {
-  return {Get().entries_.begin(), Get().entries_.end()};
-}
-
-const JourneyMapEntry* JourneyUiCache::Find(int index) {
-  const auto& entries = Get().entries_;
-  const auto found = entries.find(index);
-  return found == entries.end() ? nullptr : &found->second;
-}
-
-std::optional<JourneyMapEntry> JourneyUiCache::GetValueForIndex(int index) {
-  if (const auto* entry = Find(index)) return *entry;
-  ZentrioLogger::LogError(fmt::format("Journey Ui Cache index ({}) is out of range", index));
-  return std::nullopt;
-}
-
-Handle<Component> JourneyUiCache::GetLevelDisplayCtrlForIndex(int index) {
-  const auto* entry = Find(index);
-  return entry ? entry->LevelDisplayCtrl : nullptr;
-}
-
-Handle<Component> JourneyUiCache::GetJourneyImageLevelDisplayCtrlForIndex(int index) {
-  const auto* entry = Find(index);
-  return entry ? entry->JourneyImageLevelDisplayCtrl : nullptr;
-}
-
-Handle<Node> JourneyUiCache::GetJourneyUiRectForIndex(int index) {
-  const auto* entry = Find(index);
-  return entry ? entry->Rect : nullptr;
-}
-
-Handle<Node> JourneyUiCache::GetJourneyUiImageObjectForIndex(int index) {
-  const auto* entry = Find(index);
-  return entry ? entry->JourneyImageObject : nullptr;
-}
-
-Vec2 JourneyUiCache::GetRelativeUiPosForIndex(int index, const Node* relativeTo) {
-  const auto entry = GetValueForIndex(index);
-  return Palefern::VectorUtils::GetRelativePosition(entry ? entry->Rect.Get() : nullptr, relativeTo);
-}
-
-Vec2 JourneyUiCache::GetRelativeUiPosForLastCompletedLevel(const Node* relativeTo) {
-  return GetRelativeUiPosForIndex(JourneyState::LastCompletedLevelIndex(), relativeTo);
 }
 
 }  // namespace Kestrel

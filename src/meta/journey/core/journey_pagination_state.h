@@ -48,28 +48,4 @@ class JourneyPaginationState : public StaticState<JourneyPaginationState> {
   bool built_ = false;
 };
 
-// The journey map's views of each level, by level index. The map keeps its level views as plain components.
-using JourneyMapEntry = JourneyUiCacheData<Component>;
-
-class JourneyUiCache : public StaticState<JourneyUiCache> {
- public:
-  static void AddToJourneyUiCache(int index, JourneyMapEntry data) { Get().entries_.insert_or_assign(index, data); }
-  static void ClearJourneyUiCache() { Get().entries_.clear(); }
-  // In ascending index order.
-  static std::vector<std::pair<int, JourneyMapEntry>> JourneyUiCacheList();
-  // Empty, with an error in the log, for an index without an entry.
-  static std::optional<JourneyMapEntry> GetValueForIndex(int index);
-  static Handle<Component> GetLevelDisplayCtrlForIndex(int index);
-  static Handle<Component> GetJourneyImageLevelDisplayCtrlForIndex(int index);
-  static Handle<Node> GetJourneyUiRectForIndex(int index);
-  static Handle<Node> GetJourneyUiImageObjectForIndex(int index);
-  static Vec2 GetRelativeUiPosForIndex(int index, const Node* relativeTo);
-  static Vec2 GetRelativeUiPosForLastCompletedLevel(const Node* relativeTo);
-
- private:
-  static const JourneyMapEntry* Find(int index);
-
-  std::map<int, JourneyMapEntry> entries_;
-};
-
 }  // namespace Kestrel

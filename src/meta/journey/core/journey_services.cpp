@@ -89,21 +89,6 @@ void ClearCurrentJourneyAndLoadNewJourneyCmd::Execute() {
   LoadJourneyLevelsCmd::Execute(false);
 }
 
-void HandleJourneyCompletedAfterRewardsCmd::Execute() {
-  constexpr LogContext kContext = LogContext::HandleJourneyCompleted;
-  const auto isActivation = JourneyGameServerState::IsCurrentActivationJourney();
-  if (!isActivation) return ZentrioLogger::Log(" => isCurrentJourneyActivation is null???", kContext);
-  if (!*isActivation) return ZentrioLogger::Log(" => Not AJ!", kContext);
-  if (!JourneyState::JourneyCompleted()) return;
-  ZentrioLogger::Log("ClearAndReset");
-  ActivationJourneyState::SetCompleted();
-  ActivationJourneyState::Clear();
-  LoadJourneyLevelsCmd::ExecuteOnline();
-  JourneyState::SetJourneyCompleted(false);
-  JourneyState::SetCurrentLevelIndex(0);
-  ZentrioLogger::Log("Reload Main Menu...");
-}
-
 void SetLastJourneyPreferencesKeyCmd::Execute(const std::string& eventGuid) {
   Preferences::SetString(JourneyState::GetLastJourneyGuidKey(), eventGuid);
   Preferences::Save();

@@ -73,11 +73,6 @@ struct ClearCurrentJourneyAndLoadNewJourneyCmd {
   static void Execute();
 };
 
-// Ends a completed activation journey.
-struct HandleJourneyCompletedAfterRewardsCmd {
-  static void Execute();
-};
-
 // Records the journey that the player was last told of.
 struct SetLastJourneyPreferencesKeyCmd {
   static void Execute(const std::string& eventGuid);

@@ -136,10 +136,6 @@ void JourneyState::SetJourneyDataModel(std::shared_ptr<JourneyDataModel> journey
   if (notifyChange) JourneyEvents::Get().CurrentJourneyDataModelChanged.Raise();
 }
 
-void JourneyState::SetJourneyDataModelFromAssetBundle(std::shared_ptr<JourneyDataModel> journey) {
-  D().currentJourneyDataModelFromAssetBundle = std::move(journey);
-}
-
 void JourneyState::SetJourneyDataModelFromAssetBundleToActive() {
   if (const auto journey = D().currentJourneyDataModelFromAssetBundle) SetJourneyDataModel(journey, true);
 }
@@ -301,8 +297,6 @@ void JourneyState::SetLastSeenLevelIndex(int index) {
   SaveData();
 }
 
-std::int64_t JourneyState::TimeLastPlayed() { return D().timeLastPlayed; }
-
 void JourneyState::SetTimeLastPlayed(std::int64_t unixSeconds) {
   D().timeLastPlayed = unixSeconds;
   SaveData();
@@ -362,12 +356,6 @@ void JourneyState::GoToLevel(int index) {
   JourneyEvents::Get().CurrentLevelSetByHand.Raise();
 }
 
-void JourneyState::CompleteAllLevels() {
-  SetJourneyCompleted(true);
-  SagaState::SetCurrentJourneyCompleted(true);
-  GoToLevel(GetLevelCount() - 1);
-}
-
 void JourneyState::Reset() { L().level = nullptr; }
 
 void JourneyState::SetCurrentLevelFromLevelIdx() {
@@ -397,8 +385,6 @@ std::shared_ptr<GameServerJourneyDataModel> JourneyState::GetGameServerJourneyDa
 
 std::shared_ptr<JourneyDataModel> JourneyState::GetJourneyDataModel() { return L().journey; }
 
-std::shared_ptr<LevelDataModel> JourneyState::GetCurrentLevelData() { return L().level; }
-
 int JourneyState::GetLevelCount() {
   const auto& journey = L().journey;
   return journey ? journey->GetLevelCount() : -1;
@@ -416,17 +402,6 @@ int JourneyState::GetLevelsWonCount() {
   return std::clamp(CurrentLevelIndex(), 0, GetLevelCount());
 }
 
-float JourneyState::GetJourneyCompletionPercent(int overridedCompletedLevels) {
-  const int count = GetLevelCount();
-  if (count < 1) return 0;
-  const int won = overridedCompletedLevels >= 1 ? overridedCompletedLevels : GetLevelsWonCount();
-  return static_cast<float>(won) / count * 100;
-}
-
-std::string JourneyState::GetUniqueJourneyLevelId() { return L().UniqueId(); }
-
-std::string JourneyState::GetUniqueJourneyLevelId(int levelIndex) { return L().UniqueId(levelIndex); }
-
 std::string JourneyState::GetCurrentLevelId() {
   const auto& level = L().level;
   return level ? level->Id : "";
@@ -441,19 +416,9 @@ std::shared_ptr<const GameServerLevelDataModel> JourneyState::GetCurrentLevelGam
   return L().Described();
 }
 
-std::shared_ptr<const JourneyGoalsDataModel> JourneyState::GetCurrentLevelGoalsDataModel() { return L().Goals(); }
-
-std::shared_ptr<LevelGoalDataModel> JourneyState::GetLevelGoal() { return L().Goal(); }
-
 JourneyGoalType JourneyState::GetCurrentLevelGoalType() { return L().GoalType(); }
 
-std::shared_ptr<LevelGemGoalDataModel> JourneyState::GetCurrentLevelGemsGoal() {
-  return std::dynamic_pointer_cast<LevelGemGoalDataModel>(GetLevelGoal());
-}
-
 int JourneyState::GetCurrentLevelScoreGoal() { return L().ScoreGoal(); }
-
-float JourneyState::GetCurrentGoalCompletionPercentage() { return GetCurrentGoalCompletionPercentageQry::Execute(); }
 
 bool JourneyState::IsMilestoneLevel() {
   const auto& journey = L().journey;
@@ -471,12 +436,6 @@ bool JourneyState::IsAwardLevel() {
   }
   const auto& journey = L().journey;
   return journey && journey->GetAwardImageDataForLevel(index);
-}
-
-std::shared_ptr<const std::vector<LobbyPaginationGridDataModel>> JourneyState::GetCurrentJourneyPaginationGrid() {
-  const auto& record = L().levels;
-  if (!record) return nullptr;
-  return {record, &record->lobbyPaginationGridData};
 }
 
 }  // namespace Kestrel

@@ -24,7 +24,6 @@ struct JourneyState {
   static void SetGameServerJourneyDataModelFromResources(std::shared_ptr<GameServerJourneyDataModel> record,
                                                          int journeyId, bool notifyChange);
   static void SetJourneyDataModel(std::shared_ptr<JourneyDataModel> journey, bool notifyChange);
-  static void SetJourneyDataModelFromAssetBundle(std::shared_ptr<JourneyDataModel> journey);
   static void SetJourneyDataModelFromAssetBundleToActive();
   static void ClearCurrentJourneyDataModel();
   // Keeps a newer levels file of the journey for the next journey game.
@@ -54,7 +53,6 @@ struct JourneyState {
   // -1 when it follows the current level.
   static int LastSeenLevelIndex();
   static void SetLastSeenLevelIndex(int index);
-  static std::int64_t TimeLastPlayed();  // Unix seconds.
   static void SetTimeLastPlayed(std::int64_t unixSeconds);
   static void SetTimeLastPlayed();
   static bool JourneyCompleted();
@@ -74,7 +72,6 @@ struct JourneyState {
   static void SaveWonLevel();
   // For the developer tools.
   static void GoToLevel(int index);
-  static void CompleteAllLevels();
   static void Reset();
   static void SetCurrentLevelFromLevelIdx();
   static void SetCurrentLevelData(std::shared_ptr<LevelDataModel> level);
@@ -85,32 +82,17 @@ struct JourneyState {
   // Null, -1, false or empty while no journey or level is loaded.
   static std::shared_ptr<GameServerJourneyDataModel> GetGameServerJourneyDataModel();
   static std::shared_ptr<JourneyDataModel> GetJourneyDataModel();
-  static std::shared_ptr<LevelDataModel> GetCurrentLevelData();
   static int GetLevelCount();
   static bool HasMoreLevels();
   static int LastCompletedLevelIndex();
   static int GetLevelsWonCount();
-  // In percent; an override of 1 or more stands for the levels won.
-  static float GetJourneyCompletionPercent(int overridedCompletedLevels);
-  // Tells a saved game whether it belongs to the current level.
-  static std::string GetUniqueJourneyLevelId();
-  static std::string GetUniqueJourneyLevelId(int levelIndex);
   static std::string GetCurrentLevelId();
   static std::string GetCurrentLevelName();
   static std::shared_ptr<const GameServerLevelDataModel> GetCurrentLevelGameServerLevelDataModel();
-  static std::shared_ptr<const JourneyGoalsDataModel> GetCurrentLevelGoalsDataModel();
-  static std::shared_ptr<const JourneyGoalsDataModel> GetCurrentLevelMultiGoals() {
-    return GetCurrentLevelGoalsDataModel();
-  }
-  static std::shared_ptr<LevelGoalDataModel> GetLevelGoal();
   static JourneyGoalType GetCurrentLevelGoalType();
-  static std::shared_ptr<LevelGemGoalDataModel> GetCurrentLevelGemsGoal();
   static int GetCurrentLevelScoreGoal();
-  // A fraction where 1 is reached.
-  static float GetCurrentGoalCompletionPercentage();
   static bool IsMilestoneLevel();
   static bool IsAwardLevel();
-  static std::shared_ptr<const std::vector<LobbyPaginationGridDataModel>> GetCurrentJourneyPaginationGrid();
 };
 
 }  // namespace Kestrel

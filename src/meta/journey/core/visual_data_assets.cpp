@@ -97,16 +97,4 @@ void PuzzleVisualDataRuntimeAssets::Dispose() {
   DeleteCurrentSprites();
 }
 
-void JourneyVideosVisualDataRuntimeAssets::AssignAsset(const BundleAsset& asset) {
-  if (!asset.video) return ZentrioLogger::LogError("Unhandled Journey Video Asset: " + asset.name);
-  videos_.push_back(asset.video);
-}
-
-std::shared_ptr<const VideoClip> JourneyVideosVisualDataRuntimeAssets::GetVideoFromName(
-    std::string_view videoName) const {
-  for (const auto& video : videos_)
-    if (video->name == videoName) return video;
-  return nullptr;
-}
-
 }  // namespace Kestrel

@@ -87,16 +87,4 @@ class PuzzleVisualDataRuntimeAssets : public VisualDataRuntimeAssets {
   bool piecesPacked_ = false;  // Until a sprite of its own is added.
 };
 
-class JourneyVideosVisualDataRuntimeAssets : public VisualDataRuntimeAssets {
- public:
-  std::shared_ptr<const VideoClip> GetVideoFromName(std::string_view videoName) const;
-  void Dispose() override { videos_.clear(); }
-
- private:
-  void OnInitialise() override { Dispose(); }
-  void AssignAsset(const BundleAsset& asset) override;
-
-  std::vector<std::shared_ptr<const VideoClip>> videos_;
-};
-
 }  // namespace Kestrel

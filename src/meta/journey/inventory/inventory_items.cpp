@@ -20,12 +20,6 @@ std::string RewardTypesToPowerUpIdsMapper::GetPowerUpId(std::string_view rewardT
   return "";
 }
 
-std::string RewardTypesToPowerUpIdsMapper::GetRewardType(std::string_view powerUpId) {
-  for (const auto& [type, id] : kPowerUpIds)
-    if (id == powerUpId) return std::string(type);
-  return "";
-}
-
 InventoryItem InventoryItemsFactory::Create(const Corvane::Reward* reward) {
   if (!reward) return nullptr;
   return Create(reward->RewardType, static_cast<int>(static_cast<std::uint32_t>(reward->Quantity)));

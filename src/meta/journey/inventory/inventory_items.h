@@ -17,7 +17,6 @@ struct RewardTypesToPowerUpIdsMapper {
   // Empty unless the reward type names a power-up.
   static std::string GetPowerUpId(std::string_view rewardType);
   // Empty unless the id names a power-up.
-  static std::string GetRewardType(std::string_view powerUpId);
 };
 
 struct RewardTypesGrouper {

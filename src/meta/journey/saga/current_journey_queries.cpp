@@ -19,11 +19,6 @@ std::optional<DateTime> ActivationTime(std::optional<DateTime> time) {
   return JourneyGameServerState::IsCurrentActivationJourney().value_or(false) ? time : std::nullopt;
 }
 
-std::string TimeLeft(bool showMinLeft, bool showSecLeft, TimeSpan span) {
-  std::string builder;
-  return GetTimeLeftOfCurrentJourneyQry::Execute(builder, span, showMinLeft, showSecLeft);
-}
-
 }  // namespace
 
 std::shared_ptr<GameServerBaseEventDataModel> GetCurrentJourneyQry::Execute() {
@@ -32,10 +27,6 @@ std::shared_ptr<GameServerBaseEventDataModel> GetCurrentJourneyQry::Execute() {
 
 bool JourneyHasBeenLoadedQry::Execute() { return GetCurrentJourneyQry::Execute() != nullptr; }
 
-std::shared_ptr<GameServerActivationEventsDataModel> GetCurrentActivationJourneysQry::Execute() {
-  return JourneyGameServerState::GetJourneyEvents();
-}
-
 std::optional<int> GetCurrentEventIdQry::Execute() { return JourneyLevel::Get().EventId(); }
 
 std::optional<std::string> GetCurrentEventGuidQry::Execute() { return JourneyLevel::Get().EventGuid(); }
@@ -43,11 +34,6 @@ std::optional<std::string> GetCurrentEventGuidQry::Execute() { return JourneyLev
 std::optional<int> GetCurrentLevelBankIdQry::Execute() {
   const auto journey = GetCurrentJourneyQry::Execute();
   return journey && journey->Config ? std::optional(journey->Config->LevelsFileID) : std::nullopt;
-}
-
-std::optional<std::string> GetCurrentTitleTranslationKeyQry::Execute() {
-  const auto journey = GetCurrentJourneyQry::Execute();
-  return journey ? std::optional(journey->TitleTranslationKey) : std::nullopt;
 }
 
 std::optional<std::string> GetJourneyTitleTranslationKeyQry::Execute(int journeyId) {
@@ -60,38 +46,6 @@ std::optional<DateTime> GetCurrentStartDateQry::Execute() {
 }
 
 std::optional<DateTime> GetCurrentEndDateQry::Execute() { return ActivationTime(ActivationJourneyState::GetEndTime()); }
-
-std::string GetTimeLeftOfCurrentJourneyQry::Execute(std::string& builder, TimeSpan span, bool showMinLeft,
-                                                    bool showSecLeft) {
-  builder.clear();
-  const int days = span.Days(), hours = span.Hours(), minutes = span.Minutes(), seconds = span.Seconds();
-  if (days > 0) builder += fmt::format("{:02} Days", days);
-  builder += ' ';
-  if (hours > 0) builder += fmt::format("{:02} Hours", hours);
-  const bool underAnHour = days == 0 && hours == 0 && !showMinLeft && !showSecLeft;
-  if (showMinLeft || underAnHour) {
-    builder += ' ';
-    if (minutes > 0) builder += fmt::format("{:02} Min", minutes);
-  }
-  if (showSecLeft || underAnHour) {
-    builder += ' ';
-    if (seconds >= 0) builder += fmt::format("{:02} Sec", seconds);
-  }
-  std::string text(Trim(builder));
-  if (text.empty()) ZentrioLogger::LogError("!!!! DT IsNullOrEmpty");
-  return text;
-}
-
-std::string GetTimespanStringToEndQry::Execute(bool showMinLeft, bool showSecLeft, std::optional<DateTime> endDate) {
-  return endDate ? TimeLeft(showMinLeft, showSecLeft, *endDate - DateTime::Now()) : "";
-}
-
-std::string GetTimespanStringToStartQry::Execute(bool showMinLeft, bool showSecLeft) {
-  const auto start = GetCurrentStartDateQry::Execute();
-  if (!start) return "";
-  const DateTime now = DateTime::Now();
-  return now > *start ? "started" : TimeLeft(showMinLeft, showSecLeft, *start - now);
-}
 
 bool IsNewJourneyQry::Execute() {
   const auto guid = GetCurrentEventGuidQry::Execute();
@@ -130,25 +84,6 @@ ActivationEventPtr GetNextSagaJourneyQry::Execute() {
     if (*journey->SagaSequence >= place) return journey;
   ZentrioLogger::LogError(fmt::format("[JQ][GetNextSagaJourney] cant find next Saga Journey! sagaSeqIdx: {}", place));
   return nullptr;
-}
-
-Sprite GetJourneyImageQry::Execute(const LobbyPaginationGridDataModel* page, const AssetBundle* bundle) {
-  const auto fail = [](std::string_view reason) {
-    ZentrioLogger::LogError(reason, LogContext::GetJourneyImageQry);
-    return Sprite();
-  };
-  if (!page) return fail(" page is null");
-  if (!bundle) return fail(" bundle is null");
-  if (page->journeyImageName.empty()) return fail(" page's journey image name is empty");
-  // Each picture may have a texture, and so an atlas, of its own: all of them are searched.
-  bool anyAtlas = false;
-  for (const BundleAsset& asset : bundle->LoadAllAssets()) {
-    if (!asset.atlas) continue;
-    anyAtlas = true;
-    if (const Sprite sprite = asset.atlas->Find(page->journeyImageName)) return sprite;
-  }
-  if (!anyAtlas) return fail("spriteAtlases is empty");
-  return fail("Can't find sprite with name (" + page->journeyImageName + ") in any atlas");
 }
 
 std::string GetCurrentJourneyAssetBundleIDQry::Execute() {

@@ -8,8 +8,6 @@
 
 namespace Kestrel {
 
-struct LobbyPaginationGridDataModel;
-
 // Where the app stands, as the choice of a journey reads it.
 struct AppStateForJourney {
   bool IsInMainMenu = false, IsInGame = false, IsInSplashScreen = false, IsInAssetsLoading = false;
@@ -27,9 +25,6 @@ struct GetCurrentJourneyQry {
 struct JourneyHasBeenLoadedQry {
   static bool Execute();
 };
-struct GetCurrentActivationJourneysQry {
-  static std::shared_ptr<GameServerActivationEventsDataModel> Execute();
-};
 struct GetCurrentEventIdQry {
   static std::optional<int> Execute();
 };
@@ -41,9 +36,6 @@ struct GetCurrentEventGuidQry {
 struct GetCurrentLevelBankIdQry {
   static std::optional<int> Execute();
 };
-struct GetCurrentTitleTranslationKeyQry {
-  static std::optional<std::string> Execute();
-};
 struct GetJourneyTitleTranslationKeyQry {
   static std::optional<std::string> Execute(int journeyId);
 };
@@ -53,17 +45,6 @@ struct GetCurrentStartDateQry {
 };
 struct GetCurrentEndDateQry {
   static std::optional<DateTime> Execute();
-};
-// "02 Days 05 Hours", "07 Min 04 Sec". Minutes and seconds show when asked for, or when less than an hour is left.
-struct GetTimeLeftOfCurrentJourneyQry {
-  static std::string Execute(std::string& builder, TimeSpan span, bool showMinLeft, bool showSecLeft);
-};
-struct GetTimespanStringToEndQry {
-  static std::string Execute(bool showMinLeft, bool showSecLeft, std::optional<DateTime> endDate);
-};
-// "started" once the start has passed.
-struct GetTimespanStringToStartQry {
-  static std::string Execute(bool showMinLeft, bool showSecLeft);
 };
 // Whether the player has not yet been told of the current journey.
 struct IsNewJourneyQry {
@@ -76,12 +57,6 @@ struct GetCurrentAppStateForJourneyQry {
 struct GetNextSagaJourneyQry {
   static ActivationEventPtr Execute();
 };
-// The page's picture, from the first of the journey bundle's atlases that has it; what is missing is logged and gives
-// none.
-struct GetJourneyImageQry {
-  static Sprite Execute(const LobbyPaginationGridDataModel* page, const AssetBundle* bundle);
-};
-
 // The main bundle of the saga's entry for the current journey.
 struct GetCurrentJourneyAssetBundleIDQry {
   static std::string Execute();

@@ -30,13 +30,6 @@ std::optional<std::vector<SagaJourneyPtr>> Journeys(Keep keep) {
   return kept;
 }
 
-int PagesOf(const std::optional<std::vector<SagaJourneyPtr>>& journeys) {
-  if (!journeys) return -1;
-  int pages = 0;
-  for (const auto& journey : *journeys) pages += journey->pageCount;
-  return pages;
-}
-
 }  // namespace
 
 void SagaState::Init() { Load(); }
@@ -89,7 +82,6 @@ void SagaState::SetLevelIdx(int levelIdx) {
   SagaEvents::Get().OnSagaJourneyLevelIdxChanged.Raise(levelIdx);
 }
 
-int SagaState::GetSagaOffset() { return Get().record_ ? Get().record_->sagaLevelOffset : -1; }
 int SagaState::GetSeqIdx() { return Get().record_ ? Get().record_->sagaSequenceIdx : -1; }
 int SagaState::GetCurrentJourneyId() { return Get().record_ ? Get().record_->currentJourneyId : -1; }
 int SagaState::GetJourneysCompletedAmount() { return Get().record_ ? Get().record_->journeysCompleted : -1; }
@@ -177,39 +169,12 @@ SagaJourneyPtr SagaState::GetSagaJourneyFromCurrentJourney() {
   return nullptr;
 }
 
-SagaJourneyPtr SagaState::GetPreviousCompletedJourney() {
-  const int sequence = GetSeqIdx();
-  if (!HasJourneys() || sequence < 1) return nullptr;
-  for (const auto& journey : *Get().record_->journeys)
-    if (journey->sequenceIdx == sequence - 1 && journey->isCompleted) return journey;
-  return nullptr;
-}
-
-void SagaState::SetPageCountForCurrentJourney(int pages) {
-  const auto journey = GetSagaJourneyFromCurrentJourney();
-  if (!journey) return ZentrioLogger::Log("selectedJourney is null");
-  journey->pageCount = pages;
-  Get().Save();
-}
-
 void SagaState::SetCurrentJourneyCompleted(bool isCompleted) {
   const auto journey = GetSagaJourneyFromCurrentJourney();
   if (!journey)
     return ZentrioLogger::LogError("[JQ][SagaState][SetCurrentJourneyCompleted] -> selectedJourney is null");
   journey->isCompleted = isCompleted;
   if (isCompleted) ++Get().record_->journeysCompleted;
-  Get().Save();
-}
-
-void SagaState::SetImageNameForPageIdx(int pageIdx, const std::string& imageName) {
-  const auto journey = GetSagaJourneyFromCurrentJourney();
-  if (!journey) return;
-  const std::size_t pages = std::max(0, journey->pageCount);
-  auto& names = journey->pageImageNames;
-  // Names are dropped only when the list has fallen more than one page behind.
-  if (!names || names->size() + 1 < pages) names = std::vector<std::string>(pages);
-  if (pageIdx < 0 || static_cast<std::size_t>(pageIdx) >= names->size()) return;
-  (*names)[pageIdx] = imageName;
   Get().Save();
 }
 
@@ -231,22 +196,6 @@ std::optional<std::vector<SagaJourneyPtr>> SagaState::GetCompletedJourneys() {
   return completed;
 }
 
-int SagaState::GetCompletedPagesCount() {
-  return PagesOf(Journeys([](const SagaJourneyPtr& journey) { return journey->isCompleted; }));
-}
-
-int SagaState::GetTotalPages() { return PagesOf(GetAllJourneys()); }
-
-SagaJourneyPtr SagaState::GetJourneyAtPageIndex(int pageIdx) {
-  const auto all = GetAllJourneys();
-  if (!all) return nullptr;
-  const auto ordered = OrderPlayerSagaJourneysQry::Execute(*all);
-  int pages = 0;
-  for (const auto& journey : ordered)
-    if ((pages += journey->pageCount) > pageIdx) return journey;
-  return ordered.front();
-}
-
 std::optional<bool> SagaState::HasMoreJourneys() {
   const auto all = GetAllJourneys();
   if (!all) return std::nullopt;
@@ -263,10 +212,6 @@ void SagaService::Save(const std::string& text) {
   if (service.onDisk_ == text) return;
   service.dataService_.SaveData(text);
   service.onDisk_ = text;
-}
-void SagaService::Clear() {
-  Get().onDisk_.reset();
-  Get().dataService_.Clear();
 }
 void SagaService::SetAside() {
   Get().onDisk_.reset();

@@ -25,7 +25,6 @@ class SagaState : public StaticState<SagaState> {
   static int GetLevelIdx();
   // Called by the journey whenever its current level index is set; ignored while a finished journey is cleared.
   static void SetLevelIdx(int levelIdx);
-  static int GetSagaOffset();
   static int GetSeqIdx();
   static int GetCurrentJourneyId();
   static int GetJourneysCompletedAmount();
@@ -41,17 +40,11 @@ class SagaState : public StaticState<SagaState> {
 
   static SagaJourneyPtr GetSagaJourneyFromJourneyId(int journeyId);
   static SagaJourneyPtr GetSagaJourneyFromCurrentJourney();
-  static SagaJourneyPtr GetPreviousCompletedJourney();
-  static void SetPageCountForCurrentJourney(int pages);
   static void SetCurrentJourneyCompleted(bool isCompleted);
-  static void SetImageNameForPageIdx(int pageIdx, const std::string& imageName);
   static bool IsJourneyCompleted(int journeyId);
   // Empty before the first synchronisation, and with no journeys.
   static std::optional<std::vector<SagaJourneyPtr>> GetAllJourneys();
   static std::optional<std::vector<SagaJourneyPtr>> GetCompletedJourneys();
-  static int GetCompletedPagesCount();
-  static int GetTotalPages();
-  static SagaJourneyPtr GetJourneyAtPageIndex(int pageIdx);
   static std::optional<bool> HasMoreJourneys();
 
   bool JustLoadedNewJourney = false;         // The lobby has just reloaded for a new journey.
@@ -76,7 +69,6 @@ class SagaService : public StaticState<SagaService> {
  public:
   static std::string LoadData();
   static void Save(const std::string& text);
-  static void Clear();
   static void SetAside();
 
  private:

@@ -5,12 +5,10 @@
 #include "gameplay/session/game_states.h"
 #include "meta/journey/core/journey_events.h"
 #include "meta/journey/core/journey_game_server_state.h"
-#include "meta/journey/core/journey_pagination_state.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/saga_state.h"
 #include "meta/lobby/list/lobby_states.h"
 #include "meta/lobby/menu/classic_new_game_button.h"
-#include "shared/content/game_server_state.h"
 #include "shared/services/logger.h"
 #include "shared/shell/scene_loading.h"
 
@@ -36,7 +34,6 @@ void JourneyCtrl::OnEnable() {
   });
   Listen(this, journey.OnGameServerJourneyDataModelChanged,
          [] { ZentrioLogger::Log("[OnGameServerJourneyDataModelChanged]", LogContext::JourneyCtrl); });
-  Listen(this, journey.LobbyJourneyLevelGridItemClicked, &JourneyCtrl::LevelGridItemClicked);
   LobbyJourneyEvents& lobby = LobbyJourneyEvents::Get();
   Listen(this, lobby.WaitingOnReveal, &JourneyCtrl::WaitingOnReveal);
   Listen(this, lobby.OnAwardRevealSequenceCompleted, &JourneyCtrl::OnAwardRevealSequenceCompleted);
@@ -57,7 +54,6 @@ Routine JourneyCtrl::GenerateList() {
   }
   if (std::exchange(_isGeneratingList, true)) co_return;
   if (levelListContainer && levelListContainer->ChildCount() > 0) co_await ClearList();
-  JourneyUiCache::ClearJourneyUiCache();
   const int levelCount = JourneyState::GetLevelCount();
   while (JourneyState::CurrentLevelIndex() == -1) co_await NextFrame();
   // Whatever the saga setting: a button without its level would play the first one (see LevelBtnCtrl).
@@ -80,10 +76,6 @@ void JourneyCtrl::HandleSagaButtons(int currentLevelIndex) {
 
 void JourneyCtrl::SetLevelButton(LevelBtnCtrl& levelBtnCtrl, int levelIdx) { levelBtnCtrl.Init(*this, levelIdx); }
 
-void JourneyCtrl::SetDebugButton(int levelIdx, Node& levelObject) {
-  if (LevelBtnCtrl* button = levelObject.Find<LevelBtnCtrl>()) SetLevelButton(*button, levelIdx);
-}
-
 void JourneyCtrl::SetPlayButtonsActive(bool active) {
   SetActive(playButton, active);
   SetActive(playJourneyHomeButton, active);
@@ -104,12 +96,6 @@ void JourneyCtrl::OnAwardRevealSequenceCompleted() {
   if (JourneyState::JourneyCompleted()) return;
   // The map that would scroll to the next level here is not part of this lobby.
   SetPlayButtonsActive(true);
-}
-
-void JourneyCtrl::LevelGridItemClicked(int levelIdx) {
-  JourneyState::SetCurrentLevelIndex(levelIdx);
-  JourneyState::SetCurrentLevelFromLevelIdx();
-  LevelClicked();
 }
 
 void JourneyCtrl::LevelClicked() {
@@ -174,12 +160,6 @@ void LevelBtnTextTransitionCtrl::OnStart() {
                         if (buttonLabel) buttonLabel->text = LevelBtnCtrl::PlayLevelText(SagaState::GetLevelIdx() + 1);
                       })
       .OnComplete(*this, [] { SagaState::Get().JustLoadedNewJourney = false; });
-}
-
-void JourneyLevelGridItemCtrl::OnBtnClicked() {
-  if (!GameServerState::Get().GameServerConfig.IsDebugModeEnabled()) return;
-  SetInteractable(false);
-  JourneyEvents::Get().LobbyJourneyLevelGridItemClicked.Raise(_levelIdx);
 }
 
 void ActivationJourneyPlayerStartCtrl::OnStart() {

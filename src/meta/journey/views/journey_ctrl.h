@@ -36,7 +36,6 @@ class JourneyCtrl : public Component {
   void HandleSagaButtons(int currentLevelIndex);
   void SetLevelButton(LevelBtnCtrl& levelBtnCtrl, int levelIdx);
   // For the level button inside that object, if it has one.
-  void SetDebugButton(int levelIdx, Node& levelObject);
 
   void WaitingOnReveal(bool isWaiting);
   void OnAwardRevealSequenceCompleted();
@@ -49,7 +48,6 @@ class JourneyCtrl : public Component {
 
   Routine GenerateList();
   Routine ClearList();
-  void LevelGridItemClicked(int levelIdx);
 
   bool _isGeneratingList = false;  // Set by the first generation, for good.
 };
@@ -84,20 +82,6 @@ class LevelBtnCtrl : public Palefern::BaseBtnCtrl {
   Handle<Text> _buttonLabel;  // Found among the button's children when not set.
   Handle<JourneyCtrl> _journeyCtrl;
   std::optional<int> _levelIdx;  // None until Init.
-};
-
-// The debug button on a cell of the older page grid: plays that cell's level in debug mode.
-class JourneyLevelGridItemCtrl : public Palefern::BaseBtnCtrl {
- public:
-  void SetJourneyCtrl(JourneyCtrl& journeyCtrl) { _journeyCtrl = journeyCtrl; }
-  void SetLevelIdx(int idx) { _levelIdx = idx; }
-
- protected:
-  void OnBtnClicked() override;
-
- private:
-  Handle<JourneyCtrl> _journeyCtrl;
-  int _levelIdx = -1;  // A cell without a level.
 };
 
 // The first press into an activation journey starts its clock and counts as having seen the journey's pop-up.

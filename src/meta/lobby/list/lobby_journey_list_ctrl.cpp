@@ -48,11 +48,6 @@ void AddDownloadedBundleToVisualData(const std::string& bundleId) {
 
 }  // namespace
 
-int LobbyJourneyRecyclableScrollRectCtrl::GetDataIndex(const LobbyJourneyPageDataModel* record) const {
-  const auto found = std::ranges::find(lobbyJourneyPages, record, &LobbyPagePtr::get);
-  return found == lobbyJourneyPages.end() ? -1 : static_cast<int>(found - lobbyJourneyPages.begin());
-}
-
 void LobbyJourneyRecyclableScrollRectCtrl::SetCell(Component& cell, int index) {
   if (index >= GetItemCount())
     return LogError(fmt::format("Trying to set cell at index {} but its outside of cells bounds.", index));

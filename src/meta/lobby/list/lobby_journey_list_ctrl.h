@@ -29,7 +29,6 @@ class LobbyJourneyRecyclableScrollRectCtrl : public Component, public IRecycling
   bool scrollingToPage = false, revealingNewJourney = false, revealingNewPage = false;
 
   int GetItemCount() override { return static_cast<int>(lobbyJourneyPages.size()); }
-  int GetDataIndex(const LobbyJourneyPageDataModel* record) const;
   void SetCell(Component& cell, int index) override;
 
   void InitializeData();

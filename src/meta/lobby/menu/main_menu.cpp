@@ -55,9 +55,4 @@ void LobbyLogoAnimationCtrl::OnCreate() {
   CheckAndSetActive(animatedLogo, !still);
 }
 
-void LobbyLogoAnimationCtrl::ShowStaticLogo() {
-  CheckAndSetActive(staticLogo, true);
-  CheckAndSetActive(animatedLogo, false);
-}
-
 }  // namespace Kestrel

@@ -25,6 +25,7 @@ class MainMenuBtnCtrl : public Component {
   void OnStart() override { OnScrollRectValueChanged({}); }
 };
 
+// TODO(daily): the lobby's daily button, which this shows while the server has the daily mode on.
 class MainMenuConfigHandlerCtrl : public Component {
  public:
   Handle<Node> btnDaily;
@@ -53,7 +54,6 @@ class LobbyLogoAnimationCtrl : public Component {
  public:
   Handle<Node> animatedLogo, staticLogo;
 
-  void ShowStaticLogo();
   static void CheckAndSetActive(const Handle<Node>& object, bool active) {
     if (object) object->SetActive(active);
   }

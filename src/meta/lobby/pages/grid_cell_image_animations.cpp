@@ -45,28 +45,4 @@ Task<> GridCellImageAnimationFadeOutCtrl::DoAnimateCellImage() {
   Tweens::Fade(*cellImage, 0, duration).SetEase(ease).OnComplete(*this, [this] { OnAnimationComplete(); });
 }
 
-Task<> GridCellImageAnimationPageRevealInCtrl::DoAnimateCellImage() {
-  const Liveness alive = GetLiveness();
-  if (delay > 0) co_await Seconds(delay);
-  if (!alive) co_return;
-  DoFade(cellCanvasGroup, 0, 1, duration).OnComplete(*this, [this] { OnAnimationComplete(); });
-  DoFade(flashImage, 1, 0, flashDuration);
-}
-
-void GridCellImageAnimationPageRevealOutCtrl::FadeCellOut() {
-  DoFade(cellCanvasGroup, 1, 0, duration).SetEase(fadeOutEase);
-}
-
-Task<> GridCellImageAnimationPageRevealOutCtrl::DoAnimateCellImage() {
-  const Liveness alive = GetLiveness();
-  if (delay > 0) co_await Seconds(delay);
-  if (!alive) co_return;
-  FadeCellOut();
-  Node& node = GetNode();
-  Tweens::Scale(node, 0, duration).From(1).SetEase(ease).OnComplete(*this, [this, &node] {
-    node.scale = Vec2(1);
-    OnAnimationComplete();
-  });
-}
-
 }  // namespace Kestrel

@@ -1,5 +1,5 @@
 // The short effects played on one cell of a lobby page, or on a block that the grid reveal drops on a cell: a block
-// popping in and vanishing, a cell fading in or out with its page, or a particle effect alone. Once started an effect
+// popping in and vanishing, a cell fading out, or a particle effect alone. Once started an effect
 // runs to its end by itself, even while the cell is switched off or reused; a second start runs beside the first.
 #pragma once
 
@@ -55,27 +55,6 @@ class GridCellImageAnimationBlockRevealCtrl : public GridCellImageAnimationBaseC
 };
 
 class GridCellImageAnimationFadeOutCtrl : public GridCellImageAnimationBaseCtrl {
- protected:
-  Task<> DoAnimateCellImage() override;
-};
-
-// The whole cell fades in while a flash over it fades out; completes with the cell's fade, so not without a group.
-class GridCellImageAnimationPageRevealInCtrl : public GridCellImageAnimationBaseCtrl {
- public:
-  Handle<Image> flashImage;
-  float flashDuration = 0.1f;
-
- protected:
-  Task<> DoAnimateCellImage() override;
-};
-
-// The whole cell fades and shrinks away; its scale comes back at the end, its alpha does not.
-class GridCellImageAnimationPageRevealOutCtrl : public GridCellImageAnimationBaseCtrl {
- public:
-  Ease fadeOutEase = Ease::InQuint;
-
-  void FadeCellOut();
-
  protected:
   Task<> DoAnimateCellImage() override;
 };

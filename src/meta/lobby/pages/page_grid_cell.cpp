@@ -19,13 +19,6 @@ bool ActiveInScene(const Handle<GridCellImageAnimationBaseCtrl>& animation) {
 
 }  // namespace
 
-void EndlessScrollGridItemCellCtrl::SetJourneyCtrl(JourneyCtrl& journeyCtrl) {
-  if (!_journeyLevelGridItemCtrl)
-    return ZentrioLogger::LogError(
-        "[JQ][EndlessScrollGridItemCellCtrl][SetJourneyCtrl] -> _journeyLevelGridItemCtrl == null");
-  _journeyLevelGridItemCtrl->SetJourneyCtrl(journeyCtrl);
-}
-
 void EndlessScrollGridItemCellCtrl::Deconfigure() {
   img->SetEnabled(true);
   SetLevelComplete(false);
@@ -51,7 +44,6 @@ void EndlessScrollGridItemCellCtrl::SetRevealed() {
 
 void EndlessScrollGridItemCellCtrl::SetCellActive(bool active) {
   if (canvasGroup) canvasGroup->alpha = active ? 1 : 0;
-  if (_journeyLevelGridItemCtrl) _journeyLevelGridItemCtrl->SetInteractable(active);
 }
 
 void EndlessScrollGridItemCellCtrl::SetAllBorders(bool active) {
@@ -70,10 +62,7 @@ void EndlessScrollGridItemCellCtrl::SetAllShadowsActive(bool active) {
     SetActive(*shadow, active);
 }
 
-void EndlessScrollGridItemCellCtrl::SetJourneyLevelIdx(int index) {
-  journeyLevelIdx = index;
-  if (_journeyLevelGridItemCtrl) _journeyLevelGridItemCtrl->SetLevelIdx(index);
-}
+void EndlessScrollGridItemCellCtrl::SetJourneyLevelIdx(int index) { journeyLevelIdx = index; }
 
 Sprite EndlessScrollGridItemCellCtrl::GetCellSprite() const { return img->sprite; }
 
@@ -89,27 +78,6 @@ void EndlessScrollGridItemCellCtrl::AnimateCellReveal() {
   if (!ActiveInScene(cellImageRevealAnimationCtrl)) return SetImageAlpha(0);
   cellImageRevealAnimationCtrl->AnimateCellImage();
   cellImageRevealAnimationCtrl->PlayCellEffect();
-}
-
-void EndlessScrollGridItemCellCtrl::AnimateRowReveal() {
-  SetAllBorders(false);
-  if (!rowImageRevealAnimationCtrl) return;
-  const bool active = ActiveInScene(rowImageRevealAnimationCtrl);
-  if (!IsJourneyLevel()) {
-    if (canvasGroup) canvasGroup->alpha = 1;
-    if (active) rowImageRevealAnimationCtrl->AnimateCellImage();
-  }
-  if (active) rowImageRevealAnimationCtrl->PlayCellEffect();
-}
-
-void EndlessScrollGridItemCellCtrl::AlreadyRevealed() {
-  SetImageAlpha(0);
-  SetAllShadowsActive(false);
-}
-
-void EndlessScrollGridItemCellCtrl::AlreadyRevealedPage() {
-  SetAllBorders(false);
-  SetImageAlpha(0);
 }
 
 }  // namespace Kestrel

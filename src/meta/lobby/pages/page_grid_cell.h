@@ -14,8 +14,6 @@ class Group;
 namespace Kestrel {
 
 class GridCellImageAnimationBaseCtrl;
-class JourneyCtrl;
-class JourneyLevelGridItemCtrl;
 
 class EndlessScrollGridItemCellCtrl : public Palefern::BaseUiRectCtrl {
  public:
@@ -28,12 +26,10 @@ class EndlessScrollGridItemCellCtrl : public Palefern::BaseUiRectCtrl {
   int journeyLevelIdx = -1;    // Within the journey; -1 for none.
   int activeGridIdx = -1;      // Among the page's path cells; -1 off the path.
   int rowIdx = 0, colIdx = 0;  // Row 0 is the top one.
-  Handle<JourneyLevelGridItemCtrl> _journeyLevelGridItemCtrl;  // A developer's button; none in a shipped page.
-  Handle<GridCellImageAnimationBaseCtrl> cellImageRevealAnimationCtrl, rowImageRevealAnimationCtrl;
+  Handle<GridCellImageAnimationBaseCtrl> cellImageRevealAnimationCtrl;
   std::vector<Sprite> blocksRevealed;  // At least one.
   Sprite defaultSprite;
 
-  void SetJourneyCtrl(JourneyCtrl& journeyCtrl);
   void Deconfigure();
   // A completed cell takes the next of the block sprites, counted over every cell of every page.
   void SetLevelComplete(bool completed);
@@ -49,9 +45,6 @@ class EndlessScrollGridItemCellCtrl : public Palefern::BaseUiRectCtrl {
   void SetImageAlpha(float alpha);
   void AnimateBlockReveal();
   void AnimateCellReveal();
-  void AnimateRowReveal();
-  void AlreadyRevealed();
-  void AlreadyRevealedPage();
 };
 
 }  // namespace Kestrel

@@ -49,14 +49,6 @@ Handle<AssetBundle> FtueVideoState::GetAssetBundleForMechanic(const std::string&
   return found == bundles->end() ? nullptr : found->second;
 }
 
-std::shared_ptr<const VideoClip> FtueVideoState::GetVideoForMechanic(const std::string& mechanic) {
-  const Handle<AssetBundle> bundle = GetAssetBundleForMechanic(mechanic);
-  if (!bundle) return nullptr;
-  for (const BundleAsset& asset : bundle->LoadAllAssets())
-    if (asset.video) return asset.video;
-  return nullptr;
-}
-
 bool FtueVideoState::DidShowVideoForMechanic(const std::string& mechanic) {
   return Preferences::GetInt(ShownKey(mechanic)) > 0;
 }

@@ -27,7 +27,6 @@ class FtueVideoState : public StaticState<FtueVideoState> {
   static void AddBundle(const std::string& mechanic, Handle<AssetBundle> bundle);
   static bool HasVideoForMechanic(const std::string& mechanic);
   static Handle<AssetBundle> GetAssetBundleForMechanic(const std::string& mechanic);
-  static std::shared_ptr<const VideoClip> GetVideoForMechanic(const std::string& mechanic);
   static bool DidShowVideoForMechanic(const std::string& mechanic);
   // Into the preferences, saved with them.
   static void SetDidShowVideoForMechanic(const std::string& mechanic, int value);

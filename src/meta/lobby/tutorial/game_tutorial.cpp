@@ -133,10 +133,4 @@ void GameTutorialCtrl::StopListening() {
   if (grid_) grid_->cellsClearedEvent.Unsubscribe(*this);
 }
 
-void ForceFinishTutorialCtrl::ForceFinishTutorial() {
-  if (!IsTutorialMode()) return;
-  GameStates::Get().SetGameMode(GameModes::None);
-  TutorialState::FinishTutorial();
-}
-
 }  // namespace Kestrel

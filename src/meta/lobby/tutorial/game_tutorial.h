@@ -58,10 +58,4 @@ class GameTutorialCtrl : public Component {
   Routine nextRound_;
 };
 
-// For a button that skips the rest of the tutorial.
-class ForceFinishTutorialCtrl : public Component {
- public:
-  static void ForceFinishTutorial();
-};
-
 }  // namespace Kestrel

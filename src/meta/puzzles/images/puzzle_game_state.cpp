@@ -34,11 +34,6 @@ void PuzzleGameState::TriggerShowPuzzleEvents() {
   PuzzleEvents::Get().PuzzleConfigChanged.Raise();
 }
 
-void PuzzleGameState::OnDoneGeneratingPieces() {
-  ZentrioLogger::Log("", LogContext::OnDoneGeneratingPieces);
-  TriggerShowPuzzleEvents();
-}
-
 void PuzzleGameState::ClearCurrentPuzzle() {
   ZentrioLogger::Log("[ClearCurrentPuzzle]", LogContext::PuzzleGameState);
   ResetPlacedIfNotCompleted();

@@ -25,7 +25,6 @@ class PuzzleGameState : public StaticState<PuzzleGameState> {
 
   static void CheckAndOpenPuzzle();
   static void TriggerShowPuzzleEvents();
-  static void OnDoneGeneratingPieces();
   // When the screen closes: pieces left on wrong cells go back to the bank in memory, not on disk.
   static void ClearCurrentPuzzle();
   static void ResetPlacedIfNotCompleted();

@@ -38,14 +38,6 @@ bool HasCreatedAllPiecesForPuzzleQry::Execute(const IQPuzzleDataModel* puzzle) {
   });
 }
 
-Path GetPuzzleGridImagePathQry::Execute(std::string_view puzzleId, bool createIfMissing) {
-  return GetPuzzleDirQry::Execute(puzzleId, createIfMissing) / GetFileNameForPuzzlePieceQry::GetGrid();
-}
-
-bool DoesHaveGridImageQry::Execute(std::string_view puzzleId) {
-  return Files::Exists(GetPuzzleGridImagePathQry::Execute(puzzleId, true));
-}
-
 PuzzleManifestDataModel GetNewManifestForPuzzleQry::Execute(const IQPuzzleDataModel& puzzle) {
   PuzzleManifestDataModel manifest{.gridSize = puzzle.gridSize};
   for (const IQPuzzlePieceDataModel& piece : puzzle.pieces) manifest.pieces.emplace_back(piece);
@@ -65,19 +57,6 @@ Task<PuzzleManifestDifferences> GetPuzzleManifestDifferenceQry::Execute(PuzzlePt
   const PuzzleManifestDataModel fresh = GetNewManifestForPuzzleQry::Execute(*puzzle);
   const auto stored = co_await GetPuzzleManifestQry::Execute(puzzle->id);
   co_return stored ? stored->GetDifferences(&fresh) : PuzzleManifestDifferences::None;
-}
-
-void AddDataToPuzzleGridCacheCmd::Execute(const std::string& puzzleId, std::string bytes) {
-  auto& cache = PuzzleGameUiCacheState::Get().PuzzleGridImageDataCache;
-  if (!cache) cache.emplace();
-  (*cache)[puzzleId] = std::move(bytes);
-}
-
-const std::string* GetCachedGridImageDataForPuzzleQry::Execute(std::string_view puzzleId) {
-  const auto& cache = PuzzleGameUiCacheState::Get().PuzzleGridImageDataCache;
-  if (!cache) return nullptr;
-  const auto found = cache->find(puzzleId);
-  return found == cache->end() ? nullptr : &found->second;
 }
 
 }  // namespace Kestrel

@@ -29,7 +29,6 @@ struct GetFileNameForPuzzlePieceQry {
   static std::string GetMask(std::string_view pieceId) { return ToLower(pieceId) + "-mask.png"; }
   static std::string GetProgression() { return "puzzle-progress.png"; }
   static std::string GetManifest() { return "puzzle-manifest.json"; }
-  static std::string GetGrid() { return "puzzle-grid.png"; }
 };
 
 // Never creates the folder.
@@ -43,12 +42,6 @@ struct HasCreatedPieceQry {
 struct HasCreatedAllPiecesForPuzzleQry {
   static bool Execute(const IQPuzzleDataModel* puzzle);
 };
-struct GetPuzzleGridImagePathQry {
-  static Path Execute(std::string_view puzzleId, bool createIfMissing);
-};
-struct DoesHaveGridImageQry {
-  static bool Execute(std::string_view puzzleId);
-};
 
 struct GetNewManifestForPuzzleQry {
   static PuzzleManifestDataModel Execute(const IQPuzzleDataModel& puzzle);
@@ -60,14 +53,6 @@ struct GetPuzzleManifestQry {
 // None also without a stored manifest: pair it with HasCreatedAllPiecesForPuzzleQry.
 struct GetPuzzleManifestDifferenceQry {
   static Task<PuzzleManifestDifferences> Execute(PuzzlePtr puzzle);
-};
-
-struct AddDataToPuzzleGridCacheCmd {
-  static void Execute(const std::string& puzzleId, std::string bytes);
-};
-// Null when nothing is cached for it.
-struct GetCachedGridImageDataForPuzzleQry {
-  static const std::string* Execute(std::string_view puzzleId);
 };
 
 }  // namespace Kestrel

@@ -167,23 +167,4 @@ void CreatePuzzlePiecesCmd::ClearPuzzleAndManifest(std::string_view puzzleId) {
   }
 }
 
-Task<> CreatePuzzlePiecesCmd::LoadCurrentImagesIntoVisualData(PuzzlePtr puzzle, Assets assets) {
-  if (!puzzle || !assets) co_return;
-  for (const IQPuzzlePieceDataModel& piece : puzzle->pieces)
-    assets->AddSprite(piece.id, co_await GetSpriteForPuzzlePieceQry::ExecuteAsync(
-                                    puzzle->id, GetFileNameForPuzzlePieceQry::GetMasked(piece.id)));
-  Sprite progress =
-      co_await GetSpriteForPuzzlePieceQry::ExecuteAsync(puzzle->id, GetFileNameForPuzzlePieceQry::GetProgression());
-  if (!progress) co_return;
-  assets->SetProgressSprite(std::move(progress));
-  PuzzleEvents::NotifyProgressImageUpserted(puzzle->id);
-}
-
-void CreatePuzzlePiecesCmd::Cleanup() { PuzzleGameUiCacheState::DropShapeImagePixels(); }
-
-void ClearCachedResourcesAfterPuzzlesGeneratedCmd::Execute() {
-  PuzzleGameUiCacheState::DropShapeImagePixels();
-  PuzzleGameUiCacheState::Get().GridTexture2D = nullptr;
-}
-
 }  // namespace Kestrel

@@ -37,13 +37,6 @@ struct CreatePuzzlePiecesCmd {
                          const Bitmap& mask);
   // Deletes the puzzle's folder and all in it; failures are logged.
   static void ClearPuzzleAndManifest(std::string_view puzzleId);
-  static Task<> LoadCurrentImagesIntoVisualData(PuzzlePtr puzzle, Assets assets);
-  // Drops the block pictures' pixels.
-  static void Cleanup();
-};
-
-struct ClearCachedResourcesAfterPuzzlesGeneratedCmd {
-  static void Execute();
 };
 
 }  // namespace Kestrel

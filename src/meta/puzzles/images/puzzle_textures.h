@@ -16,42 +16,25 @@ Bitmap ReadSpritePixels(const Sprite& sprite);
 // is small enough, or whose pixels are not in memory, is given back as it is.
 Sprite ShrinkSprite(const Sprite& sprite, int side);
 
-struct GetNewTexture2DQry {
-  static constexpr int DefaultSize = 2;
-  // The first call also logs what the device offers for images.
-  static std::shared_ptr<Texture> Execute(int width, int height);
-  static std::shared_ptr<Texture> Execute() { return Execute(DefaultSize, DefaultSize); }
-};
-struct GetDeviceTextureFormatQry {
-  static constexpr PixelFormat DefaultFormat = PixelFormat::Rgba;
-  static PixelFormat Execute() { return DefaultFormat; }
-};
-// A texture that the renderer draws into.
-struct GetDynamicRenderTextureQry {
-  static std::shared_ptr<Texture> Execute(int width, int height);
-};
-
 struct GetTexture2DForPuzzlePieceQry {
+  static constexpr int PlaceholderSide = 2;
   // Creates no folder.
   static Path GetFilePath(std::string_view puzzleId, std::string_view fileName);
-  // Never null: bytes that are no image give the 2 x 2 placeholder, clear.
+  // Never null: bytes that are no image give the placeholder, clear.
   static std::shared_ptr<Texture> LoadTextureFromBytes(std::string_view bytes);
   // Null when there is no such file.
   static std::shared_ptr<Texture> Execute(std::string_view puzzleId, std::string_view fileName);
-  static Task<std::shared_ptr<Texture>> ExecuteAsync(std::string puzzleId, std::string fileName);
 };
 
 struct GetSpriteForPuzzlePieceQry {
   // The whole image, a virtual pixel for each of its own; empty for none.
   static Sprite GetSpriteFromTexture2D(std::shared_ptr<Texture> texture);
   static Sprite Execute(std::string_view puzzleId, std::string_view fileName);
-  static Task<Sprite> ExecuteAsync(std::string puzzleId, std::string fileName);
 };
 
 // The tasks fail with the encoding's or the write's error; the callers log.
 struct SaveTexture2dToFileCmd {
   static Task<> ExecuteAsyncPng(const Bitmap& pixels, Path file);
-  static Task<> ExecuteAsyncJpg(const Bitmap& pixels, Path file);
 };
 
 }  // namespace Kestrel

@@ -15,12 +15,6 @@ struct ShapeImageLutFile {
 
 }  // namespace
 
-const Bitmap& PuzzleGameUiCacheState::GetTransparentCellData() {
-  auto& cell = Get().transparentCellData_;
-  if (!cell) cell.emplace(Vec2i(CellSize));
-  return *cell;
-}
-
 std::shared_ptr<const ShapeImageLutDataModel> PuzzleGameUiCacheState::GetShapeImageLutDataModel() {
   if (!Get().shapeImageLutDataModel_) LoadShapeImageLutDataModel();
   return Get().shapeImageLutDataModel_;

@@ -1,5 +1,5 @@
-// What the builders of puzzle images keep between pieces and puzzles: the block pictures' pixels by sprite index, the
-// block table they come from, a transparent cell, and encoded grid images by puzzle id.
+// What the builders of puzzle images keep between pieces and puzzles: the block pictures' pixels by sprite index and
+// the block table they come from.
 #pragma once
 
 #include "engine/render/bitmap.h"
@@ -13,7 +13,6 @@ class PuzzleGameUiCacheState : public StaticState<PuzzleGameUiCacheState> {
   // The side of a cell in every piece image, and of a block picture.
   static constexpr int CellSize = 128;
 
-  static const Bitmap& GetTransparentCellData();
   // The shipped table "Data/ShapeImagesLut": {"sprites": [art name, ...]} by block index. Loaded on first use.
   static std::shared_ptr<const ShapeImageLutDataModel> GetShapeImageLutDataModel();
   static void LoadShapeImageLutDataModel();
@@ -21,11 +20,7 @@ class PuzzleGameUiCacheState : public StaticState<PuzzleGameUiCacheState> {
   static const Bitmap* GetShapeImagePixels(int spriteIndex);
   static void DropShapeImagePixels() { Get().shapeImagePixelsCache_.reset(); }
 
-  std::shared_ptr<Texture> GridTexture2D;
-  std::optional<std::map<std::string, std::string, std::less<>>> PuzzleGridImageDataCache;
-
  private:
-  std::optional<Bitmap> transparentCellData_;
   std::shared_ptr<const ShapeImageLutDataModel> shapeImageLutDataModel_;
   std::optional<std::map<int, Bitmap>> shapeImagePixelsCache_;
 };

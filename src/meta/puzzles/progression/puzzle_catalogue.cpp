@@ -122,10 +122,6 @@ std::vector<PuzzlePiecePtr> GetLockedPiecesForPuzzleQry::Execute(const PuzzlePtr
   return locked;
 }
 
-std::vector<PuzzlePiecePtr> GetLockedPiecesForPuzzleQry::Execute(std::string_view puzzleId) {
-  return Execute(GetPuzzleQry::Execute(puzzleId));
-}
-
 std::vector<PuzzlePiecePtr> GetUnlockedPiecesForPuzzleQry::Execute(std::string_view puzzleId) {
   std::vector<PuzzlePiecePtr> unlocked;
   const auto* entry = GetPuzzleProgressionQry::Execute(puzzleId);
@@ -187,20 +183,6 @@ bool GetReturnToLobbyBreadcrumbActive::Execute() {
 bool GetPuzzleFeatureRevealedQry::Execute() {
   if (!IQPuzzleConfigState::IsEnabled() || !IQPuzzleProgressionState::InitialAssetsDownloaded()) return false;
   return !IQPuzzleFtueState::FtueEnabled() || IQPuzzleProgressionState::FeatureRevealed();
-}
-
-int GetPuzzleRarityAsIntQry::Execute(std::string_view rarity) {
-  constexpr std::array<std::string_view, 4> kOrder{PuzzleRarities::Common, PuzzleRarities::Rare,
-                                                   PuzzleRarities::Legendary, PuzzleRarities::GrandPrize};
-  const auto found = std::ranges::find(kOrder, rarity);
-  return found == kOrder.end() ? -1 : static_cast<int>(found - kOrder.begin());
-}
-
-std::string GetNextPuzzleRarityQry::Execute(std::string_view rarity, bool decreasing) {
-  const int index = GetPuzzleRarityAsIntQry::Execute(rarity);
-  if (index < 0 || index > 2) return {};
-  constexpr std::array<const char*, 3> kRound{PuzzleRarities::Common, PuzzleRarities::Rare, PuzzleRarities::Legendary};
-  return kRound[(index + (decreasing ? 2 : 1)) % 3];
 }
 
 }  // namespace Kestrel

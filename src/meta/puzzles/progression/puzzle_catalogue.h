@@ -65,7 +65,6 @@ struct GetAvailableGrandPrizePuzzlesQry {
 // In configuration order.
 struct GetLockedPiecesForPuzzleQry {
   static std::vector<PuzzlePiecePtr> Execute(const PuzzlePtr& puzzle);
-  static std::vector<PuzzlePiecePtr> Execute(std::string_view puzzleId);
 };
 // In the order they were unlocked.
 struct GetUnlockedPiecesForPuzzleQry {
@@ -96,15 +95,6 @@ struct GetReturnToLobbyBreadcrumbActive {
 // The lobby shows its puzzle button only then.
 struct GetPuzzleFeatureRevealedQry {
   static bool Execute();
-};
-
-// -1 for a name that is no rarity.
-struct GetPuzzleRarityAsIntQry {
-  static int Execute(std::string_view rarity);
-};
-// Round the three rarities of the puzzles; empty for anything else.
-struct GetNextPuzzleRarityQry {
-  static std::string Execute(std::string_view rarity, bool decreasing);
 };
 
 }  // namespace Kestrel

@@ -63,9 +63,6 @@ int IQPuzzleProgressionState::TotalGachaReceived() {
 unsigned IQPuzzleProgressionState::TotalClassicGachaReceived() {
   return Model() ? Model()->gachaProgression.totalClassicGachaReceived : 0;
 }
-unsigned IQPuzzleProgressionState::TotalJourneyGachaReceived() {
-  return Model() ? Model()->gachaProgression.totalJourneyGachaReceived : 0;
-}
 int IQPuzzleProgressionState::PreviousGachaRewardedJourneyLevel() {
   return Model() ? Model()->gachaProgression.lastRewardedGachaJourneyLevel : 0;
 }
@@ -78,11 +75,6 @@ PuzzleProgressionDataModel* IQPuzzleProgressionState::GetPuzzleProgressionData(s
   auto& entries = Model()->puzzleProgressions;
   const auto found = std::ranges::find(entries, puzzleId, &PuzzleProgressionDataModel::PuzzleID);
   return found == entries.end() ? nullptr : &*found;
-}
-
-std::optional<std::vector<std::string>> IQPuzzleProgressionState::GetUnlockedPuzzlePieceIDs(std::string_view puzzleId) {
-  const auto* entry = GetPuzzleProgressionData(puzzleId);
-  return entry ? std::optional(entry->PiecesUnlocked) : std::nullopt;
 }
 
 void IQPuzzleProgressionState::MarkSaveDirty() {

@@ -33,11 +33,9 @@ class IQPuzzleProgressionState : public StaticState<IQPuzzleProgressionState> {
   static std::shared_ptr<IQPuzzleGachaResultsDataModel> PendingGachaResults();
   static int TotalGachaReceived();
   static unsigned TotalClassicGachaReceived();
-  static unsigned TotalJourneyGachaReceived();
   static int PreviousGachaRewardedJourneyLevel();
   static int CumulativeScoreSinceLastClassicGachaReceived();
   static PuzzleProgressionDataModel* GetPuzzleProgressionData(std::string_view puzzleId);
-  static std::optional<std::vector<std::string>> GetUnlockedPuzzlePieceIDs(std::string_view puzzleId);
 
   static void MarkSaveDirty();
   static void Save();

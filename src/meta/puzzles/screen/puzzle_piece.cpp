@@ -189,10 +189,6 @@ void PuzzlePieceDraggableCtrl::SetSprite(const Sprite& sprite) {
   if (_imageWithAspectRatioFilterCtrl) _imageWithAspectRatioFilterCtrl->SetImageSprite(sprite);
 }
 
-std::shared_ptr<Texture> PuzzlePieceDraggableCtrl::GetSpriteTexture2D() const {
-  return _imageWithAspectRatioFilterCtrl ? _imageWithAspectRatioFilterCtrl->GetTexture2D() : nullptr;
-}
-
 void PuzzlePieceDraggableCtrl::RestoreCachedBankPosition() {
   if (!_rectTransformCacheForBank) {
     Log::Error("[JQ][PuzzlePieceDraggableCtrl][RestoreCachedBankPosition] -> _rectTransformCacheForBank is null");

@@ -87,7 +87,6 @@ class PuzzlePieceDraggableCtrl : public DraggableCtrl, public IPointerHandler, p
   void SetIsUnlocked(bool unlocked);
   void SetGoldSheen(const std::string& puzzleId);
   void SetSprite(const Sprite& sprite);
-  std::shared_ptr<Texture> GetSpriteTexture2D() const;
   void CacheBankPosition() { _rectTransformCacheForBank.emplace(GetRectTransform()); }
   void RestoreCachedBankPosition();
   void SetPositionToTargetPos() { GetRectTransform().position = _targetPos; }

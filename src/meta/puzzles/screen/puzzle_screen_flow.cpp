@@ -156,17 +156,4 @@ void PuzzleDebugCtrl::OnEnable() {
   });
 }
 
-void PuzzleGameDataCtrl::LoadEditorData() {
-  if (_editorTestJson.empty()) return;
-  IQPuzzleConfigDataModel config;
-  try {
-    config = ParseJson<IQPuzzleConfigDataModel>(_editorTestJson);
-  } catch (const std::exception& error) {
-    Log::Error("[JQ][PuzzleGameDataCtrl][LoadEditorData] -> {}", error.what());
-    return;
-  }
-  if (!config.puzzleConfigDataModel || config.puzzleConfigDataModel->puzzles.empty()) return;
-  LoadAndShowPuzzleCmd::Execute(std::make_shared<IQPuzzleDataModel>(config.puzzleConfigDataModel->puzzles.front()));
-}
-
 }  // namespace Kestrel

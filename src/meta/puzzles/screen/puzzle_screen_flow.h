@@ -65,15 +65,4 @@ class PuzzleDebugCtrl : public Component {
   void OnEnable() override;
 };
 
-// Opens the first puzzle of a test configuration, for working on the screen without a collection.
-class PuzzleGameDataCtrl : public Component {
- public:
-  std::string _editorTestJson;
-
-  void LoadEditorData();
-
- private:
-  void OnStart() override { LoadEditorData(); }
-};
-
 }  // namespace Kestrel

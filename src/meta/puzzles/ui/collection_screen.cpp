@@ -236,8 +236,6 @@ void PuzzleCollectionScreenDebugCtrl::UnlockAllPuzzles() {
   UnlockAllPuzzlesCmd::Execute();
 }
 
-bool IQPuzzleLoadSceneConditionallyCtrl::MeetsCondition() { return IQPuzzleConfigState::IsEnabled(); }
-
 bool IQPuzzleCollectionNotificationCtrl::GetShouldNotificationBeActive() const {
   return std::ranges::any_of(GetAllPuzzlesQry::Execute(false), [](const PuzzlePtr& puzzle) {
     return GetPuzzleNotificationActiveQry::Execute(puzzle.get());

@@ -78,12 +78,6 @@ class PuzzleCollectionScreenDebugCtrl : public Component {
   void UnlockAllPuzzles();
 };
 
-// Where the puzzles are switched on, the scene it names is loaded.
-class IQPuzzleLoadSceneConditionallyCtrl : public LoadSceneConditionallyCtrl {
- protected:
-  bool MeetsCondition() override;
-};
-
 // The dot on the lobby's button that opens the collection: some puzzle has news.
 class IQPuzzleCollectionNotificationCtrl : public Component {
  public:

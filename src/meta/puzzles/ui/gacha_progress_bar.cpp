@@ -45,10 +45,6 @@ void GachaProgressBarCtrl::ConfigureTutorial(int amount) {
   Show(amount);
 }
 
-void GachaProgressBarCtrl::Set(int amount) {
-  if (tooltipButton) Show(amount);
-}
-
 void GachaProgressBarCtrl::Show(int amount) {
   tooltipButton->interactable = true;
   if (piecesRewardedText) piecesRewardedText->text = std::to_string(amount);

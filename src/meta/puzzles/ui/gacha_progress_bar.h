@@ -25,7 +25,6 @@ class GachaProgressBarCtrl : public Component {
   void Configure(const std::string& rarity, bool isTutorial);
   // The guided first chest, whose pieces are fixed.
   void ConfigureTutorial(int amount);
-  void Set(int amount);
   void OnTooltipButtonPressed();
   bool TooltipActive() const { return tooltipActive_; }
 

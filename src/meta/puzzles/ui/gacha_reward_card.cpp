@@ -48,13 +48,6 @@ void GachaPuzzlePieceRewardDisplayCtrl::SetPiece(PuzzlePiecePtr piece) {
   ShowPuzzle();
 }
 
-void GachaPuzzlePieceRewardDisplayCtrl::ConfigureDisplay() {
-  ApplyRarityColours();
-  ShowPuzzle();
-}
-
-void GachaPuzzlePieceRewardDisplayCtrl::SetVisibleRewardDisplay() { ConfigureDisplay(); }
-
 void GachaPuzzlePieceRewardDisplayCtrl::ApplyRarityColours() {
   if (!puzzle_) return;
   const auto visual =

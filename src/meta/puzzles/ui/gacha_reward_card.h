@@ -22,9 +22,6 @@ class GachaPuzzlePieceRewardDisplayCtrl : public Component {
   const PuzzlePiecePtr& Piece() const { return piece_; }
   const PuzzlePtr& Puzzle() const { return puzzle_; }
   bool WaitingForPiece() const { return waitingForPiece_; }
-  // Both put the rarity's colours back and show the puzzle again.
-  void ConfigureDisplay();
-  void SetVisibleRewardDisplay();
   // Set on the cards of extra pieces only: the pending chest's entry for the piece.
   RewardedVideoPieceContainer* RVContainer() const { return rvContainer_; }
   void SetRvContainer(RewardedVideoPieceContainer* container) { rvContainer_ = container; }

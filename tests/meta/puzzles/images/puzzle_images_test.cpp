@@ -172,11 +172,11 @@ TEST_F(PuzzleImagesTest, ImagesReadBackFromFilesFilterByNearestPixelAndStayImage
   EXPECT_FALSE(GetTexture2DForPuzzlePieceQry::Execute("kite", "none.png"));
 
   auto task = SaveTexture2dToFileCmd::ExecuteAsyncPng(Bitmap({256, 128}, kWhite), Folder() / "wide.png");
-  auto sprite = GetSpriteForPuzzlePieceQry::ExecuteAsync("kite", "wide.png");
   RunFrames(2);
-  ASSERT_TRUE(sprite.IsDone());
-  EXPECT_EQ(sprite.Result().size, Vec2(256, 128));
-  EXPECT_TRUE(sprite.Result().texture->IsReadable());
+  ASSERT_TRUE(task.IsDone());
+  const Sprite sprite = GetSpriteForPuzzlePieceQry::Execute("kite", "wide.png");
+  EXPECT_EQ(sprite.size, Vec2(256, 128));
+  EXPECT_TRUE(sprite.texture->IsReadable());
 }
 
 TEST_F(PuzzleImagesTest, APuzzlesPiecesArePackedOntoOnePageThatShowsThemAsTheyWere) {
