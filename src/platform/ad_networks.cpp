@@ -20,21 +20,16 @@ StandInPrices Prices() {
 }
 
 struct Actions {
-  std::string_view loaded, loadFailed, displayFailed, hidden, revenuePaid, clicked, reward;
+  std::string_view loaded, loadFailed, displayFailed, hidden, revenuePaid, reward;
 };
 
 const Actions& ActionsOf(NetworkPlugin::Format format) {
-  static const Actions interstitial{"OnInterstitialLoadedEvent",
-                                    "OnInterstitialLoadFailedEvent",
-                                    "OnInterstitialAdFailedToDisplayEvent",
-                                    "OnInterstitialAdHiddenEvent",
-                                    "OnInterstitialAdRevenuePaidEvent",
-                                    "OnInterstitialAdClickedEvent",
-                                    ""};
+  static const Actions interstitial{
+      "OnInterstitialLoadedEvent",   "OnInterstitialLoadFailedEvent",    "OnInterstitialAdFailedToDisplayEvent",
+      "OnInterstitialAdHiddenEvent", "OnInterstitialAdRevenuePaidEvent", ""};
   static const Actions rewarded{"OnRewardedAdLoadedEvent",        "OnRewardedAdLoadFailedEvent",
                                 "OnRewardedAdDisplayFailedEvent", "OnRewardedAdHiddenEvent",
-                                "OnRewardedAdRevenuePaidEvent",   "OnRewardedAdClickedEvent",
-                                "OnRewardedAdReceivedRewardEvent"};
+                                "OnRewardedAdRevenuePaidEvent",   "OnRewardedAdReceivedRewardEvent"};
   return format == NetworkPlugin::Format::Interstitial ? interstitial : rewarded;
 }
 
@@ -78,15 +73,9 @@ void NetworkPlugin::Show(Format format, const std::string& adUnitId) {
   const auto refuse = [&](std::string_view error) { Send(ErrorMessage(actions.displayFailed, adUnitId, error)); };
   if (!loaded_.erase({format, adUnitId})) return refuse("The ad is not loaded");
   if (failToShow.contains(adUnitId)) return refuse("The ad cannot be displayed");
-  const bool shown =
-      PlaceholderAd::Get().Play({.roleTerm = roleTerm_,
-                                 .rewarded = format == Format::Rewarded,
-                                 .onClosed = [this](bool finished) { Closed(finished); },
-                                 .onClicked =
-                                     [this] {
-                                       if (playing_)
-                                         Send(AdMessage(ActionsOf(playing_->first).clicked, playing_->second));
-                                     }});
+  const bool shown = PlaceholderAd::Get().Play({.roleTerm = roleTerm_,
+                                                .rewarded = format == Format::Rewarded,
+                                                .onClosed = [this](bool finished) { Closed(finished); }});
   if (!shown) return refuse("Another ad is playing");
   playing_ = {format, adUnitId};
   Send(AdMessage(actions.revenuePaid, adUnitId));

@@ -64,8 +64,7 @@ void Mediation::Show(Format format, std::string adUnitId) {
   if (failToShow.contains(adUnitId)) return refuse(Error::CannotDisplay);
   const bool shown = PlaceholderAd::Get().Play({.roleTerm = "Ads/Role/Mediation",
                                                 .rewarded = format == Format::Rewarded,
-                                                .onClosed = [this](bool finished) { Closed(finished); },
-                                                .onClicked = [this] { ClickAd(); }});
+                                                .onClosed = [this](bool finished) { Closed(finished); }});
   if (!shown) return refuse(Error::AlreadyShowing);
 
   playing = {format, adUnitId};

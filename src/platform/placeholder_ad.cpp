@@ -26,8 +26,4 @@ void PlaceholderAd::Close() {
   if (ended.onClosed) ended.onClosed(ended.secondsLeft <= 0);
 }
 
-void PlaceholderAd::Click() const {
-  if (playing && playing->onClicked) playing->onClicked();
-}
-
 }  // namespace Engine::Platform

@@ -16,7 +16,6 @@ class PlaceholderAd : public StaticState<PlaceholderAd> {
     bool rewarded = false;
     // Whether the countdown had run out: a video that is closed before its end gives no reward.
     std::function<void(bool finished)> onClosed;
-    std::function<void()> onClicked;
   };
   struct Playing : Show {
     float secondsLeft = kAdSeconds;
@@ -27,7 +26,6 @@ class PlaceholderAd : public StaticState<PlaceholderAd> {
   bool Play(Show show);
   // What the player can do.
   void Close();
-  void Click() const;
 
   std::optional<Playing> playing;
   Event<> OnViewChanged;

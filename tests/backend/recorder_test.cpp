@@ -28,7 +28,7 @@ TEST(RecorderTest, KeepsEachBodyByteForByte) {
   EXPECT_EQ(textLine["body"].ToString(), text);
   EXPECT_EQ(textLine.Find("bodyBase64"), nullptr);
   EXPECT_EQ(binaryLine.Find("body"), nullptr);
-  EXPECT_EQ(FromBase64(binaryLine["bodyBase64"].ToString()), binary);
+  EXPECT_EQ(binaryLine["bodyBase64"].ToString(), ToBase64(binary));
 }
 
 }  // namespace

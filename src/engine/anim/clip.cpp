@@ -2,7 +2,6 @@
 
 #include "engine/core/time.h"
 #include "engine/scene/app.h"
-#include "engine/ui/graphic.h"
 #include "engine/ui/group.h"
 
 namespace Engine {
@@ -29,12 +28,6 @@ Clip& Clip::ScaleY(std::string node, ClipKeys keys) {
 Clip& Clip::Rotation(std::string node, ClipKeys keys) {
   return AddTrack(node, keys, [](Node& found) { return Target{&found, &found.rotation}; });
 }
-Clip& Clip::Width(std::string node, ClipKeys keys) {
-  return AddTrack(node, keys, [](Node& found) { return Target{&found, &found.size.x}; });
-}
-Clip& Clip::Height(std::string node, ClipKeys keys) {
-  return AddTrack(node, keys, [](Node& found) { return Target{&found, &found.size.y}; });
-}
 Clip& Clip::Active(std::string node, ClipKeys keys) {
   return AddTrack(node, keys, [](Node& found) { return Target{&found, nullptr}; });
 }
@@ -44,24 +37,6 @@ Clip& Clip::Alpha(std::string node, ClipKeys keys) {
     Group& group = found.GetOrAdd<Group>();
     return Target{&group, &group.alpha};
   });
-}
-
-Clip& Clip::Tint(std::string node, const Gradient& colors) {
-  for (const auto channel : {&Color::r, &Color::g, &Color::b, &Color::a}) {
-    ClipKeys keys(std::initializer_list<ClipKey>{});
-    for (const Gradient::Key& key : colors.keys) keys.push_back({key.time, key.color.*channel});
-    AddTrack(node, keys, [channel](Node& found) {
-      Graphic& graphic = *Handle(found.Get<Graphic>());
-      return Target{&graphic, &(graphic.color.*channel)};
-    });
-  }
-  return *this;
-}
-
-Clip& Clip::Mark(float time, std::string mark) {
-  length = std::max(length, time);
-  marks.push_back({time, std::move(mark)});
-  return *this;
 }
 
 int ClipMixer::Add(Node& root, const Clip& clip, int layer) {
@@ -170,7 +145,6 @@ float ClipPlayer::NormalizedTime() const {
 }
 
 void ClipPlayer::Stop() {
-  ++plays_;
   if (const Entry* left = std::exchange(current_, nullptr)) OnExited.Raise(left->clip.name);
 }
 
@@ -182,19 +156,12 @@ void ClipPlayer::OnEnable() {
 void ClipPlayer::Advance() {
   if (!current_) return;
   const Entry& entry = *current_;
-  const int play = plays_;
   const float length = entry.clip.length, from = time_, to = from + Time::Get().delta * speed;
   const bool loops = entry.repeat == Repeat::Loop && length > 0, reachesEnd = to >= length;
   time_ = loops ? std::fmod(to, length) : to;
   played_ += to - from;
   mixer_.Sample(*entry.input, time_);
-
-  for (std::size_t i = 0; i < entry.clip.marks.size() && play == plays_; ++i) {
-    const float at = entry.clip.marks[i].time;
-    const bool passed = reachesEnd ? at >= from || (loops && at < time_) : at >= from && at < to;
-    if (passed) OnMark.Raise(std::string(entry.clip.marks[i].name));
-  }
-  if (!reachesEnd || loops || play != plays_) return;
+  if (!reachesEnd || loops) return;
   Stop();
   OnFinished.Raise(std::string(entry.clip.name));
 }

@@ -28,12 +28,7 @@ class Clip {
   explicit Clip(std::string name) : name(std::move(name)) {}
 
   std::string name;
-  float length = 0;  // Grows to hold every key and mark.
-  struct Marker {
-    float time;
-    std::string name;
-  };
-  std::vector<Marker> marks;
+  float length = 0;  // Grows to hold every key.
 
   // From where the node was when it was first bound.
   Clip& OffsetX(std::string node, ClipKeys keys);
@@ -42,13 +37,8 @@ class Clip {
   Clip& ScaleX(std::string node, ClipKeys keys);
   Clip& ScaleY(std::string node, ClipKeys keys);
   Clip& Rotation(std::string node, ClipKeys keys);
-  Clip& Width(std::string node, ClipKeys keys);
-  Clip& Height(std::string node, ClipKeys keys);
   // Of the node and all below it, through its Group, which is added if need be.
   Clip& Alpha(std::string node, ClipKeys keys);
-  // Of the node's graphic. The gradient's times are seconds.
-  Clip& Tint(std::string node, const Gradient& colors);
-  Clip& Tint(std::string node, Color color) { return Tint(std::move(node), Gradient{{{0, color}}}); }
   // Switches at each key. In a mix the node is active while anything that has weight says so.
   Clip& Active(std::string node, ClipKeys keys);
   // Any number of a component: `Field("Bar", &Image::fillAmount, {{0, 0}, {1, 1}})`.
@@ -59,8 +49,6 @@ class Clip {
       return Target{&component, &(component.*field)};
     });
   }
-  // A moment that a ClipPlayer reports.
-  Clip& Mark(float time, std::string mark);
 
  private:
   friend class ClipMixer;
@@ -129,8 +117,8 @@ class ClipPlayer : public Component {
 
   std::string playOnEnable;  // The name of a clip, or empty.
   float speed = 1;
-  // With the name of the mark, and of the clip.
-  Event<const std::string&> OnMark, OnFinished;
+  // With the name of the clip.
+  Event<const std::string&> OnFinished;
   // With the name of a clip as it starts, and as it ends, is stopped or is replaced.
   Event<const std::string&> OnEntered, OnExited;
 
@@ -164,7 +152,6 @@ class ClipPlayer : public Component {
   ClipMixer mixer_;
   Entry* current_ = nullptr;
   float time_ = 0, played_ = 0;  // Within the clip, and in all since it started.
-  int plays_ = 0;
 };
 
 }  // namespace Engine

@@ -19,7 +19,7 @@ void Advance(TweenState& tween, double time) {
     ReportFault(std::current_exception());
     tween.Kill();
   }
-  if (tween.complete && !tween.reusable && !tween.nested) tween.Kill();
+  if (tween.complete && !tween.nested) tween.Kill();
 }
 
 // Every living tween, those within sequences too, oldest first.
@@ -72,7 +72,7 @@ class SequenceState final : public TweenState {
   };
 
   void Show(double time) override {
-    if ((ease != Ease::Linear || easeCurve) && duration != kEndless) time = Progress(time) * duration;
+    if (ease != Ease::Linear && duration != kEndless) time = Progress(time) * duration;
     const int revision = revision_;
     if (time < std::exchange(shown_, time)) {
       for (auto item = items_.rbegin(); item != items_.rend() && revision == revision_; ++item)
@@ -169,7 +169,6 @@ void TweenState::ShowInLoop(double time) { Show(loopType == LoopType::Yoyo && lo
 
 float TweenState::Progress(double time) const {
   const float t = time >= duration ? 1 : time <= 0 ? 0 : static_cast<float>(time / duration);
-  if (easeCurve) return easeCurve->Evaluate(t);
   return t == 0 || t == 1 ? t : Eased(ease, t);
 }
 
@@ -222,13 +221,7 @@ void TweenState::EndWaits() {
 }
 
 Tween Tween::SetEase(Ease ease) const {
-  return Change(state_, [&](TweenState& tween) {
-    tween.ease = ease;
-    tween.easeCurve.reset();
-  });
-}
-Tween Tween::SetEase(Curve curve) const {
-  return Change(state_, [&](TweenState& tween) { tween.easeCurve = std::move(curve); });
+  return Change(state_, [&](TweenState& tween) { tween.ease = ease; });
 }
 Tween Tween::SetDelay(float seconds) const {
   return Change(state_, [&](TweenState& tween) { tween.delay = seconds > 0 ? seconds : 0; });
@@ -250,9 +243,6 @@ Tween Tween::SetRelative() const {
 }
 Tween Tween::SetSnapping(bool snapping) const {
   return Change(state_, [&](TweenState& tween) { tween.snapping = snapping; });
-}
-Tween Tween::SetReusable() const {
-  return Change(state_, [](TweenState& tween) { tween.reusable = true; });
 }
 Tween Tween::From(Tweenable start) const {
   return Change(state_, [&](TweenState& tween) { tween.SetStart(start.parts); });
@@ -294,9 +284,6 @@ Tween Tween::AppendInterval(float seconds) const {
 Tween Tween::AppendCallback(const Object& owner, Callback callback) const {
   return IsActive() ? Append(Tweens::Timer(owner, 0).OnComplete(owner, std::move(callback))) : *this;
 }
-Tween Tween::InsertCallback(float atSeconds, const Object& owner, Callback callback) const {
-  return IsActive() ? Insert(atSeconds, Tweens::Timer(owner, 0).OnComplete(owner, std::move(callback))) : *this;
-}
 
 Tween Tween::Pause() const {
   return Change(state_, [](TweenState& tween) { tween.paused = true; });
@@ -307,21 +294,13 @@ Tween Tween::Play() const {
 void Tween::Restart() const {
   if (Play().IsActive()) state_->Rewind();
 }
-// In these two a callback may destroy this very handle; the frame loop's list keeps the state.
-void Tween::Complete() const {
-  if (state_) CompleteNow(*state_);
-}
+// A callback may destroy this very handle; the frame loop's list keeps the state.
 void Tween::Kill() const {
   if (state_) state_->Kill();
 }
 
 bool Tween::IsActive() const { return state_ && state_->IsAlive(); }
 bool Tween::IsPlaying() const { return IsActive() && !state_->paused && !state_->complete; }
-float Tween::Duration() const {
-  if (!IsActive()) return 0;
-  state_->ResolveSpeed();
-  return static_cast<float>(state_->Span());
-}
 Task<bool> Tween::AsTask() const { return state_ ? state_->Ending() : CompletedTask(false); }
 
 namespace Tweens {

@@ -38,7 +38,6 @@ class Tween {
   // Settings belong before the first step, and before the tween is put into a sequence.
   // The default ease is OutQuad; for a sequence, punch or shake it is Linear.
   Tween SetEase(Ease ease) const;
-  Tween SetEase(Curve curve) const;
   Tween SetDelay(float seconds) const;
   // Each way of a yoyo counts as one loop, and 0 as 1.
   Tween SetLoops(int count, LoopType type = LoopType::Restart) const;
@@ -50,8 +49,6 @@ class Tween {
   Tween SetRelative() const;
   // Writes whole numbers only.
   Tween SetSnapping(bool snapping = true) const;
-  // Stays alive once complete, to be restarted.
-  Tween SetReusable() const;
   // Starts from this value, which is written at once.
   Tween From(Tweenable start) const;
 
@@ -71,21 +68,16 @@ class Tween {
   Tween Insert(float atSeconds, const Tween& tween) const;
   Tween AppendInterval(float seconds) const;
   Tween AppendCallback(const Object& owner, Callback callback) const;
-  Tween InsertCallback(float atSeconds, const Object& owner, Callback callback) const;
 
   Tween Pause() const;
   Tween Play() const;
   // Goes back to the start value and plays again, with the delay.
   void Restart() const;
-  // Jumps to the end, with every callback on the way. An endless tween has no end and goes on.
-  void Complete() const;
   // Stops where it is, without completing.
   void Kill() const;
 
   bool IsActive() const;
   bool IsPlaying() const;
-  // With the delay and all loops; 0 once dead.
-  float Duration() const;
 
   // Ends with true when the tween completes, and with false when it dies first.
   Task<bool> AsTask() const;

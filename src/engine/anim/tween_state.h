@@ -41,8 +41,7 @@ class TweenState {
   int loops = 1;
   LoopType loopType = LoopType::Restart;
   Ease ease = Ease::OutQuad;
-  std::optional<Curve> easeCurve;
-  bool unscaled = false, speedBased = false, relative = false, snapping = false, reusable = false;
+  bool unscaled = false, speedBased = false, relative = false, snapping = false;
   bool paused = false, nested = false, started = false, complete = false, killed = false;
   std::vector<std::shared_ptr<const Listener>> listeners;
 

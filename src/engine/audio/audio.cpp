@@ -70,19 +70,12 @@ void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
 
 void AudioSource::Stop() { Audio::Get().Stop(*this, true); }
 
-void AudioSource::SetPaused(bool paused) {
-  for (const Audio::Voice& voice : Audio::Get().voices_)
-    if (voice.source.Get() == this) voice.playback->paused = paused;
-}
-
 bool AudioSource::IsPlaying() const {
   const auto& voices = Audio::Get().voices_;
-  return std::any_of(voices.begin(), voices.end(),
-                     [this](const auto& voice) { return voice.source.Get() == this && !voice.playback->paused; });
+  return std::any_of(voices.begin(), voices.end(), [this](const auto& voice) { return voice.source.Get() == this; });
 }
 
-// Paused one-shots would never ring out.
-void AudioSource::OnDisable() { Audio::Get().Stop(*this, !IsPlaying()); }
+void AudioSource::OnDisable() { Audio::Get().Stop(*this, false); }
 
 Audio::Audio() = default;
 Audio::~Audio() = default;
@@ -143,8 +136,7 @@ void Audio::Stop(const AudioSource& source, bool oneShotsToo) {
 // A voice that ends here is not stopped: the device runs a little behind, and plays it to its last sample.
 void Audio::AdvanceClock() {
   if (AppEvents::Get().isPaused) return;
-  for (Voice& voice : voices_)
-    if (!voice.playback->paused) voice.position += Time::Get().unscaledDelta * voice.playback->pitch;
+  for (Voice& voice : voices_) voice.position += Time::Get().unscaledDelta * voice.playback->pitch;
   std::erase_if(voices_, [](const Voice& voice) {
     return !voice.playback->loop && voice.position >= voice.playback->clip->length;
   });

@@ -49,10 +49,9 @@ class AudioSource : public Component {
   // Starts `clip` from its beginning.
   void Play();
   void PlayOneShot(const AudioClip& oneShot, float volumeScale = 1);
-  // These act on the one-shots too.
+  // This acts on the one-shots too.
   void Stop();
-  void SetPaused(bool paused);
-  // While anything started here is sounding, and not paused.
+  // While anything started here is sounding.
   bool IsPlaying() const;
 
  protected:

@@ -91,7 +91,7 @@ void AudioDevice::Update() {
   if (!stream_) return;
 
   mixer_.wantedStreamGain = isEnding() ? 0 : stream_->WantedGain();
-  if (!stream_->paused && !mixer_.suspended)
+  if (!mixer_.suspended)
     Mix_ResumeMusic();
   else if (mixer_.IsStreamSilent())
     Mix_PauseMusic();

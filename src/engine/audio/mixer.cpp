@@ -47,13 +47,13 @@ void Mixer::Mix(std::span<std::int16_t> buffer) {
 void Mixer::MixChannel(Channel& channel) {
   const Playback& playback = *channel.playback;
   const std::size_t frames = channel.samples.size() / 2;
-  const bool stopped = playback.stopped, held = playback.paused || suspended;
+  const bool stopped = playback.stopped;
   const float wanted = suspended ? 0.f : playback.WantedGain();
   const float step = playback.pitch;
 
   for (std::size_t i = 0; i + 1 < sum_.size() && !channel.finished; i += 2) {
     channel.gain = Ramp(channel.gain, wanted);
-    if (channel.gain == 0 && (stopped || held)) {
+    if (channel.gain == 0 && (stopped || suspended)) {
       channel.finished = stopped;
       return;
     }

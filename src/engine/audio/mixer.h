@@ -14,9 +14,9 @@ struct Playback {
   std::shared_ptr<const AudioClip::Data> clip;
   bool loop = false;
   std::atomic<float> volume = 1, pitch = 1;
-  std::atomic<bool> paused = false, stopped = false;
+  std::atomic<bool> stopped = false;
 
-  float WantedGain() const { return paused || stopped ? 0.f : volume.load(); }
+  float WantedGain() const { return stopped ? 0.f : volume.load(); }
 };
 
 // Samples are 16-bit, with left and right interleaved.

@@ -48,18 +48,6 @@ std::string ToBase64(std::string_view bytes) {
   return text;
 }
 
-std::string FromBase64(std::string_view text) {
-  std::string compact(text);
-  std::erase_if(compact, [](char c) { return IsBlank({&c, 1}); });
-  const std::size_t digits = std::min(compact.find('='), compact.size()), padding = compact.size() - digits;
-  std::string bytes(compact.size() / 4 * 3, '\0');
-  if (compact.size() % 4 || padding > 2 || (padding && !compact.ends_with('=')) ||
-      EVP_DecodeBlock(Out(bytes), In(compact), compact.size()) != std::ssize(bytes))
-    throw BadData("The text is not Base64");
-  bytes.resize(bytes.size() - padding);
-  return bytes;
-}
-
 std::string Gzip(std::string_view bytes) {
   z_stream stream{.next_in = In(bytes), .avail_in = static_cast<uInt>(bytes.size())};
   if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, kGzipWindow, 8, Z_DEFAULT_STRATEGY) != Z_OK)

@@ -14,9 +14,8 @@ inline constexpr std::size_t kUnpackedSizeLimit = 64 << 20;
 
 // In lower case.
 std::string ToHex(std::string_view bytes);
-// Padded, and without line breaks. Decoding skips white space.
+// Padded, and without line breaks.
 std::string ToBase64(std::string_view bytes);
-std::string FromBase64(std::string_view text);
 
 // At the best compression.
 std::string Gzip(std::string_view bytes);

@@ -214,7 +214,6 @@ TimeSpan TimeSpan::FromDays(double count) { return Units(count, kDay); }
 
 TimeSpan TimeSpan::operator+(TimeSpan other) const { return Saturated(static_cast<long double>(ticks) + other.ticks); }
 TimeSpan TimeSpan::operator-(TimeSpan other) const { return Saturated(static_cast<long double>(ticks) - other.ticks); }
-TimeSpan TimeSpan::operator*(double factor) const { return Units(factor, ticks); }
 
 std::optional<TimeSpan> TimeSpan::Parse(std::string_view text) {
   if (const auto days = ParseInt(text)) return FromDays(*days);

@@ -37,7 +37,6 @@ struct TimeSpan {
   TimeSpan operator-() const { return TimeSpan() - *this; }
   TimeSpan operator+(TimeSpan other) const;
   TimeSpan operator-(TimeSpan other) const;
-  TimeSpan operator*(double factor) const;
   TimeSpan& operator+=(TimeSpan other) { return *this = *this + other; }
   auto operator<=>(const TimeSpan&) const = default;
 };

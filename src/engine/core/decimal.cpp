@@ -36,9 +36,6 @@ Parts PartsOf(Magnitude magnitude, int scale) {
 
 }  // namespace
 
-Decimal::Decimal(std::int64_t value)
-    : negative_(value < 0), magnitude_(value < 0 ? Magnitude(-(value + 1)) + 1 : Magnitude(value)) {}
-
 std::optional<Decimal> Decimal::Parse(std::string_view input) {
   const std::string trimmed = Trim(input);
   std::string_view text = trimmed;

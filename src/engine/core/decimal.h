@@ -17,7 +17,6 @@ class Decimal {
   static constexpr int kMaxScale = 28;
 
   Decimal() = default;
-  explicit Decimal(std::int64_t value);
 
   // "-12.50", "1E-05" or "0.0000061", with white space around it; decimals past the 28th round half to even. Nothing
   // for stray text or a value beyond 96 bits.

@@ -68,8 +68,6 @@ Wait Frames(int count, CancellationToken token) {
 
 Wait EndOfFrame(CancellationToken token) { return {WaitPhase::EndOfFrame, Always, std::move(token)}; }
 
-Wait NextFixedStep() { return {WaitPhase::FixedStep, Always}; }
-
 Wait Seconds(double seconds, CancellationToken token) { return UntilTime(&Time::now, seconds, std::move(token)); }
 
 Wait RealSeconds(double seconds, CancellationToken token) { return UntilTime(&Time::real, seconds, std::move(token)); }

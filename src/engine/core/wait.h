@@ -37,7 +37,6 @@ Wait NextFrame(CancellationToken token = {});
 // No wait at all for a count of 0 or less.
 Wait Frames(int count, CancellationToken token = {});
 Wait EndOfFrame(CancellationToken token = {});
-Wait NextFixedStep();
 // Game time, and at least until the next frame.
 Wait Seconds(double seconds, CancellationToken token = {});
 // Ignores the time scale.

@@ -80,12 +80,6 @@ T Stored(std::string_view key, Json::Type type, T fallback) {
 
 bool Preferences::HasKey(std::string_view key) { return Store::Get().values.Contains(key); }
 
-std::vector<std::string> Preferences::Keys() {
-  std::vector<std::string> keys;
-  for (const auto& [key, value] : Store::Get().values.Entries()) keys.push_back(key);
-  return keys;
-}
-
 int Preferences::GetInt(std::string_view key, int fallback) { return Stored(key, Json::Type::Integer, fallback); }
 float Preferences::GetFloat(std::string_view key, float fallback) { return Stored(key, Json::Type::Float, fallback); }
 std::string Preferences::GetString(std::string_view key, std::string_view fallback) {

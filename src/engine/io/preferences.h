@@ -9,7 +9,6 @@
 namespace Engine::Preferences {
 
 bool HasKey(std::string_view key);
-std::vector<std::string> Keys();
 int GetInt(std::string_view key, int fallback = 0);
 float GetFloat(std::string_view key, float fallback = 0);
 std::string GetString(std::string_view key, std::string_view fallback = "");

@@ -151,6 +151,4 @@ Task<> RandomAccessFile::SetAside() const {
   });
 }
 
-const Files::Path& RandomAccessFile::Path() const { return shared_->file; }
-
 }  // namespace Engine

@@ -33,8 +33,6 @@ class RandomAccessFile {
   Task<> Delete() const;
   Task<> SetAside() const;
 
-  const Files::Path& Path() const;
-
  private:
   struct Shared;
   explicit RandomAccessFile(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}

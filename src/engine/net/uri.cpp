@@ -48,14 +48,6 @@ std::optional<Uri> Uri::Parse(std::string_view text) {
   return uri;
 }
 
-std::optional<std::string> Uri::Parameter(std::string_view name) const {
-  for (std::string key : Split(query, "&")) {
-    const std::string value = CutAt(key, key.find('='));
-    if (UrlDecode(key) == name) return UrlDecode(value);
-  }
-  return {};
-}
-
 std::string Uri::ToString() const {
   std::string text = scheme + "://" + (userInfo.empty() ? "" : userInfo + "@") + host;
   if (port) text += ":" + ToText(*port);

@@ -15,8 +15,6 @@ struct Uri {
   static std::optional<Uri> Parse(std::string_view text);
 
   bool IsHttp() const { return scheme == "http" || scheme == "https"; }
-  // The unescaped value of the first query parameter of that name.
-  std::optional<std::string> Parameter(std::string_view name) const;
   std::string ToString() const;
   bool operator==(const Uri&) const = default;
 };

@@ -401,11 +401,6 @@ Rect Viewport::Shown() const {
   return {toWorld({}), toWorld(window)};
 }
 
-Vec2 Viewport::ToWindow(Vec2 world) const {
-  const Vec2 point = Vec2(origin) + world / kScreenSize * Vec2(size);
-  return {point.x, window.y - point.y};
-}
-
 Renderer::Renderer() : device_(std::make_unique<Device>()) {}
 
 Renderer::~Renderer() = default;

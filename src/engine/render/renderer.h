@@ -20,7 +20,6 @@ struct Viewport {
   Rect Shown() const;
   // Between the world and a point of the window as a mouse reports it, from the top-left corner with y down.
   Vec2 ToWorld(Vec2 point) const;
-  Vec2 ToWindow(Vec2 world) const;
 };
 
 class Renderer {

@@ -226,8 +226,6 @@ void UiParticle::Play() {
   PlayAll(GetNode());
 }
 
-void UiParticle::Stop() { StopAll(GetNode()); }
-
 void UiParticle::Clear() { ClearAll(GetNode()); }
 
 bool UiParticle::IsFinished() const { return AllFinished(GetNode()); }

@@ -151,7 +151,6 @@ class UiParticle : public Component {
  public:
   // From the beginning, without the particles of an earlier play.
   void Play();
-  void Stop();
   void Clear();
   bool IsFinished() const;
   void SetScale(float scale);

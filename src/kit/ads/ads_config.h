@@ -1,5 +1,6 @@
 // The whole remote tuning of ads: the record under "ad_remote_config". Times are seconds, memory is MiB, a CPM floor
 // below 0 is no floor, and a request limit of -1 is no limit. An optional list that is absent is not an empty one.
+// The kit offers this to games; this game uses it in part.
 #pragma once
 
 #include "kit/ads/ads.h"

@@ -1,5 +1,6 @@
 // The analytics front end, through which the kit and the game log named events. Each passes the processors, which may
 // rewrite it, and then goes to every tracker. What either throws reaches the caller; before `Init` events are dropped.
+// The kit offers this to games; this game uses it in part.
 //
 //   SDK::Analytics().LogEvent({.Name = "Settings_Open", .ScreenName = "Settings", .Payload = JsonObject{{"tab", 1}}});
 #pragma once

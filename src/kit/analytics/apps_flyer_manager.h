@@ -1,6 +1,7 @@
 // The first attribution vendor: its start with the app's settings, the install's attribution kept for the game
 // server's start-up call, named events, the one-time "GC_pro" event for valuable new players and the kit's own ad
 // revenue events. Its tracker passes on only the events that the remote allow-list names.
+// The kit offers this to games; this game uses it in part.
 #pragma once
 
 #include "engine/core/decimal.h"

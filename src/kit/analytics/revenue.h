@@ -1,5 +1,6 @@
 // Where earnings are reported: each paid ad impression goes to both attribution vendors and the analytics vendor, in
 // that order, and each purchase that is not a test to the attribution vendors.
+// The kit offers this to games; this game uses it in part.
 #pragma once
 
 #include "engine/core/decimal.h"

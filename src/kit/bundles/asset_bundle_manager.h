@@ -1,5 +1,6 @@
 // The kit's asset-bundle module: the list of bundles that the game server names, by id, and the loader that downloads
 // and opens them. Nothing here throws. An id that is not in the list is logged, and counts as failed and not cached.
+// The kit offers this to games; this game uses it in part.
 #pragma once
 
 #include "engine/core/regex.h"

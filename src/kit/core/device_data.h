@@ -1,5 +1,6 @@
 // The kit's view of the device: identifiers, language, memory, install data and screen density. Whatever the device
 // answers in its own time is waited for only so long, and has a stated value for "no answer".
+// The kit offers this to games; this game uses it in part.
 #pragma once
 
 #include "platform/device.h"

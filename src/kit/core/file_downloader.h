@@ -1,5 +1,6 @@
 // The kit's cache from addresses to files. A file is named by the hash of its address and is fetched only when no copy
 // exists, whatever that copy's age. Requests for one address share one transfer, and a failure is an empty result.
+// The kit offers this to games; this game uses it in part.
 #pragma once
 
 #include "engine/render/sprite.h"

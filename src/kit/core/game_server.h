@@ -1,5 +1,6 @@
 // The client of the game server. It makes the start-up call as soon as the kit starts, retries until the server answers
 // or refuses for good, and repeats it after a long absence. Every other call waits for its success.
+// The kit offers this to games; this game uses it in part.
 #pragma once
 
 #include "kit/core/game_server_models.h"

@@ -1,5 +1,6 @@
 // Haptic feedback. The motor is only ever on or off, so strength is rhythm: short buzzes with long gaps feel weak, and
 // long buzzes with short gaps feel strong. Durations are milliseconds and scales run from 0 to 1.
+// The kit offers this to games; this game uses it in part.
 #pragma once
 
 #include "platform/vibrator.h"

@@ -1,5 +1,6 @@
 // Counts of items by id. An inventory loads once, when it is made, and saves itself after every change, once the
 // item's observers have heard of it.
+// The kit offers this to games; this game uses it in part.
 #pragma once
 
 #include "prelude.h"

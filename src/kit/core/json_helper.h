@@ -1,5 +1,6 @@
 // JSON in the kit's files and resources. Reading never throws: a missing source gives the default silently, and an
 // unreadable one is logged and gives the default. Writing throws FileError, and never leaves half a file.
+// The kit offers this to games; this game uses it in part.
 #pragma once
 
 #include "prelude.h"

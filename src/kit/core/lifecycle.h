@@ -1,5 +1,6 @@
 // The app's life as the kit sees it: pauses, focus and frames as events for code that is no component, an exchangeable
 // clock, and what is known about this installation's earlier starts.
+// The kit offers this to games; this game uses it in part.
 #pragma once
 
 #include "prelude.h"

@@ -1,5 +1,6 @@
 // The kit's log. All of its loggers share one level, which lets only errors through until somebody raises it, and a
 // message below the level is not even built.
+// The kit offers this to games; this game uses it in part.
 //
 //   SDK::Logger().Info("[CRVSDK][Ads] Loaded {}", slot);
 #pragma once

@@ -1,6 +1,7 @@
 // Decides which start-up pop-ups are shown, and shows them one after another. Their order and their moments come from
 // the remote record "popups". A moment is a pair of counts: the app starts on which that pop-up was eligible, this one
 // included, and the games started in this run.
+// The kit offers this to games; this game uses it in part.
 #pragma once
 
 #include "prelude.h"

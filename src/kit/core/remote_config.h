@@ -1,6 +1,7 @@
 // The settings that the game server sends at start-up. A key is a path such as "debug/log_level", and is answered by
 // the first of three layers that has all of it: local overrides, the server's values (cached between runs), and the
 // shipped resource "RemoteConfig". No getter throws: what is missing or of the wrong kind gives the default.
+// The kit offers this to games; this game uses it in part.
 #pragma once
 
 #include "prelude.h"

@@ -1,5 +1,6 @@
 // Keeps the player's server-side rewards in step with the server: after each start-up call it offers the grants that
 // are not yet consumed, and it reports consumed ones until the server accepts them, across restarts if need be.
+// The kit offers this to games; this game uses it in part.
 #pragma once
 
 #include "kit/core/game_server_models.h"

@@ -1,5 +1,6 @@
 // The kit's start-up pop-ups: consent, tracking permission, push permission and the store's rating prompt. Each shows
 // only when its remote trigger holds and its question is still open.
+// The kit offers this to games; this game uses it in part.
 #pragma once
 
 #include "kit/core/popup_manager.h"

@@ -1,5 +1,6 @@
 // Where the kit keeps things between runs: small values in the preferences, under keys "CRV_<Module>_<Name>", and
 // larger ones as one JSON file for each key, in a store that lasts for good, for the session or for the day.
+// The kit offers this to games; this game uses it in part.
 #pragma once
 
 #include "engine/io/preferences.h"

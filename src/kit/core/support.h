@@ -1,5 +1,6 @@
 // The two roads to customer support: the vendor's screens, whose requests carry hidden fields that describe the
 // player's device and account, and a plain e-mail with the same facts at its foot.
+// The kit offers this to games; this game uses it in part.
 #pragma once
 
 #include "platform/support_desk.h"

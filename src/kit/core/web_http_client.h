@@ -1,6 +1,7 @@
 // The kit's client for JSON services. Trouble with the network or the server never throws: every outcome is a value.
 // It neither retries nor signs unless it is asked to, a call that outlasts SDKCore::callDeadline fails as a network
 // error, and tokens never reach the log, which shows only the start of a long body.
+// The kit offers this to games; this game uses it in part.
 #pragma once
 
 #include "prelude.h"

@@ -2,6 +2,7 @@
 // notification service whenever either changes, and reports received and opened notifications to analytics. A missing
 // "PushNotificationsConfig" leaves it inert. It reaches the phone only through Platform::Push. Local notifications
 // are its local part's (local_notifications.h).
+// The kit offers this to games; this game uses it in part.
 #pragma once
 
 #include "prelude.h"

@@ -1,6 +1,7 @@
 // The kit's measurements of how well the game runs. The remote record "telemetry" decides whether this device reports
 // at all (a switch, low-end devices, a share of app runs drawn once per process) and which metrics the collectors
 // (collectors.h) measure; their results go out as analytics events through a pipeline, and as native traces.
+// The kit offers this to games; this game uses it in part.
 //
 // One instance for the process: a later start-up is refused before anything is built. The pipeline that the game's
 // start-up builds reports through the kit pipeline's own-backend sink, since two sinks must never write one queue file.

@@ -41,12 +41,11 @@ TEST_F(ClipTest, RefusesAnUnknownNodeAndOutlivesADestroyedOne) {
   EXPECT_EQ(root.rotation, 45);
 }
 
-TEST_F(ClipTest, APlayerReportsMarksAndTheEndAndKeepsTheLastPose) {
+TEST_F(ClipTest, APlayerReportsTheEndAndKeepsTheLastPose) {
   std::string calls;
   auto& player = root.Add<ClipPlayer>();
-  player.AddClip(Clip("In").Active("Icon", {{0, false}, {0.5f, true}}).Scale("Icon", {{0, 0}, {1, 2}}).Mark(1, "end "));
-  player.AddClip(Clip("Idle").Rotation("", {{0, 0}, {1, 360}}).Mark(0, " turn"), ClipPlayer::Repeat::Loop);
-  player.OnMark.Subscribe(root, [&](const std::string& mark) { calls += mark; });
+  player.AddClip(Clip("In").Active("Icon", {{0, false}, {0.5f, true}}).Scale("Icon", {{0, 0}, {1, 2}}));
+  player.AddClip(Clip("Idle").Rotation("", {{0, 0}, {1, 360}}), ClipPlayer::Repeat::Loop);
   player.OnFinished.Subscribe(root, [&](const std::string& clip) {
     calls += clip;
     player.Play("Idle");
@@ -56,7 +55,7 @@ TEST_F(ClipTest, APlayerReportsMarksAndTheEndAndKeepsTheLastPose) {
   EXPECT_FALSE(icon.IsActive());
   RunSeconds(2.1);
   EXPECT_TRUE(icon.IsActive());
-  EXPECT_EQ(calls, "end In turn turn");
+  EXPECT_EQ(calls, "In") << "a looping clip never finishes";
   EXPECT_EQ(icon.scale, Vec2(2));
   EXPECT_NEAR(root.rotation, 180, 13);
 }

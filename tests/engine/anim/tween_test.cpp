@@ -60,17 +60,15 @@ TEST_F(TweenTest, ASequenceRunsItsPartsInOrderEachFromWhereTheLastEnded) {
                              .AppendCallback(node, Note("b"))
                              .AppendInterval(1)
                              .Append(MoveX(0, 1).OnComplete(node, Note("c")))
-                             .InsertCallback(0, node, Note("a"))
                              .OnComplete(node, Note("d"));
-  EXPECT_EQ(sequence.Duration(), 4);
   Run(1.5);
-  EXPECT_EQ(calls, "a");
+  EXPECT_EQ(calls, "") << "the callback waits for the longer of the joined two";
   Run(1.75);
   EXPECT_EQ(x, 6);
   EXPECT_EQ(node.scale, Vec2(3));
-  sequence.Complete();
+  Tweens::Complete(node);
   EXPECT_EQ(x, 0);
-  EXPECT_EQ(calls, "abcd");
+  EXPECT_EQ(calls, "bcd");
   EXPECT_FALSE(Tweens::IsTweening(node));
 }
 
@@ -89,20 +87,21 @@ TEST_F(TweenTest, ALoopingSequenceRewindsOrRetracesItsParts) {
 }
 
 TEST_F(TweenTest, PausesRestartsAndIsKilledByTarget) {
-  const Tween tween = MoveX(8, 1).SetReusable().OnComplete(node, Note("complete"));
+  const Tween tween = MoveX(8, 1).OnComplete(node, Note("complete"));
   Run(0.5);
   tween.Pause();
   Run(1);
   EXPECT_EQ(x, 4);
   tween.Play();
-  Run(1);
+  Run(0.25);
+  EXPECT_EQ(x, 6);
   tween.Restart();
   EXPECT_EQ(x, 0);
   Run(0.25);
   Tweens::Kill(node);
   Run(1);
   EXPECT_EQ(x, 2);
-  EXPECT_EQ(calls, "complete");
+  EXPECT_EQ(calls, "");
 }
 
 TEST_F(TweenTest, DiesWithItsTargetAndTellsWhoeverWaits) {

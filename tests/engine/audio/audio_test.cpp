@@ -33,15 +33,10 @@ TEST_F(AudioTest, ASourcePlaysUntilItsLongestOneShotEndsEvenWhenMutedOrTimeIsSto
   EXPECT_THAT(Audio::Get().TakePlayed(), ElementsAre("second", "blip"));
 }
 
-TEST_F(AudioTest, PitchShortensAClipAndAPauseHoldsIt) {
+TEST_F(AudioTest, PitchShortensAClip) {
   source.clip = second;
   source.pitch = 2;
   source.Play();
-  source.SetPaused(true);
-  EXPECT_FALSE(source.IsPlaying());
-  RunSeconds(2);
-  source.SetPaused(false);
-  app->Sleep(60);
   EXPECT_NEAR(SecondsUntilQuiet(), 0.5, 0.02);
 }
 

@@ -14,7 +14,6 @@ using testing::HasSubstr;
 TEST(Uris, AreTakenApartAndPutTogether) {
   const Uri uri = Uri::Parse(" HTTPS://me:pw@Host.example:8080/a b/c?x=1+%26&y#top ").value();
   EXPECT_EQ(uri.host, "host.example");
-  EXPECT_EQ(uri.Parameter("x"), "1 &");
   EXPECT_EQ(uri.ToString(), "https://me:pw@host.example:8080/a%20b/c?x=1+%26&y#top");
   EXPECT_EQ(Uri::Parse("http://[::1]?a=/b").value().ToString(), "http://[::1]/?a=/b");
   for (const char* bad : {"", "/path", "http://", "http://a b/", "http://a:99999", "http://a:-1", "http://a/\r\nb"})

@@ -185,7 +185,6 @@ TEST(Viewport, LetterboxesAndMapsThePointerBack) {
   EXPECT_EQ(wide.origin, Vec2i(230, 0));
   EXPECT_EQ(wide.size, Vec2i(540, 960));
   EXPECT_EQ(wide.ToWorld({230, 0}), Vec2(0, 1920));
-  EXPECT_EQ(wide.ToWindow({1080, 0}), Vec2(770, 960));
   EXPECT_EQ(Viewport::Fit({540, 1000}).origin, Vec2i(0, 20));
 }
 

@@ -2,6 +2,7 @@
 // bidding server for a bid, and the network's plug-in loads the ad from the payload of the first bid; the bid's price
 // is the revenue of that ad's events. A request always ends in a load event, whatever fails on the way. The rewarded
 // operations do nothing.
+// The kit offers this to games; this game uses it in part.
 #pragma once
 
 #include "kit/ads/adapters/plugin_ad_provider.h"

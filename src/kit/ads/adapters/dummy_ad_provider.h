@@ -1,6 +1,7 @@
 // The mediation "dummy", for automation from outside the app. It loads nothing by itself: whoever drives it decides
 // each outcome through the Debug operations. It grants the reward even after a display failure, so it is not for
 // players.
+// The kit offers this to games; this game uses it in part.
 #pragma once
 
 #include "kit/ads/ad_provider.h"

@@ -1,5 +1,6 @@
 // Fake ads let a tester see the game's ad moments without any network: a local screen names the format and the
 // placement, and has a button for each way an ad can end. They act only on a debug install, and only when switched on.
+// The kit offers this to games; this game uses it in part.
 #pragma once
 
 #include "kit/ads/ad_provider.h"

@@ -2,6 +2,7 @@
 // one at a floor made from the mediation ad's price, so it is shown only when it pays more. Its own rewarded unit moves
 // its floor along the configured range or waterfall after each load and failure. It also serves the interstitial units
 // that the server's slots give to it.
+// The kit offers this to games; this game uses it in part.
 #pragma once
 
 #include "kit/ads/adapters/plugin_ad_provider.h"

@@ -3,6 +3,7 @@
 // only once its first frame has decoded in this run; one that does not, or that fails to play later, is deleted so that
 // the next predownload fetches it again. Only files in the kit downloader's folder are ever deleted, whatever address
 // a server gives.
+// The kit offers this to games; this game uses it in part.
 #pragma once
 
 #include "kit/ads/own/corvane_ads_config.h"

@@ -1,6 +1,7 @@
 // The analytics pipeline and its builder. Members are added per category before `Init`, never after; an event runs
 // through the processors of its categories in their order, and a failing step ends that event alone, while a failing
 // sink ends nothing. The event counter is one for the process, whichever pipeline reads it first.
+// The kit offers this to games; this game uses it in part.
 //
 // Until the counter has read its file, an event is preprocessed and decorated at once, as it stands when sent, and
 // then waits in call order for the counts made before it: its sinks, postprocessors and milestone follow once they are

@@ -3,6 +3,7 @@
 // Records are numbered from the counter that both stacks share; at its load the sink takes the counter past every id
 // in either queue file, and it saves the counter before a sent batch leaves the file, so a killed game never gives a
 // number twice. One sink owns a queue file: a second one over the same file keeps its records in memory only.
+// The kit offers this to games; this game uses it in part.
 #pragma once
 
 #include "kit/analytics/binary_queue.h"

@@ -1,4 +1,5 @@
 // How often the pipeline has sent each event name over the life of the install, and the milestones those counts make.
+// The kit offers this to games; this game uses it in part.
 //
 // The counts file "crv_analytics_event_counts", little-endian: a version byte (1), the `enabled` byte, a 32-bit name
 // count n, n length-prefixed names, then n 32-bit counts. A new name rewrites the file whole, aside and renamed; a new

@@ -1,6 +1,7 @@
 // The pipeline's sinks for the vendors: the analytics vendor, called directly once its dependency check has found it
 // available, and the two attribution services, reached through the proxy. None of them sends `Data`, except the
 // attribution services' purchase and Adjust's five fields.
+// The kit offers this to games; this game uses it in part.
 #pragma once
 
 #include "kit/analytics/pipeline.h"
