@@ -418,15 +418,6 @@ TimerParts RadialTimer(Node& parent, std::string name) {
   return {root, ring, Label(root, "Number", {}, Theme::kScore.Sized(150).Outlined(), 220)};
 }
 
-Node& Badge(Node& parent, std::string name, std::string caption) {
-  Node& badge = At(Picture(parent, std::move(name), "ui/badge"), Anchor::TopRight, {-18, -14}).GetNode();
-  auto& row = badge.Add<Row>();
-  row.padding = {18, 18, 0, 0};
-  row.fit = Fit::Width;
-  Label(badge, "Caption", std::move(caption), Theme::kTitle.Sized(36)).GetNode().Add<TextFit>(Fit::Width);
-  return SpringIn(badge, 0, 0);
-}
-
 Node& RedDot(Node& parent, std::string name) {
   return Pulse(At(Picture(parent, std::move(name), "ui/red_dot"), Anchor::TopRight, {-18, -16}).GetNode(), 0.14f);
 }

@@ -107,8 +107,7 @@ struct TimerParts {
 };
 TimerParts RadialTimer(Node& parent, std::string name = "Timer");
 
-// These two sit on the parent's top right corner.
-Node& Badge(Node& parent, std::string name, std::string caption);
+// It sits on the parent's top right corner.
 Node& RedDot(Node& parent, std::string name = "RedDot");
 
 Node& Spinner(Node& parent, std::string name = "Spinner");
