@@ -1,5 +1,6 @@
 #include "screens/awards_screen.h"
 
+#include "app/services/screen_analytics.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/scroll_view.h"
 #include "meta/journey/awards/award_views.h"
@@ -53,8 +54,12 @@ void BuildAwardsScreen(Node& screen) {
 
   Node& page = Palefern::AddCanvas(screen, "AwardsScreen", Palefern::CanvasLayer::LobbyAwards).Stretch();
   page.SetActive(false);
-  AppState::Subscribe(AppState::DefaultContent, page,
-                      [&page] { page.SetActive(AppState::GetState("") == kAwardsState); });
+  auto& shown = screen.Add<TriggerScreenShownJourneyAwardsCtrl>();
+  AppState::Subscribe(AppState::DefaultContent, page, [&page, &shown] {
+    const bool open = AppState::GetState("") == kAwardsState;
+    if (open && !page.IsActiveSelf()) shown.TriggerEvent();
+    page.SetActive(open);
+  });
   Ui::Background(page).Add<Palefern::Touchable>();
   Ui::OnBackKey(Ui::At(Ui::IconButton(page, "Back", "icons/back"), Anchor::TopLeft, {104, -104})).OnClick(page, Close);
   Ui::At(Ui::Label(page, "Title", Term("Awards/Title"), Theme::kHeadline.Sized(88), 640), Anchor::Top, {0, -104});

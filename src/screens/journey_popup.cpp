@@ -1,5 +1,6 @@
 #include "screens/journey_popup.h"
 
+#include "app/services/screen_analytics.h"
 #include "meta/journey/views/journey_widgets.h"
 #include "meta/lobby/menu/classic_new_game_button.h"
 #include "screens/theme/widgets.h"
@@ -11,8 +12,11 @@ namespace Kestrel {
 void BuildJourneyPopup(Node& screen) {
   const Ui::DialogParts dialog = Ui::Dialog(screen, "JourneyPopup", Term("JourneyPopup/Title"), Ui::Hue::Green);
   dialog.root.SetActive(false);
-  AppState::Subscribe(JourneyPopupCtrl::Context, dialog.root, [&root = dialog.root] {
-    root.SetActive(AppState::GetState(JourneyPopupCtrl::Context) == "show");
+  auto& shown = screen.Add<TriggerScreenShownJourneyPopupCtrl>();
+  AppState::Subscribe(JourneyPopupCtrl::Context, dialog.root, [&root = dialog.root, &shown] {
+    const bool open = AppState::GetState(JourneyPopupCtrl::Context) == "show";
+    if (open && !root.IsActiveSelf()) shown.TriggerEvent();
+    root.SetActive(open);
   });
 
   // The journey's first picture, once its bundle is open.

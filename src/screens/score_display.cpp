@@ -169,12 +169,17 @@ void BuildStreakHeart(Node& hud) {
   Node& badge = root.AddChild("Badge").SetActive(false);
   Ui::Icon(badge, "Glow", "fx/glow", 280, kHeartGlow.WithAlpha(0.55f)).additive = true;
   Image& heart = Ui::Icon(badge, "Heart", "icons/heart_red", 140);
+  // A light that circles over the heart while the streak lives.
+  auto& gradient = badge.Add<GradientCenterCtrl>();
+  gradient.gradientMaterial = GradientMaterial(heart.sprite, kWhite.WithAlpha(0.6f), 0);
+  gradient.gradientMaterialImages = {heart};
   Text& count = Ui::Label(badge, "Count", "", Theme::kNumber.Colored(kWhite).Outlined(), 100);
   Ui::At(count, Anchor::Center, {0, 6});
 
   auto& streak = place.Add<Variant>();
   streak.root = root;
   streak.heart = heart;
+  streak.gradient = gradient;
   streak.scaleTo = 0.86f;
   streak.fadeTo = 0.9f;
   const auto grow = [&](int value) {
@@ -212,8 +217,10 @@ void BuildScoreDisplay(Node& screen) {
   Node& hud = Palefern::AddCanvas(screen, "ScoreDisplay", CanvasLayer::GameHud);
   BuildScore(hud);
   BuildTopScore(hud);
-  // TODO(journey): HeartScoreStreakHudCtrl or LegacyStreakHudCtrl in a journey level.
+  // The game settings say which of them shows, if any.
   BuildStreakHeart<HeartStreakHudCtrl>(hud);
+  BuildStreakHeart<HeartScoreStreakHudCtrl>(hud);
+  BuildStreakHeart<LegacyStreakHudCtrl>(hud);
 }
 
 }  // namespace Kestrel

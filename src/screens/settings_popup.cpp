@@ -1,5 +1,6 @@
 #include "screens/settings_popup.h"
 
+#include "app/services/review_us.h"
 #include "app/services/screen_analytics.h"
 #include "app/services/settings_ctrl.h"
 #include "gameplay/session/game_states.h"
@@ -58,6 +59,12 @@ void BuildSettings(Node& screen, SettingsPlace place) {
   Button& help = Ui::IconButton(actions, "Help", "icons/help");
   help.GetNode().Add<HelpBtnCtrl>();
   analytics.btnHelp = help;
+  // Shown only where the rating prompt's configuration asks for it.
+  Button& review = Ui::IconButton(actions, "RateUs", "icons/star").OnClick(actions, [] {
+    ChangeAppStateCmd::Execute(ReviewUsState::AppContext, ReviewUsState::ShowState);
+  });
+  review.GetNode().Add<ReviewBtnVisibilityHandlerCtrl>().reviewBtnObj = review.GetNode();
+  analytics.btnReview = review;
   if (place == SettingsPlace::Game) {
     auto& loader = dialog.root.Add<LoadSceneCtrl>();
     // The tutorial's rounds cannot be played again, so it offers no restart.

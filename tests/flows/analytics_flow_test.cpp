@@ -3,6 +3,7 @@
 #include "app/services/review_us.h"
 #include "engine/di/lifetime_scope.h"
 #include "gameplay/session/game_stats.h"
+#include "meta/lobby/menu/classic_new_game_button.h"
 #include "shared/shell/app_state.h"
 #include "shared/shell/scene_loading.h"
 #include "tests/driver/player.h"
@@ -204,6 +205,43 @@ TEST_F(AnalyticsFlow, ABreakOfMoreThanFiveMinutesStartsANewSessionWithFreshCount
   EXPECT_THAT(sessionEvents(),
               ElementsAre("Session_End App_Start count=1", "Session_Start App_Start count=2", "SessionStart_2"));
   EXPECT_EQ(counters->GetLobbyViewCount(), 0);
+}
+
+// The journey's screens of the lobby say so when they open, and once each time.
+TEST_F(AnalyticsFlow, TheAwardsScreenAndTheJourneyPopupReportTheirOpening) {
+  Start([&] { analytics.Install(); });
+  ASSERT_TRUE(AwaitButton("Classic"));
+  analytics.Take();
+  Run("reach awards");
+  game->Wait(1);
+  game->Back();
+  ASSERT_TRUE(AwaitButton("Classic"));
+  ChangeAppStateCmd::Execute(JourneyPopupCtrl::Context, "show");
+  game->Wait(1);
+  EXPECT_EQ(Payload("Screen_Shown")["source"], "Classic");
+  std::vector<std::string> shown = analytics.Take();
+  std::erase_if(shown, [](const std::string& line) { return !line.starts_with("Screen_Shown"); });
+  EXPECT_THAT(shown, ElementsAre(testing::StartsWith("Screen_Shown Journey Journey_Awards_Screen event_id="),
+                                 testing::StartsWith("Screen_Shown Journey Event_Popup event_id=")));
+}
+
+// The settings' rating button shows only where the prompt's configuration says so, which the built-in one does not.
+TEST_F(AnalyticsFlow, TheSettingsRatingButtonOpensThePromptWhereItShows) {
+  Start([&] { analytics.Install(); });
+  ASSERT_TRUE(AwaitButton("Classic"));
+  game->Tap("Settings");
+  ASSERT_TRUE(AwaitButton("Help"));
+  const auto handlers = Scenes::Get().FindAll<ReviewBtnVisibilityHandlerCtrl>(Search::IncludeInactive);
+  ASSERT_EQ(handlers.size(), 1u);
+  EXPECT_FALSE(game->CanTap("RateUs"));
+
+  handlers.front()->SetReviewBtnObj(true);
+  ASSERT_TRUE(AwaitButton("RateUs"));
+  game->Wait(1);
+  analytics.Take();
+  game->Tap("RateUs");
+  ASSERT_TRUE(AwaitButton("Star5"));
+  EXPECT_THAT(analytics.Take(), testing::Contains("Screen_Interaction None Settings screen_element=review"));
 }
 
 }  // namespace

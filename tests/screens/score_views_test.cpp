@@ -210,6 +210,31 @@ TEST_F(ScoreViewsTest, TheHeartRacesBeforeTheLastMissAndStopsWithTheStreak) {
   EXPECT_LE(beatsInFourSeconds(), 1);
 }
 
+// The game settings choose the heart; the one that shows lights its heart while the streak lives.
+TEST_F(ScoreViewsTest, TheSettingsChooseTheHeartWhichGlowsWhileTheStreakLives) {
+  ScoreStreakMechanicDataModel switches;
+  switches.legacyHudEnabledInGameModes = {"Classic"};
+  GameServerState::Get().GameServerConfig.ScoreStreakMechanicData.SetValue(switches);
+  Show();
+  RunFrames();
+  LegacyStreakHudCtrl* legacy = Root().Find<LegacyStreakHudCtrl>(Search::IncludeInactive);
+  ASSERT_TRUE(legacy);
+  EXPECT_TRUE(legacy->root->IsActive());
+  for (const auto& hud : Root().FindAll<BaseStreakHudCtrl>(Search::IncludeInactive))
+    EXPECT_EQ(hud->root->IsActive(), hud.Get() == legacy);
+
+  const auto glow = [&] {
+    const auto& material = legacy->heart->material;
+    return material ? material->Get<float>("_GradientVisibility") : -1;
+  };
+  for (const int lines : {1, 1, 1}) Place(lines);
+  RunSeconds(1);
+  EXPECT_NEAR(glow(), 1, 0.01);
+  for (const int lines : {0, 0, 0}) Place(lines);
+  RunSeconds(1);
+  EXPECT_NEAR(glow(), 0, 0.01);
+}
+
 TEST_F(ScoreViewsTest, TheEndTickerKeepsItsPaceAndEndsOnTheScore) {
   LoadScene([](Node& root) {
     root.Add<Text>();

@@ -60,12 +60,6 @@ Task<> Complete(Task<bool> ad, std::function<void(bool)> callback) {
 
 bool InTutorial() { return GameStates::Get().GameMode() == GameModes::Tutorial; }
 
-void ShowInterstitialOf(auto& ctrl) {
-  ShowInterstitialCmd::Execute(EnumName(ctrl.placementId), [self = Handle(ctrl)] {
-    if (self) self->onAdCompleted.Raise();
-  });
-}
-
 }  // namespace
 
 void ShowInterstitialCmd::Execute(const std::string& placementId, std::function<void()> adCompleted) {
@@ -91,18 +85,6 @@ bool GameAds::RewardedVideoAvailable() { return GetRewardedVideoAdAvailableQry::
 void GameAds::HideBanner() { HideBannerAdCmd::Execute(); }
 bool GameAds::WillShowReview() { return ReviewUsState::WillShowReview(); }
 
-Routine ShowInterstitialAdFromEventCtrl::ShowAfterDelay() {
-  co_await NextFrame();
-  co_await Seconds(showAdDelay);
-  if (skipForReview && ReviewUsState::WillShowReview()) {
-    onAdCompleted.Raise();
-    co_return;
-  }
-  ShowInterstitialOf(*this);
-}
-
-void ShowInterstitialAdOnStartCtrl::OnStart() { ShowInterstitialOf(*this); }
-
 void RewardAdCtrl::ShowAd() {
   ShowRewardAdCmd::Execute(EnumName(placementId), [self = Handle(this)](bool rewarded) {
     if (!self) return;
@@ -111,11 +93,6 @@ void RewardAdCtrl::ShowAd() {
     self->onAdCompleted.RaiseGuarded(rewarded);
     once.RaiseGuarded(rewarded);
   });
-}
-
-void GameSuccessAdCtrl::ShowAd() {
-  if (chosen_) return chosen_->ShowAd();
-  ZentrioLogger::LogError("Attempting to play a game ad control sequence without assigning what one.");
 }
 
 Routine ShowBannerAdOnStartCtrl::ShowAfterPopups() {

@@ -51,28 +51,6 @@ class ShowAdBaseCtrl : public Component {
   virtual void HideAd() {}
 };
 
-class ShowInterstitialAdFromEventCtrl : public ShowAdBaseCtrl {
- public:
-  void ShowAd() override { ShowAfterDelay(); }
-
-  float showAdDelay = 0;
-  AdPlacementIds placementId{};
-  bool skipForReview = true;  // No ad just before the review prompt.
-  Event<> onAdCompleted;
-
- private:
-  Routine ShowAfterDelay();
-};
-
-class ShowInterstitialAdOnStartCtrl : public ShowAdBaseCtrl {
- public:
-  AdPlacementIds placementId = AdPlacementIds::game_start;
-  Event<> onAdCompleted;
-
- protected:
-  void OnStart() override;
-};
-
 class RewardAdCtrl : public ShowAdBaseCtrl {
  public:
   void ShowAd() override;
@@ -80,19 +58,6 @@ class RewardAdCtrl : public ShowAdBaseCtrl {
   AdPlacementIds placementId = AdPlacementIds::revive_rewarded;
   // Both tell whether the reward was earned. The second forgets its listeners after each ad.
   Event<bool> onAdCompleted, OnAdCompletedDynamic;
-};
-
-// Plays the interstitial that suits the kind of goal with which a level was won.
-class GameSuccessAdCtrl : public ShowAdBaseCtrl {
- public:
-  void OnGameSuccessScoreGoal() { chosen_ = scoreAdCtrl; }
-  void OnGameSuccessGeneralGoal() { chosen_ = generalGoalAdCtrl; }
-  void ShowAd() override;
-
-  Handle<ShowInterstitialAdFromEventCtrl> scoreAdCtrl, generalGoalAdCtrl;
-
- private:
-  Handle<ShowInterstitialAdFromEventCtrl> chosen_;
 };
 
 // Keeps the banner up for as long as it exists, except in the tutorial.

@@ -1,8 +1,19 @@
 #include "app/services/analytics_catalogue.h"
 
+#include "gameplay/session/game_states.h"
+#include "kit/analytics/analytics.h"
 #include "kit/analytics/names.h"
+#include "meta/puzzles/config/puzzle_config.h"
 
 namespace Kestrel {
+namespace {
+
+namespace Names = Corvane::AnalyticEvents;
+using Corvane::SDK;
+
+Tracking::Label UnlessEmpty(const std::string& text) { return text.empty() ? Tracking::Label() : text; }
+
+}  // namespace
 
 std::string_view AnalyticsEventsLutQry::GetEnumStringValue(AnalyticsEvents event) {
   using namespace Corvane::AnalyticEvents;
@@ -38,6 +49,49 @@ std::string_view AnalyticsEventsLutQry::GetEnumStringValue(AnalyticsEvents event
   static_assert(std::size(kNames) == static_cast<std::size_t>(AnalyticsEvents::AppsFlyerConversionData) + 1);
   const auto index = static_cast<std::size_t>(event);
   return index < std::size(kNames) ? kNames[index] : "";
+}
+
+void TriggerAnalyticsEventCmd::Execute(AnalyticsEvents event, Tracking::SharedPayload payload) {
+  const std::string name(AnalyticsEventsLutQry::GetEnumStringValue(event));
+  if (!name.empty()) Execute(name, std::move(payload));
+}
+
+void TriggerAnalyticsEventCmd::Execute(std::string name, Tracking::SharedPayload payload) {
+  SDK::Analytics().LogEvent(std::move(name), std::move(payload));
+}
+
+void TriggerScreenShownEventCmd::Execute(const std::string& sceneName, const std::string& argumentType,
+                                         const std::string& argumentValue, const std::string& screenName) {
+  const std::string screen = AnalyticsState::SceneNameToEventName(screenName.empty() ? sceneName : screenName);
+  JsonObject payload;
+  if (GameStates::Get().DidUseDebug) payload["didUseDebug"] = "True";
+  payload["source"] = screen;
+  if (screen == "iq_puzzle") payload["iqPuzzleId"] = IQPuzzleConfigState::Get().IqPuzzleConfigUrl;
+  SDK::Analytics().LogEvent({.Name = Names::ScreenShown,
+                             .GameType = AnalyticsState::GameType(),
+                             .ScreenName = screen,
+                             .ArgumentType = UnlessEmpty(argumentType),
+                             .ArgumentValue = UnlessEmpty(argumentValue),
+                             .Payload = std::move(payload)});
+}
+
+void TriggerScreenInteractionEventCmd::Execute(const std::string& argumentType, const std::string& argumentValue,
+                                               const std::string& sceneName) {
+  SDK::Analytics().LogEvent(Names::ScreenInteraction, argumentType, argumentValue, {}, sceneName);
+}
+
+void TriggerAnalyticsEventCtrl::GenerateOn(TrigggerOn moment) const {
+  if (moment == triggerOn) GenerateEvent();
+}
+
+void TriggerAnalyticsEventCtrl::GenerateEvent() const {
+  if (!SDK::Initialized()) return;
+  if (analyticsEvent == AnalyticsEvents::ScreenInteraction)
+    TriggerScreenInteractionEventCmd::Execute(argumentType, argumentValue, screenName);
+  else if (analyticsEvent == AnalyticsEvents::ScreenShown)
+    TriggerScreenShownEventCmd::Execute(screenName, argumentType, argumentValue);
+  else
+    TriggerAnalyticsEventCmd::Execute(analyticsEvent);
 }
 
 }  // namespace Kestrel

@@ -1,6 +1,9 @@
-// The events that a scene can send by choosing one from a list, and the names of the screens built by the container.
+// The events that a scene can send by choosing one from a list, the component and commands that send them, and the
+// names of the screens built by the container. The game's screens report through their own components, so nothing in
+// the game places TriggerAnalyticsEventCtrl: it stays for a scene that wants an event without code of its own.
 #pragma once
 
+#include "app/services/analytics_state.h"
 #include "prelude.h"
 
 namespace Kestrel {
@@ -34,6 +37,40 @@ enum class AnalyticsEvents {
 struct AnalyticsEventsLutQry {
   // Empty for a value that is not in the list. The masks keep their "{0}".
   static std::string_view GetEnumStringValue(AnalyticsEvents event);
+};
+
+struct TriggerAnalyticsEventCmd {
+  static void Execute(AnalyticsEvents event, Tracking::SharedPayload payload = {});
+  static void Execute(std::string name, Tracking::SharedPayload payload = {});
+};
+
+// The scene stands in for an empty screen name. It leaves the previous screen as it is.
+struct TriggerScreenShownEventCmd {
+  static void Execute(const std::string& sceneName, const std::string& argumentType, const std::string& argumentValue,
+                      const std::string& screenName = "");
+};
+struct TriggerScreenInteractionEventCmd {
+  static void Execute(const std::string& argumentType, const std::string& argumentValue, const std::string& sceneName);
+};
+
+enum class TrigggerOn { Create, Enable, Disable, Destroy, Start, Manual, NotUsed };
+
+// Sends one event of the catalogue at the chosen moment of its life, if the kit has started by then.
+class TriggerAnalyticsEventCtrl : public Component {
+ public:
+  TrigggerOn triggerOn = TrigggerOn::Start;
+  AnalyticsEvents analyticsEvent = AnalyticsEvents::ScreenInteraction;
+  std::string argumentType, argumentValue, screenName;  // Of the two screen events.
+
+  void GenerateEvent() const;
+
+ private:
+  void OnCreate() override { GenerateOn(TrigggerOn::Create); }
+  void OnEnable() override { GenerateOn(TrigggerOn::Enable); }
+  void OnStart() override { GenerateOn(TrigggerOn::Start); }
+  void OnDisable() override { GenerateOn(TrigggerOn::Disable); }
+  void OnDestroy() override { GenerateOn(TrigggerOn::Destroy); }
+  void GenerateOn(TrigggerOn moment) const;
 };
 
 namespace ScreenNames {

@@ -49,10 +49,6 @@ void NotificationProgressionService::SaveProgression(std::string_view text) {
   Log::Error("_dataService is null");
 }
 
-void NotificationProgressionService::ClearProgression() {
-  if (Get().dataService) Get().dataService->Clear();
-}
-
 void NotificationState::Init() {
   NotificationProgressionService::Init();
   Load();
@@ -99,12 +95,6 @@ void NotificationState::SetClassicPlayed() {
 void NotificationState::SetJourneyPlayed() {
   Get().progression_->HasPlayedJourney = true;
   Save();
-}
-
-void TutorialRedDotNotificationCtrl::SetAllNotificationObjectsActive(bool active) const {
-  for (const auto* badges : {&notificationObjsClassic, &notificationObjsJourney})
-    for (const Handle<Node>& badge : *badges)
-      if (badge) badge->SetActive(active);
 }
 
 void TutorialRedDotNotificationCtrl::OnEnable() {

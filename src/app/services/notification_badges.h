@@ -22,7 +22,6 @@ struct NotificationProgressionService : StaticState<NotificationProgressionServi
   // Empty without a file.
   static std::string LoadProgression();
   static void SaveProgression(std::string_view text);
-  static void ClearProgression();
 
   std::unique_ptr<Palefern::PersistentJsonService> dataService;
 };
@@ -61,8 +60,6 @@ class TutorialRedDotNotificationCtrl : public Component {
 
   SceneNames usedInScene = SceneNames::None;
   std::vector<Handle<Node>> notificationObjsClassic, notificationObjsJourney;
-
-  void SetAllNotificationObjectsActive(bool active) const;
 
  private:
   void OnEnable() override;

@@ -7,7 +7,6 @@
 #include "kit/analytics/names.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/current_journey_queries.h"
-#include "meta/puzzles/config/puzzle_config.h"
 #include "shared/content/download_orchestrator.h"
 #include "shared/services/logger.h"
 #include "shared/shell/scene_loading.h"
@@ -21,7 +20,6 @@ using Tracking::Label;
 
 constexpr const char* kJourney = "Journey";
 
-Label UnlessEmpty(const std::string& text) { return text.empty() ? Label() : text; }
 std::string TextOf(std::optional<int> id) { return id ? ToText(*id) : ""; }
 std::string BankId() { return TextOf(GetCurrentLevelBankIdQry::Execute()); }
 
@@ -55,44 +53,7 @@ void SendJourneyMilestone(const char* name) {
                              .Payload = std::move(payload)});
 }
 
-void SendNotificationEvent(const char* name, Tracking::SharedPayload payload) {
-  SDK::Analytics().LogEvent({.Name = name,
-                             .ScreenName = Corvane::ScreenNames::Notification,
-                             .ArgumentType = "type",
-                             .ArgumentValue = "D0",
-                             .Payload = std::move(payload)});
-}
-
 }  // namespace
-
-void TriggerAnalyticsEventCmd::Execute(AnalyticsEvents event, Tracking::SharedPayload payload) {
-  const std::string name(AnalyticsEventsLutQry::GetEnumStringValue(event));
-  if (!name.empty()) Execute(name, std::move(payload));
-}
-
-void TriggerAnalyticsEventCmd::Execute(std::string name, Tracking::SharedPayload payload) {
-  SDK::Analytics().LogEvent(std::move(name), std::move(payload));
-}
-
-void TriggerScreenShownEventCmd::Execute(const std::string& sceneName, const std::string& argumentType,
-                                         const std::string& argumentValue, const std::string& screenName) {
-  const std::string screen = AnalyticsState::SceneNameToEventName(screenName.empty() ? sceneName : screenName);
-  JsonObject payload;
-  if (GameStates::Get().DidUseDebug) payload["didUseDebug"] = "True";
-  payload["source"] = screen;
-  if (screen == "iq_puzzle") payload["iqPuzzleId"] = IQPuzzleConfigState::Get().IqPuzzleConfigUrl;
-  SDK::Analytics().LogEvent({.Name = Names::ScreenShown,
-                             .GameType = AnalyticsState::GameType(),
-                             .ScreenName = screen,
-                             .ArgumentType = UnlessEmpty(argumentType),
-                             .ArgumentValue = UnlessEmpty(argumentValue),
-                             .Payload = std::move(payload)});
-}
-
-void TriggerScreenInteractionEventCmd::Execute(const std::string& argumentType, const std::string& argumentValue,
-                                               const std::string& sceneName) {
-  SDK::Analytics().LogEvent(Names::ScreenInteraction, argumentType, argumentValue, {}, sceneName);
-}
 
 void ReportGameEndScreen(std::string screenName) {
   SDK::Analytics().LogEvent({.Name = Names::ScreenShown,
@@ -110,20 +71,6 @@ void ReportGameWinScreen() {
                              .ArgumentType = "event_id",
                              .ArgumentValue = BankId(),
                              .Payload = JsonObject{{"source", AnalyticsState::ScreenNameGame}}});
-}
-
-void TriggerAnalyticsEventCtrl::GenerateOn(TrigggerOn moment) const {
-  if (moment == triggerOn) GenerateEvent();
-}
-
-void TriggerAnalyticsEventCtrl::GenerateEvent() const {
-  if (!SDK::Initialized()) return;
-  if (analyticsEvent == AnalyticsEvents::ScreenInteraction)
-    TriggerScreenInteractionEventCmd::Execute(argumentType, argumentValue, screenName);
-  else if (analyticsEvent == AnalyticsEvents::ScreenShown)
-    TriggerScreenShownEventCmd::Execute(screenName, argumentType, argumentValue);
-  else
-    TriggerAnalyticsEventCmd::Execute(analyticsEvent);
 }
 
 void TriggerScreenShownGameCtrl::OnStart() {
@@ -148,10 +95,6 @@ void TriggerScreenShownMainMenuClassicBtnCtrl::TriggerEvent() const {
 
 void TriggerScreenShownMainMenuDailyBtnCtrl::TriggerEvent() const {
   ShowScreen(AnalyticsState::ScreenNameDaily, AnalyticsState::GameType());
-}
-
-void TriggerScreenShownJourneyCtrl::TriggerEvent() const {
-  ShowScreen(AnalyticsState::ScreenNameJourney, kJourney, "event_id", BankId());
 }
 
 void TriggerScreenShownJourneyAwardsCtrl::TriggerEvent() const {
@@ -214,7 +157,6 @@ void TriggerGameDiscontinueEventCtrl::TriggerEvent() const {
 }
 
 void TriggerEventStartCmd::Execute() { SendJourneyMilestone("Event_Start"); }
-void TriggerEventEndCmd::Execute() { SendJourneyMilestone("Event_End"); }
 
 void TriggerEventCompleteCmd::Execute() {
   if (!JourneyState::HasMoreLevels()) SendJourneyMilestone("Event_Complete");
@@ -228,14 +170,6 @@ void TriggerReceiveRewardEventCmd::Execute() {
        .ArgumentType = "reason",
        .ArgumentValue = "event",
        .Payload = JsonObject{{"reward_subtype", BankId()}, {"reward_type", "Medallion"}, {"amount", "1"}}});
-}
-
-void TriggerPushNotificationOpenedCmd::Execute(std::string_view, Tracking::SharedPayload payload) {
-  SendNotificationEvent(Names::PushNotificationOpened, std::move(payload));
-}
-
-void TriggerPushNotificationReceivedCmd::Execute(std::string_view, Tracking::SharedPayload payload) {
-  SendNotificationEvent(Names::PushNotificationReceived, std::move(payload));
 }
 
 void TriggerDownloadEventCmd::Execute(const HttpReqHandler& request) {

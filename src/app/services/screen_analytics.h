@@ -2,7 +2,6 @@
 // components and, unless it says that it fires by itself, connects its opening to `TriggerEvent`.
 #pragma once
 
-#include "app/services/analytics_catalogue.h"
 #include "app/services/analytics_state.h"
 #include "prelude.h"
 
@@ -14,44 +13,10 @@ namespace Kestrel {
 
 struct HttpReqHandler;
 
-struct TriggerAnalyticsEventCmd {
-  static void Execute(AnalyticsEvents event, Tracking::SharedPayload payload = {});
-  static void Execute(std::string name, Tracking::SharedPayload payload = {});
-};
-
-// The scene stands in for an empty screen name. It leaves the previous screen as it is.
-struct TriggerScreenShownEventCmd {
-  static void Execute(const std::string& sceneName, const std::string& argumentType, const std::string& argumentValue,
-                      const std::string& screenName = "");
-};
-struct TriggerScreenInteractionEventCmd {
-  static void Execute(const std::string& argumentType, const std::string& argumentValue, const std::string& sceneName);
-};
-
 // A screen that follows a lost game: the offer to go on, or the results.
 void ReportGameEndScreen(std::string screenName);
 // The screen of a won level, with the levels file's version.
 void ReportGameWinScreen();
-
-enum class TrigggerOn { Create, Enable, Disable, Destroy, Start, Manual, NotUsed };
-
-// Sends one event of the catalogue at the chosen moment of its life, if the kit has started by then.
-class TriggerAnalyticsEventCtrl : public Component {
- public:
-  TrigggerOn triggerOn = TrigggerOn::Start;
-  AnalyticsEvents analyticsEvent = AnalyticsEvents::ScreenInteraction;
-  std::string argumentType, argumentValue, screenName;  // Of the two screen events.
-
-  void GenerateEvent() const;
-
- private:
-  void OnCreate() override { GenerateOn(TrigggerOn::Create); }
-  void OnEnable() override { GenerateOn(TrigggerOn::Enable); }
-  void OnStart() override { GenerateOn(TrigggerOn::Start); }
-  void OnDisable() override { GenerateOn(TrigggerOn::Disable); }
-  void OnDestroy() override { GenerateOn(TrigggerOn::Destroy); }
-  void GenerateOn(TrigggerOn moment) const;
-};
 
 // Fires by itself.
 class TriggerScreenShownGameCtrl : public Component {
@@ -73,9 +38,6 @@ struct TriggerScreenShownMainMenuClassicBtnCtrl : Component {
   void TriggerEvent() const;
 };
 struct TriggerScreenShownMainMenuDailyBtnCtrl : Component {
-  void TriggerEvent() const;
-};
-struct TriggerScreenShownJourneyCtrl : Component {
   void TriggerEvent() const;
 };
 struct TriggerScreenShownJourneyAwardsCtrl : Component {
@@ -109,9 +71,6 @@ struct TriggerGameDiscontinueEventCtrl : Component {
 struct TriggerEventStartCmd {
   static void Execute();
 };
-struct TriggerEventEndCmd {
-  static void Execute();
-};
 struct TriggerEventCompleteCmd {
   // Only once no level is left.
   static void Execute();
@@ -121,14 +80,6 @@ struct TriggerReceiveRewardEventCmd {
 };
 struct TriggerCollectAwardEventCtrl : Component {
   void TriggerEvent() const { TriggerReceiveRewardEventCmd::Execute(); }
-};
-
-// The id is not sent.
-struct TriggerPushNotificationOpenedCmd {
-  static void Execute(std::string_view notificationId, Tracking::SharedPayload payload);
-};
-struct TriggerPushNotificationReceivedCmd {
-  static void Execute(std::string_view notificationId, Tracking::SharedPayload payload);
 };
 
 // For a finished request. It never throws.

@@ -121,17 +121,4 @@ void SaveResourcesToPersistentDataCmd::Execute() {
   CopyBuiltInBundleList(platform);
 }
 
-void SaveResourcesToPersistentDataCmd::ClearAssetBundleManifestCache(std::string_view persistentDir,
-                                                                     std::string_view persistentFileName) {
-  constexpr std::string_view kTag = "[JQ][SaveResourcesToPersistentDataCmd][ClearAssetBundleManifestCache]";
-  try {
-    const Files::Path& root = SimpleStorage::Instance().SavePath;
-    if (Files::Delete(
-            Files::Child(persistentDir.empty() ? root : Files::Child(root, persistentDir), persistentFileName)))
-      ZentrioLogger::Log(fmt::format("{} -> Deleting {}", kTag, persistentFileName));
-  } catch (const FileError& error) {
-    ZentrioLogger::LogError(fmt::format("{} -> {}", kTag, error.what()));
-  }
-}
-
 }  // namespace Kestrel

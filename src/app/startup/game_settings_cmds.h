@@ -18,7 +18,6 @@ struct HandleGameSettingsOfflineCmd {
 // Gives the kit its first list of asset bundles, and makes it forget the bundles of another platform.
 struct SaveResourcesToPersistentDataCmd {
   static void Execute();
-  static void ClearAssetBundleManifestCache(std::string_view persistentDir, std::string_view persistentFileName);
 };
 
 }  // namespace Kestrel

@@ -101,8 +101,6 @@ void DownloadConfigurations(const InitCallResponse& response) {
 
 }  // namespace
 
-void InitGameServerCtrl::TestCrashlytics() { throw std::runtime_error("[JQ] -> Testing exception; please ignore"); }
-
 void InitGameServerCtrl::Inject(Container& container) { debugConfig_ = container.Resolve<IDebugConfig>(); }
 
 void InitGameServerCtrl::OnCreate() {

@@ -20,9 +20,6 @@ class InitGameServerCtrl : public Component {
   // These devices get the kit's log switched on.
   std::vector<std::string> developerDeviceIds;
 
-  // Throws, to check the crash reporter.
-  static void TestCrashlytics();
-
  private:
   void Inject(Container& container) override;
   void OnCreate() override;

@@ -165,12 +165,4 @@ ShapeList ShapeDatabase::GetBankTornadoShapes() const {
   return Where(Data, [](const ShapeData& shape) { return shape.IsAvailable && !shape.excludeFromBankTornado; });
 }
 
-std::vector<ShapeDTO> ShapeDatabase::GetShapesAsShapeDto() const {
-  std::vector<ShapeDTO> dtos;
-  for (const auto& shape : Data) {
-    if (shape) dtos.push_back(shape->ToDto());
-  }
-  return dtos;
-}
-
 }  // namespace Kestrel

@@ -23,7 +23,6 @@ struct ShapeDatabase {
   ShapeList GetUnlockedAndAvailableShapes() const;
   ShapeList GetLockedAndAvailableShapes() const;
   ShapeList GetBankTornadoShapes() const;
-  std::vector<ShapeDTO> GetShapesAsShapeDto() const;
 };
 
 struct ShapeDatabaseService {

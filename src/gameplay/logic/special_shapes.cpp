@@ -165,9 +165,4 @@ void UnlockShapeCmd::Execute(const std::shared_ptr<ShapeData>& shape) {
   state.RefreshUnlockedStatus();
 }
 
-void UnlockShapeDatabaseSpecialShapesCtrl::UnlockIf(bool wanted) const {
-  if (!wanted || !databaseToUnlock) return;
-  for (const auto& shape : databaseToUnlock->Data) UnlockShapeCmd::Execute(shape);
-}
-
 }  // namespace Kestrel

@@ -90,15 +90,4 @@ struct UnlockShapeCmd {
   static void Execute(const std::shared_ptr<ShapeData>& shape);
 };
 
-class UnlockShapeDatabaseSpecialShapesCtrl : public Component {
- public:
-  bool unlockWhenCreated = false, unlockWhenStarted = false;
-  std::shared_ptr<ShapeDatabase> databaseToUnlock;
-
- private:
-  void OnCreate() override { UnlockIf(unlockWhenCreated); }
-  void OnStart() override { UnlockIf(unlockWhenStarted); }
-  void UnlockIf(bool wanted) const;
-};
-
 }  // namespace Kestrel

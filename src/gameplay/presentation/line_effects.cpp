@@ -141,13 +141,6 @@ void LineClearPreviewEffectCtrl::SetOutlines(ShapeColor shapeColor) {
   show(grid->FilledCols, &LineClearPreviewOutlineViewCtrl::ShowCol);
 }
 
-void LineClearPreviewEffectCtrl::PreviewLineClears(std::span<const LinePreviewInfo> clears, ShapeColor shapeColor) {
-  ClearOutlines();
-  for (const LinePreviewInfo& line : clears)
-    if (auto* outline = GetPooledOutline())
-      outline->Show(line.StartPosition, line.EndPosition, GetColor(shapeColor), outlineMesh_, line.Vertical);
-}
-
 void LineClearPreviewEffectCtrl::ClearOutlines() {
   for (const auto& outline : std::exchange(outlines_, {}))
     if (outline) outline->Hide();

@@ -64,12 +64,6 @@ class LineClearPreviewOutlineViewCtrl : public Palefern::BaseUiRectCtrl {
   void Hide() { GetNode().SetActive(false); }
 };
 
-// In the space of the outlines' parent.
-struct LinePreviewInfo {
-  Vec2 StartPosition{}, EndPosition{};
-  bool Vertical = false;
-};
-
 class LineClearPreviewEffectCtrl : public Component {
  public:
   Handle<Node> gameGrid;
@@ -77,7 +71,6 @@ class LineClearPreviewEffectCtrl : public Component {
   int particleMeshSubdivisions = 32;
   std::shared_ptr<const ColorPaletteLut> colorLut;
 
-  void PreviewLineClears(std::span<const LinePreviewInfo> clears, ShapeColor shapeColor);
   void ClearOutlines();
 
  protected:

@@ -74,15 +74,6 @@ std::shared_ptr<Material> FourCornerGradientMaterial() {
   return material;
 }
 
-std::shared_ptr<Material> TwoColourPatternMaterial() {
-  return std::make_shared<Material>(R"(
-    uniform vec4 _BackgroundColor, _PatternColor;
-    void main() {
-      vec4 blend = mix(_BackgroundColor, _PatternColor, texture(picture, uv).a);
-      color = vec4(blend.rgb * blend.a, blend.a) * tint;
-    })");
-}
-
 void GradientCenterCtrl::OnCreate() {
   material_ = std::make_shared<Material>(*gradientMaterial);
   for (const auto& graphic : gradientMaterialImages)

@@ -19,9 +19,6 @@ std::shared_ptr<Material> ChapterProgressionMaterial();
 // The sprite in a colour blended from its four corners, "_TopLeft", "_TopRight", "_BottomLeft" and "_BottomRight",
 // as opaque as "_AlphaMap" says.
 std::shared_ptr<Material> FourCornerGradientMaterial();
-// A pattern in two colours: "_BackgroundColor" where the sprite is clear and "_PatternColor" where it is opaque,
-// blended by its alpha between them.
-std::shared_ptr<Material> TwoColourPatternMaterial();
 
 class GradientCenterCtrl : public Component {
  public:

@@ -31,15 +31,6 @@ Vec2 UiHelpers::GetRelativeCellPosition(const Palefern::BaseUiRectCtrl& cell, co
   return Palefern::VectorUtils::GetRelativePosition(&cell.GetUiRect(), &container);
 }
 
-void AspectRatioScaleCtrl::CalculateResize() {
-  if (const float height = GetSize().y; std::exchange(previousHeight_, height) != height)
-    GetUiRect().scale = Vec2(height / referenceHeight);
-}
-
-void SpawnObjectsInOrder::OnStart() {
-  for (const Template& object : profile.ObjectTemplates) Instantiate(GetNode(), object);
-}
-
 void CanvasImageSequencerCtrl::OnCreate() {
   if (!image) image = GetNode().Get<Image>();
   startAlpha_ = image->color.a;

@@ -49,33 +49,6 @@ Vec2 GetRelativeCellPosition(const Palefern::BaseUiRectCtrl& cell, const Node& c
 
 }  // namespace UiHelpers
 
-// Scales its node by its height, whenever that has changed since it was created or last resized.
-class AspectRatioScaleCtrl : public Palefern::BaseUiRectCtrl {
- public:
-  float referenceHeight = 1024;
-
-  void CalculateResize();
-
- protected:
-  void OnCreate() override { previousHeight_ = GetSize().y; }
-  void OnStart() override { CalculateResize(); }
-
- private:
-  float previousHeight_ = 0;
-};
-
-struct SpawnObjectsProfile {
-  std::vector<Template> ObjectTemplates;
-};
-
-class SpawnObjectsInOrder : public Component {
- public:
-  SpawnObjectsProfile profile;
-
- protected:
-  void OnStart() override;
-};
-
 // Plays a row of sprites on an image, at most one for each frame of the game.
 class CanvasImageSequencerCtrl : public Component {
  public:

@@ -29,8 +29,6 @@ Steps Sweep(int size, int stepCount, auto stepOf) {
 
 }  // namespace
 
-Steps InstantGridAnimation::ApplyPattern(int size) const { return {Counting(size * size)}; }
-
 Steps RowGridAnimation::ApplyPattern(int size) const {
   return Sweep(size, size, [&](int row, int) { return processTopDown ? row : size - 1 - row; });
 }

@@ -15,10 +15,6 @@ struct BaseGridAnimation {
   virtual Steps ApplyPattern(int gridDimensions) const = 0;
 };
 
-struct InstantGridAnimation : BaseGridAnimation {
-  Steps ApplyPattern(int gridDimensions) const override;
-};
-
 struct RowGridAnimation : BaseGridAnimation {
   explicit RowGridAnimation(bool processTopDown = true) : processTopDown(processTopDown) {}
   Steps ApplyPattern(int gridDimensions) const override;

@@ -130,13 +130,6 @@ void InvHandDdaState::HandleLevelCompleted() {
   state.Save();
 }
 
-void InvHandDdaState::HandleJourneyCompleted() {
-  InvHandDdaState& state = Get();
-  if (!state.stats_) return;
-  state.stats_->currentLevelStats.reset();
-  state.Save();
-}
-
 const InvHandDdaLevelStat* InvHandDdaState::GetCurrentLevelStats() {
   const auto& current = Get().EnsureStats().currentLevelStats;
   return current ? &*current : nullptr;

@@ -20,7 +20,6 @@ class InvHandDdaState : public StaticState<InvHandDdaState> {
   static void UpsertJourneyRevives();
   // The level in play joins the history, which keeps only the latest.
   static void HandleLevelCompleted();
-  static void HandleJourneyCompleted();
   // Null between levels.
   static const InvHandDdaLevelStat* GetCurrentLevelStats();
 

@@ -29,12 +29,6 @@ void ScoreTextComboCtrl::OnEnable() {
   Listen(this, ScoreEvents::Get().CurrentScoreChangedHudUpdate, &ScoreTextComboCtrl::CountToScore);
 }
 
-void BestScoreTextCtrl::OnEnable() {
-  Listen(this, ScoreState::ChangedEvent(period_), [this] { TweenValue(ScoreState::GetScoreForType(period_)); });
-}
-
-void BestScoreTextCtrl::OnStart() { Show(ScoreState::GetScoreForType(period_)); }
-
 void EndGameScoreTickerTextCtrl::StartTicker() { TweenValue(ScoreState::GetCurrentScore()); }
 
 // A screen may start the ticker in the very frame in which it appears.
@@ -53,7 +47,5 @@ void EndGameScoreTickerTextCtrl::OnTweenCompleted() {
   BaseScoreTextCtrl::OnTweenCompleted();
   onCompleted.Raise();
 }
-
-void SetScoreOnStartCtrl::OnStart() { ScoreState::SetCurrentScore(scoreValue, true); }
 
 }  // namespace Kestrel

@@ -33,27 +33,6 @@ class ScoreTextComboCtrl : public ScoreTextCtrl {
   void OnEnable() override;
 };
 
-class BestScoreTextCtrl : public BaseScoreTextCtrl {
- public:
-  explicit BestScoreTextCtrl(ScoreTypes period) : period_(period) {}
-
- private:
-  void OnEnable() override;
-  void OnStart() override;
-
-  ScoreTypes period_;
-};
-
-template <ScoreTypes kPeriod>
-struct PeriodScoreTextCtrl : BestScoreTextCtrl {
-  PeriodScoreTextCtrl() : BestScoreTextCtrl(kPeriod) {}
-};
-using DailyScoreTextCtrl = PeriodScoreTextCtrl<ScoreTypes::Daily>;
-using WeeklyScoreTextCtrl = PeriodScoreTextCtrl<ScoreTypes::Weekly>;
-using MonthlyScoreTextCtrl = PeriodScoreTextCtrl<ScoreTypes::Monthly>;
-using YearlyScoreTextCtrl = PeriodScoreTextCtrl<ScoreTypes::Yearly>;
-using BestEverScoreTextCtrl = PeriodScoreTextCtrl<ScoreTypes::BestEver>;
-
 // Counts the final score up from 0, ticking as it goes.
 class EndGameScoreTickerTextCtrl : public BaseScoreTextCtrl {
  public:
@@ -69,14 +48,6 @@ class EndGameScoreTickerTextCtrl : public BaseScoreTextCtrl {
 
   int lastTickedValue_ = 0;
   double lastTickTime_ = -std::numeric_limits<double>::infinity();
-};
-
-class SetScoreOnStartCtrl : public Component {
- public:
-  int scoreValue = 0;
-
- private:
-  void OnStart() override;
 };
 
 }  // namespace Kestrel

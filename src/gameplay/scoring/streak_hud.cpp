@@ -78,7 +78,10 @@ bool LegacyStreakHudCtrl::IsAvailable() const {
 void HeartStreakHudCtrl::StartStreak() {
   ended_ = false;
   beatDuration_ = standardBeatDuration;
-  if (gradient) gradient->SetEnabled(true);
+  if (gradient) {
+    gradient->StartAnimation();
+    gradient->ShowGradient();
+  }
   if (!heart) return Log::Warning("{} is missing a heart image reference", GetNode().name);
   beating_.Stop();
   beating_ = Beat();
@@ -89,8 +92,11 @@ void HeartStreakHudCtrl::OnStreakMissed(int placementsLeft) {
 }
 
 void HeartStreakHudCtrl::EndStreak() {
+  if (gradient && !ended_) {
+    gradient->StopAnimation();
+    gradient->HideGradient();
+  }
   ended_ = true;
-  if (gradient) gradient->SetEnabled(false);
 }
 
 void HeartStreakHudCtrl::OnDisable() {

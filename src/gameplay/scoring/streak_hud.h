@@ -2,6 +2,7 @@
 // the variants shows in which game; the one that does also plays the streak's climbing sound.
 #pragma once
 
+#include "gameplay/presentation/material_effects.h"
 #include "prelude.h"
 
 namespace Kestrel {
@@ -37,7 +38,7 @@ class BaseStreakHudCtrl : public Component {
 class HeartStreakHudCtrl : public BaseStreakHudCtrl {
  public:
   Handle<Image> heart;
-  Handle<Component> gradient;  // Enabled while the streak lives.
+  Handle<GradientCenterCtrl> gradient;  // Circles and shows while the streak lives.
   // Of one step: the heart shrinks and fades in one, and swells again in the next.
   float standardBeatDuration = 0.5f, imminentExpiryBeatDuration = 0.25f;
   float scaleTo = 0.75f, fadeTo = 0.75f;

@@ -1,6 +1,5 @@
 #include "gameplay/session/clear_session_data.h"
 
-#include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_ads.h"
 #include "gameplay/session/game_finished.h"
 #include "gameplay/session/game_persistence_state.h"
@@ -27,25 +26,5 @@ void ClearSessionDataCtrl::ClearAndSetGameStartTypeToRestart(std::function<void(
   ReportGameEnded("abandon");
   IGameAds::Current()->ShowInterstitial("game_start_restart_settings", std::move(onAdCompleted));
 }
-
-void ClearSessionDataCtrl::ClearInMainMenu() {
-  GameStates::Get().GameStartType = GameStartTypes::New;
-  if (IsPreviousClassicGameAbandoned()) IGameAds::Current()->ShowInterstitial("game_open_abandon");
-  OnlyClear();
-}
-
-bool ClearSessionDataCtrl::IsPreviousClassicGameAbandoned() {
-  return GameStates::Get().GameMode() == GameModes::Classic && GamePersistenceState::HasClassicSessionData();
-}
-
-void ClearSessionDataCtrl::ResetScore() { ScoreState::RestCurrentScore(true); }
-
-void ClearSessionDataCtrl::ResetScoreAndSetModeToClassic() {
-  ResetScore();
-  GameStates::Get().SetGameMode(GameModes::Classic);
-  GameStates::Get().SetPreviousGameMode(GameModes::Classic);
-}
-
-void ContinueBtnCtrl::OnStart() { button->GetNode().SetActive(GamePersistenceState::HasClassicSessionData()); }
 
 }  // namespace Kestrel

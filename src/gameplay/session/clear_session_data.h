@@ -15,23 +15,9 @@ class ClearSessionDataCtrl : public Component {
   void Clear() const;
   // In the game scene: reports the game as abandoned, and calls back after an interstitial.
   void ClearAndSetGameStartTypeToRestart(std::function<void()> onAdCompleted);
-  static void ClearInMainMenu();
-  static bool IsPreviousClassicGameAbandoned();
-
-  static void ResetScore();
-  static void ResetScoreAndSetModeToClassic();
 
  private:
   bool wasCalledFromRestart_ = false;
-};
-
-// Shows its button only while a classic game is saved.
-class ContinueBtnCtrl : public Component {
- public:
-  Handle<Button> button;
-
- private:
-  void OnStart() override;
 };
 
 }  // namespace Kestrel

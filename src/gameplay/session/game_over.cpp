@@ -94,9 +94,4 @@ void GameOverCtrl::HandleJourneyGameOver() {
   ZentrioLogger::Log("[GameOverCtrl][HandleJourneyGameOver] -> didHandleMultiGoals: " + ToText(hasMultiGoals));
 }
 
-void ForceGameWinBtnCtrl::OnBtnClicked() {
-  SetInteractable(false);
-  GameEvents::Get().ForceGameSuccess.Raise();
-}
-
 }  // namespace Kestrel

@@ -57,8 +57,4 @@ class GameOverCtrl : public Component {
   void HandleJourneyGameOver();
 };
 
-class ForceGameWinBtnCtrl : public Palefern::BaseBtnCtrl {
-  void OnBtnClicked() override;
-};
-
 }  // namespace Kestrel

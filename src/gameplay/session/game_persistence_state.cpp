@@ -93,11 +93,6 @@ void GamePersistenceState::SaveJourneyBankColour(const GamePersistenceDataModel&
   state.bankColourFile_.SaveData(ToJsonText(*state.bankColour_));
 }
 
-void GamePersistenceState::Clear() {
-  ClearClassic();
-  ClearJourney();
-}
-
 void GamePersistenceState::ClearClassic() {
   Get().classic_ = nullptr;
   Delete(Get().classicFile_);

@@ -27,7 +27,6 @@ class GamePersistenceState : public StaticState<GamePersistenceState> {
   static void SaveJourney(Record record);
   static void SaveJourneyBankColour(const GamePersistenceDataModel& record);
 
-  static void Clear();
   static void ClearClassic();
   static void ClearJourney();
   static void ClearSaveForGameMode(GameModes mode);

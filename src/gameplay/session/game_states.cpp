@@ -37,11 +37,6 @@ bool GameStates::IsFirstGame() const {
   return PreviousGameMode() == GameModes::Tutorial && GameStartType != GameStartTypes::Restart;
 }
 
-DateTime GameStates::GameStartedDt() {
-  if (!StartedAt) StartedAt = DateTime::Now();
-  return *StartedAt;
-}
-
 void GameStates::ResetBeforeGame() {
   DebugState::LogGameState("[GameState] Start reset before game");
   ResetAll();

@@ -46,7 +46,7 @@ class Traced {
 };
 
 struct ValuesResetByGame {
-  // Unset until the first move, or until GameStartedDt() is read.
+  // Unset until the first move.
   std::optional<DateTime> StartedAt;
   std::optional<DateTime> GameEndedDt;
   int BankRefreshCount = 0, BankSeqIdx = 0, Rounds = 0, ShapesPlaced = 0;
@@ -128,8 +128,6 @@ class GameStates : public StaticState<GameStates>,
   void SetGameMode(GameModes mode);
   void SetPreviousGameMode(GameModes mode) { previousGameMode_ = mode; }
   bool IsFirstGame() const;
-  // Starts the game now if it has not started.
-  DateTime GameStartedDt();
   // The time at which the difficulty curves are read. It may pass 1.
   float BrcNorm() const { return MaxBrc < 1 ? 0 : static_cast<float>(BankRefreshCount) / static_cast<float>(MaxBrc); }
   bool IsDdaHarder() const { return DdaDelta <= 0; }

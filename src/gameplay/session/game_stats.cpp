@@ -52,12 +52,6 @@ void RaiseDaily(int& count, std::string_view counter) {
   Raise(count, counter);
 }
 
-int Sum(const OrderedMap<int, int>& counts) {
-  int sum = 0;
-  for (const auto& [key, count] : counts) sum += count;
-  return sum;
-}
-
 ShapeTypes CountedAs(ShapeTypes type) { return type == ShapeTypes::Terminator ? ShapeTypes::Unplaceable : type; }
 
 }  // namespace
@@ -102,10 +96,6 @@ void GameStats::IncShapeBlockStats(int blocks) {
 void GameStats::IncShapeEdgesStats(int edges) {
   if (edges >= 5) ++CurrentRound.numberOfEdgesUsedCount[edges];
 }
-
-int GameStats::GetShapeBlocksStatCount() const { return Sum(CurrentRound.numberOfShapeBlockUsedCount); }
-
-int GameStats::GetShapeEdgesStatCount() const { return Sum(CurrentRound.numberOfEdgesUsedCount); }
 
 void GameStats::UpdateBoardPercentageStats() {
   const float fill = 1 - GameStates::Get().BoardEmptinessVal;

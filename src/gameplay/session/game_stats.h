@@ -33,8 +33,6 @@ struct GameStats : StaticState<GameStats> {
   void ResetCurrentRound() { CurrentRound = {}; }
   void IncShapeBlockStats(int blocks);
   void IncShapeEdgesStats(int edges);
-  int GetShapeBlocksStatCount() const;
-  int GetShapeEdgesStatCount() const;
   void UpdateBoardPercentageStats();
   // A type that has been counted never falls below 1. Terminators count as Unplaceable.
   void IncOrDecShapeType(ShapeTypes type, bool increase);

@@ -77,21 +77,6 @@ void StraightToGameplayModule::TriggerGameFinishedActionsCmd::Execute(Corvane::G
   StraightToGameplayState::SetStraightToGameplayData(Config().journeyEnabled && playsOn, GameModes::Journey);
 }
 
-void SetGameModeOnStartCtrl::OnStart() { GameStates::Get().SetGameMode(gameMode); }
-
-void BtnSetGameModeCtrl::OnBtnClicked() {
-  if (disableButtonOnClick) SetInteractable(false);
-  GameStates::Get().SetGameMode(gameMode);
-}
-
-void LoadSceneForGameModeCtrl::LoadScene() {
-  if (HasFlag(gameMode, GameStates::Get().GameMode())) loadSceneCtrl->LoadScene();
-}
-
-void LoadSceneForGameModeCtrl::OnStart() {
-  if (loadStart && !Scenes::Get().IsLoaded(loadSceneCtrl->sceneNameToLoad)) LoadScene();
-}
-
 void TriggerEventOnGameModeChangedCtrl::OnEnable() {
   Listen(this, GameEvents::Get().GameModeChanged, &TriggerEventOnGameModeChangedCtrl::Trigger);
 }
@@ -104,14 +89,6 @@ void TriggerEventOnGameModeChangedCtrl::Trigger() {
   if (matchingModes.empty()) return;
   const bool matches = std::ranges::count(matchingModes, GameStates::Get().GameMode()) > 0;
   (matches ? matchingEventHandler : notMatchingEventHandler).Raise();
-}
-
-void TriggerEventOnGameModeCtrl::OnStart() {
-  if (GameHelpers::IsAvailableInCurrentGameMode(gameMode, goalTypes)) onGameMode.Raise();
-}
-
-void TriggerEventOnClickCtrl::OnCreate() {
-  button->OnClick(*this, [this] { onButtonClicked.Raise(); });
 }
 
 }  // namespace Kestrel

@@ -76,36 +76,6 @@ struct TriggerGameFinishedActionsCmd {
 };
 }  // namespace StraightToGameplayModule
 
-class SetGameModeOnStartCtrl : public Component {
- public:
-  GameModes gameMode = GameModes::None;
-
- private:
-  void OnStart() override;
-};
-
-class BtnSetGameModeCtrl : public Palefern::BaseBtnCtrl {
- public:
-  bool disableButtonOnClick = false;
-  GameModes gameMode = GameModes::None;
-
- private:
-  void OnBtnClicked() override;
-};
-
-class LoadSceneForGameModeCtrl : public Component {
- public:
-  Handle<LoadSceneCtrl> loadSceneCtrl;
-  GameModes gameMode = GameModes::None;  // A set of modes.
-  bool loadStart = true;
-
-  // Only in one of those modes.
-  void LoadScene();
-
- private:
-  void OnStart() override;
-};
-
 class TriggerEventOnGameModeChangedCtrl : public Component {
  public:
   std::vector<GameModes> matchingModes;  // While this is empty neither event is raised.
@@ -116,25 +86,6 @@ class TriggerEventOnGameModeChangedCtrl : public Component {
   void OnEnable() override;
   void OnStart() override;
   void Trigger();
-};
-
-class TriggerEventOnGameModeCtrl : public Component {
- public:
-  GameModes gameMode = GameModes::None;  // Both are sets.
-  JourneyGoalType goalTypes = JourneyGoalType::None;
-  Event<> onGameMode;
-
- private:
-  void OnStart() override;
-};
-
-class TriggerEventOnClickCtrl : public Component {
- public:
-  Handle<Button> button;
-  Event<> onButtonClicked;
-
- private:
-  void OnCreate() override;
 };
 
 }  // namespace Kestrel

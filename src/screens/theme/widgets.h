@@ -85,7 +85,7 @@ struct TimerParts {
 };
 TimerParts RadialTimer(Node& parent, std::string name = "Timer");
 
-// Sits on the parent's top right corner.
+// It sits on the parent's top right corner.
 Node& RedDot(Node& parent, std::string name = "RedDot");
 
 Node& Spinner(Node& parent, std::string name = "Spinner");

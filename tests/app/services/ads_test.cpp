@@ -68,27 +68,5 @@ TEST_F(AdCommands, ADynamicListenerHearsOfOneAdAndASceneMayGoDuringAnother) {
   EXPECT_EQ(LastPayload("Ad_Close_Rewarded")["placement"], "revive_rewarded");
 }
 
-// The review prompt comes next, and an ad would hide it.
-TEST_F(AdCommands, AnEventAdMakesWayForTheReviewPrompt) {
-  for (const bool reviewDue : {true, false}) {
-    SCOPED_TRACE(reviewDue);
-    Restart();
-    Start({Interstitials({"a"})});
-    RunSeconds(3);
-    GameStates::Get().SetGameMode(GameModes::Classic);
-    ChangeAppStateCmd::Execute(AppState::DefaultContent, AppStateConstants::GameFailed);
-    ReviewUsState::SetShouldHaveShown(ReviewUsState::ShouldHaveShownClassic, reviewDue);
-    Handle<ShowInterstitialAdFromEventCtrl> ctrl;
-    LoadScene([&](Node& root) { ctrl = root.Add<ShowInterstitialAdFromEventCtrl>(); });
-    int completed = 0;
-    ctrl->onAdCompleted.Subscribe(WholeRun(), [&] { ++completed; });
-
-    ctrl->ShowAd();
-    RunFrames(3);
-    EXPECT_EQ(recorder->blocking, !reviewDue);
-    EXPECT_EQ(completed, reviewDue ? 1 : 0);
-  }
-}
-
 }  // namespace
 }  // namespace Testing

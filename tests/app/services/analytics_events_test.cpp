@@ -92,25 +92,26 @@ TEST_F(AnalyticsEvents, AComponentSendsAtItsMomentOnceTheKitHasStarted) {
 TEST_F(AnalyticsEvents, EachScreenNamesThePreviousOneAsItsSource) {
   StartKit();
   GameStates::Get().SetGameMode(GameModes::Tutorial);
-  Handle<TriggerScreenShownJourneyCtrl> map;
+  Handle<TriggerScreenShownJourneyAwardsCtrl> awards;
   Handle<TriggerScreenShownJourneyPopupCtrl> popup;
   LoadScene([&](Node& root) {
-    map = root.Add<TriggerScreenShownJourneyCtrl>();
+    awards = root.Add<TriggerScreenShownJourneyAwardsCtrl>();
     popup = root.Add<TriggerScreenShownJourneyPopupCtrl>();
     root.Add<TriggerScreenShownGameCtrl>();
   });
-  map->TriggerEvent();
+  awards->TriggerEvent();
   popup->TriggerEvent();
-  map->TriggerEvent();
+  awards->TriggerEvent();
   std::vector<std::string> sources;
   for (const Json& event : analytics.events)
     if (event["Name"] == "Screen_Shown") sources.push_back(event["Payload"]["source"].ToString());
   // The game screen in the tutorial hands on "Tutorial"; the journey's pop-up always says "Classic" and hands on
   // nothing.
-  EXPECT_THAT(sources, ElementsAre("Splash_Screen", "Tutorial", "Classic", "Map"));
+  EXPECT_THAT(sources, ElementsAre("Splash_Screen", "Tutorial", "Classic", "Journey_Awards_Screen"));
   EXPECT_THAT(ScreenEvents(),
-              ElementsAre("Screen_Shown Tutorial Game_Screen", "Screen_Shown Journey Map event_id=",
-                          "Screen_Shown Journey Event_Popup event_id=", "Screen_Shown Journey Map event_id="));
+              ElementsAre("Screen_Shown Tutorial Game_Screen", "Screen_Shown Journey Journey_Awards_Screen event_id=",
+                          "Screen_Shown Journey Event_Popup event_id=",
+                          "Screen_Shown Journey Journey_Awards_Screen event_id="));
 }
 
 TEST_F(AnalyticsEvents, ScenesMapToScreenNamesAndFlagsCountOnlyWhenOne) {

@@ -149,18 +149,6 @@ TEST_F(RendererTest, DrawsAFourCornerGradientAsOpaqueAsItsAlphaMap) {
   EXPECT_THAT(shot.At({75, 25}), Shows(kBlack)) << "a clear cell of the map";
 }
 
-TEST_F(RendererTest, DrawsATwoColourPatternByTheSpritesAlpha) {
-  Bitmap pattern({2, 1}, kClear);
-  pattern.Set({1, 0}, kWhite);
-  list.material = Kestrel::TwoColourPatternMaterial();
-  list.material->Set("_BackgroundColor", kBlue);
-  list.material->Set("_PatternColor", kRed);
-  list.AddQuad(Sprite::Of(std::make_shared<Texture>(pattern, TextureFilter::Point)), kWhole);
-  const Bitmap shot = Shot();
-  EXPECT_THAT(shot.At({20, 50}), Shows(kBlue));
-  EXPECT_THAT(shot.At({80, 50}), Shows(kRed));
-}
-
 TEST_F(RendererTest, DrawsIntoATextureTheRightWayUp) {
   const Sprite target = Filled(kGreen);
   list.AddQuad({}, {{0, 50}, {100, 100}}, kRed);

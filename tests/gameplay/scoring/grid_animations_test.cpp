@@ -9,7 +9,6 @@ using Steps = BaseGridAnimation::Steps;
 using GridAnimationTest = Testing::AppTest;
 
 TEST_F(GridAnimationTest, TheFixedPatternsKeepTheirOrder) {
-  EXPECT_EQ(InstantGridAnimation().ApplyPattern(2), (Steps{{0, 1, 2, 3}}));
   EXPECT_EQ(RowGridAnimation().ApplyPattern(2), (Steps{{0, 1}, {2, 3}}));
   EXPECT_EQ(RowGridAnimation(false).ApplyPattern(2), (Steps{{2, 3}, {0, 1}}));
   EXPECT_EQ(ColumnGridAnimation().ApplyPattern(2), (Steps{{0, 2}, {1, 3}}));

@@ -87,12 +87,6 @@ TEST_F(JourneyDifficultyTest, CompletedLevelsSlideThroughTheHistory) {
   InvHandDdaState::HandleLevelCompleted();
   EXPECT_THAT(HistoryAttempts(), testing::ElementsAre(1, 1, 1, 5));
   EXPECT_EQ(Json::Parse(Files::ReadText(File()).value())["currentIdx"], Json(4));
-
-  // The journey's last level leaves the history as it was.
-  StartWith(Stats(2, 7));
-  InvHandDdaState::HandleJourneyCompleted();
-  EXPECT_THAT(HistoryAttempts(), testing::ElementsAre(2, 2, 2, 2));
-  EXPECT_TRUE(Json::Parse(Files::ReadText(File()).value())["currentLevelStats"].IsNull());
 }
 
 // A won level joins the history only when the journey moves on, after the win's end screen. A game ended in between
@@ -138,8 +132,6 @@ TEST_F(JourneyDifficultyTest, ADamagedFileIsSetAsideAndANewRecordBegins) {
     StartWith(damaged);
     EXPECT_EQ(InvHandDdaState::GetPlayerMovingAvg(false), kNone);
     EXPECT_EQ(Files::ReadText(File().string() + ".corrupt"), damaged);
-    EXPECT_FALSE(Files::Exists(File()));
-    InvHandDdaState::HandleJourneyCompleted();
     EXPECT_FALSE(Files::Exists(File()));
   }
 }

@@ -21,10 +21,6 @@ std::optional<std::vector<MechanicBlockTypes>> Mechanics(const std::vector<std::
 
 }  // namespace
 
-std::optional<std::vector<MechanicBlockTypes>> Magnet::GetImmovableMechanicsQry::Execute() {
-  return Mechanics(&MagnetPowerupConfig::immovableMechanics);
-}
-
 std::optional<std::vector<MechanicBlockTypes>> Magnet::GetMagnetRepositionMechanicsQry::Execute() {
   return Mechanics(&MagnetPowerupConfig::mechanicsToReposition);
 }

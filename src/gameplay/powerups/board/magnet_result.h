@@ -20,9 +20,6 @@ struct MagnetPowerupResultsDataModel : ModifiedBoardResultsDataModel {
 namespace Magnet {
 
 // None when the magnet is missing or disabled, or names no list.
-struct GetImmovableMechanicsQry {
-  static std::optional<std::vector<MechanicBlockTypes>> Execute();
-};
 struct GetMagnetRepositionMechanicsQry {
   static std::optional<std::vector<MechanicBlockTypes>> Execute();
 };

@@ -46,14 +46,6 @@ void MagnetPowerupColumnEffectCtrl::PlayIn(int columnIndex, const Rect& gridRect
   onColumnIn.Raise();
 }
 
-void MagnetPowerupColumnEffectCtrl::PlayInNew(const Rect& rect) {
-  Node& node = GetNode();
-  node.size = rect.Size();
-  node.position = {rect.min.x + rect.Width() / 2, 0};
-  DoFade(0, 1, fadeInDuration, fadeInEase, {});
-  onColumnIn.Raise();
-}
-
 void MagnetPowerupColumnEffectCtrl::DoFade(float from, float to, float duration, Ease ease,
                                            std::function<void()> onComplete) {
   if (!fadeGroup) {
@@ -151,18 +143,6 @@ std::vector<Handle<MagnetPowerupColumnEffectCtrl>> MagnetPowerupVisualsCtrl::Spa
   return effects;
 }
 
-std::vector<Handle<MagnetPowerupColumnEffectCtrl>> MagnetPowerupVisualsCtrl::SpawnAndPlayGridColumnEffectsNew(
-    const std::vector<Rect>& columns, Node& parent) {
-  std::vector<Handle<MagnetPowerupColumnEffectCtrl>> effects;
-  if (!columnEffectTemplate) return effects;
-  for (const Rect& column : columns) {
-    auto& effect = Instantiate<MagnetPowerupColumnEffectCtrl>(parent, columnEffectTemplate);
-    effects.emplace_back(effect);
-    effect.PlayInNew(column);
-  }
-  return effects;
-}
-
 MagnetPowerupAnvilEffectCtrl* MagnetPowerupVisualsCtrl::SpawnAnvilEffect() {
   if (!anvilEffectTemplate || !powerupsFullScreenContainer) return nullptr;
   return &Instantiate<MagnetPowerupAnvilEffectCtrl>(*powerupsFullScreenContainer, anvilEffectTemplate);
@@ -193,11 +173,6 @@ Routine MagnetPowerupVisualsCtrl::DoPlayAnvilAnimation() {
   onAnimateOut.Raise();
 }
 
-Routine MagnetPowerupVisualsCtrl::FadeOutColumnsAfterDelay() {
-  co_await Seconds(0.5);
-  FadeColumnEffectsOut();
-}
-
 Routine MagnetPowerupVisualsCtrl::DoPowerupVisuals(std::shared_ptr<BasePowerupsResultsDataModel> result) {
   const auto magnet = std::dynamic_pointer_cast<MagnetPowerupResultsDataModel>(result);
   _columnEffectCtrls = SpawnAndPlayGridColumnEffects(magnet ? magnet->columnPattern : std::vector<int>{});
@@ -212,14 +187,6 @@ Routine MagnetPowerupVisualsCtrl::DoPowerupVisuals(std::shared_ptr<BasePowerupsR
     co_await Seconds(debounceSecondsWhenFailed);
   }
   FadeColumnEffectsOut();
-}
-
-Routine MagnetPowerupVisualsCtrl::DoIntroVisuals(std::vector<Rect> columns, Handle<Node> parent) {
-  if (parent) _columnEffectCtrls = SpawnAndPlayGridColumnEffectsNew(columns, *parent);
-  co_await DoPlayAnvilAnimation();
-  PlayColumnEffectArrowMovement();
-  FadeOutColumnsAfterDelay();
-  Log::Info("Done");
 }
 
 }  // namespace Kestrel

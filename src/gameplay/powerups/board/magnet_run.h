@@ -40,7 +40,6 @@ class MagnetPowerupColumnEffectCtrl : public Component {
 
   // Over that column of the grid's rectangle.
   void PlayIn(int columnIndex, const Rect& gridRect);
-  void PlayInNew(const Rect& rect);
   void SetTransform(int columnIndex, const Rect& gridRect);
   void DoFade(float from, float to, float duration, Ease ease, std::function<void()> onComplete);
   void PlayArrows();
@@ -91,18 +90,13 @@ class MagnetPowerupVisualsCtrl : public PowerupVisualsCtrl {
 
   // Without a result, the anvil and a pause.
   Routine DoPowerupVisuals(std::shared_ptr<BasePowerupsResultsDataModel> result) override;
-  // The columns over these rectangles, under that parent, and the anvil.
-  Routine DoIntroVisuals(std::vector<Rect> columns, Handle<Node> parent);
 
   std::vector<Handle<MagnetPowerupColumnEffectCtrl>> SpawnAndPlayGridColumnEffects(const std::vector<int>& columns);
-  std::vector<Handle<MagnetPowerupColumnEffectCtrl>> SpawnAndPlayGridColumnEffectsNew(const std::vector<Rect>& columns,
-                                                                                      Node& parent);
   MagnetPowerupAnvilEffectCtrl* SpawnAnvilEffect();
 
  private:
   // Ends as the anvil lands.
   Routine DoPlayAnvilAnimation();
-  Routine FadeOutColumnsAfterDelay();
   void PlayColumnEffectArrowMovement();
   void FadeColumnEffectsOut();
   void ForEachColumnEffect(const std::function<void(MagnetPowerupColumnEffectCtrl&)>& action) const;

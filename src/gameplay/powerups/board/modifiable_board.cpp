@@ -78,10 +78,6 @@ bool CellPositionValueContainer::MatchesAnyAttribute(CellAttributeList attribute
   return std::ranges::any_of(attributes, [&](A attribute) { return HasCellAttribute(attribute); });
 }
 
-bool CellPositionValueContainer::AnyRequiredAttributes(CellAttributeList required, CellAttributeList unallowed) const {
-  return !MatchesAnyAttribute(unallowed) && MatchesAnyAttribute(required);
-}
-
 void CellPositionValueContainer::SetMechanicLayerValue(MechanicBlockTypes mechanic, int layerValue) {
   mechanicLayerValues.insert_or_assign(mechanic, layerValue);
 }

@@ -64,7 +64,6 @@ struct CellPositionValueContainer {
   void SetCellPlacementFinalised() { AddCellAttribute(CellAttributes::PlacementFinalised); }
   bool MatchesAllRequiredAttributes(CellAttributeList required, CellAttributeList unallowed) const;
   bool MatchesAnyAttribute(CellAttributeList attributes) const;
-  bool AnyRequiredAttributes(CellAttributeList required, CellAttributeList unallowed) const;
 
   void SetMechanicLayerValue(MechanicBlockTypes mechanic, int layerValue);
   void ClearMechanicLayerValue(MechanicBlockTypes mechanic) { mechanicLayerValues.erase(mechanic); }

@@ -69,19 +69,14 @@ void SwapForEmpty(ModifiableBoardDataModel& model, const PlaceableShapeBlockData
 
 }  // namespace
 
-int Shuffle::GetAmountOfLineClearsAfterShuffleQry::Execute() { return Execute(ShuffleConfig().get()); }
 int Shuffle::GetAmountOfLineClearsAfterShuffleQry::Execute(const ShufflePowerupConfig* config, Random& random) {
   return DrawAmount(config, &ShufflePowerupConfig::amountOfLineClearsAfterShuffleProbabilities, random);
 }
 
-int Shuffle::GetAmountOfShapesCanBePlacedAfterShuffleQry::Execute() { return Execute(ShuffleConfig().get()); }
 int Shuffle::GetAmountOfShapesCanBePlacedAfterShuffleQry::Execute(const ShufflePowerupConfig* config, Random& random) {
   return DrawAmount(config, &ShufflePowerupConfig::amountOfShapesPlaceableAfterShuffleProbabilities, random);
 }
 
-std::optional<std::vector<MechanicBlockTypes>> Shuffle::GetImmovableMechanicsQry::Execute() {
-  return Execute(ShuffleConfig().get());
-}
 std::optional<std::vector<MechanicBlockTypes>> Shuffle::GetImmovableMechanicsQry::Execute(
     const ShufflePowerupConfig* config) {
   return Mechanics(config, &ShufflePowerupConfig::immovableMechanics);

@@ -20,16 +20,13 @@ namespace Shuffle {
 
 // -1 when the shuffle is missing or disabled; 0 for a list that draws nothing.
 struct GetAmountOfLineClearsAfterShuffleQry {
-  static int Execute();
   static int Execute(const ShufflePowerupConfig* config, Random& random = Random::Shared());
 };
 struct GetAmountOfShapesCanBePlacedAfterShuffleQry {
-  static int Execute();
   static int Execute(const ShufflePowerupConfig* config, Random& random = Random::Shared());
 };
 // None when the shuffle is missing or disabled, or names no list.
 struct GetImmovableMechanicsQry {
-  static std::optional<std::vector<MechanicBlockTypes>> Execute();
   static std::optional<std::vector<MechanicBlockTypes>> Execute(const ShufflePowerupConfig* config);
 };
 struct GetShuffleRepositionMechanicsQry {

@@ -29,7 +29,6 @@ void ShufflePowerupFunctionalityCtrl::UseResultForChecking(std::shared_ptr<Modif
 
 Transform3D& ShufflePowerupCubeBlockCtrl::Transform() const { return GetNode().GetOrAdd<Transform3D>(); }
 Vec3 ShufflePowerupCubeBlockCtrl::LocalPosition() const { return Transform().position; }
-void ShufflePowerupCubeBlockCtrl::SetLocalPosition(Vec3 position) { Transform().position = position; }
 void ShufflePowerupCubeBlockCtrl::SetParent(Node& parent) { Transform().SetParent(parent); }
 
 void ShufflePowerupCubeBlockCtrl::SnapTransform() {
@@ -150,7 +149,5 @@ Routine ShufflePowerupVisualsCtrl::DoPowerupVisuals(std::shared_ptr<BasePowerups
   if (gridCellMovementCtrl && shuffle)
     co_await gridCellMovementCtrl->MoveCells(shuffle->movedNonEmptyCells, std::move(mechanics));
 }
-
-Routine ShufflePowerupVisualsCtrl::DoIntroVisuals() { co_await PlayCube(); }
 
 }  // namespace Kestrel

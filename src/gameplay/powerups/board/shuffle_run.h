@@ -25,7 +25,6 @@ class ShufflePowerupFunctionalityCtrl : public BoardPowerupFunctionalityCtrl {
 class ShufflePowerupCubeBlockCtrl : public Component {
  public:
   Vec3 LocalPosition() const;
-  void SetLocalPosition(Vec3 position);
   // Keeps its place in the space.
   void SetParent(Node& parent);
   // Puts the block back on the half-unit lattice of the space, where rounding has let it drift, at its own size.
@@ -99,8 +98,6 @@ class ShufflePowerupVisualsCtrl : public PowerupVisualsCtrl {
 
   // The cube, then the tiles' flight, which begins as the cube slides out.
   Routine DoPowerupVisuals(std::shared_ptr<BasePowerupsResultsDataModel> result) override;
-  // The cube alone.
-  Routine DoIntroVisuals();
 
  private:
   void InitShuffleCube();

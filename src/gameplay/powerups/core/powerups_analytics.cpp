@@ -49,13 +49,6 @@ int CountOf(const OrderedMap<std::string, int>& counts, const std::string& power
 
 }  // namespace
 
-PowerUpSourceType PowerUpSourceTypesMapper::GetEnum(std::string_view text) {
-  for (const PowerUpSourceType source : {PowerUpSourceType::Ad, PowerUpSourceType::InGame, PowerUpSourceType::SagaChest,
-                                         PowerUpSourceType::LeaderboardChest})
-    if (GetString(source) == text) return source;
-  return PowerUpSourceType::Unknown;
-}
-
 std::string PowerUpSourceTypesMapper::GetString(PowerUpSourceType source) {
   switch (source) {
     case PowerUpSourceType::Ad: return Constants::AdSourceKey;

@@ -22,8 +22,6 @@ struct PowerupsConstantsAnalytics {
 };
 
 struct PowerUpSourceTypesMapper {
-  // Unknown for a text that names no source.
-  static PowerUpSourceType GetEnum(std::string_view text);
   // Empty for Unknown.
   static std::string GetString(PowerUpSourceType source);
 };

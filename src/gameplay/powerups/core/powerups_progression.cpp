@@ -118,13 +118,6 @@ void PowerupsProgressionState::SaveIfDirty() {
   if (Get().saveDirty_) Get().Save();
 }
 
-int PowerupsProgressionState::ContainerGrant(int containerId) {
-  const auto& grants = Get().model_->containerGrants;
-  if (!grants) return 0;
-  const auto found = grants->find(containerId);
-  return found == grants->end() ? 0 : found->second;
-}
-
 void PowerupsProgressionState::SetContainerGrant(int containerId, int held) {
   auto& grants = Get().model_->containerGrants;
   if (held > 0)

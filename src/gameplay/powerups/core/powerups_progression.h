@@ -54,8 +54,7 @@ class PowerupsProgressionState : public StaticState<PowerupsProgressionState> {
   // Writes now what is waiting, for a change that must reach the disk before what follows it.
   static void SaveIfDirty();
   static bool IsSaveDirty() { return Get().saveDirty_; }
-  // 0 when the container of that id has no grant on record; `held` 0 forgets it.
-  static int ContainerGrant(int containerId);
+  // `held` 0 forgets the grant of the container of that id.
   static void SetContainerGrant(int containerId, int held);
 
  private:

@@ -29,8 +29,6 @@ void RewardPowerupCmd::Execute(const std::shared_ptr<BasePowerupConfig>& config,
   PowerupsProgressionState::MarkSaveDirty();
 }
 
-void UnlockPowerupCmd::Execute(std::string_view powerupID) { Execute(GetPowerupFromIdQry::Execute(powerupID)); }
-
 void UnlockPowerupCmd::Execute(const std::shared_ptr<BasePowerupConfig>& config) {
   if (!config) return;
   const auto record = GetPowerupProgressionFromIdQry::Execute(config->powerupID);

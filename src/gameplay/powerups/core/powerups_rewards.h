@@ -17,7 +17,6 @@ struct RewardPowerupCmd {
 };
 
 struct UnlockPowerupCmd {
-  static void Execute(std::string_view powerupID);
   static void Execute(const std::shared_ptr<BasePowerupConfig>& config);
 };
 

@@ -82,8 +82,6 @@ TEST(ModifiableBoard, FiltersCombineInclusionsAndExclusions) {
   EXPECT_FALSE(cell.MatchesAllRequiredAttributes(CellAttributesConstants::Immovable_Traversable_CanBeEmpty, {}));
   EXPECT_TRUE(cell.MatchesAnyAttribute(CellAttributesConstants::Immovable_Traversable_CanBeEmpty));
   EXPECT_FALSE(cell.MatchesAnyAttribute({}));
-  EXPECT_FALSE(cell.AnyRequiredAttributes(CellAttributesConstants::Immovable_Inclusions,
-                                          CellAttributesConstants::Immovable_Traversable_Exclusions));
 }
 
 TEST(ModifiableBoard, ASwapLeavesImmovableLayersAtTheirPosition) {

@@ -14,7 +14,7 @@ struct ShuffleCubeTest : Testing::AppTest {
       for (int y = -1; y <= 1; ++y)
         for (int z = -1; z <= 1; ++z) {
           auto& block = node.AddChild(fmt::format("{}{}{}", x, y, z)).Add<ShufflePowerupCubeBlockCtrl>();
-          block.SetLocalPosition(Vec3(x, y, z));
+          block.GetNode().GetOrAdd<Transform3D>().position = Vec3(x, y, z);
           cube->blocks.emplace_back(block);
         }
     const auto pivot = [&](Vec3 at) {
