@@ -11,16 +11,6 @@ namespace {
 
 using namespace AssetBundleConsts;
 
-// Rewrites the numbers that stand between two hyphens. A hyphen serves one rewritten number only.
-std::string RewriteNumbers(std::string_view id, std::optional<std::string> (*rewrite)(const std::string& digits)) {
-  std::vector<std::string> parts = Split(id, "-");
-  for (std::size_t i = 1; i + 1 < parts.size(); ++i) {
-    if (parts[i].empty() || parts[i].find_first_not_of("0123456789") != std::string::npos) continue;
-    if (const auto rewritten = rewrite(parts[i])) parts[i++] = *rewritten;
-  }
-  return Join(parts, "-");
-}
-
 void LogSharedBundleFailure(const std::string& reason) {
   ZentrioLogger::LogError("[JQ][LoadCommonAssetBundlesCmd][OnAssetBundleDownloadFailed] -> " + reason);
 }
@@ -93,6 +83,16 @@ std::string GetAssetBundleNameForAwardsQry::ReplaceAwardsWithRewards(std::string
 
 std::string GetAssetBundleNameForAwardsQry::ReplaceRewardsWithAwards(std::string_view name) {
   return Replace(name, Rewards, Awards);
+}
+
+// A hyphen serves one rewritten number only.
+std::string FixAssetBundleIdCmd::RewriteNumbers(std::string_view id, Rewrite rewrite) {
+  std::vector<std::string> parts = Split(id, "-");
+  for (std::size_t i = 1; i + 1 < parts.size(); ++i) {
+    if (parts[i].empty() || parts[i].find_first_not_of("0123456789") != std::string::npos) continue;
+    if (const auto rewritten = rewrite(parts[i])) parts[i++] = *rewritten;
+  }
+  return Join(parts, "-");
 }
 
 std::string FixAssetBundleIdCmd::Execute(std::string_view id) {

@@ -48,10 +48,15 @@ struct GetAssetBundleNameForAwardsQry {
   static std::string ReplaceAwardsWithRewards(std::string_view name);
   static std::string ReplaceRewardsWithAwards(std::string_view name);
 };
-// Between "a-7-b" and "a-07-b".
+// Between "a-7-b" and "a-07-b". Nothing in the game asks for it.
 struct FixAssetBundleIdCmd {
   static std::string Execute(std::string_view id);
   static std::string ExecuteRemoveLeading(std::string_view id);
+
+ private:
+  using Rewrite = std::optional<std::string> (*)(const std::string& digits);
+  // Rewrites the numbers that stand between two hyphens.
+  static std::string RewriteNumbers(std::string_view id, Rewrite rewrite);
 };
 
 struct AssetBundleNameVariants {

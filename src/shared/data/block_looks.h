@@ -7,7 +7,7 @@
 
 namespace Kestrel {
 
-// Indexed by block value or colour. Entry 0 is the empty cell, and is never drawn at random.
+// Indexed by block value or colour. Entry 0 is the empty cell.
 struct ShapeImageLutDataModel {
   static constexpr std::array normalBlockIndexes{1, 2, 3, 4, 5, 6, 7};
 
@@ -15,10 +15,6 @@ struct ShapeImageLutDataModel {
 
   // An empty sprite outside the table.
   Sprite GetSpriteByIndex(int index) const;
-  int GetRandomSpriteIdx() const;
-  Sprite GetRandomSprite() const { return GetSpriteByIndex(GetRandomSpriteIdx()); }
-  std::vector<Sprite> GetSpritesExcludingFirst() const;
-  std::vector<int> GetIndexesExcludingFirst() const;
 };
 
 struct ColorPaletteLut {
@@ -29,8 +25,6 @@ struct ColorPaletteLut {
   };
   std::vector<ColorEntry> paletteEntries;  // In the order of ShapeColor.
 
-  // White when the entry's text is no colour.
-  Color GetHsvColor(ShapeColor color) const;
   Color GetTintColor(ShapeColor color) const;
 };
 

@@ -26,8 +26,6 @@ void CheckBoardCells(const JsonMembers& m, std::size_t count) {
   if (m.Reading() && count != 0 && count != kBoardCells) m.Fail(fmt::format("a board has 64 cells, not {}", count));
 }
 
-std::string Cell::ToString() const { return ToJsonText(*this); }
-
 void Cell::Members(JsonMembers& m) {
   JSON_FIELDS(m, RowIdx, ColIdx, Value, hasBeenCollected, wasCountedForLeagues, wasCountedForAnalytics, gemCollected);
 }
@@ -36,24 +34,6 @@ void BaseCell::SetShapeIdx(int index) { SetRemembering(index, shapeIdx_, Origina
 void BaseCell::SetRowIdx(int row) { SetRemembering(row, rowIdx_, OriginalRowIdx); }
 void BaseCell::SetColIdx(int col) { SetRemembering(col, colIdx_, OriginalColIdx); }
 
-BaseCell BaseCell::Clone() const {
-  BaseCell clone = *this;
-  clone.SetShapeIdx(shapeIdx_);
-  clone.SetRowIdx(rowIdx_);
-  clone.SetColIdx(colIdx_);
-  clone.MechanicValues.EraseIf([](const auto& entry) { return entry.second < 1; });
-  return clone;
-}
-
-void GridCellData::SetCellValue(int value) {
-  cellValue_ = value;
-  CellValueChanged.Raise();
-}
-
-void GridDataModel::SetCellData(int index, int value) {
-  if (index >= 0 && index < std::ssize(gridData)) gridData[index] = value;
-}
-
 int BoardAndLayersData::GetMechanicLayerValue(MechanicBlockTypes kind, int row, int col) const {
   const BoardGrid* layer = gridLayers.Find(kind);
   return layer ? layer->at(row).at(col) : -1;
@@ -61,16 +41,6 @@ int BoardAndLayersData::GetMechanicLayerValue(MechanicBlockTypes kind, int row, 
 
 void BoardAndLayersData::SetMechanicLayerValue(MechanicBlockTypes kind, int row, int col, int value) {
   if (BoardGrid* layer = gridLayers.Find(kind)) layer->at(row).at(col) = value;
-}
-
-bool BoardAndLayersData::HasCurtainLayerValueInRow(int row) const {
-  const BoardGrid* curtains = gridLayers.Find(MechanicBlockTypes::Curtain);
-  return curtains && std::ranges::max(curtains->at(row)) >= 1;
-}
-
-bool BoardAndLayersData::HasCurtainLayerValueInCol(int col) const {
-  const BoardGrid* curtains = gridLayers.Find(MechanicBlockTypes::Curtain);
-  return curtains && std::ranges::any_of(*curtains, [col](const auto& row) { return row.at(col) >= 1; });
 }
 
 std::vector<MechanicBlockTypes> BoardAndLayersData::GetAllMechanicsForPosition(int row, int col) const {

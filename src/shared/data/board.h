@@ -35,7 +35,6 @@ struct Cell {
   void Clear() { RowIdx = ColIdx = -1; }
   int GetGridIdx() const { return ColIdx + RowIdx * kBoardSize; }
   bool operator==(const Cell& other) const { return RowIdx == other.RowIdx && ColIdx == other.ColIdx; }
-  std::string ToString() const;
   void Members(JsonMembers& m);
 };
 
@@ -56,23 +55,9 @@ class BaseCell {
   void SetShapeIdx(int index);
   void SetRowIdx(int row);
   void SetColIdx(int col);
-  // Keeps only the mechanics that have a value.
-  BaseCell Clone() const;
 
  private:
   int shapeIdx_ = 0, rowIdx_ = 0, colIdx_ = 0;
-};
-
-class GridCellData {
- public:
-  Event<> CellValueChanged;
-
-  int CellValue() const { return cellValue_; }
-  // Raises the event even when the value is the same.
-  void SetCellValue(int value);
-
- private:
-  int cellValue_ = 0;
 };
 
 struct ShapeBankSequence {
@@ -89,8 +74,6 @@ struct GridDataModel : BaseAssetObject {
   std::vector<std::shared_ptr<ShapeData>> startingShapes;
   std::vector<ShapeBankSequence> shapeBankSequences;  // Fixed banks, dealt in order.
 
-  // Ignores an index outside the board.
-  void SetCellData(int index, int value);
   void FixStartingShapes() { startingShapes.resize(std::min<std::size_t>(startingShapes.size(), 3)); }
 };
 
@@ -105,8 +88,6 @@ struct BoardAndLayersData {
   int GetMechanicLayerValue(MechanicBlockTypes kind, int row, int col) const;
   void SetMechanicLayerValue(MechanicBlockTypes kind, int row, int col, int value);
 
-  bool HasCurtainLayerValueInRow(int row) const;
-  bool HasCurtainLayerValueInCol(int col) const;
   std::vector<MechanicBlockTypes> GetAllMechanicsForPosition(int row, int col) const;
 };
 

@@ -30,7 +30,7 @@ JourneyGoalType ScoreStreakMechanicDataModel::Goals(const std::vector<std::strin
   return Cached(names, cache);
 }
 
-// TODO(debug-menu): also while the game is offline and the developer debug switch is on.
+// TODO(debug-menu): also while the game is offline and the developer debug switch is on, which sets the override.
 bool GameSettingsDataModel::IsDebugModeEnabled() const { return Corvane::SDK::GameServer().DebugMode(); }
 
 void GameSettingsDataModel::SetDebugModeEnabled(bool enabled) { Preferences::SetInt("CRV-DEBUG-OVERRIDE", enabled); }

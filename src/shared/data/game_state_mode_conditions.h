@@ -1,4 +1,5 @@
 // A condition on the current game mode and on one context's app state, for components that act only at certain times.
+// Only the shell's key components, which no screen of this game places, test it.
 #pragma once
 
 #include "prelude.h"

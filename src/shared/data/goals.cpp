@@ -17,11 +17,6 @@ Targets TargetPerItem(const auto& targets, auto itemOf) {
   return all;
 }
 
-constexpr std::array kGoalFlags{&GoalsTarget::didCompleteScoreGoal,     &GoalsTarget::didCompleteBalloonGoal,
-                                &GoalsTarget::didCompleteGemGoal,       &GoalsTarget::didCompleteFireworksGoal,
-                                &GoalsTarget::didCompleteButterflyGoal, &GoalsTarget::didCompleteBoxGoal,
-                                &GoalsTarget::didCompleteFlowerGoal,    &GoalsTarget::didCompleteAppleGoal};
-
 }  // namespace
 
 const std::string& MechanicItem::IdWithout(std::string_view prefix) const {
@@ -34,14 +29,6 @@ float CollectableGoalDataModel::GetPercentageCompleted() const {
 }
 
 float AppleTargetRTO::GetPercentageCompleted() const { return GoalFraction(amountCollected_, std::max(count, 0)); }
-
-GoalsTarget::GoalsTarget(std::optional<bool> initial) {
-  for (const auto flag : kGoalFlags) this->*flag = initial;
-}
-
-bool GoalsTarget::IsAllGoalsCompleted() const {
-  return std::ranges::all_of(kGoalFlags, [this](auto flag) { return (this->*flag).value_or(true); });
-}
 
 bool LevelScoreGoalDataModel::IsCompleted(const GoalReadings& readings) const { return readings.score >= targetScore; }
 

@@ -92,16 +92,6 @@ class AppleTargetRTO {
   int amountCollected_ = 0;
 };
 
-// Which kinds of goal are met. A kind that the level lacks is unset.
-struct GoalsTarget {
-  explicit GoalsTarget(std::optional<bool> initial = std::nullopt);
-
-  std::optional<bool> didCompleteScoreGoal, didCompleteBalloonGoal, didCompleteGemGoal, didCompleteFireworksGoal,
-      didCompleteButterflyGoal, didCompleteBoxGoal, didCompleteFlowerGoal, didCompleteAppleGoal;
-
-  bool IsAllGoalsCompleted() const;
-};
-
 struct GoalProgress {
   float Accum = 0, Count = 0;
 
@@ -196,6 +186,7 @@ struct LevelButterflyGoalDataModel : LevelGoalDataModel {
   std::vector<JourneyGoalTargetDataModel> ToJourneyGoalTargetDataModels() const override;
 };
 
+// No level file holds a box goal (a box target comes in the goals list), so the game never makes one.
 struct LevelBoxGoalDataModel : LevelGoalDataModel {
   int TargetBoxCount = 0;
 

@@ -60,8 +60,28 @@ Record ToRecord(const MechanicItem& item) {
           .imageLutIdx = item.imageLutIdx};
 }
 
-// A box goal has no record of its own.
-std::shared_ptr<GameServerGoalDataModel> ExportGoal(const LevelGoalDataModel* goal) {
+}  // namespace
+
+std::shared_ptr<GemDataModel> GameServerGemDataModel::ToGemDataModel() const {
+  auto gem = ToItem<GemDataModel>(*this);
+  gem->gemName = gemName;
+  return gem;
+}
+
+GameServerButterflyDataModel GameServerButterflyDataModel::From(std::string_view guid) {
+  // The shipped kinds, in the order of their cell values; older tools named them by that order ("Butterfly-0").
+  constexpr std::array kShipped{"butterfly_blue", "butterfly_yellow", "butterfly_pink", "butterfly_green"};
+  for (int i = 0; i < std::ssize(kShipped); ++i)
+    if (EqualsIgnoreCase(guid, kShipped[i]) || EqualsIgnoreCase(guid, fmt::format("Butterfly-{}", i)))
+      return {kShipped[i], kShipped[i], kShipped[i], 150 + 10 * i};
+  return {};
+}
+
+std::shared_ptr<ButterflyDataModel> GameServerButterflyDataModel::ToButterflyDataModel() const {
+  return ToItem<ButterflyDataModel>(*this);
+}
+
+std::shared_ptr<GameServerGoalDataModel> GameServerGoalDataModel::From(const LevelGoalDataModel* goal) {
   if (!goal || dynamic_cast<const LevelBoxGoalDataModel*>(goal)) return nullptr;
   if (const auto* score = dynamic_cast<const LevelScoreGoalDataModel*>(goal)) {
     auto record = std::make_shared<GameServerScoreGoalDataModel>();
@@ -97,27 +117,6 @@ std::shared_ptr<GameServerGoalDataModel> ExportGoal(const LevelGoalDataModel* go
     if (target->butterfly) entry.butterfly = ToRecord<GameServerButterflyDataModel>(*target->butterfly);
   }
   return record;
-}
-
-}  // namespace
-
-std::shared_ptr<GemDataModel> GameServerGemDataModel::ToGemDataModel() const {
-  auto gem = ToItem<GemDataModel>(*this);
-  gem->gemName = gemName;
-  return gem;
-}
-
-GameServerButterflyDataModel GameServerButterflyDataModel::From(std::string_view guid) {
-  // The shipped kinds, in the order of their cell values; older tools named them by that order ("Butterfly-0").
-  constexpr std::array kShipped{"butterfly_blue", "butterfly_yellow", "butterfly_pink", "butterfly_green"};
-  for (int i = 0; i < std::ssize(kShipped); ++i)
-    if (EqualsIgnoreCase(guid, kShipped[i]) || EqualsIgnoreCase(guid, fmt::format("Butterfly-{}", i)))
-      return {kShipped[i], kShipped[i], kShipped[i], 150 + 10 * i};
-  return {};
-}
-
-std::shared_ptr<ButterflyDataModel> GameServerButterflyDataModel::ToButterflyDataModel() const {
-  return ToItem<ButterflyDataModel>(*this);
 }
 
 JsonKinds<GameServerGoalDataModel> GameServerGoalDataModel::Kinds() {
@@ -176,7 +175,7 @@ GameServerLevelDataModel GameServerLevelDataModel::From(const LevelDataModel& le
   record.levelDifficulty = level.levelDifficulty;
   record.x2Config = level.x2Config.value_or(X2JourneyLevelDataModel());
   record.boxConfig = level.boxConfig;
-  record.goalDataModel = ExportGoal(level.levelGoal.get());
+  record.goalDataModel = GameServerGoalDataModel::From(level.levelGoal.get());
   if (record.goalDataModel) record.goalDataModelType = KindOf(*record.goalDataModel)->levelType;
   return record;
 }

@@ -29,6 +29,8 @@ struct GameServerButterflyDataModel {
 // A file chooses the kind of goal by "$type", and only among the five below.
 struct GameServerGoalDataModel : GameServerBaseDataModel {
   static JsonKinds<GameServerGoalDataModel> Kinds();
+  // Null for no goal and for a box goal, which has no record of its own.
+  static std::shared_ptr<GameServerGoalDataModel> From(const LevelGoalDataModel* goal);
 
   virtual ~GameServerGoalDataModel() = default;
   virtual std::shared_ptr<LevelGoalDataModel> ToLevelGoal() const { return nullptr; }

@@ -3,11 +3,6 @@
 namespace Kestrel {
 namespace {
 
-bool IsNowBetween(DateTime from, DateTime to) {
-  const DateTime now = DateTime::Now();
-  return now > from && now < to;
-}
-
 void ListEvents(JsonMembers& m, auto& events) {
   JSON_FIELDS(m, events);
   if (m.Reading()) std::erase(events, nullptr);
@@ -24,16 +19,9 @@ std::shared_ptr<GridDataModel> GameServerLevelGridDataModel::ToGridDataModel() c
       GridDataModel{{.Id = id, .Name = name, .Description = description}, gridData, grid, {}, shapeBankSequences});
 }
 
-const GameServerEventDataModel* GameServerBaseEventDataModel::AsProgressionEvent() const {
-  return dynamic_cast<const GameServerEventDataModel*>(this);
-}
-
 const GameServerActivationEventDataModel* GameServerBaseEventDataModel::AsActivationEvent() const {
   return dynamic_cast<const GameServerActivationEventDataModel*>(this);
 }
-
-bool GameServerEventDataModel::IsReadyForCountdown() const { return IsNowBetween(CountdownStartTime, StartTime); }
-bool GameServerEventDataModel::IsReadyToBePlayed() const { return IsNowBetween(StartTime, EndTime); }
 
 void GameServerEventsDataModel::Members(JsonMembers& m) { ListEvents(m, events); }
 void GameServerActivationEventsDataModel::Members(JsonMembers& m) { ListEvents(m, events); }

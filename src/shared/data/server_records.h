@@ -25,6 +25,7 @@ struct GameServerLevelGridDataModel : GameServerBaseDataModel {
   std::vector<std::string> grid;
   std::vector<ShapeBankSequence> shapeBankSequences;
 
+  // For tools that write the file.
   static GameServerLevelGridDataModel From(const GridDataModel& source);
   std::shared_ptr<GridDataModel> ToGridDataModel() const;
   void Members(JsonMembers& m);
@@ -63,7 +64,6 @@ struct GameServerBaseEventDataModel {
   virtual ~GameServerBaseEventDataModel() = default;
   Kestrel::InvHandDdaConfig InvHandDdaConfig() const { return InvHandDdaConfigGameServer.ToLocalConfig(); }
   // Null when it is of the other kind.
-  const GameServerEventDataModel* AsProgressionEvent() const;
   const GameServerActivationEventDataModel* AsActivationEvent() const;
   void Members(JsonMembers& m);
 };
@@ -72,8 +72,6 @@ struct GameServerBaseEventDataModel {
 struct GameServerEventDataModel : GameServerBaseEventDataModel {
   DateTime CountdownStartTime, StartTime, EndTime;
 
-  bool IsReadyForCountdown() const;
-  bool IsReadyToBePlayed() const;
   bool IsExpired() const { return DateTime::Now() > EndTime; }
   void Members(JsonMembers& m);
 };

@@ -47,29 +47,8 @@ void ShapeBankDTO::Members(JsonMembers& m) { JSON_FIELDS(m, shapes, isSavedBank,
 void ShapeDatabaseDTO::Members(JsonMembers& m) { JSON_FIELDS(m, shapes); }
 void ShapeDatabaseRTO::Members(JsonMembers& m) { JSON_FIELDS(m, shapes); }
 
-void ShapeRTO::ResetAll() {
-  ResetGameValues();
-  DebugInfo.clear();
-}
-
-void ShapeRTO::ResetBeforeRound() {
-  ResetRoundValues();
-  DebugInfo.clear();
-}
-
-void ShapeRTO::ResetBeforeIteration() {
-  ResetIterationValues();
-  DebugInfo.clear();
-}
-
 int ShapeData::NumberOfBlocks() const {
   return std::ranges::count_if(Parts, [](int value) { return value >= 1; });
-}
-
-int ShapeData::GetCellValueAt(int rowIdx, int colIdx) const {
-  if (rowIdx < 0 || colIdx < 0) return InvalidCellValue;
-  const std::size_t index = colIdx + std::int64_t{rowIdx} * Cols;
-  return index < Parts.size() ? Parts[index] : InvalidCellValue;
 }
 
 float ShapeData::Score() const {

@@ -94,14 +94,9 @@ struct ShapeDatabaseDTO {
   void Members(JsonMembers& m);
 };
 
-// Its resets never touch what travels in JSON.
 struct ShapeRTO : ShapeDTO, ShapeSelectionValues {
   std::string DebugInfo;
   std::optional<bool> CanBePlacedForced;
-
-  void ResetAll();
-  void ResetBeforeRound();
-  void ResetBeforeIteration();
 };
 
 struct ShapeDatabaseRTO {
@@ -111,7 +106,7 @@ struct ShapeDatabaseRTO {
 };
 
 struct ShapeData : ShapeSelectionValues {
-  static constexpr int MaxRows = 8, MaxCols = 8, InvalidCellValue = std::numeric_limits<int>::min();
+  static constexpr int MaxRows = 8, MaxCols = 8;
 
   std::string name;  // Of the asset; this is what a DTO carries as its guid.
   std::string Guid;
@@ -134,8 +129,6 @@ struct ShapeData : ShapeSelectionValues {
 
   int Size() const { return Rows * Cols; }
   int NumberOfBlocks() const;
-  // InvalidCellValue outside the cells. A column beyond Cols reads into the next row.
-  int GetCellValueAt(int rowIdx, int colIdx) const;
 
   // Fixed from the first time that it is positive.
   float Score() const;

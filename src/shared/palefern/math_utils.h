@@ -1,4 +1,5 @@
 // Easing, ranges and small 2D geometry. Nothing here clamps unless it says so.
+// The library offers these to games; this game calls only some of them.
 #pragma once
 
 #include "engine/anim/ease.h"

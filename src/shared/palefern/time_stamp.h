@@ -1,4 +1,5 @@
 // Unix seconds against the player's calendar, for the best scores of the day, week, month and year.
+// The library offers these to games; this game calls only some of them.
 #pragma once
 
 #include "engine/core/date_time.h"

@@ -1,5 +1,6 @@
 // Components that move, scale, fade or scroll their node by a tween whose settings the screen supplies. A new tween
 // does not stop one that is still running.
+// The library offers these to games; this game uses only some of them.
 #pragma once
 
 #include "prelude.h"

@@ -1,4 +1,5 @@
 // Small helpers for tasks, enums, texts and colours.
+// The library offers these to games; this game calls only some of them.
 #pragma once
 
 #include "engine/core/enum_names.h"

@@ -1,5 +1,6 @@
 // The small components from which many views derive: one that knows its rectangle, a button's base, and a few that only
 // fit, hide or hold things.
+// The library offers these to games; this game calls only some of them.
 #pragma once
 
 #include "engine/ui/graphic.h"

@@ -54,12 +54,6 @@ struct EngineLoggerService : IZentrioLoggerService {
   void Log(std::string_view text) override;
 };
 
-// Obeys the kit's log level.
-struct SDKZentrioLoggerService : EngineLoggerService {
-  void LogError(std::string_view text) override;
-  void Log(std::string_view text) override;
-};
-
 struct ZentrioLogger : StaticState<ZentrioLogger> {
   using Context = LogContext;
 
@@ -70,21 +64,11 @@ struct ZentrioLogger : StaticState<ZentrioLogger> {
 
   static std::shared_ptr<IZentrioLoggerService> DefaultLoggerService();
 
-  // Markup for consoles that show colour. The lines themselves have none.
+  // Markup for consoles that show colour (log_extras.cpp). The lines themselves have none.
   static void AppendTagColor(std::string& line, Context context);
   static void CloseTagColor(std::string& line);
 
   std::shared_ptr<IZentrioLoggerService> LoggerService = DefaultLoggerService();
-};
-
-// Lines with a time stamp and an optional colour, written through ZentrioLogger.
-struct DebugLogger {
-  static void Log(std::string_view message, std::optional<Color> colour = {});
-  static void LogError(std::string_view message, std::optional<Color> colour = {});
-  // Real seconds since the start.
-  static std::string GetTimestamp();
-  // Drops all but infos and errors.
-  static void LogInternal(std::string_view message, LogLevel logType);
 };
 
 }  // namespace Kestrel

@@ -1,4 +1,5 @@
 // The game's view of the wall clock: a provider for injected services, and queries for static code.
+// The shell offers all of these; this game asks only some of them.
 #pragma once
 
 #include "engine/core/date_time.h"

@@ -1,5 +1,6 @@
 // A feedback is a short visual reaction: it is shown at a point, plays its animation and perhaps a sound and a
 // vibration, and is destroyed as soon as its node is deactivated. One manager makes and drives them all.
+// The shell offers the triggers to screens; no screen of this game places one.
 #pragma once
 
 #include "engine/audio/audio.h"

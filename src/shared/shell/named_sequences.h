@@ -1,4 +1,5 @@
 // A player of the UI kit's sequences by name, and two runners that play steps one after another.
+// The shell offers all of these to screens; this game's screens use only some of them.
 #pragma once
 
 #include "kit/ui/visual_components.h"

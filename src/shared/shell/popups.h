@@ -1,5 +1,6 @@
 // The two pop-ups that screens reuse instead of building their own: a question with two answers, and a message with any
 // number of buttons. A scene holds at most one of each.
+// Only the developer demo opens the message pop-up; the game's screens use the question.
 #pragma once
 
 #include "shared/palefern/singletons.h"

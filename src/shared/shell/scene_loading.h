@@ -1,5 +1,6 @@
 // The app is five scenes, loaded one at a time. Screens move between them through a LoadSceneCtrl, which blocks input
 // meanwhile; the app-wide scope holds one that survives loads.
+// The shell offers all of these to screens; this game's screens use only some of them.
 #pragma once
 
 #include "prelude.h"

@@ -3,6 +3,7 @@
 //   auto& sequencer = node.Add<SequencerCtrl>();
 //   sequencer.Then<ScaleSequencerCommand>(icon, {.duration = 0.3f, .setOnSequenceStart = true}).joinWithNextStep =
 //   true; sequencer.Then<PlayParticleSystemSequencerCommand>(sparks).commandExecutionDelay = 0.1f;
+// The shell offers all of these to screens; this game's screens use only some of them.
 #pragma once
 
 #include "prelude.h"

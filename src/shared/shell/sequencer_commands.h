@@ -3,6 +3,7 @@
 //
 // Where a command has from- and to-values, "current" takes the target's present value instead, a relative start is
 // added to the present value, and a relative end is added to the start.
+// The shell offers every command to screens; this game's sequences use only some of them.
 #pragma once
 
 #include "shared/shell/sequencer.h"

@@ -1,5 +1,6 @@
 // The game's side of the kit's start-up pop-ups. The splash waits briefly for the server's start-up call, and then
 // either stops at the forced update or shows the pop-ups that are due and moves on.
+// Nothing in the game reads a consent popup's texts.
 #pragma once
 
 #include "kit/core/startup_popups.h"

@@ -1,5 +1,6 @@
 // The small components that screens are wired with: some set an app state on a click, the back key or the scene's
 // start, and others raise an event when a state changes or the back key goes down.
+// The shell offers all of these to screens; this game's screens use only some of them.
 #pragma once
 
 #include "prelude.h"

@@ -1,4 +1,5 @@
 // Small pieces that several screens share.
+// The leaderboard title's colouring and the developer menu's ids panel wait for those screens.
 #pragma once
 
 #include "engine/ui/scroll_view.h"

@@ -1,4 +1,5 @@
 // Small generic pieces that several features share.
+// The environment overrides are the developer menu's to set.
 #pragma once
 
 #include "prelude.h"

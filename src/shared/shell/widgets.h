@@ -1,4 +1,5 @@
 // Small reusable behaviours for screens: counting texts and bars, and icons that move.
+// The shell offers all of these to screens; this game's screens use only some of them.
 #pragma once
 
 #include "prelude.h"

@@ -140,14 +140,13 @@ TEST_F(Records, EventsCarryTheirDifficultyAndKnowTheirTime) {
   EXPECT_THAT(event.InvHandDdaConfig().ToString(),
               testing::StartsWith("InvHandDdaConfig:\n  currentLevelWeight: 0\n  reviveWeight: 0.3\n"));
 
-  const auto at = [&](int day, int hour) {
+  const auto expiredAt = [&](int day, int hour) {
     Clock::Get().SetVirtual(DateTime::Of(2026, 3, day, hour, 0, 0, DateKind::Utc));
-    return std::array{event.IsReadyForCountdown(), event.IsReadyToBePlayed(), event.IsExpired()};
+    return event.IsExpired();
   };
-  EXPECT_EQ(at(3, 0), (std::array{true, false, false}));
-  EXPECT_EQ(at(4, 0), (std::array{false, false, false}));
-  EXPECT_EQ(at(4, 1), (std::array{false, true, false}));
-  EXPECT_EQ(at(5, 1), (std::array{false, false, true}));
+  EXPECT_FALSE(expiredAt(4, 1));
+  EXPECT_FALSE(expiredAt(5, 0));
+  EXPECT_TRUE(expiredAt(5, 1));
 }
 
 TEST_F(Records, AJourneyFileBecomesAJourney) {
@@ -226,12 +225,7 @@ TEST_F(Records, ALevelFindsItsOverrideAddress) {
   EXPECT_TRUE(Logged("key = blank, but value is IsNullOrWhiteSpace."));
 }
 
-TEST_F(Records, GoalsAreCompleteUnlessOneIsKnownNotToBe) {
-  GoalsTarget goals;
-  goals.didCompleteGemGoal = true;
-  EXPECT_TRUE(goals.IsAllGoalsCompleted());
-  goals.didCompleteAppleGoal = false;
-  EXPECT_FALSE(goals.IsAllGoalsCompleted());
+TEST_F(Records, AGoalWithoutATargetHasNoCompletion) {
   EXPECT_EQ(LevelFireworksGoalDataModel().GetCompletionPercentage({}), -1);
 }
 

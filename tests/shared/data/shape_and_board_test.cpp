@@ -39,9 +39,7 @@ TEST_F(Shapes, ADtoOverridesEitherTheScoreOrTheDescription) {
   shape.LoadDataFromShapeDto({.shapeColor = ShapeColor::Red, .modifier = -1, .shapeData = std::vector<int>()});
   EXPECT_EQ(shape.Color, ShapeColor::Red);
   EXPECT_EQ(shape.Modifier, 0.5f);
-  EXPECT_EQ(shape.GetCellValueAt(0, 4), 5);
-  EXPECT_EQ(shape.GetCellValueAt(2, 0), ShapeData::InvalidCellValue);
-  EXPECT_EQ(shape.GetCellValueAt(1, -1), ShapeData::InvalidCellValue);
+  EXPECT_EQ(shape.Parts, Corner().Parts);
 
   shape.MechanicData[Gem] = {0, 0, 0, 1, 0, 0};
   ShapeData copy;
@@ -70,21 +68,11 @@ TEST_F(Shapes, EachResetClearsItsOwnPhase) {
   EXPECT_FALSE(shape.excludeFromNormalGeneration);
 }
 
-TEST_F(Shapes, ARandomImageIsNeverTheEmptyCell) {
-  const ShapeImageLutDataModel images{std::vector<Sprite>(8)};
-  Random::Shared() = Random(1);
-  std::set<int> drawn;
-  for (int i = 0; i < 200; ++i) drawn.insert(images.GetRandomSpriteIdx());
-  EXPECT_THAT(drawn, testing::ElementsAreArray(images.GetIndexesExcludingFirst()));
-}
-
 TEST(BoardLayers, AMissingLayerIsHarmless) {
   BoardAndLayersData board{.gridLayers = {{Curtain, {}}, {Gem, {}}}};
   for (const auto kind : {Box, Gem, Curtain}) board.SetMechanicLayerValue(kind, 3, 7, 225);
   EXPECT_EQ(board.GetMechanicLayerValue(Box, 3, 7), -1);
   EXPECT_EQ(board.GetAllMechanicsForPosition(3, 7), (std::vector{Curtain, Gem}));
-  EXPECT_TRUE(board.HasCurtainLayerValueInRow(3) && board.HasCurtainLayerValueInCol(7));
-  EXPECT_FALSE(board.HasCurtainLayerValueInRow(7) || board.HasCurtainLayerValueInCol(3));
   EXPECT_EQ(FlattenGrid(board.gridLayers[Gem])[(Cell{3, 7}.GetGridIdx())], 225);
   EXPECT_EQ(ToBoardGrid(FlattenGrid(board.gridLayers[Gem])), board.gridLayers[Gem]);
 }
@@ -93,10 +81,7 @@ TEST(BoardLayers, ABlockRemembersWhereItStarted) {
   BaseCell cell;
   cell.SetRowIdx(4);
   cell.SetRowIdx(6);
-  cell.MechanicValues = {{Gem, 0}, {Box, 2000}};
-  const BaseCell clone = cell.Clone();
-  EXPECT_EQ(std::tuple(clone.OriginalRowIdx, clone.RowIdx(), clone.OriginalColIdx), std::tuple(4, 6, 0));
-  EXPECT_EQ(clone.MechanicValues, (MechanicMap<int>{{Box, 2000}}));
+  EXPECT_EQ(std::tuple(cell.OriginalRowIdx, cell.RowIdx(), cell.OriginalColIdx), std::tuple(4, 6, -1));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "shared/services/logger.h"
+#include "shared/services/log_extras.h"
 
 #include "tests/support/app_test.h"
 
