@@ -1,5 +1,6 @@
 #include "gameplay/classic/placement.h"
 
+#include "gameplay/mechanics/mechanic.h"
 #include "gameplay/session/game_states.h"
 
 namespace Kestrel {
@@ -8,41 +9,55 @@ namespace {
 using Layers = MechanicMap<BoardGrid>;
 using enum MechanicBlockTypes;
 
-BoardMask LayerCells(const Layers& layers, std::initializer_list<MechanicBlockTypes> kinds) {
+using LayerList = std::vector<MechanicBlockTypes>;
+
+// The mechanics' layers in play, sorted once by what the search asks of them.
+struct LayerRules {
+  LayerList followed, closed, fillsLines, hidesLines, falls, holdsFaller, stopsFall{Normal};
+  std::vector<std::pair<MechanicBlockTypes, CellHit (*)(int&, bool)>> hits;  // In the order in which they take them.
+
+  LayerRules() {
+    for (const Mechanic* mechanic : MechanicsInHitOrder())
+      for (const LayerInPlay& layer : mechanic->inPlay) {
+        for (const auto& [wanted, list] :
+             std::initializer_list<std::pair<bool, LayerList*>>{{layer.followed, &followed},
+                                                                {layer.closed, &closed},
+                                                                {layer.fillsLines, &fillsLines},
+                                                                {layer.hidesLines, &hidesLines},
+                                                                {layer.falls, &falls},
+                                                                {layer.holdsFaller, &holdsFaller},
+                                                                {layer.stopsFall, &stopsFall}})
+          if (wanted) list->push_back(layer.layer);
+        if (layer.hit) hits.emplace_back(layer.layer, layer.hit);
+      }
+  }
+};
+
+const LayerRules& Rules() {
+  static const LayerRules rules;
+  return rules;
+}
+
+BoardMask LayerCells(const Layers& layers, const LayerList& kinds) {
   BoardMask cells = 0;
   for (const MechanicBlockTypes kind : kinds)
     if (const BoardGrid* layer = layers.Find(kind)) cells |= FilledCells(*layer);
   return cells;
 }
 
-// Null unless the layer holds something there.
-int* LayerValue(Layers& layers, MechanicBlockTypes kind, int row, int col) {
-  BoardGrid* layer = layers.Find(kind);
-  return layer && (*layer)[row][col] > 0 ? &(*layer)[row][col] : nullptr;
-}
-
 // Whether a cell of a cleared line stays as it is, because a mechanic on it takes the hit.
 bool TakesTheHit(BoardMask& filled, Layers& layers, int row, int col) {
-  if (LayerValue(layers, Curtain, row, col)) return true;
   const bool wasFilled = filled & CellMask(row, col);
   bool stays = false;
-  if (int* balloons = LayerValue(layers, Balloon, row, col)) {
-    stays = *balloons % 10 > 0;
-    *balloons = stays ? *balloons - 1 : 0;
-    if (stays) filled |= CellMask(row, col);
+  for (const auto& [kind, hit] : Rules().hits) {
+    BoardGrid* layer = layers.Find(kind);
+    if (!layer || (*layer)[row][col] <= 0) continue;
+    const CellHit result = hit((*layer)[row][col], wasFilled);
+    if (result.shields) return true;
+    if (result.keepsBlock) filled |= CellMask(row, col);
+    stays |= result.stays;
   }
-  if (int* boxes = LayerValue(layers, Box, row, col)) {
-    const bool last = *boxes < 2000;
-    *boxes = last ? 0 : *boxes - 1000;
-    if (last && wasFilled) return true;
-    stays |= !last;
-  }
-  if (int* crate = LayerValue(layers, AppleCrate, row, col)) {
-    const bool last = *crate % 100 <= 1;
-    *crate = last ? 0 : *crate - 1;
-    stays |= !last;
-  }
-  return stays || LayerValue(layers, Firework, row, col);
+  return stays;
 }
 
 void ClearLine(BoardMask line, BoardMask& filled, Layers* layers) {
@@ -55,22 +70,23 @@ void ClearLine(BoardMask line, BoardMask& filled, Layers* layers) {
   });
 }
 
-// One pass of gravity over the placement's grid; false when nothing changed.
-bool DropApples(ShapePlaceableGroup& placement, Layers& layers) {
-  BoardGrid& apples = layers.at(Apple);
+// One pass of gravity over a falling layer of the placement's grid; false when nothing changed.
+bool DropOnce(ShapePlaceableGroup& placement, Layers& layers, MechanicBlockTypes kind) {
+  const LayerRules& rules = Rules();
+  BoardGrid& fallers = layers.at(kind);
   BoardMask& filled = placement.gridData;
-  const BoardMask loose = FilledCells(apples) & ~LayerCells(layers, {Box});
+  const BoardMask loose = FilledCells(fallers) & ~LayerCells(layers, rules.holdsFaller);
   const BoardMask leaving = loose & RowMask(7);
-  ForEachCell(leaving, [&](int row, int col) { apples[row][col] = 0; });
+  ForEachCell(leaving, [&](int row, int col) { fallers[row][col] = 0; });
   filled &= ~leaving;
 
-  const BoardMask falling = loose & MovedUp(~LayerCells(layers, {Normal, Gem, Balloon, Firework, Apple, AppleCrate}));
+  const BoardMask falling = loose & MovedUp(~LayerCells(layers, rules.stopsFall));
   if (!falling) return leaving;
-  ForEachCell(falling, [&](int row, int col) { apples[row + 1][col] = std::exchange(apples[row][col], 0); });
+  ForEachCell(falling, [&](int row, int col) { fallers[row + 1][col] = std::exchange(fallers[row][col], 0); });
   filled = (filled & ~falling & ~MovedDown(falling)) | MovedDown(filled & falling);
 
   for (int row = kBoardSize - 1; row >= 0; --row) {
-    if (!Covers(filled | LayerCells(layers, {AppleCrate}), RowMask(row))) continue;
+    if (!Covers(filled | LayerCells(layers, rules.fillsLines), RowMask(row))) continue;
     ClearLine(RowMask(row), filled, &layers);
     ++placement.rowsThatCanBeCleared;
     ++placement.CellsThatCanCreateClears;
@@ -78,11 +94,14 @@ bool DropApples(ShapePlaceableGroup& placement, Layers& layers) {
   return true;
 }
 
-void HandleApplesFalling(ShapePlaceableGroup& placement, WorkingBoard& board) {
+void HandleFalls(ShapePlaceableGroup& placement, WorkingBoard& board) {
   constexpr int kMostPasses = 51;
-  if (!board.gridLayers || !LayerCells(*board.gridLayers, {Apple})) return;
+  const LayerRules& rules = Rules();
+  if (!board.gridLayers || !LayerCells(*board.gridLayers, rules.falls)) return;
   const auto layers = std::make_shared<Layers>(*board.gridLayers);
-  for (int pass = 0; pass < kMostPasses && DropApples(placement, *layers);) ++pass;
+  for (const MechanicBlockTypes kind : rules.falls)
+    if (layers->Find(kind))
+      for (int pass = 0; pass < kMostPasses && DropOnce(placement, *layers, kind);) ++pass;
   board.gridLayers = layers;
 }
 
@@ -92,16 +111,17 @@ void SimulateClears(ShapePlaceableGroup& placement, WorkingBoard& board) {
   placement.CellsThatCanCreateClears = placement.rowsThatCanBeCleared = placement.colsThatCanBeCleared = 0;
   placement.gridData = placement.gridDataWithoutClears = board.gridData | placement.Cells;
   placement.gridLayers = board.gridLayers;
-  const BoardMask crates = board.gridLayers ? LayerCells(*board.gridLayers, {AppleCrate}) : 0;
-  if (!(FullLines(placement.gridData | crates) & placement.Cells)) return;
+  const LayerRules& rules = Rules();
+  const BoardMask lineFillers = board.gridLayers ? LayerCells(*board.gridLayers, rules.fillsLines) : 0;
+  if (!(FullLines(placement.gridData | lineFillers) & placement.Cells)) return;
 
   const auto layers = board.gridLayers ? std::make_shared<Layers>(*board.gridLayers) : nullptr;
-  const BoardMask curtains = layers ? LayerCells(*layers, {Curtain}) : 0;
+  const BoardMask hidden = layers ? LayerCells(*layers, rules.hidesLines) : 0;
   placement.gridLayers = layers;
   BoardMask& filled = placement.gridData = board.gridData;
   ForEachCell(placement.Cells, [&](int row, int col) {
     filled |= CellMask(row, col);
-    const BoardMask counted = (filled | (layers ? LayerCells(*layers, {AppleCrate}) : 0)) & ~curtains;
+    const BoardMask counted = (filled | (layers ? LayerCells(*layers, rules.fillsLines) : 0)) & ~hidden;
     const bool rowFull = Covers(counted, RowMask(row)), columnFull = Covers(counted, ColumnMask(col));
     if (!rowFull && !columnFull) return;
     if (rowFull) ClearLine(RowMask(row), filled, layers.get());
@@ -109,7 +129,7 @@ void SimulateClears(ShapePlaceableGroup& placement, WorkingBoard& board) {
     placement.rowsThatCanBeCleared += rowFull;
     placement.colsThatCanBeCleared += columnFull;
     ++placement.CellsThatCanCreateClears;
-    HandleApplesFalling(placement, board);
+    HandleFalls(placement, board);
   });
 }
 
@@ -143,12 +163,12 @@ std::vector<ShapePlaceableGroup> SimulatedPlacements(BoardMask shape, BoardMask 
 }  // namespace
 
 WorkingBoard WorkingBoard::Of(const BoardAndLayersData& board) {
-  const bool hasMechanics = LayerCells(board.gridLayers, {Balloon, Firework, Box, Apple, Curtain, AppleCrate});
+  const bool hasMechanics = LayerCells(board.gridLayers, Rules().followed);
   return {FilledCells(board.gridData), hasMechanics ? std::make_shared<Layers>(board.gridLayers) : nullptr};
 }
 
 BoardMask WorkingBoard::Open() const {
-  return ~(gridData | (gridLayers ? LayerCells(*gridLayers, {Curtain, AppleCrate}) : 0));
+  return ~(gridData | (gridLayers ? LayerCells(*gridLayers, Rules().closed) : 0));
 }
 
 BoardStartingPositions CalculateStartingPosition(BoardStartingPositions position, BoardMask filled) {

@@ -3,22 +3,11 @@
 #include "engine/ui/particles.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_tile.h"
-#include "gameplay/mechanics/apples/apple_views.h"
-#include "gameplay/mechanics/apples/apples.h"
-#include "gameplay/mechanics/balloons/balloon_views.h"
-#include "gameplay/mechanics/balloons/balloons.h"
 #include "gameplay/mechanics/collecting.h"
-#include "gameplay/mechanics/curtains/curtain_views.h"
-#include "gameplay/mechanics/curtains/curtains.h"
-#include "gameplay/mechanics/fireworks/fireworks.h"
-#include "gameplay/mechanics/fireworks/fireworks_views.h"
-#include "gameplay/mechanics/flowers/flower_views.h"
-#include "gameplay/mechanics/flowers/flowers.h"
-#include "gameplay/mechanics/gems/gem_goal_views.h"
-#include "gameplay/mechanics/gems/gems.h"
 #include "gameplay/mechanics/goal_movers.h"
 #include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/mechanics/level_goals.h"
+#include "gameplay/mechanics/mechanic_views.h"
 #include "gameplay/mechanics/score_goal_views.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/presentation/ui_manager.h"
@@ -212,14 +201,33 @@ Routine IndicatorSpawnCtrl::RunQueue() {
   }
 }
 
-void GameMechanicIndicatorSpawnCtrl::OnCreate() {
-  // Its object may be off by then: it switches itself off in a level whose goals need no indicator.
-  GameEvents::Get().OnGridDataInitialised.Subscribe(*this, [this] { WakeForCurtains(); });
+namespace {
+
+const MechanicViews* ViewsOfGoal(JourneyGoalType kind) {
+  const Mechanic* mechanic = MechanicOfGoal(kind);
+  return mechanic ? mechanic->views : nullptr;
 }
 
-void GameMechanicIndicatorSpawnCtrl::WakeForCurtains() {
-  if (!GetNode().IsActiveSelf() && DoesCurrentLevelIncludeMechanicQry::Execute(MechanicBlockTypes::Curtain))
-    GetNode().SetActive(true);
+// A goal of this kind has flights that its watch sends.
+bool WatchedByGoal(const MechanicViews* views) { return views && views->watchCollected && !views->watchedInEveryLevel; }
+
+// The board holds the layer of a mechanic that is watched in every level.
+bool BoardNeedsSpawner() {
+  return std::ranges::any_of(AllMechanics(), [](const Mechanic* mechanic) {
+    return mechanic->views && mechanic->views->watchedInEveryLevel &&
+           DoesCurrentLevelIncludeMechanicQry::Execute(mechanic->layer);
+  });
+}
+
+}  // namespace
+
+void GameMechanicIndicatorSpawnCtrl::OnCreate() {
+  // Its object may be off by then: it switches itself off in a level whose goals need no indicator.
+  GameEvents::Get().OnGridDataInitialised.Subscribe(*this, [this] { WakeForBoardLayers(); });
+}
+
+void GameMechanicIndicatorSpawnCtrl::WakeForBoardLayers() {
+  if (!GetNode().IsActiveSelf() && BoardNeedsSpawner()) GetNode().SetActive(true);
 }
 
 void GameMechanicIndicatorSpawnCtrl::OnStart() { _previousScore = ScoreState::GetCurrentScore(); }
@@ -228,9 +236,9 @@ void GameMechanicIndicatorSpawnCtrl::SubscribeEvents() {
   MultiplierEvents::Get().MultiplierCollected.Subscribe(*this,
                                                         [this](const Cell& cell) { OnMultiplierCollected(cell); });
   if (GameStates::Get().GameMode() != GameModes::Journey) return;
-  CurtainEvents::Get().CurtainBlockCollected.Subscribe(
-      *this,
-      [this](const CurtainBlockIndicatorDto& block, CurtainCtrl& curtain) { OnCurtainBlockCollected(block, curtain); });
+  ForEachViews(AllMechanics(), [this](const MechanicViews& views) {
+    if (views.watchedInEveryLevel && views.watchCollected) views.watchCollected(*this, true);
+  });
 
   bool seen = false;
   if (const auto targets = GetEnabledLevelGoalsQry::Execute()) {
@@ -242,142 +250,31 @@ void GameMechanicIndicatorSpawnCtrl::SubscribeEvents() {
     }
   }
   if (seen) return;
-  if (DoesCurrentLevelIncludeMechanicQry::Execute(MechanicBlockTypes::Curtain)) return;
-  switch (const JourneyGoalType kind = JourneyLevel::Get().GoalType()) {
-    case JourneyGoalType::Score:
-    case JourneyGoalType::Gems:
-    case JourneyGoalType::Balloons:
-    case JourneyGoalType::Fireworks:
-    case JourneyGoalType::Flowers: Watch(kind); break;
-    case JourneyGoalType::Butterflies: break;
-    default: GetNode().SetActive(false); break;
-  }
+  if (BoardNeedsSpawner()) return;
+  const JourneyGoalType kind = JourneyLevel::Get().GoalType();
+  const MechanicViews* views = ViewsOfGoal(kind);
+  if (kind == JourneyGoalType::Score || WatchedByGoal(views))
+    Watch(kind);
+  else if (!views || !views->keepsSpawnerOn)
+    GetNode().SetActive(false);
 }
 
 void GameMechanicIndicatorSpawnCtrl::Watch(JourneyGoalType kind) {
-  switch (kind) {
-    case JourneyGoalType::Score:
-      ScoreEvents::Get().PointsScoredWithIData.Unsubscribe(*this);
-      ScoreEvents::Get().PointsScoredWithIData.Subscribe(
-          *this, [this](const IData* shape, const PointsScoredDto& points) { OnPointsScored(shape, points); });
-      break;
-    case JourneyGoalType::Gems:
-      GemEvents::Get().GemCollected.Unsubscribe(*this);
-      GemEvents::Get().GemCollected.Subscribe(*this, [this](const std::shared_ptr<GemTargetDataModel>& target,
-                                                            const Cell& cell) { OnGemCollected(target, cell); });
-      break;
-    case JourneyGoalType::Balloons: {
-      auto& events = BalloonEvents::Get();
-      events.BalloonCollected.Unsubscribe(*this);
-      events.BalloonCollectedWithNoGoal.Unsubscribe(*this);
-      events.BalloonCollected.Subscribe(
-          *this, [this](const BalloonEvents::Target& target, const Cell& cell) { OnBalloonCollected(target, cell); });
-      events.BalloonCollectedWithNoGoal.Subscribe(*this, [this](const Cell& cell) {
-        Log::Info("BalloonCollectedWithNoGoal");
-        OnBalloonCollected(nullptr, cell);
-      });
-      break;
-    }
-    case JourneyGoalType::Fireworks:
-      FireworksEvents::Get().FireworkCollected.Unsubscribe(*this);
-      FireworksEvents::Get().FireworkCollected.Subscribe(*this,
-                                                         [this](const Cell& cell) { OnFireworkCollected(cell); });
-      break;
-    case JourneyGoalType::Flowers:
-      FlowerEvents::Get().FlowerCollected.Unsubscribe(*this);
-      FlowerEvents::Get().FlowerCollected.Subscribe(
-          *this, [this](const std::shared_ptr<FlowerTargetRTO>& target, const Cell& cell) {
-            OnFlowerCollected(target, cell);
-          });
-      break;
-    default: break;
+  if (kind == JourneyGoalType::Score) {
+    ScoreEvents::Get().PointsScoredWithIData.Unsubscribe(*this);
+    ScoreEvents::Get().PointsScoredWithIData.Subscribe(
+        *this, [this](const IData* shape, const PointsScoredDto& points) { OnPointsScored(shape, points); });
+  } else if (const MechanicViews* views = ViewsOfGoal(kind); WatchedByGoal(views)) {
+    views->watchCollected(*this, true);
   }
 }
 
 void GameMechanicIndicatorSpawnCtrl::UnsubscribeEvents() {
   MultiplierEvents::Get().MultiplierCollected.Unsubscribe(*this);
   ScoreEvents::Get().PointsScoredWithIData.Unsubscribe(*this);
-  GemEvents::Get().GemCollected.Unsubscribe(*this);
-  BalloonEvents::Get().BalloonCollected.Unsubscribe(*this);
-  BalloonEvents::Get().BalloonCollectedWithNoGoal.Unsubscribe(*this);
-  FireworksEvents::Get().FireworkCollected.Unsubscribe(*this);
-  CurtainEvents::Get().CurtainBlockCollected.Unsubscribe(*this);
-  FlowerEvents::Get().FlowerCollected.Unsubscribe(*this);
-}
-
-// Without a pool for it, a block lands at once: its curtain must still count it and open.
-void GameMechanicIndicatorSpawnCtrl::OnCurtainBlockCollected(const CurtainBlockIndicatorDto& block,
-                                                             CurtainCtrl& curtain) {
-  DynamicGridElementState::RegisterUpdatingDynamicGridElement(
-      DynamicGridElements::DynamicGridElement_Mechanic_Curtains);
-  const Handle<CurtainCtrl> landing = curtain;
-  IndicatorPoolCtrl* pool = GetPool(IndicatorType::CurtainBlock);
-  if (!pool) return LandCurtainBlock(landing, {});
-  auto item = std::make_shared<CurtainBlockIndicatorSpawnableItem>();
-  item->PoolCtrl = pool;
-  item->origin = block.Origin;
-  item->blockValue = block.BlockValue;
-  item->curtain = landing;
-  if (curtain.GoalCtrl) item->goalRect = curtain.GoalCtrl->goalRect;
-  if (const UiManager* ui = UiManager::Instance(); ui && ui->GridCtrl) item->board = ui->GridCtrl->GetNode();
-  item->OnComplete = [landing] { LandCurtainBlock(landing, {}); };
-  Enqueue(std::move(item));
-}
-
-// As with curtains, a flower without a pool lands at once, so that its row counts it and its seeds are thrown.
-void GameMechanicIndicatorSpawnCtrl::OnFlowerCollected(const std::shared_ptr<FlowerTargetRTO>& target,
-                                                       const Cell& cell) {
-  DynamicGridElementState::RegisterUpdatingDynamicGridElement(DynamicGridElements::DynamicGridElement_Mechanic_Flowers);
-  IndicatorPoolCtrl* pool = GetPool(IndicatorType::Flower);
-  if (!pool) return LandFlower(target, cell);
-  auto item = std::make_shared<FlowerIndicatorSpawnableItem>();
-  item->SetType(IndicatorType::Flower);
-  item->PoolCtrl = pool;
-  item->cell = cell;
-  item->flowerTarget = target;
-  item->OnComplete = [target, cell] { LandFlower(target, cell); };
-  Enqueue(std::move(item));
-}
-
-// A gem that cannot fly lands at once: its row counts it all the same.
-void GameMechanicIndicatorSpawnCtrl::OnGemCollected(const std::shared_ptr<GemTargetDataModel>& target,
-                                                    const Cell& cell) {
-  auto item = std::make_shared<GemIndicatorSpawnableItem>();
-  item->SetType(IndicatorType::Gem);
-  item->PoolCtrl = GetPool(IndicatorType::Gem);
-  item->cell = cell;
-  item->gemTarget = target;
-  item->OnComplete = [target] {
-    if (target) target->OnCollected.Raise();
-  };
-  if (!item->PoolCtrl) return item->OnComplete();
-  Enqueue(std::move(item));
-}
-
-void GameMechanicIndicatorSpawnCtrl::OnBalloonCollected(std::shared_ptr<BalloonTargetDataModel> target,
-                                                        const Cell& cell) {
-  IndicatorPoolCtrl* pool = GetPool(IndicatorType::Balloon);
-  auto item = std::make_shared<BalloonIndicatorSpawnableItem>();
-  item->SetType(IndicatorType::Balloon);
-  item->PoolCtrl = pool;
-  item->cell = cell;
-  item->balloonTarget = std::move(target);
-  // Without a pool the bunch still lets its balloon go, and the goal's row counts it at once.
-  if (!pool) return void(item->Spawn({}));
-  Enqueue(std::move(item));
-}
-
-void GameMechanicIndicatorSpawnCtrl::OnFireworkCollected(const Cell& cell) {
-  auto item = std::make_shared<FireworksIndicatorSpawnableItem>();
-  item->SetType(IndicatorType::Firework);
-  item->PoolCtrl = GetPool(IndicatorType::Firework);
-  item->cell = cell;
-  item->OnComplete = [cell] {
-    FireworksState::SetFireworkSpawned(cell);
-    FireworksState::SetFireworkExploded();
-  };
-  if (!item->PoolCtrl) return item->OnComplete();
-  Enqueue(std::move(item));
+  ForEachViews(AllMechanics(), [this](const MechanicViews& views) {
+    if (views.watchCollected) views.watchCollected(*this, false);
+  });
 }
 
 void GameMechanicIndicatorSpawnCtrl::OnShapeDropped(Vec2 worldPosition) { lastDrop_ = worldPosition; }
@@ -406,24 +303,5 @@ void GameMechanicIndicatorSpawnCtrl::OnMultiplierCollected(const Cell& cell) {
   item->cell = cell;
   Enqueue(std::move(item));
 }
-
-void AppleIndicatorSpawnCtrl::SubscribeEvents() {
-  AppleEvents::Get().AppleCollected.Subscribe(*this,
-                                              [this](const std::shared_ptr<AppleTargetRTO>& target, const Cell& cell) {
-                                                if (!target) return Log::Error("TARGET IS NULL FOR APPLE INDICATOR");
-                                                auto item = std::make_shared<AppleIndicatorSpawnableItem>();
-                                                item->SetType(IndicatorType::Apple);
-                                                item->PoolCtrl = GetPool(IndicatorType::Apple);
-                                                item->cell = cell;
-                                                item->target = target;
-                                                // An apple that cannot fly lands at once, or its row would never count
-                                                // it.
-                                                item->OnComplete = [target] { target->Collected.Raise(); };
-                                                if (!item->PoolCtrl) return item->OnComplete();
-                                                item->SpawnOrSettle();
-                                              });
-}
-
-void AppleIndicatorSpawnCtrl::UnsubscribeEvents() { AppleEvents::Get().AppleCollected.Unsubscribe(*this); }
 
 }  // namespace Kestrel

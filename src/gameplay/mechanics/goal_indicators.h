@@ -15,14 +15,9 @@ class ParticleSystem;
 
 namespace Kestrel {
 
-class CurtainCtrl;
 class LevelGoalArcMoveCtrl;
 class LevelGoalScaleCtrl;
 class ScoreGoalHudCtrl;
-struct BalloonTargetDataModel;
-struct CurtainBlockIndicatorDto;
-struct FlowerTargetRTO;
-struct GemTargetDataModel;
 struct IData;
 struct PointsScoredDto;
 
@@ -230,27 +225,13 @@ class GameMechanicIndicatorSpawnCtrl : public IndicatorSpawnCtrl {
   void UnsubscribeEvents() override;
 
  private:
-  void WakeForCurtains();
+  void WakeForBoardLayers();
   void Watch(JourneyGoalType kind);
   void OnPointsScored(const IData* shape, const PointsScoredDto& points);
   void OnMultiplierCollected(const Cell& cell);
-  void OnGemCollected(const std::shared_ptr<GemTargetDataModel>& target, const Cell& cell);
-  void OnBalloonCollected(std::shared_ptr<BalloonTargetDataModel> target, const Cell& cell);
-  void OnFireworkCollected(const Cell& cell);
-  void OnCurtainBlockCollected(const CurtainBlockIndicatorDto& block, CurtainCtrl& curtain);
-  void OnFlowerCollected(const std::shared_ptr<FlowerTargetRTO>& target, const Cell& cell);
 
   int _previousScore = 0;
   std::optional<Vec2> lastDrop_;
-};
-
-// Sends each collected apple to its row the moment it leaves the board: the fall already spaces them out.
-class AppleIndicatorSpawnCtrl : public IndicatorSpawnCtrl {
- protected:
-  void OnEnable() override { SubscribeEvents(); }
-  void OnDisable() override { UnsubscribeEvents(); }
-  void SubscribeEvents() override;
-  void UnsubscribeEvents() override;
 };
 
 }  // namespace Kestrel

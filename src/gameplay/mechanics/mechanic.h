@@ -41,6 +41,26 @@ struct CellCode {
   int (*value)(std::string_view code);  // Given a lower-case code of two letters or more.
 };
 
+// What a cleared line does to a cell of a layer: whether the cell stays, whether its block stays with it, and whether
+// it shields the cell from the layers that come after it.
+struct CellHit {
+  bool stays = false, keepsBlock = false, shields = false;
+};
+
+// What the search for a shape's placement knows of one layer. It reads these once, into its own lists of layers.
+struct LayerInPlay {
+  MechanicBlockTypes layer;
+  bool followed = false;     // A board that holds it is searched with its layers.
+  bool closed = false;       // A shape cannot be dropped on its cells.
+  bool fillsLines = false;   // Its cells count toward a full line though they hold no block.
+  bool hidesLines = false;   // Its cells keep a line from counting as full when a shape lands.
+  bool falls = false;        // Its cells fall down the board.
+  bool holdsFaller = false;  // What falls stays on its cells.
+  bool stopsFall = false;    // What falls lands on it.
+  // A cleared line's hit on one of its cells, which holds `value`; null where the hit passes it by.
+  CellHit (*hit)(int& value, bool wasFilled) = nullptr;
+};
+
 struct Mechanic {
   MechanicBlockTypes layer;
   std::span<const CellCode> cellCodes;
@@ -76,7 +96,8 @@ struct Mechanic {
   void (*addReading)(GoalReadings& readings) = nullptr;  // What a level's one goal of its kind reads of the game.
   // What collects its cells when their lines clear.
   std::unique_ptr<BaseGridMechanic> (*collector)(const GridCtrl& grid) = nullptr;
-  bool coversPlainBlock = false;  // A plain block under its layer is not counted as one.
+  bool coversPlainBlock = false;        // A plain block under its layer is not counted as one.
+  std::span<const LayerInPlay> inPlay;  // Its layers in the search for a shape's placement.
 };
 
 using MechanicList = std::span<const Mechanic* const>;
@@ -87,6 +108,8 @@ MechanicList AllMechanics();
 MechanicList MechanicsInProgressOrder();
 // In the order in which their collectors hear of a cleared line.
 MechanicList MechanicsInCollectOrder();
+// In the order in which their layers take a cleared line's hit on a cell.
+MechanicList MechanicsInHitOrder();
 // Null for a kind of goal that no mechanic counts (the score's).
 const Mechanic* MechanicOfGoal(JourneyGoalType goal);
 // The mechanic whose goal key begins the lower-case type text; null for none.

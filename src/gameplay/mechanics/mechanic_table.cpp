@@ -24,6 +24,9 @@ constexpr std::array kBoardOrder{&FlowersMechanic,  &ApplesMechanic, &Butterflie
 constexpr std::array kCollectOrder{&GemsMechanic,  &ButterfliesMechanic, &FireworksMechanic, &BalloonsMechanic,
                                    &BoxesMechanic, &FlowersMechanic,     &ApplesMechanic,    &CurtainsMechanic};
 
+constexpr std::array kHitOrder{&CurtainsMechanic,  &BalloonsMechanic, &BoxesMechanic,       &ApplesMechanic,
+                               &FireworksMechanic, &GemsMechanic,     &ButterfliesMechanic, &FlowersMechanic};
+
 }  // namespace
 
 MechanicList AllMechanics() { return kMechanics; }
@@ -31,6 +34,7 @@ MechanicList MechanicsInProgressOrder() { return kProgressOrder; }
 MechanicList MechanicsInViewOrder() { return kViewOrder; }
 MechanicList MechanicsOnBoard() { return kBoardOrder; }
 MechanicList MechanicsInCollectOrder() { return kCollectOrder; }
+MechanicList MechanicsInHitOrder() { return kHitOrder; }
 
 const Mechanic* MechanicOfGoal(JourneyGoalType goal) {
   const auto found = std::ranges::find(kMechanics, goal, &Mechanic::goal);

@@ -75,6 +75,13 @@ struct MechanicViews {
   void (*addIndicators)(IndicatorParts& parts) = nullptr;
 
   void (*fillCues)(AudioManager& audio) = nullptr;  // Its slots of the scene's audio manager.
+
+  // Puts the shared spawner on its collected events, each turned into a flight, or (`on` false) takes it off them.
+  void (*watchCollected)(IndicatorSpawnCtrl& spawner, bool on) = nullptr;
+  // Watched in every journey level; a level whose board holds its layer needs the spawner whatever its goals.
+  bool watchedInEveryLevel = false;
+  // A level of its one goal, without a list of goals, keeps the spawner on though it sends nothing through it.
+  bool keepsSpawnerOn = false;
 };
 
 // In the order in which their goal items are generated, and their flights pooled.

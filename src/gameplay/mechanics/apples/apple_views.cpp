@@ -306,4 +306,23 @@ BaseIndicatorCtrl* AppleIndicatorSpawnableItem::Spawn(IndicatorCallback) {
   return nullptr;
 }
 
+void AppleIndicatorSpawnCtrl::SubscribeEvents() {
+  AppleEvents::Get().AppleCollected.Subscribe(*this,
+                                              [this](const std::shared_ptr<AppleTargetRTO>& target, const Cell& cell) {
+                                                if (!target) return Log::Error("TARGET IS NULL FOR APPLE INDICATOR");
+                                                auto item = std::make_shared<AppleIndicatorSpawnableItem>();
+                                                item->SetType(IndicatorType::Apple);
+                                                item->PoolCtrl = GetPool(IndicatorType::Apple);
+                                                item->cell = cell;
+                                                item->target = target;
+                                                // An apple that cannot fly lands at once, or its row would never count
+                                                // it.
+                                                item->OnComplete = [target] { target->Collected.Raise(); };
+                                                if (!item->PoolCtrl) return item->OnComplete();
+                                                item->SpawnOrSettle();
+                                              });
+}
+
+void AppleIndicatorSpawnCtrl::UnsubscribeEvents() { AppleEvents::Get().AppleCollected.Unsubscribe(*this); }
+
 }  // namespace Kestrel

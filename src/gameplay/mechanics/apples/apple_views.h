@@ -149,4 +149,13 @@ class AppleIndicatorSpawnableItem : public GameMechanicIndicatorSpawnableItem {
   BaseIndicatorCtrl* Spawn(IndicatorCallback callback) override;
 };
 
+// Sends each collected apple to its row the moment it leaves the board: the fall already spaces them out.
+class AppleIndicatorSpawnCtrl : public IndicatorSpawnCtrl {
+ protected:
+  void OnEnable() override { SubscribeEvents(); }
+  void OnDisable() override { UnsubscribeEvents(); }
+  void SubscribeEvents() override;
+  void UnsubscribeEvents() override;
+};
+
 }  // namespace Kestrel

@@ -47,6 +47,20 @@ struct AppleGridMechanic : BaseGridMechanic {
 
 }  // namespace
 
+// Apples fall; a crate counts toward its lines and loses one apple's room to each hit.
+constexpr LayerInPlay kInPlay[]{
+    {.layer = MechanicBlockTypes::Apple, .followed = true, .falls = true, .stopsFall = true},
+    {.layer = MechanicBlockTypes::AppleCrate,
+     .followed = true,
+     .closed = true,
+     .fillsLines = true,
+     .stopsFall = true,
+     .hit = [](int& crate, bool) {
+       const bool last = crate % 100 <= 1;
+       crate = last ? 0 : crate - 1;
+       return CellHit{.stays = !last};
+     }}};
+
 extern const MechanicViews ApplesViews;
 
 extern const Mechanic ApplesMechanic{
@@ -79,6 +93,7 @@ extern const Mechanic ApplesMechanic{
     .base = CellBase::Value,
     .goalIcon = CatalogueIcon<AppleDataService>,
     .collector = MakeCollector<AppleGridMechanic>,
+    .inPlay = kInPlay,
 };
 
 }  // namespace Kestrel

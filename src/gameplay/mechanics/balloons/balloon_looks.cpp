@@ -1,5 +1,6 @@
 #include "engine/ui/particles.h"
 #include "gameplay/mechanics/balloons/balloon_views.h"
+#include "gameplay/mechanics/balloons/balloons.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/mechanic_views.h"
 #include "gameplay/presentation/pool.h"
@@ -64,6 +65,36 @@ Node& BuildRisingBalloon(Node& parent) {
   return node;
 }
 
+namespace {
+
+void OnBalloonCollected(IndicatorSpawnCtrl& spawner, std::shared_ptr<BalloonTargetDataModel> target, const Cell& cell) {
+  IndicatorPoolCtrl* pool = spawner.GetPool(IndicatorType::Balloon);
+  auto item = std::make_shared<BalloonIndicatorSpawnableItem>();
+  item->SetType(IndicatorType::Balloon);
+  item->PoolCtrl = pool;
+  item->cell = cell;
+  item->balloonTarget = std::move(target);
+  // Without a pool the bunch still lets its balloon go, and the goal's row counts it at once.
+  if (!pool) return void(item->Spawn({}));
+  spawner.Enqueue(std::move(item));
+}
+
+void WatchBalloons(IndicatorSpawnCtrl& spawner, bool on) {
+  auto& events = BalloonEvents::Get();
+  events.BalloonCollected.Unsubscribe(spawner);
+  events.BalloonCollectedWithNoGoal.Unsubscribe(spawner);
+  if (!on) return;
+  events.BalloonCollected.Subscribe(spawner, [&spawner](const BalloonEvents::Target& target, const Cell& cell) {
+    OnBalloonCollected(spawner, target, cell);
+  });
+  events.BalloonCollectedWithNoGoal.Subscribe(spawner, [&spawner](const Cell& cell) {
+    Log::Info("BalloonCollectedWithNoGoal");
+    OnBalloonCollected(spawner, nullptr, cell);
+  });
+}
+
+}  // namespace
+
 extern const MechanicViews BalloonsViews{
     .addToBoard =
         [](BoardParts& board, BoardLayer layer) {
@@ -80,6 +111,7 @@ extern const MechanicViews BalloonsViews{
     .indicator = IndicatorType::Balloon,
     .indicatorItem = BuildRisingBalloon,
     .addIndicators = [](IndicatorParts& parts) { parts.container.Add<BalloonPopCtrl>(); },
+    .watchCollected = WatchBalloons,
 };
 
 }  // namespace Kestrel

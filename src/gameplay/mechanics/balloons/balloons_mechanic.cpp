@@ -45,6 +45,14 @@ struct BalloonGridMechanic : BaseGridMechanic {
 
 }  // namespace
 
+// Each hit lets one balloon of the bunch go; the cell and its block stay while one is left.
+constexpr LayerInPlay kInPlay[]{
+    {.layer = MechanicBlockTypes::Balloon, .followed = true, .stopsFall = true, .hit = [](int& balloons, bool) {
+       const bool stays = balloons % 10 > 0;
+       balloons = stays ? balloons - 1 : 0;
+       return CellHit{.stays = stays, .keepsBlock = stays};
+     }}};
+
 extern const MechanicViews BalloonsViews;
 
 extern const Mechanic BalloonsMechanic{
@@ -83,6 +91,7 @@ extern const Mechanic BalloonsMechanic{
         [](GoalReadings& readings) { readings.balloons = CollectedFraction(BalloonState::GetBalloonTargets()); },
     .collector = MakeCollector<BalloonGridMechanic>,
     .coversPlainBlock = true,
+    .inPlay = kInPlay,
 };
 
 }  // namespace Kestrel

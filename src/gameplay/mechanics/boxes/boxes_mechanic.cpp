@@ -34,6 +34,14 @@ struct BoxGridMechanic : BaseGridMechanic {
 }  // namespace
 
 // A level of one box goal is not told by its record: its goal is watched only from a list of goals.
+// Each hit takes a layer of the box; its last, over a block, shields the cell.
+constexpr LayerInPlay kInPlay[]{
+    {.layer = MechanicBlockTypes::Box, .followed = true, .holdsFaller = true, .hit = [](int& boxes, bool wasFilled) {
+       const bool last = boxes < 2000;
+       boxes = last ? 0 : boxes - 1000;
+       return CellHit{.stays = !last || wasFilled, .shields = last && wasFilled};
+     }}};
+
 extern const MechanicViews BoxesViews;
 
 extern const Mechanic BoxesMechanic{
@@ -69,6 +77,7 @@ extern const Mechanic BoxesMechanic{
     .addReading = [](GoalReadings& readings) { readings.boxes = BoxMechanicState::Get().CollectedCount; },
     .collector = MakeCollector<BoxGridMechanic>,
     .coversPlainBlock = true,
+    .inPlay = kInPlay,
 };
 
 }  // namespace Kestrel

@@ -135,6 +135,7 @@ extern const MechanicViews ButterfliesViews{
           audio.butterflyLand = AudioClip::Load("butterfly-land");
           audio.butterflyCollect = AudioClip::Load("butterfly-collect");
         },
+    .keepsSpawnerOn = true,
 };
 
 }  // namespace Kestrel

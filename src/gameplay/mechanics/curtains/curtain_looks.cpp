@@ -1,8 +1,10 @@
+#include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/mechanics/curtains/curtain_views.h"
 #include "gameplay/mechanics/curtains/curtains.h"
 #include "gameplay/mechanics/mechanic_views.h"
 #include "gameplay/presentation/audio_manager.h"
+#include "gameplay/presentation/ui_manager.h"
 
 namespace Kestrel {
 namespace {
@@ -135,6 +137,29 @@ void AddToBoard(BoardParts& board, BoardLayer layer) {
   curtains.curtainTemplate = BuildCurtain;
 }
 
+// Without a pool for it, a block lands at once: its curtain must still count it and open.
+void WatchCurtains(IndicatorSpawnCtrl& spawner, bool on) {
+  auto& collected = CurtainEvents::Get().CurtainBlockCollected;
+  collected.Unsubscribe(spawner);
+  if (!on) return;
+  collected.Subscribe(spawner, [&spawner](const CurtainBlockIndicatorDto& block, CurtainCtrl& curtain) {
+    DynamicGridElementState::RegisterUpdatingDynamicGridElement(
+        DynamicGridElements::DynamicGridElement_Mechanic_Curtains);
+    const Handle<CurtainCtrl> landing = curtain;
+    IndicatorPoolCtrl* pool = spawner.GetPool(IndicatorType::CurtainBlock);
+    if (!pool) return LandCurtainBlock(landing, {});
+    auto item = std::make_shared<CurtainBlockIndicatorSpawnableItem>();
+    item->PoolCtrl = pool;
+    item->origin = block.Origin;
+    item->blockValue = block.BlockValue;
+    item->curtain = landing;
+    if (curtain.GoalCtrl) item->goalRect = curtain.GoalCtrl->goalRect;
+    if (const UiManager* ui = UiManager::Instance(); ui && ui->GridCtrl) item->board = ui->GridCtrl->GetNode();
+    item->OnComplete = [landing] { LandCurtainBlock(landing, {}); };
+    spawner.Enqueue(std::move(item));
+  });
+}
+
 }  // namespace
 
 extern const MechanicViews CurtainsViews{
@@ -150,6 +175,8 @@ extern const MechanicViews CurtainsViews{
           audio.curtainBreak = AudioClip::Load("curtain-break");
           audio.curtainFrameBreak = AudioClip::Load("frame-break");
         },
+    .watchCollected = WatchCurtains,
+    .watchedInEveryLevel = true,
 };
 
 }  // namespace Kestrel

@@ -37,6 +37,12 @@ struct CurtainGridMechanic : BaseGridMechanic {
 }  // namespace
 
 // No goal counts curtains: the board holds them, and the report and the saved game say how many are drawn.
+// A curtain shields its cell from every hit.
+constexpr LayerInPlay kInPlay[]{
+    {.layer = MechanicBlockTypes::Curtain, .followed = true, .closed = true, .hidesLines = true, .hit = [](int&, bool) {
+       return CellHit{.stays = true, .shields = true};
+     }}};
+
 extern const MechanicViews CurtainsViews;
 
 extern const Mechanic CurtainsMechanic{
@@ -59,6 +65,7 @@ extern const Mechanic CurtainsMechanic{
                .byLayer = true},
     .views = &CurtainsViews,
     .collector = MakeCollector<CurtainGridMechanic>,
+    .inPlay = kInPlay,
 };
 
 }  // namespace Kestrel

@@ -1,4 +1,5 @@
 #include "engine/ui/particles.h"
+#include "gameplay/mechanics/fireworks/fireworks.h"
 #include "gameplay/mechanics/fireworks/fireworks_views.h"
 #include "gameplay/mechanics/mechanic_views.h"
 #include "gameplay/presentation/pool.h"
@@ -42,6 +43,28 @@ Node& BuildFlyingFirework(Node& parent) {
   return node;
 }
 
+namespace {
+
+void WatchFireworks(IndicatorSpawnCtrl& spawner, bool on) {
+  auto& collected = FireworksEvents::Get().FireworkCollected;
+  collected.Unsubscribe(spawner);
+  if (!on) return;
+  collected.Subscribe(spawner, [&spawner](const Cell& cell) {
+    auto item = std::make_shared<FireworksIndicatorSpawnableItem>();
+    item->SetType(IndicatorType::Firework);
+    item->PoolCtrl = spawner.GetPool(IndicatorType::Firework);
+    item->cell = cell;
+    item->OnComplete = [cell] {
+      FireworksState::SetFireworkSpawned(cell);
+      FireworksState::SetFireworkExploded();
+    };
+    if (!item->PoolCtrl) return item->OnComplete();
+    spawner.Enqueue(std::move(item));
+  });
+}
+
+}  // namespace
+
 extern const MechanicViews FireworksViews{
     .addToBoard =
         [](BoardParts& board, BoardLayer layer) {
@@ -58,6 +81,7 @@ extern const MechanicViews FireworksViews{
     .indicator = IndicatorType::Firework,
     .indicatorItem = BuildFlyingFirework,
     .mostIndicators = 8,
+    .watchCollected = WatchFireworks,
 };
 
 }  // namespace Kestrel

@@ -28,6 +28,12 @@ struct FireworksGridMechanic : BaseGridMechanic {
 
 }  // namespace
 
+// A firework keeps its cell through the hit.
+constexpr LayerInPlay kInPlay[]{
+    {.layer = MechanicBlockTypes::Firework, .followed = true, .stopsFall = true, .hit = [](int&, bool) {
+       return CellHit{.stays = true};
+     }}};
+
 extern const MechanicViews FireworksViews;
 
 extern const Mechanic FireworksMechanic{
@@ -74,6 +80,7 @@ extern const Mechanic FireworksMechanic{
     .addReading = [](GoalReadings& readings) { readings.fireworks = FireworksState::Get().CollectedCount; },
     .collector = MakeCollector<FireworksGridMechanic>,
     .coversPlainBlock = true,
+    .inPlay = kInPlay,
 };
 
 }  // namespace Kestrel

@@ -1,3 +1,4 @@
+#include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/mechanics/flowers/flower_views.h"
 #include "gameplay/mechanics/flowers/flowers.h"
@@ -105,6 +106,26 @@ void AddToBoard(BoardParts& board, BoardLayer layer) {
   if (layer == BoardLayer::OverAll) flowers.seedContainer = board.board.AddChild("Seeds").Stretch();
 }
 
+// As with curtains, a flower without a pool lands at once, so that its row counts it and its seeds are thrown.
+void WatchFlowers(IndicatorSpawnCtrl& spawner, bool on) {
+  auto& collected = FlowerEvents::Get().FlowerCollected;
+  collected.Unsubscribe(spawner);
+  if (!on) return;
+  collected.Subscribe(spawner, [&spawner](const std::shared_ptr<FlowerTargetRTO>& target, const Cell& cell) {
+    DynamicGridElementState::RegisterUpdatingDynamicGridElement(
+        DynamicGridElements::DynamicGridElement_Mechanic_Flowers);
+    IndicatorPoolCtrl* pool = spawner.GetPool(IndicatorType::Flower);
+    if (!pool) return LandFlower(target, cell);
+    auto item = std::make_shared<FlowerIndicatorSpawnableItem>();
+    item->SetType(IndicatorType::Flower);
+    item->PoolCtrl = pool;
+    item->cell = cell;
+    item->flowerTarget = target;
+    item->OnComplete = [target, cell] { LandFlower(target, cell); };
+    spawner.Enqueue(std::move(item));
+  });
+}
+
 }  // namespace
 
 extern const MechanicViews FlowersViews{
@@ -122,6 +143,7 @@ extern const MechanicViews FlowersViews{
           audio.flowerSeedSpitArray = ClipVariants("seed-spit");
           audio.flowerVineSproutxArray = ClipVariants("vine-sprout");
         },
+    .watchCollected = WatchFlowers,
 };
 
 }  // namespace Kestrel

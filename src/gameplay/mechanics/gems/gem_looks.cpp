@@ -1,6 +1,7 @@
 #include "engine/ui/particles.h"
 #include "gameplay/classic/block_types.h"
 #include "gameplay/mechanics/gems/gem_goal_views.h"
+#include "gameplay/mechanics/gems/gems.h"
 #include "gameplay/mechanics/mechanic_views.h"
 #include "gameplay/presentation/pool.h"
 #include "gameplay/presentation/sound_cues.h"
@@ -50,6 +51,25 @@ void AddToGoalHud(Node& hud, Node& frame) {
   });
 }
 
+// A gem that cannot fly lands at once: its row counts it all the same.
+void WatchGems(IndicatorSpawnCtrl& spawner, bool on) {
+  auto& collected = GemEvents::Get().GemCollected;
+  collected.Unsubscribe(spawner);
+  if (!on) return;
+  collected.Subscribe(spawner, [&spawner](const std::shared_ptr<GemTargetDataModel>& target, const Cell& cell) {
+    auto item = std::make_shared<GemIndicatorSpawnableItem>();
+    item->SetType(IndicatorType::Gem);
+    item->PoolCtrl = spawner.GetPool(IndicatorType::Gem);
+    item->cell = cell;
+    item->gemTarget = target;
+    item->OnComplete = [target] {
+      if (target) target->OnCollected.Raise();
+    };
+    if (!item->PoolCtrl) return item->OnComplete();
+    spawner.Enqueue(std::move(item));
+  });
+}
+
 }  // namespace
 
 extern const MechanicViews GemsViews{
@@ -67,6 +87,7 @@ extern const MechanicViews GemsViews{
           audio.gemLands = AudioClip::Load("collect");
           audio.gemSheen = AudioClip::Load("sheen");
         },
+    .watchCollected = WatchGems,
 };
 
 }  // namespace Kestrel

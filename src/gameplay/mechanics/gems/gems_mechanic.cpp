@@ -57,6 +57,8 @@ struct GemGridMechanic : BaseGridMechanic {
 
 }  // namespace
 
+constexpr LayerInPlay kInPlay[]{{.layer = MechanicBlockTypes::Gem, .stopsFall = true}};
+
 extern const MechanicViews GemsViews;
 
 extern const Mechanic GemsMechanic{
@@ -103,6 +105,7 @@ extern const Mechanic GemsMechanic{
     .goalContainer = &LevelGoalBaseCtrl::targetGemsContainer,
     .goalShown = &LevelGoalBaseCtrl::onHandleGemsGoal,
     .collector = MakeCollector<GemGridMechanic>,
+    .inPlay = kInPlay,
 };
 
 }  // namespace Kestrel
