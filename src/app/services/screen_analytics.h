@@ -37,6 +37,7 @@ class TriggerScreenShownMainMenuHomeBtnCtrl : public Component {
 struct TriggerScreenShownMainMenuClassicBtnCtrl : Component {
   void TriggerEvent() const;
 };
+// TODO(daily): what the lobby's daily button reports.
 struct TriggerScreenShownMainMenuDailyBtnCtrl : Component {
   void TriggerEvent() const;
 };

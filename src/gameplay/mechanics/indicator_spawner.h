@@ -1,6 +1,6 @@
-// The layered engine's way of sending indicators to the goals. Its clips ask for an indicator now or at a time on the
-// visual layer's clock, naming the tile it is for; the layer ticks the spawner with its clock, and learns from the
-// completions which indicators have landed, in the order in which they landed.
+// TODO(layered-engine): the layered engine's way of sending indicators to the goals. Its clips ask for an indicator now
+// or at a time on the visual layer's clock, naming the tile it is for; the layer ticks the spawner with its clock, and
+// learns from the completions which indicators have landed, in the order in which they landed.
 #pragma once
 
 #include "gameplay/logic/layered_ids.h"

@@ -1,4 +1,4 @@
-// One entry of a page of the developer menu. Its cell shows each part that is present.
+// TODO(debug-menu): one entry of a page of the developer menu. Its cell shows each part that is present.
 #pragma once
 
 #include "engine/ui/controls.h"

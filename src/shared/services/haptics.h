@@ -16,7 +16,7 @@ class HapticState : public StaticState<HapticState> {
 
   static void TriggerRaw() { TriggerRaw(Get().RawDuration, Get().RawScale); }
   static void TriggerRaw(int durationMs, float scale);
-  static void StopAllHaptics();
+  static void StopAllHaptics();  // TODO(debug-menu): the haptics bench stops with it.
 
   int RawDuration = 1000;
   float RawScale = 0.5f;

@@ -36,7 +36,7 @@ class BoxViewCtrl : public Component {
   void Init(GridTileUiCtrl& tile, std::shared_ptr<const BoxLutDataModel> lut);
   // Back on its tile and showing what the tile now holds, or gone when that is no box.
   void Resync();
-  // The layered engine's look.
+  // TODO(layered-engine): the layered engine's look.
   void SetBoxSpriteNew(int layers);
 
  private:
