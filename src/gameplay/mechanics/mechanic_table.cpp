@@ -4,37 +4,67 @@
 
 namespace Kestrel {
 
-// Each is defined in its mechanic's folder.
-extern const Mechanic GemsMechanic, BalloonsMechanic, FireworksMechanic, ButterfliesMechanic, BoxesMechanic,
-    FlowersMechanic, ApplesMechanic, CurtainsMechanic;
+// Every mechanic once, in the order of AllMechanics, with its rank in each of the other orders (mechanic.h and
+// mechanic_views.h say what each order is for): lower first, and equal ranks in the table's order. Each `NameMechanic`
+// is defined in its folder.
+// clang-format off
+#define KESTREL_MECHANICS(X)                                         \
+  /* name       progress  view  board  collect  hit */               \
+  X(Gems,              1,    0,     7,       0,   5)                 \
+  X(Balloons,          0,    5,     4,       3,   1)                 \
+  X(Fireworks,         2,    4,     3,       2,   4)                 \
+  X(Butterflies,       3,    2,     2,       1,   6)                 \
+  X(Boxes,             4,    3,     5,       4,   2)                 \
+  X(Flowers,           5,    6,     0,       5,   7)                 \
+  X(Apples,            6,    1,     1,       6,   3)                 \
+  X(Curtains,          7,    7,     6,       7,   0)
+// clang-format on
+
+#define KESTREL_DECLARE(name, ...) extern const Mechanic name##Mechanic;
+KESTREL_MECHANICS(KESTREL_DECLARE)
+#undef KESTREL_DECLARE
 
 namespace {
 
-constexpr std::array kMechanics{&GemsMechanic,  &BalloonsMechanic, &FireworksMechanic, &ButterfliesMechanic,
-                                &BoxesMechanic, &FlowersMechanic,  &ApplesMechanic,    &CurtainsMechanic};
+struct Ranks {
+  int progress, view, board, collect, hit;
+};
 
-constexpr std::array kProgressOrder{&BalloonsMechanic, &GemsMechanic,    &FireworksMechanic, &ButterfliesMechanic,
-                                    &BoxesMechanic,    &FlowersMechanic, &ApplesMechanic,    &CurtainsMechanic};
+struct Entry {
+  const Mechanic* mechanic;
+  Ranks ranks;
+};
 
-constexpr std::array kViewOrder{&GemsMechanic,      &ApplesMechanic,   &ButterfliesMechanic, &BoxesMechanic,
-                                &FireworksMechanic, &BalloonsMechanic, &FlowersMechanic,     &CurtainsMechanic};
+#define KESTREL_ENTRY(name, ...) Entry{&name##Mechanic, {__VA_ARGS__}},
+constexpr std::array kTable{KESTREL_MECHANICS(KESTREL_ENTRY)};
+#undef KESTREL_ENTRY
+#undef KESTREL_MECHANICS
 
-constexpr std::array kBoardOrder{&FlowersMechanic,  &ApplesMechanic, &ButterfliesMechanic, &FireworksMechanic,
-                                 &BalloonsMechanic, &BoxesMechanic,  &CurtainsMechanic,    &GemsMechanic};
-constexpr std::array kCollectOrder{&GemsMechanic,  &ButterfliesMechanic, &FireworksMechanic, &BalloonsMechanic,
-                                   &BoxesMechanic, &FlowersMechanic,     &ApplesMechanic,    &CurtainsMechanic};
+constexpr auto kMechanics = [] {
+  std::array<const Mechanic*, kTable.size()> order;
+  std::ranges::transform(kTable, order.begin(), &Entry::mechanic);
+  return order;
+}();
 
-constexpr std::array kHitOrder{&CurtainsMechanic,  &BalloonsMechanic, &BoxesMechanic,       &ApplesMechanic,
-                               &FireworksMechanic, &GemsMechanic,     &ButterfliesMechanic, &FlowersMechanic};
+// The table sorted by one rank, once, as the program is compiled.
+template <int Ranks::* rank>
+constexpr auto kOrder = [] {
+  std::array<std::size_t, kTable.size()> places;
+  std::iota(places.begin(), places.end(), 0);
+  std::ranges::sort(places, {}, [](std::size_t place) { return std::pair(kTable[place].ranks.*rank, place); });
+  std::array<const Mechanic*, kTable.size()> order;
+  std::ranges::transform(places, order.begin(), [](std::size_t place) { return kTable[place].mechanic; });
+  return order;
+}();
 
 }  // namespace
 
 MechanicList AllMechanics() { return kMechanics; }
-MechanicList MechanicsInProgressOrder() { return kProgressOrder; }
-MechanicList MechanicsInViewOrder() { return kViewOrder; }
-MechanicList MechanicsOnBoard() { return kBoardOrder; }
-MechanicList MechanicsInCollectOrder() { return kCollectOrder; }
-MechanicList MechanicsInHitOrder() { return kHitOrder; }
+MechanicList MechanicsInProgressOrder() { return kOrder<&Ranks::progress>; }
+MechanicList MechanicsInViewOrder() { return kOrder<&Ranks::view>; }
+MechanicList MechanicsOnBoard() { return kOrder<&Ranks::board>; }
+MechanicList MechanicsInCollectOrder() { return kOrder<&Ranks::collect>; }
+MechanicList MechanicsInHitOrder() { return kOrder<&Ranks::hit>; }
 
 const Mechanic* MechanicOfGoal(JourneyGoalType goal) {
   const auto found = std::ranges::find(kMechanics, goal, &Mechanic::goal);

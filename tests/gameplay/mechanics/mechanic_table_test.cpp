@@ -1,5 +1,6 @@
 #include "gameplay/classic/grid_codes.h"
 #include "gameplay/mechanics/mechanic.h"
+#include "gameplay/mechanics/mechanic_views.h"
 
 namespace Testing {
 namespace {
@@ -31,6 +32,28 @@ TEST(MechanicTable, EachKindOfGoalLayerAndCellLetterBelongsToOneMechanicListedIn
       EXPECT_EQ(GetMechanicBlockTypeFromCellStringValueQry::Execute(std::string{code.letter, 'a'}), code.layer);
     }
   }
+}
+
+// Float sums, the collectors' and the hits' turns on a cleared line and what the board draws over what depend on each
+// order, so a wrong rank in the table changes the game.
+TEST(MechanicTable, KeepsEachOrder) {
+  using enum MechanicBlockTypes;
+  const auto layers = [](MechanicList mechanics) {
+    std::vector<MechanicBlockTypes> layers;
+    for (const Mechanic* mechanic : mechanics) layers.push_back(mechanic->layer);
+    return layers;
+  };
+  using testing::ElementsAre;
+  EXPECT_THAT(layers(AllMechanics()), ElementsAre(Gem, Balloon, Firework, Butterfly, Box, Flower, Apple, Curtain));
+  EXPECT_THAT(layers(MechanicsInProgressOrder()),
+              ElementsAre(Balloon, Gem, Firework, Butterfly, Box, Flower, Apple, Curtain));
+  EXPECT_THAT(layers(MechanicsInViewOrder()),
+              ElementsAre(Gem, Apple, Butterfly, Box, Firework, Balloon, Flower, Curtain));
+  EXPECT_THAT(layers(MechanicsOnBoard()), ElementsAre(Flower, Apple, Butterfly, Firework, Balloon, Box, Curtain, Gem));
+  EXPECT_THAT(layers(MechanicsInCollectOrder()),
+              ElementsAre(Gem, Butterfly, Firework, Balloon, Box, Flower, Apple, Curtain));
+  EXPECT_THAT(layers(MechanicsInHitOrder()),
+              ElementsAre(Curtain, Balloon, Box, Apple, Firework, Gem, Butterfly, Flower));
 }
 
 }  // namespace
