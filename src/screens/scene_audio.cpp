@@ -43,10 +43,6 @@ void FillBoardAndMenus(AudioManager& a) {
   a.reviveCountdownTick = Clip("countdown");
   a.levelStartWipe = Clip("wipe");
   a.gameEndScreenBackgroundOpen = Clip("screen-open");
-  a.fireworkLaunchSfxArray = ClipVariants("firework-launch");
-  a.fireworkExplosionSfxArray = ClipVariants("firework-burst");
-  a.fireworksFly = a.fireworkLaunchSfxArray.front();
-  a.fireworksExplode = a.fireworkExplosionSfxArray.front();
   for (std::size_t level = 0; level < a.streakLevels.size(); ++level)
     a.streakLevels[level] = Clip(fmt::format("streak-{:02}", level));
   for (const char* name : kPraiseVoices) a.voiceOvers.push_back(Clip(name));
@@ -76,7 +72,7 @@ void FillJourney(AudioManager& a) {
   a.newJourneyBannerReveal = Clip("screen-open");
 }
 
-// Each mechanic fills its own slots.
+// Each mechanic fills its own slots; the fireworks' are also the celebration's.
 void FillMechanics(AudioManager& a) {
   ForEachViews(AllMechanics(), [&a](const MechanicViews& views) {
     if (views.fillCues) views.fillCues(a);

@@ -111,6 +111,7 @@ extern const MechanicViews BalloonsViews{
     .indicator = IndicatorType::Balloon,
     .indicatorItem = BuildRisingBalloon,
     .addIndicators = [](IndicatorParts& parts) { parts.container.Add<BalloonPopCtrl>(); },
+    // No slots of its own: a balloon's pop (AudioManager::PlayBalloonPop) plays the gems' spawn slot.
     .watchCollected = WatchBalloons,
 };
 

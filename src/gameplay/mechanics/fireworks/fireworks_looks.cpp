@@ -3,6 +3,7 @@
 #include "gameplay/mechanics/fireworks/fireworks_views.h"
 #include "gameplay/mechanics/mechanic_views.h"
 #include "gameplay/presentation/pool.h"
+#include "gameplay/presentation/sound_cues.h"
 
 namespace Kestrel {
 namespace {
@@ -81,6 +82,14 @@ extern const MechanicViews FireworksViews{
     .indicator = IndicatorType::Firework,
     .indicatorItem = BuildFlyingFirework,
     .mostIndicators = 8,
+    // The celebration's rockets play these slots too.
+    .fillCues =
+        [](AudioManager& audio) {
+          audio.fireworkLaunchSfxArray = ClipVariants("firework-launch");
+          audio.fireworkExplosionSfxArray = ClipVariants("firework-burst");
+          audio.fireworksFly = audio.fireworkLaunchSfxArray.front();
+          audio.fireworksExplode = audio.fireworkExplosionSfxArray.front();
+        },
     .watchCollected = WatchFireworks,
 };
 
