@@ -157,6 +157,27 @@ GoalHudGeneratorCtrl& AddGoalGenerator(Node& node, std::string key, Template ite
   return generator;
 }
 
+// A goal key spelled as a template argument.
+template <std::size_t size>
+struct GoalKey {
+  constexpr GoalKey(const char (&text)[size]) { std::ranges::copy(text, chars); }
+  char chars[size];
+};
+
+// A mechanic's `addGoalItems`: the generator of the goal items under `key`, each item built by `item`.
+template <GoalKey key, Node& (*item)(Node&), class Generator = GoalHudGeneratorCtrl>
+GoalHudGeneratorCtrl& GoalItems(Node& holder) {
+  return AddGoalGenerator<Generator>(holder, key.chars, item);
+}
+
+// A special mechanic's spawner on the board, in the board's list of them.
+template <class Spawner>
+Spawner& AddSpawner(BoardParts& board) {
+  auto& spawner = board.board.Add<Spawner>();
+  board.spawners.emplace_back(spawner);
+  return spawner;
+}
+
 // Movers and sparkles of an indicator that flies along an arc; it goes back to its pool on landing.
 template <class Indicator>
 Indicator& AddArcFlight(Node& node, float seconds, Color trail) {

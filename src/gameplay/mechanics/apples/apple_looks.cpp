@@ -175,11 +175,7 @@ Node& BuildFlyingApple(Node& parent) {
 }
 
 void AddToBoard(BoardParts& board, BoardLayer layer) {
-  if (layer == BoardLayer::Spawners) {
-    auto& apples = board.board.Add<AppleSpawnCtrl>();
-    apples.appleViewTemplate = BuildBoardApple;
-    board.spawners.emplace_back(apples);
-  }
+  if (layer == BoardLayer::Spawners) AddSpawner<AppleSpawnCtrl>(board).appleViewTemplate = BuildBoardApple;
   if (layer != BoardLayer::OverAll) return;
   auto& crates = board.board.Add<AppleCrateSpawnCtrl>();
   crates.gridCtrl = board.grid;
@@ -200,7 +196,7 @@ void AddIndicators(IndicatorParts& parts) {
 extern const MechanicViews ApplesViews{
     .addToBoard = AddToBoard,
     .dressShapes = [](ShapeUIDisplayCtrl& display) { display.appleTemplate = BuildBankApple; },
-    .addGoalItems = [](Node& holder) -> GoalHudGeneratorCtrl& { return AddGoalGenerator(holder, "apple", BuildItem); },
+    .addGoalItems = GoalItems<"apple", BuildItem>,
     .addIndicators = AddIndicators,
     .fillCues =
         [](AudioManager& audio) {

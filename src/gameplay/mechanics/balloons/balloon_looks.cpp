@@ -98,14 +98,10 @@ void WatchBalloons(IndicatorSpawnCtrl& spawner, bool on) {
 extern const MechanicViews BalloonsViews{
     .addToBoard =
         [](BoardParts& board, BoardLayer layer) {
-          if (layer != BoardLayer::Spawners) return;
-          auto& balloons = board.board.Add<BalloonGroupSpawnCtrl>();
-          balloons.balloonLutDataModel = BalloonLooks();
-          board.spawners.emplace_back(balloons);
+          if (layer == BoardLayer::Spawners)
+            AddSpawner<BalloonGroupSpawnCtrl>(board).balloonLutDataModel = BalloonLooks();
         },
-    .addGoalItems = [](Node& holder) -> GoalHudGeneratorCtrl& {
-      return AddGoalGenerator(holder, "balloon", BuildItem);
-    },
+    .addGoalItems = GoalItems<"balloon", BuildItem>,
     .goalKindTerm = "Balloons",
     .goalKindSlot = &LevelGoalBaseCtrl::targetBalloonsContainer,
     .indicator = IndicatorType::Balloon,

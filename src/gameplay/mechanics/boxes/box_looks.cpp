@@ -86,7 +86,7 @@ extern const MechanicViews BoxesViews{
     .addToBoard = AddToBoard,
     .dressShapes = [](ShapeUIDisplayCtrl& display) { display.boxTemplate = BuildBankBox; },
     .dressTilePreview = [](GridTileUiPreviewCtrl& preview) { preview.boxLutDataModel = BoxLooks(); },
-    .addGoalItems = [](Node& holder) -> GoalHudGeneratorCtrl& { return AddGoalGenerator(holder, "box", BuildItem); },
+    .addGoalItems = GoalItems<"box", BuildItem>,
     .fillCues = [](AudioManager& audio) { audio.boxBlockBreakSfxArray = ClipVariants("crack"); },
 };
 

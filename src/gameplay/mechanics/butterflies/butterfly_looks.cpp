@@ -114,19 +114,16 @@ Node& BuildItem(Node& parent) { return BuildPictureItem<ButterflyHudItemViewCtrl
 // Over the board's other mechanics; their landing markers go where the board's spawners put their views.
 void AddToBoard(BoardParts& board, BoardLayer layer) {
   if (layer != BoardLayer::Spawners) return;
-  auto& butterflies = board.board.Add<ButterfliesCtrl>();
+  auto& butterflies = AddSpawner<ButterfliesCtrl>(board);
   butterflies.butterflyContainer = board.board.AddChild("Butterflies").Stretch();
   butterflies.butterflyTemplate = BuildButterfly;
-  board.spawners.emplace_back(butterflies);
 }
 
 }  // namespace
 
 extern const MechanicViews ButterfliesViews{
     .addToBoard = AddToBoard,
-    .addGoalItems = [](Node& holder) -> GoalHudGeneratorCtrl& {
-      return AddGoalGenerator<ButterflyHudGeneratorCtrl>(holder, "butterfly", BuildItem);
-    },
+    .addGoalItems = GoalItems<"butterfly", BuildItem, ButterflyHudGeneratorCtrl>,
     .goalKindTerm = "Butterflies",
     .goalKindSlot = &LevelGoalBaseCtrl::targetButterfliesContainer,
     .fillCues =

@@ -69,14 +69,9 @@ void WatchFireworks(IndicatorSpawnCtrl& spawner, bool on) {
 extern const MechanicViews FireworksViews{
     .addToBoard =
         [](BoardParts& board, BoardLayer layer) {
-          if (layer != BoardLayer::Spawners) return;
-          auto& fireworks = board.board.Add<FireworksSpawnCtrl>();
-          fireworks.fireworksCrateTemplate = BuildCrate;
-          board.spawners.emplace_back(fireworks);
+          if (layer == BoardLayer::Spawners) AddSpawner<FireworksSpawnCtrl>(board).fireworksCrateTemplate = BuildCrate;
         },
-    .addGoalItems = [](Node& holder) -> GoalHudGeneratorCtrl& {
-      return AddGoalGenerator(holder, "fireworks", BuildItem);
-    },
+    .addGoalItems = GoalItems<"fireworks", BuildItem>,
     .goalKindTerm = "Fireworks",
     .goalKindSlot = &LevelGoalBaseCtrl::targetFireworksContainer,
     .indicator = IndicatorType::Firework,

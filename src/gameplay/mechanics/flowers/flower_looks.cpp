@@ -46,27 +46,31 @@ Image& CellPicture(Node& parent, std::string name, float size) {
   return image;
 }
 
+// A flower's or a vine's view on its cell: its picture, and the root of its growth with the pieces that grow there.
+template <class View>
+View& AddCellView(Node& parent, std::string name, std::string root, float size,
+                  std::initializer_list<const char*> pieces) {
+  Node& node = parent.AddChild(std::move(name)).Place({}, kCell);
+  auto& view = node.Add<View>();
+  view.lut = Static<FlowerLooks>().lut;
+  view.image = CellPicture(node, "Image", size);
+  Node& growth = node.AddChild(std::move(root)).Place({}, kCell);
+  view.animationRoot = growth;
+  for (const char* piece : pieces) view.animPieces.emplace_back(CellPicture(growth, piece, size));
+  return view;
+}
+
 Node& BuildFlower(Node& parent) {
-  Node& node = parent.AddChild("Flower").Place({}, kCell);
-  auto& flower = node.Add<FlowerViewCtrl>();
-  flower.lut = Static<FlowerLooks>().lut;
-  flower.image = CellPicture(node, "Image", 120);
-  Node& growth = node.AddChild("Growth").Place({}, kCell);
-  flower.animationRoot = growth;
-  flower.animPieces = {CellPicture(growth, "Bud", 120), CellPicture(growth, "Bloom", 120)};
+  auto& flower = AddCellView<FlowerViewCtrl>(parent, "Flower", "Growth", 120, {"Bud", "Bloom"});
+  Node& node = flower.GetNode();
   flower.leafBurst = AddParticles(node, "Leaves", Leaves(6));
   flower.flowerSpawned = AddParticles(node, "Sparkles", Sparkles(10));
   return node;
 }
 
 Node& BuildVine(Node& parent) {
-  Node& node = parent.AddChild("Vine").Place({}, kCell);
-  auto& vine = node.Add<VineViewCtrl>();
-  vine.lut = Static<FlowerLooks>().lut;
-  vine.image = CellPicture(node, "Image", 124);
-  Node& reveal = node.AddChild("Reveal").Place({}, kCell);
-  vine.animationRoot = reveal;
-  vine.animPieces = {CellPicture(reveal, "Vine", 124)};
+  auto& vine = AddCellView<VineViewCtrl>(parent, "Vine", "Reveal", 124, {"Vine"});
+  Node& node = vine.GetNode();
   vine.seedLanded = AddParticles(node, "Landed", Sparkles(8));
   vine.reveal = AddParticles(node, "Leaves", Leaves(5));
   vine.leafSystems = {vine.reveal};
@@ -92,7 +96,7 @@ Node& BuildFlyingFlower(Node& parent) {
 
 // Vines lie under the blocks, flowers over them, and seeds over all.
 void AddToBoard(BoardParts& board, BoardLayer layer) {
-  if (layer == BoardLayer::Spawners) board.spawners.emplace_back(board.board.Add<FlowerSpawnCtrl>());
+  if (layer == BoardLayer::Spawners) AddSpawner<FlowerSpawnCtrl>(board);
   auto& flowers = *board.board.Get<FlowerSpawnCtrl>();
   if (layer == BoardLayer::OverBlocks) {
     Node& vines = board.board.AddChild("Vines").Stretch();
@@ -130,7 +134,7 @@ void WatchFlowers(IndicatorSpawnCtrl& spawner, bool on) {
 
 extern const MechanicViews FlowersViews{
     .addToBoard = AddToBoard,
-    .addGoalItems = [](Node& holder) -> GoalHudGeneratorCtrl& { return AddGoalGenerator(holder, "flower", BuildItem); },
+    .addGoalItems = GoalItems<"flower", BuildItem>,
     .indicator = IndicatorType::Flower,
     .indicatorItem = BuildFlyingFlower,
     .fillCues =

@@ -75,7 +75,7 @@ void WatchGems(IndicatorSpawnCtrl& spawner, bool on) {
 extern const MechanicViews GemsViews{
     .addBlockPictures = AddBlockPictures,
     .addToGoalHud = AddToGoalHud,
-    .addGoalItems = [](Node& holder) -> GoalHudGeneratorCtrl& { return AddGoalGenerator(holder, "gem", BuildItem); },
+    .addGoalItems = GoalItems<"gem", BuildItem>,
     .goalKindTerm = "Gems",
     .goalKindSlot = &LevelGoalBaseCtrl::targetGemsContainer,
     .indicator = IndicatorType::Gem,
