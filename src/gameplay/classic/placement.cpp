@@ -111,17 +111,17 @@ void SimulateClears(ShapePlaceableGroup& placement, WorkingBoard& board) {
   placement.CellsThatCanCreateClears = placement.rowsThatCanBeCleared = placement.colsThatCanBeCleared = 0;
   placement.gridData = placement.gridDataWithoutClears = board.gridData | placement.Cells;
   placement.gridLayers = board.gridLayers;
-  const LayerRules& rules = Rules();
-  const BoardMask lineFillers = board.gridLayers ? LayerCells(*board.gridLayers, rules.fillsLines) : 0;
+  // A board without mechanics, the most frequent, never reads the rules.
+  const BoardMask lineFillers = board.gridLayers ? LayerCells(*board.gridLayers, Rules().fillsLines) : 0;
   if (!(FullLines(placement.gridData | lineFillers) & placement.Cells)) return;
 
   const auto layers = board.gridLayers ? std::make_shared<Layers>(*board.gridLayers) : nullptr;
-  const BoardMask hidden = layers ? LayerCells(*layers, rules.hidesLines) : 0;
+  const BoardMask hidden = layers ? LayerCells(*layers, Rules().hidesLines) : 0;
   placement.gridLayers = layers;
   BoardMask& filled = placement.gridData = board.gridData;
   ForEachCell(placement.Cells, [&](int row, int col) {
     filled |= CellMask(row, col);
-    const BoardMask counted = (filled | (layers ? LayerCells(*layers, rules.fillsLines) : 0)) & ~hidden;
+    const BoardMask counted = (filled | (layers ? LayerCells(*layers, Rules().fillsLines) : 0)) & ~hidden;
     const bool rowFull = Covers(counted, RowMask(row)), columnFull = Covers(counted, ColumnMask(col));
     if (!rowFull && !columnFull) return;
     if (rowFull) ClearLine(RowMask(row), filled, layers.get());
@@ -129,7 +129,7 @@ void SimulateClears(ShapePlaceableGroup& placement, WorkingBoard& board) {
     placement.rowsThatCanBeCleared += rowFull;
     placement.colsThatCanBeCleared += columnFull;
     ++placement.CellsThatCanCreateClears;
-    HandleFalls(placement, board);
+    if (layers) HandleFalls(placement, board);
   });
 }
 

@@ -356,7 +356,7 @@ void LevelGoalBaseCtrl::HandleTargets(const std::vector<JourneyGoalTargetDataMod
       else if (targetsCanvasObj)
         targetsCanvasObj->SetActive(true);
     } else {
-      // A kind with no row of its own; log readers search for this wording.
+      // A kind with no row of its own. The logged text is kept word for word: log readers search for it.
       Log::Info("TODO: Change: Multigoals -> Handle: {}", target.targetType);
     }
   }
