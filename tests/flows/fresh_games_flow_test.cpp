@@ -3,6 +3,7 @@
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/logic/special_shapes.h"
+#include "gameplay/mechanics/mechanic.h"
 #include "gameplay/mechanics/mechanic_states.h"
 #include "gameplay/powerups/core/powerups_config.h"
 #include "gameplay/powerups/core/powerups_gameplay_state.h"
@@ -14,7 +15,9 @@
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
 #include "gameplay/session/tutorial_state.h"
+#include "meta/journey/core/journey_state.h"
 #include "shared/data/goals.h"
+#include "shared/data/saved_game.h"
 #include "tests/driver/player.h"
 #include "tests/support/journey_flow.h"
 
@@ -35,6 +38,7 @@ class Snapshot {
     Scoring();
     Shapes();
     Mechanics();
+    EachMechanic();
     Others();
   }
 
@@ -284,6 +288,21 @@ class Snapshot {
     Put("CurtainState.countsByColour", curtainsByColour);
   }
 
+  // What each mechanic of the table would save of its state, and whether it counts its goal met, so that a mechanic
+  // added to the table is checked without a line of its own here.
+  void EachMechanic() {
+    const Json blank = ToJson(GamePersistenceDataModel());
+    for (const Mechanic* mechanic : AllMechanics()) {
+      const std::string name = EnumName(mechanic->layer);
+      GamePersistenceDataModel saved;
+      mechanic->save(saved);
+      const Json written = ToJson(saved);
+      for (const auto& [key, value] : written.Entries())
+        if (blank[key] != value) fields_.Set(fmt::format("{}.saved.{}", name, key), value);
+      if (mechanic->goalCompleted) Put(fmt::format("{}.goalCompleted", name), mechanic->goalCompleted());
+    }
+  }
+
   void Others() {
     const PowerupsGameplayState& powerups = PowerupsGameplayState::Get();
     Put("PowerupsGameplayState.PowerupsGameplayData", powerups.PowerupsGameplayData);
@@ -301,14 +320,32 @@ struct FreshGamesFlow : JourneyFlow {
   struct Game {
     std::string name, enter;
   };
-  // A level of the shipped journey for each mechanic.
-  const std::vector<Game> games = {
-      {"a classic game", "reach classic"},        {"the gem level", "reach journey 4"},
-      {"the fireworks level", "reach journey 6"}, {"the box level", "reach journey 9"},
-      {"the balloon level", "reach journey 10"},  {"the butterfly level", "reach journey 12"},
-      {"the flower level", "reach journey 14"},   {"the apple level", "reach journey 16"},
-      {"the curtain level", "reach journey 27"},  {"the classic game again", "reach classic"},
-  };
+  std::vector<Game> games;
+
+  // A classic game, the first level of the journey in play whose board holds each mechanic of the table, in the
+  // table's order, and a classic game again.
+  void ChooseGames() {
+    games = {{"a classic game", "reach classic"}};
+    const auto journey = JourneyState::GetJourneyDataModel();
+    ASSERT_TRUE(journey);
+    for (const Mechanic* mechanic : AllMechanics()) {
+      const auto holds = [&](const LevelDataModel& level) {
+        if (!level.startingGridData) return false;
+        for (const std::string& cell : level.startingGridData->grid)
+          for (const std::string& code : Split(cell, "|"))
+            for (const CellCode& codec : mechanic->cellCodes)
+              if (!code.empty() && std::tolower(code.front()) == codec.letter) return true;
+        return false;
+      };
+      const auto level =
+          std::ranges::find_if(journey->levels, [&](const auto& level) { return level && holds(*level); });
+      const std::string name = EnumName(mechanic->layer);
+      ASSERT_NE(level, journey->levels.end()) << "no level of the journey holds " << name;
+      const auto index = level - journey->levels.begin();
+      games.push_back({fmt::format("the {} level ({})", name, index), fmt::format("reach journey {}", index)});
+    }
+    games.push_back({"the classic game again", "reach classic"});
+  }
 
   fs::path Kept(std::size_t game) const { return temp.path / fmt::format("before-{}", game); }
   // The same draws from here on in either run.
@@ -334,6 +371,8 @@ TEST_F(FreshGamesFlow, EachGameStartsAsAFreshStartOnTheSameDataDoes) {
   ASSERT_TRUE(Await([] { return GameStates::Get().GameMode() == GameModes::Tutorial && IsAwaitingMove(); }));
   Run("play 2");
   Run("reach lobby");
+  ChooseGames();
+  if (HasFatalFailure()) return;
 
   std::vector<Snapshot> played;
   for (std::size_t index = 0; index < games.size(); ++index) {

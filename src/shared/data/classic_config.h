@@ -63,7 +63,7 @@ struct GameServerClassicDataModel : GameServerBaseDataModel {
   std::optional<GameServerPreSeedClassicDataModel> preSeedConfig;
   std::optional<GameServerSpecialShapesConfigDataModel> specialShapesConfig;
 
-  // For tools that write the file; its version is the time now.
+  // For the editor tools that write the file, not the game; its version is the time now.
   static GameServerClassicDataModel From(const ClassicDataModel& source);
   std::shared_ptr<ClassicDataModel> ToClassicDataModel() const;
   void Members(JsonMembers& m);

@@ -25,7 +25,7 @@ struct GameServerLevelGridDataModel : GameServerBaseDataModel {
   std::vector<std::string> grid;
   std::vector<ShapeBankSequence> shapeBankSequences;
 
-  // For tools that write the file.
+  // For the editor tools that write the file, not the game.
   static GameServerLevelGridDataModel From(const GridDataModel& source);
   std::shared_ptr<GridDataModel> ToGridDataModel() const;
   void Members(JsonMembers& m);

@@ -12,6 +12,7 @@ namespace Kestrel {
 // What players call the colour; empty for gold and the balloons.
 std::string ConvertToName(ShapeColor color);
 
+// TODO(leagues): the leaderboard title colours the colour named in its text with this.
 struct AddColorRichText : Component {
   // Colours a text that is the name of a colour.
   std::string AddTag(const std::string& text) const;
@@ -22,6 +23,7 @@ struct AddColorRichText : Component {
 // The engine's scroll view already tells when it is being dragged.
 using ObservableScrollRect = ScrollView;
 
+// TODO(debug-menu): the developer menu's panel of the player's ids.
 class DebugIdsCtrl : public Component {
  public:
   Handle<Text> externalId, installId, publicId, onesignalPushToken, idfa, idfv;

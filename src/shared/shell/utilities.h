@@ -33,7 +33,8 @@ struct ArrayUtils {
   }
 };
 
-// The developer menu's choice of servers, which the kit's settings read when they pick their environment.
+// TODO(debug-menu): the developer menu's choice of servers, which the kit's settings read when they pick their
+// environment.
 struct GameServerUtils {
   static void SetEnvironmentOverride(int value);
 };

@@ -3,7 +3,6 @@
 #include "gameplay/classic/grid_codes.h"
 #include "gameplay/classic/grid_mechanics.h"
 #include "gameplay/mechanics/boxes/boxes.h"
-#include "gameplay/mechanics/collectable_targets.h"
 #include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/mechanics/mechanic.h"
 #include "shared/data/saved_game.h"
@@ -63,8 +62,8 @@ extern const Mechanic BoxesMechanic{
     .collectedFor = [](std::string_view) { return BoxMechanicState::Get().CollectedCount; },
     .addProgress =
         [](GoalProgress& progress) {
-          if (const int target = BoxMechanicState::GetTargetBoxCount(); target >= 0)
-            AddFraction(progress, SingleTarget::Completion(BoxMechanicState::Get().CollectedCount, target));
+          if (BoxMechanicState::GetTargetBoxCount() >= 0)
+            AddFraction(progress, BoxMechanicState::GetCompletionPercentage());
         },
     .report = {.levelType = "box",
                .target = "box_target",

@@ -2,7 +2,6 @@
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_codes.h"
 #include "gameplay/classic/grid_mechanics.h"
-#include "gameplay/mechanics/collectable_targets.h"
 #include "gameplay/mechanics/fireworks/fireworks.h"
 #include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/level_goal_queries.h"
@@ -59,8 +58,8 @@ extern const Mechanic FireworksMechanic{
     .collectedFor = [](std::string_view) { return FireworksState::Get().CollectedCount; },
     .addProgress =
         [](GoalProgress& progress) {
-          if (const int target = FireworksState::GetTargetFireworksCount(); target >= 0)
-            AddFraction(progress, SingleTarget::Completion(FireworksState::Get().CollectedCount, target));
+          if (FireworksState::GetTargetFireworksCount() >= 0)
+            AddFraction(progress, FireworksState::GetCompletionPercentage());
         },
     .isLevelGoal =
         [](const LevelGoalDataModel& goal) {
