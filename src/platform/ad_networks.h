@@ -18,7 +18,6 @@ class NetworkPlugin {
 
   // The scene object that receives the messages, by its name.
   void SetCallbackObject(std::string name, std::function<void(const std::string& json)> messageFromNative);
-  const std::string& CallbackObject() const { return callbackObject_; }
   bool IsPlaying() const { return playing_.has_value(); }
   // Sends the expiry message of a loaded ad, and forgets it.
   void Expire(const std::string& adUnitId);

@@ -28,8 +28,6 @@ struct Performance : StaticState<Performance> {
 
   // Phones report their heat from Android 10 on.
   static bool IsThermalStatusSupported();
-  // An Android thermal status (0 nominal to 6 shutdown), or -1 while nothing listens.
-  int ThermalStatus() const { return thermalListening ? thermalStatus : -1; }
   void SetThermalListening(bool listening);
   // For tests: the device's heat changes. Listeners hear of it only while listening.
   void ChangeThermalStatus(int status);

@@ -82,6 +82,24 @@ TEST_F(AppleFlow, AnAppleLevelIsWonAsApplesFallThroughTheClearedRowAndFlyToTheir
   EXPECT_EQ(AppleState::Get().ApplesToCollect, 0);
 }
 
+TEST_F(AppleFlow, AWonLevelLeadsToTheNextOnlyOnceNoAppleIsStillFlyingToItsGoal) {
+  StartLevel(R"([{"enabled":true,"targetType":"apple_red","targetValue":1}])",
+             {"", "", "", "", "", "", "..r", "bbbbbbb."});
+  const std::string level = levels.substr(std::string_view(R"({"levels":[)").size());
+  levels = fmt::format(R"({{"levels":[{},{})", level.substr(0, level.size() - 2), level);  // Twice.
+  StartAgain();
+  const auto current = [&] { return game->State()["journey"]["level"].As<int>(); };
+  ASSERT_EQ(current(), 0);
+
+  ++AppleState::Get().ApplesToCollect;  // One whose flight has not ended.
+  EXPECT_EQ(Outcome(30), "won");
+  game->Wait(10);
+  EXPECT_EQ(current(), 0);
+  --AppleState::Get().ApplesToCollect;
+  game->Wait(1);
+  EXPECT_EQ(current(), 1);
+}
+
 TEST_F(AppleFlow, ALevelThatCannotHaveItsApplesIsLost) {
   // Below an empty row, holes that no shape of more than one block fits, and that no single block fills a line with.
   Board rows{""};

@@ -104,7 +104,6 @@ class ReviewStarsCtrl : public Component {
   void SetRating(int rating, bool notify = true);
   // Fills the row one by one, and walks back down to the start rating.
   void AnimateStarsToStartRating();
-  int StartRating() const { return startRating_; }
 
  private:
   void OnStart() override;

@@ -25,8 +25,6 @@ struct TimeSpan {
   int Hours() const { return ticks / kHour % 24; }
   int Minutes() const { return ticks / kMinute % 60; }
   int Seconds() const { return ticks / kSecond % 60; }
-  int Milliseconds() const { return ticks / kMillisecond % 1000; }
-  double TotalDays() const { return static_cast<double>(ticks) / kDay; }
   double TotalHours() const { return static_cast<double>(ticks) / kHour; }
   double TotalMinutes() const { return static_cast<double>(ticks) / kMinute; }
   double TotalSeconds() const { return static_cast<double>(ticks) / kSecond; }
@@ -86,8 +84,6 @@ struct DateTime {
   std::int64_t UnixSeconds() const;
 
   DateTime AddSeconds(double count) const { return *this + TimeSpan::FromSeconds(count); }
-  DateTime AddMinutes(double count) const { return *this + TimeSpan::FromMinutes(count); }
-  DateTime AddHours(double count) const { return *this + TimeSpan::FromHours(count); }
   DateTime AddDays(double count) const { return *this + TimeSpan::FromDays(count); }
 
   // In English. The pattern has runs of y, M, d, H, h, m, s, f, F (a fraction without trailing zeros), t (AM or PM),

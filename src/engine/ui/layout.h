@@ -13,7 +13,6 @@ namespace Engine {
 struct Padding {
   float left = 0, right = 0, top = 0, bottom = 0;
 
-  static constexpr Padding All(float margin) { return {margin, margin, margin, margin}; }
   Vec2 Size() const { return {left + right, top + bottom}; }
   bool operator==(const Padding&) const = default;
 };

@@ -1,6 +1,7 @@
 // The second attribution vendor: its start with the app's settings, the attribution that it reports kept for the game
 // server's start-up call, and events sent under the tokens that the start-up answer's "adjust_config" maps their names
 // to. An event without a token is not sent, so that map decides what reaches the vendor; its tracker hands it all.
+// The kit offers this to games; this game uses it in part.
 #pragma once
 
 #include "engine/core/decimal.h"

@@ -1,4 +1,5 @@
 // The names of screens and events that all of the maker's games share. A mask's "{0}" is for the caller to fill.
+// The kit offers this to games; this game uses it in part.
 #pragma once
 
 #include "prelude.h"

@@ -1,6 +1,7 @@
 // The analytics pipeline, which carries the events of the kit's own modules (the game's own events go through the front
 // end, analytics.h). It is the module `IAnalytics`. An event passes, category by category, through preprocessors,
 // decorators, sinks and postprocessors, and a counter of every name turns chosen counts into milestone events.
+// The kit offers this to games; this game uses it in part.
 #pragma once
 
 #include "prelude.h"

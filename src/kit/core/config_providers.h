@@ -1,5 +1,6 @@
 // How the kit's modules get their configuration records: from a key of the remote configuration, from a file that the
 // start-up response names, from a function, or from the first of two providers that has one.
+// The kit offers this to games; this game uses it in part.
 #pragma once
 
 #include "kit/core/file_downloader.h"

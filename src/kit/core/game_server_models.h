@@ -1,4 +1,5 @@
 // What the game server answers, and the shipped settings that say where it is.
+// The kit offers this to games; this game uses it in part.
 #pragma once
 
 #include "prelude.h"

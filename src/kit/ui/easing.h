@@ -1,5 +1,6 @@
 // The easing curves of the UI kit. They are the engine's, but numbered differently, clamped, and with three changes: a
 // spring, a wider in-out back, and elastic curves that meet their ends exactly.
+// The kit offers this to games; this game uses it in part.
 #pragma once
 
 #include "prelude.h"

@@ -1,4 +1,5 @@
 // The log and the assertions of the visual-object kit, whose lines carry the kit's name.
+// The kit offers this to games; this game uses it in part.
 #pragma once
 
 #include "prelude.h"

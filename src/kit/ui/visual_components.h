@@ -1,5 +1,6 @@
 // The components that drive visual objects. A control wraps the visual object of its node; a container initialises,
 // ticks and switches its children as one; an updater does the initialising and ticking where no other code does.
+// The kit offers this to games; this game uses it in part.
 //
 //   auto& popup = node.Add<MyScreen>();  // A Container.
 //   ...                                  // Its visual object, its sequences and the controls below it.

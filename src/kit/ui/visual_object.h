@@ -1,6 +1,7 @@
 // A visual object shows named states, each a clip, and moves between them by sequences of transitions. Its states come
 // in groups, which run side by side; each group starts in its first state. Nothing here runs by itself: playing a
 // sequence only queues it, and the owner's Tick (or a VisualObjectUpdater) moves it on.
+// The kit offers this to games; this game uses it in part.
 //
 //   node.Add<VisualObject>()
 //       .AddGroup({{"Hidden", Clip().Alpha("", 0).Scale("Panel", 0.8f)}, {"Shown"}})

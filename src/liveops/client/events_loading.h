@@ -64,7 +64,6 @@ class EventsXCacheUpdatingLoader final : public BaseEventsXLoader {
   EventsXCacheUpdatingLoader(std::shared_ptr<IServerAccessMonitor> monitor, std::shared_ptr<IRequestHandler> handler,
                              std::shared_ptr<ILiveOpsLogger> logger);
   Task<EventsAnswer> LoadDataAsync() override;
-  bool IsUpdating() const { return updating_; }
 
  private:
   Task<> UpdateCache();

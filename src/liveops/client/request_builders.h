@@ -1,5 +1,6 @@
 // The builders that fill a request from the user's current state, for every call, and the creators that handlers ask
 // for a fresh request. Pending chests wait on a stack: the most recently added goes first, and a build takes them all.
+// The live-operations client offers this to games, and the leagues build on it; this game calls only some of it.
 #pragma once
 
 #include "liveops/client/user.h"

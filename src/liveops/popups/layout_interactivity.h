@@ -1,6 +1,7 @@
 // What the player's acts on a pop-up mean. An element reports that the element of this internal name and kind was
 // used; the creative's interactivity, made for it by the fabric of its family, sends a trigger, raises an app link,
 // advances a sequential offer or opens a lasting creative.
+// The live-operations client offers this to games, and the leagues build on it; this game calls only some of it.
 #pragma once
 
 #include "liveops/client/triggers.h"

@@ -1,5 +1,6 @@
 #include "meta/end_game/end_game_flow.h"
 
+#include "gameplay/mechanics/apples/apples.h"
 #include "gameplay/mechanics/goal_display.h"
 #include "gameplay/session/game_ads.h"
 #include "gameplay/session/game_over.h"
@@ -54,6 +55,8 @@ struct JourneyWinLogicStep : ScreenStep {
   using ScreenStep::ScreenStep;
   StepResult Execute(CancellationToken) override {
     co_await screen->KeepLevelGoals();
+    // The level is won as its last apples leave the board; the next one waits until they have reached their goal.
+    while (AppleState::Get().ApplesToCollect > 0) co_await NextFrame();
     AdvanceJourney();
     co_return Continue;
   }

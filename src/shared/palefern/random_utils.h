@@ -1,4 +1,5 @@
 // Shuffles and draws. Those that are given no generator draw from the app's seedable source.
+// The library offers these to games; this game calls only some of them.
 #pragma once
 
 #include "engine/core/random.h"

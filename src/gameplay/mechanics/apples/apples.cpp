@@ -49,6 +49,7 @@ void AppleState::CheckCompleted() {
 
 void AppleState::ResetValues() {
   Get().didTriggerCompleted_ = false;
+  Get().ApplesToCollect = 0;  // A flight that the game's end cut short never lands.
   ResetCollected();
 }
 

@@ -33,7 +33,6 @@ class Timer : public Object {
   void Start(float time);
   // Keeps the time left.
   void Stop() { ticker_->OnTick.Unsubscribe(*this); }
-  float TimeLeft() const { return timeLeft_; }
 
  private:
   std::shared_ptr<ITicker> ticker_;

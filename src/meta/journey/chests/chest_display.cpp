@@ -29,7 +29,6 @@ void ChestDisplayCtrl::ConfigureDisplay(std::string rarity, bool isLocked) {
   Dispose();
   rarity_ = std::move(rarity);
   isLocked_ = isLocked;
-  hasBundleArt_ = false;
   if (title) title->text = Term("Chests/Title/" + ChestRarityNormalizer::NormalizeRarity(rarity_));
   // The shipped art shows until the bundle's arrives, so that a slow or missing bundle never leaves an empty chest.
   ShowShippedArt();
@@ -53,7 +52,6 @@ void ChestDisplayCtrl::OnRuntimeAssetsLoaded(const std::shared_ptr<GachaVisualDa
     SetSprite(chestBaseBack, assets->CrateBaseBack);
     SetSprite(chestClosedLid, assets->CrateClosedLid);
     SetSprite(chestOpenLid, assets->CrateOpenedLid);
-    hasBundleArt_ = true;
     SetLockedStatus(isLocked_);
     const auto visual =
         GetVisualDataQry::Execute<IQPuzzleGachaRarityVisualDataModel>("iq-puzzle-gacha-rarity", rarity_);

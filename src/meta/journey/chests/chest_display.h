@@ -33,7 +33,6 @@ class ChestDisplayCtrl : public Component {
 
   const std::string& Rarity() const { return rarity_; }
   bool IsLocked() const { return isLocked_; }
-  bool HasBundleArt() const { return hasBundleArt_; }
 
  private:
   void OnDestroy() override { Dispose(); }
@@ -41,7 +40,7 @@ class ChestDisplayCtrl : public Component {
   static void SetSprite(const Handle<Image>& image, const Sprite& sprite);
 
   std::string rarity_, bundleId_;
-  bool isConfigured_ = false, isLocked_ = true, hasBundleArt_ = false;
+  bool isConfigured_ = false, isLocked_ = true;
 };
 
 // Wobbles the chest now and then while it waits for the tap.
@@ -95,8 +94,6 @@ class ChestUnlockAnimationCtrl : public Component {
   // Destroys the earlier animation first.
   Tween TriggerAnimation();
   void Dispose();
-  // The state that the last trigger played.
-  const std::string& PlayedState() const { return playedState_; }
 
  private:
   Handle<Node> animator_;

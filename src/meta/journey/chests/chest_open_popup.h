@@ -134,8 +134,6 @@ class ChestOpenPopupController : public Component {
   void OnShowFinished();
   void OnRewardedVideoWatched(bool isSuccess);
 
-  const std::shared_ptr<IChestOpeningBehaviour>& Behaviour() const { return behaviour_; }
-
  private:
   void Inject(Container& container) override;
   void OnCreate() override;

@@ -42,7 +42,6 @@ void OnDownloadCompleted(int journeyId, const std::optional<GameServerConfigData
   if (!record) {
     // The journey installed before stays in force: a broken body is no reason to fall back.
     LoadJourneyLevelsCmd::TriggerJourneyJsonLevelDownloadCompleted();
-    JourneyState::SetJourneyDataModelFromAssetBundleToActive();
     if (callback) callback(false);
     return;
   }

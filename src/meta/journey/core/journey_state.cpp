@@ -29,7 +29,6 @@ namespace {
 constexpr LogContext kContext = LogContext::JourneyState;
 
 struct JourneyStateData : StaticState<JourneyStateData> {
-  std::shared_ptr<JourneyDataModel> currentJourneyDataModelFromAssetBundle;
   int lastSeenLevelIndex = -1;
   std::int64_t timeLastPlayed = -1;
   bool didInit = false;
@@ -73,7 +72,7 @@ void JourneyState::SetGameServerJourneyDataModel(std::shared_ptr<GameServerJourn
   // A file without levels gives no journey: it must not replace one that has them.
   if (!record || record->levels.empty()) {
     ZentrioLogger::LogError(fmt::format("[SetGameServerJourneyDataModel] -> journey {} has no levels", journeyId));
-    return SetJourneyDataModelFromAssetBundleToActive();
+    return;
   }
   L().levels = record;
   record->assetLoadType = assetLoadType;
@@ -134,10 +133,6 @@ void JourneyState::SetGameServerJourneyDataModelFromResources(std::shared_ptr<Ga
 void JourneyState::SetJourneyDataModel(std::shared_ptr<JourneyDataModel> journey, bool notifyChange) {
   L().journey = std::move(journey);
   if (notifyChange) JourneyEvents::Get().CurrentJourneyDataModelChanged.Raise();
-}
-
-void JourneyState::SetJourneyDataModelFromAssetBundleToActive() {
-  if (const auto journey = D().currentJourneyDataModelFromAssetBundle) SetJourneyDataModel(journey, true);
 }
 
 void JourneyState::ClearCurrentJourneyDataModel() {

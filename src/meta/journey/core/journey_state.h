@@ -24,7 +24,6 @@ struct JourneyState {
   static void SetGameServerJourneyDataModelFromResources(std::shared_ptr<GameServerJourneyDataModel> record,
                                                          int journeyId, bool notifyChange);
   static void SetJourneyDataModel(std::shared_ptr<JourneyDataModel> journey, bool notifyChange);
-  static void SetJourneyDataModelFromAssetBundleToActive();
   static void ClearCurrentJourneyDataModel();
   // Keeps a newer levels file of the journey for the next journey game.
   static void CheckConsecutiveLoads(int journeyId, const std::string& text,

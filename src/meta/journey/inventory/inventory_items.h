@@ -52,10 +52,6 @@ struct InventoryItemsComparer {
     if (!a || !b) return !a && !b;
     return a->ItemId == b->ItemId && a->Count() == b->Count();
   }
-  std::size_t GetHashCode(const InventoryItem& item) const {
-    if (!item) return 0;
-    return std::hash<std::string>()(item->ItemId) * 31 + std::hash<int>()(item->Count());
-  }
 };
 
 // Each inventory in a file of its own, named by its id, in the folder "items".

@@ -78,8 +78,6 @@ struct IItemContainersStorage {
   virtual int GetNumberOfContainers() = 0;
   // Oldest first.
   virtual std::vector<std::shared_ptr<ItemsContainer>> GetContainers() = 0;
-  // Whether a chest is waiting to be opened.
-  bool HasPendingContainer() { return GetNumberOfContainers() > 0; }
 
   virtual std::optional<int> GetLastSagaWin() = 0;
   // Adds the container, if any, and records the win, in one write.

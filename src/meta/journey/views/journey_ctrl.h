@@ -26,7 +26,6 @@ class JourneyCtrl : public Component {
   std::vector<Handle<Button>> btnClassic, btnClassicOldLobby;
   Handle<ActivationJourneyPlayerStartCtrl> activationJourneyPlayerStartCtrl;
 
-  bool GenerateOnStart() const { return generateOnStart; }
   void Generate() { GenerateList(); }
   void Clear() { ClearList(); }
   // Starts the current level as a new game. Nothing happens without a scene loader.

@@ -18,8 +18,6 @@ class BoardTransitionCtrl : public Component {
 
   void PlayGameStartTransition();
   void PlayGameEndTransition();
-  void TestPageRevealAnimation() { PlayGameStartTransition(); }
-  void TestEndGameRevealAnimation() { PlayGameEndTransition(); }
 
   void InjectStartingCellsToConfigRunner(BoardClearConfigRunnerCtrl* runner);
   // One value a cell, row by row; a cell under a curtain counts as empty. None outside a game.

@@ -21,7 +21,6 @@ class LobbyPageRevealCtrl : public Component {
 
   // Neither callback is called without the two board-clear components on this node.
   void PlayPageRevealAnimation(std::function<void()> onEnterComplete, std::function<void()> onComplete);
-  void TestPageRevealAnimation() { PlayPageRevealAnimation({}, {}); }
 
  private:
   void OnCreate() override;

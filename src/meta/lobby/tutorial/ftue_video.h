@@ -67,7 +67,6 @@ class GameplayMechanicFtueVideoCtrl : public Component {
   void ClosedClicked() { CloseFtueVideoPopup(); }
   void CloseFtueVideoPopup();
   void DisableBlocker();
-  void InEditorTesting() { GetVideoForMechanic("butterfly"); }
   const std::string& CurrentMechanic() const { return currentMechanic; }
 
  private:

@@ -18,7 +18,6 @@ class PuzzleGameUiCacheState : public StaticState<PuzzleGameUiCacheState> {
   static void LoadShapeImageLutDataModel();
   // The block picture of that index at CellSize, read once; null where the table has none.
   static const Bitmap* GetShapeImagePixels(int spriteIndex);
-  static void DropShapeImagePixels() { Get().shapeImagePixelsCache_.reset(); }
 
  private:
   std::shared_ptr<const ShapeImageLutDataModel> shapeImageLutDataModel_;

@@ -63,8 +63,6 @@ class ClassicGachaProgressBarCtrl : public Component {
   void Configure();
   // To the score after the game, or full when it earned a chest.
   void TriggerProgressBarUpdate();
-  int InitialScore() const { return initialScore_; }
-  int TargetScore() const { return targetScore_; }
 
  protected:
   void OnStart() override;
