@@ -106,13 +106,14 @@ class ButterflyTargetIndicatorCtrl : public Component {
   Handle<Image> targetIndicatorImage;
 
   void SetTargetIndicator(Vec2 worldPosition);
-  void SetTargetIndicatorAnchored(Vec2 anchoredPosition);
+  void SetTargetIndicatorAnchored(Vec2 anchoredPosition);  // TODO(layered-engine): where its clips place the marker
   void ShowTargetIndicator() { GetNode().SetActive(true); }
   void HideTargetIndicator() { GetNode().SetActive(false); }
   void ResetDrawOrder() { GetNode().SetSiblingIndex(0); }
 };
 
 // Tints a butterfly by its kind: the main picture with the kind's shift colour, the rest with its particle colour.
+// TODO(layered-engine): the layered engine's butterfly tiles take their tint from it.
 class ButterflyThemer : public Component {
  public:
   std::shared_ptr<const ButterflyLutDataModel> butterflyLutDataModel;
@@ -124,7 +125,7 @@ class ButterflyThemer : public Component {
 };
 
 // The layered engine's collected butterfly: it pops, turns and flies to its row, which counts it as it lands, and goes
-// back to its pool once its trail has faded.
+// back to its pool once its trail has faded. TODO(layered-engine): its clips spawn it.
 class ButterflyProgressIndicatorCtrl : public BaseIndicatorCtrl {
  public:
   std::shared_ptr<ButterflyConfigDataModel> config;
