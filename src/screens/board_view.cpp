@@ -158,9 +158,6 @@ ShapeUIDisplayCtrl& AddShapeDisplay(Node& node) {
   auto& display = node.Add<ShapeUIDisplayCtrl>();
   display.blockTemplate = BuildBlock;
   display.multiplierTemplate = BuildMultiplier;
-  ForEachViews(AllMechanics(), [&display](const MechanicViews& views) {
-    if (views.dressShapes) views.dressShapes(display);
-  });
   display.ShapeDisplayParent = node;
   display.shapeImageLutDataModel = BlockImages();
   return display;

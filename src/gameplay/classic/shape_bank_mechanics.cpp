@@ -6,6 +6,7 @@
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/mechanics/apples/apple_views.h"
 #include "gameplay/mechanics/apples/bank_apples.h"
+#include "gameplay/mechanics/boxes/box_views.h"
 #include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/mechanics/mechanic_states.h"
 #include "gameplay/mechanics/mechanics_state.h"
@@ -282,7 +283,7 @@ bool ShapeBankMechanics::CreateAppleBlocksForShapeIdx(const ShapeDTO& dto, Shape
     CreateSavedAppleBlocks(display);
     return false;
   }
-  if (!canCreateApples || !display.appleTemplate || appleModelsForSpawn.empty()) return false;
+  if (!canCreateApples || appleModelsForSpawn.empty()) return false;
   bool made = false;
   for (BaseCell* cell : MarkedCells(slot, Apple)) {
     if (spawnIndex >= std::ssize(appleModelsForSpawn)) break;
@@ -290,7 +291,7 @@ bool ShapeBankMechanics::CreateAppleBlocksForShapeIdx(const ShapeDTO& dto, Shape
     if (!block) continue;
     const AppleDataModel& apple = *appleModelsForSpawn[spawnIndex++];
     cell->MechanicValues[Apple] = block->MechanicValues[Apple] = block->DataValue = apple.imageLutIdx;
-    Instantiate<AppleBankViewCtrl>(block->GetNode(), display.appleTemplate).Init(apple.imageLutIdx);
+    ShowBankApple(*block, apple.imageLutIdx);
     block->Img->sprite = AppleBankBlockPicture(apple);
     block->Img->SetEnabled(true);
     made = true;
@@ -300,12 +301,11 @@ bool ShapeBankMechanics::CreateAppleBlocksForShapeIdx(const ShapeDTO& dto, Shape
 
 // Their blocks keep their apples; only the apples' pictures are made again.
 void ShapeBankMechanics::CreateSavedAppleBlocks(ShapeUIDisplayCtrl& display) {
-  if (!display.appleTemplate) return;
   for (const auto& block : display.BlockCtrls) {
     const int apple = block->MechanicValues.ValueOr(Apple, 0);
     const int value = apple > 0 ? apple : block->DataValue;
     if (!BlockTypes::IsAppleCell(value)) continue;
-    Instantiate<AppleBankViewCtrl>(block->GetNode(), display.appleTemplate).Init(value);
+    ShowBankApple(*block, value);
     if (const auto kind = AppleKindOfValue(value)) {
       block->Img->sprite = AppleBankBlockPicture(*kind);
       block->Img->SetEnabled(true);
@@ -322,7 +322,7 @@ bool ShapeBankMechanics::CreateBoxBlocksForShapeIdx(ShapeUIDisplayCtrl& display,
     const int layers = GetBoxTypeFromProbabilitiesQry::Execute(random_);
     cell->MechanicValues[Box] = block->MechanicValues[Box] = layers;
     block->DataValue += layers;
-    display.ShowBox(*block);
+    ShowBankBox(*block);
     made = true;
   }
   return made;

@@ -4,7 +4,7 @@
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/logic/special_shapes.h"
-#include "gameplay/mechanics/boxes/box_views.h"
+#include "gameplay/mechanics/mechanic_views.h"
 #include "gameplay/presentation/audio_manager.h"
 #include "shared/data/classic_config.h"
 #include "shared/data/config_providers.h"
@@ -72,15 +72,10 @@ void ShapeUIDisplayCtrl::AddBlock(const BaseCell& cell, int value, bool isMultip
   if (value > 0) block.Img->sprite = shapeImageLutDataModel->GetSpriteByIndex(index);
   block.Img->SetEnabled(static_cast<bool>(block.Img->sprite));
   if (isMultiplier && multiplierTemplate) Instantiate(block.GetNode(), multiplierTemplate);
-  ShowBox(block);
+  ForEachViews(AllMechanics(), [&block](const MechanicViews& views) {
+    if (views.dressBlock) views.dressBlock(block);
+  });
   BlockCtrls.push_back(block);
-}
-
-void ShapeUIDisplayCtrl::ShowBox(BlockCtrl& block) const {
-  const int* entry = block.MechanicValues.Find(MechanicBlockTypes::Box);
-  const int value = entry && *entry > 0 ? *entry : block.DataValue;
-  if (!boxTemplate || !BlockTypes::IsBoxCell(value)) return;
-  Instantiate<BoxBankViewCtrl>(block.GetNode(), boxTemplate).Init(value);
 }
 
 void ShapeUIDisplayCtrl::RefreshMechanicValues() {

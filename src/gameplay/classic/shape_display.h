@@ -25,8 +25,6 @@ class BlockCtrl : public Palefern::BaseUiRectCtrl {
 class ShapeUIDisplayCtrl : public Component {
  public:
   Template blockTemplate, multiplierTemplate;
-  Template appleTemplate;  // Carries an AppleBankViewCtrl, put on a block that carries an apple.
-  Template boxTemplate;    // The crate over a box block; it has a BoxBankViewCtrl.
   Handle<Node> ShapeDisplayParent;
   std::shared_ptr<const ShapeImageLutDataModel> shapeImageLutDataModel;
 
@@ -41,8 +39,6 @@ class ShapeUIDisplayCtrl : public Component {
   Vec2 CalculateBlockAnchoredPosition(int row, int col) const;
   // Writes the blocks' values and mechanics back into the record.
   void RefreshMechanicValues();
-  // Puts a crate over the block when it carries a box (its box entry, else its value), as every way of making one must.
-  void ShowBox(BlockCtrl& block) const;
   // Changes only the pictures.
   void SetShapeDisplayColor(Kestrel::ShapeColor colour);
   void ClearShapeDisplay();

@@ -16,9 +16,9 @@ namespace Kestrel {
 
 class AudioManager;
 class BaseSpecialMechanicSpawnCtrl;
+class BlockCtrl;
 class GridCtrl;
 class GridTileUiPreviewCtrl;
-class ShapeUIDisplayCtrl;
 struct ShapeImageLutDataModel;
 
 // A board cell, on the screen.
@@ -52,8 +52,8 @@ struct IndicatorParts {
 struct MechanicViews {
   // Its part of one layer of the board.
   void (*addToBoard)(BoardParts& board, BoardLayer layer) = nullptr;
-  // How it shows on the blocks of a bank shape, and on a tile that previews a shape.
-  void (*dressShapes)(ShapeUIDisplayCtrl& display) = nullptr;
+  // How it shows on a block of a drawn shape as the block is made, and on a tile that previews a shape.
+  void (*dressBlock)(BlockCtrl& block) = nullptr;
   void (*dressTilePreview)(GridTileUiPreviewCtrl& preview) = nullptr;
   // Its pictures among those of the cells' values (BlockImages), by value.
   void (*addBlockPictures)(std::vector<Sprite>& pictures) = nullptr;

@@ -193,9 +193,12 @@ void AddIndicators(IndicatorParts& parts) {
 
 }  // namespace
 
+void ShowBankApple(BlockCtrl& block, int value) {
+  Instantiate<AppleBankViewCtrl>(block.GetNode(), BuildBankApple).Init(value);
+}
+
 extern const MechanicViews ApplesViews{
     .addToBoard = AddToBoard,
-    .dressShapes = [](ShapeUIDisplayCtrl& display) { display.appleTemplate = BuildBankApple; },
     .addGoalItems = GoalItems<"apple", BuildItem>,
     .addIndicators = AddIndicators,
     .fillCues =

@@ -15,6 +15,7 @@ class ParticleSystem;
 
 namespace Kestrel {
 
+class BlockCtrl;
 class CanvasImageSequencerCtrl;
 class IndicatorSpawnCtrl;
 
@@ -96,6 +97,9 @@ class AppleBankViewCtrl : public Component {
 
   void Init(int value);
 };
+
+// Puts the apple of that value over a bank block.
+void ShowBankApple(BlockCtrl& block, int value);
 
 class AppleHudItemViewCtrl : public GoalHudItemViewCtrl {
  public:

@@ -1,5 +1,6 @@
 #include "engine/anim/body2d.h"
 #include "engine/ui/particles.h"
+#include "gameplay/classic/block_types.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_tile.h"
 #include "gameplay/classic/shape_display.h"
@@ -82,9 +83,15 @@ Node& BuildItem(Node& parent) { return BuildIconItem<BoxHudItemViewCtrl>(parent,
 
 std::shared_ptr<const BoxLutDataModel> BoxLooks() { return Static<BoxLooksTable>().table; }
 
+void ShowBankBox(BlockCtrl& block) {
+  const int* entry = block.MechanicValues.Find(MechanicBlockTypes::Box);
+  const int value = entry && *entry > 0 ? *entry : block.DataValue;
+  if (BlockTypes::IsBoxCell(value)) Instantiate<BoxBankViewCtrl>(block.GetNode(), BuildBankBox).Init(value);
+}
+
 extern const MechanicViews BoxesViews{
     .addToBoard = AddToBoard,
-    .dressShapes = [](ShapeUIDisplayCtrl& display) { display.boxTemplate = BuildBankBox; },
+    .dressBlock = ShowBankBox,
     .dressTilePreview = [](GridTileUiPreviewCtrl& preview) { preview.boxLutDataModel = BoxLooks(); },
     .addGoalItems = GoalItems<"box", BuildItem>,
     .fillCues = [](AudioManager& audio) { audio.boxBlockBreakSfxArray = ClipVariants("crack"); },

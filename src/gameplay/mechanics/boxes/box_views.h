@@ -11,6 +11,7 @@
 
 namespace Kestrel {
 
+class BlockCtrl;
 class GridCtrl;
 class GridTileUiCtrl;
 
@@ -102,5 +103,8 @@ class BoxHudItemViewCtrl : public GoalHudItemViewCtrl {
 
 // How a crate of each strength looks.
 std::shared_ptr<const BoxLutDataModel> BoxLooks();
+// Puts a crate over a bank block when it carries a box (its box entry, else its value), as every way of making one
+// must.
+void ShowBankBox(BlockCtrl& block);
 
 }  // namespace Kestrel
