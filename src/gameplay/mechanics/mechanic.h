@@ -82,6 +82,8 @@ struct Mechanic {
   int (*collectedFor)(std::string_view targetType) = nullptr;     // What the goal of that type has counted.
   void (*addProgress)(GoalProgress& progress) = nullptr;          // The fraction reached of each of its targets.
   bool (*isLevelGoal)(const LevelGoalDataModel& goal) = nullptr;  // As the one goal of a level without a list.
+  // How many of its pieces are still flying to their goal, which a won level waits for before it moves on.
+  int (*inFlight)() = nullptr;
 
   MechanicReport report;
 

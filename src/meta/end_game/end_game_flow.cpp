@@ -1,7 +1,7 @@
 #include "meta/end_game/end_game_flow.h"
 
-#include "gameplay/mechanics/apples/apples.h"
 #include "gameplay/mechanics/goal_display.h"
+#include "gameplay/mechanics/mechanic.h"
 #include "gameplay/session/game_ads.h"
 #include "gameplay/session/game_over.h"
 #include "gameplay/session/game_reports.h"
@@ -55,8 +55,12 @@ struct JourneyWinLogicStep : ScreenStep {
   using ScreenStep::ScreenStep;
   StepResult Execute(CancellationToken) override {
     co_await screen->KeepLevelGoals();
-    // The level is won as its last apples leave the board; the next one waits until they have reached their goal.
-    while (AppleState::Get().ApplesToCollect > 0) co_await NextFrame();
+    // A level is won as its last pieces leave the board; the next one waits until they have reached their goal.
+    const auto flying = [] {
+      return std::ranges::any_of(
+          AllMechanics(), [](const Mechanic* mechanic) { return mechanic->inFlight && mechanic->inFlight() > 0; });
+    };
+    while (flying()) co_await NextFrame();
     AdvanceJourney();
     co_return Continue;
   }

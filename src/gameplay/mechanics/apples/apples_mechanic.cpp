@@ -79,6 +79,7 @@ extern const Mechanic ApplesMechanic{
     .allCollected = []() -> Event<>& { return AppleEvents::Get().AllApplesCollected; },
     .goalCompleted = &AppleState::DidTriggerCompleted,
     .addProgress = [](GoalProgress& progress) { AddEachTarget(progress, AppleState::GoalTargets()); },
+    .inFlight = [] { return AppleState::Get().ApplesToCollect; },
     .report = {.levelType = "apple",
                .target = "apple_target",
                .collected = "apple_collected",
