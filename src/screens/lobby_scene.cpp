@@ -169,7 +169,6 @@ void BuildLobbyScene(Node& root) {
   BuildLogos(screen);
   BuildBestScore(screen);
   BuildJourneyPages(root, screen);
-  // TODO(daily): the daily button, which MainMenuConfigHandlerCtrl shows while the server has the daily mode on.
 
   auto& firstState = root.Add<SetAppStateOnStartCtrl>();
   firstState.state = "main-menu";

@@ -37,7 +37,7 @@ class TriggerScreenShownMainMenuHomeBtnCtrl : public Component {
 struct TriggerScreenShownMainMenuClassicBtnCtrl : Component {
   void TriggerEvent() const;
 };
-// TODO(daily): what the lobby's daily button reports.
+// What the lobby's daily-mode button reports. This game has no daily mode, so the lobby has no such button.
 struct TriggerScreenShownMainMenuDailyBtnCtrl : Component {
   void TriggerEvent() const;
 };

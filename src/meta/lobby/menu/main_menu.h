@@ -25,7 +25,8 @@ class MainMenuBtnCtrl : public Component {
   void OnStart() override { OnScrollRectValueChanged({}); }
 };
 
-// TODO(daily): the lobby's daily button, which this shows while the server has the daily mode on.
+// Shows the lobby's daily-mode button while the server has the daily mode on. This game has no daily mode, so the lobby
+// has no such button and places no handler.
 class MainMenuConfigHandlerCtrl : public Component {
  public:
   Handle<Node> btnDaily;
