@@ -106,22 +106,30 @@ void HandleFalls(ShapePlaceableGroup& placement, WorkingBoard& board) {
 }
 
 // The blocks land one by one and a line clears at once, so a row's clear can undo a column that a later block would
-// have completed.
-void SimulateClears(ShapePlaceableGroup& placement, WorkingBoard& board) {
-  placement.CellsThatCanCreateClears = placement.rowsThatCanBeCleared = placement.colsThatCanBeCleared = 0;
-  placement.gridData = placement.gridDataWithoutClears = board.gridData | placement.Cells;
-  placement.gridLayers = board.gridLayers;
-  // A board without mechanics, the most frequent, never reads the rules.
-  const BoardMask lineFillers = board.gridLayers ? LayerCells(*board.gridLayers, Rules().fillsLines) : 0;
-  if (!(FullLines(placement.gridData | lineFillers) & placement.Cells)) return;
+// have completed. A board without mechanics, the most frequent, takes a path of its own that reads no rules.
+void SimulatePlainClears(ShapePlaceableGroup& placement, BoardMask filled) {
+  ForEachCell(placement.Cells, [&](int row, int col) {
+    filled |= CellMask(row, col);
+    const bool rowFull = Covers(filled, RowMask(row)), columnFull = Covers(filled, ColumnMask(col));
+    if (!rowFull && !columnFull) return;
+    if (rowFull) filled &= ~RowMask(row);
+    if (columnFull) filled &= ~ColumnMask(col);
+    placement.rowsThatCanBeCleared += rowFull;
+    placement.colsThatCanBeCleared += columnFull;
+    ++placement.CellsThatCanCreateClears;
+  });
+  placement.gridData = filled;
+}
 
-  const auto layers = board.gridLayers ? std::make_shared<Layers>(*board.gridLayers) : nullptr;
-  const BoardMask hidden = layers ? LayerCells(*layers, Rules().hidesLines) : 0;
+[[gnu::noinline]] void SimulateLayeredClears(ShapePlaceableGroup& placement, WorkingBoard& board) {
+  const LayerRules& rules = Rules();
+  const auto layers = std::make_shared<Layers>(*board.gridLayers);
+  const BoardMask hidden = LayerCells(*layers, rules.hidesLines);
   placement.gridLayers = layers;
   BoardMask& filled = placement.gridData = board.gridData;
   ForEachCell(placement.Cells, [&](int row, int col) {
     filled |= CellMask(row, col);
-    const BoardMask counted = (filled | (layers ? LayerCells(*layers, Rules().fillsLines) : 0)) & ~hidden;
+    const BoardMask counted = (filled | LayerCells(*layers, rules.fillsLines)) & ~hidden;
     const bool rowFull = Covers(counted, RowMask(row)), columnFull = Covers(counted, ColumnMask(col));
     if (!rowFull && !columnFull) return;
     if (rowFull) ClearLine(RowMask(row), filled, layers.get());
@@ -129,8 +137,20 @@ void SimulateClears(ShapePlaceableGroup& placement, WorkingBoard& board) {
     placement.rowsThatCanBeCleared += rowFull;
     placement.colsThatCanBeCleared += columnFull;
     ++placement.CellsThatCanCreateClears;
-    if (layers) HandleFalls(placement, board);
+    HandleFalls(placement, board);
   });
+}
+
+void SimulateClears(ShapePlaceableGroup& placement, WorkingBoard& board) {
+  placement.CellsThatCanCreateClears = placement.rowsThatCanBeCleared = placement.colsThatCanBeCleared = 0;
+  placement.gridData = placement.gridDataWithoutClears = board.gridData | placement.Cells;
+  placement.gridLayers = board.gridLayers;
+  if (!board.gridLayers) {
+    if (FullLines(placement.gridData) & placement.Cells) SimulatePlainClears(placement, board.gridData);
+    return;
+  }
+  if (FullLines(placement.gridData | LayerCells(*board.gridLayers, Rules().fillsLines)) & placement.Cells)
+    SimulateLayeredClears(placement, board);
 }
 
 void AppendPlacements(BoardMask shape, BoardMask anchors, const WorkingBoard& board,
