@@ -90,11 +90,14 @@ bool GetMagnetPowerupBoardResultsQry::CanCellTraverseDownwards(ModifiableBoardDa
 
 std::shared_ptr<MagnetPowerupResultsDataModel> GetMagnetPowerupBoardResultsQry::SimulateMagnetPowerup(
     ModifiableBoardDataModel model, const std::vector<int>& pattern) {
+  std::array<bool, kBoardSize> falls{};
+  for (const int col : pattern)
+    if (col >= 0 && col < kBoardSize) falls[col] = true;
   for (int pass = 0; pass < kMaxFallPasses; ++pass) {
     bool moved = false;
     for (int row = kBoardSize - 1; row >= 0; --row) {
       for (int col = 0; col < kBoardSize; ++col) {
-        if (std::ranges::find(pattern, col) == pattern.end() || !CanCellTraverseDownwards(model, row, col)) continue;
+        if (!falls[col] || !CanCellTraverseDownwards(model, row, col)) continue;
         PowerupModifyBoardUtils::SwapCells(model, {row, col}, {row + 1, col});
         moved = true;
       }
