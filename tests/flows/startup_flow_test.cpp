@@ -221,7 +221,11 @@ const Trouble kBadBundles[] = {
     {"Missing", [](TestServer& server) { SpoilBundle(server, [](HttpResponse& bundle) { bundle.status = 404; }); }},
     {"WrongCrc",
      [](TestServer& server) {
-       const auto changeCrc = [](HttpResponse& sidecar) { sidecar.body[sidecar.body.find("\nHashes") - 1] ^= 1; };
+       // Only a sidecar that lists hashes has a checksum line before them (an answer for a range or a retry may not).
+       const auto changeCrc = [](HttpResponse& sidecar) {
+         if (const auto hashes = sidecar.body.find("\nHashes"); hashes != std::string::npos && hashes > 0)
+           sidecar.body[hashes - 1] ^= 1;
+       };
        server.Tamper(".manifest", changeCrc);
      }},
     {"NoSidecar", [](TestServer& server) { server.Fail(".manifest", 200, TestServer::kAlways, "<html>"); }},
