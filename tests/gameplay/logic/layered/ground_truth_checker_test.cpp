@@ -88,8 +88,11 @@ TEST_F(GroundTruthCheckerTest, ComparesTheLatestSampleOnceTheLastChangeHasSettle
 
   shadow->spoiled = 9;
   checker->SetGridData(board, {}, false);
-  Frame(0.3f);
-  EXPECT_THROW(Frame(0.3f), std::runtime_error);
+  DynamicGridElementState::RegisterUpdatingDynamicGridElement(DynamicGridElements::DynamicGridElement_Mechanic_Apples);
+  Frame(1);  // The classic board's falling apples hold the comparison back.
+  EXPECT_FALSE(checker->WasAMismatchDetected());
+  DynamicGridElementState::DeregisterDynamicGridElement(DynamicGridElements::DynamicGridElement_Mechanic_Apples);
+  EXPECT_THROW(Frame(0), std::runtime_error);
   EXPECT_TRUE(checker->WasAMismatchDetected());
   EXPECT_EQ(checker->TryGetLatestReplayData(), &shadow->replay);
 
