@@ -48,6 +48,25 @@ TEST_F(CommandBuffersTest, TwoTilesSwapCellsKeepingTheirIdsAndStates) {
   EXPECT_EQ(board.CountCellsOfType(Normal), 2);
 }
 
+TEST_F(CommandBuffersTest, TheSanityCheckLogsEachRecordedTileThatChangedOrLeft) {
+  Build({{Normal, {{2, 3}, {5, 6}}}});
+  const TileIndex changed = board.GetTileIndex(CellPosition{2}, Layer(Normal));
+  const TileIndex gone = board.GetTileIndex(CellPosition{5}, Layer(Normal));
+  const TileId changedId = board.GetTileId(changed), goneId = board.GetTileId(gone);
+  TileMovementCommandBuffer moves = board.GetTileMovementCommandBuffer();
+  moves.MoveTileTo(Layer(Normal), CellPosition{2}, CellPosition{10});
+  moves.MoveTileTo(Layer(Normal), CellPosition{5}, CellPosition{11});
+  moves.SanityCheck();
+  EXPECT_FALSE(Logged("did not match") || Logged("Didn't find"));
+
+  board.GetTileStateRef(changed).Hp = TileHp{2};
+  board.DeleteTile(gone, TileSize::Base());
+  moves.SanityCheck();
+  EXPECT_TRUE(Logged(
+      fmt::format("Tile state for tile id {} at cell position 2 did not match the expected value!", changedId.value)));
+  EXPECT_TRUE(Logged(fmt::format("Didn't find expected tile id {} at cell position 5!", goneId.value)));
+}
+
 // A crate with no apple of its kind on the board drops one apple, onto a free cell near it that holds a falling tile.
 TEST_F(CommandBuffersTest, AClearedCrateReservesItsAppleOnTheBestFreeCell) {
   std::vector<std::pair<int, int>> blocks;
