@@ -79,6 +79,10 @@ std::shared_ptr<TileContext> Tile::Init(Kestrel::TileId tileId, TileHp hp, TileS
                                         const Sprite& sprite, Handle<Node> targetIndicator,
                                         std::shared_ptr<const TileActions> tileActions, Vec2 anchoredPosition,
                                         TileArchetype archetype) {
+  if (context_) {  // What the earlier use still moves stops here, silently.
+    context_->CancelTweens();
+    if (IStateHandler* state = std::exchange(context_->ActiveState, nullptr)) state->Exit(*context_);
+  }
   ++InitCounter;
   TileId = tileId;
   tileActions_ = std::move(tileActions);

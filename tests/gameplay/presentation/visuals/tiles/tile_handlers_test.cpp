@@ -105,5 +105,33 @@ TEST_F(TileHandlersTest, ADropEndsAtItsTargetAndBouncesWhenAllowed) {
   EXPECT_GT(TicksOf(drop), 30) << "and bounces for a second";
 }
 
+TEST_F(TileHandlersTest, AButterflyWaitsFlapsLandsAndLeavesNoFlagsWhenCancelled) {
+  auto& fly = node.Add<ButterflyTileFlyHandler>();
+  fly.scaleTweenRoot = node.AddChild("Scale");
+  context.TileArchetype = {MechanicBlockTypes::Butterfly, 600, 1.5f};
+  fly.Enter(context, {.CanvasPosition = {300, 0}});
+  context.DeltaTime = 1 / 60.f;
+  fly.Tick(context);
+  EXPECT_EQ(context.StateFlags, LaunchingIntoAir);
+  fly.Exit(context);
+  EXPECT_EQ(context.StateFlags, Idle) << "cancelled before take-off";
+
+  fly.Enter(context, {.CanvasPosition = {300, 0}});
+  bool flapped = false;
+  int ticks = 0;
+  for (bool done = false; !done && ticks < 300; ++ticks) {
+    RunFrames();
+    context.AnimationNormalizedTime += 0.2f;
+    done = fly.Tick(context);
+    flapped |= (context.StateFlags & Wandering) != Idle;
+  }
+  EXPECT_TRUE(flapped);
+  EXPECT_LT(ticks, 300);
+  EXPECT_EQ(node.position, Vec2(300, 0));
+  EXPECT_EQ(fly.scaleTweenRoot->scale, Vec2(1)) << "landed";
+  fly.Exit(context);
+  EXPECT_EQ(context.StateFlags, Idle);
+}
+
 }  // namespace
 }  // namespace Testing
