@@ -4,7 +4,7 @@
 #include "engine/ui/image.h"
 #include "shared/services/logger.h"
 
-namespace Kestrel {
+namespace Kestrel::Visuals {
 
 namespace {
 
@@ -20,7 +20,7 @@ void ApplyThemes(const Node& node, TileVariant variant) {
 
 void TileCullHandler::SetCullState(bool culled) { GetNode().GetOrAdd<Group>().alpha = culled ? 0.f : 1.f; }
 
-TileContext::TileContext(Node& transform, Handle<Node> targetIndicator, Kestrel::TileArchetype archetype,
+TileContext::TileContext(Node& transform, Handle<Node> targetIndicator, Layered::TileArchetype archetype,
                          std::function<void(const Template&)> playFeedback)
     : transform(transform),
       targetIndicator(std::move(targetIndicator)),
@@ -115,7 +115,7 @@ void Tile::Update() {
 }
 
 template <class Contract>
-Contract* Tile::HandlerOrFinish(std::optional<TrackId> track) {
+Contract* Tile::HandlerOrFinish(std::optional<TrackIdRef> track) {
   if (auto* handler = GetNode().Get<Contract>()) return handler;
   ZentrioLogger::LogError(fmt::format("Tile ID {} of type {} requires a handle of type {}, but it does not have one!",
                                       TileId.value, Type, TypeName(typeid(Contract))),
@@ -124,7 +124,7 @@ Contract* Tile::HandlerOrFinish(std::optional<TrackId> track) {
   return nullptr;
 }
 
-void Tile::Finished(std::optional<TrackId> track) {
+void Tile::Finished(std::optional<TrackIdRef> track) {
   if (tileActions_ && tileActions_->OnStateFinished) tileActions_->OnStateFinished(*this, track);
 }
 
@@ -138,7 +138,7 @@ void Tile::Enter(bool instant) {
     RunRoutine(handler->OnEnter(), {});
 }
 
-void Tile::Exit(std::optional<TrackId> trackToAdvance) {
+void Tile::Exit(std::optional<TrackIdRef> trackToAdvance) {
   tileActions_->OnExit(*this);
   if (auto* handler = HandlerOrFinish<ITileExitHandler>(trackToAdvance))
     RunRoutine(handler->OnExit(context_), trackToAdvance);
@@ -228,12 +228,12 @@ Node& Tile::GetAbsorptionDestination() {
   return handler ? handler->GetAbsorptionDestination() : GetNode();
 }
 
-void Tile::RunRoutine(Routine routine, std::optional<TrackId> trackToAdvance) {
+void Tile::RunRoutine(Routine routine, std::optional<TrackIdRef> trackToAdvance) {
   EndActiveState(true);
   AwaitAndReport(std::move(routine), trackToAdvance, InitCounter);
 }
 
-Routine Tile::AwaitAndReport(Routine routine, std::optional<TrackId> trackToAdvance, int initialisation) {
+Routine Tile::AwaitAndReport(Routine routine, std::optional<TrackIdRef> trackToAdvance, int initialisation) {
   try {
     co_await routine;
   } catch (const std::exception& error) {
@@ -245,4 +245,4 @@ Routine Tile::AwaitAndReport(Routine routine, std::optional<TrackId> trackToAdva
   if (initialisation == InitCounter) Finished(trackToAdvance);
 }
 
-}  // namespace Kestrel
+}  // namespace Kestrel::Visuals

@@ -6,19 +6,26 @@
 #pragma once
 
 #include "engine/anim/tween.h"
-#include "gameplay/presentation/visuals/tiles/pending_vocabulary.h"
+#include "gameplay/logic/layered/messages.h"
+#include "gameplay/logic/layered/tile_archetypes.h"
 #include "gameplay/scoring/cell_movement.h"
 #include "prelude.h"
 
 namespace Kestrel {
-
 class FeedbackBehaviour;
+}
+
+namespace Kestrel::Visuals {
+
+using Layered::CellPosition, Layered::TileVariant, Layered::TileHp, Layered::TileShield, Layered::TileSize;
+using Layered::TileArchetype, Layered::TileInitData, Layered::TileStateFlags, Layered::HpChange;
+
 class Tile;
 class TileContext;
 
 struct TileActions {
   // With the track to advance, or none.
-  std::function<void(Tile&, std::optional<TrackId>)> OnStateFinished;
+  std::function<void(Tile&, std::optional<TrackIdRef>)> OnStateFinished;
   std::function<void(Tile&, bool flying)> OnSetRenderingOrder;
   std::function<void(Tile&, int count)> OnRequestSpawnIndicator;
   std::function<void(Tile&, const Template& feedback)> OnPlayFeedback;
@@ -26,7 +33,7 @@ struct TileActions {
 };
 
 struct TileFlyData {
-  CellPosition CellPosition = 0;
+  Layered::CellPosition CellPosition;
   Vec2 CanvasPosition{};
   std::shared_ptr<const CellMovementConfig> MovementConfig;
 };
@@ -99,11 +106,11 @@ struct ITileAbsorbHandler {
 
 class HealthHandler : public Component {
  public:
-  TileHp Hp = 0;
+  TileHp Hp;
 
   virtual void Initialize(TileHp value) = 0;
-  virtual void Set(TileHp value, TileHp difference) = 0;
-  void Reduce(TileHp amount) { Set(Hp - amount, amount); }
+  virtual void Set(TileHp value, int difference) = 0;
+  void Reduce(int amount) { Set({Hp.value - amount}, amount); }
 };
 
 class ShieldHandler : public Component {
@@ -127,7 +134,7 @@ class TileCullHandler : public Component {
 // What one initialisation of a tile knows; a new one comes with each.
 class TileContext {
  public:
-  TileContext(Node& transform, Handle<Node> targetIndicator, TileArchetype archetype,
+  TileContext(Node& transform, Handle<Node> targetIndicator, Layered::TileArchetype archetype,
               std::function<void(const Template&)> playFeedback);
   TileContext(const TileContext&) = delete;
   ~TileContext() { Dispose(); }
@@ -139,7 +146,7 @@ class TileContext {
   float AnimationNormalizedTime = 0;
   TileStateFlags StateFlags = TileStateFlags::Idle;
   bool StateDirty = true;
-  TileArchetype TileArchetype;
+  Layered::TileArchetype TileArchetype;
   TileStateType ActiveStateType = TileStateType::None;
   IStateHandler* ActiveState = nullptr;  // A component on the tile's own node.
 
@@ -173,19 +180,19 @@ class Tile : public Component {
 
   int InitCounter = 0;
   int ActiveSequenceIndex = 0;
-  TileId TileId;
+  Layered::TileId TileId;
   MechanicBlockTypes Type = MechanicBlockTypes::None;
-  TileVariant Variant = 0;
+  TileVariant Variant;
   TileSize Size;
 
-  std::shared_ptr<TileContext> Init(Kestrel::TileId tileId, TileHp hp, TileShield shield, TileVariant variant,
+  std::shared_ptr<TileContext> Init(Layered::TileId tileId, TileHp hp, TileShield shield, TileVariant variant,
                                     const Sprite& sprite, Handle<Node> targetIndicator,
                                     std::shared_ptr<const TileActions> tileActions, Vec2 anchoredPosition,
                                     TileArchetype archetype);
   TileContext& Context() const { return *context_; }
 
   void Enter(bool instant);
-  void Exit(std::optional<TrackId> trackToAdvance);
+  void Exit(std::optional<TrackIdRef> trackToAdvance);
   void Fly(const TileFlyData& data);
   void Drop(const TileDropData& data);
   void SpawnFromTile(const SpawnTileFromTileData& data);
@@ -210,14 +217,14 @@ class Tile : public Component {
   void EnterState(TileStateFlags flag, TileStateType type, IDataStateHandler<Data>* handler, const Data& data);
   void EndActiveState(bool cancelled);
   // Ends the active state, runs the routine to its end and then reports, with the track.
-  void RunRoutine(Routine routine, std::optional<TrackId> trackToAdvance);
-  Routine AwaitAndReport(Routine routine, std::optional<TrackId> trackToAdvance, int initialisation);
+  void RunRoutine(Routine routine, std::optional<TrackIdRef> trackToAdvance);
+  Routine AwaitAndReport(Routine routine, std::optional<TrackIdRef> trackToAdvance, int initialisation);
   // Logs the missing handler and reports the transition as finished, so that its track goes on; true when it is there.
   // The handler of that contract on the tile's node; when there is none, logs it and reports the transition as
   // finished, so that its track goes on.
   template <class Contract>
-  Contract* HandlerOrFinish(std::optional<TrackId> track = {});
-  void Finished(std::optional<TrackId> track);
+  Contract* HandlerOrFinish(std::optional<TrackIdRef> track = {});
+  void Finished(std::optional<TrackIdRef> track);
 
   TileStateFlags activeStateFlags_ = TileStateFlags::Idle;
   std::shared_ptr<TileContext> context_;
@@ -232,4 +239,4 @@ struct TileConfig {
   float FlyFromOutsideBoardOffset = 96;
 };
 
-}  // namespace Kestrel
+}  // namespace Kestrel::Visuals

@@ -3,12 +3,32 @@
 #include "shared/content/game_server_state.h"
 #include "shared/debug/debug_options.h"
 
-namespace Kestrel {
+namespace Kestrel::Visuals {
 
 namespace {
 
 constexpr std::array<std::string_view, 13> kShortNames{"NON", "NOR", "GEM", "BAL", "FIR", "MUL", "BOX",
                                                        "BUT", "VIN", "FLO", "APL", "CUR", "ACR"};
+
+constexpr std::array<std::pair<TileStateFlags, std::string_view>, 10> kFlagNames{{
+    {TileStateFlags::Entering, "Entering"},
+    {TileStateFlags::Exiting, "Exiting"},
+    {TileStateFlags::SpawningFromOtherTile, "SpawningFromOtherTile"},
+    {TileStateFlags::Flying, "Flying"},
+    {TileStateFlags::Dropping, "Dropping"},
+    {TileStateFlags::Wandering, "Wandering"},
+    {TileStateFlags::AboutToFly, "AboutToFly"},
+    {TileStateFlags::Gliding, "Gliding"},
+    {TileStateFlags::FinishedSpawningFromOtherTile, "FinishedSpawningFromOtherTile"},
+    {TileStateFlags::LaunchingIntoAir, "LaunchingIntoAir"},
+}};
+
+// "Flying, Gliding".
+void AppendFlagNames(std::string& text, TileStateFlags flags) {
+  std::string_view separator;
+  for (const auto& [flag, name] : kFlagNames)
+    if ((flags & flag) != TileStateFlags::Idle) text.append(std::exchange(separator, ", ")).append(name);
+}
 
 }  // namespace
 
@@ -73,7 +93,10 @@ void VisualTileDebugger::Refresh(TileDebugElement& element, bool forced) {
         fmt::format("<color=#cccccc>[{}] {} x{}</color>\n", tile.TileId.value,
                     kShortNames.at(static_cast<std::size_t>(context.TileArchetype.Type)), tile.InitCounter);
     if (context.ActiveState) text += fmt::format("<{}>\n", GetStateName(context.ActiveStateType));
-    if (context.StateFlags != TileStateFlags::Idle) text += fmt::format("{}\n", context.StateFlags);
+    if (context.StateFlags != TileStateFlags::Idle) {
+      AppendFlagNames(text, context.StateFlags);
+      text += '\n';
+    }
     if (element.Text) {
       Text& label = *element.Text;
       label.text = std::move(text);
@@ -85,4 +108,4 @@ void VisualTileDebugger::Refresh(TileDebugElement& element, bool forced) {
   element.LastState = context.ActiveStateType;
 }
 
-}  // namespace Kestrel
+}  // namespace Kestrel::Visuals

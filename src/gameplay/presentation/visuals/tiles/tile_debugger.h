@@ -7,8 +7,10 @@
 #include "prelude.h"
 
 namespace Kestrel {
-
 struct IDebugConfig;
+}
+
+namespace Kestrel::Visuals {
 
 class TileDebugElement : public Component {
  public:
@@ -48,4 +50,4 @@ class VisualTileDebugger {
   bool show_ = false;
 };
 
-}  // namespace Kestrel
+}  // namespace Kestrel::Visuals

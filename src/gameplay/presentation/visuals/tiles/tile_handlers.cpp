@@ -3,7 +3,7 @@
 #include "engine/anim/clip.h"
 #include "shared/shell/sequencer.h"
 
-namespace Kestrel {
+namespace Kestrel::Visuals {
 
 const TileStatesProfile::StateData* TileStatesProfile::Choose(TileStateFlags flags) const {
   if (flags == TileStateFlags::Idle) return &IdleState;
@@ -59,27 +59,27 @@ Routine TileCollectHandler::PlayLater(TileCollectData data, SpawnIndicator spawn
   Play(data.CollectionTimes, data.NewHp, spawnIndicator);
 }
 
-void ActivationHealthHandler::Show(TileHp value) {
+void ActivationHealthHandler::Show(TileHp hp) {
   for (int i = 0; i < std::ssize(healthObjects); ++i)
     if (healthObjects[i])
-      healthObjects[i]->SetActive(behaviourType == BehaviourType::EqualTo ? i == value - 1 : i < value);
+      healthObjects[i]->SetActive(behaviourType == BehaviourType::EqualTo ? i == hp.value - 1 : i < hp.value);
 }
 
-void ActivationHealthHandler::Set(TileHp value, TileHp difference) {
+void ActivationHealthHandler::Set(TileHp value, int difference) {
   Show(value);
   if (difference > 0 && sequenceOnDecrease) sequenceOnDecrease->Play();
 }
 
 void ActivationShieldHandler::InitializeShield(TileContext&, TileShield value) {
   for (int i = 0; i < std::ssize(shieldObjects); ++i)
-    if (shieldObjects[i]) shieldObjects[i]->SetActive(i < value);
+    if (shieldObjects[i]) shieldObjects[i]->SetActive(i < value.value);
 }
 
 void ActivationShieldHandler::ChangeShield(TileContext& context, TileShield value) {
   InitializeShield(context, value);
-  if (value != 0) return;
+  if (value.value != 0) return;
   if (sequenceOnDepleted) sequenceOnDepleted->Play();
   context.PlayFeedback(feedbackOnDepleted);
 }
 
-}  // namespace Kestrel
+}  // namespace Kestrel::Visuals

@@ -10,8 +10,10 @@ class ClipPlayer;
 }
 
 namespace Kestrel {
-
 class SequencerCtrl;
+}
+
+namespace Kestrel::Visuals {
 
 // The animations of a set of state flags; the first entry that shares a flag with the tile's wins.
 struct TileStatesProfile {
@@ -82,7 +84,7 @@ class ActivationHealthHandler : public HealthHandler {
   Handle<SequencerCtrl> sequenceOnDecrease;
 
   void Initialize(TileHp value) override { Show(value); }
-  void Set(TileHp value, TileHp difference) override;
+  void Set(TileHp value, int difference) override;
 
  private:
   void Show(TileHp value);
@@ -99,4 +101,4 @@ class ActivationShieldHandler : public ShieldHandler {
   void ChangeShield(TileContext& context, TileShield value) override;
 };
 
-}  // namespace Kestrel
+}  // namespace Kestrel::Visuals

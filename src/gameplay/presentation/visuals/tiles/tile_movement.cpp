@@ -6,7 +6,7 @@
 #include "gameplay/presentation/audio_manager.h"
 #include "shared/shell/sequencer.h"
 
-namespace Kestrel {
+namespace Kestrel::Visuals {
 
 void TileFlyHandler::Enter(TileContext& context, const TileFlyData& data) {
   movementConfig_ = data.MovementConfig ? data.MovementConfig : std::make_shared<CellMovementConfig>();
@@ -229,4 +229,4 @@ void SpawnTileFromOtherTileHandler::Exit(TileContext& context) {
   context.EnableStateFlags(TileStateFlags::FinishedSpawningFromOtherTile);
 }
 
-}  // namespace Kestrel
+}  // namespace Kestrel::Visuals

@@ -10,9 +10,11 @@
 #include "prelude.h"
 
 namespace Kestrel {
-
 class ButterflyShadowCtrl;
 class SequencerCtrl;
+}  // namespace Kestrel
+
+namespace Kestrel::Visuals {
 
 // Along the movement's curve, swelling by its scale curve, with a shadow that falls away as it swells.
 class TileFlyHandler : public Component, public ITileFlyHandler {
@@ -97,4 +99,4 @@ class SpawnTileFromOtherTileHandler : public Component, public ITileSpawnedFromO
   Vec2 targetPosition_{};
 };
 
-}  // namespace Kestrel
+}  // namespace Kestrel::Visuals

@@ -5,7 +5,7 @@
 #include "gameplay/presentation/visuals/tiles/tile_movement.h"
 #include "shared/data/block_looks.h"
 
-namespace Kestrel {
+namespace Kestrel::Visuals {
 
 namespace {
 
@@ -39,7 +39,7 @@ std::vector<TileConfig> BuildTileConfigs() {
 
 Sprite TileSprite(MechanicBlockTypes type, TileVariant variant) {
   if (type == MechanicBlockTypes::None) return {};
-  return BlockImages()->GetSpriteByIndex(variant);
+  return BlockImages()->GetSpriteByIndex(variant.value);
 }
 
-}  // namespace Kestrel
+}  // namespace Kestrel::Visuals

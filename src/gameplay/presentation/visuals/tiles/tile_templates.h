@@ -5,11 +5,11 @@
 #include "gameplay/presentation/visuals/tiles/tile.h"
 #include "prelude.h"
 
-namespace Kestrel {
+namespace Kestrel::Visuals {
 
 // By the number of the kind; a kind without a tile has no template.
 std::vector<TileConfig> BuildTileConfigs();
 // The picture of a new tile: that of the cell value of its variant, empty for none.
 Sprite TileSprite(MechanicBlockTypes type, TileVariant variant);
 
-}  // namespace Kestrel
+}  // namespace Kestrel::Visuals

@@ -4,7 +4,7 @@
 #include "gameplay/mechanics/indicator_spawner.h"
 #include "shared/shell/feedback.h"
 
-namespace Kestrel {
+namespace Kestrel::Visuals {
 
 namespace {
 
@@ -19,7 +19,7 @@ VisualBoardFacade::VisualBoardFacade(std::shared_ptr<const VisualBoardConfig> co
                                      VisualBoardNodes nodes, Handle<IndicatorSpawner> indicatorSpawner,
                                      Handle<FeedbackManager> feedbackManager,
                                      std::shared_ptr<VisualTileDebugger> tileDebugger,
-                                     std::function<void(Tile&, std::optional<TrackId>)> readyToAdvance,
+                                     std::function<void(Tile&, std::optional<TrackIdRef>)> readyToAdvance,
                                      std::function<void(Tile&)> onEnter, std::function<void(Tile&)> onExit)
     : config_(std::move(config)),
       tileActions_(std::make_shared<TileActions>()),
@@ -73,16 +73,16 @@ void VisualBoardFacade::BuildLayers() {
     }
   }
   if (!previewLayerT_ || !config_->PreviewCellTemplate) return;
-  for (CellPosition cell = 0; cell < TotalCells; ++cell) {
+  for (int cell = 0; cell < TotalCells; ++cell) {
     auto& preview = Instantiate<GridTileUiPreviewCtrl>(*previewLayerT_, config_->PreviewCellTemplate);
-    preview.GetNode().position = GetCellCanvasPosition(cell);
+    preview.GetNode().position = GetCellCanvasPosition({cell});
     previewCells_.emplace_back(preview);
   }
 }
 
 Vec2 VisualBoardFacade::GetCellCanvasPosition(CellPosition cell, TileSize size) const {
   const float s = tileSizeInPixels_;
-  return cellCanvasPositions_.at(cell) + Vec2(s * (size.Width - 1) * 0.5f, -s * (size.Height - 1) * 0.5f);
+  return cellCanvasPositions_.at(cell.value) + Vec2(s * (size.Width - 1) * 0.5f, -s * (size.Height - 1) * 0.5f);
 }
 
 Vec2 VisualBoardFacade::GetCellScreenPosition(CellPosition cell, TileSize size) const {
@@ -90,22 +90,23 @@ Vec2 VisualBoardFacade::GetCellScreenPosition(CellPosition cell, TileSize size) 
 }
 
 std::pair<Vec2, Vec2> VisualBoardFacade::GetHorizontalSequenceBounds(int row) const {
-  return GetSequenceMinMax(row * Width, row * Width + Width - 1);
+  return GetSequenceMinMax({row * Width}, {row * Width + Width - 1});
 }
 
 std::pair<Vec2, Vec2> VisualBoardFacade::GetVerticalSequenceBounds(int column) const {
-  return GetSequenceMinMax(column, column + Width * (Height - 1));
+  return GetSequenceMinMax({column}, {column + Width * (Height - 1)});
 }
 
 std::pair<Vec2, Vec2> VisualBoardFacade::GetSequenceMinMax(CellPosition first, CellPosition last) const {
   const float half = tileSizeInPixels_ / 2;
-  return {cellCanvasPositions_.at(first) + Vec2(-half, half), cellCanvasPositions_.at(last) + Vec2(half, -half)};
+  return {cellCanvasPositions_.at(first.value) + Vec2(-half, half),
+          cellCanvasPositions_.at(last.value) + Vec2(half, -half)};
 }
 
 std::optional<CellPosition> VisualBoardFacade::GetCellAtNormalizedPosition(float x, float y) const {
   const int column = static_cast<int>(x * Width), row = static_cast<int>(Height - 1 - y * Height);
   if (column < 0 || column >= Width || row < 0 || row >= Height) return std::nullopt;
-  return row * Width + column;
+  return CellPosition{row * Width + column};
 }
 
 std::optional<CellPosition> VisualBoardFacade::GetCellClick(Vec2 screenPosition) const {
@@ -120,7 +121,7 @@ Vec2 VisualBoardFacade::GetRandomPositionOutsideScreen(float spawnOffset, Random
 }
 
 Tile* VisualBoardFacade::FindTile(TileId id) const {
-  const auto found = tileLookup_.find(id.value);
+  const auto found = tileLookup_.find(id);
   return found == tileLookup_.end() || !found->second ? nullptr : &*found->second;
 }
 
@@ -145,7 +146,7 @@ Node& VisualBoardFacade::GetLayerParent(MechanicBlockTypes type, bool flying) co
 }
 
 Tile& VisualBoardFacade::CreateAndInitializeTile(const TileInitData& data, CellPosition cell) {
-  if (tileLookup_.contains(data.Id.value))
+  if (tileLookup_.contains(data.Id))
     throw std::logic_error(fmt::format("The visual tile {} is already on the board", data.Id.value));
   const Vec2 position = GetCellCanvasPosition(cell, data.Size);
   Tile& tile = tilePool_.Pop(data.Type);
@@ -163,16 +164,16 @@ Tile& VisualBoardFacade::CreateAndInitializeTile(const TileInitData& data, CellP
     marker->SetActive(false);
   }
   const auto archetype = static_cast<std::size_t>(data.Type) - 1;
-  auto context = tile.Init(
-      data.Id, data.Hp, data.Shield, data.Variant, sprite, marker, tileActions_, position,
-      archetype < config_->TileArchetypes.size() ? config_->TileArchetypes[archetype] : TileArchetype{data.Type});
-  tileLookup_.emplace(data.Id.value, tile);
+  auto context = tile.Init(data.Id, data.Hp, data.Shield, data.Variant, sprite, marker, tileActions_, position,
+                           archetype < config_->TileArchetypes.size() ? config_->TileArchetypes[archetype]
+                                                                      : TileArchetype{.Type = data.Type});
+  tileLookup_.emplace(data.Id, tile);
   if (tileDebugger_) tileDebugger_->AddTile(tile, std::move(context));
   return tile;
 }
 
 void VisualBoardFacade::KillTile(TileId id) {
-  const auto found = tileLookup_.find(id.value);
+  const auto found = tileLookup_.find(id);
   if (found == tileLookup_.end()) return;
   if (Tile* tile = found->second.Get()) {
     tilePool_.Push(tile->Type, *tile);
@@ -204,19 +205,19 @@ void VisualBoardFacade::ClearHoverPreviews() {
 }
 
 void VisualBoardFacade::SetHoverPreview(CellPosition cell, int cellValue, float hoverAlpha) {
-  if (const auto& preview = previewCells_.at(cell)) preview->SetHover(cellValue, hoverAlpha);
+  if (const auto& preview = previewCells_.at(cell.value)) preview->SetHover(cellValue, hoverAlpha);
 }
 
 void VisualBoardFacade::ShowClearPreviews(std::span<const ClearPreviewData> clearPreviews, ShapeColor clearColor) {
   constexpr int kFilled = 1;  // A full line's cells all hold blocks.
   for (const ClearPreviewData& clear : clearPreviews) {
-    const bool row = clear.ClearType == ClearType::Horizontal;
+    const bool row = clear.Type == ClearType::Horizontal;
     for (int i = 0; i < (row ? Width : Height); ++i) {
-      const CellPosition cell = row ? clear.Index * Width + i : i * Width + clear.Index;
+      const int cell = row ? clear.Index * Width + i : i * Width + clear.Index;
       if (const auto& preview = previewCells_.at(cell))
         preview->PreviewLineClear(kFilled, static_cast<int>(clearColor));
     }
   }
 }
 
-}  // namespace Kestrel
+}  // namespace Kestrel::Visuals

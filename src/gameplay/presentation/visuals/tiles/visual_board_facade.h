@@ -4,18 +4,21 @@
 // Cells are numbered row by row from the top-left; canvas y points up, with the origin at the board's centre.
 #pragma once
 
-#include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/presentation/visuals/tiles/tile_debugger.h"
 #include "gameplay/presentation/visuals/tiles/tile_pool.h"
 #include "prelude.h"
 #include "shared/data/enums.h"
 
 namespace Kestrel {
-
-class GridTileUiPreviewCtrl;
 class FeedbackManager;
+class GridTileUiPreviewCtrl;
 class IndicatorSpawnableItem;
 class IndicatorSpawner;
+}  // namespace Kestrel
+
+namespace Kestrel::Visuals {
+
+using Layered::ClearPreviewData, Layered::ClearType, Layered::FigureId;
 
 // What the visual layer's assets and the mechanics give the board.
 struct VisualBoardConfig {
@@ -35,12 +38,6 @@ struct FigureHoverInfo {
   ShapeColor Color{};
 };
 
-enum class ClearType { Horizontal, Vertical };
-struct ClearPreviewData {
-  int Index = 0;  // The row or the column.
-  ClearType ClearType = ClearType::Horizontal;
-};
-
 // The scene's nodes that the board draws in.
 struct VisualBoardNodes {
   Node &grid, &grounded, &flying, &tilesInactive, &landingIndicators;
@@ -56,7 +53,7 @@ class VisualBoardFacade {
   VisualBoardFacade(std::shared_ptr<const VisualBoardConfig> config, TilePool& tilePool, VisualBoardNodes nodes,
                     Handle<IndicatorSpawner> indicatorSpawner, Handle<FeedbackManager> feedbackManager,
                     std::shared_ptr<VisualTileDebugger> tileDebugger,
-                    std::function<void(Tile&, std::optional<TrackId>)> readyToAdvance,
+                    std::function<void(Tile&, std::optional<TrackIdRef>)> readyToAdvance,
                     std::function<void(Tile&)> onEnter, std::function<void(Tile&)> onExit);
 
   int Width = 0, Height = 0, TotalCells = 0;
@@ -66,8 +63,8 @@ class VisualBoardFacade {
 
   Vec2 GetCellCanvasPosition(CellPosition cell, TileSize size = {}) const;
   Vec2 GetCellScreenPosition(CellPosition cell, TileSize size = {}) const;
-  CellPosition GetCellPosition(Vec2i coordinates) const { return coordinates.y * Width + coordinates.x; }
-  Vec2i GetCoordinates(CellPosition cell) const { return {cell % Width, cell / Width}; }
+  CellPosition GetCellPosition(Vec2i coordinates) const { return {coordinates.y * Width + coordinates.x}; }
+  Vec2i GetCoordinates(CellPosition cell) const { return {cell.value % Width, cell.value / Width}; }
   // Top-left and bottom-right corners on the canvas.
   std::pair<Vec2, Vec2> GetHorizontalSequenceBounds(int row) const;
   std::pair<Vec2, Vec2> GetVerticalSequenceBounds(int column) const;
@@ -118,7 +115,7 @@ class VisualBoardFacade {
   Handle<IndicatorSpawner> indicatorSpawner_;
   Handle<FeedbackManager> feedbackManager_;
   std::shared_ptr<VisualTileDebugger> tileDebugger_;
-  std::unordered_map<int, Handle<Tile>> tileLookup_;
+  std::unordered_map<Layered::TileId, Handle<Tile>> tileLookup_;
   float tileSizeInPixels_ = 0;
   std::vector<Vec2> cellCanvasPositions_;
   std::array<LayerParentSet, 2> layerParents_;
@@ -127,4 +124,4 @@ class VisualBoardFacade {
   std::map<FigureId, FigureHoverInfo> figureHoverInfoLookup_;
 };
 
-}  // namespace Kestrel
+}  // namespace Kestrel::Visuals

@@ -8,6 +8,7 @@ namespace Testing {
 namespace {
 
 using namespace Kestrel;
+using namespace Kestrel::Visuals;
 using enum TileStateFlags;
 
 struct TileHandlersTest : AppTest {
@@ -56,14 +57,14 @@ TEST_F(TileHandlersTest, HealthShieldAndCollectionShowWhatTheyAreGiven) {
     for (const auto& object : objects) text += object->IsActiveSelf() ? '1' : '0';
     return text;
   };
-  health.Initialize(2);
+  health.Initialize({2});
   EXPECT_EQ(shown(health.healthObjects), "110");
   health.behaviourType = ActivationHealthHandler::BehaviourType::EqualTo;
-  health.Set(2, 1);
+  health.Set({2}, 1);
   EXPECT_EQ(shown(health.healthObjects), "010");
-  health.Set(0, 2);
+  health.Set({0}, 2);
   EXPECT_EQ(shown(health.healthObjects), "000");
-  shield.ChangeShield(context, 1);
+  shield.ChangeShield(context, {1});
   EXPECT_EQ(shown(shield.shieldObjects), "100");
 
   auto& collect = node.Add<TileCollectHandler>();
@@ -108,7 +109,7 @@ TEST_F(TileHandlersTest, ADropEndsAtItsTargetAndBouncesWhenAllowed) {
 TEST_F(TileHandlersTest, AButterflyWaitsFlapsLandsAndLeavesNoFlagsWhenCancelled) {
   auto& fly = node.Add<ButterflyTileFlyHandler>();
   fly.scaleTweenRoot = node.AddChild("Scale");
-  context.TileArchetype = {MechanicBlockTypes::Butterfly, 600, 1.5f};
+  context.TileArchetype = {.Type = MechanicBlockTypes::Butterfly, .MovementSpeed = 600, .MovementScale = 1.5f};
   fly.Enter(context, {.CanvasPosition = {300, 0}});
   context.DeltaTime = 1 / 60.f;
   fly.Tick(context);

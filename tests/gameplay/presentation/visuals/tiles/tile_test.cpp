@@ -8,6 +8,7 @@ namespace Testing {
 namespace {
 
 using namespace Kestrel;
+using namespace Kestrel::Visuals;
 
 // An exit that takes a few frames, or fails; a flight of a set number of frames.
 struct TestExit : Component, ITileExitHandler {
@@ -48,7 +49,7 @@ struct TileTest : AppTest {
   }();
   Node &grounded = board.AddChild("Grounded"), &flying = board.AddChild("Flying");
   Node &waiting = board.AddChild("Waiting"), &markers = board.AddChild("Markers");
-  std::vector<std::pair<int, std::optional<TrackId>>> reports;
+  std::vector<std::pair<int, std::optional<TrackIdRef>>> reports;
   std::int64_t ticks = 0;
 
   std::vector<TileConfig> Configs() {
@@ -71,29 +72,33 @@ struct TileTest : AppTest {
       nullptr,
       nullptr,
       nullptr,
-      [this](Tile& tile, std::optional<TrackId> track) { reports.emplace_back(tile.TileId.value, track); },
+      [this](Tile& tile, std::optional<TrackIdRef> track) { reports.emplace_back(tile.TileId.value, track); },
       [](Tile&) {},
       [](Tile&) {}};
 
   TileTest() { facade.Initialize(8, 8, 100, kinds); }
-  Tile& Create(int id, MechanicBlockTypes type = MechanicBlockTypes::Normal, CellPosition cell = 0) {
-    return facade.CreateAndInitializeTile({.Id = {id}, .Type = type}, cell);
+  Tile& Create(std::uint32_t id, MechanicBlockTypes type = MechanicBlockTypes::Normal, int cell = 0) {
+    return facade.CreateAndInitializeTile({.Id = {id}, .Type = type}, {cell});
   }
 
   static constexpr std::array kinds{MechanicBlockTypes::Normal, MechanicBlockTypes::Gem};
 };
 
 TEST_F(TileTest, PlacesCellsAndLinesOnTheCanvas) {
-  EXPECT_EQ(facade.GetCellCanvasPosition(0), Vec2(-350, 350));
-  EXPECT_EQ(facade.GetCellCanvasPosition(63), Vec2(350, -350));
-  EXPECT_EQ(facade.GetCellCanvasPosition(0, {2, 2}), Vec2(-300, 300));
+  EXPECT_EQ(facade.GetCellCanvasPosition({0}), Vec2(-350, 350));
+  EXPECT_EQ(facade.GetCellCanvasPosition({63}), Vec2(350, -350));
+  EXPECT_EQ(facade.GetCellCanvasPosition({0}, {2, 2}), Vec2(-300, 300));
   EXPECT_EQ(facade.GetHorizontalSequenceBounds(0), std::pair(Vec2(-400, 400), Vec2(400, 300)));
   EXPECT_EQ(facade.GetVerticalSequenceBounds(7), std::pair(Vec2(300, 400), Vec2(400, -400)));
   EXPECT_EQ(board.size, Vec2(800));
   const struct {
     float x, y;
     std::optional<CellPosition> cell;
-  } points[] = {{0, 0, 56}, {0.999f, 0.999f, 7}, {1, 0.5f, {}}, {0.5f, 1, {}}, {-0.05f, 0.5f, 24}};
+  } points[] = {{0, 0, CellPosition{56}},
+                {0.999f, 0.999f, CellPosition{7}},
+                {1, 0.5f, {}},
+                {0.5f, 1, {}},
+                {-0.05f, 0.5f, CellPosition{24}}};
   for (const auto& point : points)
     EXPECT_EQ(facade.GetCellAtNormalizedPosition(point.x, point.y), point.cell) << point.x << ", " << point.y;
 }
@@ -107,13 +112,13 @@ TEST_F(TileTest, WarmsPoolsWithinTheBudgetAndNeverGrowsThemInPlay) {
   EXPECT_TRUE(Logged("Normal pool is filled."));
 
   for (int round = 0; round < 3; ++round) {
-    for (int id = 0; id < 4; ++id) Create(id, MechanicBlockTypes::Normal, id);
-    for (int id = 0; id < 4; ++id) facade.KillTile({id});
+    for (std::uint32_t id = 0; id < 4; ++id) Create(id, MechanicBlockTypes::Normal, int(id));
+    for (std::uint32_t id = 0; id < 4; ++id) facade.KillTile({id});
   }
   EXPECT_EQ(pool.GetPool(MechanicBlockTypes::Normal).Count, 4) << "play within the capacity makes no copy";
   Create(0);
   EXPECT_EQ(waiting.Child(0).name, "Normal_0_x3") << "the count of earlier uses";
-  for (int id = 1; id < 5; ++id) Create(id);
+  for (std::uint32_t id = 1; id < 5; ++id) Create(id);
   EXPECT_EQ(pool.GetPool(MechanicBlockTypes::Normal).Count, 5) << "a dry pool grows by one";
   EXPECT_THROW(Create(1), std::logic_error);
 
@@ -138,25 +143,25 @@ TEST_F(TileTest, ASecondInitialisationReturnsTheTilesAndMarkersComeNewAndHidden)
 
 TEST_F(TileTest, EveryTransitionReportsOnceEvenWithoutItsHandlerOrWhenItFails) {
   Tile& gem = Create(1, MechanicBlockTypes::Gem);
-  gem.Exit(TrackId{7});
+  gem.Exit(TrackIdRef{7});
   gem.Collect({});
   EXPECT_EQ(reports.size(), 2u) << "a missing handler is reported at once";
-  EXPECT_EQ(reports[0].second, TrackId{7});
+  EXPECT_EQ(reports[0].second, TrackIdRef{7});
   EXPECT_TRUE(Logged("requires a handle of type"));
 
   reports.clear();
   Tile& block = Create(2);
   block.GetNode().Get<TestExit>()->fail = true;
-  block.Exit(TrackId{3});
+  block.Exit(TrackIdRef{3});
   RunFrames(5);
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].second, TrackId{3}) << "a failed exit still moves its track on";
+  EXPECT_EQ(reports[0].second, TrackIdRef{3}) << "a failed exit still moves its track on";
   EXPECT_TRUE(Logged("the exit broke"));
 }
 
 TEST_F(TileTest, AKilledTileDropsWhatAnEarlierInitialisationStillReports) {
   Tile& tile = Create(1);
-  tile.Exit(TrackId{1});
+  tile.Exit(TrackIdRef{1});
   facade.KillTile({1});
   Tile& again = Create(2);
   ASSERT_EQ(&again, &tile) << "the pool hands the same tile out again";
@@ -166,7 +171,7 @@ TEST_F(TileTest, AKilledTileDropsWhatAnEarlierInitialisationStillReports) {
 
 TEST_F(TileTest, AFlightReportsTwiceWhenItEndsAndOnceWhenCancelled) {
   Tile& tile = Create(1);
-  tile.Fly({.CellPosition = 9});
+  tile.Fly({.CellPosition = CellPosition{9}});
   EXPECT_EQ(tile.GetNode().Parent()->name, "Normal");
   EXPECT_TRUE(tile.GetNode().IsWithin(flying));
   EXPECT_EQ(tile.Context().StateFlags, TileStateFlags::Flying);
