@@ -1,0 +1,85 @@
+#include "gameplay/presentation/visuals/tiles/tile_handlers.h"
+
+#include "engine/anim/clip.h"
+#include "shared/shell/sequencer.h"
+
+namespace Kestrel::Visuals {
+
+const TileStatesProfile::StateData* TileStatesProfile::Choose(TileStateFlags flags) const {
+  if (flags == TileStateFlags::Idle) return &IdleState;
+  const auto found = std::ranges::find_if(
+      States, [flags](const StateData& state) { return (state.Flags & flags) != TileStateFlags::Idle; });
+  return found == States.end() ? nullptr : &*found;
+}
+
+void TileStateEvaluator::Evaluate(TileStateFlags flags) {
+  stateFlags_ = flags;
+  const TileStatesProfile::StateData* state = tileStatesProfile ? tileStatesProfile->Choose(flags) : nullptr;
+  if (!state || state->AnimationNames.empty() || !animator) return;
+  animator->Play(Random::Shared().Pick(state->AnimationNames));
+}
+
+float TileStateEvaluator::GetNormalizedTime() const { return animator ? animator->NormalizedTime() : 0; }
+
+Routine TileEnterHandler::OnEnter() {
+  Node& node = GetNode();
+  node.scale = Vec2(0);
+  co_await Tweens::Scale(node, 1, enterTime);
+}
+
+Routine TileExitHandler::OnExit(std::shared_ptr<TileContext> context) {
+  if (instantlyDisappear) GetNode().scale = Vec2(0);
+  context->PlayFeedback(feedback);
+  if (duration != 0) co_await Seconds(duration);
+}
+
+void TileCollectHandler::Play(int collectionTimes, const std::optional<HpChange>& change,
+                              const SpawnIndicator& spawnIndicator) {
+  spawnIndicator(collectionTimes < 2 && forceCollectionIndicatorToSpawn ? 1 : collectionTimes);
+  if (sequencer) sequencer->Play();
+  if (change && healthHandler) healthHandler->Set(change->NewHp, change->Difference);
+}
+
+void TileCollectHandler::OnCollectInstant(const TileCollectData& data, const SpawnIndicator& spawnIndicator) {
+  Play(data.CollectionTimes, data.NewHp, spawnIndicator);
+}
+
+Routine TileCollectHandler::OnCollect(TileCollectData data, SpawnIndicator spawnIndicator) {
+  if (instantlyDisappearIfFullyCollected && data.WillGetCleared) GetNode().scale = Vec2(0);
+  if (!waitForGoalItemSpawn) {
+    PlayLater(std::move(data), std::move(spawnIndicator));  // The sequence goes on without waiting for it.
+    co_return;
+  }
+  co_await Seconds(data.CollectionDelay);
+  Play(data.CollectionTimes, data.NewHp, spawnIndicator);
+}
+
+Routine TileCollectHandler::PlayLater(TileCollectData data, SpawnIndicator spawnIndicator) {
+  co_await Seconds(data.CollectionDelay);
+  Play(data.CollectionTimes, data.NewHp, spawnIndicator);
+}
+
+void ActivationHealthHandler::Show(TileHp hp) {
+  for (int i = 0; i < std::ssize(healthObjects); ++i)
+    if (healthObjects[i])
+      healthObjects[i]->SetActive(behaviourType == BehaviourType::EqualTo ? i == hp.value - 1 : i < hp.value);
+}
+
+void ActivationHealthHandler::Set(TileHp value, int difference) {
+  Show(value);
+  if (difference > 0 && sequenceOnDecrease) sequenceOnDecrease->Play();
+}
+
+void ActivationShieldHandler::InitializeShield(TileContext&, TileShield value) {
+  for (int i = 0; i < std::ssize(shieldObjects); ++i)
+    if (shieldObjects[i]) shieldObjects[i]->SetActive(i < value.value);
+}
+
+void ActivationShieldHandler::ChangeShield(TileContext& context, TileShield value) {
+  InitializeShield(context, value);
+  if (value.value != 0) return;
+  if (sequenceOnDepleted) sequenceOnDepleted->Play();
+  context.PlayFeedback(feedbackOnDepleted);
+}
+
+}  // namespace Kestrel::Visuals

@@ -1,0 +1,104 @@
+// The handlers that a tile's template carries for its transitions other than movement: its state animations, entry,
+// exit, collection, health and shield. Which ones a kind carries is its template's choice.
+#pragma once
+
+#include "gameplay/presentation/visuals/tiles/tile.h"
+#include "prelude.h"
+
+namespace Engine {
+class ClipPlayer;
+}
+
+namespace Kestrel {
+class SequencerCtrl;
+}
+
+namespace Kestrel::Visuals {
+
+// The animations of a set of state flags; the first entry that shares a flag with the tile's wins.
+struct TileStatesProfile {
+  struct StateData {
+    TileStateFlags Flags = TileStateFlags::Idle;
+    std::vector<std::string> AnimationNames;
+  };
+  StateData IdleState;
+  std::vector<StateData> States;
+
+  // Null where nothing matches, so that the playing animation goes on.
+  const StateData* Choose(TileStateFlags flags) const;
+};
+
+class TileStateEvaluator : public AbstractTileStateEvaluator {
+ public:
+  std::shared_ptr<const TileStatesProfile> tileStatesProfile;
+  Handle<ClipPlayer> animator;
+
+  void Evaluate(TileStateFlags flags) override;
+  float GetNormalizedTime() const override;
+
+ private:
+  TileStateFlags stateFlags_ = TileStateFlags::Idle;
+};
+
+class TileEnterHandler : public Component, public ITileEnterHandler {
+ public:
+  float enterTime = 0.5f;
+
+  void OnEnterInstant() override { GetNode().scale = Vec2(1); }
+  Routine OnEnter() override;
+};
+
+// With `instantlyDisappear` and no duration, the tile leaves as a cleared block leaves the classic board: at once,
+// while the line's effect plays.
+class TileExitHandler : public Component, public ITileExitHandler {
+ public:
+  bool instantlyDisappear = false;
+  float duration = 0.5f;
+  Template feedback;  // Optional.
+
+  Routine OnExit(std::shared_ptr<TileContext> context) override;
+};
+
+class TileCollectHandler : public Component, public ITileCollectHandler {
+ public:
+  bool instantlyDisappearIfFullyCollected = false;
+  bool waitForGoalItemSpawn = true;
+  bool forceCollectionIndicatorToSpawn = false;
+  Handle<SequencerCtrl> sequencer;
+  Handle<HealthHandler> healthHandler;
+
+  void OnCollectInstant(const TileCollectData& data, const SpawnIndicator& spawnIndicator) override;
+  Routine OnCollect(TileCollectData data, SpawnIndicator spawnIndicator) override;
+
+ private:
+  void Play(int collectionTimes, const std::optional<HpChange>& change, const SpawnIndicator& spawnIndicator);
+  Routine PlayLater(TileCollectData data, SpawnIndicator spawnIndicator);
+};
+
+// Shows the first objects, one for each hit point (LessThanOrEqualTo), or only the object of the current one (EqualTo).
+class ActivationHealthHandler : public HealthHandler {
+ public:
+  enum class BehaviourType { LessThanOrEqualTo, EqualTo };
+  BehaviourType behaviourType = BehaviourType::LessThanOrEqualTo;
+  std::vector<Handle<Node>> healthObjects;
+  Handle<SequencerCtrl> sequenceOnDecrease;
+
+  void Initialize(TileHp value) override { Show(value); }
+  void Set(TileHp value, int difference) override;
+
+ private:
+  void Show(TileHp value);
+};
+
+// Shield object i shows while i is below the shield.
+class ActivationShieldHandler : public ShieldHandler {
+ public:
+  std::vector<Handle<Node>> shieldObjects;
+  Handle<SequencerCtrl> sequenceOnDepleted;
+  Template feedbackOnDepleted;
+
+  void InitializeShield(TileContext& context, TileShield value) override;
+  void ChangeShield(TileContext& context, TileShield value) override;
+};
+
+}  // namespace Kestrel::Visuals
