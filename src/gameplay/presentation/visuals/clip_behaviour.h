@@ -6,10 +6,10 @@
 #include "gameplay/presentation/visuals/sequence.h"
 #include "prelude.h"
 
-namespace Kestrel {
+namespace Kestrel::Visuals {
 class Tile;
 class VisualBoardFacade;
-}  // namespace Kestrel
+}  // namespace Kestrel::Visuals
 
 namespace Kestrel::Visuals {
 
@@ -18,7 +18,7 @@ using Layered::TileId;
 // A routine that a clip runs as its track: the track moves on when it ends.
 using TimedRoutine = std::function<Routine()>;
 struct PendingRoutine {
-  TrackIdRef Track;
+  TrackRef Track;
   TimedRoutine Start;
 };
 
@@ -33,14 +33,14 @@ struct PlaybackContext {
   float Time = 0;  // the visual layer's clock for this cycle
   int SequenceIndex = -1;
   std::deque<PendingRoutine>* pendingRoutines = nullptr;
-  std::vector<TrackIdRef>* tracksReadyToAdvance = nullptr;
+  std::vector<TrackRef>* tracksReadyToAdvance = nullptr;
 
   // The tile, marked as addressed by the active sequence so that its ready signal is accepted.
   Tile& GetTile(TileId id) const;
-  void RunRoutineTrack(TrackIdRef track, TimedRoutine routine) const {
+  void RunRoutineTrack(TrackRef track, TimedRoutine routine) const {
     pendingRoutines->push_back({track, std::move(routine)});
   }
-  void AdvanceTrack(TrackIdRef track) const { tracksReadyToAdvance->push_back(track); }
+  void AdvanceTrack(TrackRef track) const { tracksReadyToAdvance->push_back(track); }
   void LogVerbose(std::string_view message) const;
 };
 
@@ -48,7 +48,7 @@ struct IClipBehaviour {
   virtual ~IClipBehaviour() = default;
   virtual ClipKind Kind() const = 0;
   virtual bool CanExecute(const CheckContext& context, const IClip& clip) const = 0;
-  virtual void Execute(PlaybackContext& context, TrackIdRef track, const IClip& clip) const = 0;
+  virtual void Execute(PlaybackContext& context, TrackRef track, const IClip& clip) const = 0;
 };
 
 // The behaviour of the clip record T, which names its kind as `T::kKind`.
@@ -58,11 +58,11 @@ struct ClipBehaviour : IClipBehaviour {
   bool CanExecute(const CheckContext& context, const IClip& clip) const final {
     return CanExecute(context, static_cast<const T&>(clip));
   }
-  void Execute(PlaybackContext& context, TrackIdRef track, const IClip& clip) const final {
+  void Execute(PlaybackContext& context, TrackRef track, const IClip& clip) const final {
     Execute(context, track, static_cast<const T&>(clip));
   }
   virtual bool CanExecute(const CheckContext&, const T&) const { return true; }
-  virtual void Execute(PlaybackContext& context, TrackIdRef track, const T& clip) const = 0;
+  virtual void Execute(PlaybackContext& context, TrackRef track, const T& clip) const = 0;
 };
 
 // One behaviour per clip kind, by kind.

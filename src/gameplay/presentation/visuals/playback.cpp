@@ -80,7 +80,7 @@ bool Playback::SimulatePlayback(float time, float deltaTime, VisualBoardFacade* 
     state.TracksReadyToAdvance.push_back(state.TracksToRetry.front());
   tracksToAdvance.clear();
   const CheckContext check{facade};
-  for (const TrackIdRef request : state.TracksReadyToAdvance) {
+  for (const TrackRef request : state.TracksReadyToAdvance) {
     if (request.SequenceIndex != state.SequenceIndex) {
       LogVerbose(fmt::format("FILTERED OUT {} FROM {}, expected = {}", request.Track, request.SequenceIndex,
                              state.SequenceIndex));
@@ -121,7 +121,7 @@ bool Playback::SimulatePlayback(float time, float deltaTime, VisualBoardFacade* 
   return advanced + started == 0;
 }
 
-void Playback::StartRoutineTrack(TrackIdRef track, TimedRoutine routine) {
+void Playback::StartRoutineTrack(TrackRef track, TimedRoutine routine) {
   RunToEnd(std::move(routine), [this, track, alive = std::weak_ptr(alive)](std::exception_ptr error) {
     if (alive.expired()) return;
     if (error)
@@ -132,7 +132,7 @@ void Playback::StartRoutineTrack(TrackIdRef track, TimedRoutine routine) {
   });
 }
 
-void Playback::AdvanceTrack(TrackIdRef track) {
+void Playback::AdvanceTrack(TrackRef track) {
   LogVerbose(fmt::format("{}:{} Ready to Advance", track.SequenceIndex, track.Track));
   state.TracksReadyToAdvance.push_back(track);
 }

@@ -47,7 +47,7 @@ class Playback {
   bool AreAnimationsPlaying() const { return animationsPlaying; }
   int ActiveSequenceIndex() const { return state.SequenceIndex; }
 
-  void AdvanceTrack(TrackIdRef track);
+  void AdvanceTrack(TrackRef track);
   // A tile's ready signal, accepted only while the tile was last addressed by the active sequence: it moves the
   // named track on, or else the tile's own.
   void OnTileReadyToAdvance(TileId tile, int tileSequenceIndex, std::optional<TrackId> track);
@@ -58,9 +58,9 @@ class Playback {
   struct State {
     int SequenceIndex = -1;
     std::unordered_map<TileId, TrackId> TrackIdLookup;
-    std::vector<TrackIdRef> TracksReadyToAdvance;
+    std::vector<TrackRef> TracksReadyToAdvance;
     std::vector<TileId> TilesToKill;
-    std::deque<TrackIdRef> TracksToRetry;
+    std::deque<TrackRef> TracksToRetry;
     bool CleanUpAfterCompletion = false;
     std::optional<Layered::StateCheck> ExpectedStateAtEnd;
     std::optional<Layered::SequenceTag> SequenceTag;
@@ -68,7 +68,7 @@ class Playback {
 
   bool SimulatePlayback(float time, float deltaTime, VisualBoardFacade* facade, bool verboseLogging,
                         const SequenceCompletedCallbacks& callbacks);
-  void StartRoutineTrack(TrackIdRef track, TimedRoutine routine);
+  void StartRoutineTrack(TrackRef track, TimedRoutine routine);
   const IClipBehaviour& BehaviourOf(const IClip& clip) const { return *behaviours[int(clip.Kind())]; }
   void LogVerbose(std::string_view text) const;
 

@@ -11,11 +11,11 @@ namespace Kestrel::Visuals {
 using TrackId = int;
 
 // A track of one sequence; requests to move a track on carry the sequence, so stale ones can be told apart.
-struct TrackIdRef {
+struct TrackRef {
   int SequenceIndex = -1;
   TrackId Track = -1;
 
-  bool operator==(const TrackIdRef&) const = default;
+  bool operator==(const TrackRef&) const = default;
 };
 
 enum class ClipKind : std::uint8_t {
@@ -39,9 +39,22 @@ enum class ClipKind : std::uint8_t {
 inline constexpr int kClipKindCount = 16;
 
 // What a slot does when it starts; the records live in clips.h, their behaviours in clip_behaviours.h.
-struct IClip {
-  virtual ~IClip() = default;
-  virtual ClipKind Kind() const = 0;
+class IClip {
+ public:
+  ClipKind Kind() const { return kind; }
+
+ protected:
+  explicit IClip(ClipKind kind) : kind(kind) {}
+
+ private:
+  ClipKind kind;
+};
+
+// The base of a clip record of one kind.
+template <ClipKind K>
+struct ClipOfKind : IClip {
+  static constexpr ClipKind kKind = K;
+  ClipOfKind() : IClip(K) {}
 };
 using ClipPtr = std::shared_ptr<const IClip>;
 

@@ -7,9 +7,7 @@ using namespace Kestrel::Visuals;
 using Kestrel::ShapeColor;
 namespace Layered = Kestrel::Layered;
 
-struct Mark : IClip {
-  ClipKind Kind() const override { return ClipKind::ScreenEffect; }
-};
+struct Mark : ClipOfKind<ClipKind::ScreenEffect> {};
 
 TEST(MessageHandlerContextTest, TracksAreNumberedPerSequenceAndEachSequenceIsHandedOverWithItsTilesToKill) {
   SequenceBuilder builder;

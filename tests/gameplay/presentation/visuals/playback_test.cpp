@@ -15,21 +15,20 @@ struct Recorder : IClipBehaviour {
       : kind(kind), started(started), busy(busy) {}
   ClipKind Kind() const override { return kind; }
   bool CanExecute(const CheckContext&, const IClip&) const override { return !busy; }
-  void Execute(PlaybackContext& context, TrackIdRef track, const IClip& clip) const override;
+  void Execute(PlaybackContext& context, TrackRef track, const IClip& clip) const override;
 
   ClipKind kind;
   std::vector<std::string>& started;
   const bool& busy;
 };
 
-struct Named : IClip {
+struct Named : ClipOfKind<ClipKind::ShowPowerupIntro> {
   Named(std::string name, TimedRoutine routine = {}) : name(std::move(name)), routine(std::move(routine)) {}
-  ClipKind Kind() const override { return ClipKind::ShowPowerupIntro; }
   std::string name;
   TimedRoutine routine;
 };
 
-void Recorder::Execute(PlaybackContext& context, TrackIdRef track, const IClip& clip) const {
+void Recorder::Execute(PlaybackContext& context, TrackRef track, const IClip& clip) const {
   const auto& named = static_cast<const Named&>(clip);
   started.push_back(named.name);
   if (named.routine) context.RunRoutineTrack(track, named.routine);

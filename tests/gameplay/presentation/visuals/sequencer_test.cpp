@@ -5,9 +5,8 @@ namespace {
 
 using namespace Kestrel::Visuals;
 
-struct Mark : IClip {
+struct Mark : ClipOfKind<ClipKind::ScreenEffect> {
   explicit Mark(int id) : id(id) {}
-  ClipKind Kind() const override { return ClipKind::ScreenEffect; }
   int id;
 };
 

@@ -1,0 +1,99 @@
+#include "gameplay/presentation/visuals/visual_layer.h"
+
+#include "gameplay/presentation/visuals/tiles/tile_templates.h"
+#include "gameplay/scoring/score_state.h"
+#include "tests/support/app_test.h"
+
+namespace Testing {
+namespace {
+
+using namespace Kestrel::Visuals;
+namespace Layered = Kestrel::Layered;
+namespace M = Kestrel::Layered::Messages;
+using Kestrel::MechanicBlockTypes;
+using Kestrel::ScoreState;
+using Layered::CellPosition;
+using Layered::TileId;
+
+struct VisualLayerTest : AppTest {
+  static constexpr float kFrame = 1.f / 60;
+
+  Node& board = Root().AddChild("Board");
+  VisualLayer& layer = [this]() -> VisualLayer& {
+    auto& component = board.Add<VisualLayer>();
+    component.gridT = board;
+    for (auto [field, name] : {std::pair{&component.tilesGroundedT, "Grounded"},
+                               {&component.tilesFlyingT, "Flying"},
+                               {&component.tilesInactiveT, "Waiting"},
+                               {&component.landingIndicatorsT, "Markers"},
+                               {&component.underTilesT, "Under"}})
+      *field = board.AddChild(name);
+    Node& pool = Root().AddChild("Pool");
+    pool.SetActive(false);
+    component.tilePoolInactiveT = pool;
+    auto config = std::make_shared<VisualLayerConfig>();
+    config->Assets = std::make_shared<VisualLayerAssets>(LoadVisualLayerAssets());
+    component.Configure(config, BuildTileConfigs(), {.Layers = {MechanicBlockTypes::Normal}, .tileSprite = TileSprite});
+    return component;
+  }();
+  std::optional<CellPosition> clicked;
+
+  void Step(std::vector<Layered::Message> messages = {}) {
+    RunFrames(1);
+    layer.Tick(kFrame, messages, {}, clicked);
+  }
+  static M::Initialize Board(int score = 0) {
+    M::Initialize initialize{.Width = 8, .Height = 8, .CurrentScore = score};
+    initialize.PossibleMechanics = Layered::RentedArray<MechanicBlockTypes>::Detached({MechanicBlockTypes::Normal});
+    return initialize;
+  }
+  static M::CreateTile Create(std::uint32_t id, int cell) {
+    return {.TileInitData = {.Id = {id}, .Type = MechanicBlockTypes::Normal, .Variant = {1}}, .Position = {cell}};
+  }
+  static M::EndSequence End(std::vector<std::uint32_t> expected) {
+    Layered::StateCheck check;
+    for (const std::uint32_t id : expected) check.TileIds.push_back({id});
+    return {.StateCheck = check};
+  }
+};
+
+TEST_F(VisualLayerTest, TheScoreChangesWhenItsStepStartsPlayingAndTheStepsTilesGoWhenItEnds) {
+  Step({Board(), M::BeginSequence{}, Create(1, 0), Create(2, 1), End({1, 2}), M::BeginSequence{},
+        M::PostFigurePlacement{.ScoringData = {.ScoredPoints = 20, .DisplayPoints = 20, .NewScore = 20},
+                               .LinesClearedCount = 1,
+                               .Origin = {0}},
+        M::PostClearEffects{.StreakChange = Layered::StreakChange::Increased, .StreakCount = 1, .Shake = true},
+        M::CollectTile{.TileId = {1}, .ShouldClear = true}, End({2})});
+  EXPECT_EQ(ScoreState::GetCurrentScore(), 0);  // the tiles are still entering
+  EXPECT_TRUE(layer.AreAnimationsPlaying());
+  int frames = 0;
+  while (ScoreState::GetCurrentScore() == 0 && frames++ < 120) Step();
+  EXPECT_EQ(ScoreState::GetCurrentScore(), 20);
+  EXPECT_GT(frames, 1);
+  for (frames = 0; layer.AreAnimationsPlaying() && frames < 300; ++frames) Step();
+  EXPECT_FALSE(layer.AreAnimationsPlaying());
+  EXPECT_EQ(layer.EnteredTiles(), std::set{TileId{2}});
+  EXPECT_EQ(layer.Facade().TileCount(), 1u);
+}
+
+TEST_F(VisualLayerTest, ANewBoardForgetsTheOldOnesTilesAndSequences) {
+  Step({Board(), M::BeginSequence{}, Create(1, 0), End({1})});
+  Step({Board(5), M::BeginSequence{}, Create(7, 3), End({7})});
+  for (int frames = 0; layer.AreAnimationsPlaying() && frames < 300; ++frames) Step();
+  EXPECT_EQ(layer.EnteredTiles(), std::set{TileId{7}});
+  EXPECT_EQ(ScoreState::GetCurrentScore(), 5);
+  layer.CheckState(Layered::StateCheck{{TileId{7}}});
+  EXPECT_FALSE(Logged("Uh oh!"));
+}
+
+TEST_F(VisualLayerTest, TheSanityCheckNamesAndMendsWhatTheViewGotWrong) {
+  Step({Board(), M::BeginSequence{}, Create(1, 0), Create(2, 1), End({1, 2})});
+  for (int frames = 0; layer.AreAnimationsPlaying() && frames < 300; ++frames) Step();
+  layer.CheckState(Layered::StateCheck{{TileId{2}, TileId{3}}});
+  EXPECT_TRUE(Logged("should have already been *deleted* from the view:\n1"));
+  EXPECT_TRUE(Logged("are *missing* from the view:\n3"));
+  EXPECT_EQ(layer.EnteredTiles(), std::set{TileId{2}});
+}
+
+}  // namespace
+}  // namespace Testing
