@@ -6,6 +6,8 @@
 // before the next id is handed out, so the n-th track to get a slot is track n and `Ranges` is indexed by the id.
 #pragma once
 
+#include "prelude.h"
+
 namespace Kestrel::Visuals {
 
 using TrackId = int;
@@ -36,6 +38,9 @@ enum class ClipKind : std::uint8_t {
   ScreenEffect,
   SetTileCullState,
 };
+ENUM_NAMES(ClipKind, PostFigurePlacement, SequenceClearEffect, UpdateStreak, SequenceClearSound, EnterTile, ExitTile,
+           ChangeTileStateFlags, FlyTile, DropTile, CollectTile, SetTileShield, SpawnTileFromTile, AbsorbTiles,
+           ShowPowerupIntro, ScreenEffect, SetTileCullState)
 inline constexpr int kClipKindCount = 16;
 
 // What a slot does when it starts; the records live in clips.h, their behaviours in clip_behaviours.h.
