@@ -87,12 +87,11 @@ struct MessageHandlers::Handlers {
 
   void operator()(const M::CollectTile& message) const {
     const TrackId track = context.GetTrackIdOrNew(message.TileId);
-    // Every collection is flagged as clearing: the tile hides once it is fully collected.
     Builder().Append(track,
                      Clips::Make(Clips::CollectTile{{},
                                                     message.TileId,
                                                     {Assets().CollectionDelay * float(message.GoalCollectionTiming),
-                                                     message.GoalCollections, message.HpChange, true}}));
+                                                     message.GoalCollections, message.HpChange, message.ShouldClear}}));
     if (message.ShouldClear) {
       context.MarkTileAsKilled(message.TileId);
       Builder().Append(track, Clips::Make(Clips::ExitTile{{}, message.TileId, std::nullopt}));

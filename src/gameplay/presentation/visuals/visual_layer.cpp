@@ -1,6 +1,7 @@
 #include "gameplay/presentation/visuals/visual_layer.h"
 
 #include "gameplay/mechanics/indicator_spawner.h"
+#include "shared/palefern/ui_rect_extensions.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel::Visuals {
@@ -58,10 +59,12 @@ void VisualLayer::Configure(std::shared_ptr<const VisualLayerConfig> config, std
   playback_.emplace(CreateClipBehaviours(clipDependencies), std::move(hooks));
 
   tilePool_.emplace(std::move(tiles), *tilePoolInactiveT, 16);
+  if (debugParentT && tileDebugElement)
+    tileDebugger_ = std::make_shared<VisualTileDebugger>(tileDebugElement, *debugParentT, debugConfig);
   facade_ = std::make_unique<VisualBoardFacade>(
       std::make_shared<const VisualBoardConfig>(std::move(board)), *tilePool_,
       VisualBoardNodes{*gridT, *tilesGroundedT, *tilesFlyingT, *tilesInactiveT, *landingIndicatorsT}, indicatorSpawner,
-      feedbackManager, nullptr,
+      feedbackManager, tileDebugger_,
       [this](Tile& tile, std::optional<Kestrel::TrackIdRef> track) {
         playback_->OnTileReadyToAdvance(tile.TileId, tile.ActiveSequenceIndex,
                                         track ? std::optional(track->value) : std::nullopt);
@@ -72,6 +75,8 @@ void VisualLayer::Configure(std::shared_ptr<const VisualLayerConfig> config, std
 
 void VisualLayer::Tick(float deltaTime, std::span<const Layered::Message> messages,
                        const SequenceCompletedCallbacks& callbacks, std::optional<CellPosition>& clickedCell) {
+  clickedCell.reset();
+  if (!config_) return;
   time_ += deltaTime;
   tilePool_->Tick();
   MessageHandlerContext context(settings_, facade_.get(), sequenceBuilder_, messageHandlerSequenceIndex_,
@@ -83,18 +88,23 @@ void VisualLayer::Tick(float deltaTime, std::span<const Layered::Message> messag
   }
   messageHandlerSequenceIndex_ = context.SequenceIndex();
   playback_->RunFrame(time_, deltaTime, facade_.get(), config_->VerboseLogging, callbacks);
-  clickedCell.reset();
-  if (Input::Get().pointerPressed) clickedCell = facade_->GetCellClick(Input::Get().pointer.position);
+  if (tileDebugger_) tileDebugger_->Tick();
+  if (boardReady_ && Input::Get().pointerPressed) clickedCell = facade_->GetCellClick(Input::Get().pointer.position);
 }
 
 void VisualLayer::InitializeBoard(const Layered::Messages::Initialize& message) {
   settings_ = {message.ShowTargetScorePoints};
+  boardReady_ = true;
   enteredTiles_.clear();
   playback_->Reset();
   if (indicatorSpawner) indicatorSpawner->Clear();  // landings of the old board must not reach the new one
   Log(fmt::format("Initializing Board with ({}, {})", message.Width, message.Height));
   facade_->Initialize(message.Width, message.Height, config_->Assets->TileSize, message.PossibleMechanics.GetSpan());
   Log("Finished initializing the board.");
+}
+
+bool VisualLayer::IsRectTransformWithinGrid(const Node& rect, float scaleSource, float scaleTarget) const {
+  return Palefern::UiRectExtensions::UiRectContainsInScreenSpace(*gridT, rect, scaleSource, scaleTarget);
 }
 
 void VisualLayer::CheckState(const Layered::StateCheck& expected) {

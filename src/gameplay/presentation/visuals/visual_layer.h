@@ -16,6 +16,7 @@ class LineClearEffectCtrl;
 class ScreenShakeBroadcastCtrl;
 class StreakComboSpawnCtrl;
 class FeedbackManager;
+struct IDebugConfig;
 }  // namespace Kestrel
 
 namespace Kestrel::Visuals {
@@ -31,6 +32,10 @@ class VisualLayer : public Component {
   Handle<ScreenShakeBroadcastCtrl> screenShakeBroadcaster;
   Handle<HitStopCtrl> hitStopCtrl;
   Handle<FeedbackManager> feedbackManager;
+  // The tile debugger's overlay: its parent, its label template and the debug settings that show it.
+  Handle<Node> debugParentT;
+  Template tileDebugElement;
+  std::shared_ptr<IDebugConfig> debugConfig;
   // The joins to features that play a part of a step: see ClipBehaviourDependencies and MessageHandlerDependencies.
   ClipBehaviourDependencies clipJoins;
   MessageHandlerDependencies handlerJoins;
@@ -38,11 +43,17 @@ class VisualLayer : public Component {
   // Once, before the first tick: the tile kinds' templates by kind, and the board's layers and archetypes.
   void Configure(std::shared_ptr<const VisualLayerConfig> config, std::vector<TileConfig> tiles,
                  VisualBoardConfig board);
-  // One frame: the messages in the order the logic sent them; the cell the player pressed, if any.
+  // One frame: the messages in the order the logic sent them; the cell the player pressed, if any. Before the first
+  // board it only idles.
   void Tick(float deltaTime, std::span<const Layered::Message> messages, const SequenceCompletedCallbacks& callbacks,
             std::optional<CellPosition>& clickedCell);
 
   Vec2 GetCellDimensions() const { return Vec2(config_->Assets->TileSize); }
+  Vec2 GetGridLocalScale() const { return gridT->scale; }
+  Vec2 GetGridLossyScale() const { return gridT->WorldScale(); }
+  Rect GetGridWorldRect() const { return gridT->WorldRect(); }
+  // Whether the UI rectangle lies wholly inside the board on the screen.
+  bool IsRectTransformWithinGrid(const Node& rect, float scaleSource, float scaleTarget) const;
   bool AreAnimationsPlaying() const { return playback_ && playback_->AreAnimationsPlaying(); }
   void AdvanceTrack(TrackRef track) { playback_->AdvanceTrack(track); }
   // Logs where the view and the logic disagree, and takes tiles off that should have gone.
@@ -61,9 +72,11 @@ class VisualLayer : public Component {
   std::optional<Playback> playback_;
   VisualLayerSettings settings_;
   int messageHandlerSequenceIndex_ = 0;
+  bool boardReady_ = false;
   SequenceBuilder sequenceBuilder_;
   float time_ = 0;
   std::set<TileId> enteredTiles_;
+  std::shared_ptr<VisualTileDebugger> tileDebugger_;
   Random random_;
 };
 

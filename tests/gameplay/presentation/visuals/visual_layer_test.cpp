@@ -76,6 +76,16 @@ TEST_F(VisualLayerTest, TheScoreChangesWhenItsStepStartsPlayingAndTheStepsTilesG
   EXPECT_EQ(layer.Facade().TileCount(), 1u);
 }
 
+TEST_F(VisualLayerTest, BeforeItsFirstBoardTheLayerIdlesAndReportsNoCell) {
+  Kestrel::Input::Get().QueuePointerDown(board.WorldPosition());
+  for (int frame = 0; frame < 3; ++frame) {
+    clicked = CellPosition{5};
+    Step();
+    EXPECT_FALSE(layer.AreAnimationsPlaying());
+    EXPECT_EQ(clicked, std::nullopt);
+  }
+}
+
 TEST_F(VisualLayerTest, ANewBoardForgetsTheOldOnesTilesAndSequences) {
   Step({Board(), M::BeginSequence{}, Create(1, 0), End({1})});
   Step({Board(5), M::BeginSequence{}, Create(7, 3), End({7})});
