@@ -5,7 +5,7 @@
 #include "gameplay/presentation/visuals/tiles/tile_movement.h"
 #include "shared/data/block_looks.h"
 
-namespace Kestrel::Visuals {
+namespace Kestrel {
 
 namespace {
 
@@ -37,9 +37,9 @@ std::vector<TileConfig> BuildTileConfigs() {
   return configs;
 }
 
-Sprite TileSprite(MechanicBlockTypes type, TileVariant variant) {
+Sprite TileSprite(MechanicBlockTypes type, Layered::TileVariant variant) {
   if (type == MechanicBlockTypes::None) return {};
   return BlockImages()->GetSpriteByIndex(variant.value);
 }
 
-}  // namespace Kestrel::Visuals
+}  // namespace Kestrel

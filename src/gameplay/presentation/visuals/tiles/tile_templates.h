@@ -5,11 +5,11 @@
 #include "gameplay/presentation/visuals/tiles/tile.h"
 #include "prelude.h"
 
-namespace Kestrel::Visuals {
+namespace Kestrel {
 
 // By the number of the kind; a kind without a tile has no template.
 std::vector<TileConfig> BuildTileConfigs();
 // The picture of a new tile: that of the cell value of its variant, empty for none.
-Sprite TileSprite(MechanicBlockTypes type, TileVariant variant);
+Sprite TileSprite(MechanicBlockTypes type, Layered::TileVariant variant);
 
-}  // namespace Kestrel::Visuals
+}  // namespace Kestrel

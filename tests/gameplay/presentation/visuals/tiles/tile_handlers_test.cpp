@@ -8,8 +8,8 @@ namespace Testing {
 namespace {
 
 using namespace Kestrel;
-using namespace Kestrel::Visuals;
-using enum TileStateFlags;
+using namespace Kestrel::Layered;
+using enum Layered::TileStateFlags;
 
 struct TileHandlersTest : AppTest {
   Node& node = Root().AddChild("Tile");
