@@ -6,10 +6,10 @@
 #include "gameplay/presentation/visuals/sequence.h"
 #include "prelude.h"
 
-namespace Kestrel::Visuals {
+namespace Kestrel {
 class Tile;
 class VisualBoardFacade;
-}  // namespace Kestrel::Visuals
+}  // namespace Kestrel
 
 namespace Kestrel::Visuals {
 

@@ -42,7 +42,7 @@ struct ExitTileBehaviour : TileClipBehaviour<ExitTile> {
   void Execute(PlaybackContext& context, TrackRef, const ExitTile& clip) const override {
     Tile& tile = context.GetTile(clip.TileId);
     context.LogVerbose(fmt::format("{} Exits", clip.TileId.value));
-    tile.Exit(clip.TrackIdToAdvance ? std::optional(Kestrel::TrackIdRef{*clip.TrackIdToAdvance}) : std::nullopt);
+    tile.Exit(clip.TrackIdToAdvance);
   }
 };
 

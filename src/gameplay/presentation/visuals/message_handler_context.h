@@ -6,9 +6,9 @@
 #include "gameplay/presentation/visuals/playback.h"
 #include "gameplay/presentation/visuals/visual_layer_config.h"
 
-namespace Kestrel::Visuals {
+namespace Kestrel {
 class VisualBoardFacade;
-}  // namespace Kestrel::Visuals
+}  // namespace Kestrel
 
 namespace Kestrel::Visuals {
 

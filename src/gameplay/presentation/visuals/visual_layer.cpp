@@ -65,16 +65,15 @@ void VisualLayer::Configure(std::shared_ptr<const VisualLayerConfig> config, std
       std::make_shared<const VisualBoardConfig>(std::move(board)), *tilePool_,
       VisualBoardNodes{*gridT, *tilesGroundedT, *tilesFlyingT, *tilesInactiveT, *landingIndicatorsT}, indicatorSpawner,
       feedbackManager, tileDebugger_,
-      [this](Tile& tile, std::optional<Kestrel::TrackIdRef> track) {
-        playback_->OnTileReadyToAdvance(tile.TileId, tile.ActiveSequenceIndex,
-                                        track ? std::optional(track->value) : std::nullopt);
+      [this](Tile& tile, std::optional<TrackId> track) {
+        playback_->OnTileReadyToAdvance(tile.TileId, tile.ActiveSequenceIndex, track);
       },
       [this](Tile& tile) { enteredTiles_.insert(tile.TileId); },
       [this](Tile& tile) { enteredTiles_.erase(tile.TileId); });
 }
 
 void VisualLayer::Tick(float deltaTime, std::span<const Layered::Message> messages,
-                       const SequenceCompletedCallbacks& callbacks, std::optional<CellPosition>& clickedCell) {
+                       const SequenceCompletedCallbacks& callbacks, std::optional<Layered::CellPosition>& clickedCell) {
   clickedCell.reset();
   if (!config_) return;
   time_ += deltaTime;

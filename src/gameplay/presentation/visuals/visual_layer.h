@@ -46,7 +46,7 @@ class VisualLayer : public Component {
   // One frame: the messages in the order the logic sent them; the cell the player pressed, if any. Before the first
   // board it only idles.
   void Tick(float deltaTime, std::span<const Layered::Message> messages, const SequenceCompletedCallbacks& callbacks,
-            std::optional<CellPosition>& clickedCell);
+            std::optional<Layered::CellPosition>& clickedCell);
 
   Vec2 GetCellDimensions() const { return Vec2(config_->Assets->TileSize); }
   Vec2 GetGridLocalScale() const { return gridT->scale; }

@@ -11,6 +11,8 @@ namespace {
 using namespace Kestrel::Visuals;
 namespace Layered = Kestrel::Layered;
 namespace M = Kestrel::Layered::Messages;
+using Kestrel::BuildTileConfigs, Kestrel::Tile, Kestrel::TilePool, Kestrel::TileSprite, Kestrel::VisualBoardConfig,
+    Kestrel::VisualBoardFacade;
 using Kestrel::MechanicBlockTypes;
 using Layered::CellPosition;
 using Layered::TileId;
@@ -31,7 +33,7 @@ struct MessageHandlersTest : AppTest {
                            nullptr,
                            nullptr,
                            nullptr,
-                           [](Tile&, std::optional<Kestrel::TrackIdRef>) {},
+                           [](Tile&, std::optional<TrackId>) {},
                            [](Tile&) {},
                            [](Tile&) {}};
   Kestrel::Random random{3};

@@ -4,12 +4,12 @@
 #include "engine/ui/image.h"
 #include "shared/services/logger.h"
 
-namespace Kestrel::Visuals {
+namespace Kestrel {
 
 namespace {
 
 // On the node and its active children, depth first, in the order found.
-void ApplyThemes(const Node& node, TileVariant variant) {
+void ApplyThemes(const Node& node, Layered::TileVariant variant) {
   for (const auto& component : node.Components())
     if (auto* themer = dynamic_cast<ITileThemer*>(component.get())) themer->ApplyTheme(variant);
   for (const auto& child : node.Children())
@@ -27,12 +27,12 @@ TileContext::TileContext(Node& transform, Handle<Node> targetIndicator, Layered:
       TileArchetype(archetype),
       playFeedback_(std::move(playFeedback)) {}
 
-void TileContext::EnableStateFlags(TileStateFlags flags) {
+void TileContext::EnableStateFlags(Layered::TileStateFlags flags) {
   StateFlags |= flags;
   StateDirty = true;
 }
 
-void TileContext::DisableStateFlags(TileStateFlags flags) {
+void TileContext::DisableStateFlags(Layered::TileStateFlags flags) {
   StateFlags &= ~flags;
   StateDirty = true;
 }
@@ -75,10 +75,10 @@ void TileContext::Dispose() {
   targetIndicator = nullptr;
 }
 
-std::shared_ptr<TileContext> Tile::Init(Kestrel::TileId tileId, TileHp hp, TileShield shield, TileVariant variant,
-                                        const Sprite& sprite, Handle<Node> targetIndicator,
-                                        std::shared_ptr<const TileActions> tileActions, Vec2 anchoredPosition,
-                                        TileArchetype archetype) {
+std::shared_ptr<TileContext> Tile::Init(Kestrel::TileId tileId, Layered::TileHp hp, Layered::TileShield shield,
+                                        Layered::TileVariant variant, const Sprite& sprite,
+                                        Handle<Node> targetIndicator, std::shared_ptr<const TileActions> tileActions,
+                                        Vec2 anchoredPosition, Layered::TileArchetype archetype) {
   if (context_) {  // What the earlier use still moves stops here, silently.
     context_->CancelTweens();
     if (IStateHandler* state = std::exchange(context_->ActiveState, nullptr)) state->Exit(*context_);
@@ -91,7 +91,7 @@ std::shared_ptr<TileContext> Tile::Init(Kestrel::TileId tileId, TileHp hp, TileS
                                            [this, tile = Handle<Tile>(this)](const Template& feedback) {
                                              if (tile) tileActions_->OnPlayFeedback(*this, feedback);
                                            });
-  activeStateFlags_ = TileStateFlags::Idle;
+  activeStateFlags_ = Layered::TileStateFlags::Idle;
   SetAnchoredPosition(anchoredPosition);
   if (healthHandler) healthHandler->Initialize(hp);
   if (shieldHandler) shieldHandler->InitializeShield(*context_, shield);
@@ -115,7 +115,7 @@ void Tile::Update() {
 }
 
 template <class Contract>
-Contract* Tile::HandlerOrFinish(std::optional<TrackIdRef> track) {
+Contract* Tile::HandlerOrFinish(std::optional<Visuals::TrackId> track) {
   if (auto* handler = GetNode().Get<Contract>()) return handler;
   ZentrioLogger::LogError(fmt::format("Tile ID {} of type {} requires a handle of type {}, but it does not have one!",
                                       TileId.value, Type, TypeName(typeid(Contract))),
@@ -124,7 +124,7 @@ Contract* Tile::HandlerOrFinish(std::optional<TrackIdRef> track) {
   return nullptr;
 }
 
-void Tile::Finished(std::optional<TrackIdRef> track) {
+void Tile::Finished(std::optional<Visuals::TrackId> track) {
   if (tileActions_ && tileActions_->OnStateFinished) tileActions_->OnStateFinished(*this, track);
 }
 
@@ -138,14 +138,15 @@ void Tile::Enter(bool instant) {
     RunRoutine(handler->OnEnter(), {});
 }
 
-void Tile::Exit(std::optional<TrackIdRef> trackToAdvance) {
+void Tile::Exit(std::optional<Visuals::TrackId> trackToAdvance) {
   tileActions_->OnExit(*this);
   if (auto* handler = HandlerOrFinish<ITileExitHandler>(trackToAdvance))
     RunRoutine(handler->OnExit(context_), trackToAdvance);
 }
 
 template <class Data>
-void Tile::EnterState(TileStateFlags flag, TileStateType type, IDataStateHandler<Data>* handler, const Data& data) {
+void Tile::EnterState(Layered::TileStateFlags flag, TileStateType type, IDataStateHandler<Data>* handler,
+                      const Data& data) {
   EndActiveState(true);
   if (!handler) return;
   context_->ActiveStateType = type;
@@ -156,17 +157,18 @@ void Tile::EnterState(TileStateFlags flag, TileStateType type, IDataStateHandler
 }
 
 void Tile::Fly(const TileFlyData& data) {
-  EnterState<TileFlyData>(TileStateFlags::Flying, TileStateType::Flying, HandlerOrFinish<ITileFlyHandler>(), data);
+  EnterState<TileFlyData>(Layered::TileStateFlags::Flying, TileStateType::Flying, HandlerOrFinish<ITileFlyHandler>(),
+                          data);
   tileActions_->OnSetRenderingOrder(*this, true);
 }
 
 void Tile::Drop(const TileDropData& data) {
-  EnterState<TileDropData>(TileStateFlags::Dropping, TileStateType::Dropping, HandlerOrFinish<ITileDropHandler>(),
-                           data);
+  EnterState<TileDropData>(Layered::TileStateFlags::Dropping, TileStateType::Dropping,
+                           HandlerOrFinish<ITileDropHandler>(), data);
 }
 
 void Tile::SpawnFromTile(const SpawnTileFromTileData& data) {
-  EnterState<SpawnTileFromTileData>(TileStateFlags::SpawningFromOtherTile, TileStateType::Spawning,
+  EnterState<SpawnTileFromTileData>(Layered::TileStateFlags::SpawningFromOtherTile, TileStateType::Spawning,
                                     HandlerOrFinish<ITileSpawnedFromOtherTileHandler>(), data);
   tileActions_->OnSetRenderingOrder(*this, true);
 }
@@ -178,7 +180,7 @@ void Tile::EndActiveState(bool cancelled) {
   context.CancelTweens();
   ended->Exit(context);
   if (cancelled) Log::Info("{} CANCELLED!!!!", TileId.value);
-  context.DisableStateFlags(std::exchange(activeStateFlags_, TileStateFlags::Idle));
+  context.DisableStateFlags(std::exchange(activeStateFlags_, Layered::TileStateFlags::Idle));
   const TileStateType type = std::exchange(context.ActiveStateType, TileStateType::None);
   if (type == TileStateType::Flying || type == TileStateType::Spawning) tileActions_->OnSetRenderingOrder(*this, false);
   Finished({});
@@ -198,7 +200,7 @@ void Tile::Collect(const TileCollectData& data) {
   }
 }
 
-void Tile::SetShieldValue(TileShield value) {
+void Tile::SetShieldValue(Layered::TileShield value) {
   if (shieldHandler) shieldHandler->ChangeShield(*context_, value);
   Finished({});
 }
@@ -207,7 +209,7 @@ void Tile::SetCullState(bool culled) {
   if (cullHandler) cullHandler->SetCullState(culled);
 }
 
-void Tile::ChangeStateFlags(bool enable, TileStateFlags flags) {
+void Tile::ChangeStateFlags(bool enable, Layered::TileStateFlags flags) {
   if (enable)
     context_->EnableStateFlags(flags);
   else
@@ -228,12 +230,12 @@ Node& Tile::GetAbsorptionDestination() {
   return handler ? handler->GetAbsorptionDestination() : GetNode();
 }
 
-void Tile::RunRoutine(Routine routine, std::optional<TrackIdRef> trackToAdvance) {
+void Tile::RunRoutine(Routine routine, std::optional<Visuals::TrackId> trackToAdvance) {
   EndActiveState(true);
   AwaitAndReport(std::move(routine), trackToAdvance, InitCounter);
 }
 
-Routine Tile::AwaitAndReport(Routine routine, std::optional<TrackIdRef> trackToAdvance, int initialisation) {
+Routine Tile::AwaitAndReport(Routine routine, std::optional<Visuals::TrackId> trackToAdvance, int initialisation) {
   try {
     co_await routine;
   } catch (const std::exception& error) {
@@ -245,4 +247,4 @@ Routine Tile::AwaitAndReport(Routine routine, std::optional<TrackIdRef> trackToA
   if (initialisation == InitCounter) Finished(trackToAdvance);
 }
 
-}  // namespace Kestrel::Visuals
+}  // namespace Kestrel

@@ -8,6 +8,7 @@
 #include "engine/anim/tween.h"
 #include "gameplay/logic/layered/messages.h"
 #include "gameplay/logic/layered/tile_archetypes.h"
+#include "gameplay/presentation/visuals/sequence.h"
 #include "gameplay/scoring/cell_movement.h"
 #include "prelude.h"
 
@@ -15,17 +16,14 @@ namespace Kestrel {
 class FeedbackBehaviour;
 }
 
-namespace Kestrel::Visuals {
-
-using Layered::CellPosition, Layered::TileVariant, Layered::TileHp, Layered::TileShield, Layered::TileSize;
-using Layered::TileArchetype, Layered::TileInitData, Layered::TileStateFlags, Layered::HpChange;
+namespace Kestrel {
 
 class Tile;
 class TileContext;
 
 struct TileActions {
   // With the track to advance, or none.
-  std::function<void(Tile&, std::optional<TrackIdRef>)> OnStateFinished;
+  std::function<void(Tile&, std::optional<Visuals::TrackId>)> OnStateFinished;
   std::function<void(Tile&, bool flying)> OnSetRenderingOrder;
   std::function<void(Tile&, int count)> OnRequestSpawnIndicator;
   std::function<void(Tile&, const Template& feedback)> OnPlayFeedback;
@@ -46,7 +44,7 @@ struct TileDropData {
 struct TileCollectData {
   float CollectionDelay = 0;
   int CollectionTimes = 0;
-  std::optional<HpChange> NewHp;
+  std::optional<Layered::HpChange> NewHp;
   bool WillGetCleared = false;
 };
 
@@ -60,7 +58,7 @@ ENUM_NAMES(TileStateType, None, Flying, Dropping, Spawning)
 // The contracts of the handlers that a tile's template carries. A tile finds each on its own node.
 struct ITileThemer {
   virtual ~ITileThemer() = default;
-  virtual void ApplyTheme(TileVariant variant) = 0;
+  virtual void ApplyTheme(Layered::TileVariant variant) = 0;
 };
 
 struct ITileEnterHandler {
@@ -106,22 +104,22 @@ struct ITileAbsorbHandler {
 
 class HealthHandler : public Component {
  public:
-  TileHp Hp;
+  Layered::TileHp Hp;
 
-  virtual void Initialize(TileHp value) = 0;
-  virtual void Set(TileHp value, int difference) = 0;
+  virtual void Initialize(Layered::TileHp value) = 0;
+  virtual void Set(Layered::TileHp value, int difference) = 0;
   void Reduce(int amount) { Set({Hp.value - amount}, amount); }
 };
 
 class ShieldHandler : public Component {
  public:
-  virtual void InitializeShield(TileContext& context, TileShield value) = 0;
-  virtual void ChangeShield(TileContext& context, TileShield value) = 0;
+  virtual void InitializeShield(TileContext& context, Layered::TileShield value) = 0;
+  virtual void ChangeShield(TileContext& context, Layered::TileShield value) = 0;
 };
 
 class AbstractTileStateEvaluator : public Component {
  public:
-  virtual void Evaluate(TileStateFlags flags) = 0;
+  virtual void Evaluate(Layered::TileStateFlags flags) = 0;
   // 1.0 for each completed loop of the current animation.
   virtual float GetNormalizedTime() const = 0;
 };
@@ -144,15 +142,15 @@ class TileContext {
   std::vector<Tween> tweens;  // Of the active transition.
   float DeltaTime = 0;
   float AnimationNormalizedTime = 0;
-  TileStateFlags StateFlags = TileStateFlags::Idle;
+  Layered::TileStateFlags StateFlags = Layered::TileStateFlags::Idle;
   bool StateDirty = true;
   Layered::TileArchetype TileArchetype;
   TileStateType ActiveStateType = TileStateType::None;
   IStateHandler* ActiveState = nullptr;  // A component on the tile's own node.
 
   Node& Transform() const { return *transform; }
-  void EnableStateFlags(TileStateFlags flags);
-  void DisableStateFlags(TileStateFlags flags);
+  void EnableStateFlags(Layered::TileStateFlags flags);
+  void DisableStateFlags(Layered::TileStateFlags flags);
   Tween RegisterTween(Tween tween);
   // Kills without completing.
   void CancelTweens();
@@ -182,24 +180,24 @@ class Tile : public Component {
   int ActiveSequenceIndex = 0;
   Layered::TileId TileId;
   MechanicBlockTypes Type = MechanicBlockTypes::None;
-  TileVariant Variant;
-  TileSize Size;
+  Layered::TileVariant Variant;
+  Layered::TileSize Size;
 
-  std::shared_ptr<TileContext> Init(Layered::TileId tileId, TileHp hp, TileShield shield, TileVariant variant,
-                                    const Sprite& sprite, Handle<Node> targetIndicator,
+  std::shared_ptr<TileContext> Init(Layered::TileId tileId, Layered::TileHp hp, Layered::TileShield shield,
+                                    Layered::TileVariant variant, const Sprite& sprite, Handle<Node> targetIndicator,
                                     std::shared_ptr<const TileActions> tileActions, Vec2 anchoredPosition,
-                                    TileArchetype archetype);
+                                    Layered::TileArchetype archetype);
   TileContext& Context() const { return *context_; }
 
   void Enter(bool instant);
-  void Exit(std::optional<TrackIdRef> trackToAdvance);
+  void Exit(std::optional<Visuals::TrackId> trackToAdvance);
   void Fly(const TileFlyData& data);
   void Drop(const TileDropData& data);
   void SpawnFromTile(const SpawnTileFromTileData& data);
   void Collect(const TileCollectData& data);
-  void SetShieldValue(TileShield value);
+  void SetShieldValue(Layered::TileShield value);
   void SetCullState(bool culled);
-  void ChangeStateFlags(bool enable, TileStateFlags flags);
+  void ChangeStateFlags(bool enable, Layered::TileStateFlags flags);
   // False while a drop or a spawn from another tile plays.
   bool CanTransitionNow() const;
   void AbsorbTile(Vec2 velocity);
@@ -214,19 +212,19 @@ class Tile : public Component {
 
  private:
   template <class Data>
-  void EnterState(TileStateFlags flag, TileStateType type, IDataStateHandler<Data>* handler, const Data& data);
+  void EnterState(Layered::TileStateFlags flag, TileStateType type, IDataStateHandler<Data>* handler, const Data& data);
   void EndActiveState(bool cancelled);
   // Ends the active state, runs the routine to its end and then reports, with the track.
-  void RunRoutine(Routine routine, std::optional<TrackIdRef> trackToAdvance);
-  Routine AwaitAndReport(Routine routine, std::optional<TrackIdRef> trackToAdvance, int initialisation);
+  void RunRoutine(Routine routine, std::optional<Visuals::TrackId> trackToAdvance);
+  Routine AwaitAndReport(Routine routine, std::optional<Visuals::TrackId> trackToAdvance, int initialisation);
   // Logs the missing handler and reports the transition as finished, so that its track goes on; true when it is there.
   // The handler of that contract on the tile's node; when there is none, logs it and reports the transition as
   // finished, so that its track goes on.
   template <class Contract>
-  Contract* HandlerOrFinish(std::optional<TrackIdRef> track = {});
-  void Finished(std::optional<TrackIdRef> track);
+  Contract* HandlerOrFinish(std::optional<Visuals::TrackId> track = {});
+  void Finished(std::optional<Visuals::TrackId> track);
 
-  TileStateFlags activeStateFlags_ = TileStateFlags::Idle;
+  Layered::TileStateFlags activeStateFlags_ = Layered::TileStateFlags::Idle;
   std::shared_ptr<TileContext> context_;
   std::shared_ptr<const TileActions> tileActions_;
 };
@@ -239,4 +237,4 @@ struct TileConfig {
   float FlyFromOutsideBoardOffset = 96;
 };
 
-}  // namespace Kestrel::Visuals
+}  // namespace Kestrel

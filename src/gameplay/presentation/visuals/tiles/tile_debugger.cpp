@@ -3,31 +3,31 @@
 #include "shared/content/game_server_state.h"
 #include "shared/debug/debug_options.h"
 
-namespace Kestrel::Visuals {
+namespace Kestrel {
 
 namespace {
 
 constexpr std::array<std::string_view, 13> kShortNames{"NON", "NOR", "GEM", "BAL", "FIR", "MUL", "BOX",
                                                        "BUT", "VIN", "FLO", "APL", "CUR", "ACR"};
 
-constexpr std::array<std::pair<TileStateFlags, std::string_view>, 10> kFlagNames{{
-    {TileStateFlags::Entering, "Entering"},
-    {TileStateFlags::Exiting, "Exiting"},
-    {TileStateFlags::SpawningFromOtherTile, "SpawningFromOtherTile"},
-    {TileStateFlags::Flying, "Flying"},
-    {TileStateFlags::Dropping, "Dropping"},
-    {TileStateFlags::Wandering, "Wandering"},
-    {TileStateFlags::AboutToFly, "AboutToFly"},
-    {TileStateFlags::Gliding, "Gliding"},
-    {TileStateFlags::FinishedSpawningFromOtherTile, "FinishedSpawningFromOtherTile"},
-    {TileStateFlags::LaunchingIntoAir, "LaunchingIntoAir"},
+constexpr std::array<std::pair<Layered::TileStateFlags, std::string_view>, 10> kFlagNames{{
+    {Layered::TileStateFlags::Entering, "Entering"},
+    {Layered::TileStateFlags::Exiting, "Exiting"},
+    {Layered::TileStateFlags::SpawningFromOtherTile, "SpawningFromOtherTile"},
+    {Layered::TileStateFlags::Flying, "Flying"},
+    {Layered::TileStateFlags::Dropping, "Dropping"},
+    {Layered::TileStateFlags::Wandering, "Wandering"},
+    {Layered::TileStateFlags::AboutToFly, "AboutToFly"},
+    {Layered::TileStateFlags::Gliding, "Gliding"},
+    {Layered::TileStateFlags::FinishedSpawningFromOtherTile, "FinishedSpawningFromOtherTile"},
+    {Layered::TileStateFlags::LaunchingIntoAir, "LaunchingIntoAir"},
 }};
 
 // "Flying, Gliding".
-void AppendFlagNames(std::string& text, TileStateFlags flags) {
+void AppendFlagNames(std::string& text, Layered::TileStateFlags flags) {
   std::string_view separator;
   for (const auto& [flag, name] : kFlagNames)
-    if ((flags & flag) != TileStateFlags::Idle) text.append(std::exchange(separator, ", ")).append(name);
+    if ((flags & flag) != Layered::TileStateFlags::Idle) text.append(std::exchange(separator, ", ")).append(name);
 }
 
 }  // namespace
@@ -93,7 +93,7 @@ void VisualTileDebugger::Refresh(TileDebugElement& element, bool forced) {
         fmt::format("<color=#cccccc>[{}] {} x{}</color>\n", tile.TileId.value,
                     kShortNames.at(static_cast<std::size_t>(context.TileArchetype.Type)), tile.InitCounter);
     if (context.ActiveState) text += fmt::format("<{}>\n", GetStateName(context.ActiveStateType));
-    if (context.StateFlags != TileStateFlags::Idle) {
+    if (context.StateFlags != Layered::TileStateFlags::Idle) {
       AppendFlagNames(text, context.StateFlags);
       text += '\n';
     }
@@ -108,4 +108,4 @@ void VisualTileDebugger::Refresh(TileDebugElement& element, bool forced) {
   element.LastState = context.ActiveStateType;
 }
 
-}  // namespace Kestrel::Visuals
+}  // namespace Kestrel

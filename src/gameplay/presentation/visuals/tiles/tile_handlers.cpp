@@ -3,16 +3,16 @@
 #include "engine/anim/clip.h"
 #include "shared/shell/sequencer.h"
 
-namespace Kestrel::Visuals {
+namespace Kestrel {
 
-const TileStatesProfile::StateData* TileStatesProfile::Choose(TileStateFlags flags) const {
-  if (flags == TileStateFlags::Idle) return &IdleState;
+const TileStatesProfile::StateData* TileStatesProfile::Choose(Layered::TileStateFlags flags) const {
+  if (flags == Layered::TileStateFlags::Idle) return &IdleState;
   const auto found = std::ranges::find_if(
-      States, [flags](const StateData& state) { return (state.Flags & flags) != TileStateFlags::Idle; });
+      States, [flags](const StateData& state) { return (state.Flags & flags) != Layered::TileStateFlags::Idle; });
   return found == States.end() ? nullptr : &*found;
 }
 
-void TileStateEvaluator::Evaluate(TileStateFlags flags) {
+void TileStateEvaluator::Evaluate(Layered::TileStateFlags flags) {
   stateFlags_ = flags;
   const TileStatesProfile::StateData* state = tileStatesProfile ? tileStatesProfile->Choose(flags) : nullptr;
   if (!state || state->AnimationNames.empty() || !animator) return;
@@ -33,7 +33,7 @@ Routine TileExitHandler::OnExit(std::shared_ptr<TileContext> context) {
   if (duration != 0) co_await Seconds(duration);
 }
 
-void TileCollectHandler::Play(int collectionTimes, const std::optional<HpChange>& change,
+void TileCollectHandler::Play(int collectionTimes, const std::optional<Layered::HpChange>& change,
                               const SpawnIndicator& spawnIndicator) {
   spawnIndicator(collectionTimes < 2 && forceCollectionIndicatorToSpawn ? 1 : collectionTimes);
   if (sequencer) sequencer->Play();
@@ -59,27 +59,27 @@ Routine TileCollectHandler::PlayLater(TileCollectData data, SpawnIndicator spawn
   Play(data.CollectionTimes, data.NewHp, spawnIndicator);
 }
 
-void ActivationHealthHandler::Show(TileHp hp) {
+void ActivationHealthHandler::Show(Layered::TileHp hp) {
   for (int i = 0; i < std::ssize(healthObjects); ++i)
     if (healthObjects[i])
       healthObjects[i]->SetActive(behaviourType == BehaviourType::EqualTo ? i == hp.value - 1 : i < hp.value);
 }
 
-void ActivationHealthHandler::Set(TileHp value, int difference) {
+void ActivationHealthHandler::Set(Layered::TileHp value, int difference) {
   Show(value);
   if (difference > 0 && sequenceOnDecrease) sequenceOnDecrease->Play();
 }
 
-void ActivationShieldHandler::InitializeShield(TileContext&, TileShield value) {
+void ActivationShieldHandler::InitializeShield(TileContext&, Layered::TileShield value) {
   for (int i = 0; i < std::ssize(shieldObjects); ++i)
     if (shieldObjects[i]) shieldObjects[i]->SetActive(i < value.value);
 }
 
-void ActivationShieldHandler::ChangeShield(TileContext& context, TileShield value) {
+void ActivationShieldHandler::ChangeShield(TileContext& context, Layered::TileShield value) {
   InitializeShield(context, value);
   if (value.value != 0) return;
   if (sequenceOnDepleted) sequenceOnDepleted->Play();
   context.PlayFeedback(feedbackOnDepleted);
 }
 
-}  // namespace Kestrel::Visuals
+}  // namespace Kestrel

@@ -13,19 +13,19 @@ namespace Kestrel {
 class SequencerCtrl;
 }
 
-namespace Kestrel::Visuals {
+namespace Kestrel {
 
 // The animations of a set of state flags; the first entry that shares a flag with the tile's wins.
 struct TileStatesProfile {
   struct StateData {
-    TileStateFlags Flags = TileStateFlags::Idle;
+    Layered::TileStateFlags Flags = Layered::TileStateFlags::Idle;
     std::vector<std::string> AnimationNames;
   };
   StateData IdleState;
   std::vector<StateData> States;
 
   // Null where nothing matches, so that the playing animation goes on.
-  const StateData* Choose(TileStateFlags flags) const;
+  const StateData* Choose(Layered::TileStateFlags flags) const;
 };
 
 class TileStateEvaluator : public AbstractTileStateEvaluator {
@@ -33,11 +33,11 @@ class TileStateEvaluator : public AbstractTileStateEvaluator {
   std::shared_ptr<const TileStatesProfile> tileStatesProfile;
   Handle<ClipPlayer> animator;
 
-  void Evaluate(TileStateFlags flags) override;
+  void Evaluate(Layered::TileStateFlags flags) override;
   float GetNormalizedTime() const override;
 
  private:
-  TileStateFlags stateFlags_ = TileStateFlags::Idle;
+  Layered::TileStateFlags stateFlags_ = Layered::TileStateFlags::Idle;
 };
 
 class TileEnterHandler : public Component, public ITileEnterHandler {
@@ -71,7 +71,7 @@ class TileCollectHandler : public Component, public ITileCollectHandler {
   Routine OnCollect(TileCollectData data, SpawnIndicator spawnIndicator) override;
 
  private:
-  void Play(int collectionTimes, const std::optional<HpChange>& change, const SpawnIndicator& spawnIndicator);
+  void Play(int collectionTimes, const std::optional<Layered::HpChange>& change, const SpawnIndicator& spawnIndicator);
   Routine PlayLater(TileCollectData data, SpawnIndicator spawnIndicator);
 };
 
@@ -83,11 +83,11 @@ class ActivationHealthHandler : public HealthHandler {
   std::vector<Handle<Node>> healthObjects;
   Handle<SequencerCtrl> sequenceOnDecrease;
 
-  void Initialize(TileHp value) override { Show(value); }
-  void Set(TileHp value, int difference) override;
+  void Initialize(Layered::TileHp value) override { Show(value); }
+  void Set(Layered::TileHp value, int difference) override;
 
  private:
-  void Show(TileHp value);
+  void Show(Layered::TileHp value);
 };
 
 // Shield object i shows while i is below the shield.
@@ -97,8 +97,8 @@ class ActivationShieldHandler : public ShieldHandler {
   Handle<SequencerCtrl> sequenceOnDepleted;
   Template feedbackOnDepleted;
 
-  void InitializeShield(TileContext& context, TileShield value) override;
-  void ChangeShield(TileContext& context, TileShield value) override;
+  void InitializeShield(TileContext& context, Layered::TileShield value) override;
+  void ChangeShield(TileContext& context, Layered::TileShield value) override;
 };
 
-}  // namespace Kestrel::Visuals
+}  // namespace Kestrel

@@ -6,7 +6,7 @@
 #include "gameplay/presentation/audio_manager.h"
 #include "shared/shell/sequencer.h"
 
-namespace Kestrel::Visuals {
+namespace Kestrel {
 
 void TileFlyHandler::Enter(TileContext& context, const TileFlyData& data) {
   movementConfig_ = data.MovementConfig ? data.MovementConfig : std::make_shared<CellMovementConfig>();
@@ -43,7 +43,8 @@ void TileFlyHandler::Exit(TileContext& context) {
 
 namespace {
 
-constexpr auto kButterflyFlags = TileStateFlags::LaunchingIntoAir | TileStateFlags::Gliding | TileStateFlags::Wandering;
+constexpr auto kButterflyFlags =
+    Layered::TileStateFlags::LaunchingIntoAir | Layered::TileStateFlags::Gliding | Layered::TileStateFlags::Wandering;
 
 bool PowerupRuns() { return PowerupsGameplayState::Get().ActivePowerup != nullptr; }
 
@@ -70,9 +71,9 @@ bool ButterflyTileFlyHandler::Tick(TileContext& context) {
   const bool entered = std::exchange(justEnteredState_, false);
   switch (stateType_) {
     case StateType::PreLaunch:
-      if (entered) context.EnableStateFlags(TileStateFlags::LaunchingIntoAir);
+      if (entered) context.EnableStateFlags(Layered::TileStateFlags::LaunchingIntoAir);
       if ((preLaunchDelay_ -= context.DeltaTime) < 0) {
-        context.DisableStateFlags(TileStateFlags::LaunchingIntoAir);
+        context.DisableStateFlags(Layered::TileStateFlags::LaunchingIntoAir);
         Switch(StateType::Moving);
       }
       return false;
@@ -125,17 +126,17 @@ bool ButterflyTileFlyHandler::TickMoving(TileContext& context) {
   if (!brakedForLanding_ && context.HasCompletedXAnimationCycles(static_cast<float>(cyclesToComplete_))) {
     if (isGliding_) {
       cyclesToComplete_ = Random::Shared().Next(settings.glideCyclesMin, settings.glideCyclesMax + 1);
-      context.EnableStateFlags(TileStateFlags::Gliding);
-      context.DisableStateFlags(TileStateFlags::Wandering);
+      context.EnableStateFlags(Layered::TileStateFlags::Gliding);
+      context.DisableStateFlags(Layered::TileStateFlags::Wandering);
     } else {
       cyclesToComplete_ = Random::Shared().Next(settings.flapCyclesMin, settings.flapCyclesMax + 1);
-      context.EnableStateFlags(TileStateFlags::Wandering);
-      context.DisableStateFlags(TileStateFlags::Gliding);
+      context.EnableStateFlags(Layered::TileStateFlags::Wandering);
+      context.DisableStateFlags(Layered::TileStateFlags::Gliding);
     }
     isGliding_ = !isGliding_;
   }
   if (!moveTween_.IsActive()) {
-    context.DisableStateFlags(TileStateFlags::Wandering | TileStateFlags::Gliding);
+    context.DisableStateFlags(Layered::TileStateFlags::Wandering | Layered::TileStateFlags::Gliding);
     Switch(StateType::Landing);
   }
   return false;
@@ -226,7 +227,7 @@ void SpawnTileFromOtherTileHandler::Exit(TileContext& context) {
   if (onLandedSequence) onLandedSequence->Play();
   (scaleRoot ? *scaleRoot : context.Transform()).scale = Vec2(1);
   context.Transform().position = targetPosition_;
-  context.EnableStateFlags(TileStateFlags::FinishedSpawningFromOtherTile);
+  context.EnableStateFlags(Layered::TileStateFlags::FinishedSpawningFromOtherTile);
 }
 
-}  // namespace Kestrel::Visuals
+}  // namespace Kestrel

@@ -2,7 +2,7 @@
 
 #include "shared/services/logger.h"
 
-namespace Kestrel::Visuals {
+namespace Kestrel {
 
 namespace {
 
@@ -94,4 +94,4 @@ void TilePool::Push(MechanicBlockTypes type, Tile& tile) {
   tile.GetNode().SetParent(*inactiveT_);
 }
 
-}  // namespace Kestrel::Visuals
+}  // namespace Kestrel

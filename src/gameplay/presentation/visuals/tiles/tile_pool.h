@@ -5,7 +5,7 @@
 #include "gameplay/presentation/visuals/tiles/tile.h"
 #include "prelude.h"
 
-namespace Kestrel::Visuals {
+namespace Kestrel {
 
 class TilePool {
  public:
@@ -43,4 +43,4 @@ class TilePool {
   Clock clock_;
 };
 
-}  // namespace Kestrel::Visuals
+}  // namespace Kestrel

@@ -5,7 +5,7 @@
 #include "gameplay/presentation/visuals/tiles/tile_movement.h"
 #include "shared/data/block_looks.h"
 
-namespace Kestrel::Visuals {
+namespace Kestrel {
 
 namespace {
 
@@ -21,25 +21,34 @@ Node& BuildTile(Node& parent) {
   auto& exit = node.Add<TileExitHandler>();
   exit.instantlyDisappear = true;
   exit.duration = 0;
-  node.Add<TileFlyHandler>();
-  node.Add<TileDropHandler>();
   node.Add<TileCollectHandler>();
   return node;
+}
+
+Template TileTemplate(const MechanicViews* views) {
+  return [views](Node& parent) -> Node& {
+    Node& node = BuildTile(parent);
+    if (views && views->dressTile) views->dressTile(node);
+    if (!node.Get<ITileFlyHandler>()) node.Add<TileFlyHandler>();
+    if (!node.Get<ITileDropHandler>()) node.Add<TileDropHandler>();
+    return node;
+  };
 }
 
 }  // namespace
 
 std::vector<TileConfig> BuildTileConfigs() {
   std::vector<TileConfig> configs(static_cast<std::size_t>(MechanicBlockTypes::AppleCrate) + 1);
-  configs[static_cast<std::size_t>(MechanicBlockTypes::Normal)].Template = BuildTile;
+  configs[static_cast<std::size_t>(MechanicBlockTypes::Normal)].Template = TileTemplate(nullptr);
   for (const Mechanic* mechanic : AllMechanics())
-    if (mechanic->views) configs.at(static_cast<std::size_t>(mechanic->layer)).Template = BuildTile;
+    configs.at(static_cast<std::size_t>(mechanic->layer)).Template = TileTemplate(mechanic->views);
   return configs;
 }
 
-Sprite TileSprite(MechanicBlockTypes type, TileVariant variant) {
-  if (type == MechanicBlockTypes::None) return {};
+Sprite TileSprite(MechanicBlockTypes type, Layered::TileVariant variant) {
+  // The other kinds draw themselves, through what their mechanic dresses the tile with.
+  if (type != MechanicBlockTypes::Normal && type != MechanicBlockTypes::Gem) return {};
   return BlockImages()->GetSpriteByIndex(variant.value);
 }
 
-}  // namespace Kestrel::Visuals
+}  // namespace Kestrel

@@ -4,7 +4,7 @@
 #include "gameplay/mechanics/indicator_spawner.h"
 #include "shared/shell/feedback.h"
 
-namespace Kestrel::Visuals {
+namespace Kestrel {
 
 namespace {
 
@@ -19,7 +19,7 @@ VisualBoardFacade::VisualBoardFacade(std::shared_ptr<const VisualBoardConfig> co
                                      VisualBoardNodes nodes, Handle<IndicatorSpawner> indicatorSpawner,
                                      Handle<FeedbackManager> feedbackManager,
                                      std::shared_ptr<VisualTileDebugger> tileDebugger,
-                                     std::function<void(Tile&, std::optional<TrackIdRef>)> readyToAdvance,
+                                     std::function<void(Tile&, std::optional<Visuals::TrackId>)> readyToAdvance,
                                      std::function<void(Tile&)> onEnter, std::function<void(Tile&)> onExit)
     : config_(std::move(config)),
       tileActions_(std::make_shared<TileActions>()),
@@ -80,12 +80,12 @@ void VisualBoardFacade::BuildLayers() {
   }
 }
 
-Vec2 VisualBoardFacade::GetCellCanvasPosition(CellPosition cell, TileSize size) const {
+Vec2 VisualBoardFacade::GetCellCanvasPosition(Layered::CellPosition cell, Layered::TileSize size) const {
   const float s = tileSizeInPixels_;
   return cellCanvasPositions_.at(cell.value) + Vec2(s * (size.Width - 1) * 0.5f, -s * (size.Height - 1) * 0.5f);
 }
 
-Vec2 VisualBoardFacade::GetCellScreenPosition(CellPosition cell, TileSize size) const {
+Vec2 VisualBoardFacade::GetCellScreenPosition(Layered::CellPosition cell, Layered::TileSize size) const {
   return nodes_.grounded.ToWorld() * GetCellCanvasPosition(cell, size);
 }
 
@@ -97,19 +97,20 @@ std::pair<Vec2, Vec2> VisualBoardFacade::GetVerticalSequenceBounds(int column) c
   return GetSequenceMinMax({column}, {column + Width * (Height - 1)});
 }
 
-std::pair<Vec2, Vec2> VisualBoardFacade::GetSequenceMinMax(CellPosition first, CellPosition last) const {
+std::pair<Vec2, Vec2> VisualBoardFacade::GetSequenceMinMax(Layered::CellPosition first,
+                                                           Layered::CellPosition last) const {
   const float half = tileSizeInPixels_ / 2;
   return {cellCanvasPositions_.at(first.value) + Vec2(-half, half),
           cellCanvasPositions_.at(last.value) + Vec2(half, -half)};
 }
 
-std::optional<CellPosition> VisualBoardFacade::GetCellAtNormalizedPosition(float x, float y) const {
+std::optional<Layered::CellPosition> VisualBoardFacade::GetCellAtNormalizedPosition(float x, float y) const {
   const int column = static_cast<int>(x * Width), row = static_cast<int>(Height - 1 - y * Height);
   if (column < 0 || column >= Width || row < 0 || row >= Height) return std::nullopt;
-  return CellPosition{row * Width + column};
+  return Layered::CellPosition{row * Width + column};
 }
 
-std::optional<CellPosition> VisualBoardFacade::GetCellClick(Vec2 screenPosition) const {
+std::optional<Layered::CellPosition> VisualBoardFacade::GetCellClick(Vec2 screenPosition) const {
   const Vec2 centre = nodes_.grid.WorldPosition(), size = nodes_.grid.size * nodes_.grid.WorldScale();
   const Vec2 corner = centre - size / 2.f;
   return GetCellAtNormalizedPosition((screenPosition.x - corner.x) / size.x, (screenPosition.y - corner.y) / size.y);
@@ -145,7 +146,7 @@ Node& VisualBoardFacade::GetLayerParent(MechanicBlockTypes type, bool flying) co
   return *layerParents_[flying ? 1 : 0].LayerParents.at(LayerOf(type));
 }
 
-Tile& VisualBoardFacade::CreateAndInitializeTile(const TileInitData& data, CellPosition cell) {
+Tile& VisualBoardFacade::CreateAndInitializeTile(const Layered::TileInitData& data, Layered::CellPosition cell) {
   if (tileLookup_.contains(data.Id))
     throw std::logic_error(fmt::format("The visual tile {} is already on the board", data.Id.value));
   const Vec2 position = GetCellCanvasPosition(cell, data.Size);
@@ -166,7 +167,7 @@ Tile& VisualBoardFacade::CreateAndInitializeTile(const TileInitData& data, CellP
   const auto archetype = static_cast<std::size_t>(data.Type) - 1;
   auto context = tile.Init(data.Id, data.Hp, data.Shield, data.Variant, sprite, marker, tileActions_, position,
                            archetype < config_->TileArchetypes.size() ? config_->TileArchetypes[archetype]
-                                                                      : TileArchetype{.Type = data.Type});
+                                                                      : Layered::TileArchetype{.Type = data.Type});
   tileLookup_.emplace(data.Id, tile);
   if (tileDebugger_) tileDebugger_->AddTile(tile, std::move(context));
   return tile;
@@ -204,14 +205,15 @@ void VisualBoardFacade::ClearHoverPreviews() {
     if (preview) preview->ClearHover();
 }
 
-void VisualBoardFacade::SetHoverPreview(CellPosition cell, int cellValue, float hoverAlpha) {
+void VisualBoardFacade::SetHoverPreview(Layered::CellPosition cell, int cellValue, float hoverAlpha) {
   if (const auto& preview = previewCells_.at(cell.value)) preview->SetHover(cellValue, hoverAlpha);
 }
 
-void VisualBoardFacade::ShowClearPreviews(std::span<const ClearPreviewData> clearPreviews, ShapeColor clearColor) {
+void VisualBoardFacade::ShowClearPreviews(std::span<const Layered::ClearPreviewData> clearPreviews,
+                                          ShapeColor clearColor) {
   constexpr int kFilled = 1;  // A full line's cells all hold blocks.
-  for (const ClearPreviewData& clear : clearPreviews) {
-    const bool row = clear.Type == ClearType::Horizontal;
+  for (const Layered::ClearPreviewData& clear : clearPreviews) {
+    const bool row = clear.Type == Layered::ClearType::Horizontal;
     for (int i = 0; i < (row ? Width : Height); ++i) {
       const int cell = row ? clear.Index * Width + i : i * Width + clear.Index;
       if (const auto& preview = previewCells_.at(cell))
@@ -220,4 +222,4 @@ void VisualBoardFacade::ShowClearPreviews(std::span<const ClearPreviewData> clea
   }
 }
 
-}  // namespace Kestrel::Visuals
+}  // namespace Kestrel

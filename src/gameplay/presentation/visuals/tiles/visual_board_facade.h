@@ -16,20 +16,18 @@ class IndicatorSpawnableItem;
 class IndicatorSpawner;
 }  // namespace Kestrel
 
-namespace Kestrel::Visuals {
-
-using Layered::ClearPreviewData, Layered::ClearType, Layered::FigureId;
+namespace Kestrel {
 
 // What the visual layer's assets and the mechanics give the board.
 struct VisualBoardConfig {
   float TileSize = 128;
   std::vector<MechanicBlockTypes> Layers;  // The kind of each tile layer, in layer order.
   MechanicBlockTypes MergePreviewLayer = MechanicBlockTypes::Normal;
-  Template PreviewCellTemplate;               // Its node carries a GridTileUiPreviewCtrl.
-  std::vector<TileArchetype> TileArchetypes;  // The first is Normal's.
+  Template PreviewCellTemplate;                        // Its node carries a GridTileUiPreviewCtrl.
+  std::vector<Layered::TileArchetype> TileArchetypes;  // The first is Normal's.
   // A new tile's picture (empty for one whose handlers draw it), and what flies from it to its goal (null for none).
-  std::function<Sprite(MechanicBlockTypes, TileVariant)> tileSprite;
-  std::function<std::shared_ptr<IndicatorSpawnableItem>(MechanicBlockTypes, TileVariant)> indicatorItem;
+  std::function<Sprite(MechanicBlockTypes, Layered::TileVariant)> tileSprite;
+  std::function<std::shared_ptr<IndicatorSpawnableItem>(MechanicBlockTypes, Layered::TileVariant)> indicatorItem;
 };
 
 struct FigureHoverInfo {
@@ -53,7 +51,7 @@ class VisualBoardFacade {
   VisualBoardFacade(std::shared_ptr<const VisualBoardConfig> config, TilePool& tilePool, VisualBoardNodes nodes,
                     Handle<IndicatorSpawner> indicatorSpawner, Handle<FeedbackManager> feedbackManager,
                     std::shared_ptr<VisualTileDebugger> tileDebugger,
-                    std::function<void(Tile&, std::optional<TrackIdRef>)> readyToAdvance,
+                    std::function<void(Tile&, std::optional<Visuals::TrackId>)> readyToAdvance,
                     std::function<void(Tile&)> onEnter, std::function<void(Tile&)> onExit);
 
   int Width = 0, Height = 0, TotalCells = 0;
@@ -61,17 +59,17 @@ class VisualBoardFacade {
   // A second initialisation returns the tiles still on the board and replaces the containers and previews.
   void Initialize(int width, int height, float tileSizeInPixels, std::span<const MechanicBlockTypes> possibleMechanics);
 
-  Vec2 GetCellCanvasPosition(CellPosition cell, TileSize size = {}) const;
-  Vec2 GetCellScreenPosition(CellPosition cell, TileSize size = {}) const;
-  CellPosition GetCellPosition(Vec2i coordinates) const { return {coordinates.y * Width + coordinates.x}; }
-  Vec2i GetCoordinates(CellPosition cell) const { return {cell.value % Width, cell.value / Width}; }
+  Vec2 GetCellCanvasPosition(Layered::CellPosition cell, Layered::TileSize size = {}) const;
+  Vec2 GetCellScreenPosition(Layered::CellPosition cell, Layered::TileSize size = {}) const;
+  Layered::CellPosition GetCellPosition(Vec2i coordinates) const { return {coordinates.y * Width + coordinates.x}; }
+  Vec2i GetCoordinates(Layered::CellPosition cell) const { return {cell.value % Width, cell.value / Width}; }
   // Top-left and bottom-right corners on the canvas.
   std::pair<Vec2, Vec2> GetHorizontalSequenceBounds(int row) const;
   std::pair<Vec2, Vec2> GetVerticalSequenceBounds(int column) const;
-  std::pair<Vec2, Vec2> GetSequenceMinMax(CellPosition first, CellPosition last) const;
+  std::pair<Vec2, Vec2> GetSequenceMinMax(Layered::CellPosition first, Layered::CellPosition last) const;
   // Fractions of the board from its bottom-left corner.
-  std::optional<CellPosition> GetCellAtNormalizedPosition(float x, float y) const;
-  std::optional<CellPosition> GetCellClick(Vec2 screenPosition) const;
+  std::optional<Layered::CellPosition> GetCellAtNormalizedPosition(float x, float y) const;
+  std::optional<Layered::CellPosition> GetCellClick(Vec2 screenPosition) const;
   // Just left or right of the screen, in world units.
   Vec2 GetRandomPositionOutsideScreen(float spawnOffset, Random& random) const;
 
@@ -80,19 +78,21 @@ class VisualBoardFacade {
   Tile* FindTile(TileId id) const;
   const TileConfig& GetTileConfig(MechanicBlockTypes type) const { return tilePool_.GetConfig(type); }
   Node& GetLayerParent(MechanicBlockTypes type, bool flying) const;
-  Tile& CreateAndInitializeTile(const TileInitData& data, CellPosition cell);
+  Tile& CreateAndInitializeTile(const Layered::TileInitData& data, Layered::CellPosition cell);
   // Nothing for an id that is not on the board. Transitions still running on the tile go on.
   void KillTile(TileId id);
   std::size_t TileCount() const { return tileLookup_.size(); }
   // In no particular order.
   void ForEachTile(const std::function<void(Tile&)>& each) const;
 
-  void SetFigureHoverInfo(FigureId figure, FigureHoverInfo info) { figureHoverInfoLookup_[figure] = info; }
-  void RemoveFigureHoverInfo(FigureId figure) { figureHoverInfoLookup_.erase(figure); }
-  const FigureHoverInfo& GetFigureHoverInfo(FigureId figure) const { return figureHoverInfoLookup_.at(figure); }
+  void SetFigureHoverInfo(Layered::FigureId figure, FigureHoverInfo info) { figureHoverInfoLookup_[figure] = info; }
+  void RemoveFigureHoverInfo(Layered::FigureId figure) { figureHoverInfoLookup_.erase(figure); }
+  const FigureHoverInfo& GetFigureHoverInfo(Layered::FigureId figure) const {
+    return figureHoverInfoLookup_.at(figure);
+  }
   void ClearHoverPreviews();
-  void SetHoverPreview(CellPosition cell, int cellValue, float hoverAlpha);
-  void ShowClearPreviews(std::span<const ClearPreviewData> clearPreviews, ShapeColor clearColor);
+  void SetHoverPreview(Layered::CellPosition cell, int cellValue, float hoverAlpha);
+  void ShowClearPreviews(std::span<const Layered::ClearPreviewData> clearPreviews, ShapeColor clearColor);
 
   void Tick() {
     if (tileDebugger_) tileDebugger_->Tick();
@@ -121,7 +121,7 @@ class VisualBoardFacade {
   std::array<LayerParentSet, 2> layerParents_;
   Handle<Node> previewLayerT_;
   std::vector<Handle<GridTileUiPreviewCtrl>> previewCells_;
-  std::map<FigureId, FigureHoverInfo> figureHoverInfoLookup_;
+  std::map<Layered::FigureId, FigureHoverInfo> figureHoverInfoLookup_;
 };
 
-}  // namespace Kestrel::Visuals
+}  // namespace Kestrel

@@ -1,6 +1,8 @@
 #include "gameplay/presentation/visuals/tiles/tile_handlers.h"
 
 #include "engine/anim/clip.h"
+#include "gameplay/mechanics/apples/apple_crate_views.h"
+#include "gameplay/presentation/visuals/tiles/mechanic_tile_handlers.h"
 #include "gameplay/presentation/visuals/tiles/tile_movement.h"
 #include "tests/support/app_test.h"
 
@@ -8,8 +10,8 @@ namespace Testing {
 namespace {
 
 using namespace Kestrel;
-using namespace Kestrel::Visuals;
-using enum TileStateFlags;
+using namespace Kestrel::Layered;
+using enum Layered::TileStateFlags;
 
 struct TileHandlersTest : AppTest {
   Node& node = Root().AddChild("Tile");
@@ -132,6 +134,48 @@ TEST_F(TileHandlersTest, AButterflyWaitsFlapsLandsAndLeavesNoFlagsWhenCancelled)
   EXPECT_EQ(fly.scaleTweenRoot->scale, Vec2(1)) << "landed";
   fly.Exit(context);
   EXPECT_EQ(context.StateFlags, Idle);
+}
+
+TEST_F(TileHandlersTest, ACratesApplesLeaveFromTheEndOfTheirReleaseOrder) {
+  auto& crate = node.Add<AppleCrateHealthHandler>();
+  crate.parentT = node.AddChild("Apples").Place({}, Vec2(200));
+  for (int i = 1; i <= 10; ++i)
+    crate.apples.emplace_back(crate.parentT->AddChild(fmt::format("{}", i)).Add<AppleCrateAppleCtrl>());
+  const auto shown = [&] {
+    std::vector<std::string> names;
+    for (const auto& apple : crate.apples)
+      if (apple->GetNode().IsActiveSelf()) names.push_back(apple->GetNode().name);
+    return names;
+  };
+  crate.Initialize({3});
+  EXPECT_EQ(shown(), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(crate.apples[0]->GetNode().position, Vec2(-16, -28));
+  EXPECT_EQ(crate.apples[1]->GetNode().position, Vec2(16, -28));
+  EXPECT_EQ(crate.apples[2]->GetNode().position, Vec2(0, 28));
+
+  crate.Initialize({10});
+  EXPECT_EQ(shown().size(), 10u);
+  crate.Set({9}, 1);
+  crate.Set({8}, 1);
+  EXPECT_EQ(shown(), (std::vector<std::string>{"1", "2", "3", "4", "5", "7", "8", "9"}));
+  crate.Set({9}, 0);  // More than the order left: nothing.
+  EXPECT_EQ(shown().size(), 9u) << "the order still holds ten";
+  crate.Initialize({2});
+  crate.Set({3}, 0);
+  EXPECT_EQ(shown().size(), 2u);
+  RunSeconds(0.5);
+}
+
+TEST_F(TileHandlersTest, ACurtainCountsEveryBlowButOnlyItsTargetSwings) {
+  auto& health = node.Add<CurtainHealthHandler>();
+  health.goalText = node.AddChild("Count").Add<Text>();
+  auto& absorb = node.Add<CurtainTileAbsorbHandler>();
+  absorb.healthHandler = health;
+  health.Initialize({4});
+  absorb.AbsorbTile({});
+  EXPECT_EQ(health.Hp, TileHp{3});
+  EXPECT_EQ(health.goalText->text, "3");
+  EXPECT_EQ(&absorb.GetAbsorptionDestination(), &node);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace Testing {
 namespace {
 
 using namespace Kestrel;
-using namespace Kestrel::Visuals;
+using namespace Kestrel::Layered;
 
 // An exit that takes a few frames, or fails; a flight of a set number of frames.
 struct TestExit : Component, ITileExitHandler {
@@ -49,7 +49,7 @@ struct TileTest : AppTest {
   }();
   Node &grounded = board.AddChild("Grounded"), &flying = board.AddChild("Flying");
   Node &waiting = board.AddChild("Waiting"), &markers = board.AddChild("Markers");
-  std::vector<std::pair<int, std::optional<TrackIdRef>>> reports;
+  std::vector<std::pair<int, std::optional<Visuals::TrackId>>> reports;
   std::int64_t ticks = 0;
 
   std::vector<TileConfig> Configs() {
@@ -72,7 +72,7 @@ struct TileTest : AppTest {
       nullptr,
       nullptr,
       nullptr,
-      [this](Tile& tile, std::optional<TrackIdRef> track) { reports.emplace_back(tile.TileId.value, track); },
+      [this](Tile& tile, std::optional<Visuals::TrackId> track) { reports.emplace_back(tile.TileId.value, track); },
       [](Tile&) {},
       [](Tile&) {}};
 
@@ -143,25 +143,25 @@ TEST_F(TileTest, ASecondInitialisationReturnsTheTilesAndMarkersComeNewAndHidden)
 
 TEST_F(TileTest, EveryTransitionReportsOnceEvenWithoutItsHandlerOrWhenItFails) {
   Tile& gem = Create(1, MechanicBlockTypes::Gem);
-  gem.Exit(TrackIdRef{7});
+  gem.Exit(7);
   gem.Collect({});
   EXPECT_EQ(reports.size(), 2u) << "a missing handler is reported at once";
-  EXPECT_EQ(reports[0].second, TrackIdRef{7});
+  EXPECT_EQ(reports[0].second, 7);
   EXPECT_TRUE(Logged("requires a handle of type"));
 
   reports.clear();
   Tile& block = Create(2);
   block.GetNode().Get<TestExit>()->fail = true;
-  block.Exit(TrackIdRef{3});
+  block.Exit(3);
   RunFrames(5);
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].second, TrackIdRef{3}) << "a failed exit still moves its track on";
+  EXPECT_EQ(reports[0].second, 3) << "a failed exit still moves its track on";
   EXPECT_TRUE(Logged("the exit broke"));
 }
 
 TEST_F(TileTest, AKilledTileDropsWhatAnEarlierInitialisationStillReports) {
   Tile& tile = Create(1);
-  tile.Exit(TrackIdRef{1});
+  tile.Exit(1);
   facade.KillTile({1});
   Tile& again = Create(2);
   ASSERT_EQ(&again, &tile) << "the pool hands the same tile out again";

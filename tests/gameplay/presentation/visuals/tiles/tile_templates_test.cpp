@@ -1,0 +1,65 @@
+#include "gameplay/presentation/visuals/tiles/tile_templates.h"
+
+#include "engine/anim/clip.h"
+#include "gameplay/mechanics/mechanic.h"
+#include "tests/support/app_test.h"
+
+namespace Testing {
+namespace {
+
+using namespace Kestrel;
+
+struct TileTemplatesTest : AppTest {
+  std::vector<TileConfig> configs = BuildTileConfigs();
+  std::vector<std::optional<Visuals::TrackId>> reports;
+  std::shared_ptr<TileActions> actions = std::make_shared<TileActions>(TileActions{
+      .OnStateFinished = [this](Tile&, std::optional<Visuals::TrackId> track) { reports.push_back(track); },
+      .OnSetRenderingOrder = [](Tile&, bool) {},
+      .OnRequestSpawnIndicator = [](Tile&, int) {},
+      .OnPlayFeedback = [](Tile&, const Template&) {},
+      .OnEnter = [](Tile&) {},
+      .OnExit = [](Tile&) {},
+  });
+
+  Tile& Make(MechanicBlockTypes type) {
+    auto& tile = Instantiate<Tile>(Root(), configs.at(static_cast<std::size_t>(type)).Template);
+    tile.Type = type;
+    tile.Init({1}, {}, {}, {}, {}, nullptr, actions, {}, {.Type = type});
+    return tile;
+  }
+};
+
+TEST_F(TileTemplatesTest, EveryKindOfTheTableHasATileThatFliesDropsAndLeaves) {
+  std::vector<MechanicBlockTypes> kinds{MechanicBlockTypes::Normal};
+  for (const Mechanic* mechanic : AllMechanics()) kinds.push_back(mechanic->layer);
+  for (const MechanicBlockTypes kind : kinds) {
+    Tile& tile = Make(kind);
+    for (const bool present :
+         {tile.GetNode().Get<ITileFlyHandler>() != nullptr, tile.GetNode().Get<ITileDropHandler>() != nullptr,
+          tile.GetNode().Get<ITileExitHandler>() != nullptr, tile.GetNode().Get<ITileCollectHandler>() != nullptr})
+      EXPECT_TRUE(present) << EnumName(kind);
+  }
+}
+
+TEST_F(TileTemplatesTest, ABlockLeavesAtOnceAsOnTheClassicBoard) {
+  Tile& block = Make(MechanicBlockTypes::Normal);
+  block.Exit(4);
+  EXPECT_EQ(block.GetNode().scale, Vec2(0));
+  EXPECT_EQ(reports, (std::vector<std::optional<Visuals::TrackId>>{4}));
+}
+
+TEST_F(TileTemplatesTest, AButterflyFluttersBeforeItsHop) {
+  Tile& butterfly = Make(MechanicBlockTypes::Butterfly);
+  std::vector<std::string> played;
+  butterfly.GetNode().Get<ClipPlayer>()->OnEntered.Subscribe(butterfly.GetNode(),
+                                                             [&](const std::string& clip) { played.push_back(clip); });
+  RunFrames();
+  butterfly.ChangeStateFlags(true, Layered::TileStateFlags::LaunchingIntoAir);
+  RunFrames();
+  ASSERT_EQ(played.size(), 2u);
+  EXPECT_TRUE(played[0].starts_with("Butterfly_Idle")) << played[0];
+  EXPECT_TRUE(played[1].starts_with("Butterfly_PreLaunchFlutter")) << played[1];
+}
+
+}  // namespace
+}  // namespace Testing
