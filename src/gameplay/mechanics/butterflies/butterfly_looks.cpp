@@ -115,6 +115,7 @@ Node& BuildButterfly(Node& parent) {
 // The layered engine's butterfly: the same wings, tinted by kind, that flutter before a hop, flap or glide in the air
 // and rest on their block.
 void DressTile(Node& tile) {
+  using namespace Visuals;
   using enum Layered::TileStateFlags;
   Node& root = tile.AddChild("Scale").Stretch();
   root.AddChild("Shadow").Place({8, -12}, Vec2(kSize)).Add<Image>(Sprite(), Color::Hex(0x0E0C2E, 0.6f));

@@ -6,12 +6,10 @@
 #include "gameplay/presentation/visuals/sequence.h"
 #include "prelude.h"
 
-namespace Kestrel {
+namespace Kestrel::Visuals {
+
 class Tile;
 class VisualBoardFacade;
-}  // namespace Kestrel
-
-namespace Kestrel::Visuals {
 
 using Layered::TileId;
 

@@ -6,11 +6,9 @@
 #include "gameplay/presentation/visuals/playback.h"
 #include "gameplay/presentation/visuals/visual_layer_config.h"
 
-namespace Kestrel {
-class VisualBoardFacade;
-}  // namespace Kestrel
-
 namespace Kestrel::Visuals {
+
+class VisualBoardFacade;
 
 // Made for each frame's batch of messages.
 class MessageHandlerContext {

@@ -20,19 +20,18 @@ struct ClipBehavioursTest : AppTest {
     node.SetActive(false);
     return node;
   }();
-  Kestrel::TilePool pool{Kestrel::BuildTileConfigs(), pooled, 4};
-  Kestrel::VisualBoardFacade facade{
-      std::make_shared<Kestrel::VisualBoardConfig>(Kestrel::VisualBoardConfig{
-          .TileSize = 100, .Layers = {MechanicBlockTypes::Normal}, .tileSprite = Kestrel::TileSprite}),
-      pool,
-      {board, board.AddChild("Grounded"), board.AddChild("Flying"), board.AddChild("Waiting"),
-       board.AddChild("Markers")},
-      nullptr,
-      nullptr,
-      nullptr,
-      [](Kestrel::Tile&, std::optional<TrackId>) {},
-      [](Kestrel::Tile&) {},
-      [](Kestrel::Tile&) {}};
+  TilePool pool{BuildTileConfigs(), pooled, 4};
+  VisualBoardFacade facade{std::make_shared<VisualBoardConfig>(VisualBoardConfig{
+                               .TileSize = 100, .Layers = {MechanicBlockTypes::Normal}, .tileSprite = TileSprite}),
+                           pool,
+                           {board, board.AddChild("Grounded"), board.AddChild("Flying"), board.AddChild("Waiting"),
+                            board.AddChild("Markers")},
+                           nullptr,
+                           nullptr,
+                           nullptr,
+                           [](Tile&, std::optional<TrackId>) {},
+                           [](Tile&) {},
+                           [](Tile&) {}};
   std::vector<Vec3> leagueScores;
   int celebrations = 0;
   ClipBehaviours behaviours = CreateClipBehaviours({

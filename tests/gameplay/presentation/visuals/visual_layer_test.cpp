@@ -10,8 +10,6 @@ namespace {
 using namespace Kestrel::Visuals;
 namespace Layered = Kestrel::Layered;
 namespace M = Kestrel::Layered::Messages;
-using Kestrel::BuildTileConfigs, Kestrel::Tile, Kestrel::TilePool, Kestrel::TileSprite, Kestrel::VisualBoardConfig,
-    Kestrel::VisualBoardFacade;
 using Kestrel::MechanicBlockTypes;
 using Kestrel::ScoreState;
 using Layered::CellPosition;

@@ -10,7 +10,7 @@
 #include "shared/data/block_looks.h"
 #include "shared/shell/sequencer.h"
 
-namespace Kestrel {
+namespace Kestrel::Visuals {
 
 void BoxHealthHandler::Initialize(Layered::TileHp value) {
   if (viewCtrl) viewCtrl->SetBoxSpriteNew(value.value);
@@ -114,4 +114,4 @@ void VineTileThemer::ApplyTheme(Layered::TileVariant variant) {
   if (themer) themer->ApplyTheme(variant.value);
 }
 
-}  // namespace Kestrel
+}  // namespace Kestrel::Visuals

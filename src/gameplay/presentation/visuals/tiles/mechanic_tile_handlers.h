@@ -7,7 +7,6 @@
 #include "prelude.h"
 
 namespace Kestrel {
-
 class AppleCrateAppleCtrl;
 class BoxViewCtrl;
 class ButterflyThemer;
@@ -16,6 +15,9 @@ class SequencerCtrl;
 class VineThemer;
 struct FlowerLutDataModel;
 struct ShapeImageLutDataModel;
+}  // namespace Kestrel
+
+namespace Kestrel::Visuals {
 
 // Shows the box's remaining layers; a hit sends the break effect where the box stands.
 class BoxHealthHandler : public HealthHandler {
@@ -104,4 +106,4 @@ class VineTileThemer : public Component, public ITileThemer {
   void ApplyTheme(Layered::TileVariant variant) override;
 };
 
-}  // namespace Kestrel
+}  // namespace Kestrel::Visuals

@@ -4,7 +4,7 @@
 #include "engine/ui/image.h"
 #include "shared/services/logger.h"
 
-namespace Kestrel {
+namespace Kestrel::Visuals {
 
 namespace {
 
@@ -115,7 +115,7 @@ void Tile::Update() {
 }
 
 template <class Contract>
-Contract* Tile::HandlerOrFinish(std::optional<Visuals::TrackId> track) {
+Contract* Tile::HandlerOrFinish(std::optional<TrackId> track) {
   if (auto* handler = GetNode().Get<Contract>()) return handler;
   ZentrioLogger::LogError(fmt::format("Tile ID {} of type {} requires a handle of type {}, but it does not have one!",
                                       TileId.value, Type, TypeName(typeid(Contract))),
@@ -124,7 +124,7 @@ Contract* Tile::HandlerOrFinish(std::optional<Visuals::TrackId> track) {
   return nullptr;
 }
 
-void Tile::Finished(std::optional<Visuals::TrackId> track) {
+void Tile::Finished(std::optional<TrackId> track) {
   if (tileActions_ && tileActions_->OnStateFinished) tileActions_->OnStateFinished(*this, track);
 }
 
@@ -138,7 +138,7 @@ void Tile::Enter(bool instant) {
     RunRoutine(handler->OnEnter(), {});
 }
 
-void Tile::Exit(std::optional<Visuals::TrackId> trackToAdvance) {
+void Tile::Exit(std::optional<TrackId> trackToAdvance) {
   tileActions_->OnExit(*this);
   if (auto* handler = HandlerOrFinish<ITileExitHandler>(trackToAdvance))
     RunRoutine(handler->OnExit(context_), trackToAdvance);
@@ -230,12 +230,12 @@ Node& Tile::GetAbsorptionDestination() {
   return handler ? handler->GetAbsorptionDestination() : GetNode();
 }
 
-void Tile::RunRoutine(Routine routine, std::optional<Visuals::TrackId> trackToAdvance) {
+void Tile::RunRoutine(Routine routine, std::optional<TrackId> trackToAdvance) {
   EndActiveState(true);
   AwaitAndReport(std::move(routine), trackToAdvance, InitCounter);
 }
 
-Routine Tile::AwaitAndReport(Routine routine, std::optional<Visuals::TrackId> trackToAdvance, int initialisation) {
+Routine Tile::AwaitAndReport(Routine routine, std::optional<TrackId> trackToAdvance, int initialisation) {
   try {
     co_await routine;
   } catch (const std::exception& error) {
@@ -247,4 +247,4 @@ Routine Tile::AwaitAndReport(Routine routine, std::optional<Visuals::TrackId> tr
   if (initialisation == InitCounter) Finished(trackToAdvance);
 }
 
-}  // namespace Kestrel
+}  // namespace Kestrel::Visuals

@@ -16,14 +16,17 @@ namespace Kestrel {
 class FeedbackBehaviour;
 }
 
-namespace Kestrel {
+namespace Kestrel::Visuals {
+
+using Layered::CellPosition, Layered::TileVariant, Layered::TileHp, Layered::TileShield, Layered::TileSize;
+using Layered::TileArchetype, Layered::TileInitData, Layered::TileStateFlags, Layered::HpChange;
 
 class Tile;
 class TileContext;
 
 struct TileActions {
   // With the track to advance, or none.
-  std::function<void(Tile&, std::optional<Visuals::TrackId>)> OnStateFinished;
+  std::function<void(Tile&, std::optional<TrackId>)> OnStateFinished;
   std::function<void(Tile&, bool flying)> OnSetRenderingOrder;
   std::function<void(Tile&, int count)> OnRequestSpawnIndicator;
   std::function<void(Tile&, const Template& feedback)> OnPlayFeedback;
@@ -190,7 +193,7 @@ class Tile : public Component {
   TileContext& Context() const { return *context_; }
 
   void Enter(bool instant);
-  void Exit(std::optional<Visuals::TrackId> trackToAdvance);
+  void Exit(std::optional<TrackId> trackToAdvance);
   void Fly(const TileFlyData& data);
   void Drop(const TileDropData& data);
   void SpawnFromTile(const SpawnTileFromTileData& data);
@@ -215,14 +218,14 @@ class Tile : public Component {
   void EnterState(Layered::TileStateFlags flag, TileStateType type, IDataStateHandler<Data>* handler, const Data& data);
   void EndActiveState(bool cancelled);
   // Ends the active state, runs the routine to its end and then reports, with the track.
-  void RunRoutine(Routine routine, std::optional<Visuals::TrackId> trackToAdvance);
-  Routine AwaitAndReport(Routine routine, std::optional<Visuals::TrackId> trackToAdvance, int initialisation);
+  void RunRoutine(Routine routine, std::optional<TrackId> trackToAdvance);
+  Routine AwaitAndReport(Routine routine, std::optional<TrackId> trackToAdvance, int initialisation);
   // Logs the missing handler and reports the transition as finished, so that its track goes on; true when it is there.
   // The handler of that contract on the tile's node; when there is none, logs it and reports the transition as
   // finished, so that its track goes on.
   template <class Contract>
-  Contract* HandlerOrFinish(std::optional<Visuals::TrackId> track = {});
-  void Finished(std::optional<Visuals::TrackId> track);
+  Contract* HandlerOrFinish(std::optional<TrackId> track = {});
+  void Finished(std::optional<TrackId> track);
 
   Layered::TileStateFlags activeStateFlags_ = Layered::TileStateFlags::Idle;
   std::shared_ptr<TileContext> context_;
@@ -237,4 +240,4 @@ struct TileConfig {
   float FlyFromOutsideBoardOffset = 96;
 };
 
-}  // namespace Kestrel
+}  // namespace Kestrel::Visuals

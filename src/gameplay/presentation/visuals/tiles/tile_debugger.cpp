@@ -3,7 +3,7 @@
 #include "shared/content/game_server_state.h"
 #include "shared/debug/debug_options.h"
 
-namespace Kestrel {
+namespace Kestrel::Visuals {
 
 namespace {
 
@@ -108,4 +108,4 @@ void VisualTileDebugger::Refresh(TileDebugElement& element, bool forced) {
   element.LastState = context.ActiveStateType;
 }
 
-}  // namespace Kestrel
+}  // namespace Kestrel::Visuals

@@ -10,7 +10,7 @@ namespace Kestrel {
 struct IDebugConfig;
 }
 
-namespace Kestrel {
+namespace Kestrel::Visuals {
 
 class TileDebugElement : public Component {
  public:
@@ -50,4 +50,4 @@ class VisualTileDebugger {
   bool show_ = false;
 };
 
-}  // namespace Kestrel
+}  // namespace Kestrel::Visuals

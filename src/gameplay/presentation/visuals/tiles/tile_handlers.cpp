@@ -3,7 +3,7 @@
 #include "engine/anim/clip.h"
 #include "shared/shell/sequencer.h"
 
-namespace Kestrel {
+namespace Kestrel::Visuals {
 
 const TileStatesProfile::StateData* TileStatesProfile::Choose(Layered::TileStateFlags flags) const {
   if (flags == Layered::TileStateFlags::Idle) return &IdleState;
@@ -82,4 +82,4 @@ void ActivationShieldHandler::ChangeShield(TileContext& context, Layered::TileSh
   context.PlayFeedback(feedbackOnDepleted);
 }
 
-}  // namespace Kestrel
+}  // namespace Kestrel::Visuals

@@ -13,7 +13,7 @@ namespace Kestrel {
 class SequencerCtrl;
 }
 
-namespace Kestrel {
+namespace Kestrel::Visuals {
 
 // The animations of a set of state flags; the first entry that shares a flag with the tile's wins.
 struct TileStatesProfile {
@@ -101,4 +101,4 @@ class ActivationShieldHandler : public ShieldHandler {
   void ChangeShield(TileContext& context, Layered::TileShield value) override;
 };
 
-}  // namespace Kestrel
+}  // namespace Kestrel::Visuals

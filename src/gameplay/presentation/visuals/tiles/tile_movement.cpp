@@ -6,7 +6,7 @@
 #include "gameplay/presentation/audio_manager.h"
 #include "shared/shell/sequencer.h"
 
-namespace Kestrel {
+namespace Kestrel::Visuals {
 
 void TileFlyHandler::Enter(TileContext& context, const TileFlyData& data) {
   movementConfig_ = data.MovementConfig ? data.MovementConfig : std::make_shared<CellMovementConfig>();
@@ -230,4 +230,4 @@ void SpawnTileFromOtherTileHandler::Exit(TileContext& context) {
   context.EnableStateFlags(Layered::TileStateFlags::FinishedSpawningFromOtherTile);
 }
 
-}  // namespace Kestrel
+}  // namespace Kestrel::Visuals

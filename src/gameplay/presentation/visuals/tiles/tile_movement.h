@@ -14,7 +14,7 @@ class ButterflyShadowCtrl;
 class SequencerCtrl;
 }  // namespace Kestrel
 
-namespace Kestrel {
+namespace Kestrel::Visuals {
 
 // Along the movement's curve, swelling by its scale curve, with a shadow that falls away as it swells.
 class TileFlyHandler : public Component, public ITileFlyHandler {
@@ -99,4 +99,4 @@ class SpawnTileFromOtherTileHandler : public Component, public ITileSpawnedFromO
   Vec2 targetPosition_{};
 };
 
-}  // namespace Kestrel
+}  // namespace Kestrel::Visuals

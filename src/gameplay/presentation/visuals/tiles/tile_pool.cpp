@@ -2,7 +2,7 @@
 
 #include "shared/services/logger.h"
 
-namespace Kestrel {
+namespace Kestrel::Visuals {
 
 namespace {
 
@@ -22,9 +22,8 @@ TilePool::TilePool(std::vector<TileConfig> tileConfigs, Node& inactiveT, int def
       clock_(clock ? std::move(clock) : Clock(SteadyTicks)) {}
 
 const TileConfig& TilePool::GetConfig(MechanicBlockTypes type) const {
-  static const TileConfig kNone;
   const auto index = static_cast<std::size_t>(type);
-  return index < tileConfigs_.size() ? tileConfigs_[index] : kNone;
+  return index < tileConfigs_.size() ? tileConfigs_[index] : none_;
 }
 
 TilePool::Pool& TilePool::GetPool(MechanicBlockTypes type) {
@@ -32,6 +31,7 @@ TilePool::Pool& TilePool::GetPool(MechanicBlockTypes type) {
   if (added) {
     found->second.TargetCapacity = defaultInitialCapacity_;
     found->second.Inactive.reserve(defaultInitialCapacity_);
+    found->second.Active.reserve(defaultInitialCapacity_);
   }
   return found->second;
 }
@@ -41,6 +41,8 @@ void TilePool::WarmPool(float maxMs, std::span<const MechanicBlockTypes> types) 
   for (const MechanicBlockTypes type : types) {
     Pool& pool = GetPool(type);
     pool.TargetCapacity = GetConfig(type).InitialPoolCapacity;
+    pool.Inactive.reserve(pool.TargetCapacity);
+    pool.Active.reserve(pool.TargetCapacity);
     if (IsPoolCold(pool)) coldPools_.push_back(type);
   }
 }
@@ -82,16 +84,19 @@ Tile& TilePool::Pop(MechanicBlockTypes type) {
   if (pool.Inactive.empty()) Add(type, pool);
   Tile& tile = *pool.Inactive.back();
   pool.Inactive.pop_back();
-  pool.Active.insert(&tile);
+  pool.Active.push_back(&tile);
   return tile;
 }
 
 void TilePool::Push(MechanicBlockTypes type, Tile& tile) {
   Pool& pool = GetPool(type);
-  if (!pool.Active.erase(&tile))
+  const auto found = std::ranges::find(pool.Active, &tile);
+  if (found == pool.Active.end())
     throw std::logic_error(fmt::format("Double free on pooled element {}", tile.GetNode().name));
+  *found = pool.Active.back();
+  pool.Active.pop_back();
   pool.Inactive.emplace_back(tile);
   tile.GetNode().SetParent(*inactiveT_);
 }
 
-}  // namespace Kestrel
+}  // namespace Kestrel::Visuals

@@ -5,12 +5,12 @@
 #include "gameplay/presentation/visuals/tiles/tile.h"
 #include "prelude.h"
 
-namespace Kestrel {
+namespace Kestrel::Visuals {
 
 class TilePool {
  public:
   struct Pool {
-    std::set<const Tile*> Active;        // Only compared, never followed.
+    std::vector<const Tile*> Active;     // Only compared, never followed; kept without allocating in play.
     std::vector<Handle<Tile>> Inactive;  // Taken from the back.
     int Count = 0;                       // Ever made, free or in use.
     int TargetCapacity = 0;
@@ -35,6 +35,7 @@ class TilePool {
   void Add(MechanicBlockTypes type, Pool& pool);
 
   std::vector<TileConfig> tileConfigs_;
+  TileConfig none_;  // Of a kind without a tile.
   Handle<Node> inactiveT_;
   std::map<MechanicBlockTypes, Pool> poolLookup_;
   std::deque<MechanicBlockTypes> coldPools_;
@@ -43,4 +44,4 @@ class TilePool {
   Clock clock_;
 };
 
-}  // namespace Kestrel
+}  // namespace Kestrel::Visuals

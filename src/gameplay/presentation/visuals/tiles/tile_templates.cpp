@@ -1,13 +1,25 @@
 #include "gameplay/presentation/visuals/tiles/tile_templates.h"
 
 #include "gameplay/mechanics/mechanic_views.h"
+#include "gameplay/presentation/visuals/tiles/tile_debugger.h"
 #include "gameplay/presentation/visuals/tiles/tile_handlers.h"
 #include "gameplay/presentation/visuals/tiles/tile_movement.h"
+#include "gameplay/presentation/widget_basics.h"
 #include "shared/data/block_looks.h"
 
-namespace Kestrel {
+namespace Kestrel::Visuals {
 
 namespace {
+
+constexpr int kBoardCells = 64;
+
+// Enough for a board full of the kind, so that play never makes a tile: plain blocks also cover the blocks of the
+// moves that come while a full board's cleared blocks still leave, and a crate fills four cells.
+int PoolCapacity(MechanicBlockTypes type) {
+  if (type == MechanicBlockTypes::Normal) return kBoardCells + 32;
+  if (type == MechanicBlockTypes::AppleCrate) return kBoardCells / 4;
+  return kBoardCells;
+}
 
 // A block that flies, drops, is collected and leaves at once when its line clears, as on the classic board.
 Node& BuildTile(Node& parent) {
@@ -39,10 +51,22 @@ Template TileTemplate(const MechanicViews* views) {
 
 std::vector<TileConfig> BuildTileConfigs() {
   std::vector<TileConfig> configs(static_cast<std::size_t>(MechanicBlockTypes::AppleCrate) + 1);
-  configs[static_cast<std::size_t>(MechanicBlockTypes::Normal)].Template = TileTemplate(nullptr);
-  for (const Mechanic* mechanic : AllMechanics())
-    configs.at(static_cast<std::size_t>(mechanic->layer)).Template = TileTemplate(mechanic->views);
+  const auto configure = [&configs](MechanicBlockTypes type, const MechanicViews* views) {
+    TileConfig& config = configs.at(static_cast<std::size_t>(type));
+    config.Template = TileTemplate(views);
+    config.InitialPoolCapacity = PoolCapacity(type);
+  };
+  configure(MechanicBlockTypes::Normal, nullptr);
+  for (const Mechanic* mechanic : AllMechanics()) configure(mechanic->layer, mechanic->views);
   return configs;
+}
+
+Template TileDebugLabelTemplate() {
+  return [](Node& parent) -> Node& {
+    Node& node = parent.AddChild("TileDebug").Place({}, {320, 160});
+    node.Add<TileDebugElement>().Text = Ui::AddText(node, "", Theme::kSmall.Outlined(), true);
+    return node;
+  };
 }
 
 Sprite TileSprite(MechanicBlockTypes type, Layered::TileVariant variant) {
@@ -51,4 +75,4 @@ Sprite TileSprite(MechanicBlockTypes type, Layered::TileVariant variant) {
   return BlockImages()->GetSpriteByIndex(variant.value);
 }
 
-}  // namespace Kestrel
+}  // namespace Kestrel::Visuals

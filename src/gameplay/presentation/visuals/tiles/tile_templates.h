@@ -5,11 +5,13 @@
 #include "gameplay/presentation/visuals/tiles/tile.h"
 #include "prelude.h"
 
-namespace Kestrel {
+namespace Kestrel::Visuals {
 
 // By the number of the kind; a kind without a tile has no template.
 std::vector<TileConfig> BuildTileConfigs();
+// The tile debugger's label: a few lines of small outlined text.
+Template TileDebugLabelTemplate();
 // The picture of a new plain or gem block: that of the cell value of its variant; empty for the other kinds.
 Sprite TileSprite(MechanicBlockTypes type, Layered::TileVariant variant);
 
-}  // namespace Kestrel
+}  // namespace Kestrel::Visuals

@@ -4,7 +4,7 @@
 #include "gameplay/mechanics/indicator_spawner.h"
 #include "shared/shell/feedback.h"
 
-namespace Kestrel {
+namespace Kestrel::Visuals {
 
 namespace {
 
@@ -19,7 +19,7 @@ VisualBoardFacade::VisualBoardFacade(std::shared_ptr<const VisualBoardConfig> co
                                      VisualBoardNodes nodes, Handle<IndicatorSpawner> indicatorSpawner,
                                      Handle<FeedbackManager> feedbackManager,
                                      std::shared_ptr<VisualTileDebugger> tileDebugger,
-                                     std::function<void(Tile&, std::optional<Visuals::TrackId>)> readyToAdvance,
+                                     std::function<void(Tile&, std::optional<TrackId>)> readyToAdvance,
                                      std::function<void(Tile&)> onEnter, std::function<void(Tile&)> onExit)
     : config_(std::move(config)),
       tileActions_(std::make_shared<TileActions>()),
@@ -222,4 +222,4 @@ void VisualBoardFacade::ShowClearPreviews(std::span<const Layered::ClearPreviewD
   }
 }
 
-}  // namespace Kestrel
+}  // namespace Kestrel::Visuals

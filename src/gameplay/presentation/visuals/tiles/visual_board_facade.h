@@ -16,7 +16,9 @@ class IndicatorSpawnableItem;
 class IndicatorSpawner;
 }  // namespace Kestrel
 
-namespace Kestrel {
+namespace Kestrel::Visuals {
+
+using Layered::ClearPreviewData, Layered::ClearType, Layered::FigureId;
 
 // What the visual layer's assets and the mechanics give the board.
 struct VisualBoardConfig {
@@ -51,7 +53,7 @@ class VisualBoardFacade {
   VisualBoardFacade(std::shared_ptr<const VisualBoardConfig> config, TilePool& tilePool, VisualBoardNodes nodes,
                     Handle<IndicatorSpawner> indicatorSpawner, Handle<FeedbackManager> feedbackManager,
                     std::shared_ptr<VisualTileDebugger> tileDebugger,
-                    std::function<void(Tile&, std::optional<Visuals::TrackId>)> readyToAdvance,
+                    std::function<void(Tile&, std::optional<TrackId>)> readyToAdvance,
                     std::function<void(Tile&)> onEnter, std::function<void(Tile&)> onExit);
 
   int Width = 0, Height = 0, TotalCells = 0;
@@ -124,4 +126,4 @@ class VisualBoardFacade {
   std::map<Layered::FigureId, FigureHoverInfo> figureHoverInfoLookup_;
 };
 
-}  // namespace Kestrel
+}  // namespace Kestrel::Visuals

@@ -10,6 +10,7 @@ namespace Testing {
 namespace {
 
 using namespace Kestrel;
+using namespace Kestrel::Visuals;
 using namespace Kestrel::Layered;
 using enum Layered::TileStateFlags;
 

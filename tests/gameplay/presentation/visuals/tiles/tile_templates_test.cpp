@@ -8,12 +8,13 @@ namespace Testing {
 namespace {
 
 using namespace Kestrel;
+using namespace Kestrel::Visuals;
 
 struct TileTemplatesTest : AppTest {
   std::vector<TileConfig> configs = BuildTileConfigs();
-  std::vector<std::optional<Visuals::TrackId>> reports;
+  std::vector<std::optional<TrackId>> reports;
   std::shared_ptr<TileActions> actions = std::make_shared<TileActions>(TileActions{
-      .OnStateFinished = [this](Tile&, std::optional<Visuals::TrackId> track) { reports.push_back(track); },
+      .OnStateFinished = [this](Tile&, std::optional<TrackId> track) { reports.push_back(track); },
       .OnSetRenderingOrder = [](Tile&, bool) {},
       .OnRequestSpawnIndicator = [](Tile&, int) {},
       .OnPlayFeedback = [](Tile&, const Template&) {},
@@ -45,7 +46,7 @@ TEST_F(TileTemplatesTest, ABlockLeavesAtOnceAsOnTheClassicBoard) {
   Tile& block = Make(MechanicBlockTypes::Normal);
   block.Exit(4);
   EXPECT_EQ(block.GetNode().scale, Vec2(0));
-  EXPECT_EQ(reports, (std::vector<std::optional<Visuals::TrackId>>{4}));
+  EXPECT_EQ(reports, (std::vector<std::optional<TrackId>>{4}));
 }
 
 TEST_F(TileTemplatesTest, AButterflyFluttersBeforeItsHop) {

@@ -1,13 +1,16 @@
 #include "gameplay/presentation/visuals/tiles/tile.h"
 
+#include "gameplay/presentation/visuals/tiles/tile_templates.h"
 #include "gameplay/presentation/visuals/tiles/visual_board_facade.h"
 #include "shared/debug/debug_options.h"
 #include "tests/support/app_test.h"
+#include "tests/support/remote_config.h"
 
 namespace Testing {
 namespace {
 
 using namespace Kestrel;
+using namespace Kestrel::Visuals;
 using namespace Kestrel::Layered;
 
 // An exit that takes a few frames, or fails; a flight of a set number of frames.
@@ -49,7 +52,7 @@ struct TileTest : AppTest {
   }();
   Node &grounded = board.AddChild("Grounded"), &flying = board.AddChild("Flying");
   Node &waiting = board.AddChild("Waiting"), &markers = board.AddChild("Markers");
-  std::vector<std::pair<int, std::optional<Visuals::TrackId>>> reports;
+  std::vector<std::pair<int, std::optional<TrackId>>> reports;
   std::int64_t ticks = 0;
 
   std::vector<TileConfig> Configs() {
@@ -72,7 +75,7 @@ struct TileTest : AppTest {
       nullptr,
       nullptr,
       nullptr,
-      [this](Tile& tile, std::optional<Visuals::TrackId> track) { reports.emplace_back(tile.TileId.value, track); },
+      [this](Tile& tile, std::optional<TrackId> track) { reports.emplace_back(tile.TileId.value, track); },
       [](Tile&) {},
       [](Tile&) {}};
 
@@ -192,13 +195,8 @@ TEST_F(TileTest, TheDebuggerLabelsTheDebuggedKindsOnlyAndShowsOnlyInDebugMode) {
   Node& labels = Root().AddChild("Labels");
   auto options = std::make_shared<LightweightDebugConfig>();
   options->SetValue(GameplayDebugCategory::ShowTileDebug, true);
-  VisualTileDebugger debugger(
-      [](Node& parent) -> Node& {
-        Node& node = parent.AddChild("Label");
-        node.Add<TileDebugElement>().Text = node.Add<Text>();
-        return node;
-      },
-      labels, options);
+  UseRemoteConfig(R"({"debug": {"enabled": false}})");
+  VisualTileDebugger debugger(TileDebugLabelTemplate(), labels, options);
   EXPECT_FALSE(debugger.IsShown()) << "the option alone is not enough";
   EXPECT_FALSE(labels.IsActiveSelf());
 
@@ -211,10 +209,41 @@ TEST_F(TileTest, TheDebuggerLabelsTheDebuggedKindsOnlyAndShowsOnlyInDebugMode) {
   const auto& label = *labels.Child(0).Get<TileDebugElement>();
   EXPECT_EQ(label.Text->text, "<color=#cccccc>[2] BUT x1</color>\n") << "idle and still: the first line only";
   EXPECT_EQ(labels.Child(0).position, butterfly.GetCanvasPosition() + Vec2(0, -48));
+
+  butterfly.ChangeStateFlags(true, TileStateFlags::Gliding | TileStateFlags::Wandering);
+  debugger.Tick();
+  EXPECT_EQ(label.Text->text, "<color=#cccccc>[2] BUT x1</color>\n") << "hidden labels are not refreshed";
+  UseRemoteConfig(R"({"debug": {"enabled": true}})");
+  debugger.OnDebugConfigUpdated();
+  EXPECT_TRUE(labels.IsActiveSelf());
+  debugger.Tick();
+  EXPECT_EQ(label.Text->text, "<color=#cccccc>[2] BUT x1</color>\nWandering, Gliding\n");
+  options->SetValue(GameplayDebugCategory::ShowTileDebug, false);
+  debugger.OnDebugConfigUpdated();
+  EXPECT_FALSE(labels.IsActiveSelf()) << "the option hides every label at once";
+
   debugger.RemoveTile(block);
   debugger.RemoveTile(butterfly);
   RunFrames();
   EXPECT_EQ(labels.ChildCount(), 0);
+}
+
+// The shipped templates: a board full of each kind, emptied and filled again, makes no tile once the pool is warm.
+TEST_F(TileTest, TheShippedPoolsHoldAFullBoardOfEachKind) {
+  TilePool shipped{BuildTileConfigs(), pooled, 16, [this] { return ticks += 1; }};
+  const std::array kindsOnBoard{MechanicBlockTypes::Normal, MechanicBlockTypes::Gem, MechanicBlockTypes::Butterfly};
+  shipped.WarmPool(4, kindsOnBoard);
+  for (int frame = 0; frame < 10; ++frame) shipped.Tick();
+  for (const MechanicBlockTypes kind : kindsOnBoard) {
+    const int warm = shipped.GetPool(kind).Count;
+    EXPECT_FALSE(shipped.IsPoolCold(shipped.GetPool(kind))) << EnumName(kind);
+    for (int round = 0; round < 2; ++round) {
+      std::vector<Tile*> board;
+      for (int cell = 0; cell < 64; ++cell) board.push_back(&shipped.Pop(kind));
+      for (Tile* tile : board) shipped.Push(kind, *tile);
+    }
+    EXPECT_EQ(shipped.GetPool(kind).Count, warm) << EnumName(kind);
+  }
 }
 
 }  // namespace
