@@ -114,7 +114,7 @@ Node& BuildButterfly(Node& parent) {
 
 // The layered engine's butterfly: the same wings, tinted by kind, that flutter before a hop, flap or glide in the air
 // and rest on their block.
-void DressTile(Node& tile) {
+void DressTile(Node& tile, MechanicBlockTypes) {
   using namespace Visuals;
   using enum Layered::TileStateFlags;
   Node& root = tile.AddChild("Scale").Stretch();

@@ -145,21 +145,22 @@ void Tile::Exit(std::optional<TrackId> trackToAdvance) {
 }
 
 template <class Data>
-void Tile::EnterState(Layered::TileStateFlags flag, TileStateType type, IDataStateHandler<Data>* handler,
+bool Tile::EnterState(Layered::TileStateFlags flag, TileStateType type, IDataStateHandler<Data>* handler,
                       const Data& data) {
   EndActiveState(true);
-  if (!handler) return;
+  if (!handler) return false;
   context_->ActiveStateType = type;
   context_->ActiveState = handler;
   handler->Enter(*context_, data);
   activeStateFlags_ = flag;
   context_->EnableStateFlags(flag);
+  return true;
 }
 
 void Tile::Fly(const TileFlyData& data) {
-  EnterState<TileFlyData>(Layered::TileStateFlags::Flying, TileStateType::Flying, HandlerOrFinish<ITileFlyHandler>(),
-                          data);
-  tileActions_->OnSetRenderingOrder(*this, true);
+  if (EnterState<TileFlyData>(Layered::TileStateFlags::Flying, TileStateType::Flying,
+                              HandlerOrFinish<ITileFlyHandler>(), data))
+    tileActions_->OnSetRenderingOrder(*this, true);
 }
 
 void Tile::Drop(const TileDropData& data) {
@@ -168,9 +169,9 @@ void Tile::Drop(const TileDropData& data) {
 }
 
 void Tile::SpawnFromTile(const SpawnTileFromTileData& data) {
-  EnterState<SpawnTileFromTileData>(Layered::TileStateFlags::SpawningFromOtherTile, TileStateType::Spawning,
-                                    HandlerOrFinish<ITileSpawnedFromOtherTileHandler>(), data);
-  tileActions_->OnSetRenderingOrder(*this, true);
+  if (EnterState<SpawnTileFromTileData>(Layered::TileStateFlags::SpawningFromOtherTile, TileStateType::Spawning,
+                                        HandlerOrFinish<ITileSpawnedFromOtherTileHandler>(), data))
+    tileActions_->OnSetRenderingOrder(*this, true);
 }
 
 void Tile::EndActiveState(bool cancelled) {

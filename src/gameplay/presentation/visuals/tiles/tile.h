@@ -214,13 +214,13 @@ class Tile : public Component {
   void Update() override;
 
  private:
+  // False, having reported the transition, when the tile lacks the handler.
   template <class Data>
-  void EnterState(Layered::TileStateFlags flag, TileStateType type, IDataStateHandler<Data>* handler, const Data& data);
+  bool EnterState(Layered::TileStateFlags flag, TileStateType type, IDataStateHandler<Data>* handler, const Data& data);
   void EndActiveState(bool cancelled);
   // Ends the active state, runs the routine to its end and then reports, with the track.
   void RunRoutine(Routine routine, std::optional<TrackId> trackToAdvance);
   Routine AwaitAndReport(Routine routine, std::optional<TrackId> trackToAdvance, int initialisation);
-  // Logs the missing handler and reports the transition as finished, so that its track goes on; true when it is there.
   // The handler of that contract on the tile's node; when there is none, logs it and reports the transition as
   // finished, so that its track goes on.
   template <class Contract>

@@ -1,5 +1,7 @@
 #include "gameplay/presentation/visuals/tiles/tile_templates.h"
 
+#include "gameplay/classic/block_types.h"
+#include "gameplay/mechanics/mechanic.h"
 #include "gameplay/mechanics/mechanic_views.h"
 #include "gameplay/presentation/visuals/tiles/tile_debugger.h"
 #include "gameplay/presentation/visuals/tiles/tile_handlers.h"
@@ -37,10 +39,10 @@ Node& BuildTile(Node& parent) {
   return node;
 }
 
-Template TileTemplate(const MechanicViews* views) {
-  return [views](Node& parent) -> Node& {
+Template TileTemplate(MechanicBlockTypes kind, const MechanicViews* views) {
+  return [kind, views](Node& parent) -> Node& {
     Node& node = BuildTile(parent);
-    if (views && views->dressTile) views->dressTile(node);
+    if (views && views->dressTile) views->dressTile(node, kind);
     if (!node.Get<ITileFlyHandler>()) node.Add<TileFlyHandler>();
     if (!node.Get<ITileDropHandler>()) node.Add<TileDropHandler>();
     return node;
@@ -50,14 +52,18 @@ Template TileTemplate(const MechanicViews* views) {
 }  // namespace
 
 std::vector<TileConfig> BuildTileConfigs() {
-  std::vector<TileConfig> configs(static_cast<std::size_t>(MechanicBlockTypes::AppleCrate) + 1);
-  const auto configure = [&configs](MechanicBlockTypes type, const MechanicViews* views) {
-    TileConfig& config = configs.at(static_cast<std::size_t>(type));
-    config.Template = TileTemplate(views);
-    config.InitialPoolCapacity = PoolCapacity(type);
-  };
-  configure(MechanicBlockTypes::Normal, nullptr);
-  for (const Mechanic* mechanic : AllMechanics()) configure(mechanic->layer, mechanic->views);
+  constexpr auto kKinds = static_cast<std::size_t>(MechanicBlockTypes::AppleCrate) + 1;
+  std::array<const MechanicViews*, kKinds> views{};
+  for (const Mechanic* mechanic : AllMechanics()) {
+    views.at(static_cast<std::size_t>(mechanic->layer)) = mechanic->views;
+    for (const LayerInPlay& layer : mechanic->inPlay) views.at(static_cast<std::size_t>(layer.layer)) = mechanic->views;
+  }
+  std::vector<TileConfig> configs(kKinds);
+  for (std::size_t kind = 1; kind < kKinds; ++kind) {
+    const auto type = static_cast<MechanicBlockTypes>(kind);
+    configs[kind].Template = TileTemplate(type, views[kind]);
+    configs[kind].InitialPoolCapacity = PoolCapacity(type);
+  }
   return configs;
 }
 
@@ -70,7 +76,9 @@ Template TileDebugLabelTemplate() {
 }
 
 Sprite TileSprite(MechanicBlockTypes type, Layered::TileVariant variant) {
-  // The other kinds draw themselves, through what their mechanic dresses the tile with.
+  // The classic board's pictures: a multiplier is the mark over its block, which a tile of its own shows. The other
+  // kinds draw themselves, through what their mechanic dresses the tile with.
+  if (type == MechanicBlockTypes::Multiplier) return BlockImages()->GetSpriteByIndex(BlockTypes::MultiplierIdxMin);
   if (type != MechanicBlockTypes::Normal && type != MechanicBlockTypes::Gem) return {};
   return BlockImages()->GetSpriteByIndex(variant.value);
 }

@@ -9,7 +9,6 @@ namespace Kestrel::Visuals {
 namespace {
 
 constexpr float kWarmUpMsPerFrame = 4;
-constexpr Vec2 kScreenSize{1080, 1920};
 
 Node& AddStretched(Node& parent, std::string name) { return parent.AddChild(std::move(name)).Stretch(); }
 

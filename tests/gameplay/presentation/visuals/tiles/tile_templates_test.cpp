@@ -30,10 +30,9 @@ struct TileTemplatesTest : AppTest {
   }
 };
 
-TEST_F(TileTemplatesTest, EveryKindOfTheTableHasATileThatFliesDropsAndLeaves) {
-  std::vector<MechanicBlockTypes> kinds{MechanicBlockTypes::Normal};
-  for (const Mechanic* mechanic : AllMechanics()) kinds.push_back(mechanic->layer);
-  for (const MechanicBlockTypes kind : kinds) {
+TEST_F(TileTemplatesTest, EveryKindHasATileThatFliesDropsAndLeaves) {
+  for (int number = 1; number <= int(MechanicBlockTypes::AppleCrate); ++number) {
+    const auto kind = MechanicBlockTypes(number);
     Tile& tile = Make(kind);
     for (const bool present :
          {tile.GetNode().Get<ITileFlyHandler>() != nullptr, tile.GetNode().Get<ITileDropHandler>() != nullptr,
@@ -47,6 +46,21 @@ TEST_F(TileTemplatesTest, ABlockLeavesAtOnceAsOnTheClassicBoard) {
   block.Exit(4);
   EXPECT_EQ(block.GetNode().scale, Vec2(0));
   EXPECT_EQ(reports, (std::vector<std::optional<TrackId>>{4}));
+}
+
+TEST_F(TileTemplatesTest, MechanicTilesWearTheirMechanicsArt) {
+  Tile& box = Make(MechanicBlockTypes::Box);
+  const Image& crate = *box.GetNode().FindNode("Box")->Get<Image>();
+  box.Init({1}, {3}, {}, {}, {}, nullptr, actions, {}, {.Type = MechanicBlockTypes::Box});
+  EXPECT_TRUE(crate.sprite);
+  EXPECT_EQ(crate.sprite, Sprite::Find("boxes/box_3"));
+  box.healthHandler->Set({1}, 2);
+  EXPECT_EQ(crate.sprite, Sprite::Find("boxes/box_1")) << "a blow shows the layers left";
+
+  EXPECT_EQ(Make(MechanicBlockTypes::Firework).GetNode().FindNode("Crate")->Get<Image>()->sprite,
+            Sprite::Find("fireworks/crate"));
+  EXPECT_TRUE(TileSprite(MechanicBlockTypes::Multiplier, {62})) << "the multiplier's mark";
+  EXPECT_FALSE(TileSprite(MechanicBlockTypes::Box, {1000}));
 }
 
 TEST_F(TileTemplatesTest, AButterflyFluttersBeforeItsHop) {

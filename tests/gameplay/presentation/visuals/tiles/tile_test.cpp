@@ -148,8 +148,11 @@ TEST_F(TileTest, EveryTransitionReportsOnceEvenWithoutItsHandlerOrWhenItFails) {
   Tile& gem = Create(1, MechanicBlockTypes::Gem);
   gem.Exit(7);
   gem.Collect({});
-  EXPECT_EQ(reports.size(), 2u) << "a missing handler is reported at once";
+  gem.Fly({});
+  EXPECT_EQ(reports.size(), 3u) << "a missing handler is reported at once";
   EXPECT_EQ(reports[0].second, 7);
+  EXPECT_FALSE(gem.GetNode().IsWithin(flying)) << "a flight that cannot start keeps its tile in place";
+  EXPECT_EQ(gem.Context().StateFlags, TileStateFlags::Idle);
   EXPECT_TRUE(Logged("requires a handle of type"));
 
   reports.clear();
