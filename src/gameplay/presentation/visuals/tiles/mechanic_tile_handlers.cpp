@@ -1,5 +1,6 @@
 #include "gameplay/presentation/visuals/tiles/mechanic_tile_handlers.h"
 
+#include "engine/anim/clip.h"
 #include "gameplay/mechanics/apples/apple_crate_views.h"
 #include "gameplay/mechanics/boxes/box_views.h"
 #include "gameplay/mechanics/boxes/boxes.h"
@@ -96,6 +97,46 @@ void CurtainTileThemer::ApplyTheme(Layered::TileVariant variant) {
   const int block = variant.value % 1000;
   goalImage->sprite =
       shapeImagesLut && block >= 1 && block <= 8 ? shapeImagesLut->GetSpriteByIndex(variant.value) : emptySprite;
+}
+
+Routine CurtainTileExitHandler::OnExit(std::shared_ptr<TileContext>) {
+  if (chainCtrl) chainCtrl->BreakChain();
+  if (!animationCtrl) co_return;
+  auto uncovered = std::make_shared<bool>(false);
+  animationCtrl->Play({}, [uncovered] { *uncovered = true; });
+  co_await Until([uncovered] { return *uncovered; });
+}
+
+void FlowerTileEnterHandler::ShowAnimation(bool shown) {
+  if (flowerAnimationRoot) flowerAnimationRoot->SetActive(shown);
+  if (animator) animator->SetEnabled(shown);
+}
+
+void FlowerTileEnterHandler::OnEnterInstant() {
+  GetNode().scale = Vec2(1);
+  if (image) image->GetNode().SetActive(true);
+  ShowAnimation(false);
+}
+
+Routine FlowerTileEnterHandler::OnEnter() {
+  GetNode().scale = Vec2(1);
+  ShowAnimation(true);
+  Sprout();  // Runs on after the entry, which ends here.
+  co_return;
+}
+
+Routine FlowerTileEnterHandler::Sprout() {
+  if (image) image->GetNode().SetActive(false);
+  co_await Seconds(0);
+  if (animator && animator->HasClip(kSpawnAnimation)) animator->Play(kSpawnAnimation);
+  if (leafBurst) leafBurst->Play();
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayFlowersSprout();
+}
+
+void FlowerTileEnterHandler::OnFlowerAnimationComplete() {
+  ShowAnimation(false);
+  if (image) image->GetNode().SetActive(true);
+  if (flowerSpawned) flowerSpawned->Play();
 }
 
 void FlowerThemer::ApplyTheme(Layered::TileVariant variant) {

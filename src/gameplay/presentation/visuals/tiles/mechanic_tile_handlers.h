@@ -6,13 +6,19 @@
 #include "gameplay/presentation/visuals/tiles/tile.h"
 #include "prelude.h"
 
+namespace Engine {
+class ClipPlayer;
+}
+
 namespace Kestrel {
 class AppleCrateAppleCtrl;
 class BoxViewCtrl;
 class ButterflyThemer;
+class CurtainAnimationCtrl;
 class CurtainChainCtrl;
 class SequencerCtrl;
 class VineThemer;
+struct FlowerAnimationConfigDataModel;
 struct FlowerLutDataModel;
 struct ShapeImageLutDataModel;
 }  // namespace Kestrel
@@ -82,6 +88,35 @@ class CurtainTileThemer : public Component, public ITileThemer {
   std::shared_ptr<const ShapeImageLutDataModel> shapeImagesLut;
 
   void ApplyTheme(Layered::TileVariant variant) override;
+};
+
+// The curtain breaks its chain and rises; the exit ends once the cells beneath show.
+class CurtainTileExitHandler : public Component, public ITileExitHandler {
+ public:
+  Handle<CurtainChainCtrl> chainCtrl;
+  Handle<CurtainAnimationCtrl> animationCtrl;
+
+  Routine OnExit(std::shared_ptr<TileContext> context) override;
+};
+
+// A flower enters at once and sprouts on: its static picture hides while the spawn animation plays, and shows again
+// when the animation's end calls OnFlowerAnimationComplete.
+class FlowerTileEnterHandler : public Component, public ITileEnterHandler {
+ public:
+  static constexpr std::string_view kSpawnAnimation = "Flower_Spawn";
+  std::shared_ptr<const FlowerAnimationConfigDataModel> flowerAnimConfig;
+  Handle<Image> image;
+  Handle<Node> flowerAnimationRoot;
+  Handle<ClipPlayer> animator;
+  Handle<ParticleSystem> leafBurst, flowerSpawned;
+
+  void OnEnterInstant() override;
+  Routine OnEnter() override;
+  void OnFlowerAnimationComplete();
+
+ private:
+  void ShowAnimation(bool shown);
+  Routine Sprout();
 };
 
 class FlowerThemer : public Component, public ITileThemer {

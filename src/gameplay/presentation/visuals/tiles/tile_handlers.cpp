@@ -21,6 +21,11 @@ void TileStateEvaluator::Evaluate(Layered::TileStateFlags flags) {
 
 float TileStateEvaluator::GetNormalizedTime() const { return animator ? animator->NormalizedTime() : 0; }
 
+void TileStateEvaluator::PushEvent(std::string_view id) const {
+  for (const EventData& event : events)
+    if (event.Id == id && event.Sequencer) event.Sequencer->Play();
+}
+
 Routine TileEnterHandler::OnEnter() {
   Node& node = GetNode();
   node.scale = Vec2(0);
@@ -31,6 +36,14 @@ Routine TileExitHandler::OnExit(std::shared_ptr<TileContext> context) {
   if (instantlyDisappear) GetNode().scale = Vec2(0);
   context->PlayFeedback(feedback);
   if (duration != 0) co_await Seconds(duration);
+}
+
+Routine DebugTileExitHandler::OnExit(std::shared_ptr<TileContext>) {
+  Node& node = GetNode();
+  if (duration == 0)
+    node.scale = Vec2(0);
+  else
+    co_await Tweens::Scale(node, 0, duration);
 }
 
 void TileCollectHandler::Play(int collectionTimes, const std::optional<Layered::HpChange>& change,

@@ -30,11 +30,18 @@ struct TileStatesProfile {
 
 class TileStateEvaluator : public AbstractTileStateEvaluator {
  public:
+  struct EventData {
+    std::string Id;
+    Handle<SequencerCtrl> Sequencer;  // Optional.
+  };
   std::shared_ptr<const TileStatesProfile> tileStatesProfile;
+  std::vector<EventData> events;
   Handle<ClipPlayer> animator;
 
   void Evaluate(Layered::TileStateFlags flags) override;
   float GetNormalizedTime() const override;
+  // An event of the tile's animations: plays the sequencer of every entry of that id, in order.
+  void PushEvent(std::string_view id) const;
 
  private:
   Layered::TileStateFlags stateFlags_ = Layered::TileStateFlags::Idle;
@@ -55,6 +62,14 @@ class TileExitHandler : public Component, public ITileExitHandler {
   bool instantlyDisappear = false;
   float duration = 0.5f;
   Template feedback;  // Optional.
+
+  Routine OnExit(std::shared_ptr<TileContext> context) override;
+};
+
+// Shrinks the tile away over its duration, or at once without one.
+class DebugTileExitHandler : public Component, public ITileExitHandler {
+ public:
+  float duration = 0.25f;
 
   Routine OnExit(std::shared_ptr<TileContext> context) override;
 };

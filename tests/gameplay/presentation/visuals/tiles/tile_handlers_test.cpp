@@ -167,6 +167,39 @@ TEST_F(TileHandlersTest, ACratesApplesLeaveFromTheEndOfTheirReleaseOrder) {
   RunSeconds(0.5);
 }
 
+TEST_F(TileHandlersTest, AnExitShrinksItsTileAndAFlowerSproutsAfterItsEntryHasEnded) {
+  auto& exit = node.Add<DebugTileExitHandler>();
+  const Routine shrinking = exit.OnExit(nullptr);
+  EXPECT_TRUE(shrinking.IsRunning());
+  RunSeconds(0.3);
+  EXPECT_FALSE(shrinking.IsRunning());
+  EXPECT_EQ(node.scale, Vec2(0));
+  node.scale = Vec2(1);
+  exit.duration = 0;
+  EXPECT_FALSE(exit.OnExit(nullptr).IsRunning()) << "without a duration, at once";
+  EXPECT_EQ(node.scale, Vec2(0));
+
+  Node& flowerNode = Root().AddChild("Flower");
+  auto& flower = flowerNode.Add<FlowerTileEnterHandler>();
+  flower.image = flowerNode.AddChild("Image").Add<Image>();
+  flower.flowerAnimationRoot = flowerNode.AddChild("Sprouting");
+  auto& animator = flowerNode.Add<ClipPlayer>();
+  animator.AddClip(Clip("Flower_Spawn").Scale("Sprouting", {{0, 0}, {1, 1}}));
+  flower.animator = animator;
+  flower.OnEnterInstant();
+  EXPECT_FALSE(flower.flowerAnimationRoot->IsActiveSelf());
+  EXPECT_TRUE(flower.image->GetNode().IsActiveSelf());
+
+  EXPECT_FALSE(flower.OnEnter().IsRunning()) << "the entry ends in its first step";
+  EXPECT_TRUE(flower.flowerAnimationRoot->IsActiveSelf());
+  EXPECT_FALSE(flower.image->GetNode().IsActiveSelf()) << "the picture hides while it sprouts";
+  RunFrames(2);
+  EXPECT_TRUE(animator.IsPlaying());
+  flower.OnFlowerAnimationComplete();
+  EXPECT_TRUE(flower.image->GetNode().IsActiveSelf());
+  EXPECT_FALSE(flower.flowerAnimationRoot->IsActiveSelf());
+}
+
 TEST_F(TileHandlersTest, ACurtainCountsEveryBlowButOnlyItsTargetSwings) {
   auto& health = node.Add<CurtainHealthHandler>();
   health.goalText = node.AddChild("Count").Add<Text>();
