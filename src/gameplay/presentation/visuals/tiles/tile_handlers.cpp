@@ -26,6 +26,13 @@ void TileStateEvaluator::PushEvent(std::string_view id) const {
     if (event.Id == id && event.Sequencer) event.Sequencer->Play();
 }
 
+void TilePictureThemer::ApplyTheme(Layered::TileVariant variant) {
+  if (!picture) return;
+  const Sprite sprite = picture(variant.value);
+  for (const Handle<Image>& image : images)
+    if (image) image->sprite = sprite;
+}
+
 Routine TileEnterHandler::OnEnter() {
   Node& node = GetNode();
   node.scale = Vec2(0);

@@ -47,6 +47,15 @@ class TileStateEvaluator : public AbstractTileStateEvaluator {
   Layered::TileStateFlags stateFlags_ = Layered::TileStateFlags::Idle;
 };
 
+// Gives its images the picture of the tile's variant, which a mechanic's look tells.
+class TilePictureThemer : public Component, public ITileThemer {
+ public:
+  std::function<Sprite(int variant)> picture;
+  std::vector<Handle<Image>> images;
+
+  void ApplyTheme(Layered::TileVariant variant) override;
+};
+
 class TileEnterHandler : public Component, public ITileEnterHandler {
  public:
   float enterTime = 0.5f;

@@ -23,7 +23,6 @@ int PoolCapacity(MechanicBlockTypes type) {
   return kBoardCells;
 }
 
-// A block that flies, drops, is collected and leaves at once when its line clears, as on the classic board.
 Node& BuildTile(Node& parent) {
   Node& node = parent.AddChild("Tile").Place({}, Vec2(kCellSize));
   Image& image = node.AddChild("Image").Stretch().Add<Image>();
@@ -31,18 +30,23 @@ Node& BuildTile(Node& parent) {
   auto& tile = node.Add<Tile>();
   tile.mainImages = {image};
   tile.cullHandler = node.Add<TileCullHandler>();
-  node.Add<TileEnterHandler>();
-  auto& exit = node.Add<TileExitHandler>();
-  exit.instantlyDisappear = true;
-  exit.duration = 0;
-  node.Add<TileCollectHandler>();
   return node;
 }
 
+// What the mechanic's dressing leaves out is a plain block's: it flies, drops, is collected and leaves at once when
+// its line clears, as on the classic board.
 Template TileTemplate(MechanicBlockTypes kind, const MechanicViews* views) {
   return [kind, views](Node& parent) -> Node& {
     Node& node = BuildTile(parent);
     if (views && views->dressTile) views->dressTile(node, kind);
+    if (!node.Get<ITileEnterHandler>()) node.Add<TileEnterHandler>();
+    if (!node.Get<ITileExitHandler>()) {
+      auto& exit = node.Add<TileExitHandler>();
+      exit.instantlyDisappear = true;
+      exit.duration = 0;
+    }
+    if (!node.Get<ITileCollectHandler>())
+      node.Add<TileCollectHandler>().healthHandler = node.Get<Tile>()->healthHandler;
     if (!node.Get<ITileFlyHandler>()) node.Add<TileFlyHandler>();
     if (!node.Get<ITileDropHandler>()) node.Add<TileDropHandler>();
     return node;
@@ -57,6 +61,8 @@ std::vector<TileConfig> BuildTileConfigs() {
   for (const Mechanic* mechanic : AllMechanics()) {
     views.at(static_cast<std::size_t>(mechanic->layer)) = mechanic->views;
     for (const LayerInPlay& layer : mechanic->inPlay) views.at(static_cast<std::size_t>(layer.layer)) = mechanic->views;
+    for (const MechanicBlockTypes layer : mechanic->goalLayers)
+      views.at(static_cast<std::size_t>(layer)) = mechanic->views;
   }
   std::vector<TileConfig> configs(kKinds);
   for (std::size_t kind = 1; kind < kKinds; ++kind) {

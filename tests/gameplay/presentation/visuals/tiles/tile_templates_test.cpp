@@ -1,6 +1,7 @@
 #include "gameplay/presentation/visuals/tiles/tile_templates.h"
 
 #include "engine/anim/clip.h"
+#include "gameplay/classic/block_types.h"
 #include "gameplay/mechanics/mechanic.h"
 #include "tests/support/app_test.h"
 
@@ -61,6 +62,28 @@ TEST_F(TileTemplatesTest, MechanicTilesWearTheirMechanicsArt) {
             Sprite::Find("fireworks/crate"));
   EXPECT_TRUE(TileSprite(MechanicBlockTypes::Multiplier, {62})) << "the multiplier's mark";
   EXPECT_FALSE(TileSprite(MechanicBlockTypes::Box, {1000}));
+
+  const auto shownChildren = [](const Node& parent) {
+    int shown = 0;
+    for (const auto& child : parent.Children()) shown += child->IsActiveSelf() ? 1 : 0;
+    return shown;
+  };
+  Tile& balloons = Make(MechanicBlockTypes::Balloon);
+  balloons.Init({2}, {3}, {}, {100}, {}, nullptr, actions, {}, {.Type = MechanicBlockTypes::Balloon});
+  const Node& bunch = *balloons.GetNode().FindNode("Balloons");
+  EXPECT_EQ(shownChildren(bunch), 3) << "one balloon for each left";
+  EXPECT_TRUE(bunch.Child(0).Get<Image>()->sprite) << "the board's balloon of that kind";
+
+  Tile& appleCrate = Make(MechanicBlockTypes::AppleCrate);
+  appleCrate.Init({3}, {4}, {2}, {BlockTypes::AppleIdxMin}, {}, nullptr, actions, {},
+                  {.Type = MechanicBlockTypes::AppleCrate});
+  const Node& apples = *appleCrate.GetNode().FindNode("Apples");
+  EXPECT_EQ(shownChildren(apples), 4);
+  EXPECT_TRUE(appleCrate.GetNode().FindNode("Lid")->IsActiveSelf()) << "the lid stays while the crate is shielded";
+  appleCrate.Collect({.NewHp = HpChange{{3}, 1}});
+  EXPECT_EQ(shownChildren(apples), 3) << "a collection takes an apple out";
+  appleCrate.SetShieldValue({0});
+  EXPECT_FALSE(appleCrate.GetNode().FindNode("Lid")->IsActiveSelf());
 }
 
 TEST_F(TileTemplatesTest, AButterflyFluttersBeforeItsHop) {
