@@ -3,6 +3,8 @@
 #include "engine/anim/clip.h"
 #include "gameplay/classic/block_types.h"
 #include "gameplay/mechanics/mechanic.h"
+#include "gameplay/mechanics/mechanic_views.h"
+#include "shared/data/block_looks.h"
 #include "tests/support/app_test.h"
 
 namespace Testing {
@@ -84,6 +86,14 @@ TEST_F(TileTemplatesTest, MechanicTilesWearTheirMechanicsArt) {
   EXPECT_EQ(shownChildren(apples), 3) << "a collection takes an apple out";
   appleCrate.SetShieldValue({0});
   EXPECT_FALSE(appleCrate.GetNode().FindNode("Lid")->IsActiveSelf());
+
+  Tile& curtain = Make(MechanicBlockTypes::Curtain);
+  curtain.Init({4}, {5}, {}, {3}, {}, nullptr, actions, {}, {.Type = MechanicBlockTypes::Curtain});
+  EXPECT_EQ(curtain.GetNode().FindNode("Block")->Get<Image>()->sprite, BlockImages()->GetSpriteByIndex(3));
+  EXPECT_EQ(curtain.GetNode().FindNode("Goal")->Get<Text>()->text, "5");
+  curtain.AbsorbTile({});
+  EXPECT_EQ(curtain.GetNode().FindNode("Goal")->Get<Text>()->text, "4") << "a block that lands on the sign counts";
+  EXPECT_EQ(&curtain.GetAbsorptionDestination(), curtain.GetNode().FindNode("Sign"));
 }
 
 TEST_F(TileTemplatesTest, AButterflyFluttersBeforeItsHop) {
