@@ -7,6 +7,7 @@
 #include "gameplay/presentation/audio_manager.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/presentation/visuals/tiles/mechanic_tile_handlers.h"
+#include "gameplay/presentation/visuals/tiles/tile_movement.h"
 
 namespace Kestrel {
 namespace {
@@ -88,14 +89,17 @@ Node& BuildSeed(Node& parent) {
   return node;
 }
 
-// The layered engine's vine and flower: the board's pictures, and a flower that grows from its bud as it enters.
+// The layered engine's vine and flower: the board's pictures, a vine that a flower spits, and a flower that grows from
+// its bud as it enters.
 void DressTile(Node& tile, MechanicBlockTypes kind) {
   const auto lut = Static<FlowerLooks>().lut;
-  if (kind == MechanicBlockTypes::Vine) {
+  if (kind == MechanicBlockTypes::Vine) {  // It arcs onto its cell out of the flower that spits it.
+    Node& scaled = tile.AddChild("Scale").Stretch();
     auto& vine = tile.Add<VineThemer>();
     vine.lut = lut;
-    vine.image = CellPicture(tile, "Vine", 124);
+    vine.image = CellPicture(scaled, "Vine", 124);
     tile.Add<Visuals::VineTileThemer>().themer = vine;
+    tile.Add<Visuals::SpawnTileFromOtherTileHandler>().scaleRoot = scaled;
     return;
   }
   auto& themer = tile.Add<Visuals::FlowerThemer>();

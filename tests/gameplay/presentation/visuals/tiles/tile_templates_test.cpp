@@ -94,6 +94,9 @@ TEST_F(TileTemplatesTest, MechanicTilesWearTheirMechanicsArt) {
   curtain.AbsorbTile({});
   EXPECT_EQ(curtain.GetNode().FindNode("Goal")->Get<Text>()->text, "4") << "a block that lands on the sign counts";
   EXPECT_EQ(&curtain.GetAbsorptionDestination(), curtain.GetNode().FindNode("Sign"));
+
+  EXPECT_TRUE(Make(MechanicBlockTypes::Vine).GetNode().Get<ITileSpawnedFromOtherTileHandler>())
+      << "a vine arcs out of the flower that spits it";
 }
 
 TEST_F(TileTemplatesTest, AButterflyFluttersBeforeItsHop) {
