@@ -1,5 +1,6 @@
 // The view and the logic agree on fixture boards of every kind: a board built by the logic from its layers, shown
 // through the messages that start a game, leaves the view with exactly the logic's tiles.
+#include "gameplay/logic/layered/clear_detection.h"
 #include "gameplay/logic/layered/game_state_factory.h"
 #include "gameplay/mechanics/apples/apple_crates.h"
 #include "gameplay/mechanics/curtains/curtains.h"
@@ -115,6 +116,48 @@ TEST_F(StateCheckTest, OnBoardsOfEveryKindTheViewEndsWithTheLogicsTiles) {
     layer.CheckState(expected);
     EXPECT_FALSE(Logged("Uh oh!")) << board.name;
   }
+}
+
+// The cells that the logic's clear rules find full, cleared as a step would clear them: each block is collected and
+// leaves, and the step expects the others.
+TEST_F(StateCheckTest, AfterAStepThatClearsTheLinesTheRulesFindTheViewKeepsTheRest) {
+  std::vector<int> base(64);
+  for (int x = 0; x < 8; ++x) base[x] = 1 + x % 8;  // the top row full
+  for (int y = 1; y < 8; ++y) base[y * 8 + 3] = 2;  // and the fourth column
+  base[17] = 5;
+  const GameState state = Build(base, {{Normal, {}}});
+  VisualLayer& layer = MakeLayer("Board");
+  const StateCheck shown = Show(layer, state);
+  ASSERT_EQ(shown.TileIds.size(), 16u);
+
+  std::vector<BoardLogic::SequenceClear> sequences;
+  std::vector<BoardLogic::CellClear> cells;
+  BoardLogic::OverlapClearableCells(*archetypes, 8, 8, state.FilledCells, state.ObscuredCells,
+                                    archetypes->GetLayersWhichContributeToClears(), sequences, cells);
+  ASSERT_EQ(sequences.size(), 2u);
+  std::vector<Message> step{M::BeginSequence{}};
+  std::set<TileId> cleared;
+  const int normal = archetypes->GetLayer(Normal).value;
+  for (const BoardLogic::CellClear& cell : cells)
+    if (const TileId tile = state.TileStates[cell.Position.value + 64 * normal].Id; cleared.insert(tile).second)
+      step.push_back(M::CollectTile{.TileId = tile, .ShouldClear = true});
+  for (const BoardLogic::SequenceClear& sequence : sequences)
+    step.push_back(M::SequenceClear{.Origin = sequence.Origin, .Type = sequence.Type});
+  StateCheck expected;
+  for (const TileId tile : shown.TileIds)
+    if (!cleared.contains(tile)) expected.TileIds.push_back(tile);
+  step.push_back(M::EndSequence{.StateCheck = expected});
+
+  std::optional<CellPosition> clicked;
+  layer.Tick(1.f / 60, step, {}, clicked);
+  for (int frame = 0; layer.AreAnimationsPlaying() && frame < 600; ++frame) {
+    RunFrames(1);
+    layer.Tick(1.f / 60, {}, {}, clicked);
+  }
+  EXPECT_EQ(cleared.size(), 15u);
+  EXPECT_EQ(layer.EnteredTiles(), (std::set<TileId>{expected.TileIds.begin(), expected.TileIds.end()}));
+  layer.CheckState(expected);
+  EXPECT_FALSE(Logged("Uh oh!"));
 }
 
 TEST_F(StateCheckTest, AViewThatLostATileOrKeptOneIsCaught) {
