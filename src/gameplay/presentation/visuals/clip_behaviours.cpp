@@ -233,7 +233,7 @@ struct ShowPowerupIntroBehaviour : ClipBehaviour<ShowPowerupIntro> {
 void AbsorbTilesBehaviour::Execute(PlaybackContext& context, TrackRef track, const AbsorbTiles& clip) const {
   context.LogVerbose(fmt::format("{} Absorbs {} tiles", clip.DestinationTileId.value, clip.TilesToAbsorb.size()));
   Tile& destination = context.GetTile(clip.DestinationTileId);
-  if (!spawner) {  // nothing can fly: every cell counts as landed
+  if (!spawner || !spawner->GetPool(IndicatorType::CurtainBlock)) {  // nothing can fly: every cell counts as landed
     for (std::size_t i = 0; i < clip.TilesToAbsorb.size(); ++i) context.AdvanceTrack(track);
     return;
   }

@@ -35,7 +35,8 @@ struct ClipBehavioursTest : AppTest {
                            [](Tile&, std::optional<TrackId>) {},
                            [](Tile&) {},
                            [](Tile&) {}};
-  // Points that fly to a score goal land at once, showing what they carry.
+  // A spawner with a pool of points alone: points that fly to a score goal land at once, showing what they carry,
+  // and absorbed cells have nothing to fly.
   Kestrel::IndicatorSpawner& spawner = [this]() -> Kestrel::IndicatorSpawner& {
     auto& pool = Root().AddChild("ScorePool").Add<Kestrel::IndicatorPoolCtrl>();
     pool.indicatorTypes = Kestrel::IndicatorType::Score;
@@ -56,10 +57,10 @@ struct ClipBehavioursTest : AppTest {
   PlaybackContext context{&facade, false, 0, 4, &routines, &requests};
   int celebrations = 0;
 
-  ClipBehaviours Create(bool withSpawner = true) {
+  ClipBehaviours Create() {
     return CreateClipBehaviours({
         .Assets = std::make_shared<VisualLayerAssets>(),
-        .IndicatorSpawner = withSpawner ? Handle(spawner) : nullptr,
+        .IndicatorSpawner = spawner,
         .addLeagueScore = [this](Vec3 position) { leagueScores.push_back(position); },
     });
   }
@@ -135,7 +136,6 @@ TEST_F(ClipBehavioursTest, ABoardClearIsCelebratedOnlyWhereTheGameAndTheBanksRef
 }
 
 TEST_F(ClipBehavioursTest, AnIntroRunsAsItsTrackAndAnAbsorptionWithNothingToFlyLandsAtOnce) {
-  behaviours = Create(false);
   Play(Clips::ShowPowerupIntro{{}, true, {2}});
   ASSERT_EQ(routines.size(), 1u);
   EXPECT_EQ(routines.front().Track, (TrackRef{4, 0}));
