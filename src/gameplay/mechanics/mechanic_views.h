@@ -57,6 +57,9 @@ struct MechanicViews {
   void (*dressTilePreview)(GridTileUiPreviewCtrl& preview) = nullptr;
   // Its pictures among those of the cells' values (BlockImages), by value.
   void (*addBlockPictures)(std::vector<Sprite>& pictures) = nullptr;
+  // Its look and handlers on the layered engine's tile of one of its kinds, which brings a plain block's where it adds
+  // none.
+  void (*dressTile)(Node& tile, MechanicBlockTypes kind) = nullptr;
 
   // Its part of the HUD of a level's goals, over the frame and under the rows of items.
   void (*addToGoalHud)(Node& hud, Node& frame) = nullptr;

@@ -11,6 +11,8 @@
 #include "gameplay/presentation/audio_manager.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/presentation/ui_manager.h"
+#include "gameplay/presentation/visuals/tiles/mechanic_tile_handlers.h"
+#include "gameplay/presentation/visuals/tiles/tile_handlers.h"
 
 namespace Kestrel {
 namespace {
@@ -56,7 +58,7 @@ void AddPiece(Node& effect, std::string_view sprite, Vec2 at, Vec2 size, float t
   auto& piece = node.Add<BoxDamageEffectPieceCtrl>();
   piece.body = node.Add<Body2D>();
   piece.body->gravityScale = 0;  // Until the burst: the lid waits on its crate.
-  effect.Get<BoxDamageEffectCtrl>()->pieces.emplace_back(&piece);
+  effect.GetOrAdd<BoxDamageEffectCtrl>().pieces.emplace_back(&piece);
 }
 
 // The planks and corners of a broken crate, laid out where they were.
@@ -130,6 +132,38 @@ Node& BuildCrate(Node& parent) {
   return node;
 }
 
+// The layered engine's apple and crate: the board's pictures of the tile's kind. A crate's apples leave in its release
+// order as its count falls, and its lid stays while it has a shield.
+void DressTile(Node& tile, MechanicBlockTypes kind) {
+  auto& themer = tile.Add<Visuals::TilePictureThemer>();
+  themer.picture = [](int value) {
+    const auto apple = AppleKindOfValue(value);
+    return apple ? ApplePicture(*apple, false) : Sprite();
+  };
+  if (kind == MechanicBlockTypes::Apple) {
+    themer.images = {Fitted(tile.AddChild("Apple").Stretch())};
+    return;
+  }
+  Node& body = tile.AddChild("Body").Stretch();
+  body.AddChild("Back").Stretch().Add<Image>("apples/crate_back");
+  Node& heap = body.AddChild("Apples").Stretch();
+  auto& health = tile.Add<Visuals::AppleCrateHealthHandler>();
+  health.parentT = heap;
+  for (int i = 0; i < kCratePictures; ++i) {
+    auto& apple = Instantiate<AppleCrateAppleCtrl>(heap, BuildCrateApple);
+    health.apples.emplace_back(apple);
+    themer.images.push_back(apple.image);
+  }
+  body.AddChild("Front").Stretch().Add<Image>("apples/crate_front");
+  Node& lid = body.AddChild("Lid").Stretch();
+  AddPiece(lid, "apples/crate_lid", {}, Vec2(2 * kCellSize));
+  auto& shield = tile.Add<Visuals::ActivationShieldHandler>();
+  shield.shieldObjects = {lid};
+  auto& shown = *tile.Get<Visuals::Tile>();
+  shown.healthHandler = health;
+  shown.shieldHandler = shield;
+}
+
 Node& BuildItem(Node& parent) { return BuildPictureItem<AppleHudItemViewCtrl>(parent, "AppleItem"); }
 
 // It bursts from the bottom row, spins on its way up and lands in its row.
@@ -199,6 +233,7 @@ void ShowBankApple(BlockCtrl& block, int value) {
 
 extern const MechanicViews ApplesViews{
     .addToBoard = AddToBoard,
+    .dressTile = DressTile,
     .addGoalItems = GoalItems<"apple", BuildItem>,
     .addIndicators = AddIndicators,
     .fillCues =

@@ -5,6 +5,7 @@
 #include "gameplay/mechanics/mechanic_views.h"
 #include "gameplay/presentation/pool.h"
 #include "gameplay/presentation/sound_cues.h"
+#include "gameplay/presentation/visuals/tiles/tile_handlers.h"
 
 namespace Kestrel {
 namespace {
@@ -39,6 +40,27 @@ std::shared_ptr<const BalloonLutDataModel> BalloonLooks() {
     if (auto balloon = BalloonDataService::GetDataModelFromId(id))
       table->BalloonEntries[balloon->imageLutIdx] = {balloon, balloon->view ? balloon->view : BalloonBunch(balloon)};
   return table;
+}
+
+// The layered engine's bunch: the board's balloons of the tile's kind, one shown for each left.
+void DressTile(Node& tile, MechanicBlockTypes) {
+  auto& themer = tile.Add<Visuals::TilePictureThemer>();
+  themer.picture = [looks = BalloonLooks()](int value) {
+    const BalloonLutDataModel::Entry* entry = looks->GetBalloonForCellValue(value);
+    return entry ? BalloonPicture(*entry->balloon) : Sprite();
+  };
+  auto& health = tile.Add<Visuals::ActivationHealthHandler>();
+  Node& bunch = tile.AddChild("Balloons").Stretch();
+  for (int index = std::ssize(kBunch) - 1; index >= 0; --index) {
+    Node& one = bunch.AddChild("Balloon").Place({}, {40, 70});
+    one.pivot = Anchor::Bottom;
+    one.position = kBunch[index] + Vec2(0, -52);
+    Image& image = one.Add<Image>();
+    image.preserveAspect = true;
+    themer.images.emplace_back(image);
+    health.healthObjects.insert(health.healthObjects.begin(), one);
+  }
+  tile.Get<Visuals::Tile>()->healthHandler = health;
 }
 
 Node& BuildItem(Node& parent) { return BuildPictureItem<BalloonHudItemViewCtrl>(parent, "BalloonItem"); }
@@ -101,6 +123,7 @@ extern const MechanicViews BalloonsViews{
           if (layer == BoardLayer::Spawners)
             AddSpawner<BalloonGroupSpawnCtrl>(board).balloonLutDataModel = BalloonLooks();
         },
+    .dressTile = DressTile,
     .addGoalItems = GoalItems<"balloon", BuildItem>,
     .goalKindTerm = "Balloons",
     .goalKindSlot = &LevelGoalBaseCtrl::targetBalloonsContainer,

@@ -9,6 +9,7 @@
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/mechanic_views.h"
 #include "gameplay/presentation/sound_cues.h"
+#include "gameplay/presentation/visuals/tiles/mechanic_tile_handlers.h"
 
 namespace Kestrel {
 namespace {
@@ -77,6 +78,16 @@ void AddToBoard(BoardParts& board, BoardLayer layer) {
   damage.config = std::make_shared<BoxConfigDataModel>();
 }
 
+// The layered engine's box: the board's crate, whose health shows its layers.
+void DressTile(Node& tile, MechanicBlockTypes) {
+  auto& view = tile.AddChild("Box").Stretch().Add<BoxViewCtrl>();
+  view.image = view.GetNode().Add<Image>();
+  view.UseLooks(BoxLooks());
+  auto& health = tile.Add<Visuals::BoxHealthHandler>();
+  health.viewCtrl = view;
+  tile.Get<Visuals::Tile>()->healthHandler = health;
+}
+
 Node& BuildItem(Node& parent) { return BuildIconItem<BoxHudItemViewCtrl>(parent, "BoxItem", "boxes/box_1"); }
 
 }  // namespace
@@ -93,6 +104,7 @@ extern const MechanicViews BoxesViews{
     .addToBoard = AddToBoard,
     .dressBlock = ShowBankBox,
     .dressTilePreview = [](GridTileUiPreviewCtrl& preview) { preview.boxLutDataModel = BoxLooks(); },
+    .dressTile = DressTile,
     .addGoalItems = GoalItems<"box", BuildItem>,
     .fillCues = [](AudioManager& audio) { audio.boxBlockBreakSfxArray = ClipVariants("crack"); },
 };

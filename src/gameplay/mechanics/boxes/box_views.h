@@ -37,7 +37,8 @@ class BoxViewCtrl : public Component {
   void Init(GridTileUiCtrl& tile, std::shared_ptr<const BoxLutDataModel> lut);
   // Back on its tile and showing what the tile now holds, or gone when that is no box.
   void Resync();
-  // TODO(layered-engine): the layered engine's look.
+  // The layered engine's crate, which stands on no grid tile: its pictures, then the one for that many layers.
+  void UseLooks(std::shared_ptr<const BoxLutDataModel> lut) { lut_ = std::move(lut); }
   void SetBoxSpriteNew(int layers);
 
  private:

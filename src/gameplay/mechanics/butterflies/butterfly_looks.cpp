@@ -6,6 +6,9 @@
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/mechanic_views.h"
 #include "gameplay/presentation/audio_manager.h"
+#include "gameplay/presentation/visuals/tiles/mechanic_tile_handlers.h"
+#include "gameplay/presentation/visuals/tiles/tile_handlers.h"
+#include "gameplay/presentation/visuals/tiles/tile_movement.h"
 
 namespace Kestrel {
 namespace {
@@ -109,6 +112,35 @@ Node& BuildButterfly(Node& parent) {
   return node;
 }
 
+// The layered engine's butterfly: the same wings, tinted by kind, that flutter before a hop, flap or glide in the air
+// and rest on their block.
+void DressTile(Node& tile, MechanicBlockTypes) {
+  using namespace Visuals;
+  using enum Layered::TileStateFlags;
+  Node& root = tile.AddChild("Scale").Stretch();
+  root.AddChild("Shadow").Place({8, -12}, Vec2(kSize)).Add<Image>(Sprite(), Color::Hex(0x0E0C2E, 0.6f));
+  Node& pose = root.AddChild("Pose").Stretch();
+  auto& themer = tile.Add<ButterflyThemer>();
+  themer.butterflyLutDataModel = ButterflyDataService::ButterflyLutDataModel();
+  themer.image = pose.AddChild("Wings").Stretch().Add<Image>();
+  pose.AddChild("Body").Place({0, -4}, {20, 80}).Add<Image>("butterflies/body");
+  tile.Add<ButterflyTileThemer>().themer = themer;
+  tile.Add<ButterflyTileFlyHandler>().scaleTweenRoot = root;
+  auto& animator = tile.Add<ClipPlayer>();
+  AddClips(animator);
+  auto& evaluator = tile.Add<TileStateEvaluator>();
+  evaluator.animator = animator;
+  evaluator.tileStatesProfile = std::make_shared<TileStatesProfile>(TileStatesProfile{
+      .IdleState = {Idle, {"Butterfly_Idle", "Butterfly_Idle02", "Butterfly_Idle03", "Butterfly_Idle04"}},
+      .States = {{LaunchingIntoAir | AboutToFly,
+                  {"Butterfly_PreLaunchFlutter", "Butterfly_PreLaunchFlutter02", "Butterfly_PreLaunchFlutter03",
+                   "Butterfly_PreLaunchFlutter04"}},
+                 {Gliding, {"Butterfly_Glide"}},
+                 {Wandering, {"Butterfly_FlapLoop_Wander"}},
+                 {Flying, {"Butterfly_FlapLoop"}}}});
+  tile.Get<Tile>()->stateEvaluator = evaluator;
+}
+
 Node& BuildItem(Node& parent) { return BuildPictureItem<ButterflyHudItemViewCtrl>(parent, "ButterflyItem"); }
 
 // Over the board's other mechanics; their landing markers go where the board's spawners put their views.
@@ -123,6 +155,7 @@ void AddToBoard(BoardParts& board, BoardLayer layer) {
 
 extern const MechanicViews ButterfliesViews{
     .addToBoard = AddToBoard,
+    .dressTile = DressTile,
     .addGoalItems = GoalItems<"butterfly", BuildItem, ButterflyHudGeneratorCtrl>,
     .goalKindTerm = "Butterflies",
     .goalKindSlot = &LevelGoalBaseCtrl::targetButterfliesContainer,

@@ -112,8 +112,8 @@ class ButterflyTargetIndicatorCtrl : public Component {
   void ResetDrawOrder() { GetNode().SetSiblingIndex(0); }
 };
 
-// Tints a butterfly by its kind: the main picture with the kind's shift colour, the rest with its particle colour.
-// TODO(layered-engine): the layered engine's butterfly tiles take their tint from it.
+// Tints a butterfly by its kind: the main picture with the kind's shift colour, the rest with its particle colour. The
+// layered engine's butterfly tiles take their tint from it too.
 class ButterflyThemer : public Component {
  public:
   std::shared_ptr<const ButterflyLutDataModel> butterflyLutDataModel;

@@ -5,6 +5,7 @@
 #include "gameplay/mechanics/mechanic_views.h"
 #include "gameplay/presentation/audio_manager.h"
 #include "gameplay/presentation/ui_manager.h"
+#include "gameplay/presentation/visuals/tiles/mechanic_tile_handlers.h"
 
 namespace Kestrel {
 namespace {
@@ -121,6 +122,30 @@ Node& BuildCurtain(Node& parent) {
   return node;
 }
 
+// The layered engine's curtain: the board's cloth, frame and sign over the tile's cells, the sign showing the block it
+// wants and how many; the blocks that fly to it land on the sign.
+void DressTile(Node& tile, MechanicBlockTypes) {
+  Image& cloth = tile.AddChild("Body").Stretch().Add<Image>("curtain/cloth");
+  cloth.type = Image::Type::Tiled;
+  cloth.spriteScale = 2;
+  tile.AddChild("Frame").Stretch({-10, -10}).Add<Image>("curtain/frame").spriteScale = 0.6f;
+  Node& sign = tile.AddChild("Sign").Place({}, {112, 124});
+  sign.Add<Image>("curtain/sign");
+  auto& themer = tile.Add<Visuals::CurtainTileThemer>();
+  themer.goalImage = Ui::Icon(sign, "Block", "curtain/any_block", 44);
+  themer.goalImage->GetNode().position = {0, 18};
+  themer.emptySprite = Sprite::Find("curtain/any_block");
+  themer.shapeImagesLut = BlockImages();
+  auto& health = tile.Add<Visuals::CurtainHealthHandler>();
+  health.goalText = Ui::At(Ui::Label(sign, "Goal", "", Theme::kNumber.Sized(44).Colored(kWhite).Outlined(), 96),
+                           Anchor::Center, {0, -24});
+  auto& absorb = tile.Add<Visuals::CurtainTileAbsorbHandler>();
+  absorb.healthHandler = health;
+  absorb.absorptionDestination = sign;
+  absorb.goalVfx = AddParticles(sign, "Counted", Sparkles(10));
+  tile.Get<Visuals::Tile>()->healthHandler = health;
+}
+
 Node& BuildFlyingCurtainBlock(Node& parent) {
   Node& node = parent.AddChild("FlyingCurtainBlock").Place({}, Vec2(kCellSize));
   auto& block = AddArcFlight<CurtainBlockProgressIndicatorCtrl>(node, 0.45f, kWhite);
@@ -164,6 +189,7 @@ void WatchCurtains(IndicatorSpawnCtrl& spawner, bool on) {
 
 extern const MechanicViews CurtainsViews{
     .addToBoard = AddToBoard,
+    .dressTile = DressTile,
     .indicator = IndicatorType::CurtainBlock,
     .indicatorItem = BuildFlyingCurtainBlock,
     .fillCues =

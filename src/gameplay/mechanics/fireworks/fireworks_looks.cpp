@@ -21,6 +21,9 @@ Node& BuildCrate(Node& parent) {
   return node;
 }
 
+// The layered engine's crate: the same picture, on its cell.
+void DressTile(Node& tile, MechanicBlockTypes) { tile.AddChild("Crate").Stretch().Add<Image>("fireworks/crate"); }
+
 Node& BuildItem(Node& parent) {
   return BuildIconItem<FireworksHudItemViewCtrl>(parent, "FireworksItem", "fireworks/crate");
 }
@@ -71,6 +74,7 @@ extern const MechanicViews FireworksViews{
         [](BoardParts& board, BoardLayer layer) {
           if (layer == BoardLayer::Spawners) AddSpawner<FireworksSpawnCtrl>(board).fireworksCrateTemplate = BuildCrate;
         },
+    .dressTile = DressTile,
     .addGoalItems = GoalItems<"fireworks", BuildItem>,
     .goalKindTerm = "Fireworks",
     .goalKindSlot = &LevelGoalBaseCtrl::targetFireworksContainer,

@@ -1,3 +1,4 @@
+#include "engine/anim/clip.h"
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/mechanics/flowers/flower_views.h"
@@ -5,6 +6,8 @@
 #include "gameplay/mechanics/mechanic_views.h"
 #include "gameplay/presentation/audio_manager.h"
 #include "gameplay/presentation/sound_cues.h"
+#include "gameplay/presentation/visuals/tiles/mechanic_tile_handlers.h"
+#include "gameplay/presentation/visuals/tiles/tile_movement.h"
 
 namespace Kestrel {
 namespace {
@@ -86,6 +89,37 @@ Node& BuildSeed(Node& parent) {
   return node;
 }
 
+// The layered engine's vine and flower: the board's pictures, a vine that a flower spits, and a flower that grows from
+// its bud as it enters.
+void DressTile(Node& tile, MechanicBlockTypes kind) {
+  const auto lut = Static<FlowerLooks>().lut;
+  if (kind == MechanicBlockTypes::Vine) {  // It arcs onto its cell out of the flower that spits it.
+    Node& scaled = tile.AddChild("Scale").Stretch();
+    auto& vine = tile.Add<VineThemer>();
+    vine.lut = lut;
+    vine.image = CellPicture(scaled, "Vine", 124);
+    tile.Add<Visuals::VineTileThemer>().themer = vine;
+    tile.Add<Visuals::SpawnTileFromOtherTileHandler>().scaleRoot = scaled;
+    return;
+  }
+  auto& themer = tile.Add<Visuals::FlowerThemer>();
+  themer.flowerLut = lut;
+  themer.image = CellPicture(tile, "Flower", 120);
+  Node& growth = tile.AddChild("Growth").Place({}, kCell);
+  for (const char* piece : {"Bud", "Bloom"})
+    themer.flowerAnimationPieceImages.emplace_back(CellPicture(growth, piece, 120));
+  auto& enter = tile.Add<Visuals::FlowerTileEnterHandler>();
+  enter.image = themer.image;
+  enter.flowerAnimationRoot = growth;
+  auto& animator = tile.Add<ClipPlayer>();
+  animator.AddClip(Clip(std::string(Visuals::FlowerTileEnterHandler::kSpawnAnimation))
+                       .Scale("Growth", {{0, 0}, {0.35f, 1.1f}, {0.45f, 1}}));
+  animator.OnFinished.Subscribe(tile, [&enter](const std::string&) { enter.OnFlowerAnimationComplete(); });
+  enter.animator = animator;
+  enter.leafBurst = AddParticles(tile, "Leaves", Leaves(6));
+  enter.flowerSpawned = AddParticles(tile, "Sparkles", Sparkles(10));
+}
+
 Node& BuildItem(Node& parent) { return BuildPictureItem<FlowerHudItemViewCtrl>(parent, "FlowerItem"); }
 
 Node& BuildFlyingFlower(Node& parent) {
@@ -134,6 +168,7 @@ void WatchFlowers(IndicatorSpawnCtrl& spawner, bool on) {
 
 extern const MechanicViews FlowersViews{
     .addToBoard = AddToBoard,
+    .dressTile = DressTile,
     .addGoalItems = GoalItems<"flower", BuildItem>,
     .indicator = IndicatorType::Flower,
     .indicatorItem = BuildFlyingFlower,

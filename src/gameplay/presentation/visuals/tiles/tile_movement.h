@@ -1,0 +1,102 @@
+// The movement states that a tile plays frame by frame: a flight to a cell, a drop to a cell with a bounce, and a seed
+// that flies out of another tile. The flight and the drop compute their positions every frame; what the others tween
+// is registered with the tile, so that a cancelled state stops at once.
+#pragma once
+
+#include "gameplay/mechanics/apples/apple_views.h"
+#include "gameplay/mechanics/butterflies/butterfly_lut.h"
+#include "gameplay/mechanics/flowers/flower_views.h"
+#include "gameplay/presentation/visuals/tiles/tile.h"
+#include "prelude.h"
+
+namespace Kestrel {
+class ButterflyShadowCtrl;
+class SequencerCtrl;
+}  // namespace Kestrel
+
+namespace Kestrel::Visuals {
+
+// Along the movement's curve, swelling by its scale curve, with a shadow that falls away as it swells.
+class TileFlyHandler : public Component, public ITileFlyHandler {
+ public:
+  Handle<Image> shadowImage;  // Optional.
+
+  void Enter(TileContext& context, const TileFlyData& data) override;
+  bool Tick(TileContext& context) override;
+  void Exit(TileContext& context) override;
+
+ private:
+  std::shared_ptr<const CellMovementConfig> movementConfig_;
+  Vec2 initialPosition_{}, targetPosition_{};
+  bool useShadow_ = false;
+  float currentTime_ = 0;
+};
+
+// A butterfly's hop: it waits a moment, takes off, flaps and glides by turns (counted in loops of its animation) on
+// its way to the target, brakes near it and lands.
+class ButterflyTileFlyHandler : public Component, public ITileFlyHandler {
+ public:
+  std::shared_ptr<const ButterflyConfigDataModel> config = std::make_shared<ButterflyConfigDataModel>();
+  Handle<ButterflyShadowCtrl> shadowCtrl;
+  Handle<Node> scaleTweenRoot;  // Without it a landing never ends.
+
+  void Enter(TileContext& context, const TileFlyData& data) override;
+  bool Tick(TileContext& context) override;
+  void Exit(TileContext& context) override;
+
+ private:
+  enum class StateType { PreLaunch, Moving, Landing };
+  bool TickMoving(TileContext& context);
+  void StartMoving(TileContext& context);
+  void StartLanding(TileContext& context);
+  Tween RandomRotation(TileContext& context);
+  void MoveShadow(TileContext& context);
+  void Switch(StateType next);
+
+  StateType stateType_ = StateType::PreLaunch;
+  TileFlyData flyData_;
+  float preLaunchDelay_ = 0;
+  int cyclesToComplete_ = 0;
+  bool isGliding_ = false, brakedForLanding_ = false, justEnteredState_ = false;
+  Tween moveTween_, rotateTween_, landingTween_;
+};
+
+// Straight down, faster and faster, then perhaps a bounce.
+class TileDropHandler : public Component, public ITileDropHandler {
+ public:
+  std::shared_ptr<const AppleAnimationConfigDataModel> config = std::make_shared<AppleAnimationConfigDataModel>();
+  Handle<Node> appleTrail;  // Optional: its height shows the speed.
+  Handle<ParticleSystem> bounceEffect;
+  std::function<void()> onBounce;  // The bounce's sound.
+
+  void Enter(TileContext& context, const TileDropData& data) override;
+  bool Tick(TileContext& context) override;
+  void Exit(TileContext&) override {}
+
+ private:
+  enum class StateType { Dropping, Bouncing };
+  StateType stateType_ = StateType::Dropping;
+  float currentSpeed_ = 0, accelerationTime_ = 0, targetYPos_ = 0;
+  bool bounceAtEnd_ = false;
+  Tween bounceTween_;
+};
+
+// Arcs out of its origin tile to its cell, swelling at the top and spinning; a cancelled spawn still lands.
+class SpawnTileFromOtherTileHandler : public Component, public ITileSpawnedFromOtherTileHandler {
+ public:
+  std::shared_ptr<const FlowerAnimationConfigDataModel> flowerAnimConfig =
+      std::make_shared<FlowerAnimationConfigDataModel>();
+  Handle<Node> scaleRoot;
+  Template enterFeedback, landFeedback;
+  Handle<SequencerCtrl> onLandedSequence;
+
+  void Enter(TileContext& context, const SpawnTileFromTileData& data) override;
+  bool Tick(TileContext&) override { return !sequence_.IsActive(); }
+  void Exit(TileContext& context) override;
+
+ private:
+  Tween sequence_;
+  Vec2 targetPosition_{};
+};
+
+}  // namespace Kestrel::Visuals

@@ -1,0 +1,18 @@
+// The tile of each kind that the pool copies: a plain block's, which the views of the mechanic of the table that has
+// the kind among its layers dress with their own look and handlers.
+#pragma once
+
+#include "gameplay/presentation/visuals/tiles/tile.h"
+#include "prelude.h"
+
+namespace Kestrel::Visuals {
+
+// By the number of the kind: every kind but None has one.
+std::vector<TileConfig> BuildTileConfigs();
+// The tile debugger's label: a few lines of small outlined text.
+Template TileDebugLabelTemplate();
+// The picture of a new plain or gem block (that of the cell value of its variant) or multiplier (its mark); empty for
+// the other kinds.
+Sprite TileSprite(MechanicBlockTypes type, Layered::TileVariant variant);
+
+}  // namespace Kestrel::Visuals

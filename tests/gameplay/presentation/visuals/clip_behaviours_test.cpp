@@ -1,0 +1,154 @@
+#include "gameplay/presentation/visuals/clip_behaviours.h"
+
+#include "gameplay/mechanics/goal_indicators.h"
+#include "gameplay/mechanics/indicator_spawner.h"
+#include "gameplay/presentation/visuals/clips.h"
+#include "gameplay/presentation/visuals/tiles/tile_templates.h"
+#include "gameplay/presentation/visuals/tiles/visual_board_facade.h"
+#include "gameplay/scoring/score_state.h"
+#include "gameplay/session/game_states.h"
+#include "tests/support/app_test.h"
+
+namespace Testing {
+namespace {
+
+using namespace Kestrel::Visuals;
+namespace Layered = Kestrel::Layered;
+using Kestrel::MechanicBlockTypes;
+
+struct ClipBehavioursTest : AppTest {
+  Node& board = Root().AddChild("Board");
+  Node& pooled = [this]() -> Node& {
+    Node& node = Root().AddChild("Pool");
+    node.SetActive(false);
+    return node;
+  }();
+  TilePool pool{BuildTileConfigs(), pooled, 4};
+  VisualBoardFacade facade{std::make_shared<VisualBoardConfig>(VisualBoardConfig{
+                               .TileSize = 100, .Layers = {MechanicBlockTypes::Normal}, .tileSprite = TileSprite}),
+                           pool,
+                           {board, board.AddChild("Grounded"), board.AddChild("Flying"), board.AddChild("Waiting"),
+                            board.AddChild("Markers")},
+                           nullptr,
+                           nullptr,
+                           nullptr,
+                           [](Tile&, std::optional<TrackId>) {},
+                           [](Tile&) {},
+                           [](Tile&) {}};
+  // A spawner with a pool of points alone: points that fly to a score goal land at once, showing what they carry,
+  // and absorbed cells have nothing to fly.
+  Kestrel::IndicatorSpawner& spawner = [this]() -> Kestrel::IndicatorSpawner& {
+    auto& pool = Root().AddChild("ScorePool").Add<Kestrel::IndicatorPoolCtrl>();
+    pool.indicatorTypes = Kestrel::IndicatorType::Score;
+    pool.PoolContainer = pool.GetNode();
+    pool.poolItemTemplate = [](Node& parent) -> Node& {
+      Node& node = parent.AddChild("Points");
+      node.Add<Kestrel::ScoreProgressIndicatorCtrl>().text = node.Add<Text>();
+      return node;
+    };
+    auto& component = Root().AddChild("Spawner").Add<Kestrel::IndicatorSpawner>();
+    component.indicatorPools = {pool};
+    return component;
+  }();
+  std::vector<Vec3> leagueScores;
+  ClipBehaviours behaviours = Create();
+  std::deque<PendingRoutine> routines;
+  std::vector<TrackRef> requests;
+  PlaybackContext context{&facade, false, 0, 4, &routines, &requests};
+  int celebrations = 0;
+
+  ClipBehaviours Create() {
+    return CreateClipBehaviours({
+        .Assets = std::make_shared<VisualLayerAssets>(),
+        .IndicatorSpawner = spawner,
+        .addLeagueScore = [this](Vec3 position) { leagueScores.push_back(position); },
+    });
+  }
+  std::vector<std::string> FlyingPoints() {
+    std::vector<std::string> points;
+    for (const auto& indicator : Root().FindAll<Kestrel::ScoreProgressIndicatorCtrl>())
+      if (indicator->GetNode().IsActive()) points.push_back(indicator->text->text);
+    return points;
+  }
+
+  ClipBehavioursTest() {
+    static constexpr std::array kinds{MechanicBlockTypes::Normal};
+    facade.Initialize(8, 8, 100, kinds);
+    Kestrel::BoardClearEvents::Get().BoardCleared.Subscribe(board, [this] { ++celebrations; });
+  }
+  template <class T>
+  void Play(const T& clip) {
+    behaviours[int(T::kKind)]->Execute(context, {4, 0}, clip);
+  }
+};
+
+TEST_F(ClipBehavioursTest, APlacementScoresWhenItsClipPlaysAndTheLeagueHearsOfEveryClear) {
+  Kestrel::GameStates::Get().SetGameMode(Kestrel::GameModes::Classic);
+  Kestrel::GameStates::Get().BankRefreshCount = 1;
+  Kestrel::ScoreState::SetCurrentScore(30, false);
+  Clips::PostFigurePlacement placement;
+  placement.LinesClearedCount = 1;
+  placement.Origin = {63};
+  Play(placement);  // a clear that scored nothing
+  EXPECT_EQ(Kestrel::ScoreState::GetCurrentScore(), 30);
+  ASSERT_EQ(leagueScores.size(), 1u);
+  const Vec2 corner = facade.GetCellScreenPosition({63});
+  EXPECT_EQ(leagueScores[0], Vec3(corner.x, corner.y, 0));
+
+  placement.ScoringData = {.ScoredPoints = 12, .DisplayPoints = 12, .OldScore = 42, .NewScore = 42};
+  placement.LinesClearedCount = 0;
+  placement.WasBoardCleared = true;
+  Play(placement);
+  EXPECT_EQ(Kestrel::ScoreState::GetCurrentScore(), 42);
+  EXPECT_EQ(leagueScores.size(), 1u);
+  EXPECT_EQ(celebrations, 1);
+  EXPECT_TRUE(FlyingPoints().empty());  // no score goal to fly to
+
+  placement.ShowTargetScorePoints = true;
+  placement.WasBoardCleared = false;
+  Play(placement);
+  EXPECT_EQ(FlyingPoints(), std::vector<std::string>{"+12"});
+  placement.ScoringData.ScoredPoints = 0;
+  Play(placement);
+  EXPECT_EQ(FlyingPoints().size(), 1u);
+}
+
+TEST_F(ClipBehavioursTest, ABoardClearIsCelebratedOnlyWhereTheGameAndTheBanksRefreshCountAllowIt) {
+  using Kestrel::GameModes;
+  const struct {
+    GameModes mode;
+    int bankRefreshCount;
+    int celebrations;
+  } cases[] = {
+      {GameModes::Classic, 1, 1},
+      {GameModes::Classic, 0, 0},  // before the first refresh of the bank
+      {GameModes::Tutorial, 3, 0},
+  };
+  Clips::PostFigurePlacement placement;
+  placement.WasBoardCleared = true;
+  for (const auto& c : cases) {
+    Kestrel::GameStates::Get().SetGameMode(c.mode);
+    Kestrel::GameStates::Get().BankRefreshCount = c.bankRefreshCount;
+    celebrations = 0;
+    Play(placement);
+    EXPECT_EQ(celebrations, c.celebrations) << EnumName(c.mode) << " " << c.bankRefreshCount;
+  }
+}
+
+TEST_F(ClipBehavioursTest, AnIntroRunsAsItsTrackAndAnAbsorptionWithNothingToFlyLandsAtOnce) {
+  Play(Clips::ShowPowerupIntro{{}, true, {2}});
+  ASSERT_EQ(routines.size(), 1u);
+  EXPECT_EQ(routines.front().Track, (TrackRef{4, 0}));
+  EXPECT_FALSE(routines.front().Start().IsRunning());  // without an intro of the power-up's, it ends at once
+
+  facade.CreateAndInitializeTile({.Id = {9}, .Type = MechanicBlockTypes::Normal}, {0});
+  Clips::AbsorbTiles absorb;
+  absorb.DestinationTileId = {9};
+  absorb.TilesToAbsorb = {{{1}, {2}}, {{2}, {2}}};
+  Play(absorb);
+  EXPECT_EQ(requests, (std::vector<TrackRef>(2, {4, 0})));
+  EXPECT_EQ(facade.GetTile({9}).ActiveSequenceIndex, 4);  // marked for the sequence whose signals count
+}
+
+}  // namespace
+}  // namespace Testing

@@ -1,0 +1,116 @@
+#include "gameplay/presentation/visuals/tiles/tile_templates.h"
+
+#include "engine/anim/clip.h"
+#include "gameplay/classic/block_types.h"
+#include "gameplay/mechanics/mechanic.h"
+#include "gameplay/mechanics/mechanic_views.h"
+#include "shared/data/block_looks.h"
+#include "tests/support/app_test.h"
+
+namespace Testing {
+namespace {
+
+using namespace Kestrel;
+using namespace Kestrel::Visuals;
+
+struct TileTemplatesTest : AppTest {
+  std::vector<TileConfig> configs = BuildTileConfigs();
+  std::vector<std::optional<TrackId>> reports;
+  std::shared_ptr<TileActions> actions = std::make_shared<TileActions>(TileActions{
+      .OnStateFinished = [this](Tile&, std::optional<TrackId> track) { reports.push_back(track); },
+      .OnSetRenderingOrder = [](Tile&, bool) {},
+      .OnRequestSpawnIndicator = [](Tile&, int) {},
+      .OnPlayFeedback = [](Tile&, const Template&) {},
+      .OnEnter = [](Tile&) {},
+      .OnExit = [](Tile&) {},
+  });
+
+  Tile& Make(MechanicBlockTypes type) {
+    auto& tile = Instantiate<Tile>(Root(), configs.at(static_cast<std::size_t>(type)).Template);
+    tile.Type = type;
+    tile.Init({1}, {}, {}, {}, {}, nullptr, actions, {}, {.Type = type});
+    return tile;
+  }
+};
+
+TEST_F(TileTemplatesTest, EveryKindHasATileThatFliesDropsAndLeaves) {
+  for (int number = 1; number <= int(MechanicBlockTypes::AppleCrate); ++number) {
+    const auto kind = MechanicBlockTypes(number);
+    Tile& tile = Make(kind);
+    for (const bool present :
+         {tile.GetNode().Get<ITileFlyHandler>() != nullptr, tile.GetNode().Get<ITileDropHandler>() != nullptr,
+          tile.GetNode().Get<ITileExitHandler>() != nullptr, tile.GetNode().Get<ITileCollectHandler>() != nullptr})
+      EXPECT_TRUE(present) << EnumName(kind);
+  }
+}
+
+TEST_F(TileTemplatesTest, ABlockLeavesAtOnceAsOnTheClassicBoard) {
+  Tile& block = Make(MechanicBlockTypes::Normal);
+  block.Exit(4);
+  EXPECT_EQ(block.GetNode().scale, Vec2(0));
+  EXPECT_EQ(reports, (std::vector<std::optional<TrackId>>{4}));
+}
+
+TEST_F(TileTemplatesTest, MechanicTilesWearTheirMechanicsArt) {
+  Tile& box = Make(MechanicBlockTypes::Box);
+  const Image& crate = *box.GetNode().FindNode("Box")->Get<Image>();
+  box.Init({1}, {3}, {}, {}, {}, nullptr, actions, {}, {.Type = MechanicBlockTypes::Box});
+  EXPECT_TRUE(crate.sprite);
+  EXPECT_EQ(crate.sprite, Sprite::Find("boxes/box_3"));
+  box.healthHandler->Set({1}, 2);
+  EXPECT_EQ(crate.sprite, Sprite::Find("boxes/box_1")) << "a blow shows the layers left";
+
+  EXPECT_EQ(Make(MechanicBlockTypes::Firework).GetNode().FindNode("Crate")->Get<Image>()->sprite,
+            Sprite::Find("fireworks/crate"));
+  EXPECT_TRUE(TileSprite(MechanicBlockTypes::Multiplier, {62})) << "the multiplier's mark";
+  EXPECT_FALSE(TileSprite(MechanicBlockTypes::Box, {1000}));
+
+  const auto shownChildren = [](const Node& parent) {
+    int shown = 0;
+    for (const auto& child : parent.Children()) shown += child->IsActiveSelf() ? 1 : 0;
+    return shown;
+  };
+  Tile& balloons = Make(MechanicBlockTypes::Balloon);
+  balloons.Init({2}, {3}, {}, {100}, {}, nullptr, actions, {}, {.Type = MechanicBlockTypes::Balloon});
+  const Node& bunch = *balloons.GetNode().FindNode("Balloons");
+  EXPECT_EQ(shownChildren(bunch), 3) << "one balloon for each left";
+  EXPECT_TRUE(bunch.Child(0).Get<Image>()->sprite) << "the board's balloon of that kind";
+
+  Tile& appleCrate = Make(MechanicBlockTypes::AppleCrate);
+  appleCrate.Init({3}, {4}, {2}, {BlockTypes::AppleIdxMin}, {}, nullptr, actions, {},
+                  {.Type = MechanicBlockTypes::AppleCrate});
+  const Node& apples = *appleCrate.GetNode().FindNode("Apples");
+  EXPECT_EQ(shownChildren(apples), 4);
+  EXPECT_TRUE(appleCrate.GetNode().FindNode("Lid")->IsActiveSelf()) << "the lid stays while the crate is shielded";
+  appleCrate.Collect({.NewHp = HpChange{{3}, 1}});
+  EXPECT_EQ(shownChildren(apples), 3) << "a collection takes an apple out";
+  appleCrate.SetShieldValue({0});
+  EXPECT_FALSE(appleCrate.GetNode().FindNode("Lid")->IsActiveSelf());
+
+  Tile& curtain = Make(MechanicBlockTypes::Curtain);
+  curtain.Init({4}, {5}, {}, {3}, {}, nullptr, actions, {}, {.Type = MechanicBlockTypes::Curtain});
+  EXPECT_EQ(curtain.GetNode().FindNode("Block")->Get<Image>()->sprite, BlockImages()->GetSpriteByIndex(3));
+  EXPECT_EQ(curtain.GetNode().FindNode("Goal")->Get<Text>()->text, "5");
+  curtain.AbsorbTile({});
+  EXPECT_EQ(curtain.GetNode().FindNode("Goal")->Get<Text>()->text, "4") << "a block that lands on the sign counts";
+  EXPECT_EQ(&curtain.GetAbsorptionDestination(), curtain.GetNode().FindNode("Sign"));
+
+  EXPECT_TRUE(Make(MechanicBlockTypes::Vine).GetNode().Get<ITileSpawnedFromOtherTileHandler>())
+      << "a vine arcs out of the flower that spits it";
+}
+
+TEST_F(TileTemplatesTest, AButterflyFluttersBeforeItsHop) {
+  Tile& butterfly = Make(MechanicBlockTypes::Butterfly);
+  std::vector<std::string> played;
+  butterfly.GetNode().Get<ClipPlayer>()->OnEntered.Subscribe(butterfly.GetNode(),
+                                                             [&](const std::string& clip) { played.push_back(clip); });
+  RunFrames();
+  butterfly.ChangeStateFlags(true, Layered::TileStateFlags::LaunchingIntoAir);
+  RunFrames();
+  ASSERT_EQ(played.size(), 2u);
+  EXPECT_TRUE(played[0].starts_with("Butterfly_Idle")) << played[0];
+  EXPECT_TRUE(played[1].starts_with("Butterfly_PreLaunchFlutter")) << played[1];
+}
+
+}  // namespace
+}  // namespace Testing
