@@ -152,7 +152,7 @@ Routine ShapeBankCtrl::GenerateRoutine(ShapeBankDTO bank) {
   if (!startingColourData_.empty()) bankColourOverrides = startingColourData_;
   const int slotFor2x = mechanics_.CanCreate2xBlock() ? Random::Shared().Next(kSlots) : -1;
   const auto leagueColours = IGameColorProbabilityProvider::GetGameColorProbabilityProvider();
-  const int leagueSlot = leagueColours ? Random::Shared().Next(kSlots) : -1;
+  const int leagueSlot = leagueColours && leagueColours->CanOverrideColours() ? Random::Shared().Next(kSlots) : -1;
   for (int slot = 0; slot < kSlots; ++slot) {
     co_await Seconds(CurrentConfig<GameConfig>()->shapeBankSpawnDelay);
     if (bank.shapes[slot])

@@ -27,6 +27,9 @@ struct ILeaderboardGameScoreCalculator {
 
 struct IGameColorProbabilityProvider {
   virtual ~IGameColorProbabilityProvider() = default;
+  // Whether a bank should pick a slot for the league's colour at all: a game without a league then draws no more
+  // random numbers than it would without leagues.
+  virtual bool CanOverrideColours() = 0;
   // A shape colour, or -1 for none; the shape's own override (-1 when it has none) is what stands without a league.
   virtual int GetColorOverride(int defaultColourOverride) = 0;
 

@@ -3,6 +3,7 @@
 #include "gameplay/session/game_states.h"
 #include "meta/leagues/core/league_state_provider.h"
 #include "meta/leagues/players/league_analytics.h"
+#include "meta/leagues/players/league_names.h"
 #include "meta/leagues/players/score_in_play.h"
 #include "tests/support/app_test.h"
 
@@ -171,6 +172,35 @@ TEST_F(LeagueLifecycleTest, TheEndIsAnnouncedOnceWhenTheClockPassesIt) {
   EXPECT_TRUE(state->IsCompleted());
   EXPECT_EQ(player->Score(), 0);
   EXPECT_EQ(manager->TryLoadCompletionData()->Position, 1);
+}
+
+TEST_F(LeagueLifecycleTest, TheLobbyShowsALockedLeagueOnlyWhileItsProgressCanBeSeen) {
+  Reply({WeeklyLeague(1, 1'772'000'000)});
+  VisibleLiveOpsEventTypesProvider visible(state, saved, unlock);
+  const auto shown = [&](UnlockConditionEnum condition, int value = 5) {
+    ActiveLeagueData league = manager->LoadActiveLeague().value();
+    league.UnlockCondition = condition;
+    league.UnlockValue = value;
+    manager->SaveAsActive(league);
+    std::vector<LiveOpsEventType> types;
+    visible.FillWithEvents(types);
+    return types.size();
+  };
+  EXPECT_EQ(shown(UnlockConditionEnum::CohortDay), 0u);
+  EXPECT_EQ(shown(UnlockConditionEnum::SessionNumber), 0u);
+  EXPECT_EQ(shown(UnlockConditionEnum::JourneyLevelReached), 1u);
+  EXPECT_EQ(shown(UnlockConditionEnum::NumberOfGamesPlayed), 1u);
+  EXPECT_EQ(shown(UnlockConditionEnum::CohortDay, 0), 1u);  // Unlocked.
+  EXPECT_TRUE(LeaderboardTitleArgsProvider(manager, clock).GetTitleArgsForActiveEvent().DateTimeProvider);
+}
+
+TEST(LeagueNames, TiersOutsideTheNamesTakeTheNearest) {
+  const LeagueNameProvider names;
+  EXPECT_EQ(names.GetLeagueId({9}), "Diamond");
+  EXPECT_EQ(names.GetLeagueId({-1}), "Wooden");
+  EXPECT_EQ(names.GetLeagueId({2}), "Silver");
+  EXPECT_EQ(LeagueParticipantNamesDto::Parse("Ada\r\n\nBo\n  \n")->Names,
+            (std::vector<std::string>{"Ada", "Bo", "  "}));
 }
 
 TEST(LeagueColours, ProbabilityStepsByGamesPlayed) {

@@ -67,20 +67,39 @@ Task<std::vector<LeagueBotIdentityParameters>> LeaguesBotsDataFactory::Create(
   co_return bots;
 }
 
+namespace {
+
+// Where `now` stands in a league: what every bot's score is computed from.
+struct LeagueMoment {
+  bool started, ended;
+  double days = 0, wholeDays = 0, hour = 0;  // The league's length, the whole days gone, the hour of this one.
+
+  LeagueMoment(DateTime start, DateTime end, DateTime now) : started(now > start), ended(now >= end) {
+    if (!started || ended) return;
+    const TimeSpan elapsed = now - start;
+    days = static_cast<double>((end - start).ticks) / TimeSpan::kDay;
+    wholeDays = std::floor(static_cast<double>(elapsed.ticks) / TimeSpan::kDay);
+    hour = std::fmod(elapsed.TotalHours(), 24.0);
+  }
+};
+
 // The share of the target is capped at 1, as a league need not last whole days; a target of 0 stays 0.
-int GetScoreForBot(const LeagueBotIdentityParameters& bot, DateTime start, DateTime end, DateTime now) {
-  if (now <= start) return 0;
-  if (now >= end || bot.TargetScore == 0) return now >= end ? bot.TargetScore : 0;
-  const double days = static_cast<double>((end - start).ticks) / TimeSpan::kDay;
-  const TimeSpan elapsed = now - start;
-  const double wholeDays = std::floor(static_cast<double>(elapsed.ticks) / TimeSpan::kDay);
-  const double hour = std::fmod(elapsed.TotalHours(), 24.0);
-  const double progress = bot.DailyPlayTimeInHours > 0
-                              ? std::clamp((hour - bot.DailyPlayTimeStartHour) / bot.DailyPlayTimeInHours, 0.0, 1.0)
-                              : (hour >= bot.DailyPlayTimeStartHour ? 1.0 : 0.0);
-  const double share = std::min(1.0, (wholeDays + progress) / days);
+int ScoreAt(const LeagueBotIdentityParameters& bot, const LeagueMoment& moment) {
+  if (!moment.started) return 0;
+  if (moment.ended || bot.TargetScore == 0) return moment.ended ? bot.TargetScore : 0;
+  const double progress =
+      bot.DailyPlayTimeInHours > 0
+          ? std::clamp((moment.hour - bot.DailyPlayTimeStartHour) / bot.DailyPlayTimeInHours, 0.0, 1.0)
+          : (moment.hour >= bot.DailyPlayTimeStartHour ? 1.0 : 0.0);
+  const double share = std::min(1.0, (moment.wholeDays + progress) / moment.days);
   const double exponent = (2 * bot.Curvature) * (2 * bot.Curvature);
   return static_cast<int>(std::nearbyint(bot.TargetScore * std::pow(share, exponent)));
+}
+
+}  // namespace
+
+int GetScoreForBot(const LeagueBotIdentityParameters& bot, DateTime start, DateTime end, DateTime now) {
+  return ScoreAt(bot, LeagueMoment(start, end, now));
 }
 
 LeaguesBotsDataProvider::LeaguesBotsDataProvider(Container& container)
@@ -89,9 +108,10 @@ LeaguesBotsDataProvider::LeaguesBotsDataProvider(Container& container)
 void LeaguesBotsDataProvider::FillWithData(const ActiveLeagueData& league, std::vector<LeagueParticipantData>& output,
                                            bool shouldClearBeforeFill) const {
   if (shouldClearBeforeFill) output.clear();
-  const DateTime now = clock_->Now().ToUtc(), start = league.StartDate.ToUtc(), end = league.EndDate.ToUtc();
+  const LeagueMoment moment(league.StartDate.ToUtc(), league.EndDate.ToUtc(), clock_->Now().ToUtc());
+  output.reserve(output.size() + league.Bots.size());
   for (const LeagueBotIdentityParameters& bot : league.Bots)
-    output.push_back({bot.Name, bot.AvatarIndex, 0, GetScoreForBot(bot, start, end, now)});
+    output.push_back({bot.Name, bot.AvatarIndex, 0, ScoreAt(bot, moment)});
 }
 
 void LeaguesBotsDataProvider::FillWithDataSortedByScore(const ActiveLeagueData& league,

@@ -38,4 +38,16 @@ bool LeagueStateProvider::ShouldShowGameEndAnimation() {
          places_->GetPlayerPreviousPosition(League()) >= places_->GetPlayerPosition(League());
 }
 
+VisibleLiveOpsEventTypesProvider::VisibleLiveOpsEventTypesProvider(Container& container)
+    : VisibleLiveOpsEventTypesProvider(container.Resolve<ILeagueStateProvider>(), container.Resolve<SavedLeagueData>(),
+                                       container.Resolve<IUnlockConditionEvaluator>()) {}
+
+void VisibleLiveOpsEventTypesProvider::FillWithEvents(std::vector<LiveOpsEventType>& output) {
+  if (!state_->IsEnabled() || !state_->IsActive() || state_->IsCompleted()) return;
+  const ActiveLeagueData& league = *saved_->Peek();
+  if (unlock_->IsUnlocked(league) ||
+      std::ranges::find(visibleUnlockConditions, league.UnlockCondition) != visibleUnlockConditions.end())
+    output.push_back(LiveOpsEventType::LeaderBoards);
+}
+
 }  // namespace Kestrel::LeaderboardsModule

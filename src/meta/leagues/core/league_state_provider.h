@@ -51,4 +51,24 @@ class LeagueStateProvider final : public ILeagueStateProvider {
   std::shared_ptr<ILeaderboardGameScoreCalculator> score_;
 };
 
+// The lobby shows the league's side button while a league is active and not completed, once it is unlocked or while
+// its condition is one the player can watch grow.
+class VisibleLiveOpsEventTypesProvider final : public IVisibleLiveOpsEventTypesProvider {
+ public:
+  static constexpr std::array visibleUnlockConditions = {UnlockConditionEnum::JourneyLevelReached,
+                                                         UnlockConditionEnum::NumberOfGamesPlayed};
+
+  VisibleLiveOpsEventTypesProvider(std::shared_ptr<ILeagueStateProvider> state, std::shared_ptr<SavedLeagueData> saved,
+                                   std::shared_ptr<IUnlockConditionEvaluator> unlock)
+      : state_(std::move(state)), saved_(std::move(saved)), unlock_(std::move(unlock)) {}
+  explicit VisibleLiveOpsEventTypesProvider(Container& container);
+
+  void FillWithEvents(std::vector<LiveOpsEventType>& output) override;
+
+ private:
+  std::shared_ptr<ILeagueStateProvider> state_;
+  std::shared_ptr<SavedLeagueData> saved_;
+  std::shared_ptr<IUnlockConditionEvaluator> unlock_;
+};
+
 }  // namespace Kestrel::LeaderboardsModule

@@ -42,6 +42,7 @@ class GameColorProbabilityProvider final : public IGameColorProbabilityProvider 
       : state_(std::move(state)), saved_(std::move(saved)), stats_(std::move(stats)), random_(std::move(random)) {}
   explicit GameColorProbabilityProvider(Container& container);
 
+  bool CanOverrideColours() override { return state_->IsLeagueInProgress(); }
   int GetColorOverride(int defaultColourOverride) override;
 
   // A step over the pairs in their order: 0 below the first game.

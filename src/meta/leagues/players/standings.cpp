@@ -36,32 +36,28 @@ LeagueParticipantProvider::LeagueParticipantProvider(Container& container)
                                 container.Resolve<ILeagueAvatarProvider>(),
                                 container.Resolve<ILeaguesPlayerDataSaveManager>()) {}
 
+// The bots come sorted, highest first, so the player's row goes in at its place: above every bot with the same score,
+// or, with no points, among the bots without.
 void LeagueParticipantProvider::LoadParticipantData(const ActiveLeagueData& league,
                                                     std::vector<ParticipantViewData>& output) {
   bots_->FillWithDataSortedByScore(league, botRows_, true);
-  const auto row = [this](const LeagueParticipantData& data, bool isUser) {
-    return ParticipantViewData{.Name = data.Name,
-                               .AvatarPicture = avatars_->GetAvatar(data.AvatarIndex),
-                               .Score = data.Score,
-                               .IsUser = isUser};
-  };
-  const std::size_t first = output.size();
-  const ParticipantViewData player = row({player_->Name(), player_->AvatarIndex(), 0, player_->Score()}, true);
-  const int zeros = ZeroScores(botRows_);
-  if (player.Score != 0 || zeros == 0) {
-    output.push_back(player);
-    for (const LeagueParticipantData& bot : botRows_) output.push_back(row(bot, false));
-    std::stable_sort(output.begin() + first, output.end(),
-                     [](const ParticipantViewData& a, const ParticipantViewData& b) { return a.Score > b.Score; });
-  } else {
-    for (const LeagueParticipantData& bot : botRows_) output.push_back(row(bot, false));
-    output.insert(output.begin() + first + ZeroScoreIndex(std::ssize(botRows_), zeros), player);
-  }
-  for (std::size_t i = first; i < output.size(); ++i) {
-    const int place = i - first + 1;
-    output[i].LeaguePosition = place;
-    output[i].TransitionType = ActiveLeagueDataExtensions::GetTransitionType(league, place);
-    output[i].Reward = ActiveLeagueDataExtensions::GetReward(league, place);
+  const LeagueParticipantData player{player_->Name(), player_->AvatarIndex(), 0, player_->Score()};
+  const int bots = std::ssize(botRows_), zeros = ZeroScores(botRows_);
+  const int playerIndex =
+      player.Score != 0 || zeros == 0
+          ? std::ranges::count_if(botRows_, [&](const LeagueParticipantData& bot) { return bot.Score > player.Score; })
+          : ZeroScoreIndex(bots, zeros);
+  output.reserve(output.size() + bots + 1);
+  for (int i = 0; i <= bots; ++i) {
+    const bool isUser = i == playerIndex;
+    const LeagueParticipantData& data = isUser ? player : botRows_[i - (i > playerIndex)];
+    output.push_back({.Name = data.Name,
+                      .AvatarPicture = avatars_->GetAvatar(data.AvatarIndex),
+                      .LeaguePosition = i + 1,
+                      .Score = data.Score,
+                      .IsUser = isUser,
+                      .TransitionType = ActiveLeagueDataExtensions::GetTransitionType(league, i + 1),
+                      .Reward = ActiveLeagueDataExtensions::GetReward(league, i + 1)});
   }
 }
 
