@@ -10,24 +10,16 @@
 #include "meta/leagues/views/entry_views.h"
 #include "meta/leagues/views/profile_creation.h"
 #include "shared/shell/app_state.h"
+#include "tests/meta/leagues/views/profile_fakes.h"
 #include "tests/support/app_test.h"
 
 namespace Testing {
 namespace {
 
+using namespace Kestrel::LeaderboardsModule::Fakes;
+
 using namespace Kestrel;
 using namespace Kestrel::LeaderboardsModule;
-
-template <class T>
-struct HeldValue final : ISavedValue<T> {
-  std::optional<T>& Value() override { return value; }
-  bool SetValue(std::optional<T> newValue, bool) override {
-    value = std::move(newValue);
-    return true;
-  }
-  void ClearAndBlock() override { value.reset(); }
-  std::optional<T> value;
-};
 
 struct RecordingAnalytics final : IQuendrixAnalytics {
   Label SubGame() const override { return "classic"; }
@@ -131,20 +123,6 @@ struct Chests final : IItemContainersStorage, IItemContainersFactory {
   std::optional<int> GetLastSagaWin() override { return {}; }
   void RecordSagaWin(int, std::shared_ptr<ItemsContainer>) override {}
   std::vector<std::shared_ptr<ItemsContainer>> stored;
-};
-
-struct Names final : ILeagueParticipantDataService {
-  Task<> GenerateBotNames(int, int, std::shared_ptr<std::vector<std::string>>) override { co_return; }
-  Task<std::optional<std::string>> GeneratePlayerName(int) override { co_return name; }
-  std::optional<std::string> name = "Maple";
-};
-
-struct Config final : ILeaguesConfig {
-  bool IsEnabled() const override { return true; }
-  LeaguesNagFtueFlowType GetNagFtueFlowType() const override { return flow; }
-  bool ShouldShowFtueProfileCreationPopupUntilFilled() const override { return untilFilled; }
-  LeaguesNagFtueFlowType flow = LeaguesNagFtueFlowType::ProfileCreationPopup;
-  bool untilFilled = false;
 };
 
 struct LeaguePopupsTest : AppTest {
@@ -278,13 +256,12 @@ TEST_F(LeaguePopupsTest, EachInfoOpeningMakesItsOwnViewAndEachCloseDestroysIt) {
     RunFrames(2);
     ASSERT_TRUE(presenter.View());
     opened.push_back(presenter.View());
+    if (opening == 1) EXPECT_FALSE(opened[0]) << "a view of its own";
     ButtonIn("LeagueInfo", "GotIt").Click();
     RunSeconds(0.5);
     EXPECT_FALSE(presenter.View());
   }
-  EXPECT_FALSE(opened[0]);
   EXPECT_FALSE(opened[1]);
-  EXPECT_NE(opened[0].Get(), opened[1].Get());
 
   presenter.Show();
   RunFrames(2);
@@ -347,6 +324,7 @@ TEST_F(ProfilePopupTest, ConfirmingStoresTheTypedNameAndPickedAvatarAndAnswersTr
   EXPECT_EQ(field.Value(), "Abcdefghijklmnop") << "sixteen characters at most";
   LeagueAvatarButton& picked = *View().AvatarButtons()[6];
   picked.SetOn(true);  // As a tap does.
+  const int pickedAvatar = picked.avatarIndex;
   ButtonIn("LeagueProfile", "Confirm").Click();
   EXPECT_FALSE(result.IsDone()) << "not before the close";
   RunSeconds(0.5);
@@ -355,12 +333,12 @@ TEST_F(ProfilePopupTest, ConfirmingStoresTheTypedNameAndPickedAvatarAndAnswersTr
   EXPECT_FALSE(presenter->View()) << "destroyed";
   EXPECT_EQ(player->Name(), "Abcdefghijklmnop");
   EXPECT_EQ(player->ParticipantData()->AvatarSelectionOffset, 6);
-  EXPECT_EQ(player->AvatarIndex(), picked.avatarIndex);
+  EXPECT_EQ(player->AvatarIndex(), pickedAvatar);
   EXPECT_TRUE(ftue->value->WasSpecificProfileCreated);
   EXPECT_EQ(std::ranges::count(analytics->logged, std::string("tap Leaderboard_Profile custom_name")), 1)
       << "one focus, one event";
-  EXPECT_THAT(analytics->logged, testing::Contains(fmt::format(R"(tap Leaderboard_Profile avatar {{"avatar_id":{}}})",
-                                                               picked.avatarIndex)));
+  EXPECT_THAT(analytics->logged,
+              testing::Contains(fmt::format(R"(tap Leaderboard_Profile avatar {{"avatar_id":{}}})", pickedAvatar)));
 }
 
 TEST_F(ProfilePopupTest, ClosingOrADestroyedViewAnswersFalseAndChangesNothing) {

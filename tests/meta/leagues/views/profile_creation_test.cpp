@@ -1,35 +1,13 @@
 #include "meta/leagues/views/profile_creation.h"
 
 #include "meta/leagues/views/entry_views.h"
+#include "tests/meta/leagues/views/profile_fakes.h"
 #include "tests/support/app_test.h"
 
 namespace Kestrel::LeaderboardsModule {
 namespace {
 
-template <class T>
-struct HeldValue final : ISavedValue<T> {
-  std::optional<T>& Value() override { return value; }
-  bool SetValue(std::optional<T> newValue, bool) override {
-    value = std::move(newValue);
-    return true;
-  }
-  void ClearAndBlock() override { value.reset(); }
-  std::optional<T> value;
-};
-
-struct Names final : ILeagueParticipantDataService {
-  Task<> GenerateBotNames(int, int, std::shared_ptr<std::vector<std::string>>) override { co_return; }
-  Task<std::optional<std::string>> GeneratePlayerName(int) override { co_return name; }
-  std::optional<std::string> name;
-};
-
-struct Config final : ILeaguesConfig {
-  bool IsEnabled() const override { return true; }
-  LeaguesNagFtueFlowType GetNagFtueFlowType() const override { return flow; }
-  bool ShouldShowFtueProfileCreationPopupUntilFilled() const override { return untilFilled; }
-  LeaguesNagFtueFlowType flow = LeaguesNagFtueFlowType::ProfileCreationPopup;
-  bool untilFilled = false;
-};
+using namespace Kestrel::LeaderboardsModule::Fakes;
 
 struct ProfileCreationTest : Testing::AppTest {
   std::shared_ptr<LeaguesPlayerDataSaveManager> player =
