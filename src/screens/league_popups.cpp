@@ -88,8 +88,10 @@ LeaderboardTitleView& LeagueTitle(Node& parent, const Profile& profile) {
   Image& tile = Ui::At(LeagueTile(node, "Tile", 104, profile), Anchor::Left, {56, 0});
   title.gradientMappingController = tile.GetNode().Get<GradientMappingController>();
   Text& rule = Ui::Paragraph(node, "Rule", Term("Leagues/Rule"), kRule, Theme::kContentWidth - 140);
-  Ui::At(rule.GetNode(), Anchor::Left, {130 + (Theme::kContentWidth - 140) / 2, 0});
+  // Beside the tile, however narrow its lines.
+  Ui::At(rule.GetNode(), Anchor::Left, {130, 0}).pivot = Anchor::Left;
   rule.SetTerm("Leagues/Rule");
+  rule.style.align = Anchor::Left;
   title.title = rule;
   auto& tagger = node.Add<AddColorRichText>();
   tagger.colorProfileSet = profile;
@@ -127,7 +129,7 @@ Node& BuildLeagueRow(Node& parent) {
   VozazozodeSequencesWrapper& looks = Player(row);
   entry.vozazozodeSequencesWrapper = looks;
   row.AddChild("Back").Stretch().Add<Image>("ui/well");
-  row.AddChild("Player").Stretch({-6, -6}).Add<Image>("ui/well", Theme::kPanelEdge);
+  row.AddChild("Player").Stretch().Add<Image>("ui/rounded", Theme::kPanelEdge);
   Medal(row, "1st", Theme::kAccent);
   Medal(row, "2nd", Color::Hex(0xD6DCEB));
   Medal(row, "3rd", Color::Hex(0xE0925A));
