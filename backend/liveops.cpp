@@ -71,15 +71,62 @@ Json WithTimers(Json creative) {
   return creative;
 }
 
+constexpr std::int64_t kWeek = 7 * 86400;
+constexpr std::int64_t kFirstMonday = 4 * 86400;  // 1970-01-05, 00:00 UTC.
+
+Json Payload(Json values) { return JsonObject{{"payload", std::move(values)}}; }
+
+// Week `week` of the schedule as its own event, with one league activity for the whole week.
+Json WeeklyLeague(const Json& schedule, std::int64_t week) {
+  const std::int64_t start = kFirstMonday + week * kWeek;
+  const auto pick = [week](const Json& list) {
+    const auto& items = list.Items();
+    return items.empty() ? Json() : items[week % items.size()];
+  };
+  Json settings = schedule["leaderboard_settings"];
+  settings.Set("leaderboard_colour", pick(schedule["colours"]));
+  Json bots = schedule["bot_set"];
+  bots.Set("bots_settings", Payload(bots["bots_settings"]));
+  Json event = schedule["event"];
+  event.Set("event_id", schedule["event_id_base"].Or<std::int64_t>(0) + week);
+  event.Set("start_at", start);
+  event.Set("end_at", start + kWeek);
+  event.Set("parameters", Payload(JsonObject{{"unlock_condition", "number_of_games_played"},
+                                             {"unlock_value", pick(schedule["unlock_values"])}}));
+  event.Set("activities",
+            JsonArray{JsonObject{{"type", "client_leaderboard"},
+                                 {"start_at", start},
+                                 {"end_at", start + kWeek},
+                                 {"config_ref", fmt::format("league_week_{}", week)},
+                                 {"client_leaderboard", JsonObject{{"id", week},
+                                                                   {"ranked_rewards", schedule["ranked_rewards"]},
+                                                                   {"bot_sets", JsonArray{bots}},
+                                                                   {"leaderboard_settings", Payload(settings)}}}}});
+  return event;
+}
+
 }  // namespace
+
+Json LiveOpsServer::CurrentEvents() const {
+  Json current = events.IsArray() ? events : Json(JsonArray());
+  if (const Json& schedule = weeklyLeague; schedule.IsObject()) {
+    const std::int64_t week = (DateTime::UtcNow().UnixSeconds() - kFirstMonday) / kWeek;
+    current.Add(WeeklyLeague(schedule, week));
+    current.Add(WeeklyLeague(schedule, week + 1));
+  }
+  return current;
+}
 
 LiveOpsServer::LiveOpsServer(const fs::path& content)
     : campaigns(ReadOr(content / "campaigns.json", JsonArray())),
       events(ReadOr(content / "events.json", JsonArray())),
+      weeklyLeague(events["weekly_league"]),
       catalog(ReadOr(content / "catalog.json", Json())),
       piggyBank(ReadOr(content / "piggy_bank.json", Json())),
       rewards(ReadOr(content / "rewards.json", JsonArray())),
-      publicFolder_(content.parent_path() / "public") {}
+      publicFolder_(content.parent_path() / "public") {
+  if (!events.IsArray()) events = JsonArray();
+}
 
 std::optional<HttpResponse> LiveOpsServer::Answer(const std::string& origin, std::string_view path,
                                                   const HttpRequest& request) {
@@ -90,7 +137,8 @@ std::optional<HttpResponse> LiveOpsServer::Answer(const std::string& origin, std
     return Reply(JsonObject{{"message", "app_id and install_id are required"}}, origin, 400);
 
   if (path == "/api/v3/init")
-    return Reply(JsonObject{{"catalog", catalog}, {"events", events}, {"unconsumed_rewards", rewards}}, origin);
+    return Reply(JsonObject{{"catalog", catalog}, {"events", CurrentEvents()}, {"unconsumed_rewards", rewards}},
+                 origin);
   if (path == "/api/v3/campaigns") {
     HttpResponse reply = Reply(Campaigns(installId, body["triggers"]), "{server}");
     reply.body = Versioned(std::move(reply.body), origin, publicFolder_);
@@ -103,7 +151,7 @@ std::optional<HttpResponse> LiveOpsServer::Answer(const std::string& origin, std
   }
   if (path == "/api/v3/catalog") return Reply(JsonObject{{"catalog", catalog}}, origin);
   if (path == "/api/v3/rewards/consume") return Reply(JsonObject(), origin);
-  return Reply(JsonObject{{"events", events}}, origin);
+  return Reply(JsonObject{{"events", CurrentEvents()}}, origin);
 }
 
 Json LiveOpsServer::Campaigns(const std::string& installId, const Json& triggers) {

@@ -20,12 +20,16 @@ class LiveOpsServer {
   std::optional<HttpResponse> Answer(const std::string& origin, std::string_view path, const HttpRequest& request);
 
   Json campaigns;  // [{"name", "trigger", "condition": {"argument", "at_least"}, "creatives", "lasting_creatives"}]
-  Json events;     // The current events, which start empty.
+  Json events;     // The current events besides the weekly league, which start empty.
+  // The weekly league: each week from Monday 00:00 UTC is one event, and this week's and next week's are current.
+  Json weeklyLeague;
   Json catalog;    // The shop, or null.
   Json piggyBank;  // The piggy bank offered to every install, or null.
   Json rewards;    // The rewards held for every install, which consuming does not change.
 
  private:
+  // The events and the weekly leagues of now, by the engine's clock.
+  Json CurrentEvents() const;
   Json Campaigns(const std::string& installId, const Json& triggers);
 
   std::filesystem::path publicFolder_;                     // Where the creatives' files are served from.

@@ -92,6 +92,7 @@ Node& BuildPersistentRoot(Node& parent) {
   VisualDatabaseAssetManager::Instance().visualDatabase.push_back(IQPuzzleVisualDatabases::LoadGachaRarities());
 
   BuildCreativeScreens(root);
+  // TODO(leagues): BuildLeagueStartPopup and BuildLeagueEndScreen, once the leagues' services are registered.
   return root;
 }
 

@@ -64,8 +64,18 @@ TEST_F(LiveOpsBackendTest, AnswersEveryCallOfAnInstallAndRefusesTheRest) {
     EXPECT_EQ(server.Answer({.url = fmt::format("http://host:81{}", path), .method = "POST", .body = "[1"}).status,
               400);
   }
-  // Events start empty.
-  EXPECT_EQ(Json::Parse(Post("/api/v3/init", install).body)["events"], Json(JsonArray()));
+  // The events are this week's league and next week's, by the clock (Wednesday 2026-03-04 here).
+  const auto events = Kestrel::ParseJson<Corvane::LiveOps::EventsCurrentResponse>(Post("/api/v3/init", install).body);
+  ASSERT_EQ(events.Events->size(), 2u);
+  const auto& [now, next] = std::pair(events.Events->at(0), events.Events->at(1));
+  EXPECT_EQ(now.TypeKey, "leaderboards");
+  EXPECT_EQ(DateTime::FromUnixSeconds(now.StartAt), DateTime::Of(2026, 3, 2));
+  EXPECT_EQ(next.StartAt, *now.EndAt);
+  EXPECT_NE(next.Id, now.Id);
+  ASSERT_EQ(now.Activities().size(), 1u);
+  EXPECT_TRUE(now.Activities()[0].Leaderboard);
+  server.liveOps.weeklyLeague = Json();
+  EXPECT_EQ(Json::Parse(Post("/api/v2/events/current", install).body)["events"], Json(JsonArray()));
   EXPECT_EQ(Post("/api/v3/unknown", install).status, 404);
 }
 

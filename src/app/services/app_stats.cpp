@@ -15,18 +15,23 @@ void AppStatsDataState::Members(JsonMembers& m) {
   m("total_journey_games_lost_count", TotalJourneyGamesLostCount);
 }
 
-void AppStatsDataStorage::Save(const AppStatsDataState& state) { file_.SaveData(ToJsonText(state)); }
+void AppStatsDataStorage::Save(const AppStatsDataState& state) {
+  held_ = state;
+  file_.SaveData(ToJsonText(state));
+}
 
 AppStatsDataState AppStatsDataStorage::Load() {
+  if (held_) return *held_;
   const std::string text = file_.LoadData();
-  if (IsBlank(text)) return {};
+  held_.emplace();
+  if (IsBlank(text)) return *held_;
   try {
-    return ParseJson<std::optional<AppStatsDataState>>(text).value_or(AppStatsDataState());
+    held_ = ParseJson<std::optional<AppStatsDataState>>(text).value_or(AppStatsDataState());
   } catch (const JsonError&) {
     ZentrioLogger::LogError("Failed to load app stats data", LogContext::GameStats);
     file_.SetAside();
-    return {};
   }
+  return *held_;
 }
 
 AppStats::AppStats(Container& container)

@@ -27,6 +27,8 @@ struct IAppStatsDataStorage {
   virtual AppStatsDataState Load() = 0;
 };
 
+// The file is read once: the record then stays in memory, since the leagues' unlock rule asks for it on every cleared
+// block.
 class AppStatsDataStorage : public IAppStatsDataStorage {
  public:
   void Save(const AppStatsDataState& state) override;
@@ -34,6 +36,7 @@ class AppStatsDataStorage : public IAppStatsDataStorage {
 
  private:
   Palefern::PersistentJsonService file_{"SimpleStorage", "app_stats.json"};
+  std::optional<AppStatsDataState> held_;
 };
 
 class AppStats : public Object, public IAppStats, public IStartable {

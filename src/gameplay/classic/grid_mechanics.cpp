@@ -4,6 +4,7 @@
 #include "gameplay/mechanics/collecting.h"
 #include "gameplay/mechanics/mechanic.h"
 #include "gameplay/session/game_states.h"
+#include "gameplay/session/league_providers.h"
 #include "shared/shell/ui_helpers.h"
 
 namespace Kestrel {
@@ -23,9 +24,11 @@ struct PlainBlockMechanic : BaseGridMechanic {
 
 struct LeaderboardGridMechanic : PlainBlockMechanic {
   using PlainBlockMechanic::PlainBlockMechanic;
-  void Collect(Cell& cell, int, int) override {
+  void Collect(Cell& cell, int index, int) override {
     if (std::exchange(cell.wasCountedForLeagues, true)) return;
-    // TODO(leagues): when the line colour has a name, the score calculator's TryAddScoreToAnimate(name, cell).
+    if (const std::string name = ConvertToName(LineClearColor); !name.empty())
+      if (const auto leagues = ILeaderboardGameScoreCalculator::GetLeaderboardGameScoreCalculator())
+        leagues->TryAddScoreToAnimate(name, index);
   }
 };
 

@@ -9,6 +9,7 @@
 #include "gameplay/session/game_reports.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
+#include "gameplay/session/league_providers.h"
 #include "gameplay/session/puzzle_providers.h"
 #include "shared/content/game_server_state.h"
 #include "shared/data/config_providers.h"
@@ -150,10 +151,13 @@ Routine ShapeBankCtrl::GenerateRoutine(ShapeBankDTO bank) {
   mechanics_.Prepare(bank, Gameplay());
   if (!startingColourData_.empty()) bankColourOverrides = startingColourData_;
   const int slotFor2x = mechanics_.CanCreate2xBlock() ? Random::Shared().Next(kSlots) : -1;
+  const auto leagueColours = IGameColorProbabilityProvider::GetGameColorProbabilityProvider();
+  const int leagueSlot = leagueColours && leagueColours->CanOverrideColours() ? Random::Shared().Next(kSlots) : -1;
   for (int slot = 0; slot < kSlots; ++slot) {
     co_await Seconds(CurrentConfig<GameConfig>()->shapeBankSpawnDelay);
     if (bank.shapes[slot])
-      CreateShape(slot, bank.shapes[slot], (*shapes)[slot], ShapeCreationBankColourOverride(slot), true,
+      CreateShape(slot, bank.shapes[slot], (*shapes)[slot],
+                  ShapeCreationBankColourOverride(slot, slot == leagueSlot ? leagueColours.get() : nullptr), true,
                   slot == slotFor2x);
   }
   RecordDealtBank();
@@ -253,10 +257,13 @@ std::optional<ShapeList> ShapeBankCtrl::GetShapesForShapeBankDTO(ShapeBankDTO& b
   return shapes;
 }
 
-int ShapeBankCtrl::ShapeCreationBankColourOverride(int slot) const {
-  const int colour = slot < std::ssize(bankColourOverrides) ? bankColourOverrides[slot] : -1;
-  // TODO(leagues): on one slot of each bank, drawn at random, the game colour provider's GetColorOverride(colour).
+int ShapeBankCtrl::ShapeCreationBankColourOverride(int slot, IGameColorProbabilityProvider* leagueColours) const {
+  int colour = slot < std::ssize(bankColourOverrides) ? bankColourOverrides[slot] : -1;
   if (colour != -1) GameStates::Get().CurrentColourOverrideIdx = colour;
+  if (leagueColours) {
+    Log::Info("Try override color for one shape in bank. Shape bank index: {}", slot);
+    if (const int league = leagueColours->GetColorOverride(colour); league != -1) colour = league;
+  }
   return colour;
 }
 

@@ -14,6 +14,7 @@ struct ShapeDatabase;
 class ShapesProviderManager;
 class ShapesProvidersRegistry;
 struct GameEndedEvent;
+struct IGameColorProbabilityProvider;
 struct IPuzzleChestProgressionProvider;
 
 class ShapeBankCtrl : public Palefern::SceneComponentInstance<ShapeBankCtrl> {
@@ -91,7 +92,8 @@ class ShapeBankCtrl : public Palefern::SceneComponentInstance<ShapeBankCtrl> {
   Routine ClearListRoutine();
   // The shape of each slot, once malformed records have been dropped; nothing, and an error, when none is left.
   std::optional<ShapeList> GetShapesForShapeBankDTO(ShapeBankDTO& bank);
-  int ShapeCreationBankColourOverride(int slot) const;
+  // On the bank's one league slot the league may give the shape its colour.
+  int ShapeCreationBankColourOverride(int slot, IGameColorProbabilityProvider* leagueColours) const;
   // A dealt bank's shapes get their mechanic blocks; the x2 block goes only on the slot that may have it.
   void CreateShape(int slot, std::shared_ptr<ShapeDTO> dto, std::shared_ptr<ShapeData> data, int colourOverride = -1,
                    bool dealt = false, bool canCreate2x = false);

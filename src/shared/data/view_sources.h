@@ -14,19 +14,21 @@ namespace Kestrel {
 
 class DebugScreenView;
 class LeaderboardPlayerEntryView;
-class LeaderboardProfileCreationPopupView;
 class LeaderboardView;
-class LeaderboardsInfoPopupView;
 class RewardTooltipView;
 class RewardView;
+namespace LeaderboardsModule {
+class LeaderboardsInfoPopupView;
+class ProfileCreationPopupView;
+}  // namespace LeaderboardsModule
 
 template <class View>
 using ViewSource = std::shared_ptr<Corvane::Ui::AssetSource<View>>;
 
 struct AppViewSources {
   ViewSource<Kestrel::LeaderboardView> LeaderboardView;
-  ViewSource<Kestrel::LeaderboardProfileCreationPopupView> LeaderboardProfileCreationPopupView;
-  ViewSource<Kestrel::LeaderboardsInfoPopupView> LeaderboardsInfoPopupView;
+  ViewSource<LeaderboardsModule::ProfileCreationPopupView> LeaderboardProfileCreationPopupView;
+  ViewSource<LeaderboardsModule::LeaderboardsInfoPopupView> LeaderboardsInfoPopupView;
   ViewSource<Kestrel::LeaderboardPlayerEntryView> LeaderboardPlayerEntryView;
   ViewSource<Kestrel::RewardTooltipView> RewardTooltipView;
   ViewSource<DebugScreenView> DebugScreen;

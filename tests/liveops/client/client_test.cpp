@@ -231,7 +231,10 @@ TEST_F(LiveOpsClientTest, OfflineTriggersSurviveARestartAndGoInOneBatchAfterTheN
 }
 
 TEST_F(LiveOpsClientTest, EventsComeFromTheCacheWhileTheServerIsOutOfReach) {
-  server.Edit([](Backend::Server& content) { content.liveOps.events = Json::Parse(R"([{"event_id":7}])"); });
+  server.Edit([](Backend::Server& content) {
+    content.liveOps.events = Json::Parse(R"([{"event_id":7}])");
+    content.liveOps.weeklyLeague = Json();
+  });
   Start();
   auto events = client->LoadEvents();
   RunUntil([&] { return events.IsDone(); });
@@ -261,7 +264,10 @@ TEST_F(LiveOpsClientTest, EventsComeFromTheCacheWhileTheServerIsOutOfReach) {
 
 // Whatever the events call answers, LoadEvents answers the last good copy and never throws.
 TEST_F(LiveOpsClientTest, NoEventsAnswerMakesLoadEventsThrow) {
-  server.Edit([](Backend::Server& content) { content.liveOps.events = Json::Parse(R"([{"event_id":7}])"); });
+  server.Edit([](Backend::Server& content) {
+    content.liveOps.events = Json::Parse(R"([{"event_id":7}])");
+    content.liveOps.weeklyLeague = Json();
+  });
   Start();
   AwaitInit();
   const std::string deep = std::string(5000, '[') + std::string(5000, ']');

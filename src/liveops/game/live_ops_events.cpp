@@ -1,0 +1,45 @@
+#include "liveops/game/live_ops_events.h"
+
+namespace Kestrel {
+
+using LeaderboardsModule::Data::LeaderboardEventSettingsPayloadData;
+
+void BaseLiveOpsEventData::Members(JsonMembers& m) {
+  JSON_FIELDS(m, StartDate, EndDate, EventId, ConfigRef, UnlockCondition, UnlockValue, IsStarted, IsCompleted);
+}
+
+EventLiveOpsConfigLoader::EventLiveOpsConfigLoader(Container& container)
+    : BaseLiveOpsConfigLoader(container.Resolve<ILiveOpsService>(), container.Resolve<IAppLifecycleHelper>(),
+                              container.Resolve<IDateTimeProvider>()) {}
+
+DateTime FromServerSeconds(std::int64_t seconds) { return DateTime::UnixEpoch() + TimeSpan::FromSeconds(seconds); }
+
+DateTime ActivityEnd(const ActivityModel& activity) {
+  return activity.EndAt ? FromServerSeconds(*activity.EndAt) : DateTime::Max().WithKind(DateKind::Utc);
+}
+
+LeaderboardEventSettingsPayloadData ConvertParametersPayload(const std::string& payload) {
+  try {
+    return ParseJson<LeaderboardEventSettingsPayloadData>(payload);
+  } catch (const JsonError& error) {
+    throw std::invalid_argument(fmt::format("The event's parameters do not read: {}", error.what()));
+  }
+}
+
+void LeaguesAccumulationData::Members(JsonMembers& m) { JSON_FIELDS(m, TilesAccumulatedSinceLastAnimation); }
+
+void LiveOpsEventStateChangeRegistry::Initialize(Event<>& started, Event<>& completed) {
+  started.Subscribe(*this, &LiveOpsEventStateChangeRegistry::Notify);
+  completed.Subscribe(*this, &LiveOpsEventStateChangeRegistry::Notify);
+}
+
+void LiveOpsEventStateChangeRegistry::Dispose(Event<>& started, Event<>& completed) {
+  started.Unsubscribe(*this);
+  completed.Unsubscribe(*this);
+}
+
+void LiveOpsEventStateChangeRegistry::Notify() {
+  for (const auto& listener : std::vector(Registry)) listener->OnAnyLiveOpsEventStateChanged();
+}
+
+}  // namespace Kestrel

@@ -1,0 +1,27 @@
+// The league's avatars: every participant's picture is taken by index from one list of sprites.
+#pragma once
+
+#include "prelude.h"
+
+namespace Kestrel::LeaderboardsModule {
+
+struct ILeagueAvatarProvider {
+  virtual ~ILeagueAvatarProvider() = default;
+  virtual const std::vector<std::string>& GetAllAvatars() const = 0;
+  // Any index: it wraps around the list, which must not be empty.
+  virtual const std::string& GetAvatar(int index) const = 0;
+};
+
+class LeagueAvatarProvider final : public ILeagueAvatarProvider {
+ public:
+  // Throws std::invalid_argument for an empty list.
+  explicit LeagueAvatarProvider(std::vector<std::string> avatars);
+
+  const std::vector<std::string>& GetAllAvatars() const override { return avatars_; }
+  const std::string& GetAvatar(int index) const override;
+
+ private:
+  std::vector<std::string> avatars_;
+};
+
+}  // namespace Kestrel::LeaderboardsModule

@@ -1,0 +1,68 @@
+#include "meta/leagues/players/player_data.h"
+
+#include "shared/services/logger.h"
+
+namespace Kestrel::LeaderboardsModule {
+
+void LeaguePlayerData::Members(JsonMembers& m) {
+  m("league_participant_data", LeagueParticipantData);
+  m("previous_score", PreviousScore);
+  m("is_profile_created", IsProfileCreated);
+  m("last_seen_position_in_leaderboard_screen", LastSeenPositionInLeaderboardScreen);
+}
+
+LeaguesPlayerDataSaveManager::LeaguesPlayerDataSaveManager(Container& container)
+    : LeaguesPlayerDataSaveManager(
+          container.Resolve<ISavedValueFactory>()->Create<LeaguePlayerData>(LeaguePlayerData::Key)) {}
+
+std::optional<LeagueParticipantData> LeaguesPlayerDataSaveManager::ParticipantData() {
+  if (!saved_->Value()) return std::nullopt;
+  return saved_->Value()->LeagueParticipantData;
+}
+
+void LeaguesPlayerDataSaveManager::Update(const std::function<void(LeaguePlayerData&)>& change) {
+  if (!saved_->Value()) saved_->Value().emplace();
+  change(*saved_->Value());
+  saved_->Save();
+  PlayerUpdated.Raise(saved_->Value()->LeagueParticipantData);
+}
+
+void LeaguesPlayerDataSaveManager::SetName(std::string name) {
+  Update([&](LeaguePlayerData& data) { data.LeagueParticipantData.Name = std::move(name); });
+}
+
+void LeaguesPlayerDataSaveManager::SetAvatarData(int avatarIndex, int avatarSelectionOffset) {
+  Update([&](LeaguePlayerData& data) {
+    data.LeagueParticipantData.AvatarIndex = avatarIndex;
+    data.LeagueParticipantData.AvatarSelectionOffset = avatarSelectionOffset;
+  });
+}
+
+void LeaguesPlayerDataSaveManager::SetProfileCreatedFlag(bool isCreated) {
+  if (!isCreated) return;
+  if (!saved_->Value()) saved_->Value().emplace();
+  saved_->Value()->IsProfileCreated = true;
+  saved_->Save();
+}
+
+void LeaguesPlayerDataSaveManager::AddScore(int scoreToAdd) {
+  if (scoreToAdd < 0) {
+    ZentrioLogger::LogError(fmt::format("Leagues score to add {} shouldn't be negative.", scoreToAdd),
+                            LogContext::Leaderboards);
+    return;
+  }
+  SetScore(Score() + scoreToAdd);
+}
+
+void LeaguesPlayerDataSaveManager::SetScore(int newScore) {
+  if (!saved_->Value()) return;
+  saved_->Value()->PreviousScore = saved_->Value()->LeagueParticipantData.Score;
+  saved_->Value()->LeagueParticipantData.Score = newScore;
+  saved_->Save();
+}
+
+void LeaguesPlayerDataSaveManager::SetLastSeenPositionInLeaderboardScreen(int position) {
+  Update([&](LeaguePlayerData& data) { data.LastSeenPositionInLeaderboardScreen = position; });
+}
+
+}  // namespace Kestrel::LeaderboardsModule

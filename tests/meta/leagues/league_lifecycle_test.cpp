@@ -1,0 +1,219 @@
+#include "meta/leagues/core/league_lifecycle.h"
+
+#include "gameplay/session/game_states.h"
+#include "meta/leagues/core/league_state_provider.h"
+#include "meta/leagues/players/league_analytics.h"
+#include "meta/leagues/players/league_names.h"
+#include "meta/leagues/players/score_in_play.h"
+#include "tests/support/app_test.h"
+
+namespace Kestrel::LeaderboardsModule {
+namespace {
+
+using Corvane::LiveOps::CachedItemContent;
+using Corvane::LiveOps::EventsCurrentResponse;
+using Corvane::LiveOps::RawObject;
+
+struct ManualClock final : IDateTimeProvider {
+  DateTime Now() const override { return now.ToLocal(); }
+  DateTime now = DateTime::FromUnixSeconds(1'772'100'000);
+};
+
+struct FakeEventsLoader final : IEventLiveOpsConfigLoader {
+  Event<EventsAnswer>& ConfigLoadedEvent() override { return loaded; }
+  void Init() override {}
+  Event<EventsAnswer> loaded;
+};
+
+struct Stats final : IAppStats {
+  int TotalSessionCount() const override { return 1; }
+  int TotalClassicGamesLostCount() const override { return games; }
+  int JourneyLevelReached() const override { return 0; }
+  int GetTotalGamesPlayed() const override { return games; }
+  int GetDaysFromGameFirstOpen() const override { return 0; }
+  GameModes LastPlayedGameMode() const override { return GameModes::Classic; }
+  int games = 0;
+};
+
+struct Names final : ILeagueParticipantDataService {
+  Task<> GenerateBotNames(int, int count, std::shared_ptr<std::vector<std::string>> output) override {
+    while (std::ssize(*output) < count) output->push_back(fmt::format("Bot{}", output->size()));
+    return CompletedTask();
+  }
+  Task<std::optional<std::string>> GeneratePlayerName(int) override {
+    return CompletedTask(std::optional<std::string>());
+  }
+};
+
+struct Listener : Object {};
+
+struct NoAnalytics final : ILeaguesAnalytics {
+  void LogEventStart(int, std::string) override { ++starts; }
+  void LogEventEnd(const ActiveLeagueData&, int) override {}
+  void LogUserProgress(GameModes, int, int) override {}
+  int starts = 0;
+};
+
+EventModel WeeklyLeague(int id, std::int64_t start) {
+  EventModel event;
+  event.Id = id;
+  event.TypeKey = "leaderboards";
+  event.ParametersModel.Payload = RawObject{R"({"unlock_condition": "number_of_games_played", "unlock_value": 2})"};
+  ActivityModel& activity = event.RawActivities.emplace_back();
+  activity.Type = ActivityType::Leaderboard;
+  activity.StartAt = start;
+  activity.EndAt = start + 7 * 86400;
+  activity.ConfigRef = fmt::format("week{}", id);
+  auto& model = activity.Leaderboard.emplace();
+  model.ParametersSettingsModel.Payload = RawObject{R"({"leaderboard_colour": "Blue",
+      "colour_probability_game_a": 1, "colour_probability_value_a": 0.5})"};
+  model.Bots.emplace_back().BotsNumber = 5;
+  model.Bots[0].MaximumRange = 500;
+  CachedItemContent chest;
+  chest.Payload = RawObject{R"({"reward_type": "chest"})"};
+  model.RankedRewards.push_back({1, {chest}});
+  return event;
+}
+
+// The league services over stand-ins for the events, the statistics and the names.
+struct LeagueLifecycleTest : Testing::AppTest {
+  LeagueLifecycleTest() {
+    remote->DefaultValuesProvider =
+        Corvane::StringDefaultValuesProvider(R"({"leaderboards_config": {"is_feature_enabled": true}})");
+    config->Initialize();
+    loader->Initialize();
+    entry.Initialize();
+    detector.Initialize();
+  }
+  void Reply(std::vector<EventModel> events) {
+    auto response = std::make_shared<EventsCurrentResponse>();
+    response->Events = std::move(events);
+    events_->loaded.Raise(response);
+    RunFrames();
+  }
+
+  std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+  std::shared_ptr<Stats> stats = std::make_shared<Stats>();
+  std::shared_ptr<FakeEventsLoader> events_ = std::make_shared<FakeEventsLoader>();
+  std::shared_ptr<Corvane::RemoteConfig> remote = std::make_shared<Corvane::RemoteConfig>();
+  std::shared_ptr<LeaguesConfigProvider> config = std::make_shared<LeaguesConfigProvider>(remote);
+  std::shared_ptr<LeaguesLiveopsLoader> loader = std::make_shared<LeaguesLiveopsLoader>(events_, clock);
+  std::shared_ptr<SavedLeagueData> saved = std::make_shared<SavedLeagueData>(
+      OptimisedSavedValueFactory().Create<SavedLeagueWrapper>(SavedLeagueWrapper::Key));
+  std::shared_ptr<LeaguesPlayerDataSaveManager> player = std::make_shared<LeaguesPlayerDataSaveManager>(
+      OptimisedSavedValueFactory().Create<LeaguePlayerData>(LeaguePlayerData::Key));
+  std::shared_ptr<LeagueAvatarProvider> avatars =
+      std::make_shared<LeagueAvatarProvider>(std::vector<std::string>{"a", "b"});
+  std::shared_ptr<Bots::LeaguesBotsDataProvider> bots = std::make_shared<Bots::LeaguesBotsDataProvider>(clock);
+  std::shared_ptr<LeagueManager> manager = std::make_shared<LeagueManager>(
+      clock, loader, std::make_shared<Bots::LeaguesBotsDataFactory>(std::make_shared<Names>(), avatars), saved, player,
+      nullptr);
+  std::shared_ptr<UnlockConditionEvaluator> unlock = std::make_shared<UnlockConditionEvaluator>(stats);
+  std::shared_ptr<LeaderboardGameScoreCalculator> score =
+      std::make_shared<LeaderboardGameScoreCalculator>(config, saved, unlock);
+  std::shared_ptr<LeagueStateProvider> state = std::make_shared<LeagueStateProvider>(
+      config, saved, unlock, clock, std::make_shared<LeaguePlayerPositionProvider>(player, bots), score);
+  std::shared_ptr<NoAnalytics> analytics = std::make_shared<NoAnalytics>();
+  LeaguesEventEntryPoint entry{loader, state, manager, analytics, config};
+  LeagueEndDetector detector{saved, state, manager};
+};
+
+TEST_F(LeagueLifecycleTest, ARunningEventBecomesTheLeagueOnce) {
+  Reply({});
+  EXPECT_FALSE(manager->HasLeagueData());
+  Reply({WeeklyLeague(1, 1'772'000'000)});
+  RunSeconds(0.1);
+  ASSERT_TRUE(manager->HasLeagueData());
+  const ActiveLeagueData league = manager->LoadActiveLeague().value();
+  EXPECT_EQ(league.Bots.size(), 5u);
+  EXPECT_EQ(league.Color, "Blue");
+  EXPECT_EQ(league.Tier.id, 0);
+  EXPECT_EQ(league.EndDate.ToUtc().UnixSeconds(), 1'772'000'000 + 7 * 86400);
+  Reply({WeeklyLeague(1, 1'772'000'000)});  // The same event keeps its bots.
+  EXPECT_EQ(manager->LoadActiveLeague()->Bots, league.Bots);
+  Reply({WeeklyLeague(2, 1'772'000'000)});  // Not started yet: a newer event replaces it.
+  EXPECT_EQ(manager->LoadActiveLeague()->EventId, 2);
+}
+
+TEST_F(LeagueLifecycleTest, BlocksCountOnlyWhileTheLeagueIsInProgress) {
+  Reply({WeeklyLeague(1, 1'772'000'000)});
+  GameStates::Get().LeaderboardCollectedTiles = 0;
+  score->TryAddScoreToAnimate("Blue", 0);  // Locked and not started.
+  EXPECT_TRUE(state->ShouldShowEventStartScreen() == false);
+  stats->games = 2;
+  EXPECT_TRUE(state->ShouldShowEventStartScreen());
+  manager->StartCurrentLeague();
+  Reply({WeeklyLeague(2, 1'772'000'000)});  // A started league is never replaced.
+  EXPECT_EQ(manager->LoadActiveLeague()->EventId, 1);
+  for (const char* color : {"Blue", "Blue", "blue", "Red"}) score->TryAddScoreToAnimate(color, 0);
+  EXPECT_EQ(score->ScoreToAnimate(), 2);
+  EXPECT_EQ(GameStates::Get().LeaderboardCollectedTiles, 2);
+  score->ResetScoreToAnimate();
+  EXPECT_FALSE(score->HasScoreToAnimate());
+  EXPECT_EQ(GameStates::Get().LeaderboardCollectedTiles, 2);
+}
+
+TEST_F(LeagueLifecycleTest, TheEndIsAnnouncedOnceWhenTheClockPassesIt) {
+  Reply({WeeklyLeague(1, 1'772'000'000)});
+  stats->games = 2;
+  manager->StartCurrentLeague();
+  Listener listener;
+  int ended = 0;
+  manager->LeagueEnded.Subscribe(listener, [&] { ++ended; });
+  detector.Tick();  // The container ticks it every frame.
+  EXPECT_EQ(ended, 0);
+  clock->now = DateTime::FromUnixSeconds(1'772'000'000 + 7 * 86400);  // An end equal to now has ended.
+  detector.Tick();
+  detector.Tick();
+  EXPECT_EQ(ended, 1);
+  EXPECT_TRUE(state->HasLeagueStartedAndEnded());
+  player->AddScore(30);
+  manager->CompleteCurrentLeague(LeagueCompletionData{.Position = 1});
+  EXPECT_TRUE(state->IsCompleted());
+  EXPECT_EQ(player->Score(), 0);
+  EXPECT_EQ(manager->TryLoadCompletionData()->Position, 1);
+}
+
+TEST_F(LeagueLifecycleTest, TheLobbyShowsALockedLeagueOnlyWhileItsProgressCanBeSeen) {
+  Reply({WeeklyLeague(1, 1'772'000'000)});
+  VisibleLiveOpsEventTypesProvider visible(state, saved, unlock);
+  const auto shown = [&](UnlockConditionEnum condition, int value = 5) {
+    ActiveLeagueData league = manager->LoadActiveLeague().value();
+    league.UnlockCondition = condition;
+    league.UnlockValue = value;
+    manager->SaveAsActive(league);
+    std::vector<LiveOpsEventType> types;
+    visible.FillWithEvents(types);
+    return types.size();
+  };
+  EXPECT_EQ(shown(UnlockConditionEnum::CohortDay), 0u);
+  EXPECT_EQ(shown(UnlockConditionEnum::SessionNumber), 0u);
+  EXPECT_EQ(shown(UnlockConditionEnum::JourneyLevelReached), 1u);
+  EXPECT_EQ(shown(UnlockConditionEnum::NumberOfGamesPlayed), 1u);
+  EXPECT_EQ(shown(UnlockConditionEnum::CohortDay, 0), 1u);  // Unlocked.
+  EXPECT_TRUE(LeaderboardTitleArgsProvider(manager, clock).GetTitleArgsForActiveEvent().DateTimeProvider);
+}
+
+TEST(LeagueNames, TiersOutsideTheNamesTakeTheNearest) {
+  const LeagueNameProvider names;
+  EXPECT_EQ(names.GetLeagueId({9}), "Diamond");
+  EXPECT_EQ(names.GetLeagueId({-1}), "Wooden");
+  EXPECT_EQ(names.GetLeagueId({2}), "Silver");
+  EXPECT_EQ(LeagueParticipantNamesDto::Parse("Ada\r\n\nBo\n  \n")->Names,
+            (std::vector<std::string>{"Ada", "Bo", "  "}));
+}
+
+TEST(LeagueColours, ProbabilityStepsByGamesPlayed) {
+  ActiveLeagueData league;
+  EXPECT_EQ(GameColorProbabilityProvider::GetProbability(3, league), 0);
+  league.ColorProbabilities = {{1, 0.1f}, {5, 0.3f}, {10, 0.5f}, {20, 0.6f}, {50, 0.8f}};
+  const std::pair<int, float> cases[] = {{0, 0}, {1, 0.1f}, {4, 0.1f}, {5, 0.3f}, {12, 0.5f}, {50, 0.8f}, {99, 0.8f}};
+  for (const auto [game, probability] : cases)
+    EXPECT_EQ(GameColorProbabilityProvider::GetProbability(game, league), probability) << game;
+  EXPECT_EQ(GameColorProbabilityProvider::ConvertStringColorToShapeColor("Purple"), ShapeColor::Violet);
+  EXPECT_EQ(GameColorProbabilityProvider::ConvertStringColorToShapeColor("Pink"), ShapeColor::Indigo);
+  EXPECT_EQ(GameColorProbabilityProvider::ConvertStringColorToShapeColor("red"), ShapeColor::None);
+}
+
+}  // namespace
+}  // namespace Kestrel::LeaderboardsModule

@@ -1,0 +1,149 @@
+#include "meta/leagues/players/standings.h"
+
+#include "meta/leagues/core/league_lifecycle.h"
+#include "meta/leagues/players/league_analytics.h"
+#include "tests/support/app_test.h"
+
+namespace Kestrel::LeaderboardsModule {
+namespace {
+
+struct ManualClock final : IDateTimeProvider {
+  DateTime Now() const override { return now.ToLocal(); }
+  DateTime now = DateTime::Of(2026, 3, 9, 0, 0, 0, DateKind::Utc);
+};
+
+// A finished league, so every bot stands at its target.
+ActiveLeagueData Finished(std::vector<int> scores) {
+  std::vector<Bots::LeagueBotIdentityParameters> bots;
+  for (int score : scores) bots.push_back({.Name = fmt::format("Bot{}", bots.size()), .TargetScore = score});
+  return ActiveLeagueData::FromTier({0})
+      .WithBots(std::move(bots))
+      .BeginsAt(DateTime::Of(2026, 3, 2, 0, 0, 0, DateKind::Utc))
+      .EndsAt(DateTime::Of(2026, 3, 9, 0, 0, 0, DateKind::Utc))
+      .Create();
+}
+
+struct StandingsTest : Testing::AppTest {
+  std::vector<ParticipantViewData> Rows(const ActiveLeagueData& league) {
+    std::vector<ParticipantViewData> rows;
+    participants.LoadParticipantData(league, rows);
+    return rows;
+  }
+  int PlayerIndex(const ActiveLeagueData& league) {
+    const auto rows = Rows(league);
+    return std::ranges::find_if(rows, &ParticipantViewData::IsUser) - rows.begin();
+  }
+
+  std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+  std::shared_ptr<Bots::LeaguesBotsDataProvider> bots = std::make_shared<Bots::LeaguesBotsDataProvider>(clock);
+  std::shared_ptr<LeaguesPlayerDataSaveManager> player = std::make_shared<LeaguesPlayerDataSaveManager>(
+      OptimisedSavedValueFactory().Create<LeaguePlayerData>(LeaguePlayerData::Key));
+  LeagueParticipantProvider participants{bots, std::make_shared<LeagueAvatarProvider>(std::vector<std::string>{"a"}),
+                                         player};
+  LeaguePlayerPositionProvider places{player, bots};
+};
+
+TEST_F(StandingsTest, APlayerWithoutPointsStandsAmongTheBotsWithout) {
+  struct Case {
+    std::vector<int> bots;
+    int playerScore, index;
+  };
+  const Case cases[] = {
+      {{50, 40, 30, 20, 10, 5, 0, 0, 0, 0}, 0, 9},  // Three of the four at 0 above, one below.
+      {{50, 40, 0}, 0, 3},                          // With one or two at 0 the player is last.
+      {{50, 40, 30}, 0, 3},                         // None at 0: last.
+      {{50, 40, 30}, 40, 1},                        // Above the bot with the same score.
+      {{50, 0, 0, 0, 0, 0}, 0, 4},                  // Two of five stay below.
+  };
+  for (const Case& c : cases) {
+    const ActiveLeagueData league = Finished(c.bots);
+    player->SetName("Me");
+    player->SetScore(c.playerScore);
+    EXPECT_EQ(PlayerIndex(league), c.index) << c.bots.size() << " bots, player at " << c.playerScore;
+    EXPECT_EQ(places.GetPlayerPosition(league), c.index + 1);
+    EXPECT_EQ(participants.LoadPlayerData(league).LeaguePosition, c.index + 1);
+  }
+}
+
+TEST_F(StandingsTest, WindowsStopAtTheEnds) {
+  const ActiveLeagueData league = Finished({90, 80, 70, 60, 50, 40, 30, 20});
+  player->SetScore(5);
+  const auto places = [&](int position, int before, int after) {
+    std::vector<ParticipantViewData> rows;
+    participants.LoadParticipantData(league, rows, position, before, after);
+    std::vector<int> found;
+    for (const auto& row : rows) found.push_back(row.LeaguePosition);
+    return found;
+  };
+  EXPECT_EQ(places(2, 5, 3), (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(places(9, 2, 3), (std::vector<int>{7, 8, 9}));
+  EXPECT_EQ(places(5, 1, 1), (std::vector<int>{4, 5, 6}));
+}
+
+TEST_F(StandingsTest, ZonesMarkPlacesAndOnlyChestsAreRewards) {
+  ActiveLeagueData league = Finished({90, 80, 70, 60});
+  Corvane::Reward chest, coins;
+  chest.RewardType = "chest";
+  coins.RewardType = "coins";
+  league.Rewards = {{chest, 1}, {coins, 2}};
+  const auto marks = [&] {
+    std::vector<LeagueTransitionType> found;
+    for (const auto& row : Rows(league)) found.push_back(row.TransitionType);
+    return found;
+  };
+  using enum LeagueTransitionType;
+  EXPECT_EQ(marks(), (std::vector{Same, Same, Same, Same, Same}));  // Received leagues have no zones.
+  league.PromotionZone = 2;
+  league.DemotionZone = 2;  // A place in both is promoted.
+  EXPECT_EQ(marks(), (std::vector{Up, Up, Down, Down, Down}));
+  const auto rows = Rows(league);
+  EXPECT_TRUE(rows[0].Reward);
+  EXPECT_FALSE(rows[1].Reward);
+  EXPECT_FALSE(rows[2].Reward);
+}
+
+TEST_F(StandingsTest, ThePlayersRecordKeepsTheScoreBeforeEachChange) {
+  EXPECT_EQ(player->Name(), "");
+  player->AddScore(120);
+  player->AddScore(-5);  // Refused.
+  EXPECT_EQ(player->Score(), 120);
+  player->ClearScore();
+  EXPECT_EQ(player->Score(), 0);
+  EXPECT_EQ(player->PreviousScore(), 120);
+  player->SetProfileCreatedFlag(true);
+  player->SetProfileCreatedFlag(false);
+  EXPECT_TRUE(player->IsProfileCreated());
+  EXPECT_TRUE(Logged("Leagues score to add -5 shouldn't be negative."));
+}
+
+struct RecordingAnalytics final : IQuendrixAnalytics {
+  Label SubGame() const override { return {}; }
+  void LogEvent(Tracking::Event event) override { events.push_back(std::move(event)); }
+  void LogEvent(std::string, Label, Label, Label, Label, Payload) override {}
+  void LogScreenShown(Tracking::Event) override {}
+  void LogScreenShown(Label, Label, Label, Payload) override {}
+  void LogScreenInteraction(Label, Label, Label, Payload) override {}
+  std::vector<Tracking::Event> events;
+};
+
+TEST_F(StandingsTest, AnalyticsCountThePlacesThatAGameGained) {
+  const ActiveLeagueData league = Finished({20, 15, 12});
+  auto saved = std::make_shared<SavedLeagueData>(
+      OptimisedSavedValueFactory().Create<SavedLeagueWrapper>(SavedLeagueWrapper::Key));
+  saved->Save(league);
+  auto recording = std::make_shared<RecordingAnalytics>();
+  LeaguesAnalytics analytics(bots, saved, recording);
+  analytics.LogUserProgress(GameModes::Classic, 15, 10);
+  analytics.LogEventEnd(Finished({0, 0, 0}), 0);
+  ASSERT_EQ(recording->events.size(), 2u);
+  const JsonObject& progress = *recording->events[0].Payload;
+  EXPECT_EQ(progress.at("position_progress").Or(-1), 2);
+  EXPECT_EQ(progress.at("position").Or(-1), 2);
+  EXPECT_EQ(progress.at("first_place_score").Or(-1), 20);
+  EXPECT_EQ(recording->events[0].GameType, "Classic");
+  EXPECT_EQ(recording->events[1].Payload->at("position").Or(-1), 1);  // A player at 0 is not put among the bots.
+  EXPECT_FALSE(recording->events[1].Subgame);
+}
+
+}  // namespace
+}  // namespace Kestrel::LeaderboardsModule
