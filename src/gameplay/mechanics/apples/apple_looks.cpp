@@ -58,7 +58,7 @@ void AddPiece(Node& effect, std::string_view sprite, Vec2 at, Vec2 size, float t
   auto& piece = node.Add<BoxDamageEffectPieceCtrl>();
   piece.body = node.Add<Body2D>();
   piece.body->gravityScale = 0;  // Until the burst: the lid waits on its crate.
-  effect.Get<BoxDamageEffectCtrl>()->pieces.emplace_back(&piece);
+  effect.GetOrAdd<BoxDamageEffectCtrl>().pieces.emplace_back(&piece);
 }
 
 // The planks and corners of a broken crate, laid out where they were.

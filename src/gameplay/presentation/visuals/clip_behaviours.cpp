@@ -1,15 +1,19 @@
 #include "gameplay/presentation/visuals/clip_behaviours.h"
 
 #include "gameplay/mechanics/curtains/curtain_views.h"
+#include "gameplay/mechanics/goal_indicators.h"
 #include "gameplay/mechanics/indicator_spawner.h"
 #include "gameplay/presentation/audio_manager.h"
 #include "gameplay/presentation/impact_effects.h"
 #include "gameplay/presentation/line_effects.h"
 #include "gameplay/presentation/visuals/clips.h"
 #include "gameplay/presentation/visuals/tiles/visual_board_facade.h"
+#include "gameplay/scoring/board_clear_state.h"
 #include "gameplay/scoring/combo_popups.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/streak_hud.h"
+#include "gameplay/session/game_states.h"
+#include "shared/data/configs.h"
 
 namespace Kestrel::Visuals {
 
@@ -116,12 +120,13 @@ struct AbsorbTilesBehaviour : ClipBehaviour<AbsorbTiles> {
 
 struct PostFigurePlacementBehaviour : ClipBehaviour<PostFigurePlacement> {
   explicit PostFigurePlacementBehaviour(const ClipBehaviourDependencies& dependencies)
-      : combo(dependencies.StreakComboSpawn),
-        tryPlayBoardClearAnimation(dependencies.tryPlayBoardClearAnimation),
+      : spawner(dependencies.IndicatorSpawner),
+        scoreGoalHud(dependencies.ScoreGoalHud),
+        combo(dependencies.StreakComboSpawn),
         addLeagueScore(dependencies.addLeagueScore) {}
 
   void Execute(PlaybackContext& context, TrackRef, const PostFigurePlacement& clip) const override {
-    if (clip.WasBoardCleared && tryPlayBoardClearAnimation) tryPlayBoardClearAnimation();
+    if (clip.WasBoardCleared) boardClear.TryPlayBoardClearAnimation();
     const ScoringData& scoring = clip.ScoringData;
     if (scoring.ScoredPoints > 0) {
       const Vec2 position = context.BoardFacade->GetCellCanvasPosition(clip.Origin);
@@ -129,6 +134,7 @@ struct PostFigurePlacementBehaviour : ClipBehaviour<PostFigurePlacement> {
       if (combo)
         combo->HandleScoreChanged(scoring.NewScore, scoring.ScoredPoints, scoring.Streak, clip.WasBoardCleared,
                                   position, clip.ClearColor, scoring.DisplayPoints, clip.LinesClearedCount);
+      if (clip.ShowTargetScorePoints && spawner) SpawnScoreIndicator(context, clip.Origin, scoring.ScoredPoints);
     }
     if (clip.LinesClearedCount >= 1 && addLeagueScore) {
       const Vec2 world = context.BoardFacade->GetCellScreenPosition(clip.Origin);
@@ -136,8 +142,23 @@ struct PostFigurePlacementBehaviour : ClipBehaviour<PostFigurePlacement> {
     }
   }
 
+  // The points fly from the placement's cell to the score goal; the spawner's pool places them in its container.
+  void SpawnScoreIndicator(const PlaybackContext& context, CellPosition origin, int points) const {
+    auto item = std::make_shared<ScoreIndicatorSpawnableItem>();
+    const Vec2 world = context.BoardFacade->GetCellScreenPosition(origin);
+    const IndicatorPoolCtrl* pool = spawner->GetPool(IndicatorType::Score);
+    item->fromPoint = !pool                 ? context.BoardFacade->GetCellCanvasPosition(origin)
+                      : pool->PoolContainer ? pool->PoolContainer->WorldToLocal(world)
+                                            : pool->GetNode().WorldToLocal(world);
+    item->pointsScored = points;
+    item->scoreHud = scoreGoalHud;
+    spawner->SpawnIndicator(std::nullopt, std::move(item), std::nullopt, {}, {});
+  }
+
+  Handle<IndicatorSpawner> spawner;
+  Handle<ScoreGoalHudCtrl> scoreGoalHud;
   Handle<StreakComboSpawnCtrl> combo;
-  std::function<void()> tryPlayBoardClearAnimation;
+  BoardClearAnimationHandler boardClear;
   std::function<void(Vec3)> addLeagueScore;
 };
 
@@ -212,7 +233,7 @@ struct ShowPowerupIntroBehaviour : ClipBehaviour<ShowPowerupIntro> {
 void AbsorbTilesBehaviour::Execute(PlaybackContext& context, TrackRef track, const AbsorbTiles& clip) const {
   context.LogVerbose(fmt::format("{} Absorbs {} tiles", clip.DestinationTileId.value, clip.TilesToAbsorb.size()));
   Tile& destination = context.GetTile(clip.DestinationTileId);
-  if (!spawner) {  // nothing can fly: every cell counts as landed
+  if (!spawner || !spawner->GetPool(IndicatorType::CurtainBlock)) {  // nothing can fly: every cell counts as landed
     for (std::size_t i = 0; i < clip.TilesToAbsorb.size(); ++i) context.AdvanceTrack(track);
     return;
   }
@@ -227,6 +248,24 @@ void AbsorbTilesBehaviour::Execute(PlaybackContext& context, TrackRef track, con
 }
 
 }  // namespace
+
+BoardClearAnimationHandler::BoardClearAnimationHandler() : config(BoardClearState::BoardClearMechanicConfig()) {}
+
+bool BoardClearAnimationHandler::BoardClearIsAvailableInCurrentGame() const {
+  return config->enabled &&
+         GameHelpers::IsAvailableInCurrentGameMode(BoardClearConfigExt::IsEnabledInGameModes(*config),
+                                                   BoardClearConfigExt::IsEnabledInGoalTypes(*config));
+}
+
+bool BoardClearAnimationHandler::BankNumberIsHighEnough() const {
+  return GameStates::Get().BankRefreshCount >= config->minBrc;
+}
+
+void BoardClearAnimationHandler::TryPlayBoardClearAnimation() const {
+  if (BoardClearIsAvailableInCurrentGame() && BankNumberIsHighEnough()) PlayAnimation();
+}
+
+void BoardClearAnimationHandler::PlayAnimation() const { BoardClearEvents::Get().BoardCleared.Raise(); }
 
 ClipBehaviours CreateClipBehaviours(const ClipBehaviourDependencies& dependencies) {
   ClipBehaviours behaviours;

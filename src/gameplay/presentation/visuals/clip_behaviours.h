@@ -8,9 +8,11 @@
 
 namespace Kestrel {
 class BaseStreakHudCtrl;
+struct BoardClearConfig;
 class HitStopCtrl;
 class IndicatorSpawner;
 class LineClearEffectCtrl;
+class ScoreGoalHudCtrl;
 class ScreenShakeBroadcastCtrl;
 class StreakComboSpawnCtrl;
 }  // namespace Kestrel
@@ -22,12 +24,11 @@ struct ClipBehaviourDependencies {
   std::shared_ptr<const VisualLayerAssets> Assets;
   Handle<LineClearEffectCtrl> LineClearEffect;
   Handle<IndicatorSpawner> IndicatorSpawner;
+  Handle<ScoreGoalHudCtrl> ScoreGoalHud;  // where a level's score goal collects the points of a placement
   Handle<StreakComboSpawnCtrl> StreakComboSpawn;
   std::vector<Handle<BaseStreakHudCtrl>> StreakHuds;
   Handle<ScreenShakeBroadcastCtrl> ScreenShakeBroadcaster;
   Handle<HitStopCtrl> HitStop;
-  // A board cleared by a placement: its celebration, when the game allows one.
-  std::function<void()> tryPlayBoardClearAnimation;
   // A line cleared by a placement, at that world position: the league's score.
   std::function<void(Vec3)> addLeagueScore;
   // The power-up's intro over these board columns; none ends the intro at once.
@@ -35,5 +36,21 @@ struct ClipBehaviourDependencies {
 };
 
 ClipBehaviours CreateClipBehaviours(const ClipBehaviourDependencies& dependencies);
+
+// The celebration of a board that a placement cleared, where the game mode, the level's goal and the bank's refresh
+// count allow one; the board-clear settings are read when the handler is made.
+class BoardClearAnimationHandler {
+ public:
+  BoardClearAnimationHandler();
+
+  bool BoardClearIsAvailableInCurrentGame() const;
+  bool BankNumberIsHighEnough() const;
+  void TryPlayBoardClearAnimation() const;
+  // Without the checks.
+  void PlayAnimation() const;
+
+ private:
+  std::shared_ptr<const BoardClearConfig> config;
+};
 
 }  // namespace Kestrel::Visuals

@@ -4,14 +4,15 @@
 
 namespace Kestrel::Visuals {
 
-namespace {
-void Log(std::string_view text, bool error = false) {
+void LogVisualLayer(std::string_view text, bool error) {
   const std::string line = fmt::format("(F{}) {}", Time::Get().frame, text);
   if (error)
     ZentrioLogger::LogError(line, LogContext::Gameplay, LogContext::VisualLayer);
   else
     ZentrioLogger::Log(line, LogContext::Gameplay, LogContext::VisualLayer);
 }
+
+namespace {
 
 // Runs a routine to its end, whether it ends, stops or fails, and says how it went.
 Task<> RunToEnd(TimedRoutine start, std::function<void(std::exception_ptr)> done) {
@@ -34,7 +35,7 @@ Playback::Playback(ClipBehaviours behaviours, Hooks hooks)
 }
 
 void Playback::LogVerbose(std::string_view text) const {
-  if (verbose) Log(text);
+  if (verbose) LogVisualLayer(text);
 }
 
 void Playback::Reset() {
@@ -49,7 +50,7 @@ void Playback::RunFrame(float time, float deltaTime, VisualBoardFacade* facade, 
   SimulatePlayback(time, deltaTime, facade, verboseLogging, callbacks);
   for (int cycle = 0;; ++cycle) {
     if (cycle == kMaxExtraCycles) {
-      Log(fmt::format("Playback did not settle in {} cycles, breaking out.", kMaxExtraCycles), true);
+      LogVisualLayer(fmt::format("Playback did not settle in {} cycles, breaking out.", kMaxExtraCycles), true);
       break;
     }
     if (SimulatePlayback(time, deltaTime, facade, verboseLogging, callbacks)) break;
@@ -125,9 +126,9 @@ void Playback::StartRoutineTrack(TrackRef track, TimedRoutine routine) {
   RunToEnd(std::move(routine), [this, track, alive = std::weak_ptr(alive)](std::exception_ptr error) {
     if (alive.expired()) return;
     if (error)
-      Log(fmt::format("The routine of track {}:{} failed ({}); the track moves on.", track.SequenceIndex, track.Track,
-                      Describe(error)),
-          true);
+      LogVisualLayer(fmt::format("The routine of track {}:{} failed ({}); the track moves on.", track.SequenceIndex,
+                                 track.Track, Describe(error)),
+                     true);
     AdvanceTrack(track);
   });
 }

@@ -23,6 +23,9 @@ struct SequenceData {
   std::optional<Layered::SequenceTag> SequenceTag;
 };
 
+// Writes to the visual layer's log, after the number of the frame.
+void LogVisualLayer(std::string_view text, bool error = false);
+
 using SequenceCompletedCallbacks = std::map<Layered::SequenceTag, std::function<void()>>;
 
 class Playback {

@@ -2,27 +2,15 @@
 
 #include "gameplay/mechanics/indicator_spawner.h"
 #include "shared/palefern/ui_rect_extensions.h"
-#include "shared/services/logger.h"
 
 namespace Kestrel::Visuals {
-
-namespace {
-
-void Log(std::string_view text, bool error = false) {
-  const std::string line = fmt::format("(F{}) {}", Time::Get().frame, text);
-  if (error)
-    ZentrioLogger::LogError(line, LogContext::Gameplay, LogContext::VisualLayer);
-  else
-    ZentrioLogger::Log(line, LogContext::Gameplay, LogContext::VisualLayer);
-}
-
-}  // namespace
 
 void VisualLayer::Configure(std::shared_ptr<const VisualLayerConfig> config, std::vector<TileConfig> tiles,
                             VisualBoardConfig board) {
   config_ = std::move(config);
   board.TileSize = config_->Assets->TileSize;
   board.MergePreviewLayer = config_->Assets->MergePreviewLayer;
+  board.PreviewCellTemplate = config_->Assets->PreviewCellTemplate;
 
   MessageHandlerDependencies handlerDependencies = handlerJoins;
   handlerDependencies.Config = config_;
@@ -34,6 +22,7 @@ void VisualLayer::Configure(std::shared_ptr<const VisualLayerConfig> config, std
   clipDependencies.Assets = config_->Assets;
   clipDependencies.LineClearEffect = lineClearEffect;
   clipDependencies.IndicatorSpawner = indicatorSpawner;
+  clipDependencies.ScoreGoalHud = scoreGoalHudCtrl;
   clipDependencies.StreakComboSpawn = streakComboSpawnCtrl;
   clipDependencies.StreakHuds = streakHuds;
   clipDependencies.ScreenShakeBroadcaster = screenShakeBroadcaster;
@@ -81,7 +70,7 @@ void VisualLayer::Tick(float deltaTime, std::span<const Layered::Message> messag
   MessageHandlerContext context(settings_, facade_.get(), sequenceBuilder_, messageHandlerSequenceIndex_,
                                 playback_->Queue());
   for (const Layered::Message& message : messages) {
-    if (config_->VerboseLogging) Log(fmt::format("Handling message: {}", message.index()));
+    if (config_->VerboseLogging) LogVisualLayer(fmt::format("Handling message: {}", message.index()));
     if (const auto* initialize = std::get_if<Layered::Messages::Initialize>(&message)) InitializeBoard(*initialize);
     handlers_->Execute(context, message);
   }
@@ -97,9 +86,9 @@ void VisualLayer::InitializeBoard(const Layered::Messages::Initialize& message) 
   enteredTiles_.clear();
   playback_->Reset();
   if (indicatorSpawner) indicatorSpawner->Clear();  // landings of the old board must not reach the new one
-  Log(fmt::format("Initializing Board with ({}, {})", message.Width, message.Height));
+  LogVisualLayer(fmt::format("Initializing Board with ({}, {})", message.Width, message.Height));
   facade_->Initialize(message.Width, message.Height, config_->Assets->TileSize, message.PossibleMechanics.GetSpan());
-  Log("Finished initializing the board.");
+  LogVisualLayer("Finished initializing the board.");
 }
 
 bool VisualLayer::IsRectTransformWithinGrid(const Node& rect, float scaleSource, float scaleTarget) const {
@@ -126,7 +115,8 @@ void VisualLayer::CheckState(const Layered::StateCheck& expected) {
     for (const TileId tile : missing) text += fmt::format("{}\n", tile.value);
   }
   if (!text.empty())
-    Log("Uh oh! The View failed the sanity check, the view and logic layer have become disconnected.\n\n" + text, true);
+    LogVisualLayer(
+        "Uh oh! The View failed the sanity check, the view and logic layer have become disconnected.\n\n" + text, true);
 }
 
 }  // namespace Kestrel::Visuals

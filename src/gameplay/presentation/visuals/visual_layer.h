@@ -13,6 +13,7 @@ class BaseStreakHudCtrl;
 class HitStopCtrl;
 class IndicatorSpawner;
 class LineClearEffectCtrl;
+class ScoreGoalHudCtrl;
 class ScreenShakeBroadcastCtrl;
 class StreakComboSpawnCtrl;
 class FeedbackManager;
@@ -26,6 +27,7 @@ class VisualLayer : public Component {
   // Set by the scene.
   Handle<Node> gridT, underTilesT, tilesInactiveT, tilePoolInactiveT, landingIndicatorsT, tilesGroundedT, tilesFlyingT;
   Handle<IndicatorSpawner> indicatorSpawner;
+  Handle<ScoreGoalHudCtrl> scoreGoalHudCtrl;
   Handle<StreakComboSpawnCtrl> streakComboSpawnCtrl;
   std::vector<Handle<BaseStreakHudCtrl>> streakHuds;
   Handle<LineClearEffectCtrl> lineClearEffect;

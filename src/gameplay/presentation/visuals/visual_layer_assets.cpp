@@ -1,6 +1,8 @@
 #include "gameplay/presentation/visuals/visual_layer_assets.h"
 
 #include "engine/io/resources.h"
+#include "gameplay/classic/grid_tile.h"
+#include "gameplay/mechanics/mechanic_views.h"
 
 namespace Kestrel::Visuals {
 
@@ -61,6 +63,22 @@ std::shared_ptr<const ShapeImageLutDataModel> LoadImageTable(const std::string& 
   return table;
 }
 
+// A cell's hover and line-clear preview, as on the classic board: a block picture and an overlay, both unseen until
+// a preview shows them; the mechanics dress it as they dress the classic cell's.
+Template ClassicPreviewCell(std::shared_ptr<const ShapeImageLutDataModel> images, float size) {
+  return [images = std::move(images), size](Node& parent) -> Node& {
+    Node& node = parent.AddChild("Preview").Place({}, Vec2(size));
+    auto& preview = node.Add<GridTileUiPreviewCtrl>();
+    preview.shapeImageLutDataModel = images;
+    ForEachViews(AllMechanics(), [&preview](const MechanicViews& views) {
+      if (views.dressTilePreview) views.dressTilePreview(preview);
+    });
+    for (auto [image, name] : {std::pair{&preview.cellMainImage, "Block"}, {&preview.cellOverlayImage, "Overlay"}})
+      *image = node.AddChild(name).Place({}, Vec2(size)).Add<Image>(Sprite{}, kWhite.WithAlpha(0));
+    return node;
+  };
+}
+
 }  // namespace
 
 VisualLayerAssets ParseVisualLayerAssets(std::string_view text) {
@@ -73,6 +91,7 @@ VisualLayerAssets ParseVisualLayerAssets(std::string_view text) {
     JsonMembers::ReadRecord(file.sequenceClearShakeConfig, &assets.SequenceClearShakeConfig, &ListShake,
                             JsonContext{}.Member("sequenceClearShakeConfig"));
   assets.TileImageLut = LoadImageTable(file.tileImageLut);
+  assets.PreviewCellTemplate = ClassicPreviewCell(assets.TileImageLut, assets.TileSize);
   return std::move(assets);
 }
 

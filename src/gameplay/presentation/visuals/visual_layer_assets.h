@@ -1,5 +1,6 @@
-// The shipped settings of the layered engine's view: tile size, delays, the preview layer, the flights of tiles and
-// the power-ups' moves, and the shake of a clear. They are data ("Data/VisualLayerAssets"); the tile and preview
+// The shipped settings of the layered engine's view: tile size, delays, the preview layer and its cell, the flights
+// of tiles and the power-ups' moves, and the shake of a clear. They are data ("Data/VisualLayerAssets"), but for the
+// preview cell, which is the classic board's, drawn from the settings' sprite table at the tile size; the tile
 // templates are the scene's. The tile size is the classic board's cell, so the board keeps its size.
 #pragma once
 
@@ -19,6 +20,7 @@ struct VisualLayerAssets {
   float DropDelayPerCell = 0.1f;         // between dropping tiles, when no clear comes
   float LineClearEffectSequenceDuration = 0.25f;
   std::shared_ptr<const ShapeImageLutDataModel> TileImageLut;  // pictures by cell value
+  Template PreviewCellTemplate;                                // its node carries a GridTileUiPreviewCtrl
   MechanicBlockTypes MergePreviewLayer = MechanicBlockTypes::None;
   std::shared_ptr<const CellMovementConfig> DefaultCellMovementConfig, MovementConfigForShuffle,
       MovementConfigForMagnet;

@@ -1,9 +1,12 @@
 #include "gameplay/presentation/visuals/clip_behaviours.h"
 
+#include "gameplay/mechanics/goal_indicators.h"
+#include "gameplay/mechanics/indicator_spawner.h"
 #include "gameplay/presentation/visuals/clips.h"
 #include "gameplay/presentation/visuals/tiles/tile_templates.h"
 #include "gameplay/presentation/visuals/tiles/visual_board_facade.h"
 #include "gameplay/scoring/score_state.h"
+#include "gameplay/session/game_states.h"
 #include "tests/support/app_test.h"
 
 namespace Testing {
@@ -32,20 +35,46 @@ struct ClipBehavioursTest : AppTest {
                            [](Tile&, std::optional<TrackId>) {},
                            [](Tile&) {},
                            [](Tile&) {}};
+  // A spawner with a pool of points alone: points that fly to a score goal land at once, showing what they carry,
+  // and absorbed cells have nothing to fly.
+  Kestrel::IndicatorSpawner& spawner = [this]() -> Kestrel::IndicatorSpawner& {
+    auto& pool = Root().AddChild("ScorePool").Add<Kestrel::IndicatorPoolCtrl>();
+    pool.indicatorTypes = Kestrel::IndicatorType::Score;
+    pool.PoolContainer = pool.GetNode();
+    pool.poolItemTemplate = [](Node& parent) -> Node& {
+      Node& node = parent.AddChild("Points");
+      node.Add<Kestrel::ScoreProgressIndicatorCtrl>().text = node.Add<Text>();
+      return node;
+    };
+    auto& component = Root().AddChild("Spawner").Add<Kestrel::IndicatorSpawner>();
+    component.indicatorPools = {pool};
+    return component;
+  }();
   std::vector<Vec3> leagueScores;
-  int celebrations = 0;
-  ClipBehaviours behaviours = CreateClipBehaviours({
-      .Assets = std::make_shared<VisualLayerAssets>(),
-      .tryPlayBoardClearAnimation = [this] { ++celebrations; },
-      .addLeagueScore = [this](Vec3 position) { leagueScores.push_back(position); },
-  });
+  ClipBehaviours behaviours = Create();
   std::deque<PendingRoutine> routines;
   std::vector<TrackRef> requests;
   PlaybackContext context{&facade, false, 0, 4, &routines, &requests};
+  int celebrations = 0;
+
+  ClipBehaviours Create() {
+    return CreateClipBehaviours({
+        .Assets = std::make_shared<VisualLayerAssets>(),
+        .IndicatorSpawner = spawner,
+        .addLeagueScore = [this](Vec3 position) { leagueScores.push_back(position); },
+    });
+  }
+  std::vector<std::string> FlyingPoints() {
+    std::vector<std::string> points;
+    for (const auto& indicator : Root().FindAll<Kestrel::ScoreProgressIndicatorCtrl>())
+      if (indicator->GetNode().IsActive()) points.push_back(indicator->text->text);
+    return points;
+  }
 
   ClipBehavioursTest() {
     static constexpr std::array kinds{MechanicBlockTypes::Normal};
     facade.Initialize(8, 8, 100, kinds);
+    Kestrel::BoardClearEvents::Get().BoardCleared.Subscribe(board, [this] { ++celebrations; });
   }
   template <class T>
   void Play(const T& clip) {
@@ -54,6 +83,8 @@ struct ClipBehavioursTest : AppTest {
 };
 
 TEST_F(ClipBehavioursTest, APlacementScoresWhenItsClipPlaysAndTheLeagueHearsOfEveryClear) {
+  Kestrel::GameStates::Get().SetGameMode(Kestrel::GameModes::Classic);
+  Kestrel::GameStates::Get().BankRefreshCount = 1;
   Kestrel::ScoreState::SetCurrentScore(30, false);
   Clips::PostFigurePlacement placement;
   placement.LinesClearedCount = 1;
@@ -71,6 +102,37 @@ TEST_F(ClipBehavioursTest, APlacementScoresWhenItsClipPlaysAndTheLeagueHearsOfEv
   EXPECT_EQ(Kestrel::ScoreState::GetCurrentScore(), 42);
   EXPECT_EQ(leagueScores.size(), 1u);
   EXPECT_EQ(celebrations, 1);
+  EXPECT_TRUE(FlyingPoints().empty());  // no score goal to fly to
+
+  placement.ShowTargetScorePoints = true;
+  placement.WasBoardCleared = false;
+  Play(placement);
+  EXPECT_EQ(FlyingPoints(), std::vector<std::string>{"+12"});
+  placement.ScoringData.ScoredPoints = 0;
+  Play(placement);
+  EXPECT_EQ(FlyingPoints().size(), 1u);
+}
+
+TEST_F(ClipBehavioursTest, ABoardClearIsCelebratedOnlyWhereTheGameAndTheBanksRefreshCountAllowIt) {
+  using Kestrel::GameModes;
+  const struct {
+    GameModes mode;
+    int bankRefreshCount;
+    int celebrations;
+  } cases[] = {
+      {GameModes::Classic, 1, 1},
+      {GameModes::Classic, 0, 0},  // before the first refresh of the bank
+      {GameModes::Tutorial, 3, 0},
+  };
+  Clips::PostFigurePlacement placement;
+  placement.WasBoardCleared = true;
+  for (const auto& c : cases) {
+    Kestrel::GameStates::Get().SetGameMode(c.mode);
+    Kestrel::GameStates::Get().BankRefreshCount = c.bankRefreshCount;
+    celebrations = 0;
+    Play(placement);
+    EXPECT_EQ(celebrations, c.celebrations) << EnumName(c.mode) << " " << c.bankRefreshCount;
+  }
 }
 
 TEST_F(ClipBehavioursTest, AnIntroRunsAsItsTrackAndAnAbsorptionWithNothingToFlyLandsAtOnce) {

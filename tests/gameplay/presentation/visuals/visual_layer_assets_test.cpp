@@ -17,6 +17,7 @@ TEST_F(VisualLayerAssetsTest, TheShippedSettingsKeepTheClassicBoardAndMoves) {
   EXPECT_EQ(assets.DropDelayPerCell, 0.1f);
   ASSERT_EQ(assets.TileImageLut->sprites.size(), 9u);
   for (int value = 1; value < 9; ++value) EXPECT_TRUE(assets.TileImageLut->GetSpriteByIndex(value)) << value;
+  EXPECT_TRUE(assets.PreviewCellTemplate);  // the classic cell's, over that table
 
   const CellMovementConfig& magnet = *assets.MovementConfigForMagnet;
   EXPECT_TRUE(magnet.orderCells && magnet.rowFirst && magnet.rowDescending && !magnet.columnDescending);

@@ -1,7 +1,8 @@
 #include "gameplay/presentation/visuals/visual_layer.h"
 
-#include "gameplay/presentation/visuals/tiles/tile_templates.h"
+#include "gameplay/classic/grid_tile.h"
 #include "gameplay/scoring/score_state.h"
+#include "tests/gameplay/presentation/visuals/visual_layer_fixture.h"
 #include "tests/support/app_test.h"
 
 namespace Testing {
@@ -12,30 +13,15 @@ namespace Layered = Kestrel::Layered;
 namespace M = Kestrel::Layered::Messages;
 using Kestrel::MechanicBlockTypes;
 using Kestrel::ScoreState;
+using Kestrel::ShapeColor;
 using Layered::CellPosition;
 using Layered::TileId;
 
 struct VisualLayerTest : AppTest {
   static constexpr float kFrame = 1.f / 60;
 
-  Node& board = Root().AddChild("Board");
-  VisualLayer& layer = [this]() -> VisualLayer& {
-    auto& component = board.Add<VisualLayer>();
-    component.gridT = board;
-    for (auto [field, name] : {std::pair{&component.tilesGroundedT, "Grounded"},
-                               {&component.tilesFlyingT, "Flying"},
-                               {&component.tilesInactiveT, "Waiting"},
-                               {&component.landingIndicatorsT, "Markers"},
-                               {&component.underTilesT, "Under"}})
-      *field = board.AddChild(name);
-    Node& pool = Root().AddChild("Pool");
-    pool.SetActive(false);
-    component.tilePoolInactiveT = pool;
-    auto config = std::make_shared<VisualLayerConfig>();
-    config->Assets = std::make_shared<VisualLayerAssets>(LoadVisualLayerAssets());
-    component.Configure(config, BuildTileConfigs(), {.Layers = {MechanicBlockTypes::Normal}, .tileSprite = TileSprite});
-    return component;
-  }();
+  VisualLayer& layer = AddVisualLayer(Root(), "Board", {.Layers = {MechanicBlockTypes::Normal}});
+  Node& board = layer.GetNode();
   std::optional<CellPosition> clicked;
 
   void Step(std::vector<Layered::Message> messages = {}) {
@@ -103,6 +89,29 @@ TEST_F(VisualLayerTest, TheSanityCheckNamesAndMendsWhatTheViewGotWrong) {
   EXPECT_TRUE(Logged("should have already been *deleted* from the view:\n1"));
   EXPECT_TRUE(Logged("are *missing* from the view:\n3"));
   EXPECT_EQ(layer.EnteredTiles(), std::set{TileId{2}});
+}
+
+TEST_F(VisualLayerTest, ADraggedFigureHoversInTheClassicCellsPicturesAndADropTakesTheHoverAway) {
+  const auto hovered = [this] {
+    std::map<int, float> cells;  // cell → opacity of its hover
+    const auto previews = board.FindAll<Kestrel::GridTileUiPreviewCtrl>();
+    EXPECT_EQ(previews.size(), 64u);
+    for (std::size_t cell = 0; cell < previews.size(); ++cell)
+      if (const float alpha = previews[cell]->cellMainImage->color.a; alpha > 0) {
+        cells[int(cell)] = alpha;
+        EXPECT_TRUE(previews[cell]->cellMainImage->sprite) << cell;
+      }
+    return cells;
+  };
+  Step({Board(),
+        M::SetFigure{
+            .FigureId = Kestrel::FigureId{3}, .Width = 2, .Height = 2, .BlockMap = 0b1011, .Color = ShapeColor::Green},
+        M::FigurePlacementIntentChanged{
+            .Type = Layered::PlacementIntentType::CanPlace, .FigureId = Kestrel::FigureId{3}, .Position = {9}}});
+  EXPECT_EQ(hovered(), (std::map<int, float>{{9, 0.5f}, {10, 0.5f}, {18, 0.5f}}));
+  Step({M::FigurePlacementIntentChanged{.Type = Layered::PlacementIntentType::WillPlace,
+                                        .FigureId = Kestrel::FigureId{3}}});
+  EXPECT_TRUE(hovered().empty());
 }
 
 }  // namespace
