@@ -156,7 +156,7 @@ void DressTile(Node& tile, MechanicBlockTypes kind) {
   }
   body.AddChild("Front").Stretch().Add<Image>("apples/crate_front");
   Node& lid = body.AddChild("Lid").Stretch();
-  AddPiece(lid, "apples/crate_lid", {}, Vec2(2 * kCellSize));
+  lid.Add<Image>("apples/crate_lid");
   auto& shield = tile.Add<Visuals::ActivationShieldHandler>();
   shield.shieldObjects = {lid};
   auto& shown = *tile.Get<Visuals::Tile>();

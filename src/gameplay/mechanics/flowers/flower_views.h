@@ -136,7 +136,7 @@ class SeedViewCtrl : public Component {
   bool flying_ = false;
 };
 
-// TODO(layered-engine): the look of a vine tile in the layered engine.
+// The look of a vine tile in the layered engine.
 class VineThemer : public Component {
  public:
   Handle<Image> image;
