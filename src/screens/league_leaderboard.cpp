@@ -18,7 +18,7 @@ using Corvane::Ui::VisualObject;
 using namespace LeaderboardsModule;
 
 constexpr Vec2 kRowSize{984, 128};
-constexpr float kListTop = 820, kListBottom = 250;
+constexpr float kListTop = 850, kListBottom = 250;
 constexpr Color kPlayerRow = Color::Hex(0x5A53B8);
 constexpr std::array kMedals{Color::Hex(0xFFD23F), Color::Hex(0xD6DCEB), Color::Hex(0xE0975A)};
 constexpr std::array kChestTiers{"Wooden", "Bronze", "Silver", "Gold", "Platinum"};
@@ -57,7 +57,7 @@ ChestView& BuildChest(Node& parent, float size) {
     tiers.push_back({name, Clip().Active(name, 1)});
   }
   AddLooks(node, player, std::move(tiers));
-  AddLooks(node, player, {{"Close", Clip().Scale("", 0.6f)}, {"Open"}}, 0.2f);
+  AddLooks(node, player, {{"Close"}, {"Open"}});
   chest.button = Ui::MakeButton(node);
   return chest;
 }
@@ -80,7 +80,7 @@ void BuildEntryParts(Node& node, EntryParts& parts, Vec2 avatarAt, float avatarS
 // The three places of the podium, first in the middle and highest, each with a glow that shows when it is the
 // player's.
 LeaderboardPodiumView& BuildPodiumPlace(Node& podium, int place) {
-  constexpr std::array kX{0.f, -330.f, 330.f}, kPlinth{200.f, 150.f, 110.f};
+  constexpr std::array kX{0.f, -330.f, 330.f}, kPlinth{150.f, 110.f, 80.f};
   const float plinth = kPlinth[place - 1];
   Node& node = Ui::At(podium.AddChild(fmt::format("Place{}", place)), Anchor::Bottom, {kX[place - 1], 0});
   node.pivot = Anchor::Bottom;
@@ -94,14 +94,17 @@ LeaderboardPodiumView& BuildPodiumPlace(Node& podium, int place) {
   Ui::Icon(base, "Medal", "icons/crown", 80, kMedals[place - 1]);
   // From the node's centre, 260 above its foot.
   const float foot = plinth - 260;
-  BuildEntryParts(node, view.parts, {0, foot + 215}, 160, {0, foot + 110}, 300, {0, foot + 45}, {105, foot + 285}, 96);
+  BuildEntryParts(node, view.parts, {0, foot + 215}, 160, {0, foot + 110}, 300, {0, foot + 45}, {110, foot + 270}, 88);
   return view;
 }
 
+// A line for each way of telling the time left, which its state shows; they open and close together.
 TimerView& BuildCountdown(Node& parent) {
   Node& node = parent.AddChild("Countdown");
   node.size = {600, 56};
   auto& timer = node.Add<TimerView>();
+  Node& opening = node.AddChild("Opening").Stretch();
+  opening.Add<Group>();
   node.Add<VisualObject>();
   auto& states = node.Add<VozazozodeSequencesWrapper>();
   timer.timeStates = states;
@@ -113,7 +116,7 @@ TimerView& BuildCountdown(Node& parent) {
                                          {Type::Hours, "Leagues/Timer/Hours", &timer.textHour},
                                          {Type::Minutes, "Leagues/Timer/Minutes", &timer.textMinute}}) {
     const std::string name(EnumName(type));
-    Text& label = Ui::Label(node, name, "", Theme::kSmall.Sized(40), 600);
+    Text& label = Ui::Label(opening, name, "", Theme::kSmall.Sized(40).Colored(Theme::kAccent), 600);
     label.SetTerm(term);
     label.GetNode().SetActive(false);
     if (type != Type::TimeIsUp) *text = label;
@@ -121,8 +124,6 @@ TimerView& BuildCountdown(Node& parent) {
   }
   looks.push_back({"Seconds", Clip().Active("Minutes", 1)});
   AddLooks(node, states, std::move(looks));
-  // Its text opens and closes by a player of its own.
-  Node& opening = node.AddChild("Opening");
   opening.Add<VisualObject>().AddGroup({{"Close", Clip().Alpha("", 0)}, {"Open"}});
   auto& openClose = opening.Add<VozazozodeSequencesWrapper>();
   for (const char* look : {"Open", "Close"}) openClose.sequences.emplace_back().CrossFade(look, 0);
@@ -138,11 +139,11 @@ LeaderboardTitleView& BuildTitle(Node& page) {
   auto& tint = node.Add<GradientMappingController>();
   title.gradientMappingController = tint;
   Ui::At(Ui::Label(node, "Headline", Term("Leagues/Title"), Theme::kHeadline.Sized(88), 560), Anchor::Top, {40, -10});
-  Ui::At(Tile(node, "Tile", 96, tint), Anchor::Top, {-260, -54});
+  Ui::At(Tile(node, "Tile", 96, tint), Anchor::Top, {-215, -54});
+  title.timerView = Ui::At(BuildCountdown(node), Anchor::Top, {0, -140});
   title.title =
-      Ui::At(Ui::Paragraph(node, "Rule", "", Theme::kBody.Sized(40), Theme::kContentWidth), Anchor::Top, {0, -160});
+      Ui::At(Ui::Paragraph(node, "Rule", "", Theme::kBody.Sized(40), Theme::kContentWidth), Anchor::Top, {0, -215});
   title.title->SetTerm("Leagues/Rule");
-  title.timerView = Ui::At(BuildCountdown(node), Anchor::Top, {0, -260});
   return title;
 }
 
@@ -228,10 +229,13 @@ Node& BuildLeaderboard(Node& parent) {
   BuildList(page, view);
   view.tooltipContainer = page.AddChild("Tooltips").Stretch();
 
-  view.editProfileButton = Ui::At(Ui::SecondaryButton(page, "Profile", Term("Leagues/Board/Profile"), Ui::Hue::Blue),
-                                  Anchor::BottomLeft, {250, 125});
-  view.playButton = Ui::At(Ui::PrimaryButton(page, "Play", Term("Leagues/Board/Play"), "icons/play"),
-                           Anchor::BottomRight, {-300, 125});
+  // Side by side under the list, within the margins.
+  view.editProfileButton =
+      Ui::At(Ui::Sized(Ui::SecondaryButton(page, "Profile", Term("Leagues/Board/Profile"), Ui::Hue::Blue), {400, 148}),
+             Anchor::BottomLeft, {Theme::kMargin + 200, 130});
+  view.playButton =
+      Ui::At(Ui::Sized(Ui::PrimaryButton(page, "Play", Term("Leagues/Board/Play"), "icons/play"), {560, 184}),
+             Anchor::BottomRight, {-Theme::kMargin - 280, 130});
   return page;
 }
 
