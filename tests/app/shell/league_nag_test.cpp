@@ -3,55 +3,16 @@
 #include "shared/shell/app_state.h"
 #include "shared/shell/input_blockers.h"
 #include "shared/shell/popup_sequence.h"
+#include "tests/meta/leagues/league_fakes.h"
 #include "tests/support/app_test.h"
 
 namespace Kestrel::LeaderboardsModule {
 namespace {
 
 using Data::UnlockConditionEnum;
-
-template <class T>
-struct HeldValue final : ISavedValue<T> {
-  std::optional<T>& Value() override { return value; }
-  bool SetValue(std::optional<T> newValue, bool) override {
-    value = std::move(newValue);
-    return true;
-  }
-  void ClearAndBlock() override { value.reset(); }
-  std::optional<T> value = T();
-};
-
-struct Manager final : ILeagueManager {
-  Task<std::optional<RemoteLeagueMetadata>> GetRemoteActiveMetadata() override { co_return std::nullopt; }
-  std::optional<ActiveLeagueData> LoadActiveLeague() override { return league; }
-  Task<ActiveLeagueData> PrepareNewLeague(RemoteLeagueMetadata) override { co_return ActiveLeagueData(); }
-  bool IsNextEventAvailable() override { return false; }
-  bool HasLeagueData() override { return true; }
-  void SaveAsActive(ActiveLeagueData) override {}
-  void StartCurrentLeague() override {}
-  void EndCurrentLeague() override {}
-  void CompleteCurrentLeague(std::optional<LeagueCompletionData>) override {}
-  std::optional<LeagueCompletionData> TryLoadCompletionData() override { return std::nullopt; }
-  std::optional<ActiveLeagueData> league =
-      ActiveLeagueData::FromTier({0}).WithColor("Green").EndsAt(DateTime::UtcNow() + TimeSpan::FromDays(3)).Create();
-};
-
-struct State final : ILeagueStateProvider {
-  bool IsEnabled() override { return true; }
-  bool IsActive() override { return true; }
-  bool IsStarted() override { return true; }
-  bool IsUnlocked() override { return true; }
-  bool HasEnded() override { return ended; }
-  bool IsCompleted() override { return false; }
-  bool ShouldShowEndGameScreen() override { return false; }
-  bool HasLeagueStartedAndEnded() override { return ended; }
-  bool ShouldShowEventStartScreen() override { return false; }
-  bool ShouldShowGameEndAnimation() override { return false; }
-  bool IsLeagueInProgress() override { return true; }
-  bool ShouldShowGameplayProgress() override { return false; }
-  bool ShouldReturnToLobbyFromGameEndFlow() override { return false; }
-  bool ended = false;
-};
+using namespace Fakes;
+using Manager = FakeLeagueManager;
+using State = FakeLeagueState;
 
 struct Unlock final : IUnlockConditionEvaluator {
   bool IsUnlocked(const BaseLiveOpsEventData&) override { return true; }
