@@ -55,6 +55,7 @@ class BaseNagView : public Component {
   static float UnlockProgress(int current, int target);
 
   void SetupModel(std::shared_ptr<NagModel> model) { nagModel_ = std::move(model); }
+  const std::shared_ptr<NagModel>& Model() const { return nagModel_; }
   // Shows what the model says now; nothing, and no tap, without one.
   void UpdateView();
   // "+N", then the side's accumulation; ends when that has played.

@@ -13,11 +13,11 @@ class AssetSource;
 namespace Kestrel {
 
 class DebugScreenView;
-class LeaderboardPlayerEntryView;
-class LeaderboardView;
 class RewardTooltipView;
 class RewardView;
 namespace LeaderboardsModule {
+class LeaderboardPlayerEntryView;
+class LeaderboardView;
 class LeaderboardsInfoPopupView;
 class ProfileCreationPopupView;
 }  // namespace LeaderboardsModule
@@ -26,10 +26,10 @@ template <class View>
 using ViewSource = std::shared_ptr<Corvane::Ui::AssetSource<View>>;
 
 struct AppViewSources {
-  ViewSource<Kestrel::LeaderboardView> LeaderboardView;
+  ViewSource<LeaderboardsModule::LeaderboardView> LeaderboardView;
   ViewSource<LeaderboardsModule::ProfileCreationPopupView> LeaderboardProfileCreationPopupView;
   ViewSource<LeaderboardsModule::LeaderboardsInfoPopupView> LeaderboardsInfoPopupView;
-  ViewSource<Kestrel::LeaderboardPlayerEntryView> LeaderboardPlayerEntryView;
+  ViewSource<LeaderboardsModule::LeaderboardPlayerEntryView> LeaderboardPlayerEntryView;
   ViewSource<Kestrel::RewardTooltipView> RewardTooltipView;
   ViewSource<DebugScreenView> DebugScreen;
 };

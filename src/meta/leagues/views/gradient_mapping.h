@@ -11,11 +11,9 @@
 
 namespace Kestrel {
 
-// TODO(leagues): the leagues' registration keeps it for the run.
 // The shipped profile: the seven gradient maps and the colours of the texts that name them.
 std::shared_ptr<TintableTileProfileSet> LoadLeagueTileProfile();
 
-// TODO(leagues): the league screens tint their tiles with it.
 class GradientMappingController : public Component {
  public:
   // Material is emptied first. False, with an error logged, for a name that is no league colour or a profile that

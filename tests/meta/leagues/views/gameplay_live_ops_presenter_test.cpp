@@ -2,56 +2,16 @@
 
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
+#include "tests/meta/leagues/league_fakes.h"
 #include "tests/support/app_test.h"
 
 namespace Kestrel::LeaderboardsModule {
 namespace {
 
 using Corvane::GameEndReason;
-
-template <class T>
-struct HeldValue final : ISavedValue<T> {
-  std::optional<T>& Value() override { return value; }
-  bool SetValue(std::optional<T> newValue, bool) override {
-    value = std::move(newValue);
-    ++saves;
-    return true;
-  }
-  void ClearAndBlock() override { value.reset(); }
-  std::optional<T> value = T();
-  int saves = 0;
-};
-
-struct Progress final : ILeagueStateProvider {
-  bool IsEnabled() override { return true; }
-  bool IsActive() override { return true; }
-  bool IsStarted() override { return inProgress; }
-  bool IsUnlocked() override { return true; }
-  bool HasEnded() override { return false; }
-  bool IsCompleted() override { return false; }
-  bool ShouldShowEndGameScreen() override { return false; }
-  bool HasLeagueStartedAndEnded() override { return false; }
-  bool ShouldShowEventStartScreen() override { return false; }
-  bool ShouldShowGameEndAnimation() override { return false; }
-  bool IsLeagueInProgress() override { return inProgress; }
-  bool ShouldShowGameplayProgress() override { return false; }
-  bool ShouldReturnToLobbyFromGameEndFlow() override { return false; }
-  bool inProgress = true;
-};
-
-struct Manager final : ILeagueManager {
-  Task<std::optional<RemoteLeagueMetadata>> GetRemoteActiveMetadata() override { co_return std::nullopt; }
-  std::optional<ActiveLeagueData> LoadActiveLeague() override { return league; }
-  Task<ActiveLeagueData> PrepareNewLeague(RemoteLeagueMetadata) override { co_return ActiveLeagueData(); }
-  bool IsNextEventAvailable() override { return false; }
-  bool HasLeagueData() override { return true; }
-  void SaveAsActive(ActiveLeagueData) override {}
-  void StartCurrentLeague() override {}
-  void EndCurrentLeague() override {}
-  void CompleteCurrentLeague(std::optional<LeagueCompletionData>) override {}
-  std::optional<LeagueCompletionData> TryLoadCompletionData() override { return std::nullopt; }
-  std::optional<ActiveLeagueData> league = ActiveLeagueData::FromTier({0}).WithColor("Green").Create();
-};
+using namespace Fakes;
+using Manager = FakeLeagueManager;
+using Progress = FakeLeagueState;
 
 struct Calculator final : ILeaderboardGameScoreCalculator {
   bool HasScoreToAnimate() const override { return toAnimate > 0; }
