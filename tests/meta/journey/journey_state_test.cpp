@@ -83,6 +83,19 @@ TEST_F(JourneyStateTest, AWonLevelIsSavedAsWonBeforeTheJourneyMovesOn) {
   EXPECT_EQ(SagaState::GetLevelIdx(), 4);
 }
 
+TEST_F(JourneyStateTest, LostPreferencesLeaveTheJourneyThatItsProgressFileNames) {
+  StartAt(3);
+  Install(Levels(10));
+  for (const bool sameJourney : {true, false}) {
+    Restart();
+    Preferences::DeleteAll();
+    if (!sameJourney) StoreEvents({Event(2, "1", 0, R"({"levels_file_id":1})")});
+    JourneyGameServerState::CheckAndSetNextJourneyOffline();
+    Install(Levels(10));
+    EXPECT_EQ(JourneyState::CurrentLevelIndex(), sameJourney ? 3 : 0) << sameJourney;
+  }
+}
+
 TEST_F(JourneyStateTest, AnIndexBeyondTheLevelsWaitsForTheNextSetter) {
   StartAt(25);
   Install(Levels(20));

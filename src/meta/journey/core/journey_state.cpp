@@ -376,6 +376,16 @@ void JourneyState::NewJourneySetLastJourneyKey() {
   SetLastJourneyPreferencesKeyCmd::Execute(GetCurrentEventGuidQry::Execute().value_or(""));
 }
 
+std::optional<int> JourneyState::SavedJourneyId() {
+  const std::string text = D().journeyService.LoadData();
+  try {
+    return IsBlank(text) ? std::nullopt
+                         : std::optional(ParseJson<JourneyDto>(text, JsonFlags::Fields).gameServerJourneyVariantId);
+  } catch (const JsonError&) {
+    return std::nullopt;
+  }
+}
+
 std::shared_ptr<GameServerJourneyDataModel> JourneyState::GetGameServerJourneyDataModel() { return L().levels; }
 
 std::shared_ptr<JourneyDataModel> JourneyState::GetJourneyDataModel() { return L().journey; }
