@@ -77,7 +77,7 @@ struct FaultFlow : Testing::FlowTest {
         if (level != LogLevel::Info) errors.emplace(text);
       });
     });
-    // Damaged preferences forget the tutorial, which is played again and leads into the saved game.
+    // A first start plays the tutorial on the way.
     Reach(*game, Destination::Classic);
   }
   Json Board() const { return game->State()["board"]; }
