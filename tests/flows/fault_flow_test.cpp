@@ -1,8 +1,5 @@
 // The game against what can go wrong around it: a kill at any moment, damaged files, a disk that takes no more, and a
 // player who does anything at all. scripts/soak runs the same checks at length, on the real program.
-#include <sys/resource.h>
-
-#include <csignal>
 #include <fstream>
 
 #include "engine/core/strings.h"
@@ -10,6 +7,7 @@
 #include "shared/shell/scene_loading.h"
 #include "tests/driver/player.h"
 #include "tests/support/flow_test.h"
+#include "tests/support/full_disk.h"
 
 namespace Kestrel {
 namespace {
@@ -79,7 +77,7 @@ struct FaultFlow : Testing::FlowTest {
         if (level != LogLevel::Info) errors.emplace(text);
       });
     });
-    // Damaged preferences forget the tutorial, which is played again and leads into the saved game.
+    // A first start plays the tutorial on the way.
     Reach(*game, Destination::Classic);
   }
   Json Board() const { return game->State()["board"]; }
@@ -192,17 +190,11 @@ TEST_F(FaultFlow, AFullDiskKeepsTheLastGoodSave) {
   ASSERT_EQ(Play(*game, 2), 2);
   const Json saved = Board();
   {
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    const rlimit full{.rlim_cur = 0, .rlim_max = limit.rlim_max};
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &full);
+    const Testing::FullDisk full;
     EXPECT_EQ(Play(*game, 3), 3);
     game->Pause();
     game->Resume();
     game->RunFrames(2);  // Lets the writes under way fail.
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, oldHandler);
   }
   Kill();
   ExpectEveryFileParses();

@@ -70,9 +70,11 @@ SessionStorageManager::SessionStorageManager(Container& container)
     : storage_(container.Resolve<Corvane::StorageContainer>()) {}
 
 int SessionStorageManager::GetLobbyViewCount() const { return storage_->Load(kLobbyViewsKey, 0); }
-void SessionStorageManager::IncrementLobbyViewCounter() { storage_->Save(kLobbyViewsKey, GetLobbyViewCount() + 1); }
+void SessionStorageManager::IncrementLobbyViewCounter() { storage_->TrySave(kLobbyViewsKey, GetLobbyViewCount() + 1); }
 int SessionStorageManager::GetGameStartsCount() const { return storage_->Load(kGameStartsKey, 0); }
-void SessionStorageManager::IncrementGameStartsCounter() { storage_->Save(kGameStartsKey, GetGameStartsCount() + 1); }
+void SessionStorageManager::IncrementGameStartsCounter() {
+  storage_->TrySave(kGameStartsKey, GetGameStartsCount() + 1);
+}
 
 void IncentEvents::Members(JsonMembers& m) {
   m("game_end_lumivo", GameEndLumivo);

@@ -4,6 +4,7 @@
 #include "engine/io/preferences.h"
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/scoring/score_state.h"
+#include "gameplay/session/game_persistence_state.h"
 #include "shared/data/board.h"
 #include "shared/data/shape.h"
 
@@ -37,7 +38,13 @@ struct TutorialRecord {
 }  // namespace
 
 bool TutorialState::DidCompleteTutorial() {
-  return Preferences::GetInt(OlderCompletedKey) >= 1 || Preferences::GetInt(CompletedKey) > 0;
+  if (Preferences::HasKey(OlderCompletedKey) || Preferences::HasKey(CompletedKey))
+    return Preferences::GetInt(OlderCompletedKey) >= 1 || Preferences::GetInt(CompletedKey) > 0;
+  // Preferences can be lost on their own (a damaged file is set aside). A saved game is never the tutorial's board and
+  // is made only after the tutorial has begun, which counts as done: the mark is written again.
+  if (!GamePersistenceState::HasClassicSessionData() && !GamePersistenceState::HasJourneySessionData()) return false;
+  SetDidCompleteTutorial(true);
+  return true;
 }
 
 void TutorialState::SetDidCompleteTutorial(bool completed) {

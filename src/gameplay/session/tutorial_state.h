@@ -27,6 +27,7 @@ class TutorialState : public StaticState<TutorialState> {
   // Every set notifies, also one that changes nothing.
   Palefern::GenericObservable<int> CurrentRoundIdx{0};
 
+  // Without the mark (lost preferences), a saved game shows that the tutorial was done and writes the mark again.
   static bool DidCompleteTutorial();
   // Saves the preferences at once.
   static void SetDidCompleteTutorial(bool completed);

@@ -54,9 +54,10 @@ std::pair<BinaryQueue::Header, std::vector<BinaryQueue::Span>> BinaryQueue::Pars
     *field = reader.Read<std::int64_t>();
   const bool ringed = h.lastElementEnd < h.firstElementStart;
 
-  const std::int64_t end = h.bufferSize + HeaderSize;
+  // Checked before anything is added to it, which would overflow for a size near the largest.
   if (h.bufferSize <= 0 || h.bufferSize > std::int64_t(image.size()) - HeaderSize)
     Damaged(path, fmt::format("a data area of {} bytes in a file of {}", h.bufferSize, image.size()));
+  const std::int64_t end = h.bufferSize + HeaderSize;
   for (const std::int64_t position : {h.firstElementStart, h.lastUnringedElementEnd, h.lastElementEnd})
     if (position < HeaderSize || position > end)
       Damaged(path, fmt::format("the position {} lies outside the data area", position));

@@ -55,6 +55,10 @@ void PreferencesEx::RenameFloatKey(std::string_view oldKey, std::string_view new
   Rename(oldKey, newKey, Preferences::GetFloat, Preferences::SetFloat);
 }
 
+void StorageContainer::LogFailedSave(std::string_view key, const FileError& error) {
+  SDK::Logger().Error("[CRVSDK] Failed to save \"{}\": {}", key, error.what());
+}
+
 void PreferencesEx::LogUnreadable(std::string_view key) {
   SDK::Logger().Error("[CRVSDK] Failed to deserialize json from preferences \"{}\"", key);
   SDK::Logger().Exception();

@@ -3,6 +3,7 @@
 // The kit offers this to games; this game uses it in part.
 #pragma once
 
+#include "engine/io/files.h"
 #include "engine/io/preferences.h"
 #include "kit/core/json_helper.h"
 #include "prelude.h"
@@ -44,7 +45,7 @@ struct PreferencesEx {
   static void LogUnreadable(std::string_view key);
 };
 
-// A folder of the persistent data directory. Saving throws FileError; loading never does.
+// A folder of the persistent data directory. Saving throws FileError, or with TrySave logs it; loading never throws.
 class StorageContainer : public Object {
  public:
   explicit StorageContainer(std::string_view folderName);
@@ -52,6 +53,17 @@ class StorageContainer : public Object {
   template <class T>
   void Save(std::string_view key, const T& value) const {
     JSON::SerializeToFile(FilePathForKey(key), ToJson(value));
+  }
+  // For a value that a run can go on without: a full or read-only disk is logged, and the saved value stays.
+  template <class T>
+  bool TrySave(std::string_view key, const T& value) const {
+    try {
+      Save(key, value);
+      return true;
+    } catch (const FileError& error) {
+      LogFailedSave(key, error);
+      return false;
+    }
   }
   template <class T>
   T Load(std::string_view key, T defaultValue = T()) const {
@@ -64,6 +76,9 @@ class StorageContainer : public Object {
   void DeleteAll() const;
 
   std::filesystem::path SavePath;
+
+ private:
+  static void LogFailedSave(std::string_view key, const FileError& error);
 };
 
 // Its files hold the value together with the time of the save.

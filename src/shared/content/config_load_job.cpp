@@ -26,18 +26,26 @@ Task<> ConfigFile::FetchData(std::string url) {
 Task<> ConfigFile::Download(std::string url) {
   const bool arrived = !(co_await FileDownloader::Instance().DownloadFile(url)).empty();
   Log::Info(R"(File: "{}" was {}downloaded from "{}")", fileKey_, arrived ? "" : "not ", url);
-  if (arrived) saveService_->SetString(fileKey_ + "_url", url);
+  if (!arrived) co_return;
+  if (!Take(url)) {
+    Log::Error(R"(File: "{}" from "{}" holds no record; the previous one stays)", fileKey_, url);
+    FileDownloader::Instance().Discard(url);
+    co_return;
+  }
+  saveService_->SetString(fileKey_ + "_url", url);
 }
 
-void ConfigFile::Read(const std::function<bool(const std::string&)>& take) {
-  FileDownloader& downloader = FileDownloader::Instance();
-  const std::string url = CachedUrl();
+bool ConfigFile::Read(const std::string& url, const std::function<bool(const std::string&)>& take) const {
   try {
-    if (take(Files::ReadText(downloader.LocalFilenameForUrl(url)).value_or(""))) return;
+    return take(Files::ReadText(FileDownloader::Instance().LocalFilenameForUrl(url)).value_or(""));
   } catch (const std::exception& error) {
     Log::Error(R"(File: "{}" from "{}" is unreadable: {})", fileKey_, url, error.what());
+    return false;
   }
-  downloader.Discard(url);
+}
+
+void ConfigFile::Forget() {
+  FileDownloader::Instance().Discard(CachedUrl());
   saveService_->SetString(fileKey_ + "_url", "");
 }
 

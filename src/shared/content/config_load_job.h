@@ -1,5 +1,5 @@
 // A configuration file that is downloaded once for each address that it is given, and read back from the kit's download
-// cache. The address of the last good download is kept between runs.
+// cache. The address of the last good download is kept between runs: a download that does not parse replaces nothing.
 #pragma once
 
 #include "prelude.h"
@@ -13,15 +13,19 @@ class ConfigFile : public Object {
  public:
   ConfigFile(std::string fileKey, std::shared_ptr<ISaveService> saveService);
 
-  // Waits for a fetch in progress first. After a failure the previous file stays in force.
+  // Waits for a fetch in progress first. After a failure, or a file that does not parse, the previous file stays in
+  // force.
   Task<> FetchData(std::string url);
   std::string CachedUrl() const;
   bool HasCachedData() const { return !CachedUrl().empty(); }
 
  protected:
-  // Hands the file's text to `take`. A file that this throws on, or answers false for, is forgotten, so that the next
-  // fetch downloads it again.
-  void Read(const std::function<bool(const std::string&)>& take);
+  // Reads the cached file of `url` and keeps its record; false when it is unreadable or holds no record.
+  virtual bool Take(const std::string& url) = 0;
+  // Hands the text of the cached file of `url` to `take`: false when it is unreadable, or `take` throws or says false.
+  bool Read(const std::string& url, const std::function<bool(const std::string&)>& take) const;
+  // Forgets the cached file, so that the next fetch downloads it again.
+  void Forget();
 
  private:
   Task<> Download(std::string url);
@@ -43,10 +47,19 @@ class ConfigLoadJob : public ConfigFile {
   std::shared_ptr<T> LoadData() {
     if (const std::string url = CachedUrl(); url != dataUrl_) {
       data_ = nullptr;
-      if (!url.empty()) Read([this](const std::string& text) { return (data_ = parse_(text)) != nullptr; });
-      dataUrl_ = CachedUrl();
+      dataUrl_ = "";
+      if (!url.empty() && !Take(url)) Forget();
     }
     return data_;
+  }
+
+ protected:
+  bool Take(const std::string& url) override {
+    std::shared_ptr<T> data;
+    if (!Read(url, [&](const std::string& text) { return (data = parse_(text)) != nullptr; })) return false;
+    data_ = std::move(data);
+    dataUrl_ = url;
+    return true;
   }
 
  private:

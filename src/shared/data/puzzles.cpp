@@ -133,7 +133,7 @@ void PuzzleProgressionDataModel::Members(JsonMembers& m) {
 void GachaProgressionDataModel::Members(JsonMembers& m) {
   JSON_FIELDS(m, totalGachaReceived, pendingGachaResults, totalJourneyGachaReceived, lastRewardedGachaJourneyLevel,
               totalClassicGachaReceived, classicCurrentProbabilityGachaReceived,
-              cumulativeScoreSinceLastClassicGachaReceived, classicProbabilityIndex);
+              cumulativeScoreSinceLastClassicGachaReceived, classicProbabilityIndex, journeyGachaDrawnAtSagaLevel);
 }
 
 void IQPuzzleFtueProgressionDataModel::Members(JsonMembers& m) {

@@ -238,6 +238,8 @@ struct GachaProgressionDataModel {
   std::shared_ptr<IQPuzzleGachaResultsDataModel> pendingGachaResults;  // A chest not yet opened.
   unsigned totalJourneyGachaReceived = 0;
   int lastRewardedGachaJourneyLevel = 0;
+  // The saga level whose win drew the last journey chest: a win replayed after a kill draws none again.
+  int journeyGachaDrawnAtSagaLevel = -1;
   unsigned totalClassicGachaReceived = 0, classicCurrentProbabilityGachaReceived = 0;
   int cumulativeScoreSinceLastClassicGachaReceived = 0, classicProbabilityIndex = 0;
 

@@ -18,6 +18,8 @@ struct IDataServiceWrapper {
   // Both write the file at once.
   virtual void Save() = 0;
   virtual void Save(T value) = 0;
+  // Writes the file again when the last write failed (a full disk that may have room now); true when it is written.
+  virtual bool SaveIfFailed() = 0;
 };
 
 // Reads its file once. Where that holds no record the default is written; a damaged file is set aside first.
@@ -30,10 +32,14 @@ class DataServiceWrapper : public IDataServiceWrapper<T> {
   }
 
   T& Value() override { return value_; }
-  void Save() override { dataService_.SaveData(ToJsonText(value_)); }
+  void Save() override { failed_ = !dataService_.TrySaveData(ToJsonText(value_)); }
   void Save(T value) override {
     value_ = std::move(value);
     Save();
+  }
+  bool SaveIfFailed() override {
+    if (failed_) Save();
+    return !failed_;
   }
 
  private:
@@ -52,6 +58,7 @@ class DataServiceWrapper : public IDataServiceWrapper<T> {
 
   Palefern::PersistentJsonService dataService_;
   T value_;
+  bool failed_ = false;
 };
 
 struct DataServiceWrapperFactory {

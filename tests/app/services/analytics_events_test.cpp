@@ -13,12 +13,14 @@
 #include "gameplay/session/game_length.h"
 #include "gameplay/session/game_states.h"
 #include "kit/core/remote_config.h"
+#include "kit/core/storage.h"
 #include "meta/journey/core/journey_files.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_state.h"
 #include "shared/data/journey.h"
 #include "shared/services/saved_values.h"
 #include "tests/support/app_test.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/recording_tracker.h"
 #include "tests/support/remote_config.h"
 
@@ -137,6 +139,22 @@ TEST_F(AnalyticsEvents, FunnelMilestonesAreSentOncePerInstallation) {
     EXPECT_EQ(analytics.Take().size(), run == 0 ? 2u : 0u) << run;
     Restart();
   }
+}
+
+TEST_F(AnalyticsEvents, TheSessionCountsGoOnWithoutADiskThatTakesThem) {
+  Container container;
+  container.RegisterInstance(std::make_shared<Corvane::StorageContainer>("SessionStorage"));
+  SessionStorageManager session(container);
+  session.IncrementGameStartsCounter();
+  {
+    const FullDisk full;
+    EXPECT_NO_THROW(session.IncrementGameStartsCounter());
+    EXPECT_NO_THROW(session.IncrementLobbyViewCounter());
+  }
+  EXPECT_EQ(session.GetGameStartsCount(), 1) << "the saved count stays";
+  session.IncrementGameStartsCounter();
+  EXPECT_EQ(session.GetGameStartsCount(), 2);
+  EXPECT_TRUE(Logged("Failed to save"));
 }
 
 TEST_F(AnalyticsEvents, TheIncentiveListsFollowTheRemoteConfiguration) {

@@ -1,4 +1,6 @@
+#include "engine/io/files.h"
 #include "gameplay/scoring/inv_hand_config_utils.h"
+#include "kit/core/file_downloader.h"
 #include "shared/content/asset_bundle_state.h"
 #include "shared/content/config_load_job.h"
 #include "shared/content/download_orchestrator.h"
@@ -134,7 +136,7 @@ TEST_F(Downloads, TheProbeAnnouncesEachChangeTwiceAndTakesOnly200InTime) {
   EXPECT_TRUE(GetIsSlowConnectionQry::Execute());
 }
 
-TEST_F(Downloads, AConfigurationFileIsFetchedOncePerAddressUnlessItIsUnreadable) {
+TEST_F(Downloads, AConfigurationFileIsFetchedOncePerAddressAndABadOneReplacesNothing) {
   const auto job =
       std::make_shared<ConfigLoadJob<std::vector<int>>>("list", std::make_shared<PreferencesSaveService>());
   const auto fetch = [&](const std::string& name) {
@@ -148,10 +150,20 @@ TEST_F(Downloads, AConfigurationFileIsFetchedOncePerAddressUnlessItIsUnreadable)
   EXPECT_EQ(requests.size(), 1u);
   EXPECT_THAT(fetch("missing"), Pointee(ElementsAre(1)));
 
-  EXPECT_FALSE(fetch("two"));
-  EXPECT_FALSE(job->HasCachedData());
+  for (const char* bad : {"[2,", "", "{\"a\":1}", "\xff\xfe"}) {
+    served[UrlOf("two")] = bad;
+    EXPECT_THAT(fetch("two"), Pointee(ElementsAre(1))) << bad;
+    EXPECT_EQ(job->CachedUrl(), UrlOf("one"));
+  }
+  const auto again =
+      std::make_shared<ConfigLoadJob<std::vector<int>>>("list", std::make_shared<PreferencesSaveService>());
+  EXPECT_THAT(again->LoadData(), Pointee(ElementsAre(1)));
+
   served[UrlOf("two")] = "[2]";
   EXPECT_THAT(fetch("two"), Pointee(ElementsAre(2)));
+  Files::Write(Corvane::FileDownloader::Instance().LocalFilenameForUrl(UrlOf("two")), "[2,");
+  EXPECT_FALSE(again->LoadData());
+  EXPECT_FALSE(again->HasCachedData());
 }
 
 TEST_F(Downloads, ThePlainClientChecksTheAddressAndGivesUpInTime) {

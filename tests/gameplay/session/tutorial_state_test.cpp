@@ -5,6 +5,7 @@
 #include "engine/io/preferences.h"
 #include "engine/io/resources.h"
 #include "gameplay/scoring/score_state.h"
+#include "gameplay/session/game_persistence_state.h"
 #include "shared/data/shape.h"
 #include "tests/support/app_test.h"
 
@@ -31,6 +32,26 @@ TEST_F(TutorialStateTest, EitherKeyCountsAsCompletedAndOnlyTheNewOneIsWritten) {
   Restart();  // Saved at once.
   EXPECT_EQ(Preferences::GetInt(TutorialState::CompletedKey), 1);
   EXPECT_FALSE(Preferences::HasKey(TutorialState::OlderCompletedKey));
+}
+
+// Preferences can be lost on their own (a damaged file is set aside); the saved game is never the tutorial's.
+TEST_F(TutorialStateTest, WithoutTheMarkASavedGameShowsTheTutorialDone) {
+  EXPECT_FALSE(TutorialState::DidCompleteTutorial());
+  for (const bool classic : {true, false}) {
+    Restart();
+    Preferences::DeleteAll();
+    const GamePersistenceDataModel game{.gameState = GameStateDTO{}, .gridData = std::vector<int>(kBoardCells)};
+    (classic ? GamePersistenceState::SaveClassic
+             : GamePersistenceState::SaveJourney)(std::make_shared<GamePersistenceDataModel>(game));
+    Restart();
+    Preferences::DeleteAll();
+    EXPECT_TRUE(TutorialState::DidCompleteTutorial()) << classic;
+    EXPECT_EQ(Preferences::GetInt(TutorialState::CompletedKey), 1) << "written again";
+    // A mark that is there holds.
+    Preferences::SetInt(TutorialState::CompletedKey, 0);
+    EXPECT_FALSE(TutorialState::DidCompleteTutorial()) << classic;
+    GamePersistenceState::ClearSaveForGameMode(classic ? GameModes::Classic : GameModes::Journey);
+  }
 }
 
 TEST_F(TutorialStateTest, OnlyJourneyInAnyCaseLeadsIntoTheJourney) {

@@ -158,6 +158,7 @@ TEST_F(BinaryQueueTest, AFileThatDoesNotHoldTogetherIsRefused) {
       {"no header", std::string(12, '\0')},
       {"an area larger than the file", Header(std::int64_t(1) << 40, 40, 40, 40, 0) + element + area},
       {"an empty area", Header(0, 40, 40, 40, 0)},
+      {"an area of almost the largest size", Header(std::numeric_limits<std::int64_t>::max() - 1, 40, 40, 40, 0)},
       {"more elements than fit", Header(102400, 40, 49, 49, 1'000'000'000) + element + area},
       {"a position outside the area", Header(102400, 40, 49, 1 << 30, 1) + element + area},
       {"a length past the file", Header(102400, 40, 49, 49, 1) + "\xff\xff\xff\x7f" + "hello" + area},

@@ -1,6 +1,7 @@
 #include "meta/journey/inventory/item_containers.h"
 
 #include "tests/meta/journey/chests_fixture.h"
+#include "tests/support/full_disk.h"
 
 namespace Kestrel {
 namespace {
@@ -190,6 +191,22 @@ TEST_F(ItemContainersStartTest, LeaderboardContainersWaitForAConfigurationThatEn
   Testing::PowerupsTest::UseAllPowerups();
   RunFrames(2);
   EXPECT_EQ(Grants().size(), 2u);
+  EXPECT_EQ(Store()->GetNumberOfContainers(), 1);
+}
+
+// Or a later start, finding the win not on record, would award its chest again.
+TEST_F(ItemContainersTest, AWinRecordedOnAFullDiskIsWrittenOnceThereIsRoom) {
+  {
+    const Testing::FullDisk full;
+    Store()->RecordSagaWin(4, Chest(8, ItemSourceType::Saga, {{"shuffle_powerup", 1}}));
+    RunSeconds(2);
+  }
+  EXPECT_THAT(StoredContainers(), testing::Not(testing::HasSubstr(R"("last_saga_win":4)")));
+  RunSeconds(2);
+  EXPECT_THAT(StoredContainers(), testing::HasSubstr(R"("last_saga_win":4)"));
+  Restart();
+  StartScope();
+  EXPECT_EQ(Store()->GetLastSagaWin(), 4);
   EXPECT_EQ(Store()->GetNumberOfContainers(), 1);
 }
 

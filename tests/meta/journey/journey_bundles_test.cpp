@@ -67,6 +67,17 @@ TEST_F(JourneyBundles, TheLevelsLoadOnceTheCachedRewardsAndMainBundlesAreOpen) {
   EXPECT_TRUE(requests.empty() || std::ranges::none_of(requests, [](auto& url) { return Contains(url, "levels"); }));
 }
 
+// A damaged cached award bundle is fetched again on its own: the levels' load goes on after it.
+TEST_F(JourneyBundles, AnAwardBundleFetchedAgainAloneResumesTheLevelsLoad) {
+  Cache("j1-main");
+  Serve("j1-awards");
+  served[UrlOf("levels-1.json")] = JourneyTest::Levels(9);
+  JourneyGameServerState::CheckIfCurrentJourneyAssetsLoaded();
+  RunSeconds(2);
+  EXPECT_TRUE(IsBundleCachedQry::Execute("j1-awards"));
+  EXPECT_EQ(JourneyState::GetLevelCount(), 9);
+}
+
 TEST_F(JourneyBundles, OnlineTheMissingBundlesAreDownloadedBeforeTheLevels) {
   Serve("j1-awards");
   Serve("j1-main");

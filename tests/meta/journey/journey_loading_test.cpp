@@ -97,6 +97,24 @@ TEST_F(JourneyLoading, EachBrokenBodyLeavesTheJourneyAndItsCopiesAsTheyWere) {
   }
 }
 
+// With no journey in force, as at a first start, a bad answer is no reason to be without one.
+TEST_F(JourneyLoading, AtAFirstStartABrokenBodyFallsBackToTheStoredCopies) {
+  for (const char* body : {"", "{}", R"({"levels":[]})", R"({"id":"journey","levels":[{"id":"L0"},)"}) {
+    Fresh();
+    server.Connect();
+    NetworkState::SetIsOfflineMode(false);
+    StoreEvents({Event(1, "1", 0, Config(1, "/levels/journey-1.json"))});
+    JourneyGameServerState::CheckAndSetNextJourneyOffline();
+    Resources::Override("OfflineData/offline-journey-levels", Levels(7));
+    Serve(body);
+    const std::size_t asked = server.Requests("/levels/").size();
+    EXPECT_EQ(Load(), true) << body;
+    EXPECT_EQ(server.Requests("/levels/").size(), asked + 1) << body;
+    EXPECT_EQ(JourneyState::GetLevelCount(), 7) << body;
+    EXPECT_EQ(JourneyState::GetJourneyDataModel()->assetLoadType, AssetLoadTypes::Resources) << body;
+  }
+}
+
 TEST_F(JourneyLoading, OfflineTheCacheThenTheLastFileAppliedThenTheShippedFileGiveTheJourney) {
   struct Case {
     std::string cache, applied, shipped;

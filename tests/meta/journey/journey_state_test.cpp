@@ -13,6 +13,7 @@
 #include "meta/journey/saga/saga_state.h"
 #include "shared/content/asset_bundle_state.h"
 #include "tests/meta/journey/journey_fixture.h"
+#include "tests/support/full_disk.h"
 
 namespace Testing {
 namespace {
@@ -81,6 +82,37 @@ TEST_F(JourneyStateTest, AWonLevelIsSavedAsWonBeforeTheJourneyMovesOn) {
   Install(Levels(10));
   EXPECT_EQ(JourneyState::GetCurrentLevelId(), "L4");
   EXPECT_EQ(SagaState::GetLevelIdx(), 4);
+}
+
+// The chest store writes the win once there is room too; a start that found only the chest would replay the level.
+TEST_F(JourneyStateTest, AWinSavedOnAFullDiskIsWrittenOnceThereIsRoom) {
+  StartAt(3);
+  Install(Levels(10));
+  {
+    const FullDisk full;
+    HandleJourneyLevelWonCmd::Execute();
+    RunSeconds(2);
+  }
+  EXPECT_THAT(Read("user-journey-data.json"), testing::HasSubstr(R"("currentLevelIndex":3,)"));
+  RunSeconds(2);
+  EXPECT_THAT(Read("user-journey-data.json"), testing::HasSubstr(R"("currentLevelIndex":4,)"));
+  Restart();
+  JourneyGameServerState::CheckAndSetNextJourneyOffline();
+  Install(Levels(10));
+  EXPECT_EQ(JourneyState::GetCurrentLevelId(), "L4");
+}
+
+TEST_F(JourneyStateTest, LostPreferencesLeaveTheJourneyThatItsProgressFileNames) {
+  StartAt(3);
+  Install(Levels(10));
+  for (const bool sameJourney : {true, false}) {
+    Restart();
+    Preferences::DeleteAll();
+    if (!sameJourney) StoreEvents({Event(2, "1", 0, R"({"levels_file_id":1})")});
+    JourneyGameServerState::CheckAndSetNextJourneyOffline();
+    Install(Levels(10));
+    EXPECT_EQ(JourneyState::CurrentLevelIndex(), sameJourney ? 3 : 0) << sameJourney;
+  }
 }
 
 TEST_F(JourneyStateTest, AnIndexBeyondTheLevelsWaitsForTheNextSetter) {

@@ -168,6 +168,20 @@ TEST_F(GachaEarningTest, JourneyChestsComeAtTheScheduledLevels) {
   EXPECT_EQ(rewarded, (std::vector{3, 7, 10, 13, 17, 20}));
 }
 
+// A kill during the winning move can leave the chest saved and the win not: the win replayed draws no second chest.
+TEST_F(GachaEarningTest, AJourneyChestIsDrawnOnceForItsLevel) {
+  WinJourney(2);
+  ASSERT_EQ(Pending(), "wooden Journey 2 at 3");
+  Restart();
+  Apply();
+  RewardPendingGachaResultsCmd::Execute();
+  ASSERT_EQ(Pending(), "none");
+  WinJourney(2);
+  EXPECT_EQ(Pending(), "none");
+  WinJourney(6);
+  EXPECT_EQ(Pending(), "bronze Journey 3 at 7");
+}
+
 TEST_F(GachaEarningTest, AStartingJourneyScheduleServesTheLevelsItCovers) {
   chests->journeyGachaConfig->startingGachaRewardSchedule = Schedule(4, {{"bronze", 2}});
   WinJourney(1);  // Level 2.

@@ -146,6 +146,23 @@ TEST_F(GachaRewardsTest, TheForcedFirstChestHoldsExactlyItsPieces) {
   GetGachaRewardsQry::Execute(chest, random);
   EXPECT_EQ(chest.gachaRarity, "wooden");
   EXPECT_EQ(chest.piecesAwarded, std::vector<std::string>{"f2"});
+
+  // Checked against the configuration: pieces it does not have, or named twice, are dropped.
+  auto& forced = *config->ftueConfigDataModel->ftueFirstGachaForcedResults;
+  forced.piecesAwarded = {"f2", "nothing", "f2", ""};
+  forced.rewardedVideoPieces = {{.piece = "o1"}, {.piece = "f2"}, {.piece = "gone"}};
+  GetGachaRewardsQry::Execute(chest, random);
+  EXPECT_EQ(chest.piecesAwarded, std::vector<std::string>{"f2"});
+  ASSERT_EQ(chest.rewardedVideoPieces.size(), 1u);
+  EXPECT_EQ(chest.rewardedVideoPieces[0].piece, "o1");
+  EXPECT_TRUE(Logged("forced pieces name pieces that no puzzle has"));
+
+  // With none left, the chest is drawn as any other, of its own rarity.
+  forced.piecesAwarded = {"nothing"};
+  chest.gachaRarity = "gold";
+  GetGachaRewardsQry::Execute(chest, random);
+  EXPECT_EQ(chest.gachaRarity, "gold");
+  EXPECT_THAT(chest.piecesAwarded, testing::Not(testing::IsEmpty()));
 }
 
 TEST_F(GachaRewardsTest, OpeningTheChestGivesItsPiecesAndTakenVideoPiecesOnly) {

@@ -110,16 +110,40 @@ void EventCounter::Set(const std::string& eventName, int count) {
     if (added) {
       names_.push_back(eventName);
       counts_.push_back(count);
-      // Whole and aside; the file object then opens the new one, after the rename.
-      std::string whole = WholeFile();
-      Files::WriteAsync(FilePath(), whole);
-      file_ = RandomAccessFile::Open(FilePath(), std::move(whole));
-      return;
+    } else {
+      counts_[found->second] = count;
     }
-    counts_[found->second] = count;
-    file_->Write({{countsOffset_ + 4 * std::int64_t(found->second), CountBytes(count)}});
+    if (added || !file_)
+      Rewrite();
+    else
+      WriteInPlace(countsOffset_ + 4 * std::int64_t(found->second), count);
   } catch (const std::exception&) {
     SDK::Logger().Exception();
+  }
+}
+
+Routine EventCounter::Rewrite() {
+  // Until the last rewrite has landed, the file on disk may not have the layout of the table here.
+  file_.reset();
+  ++rewrites_;
+  std::string whole = WholeFile();
+  bool written = true;
+  try {
+    co_await Files::WriteAsync(FilePath(), whole);
+  } catch (const FileError& error) {
+    SDK::Logger().Error("{}", error.what());
+    written = false;
+  }
+  // A failed one leaves the file closed, so that the next count rewrites it whole too.
+  if (--rewrites_ == 0 && written) file_ = RandomAccessFile::Open(FilePath(), std::move(whole));
+}
+
+Routine EventCounter::WriteInPlace(std::int64_t offset, std::int32_t count) {
+  try {
+    co_await file_->Write({{offset, CountBytes(count)}});
+  } catch (const FileError& error) {
+    SDK::Logger().Error("{}", error.what());
+    file_.reset();
   }
 }
 

@@ -45,6 +45,10 @@ class EventCounter : public IEventCounter, public Object {
   bool Waiting() const { return loadState == LoadState::NotLoaded; }
   void Increment(const std::string& eventName);
   void Set(const std::string& eventName, int count);
+  // A new name, or a count while the file is not known to be whole, rewrites it whole, aside and renamed; the file
+  // object then opens the new one. Otherwise the count is written in place.
+  Routine Rewrite();
+  Routine WriteInPlace(std::int64_t offset, std::int32_t count);
   std::string WholeFile();
 
   std::vector<std::string> names_;
@@ -52,6 +56,7 @@ class EventCounter : public IEventCounter, public Object {
   std::unordered_map<std::string, std::size_t> indexes_;
   std::optional<RandomAccessFile> file_;
   std::int64_t countsOffset_ = 0;
+  int rewrites_ = 0;                           // Under way.
   std::deque<std::function<void()>> waiting_;  // Given before the file was read, in call order.
   bool enabled_;
 };

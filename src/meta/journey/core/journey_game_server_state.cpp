@@ -51,6 +51,13 @@ void LogLevelsFailed(const std::string& error) {
 
 std::optional<std::int64_t> StoredTicks(const std::string& key) { return ParseInt64(Preferences::GetString(key)); }
 
+// A bad answer leaves a journey in force as it is; without one, as at a first start, the stored copies give it.
+void FallBackWithoutJourney() {
+  const auto current = JourneyGameServerState::GetCurrentActivationJourney();
+  if (current && !JourneyState::GetGameServerJourneyDataModel())
+    LoadJourneyLevelsCmd::LoadCachedOrResourcesFile(current->ID, nullptr);
+}
+
 void NotInTutorialAnyMore() { ZentrioLogger::Log("[QAV-2584] Not in tutorial any moe, dont update the journey"); }
 
 }  // namespace
@@ -281,13 +288,16 @@ void JourneyGameServerState::CheckIfCurrentJourneyAssetsLoaded() {
           kind == "mainBundle" ? "MainBundle" : "AwardsBundle", ToText(cached)));
       return cached ? nullptr : AddAssetBundleToQueueCmd::Execute(id, kTopPriority, HttpReqDuplicateStrategies::None);
     };
-    if (const auto main = check("mainBundle", journey->AssetBundleMain)) {
+    const auto main = check("mainBundle", journey->AssetBundleMain);
+    if (main) {
       main->OnComplete.Subscribe(WholeRun(), [](const std::string& id) {
         VisualDataAssetBundleState::AddBundle(id, GetCachedAssetBundleQry::Execute(id));
         OnCurrentJourneyAssetsLoaded();
       });
     }
-    check("awardsBundle", journey->AssetBundleRewards);
+    // An award bundle fetched again on its own resumes the levels' load as the main bundle does.
+    if (const auto awards = check("awardsBundle", journey->AssetBundleRewards); awards && !main)
+      awards->OnComplete.Subscribe(WholeRun(), [](const std::string&) { OnCurrentJourneyAssetsLoaded(); });
   } catch (const std::exception& error) {
     ZentrioLogger::LogError(
         fmt::format("[JQ][QAV-2669][JourneyGameServerState][CheckIfCurrentJourneyAssetsLoaded] -> {}", error.what()));
@@ -314,10 +324,16 @@ void JourneyGameServerState::OnCurrentJourneyAssetsLoaded() {
           // The install caches the file; one that must wait for the next journey game is cached here, as it came.
           if (JourneyState::LevelsWaitForNextGame()) JourneyCachingState::CacheJourney(current->ID, text, url);
           JourneyState::SetGameServerJourneyDataModelFromDownload(record, current->ID, false);
+        } else {
+          FallBackWithoutJourney();
         }
         DownloadState::UpdateProgress(AssetBundleConsts::JourneyJsonLevels, 1);
       },
-      LogLevelsFailed, kTopPriority);
+      [](const std::string& error) {
+        LogLevelsFailed(error);
+        FallBackWithoutJourney();
+      },
+      kTopPriority);
   if (Mode() == GameModes::None && IsInMainMenuQry::Execute()) {
     ZentrioLogger::Log("[JQ][QAV-2669-online-2][JourneyGameServerState][CheckConsecutiveLoads] - Force Reload");
     JourneyEvents::Get().WaitingForNewAssetBundleToBeLoaded.Raise();

@@ -40,7 +40,10 @@ void OnDownloadCompleted(int journeyId, const std::optional<GameServerConfigData
     if (!record) ZentrioLogger::LogError(fmt::format("{}no journey with a level in the JSON", kHead));
   }
   if (!record) {
-    // The journey installed before stays in force: a broken body is no reason to fall back.
+    // The journey installed before stays in force: a broken body is no reason to fall back. Without one, as at a
+    // first start, the stored copies give the journey.
+    if (!JourneyState::GetGameServerJourneyDataModel())
+      return LoadJourneyLevelsCmd::LoadCachedOrResourcesFile(journeyId, callback);
     LoadJourneyLevelsCmd::TriggerJourneyJsonLevelDownloadCompleted();
     if (callback) callback(false);
     return;

@@ -1,6 +1,7 @@
 #include "meta/journey/core/journey_state.h"
 
 #include "engine/io/preferences.h"
+#include "engine/scene/app.h"
 #include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/mechanics/mechanic.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
@@ -29,6 +30,20 @@ namespace {
 constexpr LogContext kContext = LogContext::JourneyState;
 
 struct JourneyStateData : StaticState<JourneyStateData> {
+  JourneyStateData() { AppEvents::Get().OnUpdate.Subscribe(*this, &JourneyStateData::RetryFailedSave); }
+  // Like the chest store: a write that failed (a full disk) is tried again each second until it lands, or a later start
+  // would replay a level whose win, and chest, the chest store already holds. The text tried is kept as it was, since
+  // a won level's progress is written ahead of the state.
+  void RetryFailedSave() {
+    if (unwritten.empty() || Time::Get().real < nextRetry) return;
+    nextRetry = Time::Get().real + 1;
+    if (journeyService.TrySaveData(unwritten)) unwritten.clear();
+  }
+  void Save(std::string text) {
+    unwritten = journeyService.TrySaveData(text) ? "" : std::move(text);
+    nextRetry = Time::Get().real + 1;
+  }
+
   int lastSeenLevelIndex = -1;
   std::int64_t timeLastPlayed = -1;
   bool didInit = false;
@@ -37,6 +52,8 @@ struct JourneyStateData : StaticState<JourneyStateData> {
   bool unsaved = false;
   Palefern::PersistentJsonService journeyService{"", "user-journey-data.json"};
   Palefern::PersistentJsonService journeyLevelDataService{"", "journey-level-data.json"};
+  std::string unwritten;  // The progress whose write failed.
+  double nextRetry = 0;   // Real seconds.
 };
 
 JourneyStateData& D() { return JourneyStateData::Get(); }
@@ -250,7 +267,7 @@ void JourneyState::SaveData() {
                        .lobbyLastSeenPageIdx = d.lobbyLastSeenPageIdx,
                        .lobbyLastSeenCellIdx = d.lobbyLastSeenCellIdx,
                        .lobbyLastRevealedCellIdx = d.lobbyLastRevealedCellIdx};
-  D().journeyService.SaveData(ToJsonText(dto, JsonFlags::Fields));
+  d.Save(ToJsonText(dto, JsonFlags::Fields));
 }
 
 void JourneyState::SetDefaultValues() {
@@ -266,6 +283,7 @@ void JourneyState::SetDefaultValues() {
 }
 
 void JourneyState::ClearDataService() {
+  D().unwritten.clear();
   try {
     D().journeyService.Clear();
   } catch (const std::exception& error) {
@@ -374,6 +392,16 @@ std::string JourneyState::GetLastJourneyGuidKey() {
 
 void JourneyState::NewJourneySetLastJourneyKey() {
   SetLastJourneyPreferencesKeyCmd::Execute(GetCurrentEventGuidQry::Execute().value_or(""));
+}
+
+std::optional<int> JourneyState::SavedJourneyId() {
+  const std::string text = D().journeyService.LoadData();
+  try {
+    return IsBlank(text) ? std::nullopt
+                         : std::optional(ParseJson<JourneyDto>(text, JsonFlags::Fields).gameServerJourneyVariantId);
+  } catch (const JsonError&) {
+    return std::nullopt;
+  }
 }
 
 std::shared_ptr<GameServerJourneyDataModel> JourneyState::GetGameServerJourneyDataModel() { return L().levels; }

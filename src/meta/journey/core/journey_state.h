@@ -77,6 +77,8 @@ struct JourneyState {
 
   static std::string GetLastJourneyGuidKey();
   static void NewJourneySetLastJourneyKey();
+  // The journey that the progress file was saved for; none without a readable file.
+  static std::optional<int> SavedJourneyId();
 
   // Null, -1, false or empty while no journey or level is loaded.
   static std::shared_ptr<GameServerJourneyDataModel> GetGameServerJourneyDataModel();

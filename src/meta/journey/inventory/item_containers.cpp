@@ -159,6 +159,12 @@ void ItemContainersStorage::Start() {
 }
 
 void ItemContainersStorage::Tick() {
+  // Like the power-ups' file: after a failed write, the chests and the last saga win are written once there is room,
+  // or a later start would award that win's chest again. Tried each second, so that a full disk floods no log.
+  if (const double now = Time::Get().real; now >= nextRetry_) {
+    data_->SaveIfFailed();
+    nextRetry_ = now + 1;
+  }
   // A frame after an update, when the power-ups' records have heard of it too.
   if (!std::exchange(autoOpenDue_, false) || !powerups_->AnyEnabled()) return;
   OpenContainersFromSources(kAutoOpenSources);

@@ -123,6 +123,7 @@ class ItemContainersStorage : public Object,
   std::shared_ptr<IPowerupsConfigState> powerups_;
   std::shared_ptr<Corvane::RemoteConfig> remoteConfig_;
   InventoryItemsComparer comparer_;
+  double nextRetry_ = 0;  // Real seconds.
   bool autoOpenDue_ = false;
 };
 

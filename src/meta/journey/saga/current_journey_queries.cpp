@@ -49,7 +49,11 @@ std::optional<DateTime> GetCurrentEndDateQry::Execute() { return ActivationTime(
 
 bool IsNewJourneyQry::Execute() {
   const auto guid = GetCurrentEventGuidQry::Execute();
-  return !guid || Preferences::GetString(JourneyState::GetLastJourneyGuidKey()) != *guid;
+  if (!guid) return true;
+  const std::string last = Preferences::GetString(JourneyState::GetLastJourneyGuidKey());
+  // Preferences can be lost on their own (a damaged file is set aside): the progress file then names its journey.
+  if (last.empty() && !guid->empty()) return JourneyState::SavedJourneyId() != GetCurrentEventIdQry::Execute();
+  return last != *guid;
 }
 
 AppStateForJourney GetCurrentAppStateForJourneyQry::Execute() {

@@ -50,10 +50,11 @@ bool EndsPeriod(int sagaLevelIndex, const GachaRewardScheduleDataModel& schedule
          JourneyPosition(sagaLevelIndex, schedule) == 0;
 }
 
-void CreatePending(IQPuzzleGachaResultsDataModel results, Random& random) {
+bool CreatePending(IQPuzzleGachaResultsDataModel results, Random& random) {
   GetGachaRewardsQry::Execute(results, random);
-  if (results.piecesAwarded.empty()) return;
+  if (results.piecesAwarded.empty()) return false;
   SetPendingGachaResultsCmd::Execute(std::make_shared<IQPuzzleGachaResultsDataModel>(std::move(results)));
+  return true;
 }
 
 void FinishClassicGame(Random& random) {
@@ -70,8 +71,10 @@ void FinishClassicGame(Random& random) {
 }
 
 void FinishJourneyGame(Random& random) {
-  if (GetAllLockedPuzzlePiecesQry::Execute(true).empty()) return;
+  auto* record = IQPuzzleProgressionState::IQPuzzleProgressionDataModel();
   const int level = SagaState::GetLevelIdx();
+  if (!record || record->gachaProgression.journeyGachaDrawnAtSagaLevel == level) return;
+  if (GetAllLockedPuzzlePiecesQry::Execute(true).empty()) return;
   const auto schedule = GetActiveJourneyGachaScheduleQry::Execute();
   if (!schedule || schedule->rewardSchedule.empty()) return;
   if (EndsPeriod(level, *schedule)) {
@@ -228,8 +231,15 @@ void CreatePendingClassicGachaCmd::Execute(const std::string& gachaRarity, Rando
 }
 
 void CreatePendingJourneyGachaCmd::Execute(const std::string& gachaRarity, int levelRewarded, Random& random) {
-  CreatePending(
-      {.gachaRarity = gachaRarity, .gachaSource = GameModes::Journey, .journeyLevelRewardedAt = levelRewarded}, random);
+  auto* record = IQPuzzleProgressionState::IQPuzzleProgressionDataModel();
+  if (!CreatePending(
+          {.gachaRarity = gachaRarity, .gachaSource = GameModes::Journey, .journeyLevelRewardedAt = levelRewarded},
+          random) ||
+      !record)
+    return;
+  // Saved with the chest, in the same file.
+  record->gachaProgression.journeyGachaDrawnAtSagaLevel = SagaState::GetLevelIdx();
+  IQPuzzleProgressionState::MarkSaveDirty();
 }
 
 PuzzleChestProgressionProvider::PuzzleChestProgressionProvider(Container& container)

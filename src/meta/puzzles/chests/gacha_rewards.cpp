@@ -70,10 +70,25 @@ void GetGachaRewardsQry::Execute(IQPuzzleGachaResultsDataModel& results, Random&
   if (ftue && ftue->enabled && IQPuzzleProgressionState::PuzzleUnlockValue() == 0 &&
       ftue->ftueFirstGachaForcedResults) {
     const auto& forced = *ftue->ftueFirstGachaForcedResults;
-    results.gachaRarity = forced.gachaRarity;
-    results.piecesAwarded = forced.piecesAwarded;
-    results.rewardedVideoPieces = forced.rewardedVideoPieces;
-    return;
+    // Only pieces of the configuration, each once: one that it does not name would be paid as nothing.
+    std::vector<std::string> taken;
+    const auto take = [&](const std::string& id) {
+      if (!GetPieceFromIdQry::Execute(id) || Contains(taken, id)) return false;
+      taken.push_back(id);
+      return true;
+    };
+    std::ranges::copy_if(forced.piecesAwarded, std::back_inserter(results.piecesAwarded), take);
+    std::ranges::copy_if(forced.rewardedVideoPieces, std::back_inserter(results.rewardedVideoPieces),
+                         [&](const RewardedVideoPieceContainer& video) { return take(video.piece); });
+    if (results.piecesAwarded.size() != forced.piecesAwarded.size() ||
+        results.rewardedVideoPieces.size() != forced.rewardedVideoPieces.size())
+      ZentrioLogger::LogError(
+          "[GetGachaRewardsQry] -> the first chest's forced pieces name pieces that no puzzle has, or twice");
+    if (!results.piecesAwarded.empty()) {
+      results.gachaRarity = forced.gachaRarity;
+      return;
+    }
+    results.rewardedVideoPieces.clear();  // Without forced pieces, the chest is drawn as any other.
   }
   const auto* chest = GetGachaDataModelFromRarityQry::Execute(results.gachaRarity);
   if (!chest) return;

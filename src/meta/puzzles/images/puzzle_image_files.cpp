@@ -1,5 +1,7 @@
 #include "meta/puzzles/images/puzzle_image_files.h"
 
+#include <unistd.h>
+
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
 #include "meta/puzzles/images/puzzle_ui_cache.h"
@@ -25,7 +27,10 @@ bool HasPuzzleImageQry::Execute(std::string_view puzzleId, std::string_view file
 }
 
 bool HasCreatedPieceQry::Execute(std::string_view puzzleId, std::string_view pieceId) {
-  return Files::Exists(GetPuzzlePiecePathQry::Execute(puzzleId, GetFileNameForPuzzlePieceQry::GetMasked(pieceId)));
+  // A picture that cannot be read (a directory in its place, or no right to read it) is made again from the bundle.
+  const Path file = GetPuzzlePiecePathQry::Execute(puzzleId, GetFileNameForPuzzlePieceQry::GetMasked(pieceId));
+  std::error_code error;
+  return std::filesystem::is_regular_file(file, error) && access(file.c_str(), R_OK) == 0;
 }
 
 bool HasCreatedAllPiecesForPuzzleQry::Execute(const IQPuzzleDataModel* puzzle) {

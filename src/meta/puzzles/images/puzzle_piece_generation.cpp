@@ -26,6 +26,8 @@ Bitmap MaskRegion(const Bitmap& mask, Vec2i origin, Vec2i size) {
 }
 
 Task<> Write(const Bitmap& pixels, Path file) {
+  // What stands in a picture's place and is no file would refuse the new one.
+  if (std::error_code error; std::filesystem::is_directory(file, error)) std::filesystem::remove_all(file, error);
   return SaveTexture2dToFileCmd::ExecuteAsyncPng(pixels, std::move(file));
 }
 

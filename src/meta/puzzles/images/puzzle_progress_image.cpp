@@ -1,5 +1,6 @@
 #include "meta/puzzles/images/puzzle_progress_image.h"
 
+#include "engine/io/files.h"
 #include "engine/render/texture.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
@@ -15,6 +16,21 @@ constexpr std::string_view kUpdateTag = "[JQ][PuzzleProgressImageState][UpdatePr
 
 Path ProgressFile(std::string_view puzzleId) {
   return GetPuzzlePiecePathQry::Execute(puzzleId, GetFileNameForPuzzlePieceQry::GetProgression());
+}
+
+Task<bool> Landed(Task<> write, std::string puzzleId) {
+  try {
+    co_await write;
+    co_return true;
+  } catch (const FileError& error) {
+    ZentrioLogger::LogError(fmt::format("{}{}: {}", kUpdateTag, puzzleId, error.what()));
+    co_return false;
+  }
+}
+
+// False, logged, when the disk takes no more: the image on disk then stays as it was.
+Task<bool> SaveProgressImage(const Bitmap& pixels, std::string_view puzzleId) {
+  return Landed(SaveTexture2dToFileCmd::ExecuteAsyncPng(pixels, ProgressFile(puzzleId)), std::string(puzzleId));
 }
 
 // A block of an image's pixels, from `min` up to but not including `max`.
@@ -76,7 +92,7 @@ Task<> PuzzleProgressImageState::SetProgressImageToEmpty(PuzzlePtr puzzle) {
   GenerateEmptyImage(*puzzle);
   const auto& empty = Get().emptyPuzzleTexture_;
   if (!empty) co_return;
-  co_await SaveTexture2dToFileCmd::ExecuteAsyncPng(*empty, ProgressFile(puzzle->id));
+  if (!co_await SaveProgressImage(*empty, puzzle->id)) co_return;
   const auto open = PuzzleGameState::GetConfig();
   if (const auto art = PuzzleGameState::GetPuzzleVisualDataRuntimeAssets(); art && open && open->id == puzzle->id) {
     art->DeleteCurrentProgressSprite();
@@ -175,11 +191,9 @@ Task<> PuzzleProgressImageState::UpdateProgressImgAsync(std::string puzzleId, st
     ++index;
   }
 
-  const Task<> write =
-      SaveTexture2dToFileCmd::ExecuteAsyncPng(self.Redraw(size, std::move(drawn)), ProgressFile(puzzleId));
+  const Task<bool> write = SaveProgressImage(self.Redraw(size, std::move(drawn)), puzzleId);
   art->SetProgressSprite(GetSpriteForPuzzlePieceQry::GetSpriteFromTexture2D(self.image_));
-  co_await write;
-  PuzzleEvents::NotifyProgressImageUpserted(puzzleId);
+  if (co_await write) PuzzleEvents::NotifyProgressImageUpserted(puzzleId);
 }
 
 }  // namespace Kestrel

@@ -74,7 +74,13 @@ std::shared_ptr<Texture> GetTexture2DForPuzzlePieceQry::LoadTextureFromBytes(std
 
 std::shared_ptr<Texture> GetTexture2DForPuzzlePieceQry::Execute(std::string_view puzzleId, std::string_view fileName) {
   if (!HasPuzzleImageQry::Execute(puzzleId, fileName)) return nullptr;
-  return LoadTextureFromBytes(Files::Read(GetFilePath(puzzleId, fileName)).value_or(""));
+  try {
+    return LoadTextureFromBytes(Files::Read(GetFilePath(puzzleId, fileName)).value_or(""));
+  } catch (const FileError& error) {
+    // None, as for a missing picture: the next build of the puzzle makes it again.
+    ZentrioLogger::LogError(fmt::format("[JQ][GetTexture2DForPuzzlePieceQry] -> {}", error.what()));
+    return nullptr;
+  }
 }
 
 Sprite GetSpriteForPuzzlePieceQry::GetSpriteFromTexture2D(std::shared_ptr<Texture> texture) {

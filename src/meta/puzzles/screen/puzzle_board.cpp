@@ -333,6 +333,10 @@ void PuzzleGameGridCtrl::HandlePieceDropped(PuzzlePieceDraggableCtrl& piece) {
     case PuzzleDropOutcome::BackToDragStart: return piece.RestoreToDragStart();
     case PuzzleDropOutcome::OnTargetPos:
       piece.SetPositionToTargetPos();
+      // The drop that completes the puzzle is on disk before the completion and its grand-prize pieces are: a kill
+      // between them must not leave a complete puzzle with the piece still in the bank.
+      if (PuzzleGameState::IsAllPiecePlacementCorrect() && _puzzleGridConfig)
+        PuzzlePiecesPersistentDataState::Save(_puzzleGridConfig->id, DescribePieces());
       SavePiecesAndGenerateProgressImage(false);
       PuzzleEvents::Get().PuzzlePiecePlaced.Raise(piece, true);
       piece.OnPiecePlaced(true, true);

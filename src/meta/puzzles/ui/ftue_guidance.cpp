@@ -1,5 +1,7 @@
 #include "meta/puzzles/ui/ftue_guidance.h"
 
+#include "engine/ui/layout.h"
+#include "engine/ui/scroll_view.h"
 #include "meta/lobby/list/lobby_states.h"
 #include "meta/lobby/tutorial/ftue.h"
 #include "meta/puzzles/config/puzzle_config.h"
@@ -23,6 +25,26 @@ IQPuzzleFtueProgressionDataModel* GuidedRecord() {
   if (!IQPuzzleFtueState::FtueEnabled()) return nullptr;
   IQPuzzleProgressionDataModel* progression = IQPuzzleProgressionState::IQPuzzleProgressionDataModel();
   return progression ? &progression->ftueProgression : nullptr;
+}
+
+// Scrolls the view that holds `node`, if one does, until all of it shows: a hand on a card out of view points at
+// nothing that can be tapped, while the highlight holds every other input.
+void ScrollIntoView(Node& node) {
+  ScrollView* scroll = node.Parent() ? node.Parent()->FindAbove<ScrollView>() : nullptr;
+  if (!scroll || !scroll->content) return;
+  Layout::UpdateAll();
+  const Rect view = scroll->GetNode().WorldRect(), card = node.WorldRect();
+  Vec2 shift{};
+  for (const int axis : {0, 1}) {
+    if (!(axis == 0 ? scroll->horizontal : scroll->vertical)) continue;
+    if (card.min[axis] < view.min[axis])
+      shift[axis] = std::min(view.min[axis] - card.min[axis], view.max[axis] - card.max[axis]);
+    else if (card.max[axis] > view.max[axis])
+      shift[axis] = std::max(view.max[axis] - card.max[axis], view.min[axis] - card.min[axis]);
+  }
+  scroll->velocity = {};
+  scroll->content->SetWorldPosition(scroll->content->WorldPosition() + shift);
+  Layout::UpdateAll();
 }
 
 void SetFlag(bool IQPuzzleFtueProgressionDataModel::* flag) {
@@ -148,6 +170,7 @@ void IQPuzzleOpenPuzzleFtueCtrl::Show() {
   if (!collectionCtrl || !config) return;
   const PuzzleCollectionInstanceCtrl* card = collectionCtrl->GetPuzzleInstance(config->ftuePuzzleId);
   if (!card) return;
+  ScrollIntoView(card->GetNode());
   Highlight(
       card->GetNode(), [] { SetFlag(&IQPuzzleFtueProgressionDataModel::puzzleOpenedFirstTime); }, HandAnchor::TopRight);
 }

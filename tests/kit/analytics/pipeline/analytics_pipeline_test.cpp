@@ -7,6 +7,7 @@
 #include "kit/core/lifecycle.h"
 #include "kit/core/sdk.h"
 #include "tests/support/app_test.h"
+#include "tests/support/full_disk.h"
 
 #include <thread>
 
@@ -200,6 +201,34 @@ TEST_F(Pipeline, CountsOutliveTheProcessAndADisabledCounterStartsNoNewName) {
   disabled.IncrementCount("Seeded");
   EXPECT_TRUE(disabled.TryGetEventCount("Seeded", count));
   EXPECT_EQ(count, 5);
+}
+
+// A count given while a rewrite cannot land rewrites the file whole again, not at the offsets of a table not written.
+TEST_F(Pipeline, CountsGivenOnAFullDiskLandWhereTheNextStartReadsThem) {
+  {
+    EventCounter counter(true);
+    Load(counter);
+    counter.IncrementCount("Game_Over");
+    RunFrames(2);
+    {
+      const Testing::FullDisk full;
+      counter.IncrementCount("Level_Up");
+      RunFrames(2);
+    }
+    counter.IncrementCount("Game_Over");
+    counter.IncrementCount("Level_Up");
+    RunFrames(2);
+    counter.IncrementCount("Game_Over");
+    RunFrames(2);
+  }
+  EventCounter again(true);
+  Load(again);
+  EXPECT_EQ(again.loadState, EventCounter::LoadState::Loaded);
+  int count = 0;
+  EXPECT_TRUE(again.TryGetEventCount("Game_Over", count));
+  EXPECT_EQ(count, 3);
+  EXPECT_TRUE(again.TryGetEventCount("Level_Up", count));
+  EXPECT_EQ(count, 2);
 }
 
 // A kill may come between any two writes: the file is whole after each, and loads.

@@ -140,6 +140,19 @@ TEST_F(PuzzleImagesTest, CutPiecesAreKeptUntilTheManifestChangesOrTheBundleIsDow
   EXPECT_TRUE(Files::Exists(Folder() / "stale.png")) << "without a manifest nothing is deleted";
 }
 
+TEST_F(PuzzleImagesTest, APiecePictureThatCannotBeReadIsMadeAgain) {
+  const IQPuzzleDataModel kite = Testing::Kite();
+  Cut(kite);
+  const Bitmap whole = Read("kite_b-masked.png");
+  Files::Delete(Folder() / "kite_b-masked.png");
+  Files::CreateFolder(Folder() / "kite_b-masked.png" / "inside");
+  EXPECT_FALSE(GetTexture2DForPuzzlePieceQry::Execute("kite", "kite_b-masked.png"));
+  EXPECT_FALSE(HasCreatedAllPiecesForPuzzleQry::Execute(&kite));
+  EXPECT_EQ(Cut(kite), 1);
+  EXPECT_EQ(Read("kite_b-masked.png"), whole);
+  EXPECT_TRUE(HasCreatedAllPiecesForPuzzleQry::Execute(&kite));
+}
+
 TEST_F(PuzzleImagesTest, APieceThatCannotBeDrawnIsLoggedAndTheCallbackStillComesOnce) {
   auto unknown = Testing::Kite();
   unknown.grid[9] = "ah";  // A block beyond the table, in the lower row of kite_b's box.

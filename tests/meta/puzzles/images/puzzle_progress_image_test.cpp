@@ -7,6 +7,7 @@
 #include "meta/puzzles/images/puzzle_game_state.h"
 #include "meta/puzzles/images/puzzle_image_files.h"
 #include "tests/meta/puzzles/images/puzzle_fixture.h"
+#include "tests/support/full_disk.h"
 
 namespace Kestrel {
 namespace {
@@ -62,6 +63,21 @@ TEST_F(PuzzleProgressImageTest, PiecesOffTheBankAreDrawnWhereTheyLieAndLaterOnes
   EXPECT_EQ(notices, 2);
   EXPECT_TRUE(art->GetProgressSprite("kite")) << "the art shows it";
   EXPECT_EQ(art->GetProgressSprite("kite").texture->Read(), image);
+}
+
+TEST_F(PuzzleProgressImageTest, ADiskThatTakesNoMoreKeepsTheImageBeforeAndIsLogged) {
+  const Bitmap before = Update({Piece("kite_a", States::OnBoard, {0, 0})});
+  {
+    const Testing::FullDisk full;
+    auto task = PuzzleProgressImageState::UpdateProgressImgAsync(
+        "kite", {Piece("kite_b", States::OnBoard, {0, 0}, {512, 256})}, {{0, 0}, {768, 768}}, art);
+    RunFrames(2);
+    EXPECT_EQ(task.Status(), TaskStatus::Succeeded);
+  }
+  const auto file = DataDirectory::Persistent() / "puzzle-pieces" / "kite" / "puzzle-progress.png";
+  EXPECT_EQ(Bitmap::Decode(Files::Read(file).value_or("")), before);
+  EXPECT_EQ(notices, 1) << "none for the image not written";
+  EXPECT_TRUE(Logged("puzzle-progress.png"));
 }
 
 TEST_F(PuzzleProgressImageTest, APieceOutsideThePictureIsLoggedAndTheOthersAreStillDrawn) {

@@ -302,6 +302,17 @@ TEST_F(PuzzleScreenTest, ResetSendsEveryPieceBackAndSavesThemInTheBank) {
 }
 
 // The file is written the frame after a drop: a kill in between leaves the drop before it.
+// Killed in the frame of the drop that completes the puzzle: it is saved complete only with that piece in its place.
+TEST_F(PuzzleScreenTest, TheDropThatCompletesThePuzzleIsSavedBeforeTheCompletion) {
+  Open();
+  Place("Kite_A", 0, 0);
+  Place("kite_c", 2, 0);
+  RunFrames(2);
+  Place("kite_b", 0, 2);  // The frame of the drop, and no more.
+  ASSERT_THAT(IQPuzzleProgressionService::LoadProgression(), testing::HasSubstr(R"("Complete":true)"));
+  EXPECT_EQ(Saved()["kite_b"], States::OnBoardAndCorrectSpot);
+}
+
 TEST_F(PuzzleScreenTest, AfterAKillEachPieceLiesWhereItWasLastDroppedOrOneDropBefore) {
   Open();
   Place("Kite_A", 0, 0);

@@ -1,4 +1,5 @@
 #include "engine/ui/input.h"
+#include "engine/ui/scroll_view.h"
 #include "gameplay/session/game_states.h"
 #include "meta/lobby/tutorial/ftue.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
@@ -393,6 +394,31 @@ TEST_F(PuzzleFirstTimeSteps, TheCollectionPointsAtTheGuidedCardUntilAPuzzleIsOpe
   ChangeAppStateCmd::Execute(kPuzzleCollectionContext, "show");
   RunFrames();
   EXPECT_EQ(shown.size(), 1u);
+}
+
+// Or the hand would point at a card out of view, which nothing can bring in while the highlight holds the input.
+TEST_F(PuzzleFirstTimeSteps, TheGuidedCardIsScrolledIntoViewBeforeItIsPointedAt) {
+  std::vector<IQPuzzleDataModel> puzzles;
+  for (int i = 0; i < 30; ++i) puzzles.push_back(Testing::Kite(fmt::format("p{:02}", i)));
+  config = Configure(puzzles);
+  auto ftue = std::make_shared<IQPuzzleFtueConfigDataModel>();
+  ftue->enabled = true;
+  ftue->ftuePuzzleId = "p29";
+  config->ftueConfigDataModel = ftue;
+  SetIQPuzzleConfigCmd::Execute(config);
+  auto* collection = static_cast<IQPuzzleCollectionScreenCtrl*>(nullptr);
+  LoadScene([&](Node& root) {
+    BuildPuzzleCollection(Ui::Screen(root, "Lobby"));
+    collection = root.Find<IQPuzzleCollectionScreenCtrl>();
+  });
+  ChangeAppStateCmd::Execute(kPuzzleCollectionContext, "show");
+  RunFrames(3);
+  ASSERT_EQ(shown.size(), 1u);
+  const Node& card = collection->GetPuzzleInstance("p29")->GetNode();
+  ASSERT_EQ(shown[0]->sourceObject.Get(), &card);
+  const Rect view = card.FindAbove<ScrollView>()->GetNode().WorldRect(), seen = card.WorldRect();
+  EXPECT_GE(seen.min.y, view.min.y - 0.5f);
+  EXPECT_LE(seen.max.y, view.max.y + 0.5f);
 }
 
 TEST_F(PuzzleFirstTimeSteps, AGuidedPuzzleWithoutACardIsPointedAtByNoStep) {
