@@ -3,7 +3,7 @@
 // learns from the completions which indicators have landed, in the order in which they landed.
 #pragma once
 
-#include "gameplay/logic/layered_ids.h"
+#include "gameplay/logic/layered/board_types.h"
 #include "gameplay/mechanics/goal_indicators.h"
 #include "prelude.h"
 

@@ -83,7 +83,7 @@ TEST_F(IndicatorSpawnerTest, ARequestWithoutATimeTakesOffAtOnceAndItsLandingCarr
 }
 
 TEST_F(IndicatorSpawnerTest, TimedRequestsWaitForTheirTickAndLandingsComeOutInTheOrderTheyLanded) {
-  for (const auto& [time, tile] : {std::pair(0.5f, 1), std::pair(0.2f, 2), std::pair(0.9f, 3)})
+  for (const auto& [time, tile] : {std::pair(0.5f, 1u), std::pair(0.2f, 2u), std::pair(0.9f, 3u)})
     spawner->SpawnIndicator(time, std::make_shared<LanderRequest>(IndicatorType::Gem), std::nullopt, TileId{tile}, {});
   std::deque<IndicatorCompletionState> completed;
   spawner->Tick(0.1f, completed);
@@ -116,7 +116,7 @@ TEST_F(IndicatorSpawnerTest, ARequestWithoutAPoolOfItsKindTakesNothingOff) {
 }
 
 TEST_F(IndicatorSpawnerTest, ClearReturnsEveryIndicatorToItsPool) {
-  for (int tile = 0; tile < 2; ++tile)
+  for (std::uint32_t tile = 0; tile < 2; ++tile)
     spawner->SpawnIndicator(std::nullopt, std::make_shared<LanderRequest>(IndicatorType::Gem), std::nullopt,
                             TileId{tile}, {});
   ASSERT_EQ(Flying().size(), 2u);
