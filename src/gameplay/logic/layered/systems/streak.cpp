@@ -4,47 +4,28 @@
 
 namespace Kestrel::Layered {
 
-StreakData::StreakData(int currentStreak, int streakResetCounter, int maxNonClearPlacementsForStreakReset,
-                       int movesContributingToStreakCount, const ScoreStreakConfig& config)
-    : CurrentStreak(currentStreak),
-      StreakResetCounter(streakResetCounter),
-      MaxNonClearPlacementsForStreakReset(maxNonClearPlacementsForStreakReset),
-      MovesContributingToStreakCount(movesContributingToStreakCount),
-      StreakEnabledAfterClears(config.streakEnabledAfterClears),
-      ResetStreakAfterNonClearPlacements(config.resetStreakAfterNonClearPlacements),
-      PointsNumberPopupShowsClearScoreOnly(config.pointsNumberPopupShowsClearScoreOnly),
-      DisableStreakMultiplierCap(config.disableStreakMultiplierCap),
-      PostFullClearResetStreakAfterNonClearPlacements(config.postFullClearResetStreakAfterNonClearPlacements) {}
-
-StreakData StreakData::Reset() const {
-  StreakData fresh = *this;
-  fresh.CurrentStreak = fresh.StreakResetCounter = fresh.MovesContributingToStreakCount = 0;
-  fresh.MaxNonClearPlacementsForStreakReset = ResetStreakAfterNonClearPlacements;
-  return fresh;
-}
-
-StreakChange StreakData::Evaluate(bool anyLineCleared) {
+StreakChange EvaluateStreak(StreakData& streak, bool anyLineCleared) {
   if (anyLineCleared) {
-    if (++MovesContributingToStreakCount <= StreakEnabledAfterClears) return StreakChange::None;
-    Increment();
+    if (++streak.MovesContributingToStreakCount <= streak.StreakEnabledAfterClears) return StreakChange::None;
+    IncrementStreak(streak);
     return StreakChange::Increased;
   }
-  if (CurrentStreak < 1 || MovesContributingToStreakCount < 1) return StreakChange::None;
-  CountMiss();
+  if (streak.CurrentStreak < 1 || streak.MovesContributingToStreakCount < 1) return StreakChange::None;
+  ResetStreak(streak);
   return StreakChange::Reset;
 }
 
-void StreakData::CountMiss() {
-  if (++StreakResetCounter < MaxNonClearPlacementsForStreakReset) return;
-  *this = Reset();
+void ResetStreak(StreakData& streak) {
+  if (++streak.StreakResetCounter < streak.MaxNonClearPlacementsForStreakReset) return;
+  streak = streak.Reset();
 }
 
-void StreakData::Increment() {
-  ++CurrentStreak;
-  StreakResetCounter = 0;
-  MaxNonClearPlacementsForStreakReset = ResetStreakAfterNonClearPlacements;
+void IncrementStreak(StreakData& streak) {
+  ++streak.CurrentStreak;
+  streak.StreakResetCounter = 0;
+  streak.MaxNonClearPlacementsForStreakReset = streak.ResetStreakAfterNonClearPlacements;
   int& best = GameStats::Get().CurrentRound.maxCombo;
-  best = std::max(best, CurrentStreak);
+  best = std::max(best, streak.CurrentStreak);
 }
 
 }  // namespace Kestrel::Layered

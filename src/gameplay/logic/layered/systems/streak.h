@@ -8,35 +8,47 @@
 
 namespace Kestrel::Layered {
 
+// TODO(layered-engine): the game state's own, once the board's state is in.
 struct StreakData {
   int CurrentStreak = 0;
   int StreakResetCounter = 0;  // Placements without a clear since the streak last rose.
   int MaxNonClearPlacementsForStreakReset = 0;
   int MovesContributingToStreakCount = 0;  // Clearing moves since the streak last ended.
   // From the score-streak configuration.
-  int StreakEnabledAfterClears = 0, ResetStreakAfterNonClearPlacements = 0;
-  bool PointsNumberPopupShowsClearScoreOnly = false, DisableStreakMultiplierCap = false;
+  int StreakEnabledAfterClears = 0;
+  int ResetStreakAfterNonClearPlacements = 0;
+  bool PointsNumberPopupShowsClearScoreOnly = false;
+  bool DisableStreakMultiplierCap = false;
   int PostFullClearResetStreakAfterNonClearPlacements = 0;
 
-  StreakData() = default;
-  StreakData(int currentStreak, int streakResetCounter, int maxNonClearPlacementsForStreakReset,
-             int movesContributingToStreakCount, const ScoreStreakConfig& config);
-
+  static StreakData Make(int currentStreak, int streakResetCounter, int maxNonClearPlacementsForStreakReset,
+                         int movesContributingToStreakCount, const ScoreStreakConfig& config) {
+    return {currentStreak,
+            streakResetCounter,
+            maxNonClearPlacementsForStreakReset,
+            movesContributingToStreakCount,
+            config.streakEnabledAfterClears,
+            config.resetStreakAfterNonClearPlacements,
+            config.pointsNumberPopupShowsClearScoreOnly,
+            config.disableStreakMultiplierCap,
+            config.postFullClearResetStreakAfterNonClearPlacements};
+  }
   int NonClearPlacementsUntilStreakReset() const { return MaxNonClearPlacementsForStreakReset - StreakResetCounter; }
-  bool EnoughMovesContributed() const { return StreakEnabledAfterClears < MovesContributingToStreakCount; }
-  bool IsStreakStarted() const { return CurrentStreak >= 1 && MovesContributingToStreakCount > 0; }
-  // The counters of a fresh game, the configuration kept.
-  StreakData Reset() const;
-
-  // One placement, or one follow-up step that cleared lines. Never `Missed`: a placement without a clear answers
-  // `Reset`, whether or not the streak survives it.
-  StreakChange Evaluate(bool anyLineCleared);
-  // Counts a placement without a clear, and ends the streak when the allowance is used up.
-  void CountMiss();
-  // Also raises the round's best combo.
-  void Increment();
-
+  StreakData Reset() const {
+    StreakData reset = *this;
+    reset.CurrentStreak = reset.StreakResetCounter = reset.MovesContributingToStreakCount = 0;
+    reset.MaxNonClearPlacementsForStreakReset = ResetStreakAfterNonClearPlacements;
+    return reset;
+  }
   bool operator==(const StreakData&) const = default;
 };
+
+// One placement, or one follow-up step that cleared lines. Never `Missed`: a placement without a clear answers `Reset`,
+// whether or not the streak survives it.
+StreakChange EvaluateStreak(StreakData& streak, bool anyLineCleared);
+// Counts a placement without a clear, and ends the streak when the allowance is used up.
+void ResetStreak(StreakData& streak);
+// Also raises the round's best combo.
+void IncrementStreak(StreakData& streak);
 
 }  // namespace Kestrel::Layered

@@ -18,12 +18,12 @@ struct StreakTest : AppTest {
     config.resetStreakAfterNonClearPlacements = 3;
     return config;
   }();
-  StreakData streak{0, 0, 3, 0, config};
+  StreakData streak = StreakData::Make(0, 0, 3, 0, config);
 
   // 'c' a placement that clears, '-' one that does not.
   std::vector<StreakChange> Play(std::string_view moves) {
     std::vector<StreakChange> changes;
-    for (const char move : moves) changes.push_back(streak.Evaluate(move == 'c'));
+    for (const char move : moves) changes.push_back(EvaluateStreak(streak, move == 'c'));
     return changes;
   }
 };
