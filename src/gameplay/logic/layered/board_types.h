@@ -5,6 +5,7 @@
 
 #include <ranges>
 
+#include "gameplay/logic/gameplay_compatibility.h"
 #include "prelude.h"
 #include "shared/data/enums.h"
 
@@ -29,10 +30,10 @@ using TileVariant = Scalar<struct TileVariantTag, int>;
 using TileId = Scalar<struct TileIdTag, std::uint32_t>;  // For the tile's whole life on the board.
 using TileHp = Scalar<struct TileHpTag, int>;
 using TileShield = Scalar<struct TileShieldTag, int>;
-using FigureId = Scalar<struct FigureIdTag, std::uint32_t>;  // A shape of the bank.
+using Kestrel::FigureId;  // A shape of the bank, as the engine interface names it.
 
 inline constexpr TileId NoTile{0};
-inline constexpr FigureId NoFigure{0};
+inline constexpr FigureId NoFigure = FigureId::None;
 inline constexpr CellValue EmptyCell{0};
 inline constexpr TileVariant DefaultVariant{0};
 
@@ -81,6 +82,11 @@ struct TileState {
 
   bool operator==(const TileState&) const = default;
 };
+
+template <class R, class T>
+constexpr bool Contains(const R& range, const T& value) {
+  return std::ranges::find(range, value) != std::ranges::end(range);
+}
 
 // Cells, rows and columns of a board `width` cells wide.
 namespace MathHelper {

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "shared/data/mechanic_configs.h"
+#include "tests/gameplay/logic/layered/layered_fixture.h"
 
 namespace Testing {
 namespace {
@@ -20,7 +20,8 @@ MechanicConfigs Configs() {
 }
 
 TEST(TileArchetypesTest, TheStandardSetHasItsLayersAndDerivedTables) {
-  const TileArchetypes archetypes = TileArchetypes::Standard(Configs());
+  const auto standard = StandardArchetypes();
+  const TileArchetypes& archetypes = *standard;
   ASSERT_EQ(archetypes.Count(), 12);
   EXPECT_EQ(archetypes.Get(Box).Layer, TileLayer{9});
   EXPECT_EQ(archetypes.Get(Box).GoalType, JourneyGoalType::Boxes);

@@ -1,0 +1,136 @@
+#include "gameplay/logic/layered/game_state_factory.h"
+
+#include "gameplay/mechanics/apples/apple_crates.h"
+#include "gameplay/mechanics/curtains/curtains.h"
+#include "tests/gameplay/logic/layered/layered_fixture.h"
+#include "tests/support/app_test.h"
+
+namespace Testing {
+namespace {
+
+using namespace Kestrel;
+using namespace Kestrel::Layered;
+using enum MechanicBlockTypes;
+
+using Layers = std::vector<std::pair<MechanicBlockTypes, std::vector<int>>>;
+
+struct GameStateFactoryTest : AppTest {
+  std::shared_ptr<const TileArchetypes> archetypes = StandardArchetypes();
+  const int curtain = EncodeCurtainCellValue::Execute('a', 5, 1);
+  const int crate = EncodeAppleCrateCellValue::Execute(2, 3, true);
+
+  GameState Build(std::span<const int> base, const Layers& layers, bool isNewGame = true) {
+    TileValues values = GameStateFactory::GatherTileValues(*archetypes, 64, base, layers);
+    return GameStateFactory::Create({}, isNewGame, 8, 8, archetypes, values.Values, values.PresentMechanics, {});
+  }
+  static std::vector<int> Base(const GameState& state) {
+    std::vector<int> values(64);
+    GameState copy = state;
+    BoardStateEncoder::GetBaseLayerValues(BoardFacade(copy), values);
+    return values;
+  }
+  static std::vector<int> Layer(const GameState& state, MechanicBlockTypes type) {
+    std::vector<int> values(64);
+    GameState copy = state;
+    BoardStateEncoder::GetNonBaseLayerValues(BoardFacade(copy), type, values);
+    return values;
+  }
+  static std::vector<int> Cells(std::initializer_list<std::pair<int, int>> cells) {
+    std::vector<int> values(64);
+    for (const auto& [cell, value] : cells) values[cell] = value;
+    return values;
+  }
+};
+
+// A saved classic board of every kind, built into tiles, gives the same integers back.
+TEST_F(GameStateFactoryTest, ASavedBoardComesBackAsItWasSaved) {
+  const std::vector<int> base =
+      Cells({{0, 1}, {1, 8}, {8, 10}, {9, 10}, {10, 3}, {12, 5}, {16, 21}, {20, 220}, {30, 4}});
+  const Layers layers{
+      {Normal, {}},
+      {Gem, Cells({{16, 21}})},
+      {Balloon, Cells({{8, 124}})},
+      {Firework, Cells({{9, 50}})},
+      {Multiplier, Cells({{10, 63}})},
+      {Box, Cells({{12, 2000}, {30, 3000}})},
+      {Butterfly, Cells({{17, 150}})},
+      {Vine, Cells({{18, 200}})},
+      {Flower, Cells({{19, 210}})},
+      {Apple, Cells({{20, 220}})},
+      {Curtain, Cells({{40, curtain}, {41, curtain}, {48, curtain}, {49, curtain}})},
+      {AppleCrate, Cells({{44, crate}, {45, crate}, {52, crate}, {53, crate}})},
+  };
+  const GameState state = Build(base, layers);
+  EXPECT_EQ(Base(state), base);
+  for (const auto& [type, values] : layers)
+    if (type != Normal) EXPECT_EQ(Layer(state, type), values) << TileUtils::GetLayerShort(type);
+
+  EXPECT_EQ(state.PresentMechanics.front(), Normal);
+  EXPECT_EQ(state.PresentMechanics.back(), Curtain);
+  // One tile for each footprint: 19 in all.
+  EXPECT_EQ(state.NextTileId, TileId{20});
+  const TileState& crateTile = state.TileStates[44 + 64 * archetypes->GetLayer(AppleCrate).value];
+  EXPECT_EQ(crateTile.Size, (TileSize{2, 2}));
+  const TileState& curtainTile = state.TileStates[40 + 64 * archetypes->GetLayer(Curtain).value];
+  EXPECT_EQ(curtainTile.Size, (TileSize{2, 2}));
+  EXPECT_EQ(curtainTile.GroupId, u'a');
+  ASSERT_EQ(state.TileAbsorptionGoals.size(), 1u);
+  EXPECT_EQ(state.TileAbsorptionGoals[0].ColorTarget, ShapeColor::Blue);
+}
+
+TEST_F(GameStateFactoryTest, WhatCannotLieOnTheBoardIsLoggedAndLeftOut) {
+  const std::vector<int> tooLong(65, 1);
+  const Layers layers{
+      {None, Cells({{0, 1}})},
+      {static_cast<MechanicBlockTypes>(13), Cells({{0, 1}})},
+      {Gem, tooLong},
+      {Box, Cells({{2, 1000}})},
+      {AppleCrate, Cells({{63, crate}, {23, crate}})},   // Its last column and its last row.
+      {Curtain, Cells({{14, curtain}, {21, curtain}})},  // The last cell lies left of the first.
+  };
+  const GameState state = Build(Cells({{0, 1}}), layers);
+  EXPECT_EQ(Base(state), Cells({{0, 1}}));
+  EXPECT_EQ(Layer(state, Box), Cells({{2, 1000}}));
+  EXPECT_EQ(Layer(state, Gem), Cells({}));
+  EXPECT_EQ(Layer(state, AppleCrate), Cells({}));
+  EXPECT_EQ(Layer(state, Curtain), Cells({}));
+  EXPECT_EQ(state.PresentMechanics, (std::vector{Normal, Box, AppleCrate, Curtain}));
+  EXPECT_TRUE(Logged("[LogicLayer] A layer of kind 0 is no mechanic of the board; it is left out"));
+  EXPECT_TRUE(Logged("[LogicLayer] A layer of kind 13 is no mechanic of the board; it is left out"));
+  EXPECT_TRUE(Logged("[LogicLayer] The Gem layer holds 65 values, more than the board's 64; it is left out"));
+  EXPECT_EQ(std::ranges::count_if(
+                log, [](const std::string& line) { return line.find("past the board's edge") != std::string::npos; }),
+            3);
+}
+
+TEST_F(GameStateFactoryTest, CurtainsOfOneColourStackTheirGoalsInANewGameOnly) {
+  const int a = EncodeCurtainCellValue::Execute('a', 5, 2), b = EncodeCurtainCellValue::Execute('b', 3, 2);
+  const int other = EncodeCurtainCellValue::Execute('c', 4, 3);
+  const Layers layers{{Curtain, Cells({{0, b}, {7, a}, {63, other}})}};
+  const auto hps = [&](const GameState& state) {
+    const TileLayer layer = archetypes->GetLayer(Curtain);
+    std::vector<int> hp;
+    for (int cell : {0, 7, 63}) hp.push_back(state.TileStates[cell + 64 * layer.value].Hp.value);
+    return hp;
+  };
+  EXPECT_EQ(hps(Build({}, layers, true)), (std::vector{8, 5, 4}));
+  EXPECT_EQ(hps(Build({}, layers, false)), (std::vector{3, 5, 4}));
+}
+
+TEST_F(GameStateFactoryTest, ButterfliesThatCouldNeverSpawnTakeTheFallbackChances) {
+  GameStateSettings settings;
+  auto butterfly = std::make_shared<ButterflyMechanicDataModel>();
+  butterfly->probabilities = {Curve::Constant(0), Curve::Linear(0, -1)};
+  settings.ButterflyConfig = butterfly;
+  const std::vector present{Normal, Butterfly};
+  const auto spawns = GameStateFactory::ResolveDynamicSpawns(settings, present);
+  ASSERT_EQ(spawns.size(), 1u);
+  EXPECT_EQ(spawns[0].ProbabilityCurves, GameStateFactory::GetFallbackDynamicSpawnProbabilities());
+  EXPECT_EQ(spawns[0].MaxCellsOnBoard, 8);
+  butterfly->probabilities = {Curve::Constant(0.1f)};
+  EXPECT_EQ(GameStateFactory::ResolveDynamicSpawns(settings, present)[0].ProbabilityCurves, butterfly->probabilities);
+  EXPECT_TRUE(GameStateFactory::ResolveDynamicSpawns(settings, std::vector{Normal}).empty());
+}
+
+}  // namespace
+}  // namespace Testing
