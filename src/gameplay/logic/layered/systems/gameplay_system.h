@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gameplay/logic/layered/messages.h"
+#include "gameplay/logic/layered/systems/telemetry.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel::Layered {
@@ -75,6 +76,7 @@ struct GameplayContext {
   ArrayArena& MessageArena;  // For the arrays that messages carry.
   Layered::BoardFacade& BoardFacade;
   Layered::GameState& GameState;
+  IGameplayTelemetryReceiver& Telemetry;  // Told of every tile collected.
   bool VerboseLogging = false;
 };
 
@@ -89,6 +91,7 @@ class BaseGameplaySystem {
   Layered::BoardFacade& BoardFacade() const { return context_.BoardFacade; }
   Layered::GameState& GameState() const { return context_.GameState; }
   ArrayArena& MessageArena() const { return context_.MessageArena; }
+  IGameplayTelemetryReceiver& Telemetry() const { return context_.Telemetry; }
 
   void Send(Messages::Message message) const { context_.MessageFunnel.Enqueue(std::move(message)); }
   static void Log(std::string_view text) { ZentrioLogger::Log(text, LogContext::Gameplay, LogContext::LogicLayer); }
