@@ -61,6 +61,18 @@ struct LayerInPlay {
   CellHit (*hit)(int& value, bool wasFilled) = nullptr;
 };
 
+// A target of a goal as the layered engine counts it: by the variant of the tiles that count for it.
+struct TileGoal {
+  int current = 0, target = 0, variant = 0;
+};
+
+// Each target of a collectable goal, by the image of its asset (`asset` names the member that holds it).
+void AddTileGoalsOf(const auto& targets, auto asset, std::vector<TileGoal>& goals) {
+  for (const auto& target : targets)
+    if (target && (*target).*asset)
+      goals.push_back({target->CollectedCount, target->targetCount, ((*target).*asset)->imageLutIdx});
+}
+
 struct Mechanic {
   MechanicBlockTypes layer;
   std::span<const CellCode> cellCodes;
@@ -100,6 +112,11 @@ struct Mechanic {
   std::unique_ptr<BaseGridMechanic> (*collector)(const GridCtrl& grid) = nullptr;
   bool coversPlainBlock = false;        // A plain block under its layer is not counted as one.
   std::span<const LayerInPlay> inPlay;  // Its layers in the search for a shape's placement.
+
+  // The layered engine's view of its goal: each target, with the tile variant that counts for it, and tiles of a
+  // variant collected.
+  void (*addTileGoals)(std::vector<TileGoal>& goals) = nullptr;
+  void (*collectTiles)(int variant, int amount) = nullptr;
 };
 
 using MechanicList = std::span<const Mechanic* const>;

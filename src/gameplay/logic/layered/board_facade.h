@@ -5,6 +5,7 @@
 #pragma once
 
 #include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/logic/layered/game_goals.h"
 #include "gameplay/logic/layered/game_state.h"
 
 namespace Kestrel::Layered {
@@ -40,7 +41,7 @@ struct CellAndLayer {
 
 class BoardFacade {
  public:
-  explicit BoardFacade(GameState& state) : state_(state) {}
+  explicit BoardFacade(GameState& state) : state_(state), goals_(state) {}
 
   GameState& State() const { return state_; }
   const TileArchetypes& GetTileArchetypes() const { return *state_.TileArchetypes; }
@@ -142,9 +143,11 @@ class BoardFacade {
   std::vector<CellAndLayer> EnumerateAllSubTiles(TileIndex index, TileSize size) const;
 
   StreakInfo GetStreakInfo() const;
+  const GameGoals& GetGameGoals() const { return goals_; }
 
  private:
   GameState& state_;
+  GameGoals goals_;
 };
 
 }  // namespace Kestrel::Layered

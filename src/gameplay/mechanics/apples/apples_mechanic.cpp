@@ -95,6 +95,13 @@ extern const Mechanic ApplesMechanic{
     .goalIcon = CatalogueIcon<AppleDataService>,
     .collector = MakeCollector<AppleGridMechanic>,
     .inPlay = kInPlay,
+    .addTileGoals =
+        [](std::vector<TileGoal>& goals) {
+          for (const auto& target : AppleState::GoalTargets())
+            if (target && target->apple)
+              goals.push_back({target->AmountCollected(), target->count, target->apple->imageLutIdx});
+        },
+    .collectTiles = [](int variant, int amount) { AppleState::SetCollected(variant, amount); },
 };
 
 }  // namespace Kestrel

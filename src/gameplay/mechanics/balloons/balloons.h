@@ -35,7 +35,7 @@ class BalloonState : public StaticState<BalloonState> {
 
   // The classic engine's count of the cell's kind.
   static void SetBalloonCollected(const Cell& cell, int amount);
-  // TODO(layered-engine): the layered engine's count, by kind; it raises no event of its own.
+  // The layered engine's count, by kind; it raises no event of its own.
   static void SetBalloonCollected(int variant, int amount);
   static void SetBalloonSpawned(const Cell& cell) { BalloonEvents::Get().BalloonSpawned.Raise(cell); }
   static std::shared_ptr<BalloonTargetDataModel> GetBalloonTargetModel(int cellValue) {

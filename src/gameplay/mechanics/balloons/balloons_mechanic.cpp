@@ -92,6 +92,11 @@ extern const Mechanic BalloonsMechanic{
     .collector = MakeCollector<BalloonGridMechanic>,
     .coversPlainBlock = true,
     .inPlay = kInPlay,
+    .addTileGoals =
+        [](std::vector<TileGoal>& goals) {
+          AddTileGoalsOf(BalloonState::GetBalloonTargets(), &BalloonTargetDataModel::balloon, goals);
+        },
+    .collectTiles = [](int variant, int amount) { BalloonState::SetBalloonCollected(variant, amount); },
 };
 
 }  // namespace Kestrel

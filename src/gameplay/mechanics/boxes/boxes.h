@@ -32,7 +32,7 @@ class BoxMechanicState : public StaticState<BoxMechanicState> {
 
   // The classic engine's count of one layer, which marks the cell as collected.
   static void SetBoxCollected(Cell& cell, int index);
-  // TODO(layered-engine): the layered engine's count, in a level with a box goal.
+  // The layered engine's count, in a level with a box goal.
   static void SetBoxCollected(int amount);
   static bool DidTriggerCompleted() { return Get().goalCompleted; }
   // -1 for a target of 0.

@@ -77,6 +77,11 @@ extern const Mechanic BoxesMechanic{
     .collector = MakeCollector<BoxGridMechanic>,
     .coversPlainBlock = true,
     .inPlay = kInPlay,
+    .addTileGoals =
+        [](std::vector<TileGoal>& goals) {
+          goals.push_back({BoxMechanicState::Get().CollectedCount, BoxMechanicState::GetTargetBoxCount(), 0});
+        },
+    .collectTiles = [](int, int amount) { BoxMechanicState::SetBoxCollected(amount); },
 };
 
 }  // namespace Kestrel

@@ -40,7 +40,7 @@ class ButterflyState : public StaticState<ButterflyState> {
 
   // The classic engine's count of the cell's kind.
   static void SetButterflyCollected(const Cell& cell, int collectionOrderIndex, int amount);
-  // TODO(layered-engine): the layered engine's count, by kind; it raises no event of its own.
+  // The layered engine's count, by kind; it raises no event of its own.
   static void SetButterflyCollected(int variant, int amount);
   static std::shared_ptr<ButterflyTargetDataModel> GetButterflyTarget(int variant, const Targets& targets) {
     return FindTargetOfKind(targets, &ButterflyTargetDataModel::butterfly, variant);

@@ -77,6 +77,11 @@ extern const Mechanic ButterfliesMechanic{
     .goalContainer = &LevelGoalBaseCtrl::targetButterfliesContainer,
     .goalShown = &LevelGoalBaseCtrl::onHandleButterfliesGoal,
     .collector = MakeCollector<ButterflyGridMechanic>,
+    .addTileGoals =
+        [](std::vector<TileGoal>& goals) {
+          AddTileGoalsOf(ButterflyState::GetButterflyTargets(), &ButterflyTargetDataModel::butterfly, goals);
+        },
+    .collectTiles = [](int variant, int amount) { ButterflyState::SetButterflyCollected(variant, amount); },
 };
 
 }  // namespace Kestrel

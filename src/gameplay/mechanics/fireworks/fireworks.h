@@ -25,7 +25,7 @@ class FireworksState : public StaticState<FireworksState> {
   static std::shared_ptr<LevelFireworksGoalDataModel> GetCurrentLevelFireworksGoalDataModel();
 
   static void SetFireworkCollected(const Cell& cell, int amount);
-  // TODO(layered-engine): the layered engine's count; it raises no event of its own.
+  // The layered engine's count; it raises no event of its own.
   static void SetFireworkCollected(int amount);
   static void CheckIfAllFireworksCollected();
   static void SetFireworkSpawned(const Cell& cell) { FireworksEvents::Get().FireworkSpawned.Raise(cell); }

@@ -80,6 +80,12 @@ extern const Mechanic FireworksMechanic{
     .collector = MakeCollector<FireworksGridMechanic>,
     .coversPlainBlock = true,
     .inPlay = kInPlay,
+    .addTileGoals =
+        [](std::vector<TileGoal>& goals) {
+          goals.push_back({FireworksState::Get().CollectedCount, FireworksState::GetTargetFireworksCount(),
+                           BlockTypes::FireworksIdx});
+        },
+    .collectTiles = [](int, int amount) { FireworksState::SetFireworkCollected(amount); },
 };
 
 }  // namespace Kestrel

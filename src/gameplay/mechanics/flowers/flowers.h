@@ -37,7 +37,7 @@ class FlowerState : public StaticState<FlowerState> {
   static void SetMultiFlowerTargets(FlowerTargets targets);
   // A cleared cell's flower, or its covered vine, counts once for its kind's target.
   static void SetFlowerCollected(Cell& cell);
-  // TODO(layered-engine): as the layered engine reports a collection: no event but the all-collected one.
+  // As the layered engine reports a collection: no event but the all-collected one.
   static void SetFlowerCollected(int variant, int amount);
   static void CheckIfAllCollected();
   // The targets stay.

@@ -64,6 +64,11 @@ extern const Mechanic FlowersMechanic{
     .views = &FlowersViews,
     .goalIcon = CatalogueIcon<FlowerDataService>,
     .collector = MakeCollector<FlowerGridMechanic>,
+    .addTileGoals =
+        [](std::vector<TileGoal>& goals) {
+          AddTileGoalsOf(FlowerState::GoalTargets(), &FlowerTargetRTO::flower, goals);
+        },
+    .collectTiles = [](int variant, int amount) { FlowerState::SetFlowerCollected(variant, amount); },
 };
 
 }  // namespace Kestrel

@@ -29,7 +29,7 @@ class GemsState : public StaticState<GemsState> {
 
   // The classic engine's count, which marks the cell's gem as collected.
   static void SetGemCollected(Cell& cell, int amount);
-  // TODO(layered-engine): the layered engine's count, by kind; it raises no event of its own.
+  // The layered engine's count, by kind; it raises no event of its own.
   static void SetGemCollected(int variant, int amount);
 
   static std::shared_ptr<GemTargetDataModel> GetGemTargetDataModel(int variant, const Targets& targets) {

@@ -106,6 +106,11 @@ extern const Mechanic GemsMechanic{
     .goalShown = &LevelGoalBaseCtrl::onHandleGemsGoal,
     .collector = MakeCollector<GemGridMechanic>,
     .inPlay = kInPlay,
+    .addTileGoals =
+        [](std::vector<TileGoal>& goals) {
+          AddTileGoalsOf(GemsState::GetGemTargetsArr(), &GemTargetDataModel::gem, goals);
+        },
+    .collectTiles = [](int variant, int amount) { GemsState::SetGemCollected(variant, amount); },
 };
 
 }  // namespace Kestrel
