@@ -8,6 +8,11 @@
 namespace Kestrel::Layered {
 
 struct DecodedTileState;
+class TileSpawnFromClearsCommandBuffer;
+
+// The view's news of the tile at a slot.
+Messages::CreateTile DescribeCreatedTile(const BoardFacade& board, TileIndex tileIndex, TileEntryType entryType,
+                                         bool skipAnimation, std::optional<TileId> originTile, int timing);
 
 class TileSpawningSystem : public BaseGameplaySystem {
  public:
@@ -19,8 +24,23 @@ class TileSpawningSystem : public BaseGameplaySystem {
   void SendTileCreated(TileIndex tileIndex, TileEntryType entryType, bool skipAnimation,
                        std::optional<TileId> originTile, int timing);
 
+  // Creates the tiles the clears reserved, each announced as coming out of the tile that spawned it.
+  void ProcessTileSpawnsFromClears(TileSpawnFromClearsCommandBuffer& buffer);
+  // Tiles that enter the board on their own after a move, onto free landing spots, as many as the curves draw.
+  void ProcessDynamicSpawns();
   // Curve i gives the chance of i + 1 spawns at `normalizedValue`; -1 for none.
   static int GetSpawnCountFromProbabilityCurves(std::span<const Curve> curves, float normalizedValue, Random& random);
+
+ private:
+  std::vector<std::pair<TileVariant, int>> goals_;
+};
+
+// Tiles that fly to a random landing spot when their cooldowns, counted in moves and in emptied banks, run out.
+class TileFlyingSystem : public BaseGameplaySystem {
+ public:
+  using BaseGameplaySystem::BaseGameplaySystem;
+
+  void ProcessFlyingTiles();
 };
 
 }  // namespace Kestrel::Layered

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "gameplay/logic/layered/board_facade.h"
+#include "gameplay/logic/layered/cell_value_codec.h"
 #include "gameplay/logic/layered/game_state_factory.h"
-#include "gameplay/logic/layered/systems/gameplay_system.h"
+#include "gameplay/logic/layered/systems/gameplay_core_system.h"
+#include "gameplay/scoring/score_strategies.h"
 #include "tests/gameplay/logic/layered/layered_fixture.h"
 #include "tests/support/app_test.h"
 
@@ -33,6 +35,8 @@ struct SystemsTest : AppTest {
     board.AddTile(Kestrel::Layered::CellPosition{cell}, layer, tile, size);
     return tile.Id;
   }
+  // What a cell value stands for, created as the game would.
+  void Put(int cell, int value);
   template <class T>
   std::vector<T> Sent() const {
     std::vector<T> found;
@@ -41,5 +45,35 @@ struct SystemsTest : AppTest {
     return found;
   }
 };
+
+// Every system of one game over the fixture's board.
+struct GameplaySystemsTest : SystemsTest {
+  GameplaySystemsTest() { state.ScoreStrategy = &Kestrel::IScoreStrategy::For(Kestrel::GameModes::Classic); }
+
+  Kestrel::Layered::GameplaySystems systems{funnel, arena, board, state, telemetry};
+  Kestrel::Layered::GameplayCoreSystem& core = systems.Core;
+
+  // The index of each message sent, in order.
+  std::vector<std::size_t> Kinds() const {
+    std::vector<std::size_t> kinds;
+    for (const auto& message : funnel.Enumerate()) kinds.push_back(message.index());
+    return kinds;
+  }
+  // A figure of one row in the bank.
+  void Deal(Kestrel::FigureId id, std::vector<int> cells) {
+    core.SetFigureData(id, static_cast<int>(cells.size()), 1, Kestrel::ShapeColor::Blue, cells);
+  }
+};
+
+inline void SystemsTest::Put(int cell, int value) {
+  Kestrel::Layered::TileSpawningSystem spawning{context};
+  for (const auto& decoded : Kestrel::Layered::CellValueDecoder::DecodeCellValue(Kestrel::Layered::CellValue{value}))
+    spawning.CreateTileFull(Kestrel::Layered::CellPosition{cell}, decoded, {}, {}, std::nullopt, true, 0);
+}
+
+template <class T>
+std::size_t KindOf() {
+  return Kestrel::Layered::Message(T{}).index();
+}
 
 }  // namespace Testing
