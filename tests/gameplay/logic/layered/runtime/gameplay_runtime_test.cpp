@@ -118,6 +118,10 @@ TEST_F(GameplayRuntimeTest, APowerUpRoutineEndsWhenItsTaggedSequenceHasPlayed) {
   RunFrames(2);
   EXPECT_TRUE(runtime.IsTilePresent(1, 0, Normal));
   EXPECT_TRUE(routine.IsRunning());
+  // A second one while the first waits applies its result and ends at once.
+  const Routine second = runtime.HandleShufflePowerupResultRoutine(Shuffle({0, 1}, {0, 2}));
+  EXPECT_TRUE(runtime.IsTilePresent(2, 0, Normal));
+  EXPECT_FALSE(second.IsRunning());
   runtime.FrameStep({});
   RunFrames(2);
   EXPECT_FALSE(routine.IsRunning());

@@ -287,6 +287,26 @@ TEST_F(SimulationTest, AClearedCrateSpawnsApplesFromItself) {
   }
 }
 
+// Flyers beyond the free landing spots wait, cooldowns spent, for the next move.
+TEST_F(SimulationTest, FlyersBeyondTheLandingSpotsWait) {
+  for (const int cell : {0, 1, 2}) {
+    Put(cell, 3);
+    Put(cell, 150);
+  }
+  Put(40, 3);
+  Put(50, 3);
+  const TileLayer layer = board.GetTileArchetypes().GetLayer(Butterfly);
+  for (const int cell : {0, 1, 2}) {
+    TileState& butterfly = board.GetTileStateRef(board.GetTileIndex(CellPosition{cell}, layer));
+    butterfly.MovementCooldownInMoves = butterfly.MovementCooldownInBanks = 0;
+  }
+  funnel.Clear();
+  systems.Flying.ProcessFlyingTiles();
+  EXPECT_EQ(Sent<M::FlyTileToTarget>().size(), 2u);
+  EXPECT_EQ(board.CountCellsOfType(Butterfly), 3);
+  EXPECT_TRUE(board.IsTilePresent(CellPosition{40}, Butterfly) && board.IsTilePresent(CellPosition{50}, Butterfly));
+}
+
 TEST_F(SimulationTest, MovedTilesMaySwapCells) {
   Put(1, 3);
   Put(2, 220);
