@@ -40,6 +40,11 @@ GameplayRuntime::~GameplayRuntime() {
   messageArena_.Dispose();
 }
 
+GameplayCoreSystem& GameplayRuntime::Core() const {
+  if (!systems_) throw std::logic_error("The layered engine has no board yet");
+  return systems_->Core;
+}
+
 void GameplayRuntime::InitIfNeeded() {
   if (tileArchetypes_) return;
   MechanicConfigs configs;
@@ -138,8 +143,7 @@ std::vector<Cell> GameplayRuntime::LEGACY_GetLastPlacedShapeHoveredCells() const
 
 void GameplayRuntime::SetFigureData(FigureId figure, const ShapeDTO& shape) {
   const std::vector<int> none;
-  systems_->Core.SetFigureData(figure, shape.cols, shape.rows, shape.shapeColor,
-                               shape.shapeData ? *shape.shapeData : none);
+  Core().SetFigureData(figure, shape.cols, shape.rows, shape.shapeColor, shape.shapeData ? *shape.shapeData : none);
 }
 
 void GameplayRuntime::FrameStep(const RuntimeFrameInput& input) {
@@ -165,12 +169,12 @@ void GameplayRuntime::DropMessages() {
 }
 
 Routine GameplayRuntime::HandleShufflePowerupResultRoutine(std::shared_ptr<ShufflePowerupResultsDataModel> result) {
-  systems_->Core.UseShufflePowerup(result->movedNonEmptyCells);
+  Core().UseShufflePowerup(result->movedNonEmptyCells);
   co_await WaitForPowerupSequenceCompletion();
 }
 
 Routine GameplayRuntime::HandleMagnetPowerupResultRoutine(std::shared_ptr<MagnetPowerupResultsDataModel> result) {
-  systems_->Core.UseMagnetPowerup(result->movedNonEmptyCells);
+  Core().UseMagnetPowerup(result->movedNonEmptyCells);
   co_await WaitForPowerupSequenceCompletion();
 }
 
@@ -184,11 +188,11 @@ Routine GameplayRuntime::WaitForPowerupSequenceCompletion() {
 }
 
 void GameplayRuntime::UseShufflePowerupForChecking(const std::shared_ptr<ShufflePowerupResultsDataModel>& result) {
-  if (checkOnlyMode_) systems_->Core.UseShufflePowerup(result->movedNonEmptyCells);
+  if (checkOnlyMode_) Core().UseShufflePowerup(result->movedNonEmptyCells);
 }
 
 void GameplayRuntime::UseMagnetPowerupForChecking(const std::shared_ptr<MagnetPowerupResultsDataModel>& result) {
-  if (checkOnlyMode_) systems_->Core.UseMagnetPowerup(result->movedNonEmptyCells);
+  if (checkOnlyMode_) Core().UseMagnetPowerup(result->movedNonEmptyCells);
 }
 
 }  // namespace Kestrel::Layered

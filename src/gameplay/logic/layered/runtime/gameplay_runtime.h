@@ -69,7 +69,7 @@ class GameplayRuntime : public IGameplayCompatibility {
 
   void AddNewFigure(FigureId figure, const ShapeDTO& shape) override { SetFigureData(figure, shape); }
   void ReplaceFigure(FigureId figure, const ShapeDTO& shape) override { SetFigureData(figure, shape); }
-  void ClearFigures() override { systems_->Core.ClearFigures(); }
+  void ClearFigures() override { Core().ClearFigures(); }
 
   // TODO(layered-engine): the visual layer's geometry, once the runtime plays its messages into it.
   Vec2 GetCellSize() const override { return {}; }
@@ -80,12 +80,12 @@ class GameplayRuntime : public IGameplayCompatibility {
   bool IsUiRectWithinGrid(const Node&, float, float) const override { return false; }
   bool AreAnimationsPlaying() const override { return false; }
 
-  void SetDraggedFigure(FigureId figure) override { systems_->Core.SetActiveFigure(figure); }
-  void CancelDraggedFigure(FigureId figure) override { systems_->Core.UnsetActiveFigure(figure); }
+  void SetDraggedFigure(FigureId figure) override { Core().SetActiveFigure(figure); }
+  void CancelDraggedFigure(FigureId figure) override { Core().UnsetActiveFigure(figure); }
   bool UpdateFigurePlacementIntent(FigureId figure, int topLeftX, int topLeftY, bool wantToPlace) override {
-    return systems_->Core.UpdateFigurePlacementIntent(figure, {topLeftX, topLeftY}, wantToPlace);
+    return Core().UpdateFigurePlacementIntent(figure, {topLeftX, topLeftY}, wantToPlace);
   }
-  void InvalidateFigurePlacementIntent(FigureId) override { systems_->Core.InvalidateFigurePlacementIntent(); }
+  void InvalidateFigurePlacementIntent(FigureId) override { Core().InvalidateFigurePlacementIntent(); }
   void ClearMergePreviews() override {}
   void ClearAllHovers() override {}
   std::vector<Cell> LEGACY_GetLastPlacedShapeHoveredCells() const override;
@@ -97,6 +97,8 @@ class GameplayRuntime : public IGameplayCompatibility {
   bool IsCheckOnly() const { return checkOnlyMode_; }
 
  private:
+  // Throws before the first board set-up.
+  GameplayCoreSystem& Core() const;
   void InitIfNeeded();
   void SetFigureData(FigureId figure, const ShapeDTO& shape);
   // Ends when the view has played the power-up's tagged sequence.

@@ -43,6 +43,7 @@ TEST_F(GameplayRuntimeTest, TheFrameStepIdlesBeforeTheFirstBoard) {
   EXPECT_FALSE(runtime.IsMechanicPresent(Normal));
   runtime.FrameStep({0.016f, "N", true});
   EXPECT_EQ(runtime.TryGetBoardFacade(), nullptr);
+  EXPECT_THROW(runtime.SetDraggedFigure(FigureId{1}), std::logic_error);
 }
 
 TEST_F(GameplayRuntimeTest, ASavedScoreAndStreakCountForTheNextBoardOnly) {
