@@ -36,6 +36,7 @@ GameplayRuntime::GameplayRuntime(std::vector<std::shared_ptr<IGameplayTelemetryR
 
 GameplayRuntime::~GameplayRuntime() {
   systems_.reset();
+  messageFunnel_.Clear();
   frameArena_.Dispose();
   messageArena_.Dispose();
 }
