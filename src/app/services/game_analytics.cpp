@@ -4,6 +4,8 @@
 #include "engine/di/lifetime_scope.h"
 #include "gameplay/classic/bank_colours.h"
 #include "gameplay/classic/journey_difficulty.h"
+#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/logic/layered/visual_replay.h"
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/logic/special_shapes.h"
 #include "gameplay/mechanics/level_goal_queries.h"
@@ -277,7 +279,14 @@ JsonObject GameEndPayload(const GameEndedEvent& game) {
     AddCounts(payload, counts);
   AddChestProgression(payload, "puzzle_chest", game.PuzzleChestProgression);
   AddChestProgression(payload, "chest", game.SagaChestProgression);
-  // TODO(layered-engine): "mismatched_replay_data".
+  // The messages of a game on which the two engines disagreed, so that the game can be watched again.
+  if (const auto& engine = IGameplayCompatibility::Instance(); engine && engine->WasAMismatchDetected())
+    if (const Layered::VisualReplayData* replay = engine->TryGetLatestReplayData()) try {
+        payload["mismatched_replay_data"] = Layered::ReplaySerializer::SerializeAndCompress(*replay);
+      } catch (const std::exception&) {
+        ZentrioLogger::LogError("Failed to prepare replay data.");
+        ZentrioLogger::LogException();
+      }
   payload["tile_collected"] = ToJson(game.CollectedTilesByColor);
   return payload;
 }

@@ -48,6 +48,17 @@ std::string ToBase64(std::string_view bytes) {
   return text;
 }
 
+std::string FromBase64(std::string_view text) {
+  constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  const std::size_t padding = text.ends_with("==") ? 2 : text.ends_with('=') ? 1 : 0;
+  if (text.size() % 4 != 0 || text.substr(0, text.size() - padding).find_first_not_of(kAlphabet) != text.npos)
+    throw BadData("The text is not Base64");
+  std::string bytes(text.size() / 4 * 3, '\0');
+  if (EVP_DecodeBlock(Out(bytes), In(text), text.size()) < 0) throw BadData("The text is not Base64");
+  bytes.resize(bytes.size() - padding);
+  return bytes;
+}
+
 std::string Gzip(std::string_view bytes) {
   z_stream stream{.next_in = In(bytes), .avail_in = static_cast<uInt>(bytes.size())};
   if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, kGzipWindow, 8, Z_DEFAULT_STRATEGY) != Z_OK)

@@ -16,6 +16,8 @@ inline constexpr std::size_t kUnpackedSizeLimit = 64 << 20;
 std::string ToHex(std::string_view bytes);
 // Padded, and without line breaks.
 std::string ToBase64(std::string_view bytes);
+// Takes the padded form only.
+std::string FromBase64(std::string_view text);
 
 // At the best compression.
 std::string Gzip(std::string_view bytes);

@@ -8,6 +8,10 @@
 namespace Kestrel {
 
 class CellValueIterator;
+namespace Layered {
+class BoardFacade;
+struct VisualReplayData;
+}  // namespace Layered
 struct MagnetPowerupResultsDataModel;
 struct ShufflePowerupResultsDataModel;
 
@@ -29,7 +33,7 @@ struct StreakInfo {
 struct IGameplayCompatibility {
   // Set by the game scene; false outside one.
   static Handle<IGameplayCompatibility>& Instance() { return Static<Handle<IGameplayCompatibility>>(); }
-  // TODO(layered-engine): true for the layered runtime, which also brings tile enumeration, the facade and replays.
+  // TODO(layered-engine): true for the layered runtime, which also brings tile enumeration.
   static bool NewGameplay() { return false; }
 
   virtual ~IGameplayCompatibility() = default;
@@ -90,6 +94,10 @@ struct IGameplayCompatibility {
   virtual std::vector<Cell> LEGACY_GetLastPlacedShapeHoveredCells() const = 0;
 
   virtual bool WasAMismatchDetected() const = 0;
+  // What an engine that records its layered messages has kept of this game (the checker's shadow does); else none.
+  virtual const Layered::VisualReplayData* TryGetLatestReplayData() const = 0;
+  // The layered board, for developer tools; none on the classic engine.
+  virtual const Layered::BoardFacade* TryGetBoardFacade() const = 0;
   // The end of a game waits while this is true.
   virtual bool AreAnimationsPlaying() const = 0;
 };

@@ -25,6 +25,8 @@ class OldGameplayLogic : public Component, public IGameplayCompatibility {
   void UseShufflePowerupForChecking(const std::shared_ptr<ShufflePowerupResultsDataModel>&) override {}
   void UseMagnetPowerupForChecking(const std::shared_ptr<MagnetPowerupResultsDataModel>&) override {}
   bool WasAMismatchDetected() const override { return false; }
+  const Layered::VisualReplayData* TryGetLatestReplayData() const override { return nullptr; }
+  const Layered::BoardFacade* TryGetBoardFacade() const override { return nullptr; }
   bool AreAnimationsPlaying() const override { return false; }
 
   void LoadSave(const CompatibleSave& save) override;

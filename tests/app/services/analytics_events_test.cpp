@@ -4,6 +4,8 @@
 #include "app/services/screen_analytics.h"
 #include "engine/di/lifetime_scope.h"
 #include "engine/io/preferences.h"
+#include "gameplay/logic/layered/visual_replay.h"
+#include "gameplay/logic/old_gameplay_logic.h"
 #include "gameplay/mechanics/boxes/boxes.h"
 #include "gameplay/mechanics/gems/gems.h"
 #include "gameplay/mechanics/mechanics_state.h"
@@ -182,6 +184,29 @@ TEST_F(AnalyticsEvents, AJourneyGameEndReportsItsDifficultyAndColour) {
   const Json classic = analytics.Last("Game_End")["Payload"];
   EXPECT_FALSE(classic.Contains("expected_attempts"));
   EXPECT_FALSE(classic.Contains("colourEnabled"));
+}
+
+// The checker, once it has found its shadow engine disagreeing, with the messages the shadow recorded.
+struct MismatchedEngine : OldGameplayLogic {
+  Layered::VisualReplayData replay{{0, 0.5f}, {Layered::Messages::BeginSequence{}, Layered::Messages::RemoveFigure{}}};
+
+  bool WasAMismatchDetected() const override { return true; }
+  const Layered::VisualReplayData* TryGetLatestReplayData() const override { return &replay; }
+};
+
+TEST_F(AnalyticsEvents, AGameEndOnWhichTheEnginesDisagreedCarriesTheRecordedMessages) {
+  analytics.Start();
+  TriggerGameEndedEventCmd::Execute({.GameMode = GameModes::Classic, .Reason = "lose"});
+  EXPECT_FALSE(analytics.Last("Game_End")["Payload"].Contains("mismatched_replay_data"));
+
+  LoadScene([](Node& root) { IGameplayCompatibility::Instance() = root.Add<MismatchedEngine>(); });
+  TriggerGameEndedEventCmd::Execute({.GameMode = GameModes::Classic, .Reason = "lose"});
+  const auto replay = Layered::ReplaySerializer::DeserializeCompressed(
+      analytics.Last("Game_End")["Payload"]["mismatched_replay_data"].As<std::string>());
+  EXPECT_EQ(replay.Timings, (std::vector<float>{0, 0.5f}));
+  ASSERT_EQ(replay.Messages.size(), 2u);
+  EXPECT_TRUE(std::holds_alternative<Layered::Messages::RemoveFigure>(replay.Messages[1].value()));
+  IGameplayCompatibility::Instance() = nullptr;
 }
 
 TEST_F(AnalyticsEvents, AJourneyGameReportsItsPlaceInTheJourneyAndTheSaga) {

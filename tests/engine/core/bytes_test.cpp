@@ -13,8 +13,11 @@ TEST(Bytes, MatchThePublishedVectors) {
   EXPECT_EQ(ToHex(Md5("")), "d41d8cd98f00b204e9800998ecf8427e");
   EXPECT_EQ(Crc32("123456789"), 0xCBF43926);
   EXPECT_EQ(ToHex(AesEncrypt("\x80", std::string(32, 0), std::string(16, 0))), "ddc6bf790c15760d8d9aeb6f9a75fd4e");
-  for (auto [bytes, text] : {std::pair{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foobar", "Zm9vYmFy"}})
+  for (auto [bytes, text] : {std::pair{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foobar", "Zm9vYmFy"}}) {
     EXPECT_EQ(ToBase64(bytes), text);
+    EXPECT_EQ(FromBase64(text), bytes);
+  }
+  for (const char* bad : {"Zg=", "Zg=a", "Z===", "Zm9v\nYmFy", "Zm9-"}) EXPECT_THROW(FromBase64(bad), BadData) << bad;
 }
 
 TEST(Bytes, DecryptingGivesTheTextAndItsPadding) {

@@ -39,6 +39,9 @@ struct CellAndLayer {
   bool operator==(const CellAndLayer&) const = default;
 };
 
+class TileMovementCommandBuffer;
+class TileSpawnFromClearsCommandBuffer;
+
 class BoardFacade {
  public:
   explicit BoardFacade(GameState& state) : state_(state), goals_(state) {}
@@ -144,6 +147,10 @@ class BoardFacade {
 
   StreakInfo GetStreakInfo() const;
   const GameGoals& GetGameGoals() const { return goals_; }
+
+  // New buffers over this board (command_buffers.h); spawns draw their counts and cells from `random`.
+  TileMovementCommandBuffer GetTileMovementCommandBuffer();
+  TileSpawnFromClearsCommandBuffer GetTileSpawnFromClearsCommandBuffer(Random& random);
 
  private:
   GameState& state_;

@@ -256,6 +256,17 @@ Json WriteMessage(const Message& message);
 // None for an object without "t" or with one out of range; throws for one that is not that message.
 std::optional<Message> ReadMessage(const Json& json);
 
+// Any record that holds messages (an optional `Message` reads and writes through the codec below), as JSON text.
+namespace MessageSerializer {
+
+std::string SerializeObjectWithMessages(const auto& value) { return ToJsonText(value); }
+template <class T>
+T DeserializeObjectWithMessages(std::string_view json) {
+  return ParseJson<T>(json);
+}
+
+}  // namespace MessageSerializer
+
 }  // namespace Kestrel::Layered
 
 // So that records holding messages (a replay) read and write them; an unknown one reads as empty.
