@@ -78,7 +78,8 @@ void GameplayRuntime::SetGridData(const std::vector<int>& baseLayer, const Mecha
   boardFacade_->Telemetry = [telemetry = telemetry_.get()](CellPosition cell, TileSize size) {
     telemetry->OnCellChanged(cell, size);
   };
-  systems_ = std::make_unique<GameplaySystems>(messageFunnel_, messageArena_, *boardFacade_, *gameState_, *telemetry_);
+  systems_ = std::make_unique<GameplaySystems>(messageFunnel_, messageArena_, *boardFacade_, *gameState_, *telemetry_,
+                                               rngConsistency_.ButterflyFlightRng.New);
   systems_->Core.SynchronizeView();
 }
 
@@ -152,11 +153,21 @@ void GameplayRuntime::FrameStep(const RuntimeFrameInput& input) {
   if (systems_)
     systems_->Core.Tick({GameServerState::Get().GameServerConfig.IsDebugModeEnabled(), input.LettersDown,
                          input.LeftShiftHeld, std::exchange(pendingCellClick_, {})});
-  // TODO(layered-engine): the replay recorder and player, which keep the messages of a recording runtime.
+  if (!replaying_ && recordingMode_ == RecordingMode::Visual)
+    for (const Message& message : messageFunnel_.Enumerate()) visualReplaySystem_.ProcessMessage(message);
+  visualReplaySystem_.Tick(input.DeltaTime, messageFunnel_);
+  if (replaying_ && visualReplaySystem_.IsPlaybackDone()) replaying_ = false;
   // TODO(layered-engine): outside check-only mode the visual layer plays the messages and reports the clicked cell.
   DropMessages();
   frameArena_.Clear();
   if (recordingMode_ != RecordingMode::Visual) messageArena_.Clear();
+}
+
+void GameplayRuntime::TryReplay(std::optional<VisualReplayData> record) {
+  if (record) visualReplaySystem_.LoadReplay(std::move(*record));
+  visualReplaySystem_.StartReplay();
+  replaying_ = true;
+  messageFunnel_.Clear();
 }
 
 void GameplayRuntime::DropMessages() {

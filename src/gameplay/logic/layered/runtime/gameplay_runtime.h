@@ -8,6 +8,7 @@
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/logic/layered/board_facade.h"
 #include "gameplay/logic/layered/systems/gameplay_core_system.h"
+#include "gameplay/logic/layered/visual_replay.h"
 
 namespace Kestrel::Layered {
 
@@ -61,7 +62,11 @@ class GameplayRuntime : public IGameplayCompatibility {
     return systems_ && systems_->Core.IsMechanicPresent(type);
   }
   // The facade while a board is set up.
-  const BoardFacade* TryGetBoardFacade() const { return boardFacade_.get(); }
+  const BoardFacade* TryGetBoardFacade() const override { return boardFacade_.get(); }
+  // What a recording runtime has kept of its game.
+  const VisualReplayData* TryGetLatestReplayData() const override { return &visualReplaySystem_.GetCurrentReplay(); }
+  // Plays the record, or the one kept, in place of the logic until it is done.
+  void TryReplay(std::optional<VisualReplayData> record);
   std::vector<TileIndex> NEW_EnumerateTilesOfType(MechanicBlockTypes type) const {
     return boardFacade_->EnumerateTilesOfType(type);
   }
@@ -119,6 +124,9 @@ class GameplayRuntime : public IGameplayCompatibility {
   std::unique_ptr<TelemetryBroadcaster> telemetry_;
   std::unique_ptr<GameplaySystems> systems_;
   SequenceCompletedCallbacks sequenceCompletedCallbacks_;
+  TempRngConsistency rngConsistency_;  // Butterflies' flights draw from its New.
+  VisualReplaySystem visualReplaySystem_;
+  bool replaying_ = false;
   std::optional<CellPosition> pendingCellClick_;
   bool noNormalLayerCompatibility_ = true;
 };

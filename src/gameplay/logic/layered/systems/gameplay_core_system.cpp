@@ -40,8 +40,8 @@ GameplayCoreSystem::GameplayCoreSystem(const GameplayContext& context, PowerupSy
 
 std::vector<std::pair<char, MechanicBlockTypes>> GameplayCoreSystem::GetDebugKeys() const {
   std::vector<std::pair<char, MechanicBlockTypes>> keys;
-  for (const TileArchetype& archetype : GameState().TileArchetypes->GetAll())
-    if (const char key = DebugKey(archetype.Type)) keys.emplace_back(key, archetype.Type);
+  for (const MechanicBlockTypes mechanic : GameState::AllLayers)
+    if (const char key = DebugKey(mechanic)) keys.emplace_back(key, mechanic);
   return keys;
 }
 
@@ -133,7 +133,7 @@ void GameplayCoreSystem::PlaceDebugShapeToBoard(CellPosition cellTarget, Mechani
 }
 
 GameplaySystems::GameplaySystems(MessageFunnel& funnel, ArrayArena& messageArena, BoardFacade& board, GameState& state,
-                                 IGameplayTelemetryReceiver& telemetry)
-    : Context{funnel, messageArena, board, state, telemetry} {}
+                                 IGameplayTelemetryReceiver& telemetry, Random& flightRandom)
+    : Context{funnel, messageArena, board, state, telemetry, flightRandom} {}
 
 }  // namespace Kestrel::Layered

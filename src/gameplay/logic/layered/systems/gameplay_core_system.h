@@ -48,7 +48,7 @@ class GameplayCoreSystem : public BaseGameplaySystem {
   bool IsMechanicPresent(MechanicBlockTypes mechanic) const;
   // Each frame: a letter picks the mechanic of the debug placement, a click puts it down.
   void Tick(const DebugPlacementInput& input);
-  // The letter of each mechanic, in the order of the archetypes.
+  // The letter of each mechanic, in the order of their numbers.
   std::vector<std::pair<char, MechanicBlockTypes>> GetDebugKeys() const;
 
  private:
@@ -70,7 +70,7 @@ class GameplayCoreSystem : public BaseGameplaySystem {
 // The systems of one game, made in order over one context; they refer to each other, so they never move.
 struct GameplaySystems {
   GameplaySystems(MessageFunnel& funnel, ArrayArena& messageArena, BoardFacade& board, GameState& state,
-                  IGameplayTelemetryReceiver& telemetry);
+                  IGameplayTelemetryReceiver& telemetry, Random& flightRandom);
   GameplaySystems(const GameplaySystems&) = delete;
   GameplaySystems& operator=(const GameplaySystems&) = delete;
 

@@ -2,10 +2,10 @@
 
 #include "gameplay/logic/layered/board_facade.h"
 #include "gameplay/logic/layered/cell_value_codec.h"
+#include "gameplay/logic/layered/command_buffers.h"
 #include "gameplay/logic/layered/systems/culling_and_absorption.h"
 #include "gameplay/logic/layered/systems/streak.h"
 #include "gameplay/logic/layered/systems/tile_spawning_system.h"
-#include "gameplay/logic/layered/tile_command_buffers.h"
 #include "gameplay/scoring/score_strategies.h"
 #include "gameplay/session/game_states.h"
 #include "shared/data/scores.h"
@@ -51,7 +51,7 @@ bool GameplaySimulationSystem::SimulateStep(const SimulationInput& input) {
   tileClears_.clear();
   pendingAbsorptions_.clear();
   GetClearsOnBoard(game.PresentMechanics, sequences_, tileClears_);
-  TileSpawnFromClearsCommandBuffer spawnBuffer(BoardFacade());
+  TileSpawnFromClearsCommandBuffer spawnBuffer = BoardFacade().GetTileSpawnFromClearsCommandBuffer(Random::Shared());
   const TileClearingSystem::ClearProcessingResult result =
       clearing_.ProcessClears(tileClears_, spawnBuffer, pendingAbsorptions_, input.ClearColor);
   spawning_.ProcessTileSpawnsFromClears(spawnBuffer);

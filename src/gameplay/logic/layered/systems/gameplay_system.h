@@ -77,6 +77,7 @@ struct GameplayContext {
   Layered::BoardFacade& BoardFacade;
   Layered::GameState& GameState;
   IGameplayTelemetryReceiver& Telemetry;  // Told of every tile collected.
+  Random& FlightRandom;                   // What butterflies' landing spots are drawn from.
   bool VerboseLogging = false;
 };
 
@@ -92,6 +93,7 @@ class BaseGameplaySystem {
   Layered::GameState& GameState() const { return context_.GameState; }
   ArrayArena& MessageArena() const { return context_.MessageArena; }
   IGameplayTelemetryReceiver& Telemetry() const { return context_.Telemetry; }
+  Random& FlightRandom() const { return context_.FlightRandom; }
 
   void Send(Messages::Message message) const { context_.MessageFunnel.Enqueue(std::move(message)); }
   static void Log(std::string_view text) { ZentrioLogger::Log(text, LogContext::Gameplay, LogContext::LogicLayer); }

@@ -2,7 +2,7 @@
 
 #include "gameplay/logic/layered/board_facade.h"
 #include "gameplay/logic/layered/clear_detection.h"
-#include "gameplay/logic/layered/tile_command_buffers.h"
+#include "gameplay/logic/layered/command_buffers.h"
 
 namespace Kestrel::Layered {
 

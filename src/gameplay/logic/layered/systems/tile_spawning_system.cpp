@@ -2,8 +2,8 @@
 
 #include "gameplay/logic/layered/board_facade.h"
 #include "gameplay/logic/layered/cell_value_codec.h"
+#include "gameplay/logic/layered/command_buffers.h"
 #include "gameplay/logic/layered/game_state.h"
-#include "gameplay/logic/layered/tile_command_buffers.h"
 
 namespace Kestrel::Layered {
 
@@ -119,10 +119,9 @@ void TileFlyingSystem::ProcessFlyingTiles() {
   for (const CellAndLayer tile : board.EnumerateTilesWithFlags(TileFlags::LandingSpot, false, false))
     if (!Contains(spots, tile.Cell) && !board.HasTileFlagInCell(tile.Cell, TileFlags::BlocksLandingSpot))
       spots.push_back(tile.Cell);
-  // TODO(layered-engine): the flights' own generator, so that a replayed game lands its butterflies alike.
-  Random().Shuffle(spots);
+  FlightRandom().Shuffle(spots);
   const int n = static_cast<int>(std::min(spots.size(), flyers.size()));
-  TileMovementCommandBuffer buffer(board);
+  TileMovementCommandBuffer buffer = board.GetTileMovementCommandBuffer();
   for (int k = 0; k < n; ++k) {
     const TileArchetype& archetype = archetypes.Get(flyers[k].Layer);
     TileState& state = board.GetTileStateRef(board.GetTileIndex(flyers[k].Cell, flyers[k].Layer));
@@ -130,9 +129,9 @@ void TileFlyingSystem::ProcessFlyingTiles() {
     state.MovementCooldownInBanks = archetype.MovementCooldownInBanks;
     buffer.MoveTileTo(flyers[k].Layer, flyers[k].Cell, spots[k]);
   }
-  std::vector<TileMovementCommandBuffer::Moved> moved;
+  std::vector<TileMovementCommandBuffer::MoveInfo> moved;
   buffer.Execute(&moved);
-  for (const auto& move : moved) Send(Messages::FlyTileToTarget{move.TileId, board.GetCellPosition(move.NewTileIndex)});
+  for (const auto& move : moved) Send(Messages::FlyTileToTarget{move.TileId, board.GetCellPosition(move.To)});
 }
 
 }  // namespace Kestrel::Layered

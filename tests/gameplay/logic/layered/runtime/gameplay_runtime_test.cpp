@@ -113,6 +113,21 @@ TEST_F(GameplayRuntimeTest, TwoRuntimesKeepTheirOwnGames) {
   EXPECT_TRUE(shadow.IsTilePresent(4, 4, Normal));
 }
 
+// Only a recording runtime keeps its messages, each with its moment.
+TEST_F(GameplayRuntimeTest, ARecordingRuntimeKeepsEveryMessage) {
+  GameplayRuntime recorder({}, true, RecordingMode::Visual);
+  recorder.StartNewGame();
+  recorder.FrameStep({0.5f});
+  runtime.StartNewGame();
+  runtime.FrameStep({0.5f});
+  const VisualReplayData* record = recorder.TryGetLatestReplayData();
+  ASSERT_NE(record, nullptr);
+  ASSERT_FALSE(record->Messages.empty());
+  EXPECT_EQ(record->Messages.size(), record->Timings.size());
+  EXPECT_TRUE(std::holds_alternative<Messages::Initialize>(*record->Messages.front()));
+  EXPECT_TRUE(runtime.TryGetLatestReplayData()->Messages.empty());
+}
+
 TEST_F(GameplayRuntimeTest, APowerUpRoutineEndsWhenItsTaggedSequenceHasPlayed) {
   runtime.SetGridData(Board({{0, 3}}), {}, true);
   const Routine routine = runtime.HandleShufflePowerupResultRoutine(Shuffle({0, 0}, {0, 1}));

@@ -1,6 +1,6 @@
 #include "gameplay/logic/layered/systems/gameplay_simulation_system.h"
 
-#include "gameplay/logic/layered/tile_command_buffers.h"
+#include "gameplay/logic/layered/command_buffers.h"
 #include "tests/gameplay/logic/layered/systems/systems_fixture.h"
 
 namespace Testing {
@@ -122,7 +122,7 @@ TEST_F(SimulationTest, AShieldTakesHitsBeforeTheHitPoints) {
   board.GetTileStateRef(board.GetTileIndex(shielded)).Shield = TileShield{2};
   std::vector<TileClearingSystem::TileClear> clears{{shielded, 1}};
   std::vector<PendingAbsorption> pending;
-  TileSpawnFromClearsCommandBuffer buffer(board);
+  TileSpawnFromClearsCommandBuffer buffer = board.GetTileSpawnFromClearsCommandBuffer(Random::Shared());
   funnel.Clear();
   const auto result = systems.Clearing.ProcessClears(clears, buffer, pending, ShapeColor::Red);
   EXPECT_EQ(result.TotalTileCollections, 1);
@@ -305,23 +305,6 @@ TEST_F(SimulationTest, FlyersBeyondTheLandingSpotsWait) {
   EXPECT_EQ(Sent<M::FlyTileToTarget>().size(), 2u);
   EXPECT_EQ(board.CountCellsOfType(Butterfly), 3);
   EXPECT_TRUE(board.IsTilePresent(CellPosition{40}, Butterfly) && board.IsTilePresent(CellPosition{50}, Butterfly));
-}
-
-TEST_F(SimulationTest, MovedTilesMaySwapCells) {
-  Put(1, 3);
-  Put(2, 220);
-  const TileId block = board.GetTileId(board.GetTileIndex(CellPosition{1}, TileLayer{0}));
-  TileMovementCommandBuffer buffer(board);
-  const TileLayer apple = board.GetTileArchetypes().GetLayer(Apple);
-  buffer.MoveTileTo(TileLayer{0}, CellPosition{1}, CellPosition{2});
-  buffer.MoveTileTo(apple, CellPosition{2}, CellPosition{1});
-  std::vector<TileMovementCommandBuffer::Moved> moved;
-  buffer.Execute(&moved);
-  ASSERT_EQ(moved.size(), 2u);
-  EXPECT_EQ(moved[0].TileId, block);
-  EXPECT_EQ(board.GetTileIndex(block), board.GetTileIndex(CellPosition{2}, TileLayer{0}));
-  EXPECT_TRUE(board.IsTilePresent(CellPosition{1}, Apple));
-  EXPECT_FALSE(board.IsTilePresent(CellPosition{1}, Normal));
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ struct SystemsTest : AppTest {
   Kestrel::Layered::MessageFunnel funnel;
   Kestrel::Layered::ArrayArena arena;
   Kestrel::Layered::TelemetryBroadcaster telemetry;
-  Kestrel::Layered::GameplayContext context{funnel, arena, board, state, telemetry};
+  Kestrel::Random flights{7};
+  Kestrel::Layered::GameplayContext context{funnel, arena, board, state, telemetry, flights};
 
   // A tile of that kind with its root at the cell.
   Kestrel::Layered::TileId Add(Kestrel::MechanicBlockTypes type, int cell, Kestrel::Layered::TileState tile = {},
@@ -50,7 +51,7 @@ struct SystemsTest : AppTest {
 struct GameplaySystemsTest : SystemsTest {
   GameplaySystemsTest() { state.ScoreStrategy = &Kestrel::IScoreStrategy::For(Kestrel::GameModes::Classic); }
 
-  Kestrel::Layered::GameplaySystems systems{funnel, arena, board, state, telemetry};
+  Kestrel::Layered::GameplaySystems systems{funnel, arena, board, state, telemetry, flights};
   Kestrel::Layered::GameplayCoreSystem& core = systems.Core;
 
   // The index of each message sent, in order.
