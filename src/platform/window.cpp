@@ -209,11 +209,17 @@ class FrameLoop {
         break;
       case SDL_TEXTINPUT: input.QueueText(event.text.text); break;
       case SDL_KEYDOWN: Handle(event.key); break;
+      case SDL_KEYUP:
+        if (event.key.keysym.sym == SDLK_LSHIFT) input.QueueLeftShift(false);
+        break;
     }
   }
 
   void Handle(const SDL_KeyboardEvent& event) {
-    const std::optional<Key> key = KeyOf(event.keysym.sym);
+    const SDL_Keycode code = event.keysym.sym;
+    if (code == SDLK_LSHIFT) Input::Get().QueueLeftShift(true);
+    if (code >= SDLK_a && code <= SDLK_z && !event.repeat) Input::Get().QueueLetter(static_cast<char>(code));
+    const std::optional<Key> key = KeyOf(code);
     // Holding Escape must not back out of one screen after another.
     if (key && !(event.repeat && key == Key::Back)) Input::Get().QueueKey(*key);
   }

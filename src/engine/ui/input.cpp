@@ -25,7 +25,11 @@ void Input::Init() {
   // The release may never arrive. It is queued, so that components hear of the interruption first.
   const auto cancelSoon = [this] { Queue([this] { Cancel(); }); };
   app.OnPause.Subscribe(*this, [=](bool paused) { paused ? cancelSoon() : void(); });
-  app.OnFocus.Subscribe(*this, [=](bool focused) { focused ? void() : cancelSoon(); });
+  app.OnFocus.Subscribe(*this, [=, this](bool focused) {
+    if (focused) return;
+    cancelSoon();
+    QueueLeftShift(false);
+  });
 }
 
 void Input::Queue(std::function<void()> event) { queue_.push_back(std::move(event)); }
@@ -72,6 +76,17 @@ void Input::QueueText(std::string utf8) {
   });
 }
 
+void Input::QueueLetter(char letter) {
+  Queue([=, this] {
+    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    if (upper >= 'A' && upper <= 'Z' && !(uiEnabled && keyboardOwner_)) lettersDown += upper;
+  });
+}
+
+void Input::QueueLeftShift(bool held) {
+  Queue([=, this] { leftShiftHeld = held; });
+}
+
 void Input::SetKeyboardOwner(IKeyHandler* owner) {
   IKeyHandler* previous = keyboardOwner_.Get();
   keyboardOwner_ = owner;
@@ -80,6 +95,7 @@ void Input::SetKeyboardOwner(IKeyHandler* owner) {
 
 void Input::Deliver() {
   pointerPressed = pointerReleased = backPressed = false;
+  lettersDown.clear();
   // What a handler queues waits for the next frame.
   for (std::size_t count = queue_.size(); count > 0; --count) {
     if (!uiEnabled) EndPress(true);

@@ -67,11 +67,19 @@ class Input : public StaticState<Input> {
   void QueueWheel(Vec2 position, Vec2 notches);
   void QueueKey(Key key);
   void QueueText(std::string utf8);
+  // A letter key, A to Z in either case; no repeats. Unheard while a handler owns the keyboard.
+  void QueueLetter(char letter);
+  void QueueLeftShift(bool held);
 
   Pointer pointer;
   bool pointerHeld = false;
   // True for one frame.
   bool pointerPressed = false, pointerReleased = false, backPressed = false;
+  // The letter keys that went down this frame, upper case, in order.
+  std::string lettersDown;
+  bool LetterDown(char letter) const { return lettersDown.find(letter) != std::string::npos; }
+  // Until its release, or the focus goes.
+  bool leftShiftHeld = false;
   // A touch still counts in the frame in which it ends.
   int TouchCount() const { return pointerHeld || pointerReleased; }
 

@@ -112,6 +112,31 @@ TEST_F(UiInput, PolledStateLastsOneFrame) {
   EXPECT_EQ(clicks, 1);
 }
 
+// Letters are for shortcuts, so typing into a field does not count; a held shift outlives frames but not the focus.
+TEST_F(UiInput, LettersLastOneFrameAndLeftShiftUntilReleased) {
+  Input& input = Input::Get();
+  input.QueueLetter('g');
+  input.QueueLetter('1');
+  input.QueueLetter('N');
+  input.QueueLeftShift(true);
+  RunFrames();
+  EXPECT_EQ(input.lettersDown, "GN");
+  EXPECT_TRUE(input.LetterDown('N') && input.leftShiftHeld);
+  RunFrames();
+  EXPECT_EQ(input.lettersDown, "");
+  EXPECT_TRUE(input.leftShiftHeld);
+  app->SetFocused(false);
+  RunFrames();
+  EXPECT_FALSE(input.leftShiftHeld);
+
+  auto& field = Box(Root(), "Field").Add<TextField>();
+  field.label = field.GetNode().AddChild("Label").Stretch().Add<Text>();
+  Tap(kMiddle);
+  input.QueueLetter('g');
+  RunFrames();
+  EXPECT_EQ(input.lettersDown, "");
+}
+
 TEST_F(UiInput, WhatIsOnTopIsHit) {
   Node &low = Box(Root(), "Low"), &high = Box(Root(), "High");
   low.Add<Image>().raycastTarget = true;

@@ -1,0 +1,134 @@
+// One game of the layered board behind the engine interface. It builds the game state from integer cell values at
+// every board set-up, makes the systems of that game, hands each operation of the interface to the board facade or
+// the core system, and once a frame runs the logic's debug hooks and passes the messages the logic sent on to the view.
+// It is a value: two runtimes (the live one and the checker's shadow) live side by side, and nothing of one is static.
+// In check-only mode it has no view and drops the messages each frame.
+#pragma once
+
+#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/logic/layered/board_facade.h"
+#include "gameplay/logic/layered/systems/gameplay_core_system.h"
+#include "gameplay/logic/layered/visual_replay.h"
+
+namespace Kestrel::Layered {
+
+enum class RecordingMode { None, Visual };
+
+// What the frame step hears of the player's keys.
+struct RuntimeFrameInput {
+  float DeltaTime = 0;
+  std::string_view LettersDown;  // Upper case, in order.
+  bool LeftShiftHeld = false;
+};
+
+class GameplayRuntime : public IGameplayCompatibility {
+ public:
+  using SequenceCompletedCallbacks = std::map<SequenceTag, std::function<void()>>;
+
+  explicit GameplayRuntime(std::vector<std::shared_ptr<IGameplayTelemetryReceiver>> telemetryReceivers = {},
+                           bool checkOnlyMode = false, RecordingMode recordingMode = RecordingMode::None);
+  ~GameplayRuntime() override;
+  GameplayRuntime(const GameplayRuntime&) = delete;
+  GameplayRuntime& operator=(const GameplayRuntime&) = delete;
+
+  // Every frame.
+  void FrameStep(const RuntimeFrameInput& input);
+
+  bool NewFeaturesSupported() const override { return true; }
+  bool CustomPowerupHandling() const override { return true; }
+  Routine HandleShufflePowerupResultRoutine(std::shared_ptr<ShufflePowerupResultsDataModel> result) override;
+  Routine HandleMagnetPowerupResultRoutine(std::shared_ptr<MagnetPowerupResultsDataModel> result) override;
+  void UseShufflePowerupForChecking(const std::shared_ptr<ShufflePowerupResultsDataModel>& result) override;
+  void UseMagnetPowerupForChecking(const std::shared_ptr<MagnetPowerupResultsDataModel>& result) override;
+
+  void LoadSave(const CompatibleSave& save) override { pendingSaveData_ = save; }
+  CompatibleSave GetSave() const override;
+  StreakInfo GetStreakInfo() const override;
+
+  void SetGridData(const std::vector<int>& baseLayer, const MechanicMap<std::vector<int>>& specialLayers,
+                   bool isNewGame) override;
+  void SetGridData(const GridDataModel& gridDataModel, bool isNewGame) override;
+  void StartNewGame() override;
+
+  int GetNumberOfOpenCells() const override;
+  BoardGrid GetBaseLayerCellValues() const override;
+  MechanicMap<BoardGrid> GetSpecialLayerCellValuesAsLookup() const override;
+  BoardGrid GetLayerCellValuesAs2dArray(MechanicBlockTypes type) const;
+  CellValueIterator GetCellValueIterator() const override;
+  bool IsTilePresent(int x, int y, MechanicBlockTypes type) const override;
+  int GetTileCountOfType(MechanicBlockTypes type) const override;
+  bool IsBoardEmpty() const override { return boardFacade_ && boardFacade_->IsBoardEmpty(); }
+  bool IsMechanicPresent(MechanicBlockTypes type) const override {
+    return systems_ && systems_->Core.IsMechanicPresent(type);
+  }
+  // The facade while a board is set up.
+  const BoardFacade* TryGetBoardFacade() const override { return boardFacade_.get(); }
+  // What a recording runtime has kept of its game.
+  const VisualReplayData* TryGetLatestReplayData() const override { return &visualReplaySystem_.GetCurrentReplay(); }
+  // Plays the record, or the one kept, in place of the logic until it is done.
+  void TryReplay(std::optional<VisualReplayData> record);
+  std::vector<TileIndex> NEW_EnumerateTilesOfType(MechanicBlockTypes type) const {
+    return boardFacade_->EnumerateTilesOfType(type);
+  }
+  TileState NEW_GetTileStateCopy(TileIndex index) const { return boardFacade_->GetTileStateCopy(index); }
+
+  void AddNewFigure(FigureId figure, const ShapeDTO& shape) override { SetFigureData(figure, shape); }
+  void ReplaceFigure(FigureId figure, const ShapeDTO& shape) override { SetFigureData(figure, shape); }
+  void ClearFigures() override { Core().ClearFigures(); }
+
+  // TODO(layered-engine): the visual layer's geometry, once the runtime plays its messages into it.
+  Vec2 GetCellSize() const override { return {}; }
+  Vec2 GetCellLocalScale() const override { return {}; }
+  Vec2 GetGridLossyScale() const override { return {}; }
+  Vec2i GetGridDimensions() const override;
+  Rect GetGridWorldRect() const override { return {}; }
+  bool IsUiRectWithinGrid(const Node&, float, float) const override { return false; }
+  bool AreAnimationsPlaying() const override { return false; }
+
+  void SetDraggedFigure(FigureId figure) override { Core().SetActiveFigure(figure); }
+  void CancelDraggedFigure(FigureId figure) override { Core().UnsetActiveFigure(figure); }
+  bool UpdateFigurePlacementIntent(FigureId figure, int topLeftX, int topLeftY, bool wantToPlace) override {
+    return Core().UpdateFigurePlacementIntent(figure, {topLeftX, topLeftY}, wantToPlace);
+  }
+  void InvalidateFigurePlacementIntent(FigureId) override { Core().InvalidateFigurePlacementIntent(); }
+  void ClearMergePreviews() override {}
+  void ClearAllHovers() override {}
+  std::vector<Cell> LEGACY_GetLastPlacedShapeHoveredCells() const override;
+  bool WasAMismatchDetected() const override { return false; }
+
+  // The logic's queue, for a view or a test to read.
+  MessageFunnel& Funnel() { return messageFunnel_; }
+  const GameState* TryGetGameState() const { return gameState_.get(); }
+  bool IsCheckOnly() const { return checkOnlyMode_; }
+
+ private:
+  // Throws before the first board set-up.
+  GameplayCoreSystem& Core() const;
+  void InitIfNeeded();
+  void SetFigureData(FigureId figure, const ShapeDTO& shape);
+  // Ends when the view has played the power-up's tagged sequence.
+  Routine WaitForPowerupSequenceCompletion();
+  // With no view the messages are played at once: a tagged sequence is complete as it passes.
+  void DropMessages();
+
+  std::vector<std::shared_ptr<IGameplayTelemetryReceiver>> telemetryReceivers_;
+  bool checkOnlyMode_;
+  RecordingMode recordingMode_;
+  ArrayArena frameArena_, messageArena_;
+  std::optional<CompatibleSave> pendingSaveData_;
+  std::shared_ptr<const TileArchetypes> tileArchetypes_;
+  MessageFunnel messageFunnel_;
+  // From the first board set-up; each set-up replaces them, the systems first.
+  std::unique_ptr<GameState> gameState_;
+  std::unique_ptr<BoardFacade> boardFacade_;
+  std::unique_ptr<TelemetryBroadcaster> telemetry_;
+  std::unique_ptr<GameplaySystems> systems_;
+  SequenceCompletedCallbacks sequenceCompletedCallbacks_;
+  TempRngConsistency rngConsistency_;  // Butterflies' flights draw from its New.
+  VisualReplaySystem visualReplaySystem_;
+  bool replaying_ = false;
+  std::optional<CellPosition> pendingCellClick_;
+  bool noNormalLayerCompatibility_ = true;
+};
+
+}  // namespace Kestrel::Layered
