@@ -32,6 +32,8 @@
 #include "meta/journey/chests/reward_tooltip.h"
 #include "meta/journey/chests/saga_chests.h"
 #include "meta/journey/core/journey_services.h"
+#include "meta/leagues/core/league_state_provider.h"
+#include "meta/leagues/core/leagues_installer.h"
 #include "meta/puzzles/chests/gacha_earning.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "screens/chest_open_popup.h"
@@ -186,7 +188,7 @@ void ProjectLifetimeScope::Configure(Container& builder) {
   ProjectScopePowerUpsInstaller::Install(builder);
   PuzzleInstaller::Install(builder);
   JourneyInstaller::Install(builder);
-  // TODO(leagues): LeaguesInstaller.
+  LeaderboardsModule::LeaguesInstaller::Install(builder);
   // TODO(debug-menu): DebugInstaller, which takes over the next line.
   builder.Register<DebugConfigSavedValue>().As<IDebugConfig, IReadOnlyDebugConfig>();
   builder.Register<SystemDateTimeProvider>().As<IDateTimeProvider>();
@@ -202,7 +204,7 @@ void ProjectLifetimeScope::Configure(Container& builder) {
 
   builder.Register<SystemRandomProvider>().As<IRandomProvider>();
 
-  // TODO(leagues): VisibleLiveOpsEventTypesProvider, which lists the leagues' event while one is active.
+  builder.Register<LeaderboardsModule::VisibleLiveOpsEventTypesProvider>().As<IVisibleLiveOpsEventTypesProvider>();
   builder.RegisterFactory<LoadSceneCtrl>(CreateSceneLoader);
 
   builder.RegisterInstance(OnPersistentRoot<FeedbackManager>()).As<IFeedbackManager>();
