@@ -30,6 +30,13 @@ GameReviveCtrl& BuildReviveOffer(Node& parent) {
   Ui::At(Ui::Icon(*revive.gradientPivot, "Spark", "fx/sparkle", 84), Anchor::Center, {0, timer.root.size.y * 0.41f});
 
   Ui::Paragraph(offer.content, "Text", Term("Revive/Text"));
+  // The league's blocks of this game, which giving up loses.
+  auto& league = offer.content.Add<ReviveScreenView>();
+  league.container = Ui::Strip(offer.content, "LeagueTiles", 16);
+  league.tile = Ui::Icon(*league.container, "Tile", "blocks/grey", 72);
+  league.countText = Ui::Label(*league.container, "Count", {}, Theme::kNumber.Sized(56), 160);
+  league.container->SetActive(false);
+  revive.reviveScreenView = league;
   revive.txtRevives = Ui::Label(offer.content, "Remaining", {}, Theme::kQuiet);
   revive.btnRevive = Ui::PrimaryButton(offer.content, "Revive", Term("Revive/Continue"), "icons/video");
   Ui::OnBackKey(Ui::TextButton(offer.content, "NoThanks", Term("Revive/Decline")))

@@ -34,10 +34,12 @@
 #include "meta/journey/core/journey_services.h"
 #include "meta/leagues/core/league_state_provider.h"
 #include "meta/leagues/core/leagues_installer.h"
+#include "meta/leagues/views/leaderboard.h"
 #include "meta/puzzles/chests/gacha_earning.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "screens/chest_open_popup.h"
 #include "screens/creative_screens.h"
+#include "screens/league_leaderboard.h"
 #include "shared/content/config_load_job.h"
 #include "shared/data/config_providers.h"
 #include "shared/data/view_sources.h"
@@ -130,10 +132,18 @@ void RegisterEndOfGame(Container& builder, const Node& scene) {
   builder.Register<EndGameStateDataProvider>(Lifetime::Scoped).As<IEndGameStateDataProvider>();
 }
 
-std::shared_ptr<AppViewSources> ChestViews() {
+template <class View>
+ViewSource<View> FromTemplate(std::string name, Template recipe) {
+  return std::make_shared<Corvane::Ui::AssetSource<View>>(
+      Corvane::Ui::AssetSource<View>::FromTemplate(std::move(name), std::move(recipe)));
+}
+
+std::shared_ptr<AppViewSources> AppViews() {
   auto views = std::make_shared<AppViewSources>();
-  views->RewardTooltipView = std::make_shared<Corvane::Ui::AssetSource<RewardTooltipView>>(
-      Corvane::Ui::AssetSource<RewardTooltipView>::FromTemplate("RewardTooltip", BuildRewardTooltip));
+  views->RewardTooltipView = FromTemplate<RewardTooltipView>("RewardTooltip", BuildRewardTooltip);
+  views->LeaderboardView = FromTemplate<LeaderboardsModule::LeaderboardView>("Leaderboard", BuildLeaderboard);
+  views->LeaderboardPlayerEntryView =
+      FromTemplate<LeaderboardsModule::LeaderboardPlayerEntryView>("LeaderboardEntry", BuildLeaderboardEntry);
   return views;
 }
 
@@ -154,8 +164,8 @@ std::shared_ptr<RewardViewSources> RewardEntryViews() {
 }  // namespace
 
 void ProjectLifetimeScope::Configure(Container& builder) {
-  // TODO(leagues), TODO(debug-menu): each feature puts its views into these two catalogues.
-  builder.RegisterInstance(ChestViews());
+  // TODO(leagues), TODO(debug-menu): the league pop-ups and the developer menu put their views into these too.
+  builder.RegisterInstance(AppViews());
   builder.RegisterInstance(RewardEntryViews());
 
   builder.Register<PreferencesSaveService>().As<ISaveService>();

@@ -29,7 +29,8 @@ struct Call {
     if (arguments[index] == "journey") return Destination::Journey;
     if (arguments[index] == "awards") return Destination::Awards;
     if (arguments[index] == "puzzles") return Destination::Puzzles;
-    throw std::runtime_error(arguments[index] + " is not lobby, classic, journey, awards or puzzles");
+    if (arguments[index] == "league") return Destination::League;
+    throw std::runtime_error(arguments[index] + " is not lobby, classic, journey, awards, puzzles or league");
   }
   double Duration(int index) const {
     constexpr double kYear = 365 * 24 * 3600;
@@ -51,6 +52,7 @@ constexpr Command kCommands[] = {
     {"wait SECONDS", [](Call& call) { call.driver.Wait(call.Duration(0)); }},
     {"tap NAME", [](Call& call) { call.driver.Tap(call.arguments[0]); }},
     {"back", [](Call& call) { call.driver.Back(); }},
+    {"type TEXT", [](Call& call) { call.driver.Type(call.arguments[0]); }},
     {"pause", [](Call& call) { call.driver.Pause(); }},
     {"resume", [](Call& call) { call.driver.Resume(); }},
     {"drag SLOT ROW COL", [](Call& call) { Drag(call.driver, call.Count(0), call.Count(1), call.Count(2)); }},
@@ -59,7 +61,7 @@ constexpr Command kCommands[] = {
        call.answer.Set("moves", Play(call.driver, call.Count(0)));
        call.answer.Set("outcome", Outcome());
      }},
-    {"reach lobby|classic|journey|awards|puzzles [LEVEL]",
+    {"reach lobby|classic|journey|awards|puzzles|league [LEVEL]",
      [](Call& call) {
        const Destination destination = call.Place(0);
        if (call.arguments.size() == 1) return Reach(call.driver, destination);

@@ -105,6 +105,12 @@ void Driver::Back() {
   RunFrames(4);
 }
 
+void Driver::Type(std::string text) {
+  RequireForeground();
+  Input::Get().QueueText(std::move(text));
+  RunFrames(2);
+}
+
 void Driver::Pause() {
   app_.SetFocused(false);
   app_.SetPaused(true);

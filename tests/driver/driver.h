@@ -42,6 +42,8 @@ class Driver {
   void TapAt(Vec2 point);
   void DragBetween(Vec2 from, Vec2 to, int frames = 8);
   void Back();
+  // Types into the focused text field, as a keyboard does.
+  void Type(std::string text);
   void Pause();
   void Resume();
   // Ends in the foreground.

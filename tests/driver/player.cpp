@@ -1,5 +1,6 @@
 #include "tests/driver/player.h"
 
+#include "app/shell/league_nag.h"
 #include "engine/di/lifetime_scope.h"
 #include "engine/ui/stage.h"
 #include "gameplay/classic/block_types.h"
@@ -26,6 +27,7 @@
 #include "meta/journey/inventory/item_containers.h"
 #include "meta/journey/saga/current_journey_queries.h"
 #include "meta/journey/saga/saga_state.h"
+#include "meta/leagues/views/leaderboard.h"
 #include "meta/lobby/tutorial/ftue.h"
 #include "meta/puzzles/chests/puzzle_chest_opening.h"
 #include "meta/puzzles/config/puzzle_config.h"
@@ -170,6 +172,23 @@ bool InAwards(const Driver& driver) {
          !awards->_isGenerating && driver.CanTap("Back");
 }
 
+// Its rows are made over the frames after it opens, and its Play button answers once they are.
+bool InLeague(const Driver& driver) {
+  const auto* board = Scenes::Get().Find<LeaderboardsModule::LeaderboardView>();
+  return Scenes::Get().ActiveName() == SceneNames::Lobby && board && board->playButton && driver.CanTap("Play");
+}
+
+// The lobby's league button once its league can be opened: unlocked, and its unlock shown.
+const BaseNagView* OpenLeagueButton() {
+  for (const Handle<LeaderboardsModule::LeaderboardsNagView>& league :
+       Scenes::Get().Active()->Root().FindAll<LeaderboardsModule::LeaderboardsNagView>()) {
+    const BaseNagView* nag = league->GetNode().FindAbove<BaseNagView>();
+    if (!nag) nag = league->GetNode().Get<BaseNagView>();
+    if (nag && nag->Model() && nag->Model()->IsUnlocked && nag->nagButton) return nag;
+  }
+  return nullptr;
+}
+
 // The unlock pop-up opens a moment after the goal pop-up closes, over a board that already takes shapes.
 bool UnlockPopupsPending() {
   const auto* popups = Scenes::Get().Find<PowerupsUnlockedUiAnimationCtrl>();
@@ -183,6 +202,7 @@ bool IsThere(const Driver& driver, Destination destination) {
     case Destination::Journey: return InGameOf(GameModes::Journey) && !UnlockPopupsPending();
     case Destination::Awards: return InAwards(driver);
     case Destination::Puzzles: return InPuzzle();
+    case Destination::League: return InLeague(driver);
   }
   return false;
 }
@@ -212,10 +232,13 @@ bool StepTowards(Driver& driver, Destination destination) {
     return true;
   }
   const bool toLobby = destination != Destination::Classic && destination != Destination::Journey;
+  // The league opens after games: they are played to their end, and their points banked.
+  const bool forLeague = destination == Destination::League;
   const std::string scene = Scenes::Get().ActiveName();
   const GameModes mode = GameStates::Get().GameMode();
   const GameModes wanted = destination == Destination::Journey ? GameModes::Journey : GameModes::Classic;
-  const bool leavingGame = scene == SceneNames::Game && (toLobby || (mode != wanted && mode != GameModes::Tutorial));
+  const bool leavingGame =
+      scene == SceneNames::Game && !forLeague && (toLobby || (mode != wanted && mode != GameModes::Tutorial));
   // Whatever covers the screen first: consent, the end of an ad, then the answer that leads the right way, and else
   // the pop-up's close button (the rating prompt, the settings, a help page).
   if (TapFirst(driver, {"Agree", "CloseAd", "CloseAdWithNoReward", "PowerupContinue", "NoVideoOk", "OpenChest"}))
@@ -249,13 +272,21 @@ bool StepTowards(Driver& driver, Destination destination) {
   }
   if (scene == SceneNames::Lobby && destination == Destination::Awards) return TapFirst(driver, {"Awards"});
   if (scene == SceneNames::Lobby && destination == Destination::Puzzles) return StepTowardsPuzzle(driver);
+  if (scene == SceneNames::Lobby && forLeague) {
+    if (const BaseNagView* league = OpenLeagueButton()) {
+      driver.TapAt(league->nagButton->GetNode().WorldRect().Center());
+      return true;
+    }
+    return TapFirst(driver, {"Classic"});
+  }
   if (scene == SceneNames::Lobby) return !toLobby && TapFirst(driver, {"Classic"});
   if (scene != SceneNames::Game) return false;
   // Home is in the settings.
   if (leavingGame) return TapFirst(driver, {"Settings"});
+  if (forLeague && TapFirst(driver, {"ToLobby", "Home"})) return true;
   if (TapFirst(driver, {"PlayAgain", "Retry", "NextLevel", "ToLobby"})) return true;
-  // The tutorial goes on into a classic game.
-  if (mode != GameModes::Tutorial || !IsAwaitingMove()) return false;
+  // The tutorial goes on into a classic game, and a game for the league to its end.
+  if ((mode != GameModes::Tutorial && !forLeague) || !IsAwaitingMove()) return false;
   if (const std::optional<BotMove> move = NextMove(driver)) Drag(driver, move->slot, move->row, move->col);
   return true;
 }
@@ -267,7 +298,8 @@ void Reach(Driver& driver, Destination destination) {
   double waited = 0;
   while (!IsThere(driver, destination)) {
     if (waited > kPatience) {
-      constexpr std::array kNames{"lobby", "classic game", "journey level", "awards screen", "puzzle screen"};
+      constexpr std::array kNames{"lobby",         "classic game",  "journey level",
+                                  "awards screen", "puzzle screen", "league's leaderboard"};
       throw std::runtime_error(fmt::format("could not reach the {}", kNames[static_cast<int>(destination)]));
     }
     if (!StepTowards(driver, destination)) driver.Wait(kPause);

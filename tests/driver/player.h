@@ -6,10 +6,11 @@
 
 namespace Kestrel {
 
-enum class Destination { Lobby, Classic, Journey, Awards, Puzzles };
+enum class Destination { Lobby, Classic, Journey, Awards, Puzzles, League };
 
 // Plays and taps from wherever the game is, as a player would, until the lobby, a classic game, the current journey
-// level or the awards screen waits for the player. A saved game is continued. Throws when it gets nowhere.
+// level, the awards screen, the puzzle screen or the league's leaderboard waits for the player. A saved game is
+// continued. Throws when it gets nowhere.
 void Reach(Driver& driver, Destination destination);
 // First makes that level of the current journey current, as the developer options can, from the lobby.
 void ReachJourneyLevel(Driver& driver, int level);

@@ -3,6 +3,7 @@
 #include "engine/io/files.h"
 #include "engine/io/preferences.h"
 #include "engine/render/bitmap.h"
+#include "engine/ui/controls.h"
 #include "engine/ui/stage.h"
 #include "gameplay/session/game_entry.h"
 #include "kit/core/support.h"
@@ -237,6 +238,22 @@ TEST_F(DriverFlow, RefusesWhatItCannotDoAndGoesOn) {
   EXPECT_EQ(game->Execute("back")["ok"], false);
   EXPECT_EQ(game->Execute(" wait  60\r")["ok"], true);
   EXPECT_EQ(game->Execute("state")["scene"], SceneNames::Splash);
+}
+
+TEST_F(DriverFlow, TypesIntoTheFieldBeingEditedAsAKeyboardDoes) {
+  Start();
+  Node& node = Scenes::Get().Active()->Root().AddChild("Name").Place({0, 0}, {600, 120});
+  auto& field = node.Add<Engine::TextField>();
+  field.label = node.AddChild("Label").Stretch().Add<Text>();
+  field.BeginEdit();
+  EXPECT_EQ(game->Execute("type Ada Lovelace ")["ok"], true);
+  EXPECT_EQ(field.Value(), "Ada Lovelace") << "the rest of the line, as a line's end is trimmed";
+  field.EndEdit();
+  EXPECT_EQ(game->Execute("type more")["ok"], true);
+  EXPECT_EQ(field.Value(), "Ada Lovelace") << "nothing is being edited";
+  EXPECT_EQ(game->Execute("type")["ok"], false);
+  game->Pause();
+  EXPECT_EQ(game->Execute("type late")["ok"], false);
 }
 
 TEST_F(DriverFlow, TellsTheSlowestFrameSinceItLastTold) {

@@ -9,6 +9,7 @@
 #include "gameplay/session/game_finished.h"
 #include "gameplay/session/game_reports.h"
 #include "gameplay/session/game_states.h"
+#include "gameplay/session/league_revive.h"
 #include "shared/content/network_state.h"
 #include "shared/data/config_providers.h"
 #include "shared/services/logger.h"
@@ -129,10 +130,10 @@ void GameFailedCtrl::TriggerPendingState() {
   if (!pendingFailState_.empty()) SetFailState(std::exchange(pendingFailState_, ""));
 }
 
-void ReviveScreenView::SetupLiveOpsTiles(bool show, int tileCount, const std::string& /*colour*/) {
+void ReviveScreenView::SetupLiveOpsTiles(bool show, int tileCount, const std::string& colour) {
   container->SetActive(show);
   countText->text = ToText(tileCount);
-  // TODO(leagues): show the tile in the league's colour.
+  if (const auto league = ILeagueReviveProgress::Find(); show && league && tile) league->Tint(*tile, colour);
 }
 
 void GameReviveCtrl::OnCreate() {
@@ -153,8 +154,12 @@ void GameReviveCtrl::OnStateChanged() {
   }
   GameEvents::Get().ReviveConfirmationPending.Raise();
   reviveCanvas->SetActive(true);
-  // TODO(leagues): show the tiles of this game while the league's progress shows in games.
-  if (reviveScreenView) reviveScreenView->SetupLiveOpsTiles(false, 0, {});
+  if (reviveScreenView) {
+    const auto league = ILeagueReviveProgress::Find();
+    const bool show = league && league->ShouldShowGameplayProgress();
+    reviveScreenView->SetupLiveOpsTiles(show, show ? league->CollectedTiles() : 0,
+                                        show ? league->ActiveLeagueColour() : std::string());
+  }
   StopCountdown();
   btnRevive->interactable = true;
   countdown_ = Countdown();

@@ -41,6 +41,7 @@ class ReviveScreenView : public Component {
  public:
   Handle<Node> container;
   Handle<Text> countText;
+  Handle<Image> tile;  // Grey, for the league's colour to tint.
 
   void SetupLiveOpsTiles(bool show, int tileCount, const std::string& colour);
 };

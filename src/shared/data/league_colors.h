@@ -10,6 +10,8 @@ ENUM_NAMES(ColorName, Red, Orange, Yellow, Green, Blue, Purple, Pink)
 
 // TODO(leagues): the shipped profile, and the tiles that it tints.
 struct TintableTileProfileSet {
+  // One for each ColorName, in its order; a new set has seven empty slots.
+  std::vector<std::shared_ptr<Material>> materials = std::vector<std::shared_ptr<Material>>(7);
   std::vector<std::pair<ColorName, Color>> colorMappings;
 };
 

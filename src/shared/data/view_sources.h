@@ -12,10 +12,12 @@ class AssetSource;
 
 namespace Kestrel {
 
-class DebugScreenView;
+namespace LeaderboardsModule {
 class LeaderboardPlayerEntryView;
-class LeaderboardProfileCreationPopupView;
 class LeaderboardView;
+}  // namespace LeaderboardsModule
+class DebugScreenView;
+class LeaderboardProfileCreationPopupView;
 class LeaderboardsInfoPopupView;
 class RewardTooltipView;
 class RewardView;
@@ -24,10 +26,10 @@ template <class View>
 using ViewSource = std::shared_ptr<Corvane::Ui::AssetSource<View>>;
 
 struct AppViewSources {
-  ViewSource<Kestrel::LeaderboardView> LeaderboardView;
+  ViewSource<LeaderboardsModule::LeaderboardView> LeaderboardView;
   ViewSource<Kestrel::LeaderboardProfileCreationPopupView> LeaderboardProfileCreationPopupView;
   ViewSource<Kestrel::LeaderboardsInfoPopupView> LeaderboardsInfoPopupView;
-  ViewSource<Kestrel::LeaderboardPlayerEntryView> LeaderboardPlayerEntryView;
+  ViewSource<LeaderboardsModule::LeaderboardPlayerEntryView> LeaderboardPlayerEntryView;
   ViewSource<Kestrel::RewardTooltipView> RewardTooltipView;
   ViewSource<DebugScreenView> DebugScreen;
 };

@@ -2,6 +2,8 @@
 
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_states.h"
+#include "gameplay/session/league_revive.h"
+#include "shared/shell/app_state.h"
 #include "tests/support/app_test.h"
 #include "tests/support/remote_config.h"
 
@@ -31,6 +33,62 @@ TEST_F(ReviveRuleTest, AClassicGameMustHaveComeFarEnough) {
 
   GameStates::Get().SetPreviousGameMode(GameModes::Tutorial);
   EXPECT_FALSE(GameFailedCtrl::CanRevive());
+}
+
+struct Blocks final : ILeagueReviveProgress {
+  bool ShouldShowGameplayProgress() override { return collected > 0; }
+  int CollectedTiles() override { return collected; }
+  std::string ActiveLeagueColour() override { return "Green"; }
+  void Tint(Image& tile, const std::string& colour) override { tinted.emplace_back(&tile, colour); }
+  int collected = 0;
+  std::vector<std::pair<Image*, std::string>> tinted;
+};
+
+struct ReviveOfferTest : Testing::AppTest {
+  ReviveOfferTest() {
+    Instantiate(Scenes::Get().Persistent(), [this](Node& parent) -> Node& {
+      Node& node = parent.AddChild("Scope");
+      node.Add<LifetimeScope>().configure = [this](Container& builder) {
+        builder.RegisterInstance(blocks).As<ILeagueReviveProgress>();
+      };
+      return node;
+    });
+    LoadScene([this](Node& root) {
+      revive = root.Add<GameReviveCtrl>();
+      revive->reviveCanvas = root.AddChild("Canvas");
+      revive->btnRevive = root.AddChild("Revive").Add<Button>();
+      revive->txtCountdown = root.AddChild("Countdown").Add<Text>();
+      revive->txtRevives = root.AddChild("Revives").Add<Text>();
+      revive->imgCountdownCircle = root.AddChild("Circle").Add<Image>();
+      revive->gradientPivot = root.AddChild("Pivot");
+      view = root.Add<ReviveScreenView>();
+      view->container = root.AddChild("League").SetActive(false);
+      view->countText = view->container->Add<Text>();
+      view->tile = view->container->AddChild("Tile").Add<Image>();
+      revive->reviveScreenView = view;
+    });
+  }
+  void Offer() {
+    AppState::SetState(AppStateConstants::GameFailed, "none");
+    AppState::SetState(AppStateConstants::GameFailed, GameFailedCtrl::Revive);
+  }
+
+  std::shared_ptr<Blocks> blocks = std::make_shared<Blocks>();
+  Handle<GameReviveCtrl> revive;
+  Handle<ReviveScreenView> view;
+};
+
+TEST_F(ReviveOfferTest, TheOfferShowsThisGamesLeagueBlocksInTheLeaguesColourOnlyWhenThereAreAny) {
+  Offer();
+  EXPECT_FALSE(view->container->IsActiveSelf());
+  EXPECT_TRUE(blocks->tinted.empty());
+
+  blocks->collected = 12;
+  Offer();
+  EXPECT_TRUE(view->container->IsActiveSelf());
+  EXPECT_EQ(view->countText->text, "12");
+  ASSERT_EQ(blocks->tinted.size(), 1u);
+  EXPECT_EQ(blocks->tinted[0], std::pair(view->tile.Get(), std::string("Green")));
 }
 
 }  // namespace

@@ -1,0 +1,95 @@
+#include "meta/leagues/views/gameplay_live_ops_presenter.h"
+
+#include "gameplay/classic/draggable_shape.h"
+#include "gameplay/session/game_events.h"
+#include "gameplay/session/game_states.h"
+
+namespace Kestrel::LeaderboardsModule {
+
+using Corvane::GameEndReason;
+
+GameplayLiveOpsPresenter::GameplayLiveOpsPresenter(Container& container)
+    : unlockConditionEvaluator_(container.Resolve<IUnlockConditionEvaluator>()),
+      leaderboardGameScoreCalculator_(container.Resolve<ILeaderboardGameScoreCalculator>()),
+      leaguesPlayerDataSaveManager_(container.Resolve<ILeaguesPlayerDataSaveManager>()),
+      leagueManager_(container.Resolve<ILeagueManager>()),
+      leagueStateProvider_(container.Resolve<ILeagueStateProvider>()),
+      leaguesAnalytics_(container.Resolve<ILeaguesAnalytics>()),
+      leaguesAccumulationData_(container.Resolve<ISavedValue<LeaguesAccumulationData>>()) {
+  leaderboardGameScoreCalculator_->ResetScoreToAnimate();
+  GameEvents& events = GameEvents::Get();
+  events.OnShapePlaced.Subscribe(
+      *this, [this](DraggableShapeCtrl& shape, int) { lastPlacement_ = shape.GetNode().WorldPosition(); });
+  events.PostGridEval.Subscribe(*this, [this](IData*) { TryAddScore(std::exchange(lastPlacement_, std::nullopt)); });
+  events.GameFinished.Subscribe(*this, &GameplayLiveOpsPresenter::GameFinished);
+  events.ForceGameSuccess.Subscribe(*this, [this] { GameFinished(GameStates::Get().GameMode(), GameEndReason::Win); });
+}
+
+void GameplayLiveOpsPresenter::Start() { MirrorCollectedTiles(); }
+
+void GameplayLiveOpsPresenter::Dispose() {
+  GameEvents& events = GameEvents::Get();
+  events.ForceGameSuccess.Unsubscribe(*this);
+  events.OnShapePlaced.Unsubscribe(*this);
+  events.PostGridEval.Unsubscribe(*this);
+  events.GameFinished.Unsubscribe(*this);
+}
+
+void GameplayLiveOpsPresenter::MirrorCollectedTiles() {
+  leaderboardGameScoreCalculator_->SetScoreCollectedInGameplay(
+      std::max(GameStates::Get().LeaderboardCollectedTiles, gameEndCollectedTilesState_));
+}
+
+void GameplayLiveOpsPresenter::SetWidgetView(IGameplayLiveOpsWidgetView& view) {
+  widgetView_ = &view;
+  const auto* object = dynamic_cast<const Object*>(&view);
+  widgetAlive_ = object ? std::optional(object->GetLiveness()) : std::nullopt;
+  if (!leagueStateProvider_->IsLeagueInProgress()) {
+    view.Hide();
+    return;
+  }
+  activeLeague_ = leagueManager_->LoadActiveLeague();
+  if (!activeLeague_) return view.Hide();
+  view.Initialize({activeLeague_->Color, GameStates::Get().LeaderboardCollectedTiles});
+}
+
+void GameplayLiveOpsPresenter::TryAddScore(std::optional<Vec2> position) {
+  MirrorCollectedTiles();
+  if (!activeLeague_ || !widgetView_ || (widgetAlive_ && !*widgetAlive_) ||
+      !unlockConditionEvaluator_->IsUnlocked(*activeLeague_) || !leaderboardGameScoreCalculator_->HasScoreToAnimate())
+    return;
+  const int points = leaderboardGameScoreCalculator_->ScoreToAnimate();
+  leaderboardGameScoreCalculator_->ResetScoreToAnimate();
+  widgetView_->AddScore(points, position);
+}
+
+void GameplayLiveOpsPresenter::GameFinished(GameModes mode, GameEndReason reason) {
+  GameEvents& events = GameEvents::Get();
+  events.GameFinished.Unsubscribe(*this);
+  events.ForceGameSuccess.Unsubscribe(*this);
+  gameEndCollectedTilesState_ = GameStates::Get().LeaderboardCollectedTiles;
+  switch (reason) {
+    case GameEndReason::Abandon:
+    case GameEndReason::Discontinue:
+    case GameEndReason::Draw: GameStates::Get().LeaderboardCollectedTiles = 0; return;
+    case GameEndReason::Lose:
+      if (mode == GameModes::Classic) Bank(mode);
+      return;
+    case GameEndReason::Win: Bank(mode); return;
+  }
+  throw std::logic_error(fmt::format("Unhandled game end reason {}", static_cast<int>(reason)));
+}
+
+void GameplayLiveOpsPresenter::Bank(GameModes mode) {
+  int& collected = GameStates::Get().LeaderboardCollectedTiles;
+  if (const int points = collected; points != 0 && leagueStateProvider_->IsLeagueInProgress()) {
+    leaguesPlayerDataSaveManager_->AddScore(points);
+    if (!leaguesAccumulationData_->Value()) leaguesAccumulationData_->Value().emplace();
+    leaguesAccumulationData_->Value()->TilesAccumulatedSinceLastAnimation += points;
+    leaguesAccumulationData_->Save();
+    leaguesAnalytics_->LogUserProgress(mode, leaguesPlayerDataSaveManager_->Score(), points);
+  }
+  collected = 0;
+}
+
+}  // namespace Kestrel::LeaderboardsModule

@@ -1,0 +1,59 @@
+// The league's side of a game: after each scored placement it flies the points not shown yet to the counter, and when
+// the game ends it banks the game's points into the player's league score or drops them, by how the game ended. A
+// won game banks, and so does a lost classic game; a lost level keeps its count for the next game to clear; an
+// abandoned, discontinued or drawn game loses it.
+#pragma once
+
+#include "gameplay/session/league_providers.h"
+#include "kit/analytics/game_end_reason.h"
+#include "meta/leagues/core/league_manager.h"
+#include "meta/leagues/core/league_state.h"
+#include "meta/leagues/players/league_analytics.h"
+#include "meta/leagues/players/player_data.h"
+#include "meta/leagues/players/unlock_and_completion.h"
+#include "meta/leagues/views/league_counter.h"
+#include "shared/data/enums.h"
+#include "shared/services/saved_values.h"
+
+namespace Kestrel::LeaderboardsModule {
+
+// TODO(leagues): the game's scope registers it.
+class GameplayLiveOpsPresenter final : public Object,
+                                       public IGameplayLiveOpsPresenter,
+                                       public IHideable,
+                                       public IStartable,
+                                       public IDisposable {
+ public:
+  explicit GameplayLiveOpsPresenter(Container& container);
+
+  // The count of a restored game is the calculator's from the start.
+  void Start() override;
+  void Dispose() override;
+
+  void SetWidgetView(IGameplayLiveOpsWidgetView& view) override;
+  void TryAddScore(std::optional<Vec2> position) override;
+  void Hide() override {
+    if (widgetView_) widgetView_->Hide();
+  }
+
+  void GameFinished(GameModes mode, Corvane::GameEndReason reason);
+
+ private:
+  void MirrorCollectedTiles();
+  void Bank(GameModes mode);
+
+  std::shared_ptr<IUnlockConditionEvaluator> unlockConditionEvaluator_;
+  std::shared_ptr<ILeaderboardGameScoreCalculator> leaderboardGameScoreCalculator_;
+  std::shared_ptr<ILeaguesPlayerDataSaveManager> leaguesPlayerDataSaveManager_;
+  std::shared_ptr<ILeagueManager> leagueManager_;
+  std::shared_ptr<ILeagueStateProvider> leagueStateProvider_;
+  std::shared_ptr<ILeaguesAnalytics> leaguesAnalytics_;
+  std::shared_ptr<ISavedValue<LeaguesAccumulationData>> leaguesAccumulationData_;
+  IGameplayLiveOpsWidgetView* widgetView_ = nullptr;
+  std::optional<Liveness> widgetAlive_;  // The counter goes with the game screen, which may go first.
+  std::optional<ActiveLeagueData> activeLeague_;
+  int gameEndCollectedTilesState_ = 0;
+  std::optional<Vec2> lastPlacement_;
+};
+
+}  // namespace Kestrel::LeaderboardsModule

@@ -1,0 +1,106 @@
+#include "meta/leagues/views/league_counter.h"
+
+#include "gameplay/mechanics/goal_movers.h"
+#include "shared/shell/named_sequences.h"
+
+namespace Kestrel::LeaderboardsModule {
+
+std::vector<TileFlight> SplitIntoTiles(int score) {
+  if (score < 1) return {};
+  const int count = std::min(score, GameplayLiveOpsWidgetView::MaxScoringParticles);
+  std::vector<TileFlight> tiles;
+  for (int i = 0; i < count; ++i)
+    tiles.push_back({score / count + (i < score % count ? 1 : 0),
+                     GameplayLiveOpsWidgetView::FirstTileDelayMs + GameplayLiveOpsWidgetView::DelayBetweenTilesMs * i});
+  return tiles;
+}
+
+std::string CounterText(int amount) { return amount < 1000 ? std::to_string(amount) : "999+"; }
+
+void TintableBlockGoalView::OnCreate() {
+  if (vozazozodeSequencesWrapper) vozazozodeSequencesWrapper->Initialize();
+}
+
+void TintableBlockGoalView::Update() {
+  if (vozazozodeSequencesWrapper) vozazozodeSequencesWrapper->Tick(Time::Get().delta);
+}
+
+void TintableBlockGoalView::Init(std::string_view color, int amount) {
+  SetAmount(amount);
+  if (gradientMappingController) gradientMappingController->SetColor(color);
+}
+
+void TintableBlockGoalView::SetAmount(int amount) {
+  currentAmount_ = amount;
+  if (amountText) amountText->text = CounterText(amount);
+}
+
+void TintableBlockGoalView::Collect() {
+  if (vozazozodeSequencesWrapper) vozazozodeSequencesWrapper->PlayInstantly("Collect");
+}
+
+void TintableBlockFlyingParticleView::MoveTo(Vec2 from, Vec2 to) {
+  const Node& parent = *GetNode().Parent();
+  const auto land = [this] {
+    OnMoveComplete.Raise();
+    GetNode().SetActive(false);
+  };
+  if (!arcMoveCtrl) return land();
+  arcMoveCtrl->Execute(parent.WorldToLocal(from), parent.WorldToLocal(to), land);
+}
+
+void GameplayLiveOpsWidgetView::Inject(Container& container) {
+  presenter_ = container.TryResolve<IGameplayLiveOpsPresenter>();
+}
+
+void GameplayLiveOpsWidgetView::OnStart() {
+  if (presenter_) presenter_->SetWidgetView(*this);
+}
+
+void GameplayLiveOpsWidgetView::Initialize(const GameplayLiveOpsWidgetViewInitializationArgs& args) {
+  args_ = args;
+  leaderboardGoalView->Init(args.Color, args.CurrentScore);
+}
+
+void GameplayLiveOpsWidgetView::Hide() {
+  if (fadeGroup) fadeGroup->alpha = 0;
+  leaderboardGoalView->GetNode().SetActive(false);
+}
+
+void GameplayLiveOpsWidgetView::AddScore(int score, std::optional<Vec2> position) {
+  const Vec2 start = position.value_or(GetNode().GetScene().Root().WorldPosition());
+  for (const TileFlight& flight : SplitIntoTiles(score)) {
+    TintableBlockFlyingParticleView& tile = TakeParticle();
+    tile.Init(args_.Color, flight.amount);
+    tile.GetNode().SetWorldPosition(start);
+    FlyParticle(tile, start, flight.delayMs, flight.amount);
+  }
+}
+
+TintableBlockFlyingParticleView& GameplayLiveOpsWidgetView::TakeParticle() {
+  std::erase_if(pool_, [](const Handle<TintableBlockFlyingParticleView>& tile) { return !tile; });
+  for (const Handle<TintableBlockFlyingParticleView>& tile : pool_)
+    if (!tile->GetNode().IsActiveSelf()) {
+      tile->GetNode().SetActive(true);
+      return *tile;
+    }
+  return *pool_.emplace_back(particle(*particleContainer));
+}
+
+Task<> GameplayLiveOpsWidgetView::FlyParticle(Handle<TintableBlockFlyingParticleView> tile, Vec2 start, int delayMs,
+                                              int amount) {
+  const Handle<GameplayLiveOpsWidgetView> self(*this);
+  co_await Seconds(delayMs / 1000.0);
+  if (!tile || !self) co_return;
+  bool landed = false;
+  const SubscriptionId landing = tile->OnMoveComplete.Subscribe(*this, [&landed] { landed = true; });
+  tile->MoveTo(start, targetRect->WorldPosition());
+  co_await Until([&landed, tile] { return landed || !tile; });
+  if (tile) tile->OnMoveComplete.Unsubscribe(landing);
+  if (!landed || !self) co_return;
+  if (onTileLanded) onTileLanded();
+  leaderboardGoalView->Collect();
+  leaderboardGoalView->Add(amount);
+}
+
+}  // namespace Kestrel::LeaderboardsModule

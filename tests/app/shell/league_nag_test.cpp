@@ -1,0 +1,250 @@
+#include "app/shell/league_nag.h"
+
+#include "shared/shell/app_state.h"
+#include "shared/shell/input_blockers.h"
+#include "shared/shell/popup_sequence.h"
+#include "tests/support/app_test.h"
+
+namespace Kestrel::LeaderboardsModule {
+namespace {
+
+using Data::UnlockConditionEnum;
+
+template <class T>
+struct HeldValue final : ISavedValue<T> {
+  std::optional<T>& Value() override { return value; }
+  bool SetValue(std::optional<T> newValue, bool) override {
+    value = std::move(newValue);
+    return true;
+  }
+  void ClearAndBlock() override { value.reset(); }
+  std::optional<T> value = T();
+};
+
+struct Manager final : ILeagueManager {
+  Task<std::optional<RemoteLeagueMetadata>> GetRemoteActiveMetadata() override { co_return std::nullopt; }
+  std::optional<ActiveLeagueData> LoadActiveLeague() override { return league; }
+  Task<ActiveLeagueData> PrepareNewLeague(RemoteLeagueMetadata) override { co_return ActiveLeagueData(); }
+  bool IsNextEventAvailable() override { return false; }
+  bool HasLeagueData() override { return true; }
+  void SaveAsActive(ActiveLeagueData) override {}
+  void StartCurrentLeague() override {}
+  void EndCurrentLeague() override {}
+  void CompleteCurrentLeague(std::optional<LeagueCompletionData>) override {}
+  std::optional<LeagueCompletionData> TryLoadCompletionData() override { return std::nullopt; }
+  std::optional<ActiveLeagueData> league =
+      ActiveLeagueData::FromTier({0}).WithColor("Green").EndsAt(DateTime::UtcNow() + TimeSpan::FromDays(3)).Create();
+};
+
+struct State final : ILeagueStateProvider {
+  bool IsEnabled() override { return true; }
+  bool IsActive() override { return true; }
+  bool IsStarted() override { return true; }
+  bool IsUnlocked() override { return true; }
+  bool HasEnded() override { return ended; }
+  bool IsCompleted() override { return false; }
+  bool ShouldShowEndGameScreen() override { return false; }
+  bool HasLeagueStartedAndEnded() override { return ended; }
+  bool ShouldShowEventStartScreen() override { return false; }
+  bool ShouldShowGameEndAnimation() override { return false; }
+  bool IsLeagueInProgress() override { return true; }
+  bool ShouldShowGameplayProgress() override { return false; }
+  bool ShouldReturnToLobbyFromGameEndFlow() override { return false; }
+  bool ended = false;
+};
+
+struct Unlock final : IUnlockConditionEvaluator {
+  bool IsUnlocked(const BaseLiveOpsEventData&) override { return true; }
+  int GetProgress(const BaseLiveOpsEventData&) override { return 7; }
+};
+
+struct Participants final : ILeagueParticipantProvider {
+  void LoadParticipantData(const ActiveLeagueData&, std::vector<ParticipantViewData>& output) override {
+    output = {{.LeaguePosition = 1}, {.LeaguePosition = 2, .IsUser = true}};
+  }
+  void LoadParticipantData(const ActiveLeagueData&, std::vector<ParticipantViewData>&, int, int, int) override {}
+  ParticipantViewData LoadPlayerData(const ActiveLeagueData&) override { return {}; }
+};
+
+struct Mark final : ILeaguesExclamationMarkStateProvider {
+  bool IsExclamationMarkEnabled() const override { return enabled; }
+  void EvaluateExclamationMark() override { OnExclamationMarkEnabledChanged.Raise(enabled); }
+  void Dispose() override {}
+  bool enabled = false;
+};
+
+struct Flow final : ILeaderboardsNagFlowProvider {
+  bool ShouldOpenProfileCreationPopup() override { return profileFirst; }
+  bool profileFirst = false;
+};
+
+struct Board final : ILeaderboardPresenter {
+  Task<> Show(ActiveLeagueData) override {
+    ++shows;
+    return shown.GetTask();
+  }
+  int shows = 0;
+  CompletionSource<> shown;
+};
+
+struct Profile final : IProfileCreationPopupPresenter {
+  Task<bool> TryEditProfile() override {
+    ++asked;
+    co_return saves;
+  }
+  int asked = 0;
+  bool saves = false;
+};
+
+struct Sequence final : IPopupSequenceCtrl {
+  void TryTriggerPopupSequence(const std::string& state) override { triggered.push_back(state); }
+  bool PopupSequenceWillRunOnState(const std::string&) override { return false; }
+  std::vector<std::string> triggered;
+};
+
+struct Analytics final : IQuendrixAnalytics {
+  Label SubGame() const override { return {}; }
+  void LogEvent(Tracking::Event) override {}
+  void LogEvent(std::string, Label, Label, Label, Label, Payload) override {}
+  void LogScreenShown(Tracking::Event event) override { shown.push_back(event.ArgumentValue.value_or("")); }
+  void LogScreenShown(Label, Label, Label, Payload) override {}
+  void LogScreenInteraction(Label, Label element, Label, Payload) override { taps.push_back(element.value_or("")); }
+  std::vector<std::string> shown, taps;
+};
+
+struct LeagueNagTest : Testing::AppTest {
+  LeagueNagTest() {
+    LoadScene([this](Node& root) {
+      Node& nag = root.AddChild("Nag");
+      view = nag.Add<BaseNagView>();
+      league = nag.Add<LeaderboardsNagView>();
+      league->positionText = nag.AddChild("Place").Add<Text>();
+      view->nagSpecificView = league;
+      Node& tip = nag.AddChild("Tooltip");
+      tooltip = tip.Add<NagTooltip>();
+      tooltip->tooltipObject = tip.AddChild("Bubble").SetActive(false);
+      tooltip->text = tooltip->tooltipObject->Add<Text>();
+      bar = root.AddChild("Bar").SetActive(false).Add<NagManager>();
+      root.Add<LifetimeScope>().configure = [this](Container& builder) {
+        builder.RegisterInstance(*view);
+        builder.RegisterInstance(*bar);
+        builder.RegisterInstance(popups).As<IAppStateMachine>();
+        builder.RegisterInstance(manager).As<ILeagueManager>();
+        builder.RegisterInstance(std::make_shared<Unlock>()).As<IUnlockConditionEvaluator>();
+        builder.RegisterInstance(state).As<ILeagueStateProvider>();
+        builder.RegisterInstance(std::make_shared<Participants>()).As<ILeagueParticipantProvider>();
+        builder.RegisterInstance(mark).As<ILeaguesExclamationMarkStateProvider>();
+        builder.RegisterInstance(flow).As<ILeaderboardsNagFlowProvider>();
+        builder.RegisterInstance(board).As<ILeaderboardPresenter>();
+        builder.RegisterInstance(profile).As<IProfileCreationPopupPresenter>();
+        builder.RegisterInstance(nagData).As<ISavedValue<LeaderboardNagData>>();
+        builder.RegisterInstance(std::make_shared<HeldValue<LeaguesAccumulationData>>())
+            .As<ISavedValue<LeaguesAccumulationData>>();
+        builder.Register<LeaderboardsNagFtueAnimationRegistry>();
+        builder.Register<LeaderboardsNagAccumulationAnimationRegistry>();
+        builder.RegisterInstance(sequence).As<IPopupSequenceCtrl>();
+        builder.RegisterInstance(analytics).As<IQuendrixAnalytics>();
+        builder.RegisterInstance(std::make_shared<SystemDateTimeProvider>()).As<IDateTimeProvider>();
+      };
+    });
+  }
+  void Build() {
+    Container& scope = LifetimeScope::Current();
+    scope.Resolve<LeaderboardsNagFtueAnimationRegistry>()->Initialize();
+    presenter = std::make_shared<LeaderboardsNagPresenter>(scope);
+    presenter->Start();
+    view->UpdateView();
+  }
+  ~LeagueNagTest() override {
+    if (presenter) presenter->Dispose();
+  }
+  void Tap() {
+    presenter->Model()->OnClickAction();
+    RunFrames();
+  }
+
+  std::shared_ptr<StaticAppStateMachine> popups = std::make_shared<StaticAppStateMachine>("popups");
+  std::shared_ptr<Manager> manager = std::make_shared<Manager>();
+  std::shared_ptr<State> state = std::make_shared<State>();
+  std::shared_ptr<Mark> mark = std::make_shared<Mark>();
+  std::shared_ptr<Flow> flow = std::make_shared<Flow>();
+  std::shared_ptr<Board> board = std::make_shared<Board>();
+  std::shared_ptr<Profile> profile = std::make_shared<Profile>();
+  std::shared_ptr<HeldValue<LeaderboardNagData>> nagData = std::make_shared<HeldValue<LeaderboardNagData>>();
+  std::shared_ptr<Sequence> sequence = std::make_shared<Sequence>();
+  std::shared_ptr<Analytics> analytics = std::make_shared<Analytics>();
+  Handle<BaseNagView> view;
+  Handle<LeaderboardsNagView> league;
+  Handle<NagTooltip> tooltip;
+  Handle<NagManager> bar;
+  std::shared_ptr<LeaderboardsNagPresenter> presenter;
+};
+
+TEST_F(LeagueNagTest, UntilItsUnlockHasPlayedTheButtonStaysLockedAndSaysHowManyGamesAreLeft) {
+  Build();
+  EXPECT_FALSE(presenter->Model()->IsUnlocked) << "unlocked, but not animated yet";
+  EXPECT_EQ(presenter->Model()->CurrentProgressUnlockValue, 7);
+  Tap();
+  EXPECT_EQ(analytics->taps, std::vector<std::string>{"locked_leaderboard"});
+  EXPECT_TRUE(tooltip->IsShown());
+  EXPECT_EQ(tooltip->text->text, Term("lo_nag/unlock_hint_tooltip_games", {{"NUM", manager->league->UnlockValue - 7}}));
+  EXPECT_EQ(board->shows, 0);
+
+  popups->ChangeState("leaderboards_nag_ftue");
+  RunFrames(3);
+  EXPECT_TRUE(presenter->Model()->IsUnlocked && presenter->Model()->IsFirstUnlock);
+  EXPECT_TRUE(nagData->value->WasNagUnlockingShown);
+  EXPECT_EQ(popups->CurrentState(), "empty");
+  EXPECT_EQ(analytics->shown, std::vector<std::string>{"leaderboard_button_ftue"});
+  EXPECT_EQ(league->positionText->text, "2") << "the player's place";
+  Tap();
+  EXPECT_EQ(board->shows, 1);
+}
+
+TEST_F(LeagueNagTest, TwoQuickTapsOpenTheLeaderboardOnceAndTheProfileComesFirstUntilSaved) {
+  nagData->value->WasNagUnlockingShown = true;
+  Build();
+  ASSERT_TRUE(presenter->Model()->IsUnlocked);
+  Tap();
+  Tap();
+  EXPECT_EQ(board->shows, 1);
+  EXPECT_EQ(presenter->OpenLeaguesScreenTask().IsDone(), false);
+  board->shown.SetResult();
+  RunFrames();
+  EXPECT_TRUE(presenter->OpenLeaguesScreenTask().IsDone());
+
+  flow->profileFirst = true;
+  Tap();
+  Tap();
+  EXPECT_EQ(profile->asked, 2) << "closed without saving: it asks again";
+  EXPECT_EQ(board->shows, 1);
+  profile->saves = true;
+  Tap();
+  EXPECT_EQ(board->shows, 2);
+}
+
+TEST_F(LeagueNagTest, AnEndedLeagueStartsTheEndPopupsOnceWhileTheyShow) {
+  nagData->value->WasNagUnlockingShown = true;
+  state->ended = true;
+  Build();
+  Tap();
+  sequence->PopupSequenceShowing = true;
+  Tap();
+  EXPECT_EQ(sequence->triggered, std::vector<std::string>{"leagues_end_nag"});
+  EXPECT_EQ(board->shows, 0);
+}
+
+TEST_F(LeagueNagTest, TheMarkFollowsItsStateAndTheLeaguesEndTurnsItOn) {
+  nagData->value->WasNagUnlockingShown = true;
+  Build();
+  EXPECT_FALSE(presenter->Model()->IsExclamationMarkEnabled);
+  mark->enabled = true;
+  manager->LeagueEnded.Raise();
+  EXPECT_TRUE(presenter->Model()->IsExclamationMarkEnabled);
+  mark->enabled = false;
+  mark->EvaluateExclamationMark();
+  EXPECT_FALSE(presenter->Model()->IsExclamationMarkEnabled);
+}
+
+}  // namespace
+}  // namespace Kestrel::LeaderboardsModule

@@ -1,0 +1,184 @@
+#include "meta/leagues/views/gameplay_live_ops_presenter.h"
+
+#include "gameplay/session/game_events.h"
+#include "gameplay/session/game_states.h"
+#include "tests/support/app_test.h"
+
+namespace Kestrel::LeaderboardsModule {
+namespace {
+
+using Corvane::GameEndReason;
+
+template <class T>
+struct HeldValue final : ISavedValue<T> {
+  std::optional<T>& Value() override { return value; }
+  bool SetValue(std::optional<T> newValue, bool) override {
+    value = std::move(newValue);
+    ++saves;
+    return true;
+  }
+  void ClearAndBlock() override { value.reset(); }
+  std::optional<T> value = T();
+  int saves = 0;
+};
+
+struct Progress final : ILeagueStateProvider {
+  bool IsEnabled() override { return true; }
+  bool IsActive() override { return true; }
+  bool IsStarted() override { return inProgress; }
+  bool IsUnlocked() override { return true; }
+  bool HasEnded() override { return false; }
+  bool IsCompleted() override { return false; }
+  bool ShouldShowEndGameScreen() override { return false; }
+  bool HasLeagueStartedAndEnded() override { return false; }
+  bool ShouldShowEventStartScreen() override { return false; }
+  bool ShouldShowGameEndAnimation() override { return false; }
+  bool IsLeagueInProgress() override { return inProgress; }
+  bool ShouldShowGameplayProgress() override { return false; }
+  bool ShouldReturnToLobbyFromGameEndFlow() override { return false; }
+  bool inProgress = true;
+};
+
+struct Manager final : ILeagueManager {
+  Task<std::optional<RemoteLeagueMetadata>> GetRemoteActiveMetadata() override { co_return std::nullopt; }
+  std::optional<ActiveLeagueData> LoadActiveLeague() override { return league; }
+  Task<ActiveLeagueData> PrepareNewLeague(RemoteLeagueMetadata) override { co_return ActiveLeagueData(); }
+  bool IsNextEventAvailable() override { return false; }
+  bool HasLeagueData() override { return true; }
+  void SaveAsActive(ActiveLeagueData) override {}
+  void StartCurrentLeague() override {}
+  void EndCurrentLeague() override {}
+  void CompleteCurrentLeague(std::optional<LeagueCompletionData>) override {}
+  std::optional<LeagueCompletionData> TryLoadCompletionData() override { return std::nullopt; }
+  std::optional<ActiveLeagueData> league = ActiveLeagueData::FromTier({0}).WithColor("Green").Create();
+};
+
+struct Calculator final : ILeaderboardGameScoreCalculator {
+  bool HasScoreToAnimate() const override { return toAnimate > 0; }
+  int ScoreToAnimate() const override { return toAnimate; }
+  int ScoreCollectedInGameplay() const override { return collected; }
+  void TryAddScoreToAnimate(const std::string&, int) override {}
+  void ResetScoreToAnimate() override { toAnimate = 0; }
+  void SetScoreCollectedInGameplay(int tiles) override { collected = tiles; }
+  int toAnimate = 0, collected = 0;
+};
+
+struct Unlock final : IUnlockConditionEvaluator {
+  bool IsUnlocked(const BaseLiveOpsEventData&) override { return unlocked; }
+  int GetProgress(const BaseLiveOpsEventData&) override { return 0; }
+  bool unlocked = true;
+};
+
+struct Analytics final : ILeaguesAnalytics {
+  void LogEventStart(int, std::string) override {}
+  void LogEventEnd(const ActiveLeagueData&, int) override {}
+  void LogUserProgress(GameModes mode, int score, int points) override { progress.emplace_back(mode, score, points); }
+  std::vector<std::tuple<GameModes, int, int>> progress;
+};
+
+struct Counter final : IGameplayLiveOpsWidgetView {
+  void Hide() override { hidden = true; }
+  void Initialize(const GameplayLiveOpsWidgetViewInitializationArgs& args) override { shown = args; }
+  void AddScore(int score, std::optional<Vec2> position) override { batches.emplace_back(score, position); }
+  void SetScore(int) override {}
+  bool hidden = false;
+  std::optional<GameplayLiveOpsWidgetViewInitializationArgs> shown;
+  std::vector<std::pair<int, std::optional<Vec2>>> batches;
+};
+
+struct GameplayLiveOpsPresenterTest : Testing::AppTest {
+  GameplayLiveOpsPresenterTest() {
+    LoadScene([this](Node& root) {
+      root.Add<LifetimeScope>().configure = [this](Container& builder) {
+        builder.RegisterInstance(unlock).As<IUnlockConditionEvaluator>();
+        builder.RegisterInstance(calculator).As<ILeaderboardGameScoreCalculator>();
+        builder.RegisterInstance(player).As<ILeaguesPlayerDataSaveManager>();
+        builder.RegisterInstance(manager).As<ILeagueManager>();
+        builder.RegisterInstance(progress).As<ILeagueStateProvider>();
+        builder.RegisterInstance(analytics).As<ILeaguesAnalytics>();
+        builder.RegisterInstance(accumulation).As<ISavedValue<LeaguesAccumulationData>>();
+        builder.Register<GameplayLiveOpsPresenter>(Lifetime::Scoped).As<IGameplayLiveOpsPresenter>();
+      };
+    });
+    presenter = LifetimeScope::Current().Resolve<GameplayLiveOpsPresenter>();
+  }
+  void End(GameModes mode, GameEndReason reason) { GameEvents::Get().GameFinished.Raise(mode, reason); }
+  int Banked() const { return accumulation->value->TilesAccumulatedSinceLastAnimation; }
+
+  std::shared_ptr<Unlock> unlock = std::make_shared<Unlock>();
+  std::shared_ptr<Calculator> calculator = std::make_shared<Calculator>();
+  std::shared_ptr<HeldValue<LeaguePlayerData>> saved = std::make_shared<HeldValue<LeaguePlayerData>>();
+  std::shared_ptr<LeaguesPlayerDataSaveManager> player = std::make_shared<LeaguesPlayerDataSaveManager>(saved);
+  std::shared_ptr<Manager> manager = std::make_shared<Manager>();
+  std::shared_ptr<Progress> progress = std::make_shared<Progress>();
+  std::shared_ptr<Analytics> analytics = std::make_shared<Analytics>();
+  std::shared_ptr<HeldValue<LeaguesAccumulationData>> accumulation =
+      std::make_shared<HeldValue<LeaguesAccumulationData>>();
+  std::shared_ptr<GameplayLiveOpsPresenter> presenter;
+  Counter counter;
+};
+
+TEST_F(GameplayLiveOpsPresenterTest, ClearedBlocksFlyToTheCounterOnceEachAndOnlyInAnOpenLeague) {
+  GameStates::Get().LeaderboardCollectedTiles = 5;
+  presenter->SetWidgetView(counter);
+  ASSERT_TRUE(counter.shown);
+  EXPECT_EQ(counter.shown->Color, "Green");
+  EXPECT_EQ(counter.shown->CurrentScore, 5) << "a restored game shows its count";
+
+  calculator->toAnimate = 3;
+  GameEvents::Get().PostGridEval.Raise(nullptr);
+  EXPECT_EQ(counter.batches.size(), 1u);
+  EXPECT_EQ(counter.batches[0].first, 3);
+  EXPECT_FALSE(counter.batches[0].second) << "no placed shape: from the middle";
+  EXPECT_EQ(calculator->collected, 5) << "the count is mirrored for the end of the game";
+  GameEvents::Get().PostGridEval.Raise(nullptr);
+  EXPECT_EQ(counter.batches.size(), 1u) << "shown points are not shown again";
+
+  unlock->unlocked = false;
+  calculator->toAnimate = 2;
+  presenter->TryAddScore(Vec2(1, 2));
+  EXPECT_EQ(counter.batches.size(), 1u) << "a locked league flies nothing";
+}
+
+TEST_F(GameplayLiveOpsPresenterTest, WithoutALeagueInProgressTheCounterHidesAndNothingFlies) {
+  progress->inProgress = false;
+  presenter->SetWidgetView(counter);
+  EXPECT_TRUE(counter.hidden);
+  calculator->toAnimate = 4;
+  presenter->TryAddScore(std::nullopt);
+  EXPECT_TRUE(counter.batches.empty());
+}
+
+TEST_F(GameplayLiveOpsPresenterTest, HowTheGameEndsDecidesWhetherItsBlocksAreBankedKeptOrLost) {
+  struct Case {
+    GameModes mode;
+    GameEndReason reason;
+    bool inProgress;
+    int banked, left;
+  };
+  for (const auto [mode, reason, inProgress, banked, left] :
+       {Case{GameModes::Journey, GameEndReason::Win, true, 12, 0},
+        {GameModes::Classic, GameEndReason::Lose, true, 12, 0},
+        {GameModes::Journey, GameEndReason::Lose, true, 0, 12},
+        {GameModes::Classic, GameEndReason::Abandon, true, 0, 0},
+        {GameModes::Journey, GameEndReason::Discontinue, true, 0, 0},
+        {GameModes::Classic, GameEndReason::Win, false, 0, 0}}) {
+    const std::string name = fmt::format("{} {}", EnumName(mode), static_cast<int>(reason));
+    presenter->Dispose();  // One game each.
+    presenter = std::make_shared<GameplayLiveOpsPresenter>(LifetimeScope::Current());
+    *accumulation = {};
+    analytics->progress.clear();
+    saved->value = LeaguePlayerData();
+    progress->inProgress = inProgress;
+    GameStates::Get().LeaderboardCollectedTiles = 12;
+    End(mode, reason);
+    EXPECT_EQ(player->Score(), banked) << name;
+    EXPECT_EQ(Banked(), banked) << name;
+    EXPECT_EQ(accumulation->saves, banked ? 1 : 0) << name;
+    EXPECT_EQ(GameStates::Get().LeaderboardCollectedTiles, left) << name;
+    if (banked) EXPECT_EQ(analytics->progress, (std::vector{std::tuple{mode, 12, 12}})) << name;
+  }
+}
+
+}  // namespace
+}  // namespace Kestrel::LeaderboardsModule
