@@ -12,23 +12,23 @@ class AssetSource;
 
 namespace Kestrel {
 
+class DebugScreenView;
+class RewardTooltipView;
+class RewardView;
 namespace LeaderboardsModule {
 class LeaderboardPlayerEntryView;
 class LeaderboardView;
-}  // namespace LeaderboardsModule
-class DebugScreenView;
-class LeaderboardProfileCreationPopupView;
 class LeaderboardsInfoPopupView;
-class RewardTooltipView;
-class RewardView;
+class ProfileCreationPopupView;
+}  // namespace LeaderboardsModule
 
 template <class View>
 using ViewSource = std::shared_ptr<Corvane::Ui::AssetSource<View>>;
 
 struct AppViewSources {
   ViewSource<LeaderboardsModule::LeaderboardView> LeaderboardView;
-  ViewSource<Kestrel::LeaderboardProfileCreationPopupView> LeaderboardProfileCreationPopupView;
-  ViewSource<Kestrel::LeaderboardsInfoPopupView> LeaderboardsInfoPopupView;
+  ViewSource<LeaderboardsModule::ProfileCreationPopupView> LeaderboardProfileCreationPopupView;
+  ViewSource<LeaderboardsModule::LeaderboardsInfoPopupView> LeaderboardsInfoPopupView;
   ViewSource<LeaderboardsModule::LeaderboardPlayerEntryView> LeaderboardPlayerEntryView;
   ViewSource<Kestrel::RewardTooltipView> RewardTooltipView;
   ViewSource<DebugScreenView> DebugScreen;

@@ -92,6 +92,7 @@ struct Profile final : IProfileCreationPopupPresenter {
     ++asked;
     co_return saves;
   }
+  void Dispose() override {}
   int asked = 0;
   bool saves = false;
 };
@@ -150,7 +151,6 @@ struct LeagueNagTest : Testing::AppTest {
   }
   void Build() {
     Container& scope = LifetimeScope::Current();
-    scope.Resolve<LeaderboardsNagFtueAnimationRegistry>()->Initialize();
     presenter = std::make_shared<LeaderboardsNagPresenter>(scope);
     presenter->Start();
     view->UpdateView();

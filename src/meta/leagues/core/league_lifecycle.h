@@ -17,6 +17,8 @@ struct ILeaguesAnalytics;
 // Gives a player without a league profile the default one; the profile popup's creator implements it.
 struct IProfileCreator {
   virtual ~IProfileCreator() = default;
+  // A blank name is replaced by a generated one.
+  virtual Task<> Create(std::string name, int avatarIndex, int avatarSelectionOffset) = 0;
   virtual void CreateDefault() = 0;
 };
 

@@ -6,6 +6,10 @@
 #include "meta/leagues/players/score_in_play.h"
 #include "meta/leagues/players/standings.h"
 #include "meta/leagues/players/unlock_and_completion.h"
+#include "meta/leagues/views/leaderboard.h"
+#include "meta/leagues/views/nag_animations.h"
+#include "meta/leagues/views/profile_creation.h"
+#include "meta/leagues/views/start_popup.h"
 
 namespace Kestrel::LeaderboardsModule {
 namespace {
@@ -65,19 +69,24 @@ void LeaguesInstaller::Install(Container& builder) {
     return std::make_shared<SavedLeagueData>(container.Resolve<ISavedValue<SavedLeagueWrapper>>());
   });
   RegisterSavedValue<SavedLeagueWrapper>(builder, SavedLeagueWrapper::Key);
-  // TODO(leagues): LeaderboardPresenter.
+  builder.Register<LeaderboardPresenter>().As<ILeaderboardPresenter>();
   builder.Register<LeaguesAnalytics>().As<ILeaguesAnalytics>();
   builder.Register<UnlockConditionEvaluator>().As<IUnlockConditionEvaluator>();
   builder.RegisterInstance(LeagueAvatarProvider::LoadShipped()).As<ILeagueAvatarProvider>();
-  // TODO(leagues): the lobby button's animation registries, its flow and its first-time popup, and its saved record.
+  // The lobby button's flow and exclamation mark belong to the lobby's bar, which the app's scope registers.
+  builder.Register<LeaderboardsNagFtueAnimationRegistry>();
+  builder.Register<LeaderboardsNagAccumulationAnimationRegistry>();
+  RegisterSavedValue<LeaderboardNagData>(builder, LeaderboardNagData::Key);
   RegisterSavedValue<LeaguesAccumulationData>(builder, LeaguesAccumulationData::Key);
-  // TODO(leagues): the profile popup's saved record.
+  RegisterSavedValue<ProfileCreationFtueData>(builder, ProfileCreationFtueData::Key);
   builder.Register<LeaderboardTitleArgsProvider>().As<ILeaderboardTitleArgsProvider>();
-  // TODO(leagues): the profile popup's creator, model and presenter, and the info popup's presenter.
+  builder.Register<ProfileCreator>().As<IProfileCreator>();
+  builder.Register<ProfileCreationPopupModel>().As<IProfileCreationPopupModel>();
+  builder.Register<ProfileCreationPopupPresenter>().As<IProfileCreationPopupPresenter>();
+  builder.Register<LeaderboardsInfoPopupPresenter>().As<ILeaderboardsInfoPopupPresenter>();
   builder.Register<ActiveLeagueDataProvider>().As<IActiveLeagueDataProvider>();
   builder.Register<LeagueStateProvider>().As<ILeagueStateProvider>();
   builder.Register<GameColorProbabilityProvider>().As<IGameColorProbabilityProvider>();
-  // TODO(leagues): the lobby button's exclamation mark.
 }
 
 }  // namespace Kestrel::LeaderboardsModule

@@ -118,7 +118,7 @@ void LeaderboardPodiumView::UpdateAvatar(Sprite picture) {
 void LeaderboardTitleView::Initialize(const LeaderboardTitleViewInitializeArgs& args) {
   if (gradientMappingController) gradientMappingController->SetColor(args.Color);
   if (title) SetColourParameters(*title, ColourParameter(args.Color, addColorTag.Get()));
-  if (timerView) timerView->Init(args.EndTime, args.DateTimeProvider, true, {});
+  if (timerView && args.EndTime) timerView->Init(*args.EndTime, args.DateTimeProvider, true, {});
 }
 
 }  // namespace Kestrel::LeaderboardsModule

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "meta/leagues/core/league_data.h"
+#include "meta/leagues/players/league_names.h"
 #include "meta/leagues/views/gradient_mapping.h"
 #include "prelude.h"
 #include "shared/shell/date_time_provider.h"
@@ -25,11 +26,6 @@ struct PlayerEntryViewInitializeArgs {
 };
 struct ChestViewInitializeArgs {
   LeaderboardsModule::ParticipantViewData ParticipantViewData;
-};
-struct LeaderboardTitleViewInitializeArgs {
-  std::string Color;
-  DateTime EndTime;  // Local.
-  std::shared_ptr<IDateTimeProvider> DateTimeProvider;
 };
 
 // TODO(leagues): the avatar provider that the leagues' registration keeps is made of these.

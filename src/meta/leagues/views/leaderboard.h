@@ -13,7 +13,7 @@
 #include "meta/leagues/players/player_data.h"
 #include "meta/leagues/players/standings.h"
 #include "meta/leagues/views/entry_views.h"
-#include "meta/leagues/views/league_popups.h"
+#include "meta/leagues/views/profile_creation.h"
 #include "shared/data/view_sources.h"
 #include "shared/services/analytics_services.h"
 
@@ -87,7 +87,6 @@ struct ILeaderboardPresenter {
   virtual Task<> Show(ActiveLeagueData activeLeagueData) = 0;
 };
 
-// TODO(leagues): the leagues' registration keeps it for the run.
 class LeaderboardPresenter final : public Object, public ILeaderboardPresenter, public IDisposable {
  public:
   static constexpr std::string_view ScreenName = "Leaderboard";
