@@ -96,6 +96,8 @@ class ArrayArena {
   bool CheckGeneration(std::uint32_t generation) const { return CheckGeneration(*generation_, generation); }
   static bool CheckGeneration(std::uint32_t current, std::uint32_t generation);
   std::uint32_t Generation() const { return *generation_; }
+  // How many arrays it has made or grown so far; in steady state a frame adds none.
+  int AllocatedCount() const { return allocated_; }
 
  private:
   struct PoolBase {
@@ -118,6 +120,7 @@ class ArrayArena {
 
   std::vector<std::pair<std::type_index, std::unique_ptr<PoolBase>>> pools_;
   std::shared_ptr<std::uint32_t> generation_ = std::make_shared<std::uint32_t>(0);
+  int allocated_ = 0;
   bool disposed_ = false;
 };
 
@@ -143,10 +146,14 @@ RentedArray<T> ArrayArena::Rent(int length) {
   std::shared_ptr<std::vector<T>> array;
   if (pool.spare.empty()) {
     array = std::make_shared<std::vector<T>>(length);
+    ++allocated_;
   } else {
     array = std::move(pool.spare.back());
     pool.spare.pop_back();
-    if (std::ssize(*array) < length) array->resize(length);
+    if (std::ssize(*array) < length) {
+      array->resize(length);
+      ++allocated_;
+    }
   }
   pool.tracked.push_back(array);
   RentedArray<T> rented;

@@ -156,6 +156,7 @@ void AddToBoard(BoardParts& board, BoardLayer layer) {
 extern const MechanicViews ButterfliesViews{
     .addToBoard = AddToBoard,
     .dressTile = DressTile,
+    .buildLandingMarker = BuildTarget,
     .addGoalItems = GoalItems<"butterfly", BuildItem, ButterflyHudGeneratorCtrl>,
     .goalKindTerm = "Butterflies",
     .goalKindSlot = &LevelGoalBaseCtrl::targetButterfliesContainer,

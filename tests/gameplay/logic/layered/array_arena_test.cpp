@@ -29,6 +29,10 @@ TEST_F(ArrayArenaTest, ArraysLiveUntilTheNextClearAndAreThenReused) {
   const RentedArray<int> second = arena.RentFor(std::views::iota(7, 9));
   EXPECT_EQ(second.GetUnderlyingArray().data(), storage);
   EXPECT_THAT(second.GetSpan(), testing::ElementsAre(7, 8));
+  arena.Clear();
+  EXPECT_EQ(arena.AllocatedCount(), 1);
+  EXPECT_EQ(arena.RentFor(std::vector{1, 2, 3, 4}).Length(), 4);  // Grows the one it took back.
+  EXPECT_EQ(arena.AllocatedCount(), 2);
 }
 
 TEST_F(ArrayArenaTest, DisposingCountsTheArraysStillOutAndLeavesThemUnreadable) {

@@ -1,7 +1,5 @@
 #include "gameplay/logic/layered/game_state_factory.h"
 
-#include "gameplay/mechanics/apples/apple_crates.h"
-#include "gameplay/mechanics/curtains/curtains.h"
 #include "tests/gameplay/logic/layered/layered_fixture.h"
 #include "tests/support/app_test.h"
 
@@ -12,16 +10,13 @@ using namespace Kestrel;
 using namespace Kestrel::Layered;
 using enum MechanicBlockTypes;
 
-using Layers = std::vector<std::pair<MechanicBlockTypes, std::vector<int>>>;
-
 struct GameStateFactoryTest : AppTest {
   std::shared_ptr<const TileArchetypes> archetypes = StandardArchetypes();
   const int curtain = EncodeCurtainCellValue::Execute('a', 5, 1);
   const int crate = EncodeAppleCrateCellValue::Execute(2, 3, true);
 
-  GameState Build(std::span<const int> base, const Layers& layers, bool isNewGame = true) {
-    TileValues values = GameStateFactory::GatherTileValues(*archetypes, 64, base, layers);
-    return GameStateFactory::Create({}, isNewGame, 8, 8, archetypes, values.Values, values.PresentMechanics, {});
+  GameState Build(std::span<const int> base, const Layers& layers, bool isNewGame = true) const {
+    return BuildGameState(archetypes, base, layers, isNewGame);
   }
   static std::vector<int> Base(const GameState& state) {
     std::vector<int> values(64);
@@ -35,40 +30,20 @@ struct GameStateFactoryTest : AppTest {
     BoardStateEncoder::GetNonBaseLayerValues(BoardFacade(copy), type, values);
     return values;
   }
-  static std::vector<int> Cells(std::initializer_list<std::pair<int, int>> cells) {
-    std::vector<int> values(64);
-    for (const auto& [cell, value] : cells) values[cell] = value;
-    return values;
-  }
 };
 
 // A saved classic board of every kind, built into tiles, gives the same integers back.
 TEST_F(GameStateFactoryTest, ASavedBoardComesBackAsItWasSaved) {
-  const std::vector<int> base =
-      Cells({{0, 1}, {1, 8}, {8, 10}, {9, 10}, {10, 3}, {12, 5}, {16, 21}, {20, 220}, {30, 4}});
-  const Layers layers{
-      {Normal, {}},
-      {Gem, Cells({{16, 21}})},
-      {Balloon, Cells({{8, 124}})},
-      {Firework, Cells({{9, 50}})},
-      {Multiplier, Cells({{10, 63}})},
-      {Box, Cells({{12, 2000}, {30, 3000}})},
-      {Butterfly, Cells({{17, 150}})},
-      {Vine, Cells({{18, 200}})},
-      {Flower, Cells({{19, 210}})},
-      {Apple, Cells({{20, 220}})},
-      {Curtain, Cells({{40, curtain}, {41, curtain}, {48, curtain}, {49, curtain}})},
-      {AppleCrate, Cells({{44, crate}, {45, crate}, {52, crate}, {53, crate}})},
-  };
-  const GameState state = Build(base, layers);
-  EXPECT_EQ(Base(state), base);
-  for (const auto& [type, values] : layers)
+  const EveryKindBoard board;
+  const GameState state = Build(board.base, board.layers);
+  EXPECT_EQ(Base(state), board.base);
+  for (const auto& [type, values] : board.layers)
     if (type != Normal) EXPECT_EQ(Layer(state, type), values) << TileUtils::GetLayerShort(type);
 
   EXPECT_EQ(state.PresentMechanics.front(), Normal);
   EXPECT_EQ(state.PresentMechanics.back(), Curtain);
-  // One tile for each footprint: 19 in all.
-  EXPECT_EQ(state.NextTileId, TileId{20});
+  // One tile for each footprint.
+  EXPECT_EQ(state.NextTileId, TileId{EveryKindBoard::kTiles + 1u});
   const TileState& crateTile = state.TileStates[44 + 64 * archetypes->GetLayer(AppleCrate).value];
   EXPECT_EQ(crateTile.Size, (TileSize{2, 2}));
   const TileState& curtainTile = state.TileStates[40 + 64 * archetypes->GetLayer(Curtain).value];

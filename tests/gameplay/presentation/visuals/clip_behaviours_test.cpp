@@ -7,7 +7,7 @@
 #include "gameplay/presentation/visuals/tiles/visual_board_facade.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_states.h"
-#include "tests/support/app_test.h"
+#include "tests/gameplay/presentation/visuals/visual_layer_fixture.h"
 
 namespace Testing {
 namespace {
@@ -16,25 +16,7 @@ using namespace Kestrel::Visuals;
 namespace Layered = Kestrel::Layered;
 using Kestrel::MechanicBlockTypes;
 
-struct ClipBehavioursTest : AppTest {
-  Node& board = Root().AddChild("Board");
-  Node& pooled = [this]() -> Node& {
-    Node& node = Root().AddChild("Pool");
-    node.SetActive(false);
-    return node;
-  }();
-  TilePool pool{BuildTileConfigs(), pooled, 4};
-  VisualBoardFacade facade{std::make_shared<VisualBoardConfig>(VisualBoardConfig{
-                               .TileSize = 100, .Layers = {MechanicBlockTypes::Normal}, .tileSprite = TileSprite}),
-                           pool,
-                           {board, board.AddChild("Grounded"), board.AddChild("Flying"), board.AddChild("Waiting"),
-                            board.AddChild("Markers")},
-                           nullptr,
-                           nullptr,
-                           nullptr,
-                           [](Tile&, std::optional<TrackId>) {},
-                           [](Tile&) {},
-                           [](Tile&) {}};
+struct ClipBehavioursTest : PlainTileBoardTest {
   // A spawner with a pool of points alone: points that fly to a score goal land at once, showing what they carry,
   // and absorbed cells have nothing to fly.
   Kestrel::IndicatorSpawner& spawner = [this]() -> Kestrel::IndicatorSpawner& {
@@ -72,8 +54,6 @@ struct ClipBehavioursTest : AppTest {
   }
 
   ClipBehavioursTest() {
-    static constexpr std::array kinds{MechanicBlockTypes::Normal};
-    facade.Initialize(8, 8, 100, kinds);
     Kestrel::BoardClearEvents::Get().BoardCleared.Subscribe(board, [this] { ++celebrations; });
   }
   template <class T>

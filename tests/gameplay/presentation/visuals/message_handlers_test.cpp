@@ -3,7 +3,7 @@
 #include "gameplay/presentation/visuals/clips.h"
 #include "gameplay/presentation/visuals/tiles/tile_templates.h"
 #include "gameplay/presentation/visuals/tiles/visual_board_facade.h"
-#include "tests/support/app_test.h"
+#include "tests/gameplay/presentation/visuals/visual_layer_fixture.h"
 
 namespace Testing {
 namespace {
@@ -15,25 +15,7 @@ using Kestrel::MechanicBlockTypes;
 using Layered::CellPosition;
 using Layered::TileId;
 
-struct MessageHandlersTest : AppTest {
-  Node& board = Root().AddChild("Board");
-  Node& pooled = [this]() -> Node& {
-    Node& node = Root().AddChild("Pool");
-    node.SetActive(false);
-    return node;
-  }();
-  TilePool pool{BuildTileConfigs(), pooled, 4};
-  VisualBoardFacade facade{std::make_shared<VisualBoardConfig>(VisualBoardConfig{
-                               .TileSize = 100, .Layers = {MechanicBlockTypes::Normal}, .tileSprite = TileSprite}),
-                           pool,
-                           {board, board.AddChild("Grounded"), board.AddChild("Flying"), board.AddChild("Waiting"),
-                            board.AddChild("Markers")},
-                           nullptr,
-                           nullptr,
-                           nullptr,
-                           [](Tile&, std::optional<TrackId>) {},
-                           [](Tile&) {},
-                           [](Tile&) {}};
+struct MessageHandlersTest : PlainTileBoardTest {
   Kestrel::Random random{3};
   std::shared_ptr<VisualLayerConfig> config = std::make_shared<VisualLayerConfig>();
   MessageHandlers handlers{{.Config = config, .random = &random}};
@@ -41,10 +23,6 @@ struct MessageHandlersTest : AppTest {
   std::deque<SequenceData> output;
   MessageHandlerContext context{{}, &facade, builder, 0, output};
 
-  MessageHandlersTest() {
-    static constexpr std::array kinds{MechanicBlockTypes::Normal};
-    facade.Initialize(8, 8, 100, kinds);
-  }
   // The messages as one logic sequence.
   const Sequence& Handle(std::vector<Layered::Message> messages) {
     handlers.Execute(context, M::BeginSequence{});

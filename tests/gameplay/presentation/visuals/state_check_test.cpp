@@ -1,9 +1,6 @@
 // The view and the logic agree on fixture boards of every kind: a board built by the logic from its layers, shown
 // through the messages that start a game, leaves the view with exactly the logic's tiles.
 #include "gameplay/logic/layered/clear_detection.h"
-#include "gameplay/logic/layered/game_state_factory.h"
-#include "gameplay/mechanics/apples/apple_crates.h"
-#include "gameplay/mechanics/curtains/curtains.h"
 #include "tests/gameplay/logic/layered/layered_fixture.h"
 #include "tests/gameplay/presentation/visuals/visual_layer_fixture.h"
 #include "tests/support/app_test.h"
@@ -17,29 +14,14 @@ using namespace Kestrel::Visuals;
 using enum MechanicBlockTypes;
 namespace M = Messages;
 
-using Layers = std::vector<std::pair<MechanicBlockTypes, std::vector<int>>>;
-
-std::vector<int> Cells(std::initializer_list<std::pair<int, int>> cells) {
-  std::vector<int> values(64);
-  for (const auto& [cell, value] : cells) values[cell] = value;
-  return values;
-}
-
 struct StateCheckTest : AppTest {
   std::shared_ptr<const TileArchetypes> archetypes = StandardArchetypes();
 
   GameState Build(std::span<const int> base, const Layers& layers) const {
-    TileValues values = GameStateFactory::GatherTileValues(*archetypes, 64, base, layers);
-    return GameStateFactory::Create({}, true, 8, 8, archetypes, values.Values, values.PresentMechanics, {});
+    return BuildGameState(archetypes, base, layers);
   }
 
-  // A view over every layer of the archetypes, as the runtime configures it.
-  VisualLayer& MakeLayer(std::string name) {
-    VisualBoardConfig view{.TileArchetypes = {archetypes->GetAll().begin(), archetypes->GetAll().end()}};
-    for (int layer = 0; layer < archetypes->Count(); ++layer)
-      view.Layers.push_back(archetypes->GetType(TileLayer{std::uint16_t(layer)}));
-    return AddVisualLayer(Root(), std::move(name), std::move(view));
-  }
+  VisualLayer& MakeLayer(std::string name) { return AddVisualLayer(Root(), std::move(name), *archetypes); }
 
   // What the logic sends as a game starts: a fresh view, then one sequence that creates every tile, expecting them
   // all at its end.
@@ -78,8 +60,7 @@ struct StateCheckTest : AppTest {
 };
 
 TEST_F(StateCheckTest, OnBoardsOfEveryKindTheViewEndsWithTheLogicsTiles) {
-  const int curtain = EncodeCurtainCellValue::Execute('a', 5, 1);
-  const int crate = EncodeAppleCrateCellValue::Execute(2, 3, true);
+  const EveryKindBoard everyKind;
   const struct {
     const char* name;
     std::vector<int> base;
@@ -88,23 +69,7 @@ TEST_F(StateCheckTest, OnBoardsOfEveryKindTheViewEndsWithTheLogicsTiles) {
   } boards[] = {
       {"Empty", std::vector<int>(64), {{Normal, {}}}, 0},
       {"Blocks", Cells({{0, 1}, {7, 8}, {63, 4}}), {{Normal, {}}}, 3},
-      {"EveryKind",
-       Cells({{0, 1}, {1, 8}, {8, 10}, {9, 10}, {10, 3}, {12, 5}, {16, 21}, {20, 220}, {30, 4}}),
-       {
-           {Normal, {}},
-           {Gem, Cells({{16, 21}})},
-           {Balloon, Cells({{8, 124}})},
-           {Firework, Cells({{9, 50}})},
-           {Multiplier, Cells({{10, 63}})},
-           {Box, Cells({{12, 2000}, {30, 3000}})},
-           {Butterfly, Cells({{17, 150}})},
-           {Vine, Cells({{18, 200}})},
-           {Flower, Cells({{19, 210}})},
-           {Apple, Cells({{20, 220}})},
-           {Curtain, Cells({{40, curtain}, {41, curtain}, {48, curtain}, {49, curtain}})},
-           {AppleCrate, Cells({{44, crate}, {45, crate}, {52, crate}, {53, crate}})},
-       },
-       19},
+      {"EveryKind", everyKind.base, everyKind.layers, EveryKindBoard::kTiles},
   };
   for (const auto& board : boards) {
     const GameState state = Build(board.base, board.layers);

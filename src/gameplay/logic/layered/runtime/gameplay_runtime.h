@@ -100,6 +100,8 @@ class GameplayRuntime : public IGameplayCompatibility {
   MessageFunnel& Funnel() { return messageFunnel_; }
   const GameState* TryGetGameState() const { return gameState_.get(); }
   bool IsCheckOnly() const { return checkOnlyMode_; }
+  // The arrays its arenas have made or grown so far.
+  int ArraysAllocated() const { return frameArena_.AllocatedCount() + messageArena_.AllocatedCount(); }
 
  private:
   // Throws before the first board set-up.

@@ -28,7 +28,9 @@ void TileStateEvaluator::PushEvent(std::string_view id) const {
 
 void TilePictureThemer::ApplyTheme(Layered::TileVariant variant) {
   if (!picture) return;
+  // Where the look knows no picture, the images keep the new tile's sprite.
   const Sprite sprite = picture(variant.value);
+  if (!sprite) return;
   for (const Handle<Image>& image : images)
     if (image) image->sprite = sprite;
 }

@@ -1,8 +1,13 @@
 #include "gameplay/presentation/visuals/tiles/tile_templates.h"
 
 #include "gameplay/classic/block_types.h"
+#include "gameplay/mechanics/apples/apples.h"
+#include "gameplay/mechanics/balloons/balloons.h"
+#include "gameplay/mechanics/butterflies/butterflies.h"
+#include "gameplay/mechanics/butterflies/butterfly_views.h"
 #include "gameplay/mechanics/mechanic.h"
 #include "gameplay/mechanics/mechanic_views.h"
+#include "gameplay/presentation/visuals/tiles/mechanic_tile_handlers.h"
 #include "gameplay/presentation/visuals/tiles/tile_debugger.h"
 #include "gameplay/presentation/visuals/tiles/tile_handlers.h"
 #include "gameplay/presentation/visuals/tiles/tile_movement.h"
@@ -33,12 +38,26 @@ Node& BuildTile(Node& parent) {
   return node;
 }
 
+// A dressing that themes pictures of its own shows a new tile's sprite on them, in place of the plain block's image.
+void UseDressedPictures(Node& node) {
+  Tile& tile = *node.Get<Tile>();
+  std::vector<Handle<Image>> pictures;
+  if (const auto* themer = node.Get<TilePictureThemer>()) pictures = themer->images;
+  if (const auto* butterfly = node.Get<ButterflyTileThemer>(); butterfly && butterfly->themer)
+    pictures = {butterfly->themer->image};
+  if (pictures.empty()) return;
+  for (const Handle<Image>& image : tile.mainImages)
+    if (image) image->GetNode().Destroy();
+  tile.mainImages = std::move(pictures);
+}
+
 // What the mechanic's dressing leaves out is a plain block's: it flies, drops, is collected and leaves at once when
 // its line clears, as on the classic board.
 Template TileTemplate(MechanicBlockTypes kind, const MechanicViews* views) {
   return [kind, views](Node& parent) -> Node& {
     Node& node = BuildTile(parent);
     if (views && views->dressTile) views->dressTile(node, kind);
+    UseDressedPictures(node);
     if (!node.Get<ITileEnterHandler>()) node.Add<TileEnterHandler>();
     if (!node.Get<ITileExitHandler>()) {
       auto& exit = node.Add<TileExitHandler>();
@@ -70,6 +89,10 @@ std::vector<TileConfig> BuildTileConfigs() {
     configs[kind].Template = TileTemplate(type, views[kind]);
     configs[kind].InitialPoolCapacity = PoolCapacity(type);
   }
+  for (const Mechanic* mechanic : AllMechanics())
+    if (mechanic->views && mechanic->views->buildLandingMarker)
+      configs.at(static_cast<std::size_t>(mechanic->layer)).LandingIndicatorTemplate =
+          mechanic->views->buildLandingMarker;
   return configs;
 }
 
@@ -82,11 +105,35 @@ Template TileDebugLabelTemplate() {
 }
 
 Sprite TileSprite(MechanicBlockTypes type, Layered::TileVariant variant) {
-  // The classic board's pictures: a multiplier is the mark over its block, which a tile of its own shows. The other
-  // kinds draw themselves, through what their mechanic dresses the tile with.
-  if (type == MechanicBlockTypes::Multiplier) return BlockImages()->GetSpriteByIndex(BlockTypes::MultiplierIdxMin);
-  if (type != MechanicBlockTypes::Normal && type != MechanicBlockTypes::Gem) return {};
-  return BlockImages()->GetSpriteByIndex(variant.value);
+  using enum MechanicBlockTypes;
+  // The classic board's pictures: a multiplier is the mark over its block, which a tile of its own shows. Balloons,
+  // butterflies and apples start as the icon of the level's target of their kind, which their dressing's themer then
+  // paints over where its table knows the kind. The other kinds draw themselves.
+  switch (type) {
+    case Normal:
+    case Gem: return BlockImages()->GetSpriteByIndex(variant.value);
+    case Multiplier: return BlockImages()->GetSpriteByIndex(BlockTypes::MultiplierIdxMin);
+    case Balloon: {
+      const auto target = BalloonState::GetBalloonTargetModel(variant.value, BalloonState::GetBalloonTargets());
+      return target && target->balloon ? target->balloon->icon : Sprite();
+    }
+    case Butterfly: {
+      const auto target = ButterflyState::GetButterflyTarget(variant.value, ButterflyState::GetButterflyTargets());
+      return target && target->butterfly ? target->butterfly->icon : Sprite();
+    }
+    case Apple:
+    case AppleCrate: {
+      const auto target = GetAppleTargetFromCellValueQry::Execute(variant.value, AppleState::GoalTargets());
+      return target && target->apple ? target->apple->icon : Sprite();
+    }
+    case None:
+    case Firework:
+    case Box:
+    case Vine:
+    case Flower:
+    case Curtain: return {};
+    default: throw std::invalid_argument(fmt::format("The mechanic type {} is not handled", static_cast<int>(type)));
+  }
 }
 
 }  // namespace Kestrel::Visuals

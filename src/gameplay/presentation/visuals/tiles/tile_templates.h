@@ -11,8 +11,9 @@ namespace Kestrel::Visuals {
 std::vector<TileConfig> BuildTileConfigs();
 // The tile debugger's label: a few lines of small outlined text.
 Template TileDebugLabelTemplate();
-// The picture of a new plain or gem block (that of the cell value of its variant) or multiplier (its mark); empty for
-// the other kinds.
+// The picture of a new plain or gem block (that of the cell value of its variant), multiplier (its mark), balloon,
+// butterfly, apple or crate (the icon of the level's first target of that kind); empty for the other kinds and
+// where no target matches. Throws for a value beyond the kinds.
 Sprite TileSprite(MechanicBlockTypes type, Layered::TileVariant variant);
 
 }  // namespace Kestrel::Visuals

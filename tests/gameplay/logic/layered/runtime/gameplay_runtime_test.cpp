@@ -2,6 +2,7 @@
 
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/powerups/board/shuffle_result.h"
+#include "tests/gameplay/logic/layered/runtime/recorded_games.h"
 #include "tests/support/app_test.h"
 
 namespace Testing {
@@ -141,6 +142,16 @@ TEST_F(GameplayRuntimeTest, APowerUpRoutineEndsWhenItsTaggedSequenceHasPlayed) {
   runtime.FrameStep({});
   RunFrames(2);
   EXPECT_FALSE(routine.IsRunning());
+}
+
+// Once a game has been played, playing it again rents every array of every move from what the arenas took back.
+TEST_F(GameplayRuntimeTest, InSteadyStateAMoveRentsNoNewArray) {
+  const RecordedGame game = RecordBotGames(1, 60).front();
+  PlayOn(runtime, game);
+  const int warm = runtime.ArraysAllocated();
+  EXPECT_GT(warm, 0);
+  PlayOn(runtime, game);
+  EXPECT_EQ(runtime.ArraysAllocated(), warm);
 }
 
 }  // namespace

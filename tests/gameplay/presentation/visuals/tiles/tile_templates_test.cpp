@@ -2,6 +2,8 @@
 
 #include "engine/anim/clip.h"
 #include "gameplay/classic/block_types.h"
+#include "gameplay/mechanics/balloons/balloons.h"
+#include "gameplay/mechanics/butterflies/butterfly_views.h"
 #include "gameplay/mechanics/mechanic.h"
 #include "gameplay/mechanics/mechanic_views.h"
 #include "shared/data/block_looks.h"
@@ -99,6 +101,31 @@ TEST_F(TileTemplatesTest, MechanicTilesWearTheirMechanicsArt) {
       << "a vine arcs out of the flower that spits it";
 }
 
+// A new balloon, butterfly or apple shows the icon of the level's target of its kind on its dressed pictures, until its
+// look paints the kind's own picture over it.
+TEST_F(TileTemplatesTest, BalloonsButterfliesAndApplesStartAsTheIconOfTheirTarget) {
+  using enum MechanicBlockTypes;
+  auto balloon = std::make_shared<BalloonDataModel>();
+  balloon->imageLutIdx = 77;
+  balloon->icon = Sprite::Find("blocks/x2");
+  auto target = std::make_shared<BalloonTargetDataModel>();
+  target->balloon = balloon;
+  BalloonState::SetMultiBalloonTargetDataModels({target});
+  EXPECT_EQ(TileSprite(Balloon, {77}), balloon->icon);
+  EXPECT_FALSE(TileSprite(Balloon, {78})) << "no target of that kind";
+  EXPECT_FALSE(TileSprite(Butterfly, {1})) << "no butterfly targets";
+  EXPECT_FALSE(TileSprite(Apple, {BlockTypes::AppleIdxMin}));
+  EXPECT_FALSE(TileSprite(None, {}));
+  EXPECT_THROW(TileSprite(MechanicBlockTypes(99), {}), std::invalid_argument);
+
+  Tile& tile = Make(Balloon);
+  tile.Init({2}, {1}, {}, {77}, TileSprite(Balloon, {77}), nullptr, actions, {}, {.Type = Balloon});
+  const Node& bunch = *tile.GetNode().FindNode("Balloons");
+  EXPECT_EQ(bunch.Child(0).Get<Image>()->sprite, balloon->icon);
+  tile.Init({3}, {1}, {}, {100}, TileSprite(Balloon, {100}), nullptr, actions, {}, {.Type = Balloon});
+  EXPECT_NE(bunch.Child(0).Get<Image>()->sprite, balloon->icon) << "the board's balloon of a kind it knows";
+}
+
 TEST_F(TileTemplatesTest, AButterflyFluttersBeforeItsHop) {
   Tile& butterfly = Make(MechanicBlockTypes::Butterfly);
   std::vector<std::string> played;
@@ -110,6 +137,16 @@ TEST_F(TileTemplatesTest, AButterflyFluttersBeforeItsHop) {
   ASSERT_EQ(played.size(), 2u);
   EXPECT_TRUE(played[0].starts_with("Butterfly_Idle")) << played[0];
   EXPECT_TRUE(played[1].starts_with("Butterfly_PreLaunchFlutter")) << played[1];
+}
+
+// Of all kinds only the butterfly flies to a cell of its choosing, which its marker shows.
+TEST_F(TileTemplatesTest, OnlyAButterflyHasALandingMarker) {
+  for (int number = 1; number <= int(MechanicBlockTypes::AppleCrate); ++number)
+    EXPECT_EQ(bool(configs[number].LandingIndicatorTemplate),
+              MechanicBlockTypes(number) == MechanicBlockTypes::Butterfly)
+        << number;
+  Node& marker = Instantiate(Root(), configs[int(MechanicBlockTypes::Butterfly)].LandingIndicatorTemplate);
+  EXPECT_TRUE(marker.Get<ButterflyTargetIndicatorCtrl>());
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+// A game recorded by a check-only runtime, played back at its moments into a fresh visual layer, leaves the view with
+// exactly the tiles that the logic ended with.
+#include "gameplay/logic/layered/runtime/gameplay_runtime.h"
+#include "gameplay/session/game_states.h"
+#include "tests/gameplay/logic/layered/runtime/recorded_games.h"
+#include "tests/gameplay/presentation/visuals/visual_layer_fixture.h"
+
+namespace Testing {
+namespace {
+
+using namespace Kestrel;
+using namespace Kestrel::Layered;
+using namespace Kestrel::Visuals;
+
+struct ReplayPlaybackTest : AppTest {
+  static constexpr float kFrame = 1.f / 60;
+
+  // The logic's tiles by id, with their kinds and variants.
+  static std::map<TileId, std::pair<MechanicBlockTypes, TileVariant>> LogicTiles(const GameplayRuntime& runtime) {
+    std::map<TileId, std::pair<MechanicBlockTypes, TileVariant>> tiles;
+    for (const MechanicBlockTypes type : runtime.TryGetGameState()->PresentMechanics)
+      for (const TileIndex index : runtime.NEW_EnumerateTilesOfType(type)) {
+        const TileState tile = runtime.NEW_GetTileStateCopy(index);
+        tiles.emplace(tile.Id, std::pair(type, tile.Variant));
+      }
+    return tiles;
+  }
+
+  // Hands the layer each message once the clock reaches its moment, then lets it play out.
+  void PlayBack(VisualLayer& layer, const VisualReplayData& record) {
+    std::optional<CellPosition> clicked;
+    std::vector<Message> due;
+    float time = 0;
+    for (std::size_t next = 0; next < record.Messages.size() || layer.AreAnimationsPlaying();) {
+      ASSERT_LT(time, 600) << "the view never finished";
+      time += kFrame;
+      due.clear();
+      for (; next < record.Messages.size() && record.Timings[next] <= time; ++next)
+        if (record.Messages[next]) due.push_back(*record.Messages[next]);
+      RunFrames(1);
+      layer.Tick(kFrame, due, {}, clicked);
+    }
+  }
+};
+
+TEST_F(ReplayPlaybackTest, ARecordedGamePlayedIntoAFreshViewEndsWithTheLogicsTiles) {
+  GameStates::Get().SetGameMode(GameModes::Classic);
+  const std::vector<RecordedGame> games = RecordBotGames(2, 30);
+  for (const RecordedGame& game : games) {
+    SCOPED_TRACE(fmt::format("seed {}", game.seed));
+    GameplayRuntime recorder({}, true, RecordingMode::Visual);
+    PlayOn(recorder, game, kFrame);
+    const auto expected = LogicTiles(recorder);
+    ASSERT_FALSE(expected.empty());
+
+    VisualLayer& layer = AddVisualLayer(Root(), "Replayed", *recorder.TryGetGameState()->TileArchetypes);
+    PlayBack(layer, *recorder.TryGetLatestReplayData());
+    std::map<TileId, std::pair<MechanicBlockTypes, TileVariant>> shown;
+    layer.Facade().ForEachTile([&](Tile& tile) { shown.emplace(tile.TileId, std::pair(tile.Type, tile.Variant)); });
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(layer.EnteredTiles().size(), expected.size());
+    EXPECT_FALSE(Logged("Uh oh!"));
+    layer.GetNode().Destroy();
+  }
+}
+
+}  // namespace
+}  // namespace Testing
