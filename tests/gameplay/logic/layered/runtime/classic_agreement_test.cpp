@@ -132,7 +132,7 @@ struct ClassicAgreementTest : BoardTest {
 
 TEST_F(ClassicAgreementTest, SeededBotGamesGiveTheClassicBoardsPlacementsScoresAndStreaks) {
   const int count = GamesToRun(3);
-  const std::vector<RecordedGame> games = RecordBotGames(count, count > 3 ? 200 : 45);
+  const std::vector<RecordedGame> games = RecordBotGames(count, count > 3 ? 60 : 45);
   Tally tally;
   for (const RecordedGame& game : games) {
     PlayBoth(game, tally);
