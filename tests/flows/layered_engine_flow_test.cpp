@@ -1,0 +1,178 @@
+// Games played on the layered engine, which the remote flag turns on for every classic and journey game: to the end
+// and again, through the revive, across a kill and from one engine to the other, and under the checker that plays it
+// beside the classic one.
+#include "engine/di/lifetime_scope.h"
+#include "engine/io/files.h"
+#include "gameplay/classic/board_utils.h"
+#include "gameplay/classic/shape_bank.h"
+#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/logic/layered/runtime/gameplay_runtime.h"
+#include "gameplay/scoring/score_state.h"
+#include "gameplay/session/game_states.h"
+#include "shared/debug/debug_options.h"
+#include "shared/services/ad_requests.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/scene_loading.h"
+#include "tests/driver/player.h"
+#include "tests/support/flow_test.h"
+#include "tests/support/recording_tracker.h"
+#include "tests/support/remote_config.h"
+
+namespace Kestrel {
+namespace {
+
+struct LayeredEngineFlow : Testing::FlowTest {
+  LayeredEngineFlow() { UseLayeredEngine(true); }
+
+  // For the next Start.
+  void UseLayeredEngine(bool on) {
+    options.remoteConfig = temp.path / "layered-engine.json";
+    Files::Write(options.remoteConfig, fmt::format(R"({{"new_gameplay_system_enabled": {}}})", on));
+  }
+  void StartClassic() {
+    Start();
+    ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+    Enter(GameModes::Classic);
+  }
+  void Enter(GameModes mode) {
+    GameStates::Get().SetGameMode(mode);
+    Scenes::Get().Load(SceneNames::Game);
+    game->Wait(2);
+  }
+  std::string Engine() const {
+    const Json engine = game->State()["engine"];
+    return engine.IsNull() ? "none" : engine.As<std::string>();
+  }
+  // Continues a game that cannot go on, and places its dot.
+  void Lose() {
+    Testing::SaveALostClassicGame();
+    Enter(GameModes::Classic);
+    Drag(*game, 0, 0, 0);
+  }
+  void StartUnderTheChecker() {
+    Start([&] { analytics.Install(); });
+    ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+    LifetimeScope::Root().Resolve<IDebugConfig>()->SetValue(GameplayDebugCategory::VerifyNewLogicWithOldLogic, true);
+    Enter(GameModes::Classic);
+  }
+  void SurviveAKill() {
+    const std::string before = GameSnapshot();
+    Kill();
+    StartClassic();
+    EXPECT_EQ(GameSnapshot(), before);
+  }
+
+  Testing::RecordingTracker analytics;
+};
+
+TEST_F(LayeredEngineFlow, AClassicGameIsLostAndPlayedAgain) {
+  StartClassic();
+  EXPECT_EQ(Engine(), "layered");
+  EXPECT_TRUE(IGameplayCompatibility::NewGameplay());
+  // The score on the screen is the one that the driver reads once the move's clips have played.
+  while (ScoreState::GetCurrentScore() == 0) ASSERT_EQ(Play(*game, 1), 1);
+  EXPECT_FALSE(IGameplayCompatibility::Instance()->AreAnimationsPlaying());
+  EXPECT_TRUE(Scenes::Get().Active()->Root().FindNode("Score"));
+
+  Testing::UseRemoteConfig(R"({"classicConfig": {"reviveConfig": {"enabled": false}}})");
+  Lose();
+  ASSERT_TRUE(Await([&] { return game->Shows("No space left"); }));
+  ASSERT_TRUE(AwaitButton("PlayAgain"));
+  EXPECT_TRUE(game->Shows("New record!"));
+  game->Tap("PlayAgain");
+  game->Wait(2);
+  EXPECT_EQ(Engine(), "layered");
+  EXPECT_EQ(game->State()["score"], 0);
+  EXPECT_EQ(Play(*game, 1), 1);
+  game->Back();
+  ASSERT_TRUE(AwaitButton("Home"));
+  game->Tap("Home");
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  EXPECT_EQ(Engine(), "none");
+  EXPECT_TRUE(Run("reach classic")["ok"].As<bool>());
+  EXPECT_TRUE(Run("reach lobby")["ok"].As<bool>());
+}
+
+TEST_F(LayeredEngineFlow, ARevivedGameGoesOn) {
+  StartClassic();
+  ASSERT_TRUE(Await(GetRewardedVideoAdAvailableQry::Execute));
+  Lose();
+  ASSERT_TRUE(AwaitButton("Revive"));
+  game->Wait(0.5);
+  game->Tap("Revive");
+  ASSERT_TRUE(Await([] { return AppState::GetState("") == "game"; }));
+  EXPECT_EQ(Play(*game, 1), 1);
+  EXPECT_FALSE(game->CanTap("Revive"));
+}
+
+TEST_F(LayeredEngineFlow, AKillAfterAnyMoveRestoresTheSameGame) {
+  StartClassic();
+  for (int move = 0; move < 3; ++move) {
+    ASSERT_EQ(Play(*game, 1), 1);
+    SurviveAKill();
+  }
+  const auto streak = [] { return IGameplayCompatibility::Instance()->GetStreakInfo(); };
+  while (streak().StreakCount == 0 || streak().StreakResetCounter == 0) ASSERT_EQ(Play(*game, 1), 1);
+  SurviveAKill();
+  EXPECT_EQ(Engine(), "layered");
+}
+
+TEST_F(LayeredEngineFlow, AGameSavedOnOneEngineGoesOnOnTheOther) {
+  for (const bool layered : {false, true, false}) {
+    UseLayeredEngine(!layered);
+    StartClassic();
+    ASSERT_EQ(Engine(), layered ? "classic" : "layered");
+    ASSERT_EQ(Play(*game, 2), 2);
+    const std::string before = GameSnapshot();
+    Kill();
+    UseLayeredEngine(layered);
+    StartClassic();
+    EXPECT_EQ(Engine(), layered ? "layered" : "classic");
+    EXPECT_EQ(GameSnapshot(), before);
+  }
+}
+
+TEST_F(LayeredEngineFlow, TheCheckerPlaysBothEnginesAndFindsThemAgreeing) {
+  StartUnderTheChecker();
+  EXPECT_EQ(Engine(), "both");
+  EXPECT_FALSE(IGameplayCompatibility::NewGameplay());
+  for (int move = 0; move < 12; ++move) {
+    ASSERT_EQ(Play(*game, 1), 1);
+    game->Wait(1);  // Past the checker's delay, so that every move is compared.
+  }
+  EXPECT_FALSE(IGameplayCompatibility::Instance()->WasAMismatchDetected());
+  EXPECT_FALSE(Logged("checks have been disabled"));
+  EXPECT_FALSE(Logged("which has checks disabled"));
+  EXPECT_FALSE(Logged("Board state mismatch"));
+}
+
+TEST_F(LayeredEngineFlow, ASpoiledShadowIsCaughtAndTheEndOfTheGameCarriesItsReplay) {
+  StartUnderTheChecker();
+  // The shadow is given a block that the classic board lacks, and the bank's shapes again.
+  auto& shadow = *Scenes::Get().Active()->Root().Find<Layered::GameplayRuntime>();
+  std::vector<int> spoiled(kBoardCells, 0);
+  spoiled.back() = 1;
+  shadow.SetGridData(spoiled, {}, true);
+  const auto& shapes = Scenes::Get().Find<ShapeBankCtrl>()->GetCurrentShapes();
+  for (int slot = 0; slot < ShapeBankCtrl::kSlots; ++slot)
+    if (shapes[slot]) shadow.AddNewFigure(shapes[slot]->FigureId, *GameStates::Get().ShapesInBank[slot]);
+  expectedFaults = 1;  // The mismatch, raised once.
+  ASSERT_EQ(Play(*game, 1), 1);
+  EXPECT_FALSE(Logged("checks have been disabled"));
+  game->Wait(1);
+  EXPECT_TRUE(IGameplayCompatibility::Instance()->WasAMismatchDetected());
+  EXPECT_TRUE(Logged("Board state mismatch!"));
+
+  game->Back();
+  ASSERT_TRUE(AwaitButton("Home"));
+  game->Tap("Home");
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  const Json end = analytics.Last("Game_End")["Payload"];
+  ASSERT_TRUE(end["mismatched_replay_data"].IsString()) << end.Dump();
+  const Layered::VisualReplayData replay =
+      Layered::ReplaySerializer::DeserializeCompressed(end["mismatched_replay_data"].As<std::string>());
+  EXPECT_FALSE(replay.Messages.empty());
+}
+
+}  // namespace
+}  // namespace Kestrel
