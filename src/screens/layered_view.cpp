@@ -53,7 +53,9 @@ void JoinLayeredView(Node& root, Visuals::VisualLayer& view) {
   view.lineClearEffect = root.Find<LineClearEffectCtrl>(kAll);
   view.streakComboSpawnCtrl = root.Find<StreakComboSpawnCtrl>(kAll);
   view.scoreGoalHudCtrl = root.Find<ScoreGoalHudCtrl>(kAll);
-  view.streakHuds = root.FindAll<BaseStreakHudCtrl>(kAll);
+  // Only the one that this game shows: the others are never started, and have nothing to draw with.
+  for (const Handle<BaseStreakHudCtrl>& hud : root.FindAll<BaseStreakHudCtrl>(kAll))
+    if (hud->IsAvailable()) view.streakHuds.push_back(hud);
   view.screenShakeBroadcaster = root.Find<ScreenShakeBroadcastCtrl>(kAll);
   view.hitStopCtrl = root.Find<HitStopCtrl>(kAll);
 }
