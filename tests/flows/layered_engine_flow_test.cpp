@@ -15,6 +15,7 @@
 #include "shared/shell/scene_loading.h"
 #include "tests/driver/player.h"
 #include "tests/support/flow_test.h"
+#include "tests/support/one_level_journey.h"
 #include "tests/support/recording_tracker.h"
 #include "tests/support/remote_config.h"
 
@@ -172,6 +173,26 @@ TEST_F(LayeredEngineFlow, ASpoiledShadowIsCaughtAndTheEndOfTheGameCarriesItsRepl
   const Layered::VisualReplayData replay =
       Layered::ReplaySerializer::DeserializeCompressed(end["mismatched_replay_data"].As<std::string>());
   EXPECT_FALSE(replay.Messages.empty());
+}
+
+struct LayeredJourneyFlow : Testing::OneLevelJourneyFlow {
+  LayeredJourneyFlow() {
+    options.remoteConfig = temp.path / "layered-engine.json";
+    Files::Write(options.remoteConfig, R"({"new_gameplay_system_enabled": true})");
+  }
+};
+
+TEST_F(LayeredJourneyFlow, AGemLevelIsPlayedToItsEnd) {
+  // The bottom row lacks only its last block, and holds the gems.
+  std::vector<std::string> grid(kBoardCells - kBoardSize, "0");
+  for (const char* cell : {"bg", "ab", "bg", "ab", "ba", "ab", "ab", "0"}) grid.emplace_back(cell);
+  StartJourney(R"([{"enabled":true,"targetType":"gem_red","targetValue":2},)"
+               R"({"enabled":true,"targetType":"gem_blue","targetValue":1}])",
+               grid);
+  EXPECT_EQ(game->State()["engine"], "layered");
+  const Json played = game->Execute("play 30");
+  EXPECT_EQ(played["outcome"].As<std::string>(), "won") << game->State().Dump();
+  EXPECT_EQ(game->State()["board"][56].As<int>(), 0);
 }
 
 }  // namespace
