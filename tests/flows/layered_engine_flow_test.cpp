@@ -118,6 +118,28 @@ TEST_F(LayeredEngineFlow, AKillAfterAnyMoveRestoresTheSameGame) {
   EXPECT_EQ(Engine(), "layered");
 }
 
+// The game is saved once a move's clips have played, so a kill meanwhile brings back the whole game as it stood before
+// that move, never a mixture of the two.
+TEST_F(LayeredEngineFlow, AKillWhileAMovesClipsPlayRestoresTheGameBeforeIt) {
+  StartClassic();
+  int kills = 0;
+  for (int move = 0; move < 60 && kills < 2; ++move) {
+    const std::optional<Testing::BotMove> next = NextMove(*game);
+    ASSERT_TRUE(next) << "the game ended before two clearing moves";
+    game->Wait(1);  // Past the bank's refresh, which saves the game.
+    const std::string before = GameSnapshot();
+    const auto [from, to] = DragPath(next->slot, next->row, next->col);
+    game->DragBetween(from, to);
+    // Blocks land at once; only a move that clears plays clips.
+    if (!IGameplayCompatibility::Instance()->AreAnimationsPlaying()) continue;
+    Kill();
+    StartClassic();
+    ++kills;
+    EXPECT_EQ(GameSnapshot(), before) << "move " << move;
+  }
+  EXPECT_EQ(kills, 2);
+}
+
 TEST_F(LayeredEngineFlow, AGameSavedOnOneEngineGoesOnOnTheOther) {
   for (const bool layered : {false, true, false}) {
     UseLayeredEngine(!layered);
