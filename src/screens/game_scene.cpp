@@ -4,6 +4,7 @@
 #include "app/services/notification_badges.h"
 #include "app/services/screen_analytics.h"
 #include "gameplay/classic/shape_bank.h"
+#include "gameplay/logic/old_gameplay_logic.h"
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/presentation/sound_cues.h"
@@ -25,6 +26,7 @@
 #include "screens/effects.h"
 #include "screens/game_end_views.h"
 #include "screens/goal_display_view.h"
+#include "screens/layered_view.h"
 #include "screens/powerups_view.h"
 #include "screens/review_popup.h"
 #include "screens/scene_audio.h"
@@ -115,11 +117,15 @@ void BuildGameScene(Node& root) {
   Node& engine = AddInactiveLayer(screen, "OldLogic");
   Node& shared = AddInactiveLayer(screen, "Shared");
   Node& vfx = AddInactiveLayer(screen, "Vfx");
-  entry.oldLogic = engine;
+  entry.boardAndBank = engine;
   entry.shared = shared;
   entry.vfx = vfx;
 
   const BoardView board = BuildBoard(engine);
+  entry.oldLogic = board.engine.GetNode();
+  const LayeredEngines layered = BuildLayeredEngines(board);
+  entry.newLogic = layered.runtime;
+  entry.combinedLogic = layered.checker;
   entry.gridParentForFeedbacks = board.board;
   GamePersistenceCtrl& persistence = BuildGameSetUp(shared, board.bank);
   entry.gamePersistenceCtrl = persistence;
@@ -159,6 +165,7 @@ void BuildGameScene(Node& root) {
   BuildChestOpenPopup(screen);
   BuildMechanicVideoPopup(screen);
   BuildConfirmationPopup(screen);
+  JoinLayeredView(root, layered.view);
 }
 
 }  // namespace Kestrel

@@ -7,6 +7,7 @@
 #include "app/services/review_us.h"
 #include "app/startup/init_game_server.h"
 #include "gameplay/classic/shape_providers.h"
+#include "gameplay/logic/layered/systems/telemetry.h"
 #include "gameplay/mechanics/apples/apple_crates.h"
 #include "gameplay/powerups/core/powerups_installers.h"
 #include "gameplay/powerups/hints/hint_installer.h"
@@ -240,7 +241,8 @@ void GameLifetimeScope::Configure(Container& builder) {
 
   BackwardsCompatibilityInstaller::Install(builder);
 
-  // TODO(layered-engine): the scene's VisualLayer, then LeaderboardsTelemetryReceiver and DebugTelemetryReceiver.
+  // TODO(leagues): LeaderboardsTelemetryReceiver, before the next line.
+  builder.Register<Layered::DebugTelemetryReceiver>().As<Layered::IGameplayTelemetryReceiver>();
 }
 
 void MainMenuLifetimeScope::Configure(Container& /*builder*/) {

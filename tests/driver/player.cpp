@@ -9,6 +9,7 @@
 #include "gameplay/classic/grid_tile.h"
 #include "gameplay/classic/placement.h"
 #include "gameplay/classic/shape_bank.h"
+#include "gameplay/logic/layered/ground_truth_checker.h"
 #include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/mechanics/mechanic_states.h"
@@ -55,9 +56,20 @@ Json DescribeBank(const ShapeBankCtrl& bank) {
   return slots;
 }
 
+// The layered engine's clips count too: the score on the screen changes as they play.
 bool HasSettled() {
   const ShapeBankCtrl* bank = FindBank();
-  return !bank || !bank->IsBusy() || ShapeBankCtrl::LevelCompleted();
+  const auto& engine = IGameplayCompatibility::Instance();
+  const bool clipsPlaying = engine && engine->AreAnimationsPlaying();
+  return !bank || ShapeBankCtrl::LevelCompleted() || (!bank->IsBusy() && !clipsPlaying);
+}
+
+// Which engine plays the game on the screen: null outside a game.
+Json DescribeEngine() {
+  const auto& engine = IGameplayCompatibility::Instance();
+  if (!engine) return {};
+  if (dynamic_cast<const Layered::CombinedGameplayRuntimeWithOldSystemAsGroundTruth*>(engine.Get())) return "both";
+  return IGameplayCompatibility::NewGameplay() ? "layered" : "classic";
 }
 
 // Not while an input block or a dialog covers it.
@@ -488,6 +500,7 @@ void DescribeGame(Json& state) {
   const auto& engine = IGameplayCompatibility::Instance();
   const ShapeBankCtrl* bank = FindBank();
   state.Set("mode", EnumName(GameStates::Get().GameMode()));
+  state.Set("engine", DescribeEngine());
   state.Set("score", ScoreState::GetCurrentScore());
   state.Set("board", engine ? ToJson(FlattenGrid(engine->GetBaseLayerCellValues())) : Json());
   state.Set("layers", engine ? DescribeLayers(*engine) : Json());

@@ -1,6 +1,5 @@
 // The board as a text picture: every layer of every row as integers, in one fixed layout, so that equal boards give
 // equal texts. The engines' checker compares boards by it, and developers read it in the log.
-// TODO(layered-engine): the checker renders both engines' boards with it.
 #pragma once
 
 #include "gameplay/classic/board_utils.h"

@@ -9,7 +9,11 @@ namespace Kestrel {
 
 class CellValueIterator;
 namespace Layered {
+template <class Tag, class T>
+struct Scalar;
+using TileIndex = Scalar<struct TileIndexTag, int>;
 class BoardFacade;
+struct TileState;
 struct VisualReplayData;
 }  // namespace Layered
 struct MagnetPowerupResultsDataModel;
@@ -33,12 +37,15 @@ struct StreakInfo {
 struct IGameplayCompatibility {
   // Set by the game scene; false outside one.
   static Handle<IGameplayCompatibility>& Instance() { return Static<Handle<IGameplayCompatibility>>(); }
-  // TODO(layered-engine): true for the layered runtime, which also brings tile enumeration.
-  static bool NewGameplay() { return false; }
+  // Whether the active engine is the layered one (the checker, which plays on the classic one, is not).
+  static bool NewGameplay();
 
   virtual ~IGameplayCompatibility() = default;
 
+  // Whether the tiles may be enumerated; only the layered engine has them, and the others throw.
   virtual bool NewFeaturesSupported() const = 0;
+  virtual std::vector<Layered::TileIndex> NEW_EnumerateTilesOfType(MechanicBlockTypes type) const;
+  virtual Layered::TileState NEW_GetTileStateCopy(Layered::TileIndex index) const;
   // Whether the engine plays the shuffle's and the magnet's results itself, through the two routines below, in place
   // of the classic board's animation and write.
   virtual bool CustomPowerupHandling() const = 0;
@@ -98,6 +105,8 @@ struct IGameplayCompatibility {
   virtual const Layered::VisualReplayData* TryGetLatestReplayData() const = 0;
   // The layered board, for developer tools; none on the classic engine.
   virtual const Layered::BoardFacade* TryGetBoardFacade() const = 0;
+  // Plays the record (or the one kept) in place of the game; only the layered engine can.
+  virtual void TryReplay(std::optional<Layered::VisualReplayData> record);
   // The end of a game waits while this is true.
   virtual bool AreAnimationsPlaying() const = 0;
 };

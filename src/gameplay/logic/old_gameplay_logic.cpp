@@ -2,6 +2,7 @@
 
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/shape_bank.h"
+#include "gameplay/logic/layered/visual_replay.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/streak_state.h"
 #include "gameplay/session/game_states.h"
@@ -139,5 +140,8 @@ void OldGameplayLogic::PlaceFigure(DraggableShapeCtrl& shape, std::vector<Cell> 
     events->shapeDroppedEvent.Raise(cells, shape, shape.GetUiRect());
   gridCtrl->EvalCellValues();
 }
+
+// The classic board has nothing to replay.
+void OldGameplayLogic::TryReplay(std::optional<Layered::VisualReplayData>) {}
 
 }  // namespace Kestrel

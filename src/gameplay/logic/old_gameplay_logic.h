@@ -27,6 +27,7 @@ class OldGameplayLogic : public Component, public IGameplayCompatibility {
   bool WasAMismatchDetected() const override { return false; }
   const Layered::VisualReplayData* TryGetLatestReplayData() const override { return nullptr; }
   const Layered::BoardFacade* TryGetBoardFacade() const override { return nullptr; }
+  void TryReplay(std::optional<Layered::VisualReplayData> record) override;
   bool AreAnimationsPlaying() const override { return false; }
 
   void LoadSave(const CompatibleSave& save) override;

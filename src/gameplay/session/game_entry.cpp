@@ -44,6 +44,7 @@ void GameEntryPoint::OnCreate() {
   Node& engine = ChooseEngine();
   IGameplayCompatibility::Instance() = engine.Find<IGameplayCompatibility>(Search::IncludeInactive);
   ZentrioLogger::Log("Starting Game, Logic is: " + engine.name, LogContext::Gameplay);
+  boardAndBank->SetActive(true);
   engine.SetActive(true);
   shared->SetActive(true);
   vfx->SetActive(true);
@@ -59,8 +60,7 @@ Node& GameEntryPoint::ChooseEngine() const {
   const Handle<Node>& chosen = debugConfig_->GetValue(Option::VerifyNewLogicWithOldLogic) ? combinedLogic
                                : wantsNew                                                 ? newLogic
                                                                                           : oldLogic;
-  // TODO(layered-engine): until the scene has the other two engines, every game runs on the classic one.
-  return chosen ? *chosen : *oldLogic;
+  return *chosen;
 }
 
 void ResetGameStatesCtrl::OnDestroy() {

@@ -14,8 +14,9 @@ struct TriggerConfirmationPopupCtrl;
 // game is set up belongs under `shared` or `vfx`, and whatever must come after that belongs outside them.
 class GameEntryPoint : public Component {
  public:
-  // All of these start inactive. Each engine's node has an IGameplayCompatibility on it or below it.
-  Handle<Node> oldLogic, newLogic, combinedLogic;
+  // Each engine's node has an IGameplayCompatibility on it or below it. All lie below `boardAndBank`, the classic
+  // board and the bank, which every engine plays on; it starts inactive, and so do the layered engine and the checker.
+  Handle<Node> oldLogic, newLogic, combinedLogic, boardAndBank;
   Handle<Node> shared, vfx;
   Handle<GamePersistenceCtrl> gamePersistenceCtrl;
   Handle<Node> gridParentForFeedbacks;

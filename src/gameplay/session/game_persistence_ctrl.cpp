@@ -214,7 +214,6 @@ void GamePersistenceCtrl::CheckTargetRules(JourneyGoalType collected) {
 }
 
 void GamePersistenceCtrl::Initialize() {
-  // TODO(layered-engine): TempRngConsistency::Regenerate().
   TriggerGameStartedCmd::Execute();
   if (Mode() == GameModes::Tutorial) {
     ScoreState::RestCurrentScore(true);

@@ -8,7 +8,6 @@
 namespace Kestrel::Layered {
 
 void CombinedGameplayRuntimeWithOldSystemAsGroundTruth::Update() {
-  Component::Update();
   if (!checksDisabled_ && !mismatchEncountered_) {
     timeout_ -= Time::Get().delta;
     if (pendingNewGridString_ && timeout_ <= 0 &&

@@ -17,7 +17,7 @@ class CombinedGameplayRuntimeWithOldSystemAsGroundTruth : public Component, publ
                                                      MechanicBlockTypes::Curtain};
   static constexpr float kCompareDelay = 0.5f;  // After the last of quick changes.
 
-  // Set in the scene. TODO(layered-engine): the shadow is the layered runtime in check-only mode.
+  // Set in the scene: the classic engine, and the layered runtime in check-only mode as the shadow.
   Handle<IGameplayCompatibility> oldLogic, newLogic;
 
   void Update() override;

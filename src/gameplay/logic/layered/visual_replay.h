@@ -54,8 +54,7 @@ VisualReplayData DeserializeCompressed(std::string_view text);
 
 // The generators that butterfly flights draw from, a pair made with one seed: the layered logic draws from `New`,
 // nothing from `Old`. A game owns its pair, made anew at the start of every game before the saved game is restored.
-// The runtime keeps the pair and the flights draw from it. TODO(layered-engine): the session's game start regenerates
-// it.
+// The runtime keeps the pair and the flights draw from it; the game scene's runtime makes it anew as it is created.
 struct TempRngConsistency {
   struct Pair {
     Random Old, New;

@@ -206,7 +206,8 @@ void FlowerSpawnCtrl::ThrowSeeds(const std::shared_ptr<FlowerTargetRTO>&, const 
 
 void FlowerSpawnCtrl::OnShapePlaced(DraggableShapeCtrl&, int) {
   firstMoveMade_ = true;
-  if (const auto& engine = IGameplayCompatibility::Instance())
+  // The layered engine grows its vines itself, and keeps no placed cells for this.
+  if (const auto& engine = IGameplayCompatibility::Instance(); engine && !IGameplayCompatibility::NewGameplay())
     GrowVinesNextFrame(engine->LEGACY_GetLastPlacedShapeHoveredCells());
 }
 

@@ -46,7 +46,7 @@ Routine BoardPowerupFunctionalityCtrl::DoPowerupFunctionality() {
     co_return;
   }
   const auto& engine = IGameplayCompatibility::Instance();
-  // TODO(layered-engine): only the layered engine plays power-ups itself; the classic one never takes this branch.
+  // Only the layered engine plays power-ups itself.
   if (engine && engine->CustomPowerupHandling()) {
     co_await HandleResultOnEngine(result);
   } else {

@@ -8,6 +8,7 @@ namespace Kestrel::Visuals {
 void VisualLayer::Configure(std::shared_ptr<const VisualLayerConfig> config, std::vector<TileConfig> tiles,
                             VisualBoardConfig board) {
   config_ = std::move(config);
+  random_ = Random();
   board.TileSize = config_->Assets->TileSize;
   board.MergePreviewLayer = config_->Assets->MergePreviewLayer;
   board.PreviewCellTemplate = config_->Assets->PreviewCellTemplate;

@@ -79,7 +79,8 @@ class VisualLayer : public Component {
   float time_ = 0;
   std::set<TileId> enteredTiles_;
   std::shared_ptr<VisualTileDebugger> tileDebugger_;
-  Random random_;
+  // Seeded in Configure: a scene builds a view for every game, and one that is never configured draws nothing.
+  Random random_{0};
 };
 
 }  // namespace Kestrel::Visuals

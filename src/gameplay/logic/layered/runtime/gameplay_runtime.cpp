@@ -5,8 +5,14 @@
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/powerups/board/magnet_result.h"
 #include "gameplay/powerups/board/shuffle_result.h"
+#include "gameplay/presentation/visuals/tiles/tile_templates.h"
+#include "gameplay/presentation/visuals/visual_layer.h"
 #include "shared/content/game_server_state.h"
+#include "shared/data/config_providers.h"
+#include "shared/data/configs.h"
 #include "shared/data/mechanic_configs.h"
+#include "shared/shell/debug_config.h"
+#include "shared/shell/feedback.h"
 
 namespace Kestrel::Layered {
 namespace {
@@ -54,12 +60,27 @@ void GameplayRuntime::InitIfNeeded() {
   configs.flowerConfig = MechanicsState::GetFlowerConfig();
   if (!configs.flowerConfig) configs.flowerConfig = std::make_shared<FlowerConfigDataModel>();
   tileArchetypes_ = std::make_shared<const TileArchetypes>(TileArchetypes::Standard(configs));
-  // TODO(layered-engine): configure the visual layer, outside check-only mode.
+}
+
+void GameplayRuntime::ConfigureViewIfNeeded() {
+  if (viewConfigured_ || checkOnlyMode_ || !visualLayer) return;
+  viewConfigured_ = true;
+  auto config = std::make_shared<Visuals::VisualLayerConfig>();
+  config->Assets = std::make_shared<const Visuals::VisualLayerAssets>(Visuals::LoadVisualLayerAssets());
+  config->HoverAlpha = CurrentConfig<Kestrel::GameConfig>()->hoverPreviewAlpha;
+  config->NonShapeSequenceClearHitStopDuration = CurrentConfig<EffectsConfig>()->hitStopDuration;
+  Visuals::VisualBoardConfig board{
+      .TileArchetypes = {tileArchetypes_->GetAll().begin(), tileArchetypes_->GetAll().end()}};
+  for (int layer = 0; layer < tileArchetypes_->Count(); ++layer)
+    board.Layers.push_back(tileArchetypes_->GetType(TileLayer{static_cast<std::uint16_t>(layer)}));
+  board.tileSprite = Visuals::TileSprite;
+  visualLayer->Configure(std::move(config), Visuals::BuildTileConfigs(), std::move(board));
 }
 
 void GameplayRuntime::SetGridData(const std::vector<int>& baseLayer, const MechanicMap<std::vector<int>>& specialLayers,
                                   bool isNewGame) {
   InitIfNeeded();
+  ConfigureViewIfNeeded();
   const auto [totalCells, totalTiles] =
       MathHelper::CalculateTotalCellsAndTotalTiles(kSize, kSize, tileArchetypes_->Count());
   std::vector<std::pair<MechanicBlockTypes, std::vector<int>>> layers(specialLayers.begin(), specialLayers.end());
@@ -106,6 +127,17 @@ bool GameplayRuntime::IsTilePresent(int x, int y, MechanicBlockTypes type) const
 
 int GameplayRuntime::GetTileCountOfType(MechanicBlockTypes type) const { return boardFacade_->CountCellsOfType(type); }
 
+const Visuals::VisualLayer* GameplayRuntime::View() const { return viewConfigured_ ? visualLayer.Get() : nullptr; }
+
+Vec2 GameplayRuntime::GetCellSize() const { return View() ? View()->GetCellDimensions() : Vec2{}; }
+Vec2 GameplayRuntime::GetCellLocalScale() const { return View() ? View()->GetGridLocalScale() : Vec2{}; }
+Vec2 GameplayRuntime::GetGridLossyScale() const { return View() ? View()->GetGridLossyScale() : Vec2{}; }
+Rect GameplayRuntime::GetGridWorldRect() const { return View() ? View()->GetGridWorldRect() : Rect{}; }
+bool GameplayRuntime::IsUiRectWithinGrid(const Node& shape, float sourceScale, float targetScale) const {
+  return View() && View()->IsRectTransformWithinGrid(shape, sourceScale, targetScale);
+}
+bool GameplayRuntime::AreAnimationsPlaying() const { return View() && View()->AreAnimationsPlaying(); }
+
 Vec2i GameplayRuntime::GetGridDimensions() const {
   const auto [width, height] = boardFacade_->GetGridDimensions();
   return {width, height};
@@ -148,6 +180,22 @@ void GameplayRuntime::SetFigureData(FigureId figure, const ShapeDTO& shape) {
   Core().SetFigureData(figure, shape.cols, shape.rows, shape.shapeColor, shape.shapeData ? *shape.shapeData : none);
 }
 
+void GameplayRuntime::Inject(Container& container) {
+  if (checkOnlyMode_) return;
+  if (telemetryReceivers_.empty()) telemetryReceivers_ = container.ResolveAll<IGameplayTelemetryReceiver>();
+  if (!visualLayer) return;
+  visualLayer->debugConfig = container.TryResolve<IDebugConfig>();
+  if (auto* feedback = dynamic_cast<FeedbackManager*>(container.TryResolve<IFeedbackManager>().get()))
+    visualLayer->feedbackManager = *feedback;
+}
+
+void GameplayRuntime::OnCreate() { rngConsistency_.Regenerate(Random::Shared()); }
+
+void GameplayRuntime::Update() {
+  const Input& input = Input::Get();
+  FrameStep({Time::Get().delta, input.lettersDown, input.leftShiftHeld});
+}
+
 void GameplayRuntime::FrameStep(const RuntimeFrameInput& input) {
   // Before the first board set-up there is no core system to tick. Free tiles are for debug mode alone.
   if (systems_)
@@ -157,8 +205,15 @@ void GameplayRuntime::FrameStep(const RuntimeFrameInput& input) {
     for (const Message& message : messageFunnel_.Enumerate()) visualReplaySystem_.ProcessMessage(message);
   visualReplaySystem_.Tick(input.DeltaTime, messageFunnel_);
   if (replaying_ && visualReplaySystem_.IsPlaybackDone()) replaying_ = false;
-  // TODO(layered-engine): outside check-only mode the visual layer plays the messages and reports the clicked cell.
-  DropMessages();
+  if (checkOnlyMode_ || !visualLayer) {
+    DropMessages();
+  } else {
+    ConfigureViewIfNeeded();
+    frameMessages_.clear();
+    for (auto& message : messageFunnel_.Flush()) frameMessages_.push_back(std::move(message));
+    visualLayer->Tick(input.DeltaTime, frameMessages_, sequenceCompletedCallbacks_, pendingCellClick_);
+    frameMessages_.clear();
+  }
   frameArena_.Clear();
   if (recordingMode_ != RecordingMode::Visual) messageArena_.Clear();
 }

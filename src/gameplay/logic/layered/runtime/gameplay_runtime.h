@@ -2,13 +2,18 @@
 // every board set-up, makes the systems of that game, hands each operation of the interface to the board facade or
 // the core system, and once a frame runs the logic's debug hooks and passes the messages the logic sent on to the view.
 // It is a value: two runtimes (the live one and the checker's shadow) live side by side, and nothing of one is static.
-// In check-only mode it has no view and drops the messages each frame.
+// In the game scene it is a component that steps every frame and plays into the visual layer it is given; in
+// check-only mode, or without a view, it drops the messages each frame.
 #pragma once
 
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/logic/layered/board_facade.h"
 #include "gameplay/logic/layered/systems/gameplay_core_system.h"
 #include "gameplay/logic/layered/visual_replay.h"
+
+namespace Kestrel::Visuals {
+class VisualLayer;
+}  // namespace Kestrel::Visuals
 
 namespace Kestrel::Layered {
 
@@ -21,8 +26,11 @@ struct RuntimeFrameInput {
   bool LeftShiftHeld = false;
 };
 
-class GameplayRuntime : public IGameplayCompatibility {
+class GameplayRuntime : public Component, public IGameplayCompatibility {
  public:
+  // Set by the scene; none in check-only mode.
+  Handle<Visuals::VisualLayer> visualLayer;
+
   using SequenceCompletedCallbacks = std::map<SequenceTag, std::function<void()>>;
 
   explicit GameplayRuntime(std::vector<std::shared_ptr<IGameplayTelemetryReceiver>> telemetryReceivers = {},
@@ -33,6 +41,11 @@ class GameplayRuntime : public IGameplayCompatibility {
 
   // Every frame.
   void FrameStep(const RuntimeFrameInput& input);
+  void Update() override;
+  // As the game starts, before a saved game is restored: the flights' generators are made anew.
+  void OnCreate() override;
+  // The scene's telemetry receivers, and the view's feedback and debug settings; a check-only runtime takes none.
+  void Inject(Container& container) override;
 
   bool NewFeaturesSupported() const override { return true; }
   bool CustomPowerupHandling() const override { return true; }
@@ -66,24 +79,24 @@ class GameplayRuntime : public IGameplayCompatibility {
   // What a recording runtime has kept of its game.
   const VisualReplayData* TryGetLatestReplayData() const override { return &visualReplaySystem_.GetCurrentReplay(); }
   // Plays the record, or the one kept, in place of the logic until it is done.
-  void TryReplay(std::optional<VisualReplayData> record);
-  std::vector<TileIndex> NEW_EnumerateTilesOfType(MechanicBlockTypes type) const {
+  void TryReplay(std::optional<VisualReplayData> record) override;
+  std::vector<TileIndex> NEW_EnumerateTilesOfType(MechanicBlockTypes type) const override {
     return boardFacade_->EnumerateTilesOfType(type);
   }
-  TileState NEW_GetTileStateCopy(TileIndex index) const { return boardFacade_->GetTileStateCopy(index); }
+  TileState NEW_GetTileStateCopy(TileIndex index) const override { return boardFacade_->GetTileStateCopy(index); }
 
   void AddNewFigure(FigureId figure, const ShapeDTO& shape) override { SetFigureData(figure, shape); }
   void ReplaceFigure(FigureId figure, const ShapeDTO& shape) override { SetFigureData(figure, shape); }
   void ClearFigures() override { Core().ClearFigures(); }
 
-  // TODO(layered-engine): the visual layer's geometry, once the runtime plays its messages into it.
-  Vec2 GetCellSize() const override { return {}; }
-  Vec2 GetCellLocalScale() const override { return {}; }
-  Vec2 GetGridLossyScale() const override { return {}; }
+  // The view's geometry; zeros and false without one, or before the first board.
+  Vec2 GetCellSize() const override;
+  Vec2 GetCellLocalScale() const override;
+  Vec2 GetGridLossyScale() const override;
   Vec2i GetGridDimensions() const override;
-  Rect GetGridWorldRect() const override { return {}; }
-  bool IsUiRectWithinGrid(const Node&, float, float) const override { return false; }
-  bool AreAnimationsPlaying() const override { return false; }
+  Rect GetGridWorldRect() const override;
+  bool IsUiRectWithinGrid(const Node& shape, float sourceScale, float targetScale) const override;
+  bool AreAnimationsPlaying() const override;
 
   void SetDraggedFigure(FigureId figure) override { Core().SetActiveFigure(figure); }
   void CancelDraggedFigure(FigureId figure) override { Core().UnsetActiveFigure(figure); }
@@ -107,6 +120,10 @@ class GameplayRuntime : public IGameplayCompatibility {
   // Throws before the first board set-up.
   GameplayCoreSystem& Core() const;
   void InitIfNeeded();
+  // Once, before the view's first board.
+  void ConfigureViewIfNeeded();
+  // Once configured.
+  const Visuals::VisualLayer* View() const;
   void SetFigureData(FigureId figure, const ShapeDTO& shape);
   // Ends when the view has played the power-up's tagged sequence.
   Routine WaitForPowerupSequenceCompletion();
@@ -130,6 +147,8 @@ class GameplayRuntime : public IGameplayCompatibility {
   VisualReplaySystem visualReplaySystem_;
   bool replaying_ = false;
   std::optional<CellPosition> pendingCellClick_;
+  bool viewConfigured_ = false;
+  std::vector<Message> frameMessages_;  // Kept, so that a frame between moves allocates nothing.
   bool noNormalLayerCompatibility_ = true;
 };
 

@@ -1,8 +1,10 @@
 #include "gameplay/logic/layered/runtime/gameplay_runtime.h"
 
 #include "gameplay/classic/board_utils.h"
+#include "gameplay/logic/layered/ground_truth_checker.h"
 #include "gameplay/powerups/board/shuffle_result.h"
 #include "tests/gameplay/logic/layered/runtime/recorded_games.h"
+#include "gameplay/presentation/visuals/visual_layer.h"
 #include "tests/support/app_test.h"
 
 namespace Testing {
@@ -34,11 +36,17 @@ std::shared_ptr<ShufflePowerupResultsDataModel> Shuffle(Vec2i from, Vec2i to) {
   return std::make_shared<ShufflePowerupResultsDataModel>(std::move(board));
 }
 
+GameplayRuntime& Disabled(GameplayRuntime& runtime) {
+  runtime.SetEnabled(false);
+  return runtime;
+}
+
 struct GameplayRuntimeTest : AppTest {
-  GameplayRuntime runtime;
+  // On a node, which hosts its routines as in the game; disabled, so that only the test steps its frames.
+  GameplayRuntime& runtime = Disabled(Root().Add<GameplayRuntime>());
 };
 
-// The runtime is a value: it needs no app scene, and its frame step idles before the first board.
+// The runtime needs no view, and its frame step idles before the first board.
 TEST_F(GameplayRuntimeTest, TheFrameStepIdlesBeforeTheFirstBoard) {
   EXPECT_FALSE(runtime.IsBoardEmpty());
   EXPECT_FALSE(runtime.IsMechanicPresent(Normal));
@@ -152,6 +160,54 @@ TEST_F(GameplayRuntimeTest, InSteadyStateAMoveRentsNoNewArray) {
   EXPECT_GT(warm, 0);
   PlayOn(runtime, game);
   EXPECT_EQ(runtime.ArraysAllocated(), warm);
+}
+
+// The view as the scene gives it: a board-sized node with its containers, configured by the runtime.
+Visuals::VisualLayer& AddView(Node& parent) {
+  Node& node = parent.AddChild("View").Place({}, Vec2(8 * 128));
+  auto& view = node.Add<Visuals::VisualLayer>();
+  view.gridT = node;
+  for (Handle<Node>* field :
+       {&view.underTilesT, &view.tilesInactiveT, &view.tilesGroundedT, &view.landingIndicatorsT, &view.tilesFlyingT})
+    *field = node.AddChild("Container").Stretch();
+  view.tilePoolInactiveT = node.AddChild("Pool").SetActive(false);
+  return view;
+}
+
+TEST_F(GameplayRuntimeTest, AViewPlaysEachFramesMessagesAndAnswersForTheBoardsGeometry) {
+  Visuals::VisualLayer& view = AddView(Root());
+  runtime.visualLayer = view;
+  EXPECT_EQ(runtime.GetCellSize(), Vec2());  // Before the first board.
+  runtime.SetGridData(Board({{0, 3}}), {}, true);
+  const auto step = [&] {
+    RunFrames(1);
+    runtime.FrameStep({1.f / 60});
+  };
+  step();
+  EXPECT_EQ(runtime.GetCellSize(), Vec2(128));
+  EXPECT_EQ(runtime.GetGridWorldRect(), view.GetNode().WorldRect());
+  EXPECT_EQ(view.EnteredTiles().size(), 1u);
+  EXPECT_TRUE(runtime.Funnel().Enumerate().empty());
+
+  // A row of seven beside the block clears it: the move's clips play, and the runtime says so until they end.
+  runtime.AddNewFigure(FigureId{1}, Shape(7, 1, std::vector<int>(7, 1)));
+  runtime.SetDraggedFigure(FigureId{1});
+  ASSERT_TRUE(runtime.UpdateFigurePlacementIntent(FigureId{1}, 1, 0, true));
+  step();
+  EXPECT_TRUE(runtime.AreAnimationsPlaying());
+  for (int frame = 0; frame < 600 && runtime.AreAnimationsPlaying(); ++frame) step();
+  EXPECT_FALSE(runtime.AreAnimationsPlaying());
+  EXPECT_TRUE(runtime.IsBoardEmpty());
+  EXPECT_TRUE(view.EnteredTiles().empty());
+}
+
+TEST_F(GameplayRuntimeTest, OnlyTheLayeredRuntimeInPlayIsTheNewGameplay) {
+  EXPECT_FALSE(IGameplayCompatibility::NewGameplay());
+  IGameplayCompatibility::Instance() = runtime;
+  EXPECT_TRUE(IGameplayCompatibility::NewGameplay());
+  IGameplayCompatibility::Instance() = Root().Add<CombinedGameplayRuntimeWithOldSystemAsGroundTruth>();
+  EXPECT_FALSE(IGameplayCompatibility::NewGameplay());
+  IGameplayCompatibility::Instance() = nullptr;
 }
 
 }  // namespace

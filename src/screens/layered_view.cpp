@@ -1,0 +1,63 @@
+#include "screens/layered_view.h"
+
+#include "gameplay/logic/layered/ground_truth_checker.h"
+#include "gameplay/logic/layered/runtime/gameplay_runtime.h"
+#include "gameplay/logic/old_gameplay_logic.h"
+#include "gameplay/mechanics/score_goal_views.h"
+#include "gameplay/presentation/impact_effects.h"
+#include "gameplay/presentation/line_effects.h"
+#include "gameplay/presentation/visuals/tiles/tile_templates.h"
+#include "gameplay/presentation/visuals/visual_layer.h"
+#include "gameplay/scoring/combo_popups.h"
+#include "gameplay/scoring/streak_hud.h"
+
+namespace Kestrel {
+namespace {
+
+// As large as the classic grid and where it lies, so that a shape is dropped on the same cells.
+Visuals::VisualLayer& BuildVisualLayer(Node& parent) {
+  Node& node = parent.AddChild("VisualLayer").Place({}, Vec2(kCellSize * kBoardSize));
+  auto& layer = node.Add<Visuals::VisualLayer>();
+  layer.gridT = node;
+  // Bottom to top.
+  for (auto [field, name] : {std::pair{&layer.underTilesT, "UnderTiles"},
+                             {&layer.tilesInactiveT, "TilesInactive"},
+                             {&layer.tilesGroundedT, "TilesGrounded"},
+                             {&layer.landingIndicatorsT, "LandingIndicators"},
+                             {&layer.tilesFlyingT, "TilesFlying"}})
+    *field = node.AddChild(name).Stretch();
+  layer.tilePoolInactiveT = node.AddChild("TilePool").SetActive(false);
+  layer.debugParentT = node.AddChild("TileDebug").Stretch();
+  layer.tileDebugElement = Visuals::TileDebugLabelTemplate();
+  return layer;
+}
+
+}  // namespace
+
+LayeredEngines BuildLayeredEngines(const BoardView& board) {
+  Node& runtimeNode = board.board.AddChild("NewLogic").Stretch().SetActive(false);
+  auto& runtime = runtimeNode.Add<Layered::GameplayRuntime>();
+  Visuals::VisualLayer& view = BuildVisualLayer(runtimeNode);
+  runtime.visualLayer = view;
+
+  Node& checkerNode = board.board.AddChild("CombinedLogic").SetActive(false);
+  auto& checker = checkerNode.Add<Layered::CombinedGameplayRuntimeWithOldSystemAsGroundTruth>();
+  checker.oldLogic = board.engine;
+  checker.newLogic = checkerNode.AddChild("Shadow").Add<Layered::GameplayRuntime>(
+      std::vector<std::shared_ptr<Layered::IGameplayTelemetryReceiver>>{}, true, Layered::RecordingMode::Visual);
+  return {runtimeNode, checkerNode, view};
+}
+
+void JoinLayeredView(Node& root, Visuals::VisualLayer& view) {
+  constexpr Search kAll = Search::IncludeInactive;
+  view.lineClearEffect = root.Find<LineClearEffectCtrl>(kAll);
+  view.streakComboSpawnCtrl = root.Find<StreakComboSpawnCtrl>(kAll);
+  view.scoreGoalHudCtrl = root.Find<ScoreGoalHudCtrl>(kAll);
+  // Only the one that this game shows: the others are never started, and have nothing to draw with.
+  for (const Handle<BaseStreakHudCtrl>& hud : root.FindAll<BaseStreakHudCtrl>(kAll))
+    if (hud->IsAvailable()) view.streakHuds.push_back(hud);
+  view.screenShakeBroadcaster = root.Find<ScreenShakeBroadcastCtrl>(kAll);
+  view.hitStopCtrl = root.Find<HitStopCtrl>(kAll);
+}
+
+}  // namespace Kestrel

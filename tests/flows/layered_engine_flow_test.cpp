@@ -1,0 +1,221 @@
+// Games played on the layered engine, which the remote flag turns on for every classic and journey game: to the end
+// and again, through the revive, across a kill and from one engine to the other, and under the checker that plays it
+// beside the classic one.
+#include "engine/di/lifetime_scope.h"
+#include "engine/io/files.h"
+#include "gameplay/classic/board_utils.h"
+#include "gameplay/classic/shape_bank.h"
+#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/logic/layered/runtime/gameplay_runtime.h"
+#include "gameplay/scoring/score_state.h"
+#include "gameplay/session/game_states.h"
+#include "shared/debug/debug_options.h"
+#include "shared/services/ad_requests.h"
+#include "shared/shell/app_state.h"
+#include "shared/shell/scene_loading.h"
+#include "tests/driver/player.h"
+#include "tests/support/flow_test.h"
+#include "tests/support/one_level_journey.h"
+#include "tests/support/recording_tracker.h"
+#include "tests/support/remote_config.h"
+
+namespace Kestrel {
+namespace {
+
+struct LayeredEngineFlow : Testing::FlowTest {
+  LayeredEngineFlow() { UseLayeredEngine(true); }
+
+  // For the next Start.
+  void UseLayeredEngine(bool on) {
+    options.remoteConfig = temp.path / "layered-engine.json";
+    Files::Write(options.remoteConfig, fmt::format(R"({{"new_gameplay_system_enabled": {}}})", on));
+  }
+  void StartClassic() {
+    Start();
+    ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+    Enter(GameModes::Classic);
+  }
+  void Enter(GameModes mode) {
+    GameStates::Get().SetGameMode(mode);
+    Scenes::Get().Load(SceneNames::Game);
+    game->Wait(2);
+  }
+  std::string Engine() const {
+    const Json engine = game->State()["engine"];
+    return engine.IsNull() ? "none" : engine.As<std::string>();
+  }
+  // Continues a game that cannot go on, and places its dot.
+  void Lose() {
+    Testing::SaveALostClassicGame();
+    Enter(GameModes::Classic);
+    Drag(*game, 0, 0, 0);
+  }
+  void StartUnderTheChecker() {
+    Start([&] { analytics.Install(); });
+    ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+    LifetimeScope::Root().Resolve<IDebugConfig>()->SetValue(GameplayDebugCategory::VerifyNewLogicWithOldLogic, true);
+    Enter(GameModes::Classic);
+  }
+  void SurviveAKill() {
+    const std::string before = GameSnapshot();
+    Kill();
+    StartClassic();
+    EXPECT_EQ(GameSnapshot(), before);
+  }
+
+  Testing::RecordingTracker analytics;
+};
+
+TEST_F(LayeredEngineFlow, AClassicGameIsLostAndPlayedAgain) {
+  StartClassic();
+  EXPECT_EQ(Engine(), "layered");
+  EXPECT_TRUE(IGameplayCompatibility::NewGameplay());
+  // The score on the screen is the one that the driver reads once the move's clips have played.
+  while (ScoreState::GetCurrentScore() == 0) ASSERT_EQ(Play(*game, 1), 1);
+  EXPECT_FALSE(IGameplayCompatibility::Instance()->AreAnimationsPlaying());
+  EXPECT_TRUE(Scenes::Get().Active()->Root().FindNode("Score"));
+
+  Testing::UseRemoteConfig(R"({"classicConfig": {"reviveConfig": {"enabled": false}}})");
+  Lose();
+  ASSERT_TRUE(Await([&] { return game->Shows("No space left"); }));
+  ASSERT_TRUE(AwaitButton("PlayAgain"));
+  EXPECT_TRUE(game->Shows("New record!"));
+  game->Tap("PlayAgain");
+  game->Wait(2);
+  EXPECT_EQ(Engine(), "layered");
+  EXPECT_EQ(game->State()["score"], 0);
+  EXPECT_EQ(Play(*game, 1), 1);
+  game->Back();
+  ASSERT_TRUE(AwaitButton("Home"));
+  game->Tap("Home");
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  EXPECT_EQ(Engine(), "none");
+  EXPECT_TRUE(Run("reach classic")["ok"].As<bool>());
+  EXPECT_TRUE(Run("reach lobby")["ok"].As<bool>());
+}
+
+TEST_F(LayeredEngineFlow, ARevivedGameGoesOn) {
+  StartClassic();
+  ASSERT_TRUE(Await(GetRewardedVideoAdAvailableQry::Execute));
+  Lose();
+  ASSERT_TRUE(AwaitButton("Revive"));
+  game->Wait(0.5);
+  game->Tap("Revive");
+  ASSERT_TRUE(Await([] { return AppState::GetState("") == "game"; }));
+  EXPECT_EQ(Play(*game, 1), 1);
+  EXPECT_FALSE(game->CanTap("Revive"));
+}
+
+TEST_F(LayeredEngineFlow, AKillAfterAnyMoveRestoresTheSameGame) {
+  StartClassic();
+  for (int move = 0; move < 3; ++move) {
+    ASSERT_EQ(Play(*game, 1), 1);
+    SurviveAKill();
+  }
+  const auto streak = [] { return IGameplayCompatibility::Instance()->GetStreakInfo(); };
+  while (streak().StreakCount == 0 || streak().StreakResetCounter == 0) ASSERT_EQ(Play(*game, 1), 1);
+  SurviveAKill();
+  EXPECT_EQ(Engine(), "layered");
+}
+
+// The game is saved once a move's clips have played, so a kill meanwhile brings back the whole game as it stood before
+// that move, never a mixture of the two.
+TEST_F(LayeredEngineFlow, AKillWhileAMovesClipsPlayRestoresTheGameBeforeIt) {
+  StartClassic();
+  int kills = 0;
+  for (int move = 0; move < 60 && kills < 2; ++move) {
+    const std::optional<Testing::BotMove> next = NextMove(*game);
+    ASSERT_TRUE(next) << "the game ended before two clearing moves";
+    game->Wait(1);  // Past the bank's refresh, which saves the game.
+    const std::string before = GameSnapshot();
+    const auto [from, to] = DragPath(next->slot, next->row, next->col);
+    game->DragBetween(from, to);
+    // Blocks land at once; only a move that clears plays clips.
+    if (!IGameplayCompatibility::Instance()->AreAnimationsPlaying()) continue;
+    Kill();
+    StartClassic();
+    ++kills;
+    EXPECT_EQ(GameSnapshot(), before) << "move " << move;
+  }
+  EXPECT_EQ(kills, 2);
+}
+
+TEST_F(LayeredEngineFlow, AGameSavedOnOneEngineGoesOnOnTheOther) {
+  for (const bool layered : {false, true, false}) {
+    UseLayeredEngine(!layered);
+    StartClassic();
+    ASSERT_EQ(Engine(), layered ? "classic" : "layered");
+    ASSERT_EQ(Play(*game, 2), 2);
+    const std::string before = GameSnapshot();
+    Kill();
+    UseLayeredEngine(layered);
+    StartClassic();
+    EXPECT_EQ(Engine(), layered ? "layered" : "classic");
+    EXPECT_EQ(GameSnapshot(), before);
+  }
+}
+
+TEST_F(LayeredEngineFlow, TheCheckerPlaysBothEnginesAndFindsThemAgreeing) {
+  StartUnderTheChecker();
+  EXPECT_EQ(Engine(), "both");
+  EXPECT_FALSE(IGameplayCompatibility::NewGameplay());
+  for (int move = 0; move < 12; ++move) {
+    ASSERT_EQ(Play(*game, 1), 1);
+    game->Wait(1);  // Past the checker's delay, so that every move is compared.
+  }
+  EXPECT_FALSE(IGameplayCompatibility::Instance()->WasAMismatchDetected());
+  EXPECT_FALSE(Logged("checks have been disabled"));
+  EXPECT_FALSE(Logged("which has checks disabled"));
+  EXPECT_FALSE(Logged("Board state mismatch"));
+}
+
+TEST_F(LayeredEngineFlow, ASpoiledShadowIsCaughtAndTheEndOfTheGameCarriesItsReplay) {
+  StartUnderTheChecker();
+  // The shadow is given a block that the classic board lacks, and the bank's shapes again.
+  auto& shadow = *Scenes::Get().Active()->Root().Find<Layered::GameplayRuntime>();
+  std::vector<int> spoiled(kBoardCells, 0);
+  spoiled.back() = 1;
+  shadow.SetGridData(spoiled, {}, true);
+  const auto& shapes = Scenes::Get().Find<ShapeBankCtrl>()->GetCurrentShapes();
+  for (int slot = 0; slot < ShapeBankCtrl::kSlots; ++slot)
+    if (shapes[slot]) shadow.AddNewFigure(shapes[slot]->FigureId, *GameStates::Get().ShapesInBank[slot]);
+  expectedFaults = 1;  // The mismatch, raised once.
+  ASSERT_EQ(Play(*game, 1), 1);
+  EXPECT_FALSE(Logged("checks have been disabled"));
+  game->Wait(1);
+  EXPECT_TRUE(IGameplayCompatibility::Instance()->WasAMismatchDetected());
+  EXPECT_TRUE(Logged("Board state mismatch!"));
+
+  game->Back();
+  ASSERT_TRUE(AwaitButton("Home"));
+  game->Tap("Home");
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  const Json end = analytics.Last("Game_End")["Payload"];
+  ASSERT_TRUE(end["mismatched_replay_data"].IsString()) << end.Dump();
+  const Layered::VisualReplayData replay =
+      Layered::ReplaySerializer::DeserializeCompressed(end["mismatched_replay_data"].As<std::string>());
+  EXPECT_FALSE(replay.Messages.empty());
+}
+
+struct LayeredJourneyFlow : Testing::OneLevelJourneyFlow {
+  LayeredJourneyFlow() {
+    options.remoteConfig = temp.path / "layered-engine.json";
+    Files::Write(options.remoteConfig, R"({"new_gameplay_system_enabled": true})");
+  }
+};
+
+TEST_F(LayeredJourneyFlow, AGemLevelIsPlayedToItsEnd) {
+  // The bottom row lacks only its last block, and holds the gems.
+  std::vector<std::string> grid(kBoardCells - kBoardSize, "0");
+  for (const char* cell : {"bg", "ab", "bg", "ab", "ba", "ab", "ab", "0"}) grid.emplace_back(cell);
+  StartJourney(R"([{"enabled":true,"targetType":"gem_red","targetValue":2},)"
+               R"({"enabled":true,"targetType":"gem_blue","targetValue":1}])",
+               grid);
+  EXPECT_EQ(game->State()["engine"], "layered");
+  const Json played = game->Execute("play 30");
+  EXPECT_EQ(played["outcome"].As<std::string>(), "won") << game->State().Dump();
+  EXPECT_EQ(game->State()["board"][56].As<int>(), 0);
+}
+
+}  // namespace
+}  // namespace Kestrel
