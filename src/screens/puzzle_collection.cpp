@@ -193,6 +193,15 @@ void BuildGrid(Node& page, IQPuzzleCollectionScreenCtrl& collection) {
   scroll.content = grid;
   collection.puzzleCollectionContainer = grid;
   collection.puzzleCardTemplate = BuildCard;
+  // The cards scroll in under the lip of a shelf below the grand prizes, not under a bare cut.
+  Node& shelf = page.AddChild("Shelf").Place(Anchor::Top, {0, -kGridTop + 8}, {kScreenSize.x - 2 * 48, 22});
+  shelf.Add<Image>("ui/rounded", Theme::kPanelEdge);
+  shelf.AddChild("Light")
+      .Place(Anchor::Top, {0, -4}, {kScreenSize.x - 2 * 48 - 40, 6})
+      .Add<Image>("ui/rounded", Theme::kQuietText);
+  shelf.AddChild("Shade")
+      .Place(Anchor::Bottom, {0, -16}, {kScreenSize.x - 2 * 48 - 20, 16})
+      .Add<Image>("ui/rounded", Theme::kInk.WithAlpha(0.5f));
 }
 
 }  // namespace
