@@ -10,8 +10,11 @@
 #include "gameplay/presentation/ui_manager.h"
 #include "meta/lobby/menu/snapping_scroll.h"
 #include "meta/puzzles/indicators/piece_indicators.h"
+#include "meta/puzzles/progression/puzzle_catalogue.h"
+#include "meta/puzzles/puzzle_events.h"
 #include "meta/puzzles/ui/collection_screen.h"
 #include "meta/puzzles/ui/ftue_guidance.h"
+#include "screens/effects.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
 #include "shared/palefern/tweenable_ctrls.h"
@@ -126,6 +129,31 @@ Node& BuildCard(Node& grid) {
   return node;
 }
 
+// The current grand prize's card bounces and sparkles at each of its pieces that lands, so that its count is seen to
+// grow.
+class GrandPrizeLandingPop : public Component {
+ public:
+  GrandPrizeLandingPop(GrandPrizePuzzleCollectionInstanceCtrl& card, ParticleSystem& sparkles)
+      : card_(card), sparkles_(sparkles) {}
+
+ private:
+  void OnEnable() override {
+    IQPuzzleEvents::Get().GrandPrizePieceIndicatorLanded.Subscribe(*this, [this] { OnLanded(); });
+  }
+  void OnDisable() override { IQPuzzleEvents::Get().GrandPrizePieceIndicatorLanded.Unsubscribe(*this); }
+  void OnLanded() {
+    const PuzzlePtr current = GetCurrentGrandPrizeQry::Execute();
+    if (!card_ || !card_->Puzzle() || !current || card_->Puzzle()->id != current->id) return;
+    Node& node = card_->GetNode();
+    node.scale = Vec2(1);
+    Tweens::Punch(node, node.scale, Vec2(0.06f), 0.3f);
+    if (sparkles_) sparkles_->Play();
+  }
+
+  Handle<GrandPrizePuzzleCollectionInstanceCtrl> card_;
+  Handle<ParticleSystem> sparkles_;
+};
+
 // The grand prize's bar fills with the pieces that land on it.
 Node& BuildGrandPrizeCard(Node& row) {
   auto& card = BuildCardFrame<GrandPrizePuzzleCollectionInstanceCtrl>(row, "GrandPrize", kGrandPrizeCard,
@@ -148,6 +176,11 @@ Node& BuildGrandPrizeCard(Node& row) {
   card.progressBar = bar;
   card.progressText =
       Ui::At(Ui::Label(track, "Pieces", "", Theme::kNumber.Sized(40).Outlined(), 460), Anchor::Center, {0, 0});
+  ParticleSystem& sparkles = AddSparkles(
+      track, "Landed",
+      {.duration = 0.4f, .bursts = {{.count = 16}}, .lifetime = {0.3f, 0.7f}, .speed = {120, 360}, .size = {24, 50}});
+  sparkles.GetNode().position = {};
+  node.Add<GrandPrizeLandingPop>(card, sparkles);
   AddBadges(node, card);
   return node;
 }
