@@ -29,10 +29,10 @@ using Palefern::CanvasLayer;
 
 constexpr Vec2 kPrizePlace{0, -450};
 // Over a won level, from the top: the title, the page's picture, the chest bar in a gap of its own, the score card
-// and, below it, the buttons. The chest bar's track lies in the middle without its caption, and its chest out to the
-// left of both, where it may be taller than the gap.
+// and, below it, the buttons. The chest bar's track lies in the middle under its caption, which says what it counts,
+// and its chest out to the left of both, where it may be taller than the gap.
 constexpr float kPictureSize = 520, kPictureTop = -520;
-constexpr float kJourneyChestBarDrop = -745, kJourneyChestBarScale = 0.75f, kJourneyChestShift = -180;
+constexpr float kJourneyChestBarDrop = -760, kJourneyChestBarScale = 0.75f, kJourneyChestShift = -180;
 constexpr Vec2 kLevelCardPlace{0, -245};
 constexpr float kLevelCardScale = 0.68f;
 
@@ -331,8 +331,10 @@ void BuildChestBar(Node& parent, GameEndScreen& screen, Vec2 place) {
                                           .Scale("ChestProgress", kJourneyChestBarScale)
                                           .OffsetX("Chest", kJourneyChestShift)
                                           .OffsetX("Track", -110)
-                                          .OffsetY("Track", 24)
-                                          .Active("Caption", 0)}});
+                                          .OffsetY("Track", 10)
+                                          .OffsetX("Caption", -110)
+                                          .OffsetY("Caption", 26)
+                                          .Active("Caption", 1)}});
   for (const GameModes mode : {GameModes::Classic, GameModes::Journey})
     part.player.sequences.emplace_back().CrossFade(EnumName(mode), 0);
 

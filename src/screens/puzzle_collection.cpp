@@ -91,6 +91,9 @@ Node& BuildPicture(Node& card, PuzzleCollectionInstanceCtrl& ctrl, float side, V
   ctrl.unlockProgressText =
       Ui::At(Ui::Label(locked, "UnlockValue", "", Theme::kNumber.Sized(side * 0.16f).Outlined(), side), Anchor::Center,
              {0, -side * 0.24f});
+  // What the count under the lock counts, in the place where an open card shows its pieces.
+  Ui::At(Ui::Paragraph(locked, "LockedText", Term("Puzzles/Locked"), Theme::kSmall, side), Anchor::Bottom,
+         {0, -side * 0.2f});
   ctrl.lockedContainer = locked;
   AddSequences(ctrl, picture);
   return picture;
