@@ -33,8 +33,8 @@ constexpr Vec2 kPrizePlace{0, -450};
 // and its chest out to the left of both, where it may be taller than the gap.
 constexpr float kPictureSize = 520, kPictureTop = -520;
 constexpr float kJourneyChestBarDrop = -760, kJourneyChestBarScale = 0.75f, kJourneyChestShift = -180;
-constexpr Vec2 kLevelCardPlace{0, -245};
-constexpr float kLevelCardScale = 0.68f;
+constexpr Vec2 kLevelCardPlace{0, -232};
+constexpr float kLevelCardScale = 0.66f;
 
 struct Part {
   VozazozodeSequencesWrapper& player;

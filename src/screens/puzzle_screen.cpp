@@ -228,8 +228,8 @@ void BuildFinishCaption(Node& tap, Node& main) {
   Node& reward = Ui::Strip(tap, "Reward", 16);
   Ui::At(reward, Anchor::Bottom, {0, kBelowPicture - 300});
   Ui::Icon(reward, "GrandPrize", "puzzles/rarity_grand_prize", 84);
-  Ui::Label(reward, "Name", Term("Puzzles/GrandPrize"), Theme::kBody.Outlined(), 420);
-  Text& count = Ui::Label(reward, "Count", "", Theme::kNumber.Sized(60).Outlined(), 160);
+  Ui::Label(reward, "Name", Term("Puzzles/GrandPrize"), Theme::kBody.Outlined(), 300);
+  Text& count = Ui::Label(reward, "Count", "", Theme::kNumber.Sized(60).Outlined(), 120);
   Ui::SpringIn(reward, 0.4f, 0.5f);
   tap.Add<FinishRewardView>(reward, count);
 }

@@ -94,15 +94,17 @@ TEST_F(PuzzleFeedbackFlow, AFinishedPictureShowsItsTitleAndTheGrandPrizePiecesIt
         PuzzlePiecePlacementStates::OnBoardAndCorrectSpot)
       EXPECT_EQ(PlaceHome(piece), "OnBoardAndCorrectSpot") << piece.id;
 
-  ASSERT_TRUE(Await([&] { return game->Shows("Tap to continue"); }));
-  EXPECT_TRUE(game->Shows("Picture complete!"));
-  EXPECT_TRUE(game->Shows("Orchard Apple"));
-  EXPECT_TRUE(game->Shows("Grand prize"));
-  EXPECT_TRUE(game->Shows(fmt::format("+{}", puzzle->completionRewardAmount)));
+  // Each part of the caption comes in after the one above it.
+  const std::string reward = fmt::format("+{}", puzzle->completionRewardAmount);
+  EXPECT_TRUE(Await([&] {
+    return game->Shows("Tap to continue") && game->Shows("Picture complete!") && game->Shows("Orchard Apple") &&
+           game->Shows("Grand prize") && game->Shows(reward);
+  }));
 }
 
 TEST_F(PuzzleFeedbackFlow, TheGrandPrizeCardBouncesAsAPieceLandsAndLockedCardsSayWhatTheyCount) {
   OpenTheFirstPuzzle();
+  ASSERT_TRUE(AwaitButton("Back"));
   game->Tap("Back");
   ASSERT_TRUE(AwaitButton("CloseCollection"));
   EXPECT_TRUE(game->Shows("Opens after more chests")) << "under the count of a locked card";
