@@ -110,7 +110,7 @@ void BuildLostLevelScreen(Node& parent, GameOverCtrl& gameOver) {
   BuildRestingBlocks(screen);
   Text& title = Ui::Label(screen, "Title", {}, Theme::kHeadline.Colored(Theme::kText), 984);
   title.SetTerm("GameOver/LevelFailed");
-  Ui::SpringIn(Ui::At(title, Anchor::Top, {0, -760}).GetNode(), 0.15f, 0.5f);
+  Ui::At(title, Anchor::Top, {0, -760});
 
   const TargetCard score = BuildTargetCard(screen, "ScoreMode");
   gameOver.journeyScoreMode = score.root;
