@@ -427,17 +427,19 @@ def powerups():
         f'<path d="{anvil}" fill="url(#steel)" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>',
         glint("M28 28H80", 5, 0.8),
     ])
-    # Bank tornado: a spinning top with blocks whirling around it.
+    # Bank tornado: a whirlwind funnel of swirling bands, wide at the top and twisting down to its tip, that whirls
+    # blocks about it.
+    bands = []
+    for i, (cx, half) in enumerate([(62, 50), (68, 41), (60, 32), (67, 24), (61, 16), (65, 9)]):
+        y = 16 + i * 18
+        bands.append(rect(cx - half - 3, y - 3, 2 * half + 6, 22, 11, INK))
+        bands.append(rect(cx - half, y, 2 * half, 16, 8, "url(#wind)"))
+        bands.append(glint(f"M{cx - half + 8} {y + 5}H{cx - half / 3:g}", 3.5, 0.8))
     save("powerups/tornado", 128, 128, [
-        gradient("top", (0, "#CBB0FF"), (0.5, "#9B6BFF"), (1, "#6339C8")),
-        arrow("M18 56Q64 34 110 56", "M104 44L116 58L100 66Z", "#8CC8FF"),
-        f'<path d="M64 118L30 66Q46 44 64 44Q82 44 98 66Z" fill="{INK}" transform="translate(0 4)"/>',
-        f'<path d="M64 118L30 66Q46 44 64 44Q82 44 98 66Z" fill="url(#top)" stroke="{INK}" stroke-width="4" '
-        'stroke-linejoin="round"/>',
-        f'<path d="M58 44V30H70V44" fill="#D19A12" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>',
-        glint("M42 66Q52 54 64 52", 5, 0.8),
-        mini(COLORS["green"], 4, 74, 28, "f"), mini(COLORS["red"], 96, 80, 28, "g"),
-        mini(COLORS["yellow"], 82, 14, 24, "h"),
+        gradient("wind", (0, "#FFFFFF"), (0.4, "#8CC8FF"), (1, "#3D9BFF")),
+        *bands,
+        mini(COLORS["green"], 0, 62, 26, "f"), mini(COLORS["red"], 100, 74, 26, "g"),
+        mini(COLORS["yellow"], 98, 20, 22, "h"),
     ])
     # The spinning top that the tornado brings to the bank: it leans about its tip, and its band sweeps as it spins.
     body = "M88 218L12 120Q38 66 88 66Q138 66 164 120Z"

@@ -26,7 +26,7 @@ PLATINUM = Metal("#FFFFFF", "#DCEBFF", "#8CA3C9")
 
 CHESTS = {
     "wooden": Chest("#B97A3E", "#E0A766", "#7A4620", IRON, 0, None),
-    "bronze": Chest("#2E9E6B", "#74D9A0", "#1A6343", BRONZE, 2, None),
+    "bronze": Chest("#A8642F", "#D9935A", "#6B3A17", BRONZE, 2, None),
     "silver": Chest("#3D6FD9", "#8CB4FF", "#22408F", SILVER, 2, ("#8CC8FF", "#3D9BFF", "#1F63C9")),
     "gold": Chest("#C93A52", "#F57A8A", "#7F1D33", GOLD, 3, ("#94F0B6", "#3ECF7A", "#1E9450")),
     "platinum": Chest("#6339C8", "#A98BFF", "#35207A", PLATINUM, 4, ("#FFB4D9", "#FF6FB5", "#C93A84")),

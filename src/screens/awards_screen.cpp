@@ -12,24 +12,27 @@
 namespace Kestrel {
 namespace {
 
-constexpr float kMedallion = 168;
+// A journey's card spans the screen inside its margins, and its row of four medallions the card.
+constexpr float kCardWidth = kScreenSize.x - 2 * 48, kBandWidth = kCardWidth - 40;
+constexpr float kMedallion = 206, kMedallionSpacing = 28;
 
 // A card with the journey's title on a band in its colours, its dates under it, then its rows of medallions.
 Node& BuildBanner(Node& list) {
-  Node& card = Ui::Panel(list, "Journey", 28);
+  Node& card = Ui::Panel(list, "Journey", 36);
+  card.size.x = kCardWidth;
   auto& banner = card.Add<AwardVisualCtrl>();
-  Node& band = card.AddChild("Band").Place({}, {Theme::kContentWidth, 120});
+  Node& band = card.AddChild("Band").Place({}, {kBandWidth, 140});
   band.Add<Image>("ui/rounded").GetNode().Add<AwardBgColorCtrl>();
-  Node& shine = band.AddChild("Shine").Place(Anchor::Top, {0, -12}, {Theme::kContentWidth - 40, 36});
+  Node& shine = band.AddChild("Shine").Place(Anchor::Top, {0, -12}, {kBandWidth - 40, 40});
   shine.Add<Image>("ui/rounded");
   shine.Add<AwardOverlayColorCtrl>();
-  banner.journeyTitle = Ui::Label(band, "Title", "", Theme::kTitle.Sized(60).Outlined(), Theme::kContentWidth - 60);
+  banner.journeyTitle = Ui::Label(band, "Title", "", Theme::kTitle.Sized(68).Outlined(), kBandWidth - 60);
   banner.journeyTitle->GetNode().Add<AwardOutlineColorCtrl>();
   banner.journeyDate = Ui::Label(card, "Dates", "", Theme::kSmall);
   return card;
 }
 
-Node& BuildRow(Node& banner) { return Ui::Strip(banner, "Medallions", 20); }
+Node& BuildRow(Node& banner) { return Ui::Strip(banner, "Medallions", kMedallionSpacing); }
 
 // The empty slot shows through until the medallion is collected.
 Node& BuildMedallion(Node& row) {
@@ -62,15 +65,17 @@ void BuildAwardsScreen(Node& screen) {
   });
   Ui::Background(page).Add<Palefern::Touchable>();
   Ui::OnBackKey(Ui::At(Ui::IconButton(page, "Back", "icons/back"), Anchor::TopLeft, {104, -104})).OnClick(page, Close);
-  Ui::At(Ui::Label(page, "Title", Term("Awards/Title"), Theme::kHeadline.Sized(88), 640), Anchor::Top, {0, -104});
+  Ui::At(Ui::Label(page, "Title", Term("Awards/Title"), Theme::kHeadline.Sized(104), 640), Anchor::Top, {0, -110});
 
-  // Below the title, the banners scroll.
-  Node& view = page.AddChild("List").Place(Anchor::Top, {0, -230}, {kScreenSize.x, kScreenSize.y - 230});
+  // Below the title, the banners scroll, clear of the hills at the foot.
+  constexpr float kListTop = -250, kListFoot = 160;
+  Node& view =
+      page.AddChild("List").Place(Anchor::Top, {0, kListTop}, {kScreenSize.x, kScreenSize.y + kListTop - kListFoot});
   view.pivot = Anchor::Top;
   view.Add<RectClip>();
   auto& scroll = view.Add<ScrollView>();
-  Node& banners = Ui::Stack(view, "Banners", 40);
-  banners.Place(Anchor::Top, {0, -20}, {});
+  Node& banners = Ui::Stack(view, "Banners", 56);
+  banners.Place(Anchor::Top, {0, -40}, {});
   banners.pivot = Anchor::Top;
   scroll.content = banners;
 

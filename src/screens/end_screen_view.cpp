@@ -28,10 +28,13 @@ using Corvane::Ui::VisualObject;
 using Palefern::CanvasLayer;
 
 constexpr Vec2 kPrizePlace{0, -450};
-constexpr float kPictureSize = 600;
-// The journey's chest bar sits in the gap between the page's picture and the score card: its track in the middle,
-// without its caption, and its chest out to the left of both, where it may be taller than the gap.
-constexpr float kJourneyChestBarDrop = -790, kJourneyChestBarScale = 0.75f, kJourneyChestShift = -180;
+// Over a won level, from the top: the title, the page's picture, the chest bar in a gap of its own, the score card
+// and, below it, the buttons. The chest bar's track lies in the middle under its caption, which says what it counts,
+// and its chest out to the left of both, where it may be taller than the gap.
+constexpr float kPictureSize = 520, kPictureTop = -520;
+constexpr float kJourneyChestBarDrop = -760, kJourneyChestBarScale = 0.75f, kJourneyChestShift = -180;
+constexpr Vec2 kLevelCardPlace{0, -232};
+constexpr float kLevelCardScale = 0.66f;
 
 struct Part {
   VozazozodeSequencesWrapper& player;
@@ -180,7 +183,7 @@ ChapterProgressionParticleCtrl& AddRowSweep(Node& picture, int index, Node& star
 // The page's picture in its frame: the cells that the level won fill one after another, a sparkle sweeps each row
 // they complete, and a page's last level ends with the whole picture. It stands in for the crown.
 void BuildChapterPicture(const Part& part, GameEndScreen& screen, Node& prize) {
-  Node& view = Ui::At(part.content.AddChild("ChapterPicture"), Anchor::Top, {0, -560}).SetActive(false);
+  Node& view = Ui::At(part.content.AddChild("ChapterPicture"), Anchor::Top, {0, kPictureTop}).SetActive(false);
   view.size = Vec2(kPictureSize + 36);
   view.Add<Hides>(prize);
   view.AddChild("Frame").Stretch().Add<Image>("ui/panel");
@@ -229,9 +232,9 @@ void BuildJourneyResult(Node& parent, GameEndScreen& screen) {
   Ui::SpringIn(Ui::At(title, Anchor::Top, {0, -150}).GetNode(), 0.12f, 0.5f);
 
   const TargetCard card = BuildTargetCard(part.content, "ScoreCard");
-  // Small enough that a row of goals under the score stays clear of the button below.
-  card.root.position = {0, -200};
-  card.root.scale = Vec2(0.76f);
+  // Small enough that a row of goals under the score stays clear of the chest bar above and the button below.
+  card.root.position = kLevelCardPlace;
+  card.root.scale = Vec2(kLevelCardScale);
   screen.levelScoreText = card.score;
   screen.levelTargetText = card.target;
   // Built at the win, before the journey moves on to the next level, and revealed as the part opens.
@@ -328,8 +331,10 @@ void BuildChestBar(Node& parent, GameEndScreen& screen, Vec2 place) {
                                           .Scale("ChestProgress", kJourneyChestBarScale)
                                           .OffsetX("Chest", kJourneyChestShift)
                                           .OffsetX("Track", -110)
-                                          .OffsetY("Track", 24)
-                                          .Active("Caption", 0)}});
+                                          .OffsetY("Track", 10)
+                                          .OffsetX("Caption", -110)
+                                          .OffsetY("Caption", 26)
+                                          .Active("Caption", 1)}});
   for (const GameModes mode : {GameModes::Classic, GameModes::Journey})
     part.player.sequences.emplace_back().CrossFade(EnumName(mode), 0);
 

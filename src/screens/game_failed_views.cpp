@@ -4,6 +4,7 @@
 #include "gameplay/session/game_over.h"
 #include "meta/journey/core/journey_state.h"
 #include "screens/board_view.h"
+#include "screens/effects.h"
 #include "screens/game_end_views.h"
 #include "screens/goal_display_view.h"
 #include "screens/theme/motion.h"
@@ -59,14 +60,57 @@ NoSpaceLeftCtrl& BuildNoSpaceBanner(Node& parent) {
   return banner;
 }
 
+namespace {
+
+// A little tower of toy blocks whose top block has slid and rocks on its corner, under a soft moonlit glow and a slow
+// fall of stars: the level ends gently, and the blocks wait to be stacked again.
+void BuildRestingBlocks(Node& parent) {
+  Node& picture = Ui::At(parent.AddChild("Picture").Place({}, {560, 440}), Anchor::Top, {0, -440});
+  Ui::FadeIn(Ui::At(Ui::Icon(picture, "Glow", "fx/glow", 760, Theme::kQuietText.WithAlpha(0.45f)).GetNode(),
+                    Anchor::Center, {0, 10}),
+             0.1f, 0.6f);
+  AddSparkles(picture, "Stars",
+              {.looping = true,
+               .rateOverTime = 3,
+               .shape = {.kind = EmitterShape::Ring, .size = {180, 300}},
+               .lifetime = {1.6f, 2.6f},
+               .speed = {10, 40},
+               .size = {18, 38}});
+  constexpr float kBlock = 130;
+  struct Block {
+    const char* sprite;
+    Vec2 place;
+    float tilt;
+  };
+  constexpr Block kTower[] = {{"blocks/blue", {-135, -150}, 0},
+                              {"blocks/green", {0, -150}, 0},
+                              {"blocks/violet", {135, -150}, 0},
+                              {"blocks/orange", {-68, -20}, 0},
+                              {"blocks/indigo", {68, -20}, 0}};
+  for (const Block& block : kTower)
+    Ui::At(Ui::Icon(picture, "Block", block.sprite, kBlock).GetNode(), Anchor::Center, block.place).rotation =
+        block.tilt;
+  // It drops onto the tower, then rocks on its corner as if deciding where to settle.
+  Node& top = Ui::At(Ui::Icon(picture, "Top", "blocks/yellow", kBlock).GetNode(), Anchor::Center, {-20, 45});
+  top.pivot = Anchor::BottomLeft;
+  Ui::Animate(top, [](Node& block, float now) {
+    const float drop = Clamp01(now / 0.45f);
+    block.position.y = 45 + 220 * (1 - Eased(Ease::OutBounce, drop));
+    block.rotation = 12 + 5 * std::sin(now * 1.7f) * drop;
+  });
+}
+
+}  // namespace
+
 void BuildLostLevelScreen(Node& parent, GameOverCtrl& gameOver) {
   Node& node = Palefern::AddCanvas(parent, "LostLevel", CanvasLayer::GameResults).SetActive(false);
   Ui::Background(node).Get<Graphic>()->raycastTarget = true;
   Node& screen = node.AddChild("Content").Stretch();
   Ui::FadeIn(screen, 0, 0.3f);
+  BuildRestingBlocks(screen);
   Text& title = Ui::Label(screen, "Title", {}, Theme::kHeadline.Colored(Theme::kText), 984);
   title.SetTerm("GameOver/LevelFailed");
-  Ui::At(title, Anchor::Top, {0, -560});
+  Ui::At(title, Anchor::Top, {0, -760});
 
   const TargetCard score = BuildTargetCard(screen, "ScoreMode");
   gameOver.journeyScoreMode = score.root;

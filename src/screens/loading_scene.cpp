@@ -8,6 +8,8 @@ namespace Kestrel {
 void BuildLoadingScene(Node& root) {
   AddSceneAudio(root, SceneMusic::None);
   Node& screen = Ui::Screen(root, "Loading");
+  // The brand stands where the lobby showed it, so the short wait between the lobby and a game is never bare sky.
+  Ui::At(Ui::Logo(screen, false), Anchor::Top, {0, -260});
   Ui::Spinner(screen);
   Text& status = Ui::At(Ui::Label(screen, "Status", Term("Loading/Wait"), Theme::kQuiet), Anchor::Center, {0, -160});
 

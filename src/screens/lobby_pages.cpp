@@ -11,6 +11,8 @@
 #include "meta/journey/awards/award_reveals.h"
 #include "meta/journey/awards/award_views.h"
 #include "meta/journey/chests/saga_chest_icons.h"
+#include "meta/journey/core/journey_state.h"
+#include "meta/journey/saga/saga_state.h"
 #include "meta/lobby/animations/journey_banner.h"
 #include "meta/lobby/animations/journey_reveal.h"
 #include "meta/lobby/animations/lobby_animation_events.h"
@@ -83,6 +85,47 @@ void BuildCell(Node& grid, int index, LobbyJourneyPageVisualCtrl& visual, const 
   visual.cells.emplace_back(cell);
 }
 
+// Where the next level builds the page: its first cell still in the default look carries a yellow block with the
+// level's number, as the play button names it.
+class NextLevelCellMarker : public Component {
+ public:
+  NextLevelCellMarker(LobbyJourneyPageVisualCtrl& visual, Text& number) : visual_(visual), number_(number) {}
+
+ private:
+  void Update() override {
+    const EndlessScrollGridItemCellCtrl* next = NextCell();
+    Node& marker = GetNode();
+    marker.Get<Group>()->alpha = next ? 1 : 0;
+    if (!next) return;
+    marker.position = next->GetNode().position;
+    number_->text = fmt::format("{}", SagaState::GetLevelIdx() + 1);
+  }
+  const EndlessScrollGridItemCellCtrl* NextCell() const {
+    if (!visual_ || JourneyState::JourneyCompleted()) return nullptr;
+    const int level = JourneyState::CurrentLevelIndex();
+    const EndlessScrollGridItemCellCtrl* first = nullptr;
+    for (const Handle<EndlessScrollGridItemCellCtrl>& cell : visual_->cells) {
+      const bool waiting = cell && cell->journeyLevelIdx == level && cell->canvasGroup->alpha > 0.5f &&
+                           cell->img->IsEnabled() && cell->img->color.a > 0.5f &&
+                           cell->img->sprite == cell->defaultSprite;
+      if (waiting && (!first || cell->activeGridIdx < first->activeGridIdx)) first = cell.Get();
+    }
+    return first;
+  }
+
+  Handle<LobbyJourneyPageVisualCtrl> visual_;
+  Handle<Text> number_;
+};
+
+void AddNextLevelMarker(Node& grid, LobbyJourneyPageVisualCtrl& visual) {
+  Node& marker = grid.AddChild("NextLevel").Place({}, Vec2(kCellPitch));
+  marker.Add<Group>(0);
+  Ui::Icon(marker, "Block", "blocks/yellow", kCellPitch + 6);
+  Text& number = Ui::Label(marker, "Number", "", Theme::kNumber.Sized(36).Colored(Color::Hex(0x9C6B14)), kCellPitch);
+  Ui::Pulse(marker, 0.06f);
+  marker.Add<NextLevelCellMarker>(visual, number);
+}
+
 // A page-wide card: an icon over a line of text.
 Node& CardPage(Node& parent, std::string name, std::string_view icon, std::string text) {
   Node& card = parent.AddChild(std::move(name)).Place({}, Vec2(kPageSize));
@@ -147,6 +190,8 @@ Node& BuildPage(Node& parent) {
   auto& pictureCtrl = picture.Add<LobbyJourneyPageImageCtrl>();
   auto& mask = picture.Add<LobbyJourneyPageGridAlphaMapCtrl>();
   pictureCtrl.image = mask.gridImage = image;
+  // The picture off the path shows clearly enough to be looked forward to, under the cells still to build.
+  mask.minOpacity = 0.6f;
   visual.journeyVisualDataModules = {pictureCtrl};
   visual.gridAlphaMapCtrl = mask;
   Node& video = visuals.AddChild("Video").Place({}, Vec2(kCellPitch * 10)).SetActive(false);
@@ -162,6 +207,7 @@ Node& BuildPage(Node& parent) {
   std::vector<Sprite> blocks;
   for (const char* name : kBlocks) blocks.push_back(Sprite::Find(name));
   for (int i = 0; i < LobbyJourneyPageVisualCtrl::kCells; ++i) BuildCell(grid, i, visual, blocks);
+  AddNextLevelMarker(grid, visual);
 
   Node& chests = visuals.AddChild("Chests").Place({}, Vec2(kCellPitch * 10));
   visual.chestsRoot = chests;

@@ -10,8 +10,11 @@
 #include "gameplay/presentation/ui_manager.h"
 #include "meta/lobby/menu/snapping_scroll.h"
 #include "meta/puzzles/indicators/piece_indicators.h"
+#include "meta/puzzles/progression/puzzle_catalogue.h"
+#include "meta/puzzles/puzzle_events.h"
 #include "meta/puzzles/ui/collection_screen.h"
 #include "meta/puzzles/ui/ftue_guidance.h"
+#include "screens/effects.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
 #include "shared/palefern/tweenable_ctrls.h"
@@ -88,6 +91,9 @@ Node& BuildPicture(Node& card, PuzzleCollectionInstanceCtrl& ctrl, float side, V
   ctrl.unlockProgressText =
       Ui::At(Ui::Label(locked, "UnlockValue", "", Theme::kNumber.Sized(side * 0.16f).Outlined(), side), Anchor::Center,
              {0, -side * 0.24f});
+  // What the count under the lock counts, in the place where an open card shows its pieces.
+  Ui::At(Ui::Paragraph(locked, "LockedText", Term("Puzzles/Locked"), Theme::kSmall, side), Anchor::Bottom,
+         {0, -side * 0.2f});
   ctrl.lockedContainer = locked;
   AddSequences(ctrl, picture);
   return picture;
@@ -126,6 +132,31 @@ Node& BuildCard(Node& grid) {
   return node;
 }
 
+// The current grand prize's card bounces and sparkles at each of its pieces that lands, so that its count is seen to
+// grow.
+class GrandPrizeLandingPop : public Component {
+ public:
+  GrandPrizeLandingPop(GrandPrizePuzzleCollectionInstanceCtrl& card, ParticleSystem& sparkles)
+      : card_(card), sparkles_(sparkles) {}
+
+ private:
+  void OnEnable() override {
+    IQPuzzleEvents::Get().GrandPrizePieceIndicatorLanded.Subscribe(*this, [this] { OnLanded(); });
+  }
+  void OnDisable() override { IQPuzzleEvents::Get().GrandPrizePieceIndicatorLanded.Unsubscribe(*this); }
+  void OnLanded() {
+    const PuzzlePtr current = GetCurrentGrandPrizeQry::Execute();
+    if (!card_ || !card_->Puzzle() || !current || card_->Puzzle()->id != current->id) return;
+    Node& node = card_->GetNode();
+    node.scale = Vec2(1);
+    Tweens::Punch(node, node.scale, Vec2(0.06f), 0.3f);
+    if (sparkles_) sparkles_->Play();
+  }
+
+  Handle<GrandPrizePuzzleCollectionInstanceCtrl> card_;
+  Handle<ParticleSystem> sparkles_;
+};
+
 // The grand prize's bar fills with the pieces that land on it.
 Node& BuildGrandPrizeCard(Node& row) {
   auto& card = BuildCardFrame<GrandPrizePuzzleCollectionInstanceCtrl>(row, "GrandPrize", kGrandPrizeCard,
@@ -148,6 +179,11 @@ Node& BuildGrandPrizeCard(Node& row) {
   card.progressBar = bar;
   card.progressText =
       Ui::At(Ui::Label(track, "Pieces", "", Theme::kNumber.Sized(40).Outlined(), 460), Anchor::Center, {0, 0});
+  ParticleSystem& sparkles = AddSparkles(
+      track, "Landed",
+      {.duration = 0.4f, .bursts = {{.count = 16}}, .lifetime = {0.3f, 0.7f}, .speed = {120, 360}, .size = {24, 50}});
+  sparkles.GetNode().position = {};
+  node.Add<GrandPrizeLandingPop>(card, sparkles);
   AddBadges(node, card);
   return node;
 }
@@ -193,6 +229,15 @@ void BuildGrid(Node& page, IQPuzzleCollectionScreenCtrl& collection) {
   scroll.content = grid;
   collection.puzzleCollectionContainer = grid;
   collection.puzzleCardTemplate = BuildCard;
+  // The cards scroll in under the lip of a shelf below the grand prizes, not under a bare cut.
+  Node& shelf = page.AddChild("Shelf").Place(Anchor::Top, {0, -kGridTop + 8}, {kScreenSize.x - 2 * 48, 22});
+  shelf.Add<Image>("ui/rounded", Theme::kPanelEdge);
+  shelf.AddChild("Light")
+      .Place(Anchor::Top, {0, -4}, {kScreenSize.x - 2 * 48 - 40, 6})
+      .Add<Image>("ui/rounded", Theme::kQuietText);
+  shelf.AddChild("Shade")
+      .Place(Anchor::Bottom, {0, -16}, {kScreenSize.x - 2 * 48 - 20, 16})
+      .Add<Image>("ui/rounded", Theme::kInk.WithAlpha(0.5f));
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "gameplay/presentation/pool.h"
 #include "gameplay/scoring/grid_animations.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
+#include "meta/puzzles/images/puzzle_game_state.h"
 #include "meta/puzzles/images/puzzle_reveal.h"
+#include "meta/puzzles/progression/puzzle_catalogue.h"
 #include "meta/puzzles/screen/puzzle_bank.h"
 #include "meta/puzzles/screen/puzzle_board.h"
 #include "meta/puzzles/screen/puzzle_piece.h"
@@ -21,6 +23,8 @@
 #include "shared/palefern/canvas_layers.h"
 #include "shared/palefern/view_ctrls.h"
 #include "shared/shell/app_state.h"
+#include "shared/shell/sequencer.h"
+#include "shared/shell/sequencer_commands.h"
 
 namespace Kestrel {
 namespace {
@@ -73,6 +77,40 @@ Node& BuildCell(Node& grid) {
   return node;
 }
 
+// A piece that lies on cells not its own stays faded, so that it reads as not yet in place; on its own cells, or back
+// in the bank, it shows in full.
+class PieceSpotLook : public Component {
+ public:
+  PieceSpotLook(PuzzlePieceDraggableCtrl& piece, Group& picture) : piece_(piece), picture_(picture) {}
+
+ private:
+  void Update() override {
+    if (!piece_ || !picture_) return;
+    const bool wrongSpot = piece_->PieceProgressDTO &&
+                           piece_->PieceProgressDTO->puzzlePiecePlacementState == PuzzlePiecePlacementStates::OnBoard;
+    picture_->alpha = wrongSpot ? kPieceOnWrongSpotAlpha : 1;
+  }
+
+  Handle<PuzzlePieceDraggableCtrl> piece_;
+  Handle<Group> picture_;
+};
+
+// The piece's reactions to a drop: on wrong cells it shakes its head; on its own cells it swells and sparkles.
+void AddPieceReactions(PuzzlePieceDraggableCtrl& piece, Node& picture) {
+  Node& node = piece.GetNode();
+  auto& wrong = node.AddChild("PlacedIncorrectly").Add<SequencerCtrl>();
+  wrong.Then<ShakeAnchorSequencerCommand>(picture, {.duration = 0.4f, .strength = 16});
+  piece.piecePlacedIncorrectlySequencer = wrong;
+  ParticleSystem& sparkles = AddSparkles(
+      node, "Sparkles",
+      {.duration = 0.4f, .bursts = {{.count = 12}}, .lifetime = {0.3f, 0.6f}, .speed = {80, 260}, .size = {22, 46}});
+  sparkles.GetNode().position = {};
+  auto& right = node.AddChild("PlacedCorrectly").Add<SequencerCtrl>();
+  right.onSequenceStart.Subscribe(sparkles, [&sparkles] { sparkles.Play(); });
+  right.Then<PulseScaleSequencerCommand>(picture, {.duration = 0.3f, .pulseCount = 1, .scaleTo = 1.1f});
+  piece.piecePlacedCorrectlySequencer = right;
+}
+
 // Invisible blocks over the picture of the piece's cells, which decide where it lands.
 Node& BuildPiece(Node& pieces) {
   Node& node = pieces.AddChild("Piece").Place(Anchor::TopLeft, {}, Vec2(kCell));
@@ -89,6 +127,9 @@ Node& BuildPiece(Node& pieces) {
   sheen.type = Image::Type::Simple;
   sheen.additive = true;
   piece._imageWithAspectRatioFilterCtrl->_additionalMasks = {sheen};
+  Node& picture = piece._imageWithAspectRatioFilterCtrl->GetNode();
+  node.Add<PieceSpotLook>(piece, picture.Add<Group>());
+  AddPieceReactions(piece, picture);
   return node;
 }
 
@@ -153,6 +194,44 @@ void BuildWindow(Node& main, PuzzleGameGridCtrl& board, Node& container) {
   board._puzzleMaskRectTransform = mask;
   PuzzleEvents::Get().PuzzleGenerated.Subscribe(mask, [&mask] { mask.SetAsLastSibling(); });
   board._puzzlePiecesContainer = container.AddChild("Pieces").Stretch(Vec2(24));
+}
+
+// What the finished picture earned, shown with it whenever it is shown: the grand prize's pieces that it pays out.
+class FinishRewardView : public Component {
+ public:
+  FinishRewardView(Node& row, Text& count) : row_(row), count_(count) {}
+
+ private:
+  void OnEnable() override {
+    const PuzzlePtr puzzle = PuzzleGameState::GetConfig();
+    const int pieces = puzzle && !IsPuzzleGrandPrizeQry::Execute(puzzle.get()) ? puzzle->completionRewardAmount : 0;
+    row_->SetActive(pieces > 0);
+    count_->text = Term("Puzzles/PiecesAdded", {{"COUNT", pieces}});
+  }
+
+  Handle<Node> row_;
+  Handle<Text> count_;
+};
+
+// Under the finished picture: the word that it is done, its title, and the grand-prize pieces that it pays out.
+void BuildFinishCaption(Node& tap, Node& main) {
+  constexpr float kBelowPicture = kWindowY - kWindowSide / 2;
+  Node& complete = Ui::At(Ui::Label(tap, "Complete", Term("Puzzles/Complete"), Theme::kHeadline.Sized(80), 984),
+                          Anchor::Bottom, {0, kBelowPicture - 90})
+                       .GetNode();
+  Ui::SpringIn(complete, 0.05f, 0.5f);
+  Text& title = Ui::Label(tap, "Title", "", Theme::kTitle.Outlined(), 900);
+  Ui::FadeIn(Ui::At(title, Anchor::Bottom, {0, kBelowPicture - 190}).GetNode(), 0.2f);
+  // Its own title control, on the screen that is always there, so that it hears of every puzzle that opens.
+  main.AddChild("RevealTitle").Add<PuzzleGameTitleTextCtrl>()._txtTitle = title;
+
+  Node& reward = Ui::Strip(tap, "Reward", 16);
+  Ui::At(reward, Anchor::Bottom, {0, kBelowPicture - 300});
+  Ui::Icon(reward, "GrandPrize", "puzzles/rarity_grand_prize", 84);
+  Ui::Label(reward, "Name", Term("Puzzles/GrandPrize"), Theme::kBody.Outlined(), 300);
+  Text& count = Ui::Label(reward, "Count", "", Theme::kNumber.Sized(60).Outlined(), 120);
+  Ui::SpringIn(reward, 0.4f, 0.5f);
+  tap.Add<FinishRewardView>(reward, count);
 }
 
 // The finished picture over the board, once its cells have been lit: the sky comes back over the window, the bank and
@@ -230,8 +309,9 @@ void BuildReveal(Node& reveal, Node& main, PuzzleGameLogicCtrl& logic, const Puz
                        .sizeOverLife = Curve::Linear(1, 0)});
 
   Node& tap = reveal.AddChild("TapToContinue").Stretch().SetActive(false);
+  BuildFinishCaption(tap, main);
   Ui::At(Ui::Label(tap, "Caption", Term("PuzzleScreen/TapToContinue"), Theme::kBody.Outlined(), 800), Anchor::Bottom,
-         {0, kWindowY - kWindowSide / 2 - 130});  // Under the picture.
+         {0, 250});
   animation.tapToContinue = tap;
   logic._closeButtons.push_back(Ui::MakeButton(tap));
 }

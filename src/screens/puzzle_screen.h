@@ -6,6 +6,9 @@
 
 namespace Kestrel {
 
+// The opacity of a piece's picture while it lies on cells that are not its own.
+inline constexpr float kPieceOnWrongSpotAlpha = 0.55f;
+
 void BuildPuzzleScreen(Node& screen);
 
 }  // namespace Kestrel
