@@ -168,7 +168,11 @@ void AppendPlacements(BoardMask shape, BoardMask anchors, const WorkingBoard& bo
     while (const BoardMask inRow = anchors & RowMask(row)) {
       const int anchor = fromRight ? std::bit_width(inRow) - 1 : std::countr_zero(inRow);
       anchors ^= BoardMask{1} << anchor;
-      placements.push_back({.Cells = shape << anchor, .StartRow = row, .StartCol = anchor % kBoardSize});
+      // Made in place: a placement is large, and thousands are listed for each bank.
+      ShapePlaceableGroup& placement = placements.emplace_back();
+      placement.Cells = shape << anchor;
+      placement.StartRow = row;
+      placement.StartCol = anchor % kBoardSize;
     }
   }
 }
@@ -225,16 +229,38 @@ std::vector<ShapePlaceableGroup> FindClearingPlacements(BoardMask shape, Working
   return placements;
 }
 
+namespace {
+
+// A bank asks about each shape on the same board several times over. Without layers the placements depend on
+// nothing else than these, and finding them leaves the board as it is, so the placements found last can be taken again.
+std::optional<PlacementsFoundOn> PlainBoard(BoardMask blocks, const WorkingBoard& board, bool simulated) {
+  if (board.gridLayers) return std::nullopt;
+  return PlacementsFoundOn{.blocks = blocks,
+                           .board = board.gridData,
+                           .corner = static_cast<int>(GameStates::Get().BoardStartingPosition),
+                           .simulated = simulated};
+}
+
+}  // namespace
+
 bool CanShapeBePlacedUtil::Execute(ShapeData& shape, WorkingBoard& board, bool clearShapePlaceableGroups) {
   std::vector<ShapePlaceableGroup>& placements = shape.ShapePlaceableGroups;
   ++shape.CanShapeBePlacedChecks;
+  const BoardMask blocks = ShapeMask(shape);
+  const bool simulated = GameStates::Get().IsSelectingShapes;
+  const std::optional<PlacementsFoundOn> plain = PlainBoard(blocks, board, simulated);
+  if (clearShapePlaceableGroups && plain && shape.placementsFoundOn == plain) {
+    shape.PossiblePlacementLocations = placements.size();
+    return !placements.empty();
+  }
   if (clearShapePlaceableGroups) placements.clear();
   const std::size_t known = placements.size();
-  const BoardMask blocks = ShapeMask(shape);
   AppendPlacements(blocks, Anchors(blocks, board.Open()), board, placements);
-  if (GameStates::Get().IsSelectingShapes)
+  if (simulated)
     for (ShapePlaceableGroup& placement : placements) SimulateClears(placement, board);
   shape.PossiblePlacementLocations = placements.size();
+  shape.placementsFoundOn = clearShapePlaceableGroups ? plain : std::nullopt;
+  shape.placementsRatedOn.reset();
   return placements.size() > known;
 }
 
@@ -244,9 +270,20 @@ bool CanShapeBePlacedUtil::Execute(ShapeData& shape, const BoardAndLayersData& b
 }
 
 void PerfectFitUtil::CalculatePrefectFit(ShapeData& shape, const WorkingBoard& board) {
-  if (!GameStates::Get().CanPerfectFit && !OverrideStates::Get().ForcePerfectFit) return;
+  const GameStates& states = GameStates::Get();
+  if (!states.CanPerfectFit && !OverrideStates::Get().ForcePerfectFit) return;
+  // The ratings of the placements are the same as long as the placements, the board and these rules are.
+  const PlacementsRatedOn rules{.board = board.gridData,
+                                .ignoreSameCells = states.PerfectFitIgnoreSameCellsCalculations,
+                                .minimumFit = states.MinimumPerfectFitPercentage,
+                                .minimumFilled = states.MinimumCellsFilledPercentage};
+  const bool rated = shape.placementsRatedOn == rules;
+  shape.placementsRatedOn = rules;
   for (ShapePlaceableGroup& placement : shape.ShapePlaceableGroups) {
-    const float rating = CalculateMatchingEdges(board, placement);
+    const PerfectFitDataModel& fit = placement.PerfectFitDataModel;
+    const float rating = !rated             ? CalculateMatchingEdges(board, placement)
+                         : fit.IsPerfectFit ? fit.PerfectFitPercentage
+                                            : 0;
     if (rating <= shape.PerfectFitMod) continue;
     shape.PerfectFitMod = rating;
     shape.PerfectFitStartRowIdx = placement.StartRow;

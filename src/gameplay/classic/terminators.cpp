@@ -39,17 +39,20 @@ int DrawTerminatorCount() {
   return curve < 1 ? draw <= curve : 1 + (draw <= curve - 1);
 }
 
-// The blocked shape, and then the one that blocks it wherever it goes; empty when there is no such pair.
+// The blocked shape, and then the one that blocks it wherever it goes; empty when there is no such pair. Each shape's
+// blocks and each placement's open cells are worked out once, not once for every pair.
 ShapeList FindBlockingPair(const ShapeList& shapes, int& checks) {
+  std::vector<BoardMask> masks, rooms;
+  for (const auto& shape : shapes) masks.push_back(ShapeMask(*shape));
   for (const auto& blocker : shapes) {
     if (blocker->ShapePlaceableGroups.empty()) continue;
-    for (const auto& blocked : shapes) {
-      if (blocked->name == blocker->name) continue;
-      const BoardMask mask = ShapeMask(*blocked);
-      const auto leavesRoom = [&](const ShapePlaceableGroup& placement) {
-        return ++checks, FitsAfter(mask, placement);
-      };
-      if (std::ranges::none_of(blocker->ShapePlaceableGroups, leavesRoom)) return {blocked, blocker};
+    rooms.clear();
+    for (const ShapePlaceableGroup& placement : blocker->ShapePlaceableGroups)
+      rooms.push_back(WorkingBoard::After(placement).Open());
+    for (std::size_t blocked = 0; blocked < shapes.size(); ++blocked) {
+      if (shapes[blocked]->name == blocker->name) continue;
+      const auto leavesRoom = [&](BoardMask room) { return ++checks, Anchors(masks[blocked], room) != 0; };
+      if (std::ranges::none_of(rooms, leavesRoom)) return {shapes[blocked], blocker};
     }
   }
   return {};

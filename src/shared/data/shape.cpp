@@ -22,6 +22,8 @@ void ShapeSelectionValues::ResetIterationValues() {
   EmptyBoardMod = BigShapeMod = ComplexShapeMod = ComplimentaryFitMod = PerfectFitMod = 0;
   SeenBeforeMod = SeenBeforeRotateMod = InBankMod = CanBePlacedMod = 0;
   ShapePlaceableGroups.clear();
+  placementsFoundOn.reset();
+  placementsRatedOn.reset();
 }
 
 void ShapeDTO::SetShapeType(ShapeTypes type, bool shouldAddToList) {

@@ -35,6 +35,21 @@ struct ShapePlaceableGroup {
   int HowManyRowsAndColsCanThisClear() const { return rowsThatCanBeCleared + colsThatCanBeCleared; }
 };
 
+// The board on which a shape's placements were found, and the rules by which they were rated: placement sets and
+// reads these alone, so that a second question about the same board takes the placements as they are.
+struct PlacementsFoundOn {
+  BoardMask blocks = 0, board = 0;
+  int corner = 0;
+  bool simulated = false;
+  bool operator==(const PlacementsFoundOn&) const = default;
+};
+struct PlacementsRatedOn {
+  BoardMask board = 0;
+  bool ignoreSameCells = false;
+  float minimumFit = 0, minimumFilled = 0;
+  bool operator==(const PlacementsRatedOn&) const = default;
+};
+
 // What selection works out for a shape. It is never stored, and is cleared in three phases: before and after a game,
 // before a round (one bank), and before each evaluation of the shape.
 struct ShapeSelectionValues {
@@ -51,6 +66,9 @@ struct ShapeSelectionValues {
   int CanShapeBePlacedChecks = 0, PossiblePlacementLocations = 0;
   bool CanBePlaced = false, IsAlreadyInBank = false, ForceExcludeFromSelection = false;
   std::vector<ShapePlaceableGroup> ShapePlaceableGroups;
+  // Unset while nobody knows what the placements above were found on or rated by.
+  std::optional<PlacementsFoundOn> placementsFoundOn;
+  std::optional<PlacementsRatedOn> placementsRatedOn;
 
  protected:
   void ResetGameValues();

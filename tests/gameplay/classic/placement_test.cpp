@@ -60,6 +60,55 @@ TEST_F(PlacementTest, MasksAgreeWithAPlainSimulationOnRandomBoards) {
   EXPECT_GT(clears, 200);
 }
 
+// A shape that is asked again keeps what it found as long as the board and the rules are those it was found by, and
+// answers every other question as a fresh shape would.
+TEST_F(PlacementTest, AShapeAskedAgainAnswersAsAFreshOne) {
+  using enum BoardStartingPositions;
+  const BotGames games;
+  Random random(11);
+  GameStates& states = GameStates::Get();
+  states.CanPerfectFit = true;
+  WorkingBoard boards[2];
+  for (WorkingBoard& board : boards)
+    for (int cell = 0; cell < 64; ++cell) board.gridData |= BoardMask{random.Next(100) < 45} << cell;
+  const struct {
+    int board;
+    BoardStartingPositions corner;
+    bool countTwice, simulated, reset;
+  } steps[] = {
+      {0, TopLeft, false, true, false},     {0, TopLeft, false, true, false},     {1, TopLeft, false, true, false},
+      {0, TopLeft, false, true, false},     {0, BottomRight, false, true, false}, {0, BottomRight, true, true, false},
+      {0, BottomRight, true, false, false}, {0, BottomRight, true, true, true},
+  };
+  const auto summary = [](const ShapeData& shape) {
+    std::vector<std::tuple<BoardMask, BoardMask, int, int, float, bool>> found;
+    for (const ShapePlaceableGroup& group : shape.ShapePlaceableGroups)
+      found.emplace_back(group.Cells, group.gridData, group.HowManyRowsAndColsCanThisClear(),
+                         group.CellsThatCanCreateClears, group.PerfectFitDataModel.PerfectFitPercentage,
+                         group.PerfectFitDataModel.IsPerfectFit);
+    return found;
+  };
+  for (int step = 0; step < std::ssize(steps); ++step) {
+    const auto& [index, corner, countTwice, simulated, reset] = steps[step];
+    states.BoardStartingPosition = corner;
+    states.PerfectFitIgnoreSameCellsCalculations = countTwice;
+    states.IsSelectingShapes = simulated;
+    for (const auto& shape : games.pool) {
+      if (reset) shape->ResetBeforeIteration();
+      ShapeData fresh;
+      fresh.Parts = shape->Parts;
+      fresh.Rows = shape->Rows;
+      fresh.Cols = shape->Cols;
+      WorkingBoard board = boards[index], freshBoard = boards[index];
+      ASSERT_EQ(CanShapeBePlacedUtil::Execute(*shape, board), CanShapeBePlacedUtil::Execute(fresh, freshBoard));
+      PerfectFitUtil::CalculatePrefectFit(*shape, board);
+      PerfectFitUtil::CalculatePrefectFit(fresh, freshBoard);
+      ASSERT_EQ(shape->PossiblePlacementLocations, fresh.PossiblePlacementLocations);
+      ASSERT_TRUE(summary(*shape) == summary(fresh)) << shape->name << " in step " << step;
+    }
+  }
+}
+
 TEST_F(PlacementTest, MechanicsOnAClearedRow) {
   const struct {
     MechanicBlockTypes kind;
