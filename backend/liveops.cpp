@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/core/bytes.h"
+#include "engine/io/files.h"
 
 namespace Backend {
 namespace {
@@ -60,6 +61,12 @@ bool Holds(const Json& condition, const Json& trigger) {
   return value.IsNumber() && value.As<double>() >= condition["at_least"].Or(0.0);
 }
 
+// How long ago `time` was, or nothing for a time never recorded.
+std::optional<std::int64_t> Since(const Json& time, std::int64_t now) {
+  if (!time.IsInteger()) return std::nullopt;
+  return now - time.As<std::int64_t>();
+}
+
 // A timer's "ends_in" seconds become its end, counted from now, as the content cannot know when it is served.
 Json WithTimers(Json creative) {
   if (!creative["layout"].IsArray()) return creative;
@@ -72,6 +79,7 @@ Json WithTimers(Json creative) {
 }
 
 constexpr std::int64_t kWeek = 7 * 86400;
+constexpr std::int64_t kVisitGap = 1800;          // Seconds without a call that end a visit.
 constexpr std::int64_t kFirstMonday = 4 * 86400;  // 1970-01-05, 00:00 UTC.
 
 Json Payload(Json values) { return JsonObject{{"payload", std::move(values)}}; }
@@ -128,6 +136,12 @@ LiveOpsServer::LiveOpsServer(const fs::path& content)
   if (!events.IsArray()) events = JsonArray();
 }
 
+void LiveOpsServer::RememberIn(fs::path file) {
+  memoryFile_ = std::move(file);
+  const Json kept = Json::TryParse(Files::ReadText(memoryFile_).value_or("")).value_or(Json());
+  installs_ = kept.IsObject() ? kept : Json(JsonObject());
+}
+
 std::optional<HttpResponse> LiveOpsServer::Answer(const std::string& origin, std::string_view path,
                                                   const HttpRequest& request) {
   if (request.method != "POST" || std::ranges::find(kPaths, path) == kPaths.end()) return std::nullopt;
@@ -135,6 +149,8 @@ std::optional<HttpResponse> LiveOpsServer::Answer(const std::string& origin, std
   const std::string installId = body["install_id"].Or(std::string());
   if (!body.IsObject() || installId.empty() || body["app_id"].Or(std::string()).empty())
     return Reply(JsonObject{{"message", "app_id and install_id are required"}}, origin, 400);
+  // An attribute goes once, with whichever call comes next.
+  Hear(installs_.Edit(installId), body["attributes"]);
 
   if (path == "/api/v3/init")
     return Reply(JsonObject{{"catalog", catalog}, {"events", CurrentEvents()}, {"unconsumed_rewards", rewards}},
@@ -154,20 +170,66 @@ std::optional<HttpResponse> LiveOpsServer::Answer(const std::string& origin, std
   return Reply(JsonObject{{"events", CurrentEvents()}}, origin);
 }
 
+void LiveOpsServer::Hear(Json& install, const Json& attributes) const {
+  const std::int64_t now = DateTime::UtcNow().UnixSeconds();
+  if (!install["first"].IsInteger()) install.Set("first", now);
+  // A visit starts after a long enough silence: the attributes grow from where they stood then.
+  if (const auto silence = Since(install["last"], now); !silence || *silence >= kVisitGap) {
+    install.Set("away", silence ? Json(*silence) : Json());
+    install.Set("visit_attributes", install["attributes"]);
+  }
+  install.Set("last", now);
+  install.Set("raised", JsonArray());
+  for (const Json& attribute : attributes.Items()) {
+    const std::string key = attribute["key"].Or(std::string());
+    if (key.empty()) continue;
+    const Json& value = attribute["arguments"]["value"];
+    if (const Json& before = install["attributes"][key];
+        value.IsNumber() && before.IsNumber() && value.As<double>() > before.As<double>())
+      install.Edit("raised").Add(key);
+    install.Edit("attributes").Set(key, value);
+    if (!install["visit_attributes"].Contains(key)) install.Edit("visit_attributes").Set(key, value);
+  }
+}
+
+bool LiveOpsServer::Unlocks(const Json& campaign, const Json& trigger, const Json& install) const {
+  const std::int64_t now = DateTime::UtcNow().UnixSeconds();
+  if (campaign["trigger"] != trigger["key"] || !Holds(campaign["condition"], trigger)) return false;
+  if (const auto ago = Since(install["answered"][campaign["name"].ToString()], now))
+    if (const Json& every = campaign["every"]; !every.IsNumber() || *ago < every.As<std::int64_t>()) return false;
+  if (Since(install["first"], now).value_or(0) < campaign["known_at_least"].Or<std::int64_t>(0)) return false;
+  // A first visit has been away from nothing.
+  if (const Json& away = campaign["away_at_least"]; away.IsNumber())
+    if (!install["away"].IsInteger() || install["away"].As<std::int64_t>() < away.As<std::int64_t>()) return false;
+  if (const Json& grown = campaign["grown"]; grown.IsObject()) {
+    const std::string attribute = grown["attribute"].Or(std::string());
+    const Json &latest = install["attributes"][attribute], &start = install["visit_attributes"][attribute];
+    if (std::ranges::find(install["raised"].Items(), Json(attribute)) == install["raised"].Items().end() ||
+        !start.IsNumber() || latest.As<double>() - start.As<double>() < grown["by"].Or(0.0))
+      return false;
+  }
+  return true;
+}
+
 Json LiveOpsServer::Campaigns(const std::string& installId, const Json& triggers) {
   Json creatives = JsonArray(), lasting = JsonArray();
-  std::set<std::string>& answered = answered_[installId];
+  Json& install = installs_.Edit(installId);
+  const Json* unlocked = nullptr;
   for (const Json& trigger : triggers.Items()) {
     if (IsCreativesOwn(trigger)) continue;
-    for (const Json& campaign : campaigns.Items()) {
-      const std::string name = campaign["name"].Or(std::string());
-      if (campaign["trigger"] != trigger["key"] || !Holds(campaign["condition"], trigger) || answered.contains(name))
-        continue;
-      answered.insert(name);
-      for (const Json& creative : campaign["creatives"].Items()) creatives.Add(WithTimers(creative));
-      for (const Json& creative : campaign["lasting_creatives"].Items()) lasting.Add(creative);
-    }
+    for (const Json& campaign : campaigns.Items())
+      if (!unlocked && Unlocks(campaign, trigger, install)) unlocked = &campaign;
   }
+  if (unlocked) {
+    install.Edit("answered").Set((*unlocked)["name"].ToString(), DateTime::UtcNow().UnixSeconds());
+    for (const Json& creative : (*unlocked)["creatives"].Items()) creatives.Add(WithTimers(creative));
+    for (const Json& creative : (*unlocked)["lasting_creatives"].Items()) lasting.Add(creative);
+  }
+  // A stand-in that cannot keep its memory still answers; it only forgets at its next start.
+  if (!memoryFile_.empty()) try {
+      Files::Write(Files::CreateFolder(memoryFile_.parent_path()) / memoryFile_.filename(), installs_.Dump());
+    } catch (const FileError&) {
+    }
   // An answer without lasting creatives leaves the client's current ones as they are.
   Json answer = JsonObject{{"creatives", creatives}};
   if (!lasting.Items().empty()) answer.Set("lasting_creatives", lasting);

@@ -1,6 +1,7 @@
 #include "platform/attribution.h"
 
 #include "engine/core/random.h"
+#include "engine/core/wait.h"
 #include "engine/io/preferences.h"
 
 namespace Engine::Platform {
@@ -9,6 +10,15 @@ namespace {
 std::string KeptId(std::string_view key) {
   if (!Preferences::HasKey(key)) Preferences::SetString(key, ToLower(Replace(NewGuid(), "-", "")));
   return Preferences::GetString(key);
+}
+
+// As a vendor's answer comes from its servers, never inside the call that starts it.
+Task<> ReportOrganicInstall() {
+  co_await NextFrame();
+  const AppsFlyerVendor& vendor = AppsFlyerVendor::Get();
+  if (vendor.started && vendor.receiver.conversionDataSuccess)
+    vendor.receiver.conversionDataSuccess(
+        R"({"af_status":"Organic","af_message":"organic install","is_first_launch":true})");
 }
 
 }  // namespace
@@ -21,8 +31,7 @@ void AppsFlyerVendor::InitSdk(std::string key, std::string otherStoreId, Receive
 
 void AppsFlyerVendor::StartSdk() {
   started = true;
-  if (receiver.conversionDataSuccess)
-    receiver.conversionDataSuccess(R"({"af_status":"Organic","af_message":"organic install","is_first_launch":true})");
+  ReportOrganicInstall();
 }
 
 std::string AppsFlyerVendor::GetAppsFlyerId() const { return KeptId("Platform_AppsFlyerId"); }

@@ -1,6 +1,7 @@
 // The two attribution vendors' libraries. Their desktop stand-ins send nothing anywhere: each starts at once, answers
-// its device id at once (made once and kept with the data directory) and reports an organic install; the second also
-// resolves a link to itself. Both record their calls for tests, of events and revenues only the latest.
+// its device id at once (made once and kept with the data directory) and reports an organic install, the first on the
+// frame after its start as a vendor's answer comes later; the second also resolves a link to itself. Both record
+// their calls for tests, of events and revenues only the latest.
 #pragma once
 
 #include "platform/recorded_calls.h"
@@ -25,7 +26,7 @@ struct AppsFlyerVendor : StaticState<AppsFlyerVendor> {
   };
 
   void InitSdk(std::string key, std::string otherStoreId, Receiver callbacks);
-  // Reports the install's conversion data through the receiver at once.
+  // Reports the install's conversion data through the receiver on the next frame.
   void StartSdk();
   void SendEvent(std::string name, Values values) {
     KeepLatest(events, {std::move(name), std::move(values)}, kKeptAttributionCalls);

@@ -136,6 +136,12 @@ void BuildBottomButtons(Node& root, Node& screen, TriggerScreenShownMainMenuClas
   Button& classic =
       Ui::At(Ui::SecondaryButton(classicOnly, "Classic", Term("Lobby/Classic")), Anchor::Bottom, {0, 230});
   journey.btnClassic = {classic};
+  // Beside Classic, only while the server's settings have the daily mode on; this game has no daily mode to enter.
+  Button& daily = Ui::At(Ui::SecondaryButton(screen, "Daily", Term("Lobby/Daily")), Anchor::Bottom, {-404, 230});
+  daily.GetNode().SetActive(false);
+  root.Add<MainMenuConfigHandlerCtrl>().btnDaily = daily.GetNode();
+  daily.OnClick(root.Add<TriggerScreenShownMainMenuDailyBtnCtrl>(),
+                &TriggerScreenShownMainMenuDailyBtnCtrl::TriggerEvent);
   auto& newGame = root.Add<ClassicNewGameButtonCtrl>();
   newGame.classicNewGameButtons = {classic};
   newGame.newGameLoadSceneCtrl = root.Add<LoadSceneCtrl>();

@@ -51,6 +51,8 @@ void ChooseServer(const GameOptions& options) {
   if (!options.server.empty()) return UseServer(options.server);
   const auto server = std::make_shared<Backend::Server>();
   server->settings.MergePatch(ReadRemoteConfigPatch(options.remoteConfig));
+  // As a real server would, it remembers when it last heard from this install and what it showed.
+  server->liveOps.RememberIn(DataDirectory::Persistent() / "stand-in" / "liveops.json");
   http.Route(Backend::kEmbeddedHost, std::bind_front(&Backend::Server::Answer, server));
   // The bidding server's hosts are the handler's too.
   const auto bidding = Corvane::Ads::Bidding::BiddingServerConfig::Load();

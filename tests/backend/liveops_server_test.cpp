@@ -25,16 +25,19 @@ struct LiveOpsBackendTest : Testing::AppTest {
   Server server;
 };
 
-TEST_F(LiveOpsBackendTest, ACampaignAnswersItsTriggerOncePerInstallUntilARestart) {
+TEST_F(LiveOpsBackendTest, ACampaignAnswersItsTriggerOncePerInstallUntilARestartAndACallUnlocksOne) {
   server.liveOps.campaigns = Json::Parse(R"([
       {"name": "first", "trigger": "lobby_view", "creatives": [{"id": 1, "file": {"asset_bundle": {"url": "{server}/b"}}}]},
       {"name": "later", "trigger": "game_start", "condition": {"argument": "session_games_counter", "at_least": 2},
        "creatives": [{"id": 2}, {"id": 3}]}])");
   EXPECT_THAT(Creatives("a", R"([{"key":"game_start","arguments":{"session_games_counter":1}}])"), testing::IsEmpty());
+  // Two campaigns unlocked at once: the first goes now, the other with the next call that unlocks it.
   EXPECT_THAT(Creatives("a", R"([{"key":"lobby_view","arguments":{}},
                                  {"key":"game_start","arguments":{"session_games_counter":2}}])"),
-              testing::ElementsAre(1, 2, 3));
+              testing::ElementsAre(1));
   EXPECT_THAT(Creatives("a", R"([{"key":"lobby_view","arguments":{}}])"), testing::IsEmpty());
+  EXPECT_THAT(Creatives("a", R"([{"key":"game_start","arguments":{"session_games_counter":3}}])"),
+              testing::ElementsAre(2, 3));
   EXPECT_THAT(Creatives("b", R"([{"key":"lobby_view","arguments":{}}])"), testing::ElementsAre(1));
 
   const HttpResponse response =
@@ -51,6 +54,54 @@ TEST_F(LiveOpsBackendTest, ACampaignAnswersItsTriggerOncePerInstallUntilARestart
   // The creatives' own triggers unlock nothing, whatever a campaign names.
   server.liveOps.campaigns.EditItems()[0].Set("trigger", "creative_received");
   EXPECT_THAT(Creatives("c", R"([{"key":"creative_received","arguments":{"ids":[1]}}])"), testing::IsEmpty());
+}
+
+// A day of the stand-in's pacing: nothing for a new install, a welcome only after a day away, each campaign once a day,
+// and the streak only with the rise of the level that a game's start brings, two levels above the visit's start.
+TEST_F(LiveOpsBackendTest, CampaignsWaitForAKnownInstallAWelcomeForADayAwayAndAStreakForRisingLevels) {
+  server.liveOps.campaigns = Json::Parse(R"([
+      {"name": "welcome", "trigger": "lobby_view", "away_at_least": 86400, "every": 86400, "creatives": [{"id": 1}]},
+      {"name": "daily", "trigger": "lobby_view", "known_at_least": 86400, "every": 86400, "creatives": [{"id": 2}]},
+      {"name": "streak", "trigger": "game_start", "grown": {"attribute": "level", "by": 2}, "every": 86400,
+       "creatives": [{"id": 3}]}])");
+  const auto call = [&](const char* trigger, std::optional<int> level = std::nullopt) {
+    Json body =
+        JsonObject{{"app_id", "app"}, {"install_id", "i"}, {"triggers", JsonArray{JsonObject{{"key", trigger}}}}};
+    if (level)
+      body.Set("attributes", Json::Parse(fmt::format(R"([{{"key":"level","arguments":{{"value":{}}}}}])", *level)));
+    std::vector<int> ids;
+    for (const auto& model :
+         Kestrel::ParseJson<Corvane::LiveOps::LiveOpsCampaignsResponse>(Post("/api/v3/campaigns", std::move(body)).body)
+             .CreativeModels)
+      ids.push_back(model->Id);
+    return ids;
+  };
+  const auto pass = [](double minutes) { Clock::Get().Advance(TimeSpan::FromMinutes(minutes)); };
+  Clock::Get().SetVirtual(DateTime::Of(2026, 3, 4, 9));
+  using testing::ElementsAre;
+  using testing::IsEmpty;
+
+  // A first start: levels 1 to 4 won in a row, each rise with a game's start, and the lobby in between.
+  EXPECT_THAT(call("lobby_view"), IsEmpty());
+  for (int level = 1; level <= 4; ++level, pass(5)) {
+    EXPECT_EQ(call("game_start", level), level == 3 ? std::vector{3} : std::vector<int>()) << level;
+    EXPECT_THAT(call("lobby_view"), IsEmpty());
+  }
+  // A retry brings no rise; a visit after an hour starts counting from where the levels stand.
+  EXPECT_THAT(call("game_start", 4), IsEmpty());
+  pass(60);
+  EXPECT_THAT(call("lobby_view"), IsEmpty());  // Away an hour is no day away.
+  EXPECT_THAT(call("game_start", 5), IsEmpty());
+
+  // The next day: the welcome first, then the rest, one for each call; none again that day.
+  pass(24 * 60);
+  EXPECT_THAT(call("lobby_view"), ElementsAre(1));
+  EXPECT_THAT(call("lobby_view"), ElementsAre(2));
+  EXPECT_THAT(call("game_start", 6), IsEmpty());
+  EXPECT_THAT(call("game_start", 7), ElementsAre(3));
+  pass(3 * 60);
+  EXPECT_THAT(call("lobby_view"), IsEmpty());
+  EXPECT_THAT(call("game_start", 9), IsEmpty());
 }
 
 TEST_F(LiveOpsBackendTest, AnswersEveryCallOfAnInstallAndRefusesTheRest) {

@@ -3,6 +3,7 @@
 #include "app/services/review_us.h"
 #include "engine/di/lifetime_scope.h"
 #include "gameplay/session/game_stats.h"
+#include "kit/analytics/apps_flyer_manager.h"
 #include "meta/lobby/menu/classic_new_game_button.h"
 #include "shared/shell/app_state.h"
 #include "shared/shell/scene_loading.h"
@@ -41,6 +42,21 @@ struct AnalyticsFlow : Testing::FlowTest {
 
   Testing::RecordingTracker analytics;
 };
+
+// A vendor's answer comes after the start: the first start's session is open before its attribution arrives.
+TEST_F(AnalyticsFlow, AFirstStartOpensItsSessionBeforeItsAttributionArrives) {
+  Start([&] {
+    Corvane::SDK::Analytics().SetTrackers(
+        {{&analytics, [](auto*) {}}, std::make_shared<Corvane::AppsFlyerAnalyticsTracker>()});
+  });
+  ASSERT_TRUE(AwaitButton("Classic"));
+  const std::vector<std::string> lines = analytics.Take();
+  const auto at = [&](std::string_view name) {
+    return std::ranges::find_if(lines, [&](const std::string& line) { return line.starts_with(name); }) - lines.begin();
+  };
+  ASSERT_LT(at("AF_Conversion_Data"), std::ssize(lines));
+  EXPECT_LT(at("Session_Start"), at("AF_Conversion_Data"));
+}
 
 TEST_F(AnalyticsFlow, AGameIsReportedFromTheLobbyToItsEndAndTheRatingPrompt) {
   Start([&] { analytics.Install(); });

@@ -44,6 +44,11 @@ struct LiveOpsFlow : Testing::FlowTest {
 };
 
 TEST_F(LiveOpsFlow, InitGoesFirstAndTheLobbyAndGamesSendTheirTriggersInOrder) {
+  // A welcome for the first lobby view, as if the player had been away.
+  server.Edit([](Backend::Server& standIn) {
+    for (Json& campaign : standIn.liveOps.campaigns.EditItems())
+      if (campaign["name"] == Json("welcome")) campaign.Remove("away_at_least");
+  });
   Start();
   ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
   ASSERT_TRUE(Await([] { return LiveOpsService::GetLiveOpsService()->InitializedTcs().IsDone(); }));

@@ -1,3 +1,4 @@
+#include "engine/io/files.h"
 #include "meta/journey/awards/award_views.h"
 #include "meta/journey/awards/awards_state.h"
 #include "meta/journey/core/journey_game_server_state.h"
@@ -48,6 +49,19 @@ TEST_F(LobbyFlow, PlayStartsTheCurrentLevelAndHomeComesBackToIt) {
   Run("reach lobby");
   EXPECT_TRUE(game->Shows("Play Level 2"));
   EXPECT_EQ(Level(), 1);
+}
+
+// The daily-mode button stands beside Classic only while the server's settings have the daily mode on, which the
+// shipped ones never do.
+TEST_F(LobbyFlow, TheDailyButtonShowsOnlyWhileTheServerHasTheDailyModeOn) {
+  Start();
+  ASSERT_TRUE(AwaitButton("Classic"));
+  EXPECT_FALSE(game->CanTap("Daily"));
+  options.remoteConfig = temp.path / "daily.json";
+  Files::Write(options.remoteConfig, R"({"mode.daily.active": true})");
+  Start();
+  ASSERT_TRUE(AwaitButton("Daily"));
+  EXPECT_TRUE(game->Shows("Daily"));
 }
 
 TEST_F(LobbyFlow, TheAwardsScreenShowsTheCollectedMedallionsAndTheBackKeyLeavesIt) {

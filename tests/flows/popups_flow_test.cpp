@@ -63,6 +63,14 @@ struct PopupsFlow : FlowTest {
     EXPECT_FALSE(game->Buttons().empty());
     EXPECT_EQ(game->State()["appStates"]["popups"].ToString(), "empty");
   }
+  // In the background for that long, as a player away from the game.
+  void Away(double seconds) {
+    game->Pause();
+    Clock::Get().Advance(TimeSpan::FromSeconds(seconds));
+    game->Wait(1);
+    game->Resume();
+    game->Wait(1);
+  }
   void Run(std::string_view line) {
     const Json answer = game->Execute(line);
     ASSERT_TRUE(answer["ok"].As<bool>()) << line << ": " << answer.Dump();
@@ -76,7 +84,9 @@ struct PopupsFlow : FlowTest {
 TEST_F(PopupsFlow, EachPopupShowsOnceAndEachWayOutGivesTheScreenBack) {
   Start();
   ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
-  for (int visit = 0; visit < 6 && met.size() < 5; ++visit) {
+  // The pop-ups are for a player known for a day and back after one.
+  Away(90000);
+  for (int visit = 0; visit < 6 && met.size() < 4; ++visit) {
     CloseEach();
     game->Tap("PlayLevel");
     ASSERT_TRUE(AwaitScene(SceneNames::Game));
@@ -90,11 +100,12 @@ TEST_F(PopupsFlow, EachPopupShowsOnceAndEachWayOutGivesTheScreenBack) {
     ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
   }
   CloseEach();
-  EXPECT_THAT(met, testing::UnorderedElementsAre("Welcome back!", "Weekend challenge", "Nice streak!", "New levels",
-                                                 "Tell us what you think"));
+  // The streak's, which needs won levels, is the hour of play's.
+  EXPECT_THAT(
+      met, testing::UnorderedElementsAre("Welcome back!", "Weekend challenge", "New levels", "Tell us what you think"));
   // Each is known by its creative's name, not by the card that its template builds.
-  EXPECT_THAT(names, testing::UnorderedElementsAre("WelcomePopup", "WeekendChallengePopup", "KeepGoingPopup",
-                                                   "NewLevelsPopup", "FeedbackPopup"));
+  EXPECT_THAT(
+      names, testing::UnorderedElementsAre("WelcomePopup", "WeekendChallengePopup", "NewLevelsPopup", "FeedbackPopup"));
   // The countdown of more than two days shows its days and hours, and runs.
   ASSERT_EQ(timers.size(), 1u);
   EXPECT_THAT(timers[0], testing::MatchesRegex("2d [0-9]+h 2d [0-9]+h"));
@@ -110,8 +121,9 @@ TEST_F(PopupsFlow, APopupThatArrivesDuringAGameWaitsForItsEnd) {
     auto server = std::make_shared<Backend::Server>();
     Json campaigns = JsonArray();
     for (Json campaign : server->liveOps.campaigns.Items())
-      if (campaign["name"].ToString() == "second-game") {
-        campaign.Remove("condition");
+      if (campaign["name"].ToString() == "level-streak") {
+        campaign.Remove("grown");
+        campaign.Remove("known_at_least");
         campaigns.Add(std::move(campaign));
       }
     server->liveOps.campaigns = std::move(campaigns);
@@ -164,6 +176,7 @@ TEST_F(PopupsFlow, APopupThatArrivesDuringAGameWaitsForItsEnd) {
 TEST_F(PopupsFlow, RandomPlayOverThePopupsLeavesNoFaultAndNoDeadEnd) {
   Start();
   ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  Away(90000);  // For a player whom the pop-ups are for.
   for (int round = 0; round < 4; ++round) {
     SCOPED_TRACE(fmt::format("round {}", round));
     Run("monkey 100");

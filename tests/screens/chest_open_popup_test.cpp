@@ -135,6 +135,32 @@ TEST_F(ChestOpenPopupTest, ATapGrantsTheOldestChestAtOnceThenItsCardsFlyOutAndTh
   EXPECT_FALSE(ray.IsActiveSelf());
 }
 
+// The results stay for two seconds after the last card has landed, unless a tap on the pop-up skips the rest of the
+// wait; a tap while the cards fly skips nothing.
+TEST_F(ChestOpenPopupTest, TheResultsWaitTwoSecondsAfterTheCardsLandAndATapSkipsTheRest) {
+  for (const bool tap : {false, true}) {
+    SCOPED_TRACE(tap);
+    containers->AddContainer(Chest(7, 2, {{"shuffle_powerup", 2}, {"anvil_powerup", 1}, {"tornado_powerup", 3}}));
+    Open();
+    OpenButton().Click();
+    Controller().OnPointerClick({});
+    const auto flights = Controller().rewardResultsContainer->FindAll<BaseRewardAnimationCtrl>(Search::IncludeInactive);
+    ASSERT_EQ(flights.size(), 3u);
+    const auto landed = [&] {
+      return std::ranges::all_of(flights, [](const auto& card) { return card->HasLanded(); });
+    };
+    for (int frame = 0; frame < 600 && !landed(); ++frame) RunFrames();
+    ASSERT_TRUE(landed());
+    RunSeconds(tap ? 0.5 : 1.9);
+    EXPECT_EQ(AppState::GetState("gacha"), "show");
+    if (tap) Controller().OnPointerClick({});
+    RunSeconds(tap ? 0.1 : 0.2);
+    EXPECT_NE(AppState::GetState("gacha"), "show");
+    RunSeconds(3);
+    EXPECT_TRUE(Closed());
+  }
+}
+
 // A chest whose power-up is not enabled would open to nothing: it is passed over, stays stored, and opens once it can.
 TEST_F(ChestOpenPopupTest, AChestThatCannotBeGrantedIsNotOfferedAndWaitsUntilItCanBe) {
   containers->AddContainer(Chest(7, 1, {{"shuffle_powerup", 2}}));

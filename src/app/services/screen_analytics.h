@@ -37,7 +37,7 @@ class TriggerScreenShownMainMenuHomeBtnCtrl : public Component {
 struct TriggerScreenShownMainMenuClassicBtnCtrl : Component {
   void TriggerEvent() const;
 };
-// What the lobby's daily-mode button reports. This game has no daily mode, so the lobby has no such button.
+// What the lobby's daily-mode button reports when it is tapped.
 struct TriggerScreenShownMainMenuDailyBtnCtrl : Component {
   void TriggerEvent() const;
 };

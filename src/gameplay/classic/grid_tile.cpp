@@ -166,7 +166,7 @@ void GridTileUiCtrl::ClearBlock(int amount) {
   } else if (IsBalloonCell()) {
     return PopBalloons(amount);
   } else if (IsFireworksCell()) {
-    return;  // Its mechanic removes it.
+    return;  // It stays, and counts again at each clear.
   } else if (IsGemCell()) {
     ClearMechanicCell(Gem);
   } else if (IsAppleCell()) {

@@ -36,7 +36,12 @@ TEST_F(Catalogues, EveryShippedFlowerAndAppleIsFoundByEachOfItsNames) {
     EXPECT_EQ(std::tuple(flower->guidReadable, flower->iconImgName, flower->tileImgName, flower->imageLutIdx),
               std::tuple(name, name, name, cellValue));
   }
-  for (const auto& [name, cellValue] : {Kind{"apple_red", 220}, {"apple_green", 221}, {"apple_yellow", 222}}) {
+  // Every kind that a crate's code can name, 220 to 224.
+  for (const auto& [name, cellValue] : {Kind{"apple_red", 220},
+                                        {"apple_green", 221},
+                                        {"apple_yellow", 222},
+                                        {"apple_orange", 223},
+                                        {"apple_purple", 224}}) {
     const auto apple = AppleDataService::GetDataModelFromId(ToUpper(name));
     ASSERT_TRUE(apple) << name;
     EXPECT_EQ(std::tuple(apple->guidReadable, apple->iconImgName, apple->tileImgName, apple->imageLutIdx),
@@ -44,6 +49,7 @@ TEST_F(Catalogues, EveryShippedFlowerAndAppleIsFoundByEachOfItsNames) {
     // A crate of type t releases the apples of value 220 + t, which its spawner finds at entry t.
     EXPECT_EQ(AppleDataService::GetAllDataModels().at(apple->appleCrateType), apple);
     EXPECT_EQ(apple->appleCrateType, cellValue - 220);
+    EXPECT_TRUE(Sprite::Exists("apples/" + name + "_spin_4")) << name;
   }
   // A butterfly of a server's record is a shipped kind, with its cell value.
   for (int i = 0; i < 4; ++i) {

@@ -46,10 +46,13 @@ TEST_F(AttributionTest, TheFirstConversionDataIsLoggedOnceAndOnlyAChangeIsStored
   StartWith(std::make_shared<AppsFlyerAnalyticsTracker>());
   EXPECT_TRUE(AppsFlyer::Get().started);
   EXPECT_EQ(AppsFlyer::Get().customerUserId, SDK::GameServer().ExternalId());
-  // The stand-in's organic install came during the start: no media source, so nothing changed.
+  // The stand-in's organic install comes on the next frame: no media source, so nothing changed.
+  EXPECT_EQ(Preferences::GetInt(AppsFlyerManager::ConversionEventSentKey), 0);
+  RunFrames();
   EXPECT_EQ(Preferences::GetInt(AppsFlyerManager::ConversionEventSentKey), 1);
   EXPECT_FALSE(Preferences::HasKey(AppsFlyerManager::MediaSourceKey));
   EXPECT_FALSE(Logged("Attribution data changed"));
+  recorder.events.clear();  // Its conversion event; no later one is sent.
 
   auto& manager = AppsFlyerManager::Instance();
   int heard = 0;
@@ -70,6 +73,7 @@ TEST_F(AttributionTest, AFreshInstallLogsItsConversionEventAndAnUnsetKeyStopsThe
   // Before the start, so that the stand-in's organic report reaches the recorder.
   SDK::Analytics().SetTrackers({{&recorder, [](auto*) {}}, std::make_shared<AppsFlyerAnalyticsTracker>()});
   SDK::Analytics().Init();
+  RunFrames();
   EXPECT_EQ(recorder.Last("AF_Conversion_Data")["Payload"],
             Json(JsonObject{{"source", ""}, {"campaign", ""}, {"site_id", ""}}));
 

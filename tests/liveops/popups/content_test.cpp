@@ -33,18 +33,24 @@ std::function<Sprite(std::string_view)> ArtOf(const std::string& name) {
 using PopupContentTest = PopupTest;
 
 TEST_F(PopupContentTest, EachServedPopupShowsOneMessageThatFits) {
-  // As the stand-in answers a player far into the game, with every campaign unlocked.
+  // As the stand-in answers each campaign, one to a call, to a player who meets all their conditions.
   Backend::LiveOpsServer server(Resources::Path("server/liveops"));
-  Json triggers = JsonArray();
-  for (const char* trigger : {"lobby_view", "game_start"})
-    triggers.Add(JsonObject{{"key", trigger},
-                            {"arguments", JsonObject{{"lobby_view_counter", 9}, {"session_games_counter", 9}}}});
-  HttpRequest request{.method = "POST"};
-  request.body = Json(JsonObject{{"app_id", "a"}, {"install_id", "i"}, {"triggers", triggers}}).Dump();
-  const Json answer = Json::Parse(server.Answer("http://server", "/api/v3/campaigns", request)->body);
+  const Json campaigns = server.campaigns;
+  JsonArray served;
+  for (const Json& campaign : campaigns.Items()) {
+    server.campaigns = JsonArray{
+        JsonObject{{"name", campaign["name"]}, {"trigger", campaign["trigger"]}, {"creatives", campaign["creatives"]}}};
+    HttpRequest request{.method = "POST"};
+    request.body = Json(JsonObject{{"app_id", "a"},
+                                   {"install_id", "i"},
+                                   {"triggers", JsonArray{JsonObject{{"key", campaign["trigger"]}}}}})
+                       .Dump();
+    const Json answer = Json::Parse(server.Answer("http://server", "/api/v3/campaigns", request)->body);
+    for (const Json& creative : answer["creatives"].Items()) served.push_back(creative);
+  }
   int shown = 0;
-  for (const Json& served : answer["creatives"].Items()) {
-    const auto model = std::make_shared<CreativeModel>(FromJson<CreativeModel>(served));
+  for (const Json& creative : served) {
+    const auto model = std::make_shared<CreativeModel>(FromJson<CreativeModel>(creative));
     if (model->CreativeType != ManifestCreativeType::Generic) continue;
     const std::string& name = model->InternalName;
     SCOPED_TRACE(name);

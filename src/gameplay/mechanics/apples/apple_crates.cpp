@@ -76,10 +76,11 @@ bool IsCellForPlaceableShapeQry::Execute(const GridTileUiCtrl& tile) {
   return false;
 }
 
-void AppleCrateCtrl::Init(GridCtrl& board, std::shared_ptr<AppleDataModel> type, int count, int row, int col,
+void AppleCrateCtrl::Init(GridCtrl& board, std::shared_ptr<AppleDataModel> type, int kind, int count, int row, int col,
                           bool hasLid) {
   board_ = board;
   appleType_ = std::move(type);
+  kind_ = kind;
   appleCount_ = count;
   hasLid_ = hasLid;
   cellPosition_ = {row + 0.5f, col + 0.5f};
@@ -205,11 +206,9 @@ void AppleCrateCtrl::WriteAppleToGrids(GridTileUiCtrl& tile) const {
   board_->SetCellValueForMechanicType(Apple, tile.RowIdx, tile.ColIdx, AppleValue());
 }
 
-// A lidded crate keeps the value it was given.
+// A lidded crate keeps the value it was given; an open one its kind.
 void AppleCrateCtrl::UpdateCrateCellValues() {
-  if (appleCount_ >= 1 && !hasLid_)
-    SetCrateCellValues(
-        EncodeAppleCrateCellValue::Execute(appleType_ ? appleType_->appleCrateType : 0, appleCount_, false));
+  if (appleCount_ >= 1 && !hasLid_) SetCrateCellValues(EncodeAppleCrateCellValue::Execute(kind_, appleCount_, false));
 }
 
 void AppleCrateCtrl::CheckForEmptyCrate() {
@@ -258,7 +257,7 @@ void AppleCrateSpawnCtrl::OnGridDataSet() {
       Node& node = crateTemplate ? Instantiate(container, crateTemplate) : container.AddChild("Crate");
       node.name = fmt::format("Crate {} {}", row, col);
       auto& crate = node.GetOrAdd<AppleCrateCtrl>();
-      crate.Init(*gridCtrl, std::move(type), code.count, row, col, code.hasLid);
+      crate.Init(*gridCtrl, std::move(type), code.type, code.count, row, col, code.hasLid);
       crates_.push_back(crate);
     }
   }

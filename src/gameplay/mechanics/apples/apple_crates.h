@@ -100,7 +100,8 @@ class AppleCrateCtrl : public Component {
   bool HasLid() const { return hasLid_; }
   const std::vector<Handle<GridTileUiCtrl>>& CrateTiles() const { return crateTiles_; }
 
-  void Init(GridCtrl& board, std::shared_ptr<AppleDataModel> type, int count, int row, int col, bool hasLid);
+  // `kind` is the stored one, which the crate keeps even when no apple of that kind is known (`type` is then null).
+  void Init(GridCtrl& board, std::shared_ptr<AppleDataModel> type, int kind, int count, int row, int col, bool hasLid);
   void OnLineCleared(const std::vector<Handle<GridTileUiCtrl>>& tiles, ShapeColor colour);
   int GetNumberOfApplesToSpawn() const;
   std::vector<Handle<GridTileUiCtrl>> GetTargetCellsForNewApples(int amount) const;
@@ -120,6 +121,7 @@ class AppleCrateCtrl : public Component {
   std::shared_ptr<AppleCrateSpawningConfigDataModel> spawnConfig_;
   std::shared_ptr<IApplesFromCratesModel> crates_;
   Vec2 cellPosition_{};  // The centre, as (row, column).
+  int kind_ = 0;
   int appleCount_ = 0;
   bool hasLid_ = false;
 };

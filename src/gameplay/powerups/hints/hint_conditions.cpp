@@ -128,8 +128,8 @@ std::unique_ptr<ICondition> IsGameFinishedCondition(const IPowerupContextHandler
   return Make([&context, inverse] { return context.IsGameFinished() != inverse; });
 }
 
-std::unique_ptr<ICondition> IsInReviveStateCondition(const IPowerupContextHandler& context) {
-  return Make([&context] { return context.State == GameState::OnRevive; });
+std::unique_ptr<ICondition> IsInReviveStateCondition(const IPowerupContextHandler& context, bool inverse) {
+  return Make([&context, inverse] { return (context.State == GameState::OnRevive) != inverse; });
 }
 
 std::unique_ptr<ICondition> PlayerIdleCondition(const IPowerupContextHandler& context) {

@@ -104,7 +104,7 @@ std::unique_ptr<ICondition> LevelObjectiveProgressionCondition(std::unique_ptr<I
 std::unique_ptr<ICondition> ShapePlacedCooldownCondition(const ShapeCooldown& cooldown);
 std::unique_ptr<ICondition> IsSuppressedCondition(ISuppression& suppression, bool inverse);
 std::unique_ptr<ICondition> IsGameFinishedCondition(const IPowerupContextHandler& context, bool inverse);
-std::unique_ptr<ICondition> IsInReviveStateCondition(const IPowerupContextHandler& context);
+std::unique_ptr<ICondition> IsInReviveStateCondition(const IPowerupContextHandler& context, bool inverse = false);
 std::unique_ptr<ICondition> PlayerIdleCondition(const IPowerupContextHandler& context);
 
 }  // namespace Kestrel::PowerupsHints

@@ -165,7 +165,9 @@ PowerupHintsManager::PowerupHintsManager(IPowerupHintConfigProvider& configProvi
       },
       [&] { return ShapePlacedCooldownCondition(*cooldown_); },
       [&] { return IsSuppressedCondition(*suppression_, true); },
-      [&] { return IsGameFinishedCondition(*context_, true); }, [&] { return PlayerIdleCondition(*context_); }));
+      [&] { return IsGameFinishedCondition(*context_, true); },
+      // Nothing shows under the revive offer, which hides what was shown.
+      [&] { return IsInReviveStateCondition(*context_, true); }, [&] { return PlayerIdleCondition(*context_); }));
   silentHideHintCondition_ = DisjunctionCondition(Members([&] { return IsGameFinishedCondition(*context_, false); },
                                                           [&] { return IsInReviveStateCondition(*context_); }));
   forceCompleteHintCondition_ = HasUnplaceableShapeCondition(true);

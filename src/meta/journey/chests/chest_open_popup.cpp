@@ -105,6 +105,7 @@ void ChestOpenPopupController::OnEnable() {
 
 void ChestOpenPopupController::OnDisable() {
   std::exchange(opening_, {}).Stop();
+  showingResults_ = false;
   if (behaviour_) std::exchange(behaviour_, nullptr)->Dispose();
   if (chestDisplay) chestDisplay->SetLockedStatus(true);
 }
@@ -143,6 +144,10 @@ void ChestOpenPopupController::OnRewardedVideoWatched(bool isSuccess) {
   if (behaviour_) behaviour_->OnRewardedVideoWatched(isSuccess);
 }
 
+void ChestOpenPopupController::OnPointerClick(const Pointer&) {
+  if (showingResults_) skipped_ = true;
+}
+
 void ChestOpenPopupController::OnOpenClicked() {
   if (!behaviour_ || opening_.IsRunning()) return;
   analytics_->LogScreenInteraction(std::string(ScreenName), "claim");
@@ -167,8 +172,18 @@ Routine ChestOpenPopupController::PlayOpenSequence() {
     const float flight = stepTimeout + gachaRewardAnimationCtrl->delayInSeconds * gachaRewardAnimationCtrl->CardCount();
     // The wait runs on as a task of its own, so it looks at the controller through a handle.
     co_await FinishesWithin(AsTask(Until([self = Handle(*this)] { return !self || self->flownOut_; })), flight);
+    // The fly-out ends as its last card leaves the chest; the results are there once that card has landed.
+    co_await FinishesWithin(AsTask(Until([self = Handle(*this)] {
+                              return !self || !self->gachaRewardAnimationCtrl ||
+                                     self->gachaRewardAnimationCtrl->AllLanded();
+                            })),
+                            stepTimeout);
   }
-  co_await Seconds(delayBetweenResultsBeingShownAndClosing);
+  showingResults_ = true;
+  skipped_ = false;
+  co_await FinishesWithin(AsTask(Until([self = Handle(*this)] { return !self || self->skipped_; })),
+                          delayBetweenResultsBeingShownAndClosing);
+  showingResults_ = false;
   if (behaviour_) behaviour_->HideResults();
   if (!chestContainer) {
     OnHideCompleted();

@@ -5,6 +5,7 @@
 // opening behaviour, chosen as the pop-up shows.
 #pragma once
 
+#include "engine/ui/input.h"
 #include "meta/journey/chests/chest_display.h"
 #include "meta/journey/chests/reward_cards.h"
 #include "meta/puzzles/ui/gacha_reward_animation.h"
@@ -111,7 +112,8 @@ class PendingChestsCounter : public IPendingChestsCounter {
   std::shared_ptr<IItemContainersStorage> storage_;
 };
 
-class ChestOpenPopupController : public Component {
+// A tap on the pop-up while its results wait skips the wait.
+class ChestOpenPopupController : public Component, public IPointerHandler {
  public:
   static constexpr std::string_view ScreenName = "Chest_Claim", Context = "gacha", PopupName = "chest_open";
 
@@ -133,6 +135,7 @@ class ChestOpenPopupController : public Component {
   void Show();
   void OnShowFinished();
   void OnRewardedVideoWatched(bool isSuccess);
+  void OnPointerClick(const Pointer&) override;
 
  private:
   void Inject(Container& container) override;
@@ -155,6 +158,7 @@ class ChestOpenPopupController : public Component {
   std::shared_ptr<IChestOpeningBehaviour> behaviour_;
   Routine opening_;
   bool flownOut_ = false;
+  bool showingResults_ = false, skipped_ = false;
 };
 
 struct ChestInstaller {

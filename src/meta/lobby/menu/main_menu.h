@@ -25,8 +25,7 @@ class MainMenuBtnCtrl : public Component {
   void OnStart() override { OnScrollRectValueChanged({}); }
 };
 
-// Shows the lobby's daily-mode button while the server has the daily mode on. This game has no daily mode, so the lobby
-// has no such button and places no handler.
+// Shows the lobby's daily-mode button while the server has the daily mode on, which the shipped settings never have.
 class MainMenuConfigHandlerCtrl : public Component {
  public:
   Handle<Node> btnDaily;

@@ -48,6 +48,10 @@ class GachaPuzzleRewardAnimationCtrl : public Component {
   // Forgets the cards; the pop-up destroys them.
   void Dispose();
   int CardCount() const { return static_cast<int>(rewardAnimationControllers_.size()); }
+  bool AllLanded() const {
+    return std::ranges::all_of(rewardAnimationControllers_,
+                               [](const auto& card) { return !card || card->HasLanded(); });
+  }
   GachaCardLayout Layout() const;
 
  private:

@@ -107,6 +107,15 @@ TEST_F(Crates, TheFirstClearTakesTheLidAndLaterOnesReleaseUntilTheCrateBreaks) {
   EXPECT_TRUE(grid->IsCellEmptyForAllLayers(0, 0));
 }
 
+// A crate of a kind that no apple of the level's list has releases the first kind's apples, and stays of its kind.
+TEST_F(Crates, ACrateKeepsItsStoredKind) {
+  Load("od4");
+  ClearFirstRow();
+  EXPECT_EQ(CrateValue(), 304);
+  ClearFirstRow();
+  EXPECT_EQ(ApplesOnBoard(), 4);
+}
+
 TEST_F(Crates, AnEmptyCrateBreaksWhenTheShakeThatIsPlayingEnds) {
   Load("oa2");
   auto& shake = Crate().GetNode().Add<HeldShake>();

@@ -215,6 +215,20 @@ TEST_F(Hints, TheReviveOfferAndTheGamesEndHideSilently) {
   EXPECT_EQ(counters->failedAttempts, 0);
 }
 
+// While the revive offer waits for the player, neither idleness nor any other show moment brings a hint over it.
+TEST_F(Hints, NoHintShowsWhileTheReviveOfferIsOpen) {
+  StartGame();
+  RunSeconds(3.5);
+  GameEvents::Get().ReviveConfirmationPending.Raise();
+  RunSeconds(8);
+  ShowMoment();
+  EXPECT_FALSE(Current());
+  EXPECT_THAT(TakeReports(), ElementsAre("show powerup-shuffle"));
+  GameEvents::Get().Revived.Raise();
+  ShowMoment();
+  EXPECT_THAT(TakeReports(), ElementsAre("show powerup-shuffle"));
+}
+
 TEST_F(Hints, NoHintOutsideAJourneyOrWithoutAnUnlockedPowerup) {
   StartGame(GameModes::Classic);
   RunSeconds(3.5);
