@@ -17,7 +17,6 @@
 
 namespace Kestrel::LeaderboardsModule {
 
-// TODO(leagues): the game's scope registers it.
 class GameplayLiveOpsPresenter final : public Object,
                                        public IGameplayLiveOpsPresenter,
                                        public IHideable,
