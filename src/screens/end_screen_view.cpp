@@ -10,11 +10,13 @@
 #include "meta/journey/chapter/journey_image_progression.h"
 #include "meta/journey/chests/chest_display.h"
 #include "meta/journey/chests/saga_chest_icons.h"
+#include "meta/leagues/views/league_climb.h"
 #include "meta/puzzles/chests/journey_success_bar.h"
 #include "meta/puzzles/ui/gacha_progress_bar.h"
 #include "screens/effects.h"
 #include "screens/game_end_views.h"
 #include "screens/goal_display_view.h"
+#include "screens/league_in_game.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
 #include "shared/shell/scene_loading.h"
@@ -28,6 +30,7 @@ using Corvane::Ui::VisualObject;
 using Palefern::CanvasLayer;
 
 constexpr Vec2 kPrizePlace{0, -450};
+constexpr Vec2 kLeagueClimbPlace{0, -560};
 constexpr float kPictureSize = 600;
 // The journey's chest bar sits in the gap between the page's picture and the score card: its track in the middle,
 // without its caption, and its chest out to the left of both, where it may be taller than the gap.
@@ -392,6 +395,13 @@ void BuildChestBar(Node& parent, GameEndScreen& screen, Vec2 place) {
   screen.journeyGachaProgressBar = journey;
 }
 
+// Over the lower half of the result, above the buttons: the excerpt of the standings in which the player climbs.
+void BuildLeagueClimbPart(Node& parent, GameEndScreen& screen) {
+  const LeagueClimbParts parts = BuildLeagueClimb(parent.AddChild("League").Place(kLeagueClimbPlace, {}));
+  screen.leaguesScrollAnimation = parts.climb;
+  screen.leaguesOpenClose = parts.openClose;
+}
+
 LoadSceneCtrl& AddLoader(Node& node, std::string scene) {
   auto& loader = node.Add<LoadSceneCtrl>();
   loader.sceneNameToLoad = std::move(scene);
@@ -437,6 +447,7 @@ GameEndScreen& BuildEndScreen(Node& parent) {
   BuildJourneyResult(node, screen);
   BuildChestBar(node, screen, {0, -130});
   BuildButtons(node, screen);
+  BuildLeagueClimbPart(node, screen);
   screen.screenContainer = node.Add<Corvane::Ui::Container>();
   Corvane::Ui::PrecacheUtility::Precache(*screen.screenContainer);
   return screen;

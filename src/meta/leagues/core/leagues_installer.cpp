@@ -1,11 +1,13 @@
 #include "meta/leagues/core/leagues_installer.h"
 
 #include "meta/leagues/core/league_state_provider.h"
+#include "meta/leagues/debug/leagues_debug_helper.h"
 #include "meta/leagues/players/league_analytics.h"
 #include "meta/leagues/players/league_names.h"
 #include "meta/leagues/players/score_in_play.h"
 #include "meta/leagues/players/standings.h"
 #include "meta/leagues/players/unlock_and_completion.h"
+#include "meta/leagues/views/gameplay_live_ops_presenter.h"
 #include "meta/leagues/views/leaderboard.h"
 #include "meta/leagues/views/nag_animations.h"
 #include "meta/leagues/views/profile_creation.h"
@@ -87,6 +89,8 @@ void LeaguesInstaller::Install(Container& builder) {
   builder.Register<ActiveLeagueDataProvider>().As<IActiveLeagueDataProvider>();
   builder.Register<LeagueStateProvider>().As<ILeagueStateProvider>();
   builder.Register<GameColorProbabilityProvider>().As<IGameColorProbabilityProvider>();
+  builder.Register<LeagueReviveProgress>().As<ILeagueReviveProgress>();
+  builder.Register<LeaguesDebugHelper>();
 }
 
 }  // namespace Kestrel::LeaderboardsModule
