@@ -30,7 +30,7 @@ using Corvane::Ui::VisualObject;
 using Palefern::CanvasLayer;
 
 constexpr Vec2 kPrizePlace{0, -450};
-constexpr Vec2 kLeagueClimbPlace{0, -560};
+constexpr Vec2 kLeagueClimbPlace{0, 560};
 constexpr float kPictureSize = 600;
 // The journey's chest bar sits in the gap between the page's picture and the score card: its track in the middle,
 // without its caption, and its chest out to the left of both, where it may be taller than the gap.
@@ -395,7 +395,8 @@ void BuildChestBar(Node& parent, GameEndScreen& screen, Vec2 place) {
   screen.journeyGachaProgressBar = journey;
 }
 
-// Over the lower half of the result, above the buttons: the excerpt of the standings in which the player climbs.
+// Over the picture at the top, where it hides only the celebration: the excerpt of the standings in which the player
+// climbs.
 void BuildLeagueClimbPart(Node& parent, GameEndScreen& screen) {
   const LeagueClimbParts parts = BuildLeagueClimb(parent.AddChild("League").Place(kLeagueClimbPlace, {}));
   screen.leaguesScrollAnimation = parts.climb;
