@@ -29,9 +29,10 @@ constexpr float kClimbFadeIn = 0.25f, kClimbStart = 0.4f, kClimbEnd = 1.9f;
 using Profile = std::shared_ptr<const TintableTileProfileSet>;
 
 // A grey tile with a number on it, both in the league's colour.
-TintableBlockGoalView& TintedTile(Node& node, float size, const Profile& profile, float textSize) {
+template <class View>
+View& TintedTile(Node& node, float size, const Profile& profile, float textSize) {
   node.size = Vec2(size);
-  auto& view = node.Add<TintableBlockGoalView>();
+  auto& view = node.Add<View>();
   Image& tile = Ui::Icon(node, "Tile", "blocks/grey", size);
   auto& tint = node.Add<GradientMappingController>();
   tint.images = {tile};
@@ -42,16 +43,8 @@ TintableBlockGoalView& TintedTile(Node& node, float size, const Profile& profile
 }
 
 TintableBlockFlyingParticleView& BuildFlyingTile(Node& container, const Profile& profile) {
-  Node& node = container.AddChild("FlyingTile");
-  node.size = Vec2(kFlyingSize);
-  auto& view = node.Add<TintableBlockFlyingParticleView>();
-  Image& tile = Ui::Icon(node, "Tile", "blocks/grey", kFlyingSize);
-  auto& tint = node.Add<GradientMappingController>();
-  tint.images = {tile};
-  tint.materialData = profile;
-  view.gradientMappingController = tint;
-  view.amountText = Ui::Label(node, "Amount", "", Theme::kNumber.Sized(34).Outlined(), kFlyingSize);
-  auto& mover = node.Add<LevelGoalArcMoveCtrl>();
+  auto& view = TintedTile<TintableBlockFlyingParticleView>(container.AddChild("FlyingTile"), kFlyingSize, profile, 34);
+  auto& mover = view.GetNode().Add<LevelGoalArcMoveCtrl>();
   mover.arcMoveData = {
       .Delay = 0, .Duration = 0.55f, .Ease = Ease::InQuad, .UseSpeedInsteadOfDuration = false, .ArcWidth = 220};
   view.arcMoveCtrl = mover;
@@ -83,7 +76,7 @@ void BuildLeagueCounter(Node& screen) {
   widget.fadeGroup = canvas.Add<Group>();
 
   Node& counter = Ui::At(canvas.AddChild("Counter"), Anchor::TopRight, kCounterPlace);
-  TintableBlockGoalView& goal = TintedTile(counter, kCounterSize, profile, 48);
+  auto& goal = TintedTile<TintableBlockGoalView>(counter, kCounterSize, profile, 48);
   counter.Add<VisualObject>().AddGroup(
       {{"Idle"},
        {"Collect", Clip().Scale("Tile", {{0, 1}, {0.08f, 1.2f, Ease::OutQuad}, {0.3f, 1, Ease::InOutQuad}})}});
