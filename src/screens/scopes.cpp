@@ -229,7 +229,12 @@ void ProjectLifetimeScope::Configure(Container& builder) {
 
   builder.Register<GameplayModeLoader>().As<IGameplayModeLoader>();
 
-  builder.Register<SystemRandomProvider>().As<IRandomProvider>();
+  // The leagues' bank colour is its one user, so it draws from their stream.
+  builder
+      .RegisterFactory<SystemRandomProvider>([](Container&) {
+        return std::make_shared<SystemRandomProvider>(Random(LeaderboardsModule::LeagueRandom().NextBits()));
+      })
+      .As<IRandomProvider>();
 
   builder.Register<LeaderboardsModule::VisibleLiveOpsEventTypesProvider>().As<IVisibleLiveOpsEventTypesProvider>();
   builder.RegisterFactory<LoadSceneCtrl>(CreateSceneLoader);
