@@ -10,11 +10,13 @@
 #include "meta/journey/chapter/journey_image_progression.h"
 #include "meta/journey/chests/chest_display.h"
 #include "meta/journey/chests/saga_chest_icons.h"
+#include "meta/leagues/views/league_climb.h"
 #include "meta/puzzles/chests/journey_success_bar.h"
 #include "meta/puzzles/ui/gacha_progress_bar.h"
 #include "screens/effects.h"
 #include "screens/game_end_views.h"
 #include "screens/goal_display_view.h"
+#include "screens/league_in_game.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
 #include "shared/shell/scene_loading.h"
@@ -28,6 +30,7 @@ using Corvane::Ui::VisualObject;
 using Palefern::CanvasLayer;
 
 constexpr Vec2 kPrizePlace{0, -450};
+constexpr Vec2 kLeagueClimbPlace{0, 560};
 // Over a won level, from the top: the title, the page's picture, the chest bar in a gap of its own, the score card
 // and, below it, the buttons. The chest bar's track lies in the middle under its caption, which says what it counts,
 // and its chest out to the left of both, where it may be taller than the gap.
@@ -397,6 +400,14 @@ void BuildChestBar(Node& parent, GameEndScreen& screen, Vec2 place) {
   screen.journeyGachaProgressBar = journey;
 }
 
+// Over the picture at the top, where it hides only the celebration: the excerpt of the standings in which the player
+// climbs.
+void BuildLeagueClimbPart(Node& parent, GameEndScreen& screen) {
+  const LeagueClimbParts parts = BuildLeagueClimb(parent.AddChild("League").Place(kLeagueClimbPlace, {}));
+  screen.leaguesScrollAnimation = parts.climb;
+  screen.leaguesOpenClose = parts.openClose;
+}
+
 LoadSceneCtrl& AddLoader(Node& node, std::string scene) {
   auto& loader = node.Add<LoadSceneCtrl>();
   loader.sceneNameToLoad = std::move(scene);
@@ -442,6 +453,7 @@ GameEndScreen& BuildEndScreen(Node& parent) {
   BuildJourneyResult(node, screen);
   BuildChestBar(node, screen, {0, -130});
   BuildButtons(node, screen);
+  BuildLeagueClimbPart(node, screen);
   screen.screenContainer = node.Add<Corvane::Ui::Container>();
   Corvane::Ui::PrecacheUtility::Precache(*screen.screenContainer);
   return screen;

@@ -27,6 +27,7 @@
 #include "screens/game_end_views.h"
 #include "screens/goal_display_view.h"
 #include "screens/layered_view.h"
+#include "screens/league_in_game.h"
 #include "screens/powerups_view.h"
 #include "screens/review_popup.h"
 #include "screens/scene_audio.h"
@@ -160,6 +161,7 @@ void BuildGameScene(Node& root) {
   if (GetBackButtonEnabledQry::Execute()) BuildBackButton(screen);
 
   BuildPowerups(screen, board);
+  BuildLeagueCounter(screen);
   BuildGoalDisplay(screen, board.events, BuildEndOfGame(screen));
   BuildReviewPopup(screen);
   BuildChestOpenPopup(screen);

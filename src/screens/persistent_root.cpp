@@ -15,6 +15,7 @@
 #include "meta/puzzles/puzzle_visuals.h"
 #include "screens/ad_views.h"
 #include "screens/creative_screens.h"
+#include "screens/league_popups.h"
 #include "screens/scene_audio.h"
 #include "screens/scene_builders.h"
 #include "screens/scopes.h"
@@ -92,7 +93,8 @@ Node& BuildPersistentRoot(Node& parent) {
   VisualDatabaseAssetManager::Instance().visualDatabase.push_back(IQPuzzleVisualDatabases::LoadGachaRarities());
 
   BuildCreativeScreens(root);
-  // TODO(leagues): BuildLeagueStartPopup and BuildLeagueEndScreen, once the leagues' services are registered.
+  BuildLeagueStartPopup(root);
+  BuildLeagueEndScreen(root);
   return root;
 }
 

@@ -5,6 +5,7 @@
 #include "app/services/app_stats.h"
 #include "app/services/game_analytics.h"
 #include "app/services/review_us.h"
+#include "app/shell/league_nag.h"
 #include "app/startup/init_game_server.h"
 #include "gameplay/classic/shape_providers.h"
 #include "gameplay/logic/layered/systems/telemetry.h"
@@ -33,12 +34,19 @@
 #include "meta/journey/chests/reward_tooltip.h"
 #include "meta/journey/chests/saga_chests.h"
 #include "meta/journey/core/journey_services.h"
+#include "meta/leagues/core/league_state_provider.h"
+#include "meta/leagues/core/leagues_installer.h"
+#include "meta/leagues/views/end_screen.h"
+#include "meta/leagues/views/gameplay_live_ops_presenter.h"
 #include "meta/leagues/views/leaderboard.h"
+#include "meta/leagues/views/nag_animations.h"
+#include "meta/leagues/views/start_popup.h"
 #include "meta/puzzles/chests/gacha_earning.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "screens/chest_open_popup.h"
 #include "screens/creative_screens.h"
 #include "screens/league_leaderboard.h"
+#include "screens/league_popups.h"
 #include "shared/content/config_load_job.h"
 #include "shared/data/config_providers.h"
 #include "shared/data/view_sources.h"
@@ -70,8 +78,6 @@ void RegisterLiveOps(Container& builder) {
   builder.Register<PlaySoundEffectFromEvent>();
 }
 
-bool Never() { return false; }
-
 // One turn for each creative that the service holds as the walk reaches it, while it holds any.
 PopupInASequence LiveOpsCreativePopup() {
   const auto creatives = [] { return LifetimeScope::Root().Resolve<ILiveOpsService>()->Creatives().size(); };
@@ -84,7 +90,9 @@ PopupInASequence ChestOpenPopup() {
   return {"chest_open", [counter] { return counter()->HasAnyPendingChest(); },
           [counter] { return counter()->GetPendingChestsNumber(); }};
 }
-// TODO(leagues): the conditions of these four.
+bool Never() { return false; }
+// TODO(leagues): the conditions of these four (the state's ShouldShowEventStartScreen and ShouldShowEndGameScreen,
+// the button's unlock and banked blocks), once the driver's way to the lobby and the games closes the league pop-ups.
 PopupInASequence LeaderboardNagFtuePopup() { return {"leaderboards_nag_ftue", Never}; }
 PopupInASequence LeaguesNagAccumulationPopup() { return {"leaderboards_nag_accumulation", Never}; }
 PopupInASequence LeaguesEndPopup() { return {"leaguesend", Never}; }
@@ -107,6 +115,15 @@ void RegisterPopupSequence(Container& builder) {
   builder.RegisterInstance(std::make_shared<PopupSequenceProvider>(SequencedPopups())).As<IPopupSequenceProvider>();
   builder.RegisterInstance(OnPersistentRoot<PopupSequenceCtrl>()).As<IPopupSequenceCtrl>();
   builder.RegisterInstance(OnPersistentRoot<LiveOpsCreativeScreenManager>()).As<ILiveOpsCreativeScreenManager>();
+}
+
+// The leagues' parts that the lobby's bar and the persistent root hold.
+void RegisterLeagueScreens(Container& builder) {
+  using namespace LeaderboardsModule;
+  builder.Register<LeaderboardsNagFlowProvider>().As<ILeaderboardsNagFlowProvider>();
+  builder.Register<LeaguesExclamationMarkStateProvider>().As<ILeaguesExclamationMarkStateProvider>();
+  builder.RegisterInstance(OnPersistentRoot<LeagueEndPresenter>());
+  builder.RegisterInstance(OnPersistentRoot<LeaderboardsStartPopupPresenter>());
 }
 
 void RegisterAnalytics(Container& builder) {
@@ -143,6 +160,7 @@ std::shared_ptr<AppViewSources> AppViews() {
   views->LeaderboardView = FromTemplate<LeaderboardsModule::LeaderboardView>("Leaderboard", BuildLeaderboard);
   views->LeaderboardPlayerEntryView =
       FromTemplate<LeaderboardsModule::LeaderboardPlayerEntryView>("LeaderboardEntry", BuildLeaderboardEntry);
+  AddLeaguePopupViews(*views);
   return views;
 }
 
@@ -163,7 +181,7 @@ std::shared_ptr<RewardViewSources> RewardEntryViews() {
 }  // namespace
 
 void ProjectLifetimeScope::Configure(Container& builder) {
-  // TODO(leagues), TODO(debug-menu): the league pop-ups and the developer menu put their views into these too.
+  // TODO(debug-menu): the developer menu puts its views into these too.
   builder.RegisterInstance(AppViews());
   builder.RegisterInstance(RewardEntryViews());
 
@@ -197,7 +215,8 @@ void ProjectLifetimeScope::Configure(Container& builder) {
   ProjectScopePowerUpsInstaller::Install(builder);
   PuzzleInstaller::Install(builder);
   JourneyInstaller::Install(builder);
-  // TODO(leagues): LeaguesInstaller.
+  LeaderboardsModule::LeaguesInstaller::Install(builder);
+  RegisterLeagueScreens(builder);
   // TODO(debug-menu): DebugInstaller, which takes over the next line.
   builder.Register<DebugConfigSavedValue>().As<IDebugConfig, IReadOnlyDebugConfig>();
   builder.Register<SystemDateTimeProvider>().As<IDateTimeProvider>();
@@ -211,9 +230,14 @@ void ProjectLifetimeScope::Configure(Container& builder) {
 
   builder.Register<GameplayModeLoader>().As<IGameplayModeLoader>();
 
-  builder.Register<SystemRandomProvider>().As<IRandomProvider>();
+  // The leagues' bank colour is its one user, so it draws from their stream.
+  builder
+      .RegisterFactory<SystemRandomProvider>([](Container&) {
+        return std::make_shared<SystemRandomProvider>(Random(LeaderboardsModule::LeagueRandom().NextBits()));
+      })
+      .As<IRandomProvider>();
 
-  // TODO(leagues): VisibleLiveOpsEventTypesProvider, which lists the leagues' event while one is active.
+  builder.Register<LeaderboardsModule::VisibleLiveOpsEventTypesProvider>().As<IVisibleLiveOpsEventTypesProvider>();
   builder.RegisterFactory<LoadSceneCtrl>(CreateSceneLoader);
 
   builder.RegisterInstance(OnPersistentRoot<FeedbackManager>()).As<IFeedbackManager>();
@@ -235,7 +259,8 @@ void GameLifetimeScope::Configure(Container& builder) {
 
   RegisterEndOfGame(builder, GetNode());
 
-  // TODO(leagues): GameplayLiveOpsPresenter.
+  builder.Register<LeaderboardsModule::GameplayLiveOpsPresenter>(Lifetime::Scoped)
+      .As<LeaderboardsModule::IGameplayLiveOpsPresenter>();
   GameScopePowerUpsInstaller::Install(builder);
   PowerupHintsInstaller::Install(builder);
 

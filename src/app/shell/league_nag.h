@@ -29,7 +29,6 @@ struct ILeaguesExclamationMarkStateProvider : IDisposable {
   virtual void EvaluateExclamationMark() = 0;
 };
 
-// TODO(leagues): the leagues' registration keeps it for the run.
 // Evaluates at every save of the player's record, and when asked.
 class LeaguesExclamationMarkStateProvider final : public Object, public ILeaguesExclamationMarkStateProvider {
  public:
@@ -52,7 +51,6 @@ struct ILeaderboardsNagFlowProvider {
   virtual bool ShouldOpenProfileCreationPopup() = 0;
 };
 
-// TODO(leagues): the leagues' registration keeps it for the run.
 // The profile pop-up comes first until it was once saved, or once shown, as the configuration says.
 class LeaderboardsNagFlowProvider final : public ILeaderboardsNagFlowProvider {
  public:

@@ -1,7 +1,9 @@
 #include "engine/core/random.h"
 
+#include <map>
 #include <random>
 
+#include "engine/core/random_streams.h"
 #include "engine/core/static_state.h"
 
 namespace Engine {
@@ -17,6 +19,9 @@ struct SharedSource {
   // Identifiers draw from a stream of their own, so that how many requests a run makes cannot shift what the game
   // draws.
   Random ids{SystemSeed()};
+  // The features' streams, made on first use from this seed.
+  std::uint64_t streamSeed = SystemSeed();
+  std::map<std::string, Random, std::less<>> streams;
 };
 
 }  // namespace
@@ -27,6 +32,17 @@ void Random::Seed(std::uint64_t seed) {
   SharedSource& source = Static<SharedSource>();
   source.random = Random(seed);
   source.ids = Random(~seed);
+  source.streamSeed = seed;
+  source.streams.clear();
+}
+
+Random& RandomStream(std::string_view name) {
+  SharedSource& source = Static<SharedSource>();
+  if (const auto found = source.streams.find(name); found != source.streams.end()) return found->second;
+  // FNV-1a of the name: the same across compilers and runs, unlike std::hash.
+  std::uint64_t seed = source.streamSeed ^ 0xcbf29ce484222325;
+  for (const unsigned char c : name) seed = (seed ^ c) * 0x100000001b3;
+  return source.streams.emplace(name, Random(seed)).first->second;
 }
 
 // SplitMix64: neighbouring seeds give unrelated sequences, which callers that seed with a day or an id need.

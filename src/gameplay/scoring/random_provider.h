@@ -15,6 +15,7 @@ class SystemRandomProvider : public IRandomProvider {
  public:
   SystemRandomProvider() = default;
   explicit SystemRandomProvider(int seed) : random_(seed) {}
+  explicit SystemRandomProvider(Random random) : random_(random) {}
 
   float NextFloat() override { return Narrow(random_.NextDouble()); }
   // The doubles nearest to 1 would round up to it.

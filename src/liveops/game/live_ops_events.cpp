@@ -26,16 +26,13 @@ LeaderboardEventSettingsPayloadData ConvertParametersPayload(const std::string& 
   }
 }
 
-void LeaguesAccumulationData::Members(JsonMembers& m) { JSON_FIELDS(m, TilesAccumulatedSinceLastAnimation); }
+void LeaguesAccumulationData::Members(JsonMembers& m) {
+  m("tiles_accumulated_since_last_animation", TilesAccumulatedSinceLastAnimation);
+}
 
 void LiveOpsEventStateChangeRegistry::Initialize(Event<>& started, Event<>& completed) {
   started.Subscribe(*this, &LiveOpsEventStateChangeRegistry::Notify);
   completed.Subscribe(*this, &LiveOpsEventStateChangeRegistry::Notify);
-}
-
-void LiveOpsEventStateChangeRegistry::Dispose(Event<>& started, Event<>& completed) {
-  started.Unsubscribe(*this);
-  completed.Unsubscribe(*this);
 }
 
 void LiveOpsEventStateChangeRegistry::Notify() {

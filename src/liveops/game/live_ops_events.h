@@ -248,9 +248,8 @@ struct ILiveOpsEventStateChangedListener {
 class LiveOpsEventStateChangeRegistry final : public BaseRegistry<std::shared_ptr<ILiveOpsEventStateChangedListener>>,
                                               public Object {
  public:
-  // Both events take no arguments.
+  // Both events take no arguments; the subscriptions end with the registry.
   void Initialize(Event<>& started, Event<>& completed);
-  void Dispose(Event<>& started, Event<>& completed);
 
  private:
   void Notify();

@@ -13,6 +13,8 @@
 #include "meta/journey/core/journey_services.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/saga_state.h"
+#include "meta/leagues/core/league_state.h"
+#include "meta/leagues/views/league_climb.h"
 #include "meta/puzzles/chests/gacha_earning.h"
 #include "meta/puzzles/chests/journey_success_bar.h"
 #include "meta/puzzles/config/puzzle_config.h"
@@ -124,6 +126,7 @@ void GameEndScreen::Inject(Container& container) {
   popups_ = container.Resolve<IPopupSequenceCtrl>();
   progression_ = container.TryResolve<ICurrentJourneyImageProgressionModel>();
   chests_ = container.TryResolve<IPuzzleChestProgressionProvider>();
+  leagues_ = container.TryResolve<LeaderboardsModule::ILeagueStateProvider>();
 }
 
 void GameEndScreen::OnStart() {
@@ -168,7 +171,6 @@ Task<> GameEndScreen::Open() {
   GeneralAnimationSequencer steps;
   AddOpening(steps, screenOpenClose);
   AddOpening(steps, logoOpenClose);
-  // TODO(leagues): the league's list, when its animation is due.
   const GameModes mode = data_->GetGameMode();
   const bool popupsDue = popups_->PopupSequenceWillRunOnState(PopupSequenceProvider::GameEndStateKey);
   if (mode == GameModes::Classic) {
@@ -176,6 +178,7 @@ Task<> GameEndScreen::Open() {
     AddChestBar(steps);
   }
   if (mode == GameModes::Journey) AddJourneyResult(steps);
+  AddLeagueClimb(steps);
   if (!popupsDue) AddMainButton(steps);
   if (mode == GameModes::Journey) AddChestBar(steps);
   if (popupsDue) steps.AddStep<TimerAnimationSequenceElement>(nullptr, kPauseBeforePopups);
@@ -265,6 +268,13 @@ void GameEndScreen::AddChestBar(GeneralAnimationSequencer& steps) {
         if (mode == GameModes::Journey && journey) journey->BeginBarAnimation();
       },
       kChestBarFill);
+}
+
+// The climb sets itself up while the screen opens; its own "Open" then plays it.
+void GameEndScreen::AddLeagueClimb(GeneralAnimationSequencer& steps) {
+  if (!leaguesScrollAnimation || !leaguesOpenClose || !leagues_ || !leagues_->ShouldShowGameEndAnimation()) return;
+  leaguesScrollAnimation->SetAsync();
+  AddOpening(steps, leaguesOpenClose);
 }
 
 void GameEndScreen::ChooseMainButton() {

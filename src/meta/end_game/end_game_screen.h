@@ -23,6 +23,10 @@ class ProgressBarCtrl;
 struct IPopupSequenceCtrl;
 struct IPuzzleChestProgressionProvider;
 struct IPuzzleDataProvider;
+namespace LeaderboardsModule {
+class ElementLeaguesScrollAnimation;
+struct ILeagueStateProvider;
+}  // namespace LeaderboardsModule
 
 // What was true of the level when the scene opened: a win advances the journey before its screen shows.
 struct PrecachedLevelData : IStartable {
@@ -107,6 +111,10 @@ class GameEndScreen : public Component {
   Handle<GachaProgressBarCtrl> gachaProgressBarCtrl;
   Handle<ClassicGachaProgressBarCtrl> classicGachaProgressBar;
   Handle<IQPuzzleGachaJourneyGameSuccessCtrl> journeyGachaProgressBar;
+  // The league's excerpt of the standings and its "Open", which plays the climb: set up and opened only when the
+  // league asks for it.
+  Handle<LeaderboardsModule::ElementLeaguesScrollAnimation> leaguesScrollAnimation;
+  Handle<VozazozodeSequencesWrapper> leaguesOpenClose;
 
   // The main button opens with the screen, unless pop-ups come first.
   Task<> Open();
@@ -126,6 +134,7 @@ class GameEndScreen : public Component {
   void AddJourneyResult(GeneralAnimationSequencer& steps);
   void AddMainButton(GeneralAnimationSequencer& steps);
   void AddChestBar(GeneralAnimationSequencer& steps);
+  void AddLeagueClimb(GeneralAnimationSequencer& steps);
   void ChooseMainButton();
   void StartChestBar();
 
@@ -133,6 +142,7 @@ class GameEndScreen : public Component {
   std::shared_ptr<IPrecachedLevelData> level_;
   std::shared_ptr<IPopupSequenceCtrl> popups_;
   std::shared_ptr<ICurrentJourneyImageProgressionModel> progression_;
+  std::shared_ptr<LeaderboardsModule::ILeagueStateProvider> leagues_;
   std::shared_ptr<IPuzzleChestProgressionProvider> chests_;
   bool playButtonSetUp_ = false, shaken_ = false;
 };

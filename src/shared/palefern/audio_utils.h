@@ -1,5 +1,5 @@
 // Spacing a ticking sound over an animation.
-// TODO(leagues): the leaderboard's scroll ticks, its one caller.
+// The leaderboard's scroll ticks are its one caller.
 #pragma once
 
 #include "prelude.h"

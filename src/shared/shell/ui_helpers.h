@@ -12,7 +12,7 @@ namespace Kestrel {
 // What players call the colour; empty for gold and the balloons.
 std::string ConvertToName(ShapeColor color);
 
-// TODO(leagues): the leaderboard title colours the colour named in its text with this.
+// The leaderboard title colours the colour named in its text with this.
 struct AddColorRichText : Component {
   // Colours a text that is the name of a colour.
   std::string AddTag(const std::string& text) const;

@@ -112,7 +112,6 @@ struct LeagueNagTest : Testing::AppTest {
   }
   void Build() {
     Container& scope = LifetimeScope::Current();
-    scope.Resolve<LeaderboardsNagFtueAnimationRegistry>()->Initialize();
     presenter = std::make_shared<LeaderboardsNagPresenter>(scope);
     presenter->Start();
     view->UpdateView();

@@ -1,5 +1,6 @@
 #include "engine/core/date_time.h"
 #include "engine/core/random.h"
+#include "engine/core/random_streams.h"
 #include "engine/core/regex.h"
 #include "engine/core/strings.h"
 #include "tests/support/app_test.h"
@@ -78,16 +79,20 @@ TEST(Strings, RegularExpressionsRefuseWhatWouldOverflowTheStack) {
 TEST_F(Randomness, OneSeedRepeatsEverythingDrawnFromIt) {
   const auto run = [](int seed) {
     Random::Seed(seed);
-    return std::pair{NewGuid(), Random().Next()};
+    return std::tuple{NewGuid(), Random().Next(), RandomStream("leagues").NextBits()};
   };
   EXPECT_EQ(run(7), run(7));
-  EXPECT_NE(run(7).first, run(8).first);
-  EXPECT_NE(run(7).second, run(8).second);
+  EXPECT_NE(std::get<0>(run(7)), std::get<0>(run(8)));
+  EXPECT_NE(std::get<1>(run(7)), std::get<1>(run(8)));
+  EXPECT_NE(std::get<2>(run(7)), std::get<2>(run(8)));
   EXPECT_TRUE(IsGuid(NewGuid()));
-  // However many identifiers a run makes, the game's own draws stay the same.
+  // However many identifiers a run makes, or draws a feature makes from its own stream, the game's own draws stay the
+  // same; and each feature's stream is its own.
   Random::Seed(7);
-  for (int i = 0; i < 5; ++i) NewGuid();
-  EXPECT_EQ(Random().Next(), run(7).second);
+  for (int i = 0; i < 5; ++i) NewGuid(), RandomStream("leagues").NextBits();
+  EXPECT_EQ(Random().Next(), std::get<1>(run(7)));
+  Random::Seed(7);
+  EXPECT_NE(RandomStream("puzzles").NextBits(), std::get<2>(run(7)));
 }
 
 TEST_F(Randomness, DrawsCoverTheirRangeAndShufflesEveryOrder) {

@@ -93,5 +93,13 @@ TEST_F(EventLoaderTest, InitialisationFinishingLaterForcesOneRequest) {
   EXPECT_EQ(service->requests.size(), 2u);  // Forced, though the reply is fresh.
 }
 
+// The lobby button's count of league tiles is kept under the name that earlier saves used.
+TEST(LeaguesAccumulation, KeepsItsCountUnderItsSavedName) {
+  EXPECT_EQ(ToJsonText(LeaguesAccumulationData{3}), R"({"tiles_accumulated_since_last_animation":3})");
+  EXPECT_EQ(ParseJson<LeaguesAccumulationData>(R"({"tiles_accumulated_since_last_animation":5})")
+                .TilesAccumulatedSinceLastAnimation,
+            5);
+}
+
 }  // namespace
 }  // namespace Kestrel

@@ -199,8 +199,10 @@ TEST(LeagueNames, TiersOutsideTheNamesTakeTheNearest) {
   EXPECT_EQ(names.GetLeagueId({9}), "Diamond");
   EXPECT_EQ(names.GetLeagueId({-1}), "Wooden");
   EXPECT_EQ(names.GetLeagueId({2}), "Silver");
-  EXPECT_EQ(LeagueParticipantNamesDto::Parse("Ada\r\n\nBo\n  \n")->Names,
-            (std::vector<std::string>{"Ada", "Bo", "  "}));
+  // Lines end at "\n", "\r" or "\r\n"; empty lines go, a line of blanks stays.
+  EXPECT_EQ(LeagueParticipantNamesDto::Parse("Ada\r\n\nBo\rCy\n  \n")->Names,
+            (std::vector<std::string>{"Ada", "Bo", "Cy", "  "}));
+  EXPECT_TRUE(LeagueParticipantNamesDto::Parse("")->Names.empty());
 }
 
 TEST(LeagueColours, ProbabilityStepsByGamesPlayed) {

@@ -117,7 +117,6 @@ TEST_F(LeaguesFeatureConfig, ReadsItsRecordOnEveryUpdate) {
   EXPECT_EQ(config.GetNagFtueFlowType(), LeaguesNagFtueFlowType::LeaderboardScreen);
   EXPECT_TRUE(config.ShouldShowFtueProfileCreationPopupUntilFilled());
   EXPECT_EQ(changes, 2);
-  EXPECT_EQ(LeaguesNagFtueFlowTypesMapper::GetString(LeaguesNagFtueFlowType::Unknown), "");
 }
 
 }  // namespace

@@ -14,8 +14,12 @@ struct ILeagueAvatarProvider {
 
 class LeagueAvatarProvider final : public ILeagueAvatarProvider {
  public:
+  static constexpr std::string_view Resource = "LeagueAvatarDatabase";
+
   // Throws std::invalid_argument for an empty list.
   explicit LeagueAvatarProvider(std::vector<std::string> avatars);
+  // The set the game ships; throws std::invalid_argument when it is missing or empty.
+  static std::shared_ptr<LeagueAvatarProvider> LoadShipped();
 
   const std::vector<std::string>& GetAllAvatars() const override { return avatars_; }
   const std::string& GetAvatar(int index) const override;

@@ -3,12 +3,17 @@
 // its bots). A remote league comes only from the converters here; a saved one only from its builder.
 #pragma once
 
+#include "engine/core/random_streams.h"
 #include "kit/core/game_server_models.h"
 #include "liveops/game/live_ops_events.h"
 
 namespace Kestrel::LeaderboardsModule {
 
 using Corvane::Reward;
+
+// Every unseeded draw of the leagues comes from their own stream, so that neither a league nor the feature's being
+// there shifts what a seeded game draws.
+inline Random& LeagueRandom() { return RandomStream("leagues"); }
 
 struct LeagueTierId {
   int id = 0;

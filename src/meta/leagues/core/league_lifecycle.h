@@ -91,7 +91,7 @@ class LeagueManager final : public ILeagueManager,
   std::shared_ptr<IProfileCreator> profiles_;
 };
 
-class LeaguesEventEntryPoint final : public Object {
+class LeaguesEventEntryPoint final : public IStartable, public IDisposable, public Object {
  public:
   LeaguesEventEntryPoint(std::shared_ptr<ILeaguesLiveopsLoader> loader, std::shared_ptr<ILeagueStateProvider> state,
                          std::shared_ptr<ILeagueManager> manager, std::shared_ptr<ILeaguesAnalytics> analytics,
@@ -100,10 +100,10 @@ class LeaguesEventEntryPoint final : public Object {
 
   // Hears the loader once it has kept a reply's events, so that the new league is already there.
   void Initialize();
-  void Dispose();
+  void Start() override { Initialize(); }
+  void Dispose() override;
   // Unless one is still running, or a started league is still going.
   void PrepareNewLeague();
-  const Task<>& LeaguePreparationTask() const { return leaguePreparationTask_; }
 
  private:
   Task<> ActivateNewLeague();
@@ -118,14 +118,15 @@ class LeaguesEventEntryPoint final : public Object {
   Task<> leaguePreparationTask_;
 };
 
-class LeagueEndDetector final : public ITickable, public Object {
+class LeagueEndDetector final : public IStartable, public ITickable, public IDisposable, public Object {
  public:
   LeagueEndDetector(std::shared_ptr<SavedLeagueData> saved, std::shared_ptr<ILeagueStateProvider> state,
                     std::shared_ptr<ILeagueManager> manager);
   explicit LeagueEndDetector(Container& container);
 
   void Initialize();
-  void Dispose() { saved_->Changed().Unsubscribe(*this); }
+  void Start() override { Initialize(); }
+  void Dispose() override { saved_->Changed().Unsubscribe(*this); }
   void Tick() override;
 
  private:

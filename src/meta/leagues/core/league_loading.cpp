@@ -87,12 +87,6 @@ LeaguesNagFtueFlowType LeaguesNagFtueFlowTypesMapper::GetEnum(std::string_view t
   return LeaguesNagFtueFlowType::Unknown;
 }
 
-std::string LeaguesNagFtueFlowTypesMapper::GetString(LeaguesNagFtueFlowType value) {
-  for (const auto& [name, mapped] : kFlowTexts)
-    if (mapped == value) return std::string(name);
-  return {};
-}
-
 LeaguesConfigProvider::LeaguesConfigProvider(Container& container)
     : LeaguesConfigProvider(container.Resolve<Corvane::IRemoteConfig>()) {}
 

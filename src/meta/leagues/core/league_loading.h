@@ -19,7 +19,7 @@ struct ILeaguesLiveopsLoader {
   Event<> EventsKept;
 };
 
-class LeaguesLiveopsLoader final : public ILeaguesLiveopsLoader, public Object {
+class LeaguesLiveopsLoader final : public ILeaguesLiveopsLoader, public IStartable, public IDisposable, public Object {
  public:
   static constexpr std::string_view TypeKey = "leaderboards";
   static constexpr double WaitSeconds = 0.5;
@@ -29,7 +29,8 @@ class LeaguesLiveopsLoader final : public ILeaguesLiveopsLoader, public Object {
 
   // Hears the events loader's replies first, then starts it.
   void Initialize();
-  void Dispose();
+  void Start() override { Initialize(); }
+  void Dispose() override;
 
   Task<std::optional<EventModel>> WaitForData() override;
   std::optional<EventModel> GetCachedData() override { return SelectNextEvent(liveopsData_); }
@@ -65,7 +66,6 @@ enum class LeaguesNagFtueFlowType { Unknown, ProfileCreationPopup, LeaderboardSc
 
 struct LeaguesNagFtueFlowTypesMapper {
   static LeaguesNagFtueFlowType GetEnum(std::string_view text);
-  static std::string GetString(LeaguesNagFtueFlowType value);
 };
 
 struct ILeaguesConfig {
@@ -77,13 +77,14 @@ struct ILeaguesConfig {
   virtual bool ShouldShowFtueProfileCreationPopupUntilFilled() const = 0;
 };
 
-class LeaguesConfigProvider final : public ILeaguesConfig, public Object {
+class LeaguesConfigProvider final : public ILeaguesConfig, public IStartable, public IDisposable, public Object {
  public:
   explicit LeaguesConfigProvider(std::shared_ptr<Corvane::IRemoteConfig> config) : config_(std::move(config)) {}
   explicit LeaguesConfigProvider(Container& container);
 
   void Initialize();
-  void Dispose() { config_->Updated.Unsubscribe(*this); }
+  void Start() override { Initialize(); }
+  void Dispose() override { config_->Updated.Unsubscribe(*this); }
 
   bool IsEnabled() const override { return cachedConfig_ && cachedConfig_->FeatureEnabled; }
   LeaguesNagFtueFlowType GetNagFtueFlowType() const override;

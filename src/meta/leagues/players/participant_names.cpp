@@ -11,14 +11,14 @@ void LeagueParticipantData::Members(JsonMembers& m) {
 
 std::shared_ptr<LeagueParticipantNamesDto> LeagueParticipantNamesDto::Parse(const std::string& text) {
   auto names = std::make_shared<LeagueParticipantNamesDto>();
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.ends_with('\r')) line.pop_back();
-    if (!line.empty()) names->Names.push_back(std::move(line));
+  // A line ends at "\n", "\r" or "\r\n": the empty piece inside "\r\n" goes with the blank lines.
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+    if (end > start) names->Names.emplace_back(text, start, end - start);
+    start = end + 1;
   }
   return names;
 }
-
 Task<std::vector<std::string>> LeagueParticipantNameGenerator::LoadShuffled(std::string url, int seed) {
   std::vector<std::string> names;
   if (url.empty()) co_return names;

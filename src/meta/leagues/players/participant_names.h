@@ -29,7 +29,7 @@ struct LeagueParticipantNamesDto {
 
   std::vector<std::string> Names;
 
-  // One name a line; blank lines are dropped, and so is a carriage return at a line's end.
+  // One name a line, the lines ending at "\n", "\r" or "\r\n"; empty lines are dropped, a line of blanks is kept.
   static std::shared_ptr<LeagueParticipantNamesDto> Parse(const std::string& text);
 };
 

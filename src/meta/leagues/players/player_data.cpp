@@ -12,8 +12,7 @@ void LeaguePlayerData::Members(JsonMembers& m) {
 }
 
 LeaguesPlayerDataSaveManager::LeaguesPlayerDataSaveManager(Container& container)
-    : LeaguesPlayerDataSaveManager(
-          container.Resolve<ISavedValueFactory>()->Create<LeaguePlayerData>(LeaguePlayerData::Key)) {}
+    : LeaguesPlayerDataSaveManager(container.Resolve<ISavedValue<LeaguePlayerData>>()) {}
 
 std::optional<LeagueParticipantData> LeaguesPlayerDataSaveManager::ParticipantData() {
   if (!saved_->Value()) return std::nullopt;

@@ -17,12 +17,6 @@ struct ActiveLeagueDataExtensions {
   static LeagueTransitionType GetTransitionType(const ActiveLeagueData& league, int place);
   // The chest of that place, if its reward is one.
   static std::optional<Corvane::Reward> GetReward(const ActiveLeagueData& league, int place);
-  static bool HasLeagueStarted(const ActiveLeagueData& league, DateTime now) {
-    return league.StartDate.ToUtc() <= now.ToUtc();
-  }
-  static bool HasLeagueEnded(const ActiveLeagueData& league, DateTime now) {
-    return league.EndDate.ToUtc() <= now.ToUtc();
-  }
 };
 
 struct ILeagueParticipantProvider {

@@ -22,6 +22,9 @@ GameplayLiveOpsPresenter::GameplayLiveOpsPresenter(Container& container)
       *this, [this](DraggableShapeCtrl& shape, int) { lastPlacement_ = shape.GetNode().WorldPosition(); });
   events.PostGridEval.Subscribe(*this, [this](IData*) { TryAddScore(std::exchange(lastPlacement_, std::nullopt)); });
   events.GameFinished.Subscribe(*this, &GameplayLiveOpsPresenter::GameFinished);
+  // A declined revive clears the saved game before the game has finished, so the points are banked as it ends.
+  events.GameEnding.Subscribe(*this,
+                              [this](GameEndReason reason) { GameFinished(GameStates::Get().GameMode(), reason); });
   events.ForceGameSuccess.Subscribe(*this, [this] { GameFinished(GameStates::Get().GameMode(), GameEndReason::Win); });
 }
 
@@ -32,6 +35,7 @@ void GameplayLiveOpsPresenter::Dispose() {
   events.ForceGameSuccess.Unsubscribe(*this);
   events.OnShapePlaced.Unsubscribe(*this);
   events.PostGridEval.Unsubscribe(*this);
+  events.GameEnding.Unsubscribe(*this);
   events.GameFinished.Unsubscribe(*this);
 }
 
@@ -65,6 +69,7 @@ void GameplayLiveOpsPresenter::TryAddScore(std::optional<Vec2> position) {
 
 void GameplayLiveOpsPresenter::GameFinished(GameModes mode, GameEndReason reason) {
   GameEvents& events = GameEvents::Get();
+  events.GameEnding.Unsubscribe(*this);
   events.GameFinished.Unsubscribe(*this);
   events.ForceGameSuccess.Unsubscribe(*this);
   gameEndCollectedTilesState_ = GameStates::Get().LeaderboardCollectedTiles;
@@ -90,6 +95,19 @@ void GameplayLiveOpsPresenter::Bank(GameModes mode) {
     leaguesAnalytics_->LogUserProgress(mode, leaguesPlayerDataSaveManager_->Score(), points);
   }
   collected = 0;
+}
+
+LeagueReviveProgress::LeagueReviveProgress(Container& container)
+    : leagueStateProvider_(container.Resolve<ILeagueStateProvider>()),
+      leaderboardGameScoreCalculator_(container.Resolve<ILeaderboardGameScoreCalculator>()),
+      activeLeagueDataProvider_(container.Resolve<IActiveLeagueDataProvider>()) {}
+
+void LeagueReviveProgress::Tint(Image& tile, const std::string& colour) {
+  if (!profile_) profile_ = LoadLeagueTileProfile();
+  auto& tint = tile.GetNode().GetOrAdd<GradientMappingController>();
+  tint.images = {tile};
+  tint.materialData = profile_;
+  tint.SetColor(colour);
 }
 
 }  // namespace Kestrel::LeaderboardsModule

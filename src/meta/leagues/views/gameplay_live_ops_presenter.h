@@ -5,9 +5,11 @@
 #pragma once
 
 #include "gameplay/session/league_providers.h"
+#include "gameplay/session/league_revive.h"
 #include "kit/analytics/game_end_reason.h"
 #include "meta/leagues/core/league_manager.h"
 #include "meta/leagues/core/league_state.h"
+#include "meta/leagues/players/active_league_data_provider.h"
 #include "meta/leagues/players/league_analytics.h"
 #include "meta/leagues/players/player_data.h"
 #include "meta/leagues/players/unlock_and_completion.h"
@@ -17,7 +19,6 @@
 
 namespace Kestrel::LeaderboardsModule {
 
-// TODO(leagues): the game's scope registers it.
 class GameplayLiveOpsPresenter final : public Object,
                                        public IGameplayLiveOpsPresenter,
                                        public IHideable,
@@ -54,6 +55,23 @@ class GameplayLiveOpsPresenter final : public Object,
   std::optional<ActiveLeagueData> activeLeague_;
   int gameEndCollectedTilesState_ = 0;
   std::optional<Vec2> lastPlacement_;
+};
+
+// The revive offer's count: the points of this game, which giving up keeps only where a loss banks them.
+class LeagueReviveProgress final : public ILeagueReviveProgress {
+ public:
+  explicit LeagueReviveProgress(Container& container);
+
+  bool ShouldShowGameplayProgress() override { return leagueStateProvider_->ShouldShowGameplayProgress(); }
+  int CollectedTiles() override { return leaderboardGameScoreCalculator_->ScoreCollectedInGameplay(); }
+  std::string ActiveLeagueColour() override { return activeLeagueDataProvider_->ActiveLeagueColour(); }
+  void Tint(Image& tile, const std::string& colour) override;
+
+ private:
+  std::shared_ptr<ILeagueStateProvider> leagueStateProvider_;
+  std::shared_ptr<ILeaderboardGameScoreCalculator> leaderboardGameScoreCalculator_;
+  std::shared_ptr<IActiveLeagueDataProvider> activeLeagueDataProvider_;
+  std::shared_ptr<const TintableTileProfileSet> profile_;  // Read at the first offer that shows.
 };
 
 }  // namespace Kestrel::LeaderboardsModule

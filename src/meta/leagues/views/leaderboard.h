@@ -87,7 +87,6 @@ struct ILeaderboardPresenter {
   virtual Task<> Show(ActiveLeagueData activeLeagueData) = 0;
 };
 
-// TODO(leagues): the leagues' registration keeps it for the run.
 class LeaderboardPresenter final : public Object, public ILeaderboardPresenter, public IDisposable {
  public:
   static constexpr std::string_view ScreenName = "Leaderboard";

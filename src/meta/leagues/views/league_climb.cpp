@@ -11,6 +11,11 @@
 #include "shared/shell/widgets.h"
 
 namespace Kestrel::LeaderboardsModule {
+namespace {
+
+constexpr float kSettle = 1;  // Longer than any of a row's looks takes.
+
+}  // namespace
 
 ClimbRows ClimbRows::Plan(int start, int target, int players) {
   ClimbRows plan;
@@ -109,13 +114,14 @@ Task<> ElementLeaguesScrollAnimation::InstantiateAndSetupPlayerListAsync(std::st
     row->VisualComponent().Initialize();
     row->Initialize({colour, list[i]});
     row->Show();
-    row->VisualComponent().Tick(0);
+    // Nothing ticks the rows afterwards, so their looks settle at once.
+    row->VisualComponent().Tick(kSettle);
     if (i == plan_.targetIndex) {
       targetElement_ = row->GetNode().GetOrAdd<LayoutElement>();
       height_ = targetElement_->preferred.y >= 0 ? targetElement_->preferred.y : row->GetNode().RectSize().y;
       targetElement_->preferred.y = 0;
       row->Hide();
-      row->VisualComponent().Tick(0);
+      row->VisualComponent().Tick(kSettle);
     }
     if (i == plan_.startIndex && one && dummyTransform && !spacerInserted) {
       dummyTransform->SetParent(*content_);

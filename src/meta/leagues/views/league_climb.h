@@ -32,7 +32,6 @@ struct ClimbRows {
   bool operator==(const ClimbRows&) const = default;
 };
 
-// TODO(leagues): the game end screen opens it when the league state asks for it.
 class ElementLeaguesScrollAnimation : public Component {
  public:
   static constexpr float ScrollSoundTime = 0.35f, ScoreIncreaseTime = 0.1f;

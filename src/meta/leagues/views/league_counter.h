@@ -78,7 +78,6 @@ class TintableBlockFlyingParticleView : public TintableBlockGoalView {
   Event<> OnMoveComplete;
 };
 
-// TODO(leagues): the game screen shows it while a league runs.
 class GameplayLiveOpsWidgetView : public Component, public IGameplayLiveOpsWidgetView {
  public:
   static constexpr int MaxScoringParticles = 15, DelayBetweenTilesMs = 60, FirstTileDelayMs = 100;

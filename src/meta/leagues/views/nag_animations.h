@@ -32,12 +32,16 @@ struct ILeaderboardsNagAccumulationAnimatable {
   virtual Task<> Animate(int numberOfTiles) = 0;
 };
 
-// TODO(leagues): the leagues' registration keeps both registries for the run; the league button registers in them.
+// The leagues' registration keeps both registries for the run; the league button registers in them.
 template <class Item>
-class NagAnimationRegistry : public Object, public BaseRegistry<std::shared_ptr<Item>>, public IDisposable {
+class NagAnimationRegistry : public Object,
+                             public BaseRegistry<std::shared_ptr<Item>>,
+                             public IStartable,
+                             public IDisposable {
  public:
   NagAnimationRegistry(std::shared_ptr<IAppStateMachine> popups, std::string_view popupState);
   void Initialize();
+  void Start() override { Initialize(); }
   void Dispose() override;
 
  protected:

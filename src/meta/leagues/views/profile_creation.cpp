@@ -38,7 +38,7 @@ void ProfileCreator::CreateDefault() {
 }
 
 int ProfileCreator::GetRandomAvatarIndex() {
-  return Random().Next(0, static_cast<int>(avatars_->GetAllAvatars().size()));
+  return LeagueRandom().Next(0, static_cast<int>(avatars_->GetAllAvatars().size()));
 }
 
 Task<std::string> ProfileCreator::GetRandomPlayerName(int seed) {
@@ -104,7 +104,7 @@ void ProfileCreationPopupView::SetAvatarsState(const std::vector<std::string>& a
   const int count = static_cast<int>(avatars.size());
   const int start = (startAvatarIndex % count + count) % count;
   std::vector<std::pair<float, int>> keyed;
-  for (int index = 0; index < count; ++index) keyed.emplace_back(Random::Shared().Value(), index);
+  for (int index = 0; index < count; ++index) keyed.emplace_back(LeagueRandom().Value(), index);
   std::ranges::stable_sort(keyed, {}, &std::pair<float, int>::first);
 
   std::size_t button = 0;

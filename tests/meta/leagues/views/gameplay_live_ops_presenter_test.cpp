@@ -140,5 +140,19 @@ TEST_F(GameplayLiveOpsPresenterTest, HowTheGameEndsDecidesWhetherItsBlocksAreBan
   }
 }
 
+TEST_F(GameplayLiveOpsPresenterTest, AGameBanksOnceAsItEndsBeforeDecliningTheReviveClearsItsSave) {
+  GameStates::Get().SetGameMode(GameModes::Classic);
+  GameStates::Get().LeaderboardCollectedTiles = 7;
+  int bankedAtClear = -1;
+  GameEvents::Get().DidNotRevive.Subscribe(*presenter, [&] { bankedAtClear = player->Score(); });
+  GameEvents::Get().GameEnding.Raise(GameEndReason::Lose);
+  GameEvents::Get().DidNotRevive.Raise();
+  GameStates::Get().LeaderboardCollectedTiles = 7;  // Whatever raises it later is not this game's.
+  End(GameModes::Classic, GameEndReason::Lose);
+  EXPECT_EQ(bankedAtClear, 7);
+  EXPECT_EQ(player->Score(), 7);
+  EXPECT_EQ(accumulation->saves, 1);
+}
+
 }  // namespace
 }  // namespace Kestrel::LeaderboardsModule

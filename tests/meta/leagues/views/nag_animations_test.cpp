@@ -48,9 +48,7 @@ struct NagAnimationsTest : Testing::AppTest {
     });
     Container& scope = LifetimeScope::Current();
     unlock = scope.Resolve<LeaderboardsNagFtueAnimationRegistry>();
-    banked = scope.Resolve<LeaderboardsNagAccumulationAnimationRegistry>();
-    unlock->Initialize();
-    banked->Initialize();
+    banked = scope.Resolve<LeaderboardsNagAccumulationAnimationRegistry>();  // Both started with their scope.
   }
   // As the lobby's sequence gives a pop-up its turn, watching for the state it waits for.
   void Turn(std::string_view popup) {

@@ -1,0 +1,153 @@
+#include "screens/league_in_game.h"
+
+#include "engine/ui/layout.h"
+#include "engine/ui/scroll_view.h"
+#include "gameplay/mechanics/goal_movers.h"
+#include "gameplay/presentation/sound_cues.h"
+#include "kit/ui/visual_components.h"
+#include "meta/leagues/views/league_climb.h"
+#include "meta/leagues/views/league_counter.h"
+#include "screens/league_leaderboard.h"
+#include "screens/theme/widgets.h"
+#include "shared/palefern/canvas_layers.h"
+#include "shared/shell/named_sequences.h"
+#include "shared/shell/widgets.h"
+
+namespace Kestrel {
+namespace {
+
+using namespace LeaderboardsModule;
+using Corvane::Ui::VisualObject;
+using Palefern::CanvasLayer;
+
+constexpr float kCounterSize = 112, kFlyingSize = 72;
+constexpr Vec2 kCounterPlace{-104, -240};  // Under the settings, as the way back is on the left.
+constexpr float kClimbHeight = 560, kClimbScale = 0.8f;
+// When the climb's "Open" does what: it fades in, then the list moves for a second and a half.
+constexpr float kClimbFadeIn = 0.25f, kClimbStart = 0.4f, kClimbEnd = 1.9f;
+
+using Profile = std::shared_ptr<const TintableTileProfileSet>;
+
+// A grey tile with a number on it, both in the league's colour.
+template <class View>
+View& TintedTile(Node& node, float size, const Profile& profile, float textSize) {
+  node.size = Vec2(size);
+  auto& view = node.Add<View>();
+  Image& tile = Ui::Icon(node, "Tile", "blocks/grey", size);
+  auto& tint = node.Add<GradientMappingController>();
+  tint.images = {tile};
+  tint.materialData = profile;
+  view.gradientMappingController = tint;
+  view.amountText = Ui::Label(node, "Amount", "0", Theme::kNumber.Sized(textSize).Outlined(), size);
+  return view;
+}
+
+TintableBlockFlyingParticleView& BuildFlyingTile(Node& container, const Profile& profile) {
+  auto& view = TintedTile<TintableBlockFlyingParticleView>(container.AddChild("FlyingTile"), kFlyingSize, profile, 34);
+  auto& mover = view.GetNode().Add<LevelGoalArcMoveCtrl>();
+  mover.arcMoveData = {
+      .Delay = 0, .Duration = 0.55f, .Ease = Ease::InQuad, .UseSpeedInsteadOfDuration = false, .ArcWidth = 220};
+  view.arcMoveCtrl = mover;
+  return view;
+}
+
+// Stands in for the events that an animation calls at its moments: each tick runs once, as its field reaches 1.
+class ClimbTicks : public Component {
+ public:
+  float movement = 0, score = 0;
+  Handle<ElementLeaguesScrollAnimation> climb;
+
+ private:
+  void Update() override {
+    if (Crossed(movement, movementWas_) && climb) climb->PlayPlayerMovementTicks();
+    if (Crossed(score, scoreWas_) && climb) climb->PlayScoreIncreaseTicks();
+  }
+  static bool Crossed(float now, float& was) { return std::exchange(was, now) < 1 && now >= 1; }
+
+  float movementWas_ = 0, scoreWas_ = 0;
+};
+
+}  // namespace
+
+void BuildLeagueCounter(Node& screen) {
+  const Profile profile = LoadLeagueTileProfile();
+  Node& canvas = Palefern::AddCanvas(screen, "LeagueCounter", CanvasLayer::GameIndicators);
+  auto& widget = canvas.Add<GameplayLiveOpsWidgetView>();
+  widget.fadeGroup = canvas.Add<Group>();
+
+  Node& counter = Ui::At(canvas.AddChild("Counter"), Anchor::TopRight, kCounterPlace);
+  auto& goal = TintedTile<TintableBlockGoalView>(counter, kCounterSize, profile, 48);
+  counter.Add<VisualObject>().AddGroup(
+      {{"Idle"},
+       {"Collect", Clip().Scale("Tile", {{0, 1}, {0.08f, 1.2f, Ease::OutQuad}, {0.3f, 1, Ease::InOutQuad}})}});
+  auto& player = counter.Add<VozazozodeSequencesWrapper>();
+  player.sequences.emplace_back().OneShot("Collect");
+  goal.vozazozodeSequencesWrapper = player;
+  widget.leaderboardGoalView = goal;
+  widget.targetRect = counter;
+
+  widget.particleContainer = canvas.AddChild("FlyingTiles").Stretch();
+  widget.particle = [profile](Node& container) -> TintableBlockFlyingParticleView& {
+    return BuildFlyingTile(container, profile);
+  };
+  widget.onTileLanded = [] { WithAudio(&AudioManager::PlayLeaguesRandomPlayer); };
+}
+
+LeagueClimbParts BuildLeagueClimb(Node& parent) {
+  Node& node = parent.AddChild("LeagueClimb").Place({0, 0}, {Theme::kContentWidth, kClimbHeight});
+  node.scale = Vec2(kClimbScale);
+  auto& climb = node.Add<ElementLeaguesScrollAnimation>();
+  auto& ticks = node.Add<ClimbTicks>();
+  ticks.climb = climb;
+
+  Node& content = node.AddChild("Content").Stretch().SetActive(false);
+  Node& list = content.AddChild("List").Stretch();
+  list.Add<RectClip>();
+  auto& scroll = list.Add<ScrollView>();
+  scroll.edges = ScrollView::Edges::None;
+  Node& rows = list.AddChild("Rows").Place(Anchor::Top, {}, {Theme::kContentWidth, 0});
+  rows.pivot = Anchor::Top;
+  auto& column = rows.Add<Column>(12);
+  column.fit = Fit::Height;
+  scroll.content = rows;
+  climb.scrollRect = scroll;
+
+  // The player's own row, in front of the list: it grows in as it leaves its old place.
+  Node& player = BuildLeaderboardEntry(content);
+  climb.player = *player.Get<LeaderboardPlayerEntryView>();
+  player.name = "Player";
+  const auto counting = [&content](std::string name, Handle<Text> text) -> TextIntValueLerp& {
+    auto& lerp = content.AddChild(std::move(name)).Add<TextIntValueLerp>();
+    lerp.text = text;
+    return lerp;
+  };
+  climb.playerPositionLerp = counting("PlaceCount", climb.player->positionText);
+  climb.playerScoreTextLerp = counting("ScoreCount", climb.player->parts.scoreText);
+  climb.userTileColour = climb.player->parts.gradientMappingController;
+
+  Node& spacer = node.AddChild("Spacer");
+  spacer.Add<LayoutElement>().preferred = {Theme::kContentWidth, 0};
+  climb.dummyTransform = spacer;
+
+  Text& plus = Ui::At(Ui::Label(content, "Plus", "", Theme::kHeadline.Sized(72), 300), Anchor::Top, {380, 70});
+  climb.plusScoreText = plus;
+  climb.userInitialScore = Ui::At(Ui::Label(content, "Before", "", Theme::kQuiet, 300), Anchor::Top, {-380, 70});
+
+  node.Add<VisualObject>().AddGroup(
+      {{BasicVozazozodeSequenceKeys::Close},
+       {BasicVozazozodeSequenceKeys::Open,
+        Clip()
+            .Active("Content", 1)
+            .Alpha("Content", {{0, 0}, {kClimbFadeIn, 1}})
+            .Field("", &ElementLeaguesScrollAnimation::value, {{kClimbStart, 0}, {kClimbEnd, 1, Ease::InOutQuad}})
+            .Field("PlaceCount", &TextIntValueLerp::value, {{kClimbStart, 0}, {kClimbEnd, 1, Ease::InOutQuad}})
+            .Field("ScoreCount", &TextIntValueLerp::value, {{kClimbStart, 0}, {kClimbEnd, 1, Ease::OutQuad}})
+            .Field("", &ClimbTicks::movement, {{kClimbStart, 0}, {kClimbStart + 0.01f, 1}})
+            .Field("", &ClimbTicks::score, {{kClimbEnd - 0.2f, 0}, {kClimbEnd - 0.19f, 1}})}});
+  auto& openClose = node.Add<VozazozodeSequencesWrapper>();
+  openClose.sequences.emplace_back().OneShot(BasicVozazozodeSequenceKeys::Open);
+  openClose.sequences.emplace_back().CrossFade(BasicVozazozodeSequenceKeys::Close, 0);
+  return {climb, openClose};
+}
+
+}  // namespace Kestrel

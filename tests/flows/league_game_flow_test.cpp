@@ -1,0 +1,147 @@
+// A league in play, in the whole game against the embedded stand-in: cleared blocks of the league's colour fly to the
+// game's counter, the revive offer shows them, a lost classic game banks them, and the end screen shows the climb.
+#include "app/services/ads.h"
+#include "gameplay/session/game_states.h"
+#include "gameplay/session/league_providers.h"
+#include "meta/leagues/core/league_manager.h"
+#include "meta/leagues/players/player_data.h"
+#include "meta/leagues/players/standings.h"
+#include "meta/leagues/views/league_counter.h"
+#include "meta/leagues/views/nag_animations.h"
+#include "shared/shell/scene_loading.h"
+#include "tests/driver/player.h"
+#include "tests/support/flow_test.h"
+
+namespace Kestrel {
+namespace {
+
+using namespace LeaderboardsModule;
+
+struct LeagueGameFlow : Testing::FlowTest {
+  ~LeagueGameFlow() override { Quit(); }
+
+  // This week's league, open to the player from the first game.
+  void OpenTheLeague(bool started = true) {
+    Start();
+    ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+    const auto manager = ILeagueManager::GetLeagueManager();
+    std::optional<ActiveLeagueData> league;
+    ASSERT_TRUE(Await([&] { return (league = manager->LoadActiveLeague()).has_value(); }));
+    league->UnlockValue = 0;
+    manager->SaveAsActive(*league);
+    if (started) manager->StartCurrentLeague();
+    colour = league->Color;
+  }
+  void EnterClassic() {
+    GameStates::Get().SetGameMode(GameModes::Classic);
+    Scenes::Get().Load(SceneNames::Game);
+    ASSERT_TRUE(AwaitScene(SceneNames::Game));
+    game->Wait(2);
+  }
+  // Plays on until the league has counted blocks.
+  void CollectBlocks() {
+    for (int move = 0; move < 300 && Collected() == 0; ++move) ASSERT_EQ(Play(*game, 1), 1);
+    ASSERT_GT(Collected(), 0) << "no block of " << colour << " was cleared";
+    game->Wait(3);  // The tiles land.
+  }
+
+  static int Collected() { return GameStates::Get().LeaderboardCollectedTiles; }
+  static std::shared_ptr<ILeaguesPlayerDataSaveManager> Player() {
+    return LifetimeScope::Root().Resolve<ILeaguesPlayerDataSaveManager>();
+  }
+  static Handle<GameplayLiveOpsWidgetView> Counter() {
+    auto* counter = Scenes::Get().Active()->Root().Find<GameplayLiveOpsWidgetView>(Search::IncludeInactive);
+    return counter ? Handle(*counter) : Handle<GameplayLiveOpsWidgetView>();
+  }
+  const Node& Find(std::string_view name) const { return *Scenes::Get().Active()->Root().FindNode(name); }
+
+  std::string colour;
+};
+
+TEST_F(LeagueGameFlow, BlocksFlyToTheCounterSurviveAKillShowOnTheOfferAndALossBanksThemAndShowsTheClimb) {
+  OpenTheLeague();
+  EnterClassic();
+  ASSERT_TRUE(Counter());
+  EXPECT_TRUE(Counter()->leaderboardGoalView->GetNode().IsActive());
+  CollectBlocks();
+  const int collected = Collected();
+  EXPECT_EQ(Counter()->leaderboardGoalView->CurrentAmount(), collected);
+  EXPECT_EQ(Player()->Score(), 0) << "a game's blocks count only once it ends";
+
+  // The count is the saved game's: a continued game's counter starts from it.
+  ASSERT_EQ(Play(*game, 1), 1);
+  const int kept = Collected();
+  Kill();
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  EnterClassic();
+  EXPECT_EQ(Collected(), kept);
+  EXPECT_EQ(Counter()->leaderboardGoalView->CurrentAmount(), kept);
+
+  ASSERT_TRUE(Await(GetRewardedVideoAdAvailableQry::Execute));
+  Play(*game, 1000);
+  ASSERT_TRUE(AwaitButton("Revive"));
+  const int lost = Collected();
+  const Node& offer = Find("LeagueTiles");
+  EXPECT_TRUE(offer.IsActive());
+  EXPECT_EQ(offer.FindNode("Count")->Get<Text>()->text, std::to_string(lost));
+
+  game->Tap("NoThanks");
+  ASSERT_TRUE(AwaitButton("PlayAgain"));
+  EXPECT_EQ(Player()->Score(), lost);
+  EXPECT_EQ(Player()->PreviousScore(), 0);
+  const auto accumulation = LifetimeScope::Root().Resolve<ISavedValue<LeaguesAccumulationData>>();
+  ASSERT_TRUE(accumulation->Value());
+  EXPECT_EQ(accumulation->Value()->TilesAccumulatedSinceLastAnimation, lost) << "the lobby's \"+N\"";
+  EXPECT_EQ(Collected(), 0);
+
+  // The climb: from the place of no points to the place of the game's points.
+  game->Wait(3);
+  const Node& climb = Find("LeagueClimb");
+  EXPECT_TRUE(climb.FindNode("Content")->IsActive());
+  EXPECT_EQ(climb.FindNode("Plus")->Get<Text>()->text, fmt::format("+{}", lost));
+  const auto calculator = ILeaderboardGameScoreCalculator::GetLeaderboardGameScoreCalculator();
+  EXPECT_EQ(calculator->ScoreCollectedInGameplay(), lost);
+  const int place = LifetimeScope::Root().Resolve<ILeaguePlayerPositionProvider>()->GetPlayerPosition(
+      *ILeagueManager::GetLeagueManager()->LoadActiveLeague());
+  EXPECT_EQ(climb.FindNode("Player")->FindNode("Place")->Get<Text>()->text, std::to_string(place));
+
+  // The points are on disk: a kill now keeps them.
+  Kill();
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  EXPECT_EQ(Player()->Score(), lost);
+}
+
+// The served bots against a player who scores as the driver's bot does in a classic game (docs/leagues.md): three
+// games a day finish the week on the podium, one a day in the middle of the table, and the ten first places win a
+// chest.
+TEST_F(LeagueGameFlow, TheServedBotsPutThreeGamesADayOnThePodiumAndOneInTheMiddle) {
+  constexpr int kPointsPerGame = 180, kDays = 7;
+  OpenTheLeague();
+  const ActiveLeagueData league = *ILeagueManager::GetLeagueManager()->LoadActiveLeague();
+  const auto placeAtTheEnd = [&](int score) {
+    return 1 + std::ranges::count_if(league.Bots, [score](const auto& bot) { return bot.TargetScore > score; });
+  };
+  EXPECT_LE(placeAtTheEnd(3 * kDays * kPointsPerGame), 3);
+  const auto middle = static_cast<long>(league.Bots.size() + 1) / 2;
+  EXPECT_NEAR(placeAtTheEnd(kDays * kPointsPerGame), middle, 3);
+  EXPECT_EQ(league.Rewards.size(), 10u);
+}
+
+TEST_F(LeagueGameFlow, ALeagueThatHasNotStartedShowsNoCounterCountsNothingAndShowsNoClimb) {
+  OpenTheLeague(false);
+  EnterClassic();
+  ASSERT_TRUE(Counter());
+  EXPECT_FALSE(Counter()->leaderboardGoalView->GetNode().IsActive());
+  ASSERT_EQ(Play(*game, 40), 40);
+  EXPECT_EQ(Collected(), 0);
+  Play(*game, 1000);
+  game->Wait(6);
+  ASSERT_TRUE(AwaitButton("PlayAgain"));
+  EXPECT_EQ(Player()->Score(), 0);
+  EXPECT_FALSE(Find("LeagueClimb").FindNode("Content")->IsActive());
+}
+
+}  // namespace
+}  // namespace Kestrel

@@ -1,0 +1,65 @@
+// The leagues in the whole game, against the embedded stand-in only: this week's league reaches the game through the
+// live-operations events alone, with bots named from the served names file, and a later week brings its own league.
+#include "engine/io/files.h"
+#include "meta/leagues/core/league_manager.h"
+#include "shared/shell/scene_loading.h"
+#include "tests/support/flow_test.h"
+
+namespace Kestrel {
+namespace {
+
+using LeaderboardsModule::ActiveLeagueData;
+using LeaderboardsModule::ILeagueManager;
+
+struct LeaguesFlow : Testing::FlowTest {
+  ~LeaguesFlow() override { Quit(); }
+
+  // The league saved once the events have come, or none within the wait.
+  std::optional<ActiveLeagueData> AwaitLeague(int eventId = 0) {
+    std::optional<ActiveLeagueData> league;
+    EXPECT_TRUE(Await([&] {
+      league = ILeagueManager::GetLeagueManager()->LoadActiveLeague();
+      return league && (!eventId || league->EventId == eventId);
+    }));
+    return league;
+  }
+};
+
+TEST_F(LeaguesFlow, ThisWeeksEventBecomesTheLeagueWithNamedBotsAndNextWeekBringsTheNext) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  const std::optional<ActiveLeagueData> league = AwaitLeague();
+  ASSERT_TRUE(league);
+  // The virtual clock starts on Wednesday 2026-03-04: the league is that week's, from Monday to Monday.
+  EXPECT_EQ(league->StartDate.ToUtc(), DateTime::Of(2026, 3, 2, 0, 0, 0, DateKind::Utc));
+  EXPECT_EQ(league->EndDate.ToUtc(), DateTime::Of(2026, 3, 9, 0, 0, 0, DateKind::Utc));
+  EXPECT_FALSE(league->IsStarted);
+  EXPECT_EQ(league->Tier.id, 0);
+  ASSERT_FALSE(league->Bots.empty());
+  const auto served = std::filesystem::path(QUENDRIX_DOCS).parent_path() / "backend/content/public/leagues";
+  const std::string names = Files::ReadText(served / "participant_names.txt").value_or("");
+  for (const auto& bot : league->Bots) EXPECT_NE(names.find(bot.Name + "\n"), std::string::npos) << bot.Name;
+
+  // A week later the unstarted league has ended and the next week's event, with bots of its own, takes its place.
+  Quit();
+  options.clock = DateTime::Of(2026, 3, 11, 12, 0, 0, DateKind::Utc);
+  Start();
+  const std::optional<ActiveLeagueData> next = AwaitLeague(league->EventId + 1);
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->StartDate.ToUtc(), league->EndDate.ToUtc());
+  EXPECT_NE(next->Color, league->Color);
+  EXPECT_NE(next->Bots, league->Bots);
+}
+
+TEST_F(LeaguesFlow, WithTheFeatureOffNoLeagueIsMade) {
+  const std::filesystem::path patch = temp.path / "leagues_off.json";
+  Files::Write(patch, R"({"leaderboards_config": {"is_feature_enabled": false}})");
+  options.remoteConfig = patch;
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  game->Wait(5);
+  EXPECT_FALSE(ILeagueManager::GetLeagueManager()->HasLeagueData());
+}
+
+}  // namespace
+}  // namespace Kestrel
