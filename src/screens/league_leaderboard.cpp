@@ -1,5 +1,6 @@
 #include "screens/league_leaderboard.h"
 
+#include "app/shell/league_nag.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/scroll_view.h"
 #include "kit/ui/visual_components.h"
@@ -13,6 +14,7 @@
 namespace Kestrel {
 namespace {
 
+using Corvane::Ui::EaseType;
 using Corvane::Ui::State;
 using Corvane::Ui::VisualObject;
 using namespace LeaderboardsModule;
@@ -166,7 +168,88 @@ void BuildList(Node& page, LeaderboardView& view) {
   view.container = container;
 }
 
+// The league button's looks. Locked: a lock over the tile and the games played of those needed; unlocked: the place
+// on the tile and the time left. Its unlock pops the tile in, a mark tells that something waits, and "+N" rises from
+// the tile as banked blocks arrive.
+void AddNagLooks(Node& nag, VozazozodeSequencesWrapper& states) {
+  constexpr float kUnlock = 0.6f, kGain = 1.4f;
+  std::vector<State> looks{
+      {"Locked", Clip().Active("Locked", 1)},
+      {"Unlocked", Clip().Active("Unlocked", 1)},
+      {"LockedToUnlocked",
+       Clip().Active("Unlocked", 1).Scale("Tile", {{0, 0.6f}, {0.4f, 1.15f, Ease::OutBack}, {kUnlock, 1}})}};
+  for (const State& look : looks) states.sequences.emplace_back().CrossFade(look.id, 0, EaseType::Linear, true);
+  states.sequences[2].Wait("LockedToUnlocked", kUnlock).CrossFade("Unlocked", 0);
+  nag.Get<VisualObject>()->AddGroup(std::move(looks));
+  AddLooks(nag, states, {{"Idle"}, {"Collect", Clip().Active("Mark", 1)}});
+  const Clip rise =
+      Clip().Active("Gained", 1).OffsetY("Gained", {{0, 0}, {kGain, 70}}).Alpha("Gained", {{0, 1}, {1, 1}, {kGain, 0}});
+  std::vector<State> gains{{"NoGain"}, {"AccumulationLeft", rise}, {"AccumulationRight", rise}};
+  for (const char* side : {"AccumulationLeft", "AccumulationRight"})
+    states.sequences.emplace_back().CrossFade(side, 0, EaseType::Linear, true).Wait(side, kGain).CrossFade("NoGain", 0);
+  nag.Get<VisualObject>()->AddGroup(std::move(gains));
+}
+
 }  // namespace
+
+BaseNagView& BuildLeagueNag(Node& parent) {
+  constexpr float kFace = 170;
+  Node& nag = parent.AddChild("LeagueNag");
+  nag.size = {kFace, kFace + 50};
+  // Its scope is built once its parts are set, when the bar switches it on.
+  nag.SetActive(false);
+  auto& scope = nag.Add<LeaderBoardNagLifetimeScope>();
+  auto& view = nag.Add<BaseNagView>();
+  auto& league = nag.Add<LeaderboardsNagView>();
+  scope.baseNagView = view;
+  scope.leaderboardsNagView = league;
+  view.nagSpecificView = league;
+
+  Node& face = Ui::At(nag.AddChild("League").Place({}, Vec2(kFace)), Anchor::Top, {0, 0});
+  face.Add<Image>("ui/rounded", Theme::kPanel).raycastTarget = true;
+  view.nagButton = Ui::MakeButton(face);
+  auto& tint = face.Add<GradientMappingController>();
+  league.gradientMappingControllers = {tint};
+  Tile(face, "Tile", 120, tint);
+
+  Node& locked = face.AddChild("Locked").Stretch();
+  Ui::At(Ui::Icon(locked, "Lock", "icons/lock", 72), Anchor::Center, {0, 12});
+  Image& bar = Ui::Bar(locked, "Progress", kFace - 20);
+  Node& track = *bar.GetNode().Parent();
+  Ui::At(track, Anchor::Bottom, {0, 6}).size.y = 40;
+  view.progressbar = bar;
+  Text& progress = Ui::Label(track, "Games", "", Theme::kSmall.Sized(30).Colored(Theme::kText), kFace - 40);
+  progress.SetTerm("Leagues/Unlock/Progress");
+  view.unlockProgressText = progress;
+
+  Node& unlocked = face.AddChild("Unlocked").Stretch();
+  league.positionText =
+      Ui::Label(unlocked, "Place", "", Theme::kNumber.Sized(60).Colored(Theme::kText).Outlined(), 110);
+  view.timerView = Ui::At(BuildCountdown(unlocked), Anchor::Bottom, {0, -44});
+  view.timerView->GetNode().size.x = kFace;
+  Ui::RedDot(face, "Mark");
+  for (const char* look : {"Locked", "Unlocked", "Mark"}) face.FindNode(look)->SetActive(false);
+
+  Ui::At(Ui::Label(nag, "Caption", Term("Leagues/Button"), Theme::kSmall.Sized(32).Outlined(), kFace), Anchor::Bottom,
+         {0, 20});
+  Text& gained = Ui::At(Ui::Label(nag, "Gained", "", Theme::kNumber.Outlined(), kFace), Anchor::Top, {0, -20});
+  gained.GetNode().SetActive(false);
+  view.accumulatedTilesCounter = gained;
+
+  Node& tip = nag.AddChild("Tooltip").Stretch();
+  auto& tooltip = tip.Add<NagTooltip>();
+  Node& card = Ui::Panel(tip, "Hint");
+  tooltip.text = Ui::Paragraph(card, "Text", "", Theme::kBody.Sized(36), 420);
+  card.SetActive(false);
+  tooltip.tooltipObject = card;
+  scope.tooltip = tooltip;
+
+  nag.Add<VisualObject>();
+  auto& states = nag.Add<VozazozodeSequencesWrapper>();
+  view.nagStates = states;
+  AddNagLooks(nag, states);
+  return view;
+}
 
 Node& BuildLeaderboardEntry(Node& parent) {
   Node& row = parent.AddChild("Entry");

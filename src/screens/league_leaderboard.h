@@ -1,13 +1,18 @@
-// The league's standings screen, and the row that it and the other league screens list their places with.
+// The league's standings screen, the row that it and the other league screens list their places with, and the league's
+// button in the lobby's bar, which opens it.
 #pragma once
 
 #include "prelude.h"
 
 namespace Kestrel {
 
+class BaseNagView;
+
 // Over the whole screen: the title and countdown, the podium, the rows, and Close, Info, Profile and Play.
 Node& BuildLeaderboard(Node& parent);
 // One place: its number, the avatar, the name, the score on a tile of the league's colour, and its chest.
 Node& BuildLeaderboardEntry(Node& parent);
+// Switched off, with its scope: the bar switches it on once it stands in its place.
+BaseNagView& BuildLeagueNag(Node& parent);
 
 }  // namespace Kestrel

@@ -1,6 +1,7 @@
 #include "app/services/notification_badges.h"
 #include "app/services/review_us.h"
 #include "app/services/screen_analytics.h"
+#include "app/shell/nag_bar.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_states.h"
@@ -157,6 +158,15 @@ void BuildBottomButtons(Node& root, Node& screen, TriggerScreenShownMainMenuClas
   ConnectJourneyPagesToButtons(root, play, classic);
 }
 
+// The side buttons of the events that the player can see now, down the screen's edges under the best score.
+void BuildNagBar(Node& screen) {
+  Node& bar = screen.AddChild("Nags").Stretch();
+  auto& manager = bar.Add<NagManager>();
+  for (const auto& [side, anchor, x] :
+       {std::tuple{NagPosition::Left, Anchor::Left, 130.f}, std::tuple{NagPosition::Right, Anchor::Right, -130.f}})
+    manager.containers.push_back({side, Ui::At(Ui::Stack(bar, std::string(EnumName(side)), 40), anchor, {x, 120})});
+}
+
 }  // namespace
 
 void BuildLobbyScene(Node& root) {
@@ -175,6 +185,7 @@ void BuildLobbyScene(Node& root) {
   BuildLogos(screen);
   BuildBestScore(screen);
   BuildJourneyPages(root, screen);
+  BuildNagBar(screen);
 
   auto& firstState = root.Add<SetAppStateOnStartCtrl>();
   firstState.state = "main-menu";

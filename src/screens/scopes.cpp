@@ -6,6 +6,7 @@
 #include "app/services/game_analytics.h"
 #include "app/services/review_us.h"
 #include "app/shell/league_nag.h"
+#include "app/shell/nag_bar.h"
 #include "app/startup/init_game_server.h"
 #include "gameplay/classic/shape_providers.h"
 #include "gameplay/logic/layered/systems/telemetry.h"
@@ -92,7 +93,7 @@ PopupInASequence ChestOpenPopup() {
 }
 bool Never() { return false; }
 // TODO(leagues): the conditions of these four (the state's ShouldShowEventStartScreen and ShouldShowEndGameScreen,
-// the button's unlock and banked blocks), once the driver's way to the lobby and the games closes the league pop-ups.
+// the button's unlock and banked blocks), once the flows that pin seeded games set whether a league runs in them.
 PopupInASequence LeaderboardNagFtuePopup() { return {"leaderboards_nag_ftue", Never}; }
 PopupInASequence LeaguesNagAccumulationPopup() { return {"leaderboards_nag_accumulation", Never}; }
 PopupInASequence LeaguesEndPopup() { return {"leaguesend", Never}; }
@@ -270,8 +271,10 @@ void GameLifetimeScope::Configure(Container& builder) {
   builder.Register<Layered::DebugTelemetryReceiver>().As<Layered::IGameplayTelemetryReceiver>();
 }
 
-void MainMenuLifetimeScope::Configure(Container& /*builder*/) {
-  // TODO(leagues): the lobby's Nags, then NagInstaller.
+void MainMenuLifetimeScope::Configure(Container& builder) {
+  // The lobby's bar of side buttons: the league is the one event with a button.
+  builder.RegisterInstance(std::make_shared<Nags>(Nags{{{LiveOpsEventType::LeaderBoards, BuildLeagueNag}}}));
+  if (NagManager* bar = GetNode().Find<NagManager>()) NagInstaller::Install(builder, *bar);
 }
 
 }  // namespace Kestrel

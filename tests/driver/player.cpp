@@ -28,7 +28,10 @@
 #include "meta/journey/inventory/item_containers.h"
 #include "meta/journey/saga/current_journey_queries.h"
 #include "meta/journey/saga/saga_state.h"
+#include "meta/leagues/views/end_screen.h"
 #include "meta/leagues/views/leaderboard.h"
+#include "meta/leagues/views/profile_creation.h"
+#include "meta/leagues/views/start_popup.h"
 #include "meta/lobby/tutorial/ftue.h"
 #include "meta/puzzles/chests/puzzle_chest_opening.h"
 #include "meta/puzzles/config/puzzle_config.h"
@@ -246,6 +249,13 @@ bool StepTowards(Driver& driver, Destination destination) {
   const bool toLobby = destination != Destination::Classic && destination != Destination::Journey;
   // The league opens after games: they are played to their end, and their points banked.
   const bool forLeague = destination == Destination::League;
+  // The league's start pop-up and end screen go by their buttons: the end screen's claim, then its way on. A player on
+  // the way to the league fills in the profile pop-up; any other closes it.
+  if (Scenes::Get().Find<LeaderboardsModule::LeaderboardsStartPopupView>() ||
+      Scenes::Get().Find<LeaderboardsModule::LeagueEndView>())
+    return TapFirst(driver, {"Claim", "Continue"});
+  if (forLeague && Scenes::Get().Find<LeaderboardsModule::ProfileCreationPopupView>())
+    return TapFirst(driver, {"Confirm"});
   const std::string scene = Scenes::Get().ActiveName();
   const GameModes mode = GameStates::Get().GameMode();
   const GameModes wanted = destination == Destination::Journey ? GameModes::Journey : GameModes::Classic;

@@ -1,5 +1,6 @@
 // The leagues in the whole game, against the embedded stand-in only: this week's league reaches the game through the
 // live-operations events alone, with bots named from the served names file, and a later week brings its own league.
+#include "app/shell/league_nag.h"
 #include "engine/io/files.h"
 #include "meta/leagues/core/league_manager.h"
 #include "shared/shell/scene_loading.h"
@@ -10,6 +11,13 @@ namespace {
 
 using LeaderboardsModule::ActiveLeagueData;
 using LeaderboardsModule::ILeagueManager;
+
+// The lobby's league button, or null while the lobby shows none.
+const BaseNagView* LeagueButton() {
+  const auto* league = Scenes::Get().Find<LeaderboardsModule::LeaderboardsNagView>();
+  return league ? league->GetNode().Get<BaseNagView>() : nullptr;
+}
+const NagModel* LeagueButtonModel() { return LeagueButton() ? LeagueButton()->Model().get() : nullptr; }
 
 struct LeaguesFlow : Testing::FlowTest {
   ~LeaguesFlow() override { Quit(); }
@@ -51,7 +59,27 @@ TEST_F(LeaguesFlow, ThisWeeksEventBecomesTheLeagueWithNamedBotsAndNextWeekBrings
   EXPECT_NE(next->Bots, league->Bots);
 }
 
-TEST_F(LeaguesFlow, WithTheFeatureOffNoLeagueIsMade) {
+TEST_F(LeaguesFlow, OfflineTheCachedLeagueStaysAndWithNoCacheNothingShowsNorWaits) {
+  options.offline = true;
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  Run("reach classic");
+  EXPECT_FALSE(ILeagueManager::GetLeagueManager()->HasLeagueData());
+  Run("reach lobby");
+  EXPECT_EQ(LeagueButton(), nullptr);
+
+  options.offline = false;
+  Start();
+  const std::optional<ActiveLeagueData> league = AwaitLeague();
+  ASSERT_TRUE(league);
+  options.offline = true;
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  ASSERT_TRUE(Await([] { return LeagueButtonModel() != nullptr; }));
+  EXPECT_EQ(ILeagueManager::GetLeagueManager()->LoadActiveLeague()->EventId, league->EventId);
+}
+
+TEST_F(LeaguesFlow, WithTheFeatureOffNoLeagueIsMadeNorShown) {
   const std::filesystem::path patch = temp.path / "leagues_off.json";
   Files::Write(patch, R"({"leaderboards_config": {"is_feature_enabled": false}})");
   options.remoteConfig = patch;
@@ -59,6 +87,8 @@ TEST_F(LeaguesFlow, WithTheFeatureOffNoLeagueIsMade) {
   ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
   game->Wait(5);
   EXPECT_FALSE(ILeagueManager::GetLeagueManager()->HasLeagueData());
+  EXPECT_EQ(LeagueButton(), nullptr);
+  Run("reach classic");
 }
 
 }  // namespace

@@ -82,7 +82,6 @@ class LeaderboardsNagView : public BaseNagSpecificView {
   std::optional<LeaderboardsNagModel> model_;
 };
 
-// TODO(leagues): the lobby's nag of the league builds it with its scope.
 class LeaderboardsNagPresenter final : public BaseNagPresenter,
                                        public ILeaderboardsNagFtueAnimatable,
                                        public ILeaderboardsNagAccumulationAnimatable {
@@ -131,6 +130,21 @@ class LeaderboardsNagPresenter final : public BaseNagPresenter,
   std::shared_ptr<NagModel> nagModel_;
   std::optional<ActiveLeagueData> league_;
   Task<> openLeaguesScreenTask_;
+};
+
+// On the league button's template, under the lobby's scope: the button's own views, then the generic view and the
+// presenter.
+class LeaderBoardNagLifetimeScope final : public BaseNagLifetimeScope<LeaderboardsNagPresenter> {
+ public:
+  Handle<LeaderboardsNagView> leaderboardsNagView;
+  Handle<NagTooltip> tooltip;
+
+ protected:
+  void Configure(Container& builder) override {
+    builder.RegisterInstance(*leaderboardsNagView);
+    builder.RegisterInstance(*tooltip);
+    BaseNagLifetimeScope::Configure(builder);
+  }
 };
 
 }  // namespace LeaderboardsModule

@@ -184,7 +184,6 @@ struct NagItem {
   int Index = 0;
 };
 
-// TODO(leagues): the lobby builds its bar, with the league's nag, and its scope installs it.
 // Rebuilds the whole bar when it starts and whenever an event starts or completes.
 class NagManager : public Component, public ILiveOpsEventStateChangedListener {
  public:

@@ -1,5 +1,5 @@
 // A countdown that picks its units by how much time is left.
-// TODO(leagues): the leaderboard title's countdown to the league's end, its one caller.
+// The league's countdowns to its end, on its button and the leaderboard's title, are its callers.
 #pragma once
 
 #include "prelude.h"
