@@ -337,6 +337,7 @@ void BuildChestBar(Node& parent, GameEndScreen& screen, Vec2 place) {
                                           .OffsetY("Track", 10)
                                           .OffsetX("Caption", -110)
                                           .OffsetY("Caption", 26)
+                                          .Scale("Caption", 1 / kJourneyChestBarScale)
                                           .Active("Caption", 1)}});
   for (const GameModes mode : {GameModes::Classic, GameModes::Journey})
     part.player.sequences.emplace_back().CrossFade(EnumName(mode), 0);

@@ -149,7 +149,7 @@ TEST_F(PuzzleChestFlow, TheEndScreenBarFillsFromTheGamesStartInBothModes) {
 }
 
 // Over a won level the bar lies in the gap between the page's picture and the score card, its chest out beside both,
-// and its figures stay as large as the game's smallest text.
+// and its words and figures stay as large as the game's smallest text.
 TEST_F(PuzzleChestFlow, AWonLevelsChestBarLiesClearOfThePictureAndTheScoreCard) {
   StartWithPuzzles();
   PastTheFirstChest();
@@ -161,15 +161,18 @@ TEST_F(PuzzleChestFlow, AWonLevelsChestBarLiesClearOfThePictureAndTheScoreCard) 
   const Rect picture = journey.FindNode("ChapterPicture")->WorldRect();
   const Rect card = journey.FindNode("ScoreCard")->FindNode("Panel")->WorldRect();
   const Rect screenRect{{Theme::kMargin, 0}, {kScreenSize.x - Theme::kMargin, kScreenSize.y}};
-  for (const char* part : {"Chest", "Track"}) {
+  for (const char* part : {"Chest", "Track", "Caption"}) {
     const Rect rect = bar.FindNode(part)->WorldRect();
     EXPECT_FALSE(rect.Overlaps(picture)) << part;
     EXPECT_FALSE(rect.Overlaps(card)) << part;
     EXPECT_TRUE(screenRect.Contains(rect.min) && screenRect.Contains(rect.max)) << part;
   }
-  const Node& amount = *bar.FindNode("Amount");
-  EXPECT_GE(amount.Get<Text>()->style.size * amount.WorldScale().y, Theme::kSmall.size - 0.5f);
-  EXPECT_FALSE(bar.FindNode("Caption")->IsActive()) << "too small to read there";
+  // What the bar counts is said in words, and they and its figures stay as large as the game's smallest text.
+  for (const char* part : {"Amount", "Caption"}) {
+    const Node& text = *bar.FindNode(part);
+    EXPECT_TRUE(text.IsActive()) << part;
+    EXPECT_GE(text.Get<Text>()->style.size * text.WorldScale().y, Theme::kSmall.size - 0.5f) << part;
+  }
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 

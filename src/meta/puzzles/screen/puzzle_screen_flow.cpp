@@ -70,6 +70,8 @@ void PuzzleGameLogicCtrl::DisplayPuzzle() {
   SetActive(_puzzleGridContainer, true);
   ShowMainPuzzleContainer();
   HideRevealedImage();
+  // A kill between the last drop's save and the completion's leaves every piece in place: it completes now.
+  if (PuzzleGameState::IsAllPiecePlacementCorrect()) SetPuzzleCompleted();
 }
 
 void PuzzleGameLogicCtrl::ShowRevealedImage() {

@@ -313,6 +313,29 @@ TEST_F(PuzzleScreenTest, TheDropThatCompletesThePuzzleIsSavedBeforeTheCompletion
   EXPECT_EQ(Saved()["kite_b"], States::OnBoardAndCorrectSpot);
 }
 
+// Killed between the last drop's save and the completion's: every piece lies in place and the puzzle is not yet
+// complete. Opened again, it completes then, once, rather than waiting for a piece to be dragged.
+TEST_F(PuzzleScreenTest, APuzzleWhosePiecesAllLieInPlaceCompletesWhenItOpens) {
+  Open();
+  Place("Kite_A", 0, 0);
+  Place("kite_c", 2, 0);
+  RunFrames(2);
+  const std::string beforeTheLastDrop = IQPuzzleProgressionService::LoadProgression();
+  Place("kite_b", 0, 2);
+  RunFrames(2);
+  ASSERT_EQ(Saved()["kite_b"], States::OnBoardAndCorrectSpot);
+  Restart();
+  IQPuzzleProgressionService::SaveProgression(beforeTheLastDrop);
+  Prepare();
+  heard.clear();
+  PuzzleEvents::Get().PuzzleCompleted.Subscribe(listener,
+                                                [this](const std::string& id) { heard.push_back("completed " + id); });
+  Open();
+  RunFrames(2);
+  EXPECT_THAT(IQPuzzleProgressionService::LoadProgression(), testing::HasSubstr(R"("Complete":true)"));
+  EXPECT_EQ(std::ranges::count(heard, "completed kite"), 1);
+}
+
 TEST_F(PuzzleScreenTest, AfterAKillEachPieceLiesWhereItWasLastDroppedOrOneDropBefore) {
   Open();
   Place("Kite_A", 0, 0);

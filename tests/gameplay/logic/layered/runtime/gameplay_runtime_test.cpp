@@ -3,8 +3,8 @@
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/logic/layered/ground_truth_checker.h"
 #include "gameplay/powerups/board/shuffle_result.h"
-#include "tests/gameplay/logic/layered/runtime/recorded_games.h"
 #include "gameplay/presentation/visuals/visual_layer.h"
+#include "tests/gameplay/logic/layered/runtime/recorded_games.h"
 #include "tests/support/app_test.h"
 
 namespace Testing {
