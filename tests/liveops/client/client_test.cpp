@@ -68,6 +68,11 @@ std::vector<std::string> Keys(const Json& request) {
 }
 
 TEST_F(LiveOpsClientTest, InitGoesFirstThenTheTriggersInOrderAndAttributesClearOnceAnswered) {
+  // A welcome for the first lobby view, as if the player had been away.
+  server.Edit([](Backend::Server& standIn) {
+    for (Json& campaign : standIn.liveOps.campaigns.EditItems())
+      if (campaign["name"] == Json("welcome")) campaign.Remove("away_at_least");
+  });
   server.Delay("/api/v3/init", 0.3, 1);
   Start();
   client->SetAttribute("level", 3);

@@ -330,8 +330,8 @@ TEST_F(PuzzleScreenTest, APuzzleWhosePiecesAllLieInPlaceCompletesWhenItOpens) {
   heard.clear();
   PuzzleEvents::Get().PuzzleCompleted.Subscribe(listener,
                                                 [this](const std::string& id) { heard.push_back("completed " + id); });
-  Open();
-  RunFrames(2);
+  LoadAndShowPuzzleCmd::Execute(Puzzle("kite"));
+  RunFrames(30);
   EXPECT_THAT(IQPuzzleProgressionService::LoadProgression(), testing::HasSubstr(R"("Complete":true)"));
   EXPECT_EQ(std::ranges::count(heard, "completed kite"), 1);
 }
