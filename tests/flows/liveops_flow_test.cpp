@@ -129,6 +129,13 @@ struct LiveOpsTroubleFlow : LiveOpsFlow, testing::WithParamInterface<Trouble> {
 // pop-ups that could be made come up and close, nothing stays over the screen, and nothing is written outside the
 // data directory.
 TEST_P(LiveOpsTroubleFlow, ThePlayerGoesOnAndNothingStaysOverTheScreen) {
+  // The campaigns of a player known for long and back after a day away, so the first visit meets them.
+  server.Edit([](Backend::Server& standIn) {
+    for (Json& campaign : standIn.liveOps.campaigns.EditItems()) {
+      campaign.Remove("away_at_least");
+      campaign.Remove("known_at_least");
+    }
+  });
   GetParam().cause(server, GetParam().part);
   const auto outside = [&] {
     std::set<std::filesystem::path> files(std::filesystem::directory_iterator(temp.path), {});
@@ -178,8 +185,9 @@ const Trouble kTroubles[] = {
     {"ManifestsNotFound", ".manifest", [](TestServer& server, const char* part) { server.Fail(part, 404); }},
     {"BundlesFail", "/liveops/", [](TestServer& server, const char* part) { server.Fail(part, 500); }},
     {"PicturesCut", "/pictures/", [](TestServer& server, const char* part) { server.Cut(part); }},
+    // The triggers held back go in one call, which unlocks one campaign.
     {"CampaignsFailThrice", "/api/v3/campaigns",
-     [](TestServer& server, const char* part) { server.Fail(part, 500, 3); }, 2},
+     [](TestServer& server, const char* part) { server.Fail(part, 500, 3); }, 1},
 };
 INSTANTIATE_TEST_SUITE_P(Trouble, LiveOpsTroubleFlow, testing::ValuesIn(kTroubles), NameOf);
 
