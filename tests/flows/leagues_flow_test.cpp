@@ -3,6 +3,7 @@
 #include "app/shell/league_nag.h"
 #include "engine/io/files.h"
 #include "meta/leagues/core/league_manager.h"
+#include "meta/leagues/views/nag_animations.h"
 #include "shared/shell/scene_loading.h"
 #include "tests/support/flow_test.h"
 
@@ -20,6 +21,7 @@ const BaseNagView* LeagueButton() {
 const NagModel* LeagueButtonModel() { return LeagueButton() ? LeagueButton()->Model().get() : nullptr; }
 
 struct LeaguesFlow : Testing::FlowTest {
+  LeaguesFlow() { leagues = true; }
   ~LeaguesFlow() override { Quit(); }
 
   // The league saved once the events have come, or none within the wait.
@@ -30,6 +32,18 @@ struct LeaguesFlow : Testing::FlowTest {
       return league && (!eventId || league->EventId == eventId);
     }));
     return league;
+  }
+  // The games that unlock the league, each lost at its first move, back to the lobby; then the league's way there. A
+  // game left before its loss shows is abandoned, and counts for nothing.
+  void UnlockAndReachTheLeague(const ActiveLeagueData& league) {
+    for (int played = 0; played < league.UnlockValue; ++played) {
+      Testing::SaveALostClassicGame(100);
+      Run("reach classic");
+      Run("drag 0 0 0");
+      ASSERT_TRUE(Await([&] { return game->CanTap("PlayAgain") || game->CanTap("NoThanks"); }));
+      Run("reach lobby");
+    }
+    Run("reach league");
   }
 };
 
@@ -57,6 +71,35 @@ TEST_F(LeaguesFlow, ThisWeeksEventBecomesTheLeagueWithNamedBotsAndNextWeekBrings
   EXPECT_EQ(next->StartDate.ToUtc(), league->EndDate.ToUtc());
   EXPECT_NE(next->Color, league->Color);
   EXPECT_NE(next->Bots, league->Bots);
+}
+
+TEST_F(LeaguesFlow, TheButtonStaysLockedUntilItsGamesArePlayedThenItsUnlockAndTheStartPopupStartTheLeague) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  const std::optional<ActiveLeagueData> league = AwaitLeague();
+  ASSERT_TRUE(league);
+  // The lobby builds its bar as it opens: the next start finds the league there.
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  ASSERT_TRUE(Await([] { return LeagueButtonModel() != nullptr; }));
+  EXPECT_FALSE(LeagueButtonModel()->IsUnlocked);
+  EXPECT_EQ(LeagueButtonModel()->CurrentProgressUnlockValue, 0);
+  EXPECT_EQ(LeagueButtonModel()->TargetProgressUnlockValue, league->UnlockValue);
+  // A tap on the locked button says how many games are still to play.
+  game->TapAt(LeagueButton()->nagButton->GetNode().WorldRect().Center());
+  game->Wait(0.5);
+  EXPECT_TRUE(game->Shows(fmt::format("Play {} more games", league->UnlockValue)));
+
+  // The games unlock it: its unlock plays once, the start pop-up starts the league, and a tap opens the leaderboard.
+  UnlockAndReachTheLeague(*league);
+  const auto started = ILeagueManager::GetLeagueManager()->LoadActiveLeague();
+  ASSERT_TRUE(started);
+  EXPECT_TRUE(started->IsStarted);
+  const auto nag = LifetimeScope::Root().Resolve<ISavedValue<LeaderboardsModule::LeaderboardNagData>>();
+  EXPECT_TRUE(nag->Value() && nag->Value()->WasNagUnlockingShown);
+  Run("back");
+  ASSERT_TRUE(Await([] { return LeagueButtonModel() && LeagueButtonModel()->IsUnlocked; }));
+  Run("reach classic");
 }
 
 TEST_F(LeaguesFlow, OfflineTheCachedLeagueStaysAndWithNoCacheNothingShowsNorWaits) {
