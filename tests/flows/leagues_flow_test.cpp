@@ -3,6 +3,8 @@
 #include "app/shell/league_nag.h"
 #include "engine/io/files.h"
 #include "meta/leagues/core/league_manager.h"
+#include "meta/leagues/players/player_data.h"
+#include "meta/leagues/views/end_screen.h"
 #include "meta/leagues/views/nag_animations.h"
 #include "shared/shell/scene_loading.h"
 #include "tests/support/flow_test.h"
@@ -24,6 +26,13 @@ struct LeaguesFlow : Testing::FlowTest {
   LeaguesFlow() { leagues = true; }
   ~LeaguesFlow() override { Quit(); }
 
+  // The power-ups that the player owns, of every kind.
+  int Owned() const {
+    int owned = 0;
+    const Json state = game->State();
+    for (const auto& [id, powerup] : state["powerups"].Entries()) owned += powerup["stored"].As<int>();
+    return owned;
+  }
   // The league saved once the events have come, or none within the wait.
   std::optional<ActiveLeagueData> AwaitLeague(int eventId = 0) {
     std::optional<ActiveLeagueData> league;
@@ -33,16 +42,20 @@ struct LeaguesFlow : Testing::FlowTest {
     }));
     return league;
   }
-  // The games that unlock the league, each lost at its first move, back to the lobby; then the league's way there. A
-  // game left before its loss shows is abandoned, and counts for nothing.
-  void UnlockAndReachTheLeague(const ActiveLeagueData& league) {
-    for (int played = 0; played < league.UnlockValue; ++played) {
+  // Classic games, each lost at its first move, back to the lobby. A game left before its loss shows is abandoned, and
+  // counts for nothing towards a league's unlock.
+  void LoseGames(int count) {
+    for (int played = 0; played < count; ++played) {
       Testing::SaveALostClassicGame(100);
       Run("reach classic");
       Run("drag 0 0 0");
       ASSERT_TRUE(Await([&] { return game->CanTap("PlayAgain") || game->CanTap("NoThanks"); }));
       Run("reach lobby");
     }
+  }
+  // The games that unlock the league, then the league's way there.
+  void UnlockAndReachTheLeague(const ActiveLeagueData& league) {
+    LoseGames(league.UnlockValue);
     Run("reach league");
   }
 };
@@ -100,6 +113,36 @@ TEST_F(LeaguesFlow, TheButtonStaysLockedUntilItsGamesArePlayedThenItsUnlockAndTh
   Run("back");
   ASSERT_TRUE(Await([] { return LeagueButtonModel() && LeagueButtonModel()->IsUnlocked; }));
   Run("reach classic");
+}
+
+TEST_F(LeaguesFlow, PastItsEndTheButtonLeadsToTheEndScreenWithPlaceAndChestThenToNextWeeksLeague) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  const std::optional<ActiveLeagueData> league = AwaitLeague();
+  ASSERT_TRUE(league);
+  UnlockAndReachTheLeague(*league);
+  Run("back");
+  // A week of good games puts the player ahead of every bot, where a chest is earned.
+  LifetimeScope::Root().Resolve<LeaderboardsModule::ILeaguesPlayerDataSaveManager>()->AddScore(100000);
+  // The virtual clock starts on Wednesday: five days on, the league has ended.
+  Run("pause");
+  Run("wait 432000");
+  Run("resume");
+  ASSERT_TRUE(Await([] { return LeagueButtonModel() && LeagueButtonModel()->IsExclamationMarkEnabled; }));
+  game->TapAt(LeagueButton()->nagButton->GetNode().WorldRect().Center());
+  ASSERT_TRUE(Await([] { return Scenes::Get().Find<LeaderboardsModule::LeagueEndView>() != nullptr; }));
+  EXPECT_TRUE(game->Shows("Your place"));
+  // Its claim and the chest, which grants power-ups; the next week's league has bots of its own, and once its own
+  // games are played the next visit to the lobby brings its start pop-up, which starts it.
+  const int owned = Owned();
+  Run("reach lobby");
+  EXPECT_GT(Owned(), owned);
+  const std::optional<ActiveLeagueData> next = AwaitLeague(league->EventId + 1);
+  ASSERT_TRUE(next);
+  EXPECT_FALSE(next->IsStarted);
+  EXPECT_NE(next->Bots, league->Bots);
+  LoseGames(std::max(0, next->UnlockValue - league->UnlockValue));
+  ASSERT_TRUE(Await([&] { return ILeagueManager::GetLeagueManager()->LoadActiveLeague()->IsStarted; }));
 }
 
 TEST_F(LeaguesFlow, OfflineTheCachedLeagueStaysAndWithNoCacheNothingShowsNorWaits) {
