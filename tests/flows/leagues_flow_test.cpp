@@ -145,6 +145,51 @@ TEST_F(LeaguesFlow, PastItsEndTheButtonLeadsToTheEndScreenWithPlaceAndChestThenT
   ASSERT_TRUE(Await([&] { return ILeagueManager::GetLeagueManager()->LoadActiveLeague()->IsStarted; }));
 }
 
+// Killed at any write of a league's end, from the week's passing to the chest's opening, the next start ends it once:
+// the player then owns the power-ups of an end that nothing interrupted, no fewer and no more.
+TEST_F(LeaguesFlow, AKillAtAnyWriteOfTheLeaguesEndLosesNoChestNorGivesItTwice) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  const std::optional<ActiveLeagueData> league = AwaitLeague();
+  ASSERT_TRUE(league);
+  UnlockAndReachTheLeague(*league);
+  Run("back");
+  LifetimeScope::Root().Resolve<LeaderboardsModule::ILeaguesPlayerDataSaveManager>()->AddScore(100000);
+  Keep("started");
+  const auto seed = options.seed;
+  const auto clock = options.clock;
+  const auto fromTheStartedLeague = [&] {
+    Restore("started");
+    options.seed = seed;
+    options.clock = clock;
+    Start();
+    ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  };
+  const auto endTheWeek = [&] {
+    Run("pause");
+    Run("wait 432000");
+    Run("resume");
+    Run("reach lobby");
+    EXPECT_TRUE(Await([] { return LeagueButtonModel() && LeagueButtonModel()->IsExclamationMarkEnabled; }));
+    game->TapAt(LeagueButton()->nagButton->GetNode().WorldRect().Center());
+    EXPECT_TRUE(Await([] { return Scenes::Get().Find<LeaderboardsModule::LeagueEndView>() != nullptr; }));
+    Run("reach lobby");
+  };
+  fromTheStartedLeague();
+  const int before = Owned();
+  endTheWeek();
+  const int whole = Owned();
+  ASSERT_GT(whole, before);
+  for (int write = 1;; ++write) {
+    SCOPED_TRACE(fmt::format("killed at write {}", write));
+    fromTheStartedLeague();
+    if (!KilledAtWrite(write, endTheWeek)) break;
+    Start();
+    Run("reach lobby");
+    EXPECT_TRUE(Await([&] { return Owned() == whole; })) << Owned() << " owned, not " << whole;
+  }
+}
+
 TEST_F(LeaguesFlow, OfflineTheCachedLeagueStaysAndWithNoCacheNothingShowsNorWaits) {
   options.offline = true;
   Start();
