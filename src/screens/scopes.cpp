@@ -91,13 +91,41 @@ PopupInASequence ChestOpenPopup() {
   return {"chest_open", [counter] { return counter()->HasAnyPendingChest(); },
           [counter] { return counter()->GetPendingChestsNumber(); }};
 }
-bool Never() { return false; }
-// TODO(leagues): the conditions of these four (the state's ShouldShowEventStartScreen and ShouldShowEndGameScreen,
-// the button's unlock and banked blocks), once the flows that pin seeded games set whether a league runs in them.
-PopupInASequence LeaderboardNagFtuePopup() { return {"leaderboards_nag_ftue", Never}; }
-PopupInASequence LeaguesNagAccumulationPopup() { return {"leaderboards_nag_accumulation", Never}; }
-PopupInASequence LeaguesEndPopup() { return {"leaguesend", Never}; }
-PopupInASequence LeaguesStartPopup() { return {"leagues_start", Never}; }
+// The leagues' turns ask the league's state, and their saved records, as each turn comes.
+LeaderboardsModule::ILeagueStateProvider& LeagueState() {
+  return *LifetimeScope::Root().Resolve<LeaderboardsModule::ILeagueStateProvider>();
+}
+template <class T>
+T Saved() {
+  return LifetimeScope::Root().Resolve<ISavedValue<T>>()->Value().value_or(T());
+}
+// Once, when the league has unlocked and its button shows.
+PopupInASequence LeaderboardNagFtuePopup() {
+  return {"leaderboards_nag_ftue", [] {
+            LeaderboardsModule::ILeagueStateProvider& state = LeagueState();
+            if (Saved<LeaderboardsModule::LeaderboardNagData>().WasNagUnlockingShown || !state.IsActive() ||
+                !state.IsUnlocked())
+              return false;
+            std::vector<LiveOpsEventType> visible;
+            LifetimeScope::Root().Resolve<IVisibleLiveOpsEventTypesProvider>()->FillWithEvents(visible);
+            return std::ranges::find(visible, LiveOpsEventType::LeaderBoards) != visible.end();
+          }};
+}
+// The blocks banked since the button last counted them.
+PopupInASequence LeaguesNagAccumulationPopup() {
+  return {"leaderboards_nag_accumulation", [] {
+            return Saved<LeaguesAccumulationData>().TilesAccumulatedSinceLastAnimation != 0 &&
+                   LeagueState().IsLeagueInProgress();
+          }};
+}
+PopupInASequence LeaguesEndPopup() {
+  return {std::string(LeaderboardsModule::LeagueEndPresenter::PopupName),
+          [] { return LeagueState().ShouldShowEndGameScreen(); }};
+}
+PopupInASequence LeaguesStartPopup() {
+  return {std::string(LeaderboardsModule::LeaderboardsStartPopupPresenter::PopupName),
+          [] { return LeagueState().ShouldShowEventStartScreen(); }};
+}
 PopupInASequence ReviewUsPopup() { return {"reviewus", ReviewUsState::WillShowReview}; }
 
 // What the sequence walks at each of its moments, in the order of the turns.

@@ -18,6 +18,7 @@ namespace {
 using namespace LeaderboardsModule;
 
 struct LeagueGameFlow : Testing::FlowTest {
+  LeagueGameFlow() { leagues = true; }
   ~LeagueGameFlow() override { Quit(); }
 
   // This week's league, open to the player from the first game.

@@ -3,6 +3,9 @@
 #include "app/shell/league_nag.h"
 #include "engine/io/files.h"
 #include "meta/leagues/core/league_manager.h"
+#include "meta/leagues/players/player_data.h"
+#include "meta/leagues/views/end_screen.h"
+#include "meta/leagues/views/nag_animations.h"
 #include "shared/shell/scene_loading.h"
 #include "tests/support/flow_test.h"
 
@@ -20,8 +23,16 @@ const BaseNagView* LeagueButton() {
 const NagModel* LeagueButtonModel() { return LeagueButton() ? LeagueButton()->Model().get() : nullptr; }
 
 struct LeaguesFlow : Testing::FlowTest {
+  LeaguesFlow() { leagues = true; }
   ~LeaguesFlow() override { Quit(); }
 
+  // The power-ups that the player owns, of every kind.
+  int Owned() const {
+    int owned = 0;
+    const Json state = game->State();
+    for (const auto& [id, powerup] : state["powerups"].Entries()) owned += powerup["stored"].As<int>();
+    return owned;
+  }
   // The league saved once the events have come, or none within the wait.
   std::optional<ActiveLeagueData> AwaitLeague(int eventId = 0) {
     std::optional<ActiveLeagueData> league;
@@ -30,6 +41,22 @@ struct LeaguesFlow : Testing::FlowTest {
       return league && (!eventId || league->EventId == eventId);
     }));
     return league;
+  }
+  // Classic games, each lost at its first move, back to the lobby. A game left before its loss shows is abandoned, and
+  // counts for nothing towards a league's unlock.
+  void LoseGames(int count) {
+    for (int played = 0; played < count; ++played) {
+      Testing::SaveALostClassicGame(100);
+      Run("reach classic");
+      Run("drag 0 0 0");
+      ASSERT_TRUE(Await([&] { return game->CanTap("PlayAgain") || game->CanTap("NoThanks"); }));
+      Run("reach lobby");
+    }
+  }
+  // The games that unlock the league, then the league's way there.
+  void UnlockAndReachTheLeague(const ActiveLeagueData& league) {
+    LoseGames(league.UnlockValue);
+    Run("reach league");
   }
 };
 
@@ -57,6 +84,110 @@ TEST_F(LeaguesFlow, ThisWeeksEventBecomesTheLeagueWithNamedBotsAndNextWeekBrings
   EXPECT_EQ(next->StartDate.ToUtc(), league->EndDate.ToUtc());
   EXPECT_NE(next->Color, league->Color);
   EXPECT_NE(next->Bots, league->Bots);
+}
+
+TEST_F(LeaguesFlow, TheButtonStaysLockedUntilItsGamesArePlayedThenItsUnlockAndTheStartPopupStartTheLeague) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  const std::optional<ActiveLeagueData> league = AwaitLeague();
+  ASSERT_TRUE(league);
+  // The lobby builds its bar as it opens: the next start finds the league there.
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  ASSERT_TRUE(Await([] { return LeagueButtonModel() != nullptr; }));
+  EXPECT_FALSE(LeagueButtonModel()->IsUnlocked);
+  EXPECT_EQ(LeagueButtonModel()->CurrentProgressUnlockValue, 0);
+  EXPECT_EQ(LeagueButtonModel()->TargetProgressUnlockValue, league->UnlockValue);
+  // A tap on the locked button says how many games are still to play.
+  game->TapAt(LeagueButton()->nagButton->GetNode().WorldRect().Center());
+  game->Wait(0.5);
+  EXPECT_TRUE(game->Shows(fmt::format("Play {} more games", league->UnlockValue)));
+
+  // The games unlock it: its unlock plays once, the start pop-up starts the league, and a tap opens the leaderboard.
+  UnlockAndReachTheLeague(*league);
+  const auto started = ILeagueManager::GetLeagueManager()->LoadActiveLeague();
+  ASSERT_TRUE(started);
+  EXPECT_TRUE(started->IsStarted);
+  const auto nag = LifetimeScope::Root().Resolve<ISavedValue<LeaderboardsModule::LeaderboardNagData>>();
+  EXPECT_TRUE(nag->Value() && nag->Value()->WasNagUnlockingShown);
+  Run("back");
+  ASSERT_TRUE(Await([] { return LeagueButtonModel() && LeagueButtonModel()->IsUnlocked; }));
+  Run("reach classic");
+}
+
+TEST_F(LeaguesFlow, PastItsEndTheButtonLeadsToTheEndScreenWithPlaceAndChestThenToNextWeeksLeague) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  const std::optional<ActiveLeagueData> league = AwaitLeague();
+  ASSERT_TRUE(league);
+  UnlockAndReachTheLeague(*league);
+  Run("back");
+  // A week of good games puts the player ahead of every bot, where a chest is earned.
+  LifetimeScope::Root().Resolve<LeaderboardsModule::ILeaguesPlayerDataSaveManager>()->AddScore(100000);
+  // The virtual clock starts on Wednesday: five days on, the league has ended.
+  Run("pause");
+  Run("wait 432000");
+  Run("resume");
+  ASSERT_TRUE(Await([] { return LeagueButtonModel() && LeagueButtonModel()->IsExclamationMarkEnabled; }));
+  game->TapAt(LeagueButton()->nagButton->GetNode().WorldRect().Center());
+  ASSERT_TRUE(Await([] { return Scenes::Get().Find<LeaderboardsModule::LeagueEndView>() != nullptr; }));
+  EXPECT_TRUE(game->Shows("Your place"));
+  // Its claim and the chest, which grants power-ups; the next week's league has bots of its own, and once its own
+  // games are played the next visit to the lobby brings its start pop-up, which starts it.
+  const int owned = Owned();
+  Run("reach lobby");
+  EXPECT_GT(Owned(), owned);
+  const std::optional<ActiveLeagueData> next = AwaitLeague(league->EventId + 1);
+  ASSERT_TRUE(next);
+  EXPECT_FALSE(next->IsStarted);
+  EXPECT_NE(next->Bots, league->Bots);
+  LoseGames(std::max(0, next->UnlockValue - league->UnlockValue));
+  ASSERT_TRUE(Await([&] { return ILeagueManager::GetLeagueManager()->LoadActiveLeague()->IsStarted; }));
+}
+
+// Killed at any write of a league's end, from the week's passing to the chest's opening, the next start ends it once:
+// the player then owns the power-ups of an end that nothing interrupted, no fewer and no more.
+TEST_F(LeaguesFlow, AKillAtAnyWriteOfTheLeaguesEndLosesNoChestNorGivesItTwice) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  const std::optional<ActiveLeagueData> league = AwaitLeague();
+  ASSERT_TRUE(league);
+  UnlockAndReachTheLeague(*league);
+  Run("back");
+  LifetimeScope::Root().Resolve<LeaderboardsModule::ILeaguesPlayerDataSaveManager>()->AddScore(100000);
+  Keep("started");
+  const auto seed = options.seed;
+  const auto clock = options.clock;
+  const auto fromTheStartedLeague = [&] {
+    Restore("started");
+    options.seed = seed;
+    options.clock = clock;
+    Start();
+    ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  };
+  const auto endTheWeek = [&] {
+    Run("pause");
+    Run("wait 432000");
+    Run("resume");
+    Run("reach lobby");
+    EXPECT_TRUE(Await([] { return LeagueButtonModel() && LeagueButtonModel()->IsExclamationMarkEnabled; }));
+    game->TapAt(LeagueButton()->nagButton->GetNode().WorldRect().Center());
+    EXPECT_TRUE(Await([] { return Scenes::Get().Find<LeaderboardsModule::LeagueEndView>() != nullptr; }));
+    Run("reach lobby");
+  };
+  fromTheStartedLeague();
+  const int before = Owned();
+  endTheWeek();
+  const int whole = Owned();
+  ASSERT_GT(whole, before);
+  for (int write = 1;; ++write) {
+    SCOPED_TRACE(fmt::format("killed at write {}", write));
+    fromTheStartedLeague();
+    if (!KilledAtWrite(write, endTheWeek)) break;
+    Start();
+    Run("reach lobby");
+    EXPECT_TRUE(Await([&] { return Owned() == whole; })) << Owned() << " owned, not " << whole;
+  }
 }
 
 TEST_F(LeaguesFlow, OfflineTheCachedLeagueStaysAndWithNoCacheNothingShowsNorWaits) {

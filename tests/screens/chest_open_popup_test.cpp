@@ -34,6 +34,12 @@ struct FakeContainers final : IItemContainersStorage {
   std::vector<std::shared_ptr<ItemsContainer>> GetContainers() override { return stored; }
   std::optional<int> GetLastSagaWin() override { return {}; }
   void RecordSagaWin(int, std::shared_ptr<ItemsContainer>) override {}
+  std::optional<int> GetLastLeagueReward() override { return lastLeagueReward; }
+  void RecordLeagueReward(int eventId, std::shared_ptr<ItemsContainer> container) override {
+    lastLeagueReward = eventId;
+    if (container) stored.push_back(std::move(container));
+  }
+  std::optional<int> lastLeagueReward;
 
   std::vector<std::shared_ptr<ItemsContainer>> stored;
   std::vector<std::string> granted;

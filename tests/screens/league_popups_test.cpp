@@ -122,6 +122,12 @@ struct Chests final : IItemContainersStorage, IItemContainersFactory {
   std::vector<std::shared_ptr<ItemsContainer>> GetContainers() override { return stored; }
   std::optional<int> GetLastSagaWin() override { return {}; }
   void RecordSagaWin(int, std::shared_ptr<ItemsContainer>) override {}
+  std::optional<int> GetLastLeagueReward() override { return lastLeagueReward; }
+  void RecordLeagueReward(int eventId, std::shared_ptr<ItemsContainer> container) override {
+    lastLeagueReward = eventId;
+    if (container) stored.push_back(std::move(container));
+  }
+  std::optional<int> lastLeagueReward;
   std::vector<std::shared_ptr<ItemsContainer>> stored;
 };
 
@@ -218,6 +224,7 @@ TEST_F(LeaguePopupsTest, TheEndScreenShowsThreeRowsAroundThePlaceAndGivesThePlac
   for (const EndCase& test : cases) {
     SCOPED_TRACE(fmt::format("place {} of {}", test.place, test.players));
     chests->stored.clear();
+    chests->lastLeagueReward.reset();
     standings->league->IsCompleted = false;
     standings->Rank(test.place, test.players, test.rewarded);
     Turn(LeagueEndPresenter::PopupName);

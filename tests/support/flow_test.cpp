@@ -47,12 +47,13 @@ void FlowTest::Start(const std::function<void()>& prepare) {
       if (level == LogLevel::Exception) exceptions_.emplace_back(text);
       faultsOfRun_ = FaultCount();
     });
-    if ((!campaigns || !puzzles) && options.server.empty()) {
-      // The same stand-in, answering no campaign or naming no puzzles.
+    if ((!campaigns || !leagues || !puzzles) && options.server.empty()) {
+      // The same stand-in, answering no campaign or league, or naming no puzzles.
       auto server = std::make_shared<Backend::Server>();
       if (!options.remoteConfig.empty())
         server->settings.MergePatch(Json::Parse(Files::ReadText(options.remoteConfig).value()));
       if (!campaigns) server->liveOps.campaigns = JsonArray();
+      if (!leagues) server->liveOps.weeklyLeague = Json();
       // A null in the sections takes the address out of the start-up response.
       if (!puzzles) server->initSections.Edit("configs").Set("iq_puzzle_config", Json());
       Http::Get().Route(Backend::kEmbeddedHost, std::bind_front(&Backend::Server::Answer, server));

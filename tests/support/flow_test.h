@@ -65,6 +65,9 @@ class FlowTest : public testing::Test {
   // Whether the embedded stand-in answers its campaigns, whose pop-ups would come in the way of flows about other
   // things.
   bool campaigns = false;
+  // Whether it serves its weekly leagues, whose start pop-up and lobby button would come in the way too, and whose
+  // colour a bank shape may take: a flow that pins a seeded game says whether a league runs in it.
+  bool leagues = false;
   // Whether the chests that the journey's levels give are opened as soon as their pop-up offers them, for the same
   // reason, while the test awaits anything.
   bool openChests = true;

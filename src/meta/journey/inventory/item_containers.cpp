@@ -36,6 +36,7 @@ void ItemsContainer::Members(JsonMembers& m) {
 void ItemContainersStorageData::Members(JsonMembers& m) {
   m("content", Content);
   m("last_saga_win", LastSagaWin, JsonFlags::OmitNull);
+  m("last_league_reward", LastLeagueReward, JsonFlags::OmitNull);
   if (m.Reading()) std::erase(Content, nullptr);
 }
 
@@ -75,6 +76,12 @@ void ItemContainersStorage::AddContainer(std::shared_ptr<ItemsContainer> contain
 void ItemContainersStorage::RecordSagaWin(int levelNumber, std::shared_ptr<ItemsContainer> container) {
   if (container) data_->Value().Content.push_back(std::move(container));
   data_->Value().LastSagaWin = levelNumber;
+  data_->Save();
+}
+
+void ItemContainersStorage::RecordLeagueReward(int eventId, std::shared_ptr<ItemsContainer> container) {
+  if (container) data_->Value().Content.push_back(std::move(container));
+  data_->Value().LastLeagueReward = eventId;
   data_->Save();
 }
 

@@ -37,6 +37,9 @@ struct ItemContainersStorageData {
   // The saga level number of the last journey win that the saga chests have dealt with, so that a win saved just
   // before a kill still gets its chest at the next start. Null until the first start that knows of it.
   std::optional<int> LastSagaWin;
+  // The event of the last league whose end gave its chest, saved in the same write as the chest, so that a league
+  // ended just before a kill gives it once.
+  std::optional<int> LastLeagueReward;
 
   void Members(JsonMembers& m);
 };
@@ -82,6 +85,9 @@ struct IItemContainersStorage {
   virtual std::optional<int> GetLastSagaWin() = 0;
   // Adds the container, if any, and records the win, in one write.
   virtual void RecordSagaWin(int levelNumber, std::shared_ptr<ItemsContainer> container) = 0;
+  virtual std::optional<int> GetLastLeagueReward() = 0;
+  // Adds the league's chest and records that event's reward, in one write.
+  virtual void RecordLeagueReward(int eventId, std::shared_ptr<ItemsContainer> container) = 0;
 };
 
 // Opens the Leaderboard containers of earlier runs without a screen, once the remote configuration has applied: at
@@ -107,6 +113,8 @@ class ItemContainersStorage : public Object,
   std::vector<std::shared_ptr<ItemsContainer>> GetContainers() override { return data_->Value().Content; }
   std::optional<int> GetLastSagaWin() override { return data_->Value().LastSagaWin; }
   void RecordSagaWin(int levelNumber, std::shared_ptr<ItemsContainer> container) override;
+  std::optional<int> GetLastLeagueReward() override { return data_->Value().LastLeagueReward; }
+  void RecordLeagueReward(int eventId, std::shared_ptr<ItemsContainer> container) override;
 
   void Start() override;
   void Tick() override;

@@ -112,7 +112,7 @@ void LeagueEndPresenter::Show() {
   // Once per league, however often the screen shows.
   const std::optional<ActiveLeagueData> league = leaguesDataProvider_->ActiveLeagueData();
   if (!league || league->IsCompleted) return;
-  GiveCompletionReward();
+  GiveCompletionReward(league->EventId);
   leagueCompletionFlow_->CompleteActiveLeague();
 }
 
@@ -122,10 +122,14 @@ void LeagueEndPresenter::GetPlayerList(std::vector<ParticipantViewData>& list) {
   leaguesDataProvider_->GetPlayerList(list, position, rows.above, rows.below);
 }
 
-void LeagueEndPresenter::GiveCompletionReward() {
+// The chest is saved with its league's mark, before the completion: a kill between the two shows the screen again at
+// the next start, and the mark keeps it from giving the chest twice.
+void LeagueEndPresenter::GiveCompletionReward(int eventId) {
   const ParticipantViewData user = leaguesDataProvider_->GetPlayerEntry();
-  if (!user.Reward || user.Reward->RewardType != "chest") return;
-  itemContainersStorage_->AddContainer(itemContainersFactory_->Create(&*user.Reward, ItemSourceType::Leaderboard));
+  if (!user.Reward || user.Reward->RewardType != "chest" || itemContainersStorage_->GetLastLeagueReward() == eventId)
+    return;
+  itemContainersStorage_->RecordLeagueReward(
+      eventId, itemContainersFactory_->Create(&*user.Reward, ItemSourceType::Leaderboard));
 }
 
 void LeagueEndPresenter::OnClickAction() {

@@ -79,7 +79,7 @@ class LeagueEndPresenter : public Component {
 
  private:
   void GetPlayerList(std::vector<ParticipantViewData>& list);
-  void GiveCompletionReward();
+  void GiveCompletionReward(int eventId);
   void OnClickAction();
 
   std::shared_ptr<IActiveLeagueDataProvider> leaguesDataProvider_;
