@@ -2,6 +2,7 @@
 // install, the settings' button offline on a developer's device, and none of them with the shipped configuration.
 #include "engine/io/resources.h"
 #include "platform/device.h"
+#include "shared/debug/offline_debug_state.h"
 #include "tests/support/flow_test.h"
 
 namespace Kestrel {
@@ -68,10 +69,12 @@ TEST_F(DebugMenuFlow, WithTheShippedConfigurationThereIsNoWayIn) {
 
 TEST_F(DebugMenuFlow, OfflineOnADevelopersDeviceTheSettingsButtonOpensTheMenu) {
   options.offline = true;
+  // The game has read the shipped list by now, so it reads this one in its place.
   Start([] {
     Resources::Override(
         "Debug/OfflineDebugIDFVsContainer",
         fmt::format(R"({{"containers": [{{"name": "team", "values": ["{}"]}}]}})", Platform::Device::Get().uniqueId));
+    OfflineDebugState::LoadOfflineDebugIDFVs();
   });
   ASSERT_TRUE(AwaitButton("Classic"));
   OpenSettings();
