@@ -1,4 +1,5 @@
-// TODO(debug-menu): one entry of a page of the developer menu. Its cell shows each part that is present.
+// One entry of a page of the developer menu. Its cell shows each part that is present.
+// TODO(debug-menu): the pages build their entries with these.
 #pragma once
 
 #include "engine/ui/controls.h"
