@@ -16,6 +16,7 @@
 #include "screens/ad_views.h"
 #include "screens/creative_screens.h"
 #include "screens/debug_benches.h"
+#include "screens/debug_screen.h"
 #include "screens/league_popups.h"
 #include "screens/scene_audio.h"
 #include "screens/scene_builders.h"
@@ -62,6 +63,7 @@ Node& BuildPersistentRoot(Node& parent) {
   root.Add<InitTelemetryCtrl>();
   BuildInputBlockerOverlay(root);
   BuildAdViews(root);
+  BuildDebugMenuOpening(root);
   RegisterDebugScreens();
 
   // Here it runs once in every run, whichever scenes the player passes through.
