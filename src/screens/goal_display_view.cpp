@@ -6,6 +6,7 @@
 #include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/goal_indicators.h"
 #include "gameplay/mechanics/goal_movers.h"
+#include "gameplay/mechanics/indicator_spawner.h"
 #include "gameplay/mechanics/score_goal_views.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/presentation/ui_manager.h"
@@ -231,6 +232,8 @@ void BuildIndicators(Node& screen, GridEventsCtrl& gridEvents, ScoreGoalHudCtrl&
   ForEachViews(MechanicsInViewOrder(), [&parts](const MechanicViews& views) {
     if (views.addIndicators) views.addIndicators(parts);
   });
+  // The layered engine's clips send theirs through a spawner of their own, from the same pools and the mechanics' own.
+  container.Add<IndicatorSpawner>().indicatorPools = pools.FindAll<IndicatorPoolCtrl>(Search::IncludeInactive);
   gridEvents.shapeDroppedEvent.Subscribe(spawner, [&spawner](const std::vector<Cell>&, IData&, Node& shape) {
     spawner.OnShapeDropped(shape.WorldPosition());
   });

@@ -1,15 +1,20 @@
 #include "screens/layered_view.h"
 
+#include "engine/di/lifetime_scope.h"
 #include "gameplay/logic/layered/ground_truth_checker.h"
 #include "gameplay/logic/layered/runtime/gameplay_runtime.h"
 #include "gameplay/logic/old_gameplay_logic.h"
+#include "gameplay/mechanics/indicator_spawner.h"
 #include "gameplay/mechanics/score_goal_views.h"
+#include "gameplay/powerups/board/magnet_run.h"
+#include "gameplay/powerups/board/shuffle_run.h"
 #include "gameplay/presentation/impact_effects.h"
 #include "gameplay/presentation/line_effects.h"
 #include "gameplay/presentation/visuals/tiles/tile_templates.h"
 #include "gameplay/presentation/visuals/visual_layer.h"
 #include "gameplay/scoring/combo_popups.h"
 #include "gameplay/scoring/streak_hud.h"
+#include "meta/leagues/views/league_counter.h"
 
 namespace Kestrel {
 namespace {
@@ -30,6 +35,34 @@ Visuals::VisualLayer& BuildVisualLayer(Node& parent) {
   layer.debugParentT = node.AddChild("TileDebug").Stretch();
   layer.tileDebugElement = Visuals::TileDebugLabelTemplate();
   return layer;
+}
+
+// The lines come as corners on the view's board.
+auto LinePreviewOutlines(Handle<LineClearPreviewEffectCtrl> preview, Handle<Node> board) {
+  return [preview, board](std::span<const Visuals::LinePreviewInfo> lines, ShapeColor color) {
+    if (!preview || !board) return;
+    preview->ClearOutlines();
+    const Affine toWorld = board->ToWorld();
+    for (const Visuals::LinePreviewInfo& line : lines)
+      preview->ShowOutline(toWorld * line.Start, toWorld * line.End, line.Vertical, color);
+  };
+}
+
+Routine NoIntro() { co_return; }
+
+auto PowerupIntros(Handle<ShufflePowerupVisualsCtrl> shuffle, Handle<MagnetPowerupVisualsCtrl> magnet) {
+  return [shuffle, magnet](bool isShuffle, std::vector<int> columns) -> Routine {
+    if (isShuffle && shuffle) return shuffle->PlayIntro();
+    if (!isShuffle && magnet) return magnet->PlayIntro(std::move(columns));
+    return NoIntro();
+  };
+}
+
+// A clear's blocks of the league's colour fly to the counter from the cleared cell, as its clips play.
+void AddLeagueScore(Vec3 world) {
+  using LeaderboardsModule::IGameplayLiveOpsPresenter;
+  if (const auto presenter = LifetimeScope::Current().TryResolve<IGameplayLiveOpsPresenter>())
+    presenter->TryAddScore(Vec2(world.x, world.y));
 }
 
 }  // namespace
@@ -58,6 +91,12 @@ void JoinLayeredView(Node& root, Visuals::VisualLayer& view) {
     if (hud->IsAvailable()) view.streakHuds.push_back(hud);
   view.screenShakeBroadcaster = root.Find<ScreenShakeBroadcastCtrl>(kAll);
   view.hitStopCtrl = root.Find<HitStopCtrl>(kAll);
+  view.indicatorSpawner = root.Find<IndicatorSpawner>(kAll);
+  view.handlerJoins.previewLineClears =
+      LinePreviewOutlines(root.Find<LineClearPreviewEffectCtrl>(kAll), view.tilesGroundedT);
+  view.clipJoins.powerupIntro =
+      PowerupIntros(root.Find<ShufflePowerupVisualsCtrl>(kAll), root.Find<MagnetPowerupVisualsCtrl>(kAll));
+  view.clipJoins.addLeagueScore = AddLeagueScore;
 }
 
 }  // namespace Kestrel

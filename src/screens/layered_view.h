@@ -20,7 +20,8 @@ struct LayeredEngines {
 // Both nodes start inactive.
 LayeredEngines BuildLayeredEngines(const BoardView& board);
 
-// Once the rest of the scene stands: the effects, combo texts and scores that the view's clips play.
+// Once the rest of the scene stands: the effects, combo texts, scores, flights to the goals and to the league's
+// counter, line outlines and power-up intros that the view's clips play.
 void JoinLayeredView(Node& root, Visuals::VisualLayer& view);
 
 }  // namespace Kestrel

@@ -128,5 +128,43 @@ TEST_F(BoardPowerupsFlow, TheShuffleRearrangesTheBoardAndClearsTheLineItFilled) 
   EXPECT_EQ(Stored("powerup-shuffle"), 0);
 }
 
+// On the layered engine, which the remote flag turns on, the engine moves the blocks itself and the same intros play
+// first: the lit columns under the anvil, and the cube.
+struct LayeredBoardPowerupsFlow : BoardPowerupsFlow {
+  LayeredBoardPowerupsFlow() {
+    options.remoteConfig = temp.path / "layered-engine.json";
+    Files::Write(options.remoteConfig, R"({"new_gameplay_system_enabled": true})");
+  }
+};
+
+TEST_F(LayeredBoardPowerupsFlow, TheMagnetAndTheShufflePlayTheirIntros) {
+  std::vector<std::string> cells(kBoardCells, "0");
+  cells[0] = "aa", cells[16] = "ac";
+  for (int col = 1; col < kBoardSize; ++col) cells[56 + col] = "ad";
+  StartOn(cells);
+  ASSERT_EQ(game->State()["engine"], "layered");
+  const Node& root = Scenes::Get().Active()->Root();
+  Audio::Get().TakePlayed();
+  game->Tap("powerup-magnet");
+  game->Wait(0.2);
+  EXPECT_NE(root.FindNode("MagnetColumn"), nullptr) << "the columns light up";
+  EXPECT_NE(root.FindNode("Anvil"), nullptr);
+  ASSERT_TRUE(Await([&] { return Stored("powerup-magnet") == 1 && game->CanTap("powerup-magnet"); }));
+  EXPECT_THAT(Audio::Get().TakePlayed(), testing::IsSupersetOf({"anvil", "bounce"}));
+  for (int col = 0; col < kBoardSize; ++col) EXPECT_EQ(Board()[56 + col], 0) << "the bottom row cleared";
+  game->Wait(1);
+  EXPECT_EQ(root.FindNode("MagnetColumn"), nullptr) << "the columns are gone";
+
+  game->Tap("powerup-shuffle");
+  game->Wait(0.6);
+  const Node* cube = root.FindNode("ShuffleCube");
+  ASSERT_NE(cube, nullptr);
+  EXPECT_TRUE(cube->IsActive()) << "the cube is twisting";
+  ASSERT_TRUE(Await([&] { return Stored("powerup-shuffle") == 1 && game->CanTap("powerup-shuffle"); }));
+  const std::vector<std::string> played = Audio::Get().TakePlayed();
+  EXPECT_EQ(std::ranges::count_if(played, [](const std::string& cue) { return cue.starts_with("twist-"); }), 3);
+  EXPECT_FALSE(cube->IsActive()) << "the cube has gone";
+}
+
 }  // namespace
 }  // namespace Testing

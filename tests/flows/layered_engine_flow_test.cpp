@@ -9,6 +9,7 @@
 #include "gameplay/logic/layered/runtime/gameplay_runtime.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_states.h"
+#include "gameplay/session/game_stats.h"
 #include "shared/debug/debug_options.h"
 #include "shared/services/ad_requests.h"
 #include "shared/shell/app_state.h"
@@ -65,6 +66,28 @@ struct LayeredEngineFlow : Testing::FlowTest {
     EXPECT_EQ(GameSnapshot(), before);
   }
 
+  // Drops a bank shape into rows that lack only its blocks, on a board that is otherwise empty but for `leftover`, and
+  // waits for its clips. The new board clears the engine's figures, so the bank's come back first.
+  void ClearRows(bool leftover) {
+    ASSERT_TRUE(Await(IsAwaitingMove));
+    const auto& shapes = Scenes::Get().Find<ShapeBankCtrl>()->GetCurrentShapes();
+    const auto shape = *std::ranges::find_if(shapes, [](const auto& slot) { return !!slot; });
+    BoardGrid board{};
+    for (int r = 0; r < shape->Rows; ++r) {
+      board[r].fill(1);
+      for (int c = 0; c < shape->Cols; ++c)
+        if (shape->Data[r * shape->Cols + c] > 0) board[r][c] = 0;
+    }
+    board[7][0] = leftover;
+    const auto& engine = IGameplayCompatibility::Instance();
+    engine->SetGridData(FlattenGrid(board), {}, false);
+    for (int slot = 0; slot < ShapeBankCtrl::kSlots; ++slot)
+      if (shapes[slot]) engine->AddNewFigure(shapes[slot]->FigureId, *GameStates::Get().ShapesInBank[slot]);
+    const auto [from, to] = DragPath(shape->shapeIdx, 0, 0);
+    game->DragBetween(from, to);
+    ASSERT_TRUE(Await([&] { return !engine->AreAnimationsPlaying(); }));
+  }
+
   Testing::RecordingTracker analytics;
 };
 
@@ -93,6 +116,37 @@ TEST_F(LayeredEngineFlow, AClassicGameIsLostAndPlayedAgain) {
   ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
   EXPECT_EQ(Engine(), "none");
   EXPECT_TRUE(Run("reach classic")["ok"].As<bool>());
+  EXPECT_TRUE(Run("reach lobby")["ok"].As<bool>());
+}
+
+// The lines and the board clears of its moves count in the round's statistics, which the end of the game reports.
+TEST_F(LayeredEngineFlow, ItsClearsCountInTheRoundsStatistics) {
+  StartClassic();
+  const GameRoundStat& round = GameStats::Get().CurrentRound;
+  ClearRows(true);
+  const int lines = round.lineClears;
+  EXPECT_GT(lines, 0);
+  EXPECT_EQ(round.fullBoardClears, 0);
+  ClearRows(false);
+  EXPECT_GT(round.lineClears, lines);
+  EXPECT_EQ(round.fullBoardClears, 1);
+}
+
+// Offline, the game keeps to the engine of the last remote configuration it had.
+TEST_F(LayeredEngineFlow, OfflineAClassicGameIsPlayedOnItToItsEnd) {
+  StartClassic();
+  Quit();
+  options.offline = true;
+  StartClassic();
+  EXPECT_EQ(Engine(), "layered");
+  EXPECT_EQ(Play(*game, 2), 2);
+  Lose();
+  ASSERT_TRUE(Await([&] { return game->Shows("No space left"); }));
+  ASSERT_TRUE(AwaitButton("PlayAgain"));
+  game->Tap("PlayAgain");
+  game->Wait(2);
+  EXPECT_EQ(Engine(), "layered");
+  EXPECT_EQ(Play(*game, 1), 1);
   EXPECT_TRUE(Run("reach lobby")["ok"].As<bool>());
 }
 

@@ -1,4 +1,5 @@
 #include "engine/audio/audio.h"
+#include "engine/io/files.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_tile.h"
 #include "gameplay/mechanics/apples/apples.h"
@@ -24,7 +25,17 @@ namespace {
 
 using namespace Kestrel;
 
+// The layered engine is the one that the remote flag turns on.
+enum class GameEngine { Classic, Layered };
+
 struct MechanicGoalsFlow : OneLevelJourneyFlow {
+  // For the next start.
+  void Use(GameEngine engine) {
+    if (engine == GameEngine::Classic) return;
+    options.remoteConfig = temp.path / "layered-engine.json";
+    Files::Write(options.remoteConfig, R"({"new_gameplay_system_enabled": true})");
+  }
+
   // A journey of one level with these goals, on a board whose bottom row lacks only its last block, under the given
   // row above it; and a second level with the next goals, when there are any.
   void StartLevel(std::string_view goals, std::vector<std::string> bottomRow, std::vector<std::string> rowAbove = {},
@@ -233,14 +244,26 @@ TEST_F(MechanicGoalsFlow, AResumedLevelShowsItsCratesBoxesAndBunchesAsSaved) {
 
 struct MechanicLevel {
   std::string name, goals;
-  std::vector<std::string> bottomRow;
+  std::vector<std::string> bottomRow, rowAbove;
 };
 
-struct MechanicLevelFlow : MechanicGoalsFlow, testing::WithParamInterface<MechanicLevel> {};
+// A test of these runs once on each engine it is given.
+template <class Level>
+struct OnEachEngine : MechanicGoalsFlow, testing::WithParamInterface<std::tuple<Level, GameEngine>> {
+  OnEachEngine() { Use(std::get<GameEngine>(this->GetParam())); }
+  const Level& Param() const { return std::get<Level>(this->GetParam()); }
+  static std::string Name(const testing::TestParamInfo<std::tuple<Level, GameEngine>>& info) {
+    return std::get<Level>(info.param).name +
+           (std::get<GameEngine>(info.param) == GameEngine::Layered ? "OnTheLayeredEngine" : "");
+  }
+};
+
+struct MechanicLevelFlow : OnEachEngine<MechanicLevel> {};
 
 // Each begins with its goal open and is won by what its cleared lines collect.
 TEST_P(MechanicLevelFlow, IsWonThroughItsClearedLines) {
-  StartLevel(GetParam().goals, GetParam().bottomRow);
+  StartLevel(Param().goals, Param().bottomRow, Param().rowAbove);
+  if (std::get<GameEngine>(GetParam()) != GameEngine::Classic) EXPECT_EQ(game->State()["engine"], "layered");
   const Json left = game->State()["goals"][0]["left"];
   const Json played = game->Execute("play 60");
   EXPECT_EQ(played["outcome"].As<std::string>(), "won") << game->State().Dump();
@@ -252,9 +275,14 @@ struct ShownMechanic {
   std::vector<std::string> bottomRow;
   std::vector<std::string> cues;  // Beginnings of the names of the cues that it must play.
   std::string outcome = "won";
+  std::string notYetOnTheLayeredEngine;  // What the layered engine still shows otherwise, where it does.
 };
 
-struct ShownMechanicFlow : MechanicGoalsFlow, testing::WithParamInterface<ShownMechanic> {
+struct ShownMechanicFlow : OnEachEngine<ShownMechanic> {
+  void SetUp() override {
+    if (std::get<GameEngine>(GetParam()) == GameEngine::Layered && !Param().notYetOnTheLayeredEngine.empty())
+      GTEST_SKIP() << Param().notYetOnTheLayeredEngine;
+  }
   // The counts that the goal's rows on screen show.
   static std::vector<std::string> Rows(const std::string& type) {
     std::vector<std::string> counts;
@@ -266,7 +294,7 @@ struct ShownMechanicFlow : MechanicGoalsFlow, testing::WithParamInterface<ShownM
 
 // What flies or bursts from the board plays its cues, and the goal's row counts down to none as it lands.
 TEST_P(ShownMechanicFlow, PlaysItsCuesAndItsRowCountsEveryCollection) {
-  StartLevel(GetParam().goals, GetParam().bottomRow);
+  StartLevel(Param().goals, Param().bottomRow);
   const std::string type = game->State()["goals"][0]["type"].As<std::string>();
   game->Execute("wait 4");  // The goals fly into the HUD.
   const std::string target = std::to_string(game->State()["goals"][0]["target"].As<int>());
@@ -279,87 +307,105 @@ TEST_P(ShownMechanicFlow, PlaysItsCuesAndItsRowCountsEveryCollection) {
     outcome = game->Execute("play 1")["outcome"].As<std::string>();
     std::ranges::copy(Audio::Get().TakePlayed(), std::back_inserter(cues));
   }
-  ASSERT_EQ(outcome, GetParam().outcome) << game->State().Dump();
+  ASSERT_EQ(outcome, Param().outcome) << game->State().Dump();
   game->Execute("wait 3");  // The last flights end.
   std::ranges::copy(Audio::Get().TakePlayed(), std::back_inserter(cues));
-  for (const std::string& cue : GetParam().cues)
+  for (const std::string& cue : Param().cues)
     EXPECT_TRUE(std::ranges::any_of(cues, [&cue](const std::string& each) { return each.starts_with(cue); }))
         << cue << " in " << Join(cues, " ");
   const int left = game->State()["goals"][0]["left"].As<int>();
-  EXPECT_EQ(left > 0, GetParam().outcome == "lost");
+  EXPECT_EQ(left > 0, Param().outcome == "lost");
   EXPECT_THAT(Rows(type), testing::Each(left > 0 ? std::to_string(left) : ""));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EachShownMechanic, ShownMechanicFlow,
-    testing::Values(ShownMechanic{"Fireworks",
-                                  R"([{"enabled":true,"targetType":"fireworks","targetValue":2}])",
-                                  {"da", "ab", "da", "ab", "ab", "ab", "ab"},
-                                  {"firework-launch", "firework-burst"}},
-                    // The rows shine once every gem is counted.
-                    ShownMechanic{"Gems",
-                                  R"([{"enabled":true,"targetType":"gem_red","targetValue":2}])",
-                                  {"bg", "ab", "bg", "ab", "ab", "ab", "ab"},
-                                  {"whoosh", "collect", "sheen"}},
-                    // The level is over before the flower lands, so it throws no seeds.
-                    ShownMechanic{"Flowers",
-                                  R"([{"enabled":true,"targetType":"flower_daisy","targetValue":1}])",
-                                  {"ab|ib", "ab", "bg", "ab", "ab", "ab", "ab"},
-                                  {"collect"}},
-                    ShownMechanic{"Boxes",
-                                  R"([{"enabled":true,"targetType":"box","targetValue":3}])",
-                                  {"ab|ga2", "ab", "ab|ga1", "ab", "ab", "ab", "ab"},
-                                  {"crack"}},
-                    ShownMechanic{"Balloons",
-                                  R"([{"enabled":true,"targetType":"balloon_green","targetValue":2}])",
-                                  {"cb", "ab", "cb", "ab", "ab", "ab", "ab"},
-                                  {"pop"}},
-                    // Lost with some collected: the rows show what is still missing. A firework's crate stays and sends
-                    // one at each clear through it, so only a great many would do.
-                    ShownMechanic{"FireworksLost",
-                                  R"([{"enabled":true,"targetType":"fireworks","targetValue":500}])",
-                                  {"da", "ab", "da", "ab", "ab", "ab", "ab"},
-                                  {"firework-launch", "firework-burst", "no-space"},
-                                  "lost"},
-                    ShownMechanic{"BoxesLost",
-                                  R"([{"enabled":true,"targetType":"box","targetValue":20}])",
-                                  {"ab|ga2", "ab", "ab|ga1", "ab", "ab", "ab", "ab"},
-                                  {"crack", "no-space"},
-                                  "lost"},
-                    ShownMechanic{"BalloonsLost",
-                                  R"([{"enabled":true,"targetType":"balloon_green","targetValue":9}])",
-                                  {"cb", "ab", "cb", "ab", "ab", "ab", "ab"},
-                                  {"pop", "no-space"},
-                                  "lost"},
-                    // The bank deals a gem or more in each bank, never as many as this.
-                    ShownMechanic{"GemsLost",
-                                  R"([{"enabled":true,"targetType":"gem_red","targetValue":99}])",
-                                  {"bg", "ab", "bg", "ab", "ab", "ab", "ab"},
-                                  {"whoosh", "collect", "losing-move"},
-                                  "lost"},
-                    // A collected flower plants vines near it, but not enough of them.
-                    ShownMechanic{"FlowersLost",
-                                  R"([{"enabled":true,"targetType":"flower_daisy","targetValue":99}])",
-                                  {"ab|ib", "ab", "ab", "ab|ib", "ab", "ab", "ab"},
-                                  {"seed-spit-", "vine-sprout-", "flower-sprout-", "losing-move"},
-                                  "lost"}),
-    [](const auto& info) { return info.param.name; });
+    testing::Combine(
+        testing::Values(ShownMechanic{"Fireworks",
+                                      R"([{"enabled":true,"targetType":"fireworks","targetValue":2}])",
+                                      {"da", "ab", "da", "ab", "ab", "ab", "ab"},
+                                      {"firework-launch", "firework-burst"}},
+                        // The rows shine once every gem is counted.
+                        ShownMechanic{"Gems",
+                                      R"([{"enabled":true,"targetType":"gem_red","targetValue":2}])",
+                                      {"bg", "ab", "bg", "ab", "ab", "ab", "ab"},
+                                      {"whoosh", "collect", "sheen"}},
+                        // The level is over before the flower lands, so it throws no seeds.
+                        ShownMechanic{"Flowers",
+                                      R"([{"enabled":true,"targetType":"flower_daisy","targetValue":1}])",
+                                      {"ab|ib", "ab", "bg", "ab", "ab", "ab", "ab"},
+                                      {"collect"},
+                                      "won",
+                                      "a row still shows the flower that flew as the level ended"},
+                        ShownMechanic{"Boxes",
+                                      R"([{"enabled":true,"targetType":"box","targetValue":3}])",
+                                      {"ab|ga2", "ab", "ab|ga1", "ab", "ab", "ab", "ab"},
+                                      {"crack"}},
+                        ShownMechanic{"Balloons",
+                                      R"([{"enabled":true,"targetType":"balloon_green","targetValue":2}])",
+                                      {"cb", "ab", "cb", "ab", "ab", "ab", "ab"},
+                                      {"pop"}},
+                        // Lost with some collected: the rows show what is still missing. A firework's crate stays and
+                        // sends one at each clear through it, so only a great many would do.
+                        ShownMechanic{"FireworksLost",
+                                      R"([{"enabled":true,"targetType":"fireworks","targetValue":500}])",
+                                      {"da", "ab", "da", "ab", "ab", "ab", "ab"},
+                                      {"firework-launch", "firework-burst", "no-space"},
+                                      "lost"},
+                        ShownMechanic{"BoxesLost",
+                                      R"([{"enabled":true,"targetType":"box","targetValue":20}])",
+                                      {"ab|ga2", "ab", "ab|ga1", "ab", "ab", "ab", "ab"},
+                                      {"crack", "no-space"},
+                                      "lost"},
+                        ShownMechanic{"BalloonsLost",
+                                      R"([{"enabled":true,"targetType":"balloon_green","targetValue":9}])",
+                                      {"cb", "ab", "cb", "ab", "ab", "ab", "ab"},
+                                      {"pop", "no-space"},
+                                      "lost"},
+                        // The bank deals a gem or more in each bank, never as many as this.
+                        ShownMechanic{"GemsLost",
+                                      R"([{"enabled":true,"targetType":"gem_red","targetValue":99}])",
+                                      {"bg", "ab", "bg", "ab", "ab", "ab", "ab"},
+                                      {"whoosh", "collect", "losing-move"},
+                                      "lost"},
+                        // A collected flower plants vines near it, but not enough of them.
+                        ShownMechanic{"FlowersLost",
+                                      R"([{"enabled":true,"targetType":"flower_daisy","targetValue":99}])",
+                                      {"ab|ib", "ab", "ab", "ab|ib", "ab", "ab", "ab"},
+                                      {"seed-spit-", "vine-sprout-", "flower-sprout-", "losing-move"},
+                                      "lost",
+                                      "its vines grow without the seeds' cues"}),
+        testing::Values(GameEngine::Classic, GameEngine::Layered)),
+    ShownMechanicFlow::Name);
 
 INSTANTIATE_TEST_SUITE_P(
     EachMechanic, MechanicLevelFlow,
-    testing::Values(MechanicLevel{"Fireworks",
-                                  R"([{"enabled":true,"targetType":"fireworks","targetValue":2}])",
-                                  {"da", "ab", "da", "ab", "ab", "ab", "ab"}},
-                    MechanicLevel{"Boxes",
-                                  R"([{"enabled":true,"targetType":"box","targetValue":3}])",
-                                  {"ab|ga2", "ab", "ab|ga1", "ab", "ab", "ab", "ab"}},
-                    MechanicLevel{"Balloons",
-                                  R"([{"enabled":true,"targetType":"balloon_green","targetValue":2}])",
-                                  {"cb", "ab", "cb", "ab", "ab", "ab", "ab"}},
-                    MechanicLevel{"Butterflies",
-                                  R"([{"enabled":true,"targetType":"butterfly_yellow","targetValue":1}])",
-                                  {"ab|fb", "ab", "ab", "ab", "ab", "ab", "ab"}}),
-    [](const auto& info) { return info.param.name; });
+    testing::Combine(testing::Values(MechanicLevel{"Fireworks",
+                                                   R"([{"enabled":true,"targetType":"fireworks","targetValue":2}])",
+                                                   {"da", "ab", "da", "ab", "ab", "ab", "ab"}},
+                                     MechanicLevel{"Boxes",
+                                                   R"([{"enabled":true,"targetType":"box","targetValue":3}])",
+                                                   {"ab|ga2", "ab", "ab|ga1", "ab", "ab", "ab", "ab"}},
+                                     MechanicLevel{"Balloons",
+                                                   R"([{"enabled":true,"targetType":"balloon_green","targetValue":2}])",
+                                                   {"cb", "ab", "cb", "ab", "ab", "ab", "ab"}},
+                                     MechanicLevel{
+                                         "Butterflies",
+                                         R"([{"enabled":true,"targetType":"butterfly_yellow","targetValue":1}])",
+                                         {"ab|fb", "ab", "ab", "ab", "ab", "ab", "ab"}},
+                                     // The apple falls into the cleared row and out of the board.
+                                     MechanicLevel{"Apples",
+                                                   R"([{"enabled":true,"targetType":"apple_red","targetValue":1}])",
+                                                   {"ab", "ab", "ab", "ab", "ab", "ab", "ab"},
+                                                   {"0", "0", "ma"}},
+                                     // The full bottom row waits under its curtain, which rises as the row above
+                                     // clears.
+                                     MechanicLevel{"Curtains",
+                                                   R"([{"enabled":true,"targetType":"flower_daisy","targetValue":1}])",
+                                                   {"ab|ib|na1", "ab", "ab", "ab", "ab", "ab", "ab", "ab"},
+                                                   {"ab", "ab", "ab", "ab", "ab", "ab", "ab"}}),
+                     testing::Values(GameEngine::Classic, GameEngine::Layered)),
+    MechanicLevelFlow::Name);
 
 // Butterflies rest on the level's blocks, more fly in as shapes are placed, and each that a cleared line collects flies
 // to its row, which counts it as it arrives.

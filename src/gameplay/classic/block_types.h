@@ -60,7 +60,7 @@ constexpr MechanicBlockTypes GetHighestLayerBlockTypeInCellValue(int value) {
   return IsAppleCell(value) ? Apple : None;
 }
 
-// TODO(layered-engine): the overload for a TileLayer t, which is 1 << (t + 1).
+// A tile layer's flag is one bit higher: TileLayerMask::Of.
 constexpr std::uint16_t LayerToFlag(MechanicBlockTypes mechanic) { return (1 << static_cast<int>(mechanic)) >> 1; }
 
 }  // namespace BlockTypes

@@ -34,10 +34,17 @@ void IndicatorSpawner::Clear() {
 void IndicatorSpawner::SpawnNow(DeferredSpawn spawn) {
   if (!spawn.Item) return;
   spawn.Item->PoolCtrl = GetPool(spawn.Item->Type());
-  BaseIndicatorCtrl* indicator = spawn.Item->Spawn([self = Handle<IndicatorSpawner>(this)](const auto& data) {
+  // One that cannot take off settles at once, as its landing would.
+  BaseIndicatorCtrl* indicator = spawn.Item->SpawnOrSettle([self = Handle<IndicatorSpawner>(this)](const auto& data) {
     if (self) self->OnIndicatorCompleted(data);
   });
-  if (!indicator) return;
+  if (!indicator) {
+    // Nothing flies, so nothing will land: the track that waits for the landing moves on at the next tick.
+    if (spawn.TrackToAdvance)
+      pendingIndicatorCompletions_.push_back(
+          {spawn.Item->Type(), {}, spawn.TargetTile, std::move(spawn.RelatedTiles), spawn.TrackToAdvance});
+    return;
+  }
   indicatorMetaLookup_.emplace_back(*indicator, IndicatorMeta{spawn.Item->Type(), spawn.TrackToAdvance,
                                                               spawn.TargetTile, std::move(spawn.RelatedTiles)});
 }

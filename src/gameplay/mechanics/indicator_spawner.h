@@ -1,6 +1,7 @@
-// TODO(layered-engine): the layered engine's way of sending indicators to the goals. Its clips ask for an indicator now
-// or at a time on the visual layer's clock, naming the tile it is for; the layer ticks the spawner with its clock, and
-// learns from the completions which indicators have landed, in the order in which they landed.
+// The layered engine's way of sending indicators to the goals. Its clips ask for an indicator now or at a time on the
+// visual layer's clock, naming the tile it is for; the layer ticks the spawner with its clock, and learns from the
+// completions which indicators have landed, in the order in which they landed. One that cannot take off settles at
+// once.
 #pragma once
 
 #include "gameplay/logic/layered/board_types.h"

@@ -146,6 +146,15 @@ void LineClearPreviewEffectCtrl::ClearOutlines() {
     if (outline) outline->Hide();
 }
 
+void LineClearPreviewEffectCtrl::ShowOutline(Vec2 worldCorner, Vec2 otherWorldCorner, bool vertical,
+                                             ShapeColor shapeColor) {
+  LineClearPreviewOutlineViewCtrl* outline = GetPooledOutline();
+  if (!outline) return WarnOfPreview("ShowOutline", "Failed to get outline from pool");
+  const Node* parent = outline->GetNode().Parent();
+  const auto local = [parent](Vec2 world) { return parent ? parent->WorldToLocal(world) : world; };
+  outline->Show(local(worldCorner), local(otherWorldCorner), GetColor(shapeColor), outlineMesh_, vertical);
+}
+
 Color LineClearPreviewEffectCtrl::GetColor(ShapeColor shapeColor) const {
   if (colorLut) return colorLut->GetTintColor(shapeColor);
   WarnOfPreview("GetColor", "ColorPaletteLut or iData reference is null");

@@ -72,6 +72,8 @@ class LineClearPreviewEffectCtrl : public Component {
   std::shared_ptr<const ColorPaletteLut> colorLut;
 
   void ClearOutlines();
+  // An outline over the line between these corners in the world, as the layered engine previews it.
+  void ShowOutline(Vec2 worldCorner, Vec2 otherWorldCorner, bool vertical, ShapeColor shapeColor);
 
  protected:
   void OnEnable() override;

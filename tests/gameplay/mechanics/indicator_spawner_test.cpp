@@ -106,13 +106,25 @@ TEST_F(IndicatorSpawnerTest, TimedRequestsWaitForTheirTickAndLandingsComeOutInTh
   EXPECT_EQ(Targets(completed)[2], 3);
 }
 
+// It settles at once instead, so that what counts its landing still counts it, and a track that waits for it moves on.
 TEST_F(IndicatorSpawnerTest, ARequestWithoutAPoolOfItsKindTakesNothingOff) {
-  spawner->SpawnIndicator(std::nullopt, std::make_shared<LanderRequest>(IndicatorType::Butterfly), std::nullopt,
-                          TileId{1}, {});
+  auto request = std::make_shared<LanderRequest>(IndicatorType::Butterfly);
+  int settled = 0;
+  request->OnComplete = [&settled] { ++settled; };
+  spawner->SpawnIndicator(std::nullopt, request, std::nullopt, TileId{1}, {});
   EXPECT_TRUE(Flying().empty());
+  EXPECT_EQ(settled, 1);
   std::deque<IndicatorCompletionState> completed;
   spawner->Tick(0, completed);
   EXPECT_TRUE(completed.empty());
+
+  spawner->SpawnIndicator(std::nullopt, request, TrackIdRef{3}, TileId{2}, {TileId{5}});
+  EXPECT_EQ(settled, 2);
+  spawner->Tick(0, completed);
+  ASSERT_EQ(completed.size(), 1u);
+  EXPECT_EQ(completed[0].TrackToAdvance, TrackIdRef{3});
+  EXPECT_EQ(completed[0].TargetTile, TileId{2});
+  EXPECT_EQ(completed[0].RelatedTiles, std::vector<TileId>{TileId{5}});
 }
 
 TEST_F(IndicatorSpawnerTest, ClearReturnsEveryIndicatorToItsPool) {

@@ -182,7 +182,7 @@ std::vector<std::vector<T>> SpreadToArray(std::span<const T> span, int width, in
 
 namespace Kestrel {
 
-// TODO(layered-engine): the visual layer, which plays its clips on these tracks.
+// A track of the visual layer's active sequence, as what flies to the goals names the one that waits for its landing.
 struct TrackIdRef {
   int value = -1;
 

@@ -76,6 +76,7 @@ void AddToBoard(BoardParts& board, BoardLayer layer) {
   damage.effectTemplates = {BoxBurst(1), BoxBurst(2), BoxBurst(3)};
   damage.effectContainer = board.mechanics.AddChild("BoxBursts").Stretch();
   damage.config = std::make_shared<BoxConfigDataModel>();
+  damage.respondToBoxBreakEffectAction = true;  // The layered engine's boxes, which break on their tiles.
 }
 
 // The layered engine's box: the board's crate, whose health shows its layers.

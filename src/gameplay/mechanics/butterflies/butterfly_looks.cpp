@@ -112,6 +112,33 @@ Node& BuildButterfly(Node& parent) {
   return node;
 }
 
+// What flies from the layered engine's collected butterfly to its row: the same wings, tinted by kind, with a trail.
+Node& BuildFlyingButterfly(Node& parent) {
+  Node& node = parent.AddChild("FlyingButterfly").Place({}, Vec2(kSize));
+  auto& butterfly = node.Add<ButterflyProgressIndicatorCtrl>();
+  butterfly.trailParticle = AddFlightTrail(node);
+  butterfly.despawnUiParticle = AddDespawnBurst(node);
+  Node& root = node.AddChild("Scale").Stretch();
+  butterfly.scaleTweenRoot = root;
+  Node& shadow = root.AddChild("Shadow").Place({8, -12}, Vec2(kSize));
+  shadow.Add<Image>(Sprite(), Color::Hex(0x0E0C2E, 0.6f));
+  Node& pose = root.AddChild("Pose").Stretch();
+  auto& themer = node.Add<ButterflyThemer>();
+  themer.butterflyLutDataModel = ButterflyDataService::ButterflyLutDataModel();
+  themer.image = pose.AddChild("Wings").Stretch().Add<Image>();
+  themer.particlesToTint = {butterfly.trailParticle, butterfly.despawnUiParticle};
+  pose.AddChild("Body").Place({0, -4}, {20, 80}).Add<Image>("butterflies/body");
+  butterfly.themer = themer;
+  auto& shadowCtrl = node.Add<ButterflyShadowCtrl>();
+  shadowCtrl.scaleTweenRoot = root;
+  shadowCtrl.shadow = shadow;
+  butterfly.shadowCtrl = shadowCtrl;
+  auto& animator = node.Add<ClipPlayer>();
+  AddClips(animator);
+  butterfly.animator = animator;
+  return node;
+}
+
 // The layered engine's butterfly: the same wings, tinted by kind, that flutter before a hop, flap or glide in the air
 // and rest on their block.
 void DressTile(Node& tile, MechanicBlockTypes) {
@@ -160,6 +187,8 @@ extern const MechanicViews ButterfliesViews{
     .addGoalItems = GoalItems<"butterfly", BuildItem, ButterflyHudGeneratorCtrl>,
     .goalKindTerm = "Butterflies",
     .goalKindSlot = &LevelGoalBaseCtrl::targetButterfliesContainer,
+    .indicator = IndicatorType::Butterfly,
+    .indicatorItem = BuildFlyingButterfly,
     .fillCues =
         [](AudioManager& audio) {
           audio.butterflyLaunch = AudioClip::Load("butterfly-launch");

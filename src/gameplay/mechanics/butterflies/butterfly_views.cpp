@@ -212,4 +212,11 @@ void ButterflyProgressIndicatorCtrl::OnDisable() {
   if (const auto target = std::exchange(target_, nullptr)) target->OnCollected.Raise();
 }
 
+BaseIndicatorCtrl* ButterflyIndicatorSpawnableItem::Spawn(IndicatorCallback) {
+  auto* indicator = GetIndicatorCtrlFromPool<ButterflyProgressIndicatorCtrl>();
+  if (!indicator) return nullptr;
+  const Node& container = Container();
+  return indicator->Spawn(GetCellAnchoredPosition(container), butterflyTarget, container, variant);
+}
+
 }  // namespace Kestrel

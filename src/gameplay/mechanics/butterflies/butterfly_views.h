@@ -106,7 +106,7 @@ class ButterflyTargetIndicatorCtrl : public Component {
   Handle<Image> targetIndicatorImage;
 
   void SetTargetIndicator(Vec2 worldPosition);
-  void SetTargetIndicatorAnchored(Vec2 anchoredPosition);  // TODO(layered-engine): where its clips place the marker
+  void SetTargetIndicatorAnchored(Vec2 anchoredPosition);  // On the layered engine's board.
   void ShowTargetIndicator() { GetNode().SetActive(true); }
   void HideTargetIndicator() { GetNode().SetActive(false); }
   void ResetDrawOrder() { GetNode().SetSiblingIndex(0); }
@@ -125,7 +125,7 @@ class ButterflyThemer : public Component {
 };
 
 // The layered engine's collected butterfly: it pops, turns and flies to its row, which counts it as it lands, and goes
-// back to its pool once its trail has faded. TODO(layered-engine): its clips spawn it.
+// back to its pool once its trail has faded.
 class ButterflyProgressIndicatorCtrl : public BaseIndicatorCtrl {
  public:
   std::shared_ptr<ButterflyConfigDataModel> config;
@@ -148,6 +148,15 @@ class ButterflyProgressIndicatorCtrl : public BaseIndicatorCtrl {
 
   std::shared_ptr<ButterflyTargetDataModel> target_;
   Tween move_, turn_;
+};
+
+// A request for one collected butterfly of that kind, from the cell it was collected on.
+class ButterflyIndicatorSpawnableItem : public GameMechanicIndicatorSpawnableItem {
+ public:
+  std::shared_ptr<ButterflyTargetDataModel> butterflyTarget;
+  int variant = 0;
+
+  BaseIndicatorCtrl* Spawn(IndicatorCallback callback) override;
 };
 
 }  // namespace Kestrel

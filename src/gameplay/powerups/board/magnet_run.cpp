@@ -189,4 +189,11 @@ Routine MagnetPowerupVisualsCtrl::DoPowerupVisuals(std::shared_ptr<BasePowerupsR
   FadeColumnEffectsOut();
 }
 
+Routine MagnetPowerupVisualsCtrl::PlayIntro(std::vector<int> columns) {
+  _columnEffectCtrls = SpawnAndPlayGridColumnEffects(columns);
+  co_await DoPlayAnvilAnimation();
+  PlayColumnEffectArrowMovement();
+  After(*this, columnsFadeAfterIntro, [this] { FadeColumnEffectsOut(); });
+}
+
 }  // namespace Kestrel

@@ -90,6 +90,10 @@ class MagnetPowerupVisualsCtrl : public PowerupVisualsCtrl {
 
   // Without a result, the anvil and a pause.
   Routine DoPowerupVisuals(std::shared_ptr<BasePowerupsResultsDataModel> result) override;
+  // For an engine that drops the blocks itself: the columns light up and the anvil lands, which ends it; the arrows
+  // then slide while the blocks fall, and fade after columnsFadeAfterIntro.
+  Routine PlayIntro(std::vector<int> columns);
+  float columnsFadeAfterIntro = 0.55f;
 
   std::vector<Handle<MagnetPowerupColumnEffectCtrl>> SpawnAndPlayGridColumnEffects(const std::vector<int>& columns);
   MagnetPowerupAnvilEffectCtrl* SpawnAnvilEffect();

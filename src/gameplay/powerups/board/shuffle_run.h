@@ -98,6 +98,8 @@ class ShufflePowerupVisualsCtrl : public PowerupVisualsCtrl {
 
   // The cube, then the tiles' flight, which begins as the cube slides out.
   Routine DoPowerupVisuals(std::shared_ptr<BasePowerupsResultsDataModel> result) override;
+  // The cube alone, for an engine that flies the tiles itself.
+  Routine PlayIntro() { return PlayCube(); }
 
  private:
   void InitShuffleCube();

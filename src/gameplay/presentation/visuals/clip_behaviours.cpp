@@ -240,6 +240,7 @@ void AbsorbTilesBehaviour::Execute(PlaybackContext& context, TrackRef track, con
   for (std::size_t i = 0; i < clip.TilesToAbsorb.size(); ++i) {
     auto item = std::make_shared<CurtainBlockIndicatorSpawnableItem>();
     item->origin = context.BoardFacade->GetCellCanvasPosition(clip.TilesToAbsorb[i].Position);
+    item->board = context.BoardFacade->GetLayerParent(MechanicBlockTypes::Normal, false);  // the space of the origin
     item->blockValue = clip.TilesToAbsorb[i].Variant.value;
     item->goalRect = destination.GetAbsorptionDestination();
     spawner->SpawnIndicator(context.Time + collectionDelay * float(i), std::move(item),

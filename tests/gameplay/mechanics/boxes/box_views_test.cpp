@@ -82,6 +82,8 @@ TEST_F(BoxViews, RestoredBankShapesGetTheirCratesBack) {
 }
 
 TEST_F(BoxViews, TheLayeredEnginesBurstsComeWithTheirPlaceAndLayersLeft) {
+  // The board's own answers them too; only this one is watched here.
+  for (const Handle<BoxDamageStateCtrl>& board : Root().FindAll<BoxDamageStateCtrl>()) board->SetEnabled(false);
   Node& holder = Root().AddChild("LayeredBursts");
   auto& damage = holder.Add<BoxDamageStateCtrl>();
   damage.respondToBoxBreakEffectAction = true;

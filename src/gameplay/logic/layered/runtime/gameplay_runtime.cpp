@@ -74,6 +74,7 @@ void GameplayRuntime::ConfigureViewIfNeeded() {
   for (int layer = 0; layer < tileArchetypes_->Count(); ++layer)
     board.Layers.push_back(tileArchetypes_->GetType(TileLayer{static_cast<std::uint16_t>(layer)}));
   board.tileSprite = Visuals::TileSprite;
+  board.indicatorItem = Visuals::TileIndicatorItem;
   visualLayer->Configure(std::move(config), Visuals::BuildTileConfigs(), std::move(board));
 }
 

@@ -8,6 +8,7 @@
 #include "gameplay/logic/layered/systems/tile_spawning_system.h"
 #include "gameplay/scoring/score_strategies.h"
 #include "gameplay/session/game_states.h"
+#include "gameplay/session/game_stats.h"
 #include "shared/data/scores.h"
 
 namespace Kestrel::Layered {
@@ -171,6 +172,12 @@ void GameplaySimulationSystem::ProcessScoring(const SimulationInput& input,
                                               bool streakIncreased, int multiplierTilesCollected) {
   Layered::GameState& game = GameState();
   const int lines = static_cast<int>(clears.size());
+  // The game's statistics, kept as on the classic board: the lines, and the clears that leave the board empty.
+  if (!game.Config.CheckMode && lines > 0) {
+    GameRoundStat& round = GameStats::Get().CurrentRound;
+    round.lineClears += lines;
+    round.fullBoardClears += BoardFacade().IsBoardEmpty();
+  }
   const bool isBoardClear = input.IsNonEmpty() && BoardFacade().IsBoardEmpty() &&
                             GameStates::Get().BankRefreshCount >= game.Config.MinBankRefreshCountForBoardClearBonus;
   const PointsScoredDto points = game.ScoreStrategy->CalculateScore(

@@ -19,7 +19,7 @@ void BoxHealthHandler::Initialize(Layered::TileHp value) {
 
 void BoxHealthHandler::Set(Layered::TileHp value, int) {
   Initialize(value);
-  BoxMechanicEvents::Get().TriggerBoxBreakEffect.Raise(GetNode().position, value.value);
+  BoxMechanicEvents::Get().TriggerBoxBreakEffect.Raise(GetNode().WorldPosition(), value.value);
 }
 
 const std::array<std::vector<int>, 10> AppleCrateHealthHandler::kReleaseLayouts{{

@@ -2,6 +2,7 @@
 
 #include "engine/ui/group.h"
 #include "engine/ui/image.h"
+#include "gameplay/mechanics/butterflies/butterfly_views.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel::Visuals {
@@ -62,6 +63,9 @@ void TileContext::PlayFeedback(const Template& feedback) const {
 
 void TileContext::SetTargetIndicatorPosition(Vec2 canvasPosition) {
   if (!targetIndicator) return;
+  // A butterfly's marker also goes under the other markers.
+  if (auto* butterfly = targetIndicator->Get<ButterflyTargetIndicatorCtrl>())
+    return butterfly->SetTargetIndicatorAnchored(canvasPosition);
   targetIndicator->position = canvasPosition;
   targetIndicator->SetActive(true);
 }

@@ -1,10 +1,18 @@
 #include "gameplay/presentation/visuals/tiles/tile_templates.h"
 
 #include "gameplay/classic/block_types.h"
+#include "gameplay/mechanics/apples/apple_views.h"
 #include "gameplay/mechanics/apples/apples.h"
+#include "gameplay/mechanics/balloons/balloon_views.h"
 #include "gameplay/mechanics/balloons/balloons.h"
 #include "gameplay/mechanics/butterflies/butterflies.h"
 #include "gameplay/mechanics/butterflies/butterfly_views.h"
+#include "gameplay/mechanics/fireworks/fireworks.h"
+#include "gameplay/mechanics/fireworks/fireworks_views.h"
+#include "gameplay/mechanics/flowers/flower_views.h"
+#include "gameplay/mechanics/flowers/flowers.h"
+#include "gameplay/mechanics/gems/gem_goal_views.h"
+#include "gameplay/mechanics/gems/gems.h"
 #include "gameplay/mechanics/mechanic.h"
 #include "gameplay/mechanics/mechanic_views.h"
 #include "gameplay/presentation/visuals/tiles/mechanic_tile_handlers.h"
@@ -133,6 +141,70 @@ Sprite TileSprite(MechanicBlockTypes type, Layered::TileVariant variant) {
     case Flower:
     case Curtain: return {};
     default: throw std::invalid_argument(fmt::format("The mechanic type {} is not handled", static_cast<int>(type)));
+  }
+}
+
+namespace {
+
+// The item of that kind, off the classic board; a target's item only where the target exists.
+template <class Item>
+std::shared_ptr<Item> Flight(IndicatorType type) {
+  auto item = std::make_shared<Item>();
+  item->SetType(type);
+  item->cell.Clear();
+  return item;
+}
+template <class Item, class Target>
+std::shared_ptr<Item> FlightTo(IndicatorType type, std::shared_ptr<Target> Item::* field,
+                               std::shared_ptr<Target> target, std::function<void()> onComplete) {
+  if (!target) return nullptr;
+  auto item = Flight<Item>(type);
+  (*item).*field = std::move(target);
+  item->OnComplete = std::move(onComplete);
+  return item;
+}
+
+}  // namespace
+
+std::shared_ptr<IndicatorSpawnableItem> TileIndicatorItem(MechanicBlockTypes type, Layered::TileVariant variant) {
+  using enum MechanicBlockTypes;
+  // As on the classic board, a flight that cannot start lands at once, so that the goal's row counts it.
+  switch (type) {
+    case Gem: {
+      auto target = GemsState::GetGemTargetDataModel(variant.value, GemsState::GetGemTargetsArr());
+      return FlightTo(IndicatorType::Gem, &GemIndicatorSpawnableItem::gemTarget, target,
+                      [target] { target->OnCollected.Raise(); });
+    }
+    case Balloon: {
+      auto target = BalloonState::GetBalloonTargetModel(variant.value, BalloonState::GetBalloonTargets());
+      return FlightTo(IndicatorType::Balloon, &BalloonIndicatorSpawnableItem::balloonTarget, target,
+                      [target] { target->OnCollected.Raise(); });
+    }
+    case Apple:
+    case AppleCrate: {
+      auto target = GetAppleTargetFromCellValueQry::Execute(variant.value, AppleState::GoalTargets());
+      return FlightTo(IndicatorType::Apple, &AppleIndicatorSpawnableItem::target, target,
+                      [target] { target->Collected.Raise(); });
+    }
+    case Firework: {
+      auto item = Flight<FireworksIndicatorSpawnableItem>(IndicatorType::Firework);
+      item->OnComplete = [] { FireworksState::SetFireworkExploded(); };
+      return item;
+    }
+    case Butterfly: {
+      auto target = ButterflyState::GetButterflyTarget(variant.value, ButterflyState::GetButterflyTargets());
+      auto item = FlightTo(IndicatorType::Butterfly, &ButterflyIndicatorSpawnableItem::butterflyTarget, target,
+                           [target] { target->OnCollected.Raise(); });
+      if (item) item->variant = variant.value;
+      return item;
+    }
+    case Flower: {
+      auto target = GetFlowerTargetFromCellQry::Execute(variant.value, FlowerState::GoalTargets());
+      return FlightTo(IndicatorType::Flower, &FlowerIndicatorSpawnableItem::flowerTarget, target,
+                      [target] { target->OnCollected.Raise(); });
+    }
+    case Multiplier: return Flight<MultiplierIndicatorSpawnableItem>(IndicatorType::Multiplier);
+    default: return nullptr;
   }
 }
 

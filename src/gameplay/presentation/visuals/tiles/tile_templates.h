@@ -5,6 +5,10 @@
 #include "gameplay/presentation/visuals/tiles/tile.h"
 #include "prelude.h"
 
+namespace Kestrel {
+class IndicatorSpawnableItem;
+}  // namespace Kestrel
+
 namespace Kestrel::Visuals {
 
 // By the number of the kind: every kind but None has one.
@@ -15,5 +19,10 @@ Template TileDebugLabelTemplate();
 // butterfly, apple or crate (the icon of the level's first target of that kind); empty for the other kinds and
 // where no target matches. Throws for a value beyond the kinds.
 Sprite TileSprite(MechanicBlockTypes type, Layered::TileVariant variant);
+
+// What flies from a collected tile to the level's target of its kind and variant: a gem, balloon, firework, apple,
+// butterfly or flower, and the x2 mark's pop. Null for the other kinds and where no target matches. It starts from no
+// classic cell: its origin is for the one who spawns it to set.
+std::shared_ptr<IndicatorSpawnableItem> TileIndicatorItem(MechanicBlockTypes type, Layered::TileVariant variant);
 
 }  // namespace Kestrel::Visuals

@@ -190,7 +190,11 @@ void VisualBoardFacade::OnTileRequestSpawnIndicator(Tile& tile, int count) {
   if (count == 0 || !indicatorSpawner_ || !config_->indicatorItem) return;
   const auto item = config_->indicatorItem(tile.Type, tile.Variant);
   if (!item) return;
-  item->OriginPosition = Vec3(tile.GetCanvasPosition(), 0);
+  // From the tile's place on the screen, in the space of the flights of its kind.
+  const IndicatorPoolCtrl* pool = indicatorSpawner_->GetPool(item->Type());
+  const Node* container = !pool ? nullptr : pool->PoolContainer ? pool->PoolContainer.Get() : &pool->GetNode();
+  const Vec2 world = tile.GetNode().WorldPosition();
+  item->OriginPosition = Vec3(container ? container->WorldToLocal(world) : tile.GetCanvasPosition(), 0);
   for (int i = 0; i < count; ++i) indicatorSpawner_->SpawnIndicator(std::nullopt, item, std::nullopt, {}, {});
 }
 
