@@ -165,6 +165,8 @@ HttpResponse Server::InitResponse(const std::string& origin, const std::string& 
           .Set("url", fmt::format("{{server}}/@{:08x}/{}/{}", Crc32(*sidecar), kBundles,
                                   EscapeUriData(file.filename().string())));
   response.MergePatch(initSections);
+  // The debug section marks a debug install, so it goes only with a remote configuration that turns debug on.
+  if (!settings["debug"]["enabled"].Or(false)) response.Remove("debug");
   // The chat bot's token is a key, so unless the content names one it is kept with the keys.
   if (const Json& slack = response["debug"]["slack_config"]; slack.IsObject() && !slack.Contains("token"))
     response.Edit("debug").Edit("slack_config").Set("token", chatToken);

@@ -1,6 +1,7 @@
 #include "backend/server.h"
 
 #include "engine/assets/asset_bundle.h"
+#include "engine/io/files.h"
 #include "engine/io/resources.h"
 #include "shared/content/asset_bundle_state.h"
 #include "shared/data/journey_file.h"
@@ -21,6 +22,18 @@ struct BackendTest : Testing::AppTest {
 TEST_F(BackendTest, SendsTheSettingsThatTheGameShips) {
   for (const char* shipped : {"RemoteConfig", "OfflineData/GameServerSettings"})
     EXPECT_EQ(Json::Parse(Resources::Text(shipped).value()), server.settings) << shipped;
+}
+
+// Its debug section is what makes an install a debug install, beside the remote switch.
+TEST_F(BackendTest, SendsTheDebugSectionOnlyWhereTheRemoteConfigurationTurnsDebugOn) {
+  const auto debugSection = [&] {
+    return Json::Parse(Post("/install_init", JsonObject{{"app_id", "a"}, {"install_id", "i"}}).body)["debug"];
+  };
+  EXPECT_TRUE(debugSection().IsNull());
+  server.settings.MergePatch(Json::Parse(Read(std::filesystem::path(QUENDRIX_DOCS) / "debug-on.json").value()));
+  EXPECT_EQ(debugSection()["slack_config"]["channel"].ToString(), "quendrix-debug");
+  server.settings.Edit("debug").Set("enabled", false);
+  EXPECT_TRUE(debugSection().IsNull());
 }
 
 TEST_F(BackendTest, ServesWhatItNamesAndNothingOutsideItsPublicFolder) {
