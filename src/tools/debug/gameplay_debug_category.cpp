@@ -2,13 +2,10 @@
 
 #include "gameplay/powerups/core/powerups_rewards.h"
 #include "gameplay/scoring/score_state.h"
-#include "shared/debug/debug_options.h"
 #include "shared/shell/scene_loading.h"
 #include "tools/debug/invisible_hand_debug_category.h"
 
 namespace Kestrel::DebugMenu {
-
-using Options = Kestrel::GameplayDebugCategory;
 
 PowerupsDebugCategory::PowerupsDebugCategory(Container& container)
     : BaseDebugCategory(container.Resolve<IDebugConfig>()) {}
@@ -56,29 +53,29 @@ GameplayDebugCategory::GameplayDebugCategory(Container& container)
 
 std::vector<DebugItem> GameplayDebugCategory::GetCategoryItems() {
   std::vector<DebugItem> items;
-  for (const auto& [title, option] : {std::pair<const char*, const DebugOption<bool>&>{
-                                          "Verify New Logic With Old Logic", Options::VerifyNewLogicWithOldLogic},
-                                      {"Use Refactor In Classic", Options::UseRefactorInClassic},
-                                      {"Use Refactor In Journey", Options::UseRefactorInJourney},
-                                      {"Show Game Board Debug Overlay", Options::ShowGameBoardDebugOverlay},
-                                      {"Show Shape Debug Overlay", Options::ShowShapeDebugOverlay},
-                                      {"Show Tile Debug Overlay", Options::ShowTileDebug},
-                                      {"Show Game Length", Options::ShowGameLength},
-                                      {"Show Game State Logs", Options::ShowGameStateLogs},
-                                      {"Prevent Game Screen Win", Options::PreventGameScreenWin}})
+  for (const auto& [title, option] :
+       {std::pair<const char*, const DebugOption<bool>&>{"Verify New Logic With Old Logic", VerifyNewLogicWithOldLogic},
+        {"Use Refactor In Classic", UseRefactorInClassic},
+        {"Use Refactor In Journey", UseRefactorInJourney},
+        {"Show Game Board Debug Overlay", ShowGameBoardDebugOverlay},
+        {"Show Shape Debug Overlay", ShowShapeDebugOverlay},
+        {"Show Tile Debug Overlay", ShowTileDebug},
+        {"Show Game Length", ShowGameLength},
+        {"Show Game State Logs", ShowGameStateLogs},
+        {"Prevent Game Screen Win", PreventGameScreenWin}})
     items.push_back(DebugConfigExtensions::Toggle(debugConfig, title, option));
 
   // The bank hears the store's update and changes its provider at once.
-  const std::vector<ShapesProviderType> providers = EnumValues<ShapesProviderType>();
+  const std::vector<Kestrel::ShapesProviderType> providers = EnumValues<Kestrel::ShapesProviderType>();
   std::vector<std::string> names;
-  for (ShapesProviderType provider : providers) names.push_back(EnumName(provider));
-  const auto shown = std::ranges::find(providers, debugConfig->GetValue(Options::ShapesProviderType));
+  for (Kestrel::ShapesProviderType provider : providers) names.push_back(EnumName(provider));
+  const auto shown = std::ranges::find(providers, debugConfig->GetValue(ShapesProviderType));
   items.push_back(DebugItem::DropDown("Shape Generation", names,
                                       shown == providers.end() ? 0 : static_cast<int>(shown - providers.begin()),
                                       [config = debugConfig, names](int index) {
                                         if (index < 0 || index >= std::ssize(names)) return;
-                                        if (const auto chosen = ParseEnum<ShapesProviderType>(names[index]))
-                                          config->SetValue(Options::ShapesProviderType, *chosen);
+                                        if (const auto chosen = ParseEnum<Kestrel::ShapesProviderType>(names[index]))
+                                          config->SetValue(ShapesProviderType, *chosen);
                                       }));
 
   items.push_back(DebugItem::Action("Powerups", [this] { openNewScreenAction(powerupsDebugCategory); }));

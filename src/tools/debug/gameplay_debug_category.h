@@ -4,6 +4,7 @@
 // next game; the other options act at once.
 #pragma once
 
+#include "shared/debug/debug_options.h"
 #include "tools/debug/debug_category.h"
 
 namespace Kestrel::DebugMenu {
@@ -31,7 +32,8 @@ class ScoresDebugCategory : public BaseDebugCategory {
   std::vector<DebugItem> GetCategoryItems() override;
 };
 
-class GameplayDebugCategory : public BaseDebugCategory {
+// Carries its options.
+class GameplayDebugCategory : public BaseDebugCategory, public Kestrel::GameplayDebugCategory {
  public:
   explicit GameplayDebugCategory(Container& container);
 

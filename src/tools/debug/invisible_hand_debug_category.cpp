@@ -5,12 +5,9 @@
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_states.h"
 #include "shared/data/config_providers.h"
-#include "shared/debug/debug_options.h"
 
 namespace Kestrel::DebugMenu {
 namespace {
-
-using Options = Kestrel::InvisibleHandDebugCategory;
 
 template <class... Args>
 void Line(std::string& text, fmt::format_string<Args...> format, Args&&... args) {
@@ -35,11 +32,10 @@ InvisibleHandDebugCategory::InvisibleHandDebugCategory(Container& container)
 
 std::vector<DebugItem> InvisibleHandDebugCategory::GetCategoryItems() {
   std::vector<DebugItem> items;
-  for (const auto& [title, option] :
-       {std::pair<const char*, const DebugOption<bool>&>{"Show Cdn Info", Options::ShowCdnInfo},
-        {"Show Debug Info", Options::ShowDebugInfo},
-        {"Show Debug Buttons", Options::ShowDebugButtons},
-        {"Show Debug Names", Options::ShowDebugNames}})
+  for (const auto& [title, option] : {std::pair<const char*, const DebugOption<bool>&>{"Show Cdn Info", ShowCdnInfo},
+                                      {"Show Debug Info", ShowDebugInfo},
+                                      {"Show Debug Buttons", ShowDebugButtons},
+                                      {"Show Debug Names", ShowDebugNames}})
     items.push_back(DebugConfigExtensions::Toggle(debugConfig, title, option));
   items.push_back(DebugItem::Readout("Info", DisplayInfo()));
 

@@ -4,6 +4,7 @@
 // the shape's page, was built.
 #pragma once
 
+#include "shared/debug/debug_options.h"
 #include "tools/debug/debug_category.h"
 
 namespace Kestrel {
@@ -12,7 +13,8 @@ struct ShapeData;
 
 namespace Kestrel::DebugMenu {
 
-class InvisibleHandDebugCategory : public BaseDebugCategory {
+// Carries its options.
+class InvisibleHandDebugCategory : public BaseDebugCategory, public Kestrel::InvisibleHandDebugCategory {
  public:
   explicit InvisibleHandDebugCategory(Container& container);
 
