@@ -40,7 +40,7 @@ class ShapeBankCtrl : public Palefern::SceneComponentInstance<ShapeBankCtrl> {
 
   // Starts dealing a new bank; GameEvents::OnShapesGenerated tells when it is complete.
   void Generate(bool calculateBankColourOverrides);
-  // TODO(debug-menu): the developer menu's button that deals a new bank, marked as the developer's.
+  // A new bank, marked in the game's state as a developer's deal. No code calls it; a developer does, by hand.
   void GenerateFromDebugOption();
   void CalculateBankColourOverrides();
   // Dresses the shapes in the bank with these records, keeping their blocks' views.

@@ -8,8 +8,6 @@ namespace Kestrel {
 enum class ShapesProviderType { Default = 0, GoodOnly = 100, BadOnly = 200 };
 ENUM_NAMES(ShapesProviderType, Default, GoodOnly, BadOnly)
 
-// TODO(debug-menu): the pages themselves.
-
 struct MainDebugCategory {
   static const DebugOption<bool> ShowDebugConfig, ShowSdkLogs, EnableInterstitials;
 };

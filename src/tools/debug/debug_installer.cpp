@@ -4,6 +4,9 @@
 #include "shared/services/logger.h"
 #include "shared/services/saved_values.h"
 #include "tools/debug/debug_screen_presenter.h"
+#include "tools/debug/gameplay_debug_category.h"
+#include "tools/debug/invisible_hand_debug_category.h"
+#include "tools/debug/leaderboards_debug_category.h"
 #include "tools/debug/main_debug_category.h"
 
 namespace Kestrel {
@@ -21,13 +24,18 @@ void DebugInstaller::Install(Container& builder) {
 void DebugInstaller::SetupDebugCategories(Container& builder) {
   builder.Register<DebugMenu::MainDebugCategory>();
   // dm-pages-b: PowerupsDebugCategory, ScoresDebugCategory, InvisibleHandDebugCategory
+  builder.Register<DebugMenu::PowerupsDebugCategory>();
+  builder.Register<DebugMenu::ScoresDebugCategory>();
+  builder.Register<DebugMenu::InvisibleHandDebugCategory>();
   // dm-pages-a: CrashlyticsDebugCategory
   // dm-pages-a: AdsDebugCategory
   // dm-pages-a: IdsDebugCategory
   // dm-pages-a: EventsDebugCategory
   // dm-pages-b: GameplayDebugCategory
+  builder.Register<DebugMenu::GameplayDebugCategory>().As<IDebugCategory>();
   // dm-pages-a: PerformanceDebugCategory
   // dm-pages-b: LeaderboardsDebugCategory
+  builder.Register<DebugMenu::LeaderboardsDebugCategory>().As<IDebugCategory>();
 }
 
 void QuitApplicationCmd::Execute() {

@@ -85,7 +85,12 @@ int LeaguesDebugHelper::GetCurrentUnlockValue() const {
 }
 
 void LeaguesDebugHelper::SetUnlockValue(int value) {
-  const League league = activeLeagueDataProvider_->ActiveLeagueData().value();
+  const std::optional<League> active = activeLeagueDataProvider_->ActiveLeagueData();
+  if (!active) {
+    ZentrioLogger::LogError("There is no active league whose unlock progress could be set.", LogContext::Leaderboards);
+    return;
+  }
+  const League& league = *active;
   switch (league.UnlockCondition) {
     case UnlockConditionEnum::NumberOfGamesPlayed:
     case UnlockConditionEnum::JourneyLevelReached: return JourneyState::GoToLevel(value);

@@ -19,10 +19,6 @@
 
 namespace Kestrel::LeaderboardsModule {
 
-// TODO(debug-menu): the menu's page "Leaderboards" shows these as "Is Feature Enabled", "Configuration ID",
-// "Occurrence ID", "Start Leaderboard Event", "Log Random Bot Name", "Log App Stats", "Open Leaderboard View", "Open
-// Profile Creation Popup", "Complete League", "Complete League First", "Complete League Last", "Show FTUE", "Minutes
-// Until Complete", "Set Player Score", "Tiles Collected", "Player Position" and "Unlock Progress".
 class LeaguesDebugHelper {
  public:
   explicit LeaguesDebugHelper(Container& container);
@@ -47,6 +43,7 @@ class LeaguesDebugHelper {
   void SetPlayerPosition(int position);
 
   int GetCurrentUnlockValue() const;
+  // Without an active league it logs and does nothing.
   void SetUnlockValue(int value);
   // The unlock animation and the start pop-up come again.
   void ShowFtue();
