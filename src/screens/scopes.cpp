@@ -46,6 +46,7 @@
 #include "meta/puzzles/config/puzzle_config.h"
 #include "screens/chest_open_popup.h"
 #include "screens/creative_screens.h"
+#include "screens/debug_screen.h"
 #include "screens/league_leaderboard.h"
 #include "screens/league_popups.h"
 #include "shared/content/config_load_job.h"
@@ -59,6 +60,8 @@
 #include "shared/shell/feedback.h"
 #include "shared/shell/popup_sequence.h"
 #include "shared/shell/scene_loading.h"
+#include "tools/debug/debug_installer.h"
+#include "tools/debug/debug_screen_view.h"
 
 namespace Kestrel {
 namespace {
@@ -190,6 +193,7 @@ std::shared_ptr<AppViewSources> AppViews() {
   views->LeaderboardPlayerEntryView =
       FromTemplate<LeaderboardsModule::LeaderboardPlayerEntryView>("LeaderboardEntry", BuildLeaderboardEntry);
   AddLeaguePopupViews(*views);
+  views->DebugScreen = FromTemplate<DebugScreenView>("DebugScreen", BuildDebugScreen);
   return views;
 }
 
@@ -210,7 +214,6 @@ std::shared_ptr<RewardViewSources> RewardEntryViews() {
 }  // namespace
 
 void ProjectLifetimeScope::Configure(Container& builder) {
-  // TODO(debug-menu): the developer menu puts its views into these too.
   builder.RegisterInstance(AppViews());
   builder.RegisterInstance(RewardEntryViews());
 
@@ -246,8 +249,7 @@ void ProjectLifetimeScope::Configure(Container& builder) {
   JourneyInstaller::Install(builder);
   LeaderboardsModule::LeaguesInstaller::Install(builder);
   RegisterLeagueScreens(builder);
-  // TODO(debug-menu): DebugInstaller, which takes over the next line.
-  builder.Register<DebugConfigSavedValue>().As<IDebugConfig, IReadOnlyDebugConfig>();
+  DebugInstaller::Install(builder);
   builder.Register<SystemDateTimeProvider>().As<IDateTimeProvider>();
 
   builder.Register<OptimisedSavedValueFactory>();

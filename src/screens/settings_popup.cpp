@@ -9,6 +9,7 @@
 #include "shared/services/settings_state.h"
 #include "shared/shell/app_state.h"
 #include "shared/shell/scene_loading.h"
+#include "tools/debug/debug_menu_opening.h"
 
 namespace Kestrel {
 namespace {
@@ -65,6 +66,10 @@ void BuildSettings(Node& screen, SettingsPlace place) {
   });
   review.GetNode().Add<ReviewBtnVisibilityHandlerCtrl>().reviewBtnObj = review.GetNode();
   analytics.btnReview = review;
+  // The road into the developer menu offline, where no gesture is set up.
+  Button& debugMenu = Ui::IconButton(actions, "DebugMenu", "icons/document");
+  debugMenu.GetNode().Add<LoadDebugMenuController>().button = debugMenu;
+  actions.Add<SetSceneObjActiveDebugCtrl>()._target = debugMenu.GetNode();
   if (place == SettingsPlace::Game) {
     auto& loader = dialog.root.Add<LoadSceneCtrl>();
     // The tutorial's rounds cannot be played again, so it offers no restart.

@@ -1,6 +1,7 @@
 #include "backend/server.h"
 
 #include "engine/assets/asset_bundle.h"
+#include "engine/io/files.h"
 #include "engine/io/resources.h"
 #include "shared/content/asset_bundle_state.h"
 #include "shared/data/journey_file.h"
@@ -23,6 +24,18 @@ TEST_F(BackendTest, SendsTheSettingsThatTheGameShips) {
     EXPECT_EQ(Json::Parse(Resources::Text(shipped).value()), server.settings) << shipped;
 }
 
+// Its debug section is what makes an install a debug install, beside the remote switch.
+TEST_F(BackendTest, SendsTheDebugSectionOnlyWhereTheRemoteConfigurationTurnsDebugOn) {
+  const auto debugSection = [&] {
+    return Json::Parse(Post("/install_init", JsonObject{{"app_id", "a"}, {"install_id", "i"}}).body)["debug"];
+  };
+  EXPECT_TRUE(debugSection().IsNull());
+  server.settings.MergePatch(Json::Parse(Files::Read(std::filesystem::path(QUENDRIX_DOCS) / "debug-on.json").value()));
+  EXPECT_EQ(debugSection()["slack_config"]["channel"].ToString(), "quendrix-debug");
+  server.settings.Edit("debug").Set("enabled", false);
+  EXPECT_TRUE(debugSection().IsNull());
+}
+
 TEST_F(BackendTest, ServesWhatItNamesAndNothingOutsideItsPublicFolder) {
   const Json response = Json::Parse(Post("/install_init", JsonObject{{"app_id", "a"}, {"install_id", "i"}}).body);
   ASSERT_GT(response["configs"].Size(), 0);
@@ -35,6 +48,18 @@ TEST_F(BackendTest, ServesWhatItNamesAndNothingOutsideItsPublicFolder) {
   for (const std::string path :
        {"/keys.json", "/../keys.json", "/%2e%2e/keys.json", "/..%2fkeys.json", "/configs", "/"})
     EXPECT_EQ(server.Answer({.url = "http://host" + path}).status, 404) << path;
+}
+
+TEST_F(BackendTest, MakesTheDownloadBenchsFilesAndRefusesThoseTooLargeForTheGame) {
+  const std::string folder = "http://host/AssetBundles/files/2024-10-24-14-36-28/";
+  for (const auto& [name, bytes] : {std::pair{"1-kb", 1 << 10}, {"1-mb", 1 << 20}, {"10-mb", 10 << 20}}) {
+    const HttpResponse file = server.Answer({.url = folder + name});
+    EXPECT_EQ(file.status, 200) << name;
+    EXPECT_EQ(file.body.size(), bytes) << name;
+  }
+  for (const char* name : {"500-mb", "1-gb"}) EXPECT_EQ(server.Answer({.url = folder + name}).status, 413) << name;
+  for (const char* name : {"manifest.json-fail", "2-mb"}) EXPECT_EQ(server.Answer({.url = folder + name}).status, 404);
+  EXPECT_TRUE(Json::TryParse(server.Answer({.url = folder + "manifest.json"}).body));
 }
 
 // The events name the levels files by the server's own address, and the bundles by the names that it lists.

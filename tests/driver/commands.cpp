@@ -32,6 +32,18 @@ struct Call {
     if (arguments[index] == "league") return Destination::League;
     throw std::runtime_error(arguments[index] + " is not lobby, classic, journey, awards, puzzles or league");
   }
+  // All the arguments, as pairs of virtual pixels.
+  std::vector<Vec2> Points() const {
+    const std::vector<std::string> numbers = Split(Join(arguments, " "), " ", EmptyParts::Skip);
+    if (numbers.size() % 2 != 0) throw std::runtime_error("a point needs both X and Y");
+    std::vector<Vec2> points;
+    for (std::size_t i = 0; i < numbers.size(); i += 2) {
+      const auto x = ParseFloat(numbers[i]), y = ParseFloat(numbers[i + 1]);
+      if (!x || !y) throw std::runtime_error(fmt::format("{} {} is not a point", numbers[i], numbers[i + 1]));
+      points.emplace_back(*x, *y);
+    }
+    return points;
+  }
   double Duration(int index) const {
     constexpr double kYear = 365 * 24 * 3600;
     const double seconds = ParseDouble(arguments[index]).value_or(-1);
@@ -53,6 +65,7 @@ constexpr Command kCommands[] = {
     {"tap NAME", [](Call& call) { call.driver.Tap(call.arguments[0]); }},
     {"back", [](Call& call) { call.driver.Back(); }},
     {"type TEXT", [](Call& call) { call.driver.Type(call.arguments[0]); }},
+    {"stroke X Y X Y [...]", [](Call& call) { call.driver.Stroke(call.Points()); }},
     {"pause", [](Call& call) { call.driver.Pause(); }},
     {"resume", [](Call& call) { call.driver.Resume(); }},
     {"drag SLOT ROW COL", [](Call& call) { Drag(call.driver, call.Count(0), call.Count(1), call.Count(2)); }},

@@ -99,6 +99,23 @@ void Driver::DragBetween(Vec2 from, Vec2 to, int frames) {
   RunFrames(4);
 }
 
+void Driver::Stroke(const std::vector<Vec2>& points) {
+  constexpr float kStepPerFrame = 60;
+  RequireForeground();
+  Input& input = Input::Get();
+  input.QueuePointerDown(points.front());
+  RunFrames(2);
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const int frames = std::max(1, CeilToInt(glm::distance(points[i - 1], points[i]) / kStepPerFrame));
+    for (int frame = 1; frame <= frames; ++frame) {
+      input.QueuePointerMove(Lerp(points[i - 1], points[i], static_cast<float>(frame) / frames));
+      RunFrames();
+    }
+  }
+  input.QueuePointerUp(points.back());
+  RunFrames(4);
+}
+
 void Driver::Back() {
   RequireForeground();
   Input::Get().QueueKey(Key::Back);
@@ -108,6 +125,7 @@ void Driver::Back() {
 void Driver::Type(std::string text) {
   RequireForeground();
   Input::Get().QueueText(std::move(text));
+  Input::Get().QueueKey(Key::Enter);
   RunFrames(2);
 }
 

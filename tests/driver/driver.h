@@ -41,8 +41,10 @@ class Driver {
   // These two take world points.
   void TapAt(Vec2 point);
   void DragBetween(Vec2 from, Vec2 to, int frames = 8);
+  // Presses at the first point, moves through the others at a hand's pace, and lifts at the last.
+  void Stroke(const std::vector<Vec2>& points);
   void Back();
-  // Types into the focused text field, as a keyboard does.
+  // Types into the focused text field, as a keyboard does, and presses Enter.
   void Type(std::string text);
   void Pause();
   void Resume();

@@ -248,7 +248,7 @@ TEST_F(DriverFlow, TypesIntoTheFieldBeingEditedAsAKeyboardDoes) {
   field.BeginEdit();
   EXPECT_EQ(game->Execute("type Ada Lovelace ")["ok"], true);
   EXPECT_EQ(field.Value(), "Ada Lovelace") << "the rest of the line, as a line's end is trimmed";
-  field.EndEdit();
+  EXPECT_FALSE(field.IsEditing()) << "Enter ends the editing";
   EXPECT_EQ(game->Execute("type more")["ok"], true);
   EXPECT_EQ(field.Value(), "Ada Lovelace") << "nothing is being edited";
   EXPECT_EQ(game->Execute("type")["ok"], false);

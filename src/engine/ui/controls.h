@@ -55,7 +55,6 @@ class Slider : public Control, public IDragHandler {
 };
 
 // One line of editable text. A tap starts editing; Enter, the back key or a press elsewhere ends it.
-// TODO(debug-menu): the developer menu's fields are its only users.
 class TextField : public Control, public IKeyHandler {
  public:
   // Shows the value, never as rich text, on a node below the field's. Put a RectClip above it if the value can be
@@ -99,7 +98,6 @@ class TextField : public Control, public IKeyHandler {
 };
 
 // One of several captions. A tap opens the list, and a tap on an item chooses it and closes the list.
-// TODO(debug-menu): the developer menu's choices are its only users.
 class Dropdown : public Control {
  public:
   std::vector<std::string> options;

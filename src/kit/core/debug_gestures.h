@@ -1,6 +1,6 @@
 // Lets a developer draw a symbol on the screen. A stroke is read as a sequence of compass directions, and when the
 // finger lifts, the first registered symbol with exactly that sequence is reported.
-// The kit offers this to games; this game does not use it.
+// The kit offers this to games; this game opens the developer menu with it.
 #pragma once
 
 #include "kit/core/extras.h"

@@ -1,5 +1,5 @@
 // A list with one live cell for each item, made from a template. It does not recycle.
-// The kit offers this to games; this game does not use it.
+// The kit offers this to games; this game lists the developer menu's entries with it.
 #pragma once
 
 #include "prelude.h"

@@ -3,6 +3,8 @@
 #include "engine/io/preferences.h"
 #include "kit/core/game_server.h"
 #include "kit/core/sdk.h"
+#include "shared/content/network_state.h"
+#include "shared/debug/offline_debug_state.h"
 
 namespace Kestrel {
 namespace {
@@ -30,8 +32,11 @@ JourneyGoalType ScoreStreakMechanicDataModel::Goals(const std::vector<std::strin
   return Cached(names, cache);
 }
 
-// TODO(debug-menu): also while the game is offline and the developer debug switch is on, which sets the override.
-bool GameSettingsDataModel::IsDebugModeEnabled() const { return Corvane::SDK::GameServer().DebugMode(); }
+// Offline, the server cannot tell, so the developers' devices are.
+bool GameSettingsDataModel::IsDebugModeEnabled() const {
+  return (IsOfflineQry::Execute() && OfflineDebugState::IsOfflineDebugEnabled()) ||
+         Corvane::SDK::GameServer().DebugMode();
+}
 
 void GameSettingsDataModel::SetDebugModeEnabled(bool enabled) { Preferences::SetInt("CRV-DEBUG-OVERRIDE", enabled); }
 

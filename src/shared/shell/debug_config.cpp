@@ -1,7 +1,9 @@
 #include "shared/shell/debug_config.h"
 
 #include "engine/di/lifetime_scope.h"
+#include "shared/content/game_server_state.h"
 #include "shared/debug/debug_options.h"
+#include "shared/debug/offline_debug_state.h"
 #include "shared/services/logger.h"
 #include "shared/services/saved_values.h"
 
@@ -31,7 +33,10 @@ void DebugConfigSave::ValueSave::Members(JsonMembers& m) {
 
 void DebugConfigSave::Members(JsonMembers& m) { m("values", Values); }
 
+// An option set on a debug install would act on once the install is no longer one, with no menu left to undo it. So
+// it reads as its default there, and stays stored for when debug comes back.
 const DebugValue* DebugConfigSavedValue::GetValue(const std::string& identifier, const DebugValue& ofType) {
+  if (!GameServerState::Get().GameServerConfig.IsDebugModeEnabled()) return nullptr;
   if (const auto unread = jsonLookup_.extract(identifier)) {
     const auto parse = [&]<class T>(const T&) {
       if (auto value = ParseJsonOr<std::optional<T>>(unread.mapped(), "the debug option " + identifier))
@@ -51,8 +56,10 @@ void DebugConfigSavedValue::SetValue(const std::string& identifier, DebugValue v
 
 void DebugConfigSavedValue::Start() {
   DebugState::Get().DebugConfig = LifetimeScope::Root().Resolve<IDebugConfig>();
-  savedValue_ = LifetimeScope::Root().Resolve<ISavedValueFactory>()->Create<DebugConfigSave>("DebugConfig");
+  savedValue_ = LifetimeScope::Root().Resolve<ISavedValue<DebugConfigSave>>();
   Load(*savedValue_->Value());
+  // The developer-device list may set an option, so it is read once the store is in place.
+  OfflineDebugState::Get();
 }
 
 void DebugConfigSavedValue::Load(const DebugConfigSave& save) {

@@ -3,9 +3,13 @@
 namespace Kestrel {
 
 void BaseDebugCategory::Subscribe() {
-  debugConfig->OnUpdated.Subscribe(*this, &BaseDebugCategory::OnDebugConfigUpdated);
+  subscriptions_.push_back(debugConfig->OnUpdated.Subscribe(*this, &BaseDebugCategory::OnDebugConfigUpdated));
 }
 
-void BaseDebugCategory::Unsubscribe() { debugConfig->OnUpdated.Unsubscribe(*this); }
+void BaseDebugCategory::Unsubscribe() {
+  if (subscriptions_.empty()) return;
+  debugConfig->OnUpdated.Unsubscribe(subscriptions_.back());
+  subscriptions_.pop_back();
+}
 
 }  // namespace Kestrel

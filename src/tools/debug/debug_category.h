@@ -41,6 +41,10 @@ class BaseDebugCategory : public Object, public IDebugCategory {
  protected:
   std::function<void(std::shared_ptr<IDebugCategory>)> openNewScreenAction;
   std::shared_ptr<IDebugConfig> debugConfig;
+
+ private:
+  // A page shown again subscribes once more; each page that leaves the stack takes back one subscription.
+  std::vector<SubscriptionId> subscriptions_;
 };
 
 // A page made at run time from a name and a ready list, which it shows the same every time.

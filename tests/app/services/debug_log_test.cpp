@@ -17,6 +17,8 @@ using namespace Kestrel;
 struct DebugLogTest : AppTest {
   void Start(bool debug = true) {
     server.Connect();
+    // The server sends its debug section only where its remote configuration turns debug on.
+    server.Edit([debug](Backend::Server& backend) { backend.settings.Edit("debug").Set("enabled", debug); });
     if (debug) UseRemoteConfig(R"({"debug": {"enabled": true}})");
     Corvane::SDK::Init();
     Root().AddChild("Log").Add<LogCtrl>();

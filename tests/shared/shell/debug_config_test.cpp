@@ -1,12 +1,17 @@
 #include "shared/shell/debug_config.h"
 
 #include "engine/json/mapping.h"
+#include "shared/debug/debug_options.h"
 #include "tests/support/app_test.h"
+#include "tests/support/remote_config.h"
 
 namespace Kestrel {
 namespace {
 
-using DebugConfigTest = Testing::AppTest;
+// On a debug install, where the options act.
+struct DebugConfigTest : Testing::AppTest {
+  DebugConfigTest() { Testing::UseRemoteConfig(R"({"debug": {"enabled": true}})"); }
+};
 enum class Speed { Slow, Fast };
 
 TEST_F(DebugConfigTest, ReadsStoredTextsAsTheTypeAskedForOrGivesTheDefault) {
@@ -28,6 +33,21 @@ TEST_F(DebugConfigTest, ASaveKeepsTheValuesThatWereNeverRead) {
   config.SetValue(DebugOption{"changed", false}, true);
   EXPECT_EQ(ToJsonText(config.ToSave()),
             R"({"values":[{"identifier":"changed","json_value":"true"},{"identifier":"unread","json_value":"0.25"}]})");
+}
+
+TEST_F(DebugConfigTest, OffADebugInstallOptionsReadAsTheirDefaultsAndStayStored) {
+  DebugConfigSavedValue config;
+  config.Load({{{"ShapesProviderType", "200"}, {"ShowDebugNames", "true"}, {"ShowDebugConfig", "false"}}});
+  Testing::UseRemoteConfig(R"({"debug": {"enabled": false}})");
+  EXPECT_EQ(config.GetValue(GameplayDebugCategory::ShapesProviderType), ShapesProviderType::Default);
+  EXPECT_FALSE(config.GetValue(InvisibleHandDebugCategory::ShowDebugNames));
+  EXPECT_TRUE(config.GetValue(MainDebugCategory::ShowDebugConfig));
+  EXPECT_EQ(config.ToSave().Values.size(), 3u);
+
+  Testing::UseRemoteConfig(R"({"debug": {"enabled": true}})");
+  EXPECT_EQ(config.GetValue(GameplayDebugCategory::ShapesProviderType), ShapesProviderType::BadOnly);
+  EXPECT_TRUE(config.GetValue(InvisibleHandDebugCategory::ShowDebugNames));
+  EXPECT_FALSE(config.GetValue(MainDebugCategory::ShowDebugConfig));
 }
 
 }  // namespace

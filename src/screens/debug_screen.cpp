@@ -1,0 +1,182 @@
+#include "screens/debug_screen.h"
+
+#include "engine/ui/controls.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/scroll_view.h"
+#include "screens/theme/widgets.h"
+#include "shared/palefern/canvas_layers.h"
+#include "shared/palefern/view_ctrls.h"
+#include "shared/shell/app_state.h"
+#include "tools/debug/debug_menu_opening.h"
+#include "tools/debug/debug_screen_view.h"
+
+namespace Kestrel {
+namespace {
+
+constexpr float kRowWidth = 1000, kRowHeight = 128, kHeaderHeight = 240;
+constexpr Theme::Type kCellText = Theme::kBody.Sized(40);
+constexpr Theme::Type kSmallText = Theme::kSmall.Sized(30);
+
+// A holder in the row's line, `width` wide, or taking what is left when the width is 0.
+Node& Holder(Node& row, std::string name, float width) {
+  Node& holder = row.AddChild(std::move(name));
+  holder.size = {width, kRowHeight};
+  auto& element = holder.Add<LayoutElement>();
+  if (width == 0) element.flexible = 1;
+  return holder;
+}
+
+Image& Box(Node& parent, std::string name, Color color) {
+  Image& box = parent.AddChild(std::move(name)).Stretch().Add<Image>("ui/rounded", color);
+  box.raycastTarget = true;
+  return box;
+}
+
+Text& CellText(Node& node, Theme::Type type, Vec2 align = Anchor::Left) {
+  Text& text = Ui::AddText(node, "", type, false);
+  text.style.align = align;
+  text.style.richText = false;
+  return text;
+}
+
+void BuildTextValue(Node& row, DebugInfoCell& cell) {
+  Node& holder = Holder(row, "TextValueHolder", 300);
+  Node& field = holder.AddChild("Field").Stretch({0, 12});
+  Box(field, "Well", Theme::kInk);
+  Node& clip = field.AddChild("Clip").Stretch({16, 0});
+  clip.Add<RectClip>();
+  auto& input = field.Add<TextField>();
+  input.label = CellText(clip.AddChild("Value").Stretch(), kCellText);
+  cell.TextValueText = input;
+  cell.TextValueHolder = holder;
+}
+
+void BuildButton(Node& row, DebugInfoCell& cell) {
+  Node& holder = Holder(row, "ActionButtonHolder", Theme::kTouchTarget);
+  cell.ActionButton = Ui::IconButton(holder, "Action", "icons/play");
+  cell.ActionButtonHolder = holder;
+}
+
+void BuildToggle(Node& row, DebugInfoCell& cell) {
+  Node& holder = Holder(row, "ToggleHolder", 160);
+  Node& face = holder.AddChild("Switch").Place({}, {160, 104});
+  auto& toggle = face.Add<DebugToggle>();
+  toggle.indicatorOn = Box(face, "On", Theme::kAccent).GetNode();
+  CellText(toggle.indicatorOn->AddChild("Caption").Stretch(), kCellText.Colored(Theme::kInk), Anchor::Center).text =
+      "ON";
+  toggle.indicatorOff = Box(face, "Off", Theme::kPanelEdge).GetNode();
+  CellText(toggle.indicatorOff->AddChild("Caption").Stretch(), kCellText, Anchor::Center).text = "OFF";
+  cell.Toggle = toggle;
+  cell.ToggleHolder = holder;
+}
+
+void BuildSlider(Node& row, DebugInfoCell& cell) {
+  Node& holder = Holder(row, "SliderHolder", 420);
+  Node& track = holder.AddChild("Slider").Place(Anchor::Top, {0, -20}, {380, 56});
+  Box(track, "Track", Theme::kInk);
+  auto& slider = track.Add<Slider>();
+  slider.fill = Box(track, "Fill", Theme::kPanelEdge).GetNode();
+  slider.knob = track.AddChild("Knob").Place(Anchor::Left, {}, {56, 72});
+  Box(*slider.knob, "Face", Theme::kAccent);
+  cell.DebugSlider = slider;
+  Node& labels = holder.AddChild("Values").Place(Anchor::Bottom, {0, 8}, {380, 40});
+  cell.SliderMinText = CellText(labels.AddChild("Min").Stretch(), kSmallText, Anchor::Left);
+  cell.SliderCurrentText = CellText(labels.AddChild("Current").Stretch(), kSmallText.Colored(kWhite), Anchor::Center);
+  cell.SliderMaxText = CellText(labels.AddChild("Max").Stretch(), kSmallText, Anchor::Right);
+  cell.SliderHolder = holder;
+}
+
+// The open list drops over the rows below, on a canvas of its own so that it is drawn and hit above them.
+void BuildDropDown(Node& row, DebugInfoCell& cell) {
+  Node& holder = Holder(row, "DropDown", 360);
+  Node& face = holder.AddChild("Choice").Stretch({0, 12});
+  Box(face, "Well", Theme::kInk);
+  auto& dropdown = face.Add<Dropdown>();
+  dropdown.label = CellText(face.AddChild("Chosen").Stretch({20, 0}), kCellText);
+  Node& list = face.AddChild("Options").Place(Anchor::Bottom, {}, {360, 0});
+  list.pivot = Anchor::Top;
+  list.Add<Canvas>(1);
+  auto& column = list.Add<Column>(4);
+  column.fit = Fit::Height;
+  dropdown.list = list;
+  dropdown.itemTemplate = [](Node& parent) -> Node& {
+    Node& item = parent.AddChild("Option");
+    item.size = {360, Theme::kTouchTarget};
+    Box(item, "Face", Theme::kPanelEdge);
+    CellText(item.AddChild("Caption").Stretch({20, 0}), kCellText);
+    Ui::MakeButton(item);
+    return item;
+  };
+  cell.DropDownOptions = dropdown;
+  cell.DropDown = holder;
+}
+
+Node& BuildDebugCell(Node& parent) {
+  Node& node = parent.AddChild("DebugCell");
+  node.size = {kRowWidth, kRowHeight};
+  auto& cell = node.Add<DebugInfoCell>();
+  auto& line = node.Add<Row>(16);
+  line.padding = {24, 16, 0, 0};
+  line.align = Anchor::Left;
+
+  Node& title = Holder(node, "TitleHolder", 0);
+  cell.TitleText = CellText(title.AddChild("Title").Stretch(), kCellText);
+  cell.TitleText->style.autoSize = true;
+  cell.TitleHolder = title;
+  BuildTextValue(node, cell);
+  BuildButton(node, cell);
+  BuildToggle(node, cell);
+  BuildSlider(node, cell);
+  BuildDropDown(node, cell);
+  cell.SpacerHolder = Holder(node, "SpacerHolder", 0);
+  return node;
+}
+
+}  // namespace
+
+Node& BuildDebugScreen(Node& parent) {
+  Node& page = Palefern::AddCanvas(parent, "DebugScreen", Palefern::CanvasLayer::Debug).Stretch();
+  auto& view = page.Add<DebugScreenView>();
+  page.Add<Image>(Theme::kInk);
+  page.Add<Palefern::Touchable>();
+
+  view.closeButton = Ui::OnBackKey(Ui::At(Ui::IconButton(page, "Close", "icons/back"), Anchor::TopLeft, {104, -120}));
+  view.headerText = Ui::At(Ui::Label(page, "Header", "", Theme::kTitle, 760), Anchor::Top, {0, -120});
+  view.headerText->style.richText = false;
+
+  constexpr float kSide = (kScreenSize.x - kRowWidth) / 2;
+  Node& list = page.AddChild("List").Stretch();
+  list.SetOffsets({kSide, Theme::kMargin}, {-kSide, -kHeaderHeight});
+  list.Add<RectClip>();
+  auto& scroll = list.Add<ScrollView>();
+  scroll.edges = ScrollView::Edges::Clamped;
+  Node& rows = list.AddChild("Rows").Place(Anchor::Top, {}, {kRowWidth, 0});
+  rows.pivot = Anchor::Top;
+  auto& column = rows.Add<Column>(8);
+  column.fit = Fit::Height;
+  scroll.content = rows;
+  view.container = rows;
+  view.list.Content = rows;
+  view.list.cellTemplate = BuildDebugCell;
+  return page;
+}
+
+void BuildDebugMenuOpening(Node& root) {
+  constexpr const char* kContext = "settings";
+  Node& gestures = root.AddChild("DebugGestures");
+  auto& detector = gestures.Add<Corvane::DebugGesturesDetector>();
+  gestures.Add<DebugGestureCtrl>().debugGesturesDetector = detector;
+
+  Node& canvas = Palefern::AddCanvas(root, "DebugMenuPanel", Palefern::CanvasLayer::Debug).Stretch();
+  const Ui::DialogParts panel = Ui::Dialog(canvas, "DebugMenuPanel", "Developer");
+  panel.root.SetActive(false);
+  AppState::Subscribe(kContext, canvas,
+                      [&root = panel.root] { root.SetActive(AppState::GetState(kContext) == "debugmenu"); });
+  Button& open = Ui::PrimaryButton(panel.content, "OpenDebugMenu", "Open Menu");
+  open.GetNode().Add<LoadDebugMenuController>().button = open;
+  Ui::CloseButton(panel).OnClick(canvas, [] {
+    if (AppState::GetState(kContext) == "debugmenu") ChangeAppStateCmd::Execute(kContext, AppState::BackStateName);
+  });
+}
+
+}  // namespace Kestrel

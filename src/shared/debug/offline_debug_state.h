@@ -1,0 +1,36 @@
+// Whether this device is one of the developers' while the game is offline. The shipped list decides it once a run,
+// after the developer options' store is in place; turning it off lasts until the next start.
+#pragma once
+
+#include "prelude.h"
+
+namespace Kestrel {
+
+struct IDFVsContainer {
+  std::string name;
+  std::optional<std::vector<std::string>> values;
+
+  void Members(JsonMembers& m);
+};
+
+struct OfflineIdfvsContainerAsset {
+  std::optional<std::vector<IDFVsContainer>> containers;
+
+  bool Contains(std::string_view value) const;
+  void Members(JsonMembers& m);
+};
+
+struct OfflineDebugState : StaticState<OfflineDebugState> {
+  void Init();
+
+  static bool IsOfflineDebugEnabled() { return Get()._debugEnabled; }
+  static void LoadOfflineDebugIDFVs();
+  // TODO(debug-menu): the performance page's "Disable Offline Debug".
+  static void DisableOfflineDebug() { Get()._debugEnabled = false; }
+
+ private:
+  std::optional<OfflineIdfvsContainerAsset> _offlineDebugIDFVsContainer;
+  bool _debugEnabled = false;
+};
+
+}  // namespace Kestrel

@@ -1,0 +1,102 @@
+#include "tools/debug/debug_info_cell.h"
+
+namespace Kestrel {
+namespace {
+
+void Show(const Handle<Node>& holder, bool shown) {
+  if (holder) holder->SetActive(shown);
+}
+
+std::string Fixed(float value) { return fmt::format("{:.2f}", value); }
+
+}  // namespace
+
+void DebugInfoCell::ModelUpdated() {
+  // The entry's controls go by its title, so that a tester's tap can name them.
+  const std::string name = Model.Title.value_or("");
+  for (Component* control : std::initializer_list<Component*>{TextValueText.Get(), ActionButton.Get(), Toggle.Get(),
+                                                              DebugSlider.Get(), DropDownOptions.Get()})
+    if (control && !name.empty()) control->GetNode().name = name;
+
+  Show(TitleHolder, Model.Title.has_value());
+  if (Model.Title && TitleText) TitleText->text = *Model.Title;
+
+  Show(TextValueHolder, Model.TextValue.has_value());
+  if (TextValueText) {
+    TextValueText->OnEndEdit.Unsubscribe(*this);
+    if (Model.TextValue) {
+      TextValueText->contentType = Model.TextContentType;
+      TextValueText->readOnly = !Model.OnTextValueChanged;
+      TextValueText->SetValue(*Model.TextValue, Notify::No);
+      TextValueText->OnEndEdit.Subscribe(*this, &DebugInfoCell::OnTextEdited);
+    }
+  }
+
+  Show(ActionButtonHolder, static_cast<bool>(Model.ActionValue));
+  if (Model.ActionValue && ActionButton) {
+    ActionButton->OnClicked.Unsubscribe(*this);
+    ActionButton->OnClicked.Subscribe(*this, &DebugInfoCell::OnButtonClicked);
+  }
+
+  Show(ToggleHolder, static_cast<bool>(Model.ToggleGetter));
+  if (Model.ToggleGetter && Toggle) {
+    Toggle->SetIsOn(Model.ToggleGetter());
+    Toggle->onValueChanged.Unsubscribe(*this);
+    Toggle->onValueChanged.Subscribe(*this, &DebugInfoCell::OnToggleValueChanged);
+  }
+
+  Show(SliderHolder, static_cast<bool>(Model.SliderActionValue));
+  if (Model.SliderActionValue) {
+    if (DebugSlider) {
+      DebugSlider->OnValueChanged.Unsubscribe(*this);
+      DebugSlider->minValue = Model.MinValue;
+      DebugSlider->maxValue = Model.MaxValue;
+      DebugSlider->SetValue(Model.CurrentValue, Notify::No);
+    }
+    OnSliderValueChanged(DebugSlider ? DebugSlider->Value() : Model.CurrentValue);
+    if (DebugSlider) DebugSlider->OnValueChanged.Subscribe(*this, &DebugInfoCell::OnSliderValueChanged);
+  }
+
+  if (Model.DropDownOptions) {
+    Show(DropDown, static_cast<bool>(Model.DropdownActionValue));
+    if (DropDownOptions) {
+      DropDownOptions->OnValueChanged.Clear();
+      DropDownOptions->options = *Model.DropDownOptions;
+      DropDownOptions->SetValue(Model.CurrentDropDownValue, Notify::No);
+      DropDownOptions->OnValueChanged.Subscribe(*this, [this](int index) {
+        if (auto choose = Model.DropdownActionValue) choose(index);
+      });
+    }
+  } else {
+    Show(DropDown, false);
+  }
+
+  Show(SpacerHolder, Model.Spacer);
+}
+
+// A copy runs: a page's button often rebuilds the list, and with it this cell's entry.
+void DebugInfoCell::OnButtonClicked() {
+  if (auto action = Model.ActionValue) action();
+}
+
+// A setter may refuse the change: the toggle then shows what holds.
+void DebugInfoCell::OnToggleValueChanged(bool value) {
+  if (auto setter = Model.ToggleSetter) setter(value);
+  if (!Model.ToggleGetter) return;
+  const bool holds = Model.ToggleGetter();
+  if (holds != value && Toggle) Toggle->SetIsOn(holds);
+}
+
+void DebugInfoCell::OnSliderValueChanged(float value) {
+  Model.CurrentValue = value;
+  if (SliderMinText) SliderMinText->text = Fixed(Model.MinValue);
+  if (SliderMaxText) SliderMaxText->text = Fixed(Model.MaxValue);
+  if (SliderCurrentText) SliderCurrentText->text = Fixed(Model.CurrentValue);
+  if (auto setter = Model.SliderActionValue) setter(Model.CurrentValue);
+}
+
+void DebugInfoCell::OnTextEdited(const std::string& text) {
+  if (auto edited = Model.OnTextValueChanged) edited(text);
+}
+
+}  // namespace Kestrel

@@ -1,0 +1,27 @@
+// The developer menu's screen: a header, the list of the shown page's entries, and a close button that the presenter
+// listens to.
+#pragma once
+
+#include "kit/ui/list_view.h"
+#include "tools/debug/debug_info_cell.h"
+
+namespace Kestrel {
+
+using DebugItemsList = Corvane::Ui::SimpleListView<DebugInfoCell>;
+
+class DebugScreenView : public Component {
+ public:
+  Handle<Text> headerText;
+  Event<> CloseButtonClicked;
+  DebugItemsList list;
+  Handle<Button> closeButton;
+  Handle<Node> container;  // Laid out again after each refresh.
+
+  // One cell for each entry, in order, laid out before this returns.
+  void RefreshNew(const std::string& screenName, std::vector<DebugItem> items);
+
+ protected:
+  void OnCreate() override;
+};
+
+}  // namespace Kestrel

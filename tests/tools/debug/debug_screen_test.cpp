@@ -1,0 +1,232 @@
+#include "tools/debug/debug_screen_presenter.h"
+
+#include "engine/ui/input.h"
+#include "engine/ui/stage.h"
+#include "kit/ui/asset_source.h"
+#include "screens/debug_screen.h"
+#include "tests/support/app_test.h"
+#include "tools/debug/debug_screen_view.h"
+#include "tools/debug/main_debug_category.h"
+
+namespace Testing {
+namespace {
+
+using namespace Kestrel;
+using Corvane::Ui::AssetSource;
+using testing::ElementsAre;
+
+// A page that builds its entries with `build` and counts the option updates it hears.
+class Page : public BaseDebugCategory {
+ public:
+  Page(std::shared_ptr<IDebugConfig> config, std::string name, std::function<std::vector<DebugItem>()> build)
+      : BaseDebugCategory(std::move(config)), name_(std::move(name)), build_(std::move(build)) {}
+
+  std::string ScreenName() const override { return name_; }
+  std::vector<DebugItem> GetCategoryItems() override { return build_(); }
+  void OnDebugConfigUpdated() override { ++updates; }
+  // What a page's button does to open a sub-page.
+  void Open(std::shared_ptr<IDebugCategory> page) { openNewScreenAction(std::move(page)); }
+
+  int updates = 0;
+
+ private:
+  std::string name_;
+  std::function<std::vector<DebugItem>()> build_;
+};
+
+struct DebugScreenTest : AppTest {
+  DebugScreenTest() {
+    views->DebugScreen = std::make_shared<AssetSource<DebugScreenView>>(
+        AssetSource<DebugScreenView>::FromTemplate("DebugScreen", BuildDebugScreen));
+    container.RegisterInstance(views);
+    container.RegisterInstance(config).As<IDebugConfig>();
+    container.Register<DebugMenu::MainDebugCategory>();
+    container.RegisterInstance(gameplay).As<IDebugCategory>();
+    container.RegisterInstance(leagues).As<IDebugCategory>();
+  }
+
+  DebugScreenPresenter& Presenter() { return *container.Resolve<DebugScreenPresenter>(); }
+  void Open() {
+    Presenter().ShowMainMenu();
+    RunFrames(2);
+  }
+  Handle<DebugScreenView> View() const { return Handle(Scenes::Get().Persistent().Find<DebugScreenView>()); }
+  std::string Header() const { return View()->headerText->text; }
+  std::vector<std::string> Titles() const {
+    std::vector<std::string> titles;
+    for (const auto& cell : View()->list.Cells)
+      titles.push_back(cell->TitleHolder->IsActiveSelf() ? cell->TitleText->text : "-");
+    return titles;
+  }
+  DebugInfoCell& Cell(int index) const { return *View()->list.Cells.at(index); }
+  // As a finger does, on the topmost control of that name.
+  void Tap(std::string_view name) {
+    const std::vector<Tappable> tappable = ListTappable();
+    const auto found = std::ranges::find(tappable.rbegin(), tappable.rend(), name, &Tappable::name);
+    ASSERT_NE(found, tappable.rend()) << name;
+    Input::Get().QueuePointerDown(found->point);
+    RunFrames(2);
+    Input::Get().QueuePointerUp(found->point);
+    RunFrames(2);
+  }
+  void Close() { Tap("Close"); }
+
+  Container container;
+  std::shared_ptr<AppViewSources> views = std::make_shared<AppViewSources>();
+  std::shared_ptr<LightweightDebugConfig> config = std::make_shared<LightweightDebugConfig>();
+  int lives = 3;
+  std::shared_ptr<Page> lifePage = std::make_shared<Page>(
+      config, "Lives", [this] { return std::vector{DebugItem::Action("More", [this] { ++lives; })}; });
+  std::shared_ptr<Page> gameplay = std::make_shared<Page>(config, "GamePlay", [this] {
+    return std::vector{DebugItem::Readout("Lives", ToText(lives)),
+                       DebugItem::Action("Lives Page", [this] { gameplay->Open(lifePage); })};
+  });
+  std::shared_ptr<Page> leagues =
+      std::make_shared<Page>(config, "Leaderboards", [] { return std::vector{DebugItem::Heading("None")}; });
+};
+
+TEST_F(DebugScreenTest, TheMainPageOpensEachPageAndCloseGoesBackAPageAtATime) {
+  Open();
+  ASSERT_TRUE(View());
+  EXPECT_EQ(Header(), "Main");
+  EXPECT_THAT(Titles(), ElementsAre("GamePlay", "Leaderboards"));
+
+  Tap("GamePlay");
+  EXPECT_EQ(Header(), "GamePlay");
+  Tap("Lives Page");
+  EXPECT_EQ(Header(), "Lives");
+  Tap("More");
+  Close();
+  EXPECT_EQ(Header(), "GamePlay");
+  EXPECT_EQ(Cell(0).TextValueText->Value(), "4") << "the page underneath is built again from what holds now";
+  Input::Get().QueueKey(Key::Back);
+  RunFrames(2);
+  EXPECT_EQ(Header(), "Main");
+  EXPECT_THAT(Titles(), ElementsAre("GamePlay", "Leaderboards")) << "the buttons are not added twice";
+
+  const Handle<DebugScreenView> first = View();
+  Close();
+  EXPECT_FALSE(first);
+  Open();
+  EXPECT_TRUE(View()) << "a new screen";
+  EXPECT_EQ(Header(), "Main");
+}
+
+TEST_F(DebugScreenTest, PagesHearTheOptionsWhileOnTheStackAndNotOnceClosed) {
+  Open();
+  Tap("GamePlay");
+  Tap("Lives Page");
+  config->SetValue(MainDebugCategory::ShowSdkLogs, true);
+  EXPECT_EQ(gameplay->updates, 1) << "the page underneath stays subscribed";
+  EXPECT_EQ(lifePage->updates, 1);
+  Close();
+  config->SetValue(MainDebugCategory::ShowSdkLogs, false);
+  EXPECT_EQ(gameplay->updates, 3) << "subscribed once more on its return";
+  EXPECT_EQ(lifePage->updates, 1);
+  Close();
+  Close();
+  EXPECT_FALSE(View());
+  config->SetValue(MainDebugCategory::ShowSdkLogs, true);
+  EXPECT_EQ(gameplay->updates, 3) << "every subscription is taken back";
+}
+
+TEST_F(DebugScreenTest, ShowingTheMainMenuWhileOpenKeepsTheScreenAndStacksTheMainPage) {
+  Open();
+  const Handle<DebugScreenView> first = View();
+  Tap("GamePlay");
+  Open();
+  EXPECT_EQ(View(), first);
+  EXPECT_EQ(Header(), "Main");
+  Close();
+  EXPECT_EQ(Header(), "GamePlay") << "one press goes back one page";
+  Close();
+  Close();
+  EXPECT_FALSE(first);
+}
+
+TEST_F(DebugScreenTest, ACellShowsTheHoldersOfThePartsItsEntryHas) {
+  std::vector<DebugItem> items{
+      DebugItem::Heading("Heading"),
+      DebugItem::Readout("Readout", "1"),
+      DebugItem::Action("Action", "go", [] {}),
+      DebugItem::Toggle(
+          "Toggle", [] { return true; }, [](bool) {}),
+      DebugItem::FloatSlider("Slider", 1, 0, 2, [](float) {}),
+      DebugItem::DropDown("Choice", {"a", "b"}, 1, [](int) {}),
+      DebugItem::DropDown("Choice without setter", {"a", "b"}, 1, {}),
+      DebugItem::Space(),
+  };
+  leagues = std::make_shared<Page>(config, "All", [&] { return items; });
+  container.RegisterInstance(leagues).As<IDebugCategory>();
+  Open();
+  Tap("All");
+  const std::map<std::string, std::string> shown{
+      {"Heading", "Title"},
+      {"Readout", "Title Text"},
+      {"Action", "Title Text Button"},
+      {"Toggle", "Title Toggle"},
+      {"Slider", "Title Slider"},
+      {"Choice", "Title DropDown"},
+      {"Choice without setter", "Title"},
+      {"-", "Spacer"},
+  };
+  for (const auto& cell : View()->list.Cells) {
+    std::vector<std::string> active;
+    for (const auto& [holder, part] : {std::pair{cell->TitleHolder, "Title"},
+                                       {cell->TextValueHolder, "Text"},
+                                       {cell->ActionButtonHolder, "Button"},
+                                       {cell->ToggleHolder, "Toggle"},
+                                       {cell->SliderHolder, "Slider"},
+                                       {cell->DropDown, "DropDown"},
+                                       {cell->SpacerHolder, "Spacer"}})
+      if (holder->IsActiveSelf()) active.push_back(part);
+    const std::string title = cell->TitleHolder->IsActiveSelf() ? cell->TitleText->text : "-";
+    EXPECT_EQ(Join(active, " "), shown.at(title)) << title;
+  }
+  EXPECT_EQ(Cell(5).DropDownOptions->Value(), 1);
+}
+
+TEST_F(DebugScreenTest, CellWidgetsCallTheirEntrysSetters) {
+  bool allowed = false, stored = false;
+  std::vector<float> slid;
+  int typed = -1, chosen = -1;
+  leagues = std::make_shared<Page>(config, "Widgets", [&] {
+    return std::vector{
+        DebugItem::Toggle(
+            "Refused", [&] { return stored; }, [&](bool value) { stored = allowed && value; }),
+        DebugItem::FloatSlider("Speed", 0.5f, 0, 2, [&](float value) { slid.push_back(value); }),
+        DebugItem::Integer(
+            "Level", "7", [&](int value) { typed = value; }, 0),
+        DebugItem::DropDown("Choice", {"a", "b", "c"}, 0, [&](int index) { chosen = index; }),
+    };
+  });
+  container.RegisterInstance(leagues).As<IDebugCategory>();
+  Open();
+  Tap("Widgets");
+  EXPECT_THAT(slid, ElementsAre(0.5f)) << "binding a slider sets its value once";
+  EXPECT_EQ(Cell(1).SliderCurrentText->text, "0.50");
+  EXPECT_EQ(Cell(1).SliderMaxText->text, "2.00");
+
+  Tap("Refused");
+  EXPECT_FALSE(Cell(0).Toggle->IsOn()) << "a refused change snaps back";
+  allowed = true;
+  Tap("Refused");
+  EXPECT_TRUE(Cell(0).Toggle->IsOn());
+  EXPECT_TRUE(stored);
+
+  Tap("Level");
+  Input::Get().QueueKey(Key::Backspace);
+  Input::Get().QueueText("abc");
+  Input::Get().QueueKey(Key::Enter);
+  RunFrames(2);
+  EXPECT_EQ(typed, 0) << "what does not parse sets the fallback";
+
+  Cell(3).DropDownOptions->SetValue(2);
+  EXPECT_EQ(chosen, 2);
+  Cell(1).DebugSlider->SetValue(1.25f);
+  EXPECT_THAT(slid, ElementsAre(0.5f, 1.25f));
+  EXPECT_EQ(Cell(1).SliderCurrentText->text, "1.25");
+}
+
+}  // namespace
+}  // namespace Testing
