@@ -5,6 +5,7 @@
 #include "tools/debug/debug_ctrl.h"
 #include "tools/debug/debug_widgets.h"
 #include "tools/debug/game_debug_overlay.h"
+#include "tools/debug/test_benches.h"
 
 namespace Kestrel {
 namespace {
@@ -56,10 +57,10 @@ void BuildGameDebugOverlay(Node& screen, const BoardView& board) {
   Node& section = boardCanvas.AddChild("Board").Place(Anchor::TopLeft, {}, {});
   section.pivot = Anchor::TopLeft;
   overlay.boardOverlay = section.Add<GameDebugCellOverlaySection>();
-  // Above the board's right end, clear of the diagnostic labels on the left.
-  Node& legend = boardCanvas.AddChild("Legend").Place(Anchor::TopRight, {0, 12}, {400, 160});
-  legend.pivot = Anchor::BottomRight;
-  overlay.legendText = OutlinedLabel(legend, 26, Anchor::BottomRight);
+  // Under the board's right end, clear of the diagnostic labels and the debug buttons above it.
+  Node& legend = boardCanvas.AddChild("Legend").Place(Anchor::BottomRight, {0, -12}, {400, 160});
+  legend.pivot = Anchor::TopRight;
+  overlay.legendText = OutlinedLabel(legend, 26, Anchor::TopRight);
 
   Node& shapesCanvas = Palefern::AddCanvas(screen, "ShapeDebugOverlay", CanvasLayer::GameSpecialMechanics, 1);
   shapesCanvas.SetActive(false);
@@ -85,6 +86,12 @@ void BuildDebugTexts(Node& screen) {
   Button& fail = SmallButton(buttons, "ForceGameFail", Term("Debug/Buttons/ForceFail"));
   fail.GetNode().Add<ForceGameFailBtnCtrl>().button = fail;
   SmallButton(buttons, "CopyConfigAddress", Term("Debug/Buttons/CopyConfig")).OnClick(debug, &DebugCtrl::HandleCdnTap);
+  for (const auto& [bench, name, term] :
+       {std::tuple{DebugBench::Haptics, "HapticsBenchButton", "Debug/Bench/Haptics"},
+        {DebugBench::ScreenCapture, "ScreenCaptureBenchButton", "Debug/Bench/Capture"},
+        {DebugBench::GameServer, "GameServerBenchButton", "Debug/Bench/GameServer"},
+        {DebugBench::Downloads, "DownloadsBenchButton", "Debug/Bench/Downloads"}})
+    SmallButton(buttons, name, Term(term)).OnClick([bench] { OpenDebugBench(bench); });
   debug.debugButtonsContainer = buttons;
   // Hidden until the controller finds a debug install.
   for (Node* node : {&info, &source, &buttons}) node->SetActive(false);
