@@ -102,8 +102,8 @@ void GameDebugOverlayCtrl::OnDisable() {
 }
 
 void GameDebugOverlayCtrl::ApplyOptions() {
-  SetBoardActive(debugConfig && debugConfig->GetValue(GameplayDebugCategory::ShowGameBoardDebugOverlay));
-  SetShapesActive(debugConfig && debugConfig->GetValue(GameplayDebugCategory::ShowShapeDebugOverlay));
+  SetBoardOverlay(debugConfig && debugConfig->GetValue(GameplayDebugCategory::ShowGameBoardDebugOverlay));
+  SetShapeOverlay(debugConfig && debugConfig->GetValue(GameplayDebugCategory::ShowShapeDebugOverlay));
 }
 
 void GameDebugOverlayCtrl::SetBoardActive(bool value) {
