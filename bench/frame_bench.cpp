@@ -7,6 +7,7 @@
 #include "bench/running_game.h"
 #include "bench/statistics.h"
 #include "engine/audio/audio.h"
+#include "engine/di/lifetime_scope.h"
 #include "engine/io/files.h"
 #include "engine/net/http.h"
 #include "engine/render/draw_list.h"
@@ -19,7 +20,9 @@
 #include "kit/analytics/pipeline.h"
 #include "kit/analytics/pipeline/analytics_pipeline.h"
 #include "kit/analytics/pipeline/platform_analytics_proxy.h"
+#include "kit/core/remote_config.h"
 #include "kit/core/sdk.h"
+#include "shared/debug/debug_options.h"
 
 namespace Kestrel {
 namespace {
@@ -48,19 +51,24 @@ void ListDrawing(benchmark::State& state) {
 }
 BENCHMARK(ListDrawing)->Unit(benchmark::kMicrosecond);
 
+// A debug install, whose diagnostic labels are on by default.
+void DebugInstall() { Corvane::SDK::RemoteConfig().SetLocalOverrides(R"({"debug": {"enabled": true}})"); }
+
 // A frame of a game in progress, drawn and finished. Run alone, the peak memory is the game's.
-void Frame(benchmark::State& state) {
-  DrawnGame game;
+void FrameOf(benchmark::State& state, const std::function<void()>& prepare) {
+  DrawnGame game(prepare);
   int drawCalls = 0;
   for (auto _ : state) drawCalls = game.Frame();
   state.counters["draw_calls"] = drawCalls;
   state.counters["peak_mb"] = PeakMegabytes();
 }
+void Frame(benchmark::State& state) { FrameOf(state, {}); }
 BENCHMARK(Frame)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FrameOf, debug_texts, DebugInstall)->Unit(benchmark::kMillisecond);
 
 // The game's own part of that frame: the update, the layout and the batching into a list.
-void FrameUpdate(benchmark::State& state) {
-  DrawnGame game;
+void FrameUpdateOf(benchmark::State& state, const std::function<void()>& prepare) {
+  DrawnGame game(prepare);
   DrawList list;
   for (auto _ : state) {
     game.driver.RunFrames();
@@ -69,7 +77,9 @@ void FrameUpdate(benchmark::State& state) {
   }
   state.counters["batches"] = list.BatchCount();
 }
+void FrameUpdate(benchmark::State& state) { FrameUpdateOf(state, {}); }
 BENCHMARK(FrameUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FrameUpdateOf, debug_texts, DebugInstall)->Unit(benchmark::kMicrosecond);
 
 // The frames of a journey game while the shuffle, the magnet or the tornado plays, drawn as a window of a phone's size
 // would draw them: each iteration is one use, timed by its slowest frame, on the board that a move before it left. The
@@ -154,9 +164,16 @@ void WithoutTrackers() {
       Corvane::AnalyticsBuilder(std::make_shared<Corvane::PlatformAnalyticsProxy>()).Build());
 }
 
-void WorstMoveFrame(benchmark::State& state, bool trackers) {
+// With the overlays, on a debug install with both the board's and the shapes' switched on.
+void WorstMoveFrame(benchmark::State& state, bool trackers, bool overlays = false) {
   constexpr int kFramesAfterRelease = 90;
-  DrawnGame game(trackers ? std::function<void()>() : WithoutTrackers);
+  DrawnGame game(overlays ? DebugInstall : trackers ? std::function<void()>() : WithoutTrackers);
+  if (overlays) {
+    const auto options = LifetimeScope::Root().Resolve<IDebugConfig>();
+    options->SetValue(GameplayDebugCategory::ShowGameBoardDebugOverlay, true);
+    options->SetValue(GameplayDebugCategory::ShowShapeDebugOverlay, true);
+    game.Frame();
+  }
   const auto save = [&] {
     return Files::Read(game.temp.path / "files/game-session-data/classic-game-session-data.json");
   };
@@ -193,6 +210,7 @@ void WorstMoveFrame(benchmark::State& state, bool trackers) {
 }
 BENCHMARK_CAPTURE(WorstMoveFrame, trackers_on, true)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WorstMoveFrame, trackers_off, false)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WorstMoveFrame, overlays, true, true)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The frame that follows a large write handed to the file worker, as the game on the real clock runs it (taking only
 // what the worker has done) and as a run on a virtual clock does (waiting at its start for the write).

@@ -23,6 +23,7 @@
 #include "screens/chest_open_popup.h"
 #include "screens/combo_view.h"
 #include "screens/confirmation_popup.h"
+#include "screens/debug_views.h"
 #include "screens/effects.h"
 #include "screens/game_end_views.h"
 #include "screens/goal_display_view.h"
@@ -138,6 +139,7 @@ void BuildGameScene(Node& root) {
   BuildBoardEffects(vfx, board);
   BuildSpecialShapePopup(vfx);
   BuildTutorial(shared, board, *persistence.levelCtrl, persistence);
+  BuildGameDebugOverlay(shared, board);
 
   // A continued game names its own difficulty, so this must wait for the restore.
   root.Add<InvisibleHandVariantCtrl>();
@@ -157,6 +159,7 @@ void BuildGameScene(Node& root) {
   root.Add<ShowBannerAdOnStartCtrl>();
   After(root, 0, [] { WithAudio(&AudioManager::PlayGameStartStinger, 0); });
 
+  BuildDebugTexts(screen);
   BuildSettings(screen, SettingsPlace::Game);
   if (GetBackButtonEnabledQry::Execute()) BuildBackButton(screen);
 

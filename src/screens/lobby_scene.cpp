@@ -17,6 +17,7 @@
 #include "meta/puzzles/ui/ftue_guidance.h"
 #include "screens/awards_screen.h"
 #include "screens/chest_open_popup.h"
+#include "screens/debug_views.h"
 #include "screens/journey_popup.h"
 #include "screens/lobby_pages.h"
 #include "screens/puzzle_collection.h"
@@ -193,6 +194,7 @@ void BuildLobbyScene(Node& root) {
   root.Add<TriggerPopupSequenceOnStartCtrl>().state = "main-menu";
 
   BuildBottomButtons(root, screen, classicShown);
+  BuildDebugTexts(screen);
   BuildSettings(screen, SettingsPlace::Lobby);
   BuildAwardsScreen(screen);
   BuildPuzzleCollection(screen);

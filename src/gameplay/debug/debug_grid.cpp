@@ -1,5 +1,8 @@
 #include "gameplay/debug/debug_grid.h"
 
+#include "gameplay/logic/gameplay_compatibility.h"
+#include "shared/services/logger.h"
+
 namespace Kestrel::DebugGrid {
 namespace {
 
@@ -37,6 +40,17 @@ void GetGridString(const CellValueIterator& iterator, std::string& builder) {
     }
     AppendBorder(width, iterator.Cols, builder);
   }
+}
+
+void LogGrid(const CellValueIterator& iterator) {
+  std::string builder;
+  GetGridString(iterator, builder);
+  ZentrioLogger::Log(builder);
+}
+
+void LogCurrentGrid() {
+  if (const Handle<IGameplayCompatibility>& engine = IGameplayCompatibility::Instance())
+    LogGrid(engine->GetCellValueIterator());
 }
 
 std::string MechanicTypeToString(MechanicBlockTypes type) {

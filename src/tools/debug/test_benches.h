@@ -18,7 +18,6 @@ struct DebugBenchTemplates : StaticState<DebugBenchTemplates> {
   std::map<DebugBench, Template> panels;
 };
 // Over the active scene, which takes it along when it ends. Null when the game built no such panel.
-// TODO(debug-menu): the debug buttons open each bench with it.
 Node* OpenDebugBench(DebugBench bench);
 
 class HapticTestCtrl : public Component {

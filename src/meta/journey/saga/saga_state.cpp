@@ -82,6 +82,7 @@ void SagaState::SetLevelIdx(int levelIdx) {
   SagaEvents::Get().OnSagaJourneyLevelIdxChanged.Raise(levelIdx);
 }
 
+int SagaState::GetSagaOffset() { return Get().record_ ? Get().record_->sagaLevelOffset : -1; }
 int SagaState::GetSeqIdx() { return Get().record_ ? Get().record_->sagaSequenceIdx : -1; }
 int SagaState::GetCurrentJourneyId() { return Get().record_ ? Get().record_->currentJourneyId : -1; }
 int SagaState::GetJourneysCompletedAmount() { return Get().record_ ? Get().record_->journeysCompleted : -1; }

@@ -26,6 +26,8 @@ class SagaState : public StaticState<SagaState> {
   // Called by the journey whenever its current level index is set; ignored while a finished journey is cleared.
   static void SetLevelIdx(int levelIdx);
   static int GetSeqIdx();
+  // The saga levels of the journeys before the current one.
+  static int GetSagaOffset();
   static int GetCurrentJourneyId();
   static int GetJourneysCompletedAmount();
 

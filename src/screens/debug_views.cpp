@@ -1,0 +1,100 @@
+#include "screens/debug_views.h"
+
+#include "screens/theme/widgets.h"
+#include "shared/palefern/canvas_layers.h"
+#include "tools/debug/debug_ctrl.h"
+#include "tools/debug/debug_widgets.h"
+#include "tools/debug/game_debug_overlay.h"
+#include "tools/debug/test_benches.h"
+
+namespace Kestrel {
+namespace {
+
+using Palefern::CanvasLayer;
+
+constexpr Color kLabelInk = kBlack.WithAlpha(0.85f);
+
+Text& OutlinedLabel(Node& node, float size, Vec2 align) {
+  Text& text = node.Add<Text>(std::string(), TextStyle{.size = size, .align = align, .wrap = false});
+  text.Outline(kLabelInk, size / 7);
+  return text;
+}
+
+Node& BuildOverlayCell(Node& parent) {
+  Node& node = parent.AddChild("DebugCell");
+  auto& cell = node.Add<GameDebugOverlayCell>();
+  cell.BackgroundImage = node.AddChild("Flash").Stretch().Add<Image>(kClear);
+  cell.CoordsText = OutlinedLabel(node.AddChild("Coords").Stretch({6, 4}), 20, Anchor::TopLeft);
+  cell.ValuesText = OutlinedLabel(node.AddChild("Values").Stretch({6, 6}), 24, Anchor::BottomRight);
+  cell.ValuesText->style.wrap = true;
+  return node;
+}
+
+// A shape's section is centred on the shape, as the shape's own position is its centre.
+Node& BuildShapeSection(Node& parent) {
+  Node& node = parent.AddChild("ShapeSection");
+  node.Add<GameDebugCellOverlaySection>();
+  return node;
+}
+
+Button& SmallButton(Node& parent, std::string name, std::string caption) {
+  Node& node = parent.AddChild(std::move(name)).Place({}, {300, 100});
+  node.AddChild("Face").Stretch().Add<Image>("ui/rounded", Theme::kPanelEdge.WithAlpha(0.9f));
+  OutlinedLabel(node.AddChild("Caption").Stretch({12, 0}), 32, Anchor::Center).text = std::move(caption);
+  return Ui::MakeButton(node);
+}
+
+}  // namespace
+
+void BuildGameDebugOverlay(Node& screen, const BoardView& board) {
+  auto& overlay = screen.AddChild("GameDebugOverlay").Add<GameDebugOverlayCtrl>();
+  overlay.boardCellTemplate = overlay.shapeCellTemplate = BuildOverlayCell;
+  overlay.sectionTemplate = BuildShapeSection;
+
+  Node& boardCanvas = Palefern::AddCanvas(board.board, "BoardDebugOverlay", CanvasLayer::GameSpecialMechanics, 1);
+  boardCanvas.SetActive(false);
+  overlay.boardCanvasActivation = boardCanvas;
+  Node& section = boardCanvas.AddChild("Board").Place(Anchor::TopLeft, {}, {});
+  section.pivot = Anchor::TopLeft;
+  overlay.boardOverlay = section.Add<GameDebugCellOverlaySection>();
+  // Under the board's right end, clear of the diagnostic labels and the debug buttons above it.
+  Node& legend = boardCanvas.AddChild("Legend").Place(Anchor::BottomRight, {0, -12}, {400, 160});
+  legend.pivot = Anchor::TopRight;
+  overlay.legendText = OutlinedLabel(legend, 26, Anchor::TopRight);
+
+  Node& shapesCanvas = Palefern::AddCanvas(screen, "ShapeDebugOverlay", CanvasLayer::GameSpecialMechanics, 1);
+  shapesCanvas.SetActive(false);
+  overlay.shapeCanvasActivation = shapesCanvas;
+  overlay.shapeSectionsParent = shapesCanvas;
+}
+
+void BuildDebugTexts(Node& screen) {
+  Node& canvas = Palefern::AddCanvas(screen, "DebugTexts", CanvasLayer::Popups, -1);
+  auto& debug = canvas.Add<DebugCtrl>();
+  Node& info = canvas.AddChild("DebugInfo").Place(Anchor::TopLeft, {24, -300}, {620, 1200});
+  info.pivot = Anchor::TopLeft;
+  debug._txtDebug = OutlinedLabel(info, 24, Anchor::TopLeft);
+  Node& source = canvas.AddChild("CdnInfo").Place(Anchor::BottomLeft, {24, 24}, {1000, 120});
+  source.pivot = Anchor::BottomLeft;
+  debug._txtCdnUrl = OutlinedLabel(source, 24, Anchor::BottomLeft);
+
+  Node& buttons = Ui::Stack(canvas, "DebugButtons", 16);
+  // Under the settings button, above the board.
+  Ui::At(buttons, Anchor::TopRight, {-174, -180}).pivot = Anchor::Top;
+  Node& version = buttons.AddChild("Version").Place({}, {300, 48});
+  version.Add<SetAppVersionTextCtrl>().text = OutlinedLabel(version, 28, Anchor::Right);
+  Button& fail = SmallButton(buttons, "ForceGameFail", Term("Debug/Buttons/ForceFail"));
+  fail.GetNode().Add<ForceGameFailBtnCtrl>().button = fail;
+  SmallButton(buttons, "CopyConfigAddress", Term("Debug/Buttons/CopyConfig")).OnClick(debug, &DebugCtrl::HandleCdnTap);
+  for (const auto& [bench, name, term] :
+       {std::tuple{DebugBench::Haptics, "HapticsBenchButton", "Debug/Bench/Haptics"},
+        {DebugBench::ScreenCapture, "ScreenCaptureBenchButton", "Debug/Bench/Capture"},
+        {DebugBench::GameServer, "GameServerBenchButton", "Debug/Bench/GameServer"},
+        {DebugBench::Downloads, "DownloadsBenchButton", "Debug/Bench/Downloads"}})
+    SmallButton(buttons, name, Term(term)).OnClick([bench] { OpenDebugBench(bench); });
+  debug.debugButtonsContainer = buttons;
+  // Hidden until the controller finds a debug install.
+  for (Node* node : {&info, &source, &buttons}) node->SetActive(false);
+}
+
+}  // namespace Kestrel
