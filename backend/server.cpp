@@ -13,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kApiRoot = "/api/v4", kPushTokens = "/api/push_tokens/submit",
-                           kBundles = "AssetBundles/Android";
+                           kBundles = "AssetBundles/Android", kTestFiles = "/AssetBundles/files/";
 constexpr int kRefused = 422;
 constexpr int kBadRequest = 1000, kBadSignature = 1010, kTokenIsEmpty = 2000, kInvalidToken = 2020;
 constexpr int kNoUsableLevels = 6003;
@@ -45,6 +45,19 @@ HttpResponse Error(int status, int code, std::string_view message) {
 }
 
 HttpResponse NotFound() { return Error(404, kBadRequest, "Not found"); }
+
+// The download bench's files of known sizes, made on request in any folder of the test files. The two largest are
+// past what the game takes in one download, so they are refused rather than made.
+std::optional<HttpResponse> TestFile(std::string_view path) {
+  if (!path.starts_with(kTestFiles)) return std::nullopt;
+  const std::string_view name = path.substr(path.rfind('/') + 1);
+  static constexpr std::pair<std::string_view, std::size_t> kSizes[]{
+      {"1-kb", 1 << 10}, {"1-mb", 1 << 20}, {"10-mb", 10 << 20}};
+  for (const auto& [file, bytes] : kSizes)
+    if (name == file) return HttpResponse{.status = 200, .body = std::string(bytes, 'Q')};
+  if (name == "500-mb" || name == "1-gb") return Error(413, kBadRequest, "Too large to serve");
+  return std::nullopt;
+}
 
 // Settings for the next three journey levels, from the game ends that the game has cached, newest first. A level is
 // expected to take as many attempts as the won levels among them took on average, or else what the game expected of
@@ -103,6 +116,7 @@ HttpResponse Server::Answer(const HttpRequest& request) {
     return AnswerCall(origin, path.substr(path == kPushTokens ? 0 : kApiRoot.size()), request);
   if (request.method != "GET") return NotFound();
   if (path == "/probe") return {.status = 200, .body = fmt::format("{:{}}", "Quendrix", kProbePageSize)};
+  if (auto file = TestFile(path)) return std::move(*file);
   return File(origin, path);
 }
 
@@ -118,7 +132,8 @@ HttpResponse Server::AnswerCall(const std::string& origin, std::string_view endp
   if (endpoint == kPushTokens) return AnswerPushToken(body);
 
   if (endpoint == "/install_init") {
-    if (text("app_id").empty() || text("install_id").empty())
+    // The game names its app by text, the download bench by number.
+    if ((text("app_id").empty() && !body["app_id"].IsNumber()) || text("install_id").empty())
       return Error(kRefused, kBadRequest, "app_id and install_id are required");
     return InitResponse(origin, text("install_id"));
   }

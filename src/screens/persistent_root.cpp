@@ -15,6 +15,7 @@
 #include "meta/puzzles/puzzle_visuals.h"
 #include "screens/ad_views.h"
 #include "screens/creative_screens.h"
+#include "screens/debug_benches.h"
 #include "screens/debug_screen.h"
 #include "screens/league_popups.h"
 #include "screens/scene_audio.h"
@@ -63,6 +64,7 @@ Node& BuildPersistentRoot(Node& parent) {
   BuildInputBlockerOverlay(root);
   BuildAdViews(root);
   BuildDebugMenuOpening(root);
+  RegisterDebugScreens();
 
   // Here it runs once in every run, whichever scenes the player passes through.
   auto& queue = root.AddChild("ActionQueue").Add<ProcessQueueCtrl>();

@@ -50,6 +50,18 @@ TEST_F(BackendTest, ServesWhatItNamesAndNothingOutsideItsPublicFolder) {
     EXPECT_EQ(server.Answer({.url = "http://host" + path}).status, 404) << path;
 }
 
+TEST_F(BackendTest, MakesTheDownloadBenchsFilesAndRefusesThoseTooLargeForTheGame) {
+  const std::string folder = "http://host/AssetBundles/files/2024-10-24-14-36-28/";
+  for (const auto& [name, bytes] : {std::pair{"1-kb", 1 << 10}, {"1-mb", 1 << 20}, {"10-mb", 10 << 20}}) {
+    const HttpResponse file = server.Answer({.url = folder + name});
+    EXPECT_EQ(file.status, 200) << name;
+    EXPECT_EQ(file.body.size(), bytes) << name;
+  }
+  for (const char* name : {"500-mb", "1-gb"}) EXPECT_EQ(server.Answer({.url = folder + name}).status, 413) << name;
+  for (const char* name : {"manifest.json-fail", "2-mb"}) EXPECT_EQ(server.Answer({.url = folder + name}).status, 404);
+  EXPECT_TRUE(Json::TryParse(server.Answer({.url = folder + "manifest.json"}).body));
+}
+
 // The events name the levels files by the server's own address, and the bundles by the names that it lists.
 TEST_F(BackendTest, ServesEveryJourneyThatItsEventsName) {
   const Json response = Json::Parse(Post("/install_init", JsonObject{{"app_id", "a"}, {"install_id", "i"}}).body);

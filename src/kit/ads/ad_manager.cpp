@@ -6,6 +6,7 @@
 #include "kit/ads/adapters/fake_ads.h"
 #include "kit/ads/adapters/first_party_data.h"
 #include "kit/ads/adapters/postbid_ad_provider.h"
+#include "kit/ads/debug_screen.h"
 #include "kit/ads/own/corvane_ad_provider.h"
 #include "kit/core/command_line.h"
 #include "kit/core/validation.h"
@@ -217,6 +218,8 @@ void AdManager::RegisterCustomInterstitialRestriction(const std::string& analyti
 void AdManager::UnregisterCustomInterstitialRestriction(const std::string& analyticsKey) {
   rules.InterstitialRestrictions.erase(analyticsKey);
 }
+
+void AdManager::ShowDebugScreen() { DebugScreen::Show(*this); }
 
 void AdManager::ShowMediationDebugger() {
   if (adProvider) adProvider->ShowMediationDebugger();

@@ -55,7 +55,12 @@ class AdManager : public IAdManager {
   void UnsuppressBanner();
   BannerType GetBannerType() const override { return adProvider ? adProvider->GetBannerType() : BannerType::Banner; }
 
+  void ShowDebugScreen() override;
   void ShowMediationDebugger() override;
+  bool BannerShouldBeShown() const { return bannerShouldBeShown_; }
+  // What a show would choose from now, best first, for a look that changes nothing.
+  AdUnitList SelectInterstitialAdUnit() { return Select(interstitial_); }
+  AdUnitList SelectRewardedVideoAdUnit() { return Select(rewarded_); }
 
   // A new unit of the provider of that name. Null, with a warning, when there is no such provider.
   std::shared_ptr<IAdUnit> GetAdUnit(AdType type, const std::string& mediation, const std::string& tag,
@@ -133,6 +138,7 @@ class AdManager : public IAdManager {
   void OnBannerClicked(const AdInfo& info);
 
   bool HasCached(Format& format);
+  AdUnitList Select(Format& format);
   AdData CreateAdData(AdType type, const std::string& placement);
   bool MayShowInterstitial(const AdData& data);
   IDelayedAdWrapper Delay(AdData data);

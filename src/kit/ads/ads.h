@@ -105,7 +105,8 @@ class IAdManager : public Object, public ISDKModule {
   virtual void HideBanner() = 0;
   virtual BannerType GetBannerType() const = 0;
 
-  // TODO(debug-menu): ShowDebugScreen.
+  // Only where the install is a debug one.
+  virtual void ShowDebugScreen() = 0;
   virtual void ShowMediationDebugger() = 0;
   static bool DebugLogsEnabled();
   static void SetDebugLogsEnabled(bool enabled);

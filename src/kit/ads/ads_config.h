@@ -249,9 +249,28 @@ struct AdsConfig {
   FirstPartyDataSettings LiftoffSettings;
 };
 
+struct InterstitialPlacement {
+  std::string Id;
+};
+struct RewardedVideoPlacement {
+  std::string Id;
+};
+
 struct Placements {
   // No rule applies to it.
   static constexpr std::string_view AlwaysShow = "debug_always_show";
+  inline static const InterstitialPlacement InterstitialAlwaysShow{std::string(AlwaysShow)};
+  inline static const RewardedVideoPlacement RewardedVideoAlwaysShow{std::string(AlwaysShow)};
+
+  // What the ads debug screen offers to show with.
+  static const std::vector<InterstitialPlacement>& GetAllInterstitialPlacements() {
+    static const std::vector all{InterstitialAlwaysShow};
+    return all;
+  }
+  static const std::vector<RewardedVideoPlacement>& GetAllRewardedVideoPlacements() {
+    static const std::vector all{RewardedVideoAlwaysShow};
+    return all;
+  }
 };
 
 }  // namespace Corvane::Ads

@@ -34,10 +34,14 @@ JsonArray DescribeLoaded(const AdUnitList& units) {
 
 }  // namespace
 
-bool AdManager::HasCached(Format& format) {
-  if (!Initialized) return false;
+AdUnitList AdManager::Select(Format& format) {
+  if (!Initialized) return {};
   JsonObject unused;
-  const AdUnitList units = format.selector->Select(unused);
+  return format.selector->Select(unused);
+}
+
+bool AdManager::HasCached(Format& format) {
+  const AdUnitList units = Select(format);
   return !units.empty() && units.front()->IsLoaded;
 }
 

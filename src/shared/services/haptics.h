@@ -16,7 +16,9 @@ class HapticState : public StaticState<HapticState> {
 
   static void TriggerRaw() { TriggerRaw(Get().RawDuration, Get().RawScale); }
   static void TriggerRaw(int durationMs, float scale);
-  static void StopAllHaptics();  // TODO(debug-menu): the haptics bench stops with it.
+  // The game registers no shape of its own, so there is none to play.
+  static void TriggerShape() {}
+  static void StopAllHaptics();
 
   int RawDuration = 1000;
   float RawScale = 0.5f;

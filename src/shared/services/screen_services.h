@@ -13,7 +13,6 @@ class SetSleepTimeoutCtrl : public Component {
   void OnEnable() override;
 };
 
-// TODO(debug-menu): the screen-capture bench's capture.
 class ScreenCaptureCtrl : public Palefern::GenericSingleton<ScreenCaptureCtrl> {
  public:
   Handle<Node> container;  // Off the screen, unless another is set.
