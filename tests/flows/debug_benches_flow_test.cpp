@@ -7,6 +7,7 @@
 #include "engine/ui/controls.h"
 #include "kit/ads/ads.h"
 #include "kit/ads/debug_screen.h"
+#include "kit/core/haptics.h"
 #include "platform/system.h"
 #include "platform/vibrator.h"
 #include "tests/support/flow_test.h"
@@ -27,8 +28,7 @@ struct DebugBenchesFlow : Testing::FlowTest {
     Start([] { Platform::Vibrator::Get().isPresent = true; });
     ASSERT_TRUE(AwaitButton("Classic"));
   }
-  Json Buttons() { return Run("state")["buttons"]; }
-  bool Shows(std::string_view button) { return Buttons().Contains(Json(button)); }
+  bool Shows(std::string_view button) const { return game->CanTap(button); }
 };
 
 TEST_F(DebugBenchesFlow, EachBenchOpensActsOnItsStandInAndCloses) {

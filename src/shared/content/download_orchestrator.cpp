@@ -189,7 +189,8 @@ Task<> DownloadOrchestratorCtrl::HandleData(HttpReqHandlerPtr request) {
   const HttpCall call = Http::Get().Send({.url = request->Url,
                                           .method = request->Data.empty() ? "GET" : "POST",
                                           .headers = {request->Headers.begin(), request->Headers.end()},
-                                          .body = request->Data});
+                                          .body = request->Data,
+                                          .sizeLimit = request->SizeLimit});
   const auto abort = [&](HttpReqStates state, std::string_view why) {
     call.Abort();
     if (request->HttpReqState != state) request->SetHttpReqState(state);

@@ -6,6 +6,7 @@
 //     request->OnComplete.Subscribe(*this, &Levels::Parse);  // No handle means that the address is already known.
 #pragma once
 
+#include "engine/net/http.h"
 #include "prelude.h"
 #include "shared/palefern/singletons.h"
 
@@ -40,6 +41,7 @@ struct HttpReq {
   std::string Data;  // With a body the request is a POST.
   std::map<std::string, std::string> Headers;
   HttpAssetReqTypes HttpAssetReqType = HttpAssetReqTypes::None;
+  std::size_t SizeLimit = kAnswerSizeLimit;  // Of the response, for a request that is not a bundle.
 
   static HttpReq FromUrl(std::string url) { return {.Url = std::move(url)}; }
   static HttpReq FromAssetBundleId(std::string id) { return {.AssetBundleId = std::move(id)}; }

@@ -124,14 +124,18 @@ void DownloadOrchestratorCtrlTests::OnBtnDownloadJsonFailClicked() {
     OnJsonDownloadFailed("request already exists");
 }
 
+HttpReqHandlerPtr DownloadOrchestratorCtrlTests::QueueFile(const std::string& url) const {
+  return SendHttpReqCmd::Execute({.Url = url, .SizeLimit = settings.fileSizeLimit});
+}
+
 void DownloadOrchestratorCtrlTests::Download(std::string_view handler, const std::string& url) {
   ZentrioLogger::Log(handler);
-  CreateUiElement(AddHttpGetReqToQueueCmd::Execute(url, 0));
+  CreateUiElement(QueueFile(url));
 }
 
 void DownloadOrchestratorCtrlTests::OnBtnDownload100x1mbClicked() {
   ZentrioLogger::Log("OnBtnDownload100x1mbClicked");
-  for (int i = 0; i < 100; ++i) CreateUiElement(AddHttpGetReqToQueueCmd::Execute(file1Mb, 0));
+  for (int i = 0; i < 100; ++i) CreateUiElement(QueueFile(file1Mb));
 }
 
 void DownloadOrchestratorCtrlTests::OnBtnCrvSdkInstallInitClicked() {

@@ -34,6 +34,8 @@ struct DownloadBenchSettings {
   std::string externalId = "7d1c54a2-3b8e-4f61-9a0c-2e5b7f9d4c13", installId = "c2a9e8f1-6d3b-4a75-8e1f-0b4c6d2a9e57",
               idfa = "5e8b2c7d-1a4f-4c93-b6e2-9d0f3a7c1b48", idfv = "a41f6e3c-8b2d-47e5-9c1a-3f7e0d5b2a96";
   int appId = 28;
+  // The test files are larger than any answer of a service, and the two largest larger still.
+  std::size_t fileSizeLimit = 256 << 20;
 };
 
 class DownloadOrchestratorListItemCtrlTests : public Component {
@@ -87,6 +89,8 @@ class DownloadOrchestratorCtrlTests : public Component {
   void OnStart() override { currentList.clear(); }
   void OnDisable() override;
   void Update() override;
+  // A GET of priority 0, refused while the same address is queued or running.
+  HttpReqHandlerPtr QueueFile(const std::string& url) const;
   void Download(std::string_view handler, const std::string& url);
   void WatchJson(const HttpReqHandlerPtr& handler);
   std::vector<std::pair<Handle<Button>, void (DownloadOrchestratorCtrlTests::*)()>> Buttons();

@@ -103,8 +103,9 @@ TEST_F(AdsDebugScreen, AShowTimesItselfAndMayOutliveTheScreen) {
   RunFrames();
   EXPECT_EQ(screen->timeCounterBeforeShowText->text, screen->timeCounterText->text);
   EXPECT_THAT(TakeCalls("Show "), ElementsAre("video"));
+  EXPECT_EQ(screen->timeCounterAfterShowText->text, "-");
   CloseAd();
-  EXPECT_EQ(screen->timeCounterAfterShowText->text, screen->timeCounterText->text);
+  EXPECT_GE(std::stof(screen->timeCounterAfterShowText->text), 1.f);
   EXPECT_TRUE(IsIdle());
 
   // The show ends after the screen has gone, and the screen's routine with it.

@@ -43,15 +43,15 @@ class DownloadBench : public Testing::AppTest {
 TEST_F(DownloadBench, ARowFollowsItsDownloadAndADuplicateGetsNone) {
   bench->btnDownload10mb->OnClicked.Raise();
   bench->btnDownload10mb->OnClicked.Raise();
-  bench->btnDownload1kb->OnClicked.Raise();
   RunFrames(2);
-  ASSERT_EQ(Rows().size(), 2);
+  ASSERT_EQ(Rows().size(), 1);
   const Row& large = *Rows()[0];
   EXPECT_EQ(large.txtUrl->text, bench->file10Mb);
   EXPECT_THAT(large.txtProgress->text, testing::HasSubstr("State: Requesting"));
   EXPECT_EQ(large.img->color, Row::Requesting);
   EXPECT_EQ(bench->txtStatus->text, "Queue: 0, Active: 1");
 
+  bench->btnDownload1kb->OnClicked.Raise();
   bench->btnDownload100x1mb->OnClicked.Raise();
   EXPECT_EQ(Rows().size(), 3);
   RunSeconds(3);

@@ -38,6 +38,7 @@ TEST_F(TestBenches, APulseHasTheSlidersLengthAndStrengthOnceTheBenchHasStarted) 
   EXPECT_TRUE(vibrator.played.empty());
 
   RunFrames();
+  const int stops = vibrator.stops;
   bench.sliderDuration->SetValue(250.7f);
   bench.sliderScale->SetValue(0.8f);
   EXPECT_EQ(bench.txtDurationValue->text, "250.7");
@@ -46,7 +47,7 @@ TEST_F(TestBenches, APulseHasTheSlidersLengthAndStrengthOnceTheBenchHasStarted) 
   bench.btnShapeTrigger->OnClicked.Raise();
   bench.btnStopAll->OnClicked.Raise();
   EXPECT_THAT(vibrator.played, ElementsAre(Corvane::ShapeBuilderOffOnIntervals().Buzz(250, 0.8f).CreateRaw()));
-  EXPECT_EQ(vibrator.stops, 1);
+  EXPECT_EQ(vibrator.stops, stops + 1);
 }
 
 TEST_F(TestBenches, ACaptureWritesThePieceAndPutsItBack) {
@@ -78,8 +79,8 @@ TEST_F(TestBenches, ACaptureWritesThePieceAndPutsItBack) {
   // Closed while the piece is away, the bench takes it along.
   bench.TestWithRoutine();
   RunSeconds(0.5);
-  home->Parent()->Destroy();
-  RunFrames();
+  bench.GetNode().Destroy();
+  RunFrames(2);
   EXPECT_EQ(container.ChildCount(), 0);
 }
 
