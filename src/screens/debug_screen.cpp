@@ -26,8 +26,8 @@ Node& Holder(Node& row, std::string name, float width) {
   return holder;
 }
 
-Image& Box(Node& parent, std::string name, Color color) {
-  Image& box = parent.AddChild(std::move(name)).Stretch().Add<Image>("ui/rounded", color);
+Image& Box(Node& parent, std::string name, Color color, std::string_view sprite = "ui/rounded") {
+  Image& box = parent.AddChild(std::move(name)).Stretch().Add<Image>(sprite, color);
   box.raycastTarget = true;
   return box;
 }
@@ -42,7 +42,7 @@ Text& CellText(Node& node, Theme::Type type, Vec2 align = Anchor::Left) {
 void BuildTextValue(Node& row, DebugInfoCell& cell) {
   Node& holder = Holder(row, "TextValueHolder", 300);
   Node& field = holder.AddChild("Field").Stretch({0, 12});
-  Box(field, "Well", Theme::kInk);
+  Box(field, "Well", kWhite, "ui/well");
   Node& clip = field.AddChild("Clip").Stretch({16, 0});
   clip.Add<RectClip>();
   auto& input = field.Add<TextField>();
@@ -73,7 +73,7 @@ void BuildToggle(Node& row, DebugInfoCell& cell) {
 void BuildSlider(Node& row, DebugInfoCell& cell) {
   Node& holder = Holder(row, "SliderHolder", 420);
   Node& track = holder.AddChild("Slider").Place(Anchor::Top, {0, -20}, {380, 56});
-  Box(track, "Track", Theme::kInk);
+  Box(track, "Track", kWhite, "ui/well");
   auto& slider = track.Add<Slider>();
   slider.fill = Box(track, "Fill", Theme::kPanelEdge).GetNode();
   slider.knob = track.AddChild("Knob").Place(Anchor::Left, {}, {56, 72});
@@ -90,7 +90,7 @@ void BuildSlider(Node& row, DebugInfoCell& cell) {
 void BuildDropDown(Node& row, DebugInfoCell& cell) {
   Node& holder = Holder(row, "DropDown", 360);
   Node& face = holder.AddChild("Choice").Stretch({0, 12});
-  Box(face, "Well", Theme::kInk);
+  Box(face, "Well", kWhite, "ui/well");
   auto& dropdown = face.Add<Dropdown>();
   dropdown.label = CellText(face.AddChild("Chosen").Stretch({20, 0}), kCellText);
   Node& list = face.AddChild("Options").Place(Anchor::Bottom, {}, {360, 0});
@@ -135,7 +135,8 @@ Node& BuildDebugCell(Node& parent) {
 }  // namespace
 
 Node& BuildDebugScreen(Node& parent) {
-  Node& page = Palefern::AddCanvas(parent, "DebugScreen", Palefern::CanvasLayer::Debug).Stretch();
+  // Above the panel that opens it.
+  Node& page = Palefern::AddCanvas(parent, "DebugScreen", Palefern::CanvasLayer::Debug, 1).Stretch();
   auto& view = page.Add<DebugScreenView>();
   page.Add<Image>(Theme::kInk);
   page.Add<Palefern::Touchable>();

@@ -30,7 +30,8 @@ TEST_F(BackendTest, SendsTheDebugSectionOnlyWhereTheRemoteConfigurationTurnsDebu
     return Json::Parse(Post("/install_init", JsonObject{{"app_id", "a"}, {"install_id", "i"}}).body)["debug"];
   };
   EXPECT_TRUE(debugSection().IsNull());
-  server.settings.MergePatch(Json::Parse(Read(std::filesystem::path(QUENDRIX_DOCS) / "debug-on.json").value()));
+  server.settings.MergePatch(
+      Json::Parse(Files::ReadText(std::filesystem::path(QUENDRIX_DOCS) / "debug-on.json").value()));
   EXPECT_EQ(debugSection()["slack_config"]["channel"].ToString(), "quendrix-debug");
   server.settings.Edit("debug").Set("enabled", false);
   EXPECT_TRUE(debugSection().IsNull());

@@ -51,6 +51,8 @@ struct LayeredEngineFlow : Testing::FlowTest {
     Drag(*game, 0, 0, 0);
   }
   void StartUnderTheChecker() {
+    // The checker is a developer option, which acts on debug installs only.
+    Files::Write(options.remoteConfig, R"({"new_gameplay_system_enabled": true, "debug": {"enabled": true}})");
     Start([&] { analytics.Install(); });
     ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
     LifetimeScope::Root().Resolve<IDebugConfig>()->SetValue(GameplayDebugCategory::VerifyNewLogicWithOldLogic, true);

@@ -4,6 +4,7 @@
 #include "gameplay/presentation/audio_manager.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
+#include "shared/content/game_server_state.h"
 #include "shared/data/config_providers.h"
 #include "shared/debug/debug_options.h"
 #include "shared/shell/app_state.h"
@@ -24,7 +25,9 @@ void DraggableShapeCtrl::OnEnable() {
   Listen(this, AppState::Context(AppState::DefaultContent).StateChanged, &DraggableShapeCtrl::OnAppStateChanged);
   if (!debugConfig_) return;
   Listen(this, debugConfig_->OnUpdated, [this] {
-    SetDebugTextActive(debugConfig_->GetValue(InvisibleHandDebugCategory::ShowDebugNames) &&
+    // Both default to on, and only a debug install shows a shape's name.
+    SetDebugTextActive(GameServerState::Get().GameServerConfig.IsDebugModeEnabled() &&
+                       debugConfig_->GetValue(InvisibleHandDebugCategory::ShowDebugNames) &&
                        debugConfig_->GetValue(MainDebugCategory::ShowDebugConfig));
   });
 }

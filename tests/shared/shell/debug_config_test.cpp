@@ -37,16 +37,16 @@ TEST_F(DebugConfigTest, ASaveKeepsTheValuesThatWereNeverRead) {
 
 TEST_F(DebugConfigTest, OffADebugInstallOptionsReadAsTheirDefaultsAndStayStored) {
   DebugConfigSavedValue config;
-  config.Load({{{"ShapesProviderType", "200"}, {"ShowDebugNames", "true"}, {"ShowDebugConfig", "false"}}});
+  config.Load({{{"ShapesProviderType", "200"}, {"PreventGameScreenWin", "true"}, {"ShowDebugConfig", "false"}}});
   Testing::UseRemoteConfig(R"({"debug": {"enabled": false}})");
   EXPECT_EQ(config.GetValue(GameplayDebugCategory::ShapesProviderType), ShapesProviderType::Default);
-  EXPECT_FALSE(config.GetValue(InvisibleHandDebugCategory::ShowDebugNames));
+  EXPECT_FALSE(config.GetValue(GameplayDebugCategory::PreventGameScreenWin));
   EXPECT_TRUE(config.GetValue(MainDebugCategory::ShowDebugConfig));
   EXPECT_EQ(config.ToSave().Values.size(), 3u);
 
   Testing::UseRemoteConfig(R"({"debug": {"enabled": true}})");
   EXPECT_EQ(config.GetValue(GameplayDebugCategory::ShapesProviderType), ShapesProviderType::BadOnly);
-  EXPECT_TRUE(config.GetValue(InvisibleHandDebugCategory::ShowDebugNames));
+  EXPECT_TRUE(config.GetValue(GameplayDebugCategory::PreventGameScreenWin));
   EXPECT_FALSE(config.GetValue(MainDebugCategory::ShowDebugConfig));
 }
 

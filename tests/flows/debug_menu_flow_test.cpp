@@ -1,0 +1,86 @@
+// The ways into the developer menu, played through the driver: a drawn gesture and the settings' button on a debug
+// install, the settings' button offline on a developer's device, and none of them with the shipped configuration.
+#include "engine/io/resources.h"
+#include "platform/device.h"
+#include "shared/debug/offline_debug_state.h"
+#include "tests/support/flow_test.h"
+
+namespace Kestrel {
+namespace {
+
+constexpr const char* kGesture = "stroke 300 700 600 1000 600 500";
+
+struct DebugMenuFlow : Testing::FlowTest {
+  void UseDebugInstall() { options.remoteConfig = std::filesystem::path(QUENDRIX_DOCS) / "debug-on.json"; }
+  std::string PanelState() const { return game->State()["appStates"]["settings"].ToString(); }
+  bool MenuShows(std::string_view header) const { return game->CanTap("Close") && game->Shows(header); }
+  void OpenSettings() {
+    Run("tap Settings");
+    ASSERT_TRUE(AwaitButton("Help"));
+  }
+};
+
+TEST_F(DebugMenuFlow, TheGesturesPanelOpensTheMenuWhichEscapeAndCloseLeave) {
+  UseDebugInstall();
+  StartToTheLobby();
+  Run(kGesture);
+  EXPECT_EQ(PanelState(), "debugmenu");
+  ASSERT_TRUE(AwaitButton("OpenDebugMenu"));
+  EXPECT_TRUE(game->Shows("Developer"));
+
+  Run("tap OpenDebugMenu");
+  ASSERT_TRUE(Await([&] { return MenuShows("Main"); }));
+  EXPECT_FALSE(game->CanTap("OpenDebugMenu")) << "the menu covers the panel";
+  Run("back");
+  EXPECT_FALSE(game->Shows("Main")) << "Escape on the first page closes the menu";
+  EXPECT_EQ(PanelState(), "debugmenu");
+
+  Run("tap OpenDebugMenu");
+  ASSERT_TRUE(Await([&] { return MenuShows("Main"); }));
+  Run("tap Close");
+  EXPECT_FALSE(game->Shows("Main"));
+  Run("tap Close");
+  EXPECT_EQ(PanelState(), "init");
+  EXPECT_FALSE(game->CanTap("OpenDebugMenu"));
+}
+
+TEST_F(DebugMenuFlow, TheSettingsButtonOpensTheMenuOverTheSettings) {
+  UseDebugInstall();
+  StartToTheLobby();
+  OpenSettings();
+  Run("tap DebugMenu");
+  ASSERT_TRUE(Await([&] { return MenuShows("Main"); }));
+  Run("back");
+  EXPECT_FALSE(game->Shows("Main"));
+  EXPECT_TRUE(game->CanTap("Help")) << "the settings stay open under the menu";
+}
+
+TEST_F(DebugMenuFlow, WithTheShippedConfigurationThereIsNoWayIn) {
+  for (const bool offline : {false, true}) {
+    options.offline = offline;
+    StartToTheLobby();
+    Run(kGesture);
+    EXPECT_EQ(PanelState(), "init");
+    OpenSettings();
+    EXPECT_FALSE(game->CanTap("DebugMenu")) << offline;
+    Quit();
+  }
+}
+
+TEST_F(DebugMenuFlow, OfflineOnADevelopersDeviceTheSettingsButtonOpensTheMenu) {
+  options.offline = true;
+  // The game has read the shipped list by now, so it reads this one in its place.
+  Start([] {
+    Resources::Override(
+        "Debug/OfflineDebugIDFVsContainer",
+        fmt::format(R"({{"containers": [{{"name": "team", "values": ["{}"]}}]}})", Platform::Device::Get().uniqueId));
+    OfflineDebugState::LoadOfflineDebugIDFVs();
+  });
+  ASSERT_TRUE(AwaitButton("Classic"));
+  OpenSettings();
+  Run("tap DebugMenu");
+  EXPECT_TRUE(Await([&] { return MenuShows("Main"); }));
+}
+
+}  // namespace
+}  // namespace Kestrel
