@@ -3,8 +3,12 @@
 #include "engine/scene/app.h"
 #include "shared/services/logger.h"
 #include "shared/services/saved_values.h"
+#include "tools/debug/ads_debug_category.h"
 #include "tools/debug/debug_screen_presenter.h"
+#include "tools/debug/events_debug_category.h"
+#include "tools/debug/ids_debug_category.h"
 #include "tools/debug/main_debug_category.h"
+#include "tools/debug/performance_debug_category.h"
 
 namespace Kestrel {
 
@@ -14,19 +18,19 @@ void DebugInstaller::Install(Container& builder) {
   });
   builder.Register<DebugConfigSavedValue>().As<IDebugConfig, IReadOnlyDebugConfig>();
   builder.Register<DebugScreenPresenter>();
-  // dm-pages-a: ClearDataHelper
+  builder.Register<ClearDataHelper>();
   SetupDebugCategories(builder);
 }
 
 void DebugInstaller::SetupDebugCategories(Container& builder) {
   builder.Register<DebugMenu::MainDebugCategory>();
   // dm-pages-b: PowerupsDebugCategory, ScoresDebugCategory, InvisibleHandDebugCategory
-  // dm-pages-a: CrashlyticsDebugCategory
-  // dm-pages-a: AdsDebugCategory
-  // dm-pages-a: IdsDebugCategory
-  // dm-pages-a: EventsDebugCategory
+  builder.Register<CrashlyticsDebugCategory>();
+  builder.Register<AdsDebugCategory>().As<IDebugCategory>();
+  builder.Register<IdsDebugCategory>().As<IDebugCategory>();
+  builder.Register<EventsDebugCategory>().As<IDebugCategory>();
   // dm-pages-b: GameplayDebugCategory
-  // dm-pages-a: PerformanceDebugCategory
+  builder.Register<DebugMenu::PerformanceDebugCategory>().As<IDebugCategory>();
   // dm-pages-b: LeaderboardsDebugCategory
 }
 
