@@ -132,15 +132,16 @@ Node& BuildGameServerBench(Node& parent) {
 
 // One request: its address, its state and a cancel.
 Node& BuildDownloadRow(Node& parent) {
-  Node& row = parent.AddChild("Download").Place({}, {Theme::kContentWidth, 190}).SetActive(false);
+  Node& row = parent.AddChild("Download").Place({}, {Theme::kContentWidth, 310}).SetActive(false);
   auto& item = row.Add<DownloadOrchestratorListItemCtrlTests>();
-  item.img = row.AddChild("Tint").Place(Anchor::Left, {0, 0}, {16, 170}).Add<Image>("ui/rounded");
+  item.img = row.AddChild("Tint").Place(Anchor::Left, {0, 0}, {16, 290}).Add<Image>("ui/rounded");
   item.img->GetNode().pivot = Anchor::Left;
   Node& texts = row.AddChild("Texts").Stretch();
   texts.SetOffsets({32, 0}, {-116, 0});
   texts.Add<Column>(4).fit = Fit::None;
-  item.txtUrl = Ui::AddText(texts.AddChild("Url").Place({}, {Theme::kContentWidth - 148, 44}), {}, kReadout, false);
-  item.txtProgress = Ui::AddText(texts.AddChild("Progress").Place({}, {Theme::kContentWidth - 148, 132}), {},
+  // An address wraps, so that its file's name stays in view.
+  item.txtUrl = Ui::AddText(texts.AddChild("Url").Place({}, {Theme::kContentWidth - 148, 128}), {}, kReadout, true);
+  item.txtProgress = Ui::AddText(texts.AddChild("Progress").Place({}, {Theme::kContentWidth - 148, 170}), {},
                                  kReadout.Colored(Theme::kText), true);
   item.btnClear = Ui::At(Ui::IconButton(row, "Cancel", "icons/close"), Anchor::Right, {-50, 0});
   return row;
@@ -228,7 +229,7 @@ Node& BuildAdsDebugScreen(Node& parent) {
       .OnClick(screen, &DebugScreen::Close);
 
   Node& view = root.AddChild("View").Stretch();
-  view.SetOffsets({48, 48}, {-48, -210});
+  view.SetOffsets({48, 300}, {-48, -210});
   view.Add<RectClip>();
   auto& scroll = view.Add<ScrollView>();
   Node& list = view.AddChild("List").Place(Anchor::Top, {}, {Theme::kContentWidth + 100, 0});
@@ -274,11 +275,17 @@ Node& BuildAdsDebugScreen(Node& parent) {
   screen.rewardedVideoAdPlacements = PlacementChoice(list, "RewardedPlacement");
   screen.rewardedAdUnitButtons = UnitButtons(list, "Rewarded");
 
+  // Seconds since the screen opened, and at the start and the end of the last show.
   Node& timers = Ui::Strip(root, "Timers", 48);
-  Ui::At(timers, Anchor::Bottom, {0, 150});
-  screen.timeCounterText = Ui::Label(timers, "Open", "0.0", kReadout, 200);
-  screen.timeCounterBeforeShowText = Ui::Label(timers, "BeforeShow", "-", kReadout, 200);
-  screen.timeCounterAfterShowText = Ui::Label(timers, "AfterShow", "-", kReadout, 200);
+  Ui::At(timers, Anchor::Bottom, {0, 170});
+  const auto timer = [&](std::string name, std::string_view term, std::string value) {
+    Node& column = Ui::Stack(timers, name, 4);
+    Ui::Label(column, "Caption", Term(term), kReadout, 240);
+    return Handle(Ui::Label(column, "Seconds", std::move(value), kCaption.Colored(Theme::kText), 240));
+  };
+  screen.timeCounterText = timer("Open", "Debug/Ads/Open", "0.0");
+  screen.timeCounterBeforeShowText = timer("BeforeShow", "Debug/Ads/ShowStart", "-");
+  screen.timeCounterAfterShowText = timer("AfterShow", "Debug/Ads/ShowEnd", "-");
   screen.infoText = Ui::Label(root, "Message", {}, Theme::kBody.Colored(Theme::kAccent));
   Ui::At(screen.infoText->GetNode(), Anchor::Bottom, {0, 60}).SetActive(false);
   return root;

@@ -1,7 +1,5 @@
 // The testers' benches and the ads debug screen in the running game: each opens over the lobby, acts on its service's
 // stand-in through its own buttons, and closes by its close button or the back key.
-#include <fstream>
-
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
 #include "engine/ui/controls.h"
@@ -20,10 +18,7 @@ namespace {
 using testing::Contains, testing::Not;
 
 struct DebugBenchesFlow : Testing::FlowTest {
-  DebugBenchesFlow() {
-    std::ofstream(temp.path / "debug-on.json") << R"({"debug": {"enabled": true}})";
-    options.remoteConfig = temp.path / "debug-on.json";
-  }
+  DebugBenchesFlow() { options.remoteConfig = std::filesystem::path(QUENDRIX_DOCS) / "debug-on.json"; }
   void StartWithAMotor() {
     Start([] { Platform::Vibrator::Get().isPresent = true; });
     ASSERT_TRUE(AwaitButton("Classic"));

@@ -190,7 +190,9 @@ void DebugScreen::ShowLoadedAdUnits(AdType type, const AdUnitList& selection,
                                     const std::vector<Handle<DebugScreenAdUnitButton>>& buttons) {
   const auto showOnClick = [this, type](const std::shared_ptr<IAdUnit>& unit) {
     // Held weakly: a reload may replace the unit before the click.
-    return [this, type, weak = std::weak_ptr(unit)] { ShowAd(type, weak); };
+    return [this, type, weak = std::weak_ptr(unit)] {
+      type == AdType::Interstitial ? ShowInterstitialAd(weak) : ShowRewardedAd(weak);
+    };
   };
   const IAdUnit* first = selection.empty() ? nullptr : selection.front().get();
   buttons.at(0)->InitAsEnabled(GetAdUnitStatus(first),
