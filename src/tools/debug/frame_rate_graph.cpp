@@ -17,7 +17,8 @@ void SetText(const Handle<Text>& label, std::string text) {
 }  // namespace
 
 FrameRateGraph& FrameRateGraph::Build(Node& parent) {
-  Node& canvas = Palefern::AddCanvas(parent, "FrameRateGraph", Palefern::CanvasLayer::Debug, 1);
+  // Above the developer menu, and below the log console.
+  Node& canvas = Palefern::AddCanvas(parent, "FrameRateGraph", Palefern::CanvasLayer::Debug, 2);
   // The bottom corner is where screens have least that a developer needs to see.
   Node& panel = canvas.AddChild("Panel").Place(Anchor::BottomLeft, {20, 20}, kPanelSize);
   panel.pivot = Anchor::BottomLeft;

@@ -13,7 +13,8 @@ constexpr std::string_view kLevels = "IWEX";
 }  // namespace
 
 Node& LogConsole::BuildTemplate(Node& parent) {
-  Node& canvas = Palefern::AddCanvas(parent, "LogConsole", Palefern::CanvasLayer::Debug, 2);
+  // Above the developer menu that opens it.
+  Node& canvas = Palefern::AddCanvas(parent, "LogConsole", Palefern::CanvasLayer::Debug, 3);
   auto& console = canvas.Add<LogConsole>();
   Node& panel = canvas.AddChild("Panel").Stretch({24, 60});
   panel.Add<Image>(Color::Hex(0x101018)).raycastTarget = true;
