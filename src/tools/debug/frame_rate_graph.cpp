@@ -19,9 +19,8 @@ void SetText(const Handle<Text>& label, std::string text) {
 FrameRateGraph& FrameRateGraph::Build(Node& parent) {
   // Above the developer menu, and below the log console.
   Node& canvas = Palefern::AddCanvas(parent, "FrameRateGraph", Palefern::CanvasLayer::Debug, 2);
-  // The bottom corner is where screens have least that a developer needs to see.
-  Node& panel = canvas.AddChild("Panel").Place(Anchor::BottomLeft, {20, 20}, kPanelSize);
-  panel.pivot = Anchor::BottomLeft;
+  Node& panel = canvas.AddChild("Panel").Place(Anchor::TopRight, {-20, -20}, kPanelSize);
+  panel.pivot = Anchor::TopRight;
   panel.Add<Image>(kBlack.WithAlpha(0.6f));
   auto& graph = panel.Add<FrameRateGraph>();
 
