@@ -13,4 +13,10 @@ void CrashReports::RecordException(std::string description) {
   KeepLatest(Get().exceptions, std::move(description), kKept);
 }
 
+void CrashReports::ForceCrash(std::string_view reason) {
+  Engine::Log::Error("Fatal error forced: {}", reason);
+  std::fflush(nullptr);
+  std::abort();
+}
+
 }  // namespace Engine::Platform

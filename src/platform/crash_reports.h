@@ -13,6 +13,9 @@ struct CrashReports : StaticState<CrashReports> {
 
   static void Log(std::string breadcrumb);
   static void RecordException(std::string description);
+  // Ends the process at once as a fatal error would, to test the reporting of crashes: the log says why, everything
+  // written so far is flushed, and nothing else runs.
+  [[noreturn]] static void ForceCrash(std::string_view reason);
 
   std::map<std::string, std::string> userMetadata;  // The engine's.
   std::map<std::string, std::string> customKeys;    // The service's.

@@ -43,7 +43,10 @@ struct System : StaticState<System> {
 };
 
 struct Display : StaticState<Display> {
-  // Frames never come faster than the display shows them, whatever the target.
+  // The rate that frames come at: the target, but never faster than the display shows them. A target of 0 or less
+  // asks for no rate of its own, so frames follow the display.
+  int FrameRate() const { return targetFrameRate > 0 ? std::min(targetFrameRate, refreshRate) : refreshRate; }
+
   int targetFrameRate = 60;
   int refreshRate = 60;
   bool neverSleep = false;         // Keeps the screen saver away.

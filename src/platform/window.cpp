@@ -182,7 +182,7 @@ class FrameLoop {
     Display& display = Display::Get();
     if (SDL_DisplayMode mode; SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0)
       display.refreshRate = mode.refresh_rate > 0 ? mode.refresh_rate : 60;
-    const Duration period(1.0 / std::clamp(display.targetFrameRate, 1, display.refreshRate));
+    const Duration period(1.0 / display.FrameRate());
     if (SteadyClock::now() - lapStart_ < period * 0.9) std::this_thread::sleep_until(lapStart_ + period);
   }
 

@@ -34,6 +34,8 @@
 #include "shared/shell/input_blockers.h"
 #include "shared/shell/popup_sequence.h"
 #include "shared/shell/state_ctrls.h"
+#include "tools/debug/frame_rate_graph.h"
+#include "tools/debug/log_console_ctrl.h"
 
 namespace Kestrel {
 namespace {
@@ -99,6 +101,10 @@ Node& BuildPersistentRoot(Node& parent) {
   BuildCreativeScreens(root);
   BuildLeagueStartPopup(root);
   BuildLeagueEndScreen(root);
+
+  // The developer tools' frame-rate graph, which only the developer menu shows, and the log console of debug installs.
+  FrameRateGraph::Build(root);
+  root.Add<LogConsoleCtrl>();
   return root;
 }
 

@@ -17,5 +17,14 @@ TEST_F(SystemTest, OpensOnlyWebMailAndStoreAddresses) {
   EXPECT_EQ(System::Get().openedUrls, allowed);
 }
 
+TEST_F(SystemTest, FramesFollowTheDisplayWithoutATargetAndNeverOutrunIt) {
+  Display& display = Display::Get();
+  display.refreshRate = 144;
+  for (const auto [target, rate] : {std::pair{30, 30}, {144, 144}, {10000, 144}, {1, 1}, {0, 144}, {-1, 144}}) {
+    display.targetFrameRate = target;
+    EXPECT_EQ(display.FrameRate(), rate) << target;
+  }
+}
+
 }  // namespace
 }  // namespace Engine::Platform

@@ -107,6 +107,12 @@ class Background : public StaticState<Background> {
     writes_ = 0;
     stop_ = std::move(stop);
   }
+  // As a stop that was passed before this call.
+  void StopNow() {
+    stopAt_ = 1;
+    writes_ = 1;
+    stop_ = nullptr;
+  }
 
   // Comes before every direct operation. Files may also be used without an App, and then nothing is pending.
   static void Settle() {
@@ -187,6 +193,7 @@ void Files::Write(const Path& file, std::string_view bytes, std::size_t sizeLimi
 }
 
 void Files::StopAtWrite(int n, std::function<void()> stop) { Background::Get().StopAt(n, std::move(stop)); }
+void Files::StopWrites() { Background::Get().StopNow(); }
 void Files::WaitForResultsEachFrame(bool wait) { Background::Get().waitEachFrame = wait; }
 Files::WriteAdmission Files::AdmitWrite() { return Background::AdmitWrite(); }
 bool Files::WritesStopped() { return Background::Stopped(); }
@@ -217,6 +224,7 @@ Task<> Files::WriteAsync(Path file, std::function<std::string()> produce, std::s
 
 Path Files::CreateFolder(const Path& folder) {
   Background::Settle();
+  if (Background::Stopped()) return folder;
   std::error_code error;
   fs::create_directories(folder, error);
   if (error) Fail("create", folder, error);

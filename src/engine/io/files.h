@@ -36,6 +36,9 @@ void Write(const Path& file, std::string_view bytes, std::size_t sizeLimit = kSi
 // move after it are not made, as if the process had ended just before it. `stop` runs in place of the n-th once the
 // writes before it have landed, and may end the process. Lasts until the app ends; needs one.
 void StopAtWrite(int n, std::function<void()> stop = {});
+// For an app that has wiped its data and is about to end: from now on no write, deletion or move changes the disk, so
+// nothing that is saved as the app ends puts the old state back. Lasts until the app ends; needs one.
+void StopWrites();
 
 // The operations below finish at a frame's start. By default a frame first waits for all that the frames before it
 // called, so that a run on a virtual clock repeats exactly however fast the disk is. Without that wait a frame takes

@@ -25,7 +25,6 @@ struct OfflineDebugState : StaticState<OfflineDebugState> {
 
   static bool IsOfflineDebugEnabled() { return Get()._debugEnabled; }
   static void LoadOfflineDebugIDFVs();
-  // TODO(debug-menu): the performance page's "Disable Offline Debug".
   static void DisableOfflineDebug() { Get()._debugEnabled = false; }
 
  private:

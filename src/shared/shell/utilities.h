@@ -33,8 +33,7 @@ struct ArrayUtils {
   }
 };
 
-// TODO(debug-menu): the developer menu's choice of servers, which the kit's settings read when they pick their
-// environment.
+// The developer menu's choice of servers, which the kit's settings read when they pick their environment.
 struct GameServerUtils {
   static void SetEnvironmentOverride(int value);
 };

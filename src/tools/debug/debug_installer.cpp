@@ -3,11 +3,15 @@
 #include "engine/scene/app.h"
 #include "shared/services/logger.h"
 #include "shared/services/saved_values.h"
+#include "tools/debug/ads_debug_category.h"
 #include "tools/debug/debug_screen_presenter.h"
+#include "tools/debug/events_debug_category.h"
 #include "tools/debug/gameplay_debug_category.h"
+#include "tools/debug/ids_debug_category.h"
 #include "tools/debug/invisible_hand_debug_category.h"
 #include "tools/debug/leaderboards_debug_category.h"
 #include "tools/debug/main_debug_category.h"
+#include "tools/debug/performance_debug_category.h"
 
 namespace Kestrel {
 
@@ -17,24 +21,23 @@ void DebugInstaller::Install(Container& builder) {
   });
   builder.Register<DebugConfigSavedValue>().As<IDebugConfig, IReadOnlyDebugConfig>();
   builder.Register<DebugScreenPresenter>();
-  // dm-pages-a: ClearDataHelper
+  builder.Register<ClearDataHelper>();
   SetupDebugCategories(builder);
 }
 
 void DebugInstaller::SetupDebugCategories(Container& builder) {
   builder.Register<DebugMenu::MainDebugCategory>();
-  // dm-pages-b: PowerupsDebugCategory, ScoresDebugCategory, InvisibleHandDebugCategory
+  // Sub-pages, opened from the pages above them.
   builder.Register<DebugMenu::PowerupsDebugCategory>();
   builder.Register<DebugMenu::ScoresDebugCategory>();
   builder.Register<DebugMenu::InvisibleHandDebugCategory>();
-  // dm-pages-a: CrashlyticsDebugCategory
-  // dm-pages-a: AdsDebugCategory
-  // dm-pages-a: IdsDebugCategory
-  // dm-pages-a: EventsDebugCategory
-  // dm-pages-b: GameplayDebugCategory
+  builder.Register<CrashlyticsDebugCategory>();
+  // The main page lists these in this order.
+  builder.Register<AdsDebugCategory>().As<IDebugCategory>();
+  builder.Register<IdsDebugCategory>().As<IDebugCategory>();
+  builder.Register<EventsDebugCategory>().As<IDebugCategory>();
   builder.Register<DebugMenu::GameplayDebugCategory>().As<IDebugCategory>();
-  // dm-pages-a: PerformanceDebugCategory
-  // dm-pages-b: LeaderboardsDebugCategory
+  builder.Register<DebugMenu::PerformanceDebugCategory>().As<IDebugCategory>();
   builder.Register<DebugMenu::LeaderboardsDebugCategory>().As<IDebugCategory>();
 }
 

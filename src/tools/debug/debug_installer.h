@@ -14,7 +14,6 @@ struct DebugInstaller {
 };
 
 // Ends the run after this frame.
-// TODO(debug-menu): the main page's "Environment" and "Delete All Data" end the run with it.
 struct QuitApplicationCmd {
   static void Execute();
 };

@@ -136,6 +136,31 @@ TEST_F(FileAccess, AStopAtTheNthWriteDropsItAndAllLaterChangesInCallOrder) {
   EXPECT_EQ(Files::Read(file), "after") << "the stop ends with its app";
 }
 
+TEST_F(FileAccess, StoppedWritesLeaveTheDiskAsItWasUntilTheAppEnds) {
+  const auto file = temp.path / "save";
+  Files::Write(file, "wiped");
+  const Task<> queued = Files::WriteAsync(temp.path / "queued", "before the stop");
+  Files::StopWrites();
+  Files::Write(file, "old state");
+  const Task<> later = Files::WriteAsync(file, "old state");
+  Preferences::SetInt("count", 1);
+  Preferences::Save();
+  Files::Move(file, temp.path / "moved");
+  EXPECT_FALSE(Files::Delete(file));
+  Files::CreateFolder(temp.path / "folder");
+  RunFrames();
+  EXPECT_TRUE(queued.IsDone() && later.IsDone());
+  EXPECT_EQ(Files::Read(temp.path / "queued"), "before the stop") << "what was called before the stop still lands";
+  EXPECT_EQ(Files::Read(file), "wiped");
+  EXPECT_FALSE(Files::Exists(DataDirectory::Root() / "preferences.json"));
+  EXPECT_FALSE(Files::Exists(temp.path / "folder"));
+
+  Restart();
+  EXPECT_FALSE(Preferences::HasKey("count"));
+  Files::Write(file, "after");
+  EXPECT_EQ(Files::Read(file), "after");
+}
+
 TEST_F(FileAccess, TheDataDirectoryIsPrivateAndLocked) {
   EXPECT_EQ(std::filesystem::status(DataDirectory::Root()).permissions(), std::filesystem::perms::owner_all);
   const auto refusal = [](const Files::Path& root, const char* reason) {

@@ -41,6 +41,7 @@ struct DebugScreenTest : AppTest {
     container.RegisterInstance(views);
     container.RegisterInstance(config).As<IDebugConfig>();
     container.Register<DebugScreenPresenter>();
+    container.Register<ClearDataHelper>();
     container.Register<DebugMenu::MainDebugCategory>();
     container.RegisterInstance(gameplay).As<IDebugCategory>();
     container.RegisterInstance(leagues).As<IDebugCategory>();
@@ -90,7 +91,8 @@ TEST_F(DebugScreenTest, TheMainPageOpensEachPageAndCloseGoesBackAPageAtATime) {
   Open();
   ASSERT_TRUE(View());
   EXPECT_EQ(Header(), "Main");
-  EXPECT_THAT(Titles(), ElementsAre("GamePlay", "Leaderboards"));
+  EXPECT_THAT(Titles(), ElementsAre("Show Debug Config", "Show SDK Logs", "Environment", "Enable Interstitials",
+                                    "Delete All Data", "GamePlay", "Leaderboards"));
 
   Tap("GamePlay");
   EXPECT_EQ(Header(), "GamePlay");
@@ -103,7 +105,9 @@ TEST_F(DebugScreenTest, TheMainPageOpensEachPageAndCloseGoesBackAPageAtATime) {
   Input::Get().QueueKey(Key::Back);
   RunFrames(2);
   EXPECT_EQ(Header(), "Main");
-  EXPECT_THAT(Titles(), ElementsAre("GamePlay", "Leaderboards")) << "the buttons are not added twice";
+  EXPECT_THAT(Titles(), ElementsAre("Show Debug Config", "Show SDK Logs", "Environment", "Enable Interstitials",
+                                    "Delete All Data", "GamePlay", "Leaderboards"))
+      << "the buttons are not added twice";
 
   const Handle<DebugScreenView> first = View();
   Close();

@@ -369,6 +369,12 @@ void JourneyState::GoToLevel(int index) {
   JourneyEvents::Get().CurrentLevelSetByHand.Raise();
 }
 
+void JourneyState::CompleteAllLevels() {
+  SetJourneyCompleted(true);
+  SagaState::SetCurrentJourneyCompleted(true);
+  if (const int count = GetLevelCount(); count > 0) GoToLevel(count - 1);
+}
+
 void JourneyState::Reset() { L().level = nullptr; }
 
 void JourneyState::SetCurrentLevelFromLevelIdx() {

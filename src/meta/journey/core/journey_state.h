@@ -71,6 +71,8 @@ struct JourneyState {
   static void SaveWonLevel();
   // For the developer tools.
   static void GoToLevel(int index);
+  // Marks the journey and its saga record completed, and goes to its last level.
+  static void CompleteAllLevels();
   static void Reset();
   static void SetCurrentLevelFromLevelIdx();
   static void SetCurrentLevelData(std::shared_ptr<LevelDataModel> level);
