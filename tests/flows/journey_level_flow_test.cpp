@@ -117,24 +117,24 @@ struct NewerLevelsFileFlow : JourneyLevelFlow, testing::WithParamInterface<Arriv
     const auto* popup = Scenes::Get().Find<GoalPopupCtrl>();
     return popup && popup->goalCanvasParent && popup->goalCanvasParent->IsActive();
   }
-  // The target as each reader of the level has it: the intro card's item, the score bar and the goal check.
+  // The target as each reader of the level shows or takes it: the intro card's item, the score bar and the goal check.
   static std::string Targets() {
     std::vector<std::string> seen;
     for (const Handle<GoalHudCtrl>& list : Scenes::Get().FindAll<GoalHudCtrl>(Search::IncludeInactive))
       for (const Handle<GoalHudGeneratorCtrl>& generator : list->goalHudGeneratorCtrls)
         for (const Handle<GoalHudItemViewCtrl>& item : generator->hudItemViewCtrls)
-          if (list->isGoalPopup && item && item->goalTargetData)
-            seen.push_back(fmt::format("intro {}", item->goalTargetData->targetValue));
-    if (const auto* bar = Scenes::Get().Find<ScoreGoalHudCtrl>(Search::IncludeInactive))
-      seen.push_back(fmt::format("bar {}", bar->scoreGoal));
-    seen.push_back(
-        fmt::format("check {}", GetScoreGoalQry::Execute().value_or(JourneyGoalTargetDataModel()).targetValue));
+          if (list->isGoalPopup && item && item->goalTargetText) seen.push_back("intro " + item->goalTargetText->text);
+    if (const auto* bar = Scenes::Get().Find<ScoreGoalHudCtrl>(Search::IncludeInactive); bar && bar->goalText)
+      seen.push_back("bar " + bar->goalText->text);
+    const auto goal = GetScoreGoalQry::Execute();
+    seen.push_back("check " + WithThousands(goal ? goal->targetValue : -1));
     return Join(seen, ", ");
   }
 };
 
-// However the newer file comes, the level shows one target from its intro to its end screen; one that comes once the
-// level is loading or played changes nothing of it.
+// However the newer file comes, the level shows one target from its intro to its end screen, also when it is a saved
+// game continued with points already scored; a file that comes once the level is loading or played changes nothing
+// of it.
 TEST_P(NewerLevelsFileFlow, ALevelShowsOneTargetFromItsIntroToItsEndScreen) {
   StartJourney();
   if (GetParam() == Arrival::InTheLobbyWithTheLevelSaved) {
@@ -163,8 +163,8 @@ TEST_P(NewerLevelsFileFlow, ALevelShowsOneTargetFromItsIntroToItsEndScreen) {
     Arrive();
   }
   const int target = game->State()["goals"][0]["target"].As<int>();
-  EXPECT_EQ(atTheIntro, fmt::format("intro {0}, bar {0}, check {0}", target));
-  EXPECT_EQ(Targets(), fmt::format("intro {0}, bar {0}, check {0}", target));
+  EXPECT_EQ(atTheIntro, fmt::format("intro {0}, bar {0}, check {0}", WithThousands(target)));
+  EXPECT_EQ(Targets(), fmt::format("intro {0}, bar {0}, check {0}", WithThousands(target)));
   if (GetParam() != Arrival::InTheLobbyWithTheLevelSaved && GetParam() != Arrival::WhileTheLevelLoads)
     EXPECT_EQ(target, 1000000) << "the level in play keeps the file that it was started with";
 
@@ -174,7 +174,7 @@ TEST_P(NewerLevelsFileFlow, ALevelShowsOneTargetFromItsIntroToItsEndScreen) {
     return game->CanTap("Retry");
   }));
   EXPECT_TRUE(game->Shows(fmt::format("Target {}", WithThousands(target))));
-  EXPECT_EQ(Targets(), fmt::format("intro {0}, bar {0}, check {0}", target));
+  EXPECT_EQ(Targets(), fmt::format("intro {0}, bar {0}, check {0}", WithThousands(target)));
 }
 
 INSTANTIATE_TEST_SUITE_P(, NewerLevelsFileFlow,

@@ -175,7 +175,7 @@ TEST_F(PopupsFlow, AnHourOfPlayMeetsOnePopupAtATimeAndNoneOnTheFirstDay) {
       // Past the revive offer, and past the review prompt that a won level may bring, as a player not in the mood.
       ASSERT_TRUE(Await([&] {
         if (game->CanTap("NoThanks")) game->Tap("NoThanks");
-        if (game->CanTap("Rate") && game->CanTap("Close")) game->Tap("Close");
+        if (game->CanTap("Star1") && game->CanTap("Close")) game->Tap("Close");
         return game->CanTap("NextLevel") || game->CanTap("Home");
       }));
       game->Tap(game->CanTap("NextLevel") ? "NextLevel" : "Home");
