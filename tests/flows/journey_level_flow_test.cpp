@@ -1,9 +1,13 @@
 #include "engine/io/files.h"
+#include "gameplay/mechanics/goal_display.h"
+#include "gameplay/mechanics/level_goal_queries.h"
+#include "gameplay/mechanics/score_goal_views.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
 #include "meta/journey/core/journey_files.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_state.h"
 #include "shared/shell/app_state.h"
+#include "shared/shell/scene_loading.h"
 #include "tests/support/flow_test.h"
 
 namespace Testing {
@@ -21,14 +25,14 @@ struct JourneyLevelFlow : FlowTest {
     JourneyGameServerState::ClearAndSetOnlineJourney();
     JourneyState::SetGameServerJourneyDataModelFromDownload(JourneyFiles::ReadLevels(Levels(5)), 3, true);
   }
-  static std::string Levels(int levelsFileId) {
+  static std::string Levels(int levelsFileId, int hardTarget = 1000000) {
     const auto level = [](std::string_view id, int target) {
       return fmt::format(
           R"({{"id":"{}","goals":{{"targets":[{{"enabled":true,"targetType":"score","targetValue":{}}}]}}}})", id,
           target);
     };
     return fmt::format(R"({{"levels":[{},{},{}],"journeyConfig":{{"levels_file_id":{}}}}})", level("easy", 30),
-                       level("impossible", 1000000), level("last", 10), levelsFileId);
+                       level("impossible", hardTarget), level("last", 10), levelsFileId);
   }
 };
 
@@ -97,6 +101,86 @@ TEST_F(JourneyLevelFlow, ASavedLevelNamesTheLevelsFileThatItWasStartedWith) {
   Run("play 1");
   EXPECT_EQ(saved()["journeyConfig"]["levels_file_id"].As<int>(), 5);
 }
+
+// The moments at which a newer levels file of the journey may arrive, as seen from the second level.
+enum class Arrival { InTheLobbyWithTheLevelSaved, WhileTheLevelLoads, AsTheGameOpens, UnderTheIntroCard, InPlay };
+ENUM_NAMES(Arrival, InTheLobbyWithTheLevelSaved, WhileTheLevelLoads, AsTheGameOpens, UnderTheIntroCard, InPlay)
+
+struct NewerLevelsFileFlow : JourneyLevelFlow, testing::WithParamInterface<Arrival> {
+  // As the downloads deliver a newer file: installed where nothing is played, and kept for the next game.
+  static void Arrive() {
+    const std::string newer = Levels(6, 2000000);
+    JourneyState::SetGameServerJourneyDataModelFromDownload(JourneyFiles::ReadLevels(newer), 3, true);
+    JourneyState::CheckConsecutiveLoads(3, newer, GameServerConfigDataModel{.LevelsFileID = 6});
+  }
+  static bool IntroShows() {
+    const auto* popup = Scenes::Get().Find<GoalPopupCtrl>();
+    return popup && popup->goalCanvasParent && popup->goalCanvasParent->IsActive();
+  }
+  // The target as each reader of the level shows or takes it: the intro card's item, the score bar and the goal check.
+  static std::string Targets() {
+    std::vector<std::string> seen;
+    for (const Handle<GoalHudCtrl>& list : Scenes::Get().FindAll<GoalHudCtrl>(Search::IncludeInactive))
+      for (const Handle<GoalHudGeneratorCtrl>& generator : list->goalHudGeneratorCtrls)
+        for (const Handle<GoalHudItemViewCtrl>& item : generator->hudItemViewCtrls)
+          if (list->isGoalPopup && item && item->goalTargetText) seen.push_back("intro " + item->goalTargetText->text);
+    if (const auto* bar = Scenes::Get().Find<ScoreGoalHudCtrl>(Search::IncludeInactive); bar && bar->goalText)
+      seen.push_back("bar " + bar->goalText->text);
+    const auto goal = GetScoreGoalQry::Execute();
+    seen.push_back("check " + WithThousands(goal ? goal->targetValue : -1));
+    return Join(seen, ", ");
+  }
+};
+
+// However the newer file comes, the level shows one target from its intro to its end screen, also when it is a saved
+// game continued with points already scored; a file that comes once the level is loading or played changes nothing
+// of it.
+TEST_P(NewerLevelsFileFlow, ALevelShowsOneTargetFromItsIntroToItsEndScreen) {
+  StartJourney();
+  if (GetParam() == Arrival::InTheLobbyWithTheLevelSaved) {
+    Run("reach journey 1");
+    Run("play 1");
+    Run("reach lobby");
+    Arrive();
+  } else {
+    JourneyState::GoToLevel(1);
+    ReloadCurrentSceneCmd::Execute();  // As the developer options do, so that the lobby's button takes the new place.
+  }
+  ASSERT_TRUE(Await([&] { return game->CanTap("PlayLevel"); }));
+  game->Tap("PlayLevel");
+  if (GetParam() == Arrival::WhileTheLevelLoads) {
+    ASSERT_TRUE(game->WaitUntil([] { return Scenes::Get().ActiveName() == SceneNames::Loading; }));
+    Arrive();
+  }
+  ASSERT_TRUE(game->WaitUntil([] { return Scenes::Get().ActiveName() == SceneNames::Game; }));
+  if (GetParam() == Arrival::AsTheGameOpens) Arrive();
+  ASSERT_TRUE(game->WaitUntil(IntroShows));
+  const std::string atTheIntro = Targets();
+  if (GetParam() == Arrival::UnderTheIntroCard) Arrive();
+  Run("reach journey");
+  if (GetParam() == Arrival::InPlay) {
+    Run("play 2");
+    Arrive();
+  }
+  const int target = game->State()["goals"][0]["target"].As<int>();
+  EXPECT_EQ(atTheIntro, fmt::format("intro {0}, bar {0}, check {0}", WithThousands(target)));
+  EXPECT_EQ(Targets(), fmt::format("intro {0}, bar {0}, check {0}", WithThousands(target)));
+  if (GetParam() != Arrival::InTheLobbyWithTheLevelSaved && GetParam() != Arrival::WhileTheLevelLoads)
+    EXPECT_EQ(target, 1000000) << "the level in play keeps the file that it was started with";
+
+  EXPECT_EQ(Run("play 1000")["outcome"].As<std::string>(), "lost");
+  ASSERT_TRUE(Await([&] {
+    if (game->CanTap("NoThanks")) game->Tap("NoThanks");
+    return game->CanTap("Retry");
+  }));
+  EXPECT_TRUE(game->Shows(fmt::format("Target {}", WithThousands(target))));
+  EXPECT_EQ(Targets(), fmt::format("intro {0}, bar {0}, check {0}", WithThousands(target)));
+}
+
+INSTANTIATE_TEST_SUITE_P(, NewerLevelsFileFlow,
+                         testing::Values(Arrival::InTheLobbyWithTheLevelSaved, Arrival::WhileTheLevelLoads,
+                                         Arrival::AsTheGameOpens, Arrival::UnderTheIntroCard, Arrival::InPlay),
+                         [](const auto& info) { return std::string(EnumName(info.param)); });
 
 TEST_F(JourneyLevelFlow, RandomPlayInALevelLeavesNoFaultAndNoDeadEnd) {
   StartJourney();

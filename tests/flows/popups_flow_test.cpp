@@ -3,6 +3,7 @@
 #include "backend/server.h"
 #include "engine/core/strings.h"
 #include "engine/net/http.h"
+#include "gameplay/mechanics/goal_display.h"
 #include "liveops/game/live_ops_service.h"
 #include "platform/system.h"
 #include "shared/shell/scene_loading.h"
@@ -111,6 +112,93 @@ TEST_F(PopupsFlow, EachPopupShowsOnceAndEachWayOutGivesTheScreenBack) {
   EXPECT_THAT(timers[0], testing::MatchesRegex("2d [0-9]+h 2d [0-9]+h"));
   EXPECT_THAT(Engine::Platform::System::Get().openedUrls,
               testing::ElementsAre("mailto:hello@quendrix.invalid?message=Hello%20Quendrix"));
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
+// An hour of a player's journey over two days, as a script: levels from the lobby, won and lost. The first day meets
+// no pop-up. On the next, each arrival in the lobby and each game's start meets one pop-up at most, none over a level's
+// intro card; the streak comes only after two won levels; and each main button does what its caption says.
+TEST_F(PopupsFlow, AnHourOfPlayMeetsOnePopupAtATimeAndNoneOnTheFirstDay) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  const auto intro = [] {
+    const auto* popup = Scenes::Get().Find<GoalPopupCtrl>();
+    return popup && popup->goalCanvasParent && popup->goalCanvasParent->IsActive();
+  };
+  const auto shown = [&] {
+    return std::ranges::count_if(log,
+                                 [](const std::string& line) { return Contains(line, "Showing liveopscreative"); });
+  };
+  std::vector<std::string> titles;  // Of the day's pop-ups, in order.
+  int wins = 0;                     // Of the day's levels.
+  // For a few seconds, each live-operations pop-up that comes is left by its main button, which keeps the scene.
+  const auto meet = [&](std::string_view moment) {
+    const auto before = shown();
+    const std::string scene(Scenes::Get().ActiveName());
+    for (int half = 0; half < 12; ++half, game->Wait(0.5)) {
+      if (Popup().IsNull() || game->State()["appStates"]["popups"].ToString() != "liveopscreative") continue;
+      const Json popup = Popup();
+      const std::string title = popup["texts"][0].ToString(), text = popup["texts"].Dump();
+      SCOPED_TRACE(fmt::format("{} at {}: {}", moment, titles.size(), text));
+      EXPECT_FALSE(intro()) << "over the intro";
+      if (title == "Nice streak!") EXPECT_GE(wins, 2);
+      titles.push_back(title);
+      EXPECT_TRUE(game->WaitUntil([&] { return game->CanTap("Main"); }, 5));
+      const std::size_t opened = Engine::Platform::System::Get().openedUrls.size();
+      game->Tap("Main");
+      game->Wait(1);
+      EXPECT_EQ(Engine::Platform::System::Get().openedUrls.size(), opened + Contains(text, "Write to us"));
+      EXPECT_TRUE(Contains(text, "Write to us") || Contains(text, "Got it") || Contains(text, "Keep going")) << text;
+      EXPECT_EQ(Scenes::Get().ActiveName(), scene);
+    }
+    return shown() - before;
+  };
+  // Plays levels from the lobby until the day's minutes are over, meeting what each moment brings.
+  const auto playDay = [&](double minutes) {
+    const DateTime end = DateTime::UtcNow() + TimeSpan::FromMinutes(minutes);
+    for (int level = 0; level < 30 && DateTime::UtcNow() < end; ++level) {
+      SCOPED_TRACE(fmt::format("level {} of the day", level));
+      if (Scenes::Get().ActiveName() == SceneNames::Lobby) {
+        EXPECT_LE(meet("lobby"), 1);
+        if (game->WaitUntil([&] { return game->CanTap("PlayLevel"); }, 3))
+          game->Tap("PlayLevel");
+        else
+          Run("reach journey");
+      }
+      ASSERT_TRUE(AwaitScene(SceneNames::Game));
+      const auto before = shown();
+      meet("game");
+      Run("reach journey");
+      const std::string outcome = game->Execute("play 400")["outcome"].ToString();
+      wins += outcome == "won";
+      // Past the revive offer, and past the review prompt that a won level may bring, as a player not in the mood.
+      ASSERT_TRUE(Await([&] {
+        if (game->CanTap("NoThanks")) game->Tap("NoThanks");
+        if (game->CanTap("Star1") && game->CanTap("Close")) game->Tap("Close");
+        return game->CanTap("NextLevel") || game->CanTap("Home");
+      }));
+      game->Tap(game->CanTap("NextLevel") ? "NextLevel" : "Home");
+      // To the lobby, or straight into the next level.
+      ASSERT_TRUE(Await([&] {
+        return Scenes::Get().ActiveName() == SceneNames::Lobby ||
+               (Scenes::Get().ActiveName() == SceneNames::Game && !game->CanTap("NextLevel") && !game->CanTap("Home"));
+      }));
+      EXPECT_LE(shown() - before, 1) << "during the game";
+    }
+  };
+
+  playDay(20);
+  EXPECT_THAT(titles, testing::IsEmpty()) << "on the first day";
+  EXPECT_EQ(shown(), 0);
+
+  Away(86400);
+  titles.clear();
+  wins = 0;
+  playDay(40);
+  // The day's campaigns come, in the lobby, each when its moment is there.
+  EXPECT_THAT(titles, testing::IsSupersetOf({"Nice streak!", "New levels"}));
+  // None twice in the day.
+  EXPECT_EQ(std::set(titles.begin(), titles.end()).size(), titles.size());
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 

@@ -96,8 +96,7 @@ void GoalHudItemViewCtrl::SetProgress(int progress) {
   _currentCount = progress;
   if (_currentCount == _previousCount) return;
   _previousCount = _currentCount;
-  const int left = CurrentGoalTarget() - _currentCount;
-  SetProgressText(left > 0 ? WithThousands(left) : "");
+  SetProgressText(CountText(CurrentGoalTarget() - _currentCount));
   if (GetCurrentGoalProgress() < CurrentGoalTarget())
     UpdateView(goalProgressedSequencer);
   else

@@ -56,6 +56,8 @@ class GoalHudItemViewCtrl : public Component {
   virtual void UnsubscribeGoalEvents() = 0;
   virtual void SetTargetDataModel() = 0;
   virtual void OnDataSet();
+  // What the count reads while so much is left: that, and nothing once the goal is met.
+  virtual std::string CountText(int left) const { return left > 0 ? WithThousands(left) : ""; }
   void ResubscribeGoalEvents();
   // The level's own count of the goal, for a row that has no target to follow.
   int JourneyGoalProgress() const;

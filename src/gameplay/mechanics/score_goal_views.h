@@ -48,6 +48,8 @@ class ScoreHudItemViewCtrl : public GoalHudItemViewCtrl {
   void SubscribeGoalEvents() override;
   void UnsubscribeGoalEvents() override;
   void SetTargetDataModel() override {}
+  // The score to reach, as the bar and the end screens name it, also in a game continued with some of it scored.
+  std::string CountText(int) const override { return WithThousands(CurrentGoalTarget()); }
 };
 
 }  // namespace Kestrel
