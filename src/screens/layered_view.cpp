@@ -1,5 +1,6 @@
 #include "screens/layered_view.h"
 
+#include "engine/di/lifetime_scope.h"
 #include "gameplay/logic/layered/ground_truth_checker.h"
 #include "gameplay/logic/layered/runtime/gameplay_runtime.h"
 #include "gameplay/logic/old_gameplay_logic.h"
@@ -10,6 +11,7 @@
 #include "gameplay/presentation/visuals/visual_layer.h"
 #include "gameplay/scoring/combo_popups.h"
 #include "gameplay/scoring/streak_hud.h"
+#include "meta/leagues/views/league_counter.h"
 
 namespace Kestrel {
 namespace {
@@ -58,6 +60,14 @@ void JoinLayeredView(Node& root, Visuals::VisualLayer& view) {
     if (hud->IsAvailable()) view.streakHuds.push_back(hud);
   view.screenShakeBroadcaster = root.Find<ScreenShakeBroadcastCtrl>(kAll);
   view.hitStopCtrl = root.Find<HitStopCtrl>(kAll);
+  // A clearing placement flies the league's new points to its counter from the figure's cell, as the classic board's
+  // evaluation does from the placed shape.
+  if (LifetimeScope* scope = root.Find<LifetimeScope>(kAll))
+    view.clipJoins.addLeagueScore = [scope = Handle(*scope)](Vec3 at) {
+      if (!scope) return;
+      if (const auto presenter = scope->GetContainer().TryResolve<LeaderboardsModule::IGameplayLiveOpsPresenter>())
+        presenter->TryAddScore(Vec2(at.x, at.y));
+    };
 }
 
 }  // namespace Kestrel

@@ -176,16 +176,17 @@ TEST_F(LeaguesFlow, ALeaguesStartItsGamesAndItsEndAreReportedInOrderWithTheStand
     return lines;
   };
   const std::string id = std::to_string(league->EventId);
+  const Json start = analytics.Last("Event_Start");
   EXPECT_THAT(reported(), testing::ElementsAre("Event_Start Lobby event_id=" + id));
-  EXPECT_EQ(analytics.Last("Event_Start")["Payload"]["event_name"], "Leaderboard");
+  EXPECT_EQ(start["Payload"]["event_name"], "Leaderboard");
 
   Testing::SaveALostClassicGame(100, 40);
   Run("reach classic");
   Run("drag 0 0 0");
   ASSERT_TRUE(Await([&] { return game->CanTap("PlayAgain") || game->CanTap("NoThanks"); }));
   Run("reach lobby");
-  EXPECT_THAT(reported(), testing::ElementsAre("Event_Progress Classic Game_End event_id=" + id));
   const Json progress = analytics.Last("Event_Progress");
+  EXPECT_THAT(reported(), testing::ElementsAre("Event_Progress Classic Game_End event_id=" + id));
   EXPECT_EQ(progress["Subgame"], "Point_Receive");
   EXPECT_EQ(progress["Payload"]["point_receive"].ToString(), "40");
   EXPECT_EQ(progress["Payload"]["user_score"].ToString(), "40");
@@ -193,9 +194,9 @@ TEST_F(LeaguesFlow, ALeaguesStartItsGamesAndItsEndAreReportedInOrderWithTheStand
   EndTheWeek();
   const std::optional<ActiveLeagueData> next = AwaitLeague(league->EventId + 1);
   ASSERT_TRUE(next);
+  const Json end = analytics.Last("Event_End");
   EXPECT_THAT(reported(), testing::ElementsAre("Event_End Lobby event_id=" + id,
                                                "Event_Start Lobby event_id=" + std::to_string(next->EventId)));
-  const Json end = analytics.Last("Event_End");
   EXPECT_TRUE(end["Subgame"].IsNull());
   EXPECT_EQ(end["Payload"]["user_score"].ToString(), "40");
 }
