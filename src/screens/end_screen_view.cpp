@@ -30,7 +30,8 @@ using Corvane::Ui::VisualObject;
 using Palefern::CanvasLayer;
 
 constexpr Vec2 kPrizePlace{0, -450};
-constexpr Vec2 kLeagueClimbPlace{0, 560};
+// Under the chest bar, clear of its count.
+constexpr Vec2 kLeagueClimbPlace{0, 500};
 // Over a won level, from the top: the title, the page's picture, the chest bar in a gap of its own, the score card
 // and, below it, the buttons. The chest bar's track lies in the middle under its caption, which says what it counts,
 // and its chest out to the left of both, where it may be taller than the gap.
@@ -97,11 +98,15 @@ Clip ScoreCardOpening() {
 }
 
 // A crown that springs in under fireworks and confetti.
+// Marks the picture at the top of a classic result, which the league's climb takes the place of.
+struct Prize : Component {};
+
 void AddCrownCelebration(Node& parent) {
   BuildFireworks(parent);
-  Ui::FadeIn(Ui::At(Ui::Halo(parent, "Halo", 820), Anchor::Top, kPrizePlace), 0.1f, 0.5f);
+  Ui::FadeIn(Ui::At(Ui::Halo(parent, "Halo", 820), Anchor::Top, kPrizePlace), 0.1f, 0.5f).Add<Prize>();
   AddConfetti(parent);
   Node& crown = Ui::SpringIn(Ui::At(parent.AddChild("Prize"), Anchor::Top, kPrizePlace), 0, 0.2f);
+  crown.Add<Prize>();
   Ui::Pulse(Ui::Picture(crown, "Crown", "brand/crown").GetNode(), 0.04f);
 }
 
@@ -129,7 +134,7 @@ Node& BuildVerdict(Node& parent, ScoreTypes best, Node& signature) {
   if (isBest) {
     AddCrownCelebration(verdict);
   } else {
-    Ui::At(Ui::Logo(verdict), Anchor::Top, kPrizePlace);
+    Ui::At(Ui::Logo(verdict), Anchor::Top, kPrizePlace).Add<Prize>();
     verdict.Add<Hides>(signature);
   }
   const std::string headline = isBest ? "TopScore/" + EnumName(best) : "GameOver/Title";
@@ -401,12 +406,15 @@ void BuildChestBar(Node& parent, GameEndScreen& screen, Vec2 place) {
   screen.journeyGachaProgressBar = journey;
 }
 
-// Over the picture at the top, where it hides only the celebration: the excerpt of the standings in which the player
-// climbs.
+// In the place of the picture at the top, which it hides while it shows: the excerpt of the standings in which the
+// player climbs.
 void BuildLeagueClimbPart(Node& parent, GameEndScreen& screen) {
   const LeagueClimbParts parts = BuildLeagueClimb(parent.AddChild("League").Place(kLeagueClimbPlace, {}));
   screen.leaguesScrollAnimation = parts.climb;
   screen.leaguesOpenClose = parts.openClose;
+  Node& content = *parts.climb.GetNode().FindNode("Content");
+  for (const Handle<Prize>& prize : parent.FindAll<Prize>(Search::IncludeInactive))
+    content.Add<Hides>(prize->GetNode());
 }
 
 LoadSceneCtrl& AddLoader(Node& node, std::string scene) {

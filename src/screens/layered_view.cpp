@@ -58,13 +58,6 @@ auto PowerupIntros(Handle<ShufflePowerupVisualsCtrl> shuffle, Handle<MagnetPower
   };
 }
 
-// A clear's blocks of the league's colour fly to the counter from the cleared cell, as its clips play.
-void AddLeagueScore(Vec3 world) {
-  using LeaderboardsModule::IGameplayLiveOpsPresenter;
-  if (const auto presenter = LifetimeScope::Current().TryResolve<IGameplayLiveOpsPresenter>())
-    presenter->TryAddScore(Vec2(world.x, world.y));
-}
-
 }  // namespace
 
 LayeredEngines BuildLayeredEngines(const BoardView& board) {
@@ -96,7 +89,14 @@ void JoinLayeredView(Node& root, Visuals::VisualLayer& view) {
       LinePreviewOutlines(root.Find<LineClearPreviewEffectCtrl>(kAll), view.tilesGroundedT);
   view.clipJoins.powerupIntro =
       PowerupIntros(root.Find<ShufflePowerupVisualsCtrl>(kAll), root.Find<MagnetPowerupVisualsCtrl>(kAll));
-  view.clipJoins.addLeagueScore = AddLeagueScore;
+  // A clearing placement flies the league's new points to its counter from the figure's cell, as the classic board's
+  // evaluation does from the placed shape.
+  if (LifetimeScope* scope = root.Find<LifetimeScope>(kAll))
+    view.clipJoins.addLeagueScore = [scope = Handle(*scope)](Vec3 at) {
+      if (!scope) return;
+      if (const auto presenter = scope->GetContainer().TryResolve<LeaderboardsModule::IGameplayLiveOpsPresenter>())
+        presenter->TryAddScore(Vec2(at.x, at.y));
+    };
 }
 
 }  // namespace Kestrel

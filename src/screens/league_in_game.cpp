@@ -129,9 +129,10 @@ LeagueClimbParts BuildLeagueClimb(Node& parent) {
   spacer.Add<LayoutElement>().preferred = {Theme::kContentWidth, 0};
   climb.dummyTransform = spacer;
 
-  Text& plus = Ui::At(Ui::Label(content, "Plus", "", Theme::kHeadline.Sized(72), 300), Anchor::Top, {380, 70});
+  // Just over the list, under whatever stands above the excerpt on the end screen.
+  Text& plus = Ui::At(Ui::Label(content, "Plus", "", Theme::kHeadline.Sized(60), 300), Anchor::Top, {380, 36});
   climb.plusScoreText = plus;
-  climb.userInitialScore = Ui::At(Ui::Label(content, "Before", "", Theme::kQuiet, 300), Anchor::Top, {-380, 70});
+  climb.userInitialScore = Ui::At(Ui::Label(content, "Before", "", Theme::kQuiet, 300), Anchor::Top, {-380, 36});
 
   node.Add<VisualObject>().AddGroup(
       {{BasicVozazozodeSequenceKeys::Close},

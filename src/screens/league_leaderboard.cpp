@@ -22,7 +22,8 @@ using namespace LeaderboardsModule;
 constexpr Vec2 kRowSize{984, 128};
 constexpr float kListTop = 850, kListBottom = 250;
 constexpr Color kPlayerRow = Color::Hex(0x5A53B8);
-constexpr std::array kMedals{Color::Hex(0xFFD23F), Color::Hex(0xD6DCEB), Color::Hex(0xE0975A)};
+// Gold, silver and bronze: each drawn in its own metal, since a tint over the gold crown stays golden.
+constexpr std::array kCrowns{"icons/crown", "icons/crown_silver", "icons/crown_bronze"};
 constexpr std::array kChestTiers{"Wooden", "Bronze", "Silver", "Gold", "Platinum"};
 
 // One set of gradient maps for every tile of every league screen.
@@ -93,7 +94,7 @@ LeaderboardPodiumView& BuildPodiumPlace(Node& podium, int place) {
   Node& base = Ui::At(node.AddChild("Plinth"), Anchor::Bottom, {0, plinth / 2});
   base.size = {290, plinth};
   base.Add<Image>("ui/rounded", Theme::kPanelEdge);
-  Ui::Icon(base, "Medal", "icons/crown", 80, kMedals[place - 1]);
+  Ui::Icon(base, "Medal", kCrowns[place - 1], 80);
   // From the node's centre, 260 above its foot.
   const float foot = plinth - 260;
   BuildEntryParts(node, view.parts, {0, foot + 215}, 160, {0, foot + 110}, 300, {0, foot + 45}, {110, foot + 270}, 88);
@@ -140,8 +141,12 @@ LeaderboardTitleView& BuildTitle(Node& page) {
   auto& title = node.Add<LeaderboardTitleView>();
   auto& tint = node.Add<GradientMappingController>();
   title.gradientMappingController = tint;
-  Ui::At(Ui::Label(node, "Headline", Term("Leagues/Title"), Theme::kHeadline.Sized(88), 560), Anchor::Top, {40, -10});
-  Ui::At(Tile(node, "Tile", 96, tint), Anchor::Top, {-215, -54});
+  // The tile beside the headline, the two centred together on the headline's line.
+  Node& heading = Ui::At(Ui::Strip(node, "Heading", 20), Anchor::Top, {0, -10});
+  Tile(heading, "Tile", 96, tint);
+  Ui::Label(heading, "Headline", Term("Leagues/Title"), Theme::kHeadline.Sized(88), 560)
+      .GetNode()
+      .Add<TextFit>(Fit::Width);
   title.timerView = Ui::At(BuildCountdown(node), Anchor::Top, {0, -140});
   title.title =
       Ui::At(Ui::Paragraph(node, "Rule", "", Theme::kBody.Sized(40), Theme::kContentWidth), Anchor::Top, {0, -215});
@@ -193,7 +198,8 @@ void AddNagLooks(Node& nag, VozazozodeSequencesWrapper& states) {
 }  // namespace
 
 BaseNagView& BuildLeagueNag(Node& parent) {
-  constexpr float kFace = 170;
+  // Narrow enough to stand in the lobby's margin beside the journey's page.
+  constexpr float kFace = 140;
   Node& nag = parent.AddChild("LeagueNag");
   nag.size = {kFace, kFace + 50};
   // Its scope is built once its parts are set, when the bar switches it on.
@@ -210,7 +216,7 @@ BaseNagView& BuildLeagueNag(Node& parent) {
   view.nagButton = Ui::MakeButton(face);
   auto& tint = face.Add<GradientMappingController>();
   league.gradientMappingControllers = {tint};
-  Tile(face, "Tile", 120, tint);
+  Tile(face, "Tile", 104, tint);
 
   Node& locked = face.AddChild("Locked").Stretch();
   Ui::At(Ui::Icon(locked, "Lock", "icons/lock", 72), Anchor::Center, {0, 12});
@@ -267,9 +273,7 @@ Node& BuildLeaderboardEntry(Node& parent) {
   std::vector<State> places{{"Normal"}};
   for (int place = 1; place <= 3; ++place) {
     const std::string look(LeaguePositionLook(place));
-    Ui::At(Ui::Icon(row, look, "icons/crown", 88, kMedals[place - 1]), Anchor::Left, {70, 0})
-        .GetNode()
-        .SetActive(false);
+    Ui::At(Ui::Icon(row, look, kCrowns[place - 1], 88), Anchor::Left, {70, 0}).GetNode().SetActive(false);
     places.push_back({look, Clip().Active(look, 1).Active("Place", 0)});
   }
   BuildEntryParts(row, entry.parts, {-300, 0}, 100, {-60, 0}, 300, {200, 0}, {420, 0}, 100);

@@ -165,7 +165,7 @@ void BuildNagBar(Node& screen) {
   Node& bar = screen.AddChild("Nags").Stretch();
   auto& manager = bar.Add<NagManager>();
   for (const auto& [side, anchor, x] :
-       {std::tuple{NagPosition::Left, Anchor::Left, 130.f}, std::tuple{NagPosition::Right, Anchor::Right, -130.f}})
+       {std::tuple{NagPosition::Left, Anchor::Left, 118.f}, std::tuple{NagPosition::Right, Anchor::Right, -118.f}})
     manager.containers.push_back({side, Ui::At(Ui::Stack(bar, std::string(EnumName(side)), 40), anchor, {x, 120})});
 }
 

@@ -297,7 +297,8 @@ void GameLifetimeScope::Configure(Container& builder) {
 
   BackwardsCompatibilityInstaller::Install(builder);
 
-  // TODO(leagues): LeaderboardsTelemetryReceiver, before the next line.
+  // The layered engine tells the receivers in this order.
+  builder.Register<Layered::LeaderboardsTelemetryReceiver>().As<Layered::IGameplayTelemetryReceiver>();
   builder.Register<Layered::DebugTelemetryReceiver>().As<Layered::IGameplayTelemetryReceiver>();
 }
 

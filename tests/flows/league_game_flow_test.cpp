@@ -1,6 +1,8 @@
 // A league in play, in the whole game against the embedded stand-in: cleared blocks of the league's colour fly to the
 // game's counter, the revive offer shows them, a lost classic game banks them, and the end screen shows the climb.
 #include "app/services/ads.h"
+#include "engine/io/files.h"
+#include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/league_providers.h"
 #include "meta/leagues/core/league_manager.h"
@@ -55,6 +57,44 @@ struct LeagueGameFlow : Testing::FlowTest {
     return counter ? Handle(*counter) : Handle<GameplayLiveOpsWidgetView>();
   }
   const Node& Find(std::string_view name) const { return *Scenes::Get().Active()->Root().FindNode(name); }
+
+  // The "+N" waiting for the lobby, as the last run left it on disk.
+  int AccumulatedOnDisk() const {
+    const auto text = Files::ReadText(File("SimpleStorage/leagues_accumulation_data.json"));
+    const std::optional<Json> json = text ? Json::TryParse(*text) : std::nullopt;
+    return json ? FromJson<LeaguesAccumulationData>(*json).TilesAccumulatedSinceLastAnimation : 0;
+  }
+  // Starts on what the last run left, ends any saved game by losing it, and waits in the lobby until its "+N" has
+  // flown in; answers the "+N" that the lobby showed meanwhile.
+  int PlayOutAndShowThePlus() {
+    struct Shown : Object {
+      int last = 0, points = 0;
+    } shown;
+    shown.last = AccumulatedOnDisk();
+    Start();
+    EXPECT_TRUE(AwaitScene(SceneNames::Lobby));
+    const auto accumulation = LifetimeScope::Root().Resolve<ISavedValue<LeaguesAccumulationData>>();
+    const auto plus = [&] {
+      return accumulation->Value() ? accumulation->Value()->TilesAccumulatedSinceLastAnimation : 0;
+    };
+    const auto take = [&] {
+      if (plus() == 0) shown.points += std::exchange(shown.last, 0);
+      shown.last = plus();
+    };
+    take();
+    accumulation->OnChangeObserved.Subscribe(shown, take);
+    if (GamePersistenceState::HasClassicSessionData()) {
+      EnterClassic();
+      game->Execute("drag 0 0 0");  // Unless the kill came after the losing move was saved.
+      EXPECT_TRUE(Await([&] { return game->CanTap("NoThanks") || game->CanTap("PlayAgain"); }));
+      if (game->CanTap("NoThanks")) game->Tap("NoThanks");
+      EXPECT_TRUE(AwaitButton("PlayAgain"));
+    }
+    Run("reach lobby");
+    EXPECT_TRUE(Await([&] { return plus() == 0; }));
+    game->Wait(2);
+    return shown.points;
+  }
 
   std::string colour;
 };
@@ -114,6 +154,19 @@ TEST_F(LeagueGameFlow, BlocksFlyToTheCounterSurviveAKillShowOnTheOfferAndALossBa
   EXPECT_EQ(Player()->Score(), lost);
 }
 
+// The layered engine tells of every tile it collects: the league counts those of its colour as the classic engine's
+// clears do, and the game's report counts them all by colour.
+TEST_F(LeagueGameFlow, OnTheLayeredEngineClearedBlocksOfTheLeaguesColourCountToo) {
+  options.remoteConfig = temp.path / "layered-engine.json";
+  Files::Write(options.remoteConfig, R"({"new_gameplay_system_enabled": true})");
+  OpenTheLeague();
+  EnterClassic();
+  ASSERT_EQ(game->State()["engine"], "layered");
+  CollectBlocks();
+  EXPECT_GE(GameStates::Get().CollectedTilesByColor[colour], Collected());
+  EXPECT_EQ(Counter()->leaderboardGoalView->CurrentAmount(), Collected());
+}
+
 // The served bots against a player who scores as the driver's bot does in a classic game (docs/leagues.md): three
 // games a day finish the week on the podium, one a day in the middle of the table, and the ten first places win a
 // chest.
@@ -130,6 +183,64 @@ TEST_F(LeagueGameFlow, TheServedBotsPutThreeGamesADayOnThePodiumAndOneInTheMiddl
   EXPECT_EQ(league.Rewards.size(), 10u);
 }
 
+// Killed at any write from the losing move to the end screen, between banking the game and clearing its save, the
+// next run banks the game once and the lobby shows its "+N" once.
+TEST_F(LeagueGameFlow, AKillAtAnyWriteOfALostGamesEndBanksItOnceAndTheLobbyShowsItsPlusOnce) {
+  constexpr int kCollected = 30;
+  OpenTheLeague();
+  Testing::SaveALostClassicGame(100, kCollected);
+  Keep("lost");
+  const auto seed = options.seed;
+  const auto clock = options.clock;
+  const auto fromTheLostGame = [&] {
+    Restore("lost");
+    options.seed = seed;
+    options.clock = clock;
+    Start();
+    ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  };
+  const auto loseIt = [&] {
+    Run("reach classic");
+    Run("drag 0 0 0");
+    EXPECT_TRUE(Await([&] { return game->CanTap("NoThanks") || game->CanTap("PlayAgain"); }));
+    if (game->CanTap("NoThanks")) game->Tap("NoThanks");
+    EXPECT_TRUE(AwaitButton("PlayAgain"));
+  };
+  for (int write = 1;; ++write) {
+    SCOPED_TRACE(fmt::format("killed at write {}", write));
+    fromTheLostGame();
+    if (!KilledAtWrite(write, loseIt)) break;
+    EXPECT_EQ(PlayOutAndShowThePlus(), kCollected);
+    EXPECT_EQ(Player()->Score(), kCollected);
+  }
+}
+
+// Going to the background during the revive offer gives the game up on disk: killed there, the game is banked.
+TEST_F(LeagueGameFlow, AKillInTheBackgroundDuringTheReviveOfferLosesNoPointNorItsPlus) {
+  constexpr int kCollected = 30;
+  OpenTheLeague();
+  Testing::SaveALostClassicGame(100, kCollected);
+  ASSERT_TRUE(Await(GetRewardedVideoAdAvailableQry::Execute));
+  Run("reach classic");
+  Run("drag 0 0 0");
+  ASSERT_TRUE(AwaitButton("NoThanks"));
+  Run("pause");
+  Kill();
+  EXPECT_EQ(PlayOutAndShowThePlus(), kCollected);
+  EXPECT_EQ(Player()->Score(), kCollected);
+
+  // Back from the background, the declined offer adds nothing more.
+  Testing::SaveALostClassicGame(100, kCollected);
+  Run("reach classic");
+  Run("drag 0 0 0");
+  ASSERT_TRUE(AwaitButton("NoThanks"));
+  Run("pause");
+  Run("resume");
+  game->Tap("NoThanks");
+  ASSERT_TRUE(AwaitButton("PlayAgain"));
+  EXPECT_EQ(Player()->Score(), 2 * kCollected) << "banked once";
+}
+
 TEST_F(LeagueGameFlow, ALeagueThatHasNotStartedShowsNoCounterCountsNothingAndShowsNoClimb) {
   OpenTheLeague(false);
   EnterClassic();
@@ -139,7 +250,9 @@ TEST_F(LeagueGameFlow, ALeagueThatHasNotStartedShowsNoCounterCountsNothingAndSho
   EXPECT_EQ(Collected(), 0);
   Play(*game, 1000);
   game->Wait(6);
-  ASSERT_TRUE(AwaitButton("PlayAgain"));
+  // The league's start pop-up waits in the lobby, so the end screen leads there.
+  ASSERT_TRUE(AwaitButton("ToLobby"));
+  EXPECT_FALSE(game->CanTap("PlayAgain"));
   EXPECT_EQ(Player()->Score(), 0);
   EXPECT_FALSE(Find("LeagueClimb").FindNode("Content")->IsActive());
 }

@@ -8,6 +8,7 @@
 #include "meta/leagues/views/nag_animations.h"
 #include "shared/shell/scene_loading.h"
 #include "tests/support/flow_test.h"
+#include "tests/support/recording_tracker.h"
 
 namespace Kestrel {
 namespace {
@@ -49,9 +50,23 @@ struct LeaguesFlow : Testing::FlowTest {
       Testing::SaveALostClassicGame(100);
       Run("reach classic");
       Run("drag 0 0 0");
-      ASSERT_TRUE(Await([&] { return game->CanTap("PlayAgain") || game->CanTap("NoThanks"); }));
+      // Once the league is unlocked, its start pop-up waits in the lobby, where the end screen then leads.
+      ASSERT_TRUE(
+          Await([&] { return game->CanTap("PlayAgain") || game->CanTap("NoThanks") || game->CanTap("ToLobby"); }));
       Run("reach lobby");
     }
+  }
+  // Five days on from the virtual clock's Wednesday the league has ended: the button's mark leads to its end screen,
+  // and that screen's claim back to the lobby.
+  void EndTheWeek() {
+    Run("pause");
+    Run("wait 432000");
+    Run("resume");
+    Run("reach lobby");
+    EXPECT_TRUE(Await([] { return LeagueButtonModel() && LeagueButtonModel()->IsExclamationMarkEnabled; }));
+    game->TapAt(LeagueButton()->nagButton->GetNode().WorldRect().Center());
+    EXPECT_TRUE(Await([] { return Scenes::Get().Find<LeaderboardsModule::LeagueEndView>() != nullptr; }));
+    Run("reach lobby");
   }
   // The games that unlock the league, then the league's way there.
   void UnlockAndReachTheLeague(const ActiveLeagueData& league) {
@@ -145,6 +160,47 @@ TEST_F(LeaguesFlow, PastItsEndTheButtonLeadsToTheEndScreenWithPlaceAndChestThenT
   ASSERT_TRUE(Await([&] { return ILeagueManager::GetLeagueManager()->LoadActiveLeague()->IsStarted; }));
 }
 
+// A league's life reported as it goes: its start at the start pop-up, a banked game with the points it brought and the
+// places it gained, the end with the final score as the end screen shows, and next week's start as it comes.
+TEST_F(LeaguesFlow, ALeaguesStartItsGamesAndItsEndAreReportedInOrderWithTheStandingsOfTheirMoment) {
+  Testing::RecordingTracker analytics;
+  Start([&] { analytics.Install(); });
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  const std::optional<ActiveLeagueData> league = AwaitLeague();
+  ASSERT_TRUE(league);
+  UnlockAndReachTheLeague(*league);
+  Run("back");
+  const auto reported = [&] {
+    std::vector<std::string> lines = analytics.Take();
+    std::erase_if(lines, [](const std::string& line) { return !line.starts_with("Event_"); });
+    return lines;
+  };
+  const std::string id = std::to_string(league->EventId);
+  const Json start = analytics.Last("Event_Start");
+  EXPECT_THAT(reported(), testing::ElementsAre("Event_Start Lobby event_id=" + id));
+  EXPECT_EQ(start["Payload"]["event_name"], "Leaderboard");
+
+  Testing::SaveALostClassicGame(100, 40);
+  Run("reach classic");
+  Run("drag 0 0 0");
+  ASSERT_TRUE(Await([&] { return game->CanTap("PlayAgain") || game->CanTap("NoThanks"); }));
+  Run("reach lobby");
+  const Json progress = analytics.Last("Event_Progress");
+  EXPECT_THAT(reported(), testing::ElementsAre("Event_Progress Classic Game_End event_id=" + id));
+  EXPECT_EQ(progress["Subgame"], "Point_Receive");
+  EXPECT_EQ(progress["Payload"]["point_receive"].ToString(), "40");
+  EXPECT_EQ(progress["Payload"]["user_score"].ToString(), "40");
+
+  EndTheWeek();
+  const std::optional<ActiveLeagueData> next = AwaitLeague(league->EventId + 1);
+  ASSERT_TRUE(next);
+  const Json end = analytics.Last("Event_End");
+  EXPECT_THAT(reported(), testing::ElementsAre("Event_End Lobby event_id=" + id,
+                                               "Event_Start Lobby event_id=" + std::to_string(next->EventId)));
+  EXPECT_TRUE(end["Subgame"].IsNull());
+  EXPECT_EQ(end["Payload"]["user_score"].ToString(), "40");
+}
+
 // Killed at any write of a league's end, from the week's passing to the chest's opening, the next start ends it once:
 // the player then owns the power-ups of an end that nothing interrupted, no fewer and no more.
 TEST_F(LeaguesFlow, AKillAtAnyWriteOfTheLeaguesEndLosesNoChestNorGivesItTwice) {
@@ -165,16 +221,7 @@ TEST_F(LeaguesFlow, AKillAtAnyWriteOfTheLeaguesEndLosesNoChestNorGivesItTwice) {
     Start();
     ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
   };
-  const auto endTheWeek = [&] {
-    Run("pause");
-    Run("wait 432000");
-    Run("resume");
-    Run("reach lobby");
-    EXPECT_TRUE(Await([] { return LeagueButtonModel() && LeagueButtonModel()->IsExclamationMarkEnabled; }));
-    game->TapAt(LeagueButton()->nagButton->GetNode().WorldRect().Center());
-    EXPECT_TRUE(Await([] { return Scenes::Get().Find<LeaderboardsModule::LeagueEndView>() != nullptr; }));
-    Run("reach lobby");
-  };
+  const auto endTheWeek = [&] { EndTheWeek(); };
   fromTheStartedLeague();
   const int before = Owned();
   endTheWeek();

@@ -86,6 +86,24 @@ TEST_F(LeaderboardViewTest, OnThePodiumThePlayersPlaceGlowsAndARenameReachesIt) 
   EXPECT_EQ(view->podiumViews[0]->parts.nameText->text, "Bot 1");
 }
 
+// Gold, silver and bronze, on the podium and in the rows alike: each place's crown is drawn in its own metal.
+TEST_F(LeaderboardViewTest, EachOfTheFirstThreePlacesWearsACrownOfItsOwnMetal) {
+  Open(3, 2);
+  std::vector<Sprite> crowns;
+  for (const auto& place : view->podiumViews)
+    crowns.push_back(place->GetNode().FindNode("Medal")->Get<Image>()->sprite);
+  ASSERT_EQ(crowns.size(), 3u);
+  EXPECT_NE(crowns[0], crowns[1]);
+  EXPECT_NE(crowns[1], crowns[2]);
+  EXPECT_NE(crowns[0], crowns[2]);
+  const Handle<LeaderboardPlayerEntryView> row = Instantiate<LeaderboardPlayerEntryView>(Root(), BuildLeaderboardEntry);
+  for (const auto& [index, look] : {std::pair{0, "1st"}, {1, "2nd"}, {2, "3rd"}}) {
+    const Image& crown = *row->GetNode().FindNode(look)->Get<Image>();
+    EXPECT_EQ(crown.sprite, crowns[index]) << look;
+    EXPECT_EQ(crown.color, kWhite) << look << ": a tint would take its metal";
+  }
+}
+
 TEST_F(LeaderboardViewTest, PlayAnswersOncePerShowingAndTheOtherButtonsEveryTime) {
   Open(5, 5);
   int plays = 0, closes = 0;

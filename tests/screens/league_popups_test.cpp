@@ -294,7 +294,7 @@ struct ProfilePopupTest : LeaguePopupsTest {
   std::shared_ptr<LeaguesPlayerDataSaveManager> player =
       std::make_shared<LeaguesPlayerDataSaveManager>(std::make_shared<HeldValue<LeaguePlayerData>>());
   std::shared_ptr<HeldValue<ProfileCreationFtueData>> ftue = std::make_shared<HeldValue<ProfileCreationFtueData>>();
-  std::shared_ptr<LeagueAvatarProvider> avatars = std::make_shared<LeagueAvatarProvider>(ShippedLeagueAvatars());
+  std::shared_ptr<LeagueAvatarProvider> avatars = LeagueAvatarProvider::LoadShipped();
   std::shared_ptr<Names> names = std::make_shared<Names>();
   std::shared_ptr<Config> config = std::make_shared<Config>();
   std::shared_ptr<ProfileCreationPopupPresenter> presenter = std::make_shared<ProfileCreationPopupPresenter>(

@@ -13,6 +13,7 @@
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
+#include "shared/shell/date_time_provider.h"
 
 namespace Testing {
 
@@ -175,9 +176,13 @@ std::string FlowTest::GameSnapshot() const {
       .Dump();
 }
 
-void SaveALostClassicGame(int score) {
+void SaveALostClassicGame(int score, int leagueBlocks) {
   using namespace Kestrel;
   GamePersistenceDataModel saved{.gameState = GameStateDTO{.brc = 9}, .scoreState = ScoreStateDTO{score}};
+  if (leagueBlocks > 0) {
+    saved.Leaderboards = LeaderboardsDTO{leagueBlocks};
+    saved.gameState->gameStartedTimestamp = GetNowQry::Execute().ticks - TimeSpan::kMinute;
+  }
   for (int cell = 0; cell < kBoardCells; ++cell) saved.gridData.push_back((cell / kBoardSize + cell) % 2);
   saved.shapesBank = ParseJson<ShapeBankDTO>(R"({"shapes": [
       {"shapeGuid": "Dot_0", "rows": 1, "cols": 1, "shapeData": [1]},

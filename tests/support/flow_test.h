@@ -84,7 +84,8 @@ class FlowTest : public testing::Test {
 };
 
 // Saves a classic game of that many points on a chequered board whose bank holds a dot, which fits, and a square, which
-// does not: placing the dot at (0, 0) loses the game.
-void SaveALostClassicGame(int score = 500);
+// does not: placing the dot at (0, 0) loses the game. With league blocks, it has counted that many for the league, and
+// began a minute ago.
+void SaveALostClassicGame(int score = 500, int leagueBlocks = 0);
 
 }  // namespace Testing

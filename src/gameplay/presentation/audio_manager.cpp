@@ -1,5 +1,6 @@
 #include "gameplay/presentation/audio_manager.h"
 
+#include "engine/core/random_streams.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/session/game_states.h"
 #include "shared/services/haptics.h"
@@ -13,7 +14,9 @@ const SettingsDataModel& Settings() { return SettingsState::Get().SettingsData; 
 
 double InSeconds(int milliseconds) { return milliseconds / 1000.0; }
 
-AudioClip Pick(const AudioManager::Clips& clips) { return clips.empty() ? AudioClip() : Random::Shared().Pick(clips); }
+AudioClip Pick(const AudioManager::Clips& clips, Random& random = Random::Shared()) {
+  return clips.empty() ? AudioClip() : random.Pick(clips);
+}
 
 int CurrentStreakCount() {
   const auto& engine = IGameplayCompatibility::Instance();
@@ -247,7 +250,9 @@ void AudioManager::PlayPowerupShuffleCubeTwist() {
 }
 
 void AudioManager::PlayLeaguesRandomPlayer() {
-  PlayRandom(playerEntryAppearanceSounds);
+  // A league's sounds come and go with its screens and its counter: drawn from the run's source, they would change
+  // the shapes of a seeded game.
+  PlaySoundEffect(Pick(playerEntryAppearanceSounds, RandomStream("league sounds")));
   PlayTinyLittleHaptic();
 }
 

@@ -26,8 +26,21 @@ LeaderboardEventSettingsPayloadData ConvertParametersPayload(const std::string& 
   }
 }
 
+int BankedGamePoints::Take(std::int64_t game, int collected) {
+  const int taken = game != 0 && GameStartedTimestamp == game ? Points : 0;
+  GameStartedTimestamp = game;
+  Points = std::max(taken, collected);
+  return Points - taken;
+}
+
+void BankedGamePoints::Members(JsonMembers& m) {
+  m("game_started_timestamp", GameStartedTimestamp);
+  m("points", Points);
+}
+
 void LeaguesAccumulationData::Members(JsonMembers& m) {
   m("tiles_accumulated_since_last_animation", TilesAccumulatedSinceLastAnimation);
+  m("banked_game", BankedGame);
 }
 
 void LiveOpsEventStateChangeRegistry::Initialize(Event<>& started, Event<>& completed) {

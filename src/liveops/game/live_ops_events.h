@@ -230,11 +230,25 @@ class BaseLiveOpsEventManager {
 
 enum class LiveOpsEventType { LeaderBoards, GoldenTile };
 
+// The league points of one game that a record has taken in, the game known by the moment it started. A game's points
+// reach two records, each written alone, after which its save is cleared: a kill between those writes brings the
+// game back, and each record then takes only what it has not taken yet.
+struct BankedGamePoints {
+  std::int64_t GameStartedTimestamp = 0;
+  int Points = 0;
+
+  // The points, of the `collected` of the game that started at `game`, not taken yet; from then on they are taken. A
+  // game with no start (0) is not known again.
+  int Take(std::int64_t game, int collected);
+  void Members(JsonMembers& m);
+};
+
 // The league tiles collected since the lobby's side button last showed them fly in.
 struct LeaguesAccumulationData {
   static constexpr std::string_view Key = "leagues_accumulation_data";
 
   int TilesAccumulatedSinceLastAnimation = 0;
+  std::optional<BankedGamePoints> BankedGame;
 
   void Members(JsonMembers& m);
 };

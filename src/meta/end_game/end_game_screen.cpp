@@ -278,10 +278,12 @@ void GameEndScreen::AddLeagueClimb(GeneralAnimationSequencer& steps) {
 }
 
 void GameEndScreen::ChooseMainButton() {
-  // TODO(leagues): ContinueAwardButtonId in any mode, when the league returns the player to the lobby.
-  buttonAnimations->PlayInstantly(data_->GetGameMode() == GameModes::Classic ? NewGameButtonId
-                                  : data_->ShouldExitGame()                  ? ContinueAwardButtonId
-                                                                             : ContinueButtonId);
+  // A league that has ended, or one waiting for its start pop-up, takes the player back to the lobby from any mode.
+  const bool toLobby = leagues_ && leagues_->ShouldReturnToLobbyFromGameEndFlow();
+  buttonAnimations->PlayInstantly(toLobby                                      ? ContinueAwardButtonId
+                                  : data_->GetGameMode() == GameModes::Classic ? NewGameButtonId
+                                  : data_->ShouldExitGame()                    ? ContinueAwardButtonId
+                                                                               : ContinueButtonId);
   playButtonSetUp_ = true;
 }
 

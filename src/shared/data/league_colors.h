@@ -8,7 +8,7 @@ namespace Kestrel {
 enum class ColorName { Red, Orange, Yellow, Green, Blue, Purple, Pink };
 ENUM_NAMES(ColorName, Red, Orange, Yellow, Green, Blue, Purple, Pink)
 
-// TODO(leagues): the shipped profile, and the tiles that it tints.
+// The league tiles' gradient materials and the colours of the league texts' colour tags.
 struct TintableTileProfileSet {
   // One for each ColorName, in its order; a new set has seven empty slots.
   std::vector<std::shared_ptr<Material>> materials = std::vector<std::shared_ptr<Material>>(7);

@@ -46,6 +46,15 @@ TEST_F(AudioManagerTest, AStingerSilencesTheMusicWhichThenFadesBack) {
   EXPECT_TRUE(Logged("music is disabled"));
 }
 
+// A league's player sounds play only while a league runs: the run's own draws must not depend on them.
+TEST_F(AudioManagerTest, TheLeaguesPlayerSoundsLeaveTheRunsRandomDrawsAsTheyWere) {
+  Random::Seed(5);
+  Random untouched = Random::Shared();
+  for (int played = 0; played < 3; ++played) audio->PlayLeaguesRandomPlayer();
+  EXPECT_THAT(Played(), SizeIs(3));
+  EXPECT_EQ(Random::Shared().NextBits(), untouched.NextBits());
+}
+
 TEST_F(AudioManagerTest, UnmutingGivesTheVolumeOfTheSettings) {
   audio->MuteMusicVolume();
   audio->MuteMusicVolume();

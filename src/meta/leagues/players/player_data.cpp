@@ -9,6 +9,7 @@ void LeaguePlayerData::Members(JsonMembers& m) {
   m("previous_score", PreviousScore);
   m("is_profile_created", IsProfileCreated);
   m("last_seen_position_in_leaderboard_screen", LastSeenPositionInLeaderboardScreen);
+  m("banked_game", BankedGame);
 }
 
 LeaguesPlayerDataSaveManager::LeaguesPlayerDataSaveManager(Container& container)
@@ -51,6 +52,19 @@ void LeaguesPlayerDataSaveManager::AddScore(int scoreToAdd) {
     return;
   }
   SetScore(Score() + scoreToAdd);
+}
+
+int LeaguesPlayerDataSaveManager::AddGameScore(std::int64_t game, int collected) {
+  std::optional<LeaguePlayerData>& data = saved_->Value();
+  if (!data) return 0;
+  if (!data->BankedGame) data->BankedGame.emplace();
+  const int added = data->BankedGame->Take(game, collected);
+  if (added == 0) return 0;
+  // The score and the game's share of it are written together.
+  data->PreviousScore = data->LeagueParticipantData.Score;
+  data->LeagueParticipantData.Score += added;
+  saved_->Save();
+  return added;
 }
 
 void LeaguesPlayerDataSaveManager::SetScore(int newScore) {

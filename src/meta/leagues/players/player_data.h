@@ -2,6 +2,7 @@
 // leaderboard. The save manager is its only writer; each write saves the whole record at once.
 #pragma once
 
+#include "liveops/game/live_ops_events.h"
 #include "meta/leagues/players/participant_names.h"
 #include "shared/services/saved_values.h"
 
@@ -14,6 +15,7 @@ struct LeaguePlayerData {
   int PreviousScore = 0;
   bool IsProfileCreated = false;
   int LastSeenPositionInLeaderboardScreen = 0;
+  std::optional<BankedGamePoints> BankedGame;
 
   void Members(JsonMembers& m);
 };
@@ -36,6 +38,8 @@ struct ILeaguesPlayerDataSaveManager {
   virtual void SetProfileCreatedFlag(bool isCreated) = 0;
   // A negative amount is refused.
   virtual void AddScore(int scoreToAdd) = 0;
+  // Adds what the game that started at `game` has collected beyond what it added before; answers that.
+  virtual int AddGameScore(std::int64_t game, int collected) = 0;
   virtual void ClearScore() = 0;
   virtual void SetLastSeenPositionInLeaderboardScreen(int position) = 0;
 };
@@ -59,6 +63,7 @@ class LeaguesPlayerDataSaveManager final : public ILeaguesPlayerDataSaveManager 
   void SetAvatarData(int avatarIndex, int avatarSelectionOffset) override;
   void SetProfileCreatedFlag(bool isCreated) override;
   void AddScore(int scoreToAdd) override;
+  int AddGameScore(std::int64_t game, int collected) override;
   void ClearScore() override { SetScore(0); }
   void SetLastSeenPositionInLeaderboardScreen(int position) override;
   // Keeps the old score as the previous one; raises nothing.

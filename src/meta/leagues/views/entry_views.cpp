@@ -9,8 +9,6 @@
 namespace Kestrel::LeaderboardsModule {
 namespace {
 
-constexpr int kAvatarCount = 14;  // assets/art/avatars
-
 // Without markup, as the player typed it.
 void ShowName(const Handle<Text>& text, const std::string& name) {
   if (!text) return;
@@ -19,12 +17,6 @@ void ShowName(const Handle<Text>& text, const std::string& name) {
 }
 
 }  // namespace
-
-std::vector<std::string> ShippedLeagueAvatars() {
-  std::vector<std::string> avatars;
-  for (int index = 0; index < kAvatarCount; ++index) avatars.push_back(fmt::format("avatars/avatar_{:02}", index));
-  return avatars;
-}
 
 std::string_view LeaguePositionLook(int position) {
   switch (position) {

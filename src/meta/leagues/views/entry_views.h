@@ -28,10 +28,6 @@ struct ChestViewInitializeArgs {
   LeaderboardsModule::ParticipantViewData ParticipantViewData;
 };
 
-// TODO(leagues): the avatar provider that the leagues' registration keeps is made of these.
-// The sprites of the shipped avatars (assets/art/avatars), in their order.
-std::vector<std::string> ShippedLeagueAvatars();
-
 // "1st", "2nd" and "3rd" for the podium's places, "Normal" for any other.
 std::string_view LeaguePositionLook(int position);
 // What a row plays to show itself, in order.
@@ -44,7 +40,6 @@ std::string ColourParameter(std::string_view color, const AddColorRichText* addC
 // Sets both spellings of the title's colour parameter.
 void SetColourParameters(Text& text, const std::string& value);
 
-// TODO(leagues): the leaderboard, the league end screen, the climb and the popups are built of these.
 // Implemented by the row and the podium, so that a screen can refresh the player's own entry wherever it stands.
 struct IPlayerEntryView {
   virtual ~IPlayerEntryView() = default;

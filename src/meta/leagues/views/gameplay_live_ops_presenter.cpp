@@ -1,8 +1,11 @@
 #include "meta/leagues/views/gameplay_live_ops_presenter.h"
 
+#include "engine/scene/app.h"
 #include "gameplay/classic/draggable_shape.h"
 #include "gameplay/session/game_events.h"
+#include "gameplay/session/game_failed.h"
 #include "gameplay/session/game_states.h"
+#include "shared/shell/app_state.h"
 
 namespace Kestrel::LeaderboardsModule {
 
@@ -26,6 +29,13 @@ GameplayLiveOpsPresenter::GameplayLiveOpsPresenter(Container& container)
   events.GameEnding.Subscribe(*this,
                               [this](GameEndReason reason) { GameFinished(GameStates::Get().GameMode(), reason); });
   events.ForceGameSuccess.Subscribe(*this, [this] { GameFinished(GameStates::Get().GameMode(), GameEndReason::Win); });
+  // Going to the background during the revive offer clears the saved game, which a kill then leaves lost: a lost
+  // classic game's points are banked first, and a declined or revived game later adds only what it gains.
+  AppEvents::Get().OnFocus.Subscribe(*this, [this](bool focused) {
+    if (!focused && GameStates::Get().GameMode() == GameModes::Classic &&
+        AppState::GetState(AppStateConstants::GameFailed) == GameFailedCtrl::Revive)
+      TakeCollectedTiles(GameModes::Classic);
+  });
 }
 
 void GameplayLiveOpsPresenter::Start() { MirrorCollectedTiles(); }
@@ -37,6 +47,7 @@ void GameplayLiveOpsPresenter::Dispose() {
   events.PostGridEval.Unsubscribe(*this);
   events.GameEnding.Unsubscribe(*this);
   events.GameFinished.Unsubscribe(*this);
+  AppEvents::Get().OnFocus.Unsubscribe(*this);
 }
 
 void GameplayLiveOpsPresenter::MirrorCollectedTiles() {
@@ -86,15 +97,28 @@ void GameplayLiveOpsPresenter::GameFinished(GameModes mode, GameEndReason reason
 }
 
 void GameplayLiveOpsPresenter::Bank(GameModes mode) {
-  int& collected = GameStates::Get().LeaderboardCollectedTiles;
-  if (const int points = collected; points != 0 && leagueStateProvider_->IsLeagueInProgress()) {
-    leaguesPlayerDataSaveManager_->AddScore(points);
-    if (!leaguesAccumulationData_->Value()) leaguesAccumulationData_->Value().emplace();
-    leaguesAccumulationData_->Value()->TilesAccumulatedSinceLastAnimation += points;
+  TakeCollectedTiles(mode);
+  GameStates::Get().LeaderboardCollectedTiles = 0;
+}
+
+// The score, the lobby's "+N" and the saved game are three files: each record takes the game's points once, so that
+// a kill between their writes, which brings the game back with its count, neither loses nor doubles them.
+void GameplayLiveOpsPresenter::TakeCollectedTiles(GameModes mode) {
+  const GameStates& game = GameStates::Get();
+  const int collected = game.LeaderboardCollectedTiles;
+  if (collected == 0 || !leagueStateProvider_->IsLeagueInProgress()) return;
+  const std::int64_t started = game.StartedAt ? game.StartedAt->ticks : 0;
+  const int added = leaguesPlayerDataSaveManager_->AddGameScore(started, collected);
+  std::optional<LeaguesAccumulationData>& accumulation = leaguesAccumulationData_->Value();
+  if (!accumulation) accumulation.emplace();
+  if (!accumulation->BankedGame) accumulation->BankedGame.emplace();
+  const int shown = accumulation->BankedGame->Take(started, collected);
+  if (shown != 0) {
+    accumulation->TilesAccumulatedSinceLastAnimation += shown;
     leaguesAccumulationData_->Save();
-    leaguesAnalytics_->LogUserProgress(mode, leaguesPlayerDataSaveManager_->Score(), points);
   }
-  collected = 0;
+  if (const int points = std::max(added, shown); points != 0)
+    leaguesAnalytics_->LogUserProgress(mode, leaguesPlayerDataSaveManager_->Score(), points);
 }
 
 LeagueReviveProgress::LeagueReviveProgress(Container& container)

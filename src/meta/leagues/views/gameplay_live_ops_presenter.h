@@ -42,6 +42,7 @@ class GameplayLiveOpsPresenter final : public Object,
  private:
   void MirrorCollectedTiles();
   void Bank(GameModes mode);
+  void TakeCollectedTiles(GameModes mode);
 
   std::shared_ptr<IUnlockConditionEvaluator> unlockConditionEvaluator_;
   std::shared_ptr<ILeaderboardGameScoreCalculator> leaderboardGameScoreCalculator_;

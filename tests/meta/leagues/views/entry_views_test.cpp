@@ -1,4 +1,5 @@
 #include "meta/leagues/views/entry_views.h"
+#include "meta/leagues/core/league_avatars.h"
 
 #include "shared/shell/named_sequences.h"
 #include "shared/shell/ui_helpers.h"
@@ -53,7 +54,7 @@ TEST(LeagueEntryLooksTest, TheScoreShowsAtMostFiveDigits) {
 using LeagueAvatarsTest = Testing::AppTest;
 
 TEST_F(LeagueAvatarsTest, EveryShippedAvatarIsDrawnAndTheyAreEnoughForTheProfileButtons) {
-  const std::vector<std::string> avatars = ShippedLeagueAvatars();
+  const std::vector<std::string> avatars = LeagueAvatarProvider::LoadShipped()->GetAllAvatars();
   EXPECT_GE(avatars.size(), 12u);
   for (const std::string& avatar : avatars) EXPECT_TRUE(Sprite::Exists(avatar)) << avatar;
   EXPECT_EQ(std::set(avatars.begin(), avatars.end()).size(), avatars.size());

@@ -154,5 +154,40 @@ TEST_F(GameplayLiveOpsPresenterTest, AGameBanksOnceAsItEndsBeforeDecliningTheRev
   EXPECT_EQ(accumulation->saves, 1);
 }
 
+// A kill after the score's write, or after the "+N"'s, brings the lost game back with its count, and it ends again:
+// each record takes what it has not taken, and a game that goes on after a revive adds only what it gains.
+TEST_F(GameplayLiveOpsPresenterTest, AGameThatEndsAgainAfterAKillAddsOnlyWhatItHasNotAddedYet) {
+  GameStates& game = GameStates::Get();
+  const auto endTheGame = [&](int collected, std::int64_t started = 1000) {
+    presenter->Dispose();
+    presenter = std::make_shared<GameplayLiveOpsPresenter>(LifetimeScope::Current());
+    game.StartedAt = DateTime{started, DateKind::Local};
+    game.LeaderboardCollectedTiles = collected;
+    End(GameModes::Classic, GameEndReason::Lose);
+  };
+  endTheGame(7);
+  EXPECT_EQ(player->Score(), 7);
+  EXPECT_EQ(Banked(), 7);
+
+  *accumulation = {};  // Killed before the "+N" was written, and so before the report was sent.
+  analytics->progress.clear();
+  endTheGame(7);
+  EXPECT_EQ(player->Score(), 7);
+  EXPECT_EQ(Banked(), 7);
+  EXPECT_EQ(analytics->progress, (std::vector{std::tuple{GameModes::Classic, 7, 7}}));
+  endTheGame(7);  // Killed before the save was cleared.
+  EXPECT_EQ(player->Score(), 7);
+  EXPECT_EQ(Banked(), 7);
+  EXPECT_EQ(analytics->progress.size(), 1u) << "nothing new to report";
+
+  endTheGame(10);  // Revived, and three more.
+  EXPECT_EQ(player->Score(), 10);
+  EXPECT_EQ(Banked(), 10);
+  endTheGame(4, 2000);  // The next game.
+  EXPECT_EQ(player->Score(), 14);
+  EXPECT_EQ(Banked(), 14);
+  EXPECT_EQ(player->PreviousScore(), 10);
+}
+
 }  // namespace
 }  // namespace Kestrel::LeaderboardsModule

@@ -12,7 +12,7 @@ using namespace Kestrel::LeaderboardsModule::Fakes;
 struct ProfileCreationTest : Testing::AppTest {
   std::shared_ptr<LeaguesPlayerDataSaveManager> player =
       std::make_shared<LeaguesPlayerDataSaveManager>(std::make_shared<HeldValue<LeaguePlayerData>>());
-  std::shared_ptr<LeagueAvatarProvider> avatars = std::make_shared<LeagueAvatarProvider>(ShippedLeagueAvatars());
+  std::shared_ptr<LeagueAvatarProvider> avatars = LeagueAvatarProvider::LoadShipped();
   std::shared_ptr<Names> names = std::make_shared<Names>();
   ProfileCreator creator{player, names, avatars};
 };

@@ -5,6 +5,10 @@
 #include "gameplay/logic/layered/board_types.h"
 #include "shared/data/enums.h"
 
+namespace Kestrel {
+struct ILeaderboardGameScoreCalculator;
+}
+
 namespace Kestrel::Layered {
 
 struct IGameplayTelemetryReceiver {
@@ -30,8 +34,23 @@ class TelemetryBroadcaster : public IGameplayTelemetryReceiver {
   std::vector<std::shared_ptr<IGameplayTelemetryReceiver>> receivers_;
 };
 
+// Counts every plain tile collected by the layered engine under its colour's name, for the game's report and for the
+// league in progress, as the classic engine's own collectors do.
+class LeaderboardsTelemetryReceiver : public IGameplayTelemetryReceiver {
+ public:
+  // Without leagues there is no calculator, and only the game's report counts.
+  explicit LeaderboardsTelemetryReceiver(Container& container);
+  explicit LeaderboardsTelemetryReceiver(std::shared_ptr<ILeaderboardGameScoreCalculator> scoreCalculator)
+      : scoreCalculator_(std::move(scoreCalculator)) {}
+
+  void OnCellChanged(CellPosition, TileSize) override {}
+  void OnCellCollected(ShapeColor shapeColor, MechanicBlockTypes blockType) override;
+
+ private:
+  std::shared_ptr<ILeaderboardGameScoreCalculator> scoreCalculator_;
+};
+
 // Raises the game's cell-change event for the developer overlays. Collections it leaves alone.
-// TODO(leagues): the receiver that counts collected blocks by colour for the league in progress.
 struct DebugTelemetryReceiver : IGameplayTelemetryReceiver {
   void OnCellChanged(CellPosition position, TileSize size) override;
   void OnCellCollected(ShapeColor, MechanicBlockTypes) override {}
