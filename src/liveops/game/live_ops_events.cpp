@@ -40,7 +40,7 @@ void BankedGamePoints::Members(JsonMembers& m) {
 
 void LeaguesAccumulationData::Members(JsonMembers& m) {
   m("tiles_accumulated_since_last_animation", TilesAccumulatedSinceLastAnimation);
-  m("banked_game", BankedGame);
+  m("banked_game", BankedGame, JsonFlags::OmitNull);
 }
 
 void LiveOpsEventStateChangeRegistry::Initialize(Event<>& started, Event<>& completed) {

@@ -124,6 +124,7 @@ TEST_F(GameServerTest, RepeatsOnlyAfterALongAbsence) {
 
 TEST_F(GameServerTest, NoTokenReachesTheLog) {
   server.Edit([](auto& content) {
+    content.settings.Set("debug", Json::Parse(R"({"enabled": true})"));  // The debug section goes to debug installs.
     content.initSections.Set("debug", Json::Parse(R"({"slack_config": {"token": "chat\"secret"}})"));
   });
   server.Fail("init", 200, 1, R"({"Token" : "cut-off-secret)");

@@ -9,7 +9,7 @@ void LeaguePlayerData::Members(JsonMembers& m) {
   m("previous_score", PreviousScore);
   m("is_profile_created", IsProfileCreated);
   m("last_seen_position_in_leaderboard_screen", LastSeenPositionInLeaderboardScreen);
-  m("banked_game", BankedGame);
+  m("banked_game", BankedGame, JsonFlags::OmitNull);
 }
 
 LeaguesPlayerDataSaveManager::LeaguesPlayerDataSaveManager(Container& container)
