@@ -42,7 +42,7 @@ Text& CellText(Node& node, Theme::Type type, Vec2 align = Anchor::Left) {
 }
 
 // A value takes most of what the title leaves. A readout shows every line of its text, on as many lines as it needs
-// (its row grows to hold them), and shrinks a word that is wider than the well.
+// (its row grows to hold them).
 void BuildTextValue(Node& row, DebugInfoCell& cell) {
   Node& holder = Holder(row, "TextValueHolder", 0);
   auto& element = *holder.Get<LayoutElement>();
@@ -55,8 +55,8 @@ void BuildTextValue(Node& row, DebugInfoCell& cell) {
   auto& input = field.Add<TextField>();
   input.label = CellText(clip.AddChild("Value").Stretch(), kCellText);
   cell.TextValueText = input;
-  Text& readout = CellText(field.AddChild("Readout").Stretch({16, 14}), kCellText);
-  readout.style.wrap = readout.style.autoSize = true;
+  Text& readout = CellText(clip.AddChild("Readout").Stretch({0, 14}), kCellText);
+  readout.style.wrap = true;
   cell.ReadoutText = readout;
   cell.TextValueHolder = holder;
 }

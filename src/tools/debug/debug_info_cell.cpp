@@ -34,7 +34,11 @@ void DebugInfoCell::ModelUpdated() {
   }
   // A single-line field drops line breaks, so a value that is only read is shown by a label of its own.
   const bool readout = Model.TextValue && !Model.OnTextValueChanged && ReadoutText;
-  if (readout) ReadoutText->text = *Model.TextValue;
+  if (readout) {
+    ReadoutText->text = *Model.TextValue;
+    // One line, an id as a rule, shrinks to show whole; in a text of many lines only a word too long is cut.
+    ReadoutText->style.autoSize = !Contains(*Model.TextValue, "\n");
+  }
   if (ReadoutText) ReadoutText->GetNode().SetActive(readout);
   if (TextValueText && TextValueText->label) TextValueText->label->GetNode().SetActive(!readout);
 

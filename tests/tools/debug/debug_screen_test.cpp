@@ -244,7 +244,8 @@ TEST_F(DebugScreenTest, CellWidgetsCallTheirEntrysSetters) {
 // below it, and each page from its top.
 TEST_F(DebugScreenTest, ReadoutsShowEveryLineAndDropDownsOpenOverTheRowsBelow) {
   std::string lines;
-  for (int line = 0; line < 30; ++line) lines += fmt::format("Line {}: a value that is long enough to wrap\n", line);
+  for (int line = 0; line < 30; ++line) lines += fmt::format("Line {}: a value that is long enough to wrap\n\n", line);
+  lines += "http://server.quendrix.invalid/configs/invisible_hand_config.json?v=6a176e26";
   leagues = std::make_shared<Page>(config, "Long", [&] {
     return std::vector{
         DebugItem::DropDown("Choice", {"a", "b", "c"}, 0, [](int) {}),
@@ -269,8 +270,8 @@ TEST_F(DebugScreenTest, ReadoutsShowEveryLineAndDropDownsOpenOverTheRowsBelow) {
     SCOPED_TRACE(index);
     EXPECT_GE(used.min.y, room.min.y - 1);
     EXPECT_LE(used.max.y, room.max.y + 1);
-    EXPECT_LE(used.Width(), room.Width() + 1);
   }
+  EXPECT_LE(Cell(4).ReadoutText->Bounds().Width(), Cell(4).ReadoutText->GetNode().LocalRect().Width() + 1);
   EXPECT_EQ(Cell(3).ReadoutText->FontSize(), Cell(2).ReadoutText->FontSize()) << "many lines need no smaller type";
   EXPECT_GT(Cell(3).GetNode().RectSize().y, 10 * Cell(2).GetNode().RectSize().y) << "the row grows to hold every line";
   EXPECT_EQ(Cell(2).GetNode().RectSize().y, Cell(0).GetNode().RectSize().y) << "one line keeps the usual height";
