@@ -90,6 +90,8 @@ bool DebugInfoCell::FitReadout() {
   Node& label = ReadoutText->GetNode();
   const float margins = row.RectSize().y - label.RectSize().y;
   const float height = std::max(templateHeight_, std::ceil(ReadoutText->PreferredSize(label.RectSize().x).y + margins));
+  // Beside a tall readout the title stays by its first line.
+  if (TitleText) TitleText->style.align = height > templateHeight_ ? Anchor::TopLeft : Anchor::Left;
   return std::exchange(row.size.y, height) != height;
 }
 
