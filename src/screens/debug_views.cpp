@@ -45,6 +45,7 @@ Button& SmallButton(Node& parent, std::string name, std::string caption) {
   Text& label = OutlinedLabel(node.AddChild("Caption").Stretch({8, 0}), 28, Anchor::Center);
   label.text = std::move(caption);
   label.style.autoSize = true;
+  label.style.minSize = 16;
   return Ui::MakeButton(node);
 }
 
@@ -81,6 +82,9 @@ void BuildDebugTexts(Node& screen) {
   info.pivot = Anchor::TopLeft;
   debug._txtDebug = OutlinedLabel(info, kTextSize, Anchor::TopLeft);
   debug._txtDebug->style.lineSpacing = 0.9f;
+  // A longer text, as a journey level's, shrinks as far as it must rather than spill over the board.
+  debug._txtDebug->style.autoSize = true;
+  debug._txtDebug->style.minSize = 1;
   Node& source = canvas.AddChild("CdnInfo").Place(Anchor::BottomLeft, {20, 124}, {1040, 66});
   source.pivot = Anchor::BottomLeft;
   debug._txtCdnUrl = OutlinedLabel(source, kTextSize, Anchor::BottomLeft);
