@@ -205,6 +205,8 @@ Handle<DebugScreenAdPlacementsDropdown> PlacementChoice(Node& parent, std::strin
   dropdown.label = Ui::Label(node, "Chosen", {}, kCaption);
   Node& list = node.AddChild("List").Place(Anchor::Bottom, {}, {Theme::kContentWidth, 0});
   list.pivot = Anchor::Top;
+  // Drawn and hit above the unit buttons that it drops over.
+  Palefern::SetCanvasLayer(list, Palefern::CanvasLayer::Debug, 1);
   list.Add<Image>(Theme::kPanel);
   list.Add<Column>(0).fit = Fit::Height;
   dropdown.list = list;

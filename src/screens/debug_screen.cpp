@@ -9,13 +9,15 @@
 #include "shared/shell/app_state.h"
 #include "tools/debug/debug_menu_opening.h"
 #include "tools/debug/debug_screen_view.h"
+#include "tools/debug/debug_widgets.h"
 
 namespace Kestrel {
 namespace {
 
-constexpr float kRowWidth = 1000, kRowHeight = 128, kHeaderHeight = 240;
+// The header band leaves the top edge to the frame-rate graph.
+constexpr float kRowWidth = 1000, kRowHeight = 128, kHeaderHeight = 256, kHeaderY = -140;
 constexpr Theme::Type kCellText = Theme::kBody.Sized(40);
-constexpr Theme::Type kSmallText = Theme::kSmall.Sized(30);
+constexpr Theme::Type kSmallText = Theme::kSmall.Sized(28);
 
 // A holder in the row's line, `width` wide, or taking what is left when the width is 0.
 Node& Holder(Node& row, std::string name, float width) {
@@ -39,8 +41,13 @@ Text& CellText(Node& node, Theme::Type type, Vec2 align = Anchor::Left) {
   return text;
 }
 
+// A value takes most of what the title leaves. A readout shows every line of its text, on as many lines as it needs
+// (its row grows to hold them).
 void BuildTextValue(Node& row, DebugInfoCell& cell) {
-  Node& holder = Holder(row, "TextValueHolder", 300);
+  Node& holder = Holder(row, "TextValueHolder", 0);
+  auto& element = *holder.Get<LayoutElement>();
+  element.flexible = 4;
+  element.minimum.x = 300;
   Node& field = holder.AddChild("Field").Stretch({0, 12});
   Box(field, "Well", kWhite, "ui/well");
   Node& clip = field.AddChild("Clip").Stretch({16, 0});
@@ -48,6 +55,9 @@ void BuildTextValue(Node& row, DebugInfoCell& cell) {
   auto& input = field.Add<TextField>();
   input.label = CellText(clip.AddChild("Value").Stretch(), kCellText);
   cell.TextValueText = input;
+  Text& readout = CellText(clip.AddChild("Readout").Stretch({0, 14}), kCellText);
+  readout.style.wrap = true;
+  cell.ReadoutText = readout;
   cell.TextValueHolder = holder;
 }
 
@@ -70,16 +80,19 @@ void BuildToggle(Node& row, DebugInfoCell& cell) {
   cell.ToggleHolder = holder;
 }
 
+// The whole 100 px band takes the finger; the track drawn in it is thinner.
 void BuildSlider(Node& row, DebugInfoCell& cell) {
   Node& holder = Holder(row, "SliderHolder", 420);
-  Node& track = holder.AddChild("Slider").Place(Anchor::Top, {0, -20}, {380, 56});
-  Box(track, "Track", kWhite, "ui/well");
-  auto& slider = track.Add<Slider>();
+  Node& band = holder.AddChild("Slider").Place(Anchor::Top, {}, {380, 100});
+  band.Add<Image>(kClear).raycastTarget = true;
+  Node& track = band.AddChild("Track").Stretch({0, 32});
+  Box(track, "Well", kWhite, "ui/well");
+  auto& slider = band.Add<Slider>();
   slider.fill = Box(track, "Fill", Theme::kPanelEdge).GetNode();
-  slider.knob = track.AddChild("Knob").Place(Anchor::Left, {}, {56, 72});
+  slider.knob = band.AddChild("Knob").Place(Anchor::Left, {}, {56, 84});
   Box(*slider.knob, "Face", Theme::kAccent);
   cell.DebugSlider = slider;
-  Node& labels = holder.AddChild("Values").Place(Anchor::Bottom, {0, 8}, {380, 40});
+  Node& labels = holder.AddChild("Values").Place(Anchor::Bottom, {}, {380, 30});
   cell.SliderMinText = CellText(labels.AddChild("Min").Stretch(), kSmallText, Anchor::Left);
   cell.SliderCurrentText = CellText(labels.AddChild("Current").Stretch(), kSmallText.Colored(kWhite), Anchor::Center);
   cell.SliderMaxText = CellText(labels.AddChild("Max").Stretch(), kSmallText, Anchor::Right);
@@ -95,7 +108,7 @@ void BuildDropDown(Node& row, DebugInfoCell& cell) {
   dropdown.label = CellText(face.AddChild("Chosen").Stretch({20, 0}), kCellText);
   Node& list = face.AddChild("Options").Place(Anchor::Bottom, {}, {360, 0});
   list.pivot = Anchor::Top;
-  list.Add<Canvas>(1);
+  Palefern::SetCanvasLayer(list, Palefern::CanvasLayer::Debug, 2);
   auto& column = list.Add<Column>(4);
   column.fit = Fit::Height;
   dropdown.list = list;
@@ -118,8 +131,11 @@ Node& BuildDebugCell(Node& parent) {
   auto& line = node.Add<Row>(16);
   line.padding = {24, 16, 0, 0};
   line.align = Anchor::Left;
+  line.fill = true;
 
+  // A title keeps room enough to be read beside a value.
   Node& title = Holder(node, "TitleHolder", 0);
+  title.Get<LayoutElement>()->minimum.x = 360;
   cell.TitleText = CellText(title.AddChild("Title").Stretch(), kCellText);
   cell.TitleText->style.autoSize = true;
   cell.TitleHolder = title;
@@ -141,9 +157,12 @@ Node& BuildDebugScreen(Node& parent) {
   page.Add<Image>(Theme::kInk);
   page.Add<Palefern::Touchable>();
 
-  view.closeButton = Ui::OnBackKey(Ui::At(Ui::IconButton(page, "Close", "icons/back"), Anchor::TopLeft, {104, -120}));
-  view.headerText = Ui::At(Ui::Label(page, "Header", "", Theme::kTitle, 760), Anchor::Top, {0, -120});
+  view.closeButton =
+      Ui::OnBackKey(Ui::At(Ui::IconButton(page, "Close", "icons/back"), Anchor::TopLeft, {104, kHeaderY}));
+  view.headerText = Ui::At(Ui::Label(page, "Header", "", Theme::kTitle, 760), Anchor::Top, {0, kHeaderY});
   view.headerText->style.richText = false;
+  Node& version = page.AddChild("AppVersion").Place(Anchor::Top, {0, kHeaderY - 74}, {760, 40});
+  version.Add<SetAppVersionTextCtrl>().text = CellText(version, kSmallText, Anchor::Center);
 
   constexpr float kSide = (kScreenSize.x - kRowWidth) / 2;
   Node& list = page.AddChild("List").Stretch();
@@ -156,6 +175,7 @@ Node& BuildDebugScreen(Node& parent) {
   auto& column = rows.Add<Column>(8);
   column.fit = Fit::Height;
   scroll.content = rows;
+  view.scroll = scroll;
   view.container = rows;
   view.list.Content = rows;
   view.list.cellTemplate = BuildDebugCell;

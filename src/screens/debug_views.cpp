@@ -13,6 +13,7 @@ namespace {
 using Palefern::CanvasLayer;
 
 constexpr Color kLabelInk = kBlack.WithAlpha(0.85f);
+constexpr float kButtonWidth = 160, kButtonGap = 12, kTextSize = 18;
 
 Text& OutlinedLabel(Node& node, float size, Vec2 align) {
   Text& text = node.Add<Text>(std::string(), TextStyle{.size = size, .align = align, .wrap = false});
@@ -37,10 +38,14 @@ Node& BuildShapeSection(Node& parent) {
   return node;
 }
 
+// A debug button: a full-size target with a short caption, six to a row across the screen.
 Button& SmallButton(Node& parent, std::string name, std::string caption) {
-  Node& node = parent.AddChild(std::move(name)).Place({}, {300, 100});
+  Node& node = parent.AddChild(std::move(name)).Place({}, {kButtonWidth, 100});
   node.AddChild("Face").Stretch().Add<Image>("ui/rounded", Theme::kPanelEdge.WithAlpha(0.9f));
-  OutlinedLabel(node.AddChild("Caption").Stretch({12, 0}), 32, Anchor::Center).text = std::move(caption);
+  Text& label = OutlinedLabel(node.AddChild("Caption").Stretch({8, 0}), 28, Anchor::Center);
+  label.text = std::move(caption);
+  label.style.autoSize = true;
+  label.style.minSize = 16;
   return Ui::MakeButton(node);
 }
 
@@ -68,21 +73,25 @@ void BuildGameDebugOverlay(Node& screen, const BoardView& board) {
   overlay.shapeSectionsParent = shapesCanvas;
 }
 
+// The diagnostics hold the top left corner, over the heads-up display and clear of the board; the configuration's
+// source takes the strip under the bank, and the buttons make a row along the bottom edge below it.
 void BuildDebugTexts(Node& screen) {
   Node& canvas = Palefern::AddCanvas(screen, "DebugTexts", CanvasLayer::Popups, -1);
   auto& debug = canvas.Add<DebugCtrl>();
-  Node& info = canvas.AddChild("DebugInfo").Place(Anchor::TopLeft, {24, -300}, {620, 1200});
+  Node& info = canvas.AddChild("DebugInfo").Place(Anchor::TopLeft, {20, -16}, {560, 420});
   info.pivot = Anchor::TopLeft;
-  debug._txtDebug = OutlinedLabel(info, 24, Anchor::TopLeft);
-  Node& source = canvas.AddChild("CdnInfo").Place(Anchor::BottomLeft, {24, 24}, {1000, 120});
+  debug._txtDebug = OutlinedLabel(info, kTextSize, Anchor::TopLeft);
+  debug._txtDebug->style.lineSpacing = 0.9f;
+  // A longer text, as a journey level's, shrinks as far as it must rather than spill over the board.
+  debug._txtDebug->style.autoSize = true;
+  debug._txtDebug->style.minSize = 1;
+  Node& source = canvas.AddChild("CdnInfo").Place(Anchor::BottomLeft, {20, 124}, {1040, 66});
   source.pivot = Anchor::BottomLeft;
-  debug._txtCdnUrl = OutlinedLabel(source, 24, Anchor::BottomLeft);
+  debug._txtCdnUrl = OutlinedLabel(source, kTextSize, Anchor::BottomLeft);
+  debug._txtCdnUrl->style.lineSpacing = 0.9f;
 
-  Node& buttons = Ui::Stack(canvas, "DebugButtons", 16);
-  // Under the settings button, above the board.
-  Ui::At(buttons, Anchor::TopRight, {-174, -180}).pivot = Anchor::Top;
-  Node& version = buttons.AddChild("Version").Place({}, {300, 48});
-  version.Add<SetAppVersionTextCtrl>().text = OutlinedLabel(version, 28, Anchor::Right);
+  Node& buttons = Ui::Strip(canvas, "DebugButtons", kButtonGap);
+  Ui::At(buttons, Anchor::Bottom, {0, 62});
   Button& fail = SmallButton(buttons, "ForceGameFail", Term("Debug/Buttons/ForceFail"));
   fail.GetNode().Add<ForceGameFailBtnCtrl>().button = fail;
   SmallButton(buttons, "CopyConfigAddress", Term("Debug/Buttons/CopyConfig")).OnClick(debug, &DebugCtrl::HandleCdnTap);

@@ -12,6 +12,7 @@ std::string Fixed(float value) { return fmt::format("{:.2f}", value); }
 }  // namespace
 
 void DebugInfoCell::ModelUpdated() {
+  if (InitialModelUpdate) templateHeight_ = GetNode().size.y;
   // The entry's controls go by its title, so that a tester's tap can name them.
   const std::string name = Model.Title.value_or("");
   for (Component* control : std::initializer_list<Component*>{TextValueText.Get(), ActionButton.Get(), Toggle.Get(),
@@ -31,6 +32,15 @@ void DebugInfoCell::ModelUpdated() {
       TextValueText->OnEndEdit.Subscribe(*this, &DebugInfoCell::OnTextEdited);
     }
   }
+  // A single-line field drops line breaks, so a value that is only read is shown by a label of its own.
+  const bool readout = Model.TextValue && !Model.OnTextValueChanged && ReadoutText;
+  if (readout) {
+    ReadoutText->text = *Model.TextValue;
+    // One line, an id as a rule, shrinks to show whole; in a text of many lines only a word too long is cut.
+    ReadoutText->style.autoSize = !Contains(*Model.TextValue, "\n");
+  }
+  if (ReadoutText) ReadoutText->GetNode().SetActive(readout);
+  if (TextValueText && TextValueText->label) TextValueText->label->GetNode().SetActive(!readout);
 
   Show(ActionButtonHolder, static_cast<bool>(Model.ActionValue));
   if (Model.ActionValue && ActionButton) {
@@ -72,6 +82,17 @@ void DebugInfoCell::ModelUpdated() {
   }
 
   Show(SpacerHolder, Model.Spacer);
+}
+
+bool DebugInfoCell::FitReadout() {
+  if (!ReadoutText || !ReadoutText->GetNode().IsActive()) return false;
+  Node& row = GetNode();
+  Node& label = ReadoutText->GetNode();
+  const float margins = row.RectSize().y - label.RectSize().y;
+  const float height = std::max(templateHeight_, std::ceil(ReadoutText->PreferredSize(label.RectSize().x).y + margins));
+  // Beside a tall readout the title stays by its first line.
+  if (TitleText) TitleText->style.align = height > templateHeight_ ? Anchor::TopLeft : Anchor::Left;
+  return std::exchange(row.size.y, height) != height;
 }
 
 // A copy runs: a page's button often rebuilds the list, and with it this cell's entry.

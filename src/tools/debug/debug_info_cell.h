@@ -13,12 +13,16 @@ class DebugInfoCell : public Corvane::Ui::ListViewCell<DebugItem> {
  public:
   Handle<Text> TitleText;
   Handle<TextField> TextValueText;
+  Handle<Text> ReadoutText;  // Shows a value that cannot be edited, in the field's place, line breaks and all.
   Handle<DebugToggle> Toggle;
   Handle<Button> ActionButton;
   Handle<Slider> DebugSlider;
   Handle<Text> SliderMinText, SliderCurrentText, SliderMaxText;
   Handle<Dropdown> DropDownOptions;
   Handle<Node> TitleHolder, TextValueHolder, ActionButtonHolder, ToggleHolder, SliderHolder, DropDown, SpacerHolder;
+
+  // Once laid out: makes the row as tall as its readout's lines need. Whether its height changed.
+  bool FitReadout();
 
  protected:
   void ModelUpdated() override;
@@ -28,6 +32,8 @@ class DebugInfoCell : public Corvane::Ui::ListViewCell<DebugItem> {
   void OnToggleValueChanged(bool value);
   void OnSliderValueChanged(float value);
   void OnTextEdited(const std::string& text);
+
+  float templateHeight_ = 0;
 };
 
 }  // namespace Kestrel

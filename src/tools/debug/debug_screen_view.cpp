@@ -5,9 +5,16 @@
 namespace Kestrel {
 
 void DebugScreenView::RefreshNew(const std::string& screenName, std::vector<DebugItem> items) {
+  const bool newPage = !headerText || headerText->text != screenName;
   if (headerText) headerText->text = screenName;
   list.SetItems(std::move(items));
-  if (container) Layout::UpdateAll();
+  if (container) {
+    Layout::UpdateAll();
+    bool grew = false;
+    for (const Handle<DebugInfoCell>& cell : list.Cells) grew |= cell && cell->FitReadout();
+    if (grew) Layout::UpdateAll();
+  }
+  if (scroll && newPage) scroll->SetVerticalPosition(1);
 }
 
 void DebugScreenView::OnCreate() {

@@ -2,6 +2,7 @@
 // listens to.
 #pragma once
 
+#include "engine/ui/scroll_view.h"
 #include "kit/ui/list_view.h"
 #include "tools/debug/debug_info_cell.h"
 
@@ -16,8 +17,9 @@ class DebugScreenView : public Component {
   DebugItemsList list;
   Handle<Button> closeButton;
   Handle<Node> container;  // Laid out again after each refresh.
+  Handle<ScrollView> scroll;
 
-  // One cell for each entry, in order, laid out before this returns.
+  // One cell for each entry, in order, laid out before this returns. A new page starts at its top.
   void RefreshNew(const std::string& screenName, std::vector<DebugItem> items);
 
  protected:

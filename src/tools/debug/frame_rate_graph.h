@@ -1,6 +1,7 @@
-// The frame-rate graph of the developer tools: a small panel in a corner, above everything, with the frames per second
-// and a bar for each of the latest frames (a full bar is 60 frames a second). Its advanced metrics add a line with the
-// average and the worst frame time. It measures only while shown, and lays its texts out again only when they change.
+// The frame-rate graph of the developer tools: a small strip at the top edge, above everything, with the frames per
+// second and a bar for each of the latest frames (a full bar is 60 frames a second). Its advanced metrics add the
+// average and the worst frame time under the rate. It measures only while shown, and lays its texts out again only when
+// they change.
 #pragma once
 
 #include "engine/ui/image.h"

@@ -240,5 +240,49 @@ TEST_F(DebugScreenTest, CellWidgetsCallTheirEntrysSetters) {
   EXPECT_EQ(Cell(1).SliderCurrentText->text, "1.25");
 }
 
+// What a tester must be able to read and reach: a readout's every line, an open drop-down's options over the rows
+// below it, and each page from its top.
+TEST_F(DebugScreenTest, ReadoutsShowEveryLineAndDropDownsOpenOverTheRowsBelow) {
+  std::string lines;
+  for (int line = 0; line < 30; ++line) lines += fmt::format("Line {}: a value that is long enough to wrap\n\n", line);
+  lines += "http://server.quendrix.invalid/configs/invisible_hand_config.json?v=6a176e26";
+  leagues = std::make_shared<Page>(config, "Long", [&] {
+    return std::vector{
+        DebugItem::DropDown("Choice", {"a", "b", "c"}, 0, [](int) {}),
+        DebugItem::Action("Below", [] {}),
+        DebugItem::Readout("Short", "1"),
+        DebugItem::Readout("Lines", lines),
+        DebugItem::Readout("Id", "d0d5127a96e8490d87bc56bb76650c37d0d5127a96e8490d87bc56bb76650c37"),
+    };
+  });
+  container.RegisterInstance(leagues).As<IDebugCategory>();
+  Open();
+  Tap("Long");
+  RunFrames(2);
+  Tap("Choice");
+  EXPECT_EQ(std::ranges::count(ListTappable(), "Option", &Tappable::name), 3)
+      << "each can be tapped, over the row below";
+  Tap("Choice");
+
+  for (const int index : {3, 4}) {
+    Text& readout = *Cell(index).ReadoutText;
+    const Rect room = readout.GetNode().LocalRect(), used = readout.Bounds();
+    SCOPED_TRACE(index);
+    EXPECT_GE(used.min.y, room.min.y - 1);
+    EXPECT_LE(used.max.y, room.max.y + 1);
+  }
+  EXPECT_LE(Cell(4).ReadoutText->Bounds().Width(), Cell(4).ReadoutText->GetNode().LocalRect().Width() + 1);
+  EXPECT_EQ(Cell(3).ReadoutText->FontSize(), Cell(2).ReadoutText->FontSize()) << "many lines need no smaller type";
+  EXPECT_GT(Cell(3).GetNode().RectSize().y, 10 * Cell(2).GetNode().RectSize().y) << "the row grows to hold every line";
+  EXPECT_EQ(Cell(2).GetNode().RectSize().y, Cell(0).GetNode().RectSize().y) << "one line keeps the usual height";
+
+  View()->scroll->SetVerticalPosition(0);
+  RunFrames(2);
+  Close();
+  Tap("Long");
+  RunFrames(2);
+  EXPECT_FLOAT_EQ(View()->scroll->NormalizedPosition().y, 1) << "another page starts at its top";
+}
+
 }  // namespace
 }  // namespace Testing
