@@ -74,9 +74,11 @@ void BuildDebugTexts(Node& screen) {
   Node& info = canvas.AddChild("DebugInfo").Place(Anchor::TopLeft, {24, -300}, {620, 1200});
   info.pivot = Anchor::TopLeft;
   debug._txtDebug = OutlinedLabel(info, 24, Anchor::TopLeft);
-  Node& source = canvas.AddChild("CdnInfo").Place(Anchor::BottomLeft, {24, 24}, {1000, 120});
+  // A tap on the configuration source copies its address. Low enough to keep clear of the lobby's buttons.
+  Node& source = canvas.AddChild("CdnInfo").Place(Anchor::BottomLeft, {24, 24}, {1000, 72});
   source.pivot = Anchor::BottomLeft;
   debug._txtCdnUrl = OutlinedLabel(source, 24, Anchor::BottomLeft);
+  Ui::MakeButton(source).OnClick(debug, &DebugCtrl::HandleCdnTap);
 
   Node& buttons = Ui::Stack(canvas, "DebugButtons", 16);
   // Under the settings button, above the board.
@@ -85,7 +87,6 @@ void BuildDebugTexts(Node& screen) {
   version.Add<SetAppVersionTextCtrl>().text = OutlinedLabel(version, 28, Anchor::Right);
   Button& fail = SmallButton(buttons, "ForceGameFail", Term("Debug/Buttons/ForceFail"));
   fail.GetNode().Add<ForceGameFailBtnCtrl>().button = fail;
-  SmallButton(buttons, "CopyConfigAddress", Term("Debug/Buttons/CopyConfig")).OnClick(debug, &DebugCtrl::HandleCdnTap);
   for (const auto& [bench, name, term] :
        {std::tuple{DebugBench::Haptics, "HapticsBenchButton", "Debug/Bench/Haptics"},
         {DebugBench::ScreenCapture, "ScreenCaptureBenchButton", "Debug/Bench/Capture"},

@@ -17,6 +17,9 @@ TEST_F(DebugTextsFlow, ADebugInstallShowsTheDiagnosticsAndOpensEachBenchFromItsB
   ASSERT_TRUE(AwaitButton("Classic"));
   EXPECT_THAT(Texts(), HasSubstr("GameMode: "));
   EXPECT_THAT(Texts(), HasSubstr("\"ONLINE\\n"));
+  // A tap on the configuration source copies its address.
+  Run("tap CdnInfo");
+  EXPECT_TRUE(std::ranges::any_of(log, [](const std::string& line) { return Contains(line, "HandleCdnTap -> "); }));
   for (const auto& [button, inside] :
        {std::pair{"HapticsBenchButton", "RawPulse"}, {"DownloadsBenchButton", "File1Mb"}}) {
     Run(fmt::format("tap {}", button));

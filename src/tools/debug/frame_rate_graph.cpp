@@ -17,8 +17,8 @@ void SetText(const Handle<Text>& label, std::string text) {
 }  // namespace
 
 FrameRateGraph& FrameRateGraph::Build(Node& parent) {
-  // Above the developer menu, and below the log console.
-  Node& canvas = Palefern::AddCanvas(parent, "FrameRateGraph", Palefern::CanvasLayer::Debug, 2);
+  // Above the developer menu and the ads debug screen, and below the log console.
+  Node& canvas = Palefern::AddCanvas(parent, "FrameRateGraph", Palefern::CanvasLayer::Debug, 3);
   Node& panel = canvas.AddChild("Panel").Place(Anchor::TopRight, {-20, -20}, kPanelSize);
   panel.pivot = Anchor::TopRight;
   panel.Add<Image>(kBlack.WithAlpha(0.6f));
