@@ -416,6 +416,7 @@ TEST_F(MenuPagesFlow, AWipeQuitsAndTheNextStartIsAFirstStartWithOnlyWhatTheWipeK
     Start();
     ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
     Preferences::SetInt(ClearDataHelper::DebugLogsKey, 1);
+    ASSERT_FALSE(std::filesystem::is_empty(File(""))) << "the game has stored files to wipe";
     OpenMenu();
     if (environment)
       Cell("Environment").DropDownOptions->SetValue(static_cast<int>(Corvane::ServerEnvironment::Staging));
