@@ -1,5 +1,6 @@
-// Opening the developer menu's page of shape selection in a classic game, with a button for every shape of the
-// catalogue: the page is built, its list made and laid out, and the frame drawn.
+// Opening the developer menu in a classic game: from closed, where its screen is made and its main page shown, and
+// its page of shape selection, with a button for every shape of the catalogue. Each is built, its list made and laid
+// out, and the frame drawn.
 #include <benchmark/benchmark.h>
 
 #include "bench/running_game.h"
@@ -10,6 +11,21 @@
 
 namespace Kestrel {
 namespace {
+
+void MenuFromClosed(benchmark::State& state) {
+  DrawnGame game;
+  const auto presenter = DebugScreenPresenter::GetDebugScreenPresenter();
+  for (auto _ : state) {
+    const Task<> opening = presenter->ShowMainMenu();
+    while (!opening.IsDone()) game.Frame();
+    game.Frame();
+    state.PauseTiming();
+    game.driver.Back();  // Closes the menu: its screen goes.
+    game.driver.RunFrames(2);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(MenuFromClosed)->Unit(benchmark::kMillisecond);
 
 void InvisibleHandPage(benchmark::State& state) {
   DrawnGame game;

@@ -1,5 +1,6 @@
 // The developer menu's pages, on the whole game against the embedded stand-in.
 #include "app/services/ads.h"
+#include "engine/core/random.h"
 #include "engine/io/files.h"
 #include "engine/io/preferences.h"
 #include "gameplay/logic/gameplay_compatibility.h"
@@ -449,6 +450,7 @@ TEST_F(MenuPagesFlow, MonkeyActionsOverADebugInstallLeaveNoFault) {
   Start();
   ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
   OpenMenu();
+  Random::Seed(40);  // The same run each time.
   const std::set<std::string, std::less<>> drastic = {"Environment",
                                                       "Delete All Data",
                                                       "ClearCache (Asset Bundles and Files)",

@@ -25,6 +25,10 @@ struct OfflineDebugState : StaticState<OfflineDebugState> {
   void Init();
 
   static bool IsOfflineDebugEnabled() { return Get()._debugEnabled; }
+  // The shipped list of developer devices, once read; none when the game ships without it.
+  static const std::optional<OfflineIdfvsContainerAsset>& OfflineDebugIDFVsContainer() {
+    return Get()._offlineDebugIDFVsContainer;
+  }
   static void LoadOfflineDebugIDFVs();
   static void DisableOfflineDebug() { SetDebugEnabled(false); }
 

@@ -48,6 +48,8 @@ struct DeviceList : AppTest {
 TEST_F(DeviceList, OfflineAListedDeviceIsADebugInstallAndShowsTheKitsLogs) {
   Ship(ListOfThisDevice());
   EXPECT_TRUE(OfflineDebugState::IsOfflineDebugEnabled());
+  ASSERT_TRUE(OfflineDebugState::OfflineDebugIDFVsContainer());
+  EXPECT_TRUE(OfflineDebugState::OfflineDebugIDFVsContainer()->Contains(Platform::Device::Get().uniqueId));
   EXPECT_TRUE(config->GetValue(MainDebugCategory::ShowSdkLogs));
   EXPECT_EQ(Preferences::GetInt(kDebugOverrideKey, -1), 1) << "the switch is recorded in the game settings";
   EXPECT_FALSE(IsDebugInstall()) << "online the remote switch decides";
