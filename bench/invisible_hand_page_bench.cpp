@@ -18,11 +18,12 @@ void DebugMenuOpening(benchmark::State& state) {
   DrawnGame game;
   const auto presenter = DebugScreenPresenter::GetDebugScreenPresenter();
   for (auto _ : state) {
-    presenter->ShowMainMenu();
+    const Task<> opening = presenter->ShowMainMenu();
+    while (!opening.IsDone()) game.Frame();
     game.Frame();
     state.PauseTiming();
-    if (!game.driver.CanTap("Close")) state.SkipWithError("the menu did not open");
-    game.driver.Back();  // Closes the menu from its main page.
+    game.driver.Back();  // Closes the menu: its screen goes.
+    game.driver.RunFrames(2);
     state.ResumeTiming();
   }
 }

@@ -221,10 +221,10 @@ Handle<DebugScreenAdPlacementsDropdown> PlacementChoice(Node& parent, std::strin
   return choice;
 }
 
-// The ads module's screen for testers, over everything but the ads that it shows.
+// The ads module's screen for testers, over the developer menu that opens it and under the ads that it shows.
 Node& BuildAdsDebugScreen(Node& parent) {
   Node& root = parent.AddChild("CorvaneAdsDebugScreen").Stretch();
-  Palefern::SetCanvasLayer(root, Palefern::CanvasLayer::Debug);
+  Palefern::SetCanvasLayer(root, Palefern::CanvasLayer::Debug, 2);
   Ui::Background(root);
   auto& screen = root.Add<DebugScreen>();
   Ui::At(Ui::OnBackKey(Ui::IconButton(root, "Close", "icons/close")), Anchor::TopRight, {-98, -98})

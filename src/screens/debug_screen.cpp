@@ -7,6 +7,7 @@
 #include "shared/palefern/canvas_layers.h"
 #include "shared/palefern/view_ctrls.h"
 #include "shared/shell/app_state.h"
+#include "shared/shell/ui_helpers.h"
 #include "tools/debug/debug_menu_opening.h"
 #include "tools/debug/debug_screen_view.h"
 #include "tools/debug/debug_widgets.h"
@@ -148,6 +149,26 @@ Node& BuildDebugCell(Node& parent) {
   return node;
 }
 
+// The player's ids, to read off before the menu opens. Each value shrinks to its line.
+void BuildIds(Node& parent) {
+  Node& ids = Ui::Stack(parent, "Ids", 4);
+  auto& panel = ids.Add<DebugIdsCtrl>();
+  const auto line = [&ids](std::string name, std::string caption) {
+    Node& row = Ui::Strip(ids, std::move(name), 16);
+    Ui::Label(row, "Caption", std::move(caption), kSmallText, 200).style.align = Anchor::Left;
+    Text& value = Ui::Label(row, "Value", "-", kSmallText.Colored(kWhite), 560);
+    value.style.align = Anchor::Left;
+    value.style.richText = false;
+    return Handle(value);
+  };
+  panel.idfv = line("Idfv", "IDFV");
+  panel.idfa = line("Idfa", "IDFA");
+  panel.externalId = line("ExternalId", "External ID");
+  panel.installId = line("InstallId", "Install ID");
+  panel.publicId = line("PublicId", "Public ID");
+  panel.onesignalPushToken = line("PushToken", "Push token");
+}
+
 }  // namespace
 
 Node& BuildDebugScreen(Node& parent) {
@@ -195,6 +216,7 @@ void BuildDebugMenuOpening(Node& root) {
                       [&root = panel.root] { root.SetActive(AppState::GetState(kContext) == "debugmenu"); });
   Button& open = Ui::PrimaryButton(panel.content, "OpenDebugMenu", "Open Menu");
   open.GetNode().Add<LoadDebugMenuController>().button = open;
+  BuildIds(panel.content);
   Ui::CloseButton(panel).OnClick(canvas, [] {
     if (AppState::GetState(kContext) == "debugmenu") ChangeAppStateCmd::Execute(kContext, AppState::BackStateName);
   });

@@ -89,12 +89,13 @@ void BuildDebugTexts(Node& screen) {
   source.pivot = Anchor::BottomLeft;
   debug._txtCdnUrl = OutlinedLabel(source, kTextSize, Anchor::BottomLeft);
   debug._txtCdnUrl->style.lineSpacing = 0.9f;
+  // A tap on the configuration source copies its address.
+  Ui::MakeButton(source).OnClick(debug, &DebugCtrl::HandleCdnTap);
 
   Node& buttons = Ui::Strip(canvas, "DebugButtons", kButtonGap);
   Ui::At(buttons, Anchor::Bottom, {0, 62});
   Button& fail = SmallButton(buttons, "ForceGameFail", Term("Debug/Buttons/ForceFail"));
   fail.GetNode().Add<ForceGameFailBtnCtrl>().button = fail;
-  SmallButton(buttons, "CopyConfigAddress", Term("Debug/Buttons/CopyConfig")).OnClick(debug, &DebugCtrl::HandleCdnTap);
   for (const auto& [bench, name, term] :
        {std::tuple{DebugBench::Haptics, "HapticsBenchButton", "Debug/Bench/Haptics"},
         {DebugBench::ScreenCapture, "ScreenCaptureBenchButton", "Debug/Bench/Capture"},

@@ -21,6 +21,7 @@
 #include "screens/scene_audio.h"
 #include "screens/scene_builders.h"
 #include "screens/scopes.h"
+#include "screens/theme/widgets.h"
 #include "screens/vendor_forms.h"
 #include "shared/content/download_orchestrator.h"
 #include "shared/content/network_state.h"
@@ -104,7 +105,12 @@ Node& BuildPersistentRoot(Node& parent) {
 
   // The developer tools' frame-rate graph, which only the developer menu shows, and the log console of debug installs.
   FrameRateGraph::Build(root);
-  root.Add<LogConsoleCtrl>();
+  // The console's close answers the back key, as every way back does.
+  root.Add<LogConsoleCtrl>().consoleTemplate = [](Node& parent) -> Node& {
+    Node& console = LogConsole::BuildTemplate(parent);
+    Ui::OnBackKey(*Handle(console.Get<LogConsole>())->closeButton);
+    return console;
+  };
   return root;
 }
 

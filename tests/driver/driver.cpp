@@ -5,8 +5,10 @@
 #include "engine/audio/audio.h"
 #include "engine/core/random.h"
 #include "engine/core/strings.h"
+#include "engine/ui/controls.h"
 #include "engine/ui/input.h"
 #include "engine/ui/stage.h"
+#include "engine/ui/utf8.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shared/shell/app_state.h"
@@ -124,8 +126,14 @@ void Driver::Back() {
 
 void Driver::Type(std::string text) {
   RequireForeground();
-  Input::Get().QueueText(std::move(text));
-  Input::Get().QueueKey(Key::Enter);
+  Input& input = Input::Get();
+  // As a tester selects what the field holds and types over it: from its end, a backspace for each character.
+  if (const auto* field = dynamic_cast<const TextField*>(input.KeyboardOwner())) {
+    input.QueueKey(Key::End);
+    for (std::size_t i = DecodeUtf8(field->Value()).size(); i > 0; --i) input.QueueKey(Key::Backspace);
+  }
+  input.QueueText(std::move(text));
+  input.QueueKey(Key::Enter);
   RunFrames(2);
 }
 

@@ -44,7 +44,7 @@ class Driver {
   // Presses at the first point, moves through the others at a hand's pace, and lifts at the last.
   void Stroke(const std::vector<Vec2>& points);
   void Back();
-  // Types into the focused text field, as a keyboard does, and presses Enter.
+  // Types into the focused text field in place of what it holds, as a keyboard does, and presses Enter.
   void Type(std::string text);
   void Pause();
   void Resume();

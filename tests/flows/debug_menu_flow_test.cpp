@@ -1,9 +1,13 @@
 // The ways into the developer menu, played through the driver: a drawn gesture and the settings' button on a debug
-// install, the settings' button offline on a developer's device, and none of them with the shipped configuration.
+// install, the settings' button offline on a developer's device, and none of them, nor any developer tool, with the
+// shipped configuration.
 #include "engine/io/resources.h"
+#include "kit/ads/ad_manager.h"
+#include "kit/ads/adapters/fake_ads.h"
 #include "platform/device.h"
 #include "shared/debug/offline_debug_state.h"
 #include "tests/support/flow_test.h"
+#include "tools/debug/log_console.h"
 
 namespace Kestrel {
 namespace {
@@ -55,14 +59,26 @@ TEST_F(DebugMenuFlow, TheSettingsButtonOpensTheMenuOverTheSettings) {
   EXPECT_TRUE(game->CanTap("Help")) << "the settings stay open under the menu";
 }
 
+// Nor any of the developer's tools: no debug text, console, fake ad, ads debug screen or bench.
 TEST_F(DebugMenuFlow, WithTheShippedConfigurationThereIsNoWayIn) {
   for (const bool offline : {false, true}) {
+    SCOPED_TRACE(offline ? "offline" : "online");
     options.offline = offline;
-    StartToTheLobby();
+    // Left on from an earlier debug install.
+    Start([] { Corvane::Ads::Fake::FakeAdProvider::SetIsEnabled(true); });
+    ASSERT_TRUE(AwaitButton("Classic"));
     Run(kGesture);
     EXPECT_EQ(PanelState(), "init");
+    EXPECT_FALSE(game->CanTap("HapticsBenchButton"));
+    EXPECT_THAT(game->State()["texts"].Dump(), testing::Not(testing::HasSubstr("GameMode: ")));
+    EXPECT_EQ(Scenes::Get().Find<LogConsole>(Search::IncludeInactive), nullptr);
+    auto& ads = dynamic_cast<Corvane::Ads::AdManager&>(Corvane::SDK::Ads());
+    EXPECT_FALSE(ads.fakeAdProvider && ads.fakeAdProvider->IsAllowed());
+    ads.ShowDebugScreen();
+    game->Wait(1);
+    EXPECT_FALSE(game->CanTap("ToggleBanner"));
     OpenSettings();
-    EXPECT_FALSE(game->CanTap("DebugMenu")) << offline;
+    EXPECT_FALSE(game->CanTap("DebugMenu"));
     Quit();
   }
 }
@@ -79,7 +95,16 @@ TEST_F(DebugMenuFlow, OfflineOnADevelopersDeviceTheSettingsButtonOpensTheMenu) {
   ASSERT_TRUE(AwaitButton("Classic"));
   OpenSettings();
   Run("tap DebugMenu");
-  EXPECT_TRUE(Await([&] { return MenuShows("Main"); }));
+  ASSERT_TRUE(Await([&] { return MenuShows("Main"); }));
+
+  // Turning offline debug off takes the settings' button away at once.
+  Run("tap Performance");
+  Run("tap Disable Offline Debug");
+  Run("back");
+  Run("back");
+  EXPECT_FALSE(game->Shows("Main"));
+  EXPECT_TRUE(game->CanTap("Help"));
+  EXPECT_FALSE(game->CanTap("DebugMenu"));
 }
 
 }  // namespace

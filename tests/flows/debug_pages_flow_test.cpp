@@ -1,17 +1,29 @@
-// The developer menu's pages of the game and the leagues, on the whole game against the embedded stand-in.
+// The developer menu's pages, on the whole game against the embedded stand-in.
+#include "app/services/ads.h"
+#include "engine/core/random.h"
+#include "engine/io/files.h"
+#include "engine/io/preferences.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_states.h"
+#include "kit/ads/ad_manager.h"
+#include "kit/ads/adapters/fake_ads.h"
+#include "kit/core/game_server_models.h"
+#include "kit/core/logging.h"
+#include "meta/journey/core/journey_state.h"
 #include "meta/leagues/core/league_manager.h"
 #include "meta/leagues/debug/leagues_debug_helper.h"
 #include "meta/leagues/players/player_data.h"
 #include "meta/leagues/views/league_counter.h"
 #include "shared/shell/scene_loading.h"
 #include "tests/support/flow_test.h"
+#include "tools/debug/clear_data_helper.h"
 #include "tools/debug/debug_screen_view.h"
+#include "tools/debug/frame_rate_graph.h"
 #include "tools/debug/gameplay_debug_category.h"
 #include "tools/debug/leaderboards_debug_category.h"
+#include "tools/debug/log_console.h"
 
 namespace Kestrel::DebugMenu {
 namespace {
@@ -113,7 +125,8 @@ struct MenuPagesFlow : Testing::FlowTest {
   ~MenuPagesFlow() override { Quit(); }
 
   void OpenMenu() {
-    Run("tap Settings");
+    // The menu is left over the settings, whose button opens it again.
+    if (!game->CanTap("DebugMenu")) Run("tap Settings");
     Run("tap DebugMenu");
     ASSERT_EQ(Header(), "Main");
   }
@@ -127,13 +140,17 @@ struct MenuPagesFlow : Testing::FlowTest {
   static bool Option(const DebugOption<bool>& option) { return DebugState::Get().DebugConfig->GetValue(option); }
   void TapAt(const Node& node) { game->TapAt(node.WorldRect().Center()); }
   // Scrolls the page down, as a finger does, until the entry's control shows.
-  void TapEntry(std::string_view title) {
-    const Vec2 middle = View()->list.Content->Parent()->WorldRect().Center();
-    for (int drags = 0; drags < 8 && !game->CanTap(title); ++drags) {
+  void TapEntry(std::string_view title) { TapScrolled(title, *View()->list.Content->Parent()); }
+  void TapScrolled(std::string_view name, const Node& viewport) {
+    const Vec2 middle = viewport.WorldRect().Center();
+    for (int drags = 0; drags < 8 && !game->CanTap(name); ++drags) {
       game->DragBetween(middle, middle + Vec2{0, 500}, 10);
       game->Wait(0.5);
     }
-    Run(tap + std::string(title));
+    Run(tap + std::string(name));
+  }
+  std::ptrdiff_t TimesLogged(std::string_view text) const {
+    return std::ranges::count_if(log, [&](const std::string& line) { return Contains(line, text); });
   }
 
   const std::string tap = "tap ";
@@ -226,6 +243,230 @@ TEST_F(MenuPagesFlow, InAGameTheShapesHaveTheirPagesTheBankSwitchesAtOnceAndTheE
   Run("reach lobby");
   Run("reach classic");
   EXPECT_TRUE(IGameplayCompatibility::NewGameplay()) << "the next game plays on the new engine";
+}
+
+// A switch of the invisible hand's page takes the debug buttons off the game at once, and they stay off after a
+// restart, while the debug text beside them stays.
+TEST_F(MenuPagesFlow, TheDebugButtonsSwitchActsOnTheGameAndOutlastsARestart) {
+  Start();
+  Run("reach classic");
+  ASSERT_TRUE(game->CanTap("ForceGameFail"));
+  OpenMenu();
+  Run("tap GamePlay");
+  TapEntry("Invisible Hand");
+  TapEntry("Show Debug Buttons");
+  for (int page = 0; page < 3; ++page) Run("back");
+  ASSERT_EQ(Header(), "(closed)");
+  Run("back");
+  EXPECT_FALSE(game->CanTap("ForceGameFail"));
+
+  Quit();
+  Start();
+  Run("reach classic");
+  EXPECT_FALSE(game->CanTap("ForceGameFail"));
+  EXPECT_THAT(Run("state")["texts"].Dump(), testing::HasSubstr("GameMode: Classic"));
+}
+
+// Every page and sub-page is reached by its entry and left a page at a time, by the close button or by Escape, down to
+// the settings that the menu opened over. In a game, where the gameplay page leads to the invisible hand's.
+TEST_F(MenuPagesFlow, EveryPageIsReachedByItsEntryAndLeftAPageAtATimeByCloseOrEscape) {
+  Start();
+  Run("reach classic");
+  const auto& shapes = ShapeState::GetShapeDatabase()->Data;
+  // Its button says its name alone, as the bank does not hold it.
+  const auto unused = std::ranges::find_if(shapes, [](const auto& shape) { return !shape->SelectedThisRound; });
+  ASSERT_NE(unused, shapes.end());
+  const std::vector<std::vector<std::string>> roads = {{"IDs"},
+                                                       {"Progression Events"},
+                                                       {"Performance", "Crash Reporting"},
+                                                       {"Ads"},
+                                                       {"GamePlay", "Powerups"},
+                                                       {"GamePlay", "Scores"},
+                                                       {"GamePlay", "Invisible Hand", (*unused)->name},
+                                                       {"Leaderboards"}};
+  for (const char* leave : {"tap Close", "back"})
+    for (const std::vector<std::string>& road : roads) {
+      SCOPED_TRACE(fmt::format("{}, from {}", leave, Join(road, " > ")));
+      OpenMenu();
+      for (const std::string& page : road) {
+        TapEntry(page);
+        ASSERT_EQ(Header(), page);
+      }
+      for (std::size_t depth = road.size(); depth > 0; --depth) {
+        Run(leave);
+        ASSERT_EQ(Header(), depth == 1 ? "Main" : road[depth - 2]);
+      }
+      Run(leave);
+      ASSERT_EQ(Header(), "(closed)");
+      EXPECT_TRUE(game->CanTap("DebugMenu")) << "the settings are there again";
+    }
+}
+
+// The frame-rate graph follows its switch while the page is open, and the log console opens over the menu and is
+// left by its close or Escape, back to the page.
+TEST_F(MenuPagesFlow, ThePerformancePageShowsTheGraphAndOpensTheConsoleOverTheMenu) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  OpenMenu();
+  Run("tap Performance");
+  const auto graphShows = [] { return Scenes::Get().Find<FrameRateGraph>() != nullptr; };
+  ASSERT_FALSE(graphShows());
+  Run("tap Show FPS Counter");
+  EXPECT_TRUE(graphShows());
+  Run("tap Show FPS Counter");
+  EXPECT_FALSE(graphShows());
+
+  auto* console = Scenes::Get().Find<LogConsole>(Search::IncludeInactive);
+  ASSERT_NE(console, nullptr) << "a debug install has its console";
+  for (const char* leave : {"tap Close", "back"}) {
+    SCOPED_TRACE(leave);
+    Run("tap Open Log Console");
+    ASSERT_TRUE(console->IsOpen());
+    EXPECT_FALSE(game->CanTap("Show FPS Counter")) << "over the menu";
+    Run(leave);
+    EXPECT_FALSE(console->IsOpen());
+    EXPECT_EQ(Header(), "Performance");
+    EXPECT_TRUE(game->CanTap("Show FPS Counter"));
+  }
+}
+
+// The ads page opens the ads module's screen over the menu, and that screen a fake ad over itself; each is left by its
+// close or Escape, back to what it opened over.
+TEST_F(MenuPagesFlow, TheAdsPageOpensTheAdsDebugScreenOverTheMenuAndItAFakeAd) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  auto& ads = dynamic_cast<Corvane::Ads::AdManager&>(Corvane::SDK::Ads());
+  OpenMenu();
+  Run("tap Ads");
+  for (const auto& [leaveAd, leaveScreen] : {std::pair{"tap CloseAd", "tap Close"}, {"back", "back"}}) {
+    SCOPED_TRACE(leaveScreen);
+    Run("tap Show Ads Debug Screen");
+    ASSERT_TRUE(AwaitButton("ToggleBanner")) << "over the menu";
+    const Node& list = *Scenes::Get().Persistent().FindNode("CorvaneAdsDebugScreen")->FindNode("View");
+    if (!Corvane::Ads::Fake::FakeAdProvider::IsEnabled()) TapScrolled("FakeAds", list);
+    TapScrolled("LoadFakeInterstitial", list);
+    ASSERT_TRUE(Await([&] { return ads.fakeAdProvider->UnitOf(Corvane::Ads::AdType::Interstitial)->IsLoaded; }));
+    game->Wait(1);  // The unit buttons follow within 0.8 s.
+    TapScrolled("Interstitial0", list);
+    ASSERT_TRUE(AwaitButton("ClickAd")) << "the fake ad";
+    Run(leaveAd);
+    // Where the list was scrolled to.
+    ASSERT_TRUE(AwaitButton("Interstitial0")) << "back on the ads debug screen";
+    EXPECT_FALSE(game->CanTap("ClickAd"));
+    Run(leaveScreen);
+    ASSERT_TRUE(Await([&] { return !Scenes::Get().Persistent().FindNode("CorvaneAdsDebugScreen"); }));
+    EXPECT_EQ(Header(), "Ads");
+    EXPECT_TRUE(game->CanTap("Show Ads Debug Screen"));
+  }
+}
+
+// The main page's switches act on the running game at once: the kit's log level, and whether interstitials show.
+TEST_F(MenuPagesFlow, TheMainPagesSwitchesActOnTheRunningGame) {
+  using Corvane::Logger;
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  OpenMenu();
+  Run("tap Show SDK Logs");
+  EXPECT_EQ(Logger::LogLevel(), Logger::Level::Info);
+  Run("tap Show SDK Logs");
+  EXPECT_EQ(Logger::LogLevel(), Logger::Level::Error) << "the kit's quietest";
+
+  constexpr std::string_view kSkipped = "Skip Ads because Disable Interstitials Toggle is enabled";
+  for (const bool enabled : {false, true}) {
+    Run("tap Enable Interstitials");
+    ASSERT_EQ(Option(MainDebugCategory::EnableInterstitials), enabled);
+    bool over = false;
+    ShowInterstitialCmd::Execute("debug_always_show", [&] { over = true; });
+    ASSERT_TRUE(Await([&] { return over; }));
+    EXPECT_EQ(TimesLogged(kSkipped), 1) << enabled;
+  }
+}
+
+// The journey level is typed as it is shown, from 1; a number outside the journey is refused with a log.
+TEST_F(MenuPagesFlow, TheJourneyLevelIsTypedAsShownAndOneOutsideTheJourneyIsRefused) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  const int levels = JourneyState::GetLevelCount();
+  ASSERT_GT(levels, 3);
+  OpenMenu();
+  Run("tap Progression Events");
+  EXPECT_EQ(Cell("Journey Level").TextValueText->Value(), ToText(JourneyState::CurrentLevelIndex() + 1));
+  for (const auto& [typed, index] : {std::pair{ToText(3), 2},
+                                     {ToText(3), 2},
+                                     {"0", 2},
+                                     {ToText(levels + 1), 2},
+                                     {"abc", 2},
+                                     {ToText(levels), levels - 1}}) {
+    SCOPED_TRACE(typed);
+    Run("tap Journey Level");
+    Run("type " + typed);
+    EXPECT_EQ(JourneyState::CurrentLevelIndex(), index);
+  }
+  EXPECT_EQ(TimesLogged("is not in the journey"), 3) << "0, one past the end, and no number";
+  Run("back");
+  Run("tap Progression Events");
+  EXPECT_EQ(Cell("Journey Level").TextValueText->Value(), ToText(levels));
+}
+
+// A wipe quits, and the next start is a first start: after "Delete All Data" only the kit's debug-logs key is kept,
+// and after a change of the environment only the overrides just chosen, which that start then uses.
+TEST_F(MenuPagesFlow, AWipeQuitsAndTheNextStartIsAFirstStartWithOnlyWhatTheWipeKeeps) {
+  for (const bool environment : {false, true}) {
+    SCOPED_TRACE(environment ? "Environment" : "Delete All Data");
+    tutorialDone = true;
+    Start();
+    ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+    Preferences::SetInt(ClearDataHelper::DebugLogsKey, 1);
+    ASSERT_FALSE(std::filesystem::is_empty(File(""))) << "the game has stored files to wipe";
+    OpenMenu();
+    if (environment)
+      Cell("Environment").DropDownOptions->SetValue(static_cast<int>(Corvane::ServerEnvironment::Staging));
+    else
+      Run("tap Delete All Data");
+    EXPECT_TRUE(AppEvents::Get().quitRequested);
+    Quit();
+
+    const Json preferences = Json::Parse(*Files::ReadText(options.dataDirectory / "preferences.json"));
+    std::vector<std::string> kept;
+    for (const auto& [key, value] : preferences.Entries()) kept.push_back(key);
+    // The environment's wipe takes every key, and stores the choice after it.
+    const std::vector<std::string> expected =
+        environment ? std::vector<std::string>{"CRV_LiveOps_EnvironmentOverride", "CRV_GameServer_EnvironmentOverride"}
+                    : std::vector<std::string>{std::string(ClearDataHelper::DebugLogsKey)};
+    EXPECT_THAT(kept, testing::UnorderedElementsAreArray(expected));
+    EXPECT_TRUE(!std::filesystem::exists(File("")) || std::filesystem::is_empty(File("")));
+
+    tutorialDone = false;
+    Start();
+    EXPECT_TRUE(Await([] { return GameStates::Get().GameMode() == GameModes::Tutorial; })) << "a first start";
+    EXPECT_EQ(Corvane::GameServerConfig::Load()->Environment(),
+              environment ? Corvane::ServerEnvironment::Staging : Corvane::ServerEnvironment::Production);
+  }
+}
+
+// Random taps, drags, keys and pauses over a debug install, from its menu on. They are kept off the entries that wipe
+// the data, quit or fail on purpose, by hiding those controls before each action: no fault reaches the frame loop.
+TEST_F(MenuPagesFlow, MonkeyActionsOverADebugInstallLeaveNoFault) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  OpenMenu();
+  Random::Seed(40);  // The same run each time.
+  const std::set<std::string, std::less<>> drastic = {"Environment",
+                                                      "Delete All Data",
+                                                      "ClearCache (Asset Bundles and Files)",
+                                                      "Delete Preferences (Kit and Game)",
+                                                      "Delete Data Folder (Kit and Game Files)",
+                                                      "Trigger Exception",
+                                                      "Trigger Crash",
+                                                      "Trigger NRE"};
+  for (int action = 0; action < 600; ++action) {
+    if (const DebugScreenView* view = View())
+      for (const auto& cell : view->list.Cells)
+        if (drastic.contains(cell->TitleText->text))
+          for (const Handle<Node>& holder : {cell->ActionButtonHolder, cell->DropDown}) holder->SetActive(false);
+    game->Monkey(1);
+  }
+  EXPECT_FALSE(AppEvents::Get().quitRequested);
 }
 
 }  // namespace

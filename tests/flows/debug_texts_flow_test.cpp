@@ -17,8 +17,14 @@ TEST_F(DebugTextsFlow, ADebugInstallShowsTheDiagnosticsAndOpensEachBenchFromItsB
   ASSERT_TRUE(AwaitButton("Classic"));
   EXPECT_THAT(Texts(), HasSubstr("GameMode: "));
   EXPECT_THAT(Texts(), HasSubstr("\"ONLINE\\n"));
-  for (const auto& [button, inside] :
-       {std::pair{"HapticsBenchButton", "RawPulse"}, {"DownloadsBenchButton", "File1Mb"}}) {
+  // A tap on the configuration source copies its address.
+  Run("tap CdnInfo");
+  EXPECT_TRUE(std::ranges::any_of(log, [](const std::string& line) { return Contains(line, "HandleCdnTap -> "); }));
+  for (const auto& [button, inside] : {std::pair{"HapticsBenchButton", "RawPulse"},
+                                       {"ScreenCaptureBenchButton", "CaptureNow"},
+                                       {"GameServerBenchButton", "CopyExternalId"},
+                                       {"DownloadsBenchButton", "File1Mb"}}) {
+    SCOPED_TRACE(button);
     Run(fmt::format("tap {}", button));
     ASSERT_TRUE(AwaitButton(inside));
     Run("back");

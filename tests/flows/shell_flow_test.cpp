@@ -245,9 +245,10 @@ TEST_F(DriverFlow, TypesIntoTheFieldBeingEditedAsAKeyboardDoes) {
   Node& node = Scenes::Get().Active()->Root().AddChild("Name").Place({0, 0}, {600, 120});
   auto& field = node.Add<Engine::TextField>();
   field.label = node.AddChild("Label").Stretch().Add<Text>();
+  field.SetValue("Grace Hopper");
   field.BeginEdit();
   EXPECT_EQ(game->Execute("type Ada Lovelace ")["ok"], true);
-  EXPECT_EQ(field.Value(), "Ada Lovelace") << "the rest of the line, as a line's end is trimmed";
+  EXPECT_EQ(field.Value(), "Ada Lovelace") << "in place of the old text, to the line's end, as that is trimmed";
   EXPECT_FALSE(field.IsEditing()) << "Enter ends the editing";
   EXPECT_EQ(game->Execute("type more")["ok"], true);
   EXPECT_EQ(field.Value(), "Ada Lovelace") << "nothing is being edited";

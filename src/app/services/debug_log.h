@@ -110,7 +110,8 @@ struct IDestination {
 };
 
 // The chat service's web interface. All reports of an install go to one thread, whose id is kept in the preferences.
-class SlackDestination : public IDestination {
+// A report on its way keeps the destination alive after a new start-up answer has replaced it.
+class SlackDestination : public Object, public IDestination {
  public:
   static constexpr std::string_view ThreadIdKey = "slack_thread_id";
   static constexpr std::size_t MostTextLength = 2795;
@@ -142,7 +143,8 @@ struct ILogService {
   virtual void SendRemoteConfig() = 0;
 };
 
-class LogService : public ILogService {
+// A replaced service's report stops once the service is gone, unless its destination already has it.
+class LogService : public Object, public ILogService {
  public:
   LogService(std::shared_ptr<IDestination> destination, std::shared_ptr<IDataLogProvider> dataProvider,
              float delayBetweenSimilarLog = 10);

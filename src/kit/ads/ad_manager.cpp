@@ -222,7 +222,8 @@ void AdManager::UnregisterCustomInterstitialRestriction(const std::string& analy
 void AdManager::ShowDebugScreen() { DebugScreen::Show(*this); }
 
 void AdManager::ShowMediationDebugger() {
-  if (adProvider) adProvider->ShowMediationDebugger();
+  if (!adProvider) return AdsLog().Info("ShowMediationDebugger: no ad provider");
+  adProvider->ShowMediationDebugger();
 }
 
 void AdManager::ShowBanner(BannerPosition position) {

@@ -77,7 +77,7 @@ struct GameSettingsDataModel {
   Setting<GameServerSettingsJourneyDataModel> JourneyInvisibleHandOverrides;
 
   bool IsDebugModeEnabled() const;
-  // TODO(debug-menu): the developer debug switch sets it. Only records the wish: IsDebugModeEnabled does not read it.
+  // The offline debug switch records each change here. Only a record: IsDebugModeEnabled does not read it.
   void SetDebugModeEnabled(bool enabled);
 };
 

@@ -1,5 +1,4 @@
 // One entry of a page of the developer menu. Its cell shows each part that is present.
-// TODO(debug-menu): the pages build their entries with these.
 #pragma once
 
 #include "engine/ui/controls.h"

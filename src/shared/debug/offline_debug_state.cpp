@@ -3,6 +3,7 @@
 #include "engine/io/resources.h"
 #include "kit/core/json_helper.h"
 #include "platform/device.h"
+#include "shared/content/game_server_state.h"
 #include "shared/debug/debug_options.h"
 
 namespace Kestrel {
@@ -28,9 +29,17 @@ void OfflineDebugState::LoadOfflineDebugIDFVs() {
   OfflineDebugState& state = Get();
   if (!Resources::Text(resource)) return;
   state._offlineDebugIDFVsContainer = Corvane::JSON::DeserializeFromResources(resource, OfflineIdfvsContainerAsset());
-  state._debugEnabled = state._offlineDebugIDFVsContainer->Contains(Platform::Device::Get().uniqueId);
-  if (!state._debugEnabled) return;
+  if (!state._offlineDebugIDFVsContainer->Contains(Platform::Device::Get().uniqueId)) return;
+  SetDebugEnabled(true);
   if (const auto& config = DebugState::Get().DebugConfig) config->SetValue(MainDebugCategory::ShowSdkLogs, true);
+}
+
+void OfflineDebugState::SetDebugEnabled(bool enabled) {
+  OfflineDebugState& state = Get();
+  if (state._debugEnabled == enabled) return;
+  state._debugEnabled = enabled;
+  GameServerState::Get().GameServerConfig.SetDebugModeEnabled(enabled);
+  state.OnDebugEnabledChanged.Raise();
 }
 
 }  // namespace Kestrel

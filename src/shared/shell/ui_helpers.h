@@ -1,5 +1,4 @@
 // Small pieces that several screens share.
-// The leaderboard title's colouring and the developer menu's ids panel wait for those screens.
 #pragma once
 
 #include "engine/ui/scroll_view.h"
@@ -23,7 +22,7 @@ struct AddColorRichText : Component {
 // The engine's scroll view already tells when it is being dragged.
 using ObservableScrollRect = ScrollView;
 
-// TODO(debug-menu): the developer menu's panel of the player's ids.
+// The developer panel's readout of the player's ids, as they stand when it is first shown. A missing label is skipped.
 class DebugIdsCtrl : public Component {
  public:
   Handle<Text> externalId, installId, publicId, onesignalPushToken, idfa, idfv;

@@ -4,6 +4,7 @@
 #include "kit/core/remote_config.h"
 #include "kit/core/sdk.h"
 #include "shared/content/game_server_state.h"
+#include "shared/debug/offline_debug_state.h"
 #include "shared/shell/app_state.h"
 #include "shared/shell/event_hubs.h"
 #include "tools/debug/debug_screen_presenter.h"
@@ -58,6 +59,8 @@ void SetSceneObjActiveDebugCtrl::OnCreate() {
   Corvane::SDK::RemoteConfig().Updated.Subscribe(*this, &SetSceneObjActiveDebugCtrl::IsDebugEnabledOnValueChanged);
   NetworkEvents::Get().OnNetworkStateChanged.Subscribe(*this,
                                                        &SetSceneObjActiveDebugCtrl::IsDebugEnabledOnValueChanged);
+  OfflineDebugState::Get().OnDebugEnabledChanged.Subscribe(*this,
+                                                           &SetSceneObjActiveDebugCtrl::IsDebugEnabledOnValueChanged);
 }
 
 }  // namespace Kestrel

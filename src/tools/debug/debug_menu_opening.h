@@ -43,7 +43,8 @@ class LoadDebugMenuController : public Component {
   void OnDisable() override;
 };
 
-// Keeps its target active exactly on debug installs, as the remote configuration and the network change.
+// Keeps its target active exactly on debug installs, as the remote configuration, the network and the offline debug
+// switch change.
 class SetSceneObjActiveDebugCtrl : public Component {
  public:
   Handle<Node> _target;

@@ -113,15 +113,20 @@ void DownloadOrchestratorCtrlTests::WatchJson(const HttpReqHandlerPtr& handler) 
 
 void DownloadOrchestratorCtrlTests::OnBtnDownloadJsonClicked() {
   ZentrioLogger::Log("OnBtnDownloadJsonClicked");
-  if (const auto handler = SendHttpReqCmd::Execute(HttpReq::FromUrl(manifestFileUrl))) WatchJson(handler);
+  if (const auto handler = SendHttpReqCmd::Execute(HttpReq::FromUrl(manifestFileUrl)))
+    WatchJson(handler);
+  else
+    jsonReqHandler = nullptr;  // Whatever is still pending keeps its own callbacks.
 }
 
 void DownloadOrchestratorCtrlTests::OnBtnDownloadJsonFailClicked() {
   ZentrioLogger::Log("OnBtnDownloadJsonFailClicked");
   if (const auto handler = AddHttpGetReqToQueueCmd::Execute(manifestFileUrl + "-fail", 0))
     WatchJson(handler);
-  else
+  else {
+    jsonReqHandler = nullptr;  // Whatever is still pending keeps its own callbacks.
     OnJsonDownloadFailed("request already exists");
+  }
 }
 
 HttpReqHandlerPtr DownloadOrchestratorCtrlTests::QueueFile(const std::string& url) const {

@@ -13,8 +13,8 @@ constexpr std::string_view kLevels = "IWEX";
 }  // namespace
 
 Node& LogConsole::BuildTemplate(Node& parent) {
-  // Above the developer menu that opens it.
-  Node& canvas = Palefern::AddCanvas(parent, "LogConsole", Palefern::CanvasLayer::Debug, 3);
+  // Above the developer menu that opens it, and above the frame-rate graph.
+  Node& canvas = Palefern::AddCanvas(parent, "LogConsole", Palefern::CanvasLayer::Debug, 4);
   auto& console = canvas.Add<LogConsole>();
   Node& panel = canvas.AddChild("Panel").Stretch({24, 60});
   panel.Add<Image>(Color::Hex(0x101018)).raycastTarget = true;
@@ -32,7 +32,7 @@ Node& LogConsole::BuildTemplate(Node& parent) {
   close.pivot = Anchor::TopRight;
   close.Add<Image>(Color::Hex(0x5A5A5A));
   close.AddChild("Label").Stretch().Add<Text>("Close", TextStyle{.size = 40});
-  close.Add<Button>().OnClick(console, &LogConsole::Close);
+  console.closeButton = close.Add<Button>().OnClick(console, &LogConsole::Close);
 
   panel.SetActive(false);
   return canvas;

@@ -3,6 +3,7 @@
 // while it is shown and something was logged.
 #pragma once
 
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "prelude.h"
 
@@ -23,6 +24,7 @@ class LogConsole : public Component {
   Event<> OnConsoleOpened;
   Handle<Node> panel;
   Handle<Text> text;
+  Handle<Button> closeButton;
 
  protected:
   void OnCreate() override;

@@ -78,6 +78,21 @@ TEST_F(DebugLogTest, OneSummaryPerInstallThenOneReplyPerDistinctErrorEveryTenSec
   EXPECT_EQ(Posts(), std::vector<std::string>{"The board broke in " + thread});
 }
 
+// As a start-up answer that comes again after a long pause replaces the service, with a report waiting on the chat.
+TEST_F(DebugLogTest, AServiceReplacedWhileItsReportIsOnItsWaySendsItSafely) {
+  Start();
+  const DebugLogSettings settings = DebugLogSettings::Load();
+  auto service =
+      std::make_shared<LogService>(std::make_shared<SlackDestination>("stand-in-chat-bot", "debug-reports", settings),
+                                   std::make_shared<DataLogProvider>(std::nullopt, settings));
+  service->Log("Sent by a replaced service", "", LogType::Error);
+  service.reset();
+  RunSeconds(2);
+  const std::vector<std::string> posts = Posts();
+  ASSERT_FALSE(posts.empty());
+  EXPECT_THAT(posts.back(), testing::StartsWith("Sent by a replaced service in "));
+}
+
 TEST_F(DebugLogTest, ReportsNeedDebugModeAndTheChatsSettings) {
   Start(false);
   EXPECT_TRUE(Logged("LogCtrl - Debug mode not enabled"));

@@ -1,5 +1,6 @@
 #include "tools/debug/debug_menu_opening.h"
 
+#include "engine/io/preferences.h"
 #include "engine/io/resources.h"
 #include "engine/ui/input.h"
 #include "kit/core/game_server.h"
@@ -19,7 +20,7 @@ namespace {
 
 using namespace Kestrel;
 
-constexpr const char* kDeviceList = "Debug/OfflineDebugIDFVsContainer";
+constexpr const char *kDeviceList = "Debug/OfflineDebugIDFVsContainer", *kDebugOverrideKey = "CRV-DEBUG-OVERRIDE";
 
 bool IsDebugInstall() { return GameServerState::Get().GameServerConfig.IsDebugModeEnabled(); }
 
@@ -47,12 +48,16 @@ struct DeviceList : AppTest {
 TEST_F(DeviceList, OfflineAListedDeviceIsADebugInstallAndShowsTheKitsLogs) {
   Ship(ListOfThisDevice());
   EXPECT_TRUE(OfflineDebugState::IsOfflineDebugEnabled());
+  ASSERT_TRUE(OfflineDebugState::OfflineDebugIDFVsContainer());
+  EXPECT_TRUE(OfflineDebugState::OfflineDebugIDFVsContainer()->Contains(Platform::Device::Get().uniqueId));
   EXPECT_TRUE(config->GetValue(MainDebugCategory::ShowSdkLogs));
+  EXPECT_EQ(Preferences::GetInt(kDebugOverrideKey, -1), 1) << "the switch is recorded in the game settings";
   EXPECT_FALSE(IsDebugInstall()) << "online the remote switch decides";
   NetworkState::SetIsOfflineMode(true);
   EXPECT_TRUE(IsDebugInstall());
   OfflineDebugState::DisableOfflineDebug();
   EXPECT_FALSE(IsDebugInstall());
+  EXPECT_EQ(Preferences::GetInt(kDebugOverrideKey, -1), 0);
 }
 
 TEST_F(DeviceList, TheShippedListAndAMissingOneLeaveOfflineDebugOff) {
@@ -82,6 +87,8 @@ TEST_F(DeviceList, TheSettingsButtonShowsOnDebugInstallsAsTheRemoteSwitchAndTheN
   NetworkState::SetIsOfflineMode(true);
   NetworkEvents::Get().OnNetworkStateChanged.Raise();
   EXPECT_TRUE(button.IsActiveSelf()) << "offline on a listed device";
+  OfflineDebugState::DisableOfflineDebug();
+  EXPECT_FALSE(button.IsActiveSelf()) << "turning offline debug off hides it at once";
 }
 
 struct GestureTest : AppTest {

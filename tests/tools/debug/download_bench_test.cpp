@@ -98,6 +98,8 @@ TEST_F(DownloadBench, TheManifestArrivesAndASecondFailingRequestIsRefused) {
   EXPECT_EQ(Rows().size(), 2);
   RunFrames(3);
   EXPECT_THAT(Rows()[1]->txtProgress->text, testing::StartsWith("Failed. Error: "));
+  // The pending request's own failure is still logged after the refusal.
+  EXPECT_EQ(std::ranges::count_if(log, [](const std::string& line) { return line.find("error: ") != line.npos; }), 2);
 }
 
 TEST_F(DownloadBench, TheInstallCallIsAJsonPostAndItsTokenStaysOutOfTheLog) {

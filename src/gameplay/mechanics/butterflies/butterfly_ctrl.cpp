@@ -213,9 +213,11 @@ void ButterflyCtrl::OnEnable() {
 }
 
 void ButterflyCtrl::RefreshDebugText() {
-  if (!debugText || !GameServerState::Get().GameServerConfig.IsDebugModeEnabled()) return;
+  if (!debugText) return;
   const auto& config = DebugState::Get().DebugConfig;
-  if (!config || !config->GetValue(InvisibleHandDebugCategory::ShowDebugNames)) return debugText->text.clear();
+  if (!GameServerState::Get().GameServerConfig.IsDebugModeEnabled() || !config ||
+      !config->GetValue(InvisibleHandDebugCategory::ShowDebugNames))
+    return debugText->text.clear();
   const ButterflyBaseState* state = _stateMachine ? _stateMachine->Current() : nullptr;
   const std::string name = state ? state->DebugName() : std::string();
   debugText->text = fmt::format("{}:{}", _typeLutIndex, name.empty() ? name : " " + name);

@@ -254,6 +254,13 @@ TEST_F(ButterflyViews, InADebugInstallItsTextNamesItsKindAndStateWhileTheOptionI
   EXPECT_EQ(butterfly.debugText->text, "160: Idle");
   config->SetValue(InvisibleHandDebugCategory::ShowDebugNames, false);
   EXPECT_EQ(butterfly.debugText->text, "");
+
+  // Once the install is no longer a debug one, the text written before goes.
+  config->SetValue(InvisibleHandDebugCategory::ShowDebugNames, true);
+  EXPECT_EQ(butterfly.debugText->text, "160: Idle");
+  Corvane::AltTesterHelper::SetRemoteConfigOverrides(R"({"debug": {"enabled": false}})");
+  config->SetValue(InvisibleHandDebugCategory::ShowDebugNames, true);
+  EXPECT_EQ(butterfly.debugText->text, "");
 }
 
 }  // namespace
