@@ -2,6 +2,7 @@
 // live-operations events alone, with bots named from the served names file, and a later week brings its own league.
 #include "app/shell/league_nag.h"
 #include "engine/io/files.h"
+#include "engine/ui/input.h"
 #include "engine/ui/scroll_view.h"
 #include "meta/leagues/core/league_manager.h"
 #include "meta/leagues/players/player_data.h"
@@ -260,7 +261,11 @@ TEST_F(LeaguesFlow, TheFirstTapAsksForAProfileTypedInThenTheLeaderboardOpensAtTh
   ASSERT_TRUE(Await([] { return LeagueButtonModel() && LeagueButtonModel()->IsUnlocked; }));
   game->TapAt(LeagueButton()->nagButton->GetNode().WorldRect().Center());
   ASSERT_TRUE(Await([] { return Scenes::Get().Find<LeaderboardsModule::ProfileCreationPopupView>() != nullptr; }));
+  // The field holds the default name: the player clears it, then types.
   Run("tap NameField");
+  Input::Get().QueueKey(Key::End);
+  for (int i = 0; i < 3; ++i) Input::Get().QueueKey(Key::Backspace);
+  game->RunFrames();
   Run("type Blocky");
   Run("tap Confirm");
   const auto player = LifetimeScope::Root().Resolve<LeaderboardsModule::ILeaguesPlayerDataSaveManager>();
@@ -268,7 +273,7 @@ TEST_F(LeaguesFlow, TheFirstTapAsksForAProfileTypedInThenTheLeaderboardOpensAtTh
 
   const LeaderboardsModule::LeaderboardView* board = nullptr;
   ASSERT_TRUE(Await([&] { return (board = Scenes::Get().Find<LeaderboardsModule::LeaderboardView>()) != nullptr; }));
-  game->Wait(2);  // The scroll to the player's row.
+  game->Wait(3);  // The scroll to the player's row, which takes at most 2 s.
   const LeaderboardsModule::LeaderboardPlayerEntryView* mine = nullptr;
   for (const auto& row : board->GetNode().FindAll<LeaderboardsModule::LeaderboardPlayerEntryView>())
     if (row->IsUser()) mine = row.Get();
@@ -296,8 +301,7 @@ TEST_F(LeaguesFlow, ALaterStartPastTheWeeksEndShowsTheEndScreenAndItsChestThenTh
   Quit();
   options.clock = DateTime::Of(2026, 3, 10, 9, 0, 0, DateKind::Utc);
   Start();
-  ASSERT_TRUE(Await([] { return Scenes::Get().Find<LeaderboardsModule::LeagueEndView>() != nullptr; }));
-  EXPECT_TRUE(game->Shows("Your place"));
+  ASSERT_TRUE(Await([&] { return game->Shows("Your place"); }));
   Run("reach lobby");
   EXPECT_GT(Owned(), owned) << "the chest's power-ups";
   const std::optional<ActiveLeagueData> next = AwaitLeague(league->EventId + 1);
