@@ -287,6 +287,18 @@ TEST_F(LeaguesFlow, TheFirstTapAsksForAProfileTypedInThenTheLeaderboardOpensAtTh
   ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
 }
 
+// From a fresh start with the shipped puzzles, `reach league` plays real games to their end: the first chest's pop-up
+// on the way, then games whose last move leaves nothing that fits, until the leaderboard opens.
+TEST_F(LeaguesFlow, ReachLeaguePlaysItsGamesToTheirLossAndPastTheFirstChestToTheLeaderboard) {
+  puzzles = true;
+  options.seed = 3;
+  Start();
+  Run("reach league");
+  EXPECT_NE(Scenes::Get().Find<LeaderboardsModule::LeaderboardView>(), nullptr);
+  EXPECT_TRUE(game->CanTap("Play"));
+  EXPECT_FALSE(game->State()["puzzles"]["pieces"].As<std::vector<std::string>>().empty()) << "the first chest opened";
+}
+
 // A later start, with the clock past the week's end, takes the end path by itself: the end screen with the place and
 // its chest, then the next week's league.
 TEST_F(LeaguesFlow, ALaterStartPastTheWeeksEndShowsTheEndScreenAndItsChestThenTheNextLeague) {
