@@ -149,7 +149,7 @@ LeaderboardTitleView& BuildTitle(Node& page) {
       .Add<TextFit>(Fit::Width);
   title.timerView = Ui::At(BuildCountdown(node), Anchor::Top, {0, -140});
   title.title =
-      Ui::At(Ui::Paragraph(node, "Rule", "", Theme::kBody.Sized(40), Theme::kContentWidth), Anchor::Top, {0, -215});
+      Ui::At(Ui::Paragraph(node, "Rule", "", Theme::kBody.Sized(36), Theme::kContentWidth), Anchor::Top, {0, -215});
   title.title->SetTerm("Leagues/Rule");
   return title;
 }

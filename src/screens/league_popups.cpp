@@ -5,7 +5,6 @@
 #include "engine/ui/layout.h"
 #include "kit/ui/asset_source.h"
 #include "kit/ui/visual_object.h"
-#include "meta/journey/chests/reward_tooltip.h"
 #include "meta/leagues/views/end_screen.h"
 #include "meta/leagues/views/entry_views.h"
 #include "meta/leagues/views/gradient_mapping.h"
@@ -227,12 +226,6 @@ void BuildLeagueEndScreen(Node& root) {
   AddLooks(screen, looks,
            {{"NoReward", "Continue"}, {"Regular", "Claim"}, {"1st", "Claim"}, {"2nd", "Claim"}, {"3rd", "Claim"}});
 
-  // A row's chest tells what it holds.
-  ChestViewEvents::Get().Clicked.Subscribe(screen, [&screen](ChestView& chest) {
-    if (!screen.IsActive() || !chest.Reward()) return;
-    LifetimeScope::Root().Resolve<IRewardTooltipPresenter>()->ShowAsync(screen, *chest.Reward(), chest.GetNode());
-  });
-
   screen.SetActive(false);
   const auto follow = [&screen, &presenter] {
     const bool asked = AppState::GetState(kPopupsContext) == LeagueEndPresenter::PopupName;
@@ -263,11 +256,7 @@ Node& BuildLeaguesInfoPopup(Node& parent) {
     Ui::Paragraph(line, "Text", Term(term), Theme::kBody.Sized(40), Theme::kContentWidth - 140).style.align =
         Anchor::Left;
   }
-  Button& close = Ui::CloseButton(dialog);
-  close.OnClick(view, [&view] { view.OnCloseButtonClicked(); });
-  Ui::PrimaryButton(dialog.content, "GotIt", Term("Leagues/Info/Close")).OnClick(view, [&view] {
-    view.OnCloseButtonClicked();
-  });
+  Ui::CloseButton(dialog).OnClick(view, [&view] { view.OnCloseButtonClicked(); });
   return dialog.root;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/random.h"
 #include "engine/core/strings.h"
+#include "engine/scene/scenes.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/input.h"
 #include "engine/ui/stage.h"
@@ -51,7 +52,12 @@ std::vector<std::string> Driver::Buttons() const {
   return names;
 }
 
-bool Driver::CanTap(std::string_view name) const { return std::ranges::count(Buttons(), name) > 0; }
+bool Driver::CanTap(std::string_view name) const {
+  // A walk of the tree by name costs far less than placing the whole stage, and most waits ask for what is not there.
+  bool named = false;
+  Scenes::Get().ForEachRoot([&](const Node& root) { named = named || root.name == name || root.FindNode(name); });
+  return named && !ListTappable(name).empty();
+}
 
 bool Driver::Shows(std::string_view text) const {
   return std::ranges::any_of(ListVisibleTexts(), [&](const std::string& shown) { return Contains(shown, text); });
@@ -78,7 +84,7 @@ bool Driver::WaitUntil(const std::function<bool()>& condition, double seconds) {
 }
 
 void Driver::Tap(std::string_view name) {
-  const std::vector<Tappable> tappable = ListTappable();
+  const std::vector<Tappable> tappable = ListTappable(name);
   const auto found = std::ranges::find(tappable.rbegin(), tappable.rend(), name, &Tappable::name);
   if (found == tappable.rend())
     throw std::runtime_error(fmt::format("cannot tap {} now, only: {}", name, Join(Buttons(), ", ")));

@@ -309,7 +309,10 @@ bool StepTowards(Driver& driver, Destination destination) {
   if (TapFirst(driver, {"PlayAgain", "Retry", "NextLevel", "ToLobby"})) return true;
   // The tutorial goes on into a classic game, and a game for the league to its end.
   if ((mode != GameModes::Tutorial && !forLeague) || !IsAwaitingMove()) return false;
-  if (const std::optional<BotMove> move = NextMove(driver)) Drag(driver, move->slot, move->row, move->col);
+  // Once nothing fits, time has to pass for the game to be lost.
+  const std::optional<BotMove> move = NextMove(driver);
+  if (!move) return false;
+  Drag(driver, move->slot, move->row, move->col);
   return true;
 }
 

@@ -184,8 +184,12 @@ TEST_F(LeagueGameFlow, TheServedBotsPutThreeGamesADayOnThePodiumAndOneInTheMiddl
 }
 
 // Killed at any write from the losing move to the end screen, between banking the game and clearing its save, the
-// next run banks the game once and the lobby shows its "+N" once.
-TEST_F(LeagueGameFlow, AKillAtAnyWriteOfALostGamesEndBanksItOnceAndTheLobbyShowsItsPlusOnce) {
+// next run banks the game once and the lobby shows its "+N" once. Each write costs two starts, so the writes are dealt
+// out to shards that run side by side: shard k takes writes k + 1, k + 1 + kKillShards, and so on.
+constexpr int kKillShards = 4;
+struct LeagueGameKillFlow : LeagueGameFlow, testing::WithParamInterface<int> {};
+
+TEST_P(LeagueGameKillFlow, AKillAtAnyWriteOfALostGamesEndBanksItOnceAndTheLobbyShowsItsPlusOnce) {
   constexpr int kCollected = 30;
   OpenTheLeague();
   Testing::SaveALostClassicGame(100, kCollected);
@@ -206,14 +210,18 @@ TEST_F(LeagueGameFlow, AKillAtAnyWriteOfALostGamesEndBanksItOnceAndTheLobbyShows
     if (game->CanTap("NoThanks")) game->Tap("NoThanks");
     EXPECT_TRUE(AwaitButton("PlayAgain"));
   };
-  for (int write = 1;; ++write) {
+  const int first = GetParam() + 1;
+  int write = first;
+  for (;; write += kKillShards) {
     SCOPED_TRACE(fmt::format("killed at write {}", write));
     fromTheLostGame();
     if (!KilledAtWrite(write, loseIt)) break;
     EXPECT_EQ(PlayOutAndShowThePlus(), kCollected);
     EXPECT_EQ(Player()->Score(), kCollected);
   }
+  EXPECT_GT(write, first) << "a shard that reached none of its writes";
 }
+INSTANTIATE_TEST_SUITE_P(Shards, LeagueGameKillFlow, testing::Range(0, kKillShards));
 
 // Going to the background during the revive offer gives the game up on disk: killed there, the game is banked.
 TEST_F(LeagueGameFlow, AKillInTheBackgroundDuringTheReviveOfferLosesNoPointNorItsPlus) {

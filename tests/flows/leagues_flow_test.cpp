@@ -2,10 +2,14 @@
 // live-operations events alone, with bots named from the served names file, and a later week brings its own league.
 #include "app/shell/league_nag.h"
 #include "engine/io/files.h"
+#include "engine/ui/input.h"
+#include "engine/ui/scroll_view.h"
 #include "meta/leagues/core/league_manager.h"
 #include "meta/leagues/players/player_data.h"
 #include "meta/leagues/views/end_screen.h"
+#include "meta/leagues/views/leaderboard.h"
 #include "meta/leagues/views/nag_animations.h"
+#include "meta/leagues/views/profile_creation.h"
 #include "shared/shell/scene_loading.h"
 #include "tests/support/flow_test.h"
 #include "tests/support/recording_tracker.h"
@@ -99,6 +103,14 @@ TEST_F(LeaguesFlow, ThisWeeksEventBecomesTheLeagueWithNamedBotsAndNextWeekBrings
   EXPECT_EQ(next->StartDate.ToUtc(), league->EndDate.ToUtc());
   EXPECT_NE(next->Color, league->Color);
   EXPECT_NE(next->Bots, league->Bots);
+
+  // The league that the app's scope gives is the one saved at that moment.
+  Container& scope = LifetimeScope::Root();
+  EXPECT_EQ(scope.Resolve<ActiveLeagueData>()->ConfigRef, next->ConfigRef);
+  ActiveLeagueData replaced = *next;
+  replaced.ConfigRef = "replaced";
+  ILeagueManager::GetLeagueManager()->SaveAsActive(replaced);
+  EXPECT_EQ(scope.Resolve<ActiveLeagueData>()->ConfigRef, "replaced");
 }
 
 TEST_F(LeaguesFlow, TheButtonStaysLockedUntilItsGamesArePlayedThenItsUnlockAndTheStartPopupStartTheLeague) {
@@ -235,6 +247,79 @@ TEST_F(LeaguesFlow, AKillAtAnyWriteOfTheLeaguesEndLosesNoChestNorGivesItTwice) {
     Run("reach lobby");
     EXPECT_TRUE(Await([&] { return Owned() == whole; })) << Owned() << " owned, not " << whole;
   }
+}
+
+// The first tap on the unlocked button asks for a profile, typed in; the leaderboard then opens at the player's row,
+// far down among the bots that have played since Monday.
+TEST_F(LeaguesFlow, TheFirstTapAsksForAProfileTypedInThenTheLeaderboardOpensAtThePlayersRow) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  const std::optional<ActiveLeagueData> league = AwaitLeague();
+  ASSERT_TRUE(league);
+  LoseGames(league->UnlockValue);
+  ASSERT_TRUE(Await([&] { return ILeagueManager::GetLeagueManager()->LoadActiveLeague()->IsStarted; }));
+  ASSERT_TRUE(Await([] { return LeagueButtonModel() && LeagueButtonModel()->IsUnlocked; }));
+  game->TapAt(LeagueButton()->nagButton->GetNode().WorldRect().Center());
+  ASSERT_TRUE(Await([] { return Scenes::Get().Find<LeaderboardsModule::ProfileCreationPopupView>() != nullptr; }));
+  // The field holds the default name: the player clears it, then types.
+  Run("tap NameField");
+  Input::Get().QueueKey(Key::End);
+  for (int i = 0; i < 3; ++i) Input::Get().QueueKey(Key::Backspace);
+  game->RunFrames();
+  Run("type Blocky");
+  Run("tap Confirm");
+  const auto player = LifetimeScope::Root().Resolve<LeaderboardsModule::ILeaguesPlayerDataSaveManager>();
+  EXPECT_EQ(player->Name(), "Blocky");
+
+  const LeaderboardsModule::LeaderboardView* board = nullptr;
+  ASSERT_TRUE(Await([&] { return (board = Scenes::Get().Find<LeaderboardsModule::LeaderboardView>()) != nullptr; }));
+  game->Wait(3);  // The scroll to the player's row, which takes at most 2 s.
+  const LeaderboardsModule::LeaderboardPlayerEntryView* mine = nullptr;
+  for (const auto& row : board->GetNode().FindAll<LeaderboardsModule::LeaderboardPlayerEntryView>())
+    if (row->IsUser()) mine = row.Get();
+  ASSERT_NE(mine, nullptr);
+  EXPECT_GT(mine->Position(), 10) << "a row that shows only once scrolled to";
+  const Rect seen = board->scrollRect->GetNode().WorldRect();
+  const Rect row = mine->GetNode().WorldRect();
+  EXPECT_TRUE(seen.Contains(row.Center())) << "the player's row is in view";
+  EXPECT_TRUE(game->Shows("Blocky"));
+  Run("back");
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+}
+
+// From a fresh start with the shipped puzzles, `reach league` plays real games to their end: the first chest's pop-up
+// on the way, then games whose last move leaves nothing that fits, until the leaderboard opens.
+TEST_F(LeaguesFlow, ReachLeaguePlaysItsGamesToTheirLossAndPastTheFirstChestToTheLeaderboard) {
+  puzzles = true;
+  options.seed = 3;
+  Start();
+  Run("reach league");
+  EXPECT_NE(Scenes::Get().Find<LeaderboardsModule::LeaderboardView>(), nullptr);
+  EXPECT_TRUE(game->CanTap("Play"));
+  EXPECT_FALSE(game->State()["puzzles"]["pieces"].As<std::vector<std::string>>().empty()) << "the first chest opened";
+}
+
+// A later start, with the clock past the week's end, takes the end path by itself: the end screen with the place and
+// its chest, then the next week's league.
+TEST_F(LeaguesFlow, ALaterStartPastTheWeeksEndShowsTheEndScreenAndItsChestThenTheNextLeague) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  const std::optional<ActiveLeagueData> league = AwaitLeague();
+  ASSERT_TRUE(league);
+  UnlockAndReachTheLeague(*league);
+  Run("back");
+  LifetimeScope::Root().Resolve<LeaderboardsModule::ILeaguesPlayerDataSaveManager>()->AddScore(100000);
+  const int owned = Owned();
+  Quit();
+  options.clock = DateTime::Of(2026, 3, 10, 9, 0, 0, DateKind::Utc);
+  Start();
+  ASSERT_TRUE(Await([&] { return game->Shows("Your place"); }));
+  Run("reach lobby");
+  EXPECT_GT(Owned(), owned) << "the chest's power-ups";
+  const std::optional<ActiveLeagueData> next = AwaitLeague(league->EventId + 1);
+  ASSERT_TRUE(next);
+  EXPECT_NE(next->Bots, league->Bots);
+  EXPECT_TRUE(LifetimeScope::Root().Resolve<LeaderboardsModule::ILeagueStateProvider>()->IsActive());
 }
 
 TEST_F(LeaguesFlow, OfflineTheCachedLeagueStaysAndWithNoCacheNothingShowsNorWaits) {

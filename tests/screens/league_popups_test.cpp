@@ -264,7 +264,7 @@ TEST_F(LeaguePopupsTest, EachInfoOpeningMakesItsOwnViewAndEachCloseDestroysIt) {
     ASSERT_TRUE(presenter.View());
     opened.push_back(presenter.View());
     if (opening == 1) EXPECT_FALSE(opened[0]) << "a view of its own";
-    ButtonIn("LeagueInfo", "GotIt").Click();
+    ButtonIn("LeagueInfo", "Close").Click();
     RunSeconds(0.5);
     EXPECT_FALSE(presenter.View());
   }

@@ -13,8 +13,9 @@ LeaguesExclamationMarkStateProvider::LeaguesExclamationMarkStateProvider(Contain
     : leagueManager_(container.Resolve<ILeagueManager>()),
       positions_(container.Resolve<ILeaguePlayerPositionProvider>()),
       playerData_(container.Resolve<ILeaguesPlayerDataSaveManager>()),
+      savedPlayer_(container.Resolve<ISavedValue<LeaguePlayerData>>()),
       state_(container.Resolve<ILeagueStateProvider>()) {
-  playerData_->PlayerUpdated.Subscribe(*this, [this](const LeagueParticipantData&) { EvaluateExclamationMark(); });
+  savedPlayer_->OnChangeObserved.Subscribe(*this, [this] { EvaluateExclamationMark(); });
 }
 
 void LeaguesExclamationMarkStateProvider::EvaluateExclamationMark() {
@@ -25,7 +26,7 @@ void LeaguesExclamationMarkStateProvider::EvaluateExclamationMark() {
   OnExclamationMarkEnabledChanged.Raise(enabled_);
 }
 
-void LeaguesExclamationMarkStateProvider::Dispose() { playerData_->PlayerUpdated.Unsubscribe(*this); }
+void LeaguesExclamationMarkStateProvider::Dispose() { savedPlayer_->OnChangeObserved.Unsubscribe(*this); }
 
 LeaderboardsNagFlowProvider::LeaderboardsNagFlowProvider(Container& container)
     : config_(container.Resolve<ILeaguesConfig>()), ftue_(container.Resolve<ISavedValue<ProfileCreationFtueData>>()) {}

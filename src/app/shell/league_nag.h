@@ -29,7 +29,7 @@ struct ILeaguesExclamationMarkStateProvider : IDisposable {
   virtual void EvaluateExclamationMark() = 0;
 };
 
-// Evaluates at every save of the player's record, and when asked.
+// Evaluates at every save of the player's record (score, name, avatar or place last seen), and when asked.
 class LeaguesExclamationMarkStateProvider final : public Object, public ILeaguesExclamationMarkStateProvider {
  public:
   explicit LeaguesExclamationMarkStateProvider(Container& container);
@@ -42,6 +42,7 @@ class LeaguesExclamationMarkStateProvider final : public Object, public ILeagues
   std::shared_ptr<ILeagueManager> leagueManager_;
   std::shared_ptr<ILeaguePlayerPositionProvider> positions_;
   std::shared_ptr<ILeaguesPlayerDataSaveManager> playerData_;
+  std::shared_ptr<ISavedValue<LeaguePlayerData>> savedPlayer_;
   std::shared_ptr<ILeagueStateProvider> state_;
   bool enabled_ = false;
 };

@@ -36,6 +36,7 @@ std::vector<Container::Erased> Container::FindAll(const std::type_info& type) {
 }
 
 Container::Erased Container::InstanceOf(const Entry& entry, Container& declarer) {
+  if (entry.lifetime == Lifetime::Transient) return entry.create(*this);
   if (entry.lifetime == Lifetime::Single && &declarer != this) return declarer.InstanceOf(entry, declarer);
   for (const auto& [builtFrom, instance] : instances_)
     if (builtFrom == &entry) return instance;

@@ -25,7 +25,8 @@ struct IDisposable {
   virtual void Dispose() = 0;
 };
 
-enum class Lifetime { Single, Scoped };
+// A transient service is built afresh at every resolution, by the container that asks, and is never disposed by it.
+enum class Lifetime { Single, Scoped, Transient };
 
 class Container : public Object {
   using Erased = std::shared_ptr<void>;

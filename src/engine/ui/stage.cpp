@@ -117,14 +117,14 @@ class Stage : public StaticState<Stage> {
     return nullptr;
   }
 
-  std::vector<Tappable> Tappables() const {
+  std::vector<Tappable> Tappables(std::optional<std::string_view> named) const {
     std::vector<Tappable> found;
     std::set<Node*> listed;
     for (int index : drawOrder_) {
       const Entry& entry = entries_[index];
       if (!Catches(entry) || !entry.Shows()) continue;
       Node* receiver = HandlerNode<IPointerHandler>(entry.node);
-      if (!receiver || listed.contains(receiver)) continue;
+      if (!receiver || listed.contains(receiver) || (named && receiver->name != *named)) continue;
       if (const auto* control = receiver->Get<Control>(); control && !control->IsInteractable()) continue;
       if (const auto point = PointReaching(*receiver, entry)) {
         listed.insert(receiver);
@@ -347,8 +347,8 @@ void DrawScenes(DrawList& list, DrawList& kept, const std::function<void(DrawLis
 
 Node* HitTest(Vec2 point) { return Stage::Current().Hit(point); }
 
-std::vector<Tappable> ListTappable() {
-  return Input::Get().uiEnabled ? Stage::Current().Tappables() : std::vector<Tappable>{};
+std::vector<Tappable> ListTappable(std::optional<std::string_view> named) {
+  return Input::Get().uiEnabled ? Stage::Current().Tappables(named) : std::vector<Tappable>{};
 }
 
 std::vector<std::string> ListVisibleTexts() { return Stage::Current().Texts(); }

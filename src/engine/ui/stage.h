@@ -31,8 +31,9 @@ struct Tappable {
   std::string name;  // Of the node.
   Vec2 point;        // A press here reaches it.
 };
-// The nodes with a pointer handler that a tap would reach now, leaving out controls that are not interactable.
-std::vector<Tappable> ListTappable();
+// The nodes with a pointer handler that a tap would reach now, leaving out controls that are not interactable; with a
+// name, only those of that name, which spares the hit tests of all others.
+std::vector<Tappable> ListTappable(std::optional<std::string_view> named = {});
 
 // The texts on screen now, without their tags, in drawing order.
 std::vector<std::string> ListVisibleTexts();

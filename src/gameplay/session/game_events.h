@@ -21,7 +21,9 @@ struct GameEvents : StaticState<GameEvents> {
   Event<> Revived;
   Event<> DidNotRevive;
   Event<> NoMoreRevives;
+  // Developer events: the game in play counts as won, or as lost.
   Event<> ForceGameSuccess;
+  Event<> ForceGameFail;
   // Before the end is reported, so that what the end earns is kept by then; GameFinished follows the report.
   Event<Corvane::GameEndReason> GameEnding;
   Event<GameModes, Corvane::GameEndReason> GameFinished;

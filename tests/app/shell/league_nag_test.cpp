@@ -207,5 +207,41 @@ TEST_F(LeagueNagTest, TheMarkFollowsItsStateAndTheLeaguesEndTurnsItOn) {
   EXPECT_FALSE(presenter->Model()->IsExclamationMarkEnabled);
 }
 
+struct Places final : ILeaguePlayerPositionProvider {
+  int GetPlayerPreviousPosition(const ActiveLeagueData&) override { return place; }
+  int GetPlayerPosition(const ActiveLeagueData&) override { return place; }
+  int place = 3;
+};
+
+// Any save of the player's record re-evaluates the mark: a score banked while the lobby shows moves the place.
+TEST(LeaguesExclamationMark, EverySaveOfThePlayersRecordEvaluatesIt) {
+  auto saved = std::make_shared<HeldValue<LeaguePlayerData>>();
+  auto player = std::make_shared<LeaguesPlayerDataSaveManager>(saved);
+  auto places = std::make_shared<Places>();
+  auto state = std::make_shared<State>();
+  Container container;
+  container.RegisterInstance(std::make_shared<Manager>()).As<ILeagueManager>();
+  container.RegisterInstance(places).As<ILeaguePlayerPositionProvider>();
+  container.RegisterInstance(player).As<ILeaguesPlayerDataSaveManager>();
+  container.RegisterInstance(saved).As<ISavedValue<LeaguePlayerData>>();
+  container.RegisterInstance(state).As<ILeagueStateProvider>();
+  auto mark = std::make_shared<LeaguesExclamationMarkStateProvider>(container);
+  std::vector<bool> told;
+  Object listener;
+  mark->OnExclamationMarkEnabledChanged.Subscribe(listener, [&](bool on) { told.push_back(on); });
+
+  player->SetLastSeenPositionInLeaderboardScreen(3);
+  EXPECT_EQ(told, std::vector<bool>{false});
+  places->place = 2;
+  player->AddScore(40);
+  EXPECT_EQ(told, (std::vector<bool>{false, true})) << "the score's save moved the place";
+  state->ended = true;
+  player->SetLastSeenPositionInLeaderboardScreen(2);
+  EXPECT_EQ(told, (std::vector<bool>{false, true, true})) << "an ended league keeps it on";
+  mark->Dispose();
+  player->AddScore(1);
+  EXPECT_EQ(told.size(), 3u);
+}
+
 }  // namespace
 }  // namespace Kestrel::LeaderboardsModule

@@ -37,6 +37,14 @@ TEST_F(ContainerTest, SinglesAreSharedWithChildrenAndScopedOnesAreNot) {
   EXPECT_EQ(names, "abc");
 }
 
+TEST_F(ContainerTest, ATransientOneIsBuiltAtEveryResolution) {
+  Container container;
+  int built = 0;
+  container.RegisterFactory<int>([&](Container&) { return std::make_shared<int>(++built); }, Lifetime::Transient);
+  EXPECT_EQ(*container.Resolve<int>(), 1);
+  EXPECT_EQ(*container.Resolve<int>(), 2);
+}
+
 TEST_F(ContainerTest, AMissingRegistrationNamesTheType) {
   EXPECT_THAT([] { Container().Resolve<INamed>(); },
               testing::ThrowsMessage<std::logic_error>(testing::HasSubstr("INamed")));

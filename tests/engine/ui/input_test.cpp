@@ -209,6 +209,10 @@ TEST_F(UiInput, OnlyWhatATapReachesIsListedAsTappable) {
   ASSERT_THAT(tappable, ElementsAre(Field(&Tappable::name, "HalfCovered")));
   Tap(tappable[0].point);
   EXPECT_EQ(clicks, 1);
+  // Asked by name, the same rules hold.
+  EXPECT_THAT(ListTappable("HalfCovered"), ElementsAre(Field(&Tappable::point, tappable[0].point)));
+  for (const char* name : {"Buried", "Locked", "Clipped", "Missing"})
+    EXPECT_THAT(ListTappable(name), IsEmpty()) << name;
 }
 
 TEST_F(UiInput, TogglesAndSlidersReportRealChanges) {

@@ -7,13 +7,14 @@
 
 namespace Kestrel::LeaderboardsModule::Fakes {
 
-// Counts its saves.
+// Counts its saves, and tells of each as a saved value does.
 template <class T>
 struct HeldValue final : ISavedValue<T> {
   std::optional<T>& Value() override { return value; }
   bool SetValue(std::optional<T> newValue, bool) override {
     value = std::move(newValue);
     ++saves;
+    this->OnChangeObserved.Raise();
     return true;
   }
   void ClearAndBlock() override { value.reset(); }

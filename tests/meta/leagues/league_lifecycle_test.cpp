@@ -26,13 +26,13 @@ struct FakeEventsLoader final : IEventLiveOpsConfigLoader {
 };
 
 struct Stats final : IAppStats {
-  int TotalSessionCount() const override { return 1; }
+  int TotalSessionCount() const override { return sessions; }
   int TotalClassicGamesLostCount() const override { return games; }
-  int JourneyLevelReached() const override { return 0; }
+  int JourneyLevelReached() const override { return level; }
   int GetTotalGamesPlayed() const override { return games; }
-  int GetDaysFromGameFirstOpen() const override { return 0; }
+  int GetDaysFromGameFirstOpen() const override { return days; }
   GameModes LastPlayedGameMode() const override { return GameModes::Classic; }
-  int games = 0;
+  int games = 0, sessions = 1, level = 0, days = 0;
 };
 
 struct Names final : ILeagueParticipantDataService {
@@ -174,6 +174,18 @@ TEST_F(LeagueLifecycleTest, TheEndIsAnnouncedOnceWhenTheClockPassesIt) {
   EXPECT_EQ(manager->TryLoadCompletionData()->Position, 1);
 }
 
+TEST_F(LeagueLifecycleTest, ALeagueThatEndedUnstartedIsClosedWhenTheNextOneCannotBePrepared) {
+  Reply({WeeklyLeague(1, 1'772'000'000)});
+  clock->now = DateTime::FromUnixSeconds(1'772'000'000 + 7 * 86400 + 60);
+  EventModel botless = WeeklyLeague(2, 1'772'000'000 + 7 * 86400);
+  botless.RawActivities[0].Leaderboard->Bots.clear();
+  expectedFaults = 2;  // Each try ends with its error, logged, and a later trigger tries again.
+  Reply({botless});
+  ASSERT_EQ(manager->LoadActiveLeague()->EventId, 1) << "nothing new was saved";
+  EXPECT_TRUE(state->IsCompleted());
+  EXPECT_EQ(analytics->starts, 0);
+}
+
 TEST_F(LeagueLifecycleTest, TheLobbyShowsALockedLeagueOnlyWhileItsProgressCanBeSeen) {
   Reply({WeeklyLeague(1, 1'772'000'000)});
   VisibleLiveOpsEventTypesProvider visible(state, saved, unlock);
@@ -192,6 +204,35 @@ TEST_F(LeagueLifecycleTest, TheLobbyShowsALockedLeagueOnlyWhileItsProgressCanBeS
   EXPECT_EQ(shown(UnlockConditionEnum::NumberOfGamesPlayed), 1u);
   EXPECT_EQ(shown(UnlockConditionEnum::CohortDay, 0), 1u);  // Unlocked.
   EXPECT_TRUE(LeaderboardTitleArgsProvider(manager, clock).GetTitleArgsForActiveEvent().DateTimeProvider);
+}
+
+// Each condition reads its own statistic, and a league unlocks once that reaches its value.
+TEST(UnlockConditions, EachConditionReadsItsOwnStatistic) {
+  auto stats = std::make_shared<Stats>();
+  stats->games = 4;
+  stats->sessions = 3;
+  stats->level = 9;
+  UnlockConditionEvaluator unlock(stats);
+  struct Case {
+    UnlockConditionEnum condition;
+    int value, progress;
+    bool unlocked;
+  };
+  for (const auto [condition, value, progress, unlocked] : {Case{UnlockConditionEnum::NumberOfGamesPlayed, 5, 4, false},
+                                                            {UnlockConditionEnum::NumberOfGamesPlayed, 4, 4, true},
+                                                            {UnlockConditionEnum::SessionNumber, 3, 3, true},
+                                                            {UnlockConditionEnum::JourneyLevelReached, 10, 9, false},
+                                                            {UnlockConditionEnum::CohortDay, 1, 0, false},
+                                                            {UnlockConditionEnum::CohortDay, 0, 0, true}}) {
+    BaseLiveOpsEventData league;
+    league.UnlockCondition = condition;
+    league.UnlockValue = value;
+    EXPECT_EQ(unlock.GetProgress(league), progress) << EnumName(condition);
+    EXPECT_EQ(unlock.IsUnlocked(league), unlocked) << EnumName(condition) << " " << value;
+  }
+  BaseLiveOpsEventData unknown;
+  unknown.UnlockCondition = static_cast<UnlockConditionEnum>(99);
+  EXPECT_THROW(unlock.GetProgress(unknown), std::out_of_range);
 }
 
 TEST(LeagueNames, TiersOutsideTheNamesTakeTheNearest) {

@@ -2,6 +2,7 @@
 
 #include "meta/leagues/core/league_lifecycle.h"
 #include "meta/leagues/players/league_analytics.h"
+#include "meta/leagues/players/unlock_and_completion.h"
 #include "tests/support/app_test.h"
 
 namespace Kestrel::LeaderboardsModule {
@@ -143,6 +144,94 @@ TEST_F(StandingsTest, AnalyticsCountThePlacesThatAGameGained) {
   EXPECT_EQ(recording->events[0].GameType, "Classic");
   EXPECT_EQ(recording->events[1].Payload->at("position").Or(-1), 1);  // A player at 0 is not put among the bots.
   EXPECT_FALSE(recording->events[1].Subgame);
+}
+
+std::vector<std::string> Keys(const Tracking::Event& event) {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : *event.Payload) keys.push_back(key);
+  return keys;
+}
+
+// Each event's fields, and its payload's keys in their order.
+TEST_F(StandingsTest, TheLeaguesThreeEventsCarryTheirFieldsAndPayloadsInOrder) {
+  ActiveLeagueData league = Finished({20, 15, 12});
+  league.EventId = 7;
+  league.ConfigRef = "week7";
+  auto saved = std::make_shared<SavedLeagueData>(
+      OptimisedSavedValueFactory().Create<SavedLeagueWrapper>(SavedLeagueWrapper::Key));
+  saved->Save(league);
+  auto recording = std::make_shared<RecordingAnalytics>();
+  LeaguesAnalytics analytics(bots, saved, recording);
+  analytics.LogEventStart(7, "week7");
+  analytics.LogEventEnd(league, 15);
+  analytics.LogUserProgress(GameModes::Journey, 15, 10);
+  ASSERT_EQ(recording->events.size(), 3u);
+
+  const std::vector<std::string> base{"config_ref",        "event_name", "first_place_score", "second_place_score",
+                                      "third_place_score", "user_score", "position"};
+  std::vector<std::string> progress = base;
+  progress.insert(progress.end(), {"point_receive", "position_progress"});
+  struct Case {
+    std::string name;
+    Tracking::Label gameType, screen, subgame;
+    std::vector<std::string> keys;
+  };
+  const Case cases[] = {{"Event_Start", {}, "Lobby", "", {"config_ref", "event_name"}},
+                        {"Event_End", {}, "Lobby", {}, base},
+                        {"Event_Progress", "Journey", "Game_End", "Point_Receive", progress}};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Tracking::Event& event = recording->events[i];
+    const Case& expected = cases[i];
+    EXPECT_EQ(event.Name, expected.name);
+    EXPECT_EQ(event.GameType, expected.gameType) << expected.name;
+    EXPECT_EQ(event.ScreenName, expected.screen) << expected.name;
+    EXPECT_EQ(event.ArgumentType, "event_id") << expected.name;
+    EXPECT_EQ(event.ArgumentValue, "7") << expected.name;
+    EXPECT_EQ(event.Subgame, expected.subgame) << expected.name;
+    EXPECT_EQ(Keys(event), expected.keys) << expected.name;
+    EXPECT_EQ(event.Payload->at("config_ref").Or(std::string()), "week7") << expected.name;
+    EXPECT_EQ(event.Payload->at("event_name").Or(std::string()), "Leaderboard") << expected.name;
+  }
+  const JsonObject& end = *recording->events[1].Payload;
+  EXPECT_EQ(end.at("second_place_score").Or(-1), 15);
+  EXPECT_EQ(end.at("third_place_score").Or(-1), 15);
+  EXPECT_EQ(end.at("user_score").Or(-1), 15);
+}
+
+// The zones decide the move and the next tier; a place in both is promoted; without zones every place stays.
+TEST_F(StandingsTest, CompletionMovesByTheZonesAndGivesThePlacesChest) {
+  Corvane::Reward chest;
+  chest.RewardType = "chest";
+  struct Case {
+    std::optional<int> promotion, demotion;
+    int playerScore;
+    LeagueTransitionType move;
+    int next;
+  };
+  using enum LeagueTransitionType;
+  LeagueCompletionFlow flow(nullptr, std::make_shared<LeaguePlayerPositionProvider>(player, bots), player, nullptr);
+  for (const auto [promotion, demotion, playerScore, move, next] : {Case{{}, {}, 100, Same, 1},
+                                                                    {3, {}, 100, Up, 2},
+                                                                    {5, 4, 65, Up, 2},
+                                                                    {{}, 4, 65, Down, 0},
+                                                                    {2, 5, 75, Same, 1}}) {
+    ActiveLeagueData league = Finished({90, 80, 70, 60});
+    league.Tier = {1};
+    league.NextTier = {2};
+    league.PrevTier = {0};
+    league.PromotionZone = promotion;
+    league.DemotionZone = demotion;
+    league.Rewards = {{chest, 1}};
+    player->ClearScore();
+    player->AddScore(playerScore);
+    const LeagueCompletionData data = flow.PrepareCompletionData(league);
+    const int place = data.Position;
+    EXPECT_EQ(data.TransitionType, move) << "place " << place;
+    EXPECT_EQ(data.NextLeagueId.id, next) << "place " << place;
+    EXPECT_EQ(data.CompletedLeagueId.id, 1);
+    EXPECT_EQ(data.Score, playerScore);
+    EXPECT_EQ(data.Reward.has_value(), place == 1) << "place " << place;
+  }
 }
 
 }  // namespace

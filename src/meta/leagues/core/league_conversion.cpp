@@ -146,7 +146,7 @@ LeagueTierMetadata LeagueTierConverter::Convert(const LeaderboardModel& model) c
 
 RemoteLeagueMetadata RemoteLeagueConverter::Construct(BaseLiveOpsEventMetadata base,
                                                       const ActivityModel& activity) const {
-  return {std::move(base), {tiers_.Convert(*activity.Leaderboard)}};
+  return {std::move(base), {tiers_->Convert(*activity.Leaderboard)}};
 }
 
 }  // namespace Kestrel::LeaderboardsModule

@@ -53,13 +53,18 @@ class LeagueTierConverter {
 };
 
 class RemoteLeagueConverter final : public BaseLiveOpsEventConverter<RemoteLeagueMetadata> {
+ public:
+  explicit RemoteLeagueConverter(
+      std::shared_ptr<const LeagueTierConverter> tiers = std::make_shared<LeagueTierConverter>())
+      : tiers_(std::move(tiers)) {}
+
  protected:
   ActivityType SupportedActivityType() const override { return ActivityType::Leaderboard; }
   RemoteLeagueMetadata Construct(BaseLiveOpsEventMetadata base, const ActivityModel& activity) const override;
   bool HasModel(const ActivityModel& activity) const override { return activity.Leaderboard.has_value(); }
 
  private:
-  LeagueTierConverter tiers_;
+  std::shared_ptr<const LeagueTierConverter> tiers_;
 };
 
 }  // namespace Kestrel::LeaderboardsModule

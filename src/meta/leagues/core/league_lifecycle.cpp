@@ -27,8 +27,9 @@ LeagueManager::LeagueManager(std::shared_ptr<IDateTimeProvider> clock, std::shar
                              std::shared_ptr<Bots::ILeaguesBotsDataFactory> bots,
                              std::shared_ptr<SavedLeagueData> saved,
                              std::shared_ptr<ILeaguesPlayerDataSaveManager> player,
-                             std::shared_ptr<IProfileCreator> profiles)
-    : BaseLiveOpsEventManager(clock, std::make_shared<RemoteLeagueConverter>()),
+                             std::shared_ptr<IProfileCreator> profiles,
+                             std::shared_ptr<const BaseLiveOpsEventConverter<RemoteLeagueMetadata>> converter)
+    : BaseLiveOpsEventManager(clock, std::move(converter)),
       clock_(std::move(clock)),
       loader_(std::move(loader)),
       bots_(std::move(bots)),
@@ -39,7 +40,8 @@ LeagueManager::LeagueManager(std::shared_ptr<IDateTimeProvider> clock, std::shar
 LeagueManager::LeagueManager(Container& container)
     : LeagueManager(container.Resolve<IDateTimeProvider>(), container.Resolve<ILeaguesLiveopsLoader>(),
                     container.Resolve<Bots::ILeaguesBotsDataFactory>(), container.Resolve<SavedLeagueData>(),
-                    container.Resolve<ILeaguesPlayerDataSaveManager>(), container.TryResolve<IProfileCreator>()) {}
+                    container.Resolve<ILeaguesPlayerDataSaveManager>(), container.TryResolve<IProfileCreator>(),
+                    container.Resolve<BaseLiveOpsEventConverter<RemoteLeagueMetadata>>()) {}
 
 Task<ActiveLeagueData> LeagueManager::PrepareNewLeague(RemoteLeagueMetadata metadata) {
   if (profiles_) profiles_->CreateDefault();
@@ -123,9 +125,16 @@ Task<> LeaguesEventEntryPoint::ActivateNewLeague() {
     co_return;
   }
   if (const auto saved = manager_->LoadActiveLeague(); saved && saved->EventId == metadata->EventId) co_return;
-  const ActiveLeagueData league = co_await manager_->PrepareNewLeague(*metadata);
-  manager_->SaveAsActive(league);
-  if (manager_->TryLoadCompletionData()) analytics_->LogEventStart(league.EventId, league.ConfigRef);
+  std::optional<ActiveLeagueData> league;
+  try {
+    league = co_await manager_->PrepareNewLeague(*metadata);
+  } catch (...) {
+    // No new league: one that ended unstarted is still closed, and the activation ends with the error.
+    CompleteActiveLeague();
+    throw;
+  }
+  manager_->SaveAsActive(*league);
+  if (manager_->TryLoadCompletionData()) analytics_->LogEventStart(league->EventId, league->ConfigRef);
 }
 
 void LeaguesEventEntryPoint::CompleteActiveLeague() {

@@ -60,7 +60,9 @@ class LeagueManager final : public ILeagueManager,
  public:
   LeagueManager(std::shared_ptr<IDateTimeProvider> clock, std::shared_ptr<ILeaguesLiveopsLoader> loader,
                 std::shared_ptr<Bots::ILeaguesBotsDataFactory> bots, std::shared_ptr<SavedLeagueData> saved,
-                std::shared_ptr<ILeaguesPlayerDataSaveManager> player, std::shared_ptr<IProfileCreator> profiles);
+                std::shared_ptr<ILeaguesPlayerDataSaveManager> player, std::shared_ptr<IProfileCreator> profiles,
+                std::shared_ptr<const BaseLiveOpsEventConverter<RemoteLeagueMetadata>> converter =
+                    std::make_shared<RemoteLeagueConverter>());
   explicit LeagueManager(Container& container);
 
   Task<std::optional<RemoteLeagueMetadata>> GetRemoteActiveMetadata() override {

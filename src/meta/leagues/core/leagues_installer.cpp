@@ -40,6 +40,13 @@ void LeaguesInstaller::Install(Container& builder) {
   builder.Register<Bots::LeaguesBotsDataFactory>().As<Bots::ILeaguesBotsDataFactory>();
   builder.Register<Bots::LeaguesBotsDataProvider>().As<Bots::ILeaguesBotsDataProvider>();
   builder.Register<LeagueEndDetector>();
+  // Asked for afresh each time: the league saved at that moment, or none.
+  builder.RegisterFactory<ActiveLeagueData>(
+      [](Container& container) -> std::shared_ptr<ActiveLeagueData> {
+        std::optional<ActiveLeagueData> league = container.Resolve<ILeagueManager>()->LoadActiveLeague();
+        return league ? std::make_shared<ActiveLeagueData>(std::move(*league)) : nullptr;
+      },
+      Lifetime::Transient);
   builder.RegisterFactory<LiveOpsEventStateChangeRegistry>([](Container& container) {
     auto registry = std::make_shared<LiveOpsEventStateChangeRegistry>();
     const auto manager = container.Resolve<ILeagueManager>();
@@ -50,6 +57,12 @@ void LeaguesInstaller::Install(Container& builder) {
   builder.Register<LeagueCompletionFlow>().As<ILeagueCompletionFlow>();
   builder.Register<LeaguePlayerPositionProvider>().As<ILeaguePlayerPositionProvider>();
   builder.Register<LeagueManager>().As<ILeagueManager>();
+  builder.Register<LeagueTierConverter>();
+  builder
+      .RegisterFactory<RemoteLeagueConverter>([](Container& container) {
+        return std::make_shared<RemoteLeagueConverter>(container.Resolve<LeagueTierConverter>());
+      })
+      .As<BaseLiveOpsEventConverter<RemoteLeagueMetadata>>();
   builder.Register<LeagueNameProvider>().As<ILeagueNameProvider>();
   builder.Register<LeaguesEventEntryPoint>();
   builder.Register<EventLiveOpsConfigLoader>().As<IEventLiveOpsConfigLoader>();

@@ -29,6 +29,7 @@ GameplayLiveOpsPresenter::GameplayLiveOpsPresenter(Container& container)
   events.GameEnding.Subscribe(*this,
                               [this](GameEndReason reason) { GameFinished(GameStates::Get().GameMode(), reason); });
   events.ForceGameSuccess.Subscribe(*this, [this] { GameFinished(GameStates::Get().GameMode(), GameEndReason::Win); });
+  events.ForceGameFail.Subscribe(*this, [this] { GameFinished(GameStates::Get().GameMode(), GameEndReason::Lose); });
   // Going to the background during the revive offer clears the saved game, which a kill then leaves lost: a lost
   // classic game's points are banked first, and a declined or revived game later adds only what it gains.
   AppEvents::Get().OnFocus.Subscribe(*this, [this](bool focused) {
@@ -43,6 +44,7 @@ void GameplayLiveOpsPresenter::Start() { MirrorCollectedTiles(); }
 void GameplayLiveOpsPresenter::Dispose() {
   GameEvents& events = GameEvents::Get();
   events.ForceGameSuccess.Unsubscribe(*this);
+  events.ForceGameFail.Unsubscribe(*this);
   events.OnShapePlaced.Unsubscribe(*this);
   events.PostGridEval.Unsubscribe(*this);
   events.GameEnding.Unsubscribe(*this);
@@ -83,6 +85,7 @@ void GameplayLiveOpsPresenter::GameFinished(GameModes mode, GameEndReason reason
   events.GameEnding.Unsubscribe(*this);
   events.GameFinished.Unsubscribe(*this);
   events.ForceGameSuccess.Unsubscribe(*this);
+  events.ForceGameFail.Unsubscribe(*this);
   gameEndCollectedTilesState_ = GameStates::Get().LeaderboardCollectedTiles;
   switch (reason) {
     case GameEndReason::Abandon:

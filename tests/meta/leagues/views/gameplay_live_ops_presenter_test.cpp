@@ -140,6 +140,25 @@ TEST_F(GameplayLiveOpsPresenterTest, HowTheGameEndsDecidesWhetherItsBlocksAreBan
   }
 }
 
+// The developer's forced ends stand for a win and a loss of the current mode, and end the game once.
+TEST_F(GameplayLiveOpsPresenterTest, TheForcedEndsBankAsAWinOrALossOfTheCurrentMode) {
+  for (const auto [mode, fail, banked] :
+       {std::tuple{GameModes::Classic, true, 12}, {GameModes::Journey, true, 0}, {GameModes::Journey, false, 12}}) {
+    const std::string name = fmt::format("{} {}", EnumName(mode), fail ? "fail" : "success");
+    presenter->Dispose();
+    presenter = std::make_shared<GameplayLiveOpsPresenter>(LifetimeScope::Current());
+    *accumulation = {};
+    saved->value = LeaguePlayerData();
+    GameStates::Get().SetGameMode(mode);
+    GameStates::Get().LeaderboardCollectedTiles = 12;
+    Event<>& forced = fail ? GameEvents::Get().ForceGameFail : GameEvents::Get().ForceGameSuccess;
+    forced.Raise();
+    forced.Raise();
+    EXPECT_EQ(player->Score(), banked) << name;
+    EXPECT_EQ(accumulation->saves, banked ? 1 : 0) << name;
+  }
+}
+
 TEST_F(GameplayLiveOpsPresenterTest, AGameBanksOnceAsItEndsBeforeDecliningTheReviveClearsItsSave) {
   GameStates::Get().SetGameMode(GameModes::Classic);
   GameStates::Get().LeaderboardCollectedTiles = 7;
