@@ -154,9 +154,8 @@ void BuildBottomButtons(Node& root, Node& screen, TriggerScreenShownMainMenuClas
 
   auto& badges = root.Add<TutorialRedDotNotificationCtrl>();
   badges.usedInScene = TutorialRedDotNotificationCtrl::SceneNames::MainMenu;
-  // A mode not yet played is new to the player.
-  badges.notificationObjsClassic = {Ui::RedDot(classic.GetNode(), "RedDot", Term("Lobby/New")).SetActive(false)};
-  badges.notificationObjsJourney = {Ui::RedDot(play.GetNode(), "RedDot", Term("Lobby/New")).SetActive(false)};
+  badges.notificationObjsClassic = {Ui::RedDot(classic.GetNode()).SetActive(false)};
+  badges.notificationObjsJourney = {Ui::RedDot(play.GetNode()).SetActive(false)};
   ConnectJourneyPagesToButtons(root, play, classic);
 }
 
