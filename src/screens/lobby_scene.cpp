@@ -45,16 +45,18 @@ void BuildLogos(Node& screen) {
   logos.staticLogo = Ui::At(Ui::Logo(screen, false), Anchor::Top, {0, -260});
 }
 
-// The best classic score, under the logo, once there is one.
+// The best classic score, once there is one, in the top left corner across from the settings, as a game shows it, on
+// the sky: the space between the logo and the pages is the journey's ribbon's.
 void BuildBestScore(Node& screen) {
   const int best = ScoreState::BestEverScore();
   if (best <= 0) return;
-  Node& panel = Ui::At(Ui::Panel(screen, "BestScore", 0), Anchor::Top, {0, -470});
-  Node& line = Ui::Strip(panel, "Line", 20);
-  Image& icon = Ui::Icon(line, "Icon", "icons/best_ever", 88);
-  Text& title = Ui::Label(line, "Title", "", Theme::kQuiet, 300);
-  Text& score = Ui::Label(line, "Score", "", Theme::kNumber.Sized(72), 300);
-  auto& banner = panel.Add<TopScoreBannerCtrl>();
+  // From its left end, since it is as wide as what it says.
+  Node& line = Ui::At(Ui::Strip(screen, "BestScore", 24), Anchor::TopLeft, {Theme::kMargin, -104});
+  line.pivot = Anchor::Left;
+  Image& icon = Ui::Icon(line, "Icon", "icons/best_ever", 80);
+  Text& title = Ui::Label(line, "Title", "", Theme::kSmall.Outlined(), 300);
+  Text& score = Ui::Label(line, "Score", "", Theme::kNumber.Outlined(), 300);
+  auto& banner = line.Add<TopScoreBannerCtrl>();
   banner.bannerTexts = {title};
   banner.scoreTexts = {score};
   banner.iconImages = {icon};
@@ -154,9 +156,8 @@ void BuildBottomButtons(Node& root, Node& screen, TriggerScreenShownMainMenuClas
 
   auto& badges = root.Add<TutorialRedDotNotificationCtrl>();
   badges.usedInScene = TutorialRedDotNotificationCtrl::SceneNames::MainMenu;
-  // A mode not yet played is new to the player.
-  badges.notificationObjsClassic = {Ui::RedDot(classic.GetNode(), "RedDot", Term("Lobby/New")).SetActive(false)};
-  badges.notificationObjsJourney = {Ui::RedDot(play.GetNode(), "RedDot", Term("Lobby/New")).SetActive(false)};
+  badges.notificationObjsClassic = {Ui::RedDot(classic.GetNode()).SetActive(false)};
+  badges.notificationObjsJourney = {Ui::RedDot(play.GetNode()).SetActive(false)};
   ConnectJourneyPagesToButtons(root, play, classic);
 }
 

@@ -246,8 +246,7 @@ Button& BuildPuzzleButton(Node& parent) {
   Button& button = Ui::IconButton(parent, "Puzzles", "puzzles/icon");
   Node& node = button.GetNode();
   node.Add<UIManagerHudTargetCtrl>(UIManagerHudTargetIds::IQPuzzleMainMenuButton, node);
-  node.Add<IQPuzzleCollectionNotificationCtrl>().notificationObject =
-      Ui::RedDot(node, "RedDot", Term("Lobby/New")).SetActive(false);
+  node.Add<IQPuzzleCollectionNotificationCtrl>().notificationObject = Ui::RedDot(node).SetActive(false);
   button.OnClick(button, Open);
   return button;
 }

@@ -175,9 +175,6 @@ void BuildStreakHeart(Node& hud) {
   gradient.gradientMaterialImages = {heart};
   Text& count = Ui::Label(badge, "Count", "", Theme::kNumber.Colored(kWhite).Outlined(), 100);
   Ui::At(count, Anchor::Center, {0, 6});
-  // What the number counts, beside the heart.
-  Text& caption = Ui::Label(badge, "Caption", Term("Streak/Caption"), Theme::kSmall.Colored(kWhite).Outlined(), 220);
-  Ui::At(caption, Anchor::Center, {196, 0}).style.align = Anchor::Left;
 
   auto& streak = place.Add<Variant>();
   streak.root = root;

@@ -1,6 +1,9 @@
 // The chest-open pop-up through the whole game: a stored chest opens in the lobby at a tap, its power-ups are counted
-// once, and a kill at any moment of the opening neither loses the chest nor grants it twice.
+// once, its results stay two seconds after the last card lands or until a tap, and a kill at any moment of the opening
+// neither loses the chest nor grants it twice.
 #include "engine/io/files.h"
+#include "engine/scene/scenes.h"
+#include "meta/journey/chests/chest_open_popup.h"
 #include "tests/support/flow_test.h"
 
 namespace Testing {
@@ -38,6 +41,32 @@ TEST_F(ChestPopupFlow, AStoredChestOpensInTheLobbyAndItsPowerupsAreAdded) {
   ASSERT_TRUE(Await([&] { return game->State()["popups"].IsNull(); }));
   EXPECT_EQ(game->State()["appStates"]["popups"].ToString(), "empty");
   EXPECT_THAT(StoredFile(), testing::Not(testing::HasSubstr("shuffle_powerup")));
+}
+
+TEST_F(ChestPopupFlow, TheResultsStayTwoSecondsAfterTheLastCardLandsOrUntilATap) {
+  for (const bool tap : {false, true}) {
+    SCOPED_TRACE(tap ? "tapped" : "left alone");
+    StoreChest();
+    Start();
+    ASSERT_TRUE(AwaitButton("OpenChest"));
+    game->Tap("OpenChest");
+    const auto landed = [] {
+      const auto* popup = Scenes::Get().Find<ChestOpenPopupController>();
+      const auto cards = popup->rewardResultsContainer->FindAll<BaseRewardAnimationCtrl>(Search::IncludeInactive);
+      return !cards.empty() && std::ranges::all_of(cards, [](const auto& card) { return card->HasLanded(); });
+    };
+    const auto shown = [&] { return game->State()["popups"]["gacha"].ToString() == "show"; };
+    ASSERT_TRUE(game->WaitUntil(landed, 10));
+    game->Wait(tap ? 0.5 : 1.9);
+    EXPECT_TRUE(shown());
+    if (tap)
+      game->Tap("ChestOpenPopup");
+    else
+      game->Wait(0.2);
+    EXPECT_FALSE(shown());
+    ASSERT_TRUE(Await([&] { return game->State()["popups"].IsNull(); }));
+    Kill();
+  }
 }
 
 TEST_F(ChestPopupFlow, AKillDuringTheOpeningGrantsTheChestOnce) {

@@ -140,6 +140,8 @@ TEST_P(NewerLevelsFileFlow, ALevelShowsOneTargetFromItsIntroToItsEndScreen) {
   if (GetParam() == Arrival::InTheLobbyWithTheLevelSaved) {
     Run("reach journey 1");
     Run("play 1");
+    // Points scored, so that the score to reach and the points still to score differ.
+    ASSERT_GT(game->State()["score"].As<int>(), 0);
     Run("reach lobby");
     Arrive();
   } else {

@@ -1,4 +1,5 @@
 #include "engine/io/files.h"
+#include "gameplay/scoring/score_state.h"
 #include "meta/journey/awards/award_views.h"
 #include "meta/journey/awards/awards_state.h"
 #include "meta/journey/core/journey_game_server_state.h"
@@ -49,6 +50,31 @@ TEST_F(LobbyFlow, PlayStartsTheCurrentLevelAndHomeComesBackToIt) {
   Run("reach lobby");
   EXPECT_TRUE(game->Shows("Play Level 2"));
   EXPECT_EQ(Level(), 1);
+}
+
+// On a later visit, with a best score to show, the lobby's top keeps each thing clear of the others: the best score,
+// the settings, the logo and the journey's ribbon.
+TEST_F(LobbyFlow, TheBestScoreStandsClearOfTheLogoAndTheJourneysRibbon) {
+  Start();
+  ASSERT_TRUE(AwaitButton("PlayLevel"));
+  ScoreState::SetScoreForType(ScoreTypes::BestEver, 6851);
+  ReloadCurrentSceneCmd::Execute();
+  ASSERT_TRUE(AwaitButton("PlayLevel"));
+  game->Wait(3);  // Past the logo's drop.
+  EXPECT_TRUE(game->Shows("6,851"));
+  const Node& lobby = *Scenes::Get().Active()->Root().FindNode("Lobby");
+  std::vector<std::pair<std::string, Rect>> parts;
+  for (const char* name : {"BestScore", "Settings", "Logo", "Ribbon"}) {
+    const Node* node = lobby.FindNode(name);
+    ASSERT_NE(node, nullptr) << name;
+    parts.emplace_back(name, node->WorldRect());
+  }
+  const auto overlap = [](const Rect& a, const Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+  };
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    for (std::size_t j = i + 1; j < parts.size(); ++j)
+      EXPECT_FALSE(overlap(parts[i].second, parts[j].second)) << parts[i].first << " and " << parts[j].first;
 }
 
 // The daily-mode button stands beside Classic only while the server's settings have the daily mode on, which the

@@ -259,6 +259,52 @@ TEST_F(PopupsFlow, APopupThatArrivesDuringAGameWaitsForItsEnd) {
   EXPECT_TRUE(uncovered());
 }
 
+// Back and forth between the lobby and classic games, with every campaign due at once, as on a day back: each arrival
+// meets one pop-up at most, one tap on Home reaches the lobby, and the next tap there is the player's.
+TEST_F(PopupsFlow, EachArrivalMeetsOnePopupAtMostAndTheNextTapIsThePlayers) {
+  Start([] {
+    auto server = std::make_shared<Backend::Server>();
+    Json campaigns = JsonArray();
+    for (Json campaign : server->liveOps.campaigns.Items())
+      if (campaign["trigger"].ToString() != "shop_open") {
+        for (const char* key : {"grown", "known_at_least", "away_at_least", "condition"}) campaign.Remove(key);
+        campaigns.Add(std::move(campaign));
+      }
+    server->liveOps.campaigns = std::move(campaigns);
+    server->initSections.Edit("configs").Set("iq_puzzle_config", Json());
+    Http::Get().Route(Backend::kEmbeddedHost, std::bind_front(&Backend::Server::Answer, server));
+  });
+  const auto shown = [&] {
+    return std::ranges::count_if(log,
+                                 [](const std::string& line) { return Contains(line, "Showing liveopscreative"); });
+  };
+  // The player closes whatever comes, for as long as a pop-up could still come with this arrival.
+  const auto meet = [&] {
+    const auto before = shown();
+    for (int half = 0; half < 16; ++half, game->Wait(0.5))
+      if (!Popup().IsNull() && game->CanTap("Close")) game->Tap("Close");
+    return shown() - before;
+  };
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  EXPECT_LE(meet(), 1) << "at the first lobby";
+  for (int visit = 0; visit < 3; ++visit) {
+    SCOPED_TRACE(fmt::format("visit {}", visit));
+    ASSERT_TRUE(AwaitButton("Classic"));
+    game->Tap("Classic");
+    ASSERT_TRUE(AwaitScene(SceneNames::Game)) << "the first tap after the lobby's pop-up went to it";
+    EXPECT_LE(meet(), 1) << "at the game's start";
+    Run("play 3");
+    game->Tap("Settings");
+    ASSERT_TRUE(AwaitButton("Home"));
+    game->Tap("Home");
+    ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+    EXPECT_LE(meet(), 1) << "back in the lobby";
+  }
+  // Each campaign came, once.
+  EXPECT_EQ(shown(), 5);
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
 // Random play with the stand-in's campaigns on: their pop-ups come up under the taps, drags, keys and pauses, and
 // none leaves the game stuck.
 TEST_F(PopupsFlow, RandomPlayOverThePopupsLeavesNoFaultAndNoDeadEnd) {

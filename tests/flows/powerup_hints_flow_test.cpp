@@ -4,6 +4,7 @@
 #include "engine/io/files.h"
 #include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/journey_level.h"
+#include "shared/shell/scene_loading.h"
 #include "tests/support/one_level_journey.h"
 #include "tests/support/recording_tracker.h"
 
@@ -26,16 +27,25 @@ struct PowerupHintsFlow : OneLevelJourneyFlow {
   }
   // From the lobby, into the level as that board and bank. Its cells are chequered from the third row on; above,
   // the first row lacks only its first cell and the second is empty, so that the dot fills and clears the first row.
-  void ContinueChequeredLevel(bool openTop = false) {
+  // Without the dot, no shape of the bank fits.
+  void ContinueChequeredLevel(bool openTop = false, bool withTheDot = true) {
     GamePersistenceDataModel saved{.journeyLevelGuid = JourneyLevel::Get().UniqueId(),
                                    .gameState = GameStateDTO{.brc = 2}};
     for (int cell = 0; cell < 64; ++cell)
       saved.gridData.push_back(!openTop || cell >= 16 ? (cell / 8 + cell) % 2 : cell > 0 && cell < 8);
-    saved.shapesBank = ParseJson<ShapeBankDTO>(R"({"shapes": [
-        {"shapeGuid": "Dot_0", "rows": 1, "cols": 1, "shapeData": [1]},
-        {"shapeGuid": "SquareTwo_0", "rows": 2, "cols": 2, "shapeData": [2, 2, 2, 2]}, null]})");
+    saved.shapesBank = ParseJson<ShapeBankDTO>(
+        fmt::format(R"({{"shapes": [{}
+        {{"shapeGuid": "SquareTwo_0", "rows": 2, "cols": 2, "shapeData": [2, 2, 2, 2]}}, null]}})",
+                    withTheDot ? R"({"shapeGuid": "Dot_0", "rows": 1, "cols": 1, "shapeData": [1]},)" : "null,"));
     GamePersistenceState::SaveJourney(std::make_shared<GamePersistenceDataModel>(saved));
-    ASSERT_TRUE(game->Execute("reach journey")["ok"].As<bool>());
+    if (withTheDot) {
+      ASSERT_TRUE(game->Execute("reach journey")["ok"].As<bool>());
+    } else {
+      // A level that cannot go on is never ready for input: in through the lobby's button.
+      ASSERT_TRUE(AwaitButton("PlayLevel"));
+      game->Tap("PlayLevel");
+      ASSERT_TRUE(AwaitScene(SceneNames::Game));
+    }
   }
   bool Hinting() const { return game->State()["powerups"]["powerup-shuffle"]["hinting"].As<bool>(); }
   // Up to 4 s.
@@ -98,6 +108,25 @@ TEST_F(PowerupHintsFlow, AMoveThatMakesEveryShapeFitCompletesTheHint) {
   EXPECT_EQ(Count("[PowerupHintsHandler] Force Complete Hint : Hint_powerup-shuffle"), 1);
   EXPECT_EQ(Count("[Suppression] Failed Attempts - Count: 1"), 1);
   EXPECT_EQ(HintsReported(), 1);
+}
+
+// With no shape that fits, the revive offer opens at once, before the player has been idle long enough for a hint;
+// while it waits for the player, the shuffle's hint stays away.
+TEST_F(PowerupHintsFlow, NoHintShowsWhileTheReviveOfferIsOpen) {
+  ASSERT_TRUE(game->Execute("reach lobby")["ok"].As<bool>());
+  ContinueChequeredLevel(false, false);
+  ASSERT_TRUE(game->WaitUntil([&] { return game->CanTap("NoThanks"); }, 10));
+  EXPECT_FALSE(Hinting());
+  const int shows = Count("Show Hint : Hint_powerup-shuffle");
+  // Past the idle time that a hint needs, twice over, with the offer still open.
+  for (int step = 0; step < 60; ++step) {
+    game->Execute("wait 0.1");
+    if (!game->CanTap("NoThanks")) break;
+    ASSERT_FALSE(Hinting()) << "at " << (step + 1) / 10.0 << " s into the revive offer";
+  }
+  EXPECT_EQ(Count("Show Hint : Hint_powerup-shuffle"), shows);
+  EXPECT_EQ(HintsReported(), 0);
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 
 // The same for a new player whose shuffle is disabled: it is never unlocked, hinted or reported.

@@ -397,12 +397,8 @@ TimerParts RadialTimer(Node& parent, std::string name) {
   return {root, ring, Label(root, "Number", {}, Theme::kScore.Sized(150).Outlined(), 220)};
 }
 
-Node& RedDot(Node& parent, std::string name, std::string word) {
-  if (word.empty())
-    return Pulse(At(Picture(parent, std::move(name), "ui/red_dot"), Anchor::TopRight, {-18, -16}).GetNode(), 0.14f);
-  Node& tag = At(AddImage(parent, std::move(name), "ui/button_red", {136, 64}), Anchor::TopRight, {-40, -12});
-  Label(tag, "Word", std::move(word), Theme::kSmall.Sized(34).Colored(kWhite).Outlined(), 120);
-  return Pulse(tag, 0.08f);
+Node& RedDot(Node& parent, std::string name) {
+  return Pulse(At(Picture(parent, std::move(name), "ui/red_dot"), Anchor::TopRight, {-18, -16}).GetNode(), 0.14f);
 }
 
 Node& Spinner(Node& parent, std::string name) {

@@ -85,8 +85,8 @@ struct TimerParts {
 };
 TimerParts RadialTimer(Node& parent, std::string name = "Timer");
 
-// It sits on the parent's top right corner. With a word, it is a small red tag that says what it marks.
-Node& RedDot(Node& parent, std::string name = "RedDot", std::string word = {});
+// It sits on the parent's top right corner.
+Node& RedDot(Node& parent, std::string name = "RedDot");
 
 Node& Spinner(Node& parent, std::string name = "Spinner");
 // Slowly turning rays and a glow, to put behind a prize.
