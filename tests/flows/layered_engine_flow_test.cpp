@@ -174,26 +174,37 @@ TEST_F(LayeredEngineFlow, AKillAfterAnyMoveRestoresTheSameGame) {
   EXPECT_EQ(Engine(), "layered");
 }
 
-// The game is saved once a move's clips have played, so a kill meanwhile brings back the whole game as it stood before
-// that move, never a mixture of the two.
-TEST_F(LayeredEngineFlow, AKillWhileAMovesClipsPlayRestoresTheGameBeforeIt) {
+// The engine settles a move at once and its clips play after it: a kill meanwhile brings back the game as the move
+// left it, the bank too unless the move emptied it, when a new one is dealt.
+TEST_F(LayeredEngineFlow, AKillWhileAMovesClipsPlayRestoresTheGameAfterIt) {
+  const auto settled = [&](bool withBank) {
+    const CompatibleSave save = IGameplayCompatibility::Instance()->GetSave();
+    const Json state = game->State();
+    return Json(JsonArray{state["board"], withBank ? state["bank"] : Json(), save.Score, save.StreakCount,
+                          save.StreakResetCounter, save.MovesContributingToStreakCount, GameStates::Get().ShapesPlaced})
+        .Dump();
+  };
   StartClassic();
-  int kills = 0;
-  for (int move = 0; move < 60 && kills < 2; ++move) {
+  int kills = 0, killsWithABank = 0;
+  for (int move = 0; move < 80 && (kills < 3 || killsWithABank == 0); ++move) {
     const std::optional<Testing::BotMove> next = NextMove(*game);
-    ASSERT_TRUE(next) << "the game ended before two clearing moves";
-    game->Wait(1);  // Past the bank's refresh, which saves the game.
-    const std::string before = GameSnapshot();
+    ASSERT_TRUE(next) << "the game ended before three clearing moves";
+    game->Wait(1);  // Past the bank's refresh.
     const auto [from, to] = DragPath(next->slot, next->row, next->col);
     game->DragBetween(from, to);
     // Blocks land at once; only a move that clears plays clips.
     if (!IGameplayCompatibility::Instance()->AreAnimationsPlaying()) continue;
+    const auto& shapes = Scenes::Get().Find<ShapeBankCtrl>()->GetCurrentShapes();
+    const bool bankLeft = std::ranges::any_of(shapes, [](const auto& shape) { return !!shape; });
+    const std::string after = settled(bankLeft);
     Kill();
     StartClassic();
     ++kills;
-    EXPECT_EQ(GameSnapshot(), before) << "move " << move;
+    killsWithABank += bankLeft;
+    EXPECT_EQ(settled(bankLeft), after) << "move " << move;
   }
-  EXPECT_EQ(kills, 2);
+  EXPECT_GE(kills, 3);
+  EXPECT_GT(killsWithABank, 0);
 }
 
 TEST_F(LayeredEngineFlow, AGameSavedOnOneEngineGoesOnOnTheOther) {
