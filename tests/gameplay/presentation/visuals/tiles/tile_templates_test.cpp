@@ -21,7 +21,7 @@ struct TileTemplatesTest : AppTest {
   std::shared_ptr<TileActions> actions = std::make_shared<TileActions>(TileActions{
       .OnStateFinished = [this](Tile&, std::optional<TrackId> track) { reports.push_back(track); },
       .OnSetRenderingOrder = [](Tile&, bool) {},
-      .OnRequestSpawnIndicator = [](Tile&, int) {},
+      .OnCollectionStarted = [](Tile&) { return SpawnIndicator([](int) {}); },
       .OnPlayFeedback = [](Tile&, const Template&) {},
       .OnEnter = [](Tile&) {},
       .OnExit = [](Tile&) {},
