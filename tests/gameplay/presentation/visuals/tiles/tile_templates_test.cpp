@@ -101,6 +101,17 @@ TEST_F(TileTemplatesTest, MechanicTilesWearTheirMechanicsArt) {
       << "a vine arcs out of the flower that spits it";
 }
 
+// A vine or a flower shows its own picture alone: the plain block's, with no sprite of the kind, would show as a white
+// square under it.
+TEST_F(TileTemplatesTest, VinesAndFlowersWearOnlyTheirOwnPictures) {
+  for (const auto& [kind, picture] :
+       {std::pair{MechanicBlockTypes::Vine, "Vine"}, std::pair{MechanicBlockTypes::Flower, "Flower"}}) {
+    const Tile& tile = Make(kind);
+    ASSERT_EQ(tile.mainImages.size(), 1u) << EnumName(kind);
+    EXPECT_EQ(&tile.mainImages[0]->GetNode(), tile.GetNode().FindNode(picture)) << EnumName(kind);
+  }
+}
+
 // A new balloon, butterfly or apple shows the icon of the level's target of its kind on its dressed pictures, until its
 // look paints the kind's own picture over it.
 TEST_F(TileTemplatesTest, BalloonsButterfliesAndApplesStartAsTheIconOfTheirTarget) {
