@@ -3,6 +3,7 @@
 // beside the classic one.
 #include "engine/di/lifetime_scope.h"
 #include "engine/io/files.h"
+#include "engine/ui/particles.h"
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/logic/gameplay_compatibility.h"
@@ -67,8 +68,9 @@ struct LayeredEngineFlow : Testing::FlowTest {
   }
 
   // Drops a bank shape into rows that lack only its blocks, on a board that is otherwise empty but for `leftover`, and
-  // waits for its clips. The new board clears the engine's figures, so the bank's come back first.
-  void ClearRows(bool leftover) {
+  // waits for its clips, calling `eachFrame` meanwhile. The new board clears the engine's figures, so the bank's come
+  // back first.
+  void ClearRows(bool leftover, const std::function<void()>& eachFrame = [] {}) {
     ASSERT_TRUE(Await(IsAwaitingMove));
     const auto& shapes = Scenes::Get().Find<ShapeBankCtrl>()->GetCurrentShapes();
     const auto shape = *std::ranges::find_if(shapes, [](const auto& slot) { return !!slot; });
@@ -85,7 +87,10 @@ struct LayeredEngineFlow : Testing::FlowTest {
       if (shapes[slot]) engine->AddNewFigure(shapes[slot]->FigureId, *GameStates::Get().ShapesInBank[slot]);
     const auto [from, to] = DragPath(shape->shapeIdx, 0, 0);
     game->DragBetween(from, to);
-    ASSERT_TRUE(Await([&] { return !engine->AreAnimationsPlaying(); }));
+    ASSERT_TRUE(Await([&] {
+      eachFrame();
+      return !engine->AreAnimationsPlaying();
+    }));
   }
 
   Testing::RecordingTracker analytics;
@@ -130,6 +135,19 @@ TEST_F(LayeredEngineFlow, ItsClearsCountInTheRoundsStatistics) {
   ClearRows(false);
   EXPECT_GT(round.lineClears, lines);
   EXPECT_EQ(round.fullBoardClears, 1);
+}
+
+// The blocks of a cleared line linger and shatter, as they do on the classic board.
+TEST_F(LayeredEngineFlow, ItsClearedLinesShatter) {
+  StartClassic();
+  const Node& shatter = *Scenes::Get().Active()->Root().FindNode("Shatter");
+  std::size_t most = 0;
+  ClearRows(true, [&] {
+    std::size_t live = 0;
+    for (const auto& system : shatter.FindAll<ParticleSystem>()) live += system->particles.size();
+    most = std::max(most, live);
+  });
+  EXPECT_GE(most, std::size_t{kBoardSize}) << "a lingering block for each cell of the line at least";
 }
 
 // Offline, the game keeps to the engine of the last remote configuration it had.
