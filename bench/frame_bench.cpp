@@ -51,12 +51,15 @@ void ListDrawing(benchmark::State& state) {
 }
 BENCHMARK(ListDrawing)->Unit(benchmark::kMicrosecond);
 
+// The remote flag that plays every classic and journey game on the layered engine.
+constexpr std::string_view kLayeredEngine = R"({"new_gameplay_system_enabled": true})";
+
 // A debug install, whose diagnostic labels are on by default.
 void DebugInstall() { Corvane::SDK::RemoteConfig().SetLocalOverrides(R"({"debug": {"enabled": true}})"); }
 
 // A frame of a game in progress, drawn and finished. Run alone, the peak memory is the game's.
-void FrameOf(benchmark::State& state, const std::function<void()>& prepare) {
-  DrawnGame game(prepare);
+void FrameOf(benchmark::State& state, const std::function<void()>& prepare, std::string_view remoteConfig = {}) {
+  DrawnGame game(prepare, remoteConfig);
   int drawCalls = 0;
   for (auto _ : state) drawCalls = game.Frame();
   state.counters["draw_calls"] = drawCalls;
@@ -65,10 +68,11 @@ void FrameOf(benchmark::State& state, const std::function<void()>& prepare) {
 void Frame(benchmark::State& state) { FrameOf(state, {}); }
 BENCHMARK(Frame)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FrameOf, debug_texts, DebugInstall)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FrameOf, layered, {}, kLayeredEngine)->Unit(benchmark::kMillisecond);
 
 // The game's own part of that frame: the update, the layout and the batching into a list.
-void FrameUpdateOf(benchmark::State& state, const std::function<void()>& prepare) {
-  DrawnGame game(prepare);
+void FrameUpdateOf(benchmark::State& state, const std::function<void()>& prepare, std::string_view remoteConfig = {}) {
+  DrawnGame game(prepare, remoteConfig);
   DrawList list;
   for (auto _ : state) {
     game.driver.RunFrames();
@@ -80,6 +84,7 @@ void FrameUpdateOf(benchmark::State& state, const std::function<void()>& prepare
 void FrameUpdate(benchmark::State& state) { FrameUpdateOf(state, {}); }
 BENCHMARK(FrameUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(FrameUpdateOf, debug_texts, DebugInstall)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FrameUpdateOf, layered, {}, kLayeredEngine)->Unit(benchmark::kMicrosecond);
 
 // The frames of a journey game while the shuffle, the magnet or the tornado plays, drawn as a window of a phone's size
 // would draw them: each iteration is one use, timed by its slowest frame, on the board that a move before it left. The
@@ -164,10 +169,14 @@ void WithoutTrackers() {
       Corvane::AnalyticsBuilder(std::make_shared<Corvane::PlatformAnalyticsProxy>()).Build());
 }
 
-// With the overlays, on a debug install with both the board's and the shapes' switched on.
-void WorstMoveFrame(benchmark::State& state, bool trackers, bool overlays = false) {
+// With the overlays, on a debug install with both the board's and the shapes' switched on. On the layered engine the
+// move lasts until its last clip has played.
+void WorstMoveFrame(benchmark::State& state, bool trackers, bool overlays = false, bool layered = false) {
   constexpr int kFramesAfterRelease = 90;
-  DrawnGame game(overlays ? DebugInstall : trackers ? std::function<void()>() : WithoutTrackers);
+  DrawnGame game(overlays   ? DebugInstall
+                 : trackers ? std::function<void()>()
+                            : WithoutTrackers,
+                 layered ? kLayeredEngine : "");
   if (overlays) {
     const auto options = LifetimeScope::Root().Resolve<IDebugConfig>();
     options->SetValue(GameplayDebugCategory::ShowGameBoardDebugOverlay, true);
@@ -200,7 +209,9 @@ void WorstMoveFrame(benchmark::State& state, bool trackers, bool overlays = fals
       slowest = std::max(slowest, drawn());
     }
     input.QueuePointerUp(to);
-    for (int frame = 0; frame < kFramesAfterRelease; ++frame) slowest = std::max(slowest, drawn());
+    const auto& engine = IGameplayCompatibility::Instance();
+    for (int frame = 0; frame < kFramesAfterRelease || engine->AreAnimationsPlaying(); ++frame)
+      slowest = std::max(slowest, drawn());
     if (save() == saved) return state.SkipWithError("the move was not saved");
     worst.push_back(slowest);
     state.SetIterationTime(slowest / 1000);
@@ -209,6 +220,10 @@ void WorstMoveFrame(benchmark::State& state, bool trackers, bool overlays = fals
   state.counters["max_ms"] = Percentile(worst, 1);
 }
 BENCHMARK_CAPTURE(WorstMoveFrame, trackers_on, true)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WorstMoveFrame, layered, true, false, true)
+    ->Iterations(15)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WorstMoveFrame, trackers_off, false)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WorstMoveFrame, overlays, true, true)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 // For benchmarks that need the whole game: a fresh installation, started the same way every time and left to settle.
 #pragma once
 
+#include "engine/io/files.h"
 #include "platform/window.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/player.h"
@@ -9,14 +10,24 @@
 namespace Kestrel {
 
 struct RunningGame {
-  // `prepare` runs once the game is set up, before its first frame.
-  explicit RunningGame(const std::function<void()>& prepare = {})
-      : driver({.dataDirectory = temp.path, .seed = 1, .clock = DateTime::Of(2026, 3, 4, 12)}, prepare) {
+  // `prepare` runs once the game is set up, before its first frame; `remoteConfig` is a merge patch on the remote
+  // configuration, as `--remote-config` takes it.
+  explicit RunningGame(const std::function<void()>& prepare = {}, std::string_view remoteConfig = {})
+      : driver(Options(temp, remoteConfig), prepare) {
     driver.Wait(15);
   }
 
   Testing::TempFolder temp;
   Driver driver;
+
+ private:
+  static GameOptions Options(const Testing::TempFolder& temp, std::string_view remoteConfig) {
+    GameOptions options{.dataDirectory = temp.path, .seed = 1, .clock = DateTime::Of(2026, 3, 4, 12)};
+    if (remoteConfig.empty()) return options;
+    options.remoteConfig = temp.path / "remote-config.json";
+    Files::Write(options.remoteConfig, remoteConfig);
+    return options;
+  }
 };
 
 // The size of a phone's picture that software drawing must fill.
@@ -37,7 +48,8 @@ struct DrawnRunningGame : RunningGame {
 
 // A classic game some moves in.
 struct DrawnGame : DrawnRunningGame {
-  explicit DrawnGame(const std::function<void()>& prepare = {}) : DrawnRunningGame(prepare) {
+  explicit DrawnGame(const std::function<void()>& prepare = {}, std::string_view remoteConfig = {})
+      : DrawnRunningGame(prepare, remoteConfig) {
     // A fresh installation plays its tutorial first, which goes on into a classic game.
     Reach(driver, Destination::Classic);
     Play(driver, 10);

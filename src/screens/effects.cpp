@@ -100,8 +100,32 @@ Node& BuildPreviewOutline(Node& parent) {
   return node;
 }
 
-// The grid empties a line at once. Here its blocks linger for a moment, and shrink and shatter from the middle out.
+// Either engine empties a line at once. Here its blocks linger for a moment, and shrink and shatter from the middle
+// out, in the colour of the line's clear.
 class BlockShatter : public Component {
+ public:
+  Handle<LineClearEffectCtrl> clear;
+
+  // From the centre of the line's first cell to that of its last, in the container of the line's effect.
+  void Shatter(Vec2 first, Vec2 last, ShapeColor colour) {
+    constexpr int kShardsPerBlock = 3;
+    if (!IsActiveAndEnabled()) return;
+    if (!BlockTypes::IsStandardCell(static_cast<int>(colour))) colour = ShapeColor::Gold;
+    shards_->settings.startColor = BlockPalette()->GetTintColor(colour);
+    const Node& container = *clear->lineClearContainer;
+    for (int index = 0; index < kBoardSize; ++index) {
+      const Vec2 cell = glm::mix(first, last, float(index) / (kBoardSize - 1));
+      const Vec2 place = GetNode().WorldToLocal(container.ToWorld() * cell);
+      if (Particle* block = blocks_[static_cast<int>(colour)]->Emit()) {
+        block->position = place;
+        block->lifetime = 0.14f + 0.05f * std::abs(index - 3.5f);
+      }
+      for (int count = 0; count < kShardsPerBlock; ++count)
+        if (Particle* shard = shards_->Emit()) shard->position += place;
+    }
+  }
+
+ private:
   void OnCreate() override {
     for (const Sprite& block : std::span(BlockImages()->sprites).first(BlockTypes::StandardIdxMax + 1))
       blocks_.emplace_back(AddParticles(GetNode(), "Blocks",
@@ -123,26 +147,6 @@ class BlockShatter : public Component {
                             .sizeOverLife = Curve::Through({{0, 0}, {0.15f, 1}, {0.7f, 0.9f}, {1, 0}})});
   }
 
-  void OnEnable() override {
-    Listen(this, GameEvents::Get().RowCleared, &BlockShatter::Shatter);
-    Listen(this, GameEvents::Get().ColumnCleared, &BlockShatter::Shatter);
-  }
-
-  void Shatter(const GameEvents::Tiles& tiles, ShapeColor colour) {
-    constexpr int kShardsPerBlock = 3;
-    if (!BlockTypes::IsStandardCell(static_cast<int>(colour))) colour = ShapeColor::Gold;
-    shards_->settings.startColor = BlockPalette()->GetTintColor(colour);
-    for (int index = 0; index < std::ssize(tiles); ++index) {
-      const Vec2 place = UiHelpers::GetRelativeCellPosition(*tiles[index], GetNode());
-      if (Particle* block = blocks_[static_cast<int>(colour)]->Emit()) {
-        block->position = place;
-        block->lifetime = 0.14f + 0.05f * std::abs(index - 3.5f);
-      }
-      for (int count = 0; count < kShardsPerBlock; ++count)
-        if (Particle* shard = shards_->Emit()) shard->position += place;
-    }
-  }
-
   ParticleSystems blocks_;
   Handle<ParticleSystem> shards_;
 };
@@ -154,9 +158,11 @@ void BuildLineEffects(Node& board) {
   // An outline stays for as long as the player hesitates.
   preview.previewOutlinePool = AddPool(board, "Outlines", 2, kMostLines, 24 * 3600, BuildPreviewOutline);
 
-  board.AddChild("Shatter").Add<BlockShatter>();
+  auto& shatter = board.AddChild("Shatter").Add<BlockShatter>();
 
   auto& clear = board.Add<LineClearEffectCtrl>();
+  shatter.clear = clear;
+  clear.LineCleared.Subscribe(shatter, &BlockShatter::Shatter);
   clear.lineClearPool = AddPool(board, "LineClears", 2, 2 * kMostLines, 1.2f, BuildLineClear);
   clear.lineClearContainer = clear.lineClearPool->PoolContainer;
   clear.colorLut = BlockPalette();

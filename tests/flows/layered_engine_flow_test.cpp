@@ -3,6 +3,7 @@
 // beside the classic one.
 #include "engine/di/lifetime_scope.h"
 #include "engine/io/files.h"
+#include "engine/ui/particles.h"
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/logic/gameplay_compatibility.h"
@@ -67,8 +68,9 @@ struct LayeredEngineFlow : Testing::FlowTest {
   }
 
   // Drops a bank shape into rows that lack only its blocks, on a board that is otherwise empty but for `leftover`, and
-  // waits for its clips. The new board clears the engine's figures, so the bank's come back first.
-  void ClearRows(bool leftover) {
+  // waits for its clips, calling `eachFrame` meanwhile. The new board clears the engine's figures, so the bank's come
+  // back first.
+  void ClearRows(bool leftover, const std::function<void()>& eachFrame = [] {}) {
     ASSERT_TRUE(Await(IsAwaitingMove));
     const auto& shapes = Scenes::Get().Find<ShapeBankCtrl>()->GetCurrentShapes();
     const auto shape = *std::ranges::find_if(shapes, [](const auto& slot) { return !!slot; });
@@ -85,7 +87,10 @@ struct LayeredEngineFlow : Testing::FlowTest {
       if (shapes[slot]) engine->AddNewFigure(shapes[slot]->FigureId, *GameStates::Get().ShapesInBank[slot]);
     const auto [from, to] = DragPath(shape->shapeIdx, 0, 0);
     game->DragBetween(from, to);
-    ASSERT_TRUE(Await([&] { return !engine->AreAnimationsPlaying(); }));
+    ASSERT_TRUE(Await([&] {
+      eachFrame();
+      return !engine->AreAnimationsPlaying();
+    }));
   }
 
   Testing::RecordingTracker analytics;
@@ -132,6 +137,19 @@ TEST_F(LayeredEngineFlow, ItsClearsCountInTheRoundsStatistics) {
   EXPECT_EQ(round.fullBoardClears, 1);
 }
 
+// The blocks of a cleared line linger and shatter, as they do on the classic board.
+TEST_F(LayeredEngineFlow, ItsClearedLinesShatter) {
+  StartClassic();
+  const Node& shatter = *Scenes::Get().Active()->Root().FindNode("Shatter");
+  std::size_t most = 0;
+  ClearRows(true, [&] {
+    std::size_t live = 0;
+    for (const auto& system : shatter.FindAll<ParticleSystem>()) live += system->particles.size();
+    most = std::max(most, live);
+  });
+  EXPECT_GE(most, std::size_t{kBoardSize}) << "a lingering block for each cell of the line at least";
+}
+
 // Offline, the game keeps to the engine of the last remote configuration it had.
 TEST_F(LayeredEngineFlow, OfflineAClassicGameIsPlayedOnItToItsEnd) {
   StartClassic();
@@ -174,26 +192,37 @@ TEST_F(LayeredEngineFlow, AKillAfterAnyMoveRestoresTheSameGame) {
   EXPECT_EQ(Engine(), "layered");
 }
 
-// The game is saved once a move's clips have played, so a kill meanwhile brings back the whole game as it stood before
-// that move, never a mixture of the two.
-TEST_F(LayeredEngineFlow, AKillWhileAMovesClipsPlayRestoresTheGameBeforeIt) {
+// The engine settles a move at once and its clips play after it: a kill meanwhile brings back the game as the move
+// left it, the bank too unless the move emptied it, when a new one is dealt.
+TEST_F(LayeredEngineFlow, AKillWhileAMovesClipsPlayRestoresTheGameAfterIt) {
+  const auto settled = [&](bool withBank) {
+    const CompatibleSave save = IGameplayCompatibility::Instance()->GetSave();
+    const Json state = game->State();
+    return Json(JsonArray{state["board"], withBank ? state["bank"] : Json(), save.Score, save.StreakCount,
+                          save.StreakResetCounter, save.MovesContributingToStreakCount, GameStates::Get().ShapesPlaced})
+        .Dump();
+  };
   StartClassic();
-  int kills = 0;
-  for (int move = 0; move < 60 && kills < 2; ++move) {
+  int kills = 0, killsWithABank = 0;
+  for (int move = 0; move < 80 && (kills < 3 || killsWithABank == 0); ++move) {
     const std::optional<Testing::BotMove> next = NextMove(*game);
-    ASSERT_TRUE(next) << "the game ended before two clearing moves";
-    game->Wait(1);  // Past the bank's refresh, which saves the game.
-    const std::string before = GameSnapshot();
+    ASSERT_TRUE(next) << "the game ended before three clearing moves";
+    game->Wait(1);  // Past the bank's refresh.
     const auto [from, to] = DragPath(next->slot, next->row, next->col);
     game->DragBetween(from, to);
     // Blocks land at once; only a move that clears plays clips.
     if (!IGameplayCompatibility::Instance()->AreAnimationsPlaying()) continue;
+    const auto& shapes = Scenes::Get().Find<ShapeBankCtrl>()->GetCurrentShapes();
+    const bool bankLeft = std::ranges::any_of(shapes, [](const auto& shape) { return !!shape; });
+    const std::string after = settled(bankLeft);
     Kill();
     StartClassic();
     ++kills;
-    EXPECT_EQ(GameSnapshot(), before) << "move " << move;
+    killsWithABank += bankLeft;
+    EXPECT_EQ(settled(bankLeft), after) << "move " << move;
   }
-  EXPECT_EQ(kills, 2);
+  EXPECT_GE(kills, 3);
+  EXPECT_GT(killsWithABank, 0);
 }
 
 TEST_F(LayeredEngineFlow, AGameSavedOnOneEngineGoesOnOnTheOther) {

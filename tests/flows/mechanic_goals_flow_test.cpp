@@ -275,14 +275,9 @@ struct ShownMechanic {
   std::vector<std::string> bottomRow;
   std::vector<std::string> cues;  // Beginnings of the names of the cues that it must play.
   std::string outcome = "won";
-  std::string notYetOnTheLayeredEngine;  // What the layered engine still shows otherwise, where it does.
 };
 
 struct ShownMechanicFlow : OnEachEngine<ShownMechanic> {
-  void SetUp() override {
-    if (std::get<GameEngine>(GetParam()) == GameEngine::Layered && !Param().notYetOnTheLayeredEngine.empty())
-      GTEST_SKIP() << Param().notYetOnTheLayeredEngine;
-  }
   // The counts that the goal's rows on screen show.
   static std::vector<std::string> Rows(const std::string& type) {
     std::vector<std::string> counts;
@@ -335,8 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       R"([{"enabled":true,"targetType":"flower_daisy","targetValue":1}])",
                                       {"ab|ib", "ab", "bg", "ab", "ab", "ab", "ab"},
                                       {"collect"},
-                                      "won",
-                                      "a row still shows the flower that flew as the level ended"},
+                                      "won"},
                         ShownMechanic{"Boxes",
                                       R"([{"enabled":true,"targetType":"box","targetValue":3}])",
                                       {"ab|ga2", "ab", "ab|ga1", "ab", "ab", "ab", "ab"},
@@ -373,8 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       R"([{"enabled":true,"targetType":"flower_daisy","targetValue":99}])",
                                       {"ab|ib", "ab", "ab", "ab|ib", "ab", "ab", "ab"},
                                       {"seed-spit-", "vine-sprout-", "flower-sprout-", "losing-move"},
-                                      "lost",
-                                      "its vines grow without the seeds' cues"}),
+                                      "lost"}),
         testing::Values(GameEngine::Classic, GameEngine::Layered)),
     ShownMechanicFlow::Name);
 

@@ -1,6 +1,7 @@
 // What the bank does once a shape has landed: counting the move, keeping the game going, and its part in ending it.
 #include "gameplay/classic/placement.h"
 #include "gameplay/classic/shape_bank.h"
+#include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/powerups/core/powerups_events.h"
 #include "gameplay/presentation/audio_manager.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
@@ -99,6 +100,9 @@ void ShapeBankCtrl::ShapePlaced(DraggableShapeCtrl& shape) {
 
     CountMove();
     ++shapesUsed_;
+    // The layered engine has settled the whole move already, and only its clips play on: the move is kept at once, so
+    // a game killed while they play comes back after it.
+    if (IGameplayCompatibility::NewGameplay()) GameEvents::Get().TriggerSaveGame.Raise();
     if (!LevelCompleted()) HandleBankRefresh();
   } catch (const std::exception&) {
     ZentrioLogger::LogError("[ShapePlaced]", LogContext::ShapeBankShapePlacedCtrl);

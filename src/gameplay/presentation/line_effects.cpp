@@ -38,6 +38,7 @@ void LineClearEffectCtrl::OnLineCleared(const GameEvents::Tiles& cells, ShapeCol
 }
 
 void LineClearEffectCtrl::TriggerEffect(Vec2 minPosition, Vec2 maxPosition, ShapeColor shapeColor, int streakCount) {
+  LineCleared.Raise(minPosition, maxPosition, shapeColor);
   if (auto* item = lineClearPool->GetPoolItem<PooledLineClearEffectItemData>())
     Play(item, minPosition, maxPosition, colorLut ? colorLut->GetTintColor(shapeColor) : kWhite);
   if (streakCount == 0) WithAudio(&AudioManager::PlayStreakSfx00);

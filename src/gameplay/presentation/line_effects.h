@@ -32,6 +32,9 @@ class LineClearEffectCtrl : public Component {
   Ease trailEase = Ease::OutQuad, glowScaleEase = Ease::OutQuad, glowAdditiveFadeEase = Ease::OutQuad,
        glowFadeEase = Ease::OutQuad;
 
+  // The line's ends as `TriggerEffect` has them, on either engine: what else a clear shows starts here.
+  Event<Vec2, Vec2, ShapeColor> LineCleared;
+
   // From the centre of the first cell to that of the last, in the container's space.
   void TriggerEffect(Vec2 minPosition, Vec2 maxPosition, ShapeColor shapeColor, int streakCount);
 

@@ -1,6 +1,7 @@
 #include "gameplay/session/game_persistence_ctrl.h"
 
 #include "gameplay/classic/shape_bank.h"
+#include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/logic/special_shapes.h"
 #include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/mechanics/mechanic.h"
@@ -308,7 +309,9 @@ void GamePersistenceCtrl::GenerateNewGame() {
 
 void GamePersistenceCtrl::Save() {
   if (!saveOnDisable) return ClearSave();
-  if (Mode() == GameModes::Tutorial || ScoreState::GetCurrentScore() < 1 || isSaving_ ||
+  // The engine's score: the layered engine's reaches the screen only as the move's clips play.
+  const auto& engine = IGameplayCompatibility::Instance();
+  if (Mode() == GameModes::Tutorial || !engine || engine->GetSave().Score < 1 || isSaving_ ||
       GamePersistenceState::Get().PlayerCleared)
     return;
   ForceSave();

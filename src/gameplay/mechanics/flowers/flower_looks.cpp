@@ -8,6 +8,7 @@
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/presentation/visuals/tiles/mechanic_tile_handlers.h"
 #include "gameplay/presentation/visuals/tiles/tile_movement.h"
+#include "shared/shell/feedback.h"
 
 namespace Kestrel {
 namespace {
@@ -89,6 +90,19 @@ Node& BuildSeed(Node& parent) {
   return node;
 }
 
+// A cue of a seed's flight, played where it happens: one of the cue's sounds, with sparkles where it has them.
+Template SeedCue(std::string_view cue, int sparkles, bool haptic) {
+  return [name = std::string(cue), clips = ClipVariants(cue), sparkles, haptic](Node& parent) -> Node& {
+    Node& node = parent.AddChild(name).Place({}, kCell);
+    auto& feedback = node.Add<FeedbackBehaviour>();
+    feedback.SoundEffectsOnEnter = clips;
+    feedback.TriggerHapticFeedbackOnEnter = haptic;
+    feedback.lifetime = 1;
+    if (sparkles > 0) AddParticles(node, "Sparkles", Sparkles(sparkles)).settings.playOnEnable = true;
+    return node;
+  };
+}
+
 // The layered engine's vine and flower: the board's pictures, a vine that a flower spits, and a flower that grows from
 // its bud as it enters.
 void DressTile(Node& tile, MechanicBlockTypes kind) {
@@ -99,7 +113,10 @@ void DressTile(Node& tile, MechanicBlockTypes kind) {
     vine.lut = lut;
     vine.image = CellPicture(scaled, "Vine", 124);
     tile.Add<Visuals::VineTileThemer>().themer = vine;
-    tile.Add<Visuals::SpawnTileFromOtherTileHandler>().scaleRoot = scaled;
+    auto& seed = tile.Add<Visuals::SpawnTileFromOtherTileHandler>();
+    seed.scaleRoot = scaled;
+    seed.enterFeedback = SeedCue("seed-spit", 0, false);
+    seed.landFeedback = SeedCue("vine-sprout", 8, true);  // As the classic vine sprouts where its seed lands.
     return;
   }
   auto& themer = tile.Add<Visuals::FlowerThemer>();

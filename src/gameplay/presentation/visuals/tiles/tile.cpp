@@ -194,9 +194,7 @@ void Tile::EndActiveState(bool cancelled) {
 void Tile::Collect(const TileCollectData& data) {
   auto* handler = HandlerOrFinish<ITileCollectHandler>();
   if (!handler) return;
-  SpawnIndicator spawnIndicator = [this, tile = Handle<Tile>(this)](int count) {
-    if (tile) tileActions_->OnRequestSpawnIndicator(*this, count);
-  };
+  SpawnIndicator spawnIndicator = tileActions_->OnCollectionStarted(*this);
   if (data.CollectionDelay == 0) {
     handler->OnCollectInstant(data, spawnIndicator);
     Finished({});

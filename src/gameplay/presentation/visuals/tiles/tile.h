@@ -24,11 +24,16 @@ using Layered::TileArchetype, Layered::TileInitData, Layered::TileStateFlags, La
 class Tile;
 class TileContext;
 
+// Sends that many indicators from the tile to its goal.
+using SpawnIndicator = std::function<void(int count)>;
+
 struct TileActions {
   // With the track to advance, or none.
   std::function<void(Tile&, std::optional<TrackId>)> OnStateFinished;
   std::function<void(Tile&, bool flying)> OnSetRenderingOrder;
-  std::function<void(Tile&, int count)> OnRequestSpawnIndicator;
+  // As the tile's collection begins: its flights go to the goal that collected it, even if the journey has moved on to
+  // another level by the time they take off.
+  std::function<SpawnIndicator(Tile&)> OnCollectionStarted;
   std::function<void(Tile&, const Template& feedback)> OnPlayFeedback;
   std::function<void(Tile&)> OnEnter, OnExit;
 };
@@ -90,8 +95,6 @@ struct IDataStateHandler : IStateHandler {
 struct ITileFlyHandler : IDataStateHandler<TileFlyData> {};
 struct ITileDropHandler : IDataStateHandler<TileDropData> {};
 struct ITileSpawnedFromOtherTileHandler : IDataStateHandler<SpawnTileFromTileData> {};
-
-using SpawnIndicator = std::function<void(int count)>;
 
 struct ITileCollectHandler {
   virtual ~ITileCollectHandler() = default;

@@ -53,6 +53,8 @@ void UseDressedPictures(Node& node) {
   if (const auto* themer = node.Get<TilePictureThemer>()) pictures = themer->images;
   if (const auto* butterfly = node.Get<ButterflyTileThemer>(); butterfly && butterfly->themer)
     pictures = {butterfly->themer->image};
+  if (const auto* flower = node.Get<FlowerThemer>()) pictures = {flower->image};
+  if (const auto* vine = node.Get<VineTileThemer>(); vine && vine->themer) pictures = {vine->themer->image};
   if (pictures.empty()) return;
   for (const Handle<Image>& image : tile.mainImages)
     if (image) image->GetNode().Destroy();

@@ -33,7 +33,7 @@ VisualBoardFacade::VisualBoardFacade(std::shared_ptr<const VisualBoardConfig> co
   tileActions_->OnEnter = std::move(onEnter);
   tileActions_->OnExit = std::move(onExit);
   tileActions_->OnSetRenderingOrder = [this](Tile& tile, bool flying) { OnTileSetRenderingOrder(tile, flying); };
-  tileActions_->OnRequestSpawnIndicator = [this](Tile& tile, int count) { OnTileRequestSpawnIndicator(tile, count); };
+  tileActions_->OnCollectionStarted = [this](Tile& tile) { return OnTileCollectionStarted(tile); };
   tileActions_->OnPlayFeedback = [this](Tile& tile, const Template& feedback) { OnTilePlayFeedback(tile, feedback); };
 }
 
@@ -186,16 +186,20 @@ void VisualBoardFacade::OnTileSetRenderingOrder(Tile& tile, bool flying) {
   tile.GetNode().SetParent(GetLayerParent(tile.Type, flying), Node::Keep::WorldPlace);
 }
 
-void VisualBoardFacade::OnTileRequestSpawnIndicator(Tile& tile, int count) {
-  if (count == 0 || !indicatorSpawner_ || !config_->indicatorItem) return;
-  const auto item = config_->indicatorItem(tile.Type, tile.Variant);
-  if (!item) return;
-  // From the tile's place on the screen, in the space of the flights of its kind.
-  const IndicatorPoolCtrl* pool = indicatorSpawner_->GetPool(item->Type());
-  const Node* container = !pool ? nullptr : pool->PoolContainer ? pool->PoolContainer.Get() : &pool->GetNode();
-  const Vec2 world = tile.GetNode().WorldPosition();
-  item->OriginPosition = Vec3(container ? container->WorldToLocal(world) : tile.GetCanvasPosition(), 0);
-  for (int i = 0; i < count; ++i) indicatorSpawner_->SpawnIndicator(std::nullopt, item, std::nullopt, {}, {});
+// The item is made now, while the goal that the tile counts towards is still the level's own: the collection may play
+// on after the level is won, when the journey already holds the next level's goals.
+SpawnIndicator VisualBoardFacade::OnTileCollectionStarted(Tile& tile) {
+  const auto item =
+      indicatorSpawner_ && config_->indicatorItem ? config_->indicatorItem(tile.Type, tile.Variant) : nullptr;
+  return [this, tile = Handle<Tile>(tile), item](int count) {
+    if (count == 0 || !item || !tile || !indicatorSpawner_) return;
+    // From the tile's place on the screen, in the space of the flights of its kind.
+    const IndicatorPoolCtrl* pool = indicatorSpawner_->GetPool(item->Type());
+    const Node* container = !pool ? nullptr : pool->PoolContainer ? pool->PoolContainer.Get() : &pool->GetNode();
+    const Vec2 world = tile->GetNode().WorldPosition();
+    item->OriginPosition = Vec3(container ? container->WorldToLocal(world) : tile->GetCanvasPosition(), 0);
+    for (int i = 0; i < count; ++i) indicatorSpawner_->SpawnIndicator(std::nullopt, item, std::nullopt, {}, {});
+  };
 }
 
 void VisualBoardFacade::OnTilePlayFeedback(Tile& tile, const Template& feedback) {

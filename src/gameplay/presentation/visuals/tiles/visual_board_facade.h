@@ -106,7 +106,7 @@ class VisualBoardFacade {
  private:
   void BuildLayers();
   void OnTileSetRenderingOrder(Tile& tile, bool flying);
-  void OnTileRequestSpawnIndicator(Tile& tile, int count);
+  SpawnIndicator OnTileCollectionStarted(Tile& tile);
   void OnTilePlayFeedback(Tile& tile, const Template& feedback);
   int LayerOf(MechanicBlockTypes type) const;
 

@@ -21,7 +21,7 @@ struct TileTemplatesTest : AppTest {
   std::shared_ptr<TileActions> actions = std::make_shared<TileActions>(TileActions{
       .OnStateFinished = [this](Tile&, std::optional<TrackId> track) { reports.push_back(track); },
       .OnSetRenderingOrder = [](Tile&, bool) {},
-      .OnRequestSpawnIndicator = [](Tile&, int) {},
+      .OnCollectionStarted = [](Tile&) { return SpawnIndicator([](int) {}); },
       .OnPlayFeedback = [](Tile&, const Template&) {},
       .OnEnter = [](Tile&) {},
       .OnExit = [](Tile&) {},
@@ -99,6 +99,17 @@ TEST_F(TileTemplatesTest, MechanicTilesWearTheirMechanicsArt) {
 
   EXPECT_TRUE(Make(MechanicBlockTypes::Vine).GetNode().Get<ITileSpawnedFromOtherTileHandler>())
       << "a vine arcs out of the flower that spits it";
+}
+
+// A vine or a flower shows its own picture alone: the plain block's, with no sprite of the kind, would show as a white
+// square under it.
+TEST_F(TileTemplatesTest, VinesAndFlowersWearOnlyTheirOwnPictures) {
+  for (const auto& [kind, picture] :
+       {std::pair{MechanicBlockTypes::Vine, "Vine"}, std::pair{MechanicBlockTypes::Flower, "Flower"}}) {
+    const Tile& tile = Make(kind);
+    ASSERT_EQ(tile.mainImages.size(), 1u) << EnumName(kind);
+    EXPECT_EQ(&tile.mainImages[0]->GetNode(), tile.GetNode().FindNode(picture)) << EnumName(kind);
+  }
 }
 
 // A new balloon, butterfly or apple shows the icon of the level's target of its kind on its dressed pictures, until its
