@@ -331,7 +331,7 @@ class Renderer::Device {
     Guarded([&] {
       // A texture that is edited again and again, as a video's is in every frame, goes through a buffer that is kept,
       // so that its uploads allocate nothing.
-      if (texture.version_ < 2 || !texture.IsReadable()) {
+      if (texture.version_ < 2 || texture.load_) {
         Bitmap pixels = texture.Read();
         return Upload(pixels, texture.filter);
       }

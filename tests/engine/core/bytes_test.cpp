@@ -47,5 +47,18 @@ TEST(Bytes, UnzipRefusesBombsDamageAndEscapingPaths) {
   for (const char* path : {"../up", "/root"}) EXPECT_THROW(Unzip(Zip({{path, "x"}})), BadData) << path;
 }
 
+TEST(Bytes, AZipArchiveUnpacksAFileOnlyWhenItIsRead) {
+  std::string packed = Zip({{"a.txt", std::string(600, 'a')}, {"in/b.txt", std::string(600, 'b')}});
+  packed[packed.find("a.txt") + 7] ^= 1;
+  const ZipArchive archive(packed);
+  EXPECT_THAT(archive.Paths(), testing::ElementsAre("a.txt", "in/b.txt"));
+  EXPECT_EQ(archive.Read("in/b.txt"), std::string(600, 'b'));
+  EXPECT_THROW(archive.Read("in/b.txt", 599), BadData);
+  EXPECT_THROW(archive.Read("a.txt"), BadData);
+  EXPECT_FALSE(archive.Contains("in") || archive.Read("gone"));
+  EXPECT_THROW(ZipArchive(packed.substr(0, packed.size() / 2)), BadData);
+  EXPECT_THROW(ZipArchive(Zip({{"../up", "x"}})), BadData);
+}
+
 }  // namespace
 }  // namespace Testing
