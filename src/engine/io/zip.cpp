@@ -58,16 +58,6 @@ std::string Zip(const ZipFiles& files) {
   return ReadAll([&](char* to, std::size_t size) { return zip_source_read(packed.get(), to, size); }, SIZE_MAX);
 }
 
-ZipFiles Unzip(std::string_view bytes, std::size_t sizeLimit) {
-  const ZipArchive archive{std::string(bytes)};
-  ZipFiles files;
-  for (const std::string& path : archive.Paths()) {
-    const std::string& content = files[path] = *archive.Read(path, sizeLimit);
-    sizeLimit -= content.size();
-  }
-  return files;
-}
-
 ZipArchive::ZipArchive(std::string archive) : bytes_(std::move(archive)) {
   if (bytes_.empty()) throw BadData("The data is not a zip archive");
   const Source source = SourceOver(bytes_);

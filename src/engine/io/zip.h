@@ -10,9 +10,6 @@ using ZipFiles = std::map<std::string, std::string, std::less<>>;
 
 // The same files always give the same bytes.
 std::string Zip(const ZipFiles& files);
-// Throws BadData for a damaged archive, one that unpacks to more than the limit, or a path that leaves the archive.
-ZipFiles Unzip(std::string_view archive, std::size_t sizeLimit = kUnpackedSizeLimit);
-
 // An archive that is unpacked one file at a time, when that is read: only its packed bytes are held.
 class ZipArchive {
  public:
