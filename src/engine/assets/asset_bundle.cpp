@@ -49,19 +49,34 @@ std::optional<IndexEntry> EntryFor(const std::filesystem::path& file) {
   throw BadData(file.string() + " is of no kind that a bundle carries");
 }
 
-BundleAsset Load(const IndexEntry& entry, const std::shared_ptr<const ZipFiles>& files) {
+// A picture is decoded when it is drawn or read, and each time again: the texture keeps no copy of its pixels.
+std::shared_ptr<Texture> PictureOf(const std::string& path, const std::shared_ptr<const ZipArchive>& archive) {
+  const std::optional<Vec2i> size = Bitmap::SizeOf(archive->Read(path).value());
+  if (!size) throw BadData(path + " is no picture");
+  return std::make_shared<Texture>(
+      *size,
+      [=] {
+        if (auto pixels = Bitmap::Decode(archive->Read(path).value_or(""))) return *std::move(pixels);
+        Log::Error("The picture {} is damaged", path);
+        return Bitmap(*size);
+      },
+      TextureFilter::Linear, Texture::Loaded::Readable);
+}
+
+BundleAsset Load(const IndexEntry& entry, const std::shared_ptr<const ZipArchive>& archive) {
   BundleAsset asset{entry.name};
-  const std::string& bytes = files->at(entry.MainFile());
   switch (entry.type) {
     case AssetKind::Atlas:
-      asset.atlas = std::make_shared<Atlas>(Atlas::Load([files, folder = entry.path](const std::string& file) {
-        const auto found = files->find(folder + "/" + file);
-        return found == files->end() ? std::nullopt : std::optional(found->second);
-      }));
+      asset.atlas = std::make_shared<Atlas>(Atlas::Load(
+          [archive, folder = entry.path](const std::string& file) { return archive->Read(folder + "/" + file); }));
       break;
-    case AssetKind::Sprite: asset.sprite = Sprite::Of(std::make_shared<Texture>(Bitmap::Decode(bytes).value())); break;
-    case AssetKind::Record: asset.record = std::make_shared<Json>(Json::Parse(bytes)); break;
-    case AssetKind::Video: asset.video = std::make_shared<VideoClip>(entry.name, bytes); break;
+    case AssetKind::Sprite: asset.sprite = Sprite::Of(PictureOf(entry.path, archive)); break;
+    case AssetKind::Record:
+      asset.record = std::make_shared<Json>(Json::Parse(archive->Read(entry.path).value()));
+      break;
+    case AssetKind::Video:
+      asset.video = std::make_shared<VideoClip>(entry.name, archive->Read(entry.path).value());
+      break;
   }
   return asset;
 }
@@ -73,10 +88,29 @@ struct OpenBundles : StaticState<OpenBundles> {
 }  // namespace
 
 struct AssetBundle::Contents {
-  std::shared_ptr<const ZipFiles> files;
+  // Only the packed bytes: each asset is unpacked when it is loaded.
+  std::shared_ptr<const ZipArchive> archive;
   Index index;
-  // Kept from the first load, so that all users share one texture for each picture.
-  std::optional<std::vector<BundleAsset>> loaded;
+  // What users hold of each entry, so that all of them share one texture for each picture. Once none holds a picture
+  // or an atlas any more, the renderer lets go of its pixels, and the next load makes it anew. Records are kept.
+  struct Held {
+    std::weak_ptr<const Atlas> atlas;
+    std::weak_ptr<Texture> texture;
+    std::shared_ptr<const Json> record;
+    std::weak_ptr<const VideoClip> video;
+  };
+  std::vector<Held> held;
+
+  BundleAsset Asset(std::size_t entry) {
+    held.resize(index.assets.size());
+    Held& kept = held[entry];
+    BundleAsset asset{index.assets[entry].name, kept.atlas.lock(), Sprite::Of(kept.texture.lock()), kept.record,
+                      kept.video.lock()};
+    if (asset.atlas || asset.sprite || asset.record || asset.video) return asset;
+    asset = Load(index.assets[entry], archive);
+    kept = {asset.atlas, asset.sprite.texture, asset.record, asset.video};
+    return asset;
+  }
 };
 
 std::string AssetBundle::Pack(const std::string& name, ZipFiles files) {
@@ -102,16 +136,19 @@ std::string AssetBundle::PackManifestBundle(const std::string& bundleName, std::
 std::shared_ptr<AssetBundle::Contents> AssetBundle::Unpack(std::string_view archive, std::uint32_t crc) {
   if (crc != 0 && Crc32(archive) != crc)
     throw BadData(fmt::format("CRC mismatch: expected {}, found {}", crc, Crc32(archive)));
-  auto contents = std::make_shared<Contents>(std::make_shared<ZipFiles>(Unzip(archive)));
-  const ZipFiles& files = *contents->files;
-  if (!files.contains(kIndexFile)) throw BadData("The archive has no index");
+  auto contents = std::make_shared<Contents>(std::make_shared<ZipArchive>(std::string(archive)));
+  const ZipArchive& files = *contents->archive;
+  // Every file is unpacked once, so that a damaged one is found here, and none is kept.
+  std::size_t left = kUnpackedSizeLimit;
+  for (const std::string& path : files.Paths()) left -= files.Read(path, left)->size();
+  if (!files.Contains(kIndexFile)) throw BadData("The archive has no index");
   try {
-    contents->index = ParseJson<Index>(files.at(kIndexFile));
+    contents->index = ParseJson<Index>(*files.Read(kIndexFile));
   } catch (const JsonError& error) {
     throw BadData(fmt::format("The index is unsound: {}", error.what()));
   }
   for (const IndexEntry& entry : contents->index.assets)
-    if (!files.contains(entry.MainFile())) throw BadData("The archive lacks " + entry.MainFile());
+    if (!files.Contains(entry.MainFile())) throw BadData("The archive lacks " + entry.MainFile());
   return contents;
 }
 
@@ -150,12 +187,10 @@ void AssetBundle::Unload() {
 }
 
 std::vector<BundleAsset> AssetBundle::LoadAllAssets() const {
-  if (!contents_->loaded) {
-    std::vector<BundleAsset> assets;
-    for (const IndexEntry& entry : contents_->index.assets) assets.push_back(Load(entry, contents_->files));
-    contents_->loaded = std::move(assets);
-  }
-  return *contents_->loaded;
+  std::vector<BundleAsset> assets;
+  for (std::size_t entry = 0; entry < contents_->index.assets.size(); ++entry)
+    assets.push_back(contents_->Asset(entry));
+  return assets;
 }
 
 Task<std::vector<BundleAsset>> AssetBundle::LoadAllAssetsAsync() const {
@@ -165,10 +200,11 @@ Task<std::vector<BundleAsset>> AssetBundle::LoadAllAssetsAsync() const {
 
 Sprite AssetBundle::LoadSprite(std::string_view spriteName) const {
   try {
-    for (const BundleAsset& asset : LoadAllAssets()) {
-      if (asset.sprite && asset.name == spriteName) return asset.sprite;
-      if (asset.atlas)
-        if (Sprite packed = asset.atlas->Find(spriteName)) return packed;
+    for (std::size_t entry = 0; entry < contents_->index.assets.size(); ++entry) {
+      const IndexEntry& listed = contents_->index.assets[entry];
+      if (listed.type == AssetKind::Sprite && listed.name == spriteName) return contents_->Asset(entry).sprite;
+      if (listed.type == AssetKind::Atlas)
+        if (Sprite packed = contents_->Asset(entry).atlas->Find(spriteName)) return packed;
     }
   } catch (const std::exception& error) {
     Log::Error("Cannot load the bundle {}: {}", name, error.what());

@@ -58,22 +58,28 @@ std::string Zip(const ZipFiles& files) {
   return ReadAll([&](char* to, std::size_t size) { return zip_source_read(packed.get(), to, size); }, SIZE_MAX);
 }
 
-ZipFiles Unzip(std::string_view bytes, std::size_t sizeLimit) {
-  if (bytes.empty()) throw BadData("The data is not a zip archive");
-  const Source source = SourceOver(bytes);
-  const Archive archive = Open(source, ZIP_RDONLY);
-  ZipFiles files;
-  for (zip_int64_t index = 0; index < zip_get_num_entries(archive.get(), 0); ++index) {
-    const char* name = zip_get_name(archive.get(), index, 0);
+ZipArchive::ZipArchive(std::string archive) : bytes_(std::move(archive)) {
+  if (bytes_.empty()) throw BadData("The data is not a zip archive");
+  const Source source = SourceOver(bytes_);
+  const Archive opened = Open(source, ZIP_RDONLY);
+  for (zip_int64_t index = 0; index < zip_get_num_entries(opened.get(), 0); ++index) {
+    const char* name = zip_get_name(opened.get(), index, 0);
     const std::string path = name ? name : "";
     if (path.ends_with('/')) continue;
     if (!std::ranges::all_of(Split(path, "/"), IsPlainSegment)) throw BadData("The zip archive has an unsafe path");
-    const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(archive.get(), index, 0), zip_fclose);
-    if (!file) throw BadData("The zip archive is damaged");
-    files[path] = ReadAll([&](char* to, std::size_t size) { return zip_fread(file.get(), to, size); }, sizeLimit);
-    sizeLimit -= files[path].size();
+    if (entries_.insert_or_assign(path, index).second) paths_.push_back(path);
   }
-  return files;
+}
+
+std::optional<std::string> ZipArchive::Read(std::string_view path, std::size_t sizeLimit) const {
+  const auto found = entries_.find(path);
+  if (found == entries_.end()) return std::nullopt;
+  const Source source = SourceOver(bytes_);
+  const Archive opened = Open(source, ZIP_RDONLY);
+  const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(opened.get(), found->second, 0),
+                                                               zip_fclose);
+  if (!file) throw BadData("The zip archive is damaged");
+  return ReadAll([&](char* to, std::size_t size) { return zip_fread(file.get(), to, size); }, sizeLimit);
 }
 
 }  // namespace Engine

@@ -107,6 +107,10 @@ struct DeviceTexture {
   GLuint id = 0;
   std::weak_ptr<Texture> source;
   int version = -1;
+  // The list that last showed it.
+  int seen = 0;
+  // Drawn into, so that its pixels are nowhere else.
+  bool drawnInto = false;
 };
 
 // Bound for drawing and reading while it lives.
@@ -229,7 +233,12 @@ class Renderer::Device {
 
   // Into the bound framebuffer; gives the number of draw calls.
   int Draw(const DrawList& list, Vec2i origin, Vec2i size, Color background) {
-    std::erase_if(textures_, [](const auto& entry) { return entry.second.source.expired(); });
+    ++lists_;
+    std::erase_if(textures_, [this](const auto& entry) {
+      const DeviceTexture& counterpart = entry.second;
+      const std::shared_ptr<const Texture> source = counterpart.source.lock();
+      return !source || (source->load_ && !counterpart.drawnInto && lists_ - counterpart.seen > kDrawsKeptUnseen);
+    });
     for (const auto& texture : list.prepared_) Bind(0, *texture);
     const auto batches = std::span(list.batches_).first(list.batchCount_);
     const bool masked = std::ranges::any_of(batches, [](const auto& batch) { return UsesStencil(batch.state); });
@@ -306,6 +315,7 @@ class Renderer::Device {
       entry.source = texture.weak_from_this();
       entry.version = -1;
     }
+    entry.seen = lists_;
     glBindTexture(GL_TEXTURE_2D, entry.id);
     return entry;
   }
@@ -331,7 +341,7 @@ class Renderer::Device {
     Guarded([&] {
       // A texture that is edited again and again, as a video's is in every frame, goes through a buffer that is kept,
       // so that its uploads allocate nothing.
-      if (texture.version_ < 2 || !texture.IsReadable()) {
+      if (texture.version_ < 2 || texture.load_) {
         Bitmap pixels = texture.Read();
         return Upload(pixels, texture.filter);
       }
@@ -382,6 +392,7 @@ class Renderer::Device {
   std::vector<std::uint32_t> indices_;
   std::map<std::string, Program, std::less<>> programs_;
   std::unordered_map<const Texture*, DeviceTexture> textures_;
+  int lists_ = 0;
   Bitmap uploads_;
   std::shared_ptr<Texture> white_ = std::make_shared<Texture>(Bitmap({1, 1}, kWhite));
 };
@@ -461,6 +472,7 @@ Bitmap Renderer::ReadBack(const DrawList& list, Vec2i size, Color behind) {
 void Renderer::DrawInto(const DrawList& list, Texture& target) {
   DeviceTexture& counterpart = device_->Counterpart(target);
   counterpart.version = target.version_;
+  counterpart.drawnInto = true;
   SetSampling(PixelFormat::Rgba, target.filter);
   Store(0, target.Size(), PixelFormat::Rgba, nullptr);
   const Framebuffer framebuffer(counterpart.id, target.Size());

@@ -50,6 +50,11 @@ class Renderer {
   // Of the latest list.
   int DrawCalls() const { return drawCalls_; }
 
+  // A texture that loads its pixels again when asked, as a bundle's pictures do, lets go of its upload once this many
+  // lists in a row have not shown it (about two seconds of frames): a screen's pictures leave the driver's memory soon
+  // after it closes, and one opened again at once finds them still there.
+  static constexpr int kDrawsKeptUnseen = 120;
+
  private:
   class Device;
   struct Kept;

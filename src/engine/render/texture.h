@@ -11,15 +11,21 @@ enum class TextureFilter { Point, Linear, Mipmapped };
 class Texture : public std::enable_shared_from_this<Texture> {
  public:
   explicit Texture(Bitmap pixels, TextureFilter filter = TextureFilter::Linear);
-  // Pixels of that size that are not loaded until they are drawn, nor kept in memory afterwards.
-  Texture(Vec2i size, std::function<Bitmap()> load, TextureFilter filter = TextureFilter::Mipmapped);
+  // Pixels of that size that are not loaded until they are drawn, nor kept in memory afterwards. Readable ones can
+  // also be read, each read loading them anew.
+  enum class Loaded { DrawnOnly, Readable };
+  Texture(Vec2i size, std::function<Bitmap()> load, TextureFilter filter = TextureFilter::Mipmapped,
+          Loaded loaded = Loaded::DrawnOnly);
   Texture(const Texture&) = delete;
+  // A PNG or JPEG file, readable, which keeps only the file and decodes it again when it is drawn or read. None for a
+  // file that does not decode.
+  static std::shared_ptr<Texture> Decoding(std::string file, TextureFilter filter = TextureFilter::Linear);
 
   const TextureFilter filter;
 
   Vec2i Size() const { return load_ ? size_ : pixels_.Size(); }
-  // Whether the pixels are in memory.
-  bool IsReadable() const { return !load_; }
+  // Whether the pixels may be read: they are in memory, or loaded again for each read.
+  bool IsReadable() const { return !load_ || loaded_ == Loaded::Readable; }
   // A copy, loaded anew if need be.
   Bitmap Read() const { return load_ ? load_() : pixels_; }
   // The block of `size` at `from`, without a copy of the rest; throws as Bitmap::Region.
@@ -33,6 +39,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
   Bitmap pixels_;
   Vec2i size_{};
   std::function<Bitmap()> load_;
+  Loaded loaded_ = Loaded::DrawnOnly;
   int version_ = 0;
 };
 

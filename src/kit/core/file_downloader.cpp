@@ -143,8 +143,7 @@ Task<std::shared_ptr<Texture>> FileDownloader::DownloadTexture(std::string url, 
 Task<std::shared_ptr<Texture>> FileDownloader::LoadTexture(std::string url, Progress progress) {
   const Path file = co_await DownloadFile(url, std::move(progress));
   if (file.empty()) co_return nullptr;
-  if (auto pixels = Bitmap::Decode(Files::Read(file).value_or("")))
-    co_return std::make_shared<Texture>(std::move(*pixels));
+  if (auto texture = Texture::Decoding(Files::Read(file).value_or(""))) co_return texture;
   SDK::Logger().Error("[CRVSDK][FD] File \"{}\" is no image", url);
   Discard(url);
   co_return nullptr;

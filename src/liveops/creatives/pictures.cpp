@@ -31,12 +31,9 @@ Task<PictureTexture> LiveOpsPictureLoader::LoadPictureAsync(std::string url) {
   }
   const HttpResponse response = co_await downloader_.DownloadPictureAsync(url);
   if (!response.Succeeded()) co_return nullptr;
-  auto pixels = Bitmap::Decode(response.body);
-  if (!pixels) {
-    logger_->LogError(fmt::format("[CRVLiveOps][Pictures] Picture data does not decode: {}", url));
-    co_return nullptr;
-  }
-  co_return std::make_shared<Texture>(std::move(*pixels));
+  auto texture = Texture::Decoding(response.body);
+  if (!texture) logger_->LogError(fmt::format("[CRVLiveOps][Pictures] Picture data does not decode: {}", url));
+  co_return texture;
 }
 
 PictureDataCache::PictureDataCache(std::string fileName, std::filesystem::path folder,
@@ -45,9 +42,9 @@ PictureDataCache::PictureDataCache(std::string fileName, std::filesystem::path f
 
 PictureTexture PictureDataCache::LoadData() {
   if (const auto bytes = Files::Read(path_)) {
-    if (auto pixels = Bitmap::Decode(*bytes)) {
+    if (auto texture = Texture::Decoding(*bytes)) {
       logger_->Log(fmt::format("[CRVLiveOps][Pictures] Picture data loaded: {}", path_.string()));
-      return std::make_shared<Texture>(std::move(*pixels));
+      return texture;
     }
     // A damaged file is a miss: the download that follows writes a good one over it.
     logger_->LogError(fmt::format("[CRVLiveOps][Pictures] Picture data does not decode: {}", path_.string()));

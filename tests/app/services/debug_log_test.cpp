@@ -133,10 +133,10 @@ TEST_F(DebugLogTest, FilesGoToTheThreadAndNoArchiveStaysBehind) {
   const Files::Path left = DataDirectory::Persistent() / "QuendrixStorage_20260304_1200.zip.zip";
   Files::Write(left, "PK");
   const DataLogProvider provider({}, {});
-  const ZipFiles packed = Unzip(provider.GetStorageZip("again.zip"));
+  const ZipArchive packed(provider.GetStorageZip("again.zip"));
   std::string names;
-  for (const auto& [name, bytes] : packed) names += name + " ";
-  EXPECT_TRUE(packed.contains("saves/game.json")) << names;
+  for (const std::string& name : packed.Paths()) names += name + " ";
+  EXPECT_TRUE(packed.Contains("saves/game.json")) << names;
   EXPECT_FALSE(Contains(names, ".zip")) << names;
   EXPECT_FALSE(Files::Exists(left));
 }

@@ -35,16 +35,23 @@ TEST(Bytes, GunzipRefusesBombsAndStumps) {
   EXPECT_THROW(Gunzip(""), BadData);
 }
 
-TEST(Bytes, UnzipRefusesBombsDamageAndEscapingPaths) {
+TEST(Bytes, AZipArchiveUnpacksAFileOnlyWhenItIsReadAndRefusesBombsDamageAndEscapingPaths) {
   const ZipFiles files{{"a.txt", std::string(600, 'a')}, {"empty", ""}, {"in/b.txt", std::string(600, 'b')}};
-  std::string archive = Zip(files);
-  EXPECT_EQ(Unzip(archive), files);
-  EXPECT_EQ(Unzip(Zip({})), ZipFiles());
-  EXPECT_THROW(Unzip(archive, 1000), BadData);
-  EXPECT_THROW(Unzip(archive.substr(0, archive.size() / 2)), BadData);
-  archive[archive.find("a.txt") + 7] ^= 1;
-  EXPECT_THROW(Unzip(archive), BadData);
-  for (const char* path : {"../up", "/root"}) EXPECT_THROW(Unzip(Zip({{path, "x"}})), BadData) << path;
+  std::string packed = Zip(files);
+  const ZipArchive whole(packed);
+  EXPECT_THAT(whole.Paths(), testing::ElementsAre("a.txt", "empty", "in/b.txt"));
+  for (const auto& [path, content] : files) EXPECT_EQ(whole.Read(path), content) << path;
+  EXPECT_TRUE(ZipArchive(Zip({})).Paths().empty());
+
+  packed[packed.find("a.txt") + 7] ^= 1;
+  const ZipArchive damaged(packed);
+  EXPECT_EQ(damaged.Read("in/b.txt"), std::string(600, 'b'));
+  EXPECT_THROW(damaged.Read("in/b.txt", 599), BadData);
+  EXPECT_THROW(damaged.Read("a.txt"), BadData);
+  EXPECT_FALSE(damaged.Contains("in") || damaged.Read("gone"));
+  EXPECT_THROW(ZipArchive(packed.substr(0, packed.size() / 2)), BadData);
+  EXPECT_THROW(ZipArchive(""), BadData);
+  for (const char* path : {"../up", "/root"}) EXPECT_THROW(ZipArchive(Zip({{path, "x"}})), BadData) << path;
 }
 
 }  // namespace

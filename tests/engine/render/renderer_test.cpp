@@ -160,6 +160,35 @@ TEST_F(RendererTest, DrawsIntoATextureTheRightWayUp) {
   EXPECT_THAT(shot.At({50, 20}), Shows(kBlack));
 }
 
+TEST_F(RendererTest, LetsGoOfAPictureThatLoadsAgainOnceItGoesUnseenButNeverOfOneDrawnInto) {
+  int loads = 0;
+  const Sprite picture = Sprite::Of(
+      std::make_shared<Texture>(Vec2i(2, 2), [&loads] { return ++loads, Bitmap({2, 2}, kRed); }, TextureFilter::Point));
+  const Sprite target = Filled(kGreen);
+  list.AddQuad({}, kWhole, kBlue);
+  renderer->DrawInto(list, *target.texture);
+  const auto showBoth = [&] {
+    list.Clear(kWhole);
+    list.AddQuad(picture, {{0, 0}, {50, 100}});
+    list.AddQuad(target, {{50, 0}, {100, 100}});
+    return Shot();
+  };
+  const auto showNothing = [&](int times) {
+    list.Clear(kWhole);
+    for (int i = 0; i < times; ++i) Shot();
+  };
+  showBoth();
+  showNothing(Renderer::kDrawsKeptUnseen - 1);
+  showBoth();
+  EXPECT_EQ(loads, 1);
+
+  showNothing(Renderer::kDrawsKeptUnseen);
+  const Bitmap shot = showBoth();
+  EXPECT_EQ(loads, 2);
+  EXPECT_THAT(shot.At({20, 50}), Shows(kRed));
+  EXPECT_THAT(shot.At({80, 50}), Shows(kBlue)) << "what was drawn into it is kept";
+}
+
 TEST_F(RendererTest, AveragesFineDetailWhenAPictureIsSmall) {
   Bitmap stripes({400, 400}, Color{0, 0.5f, 1});
   for (int y = 0; y < 400; ++y)

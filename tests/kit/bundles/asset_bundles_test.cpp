@@ -26,11 +26,29 @@ TEST_F(AssetBundles, CarryEveryKindOfAssetWhichOutlivesTheBundle) {
   EXPECT_EQ(ruby.texture->Read().Sample({0.5f, 0.5f}), kWhite);
 }
 
+TEST_F(AssetBundles, DecodeAPictureOnlyWhenItIsDrawnOrReadAndMakeItAnewOnceNoneHoldsIt) {
+  const auto bundle = AssetBundle::Open(AssetBundle::Pack("all", {{"chest.png", Bitmap({2, 3}, kBlack).EncodePng()}}));
+  Sprite chest = bundle->LoadSprite("chest");
+  ASSERT_TRUE(chest);
+  EXPECT_TRUE(chest.texture->IsReadable());
+  EXPECT_EQ(chest.texture->Size(), Vec2i(2, 3));
+  EXPECT_EQ(chest.texture->Read(), Bitmap({2, 3}, kBlack));
+  EXPECT_EQ(bundle->LoadAllAssets().at(0).sprite.texture, chest.texture);
+
+  const std::weak_ptr<Texture> first = chest.texture;
+  chest = {};
+  EXPECT_TRUE(first.expired());
+  EXPECT_EQ(bundle->LoadSprite("chest").texture->Read(), Bitmap({2, 3}, kBlack));
+}
+
 TEST_F(AssetBundles, RefuseADamagedArchive) {
-  const std::string good = AssetBundle::Pack("a", {{"a.json", "{}"}});
+  const std::string good = AssetBundle::Pack("a", {{"a.json", R"({"a": "some record"})"}});
   EXPECT_THROW(AssetBundle::Open(good, Crc32(good) + 1), BadData);
+  std::string damagedFile = good;
+  damagedFile[damagedFile.find("some record")] ^= 1;
   for (const std::string& bad :
-       {std::string(), good.substr(0, good.size() / 2), Zip({{"a.json", "{}"}}), Zip({{"index.json", "[1]"}}),
+       {damagedFile, std::string(), good.substr(0, good.size() / 2), Zip({{"a.json", "{}"}}),
+        Zip({{"index.json", "[1]"}}),
         Zip({{"index.json", R"({"name": "a", "assets": [{"name": "a", "type": "Record", "path": "gone"}]})"}})})
     EXPECT_THROW(AssetBundle::Open(bad), BadData);
 }

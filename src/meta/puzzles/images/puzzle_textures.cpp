@@ -39,13 +39,25 @@ Bitmap Averaged(const Bitmap& pixels, int factor) {
   return averaged;
 }
 
+// The sprite's origin and size on its texture, in whole pixels.
+std::pair<Vec2i, Vec2i> RegionOf(const Sprite& sprite) {
+  const Vec2 size(sprite.texture->Size());
+  const auto pixel = [&](Vec2 uv) { return Vec2i(TruncateToInt(uv.x * size.x), TruncateToInt(uv.y * size.y)); };
+  return {pixel(sprite.uv.min), pixel(sprite.uv.Size())};
+}
+
 }  // namespace
 
 Bitmap ReadSpritePixels(const Sprite& sprite) {
   if (sprite.uv == kUnitRect) return sprite.texture->Read();
-  const Vec2 size(sprite.texture->Size());
-  const auto pixel = [&](Vec2 uv) { return Vec2i(TruncateToInt(uv.x * size.x), TruncateToInt(uv.y * size.y)); };
-  return sprite.texture->Read(pixel(sprite.uv.min), pixel(sprite.uv.Size()));
+  const auto [from, size] = RegionOf(sprite);
+  return sprite.texture->Read(from, size);
+}
+
+Bitmap SpritePixelsIn(const Bitmap& texturePixels, const Sprite& sprite) {
+  if (sprite.uv == kUnitRect) return texturePixels;
+  const auto [from, size] = RegionOf(sprite);
+  return texturePixels.Region(from, size);
 }
 
 Sprite ShrinkSprite(const Sprite& sprite, int side) {

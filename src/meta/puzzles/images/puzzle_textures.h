@@ -11,6 +11,9 @@ namespace Kestrel {
 
 // The sprite's region of its texture, its origin and size truncated to whole pixels.
 Bitmap ReadSpritePixels(const Sprite& sprite);
+// The same region of the texture's pixels, read once for several of its sprites: a texture that does not keep its
+// pixels decodes them whole for any read.
+Bitmap SpritePixelsIn(const Bitmap& texturePixels, const Sprite& sprite);
 // A copy of the picture at most `side` pixels on its longer side, averaged down, for a picture shown far smaller than
 // it was made: it is quicker to upload and to draw. It keeps the sprite's size and filters bilinearly. A sprite that
 // is small enough, or whose pixels are not in memory, is given back as it is.

@@ -32,9 +32,15 @@ const Bitmap* PuzzleGameUiCacheState::GetShapeImagePixels(int spriteIndex) {
   auto& cache = Get().shapeImagePixelsCache_;
   if (!cache) cache.emplace();
   if (const auto found = cache->find(spriteIndex); found != cache->end()) return &found->second;
-  const Sprite sprite = GetShapeImageLutDataModel()->GetSpriteByIndex(spriteIndex);
+  const std::shared_ptr<const ShapeImageLutDataModel> table = GetShapeImageLutDataModel();
+  const Sprite sprite = table->GetSpriteByIndex(spriteIndex);
   if (!sprite) return nullptr;
-  return &cache->emplace(spriteIndex, ReadSpritePixels(sprite).Resized(Vec2i(CellSize))).first->second;
+  // The block pictures share an atlas page, which is decoded whole for any read: all of them come from one reading.
+  const Bitmap page = sprite.texture->Read();
+  for (int index = 0; index < std::ssize(table->sprites); ++index)
+    if (table->sprites[index].texture == sprite.texture)
+      cache->try_emplace(index, SpritePixelsIn(page, table->sprites[index]).Resized(Vec2i(CellSize)));
+  return &cache->at(spriteIndex);
 }
 
 }  // namespace Kestrel
