@@ -56,6 +56,11 @@ constexpr std::string_view kGameWonCounter = "crv-lumivo-game-won-counter";
 
 std::string GameCount() { return ToText(GameStats::Get().PlayerTotalPlaySessions); }
 
+// The number of the next event of a series. Counting starts at 1 and stops at the largest int, whatever a damaged
+// preference holds.
+int NextNumber(std::string_view counterKey) { return std::max(AnalyticsState::GetCounter(counterKey, 1), 1); }
+int After(int number) { return number + (number < std::numeric_limits<int>::max()); }
+
 const char* DefaultStartType(GameStartTypes type) {
   switch (type) {
     case GameStartTypes::New: return "new";
@@ -305,12 +310,12 @@ void SendNumberedJourneyEvent(std::string_view series, std::string_view counterK
   const AppsFlyerManager::Values attribution = AsTexts(payload);
   for (const auto& [key, value] : ownValues) payload[key] = value;
 
-  const int number = AnalyticsState::GetCounter(counterKey, 1);
+  const int number = NextNumber(counterKey);
   const std::string name = fmt::format("{}{}", series, number);
   SDK::Analytics().LogEvent({.Name = name, .GameType = EnumName(GameModes::Journey), .Payload = std::move(payload)});
   if (const auto incent = IncentAnalytics::GetIncentAnalytics(); incent && ((*incent).*isListed)(number))
     AppsFlyerManager::Instance().SendEvent(ToLower(name), attribution);
-  AnalyticsState::SetCounter(counterKey, number + 1);
+  AnalyticsState::SetCounter(counterKey, After(number));
 }
 
 void SendFirstTime(std::string_view flagKey, const std::string& milestone) {
@@ -399,13 +404,13 @@ void TriggerGameEndedEventCmd::Execute(const GameEndedEvent& game) {
   if (!playedOut) return;
 
   // The round has ended by now, but its id is still in the payload that the two events share.
-  const int number = AnalyticsState::GetCounter(kGameEndCounter, 1);
+  const int number = NextNumber(kGameEndCounter);
   ZentrioLogger::Log("[JQ][TriggerGameEndedEventCmd] -> LogEvent no longer supports custom timestamp");
   event.Name += fmt::format("{}_Lumivo", number);
   SDK::Analytics().LogEvent(event);
   if (const auto incent = IncentAnalytics::GetIncentAnalytics(); incent && incent->TryLogGameEndLumivo(number))
     TriggerAppsFlyerGameEndEventCmd::SendDirectEvent(number, *event.Payload);
-  AnalyticsState::SetCounter(kGameEndCounter, number + 1);
+  AnalyticsState::SetCounter(kGameEndCounter, After(number));
 }
 
 void TriggerJourneyGameEndEventCmd::Execute(bool didWin) {

@@ -35,13 +35,21 @@ struct TutorialRecord {
   void Members(JsonMembers& m) { JSON_FIELDS(m, version, delayBetweenRounds, gameRounds); }
 };
 
+// The mark kept under `key`, if it holds a whole number: asked for an integer, a key holding anything else answers the
+// fallback, so two fallbacks tell it from a stored value.
+std::optional<int> Mark(const char* key) {
+  const int value = Preferences::GetInt(key, 0);
+  return value == Preferences::GetInt(key, 1) ? std::optional(value) : std::nullopt;
+}
+
 }  // namespace
 
 bool TutorialState::DidCompleteTutorial() {
-  if (Preferences::HasKey(OlderCompletedKey) || Preferences::HasKey(CompletedKey))
-    return Preferences::GetInt(OlderCompletedKey) >= 1 || Preferences::GetInt(CompletedKey) > 0;
-  // Preferences can be lost on their own (a damaged file is set aside). A saved game is never the tutorial's board and
-  // is made only after the tutorial has begun, which counts as done: the mark is written again.
+  const std::optional<int> older = Mark(OlderCompletedKey), newer = Mark(CompletedKey);
+  if (older || newer) return older.value_or(0) >= 1 || newer.value_or(0) > 0;
+  // Preferences can be lost on their own (a damaged file is set aside, a mark spoilt past a whole number). A saved game
+  // is never the tutorial's board and is made only after the tutorial has begun, which counts as done: the mark is
+  // written again.
   if (!GamePersistenceState::HasClassicSessionData() && !GamePersistenceState::HasJourneySessionData()) return false;
   SetDidCompleteTutorial(true);
   return true;

@@ -4,18 +4,13 @@
 #include "kit/ads/ad_manager.h"
 #include "kit/analytics/pipeline.h"
 #include "kit/analytics/revenue.h"
+#include "kit/core/storage.h"
 
 namespace Corvane::Ads {
 
-int IncrementPreference(std::string_view key) {
-  const int next = std::min(Preferences::GetInt(key), std::numeric_limits<int>::max() - 1) + 1;
-  Preferences::SetInt(key, next);
-  return next;
-}
-
 int AdStats::Counts::ImpressionLifetimeCount() const { return Preferences::GetInt(lifetimeKey); }
-void AdStats::Counts::CountImpression() const { IncrementPreference(lifetimeKey); }
-int AdStats::NextFunnelId() { return IncrementPreference("CRV_AdManager_FunnelIdCounter"); }
+void AdStats::Counts::CountImpression() const { PreferencesEx::Increment(lifetimeKey); }
+int AdStats::NextFunnelId() { return PreferencesEx::Increment("CRV_AdManager_FunnelIdCounter"); }
 int AdStats::ImpressionLifetimeCount() const {
   return Interstitial.ImpressionLifetimeCount() + Rewarded.ImpressionLifetimeCount();
 }

@@ -26,8 +26,6 @@ struct FormatNames {
 void SendAdEvent(IProxy& proxy, std::string eventName, JsonObject payload = {});
 // Equal keys take the new value and keep their place.
 void Merge(JsonObject& to, const JsonObject& from);
-// Adds one to a stored count, and gives the new value.
-int IncrementPreference(std::string_view key);
 
 class AnalyticsHelper {
  public:

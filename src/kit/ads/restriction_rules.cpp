@@ -4,6 +4,7 @@
 #include "kit/ads/cpm_floors.h"
 #include "kit/ads/proxy.h"
 #include "kit/ads/reporting.h"
+#include "kit/core/storage.h"
 
 namespace Corvane::Ads {
 namespace {
@@ -81,7 +82,7 @@ bool AdsConfigManager::CheckIfInterstitialAvailableForPlacement(const std::strin
   }
 
   checkedCpm_ = adInfo ? std::optional(adInfo->Revenue * 1000) : std::nullopt;
-  IncrementPreference(NewcomersIntertstitialCountPrefsKey);
+  PreferencesEx::Increment(NewcomersIntertstitialCountPrefsKey);
 
   JsonObject payload;
   bool allowed = true;

@@ -157,8 +157,7 @@ void AppsFlyerManager::HandleDeepLink(const std::string& resultJson) {
 
 Tracking::Event AppsFlyerManager::ProcessEvent(Tracking::Event event) {
   if (event.Name != AnalyticEvents::GameEnded) return event;
-  const int games = Preferences::GetInt(CompletedGamesCountKey) + 1;
-  Preferences::SetInt(CompletedGamesCountKey, games);
+  const int games = PreferencesEx::Increment(CompletedGamesCountKey);
 
   const auto rules = SDK::RemoteConfig().Get<std::vector<GcProEventConfig>>("appsflyer_gc_pro_events");
   if (!rules || rules->empty() || Preferences::GetInt(GcProEventLoggedKey) == 1 || games < rules->front().Games ||

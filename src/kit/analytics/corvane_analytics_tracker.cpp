@@ -7,6 +7,7 @@
 #include "kit/analytics/sessions.h"
 #include "kit/core/game_server.h"
 #include "kit/core/remote_config.h"
+#include "kit/core/storage.h"
 #include "platform/device.h"
 
 namespace Corvane {
@@ -50,11 +51,7 @@ std::optional<Excess> TooLong(const Tracking::Event& event) {
   return {};
 }
 
-int NextEventNumber() {
-  const int number = Preferences::GetInt(CorvaneAnalyticsTracker::EventCounterKey) + 1;
-  Preferences::SetInt(CorvaneAnalyticsTracker::EventCounterKey, number);
-  return number;
-}
+int NextEventNumber() { return PreferencesEx::Increment(CorvaneAnalyticsTracker::EventCounterKey); }
 
 // Waits for the task and logs its failure, so that nobody need await it.
 Task<> Logged(Task<> task) {

@@ -47,7 +47,7 @@ void AnalyticsSessionHelper::CheckForSessionRestart(bool freshStart) {
 }
 
 void AnalyticsSessionHelper::StartSession() {
-  Preferences::SetInt(kNumberKey, SessionNumber() + 1);
+  PreferencesEx::Increment(kNumberKey);
   PreferencesEx::SetDateTime(kStartKey, time_->GetUtcNow());
   Preferences::SetFloat(kBreakKey, 0);
   SessionLastBreakLength = 0;

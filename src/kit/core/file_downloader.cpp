@@ -56,10 +56,19 @@ Path FileDownloader::LocalFilenameForUrl(const std::string& url) {
   const Path local = DownloadPath / (IsFileName(name) ? name : hash);
 
   const std::string source = predownloaded_[url].Or(url);
-  if (const auto shipped =
-          source.starts_with(kShipped) ? Resources::Text(source.substr(kShipped.size())) : std::nullopt) {
-    Files::CreateFolder(DownloadPath);
-    Files::Write(local, *shipped);
+  const auto shipped = source.starts_with(kShipped) ? Resources::Text(source.substr(kShipped.size())) : std::nullopt;
+  try {
+    // An entry is a file: a folder in its place is cleared, so that the entry is fetched or put there again.
+    if (std::error_code error; std::filesystem::is_directory(local, error)) {
+      SDK::Logger().Warning("[CRVSDK][FD] A folder in the place of \"{}\" is cleared", local.string());
+      Files::Delete(local);
+    }
+    if (shipped) {
+      Files::CreateFolder(DownloadPath);
+      Files::Write(local, *shipped);
+    }
+  } catch (const FileError& error) {
+    SDK::Logger().Error("[CRVSDK][FD] {}", error.what());
   }
 
   std::string legacyName = url;

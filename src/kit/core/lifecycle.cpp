@@ -56,7 +56,7 @@ void SDKStats::Init() {
   InstallDate = PreferencesEx::GetDateTime(kInstallDateKey);
 
   // An installation that is older than this counter goes on from its number of sessions.
-  SetAppStartCount(Preferences::GetInt(kAppStartCountKey, SessionCount()) + 1);
+  PreferencesEx::Increment(kAppStartCountKey, SessionCount());
 
   PreferencesEx::RenameStringKey("AppVersion", kAppVersionKey);
   PrevAppVersion = Preferences::GetString(kAppVersionKey, AppVersion());

@@ -45,6 +45,12 @@ double PreferencesEx::GetDecimal(std::string_view key, std::string_view defaultT
   throw std::invalid_argument(fmt::format("The preference \"{}\" is no number", key));
 }
 
+int PreferencesEx::Increment(std::string_view key, int fallback) {
+  const int count = std::clamp(Preferences::GetInt(key, fallback), 0, std::numeric_limits<int>::max() - 1) + 1;
+  Preferences::SetInt(key, count);
+  return count;
+}
+
 void PreferencesEx::RenameStringKey(std::string_view oldKey, std::string_view newKey) {
   Rename(oldKey, newKey, Preferences::GetString, Preferences::SetString);
 }

@@ -35,6 +35,9 @@ struct PreferencesEx {
   static void SetDecimal(std::string_view key, double value);
   // Throws std::invalid_argument for a text that is no number.
   static double GetDecimal(std::string_view key, std::string_view defaultText = "0");
+  // The count kept under `key` (`fallback` when it holds none), raised by one, kept and given. A count below zero,
+  // which counting never leaves, goes on from zero, and the largest int stays as it is.
+  static int Increment(std::string_view key, int fallback = 0);
 
   // The old key goes in any case; a value under the new one is kept.
   static void RenameStringKey(std::string_view oldKey, std::string_view newKey);

@@ -262,6 +262,21 @@ TEST_F(AnalyticsEvents, AJourneyGameReportsItsPlaceInTheJourneyAndTheSaga) {
   EXPECT_FALSE(analytics.Last("Game_End")["Payload"].Contains("levelDifficulty ")) << "a level of no difficulty";
 }
 
+TEST_F(AnalyticsEvents, NumberedEventsGoOnFromAbsurdCountsWithoutOverflowing) {
+  StartJourney(2, R"({"levels":[{"id":"Lvl006"},{"id":"Lvl007"}]})");
+  GameStates::Get().SetGameMode(GameModes::Journey);
+  constexpr int kTop = std::numeric_limits<int>::max();
+  const std::vector<std::string> keys{"crv-lumivo-game-end-counter", "crv-lumivo-journey-game-end-counter"};
+  // The count kept, the number of the event sent with it and the count kept after it.
+  for (const auto& [kept, number, next] : {std::tuple{kTop, kTop, kTop}, {-7, 1, 2}}) {
+    for (const std::string& key : keys) Preferences::SetInt(key, kept);
+    TriggerGameEndedEventCmd::Execute({.GameMode = GameModes::Journey, .Reason = "lose"});
+    EXPECT_FALSE(analytics.Last(fmt::format("Game_End{}_Lumivo", number)).IsNull()) << kept;
+    EXPECT_FALSE(analytics.Last(fmt::format("Journey_Game_End{}", number)).IsNull()) << kept;
+    for (const std::string& key : keys) EXPECT_EQ(Preferences::GetInt(key), next) << key;
+  }
+}
+
 TEST_F(AnalyticsEvents, AJourneyGameEndReportsEachKindOfGoalOnceWithTheTotals) {
   StartJourney(1, R"({"levels":[{"id":"Lvl001","goals":{"targets":[)"
                   R"({"enabled":true,"targetType":"gem_red","targetValue":3},)"

@@ -47,6 +47,11 @@ TEST_F(TutorialStateTest, WithoutTheMarkASavedGameShowsTheTutorialDone) {
     Preferences::DeleteAll();
     EXPECT_TRUE(TutorialState::DidCompleteTutorial()) << classic;
     EXPECT_EQ(Preferences::GetInt(TutorialState::CompletedKey), 1) << "written again";
+    // A mark spoilt past a whole number says no more than a lost one.
+    Preferences::SetFloat(TutorialState::CompletedKey, -9.9e30f);
+    Preferences::SetString(TutorialState::OlderCompletedKey, std::string(5000, 'x'));
+    EXPECT_TRUE(TutorialState::DidCompleteTutorial()) << classic;
+    EXPECT_EQ(Preferences::GetInt(TutorialState::CompletedKey), 1) << "written again";
     // A mark that is there holds.
     Preferences::SetInt(TutorialState::CompletedKey, 0);
     EXPECT_FALSE(TutorialState::DidCompleteTutorial()) << classic;

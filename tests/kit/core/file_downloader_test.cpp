@@ -68,6 +68,18 @@ TEST_F(FileDownloaderTest, AFileUnderItsOldNameIsNotFetchedAgain) {
   EXPECT_EQ(Files::Read(Download("http://cdn.test/a.png")), "old");
 }
 
+TEST_F(FileDownloaderTest, AFolderInAFilesPlaceIsClearedAndTheFileMadeAgain) {
+  Resources::Override("BuiltIn", "shipped");
+  const std::string downloaded = "http://cdn.test/a.json", shipped = "resources://BuiltIn";
+  for (const std::string& url : {downloaded, shipped}) {
+    const std::filesystem::path local = Downloader().LocalFilenameForUrl(url);
+    Files::Delete(local);
+    Files::CreateFolder(local / "inside");
+  }
+  EXPECT_EQ(Files::Read(Download(downloaded)), "body");
+  EXPECT_EQ(Files::Read(Downloader().LocalFilenameForUrl(shipped)), "shipped");
+}
+
 TEST_F(FileDownloaderTest, ASectionProviderSwitchesOnlyToAFileThatParses) {
   Resources::Override("BuiltIn", "1");
   InitSectionConfigProvider<int> provider("section", "resources://BuiltIn");

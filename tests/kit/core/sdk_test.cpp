@@ -34,6 +34,35 @@ TEST_F(SdkTest, CountsEachStartOnceAndNoticesAnUpdate) {
   EXPECT_EQ(SDK::Stats().PrevAppVersion, "0.9");
 }
 
+TEST_F(SdkTest, CountsKeptAsAbsurdValuesGoOnWithoutOverflowing) {
+  constexpr int kTop = std::numeric_limits<int>::max();
+  struct Case {
+    const char* name;
+    std::function<void(std::string_view)> keep;
+    int next;
+  };
+  const std::vector<Case> cases{
+      {"none", [](std::string_view) {}, 1},
+      {"negative", [](std::string_view key) { Preferences::SetInt(key, -7); }, 1},
+      {"a float", [](std::string_view key) { Preferences::SetFloat(key, -9.9e30f); }, 1},
+      {"a long text", [](std::string_view key) { Preferences::SetString(key, std::string(5000, '9')); }, 1},
+      // Last: the analytics queue then holds an event of that number, from which the next start goes on.
+      {"the largest int", [](std::string_view key) { Preferences::SetInt(key, kTop); }, kTop},
+  };
+  const std::string_view starts = "CRV_Application_AppStartCount", sessions = "CRV_SessionNumber";
+  for (const Case& c : cases) {
+    Preferences::DeleteAll();
+    for (const std::string_view key : {starts, sessions, std::string_view("CRV_Analytics_EventCounter")}) c.keep(key);
+    Restart();
+    SDK::Init();
+    RunSeconds(1);
+    EXPECT_EQ(SDK::Stats().AppStartCount(), c.next) << c.name;
+    EXPECT_EQ(Preferences::GetInt(sessions), c.next) << c.name;
+    const int event = PreferencesEx::Increment("CRV_Analytics_EventCounter");
+    EXPECT_EQ(event == kTop, c.next == kTop) << c.name << " " << event;
+  }
+}
+
 TEST_F(SdkTest, CrashKeysReachTheServiceInOrderOnceTheAnalyticsVendorIsChecked) {
   const auto& reports = Platform::CrashReports::Get();
   SDK::SetCrashMetadata("journeyId", "first");

@@ -105,13 +105,31 @@ TEST_F(JourneyStateTest, AWinSavedOnAFullDiskIsWrittenOnceThereIsRoom) {
 TEST_F(JourneyStateTest, LostPreferencesLeaveTheJourneyThatItsProgressFileNames) {
   StartAt(3);
   Install(Levels(10));
-  for (const bool sameJourney : {true, false}) {
+  const std::string key = JourneyState::GetLastJourneyGuidKey();
+  struct Case {
+    const char* name;
+    std::function<void()> spoil;
+    bool sameJourney;
+    int level;
+  };
+  const std::vector<Case> cases{
+      {"lost", [] { Preferences::DeleteAll(); }, true, 3},
+      {"spoilt past any guid", [&] { Preferences::SetString(key, std::string(5000, 'x')); }, true, 3},
+      {"of another type", [&] { Preferences::SetFloat(key, -9.9e30f); }, true, 3},
+      {"lost, and another journey current", [] { Preferences::DeleteAll(); }, false, 0},
+      {"spoilt, and another journey current", [&] { Preferences::SetString(key, "Activation-"); }, false, 0},
+      // A guid that the game could have written still decides.
+      {"naming another journey", [&] { Preferences::SetString(key, "Activation-7"); }, true, 0},
+  };
+  for (const Case& c : cases) {
+    StartAt(3);
+    Install(Levels(10));
     Restart();
-    Preferences::DeleteAll();
-    if (!sameJourney) StoreEvents({Event(2, "1", 0, R"({"levels_file_id":1})")});
+    c.spoil();
+    if (!c.sameJourney) StoreEvents({Event(2, "1", 0, R"({"levels_file_id":1})")});
     JourneyGameServerState::CheckAndSetNextJourneyOffline();
     Install(Levels(10));
-    EXPECT_EQ(JourneyState::CurrentLevelIndex(), sameJourney ? 3 : 0) << sameJourney;
+    EXPECT_EQ(JourneyState::CurrentLevelIndex(), c.level) << c.name;
   }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/io/resources.h"
 #include "kit/ads/ad_manager.h"
 #include "kit/core/command_line.h"
+#include "kit/core/storage.h"
 #include "platform/ad_networks.h"
 #include "platform/application.h"
 #include "platform/device.h"
@@ -146,8 +147,8 @@ Task<> BiddingAdProvider::RequestBid(std::string adUnitId, float cpmFloor) {
     const std::string idfa = co_await proxy.IDFA().Get();
     if (!self) co_return;
     if (idfa == kZeroIdfa) Log().Warning("IDFA is zero. Bidder will not bid");
-    const int counter = Preferences::GetInt(RequestCounterPrefsKey, 1);
-    Preferences::SetInt(RequestCounterPrefsKey, counter + 1);
+    // The counter keeps the number of the next request.
+    const int counter = PreferencesEx::Increment(RequestCounterPrefsKey, 1) - 1;
 
     BiddingServerRequest request;
     NetworkBidderData& bid = request.BidderData.Network;

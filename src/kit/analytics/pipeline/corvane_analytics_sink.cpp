@@ -143,7 +143,8 @@ void CorvaneAnalyticsSink::SendEvent(const AnalyticsEvent& event) {
 
 void CorvaneAnalyticsSink::Enqueue(PipelineStat record) {
   IAnalyticsData& data = Proxy->GetAnalyticsData();
-  record.Id = data.EventCounter() + 1;
+  // A damaged preference may hold a count below zero or the largest int: numbering goes on from 1, or stays there.
+  record.Id = std::clamp(data.EventCounter(), 0, std::numeric_limits<int>::max() - 1) + 1;
   data.SetEventCounter(record.Id);
   record.Json = record.MakeJson();
   std::string element = PipelineElement(record);

@@ -19,6 +19,16 @@ std::optional<DateTime> ActivationTime(std::optional<DateTime> time) {
   return JourneyGameServerState::IsCurrentActivationJourney().value_or(false) ? time : std::nullopt;
 }
 
+// Whether `text` has the form of `guid` ("Activation-12") with any journey's number: what the game writes as the last
+// journey's guid. Anything else was never written by the game.
+bool IsFormOfGuid(std::string_view text, std::string_view guid) {
+  const std::size_t kind = guid.rfind('-') + 1;
+  const std::string_view number = text.substr(std::min(kind, text.size()));
+  constexpr std::size_t kLongestNumber = 10;
+  return kind > 0 && text.substr(0, kind) == guid.substr(0, kind) && !number.empty() &&
+         number.size() <= kLongestNumber && std::ranges::all_of(number, [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
 
 std::shared_ptr<GameServerBaseEventDataModel> GetCurrentJourneyQry::Execute() {
@@ -51,8 +61,10 @@ bool IsNewJourneyQry::Execute() {
   const auto guid = GetCurrentEventGuidQry::Execute();
   if (!guid) return true;
   const std::string last = Preferences::GetString(JourneyState::GetLastJourneyGuidKey());
-  // Preferences can be lost on their own (a damaged file is set aside): the progress file then names its journey.
-  if (last.empty() && !guid->empty()) return JourneyState::SavedJourneyId() != GetCurrentEventIdQry::Execute();
+  // Preferences can be lost on their own (a damaged file is set aside, or its value spoilt past any guid): the progress
+  // file then names its journey.
+  if (!IsFormOfGuid(last, *guid) && !guid->empty())
+    return JourneyState::SavedJourneyId() != GetCurrentEventIdQry::Execute();
   return last != *guid;
 }
 
