@@ -18,13 +18,6 @@ DebugItem::Setter<T> Writes(const DebugConfigExtensions::Store& store, const Deb
 
 }  // namespace
 
-DebugItem DebugItem::Space(bool isPublic) {
-  DebugItem item;
-  item.Spacer = true;
-  item.Public = isPublic;
-  return item;
-}
-
 DebugItem DebugItem::Readout(std::string title, std::string value, bool isPublic) {
   return {std::move(title), std::move(value), nullptr, isPublic};
 }

@@ -16,7 +16,12 @@ struct DebugItem {
   DebugItem(std::string title, std::string value, std::function<void()> action, bool isPublic)
       : Title(std::move(title)), TextValue(std::move(value)), ActionValue(std::move(action)), Public(isPublic) {}
 
-  static DebugItem Space(bool isPublic = false);
+  static DebugItem Space(bool isPublic = false) {
+    DebugItem item;
+    item.Spacer = true;
+    item.Public = isPublic;
+    return item;
+  }
   static DebugItem Heading(std::string title) { return DebugItem(std::move(title)); }
   static DebugItem Readout(std::string title, std::string value, bool isPublic = false);
   static DebugItem Action(std::string title, std::function<void()> action, bool isPublic = false);
