@@ -19,23 +19,26 @@ DebugItem::Setter<T> Writes(const DebugConfigExtensions::Store& store, const Deb
 }  // namespace
 
 DebugItem DebugItem::Readout(std::string title, std::string value, bool isPublic) {
-  return {.Title = std::move(title), .TextValue = std::move(value), .Public = isPublic};
+  return {std::move(title), std::move(value), nullptr, isPublic};
 }
 
 DebugItem DebugItem::Action(std::string title, std::function<void()> action, bool isPublic) {
-  return {.Title = std::move(title), .ActionValue = std::move(action), .Public = isPublic};
+  DebugItem item(std::move(title));
+  item.ActionValue = std::move(action);
+  item.Public = isPublic;
+  return item;
 }
 
 DebugItem DebugItem::Action(std::string title, std::string value, std::function<void()> action, bool isPublic) {
-  return {
-      .Title = std::move(title), .TextValue = std::move(value), .ActionValue = std::move(action), .Public = isPublic};
+  return {std::move(title), std::move(value), std::move(action), isPublic};
 }
 
 DebugItem DebugItem::Toggle(std::string title, std::function<bool()> getter, Setter<bool> setter, bool isPublic) {
-  return {.Title = std::move(title),
-          .ToggleGetter = std::move(getter),
-          .ToggleSetter = std::move(setter),
-          .Public = isPublic};
+  DebugItem item(std::move(title));
+  item.ToggleGetter = std::move(getter);
+  item.ToggleSetter = std::move(setter);
+  item.Public = isPublic;
+  return item;
 }
 
 DebugItem DebugItem::Integer(std::string title, std::string value, Setter<int> setter, int fallback, bool isPublic) {
@@ -50,22 +53,24 @@ DebugItem DebugItem::Float(std::string title, std::string value, Setter<float> s
 
 DebugItem DebugItem::FloatSlider(std::string title, float current, float min, float max, Setter<float> setter,
                                  bool isPublic) {
-  return {.Title = std::move(title),
-          .TextContentType = ContentType::DecimalNumber,
-          .SliderActionValue = std::move(setter),
-          .MinValue = min,
-          .MaxValue = max,
-          .CurrentValue = current,
-          .Public = isPublic};
+  DebugItem item(std::move(title));
+  item.TextContentType = ContentType::DecimalNumber;
+  item.SliderActionValue = std::move(setter);
+  item.MinValue = min;
+  item.MaxValue = max;
+  item.CurrentValue = current;
+  item.Public = isPublic;
+  return item;
 }
 
 DebugItem DebugItem::DropDown(std::string title, std::vector<std::string> options, int current, Setter<int> setter,
                               bool isPublic) {
-  return {.Title = std::move(title),
-          .DropDownOptions = std::move(options),
-          .DropdownActionValue = std::move(setter),
-          .CurrentDropDownValue = current,
-          .Public = isPublic};
+  DebugItem item(std::move(title));
+  item.DropDownOptions = std::move(options);
+  item.DropdownActionValue = std::move(setter);
+  item.CurrentDropDownValue = current;
+  item.Public = isPublic;
+  return item;
 }
 
 DebugItem DebugItem::String(std::string title, std::string value, Setter<std::string> setter, bool isPublic) {

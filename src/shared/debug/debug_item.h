@@ -11,8 +11,18 @@ struct DebugItem {
   template <class T>
   using Setter = std::function<void(T)>;
 
-  static DebugItem Space(bool isPublic = false) { return {.Spacer = true, .Public = isPublic}; }
-  static DebugItem Heading(std::string title) { return {.Title = std::move(title)}; }
+  DebugItem() = default;
+  explicit DebugItem(std::string title) : Title(std::move(title)) {}
+  DebugItem(std::string title, std::string value, std::function<void()> action, bool isPublic)
+      : Title(std::move(title)), TextValue(std::move(value)), ActionValue(std::move(action)), Public(isPublic) {}
+
+  static DebugItem Space(bool isPublic = false) {
+    DebugItem item;
+    item.Spacer = true;
+    item.Public = isPublic;
+    return item;
+  }
+  static DebugItem Heading(std::string title) { return DebugItem(std::move(title)); }
   static DebugItem Readout(std::string title, std::string value, bool isPublic = false);
   static DebugItem Action(std::string title, std::function<void()> action, bool isPublic = false);
   static DebugItem Action(std::string title, std::string value, std::function<void()> action, bool isPublic = false);
