@@ -30,8 +30,8 @@ using Corvane::Ui::VisualObject;
 using Palefern::CanvasLayer;
 
 constexpr Vec2 kPrizePlace{0, -450};
-// Under the chest bar, clear of its count.
-constexpr Vec2 kLeagueClimbPlace{0, 500};
+// Between the title, with the points over the list clear of it, and the chest bar.
+constexpr Vec2 kLeagueClimbPlace{0, 430};
 // Over a won level, from the top: the title, the page's picture, the chest bar in a gap of its own, the score card
 // and, below it, the buttons. The chest bar's track lies in the middle under its caption, which says what it counts,
 // and its chest out to the left of both, where it may be taller than the gap.
@@ -98,7 +98,7 @@ Clip ScoreCardOpening() {
 }
 
 // A crown that springs in under fireworks and confetti.
-// Marks the picture at the top of a classic result, which the league's climb takes the place of.
+// Marks the picture at the top of a result, which the league's climb takes the place of.
 struct Prize : Component {};
 
 void AddCrownCelebration(Node& parent) {
@@ -190,8 +190,8 @@ ChapterProgressionParticleCtrl& AddRowSweep(Node& picture, int index, Node& star
 
 // The page's picture in its frame: the cells that the level won fill one after another, a sparkle sweeps each row
 // they complete, and a page's last level ends with the whole picture. It stands in for the crown.
-void BuildChapterPicture(const Part& part, GameEndScreen& screen, Node& prize) {
-  Node& view = Ui::At(part.content.AddChild("ChapterPicture"), Anchor::Top, {0, kPictureTop}).SetActive(false);
+void BuildChapterPicture(const Part& part, Node& top, GameEndScreen& screen, Node& prize) {
+  Node& view = Ui::At(top.AddChild("ChapterPicture"), Anchor::Top, {0, kPictureTop}).SetActive(false);
   view.size = Vec2(kPictureSize + 36);
   view.Add<Hides>(prize);
   view.AddChild("Frame").Stretch().Add<Image>("ui/panel");
@@ -231,9 +231,12 @@ void BuildJourneyResult(Node& parent, GameEndScreen& screen) {
   screen.chapterProgressionAnimation = part.player;
   BuildFireworks(part.content);
   AddConfetti(part.content);
-  Node& prize = Ui::SpringIn(Ui::At(part.content.AddChild("Prize"), Anchor::Top, kPrizePlace), 0, 0.2f);
+  // The crown or the page's picture, which go together under the league's climb.
+  Node& top = part.content.AddChild("Top").Stretch();
+  top.Add<Prize>();
+  Node& prize = Ui::SpringIn(Ui::At(top.AddChild("Prize"), Anchor::Top, kPrizePlace), 0, 0.2f);
   Ui::Pulse(Ui::Picture(prize, "Crown", "brand/crown").GetNode(), 0.04f);
-  BuildChapterPicture(part, screen, prize);
+  BuildChapterPicture(part, top, screen, prize);
   Text& title = Ui::Label(part.content, "Title", {}, Theme::kHeadline, 984);
   title.SetTerm("GameOver/WellDone");
   screen.levelNumberText = title;

@@ -249,6 +249,23 @@ TEST_F(LeagueGameFlow, AKillInTheBackgroundDuringTheReviveOfferLosesNoPointNorIt
   EXPECT_EQ(Player()->Score(), 2 * kCollected) << "banked once";
 }
 
+// A won journey level's end screen shows the climb in the place of the page's picture and its crown, under the title.
+TEST_F(LeagueGameFlow, AWonLevelsClimbTakesThePlaceOfThePagesPictureUnderTheTitle) {
+  OpenTheLeague();
+  Run("reach journey 2");
+  ASSERT_EQ(Run("play 1000")["outcome"].As<std::string>(), "won");
+  game->Wait(4);
+  const Node& climb = *Find("LeagueClimb").FindNode("Content");
+  ASSERT_TRUE(climb.IsActive());
+  const Node& journey = Find("Journey");
+  EXPECT_FALSE(journey.FindNode("ChapterPicture")->IsActive());
+  EXPECT_FALSE(journey.FindNode("Prize")->IsActive());
+  // The list, and the points that stand over it.
+  const Rect title = journey.FindNode("Title")->WorldRect();
+  for (const Node* part : std::initializer_list<const Node*>{&climb, Find("LeagueClimb").FindNode("Plus")})
+    EXPECT_LE(part->WorldRect().max.y, title.min.y) << part->name << " reaches into the title";
+}
+
 TEST_F(LeagueGameFlow, ALeagueThatHasNotStartedShowsNoCounterCountsNothingAndShowsNoClimb) {
   OpenTheLeague(false);
   EnterClassic();
