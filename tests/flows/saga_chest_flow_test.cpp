@@ -99,6 +99,39 @@ TEST_F(SagaChestFlow, AChestLevelsWinStoresItsChestAndOpeningItGrantsItsPowerUps
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 
+// The largest int in place of a stored level or page number, which no play reaches and whose next number no int holds:
+// the start reads it as the nearest sound number or as none, and the lobby and the next level follow with the progress
+// that the journey's own file keeps.
+TEST_F(SagaChestFlow, ALevelOrPageNumberOfTheLargestIntIsReadAsDamage) {
+  struct Case {
+    std::string_view file, key;
+  };
+  constexpr Case kCases[] = {{"player-saga/player-saga-progress.json", "sagaLevelOffset"},
+                             {"items/items-containers-items", "last_saga_win"},
+                             {"user-journey-data.json", "lobbyLastSeenPageIdx"}};
+  StartToTheLobby();
+  Run("reach journey 2");
+  ASSERT_EQ(Run("play 400")["outcome"].As<std::string>(), "won");
+  Run("reach lobby");
+  Quit();
+  const std::filesystem::path pristine = temp.path / "pristine";
+  std::filesystem::copy(options.dataDirectory, pristine, std::filesystem::copy_options::recursive);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.key);
+    std::filesystem::remove_all(options.dataDirectory);
+    std::filesystem::copy(pristine, options.dataDirectory, std::filesystem::copy_options::recursive);
+    Json stored = Json::Parse(Files::ReadText(File(c.file)).value());
+    stored.Set(c.key, std::numeric_limits<int>::max());
+    Files::Write(File(c.file), stored.Dump());
+    StartToTheLobby();
+    Run("reach journey");
+    EXPECT_EQ(game->State()["journey"]["level"].As<int>(), 3);
+    EXPECT_EQ(Chests(), "[]");
+    EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+    Quit();
+  }
+}
+
 // The win stores its chest in the frame that meets the goals; kills in the frames that follow keep it, once.
 TEST_F(SagaChestFlow, KillsDuringAChestLevelsWinNeitherLoseNorRepeatItsChest) {
   Start();

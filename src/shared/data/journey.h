@@ -8,6 +8,9 @@
 
 namespace Kestrel {
 
+// More levels than any saga holds and more pages than any journey: a stored level or page number past it is damage.
+constexpr int kMostSagaLevels = 1'000'000;
+
 // Any part may be missing; callers test for it.
 struct LevelDataModel : BaseAssetObject {
   std::string version;

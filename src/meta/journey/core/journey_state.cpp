@@ -239,7 +239,9 @@ void JourneyState::LoadData() {
   d.lastSeenLevelIndex = dto.lastSeenLevelIndex;
   d.timeLastPlayed = dto.timeLastPlayed;
   L().completed = dto.journeyCompleted;
-  d.lobbyLastSeenPageIdx = dto.lobbyLastSeenPageIdx;
+  // A damaged page number reads as none seen, as on a new journey: its pages are shown again.
+  const bool pageSound = dto.lobbyLastSeenPageIdx >= -1 && dto.lobbyLastSeenPageIdx <= kMostSagaLevels;
+  d.lobbyLastSeenPageIdx = pageSound ? dto.lobbyLastSeenPageIdx : -1;
   d.lobbyLastSeenCellIdx = dto.lobbyLastSeenCellIdx;
   d.lobbyLastRevealedCellIdx = dto.lobbyLastRevealedCellIdx;
   SagaState::SetLevelIdx(L().index);

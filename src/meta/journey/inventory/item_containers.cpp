@@ -6,6 +6,7 @@
 #include "kit/core/game_server_models.h"
 #include "kit/core/remote_config.h"
 #include "meta/journey/chests/chest_open_popup.h"
+#include "shared/data/journey.h"
 
 namespace Kestrel {
 namespace {
@@ -37,7 +38,10 @@ void ItemContainersStorageData::Members(JsonMembers& m) {
   m("content", Content);
   m("last_saga_win", LastSagaWin, JsonFlags::OmitNull);
   m("last_league_reward", LastLeagueReward, JsonFlags::OmitNull);
-  if (m.Reading()) std::erase(Content, nullptr);
+  if (!m.Reading()) return;
+  std::erase(Content, nullptr);
+  // A damaged level counts as none on record: the next catch-up records the progress without a chest.
+  if (LastSagaWin && (*LastSagaWin < 0 || *LastSagaWin > kMostSagaLevels)) LastSagaWin.reset();
 }
 
 ItemContainersFactory::ItemContainersFactory(Container& container)

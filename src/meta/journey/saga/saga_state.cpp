@@ -44,7 +44,12 @@ void SagaState::Load() {
       SagaService::SetAside();
     }
   }
-  if (record_) return Publish();
+  if (record_) {
+    // The nearest sound numbers for damaged ones, so that the level they add up to stays a level.
+    record_->sagaLevelOffset = std::clamp(record_->sagaLevelOffset, 0, kMostSagaLevels);
+    record_->journeyLevelIdx = std::clamp(record_->journeyLevelIdx, -1, kMostSagaLevels);
+    return Publish();
+  }
   record_.emplace();
   Save();
 }
