@@ -3,6 +3,7 @@
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_tile.h"
 #include "gameplay/mechanics/apples/apples.h"
+#include "gameplay/mechanics/apples/bank_apples.h"
 #include "gameplay/mechanics/balloons/balloon_views.h"
 #include "gameplay/mechanics/balloons/balloons.h"
 #include "gameplay/mechanics/boxes/box_views.h"
@@ -205,6 +206,40 @@ TEST_F(MechanicGoalsFlow, AnAppleThatFallsIntoTheClearedBottomRowWinsAnAppleLeve
   // The win has set the last level up again, with targets afresh; the level in play still reads as won.
   EXPECT_EQ(std::pair(AppleState::TotalApplesRequired(), AppleState::TotalApplesCollected()), std::pair(1, 0));
   EXPECT_EQ(game->State()["goals"].Dump(), R"([{"type":"apple_green","target":1,"left":0}])");
+}
+
+// The bank deals only the apples still wanted beyond those in play, as the layered board has them.
+TEST_F(MechanicGoalsFlow, TheBankOfTheLayeredEngineDealsTheApplesNotYetOnItsBoard) {
+  Use(GameEngine::Layered);
+  StartLevel(R"([{"enabled":true,"targetType":"apple_green","targetValue":3}])",
+             {"ab", "ab", "bg", "ab", "ab", "ab", "ab"}, {"0", "0", "mb"});
+  ASSERT_EQ(game->State()["engine"], "layered");
+  const auto wanted = [] {
+    return GetShuffledAppleModelsForBankSpawnQry::Execute(5)
+        .value_or(std::vector<std::shared_ptr<AppleDataModel>>{})
+        .size();
+  };
+  EXPECT_EQ(wanted(), 2u);
+
+  for (int move = 0; move < 10 && AppleState::TotalApplesCollected() == 0; ++move)
+    ASSERT_EQ(game->Execute("play 1")["outcome"].As<std::string>(), "going");
+  game->Execute("wait 1");
+  ASSERT_EQ(AppleState::TotalApplesCollected(), 1);
+  const Json board = game->State()["board"];
+  std::size_t onBoard = 0;
+  for (int cell = 0; cell < kBoardCells; ++cell) onBoard += board[cell].As<int>() == 221;
+  EXPECT_EQ(wanted(), 2 - onBoard);
+}
+
+// A crate counts the apples it still holds, once whatever cells it covers.
+TEST_F(MechanicGoalsFlow, TheBankOfTheLayeredEngineCountsTheApplesInACrateOnce) {
+  Use(GameEngine::Layered);
+  StartLevel(R"([{"enabled":true,"targetType":"apple_red","targetValue":5}])",
+             {"ab", "ab", "bg", "ab", "oa2", "oa2", "ab"}, {"0", "0", "ma", "0", "oa2", "oa2"});
+  ASSERT_EQ(game->State()["engine"], "layered");
+  EXPECT_EQ(
+      GetShuffledAppleModelsForBankSpawnQry::Execute(5).value_or(std::vector<std::shared_ptr<AppleDataModel>>{}).size(),
+      2u);
 }
 
 // A game killed while fireworks fly, balloons rise and boxes burst comes back with views that match its cells.

@@ -2,6 +2,7 @@
 
 #include "gameplay/classic/grid.h"
 #include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/logic/layered/board_types.h"
 #include "gameplay/mechanics/apples/apple_crates.h"
 #include "gameplay/mechanics/apples/apples.h"
 #include "gameplay/mechanics/spawn_curves.h"
@@ -13,7 +14,7 @@ namespace {
 
 constexpr std::string_view kTag = "[JQ][GetShuffledAppleModelsForBankSpawnQry]";
 
-// On the board, under boxes too, and still inside crates.
+// On the classic board, under boxes too, and still inside crates.
 int ApplesInPlay(const GridCtrl& board, const AppleDataModel& apple) {
   const int value = apple.imageLutIdx;
   if (board.GetGridDataLayers().empty()) {
@@ -26,6 +27,23 @@ int ApplesInPlay(const GridCtrl& board, const AppleDataModel& apple) {
   if (const std::vector<int>* layer = board.GetGridDataLayerForMechanic(MechanicBlockTypes::Apple))
     count +=
         std::ranges::count_if(*layer, [value](int cell) { return BlockTypes::GetUnderlyingBoxCell(cell) == value; });
+  return count;
+}
+
+// On the layered board the apple tiles, and the apples a crate still holds (its hit points), of the apple's variant.
+// A crate's every cell names it, so each crate counts once.
+int ApplesInPlay(const IGameplayCompatibility& engine, const AppleDataModel& apple) {
+  const Layered::TileVariant variant{apple.imageLutIdx};
+  int count = 0;
+  for (const Layered::TileIndex index : engine.NEW_EnumerateTilesOfType(MechanicBlockTypes::Apple))
+    count += engine.NEW_GetTileStateCopy(index).Variant == variant;
+  std::vector<Layered::TileId> crates;
+  for (const Layered::TileIndex index : engine.NEW_EnumerateTilesOfType(MechanicBlockTypes::AppleCrate)) {
+    const Layered::TileState crate = engine.NEW_GetTileStateCopy(index);
+    if (crate.Variant != variant || Layered::Contains(crates, crate.Id)) continue;
+    crates.push_back(crate.Id);
+    count += crate.Hp.value;
+  }
   return count;
 }
 
@@ -51,6 +69,7 @@ std::optional<std::vector<std::shared_ptr<AppleDataModel>>> GetShuffledAppleMode
     Log::Error("{} -> AppleState.GoalTargets is null", kTag);
     return std::nullopt;
   }
+  const auto& engine = IGameplayCompatibility::Instance();
   std::vector<std::shared_ptr<AppleDataModel>> apples;
   for (const auto& target : AppleState::GoalTargets()) {
     if (!target) {
@@ -58,7 +77,9 @@ std::optional<std::vector<std::shared_ptr<AppleDataModel>>> GetShuffledAppleMode
       continue;
     }
     if (!target->apple) continue;
-    const int needed = target->count - target->AmountCollected() - ApplesInPlay(*ui->GridCtrl, *target->apple);
+    const int inPlay = engine && engine->NewFeaturesSupported() ? ApplesInPlay(*engine, *target->apple)
+                                                                : ApplesInPlay(*ui->GridCtrl, *target->apple);
+    const int needed = target->count - target->AmountCollected() - inPlay;
     apples.insert(apples.end(), std::max(std::min(desired, needed), 0), target->apple);
   }
   Random::Shared().Shuffle(apples);
