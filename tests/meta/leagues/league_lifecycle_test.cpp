@@ -174,12 +174,39 @@ TEST_F(LeagueLifecycleTest, TheEndIsAnnouncedOnceWhenTheClockPassesIt) {
   EXPECT_EQ(manager->TryLoadCompletionData()->Position, 1);
 }
 
+// Each kind of bad event is logged and makes no league, at every trigger, and the game goes on without a fault.
+TEST_F(LeagueLifecycleTest, ABadEventMakesNoLeagueAndNoFault) {
+  const std::pair<const char*, std::function<void(EventModel&)>> cases[] = {
+      {"too many bots", [](EventModel& event) { event.RawActivities[0].Leaderboard->Bots[0].BotsNumber = 1001; }},
+      {"fewer than no bots", [](EventModel& event) { event.RawActivities[0].Leaderboard->Bots[0].BotsNumber = -1; }},
+      {"settings that do not read",
+       [](EventModel& event) { event.RawActivities[0].Leaderboard->ParametersSettingsModel.Payload.text = "{"; }},
+      {"a reward that does not read",
+       [](EventModel& event) { event.RawActivities[0].Leaderboard->RankedRewards[0].Rewards[0].Payload.text = "["; }},
+      {"an unknown unlock condition",
+       [](EventModel& event) { event.ParametersModel.Payload.text = R"({"unlock_condition": "moon_phase"})"; }},
+  };
+  for (const auto& [name, spoil] : cases) {
+    EventModel event = WeeklyLeague(1, 1'772'000'000);
+    spoil(event);
+    const int faults = FaultCount();
+    log.clear();
+    Reply({event});
+    config->OnConfigChanged.Raise();
+    RunFrames();
+    Reply({event});
+    EXPECT_FALSE(manager->HasLeagueData()) << name;
+    EXPECT_EQ(FaultCount(), faults) << name;
+    EXPECT_THAT(log, testing::Contains(testing::HasSubstr("No league was made"))) << name;
+    EXPECT_EQ(analytics->starts, 0) << name;
+  }
+}
+
 TEST_F(LeagueLifecycleTest, ALeagueThatEndedUnstartedIsClosedWhenTheNextOneCannotBePrepared) {
   Reply({WeeklyLeague(1, 1'772'000'000)});
   clock->now = DateTime::FromUnixSeconds(1'772'000'000 + 7 * 86400 + 60);
   EventModel botless = WeeklyLeague(2, 1'772'000'000 + 7 * 86400);
   botless.RawActivities[0].Leaderboard->Bots.clear();
-  expectedFaults = 2;  // Each try ends with its error, logged, and a later trigger tries again.
   Reply({botless});
   ASSERT_EQ(manager->LoadActiveLeague()->EventId, 1) << "nothing new was saved";
   EXPECT_TRUE(state->IsCompleted());

@@ -1,6 +1,7 @@
 #include "meta/leagues/core/league_lifecycle.h"
 
 #include "meta/leagues/players/league_analytics.h"
+#include "shared/services/logger.h"
 
 namespace Kestrel::LeaderboardsModule {
 
@@ -119,22 +120,22 @@ void LeaguesEventEntryPoint::PrepareNewLeague() {
 }
 
 Task<> LeaguesEventEntryPoint::ActivateNewLeague() {
-  const std::optional<RemoteLeagueMetadata> metadata = co_await manager_->GetRemoteActiveMetadata();
-  if (!metadata) {
-    CompleteActiveLeague();
-    co_return;
-  }
-  if (const auto saved = manager_->LoadActiveLeague(); saved && saved->EventId == metadata->EventId) co_return;
-  std::optional<ActiveLeagueData> league;
+  // Nobody awaits the activation, so a bad event ends here: logged, with no new league, as if there were no event.
   try {
-    league = co_await manager_->PrepareNewLeague(*metadata);
+    const std::optional<RemoteLeagueMetadata> metadata = co_await manager_->GetRemoteActiveMetadata();
+    if (!metadata) {
+      CompleteActiveLeague();
+      co_return;
+    }
+    if (const auto saved = manager_->LoadActiveLeague(); saved && saved->EventId == metadata->EventId) co_return;
+    const ActiveLeagueData league = co_await manager_->PrepareNewLeague(*metadata);
+    manager_->SaveAsActive(league);
+    if (manager_->TryLoadCompletionData()) analytics_->LogEventStart(league.EventId, league.ConfigRef);
   } catch (...) {
-    // No new league: one that ended unstarted is still closed, and the activation ends with the error.
+    ZentrioLogger::LogError("No league was made: " + Describe(std::current_exception()), LogContext::Leaderboards);
+    // One that ended unstarted is still closed.
     CompleteActiveLeague();
-    throw;
   }
-  manager_->SaveAsActive(*league);
-  if (manager_->TryLoadCompletionData()) analytics_->LogEventStart(league->EventId, league->ConfigRef);
 }
 
 void LeaguesEventEntryPoint::CompleteActiveLeague() {
