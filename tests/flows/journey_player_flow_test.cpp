@@ -1,8 +1,10 @@
 // The journey as a player goes through it: from the tutorial into the first level, level after level, the end of a
 // page and of a journey, and a game killed on the way.
 #include "engine/io/files.h"
+#include "engine/io/preferences.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/session/game_states.h"
+#include "gameplay/session/tutorial_state.h"
 #include "meta/journey/awards/awards_state.h"
 #include "meta/journey/core/journey_events.h"
 #include "meta/journey/core/journey_game_server_state.h"
@@ -110,6 +112,23 @@ TEST_F(JourneyPlayerFlow, TheLastLevelOfAPageLeadsToTheLobbyWithItsAwardAndAKill
     EXPECT_EQ(Awards(), awards);
     Run("reach journey");
     EXPECT_EQ(GameSnapshot(), played) << "the game goes on where it was";
+  }
+}
+
+// Without a saved game, only the journey's own files tell that the tutorial is behind.
+TEST_F(JourneyPlayerFlow, APlayerPastTheStartWithNoSavedGameAndDamagedPreferencesComesBackToTheSameLevel) {
+  Start();
+  ASSERT_NO_FATAL_FAILURE(WinTheLastLevelOfAPage(7));
+  Keep("at level 9");
+  std::filesystem::remove_all(temp.path / "at level 9" / "files" / "game-session-data");
+  for (const std::string& damaged : {std::string(), std::string("\x9c{\"k\0\xff\x01", 6)}) {
+    SCOPED_TRACE(damaged.size());
+    Restore("at level 9");
+    Files::Write(options.dataDirectory / "preferences.json", damaged);
+    StartToTheLobby();
+    EXPECT_NE(GameStates::Get().GameMode(), GameModes::Tutorial);
+    EXPECT_EQ(game->State()["journey"]["level"], 8);
+    EXPECT_EQ(Preferences::GetInt(TutorialState::CompletedKey), 1) << "written again";
   }
 }
 

@@ -2,13 +2,13 @@
 
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/mode_entry.h"
-#include "gameplay/session/tutorial_state.h"
 #include "kit/bundles/asset_bundle_manager.h"
 #include "kit/core/sdk.h"
 #include "meta/journey/core/journey_events.h"
 #include "meta/journey/core/journey_services.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/saga_state.h"
+#include "meta/lobby/tutorial/game_tutorial.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
 #include "shared/content/asset_bundle_state.h"
 #include "shared/content/network_state.h"
@@ -113,7 +113,7 @@ Routine AssetBundleProgressCtrl::CheckUpdateProgress() {
 Routine AssetBundleProgressCtrl::OfflineCheckTutorialCompleted() {
   constexpr std::string_view kTag = "[JQ][AssetBundleProgressCtrl][OfflineCheckTutorialCompleted]";
   co_await NextFrame();
-  const bool didCompleteTutorial = TutorialState::DidCompleteTutorial();
+  const bool didCompleteTutorial = DidCompleteTutorialQry::Execute();
   ZentrioLogger::Log(fmt::format("{}[QAV-2531] -> didCompleteTutorial: {}, gameMode: {}", kTag,
                                  ToText(didCompleteTutorial), GameStates::Get().GameMode()));
   if (!didCompleteTutorial) {

@@ -44,13 +44,15 @@ std::optional<int> Mark(const char* key) {
 
 }  // namespace
 
-bool TutorialState::DidCompleteTutorial() {
+bool TutorialState::DidCompleteTutorial(bool journeyPastStart) {
   const std::optional<int> older = Mark(OlderCompletedKey), newer = Mark(CompletedKey);
   if (older || newer) return older.value_or(0) >= 1 || newer.value_or(0) > 0;
   // Preferences can be lost on their own (a damaged file is set aside, a mark spoilt past a whole number). A saved game
-  // is never the tutorial's board and is made only after the tutorial has begun, which counts as done: the mark is
-  // written again.
-  if (!GamePersistenceState::HasClassicSessionData() && !GamePersistenceState::HasJourneySessionData()) return false;
+  // is never the tutorial's board and is made only after the tutorial has begun, and a level is won only after it has
+  // ended; either counts as done, and the mark is written again.
+  if (!journeyPastStart && !GamePersistenceState::HasClassicSessionData() &&
+      !GamePersistenceState::HasJourneySessionData())
+    return false;
   SetDidCompleteTutorial(true);
   return true;
 }

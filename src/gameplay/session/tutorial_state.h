@@ -27,8 +27,9 @@ class TutorialState : public StaticState<TutorialState> {
   // Every set notifies, also one that changes nothing.
   Palefern::GenericObservable<int> CurrentRoundIdx{0};
 
-  // Without the mark (lost preferences), a saved game shows that the tutorial was done and writes the mark again.
-  static bool DidCompleteTutorial();
+  // Without the mark (lost preferences), a saved game or a journey played past its start, which the journey tells,
+  // shows that the tutorial was done and writes the mark again.
+  static bool DidCompleteTutorial(bool journeyPastStart = false);
   // Saves the preferences at once.
   static void SetDidCompleteTutorial(bool completed);
   // None without content, or past its last round.

@@ -133,6 +133,27 @@ TEST_F(JourneyStateTest, LostPreferencesLeaveTheJourneyThatItsProgressFileNames)
   }
 }
 
+TEST_F(JourneyStateTest, OnlyAWonLevelInEitherProgressFileCountsAsProgressPastTheStart) {
+  struct Case {
+    const char *journey, *saga;
+    bool past;
+  };
+  for (const auto [journey, saga, past] : {
+           Case{"", "", false},
+           Case{R"({"currentLevelIndex":0})", R"({"journeyLevelIdx":0,"sagaSequenceIdx":1})", false},
+           Case{R"({"currentLevelIndex":8})", "", true},
+           Case{R"({"currentLevelIndex":0,"journeyCompleted":true})", "", true},
+           Case{"\x9c{noise", R"({"sagaLevelOffset":40,"journeyLevelIdx":0,"journeysCompleted":1})", true},
+           Case{R"({"currentLevelIndex":3})", "\x9c{noise", true},
+           Case{"", R"({"journeyLevelIdx":"seven"})", false},
+       }) {
+    Fresh();
+    Write("user-journey-data.json", journey);
+    Write("player-saga/player-saga-progress.json", saga);
+    EXPECT_EQ(JourneyState::SavedProgressPastStart(), past) << journey << " " << saga;
+  }
+}
+
 TEST_F(JourneyStateTest, AnIndexBeyondTheLevelsWaitsForTheNextSetter) {
   StartAt(25);
   Install(Levels(20));

@@ -412,6 +412,24 @@ std::optional<int> JourneyState::SavedJourneyId() {
   }
 }
 
+bool JourneyState::SavedProgressPastStart() {
+  // Each file on its own: a damaged one hides nothing of the other.
+  JourneyDto journey;
+  PlayerSagaProgressionDataModel saga;
+  try {
+    if (const std::string text = D().journeyService.LoadData(); !IsBlank(text))
+      journey = ParseJson<JourneyDto>(text, JsonFlags::Fields);
+  } catch (const JsonError&) {
+  }
+  try {
+    if (const std::string text = SagaService::LoadData(); !IsBlank(text))
+      saga = ParseJson<PlayerSagaProgressionDataModel>(text);
+  } catch (const JsonError&) {
+  }
+  return journey.currentLevelIndex > 0 || journey.journeyCompleted || saga.journeysCompleted > 0 ||
+         saga.sagaLevelOffset > 0 || saga.journeyLevelIdx > 0;
+}
+
 std::shared_ptr<GameServerJourneyDataModel> JourneyState::GetGameServerJourneyDataModel() { return L().levels; }
 
 std::shared_ptr<JourneyDataModel> JourneyState::GetJourneyDataModel() { return L().journey; }

@@ -81,6 +81,9 @@ struct JourneyState {
   static void NewJourneySetLastJourneyKey();
   // The journey that the progress file was saved for; none without a readable file.
   static std::optional<int> SavedJourneyId();
+  // Whether the progress files, read as they are on disk, show a level won in the journey or in the saga. Only a
+  // player who has been through the tutorial gets there.
+  static bool SavedProgressPastStart();
 
   // Null, -1, false or empty while no journey or level is loaded.
   static std::shared_ptr<GameServerJourneyDataModel> GetGameServerJourneyDataModel();

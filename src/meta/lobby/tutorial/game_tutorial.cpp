@@ -37,9 +37,13 @@ GameModes HandleJourneyModeAfterTutorial() {
 
 }  // namespace
 
+bool DidCompleteTutorialQry::Execute() {
+  return TutorialState::DidCompleteTutorial(JourneyState::SavedProgressPastStart());
+}
+
 void StartupTutorialCtrl::CheckAndHandleFirstTime() {
   try {
-    if (TutorialState::DidCompleteTutorial()) return;
+    if (DidCompleteTutorialQry::Execute()) return;
     GameStates::Get().SetGameMode(GameModes::Tutorial);
     if (!loadSceneCtrl) return;
     loadSceneCtrl->sceneNameToLoad = sceneNameIfFirstTime;

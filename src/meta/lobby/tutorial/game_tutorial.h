@@ -12,6 +12,11 @@ class LevelCtrl;
 class LoadSceneCtrl;
 struct TutorialDataModel;
 
+// Whether the player has been through the tutorial, as TutorialState tells it with what the journey's files show.
+struct DidCompleteTutorialQry {
+  static bool Execute();
+};
+
 // Sends a player who has not been through the tutorial into a Tutorial game.
 class StartupTutorialCtrl : public Component {
  public:
