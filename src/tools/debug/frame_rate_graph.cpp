@@ -18,8 +18,9 @@ void SetText(const Handle<Text>& label, std::string text) {
 }  // namespace
 
 FrameRateGraph& FrameRateGraph::Build(Node& parent) {
-  // Above the developer menu and the ads debug screen, and below the log console. A strip at the top edge, over the menu's header band and
-  // above the scenes' own heads-up displays; it takes no pointer events, so that it hides no control.
+  // Above the developer menu and the ads debug screen, and below the log console. A strip at the top edge, over the
+  // menu's header band and above the scenes' own heads-up displays; it takes no pointer events, so that it hides no
+  // control.
   Node& canvas = Palefern::AddCanvas(parent, "FrameRateGraph", Palefern::CanvasLayer::Debug, 3);
   canvas.Add<Group>().blocksRaycasts = false;
   Node& panel = canvas.AddChild("Panel").Place(Anchor::Top, {0, -4}, kPanelSize);
