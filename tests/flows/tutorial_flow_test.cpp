@@ -114,11 +114,13 @@ TEST_F(TutorialFlow, SetToClassicTheTutorialLeadsIntoAClassicGameThatKeepsItsPoi
   }));
 }
 
-// Offline, so that the served journey does not take the place of this one while the tutorial runs.
+// Offline, so that the served journey does not take the place of this one while the tutorial runs. The journey is
+// loaded once the tutorial has begun, since a journey past its first level on disk counts as a tutorial done.
 TEST_F(TutorialFlow, WithAJourneyLoadedTheTutorialLeadsIntoItsFirstLevel) {
   options.offline = true;
   Start();
   Testing::UseRemoteConfig(R"({"onboarding": {"modeAfterTutorial": "journey"}})");
+  ASSERT_TRUE(Await([&] { return InRound(0); }));
   JourneyGameServerState::SetGameServerActivationEventsDataModelFromDownload(
       JourneyFiles::ReadActivationEvents(R"({"events":[{"id":1,"sequence_number":1}]})"));
   JourneyGameServerState::CheckAndSetNextJourney(false);
