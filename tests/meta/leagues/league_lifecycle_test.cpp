@@ -2,6 +2,7 @@
 
 #include "gameplay/session/game_states.h"
 #include "meta/leagues/core/league_state_provider.h"
+#include "meta/leagues/debug/leagues_debug_helper.h"
 #include "meta/leagues/players/league_analytics.h"
 #include "meta/leagues/players/league_names.h"
 #include "meta/leagues/players/score_in_play.h"
@@ -200,6 +201,36 @@ TEST_F(LeagueLifecycleTest, ABadEventMakesNoLeagueAndNoFault) {
     EXPECT_THAT(log, testing::Contains(testing::HasSubstr("No league was made"))) << name;
     EXPECT_EQ(analytics->starts, 0) << name;
   }
+}
+
+// The developer menu starts the league unawaited too, so the same bad event ends there the same way.
+TEST_F(LeagueLifecycleTest, ABadEventStartedFromTheDeveloperMenuMakesNoLeagueAndNoFault) {
+  Container container;
+  container.RegisterInstance(saved);
+  container.RegisterInstance(clock).As<IDateTimeProvider>();
+  container.RegisterInstance(player).As<ILeaguesPlayerDataSaveManager>();
+  container.RegisterInstance(std::shared_ptr<IActiveLeagueDataProvider>());
+  container.RegisterInstance(std::shared_ptr<ISavedValue<LeaderboardNagData>>());
+  container.RegisterInstance(unlock).As<IUnlockConditionEvaluator>();
+  container.RegisterInstance(score).As<ILeaderboardGameScoreCalculator>();
+  container.RegisterInstance(std::shared_ptr<ILeaderboardPresenter>());
+  container.RegisterInstance(manager).As<ILeagueManager>();
+  container.RegisterInstance(std::shared_ptr<IProfileCreationPopupPresenter>());
+  container.RegisterInstance(stats).As<IAppStats>();
+  container.RegisterInstance(std::make_shared<Names>()).As<ILeagueParticipantDataService>();
+  container.RegisterInstance(config).As<ILeaguesConfig>();
+  container.RegisterInstance(loader).As<ILeaguesLiveopsLoader>();
+  LeaguesDebugHelper helper(container);
+  EventModel event = WeeklyLeague(1, 1'772'000'000);
+  event.RawActivities[0].Leaderboard->Bots[0].BotsNumber = 1001;
+  Reply({event});
+  const int faults = FaultCount();
+  log.clear();
+  helper.DownloadEventsAsync();  // As the menu's entry does.
+  RunFrames();
+  EXPECT_FALSE(manager->HasLeagueData());
+  EXPECT_EQ(FaultCount(), faults);
+  EXPECT_THAT(log, testing::Contains(testing::HasSubstr("No league was made")));
 }
 
 TEST_F(LeagueLifecycleTest, ALeagueThatEndedUnstartedIsClosedWhenTheNextOneCannotBePrepared) {

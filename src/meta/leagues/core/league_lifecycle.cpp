@@ -119,23 +119,31 @@ void LeaguesEventEntryPoint::PrepareNewLeague() {
   leaguePreparationTask_ = ActivateNewLeague();
 }
 
-Task<> LeaguesEventEntryPoint::ActivateNewLeague() {
-  // Nobody awaits the activation, so a bad event ends here: logged, with no new league, as if there were no event.
+Task<bool> RunLeagueActivation(Task<> steps) {
   try {
-    const std::optional<RemoteLeagueMetadata> metadata = co_await manager_->GetRemoteActiveMetadata();
-    if (!metadata) {
-      CompleteActiveLeague();
-      co_return;
-    }
-    if (const auto saved = manager_->LoadActiveLeague(); saved && saved->EventId == metadata->EventId) co_return;
-    const ActiveLeagueData league = co_await manager_->PrepareNewLeague(*metadata);
-    manager_->SaveAsActive(league);
-    if (manager_->TryLoadCompletionData()) analytics_->LogEventStart(league.EventId, league.ConfigRef);
+    co_await std::move(steps);
+    co_return true;
   } catch (...) {
     ZentrioLogger::LogError("No league was made: " + Describe(std::current_exception()), LogContext::Leaderboards);
-    // One that ended unstarted is still closed.
-    CompleteActiveLeague();
   }
+  co_return false;
+}
+
+Task<> LeaguesEventEntryPoint::ActivateNewLeague() {
+  // One that ended unstarted is still closed.
+  if (!co_await RunLeagueActivation(MakeNewLeague())) CompleteActiveLeague();
+}
+
+Task<> LeaguesEventEntryPoint::MakeNewLeague() {
+  const std::optional<RemoteLeagueMetadata> metadata = co_await manager_->GetRemoteActiveMetadata();
+  if (!metadata) {
+    CompleteActiveLeague();
+    co_return;
+  }
+  if (const auto saved = manager_->LoadActiveLeague(); saved && saved->EventId == metadata->EventId) co_return;
+  const ActiveLeagueData league = co_await manager_->PrepareNewLeague(*metadata);
+  manager_->SaveAsActive(league);
+  if (manager_->TryLoadCompletionData()) analytics_->LogEventStart(league.EventId, league.ConfigRef);
 }
 
 void LeaguesEventEntryPoint::CompleteActiveLeague() {

@@ -93,6 +93,10 @@ class LeagueManager final : public ILeagueManager,
   std::shared_ptr<IProfileCreator> profiles_;
 };
 
+// Nobody awaits a league's activation, so a bad event ends in it: logged, with no new league, as if there were no
+// event. Answers whether the steps ran to their end.
+Task<bool> RunLeagueActivation(Task<> steps);
+
 class LeaguesEventEntryPoint final : public IStartable, public IDisposable, public Object {
  public:
   LeaguesEventEntryPoint(std::shared_ptr<ILeaguesLiveopsLoader> loader, std::shared_ptr<ILeagueStateProvider> state,
@@ -109,6 +113,7 @@ class LeaguesEventEntryPoint final : public IStartable, public IDisposable, publ
 
  private:
   Task<> ActivateNewLeague();
+  Task<> MakeNewLeague();
   // Closes a league that ended before the player started it.
   void CompleteActiveLeague();
 

@@ -10,6 +10,23 @@ namespace Kestrel::LeaderboardsModule {
 
 using League = LeaderboardsModule::ActiveLeagueData;
 
+namespace {
+
+Task<> DownloadEvents(std::shared_ptr<ILeagueManager> manager) {
+  const std::optional<RemoteLeagueMetadata> metadata = co_await manager->GetRemoteActiveMetadata();
+  if (!metadata) co_return;
+  ZentrioLogger::Log(fmt::format("Remote Active Meta Data (this is the config): {}", metadata->EventId),
+                     LogContext::Leaderboards);
+  League league = co_await manager->PrepareNewLeague(*metadata);
+  manager->SaveAsActive(std::move(league));
+  if (const std::optional<League> active = manager->LoadActiveLeague())
+    ZentrioLogger::Log(
+        fmt::format("Active League Data (this is the true active event, converted from config): {}", active->EventId),
+        LogContext::Leaderboards);
+}
+
+}  // namespace
+
 LeaguesDebugHelper::LeaguesDebugHelper(Container& container)
     : savedLeagueData_(container.Resolve<SavedLeagueData>()),
       dateTimeProvider_(container.Resolve<IDateTimeProvider>()),
@@ -159,17 +176,7 @@ Task<> LeaguesDebugHelper::DownloadEventsAsync() {
     ZentrioLogger::Log("Failed to get league manager.", LogContext::Leaderboards);
     co_return;
   }
-  const std::shared_ptr<ILeagueManager> manager = leagueManager_;
-  const std::optional<RemoteLeagueMetadata> metadata = co_await manager->GetRemoteActiveMetadata();
-  if (!metadata) co_return;
-  ZentrioLogger::Log(fmt::format("Remote Active Meta Data (this is the config): {}", metadata->EventId),
-                     LogContext::Leaderboards);
-  League league = co_await manager->PrepareNewLeague(*metadata);
-  manager->SaveAsActive(std::move(league));
-  if (const std::optional<League> active = manager->LoadActiveLeague())
-    ZentrioLogger::Log(
-        fmt::format("Active League Data (this is the true active event, converted from config): {}", active->EventId),
-        LogContext::Leaderboards);
+  co_await RunLeagueActivation(DownloadEvents(leagueManager_));
 }
 
 }  // namespace Kestrel::LeaderboardsModule

@@ -55,6 +55,7 @@ class LeaguesDebugHelper {
   Task<> OpenProfileCreationPopupViewAsync();
   void LogAppStats() const;
   Task<> GetRandomBotNameAsync();
+  // A bad event is logged and makes no league, as at any other activation.
   Task<> DownloadEventsAsync();
 
  private:
