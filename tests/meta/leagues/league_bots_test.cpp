@@ -1,8 +1,7 @@
 #include "meta/leagues/core/league_bots.h"
 
-#include <gtest/gtest.h>
-
 #include "meta/leagues/core/league_avatars.h"
+#include "tests/support/app_test.h"
 
 namespace Kestrel::LeaderboardsModule::Bots {
 namespace {
@@ -54,7 +53,7 @@ struct FixedNames final : ILeagueParticipantDataService {
   std::vector<std::string> names{"Ada", "Bo", "Cy"};
 };
 
-struct LeagueBotFactory : testing::Test {
+struct LeagueBotFactory : Testing::AppTest {
   std::vector<LeagueBotIdentityParameters> Create(
       std::vector<BotsMetadata> groups, int seed = 42,
       std::optional<LeaguesBotParameters> parameters = LeaguesBotParameters()) {
@@ -79,6 +78,12 @@ TEST_F(LeagueBotFactory, TheSameSeedMakesTheSameBots) {
     EXPECT_LT(bot.AvatarIndex, 2);
   }
   for (std::size_t i = 2; i < bots.size(); ++i) EXPECT_LE(bots[i].TargetScore, bots[i - 1].TargetScore);
+}
+
+TEST_F(LeagueBotFactory, TheGroupSummaryHasALinePerGroup) {
+  Create({{1, 0, 990}, {4, 0, 495}, {2, 0, 100}});
+  EXPECT_THAT(log, testing::Contains(testing::HasSubstr(
+                       "Generating (7) bots from sample points\n - [1] 990\n - [2] 495\n - [6] 100\n")));
 }
 
 TEST_F(LeagueBotFactory, NoNamesOrNoParametersMakeNoBots) {

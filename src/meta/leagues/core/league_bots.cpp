@@ -39,7 +39,7 @@ Task<std::vector<LeagueBotIdentityParameters>> LeaguesBotsDataFactory::Create(
   Random random(static_cast<std::uint32_t>(seed));
   std::string summary = fmt::format("Generating ({}) bots from sample points\n", total);
   for (int first = 1; const BotsMetadata& group : groups) {
-    summary += fmt::format(" - [{}] {}", first, group.MaximumRange);
+    summary += fmt::format(" - [{}] {}\n", first, group.MaximumRange);
     first += group.Count;
   }
   ZentrioLogger::Log(summary, kLog);
