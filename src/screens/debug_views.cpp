@@ -73,16 +73,16 @@ void BuildGameDebugOverlay(Node& screen, const BoardView& board) {
   overlay.shapeSectionsParent = shapesCanvas;
 }
 
-// The diagnostics hold the top left corner, over the heads-up display and clear of the board; the configuration's
-// source takes the strip under the bank, and the buttons make a row along the bottom edge below it.
-void BuildDebugTexts(Node& screen) {
+// The diagnostics take the area the screen gives them; the configuration's source takes the strip under the bank, and
+// the buttons make a row along the bottom edge below it.
+void BuildDebugTexts(Node& screen, Vec2 topLeft, Vec2 size) {
   Node& canvas = Palefern::AddCanvas(screen, "DebugTexts", CanvasLayer::Popups, -1);
   auto& debug = canvas.Add<DebugCtrl>();
-  Node& info = canvas.AddChild("DebugInfo").Place(Anchor::TopLeft, {20, -16}, {560, 420});
+  Node& info = canvas.AddChild("DebugInfo").Place(Anchor::TopLeft, {topLeft.x, -topLeft.y}, size);
   info.pivot = Anchor::TopLeft;
   debug._txtDebug = OutlinedLabel(info, kTextSize, Anchor::TopLeft);
   debug._txtDebug->style.lineSpacing = 0.9f;
-  // A longer text, as a journey level's, shrinks as far as it must rather than spill over the board.
+  // A longer text, as a journey level's, shrinks as far as it must rather than spill out of its area.
   debug._txtDebug->style.autoSize = true;
   debug._txtDebug->style.minSize = 1;
   Node& source = canvas.AddChild("CdnInfo").Place(Anchor::BottomLeft, {20, 124}, {1040, 66});

@@ -159,7 +159,8 @@ void BuildGameScene(Node& root) {
   root.Add<ShowBannerAdOnStartCtrl>();
   After(root, 0, [] { WithAudio(&AudioManager::PlayGameStartStinger, 0); });
 
-  BuildDebugTexts(screen);
+  // The left strip between the best score and the board.
+  BuildDebugTexts(screen, {20, 168}, {320, 256});
   BuildSettings(screen, SettingsPlace::Game);
   if (GetBackButtonEnabledQry::Execute()) BuildBackButton(screen);
 

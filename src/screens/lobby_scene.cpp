@@ -196,7 +196,8 @@ void BuildLobbyScene(Node& root) {
   root.Add<TriggerPopupSequenceOnStartCtrl>().state = "main-menu";
 
   BuildBottomButtons(root, screen, classicShown);
-  BuildDebugTexts(screen);
+  // The left edge under the league's button, above the play buttons: the top is the logo's and the best score's.
+  BuildDebugTexts(screen, {16, 960}, {330, 420});
   BuildSettings(screen, SettingsPlace::Lobby);
   BuildAwardsScreen(screen);
   BuildPuzzleCollection(screen);

@@ -53,8 +53,9 @@ TEST_F(LobbyFlow, PlayStartsTheCurrentLevelAndHomeComesBackToIt) {
 }
 
 // On a later visit, with a best score to show, the lobby's top keeps each thing clear of the others: the best score,
-// the settings, the logo and the journey's ribbon.
+// the settings, the logo and the journey's ribbon, and on a debug install the diagnostics too.
 TEST_F(LobbyFlow, TheBestScoreStandsClearOfTheLogoAndTheJourneysRibbon) {
+  options.remoteConfig = std::filesystem::path(QUENDRIX_DOCS) / "debug-on.json";
   Start();
   ASSERT_TRUE(AwaitButton("PlayLevel"));
   ScoreState::SetScoreForType(ScoreTypes::BestEver, 6851);
@@ -69,6 +70,10 @@ TEST_F(LobbyFlow, TheBestScoreStandsClearOfTheLogoAndTheJourneysRibbon) {
     ASSERT_NE(node, nullptr) << name;
     parts.emplace_back(name, node->WorldRect());
   }
+  const Node* info = Scenes::Get().Active()->Root().FindNode("DebugInfo");
+  ASSERT_NE(info, nullptr);
+  EXPECT_TRUE(info->IsActive());
+  parts.emplace_back("DebugInfo", info->WorldRect());
   const auto overlap = [](const Rect& a, const Rect& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
   };
