@@ -60,8 +60,11 @@ int GetAppleSpawnCountFromProbabilitiesQry::Execute() {
 
 std::optional<std::vector<std::shared_ptr<AppleDataModel>>> GetShuffledAppleModelsForBankSpawnQry::Execute(
     int desired) {
+  // The layered engine counts on its own board; only the classic count needs the classic grid.
+  const auto& engine = IGameplayCompatibility::Instance();
+  const bool layered = engine && engine->NewFeaturesSupported();
   const UiManager* ui = UiManager::Instance();
-  if (!ui || !ui->GridCtrl) {
+  if (!ui || (!layered && !ui->GridCtrl)) {
     Log::Error("{} -> UiManager.Instance is null", kTag);
     return std::nullopt;
   }
@@ -69,7 +72,6 @@ std::optional<std::vector<std::shared_ptr<AppleDataModel>>> GetShuffledAppleMode
     Log::Error("{} -> AppleState.GoalTargets is null", kTag);
     return std::nullopt;
   }
-  const auto& engine = IGameplayCompatibility::Instance();
   std::vector<std::shared_ptr<AppleDataModel>> apples;
   for (const auto& target : AppleState::GoalTargets()) {
     if (!target) {
@@ -77,8 +79,7 @@ std::optional<std::vector<std::shared_ptr<AppleDataModel>>> GetShuffledAppleMode
       continue;
     }
     if (!target->apple) continue;
-    const int inPlay = engine && engine->NewFeaturesSupported() ? ApplesInPlay(*engine, *target->apple)
-                                                                : ApplesInPlay(*ui->GridCtrl, *target->apple);
+    const int inPlay = layered ? ApplesInPlay(*engine, *target->apple) : ApplesInPlay(*ui->GridCtrl, *target->apple);
     const int needed = target->count - target->AmountCollected() - inPlay;
     apples.insert(apples.end(), std::max(std::min(desired, needed), 0), target->apple);
   }

@@ -5,6 +5,7 @@
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/powerups/board/magnet_result.h"
 #include "gameplay/powerups/board/shuffle_result.h"
+#include "gameplay/presentation/ui_manager.h"
 #include "gameplay/presentation/visuals/tiles/tile_templates.h"
 #include "gameplay/presentation/visuals/visual_layer.h"
 #include "shared/content/game_server_state.h"
@@ -50,6 +51,11 @@ GameplayRuntime::~GameplayRuntime() {
 GameplayCoreSystem& GameplayRuntime::Core() const {
   if (!systems_) throw std::logic_error("The layered engine has no board yet");
   return systems_->Core;
+}
+
+const BoardFacade& GameplayRuntime::Facade() const {
+  if (!boardFacade_) throw std::logic_error("The layered engine has no board yet");
+  return *boardFacade_;
 }
 
 void GameplayRuntime::InitIfNeeded() {
@@ -118,15 +124,15 @@ CompatibleSave GameplayRuntime::GetSave() const {
           streak.MaxNonClearPlacementsForStreakReset, streak.MovesContributingToStreakCount};
 }
 
-StreakInfo GameplayRuntime::GetStreakInfo() const { return boardFacade_->GetStreakInfo(); }
+StreakInfo GameplayRuntime::GetStreakInfo() const { return Facade().GetStreakInfo(); }
 
-int GameplayRuntime::GetNumberOfOpenCells() const { return boardFacade_->GetNumberOfEmptyCells(); }
+int GameplayRuntime::GetNumberOfOpenCells() const { return Facade().GetNumberOfEmptyCells(); }
 
 bool GameplayRuntime::IsTilePresent(int x, int y, MechanicBlockTypes type) const {
-  return boardFacade_->IsTilePresent(CellPosition{x + y * gameState_->Width}, type);
+  return Facade().IsTilePresent(CellPosition{x + y * Facade().GetGridDimensions().first}, type);
 }
 
-int GameplayRuntime::GetTileCountOfType(MechanicBlockTypes type) const { return boardFacade_->CountCellsOfType(type); }
+int GameplayRuntime::GetTileCountOfType(MechanicBlockTypes type) const { return Facade().CountCellsOfType(type); }
 
 const Visuals::VisualLayer* GameplayRuntime::View() const { return viewConfigured_ ? visualLayer.Get() : nullptr; }
 
@@ -140,25 +146,25 @@ bool GameplayRuntime::IsUiRectWithinGrid(const Node& shape, float sourceScale, f
 bool GameplayRuntime::AreAnimationsPlaying() const { return View() && View()->AreAnimationsPlaying(); }
 
 Vec2i GameplayRuntime::GetGridDimensions() const {
-  const auto [width, height] = boardFacade_->GetGridDimensions();
+  const auto [width, height] = Facade().GetGridDimensions();
   return {width, height};
 }
 
 BoardGrid GameplayRuntime::GetBaseLayerCellValues() const {
   std::array<int, kBoardCells> values{};
-  BoardStateEncoder::GetBaseLayerValues(*boardFacade_, values);
+  BoardStateEncoder::GetBaseLayerValues(Facade(), values);
   return SpreadToGrid(values);
 }
 
 BoardGrid GameplayRuntime::GetLayerCellValuesAs2dArray(MechanicBlockTypes type) const {
   std::array<int, kBoardCells> values{};
-  BoardStateEncoder::GetNonBaseLayerValues(*boardFacade_, type, values);
+  BoardStateEncoder::GetNonBaseLayerValues(Facade(), type, values);
   return SpreadToGrid(values);
 }
 
 MechanicMap<BoardGrid> GameplayRuntime::GetSpecialLayerCellValuesAsLookup() const {
   MechanicMap<BoardGrid> lookup;
-  for (const MechanicBlockTypes type : boardFacade_->GetActiveTypes())
+  for (const MechanicBlockTypes type : Facade().GetActiveTypes())
     if (type != MechanicBlockTypes::Normal || !noNormalLayerCompatibility_)
       lookup.insert_or_assign(type, GetLayerCellValuesAs2dArray(type));
   return lookup;
@@ -168,7 +174,7 @@ CellValueIterator GameplayRuntime::GetCellValueIterator() const {
   MechanicMap<std::vector<int>> layers;
   layers.insert_or_assign(MechanicBlockTypes::None, Flatten(GetBaseLayerCellValues()));
   for (const auto& [type, grid] : GetSpecialLayerCellValuesAsLookup()) layers.insert_or_assign(type, Flatten(grid));
-  const auto [width, height] = boardFacade_->GetGridDimensions();
+  const auto [width, height] = Facade().GetGridDimensions();
   return CellValueIterator(std::move(layers), width, height);
 }
 
@@ -191,6 +197,10 @@ void GameplayRuntime::Inject(Container& container) {
 }
 
 void GameplayRuntime::OnCreate() { rngConsistency_.Regenerate(Random::Shared()); }
+
+void GameplayRuntime::OnStart() {
+  if (UiManager* ui = UiManager::Instance(); ui && !checkOnlyMode_) ui->GridCtrl = {};
+}
 
 void GameplayRuntime::Update() {
   const Input& input = Input::Get();

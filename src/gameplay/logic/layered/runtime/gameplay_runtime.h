@@ -44,6 +44,8 @@ class GameplayRuntime : public Component, public IGameplayCompatibility {
   void Update() override;
   // As the game starts, before a saved game is restored: the flights' generators are made anew.
   void OnCreate() override;
+  // The classic grid is not the board of this game: outside check-only mode, the scene's UI manager lets go of it.
+  void OnStart() override;
   // The scene's telemetry receivers, and the view's feedback and debug settings; a check-only runtime takes none.
   void Inject(Container& container) override;
 
@@ -81,9 +83,14 @@ class GameplayRuntime : public Component, public IGameplayCompatibility {
   // Plays the record, or the one kept, in place of the logic until it is done.
   void TryReplay(std::optional<VisualReplayData> record) override;
   std::vector<TileIndex> NEW_EnumerateTilesOfType(MechanicBlockTypes type) const override {
-    return boardFacade_->EnumerateTilesOfType(type);
+    return Facade().EnumerateTilesOfType(type);
   }
-  TileState NEW_GetTileStateCopy(TileIndex index) const override { return boardFacade_->GetTileStateCopy(index); }
+  TileState NEW_GetTileStateCopy(TileIndex index) const override { return Facade().GetTileStateCopy(index); }
+  // The facade's answers; an unknown figure throws.
+  bool CanPlaceFigure(FigureId figure, int topLeftX, int topLeftY) const {
+    return Facade().CanPlaceFigure(figure, topLeftX, topLeftY);
+  }
+  bool CanMechanicAppear(MechanicBlockTypes type) const { return Facade().CanMechanicAppear(type); }
 
   void AddNewFigure(FigureId figure, const ShapeDTO& shape) override { SetFigureData(figure, shape); }
   void ReplaceFigure(FigureId figure, const ShapeDTO& shape) override { SetFigureData(figure, shape); }
@@ -117,8 +124,9 @@ class GameplayRuntime : public Component, public IGameplayCompatibility {
   int ArraysAllocated() const { return frameArena_.AllocatedCount() + messageArena_.AllocatedCount(); }
 
  private:
-  // Throws before the first board set-up.
+  // Both throw before the first board set-up.
   GameplayCoreSystem& Core() const;
+  const BoardFacade& Facade() const;
   void InitIfNeeded();
   // Once, before the view's first board.
   void ConfigureViewIfNeeded();

@@ -46,13 +46,22 @@ struct GameplayRuntimeTest : AppTest {
   GameplayRuntime& runtime = Disabled(Root().Add<GameplayRuntime>());
 };
 
-// The runtime needs no view, and its frame step idles before the first board.
+// The runtime needs no view, and its frame step idles before the first board; a question about a board that is not
+// there yet fails.
 TEST_F(GameplayRuntimeTest, TheFrameStepIdlesBeforeTheFirstBoard) {
   EXPECT_FALSE(runtime.IsBoardEmpty());
   EXPECT_FALSE(runtime.IsMechanicPresent(Normal));
   runtime.FrameStep({0.016f, "N", true});
   EXPECT_EQ(runtime.TryGetBoardFacade(), nullptr);
   EXPECT_THROW(runtime.SetDraggedFigure(FigureId{1}), std::logic_error);
+  EXPECT_THROW(runtime.GetStreakInfo(), std::logic_error);
+  EXPECT_THROW(runtime.GetNumberOfOpenCells(), std::logic_error);
+  EXPECT_THROW(runtime.IsTilePresent(0, 0, Normal), std::logic_error);
+  EXPECT_THROW(runtime.GetTileCountOfType(Normal), std::logic_error);
+  EXPECT_THROW(runtime.GetGridDimensions(), std::logic_error);
+  EXPECT_THROW(runtime.GetCellValueIterator(), std::logic_error);
+  EXPECT_THROW(runtime.NEW_EnumerateTilesOfType(Normal), std::logic_error);
+  EXPECT_THROW(runtime.CanMechanicAppear(Normal), std::logic_error);
 }
 
 TEST_F(GameplayRuntimeTest, ASavedScoreAndStreakCountForTheNextBoardOnly) {
@@ -91,6 +100,8 @@ TEST_F(GameplayRuntimeTest, TheIntegerViewsGiveBackTheBoardThatWasSetUp) {
   EXPECT_EQ(runtime.GetBaseLayerCellValues()[0][5], 0);
   EXPECT_EQ(runtime.GetBaseLayerCellValues()[1][1], 22);
   EXPECT_TRUE(runtime.IsMechanicPresent(Gem));
+  EXPECT_TRUE(runtime.CanMechanicAppear(Gem));
+  EXPECT_FALSE(runtime.CanMechanicAppear(Curtain));
 }
 
 // A move through the engine interface, and its messages gone by the end of the frame.
@@ -99,6 +110,9 @@ TEST_F(GameplayRuntimeTest, AFigureDealtAndDroppedMakesTheMove) {
   for (int x = 0; x < 6; ++x) base[56 + x] = 4;
   runtime.SetGridData(base, {}, true);
   runtime.AddNewFigure(FigureId{3}, Shape(2, 1, {1, 1}));
+  EXPECT_TRUE(runtime.CanPlaceFigure(FigureId{3}, 6, 7));
+  EXPECT_FALSE(runtime.CanPlaceFigure(FigureId{3}, 7, 7));
+  EXPECT_THROW(runtime.CanPlaceFigure(FigureId{4}, 0, 0), std::logic_error);
   runtime.SetDraggedFigure(FigureId{3});
   EXPECT_FALSE(runtime.UpdateFigurePlacementIntent(FigureId{3}, 7, 7, false));
   EXPECT_TRUE(runtime.UpdateFigurePlacementIntent(FigureId{3}, 6, 7, true));
