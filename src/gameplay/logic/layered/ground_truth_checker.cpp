@@ -123,7 +123,7 @@ void CombinedGameplayRuntimeWithOldSystemAsGroundTruth::RunOnShadow(
   try {
     operation(*newLogic);
   } catch (...) {
-    DisableChecks(std::current_exception());
+    DisableChecksAndLogAgain(std::current_exception());
   }
 }
 
@@ -157,6 +157,11 @@ void CombinedGameplayRuntimeWithOldSystemAsGroundTruth::DisableChecks(std::excep
   ZentrioLogger::LogException(failure);
 }
 
+void CombinedGameplayRuntimeWithOldSystemAsGroundTruth::DisableChecksAndLogAgain(std::exception_ptr failure) {
+  DisableChecks(failure);
+  ZentrioLogger::LogException(failure);
+}
+
 void CombinedGameplayRuntimeWithOldSystemAsGroundTruth::TriggerMismatch() {
   if (checksDisabled_) return;
   mismatchEncountered_ = checksDisabled_ = true;
@@ -171,7 +176,7 @@ void CombinedGameplayRuntimeWithOldSystemAsGroundTruth::Sample() {
     pendingNewGridString_ = BoardText(*newLogic);
     timeout_ = kCompareDelay;
   } catch (...) {
-    DisableChecks(std::current_exception());
+    DisableChecksAndLogAgain(std::current_exception());
   }
 }
 

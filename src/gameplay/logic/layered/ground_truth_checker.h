@@ -88,6 +88,8 @@ class CombinedGameplayRuntimeWithOldSystemAsGroundTruth : public Component, publ
   void AfterBoardSetUp();
   void EvaluateWhetherChecksCanBeUsed();
   void DisableChecks(std::exception_ptr failure = nullptr);
+  // A failure while driving or sampling the shadow is logged a second time, after the line that ends the checks.
+  void DisableChecksAndLogAgain(std::exception_ptr failure);
   void TriggerMismatch();
   void Sample();
   std::string BoardText(const IGameplayCompatibility& engine) const;

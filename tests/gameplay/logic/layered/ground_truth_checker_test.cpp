@@ -121,7 +121,7 @@ TEST_F(GroundTruthCheckerTest, APlacementTheEnginesDisagreeOnIsRaisedOnTheNextFr
 
 TEST_F(GroundTruthCheckerTest, AFailingShadowEndsTheChecksWithoutAMismatch) {
   shadow->fails = true;
-  expectedFaults = 1;  // Its failure is logged.
+  expectedFaults = 2;  // Its failure is logged with the end of the checks, and again.
   ExpectNoMoreChecks();
 }
 
