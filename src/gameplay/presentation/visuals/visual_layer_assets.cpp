@@ -23,7 +23,7 @@ void ListMovement(void* record, JsonMembers& m) {
 void ListShake(void* record, JsonMembers& m) {
   auto& [duration, delay, strengthMin, strengthMax, vibratoMin, vibratoMax, randomness, mode, fadeOut] =
       *static_cast<ScreenShakeData*>(record);
-  JSON_FIELDS(m, duration, delay, strengthMin, strengthMax, vibratoMin, vibratoMax, randomness, fadeOut);
+  JSON_FIELDS(m, duration, delay, strengthMin, strengthMax, vibratoMin, vibratoMax, randomness, mode, fadeOut);
 }
 
 struct ImageTableFile {

@@ -39,5 +39,14 @@ TEST_F(VisualLayerAssetsTest, AbsentMembersKeepTheDefaultsAndMalformedOnesAreRef
   EXPECT_THROW(ParseVisualLayerAssets(R"({"movementConfigForMagnet": {"rowFirst": "yes"}})"), JsonError);
 }
 
+// Every member of the shake comes from the asset, its randomness mode too.
+TEST_F(VisualLayerAssetsTest, TheShakeTakesItsModeFromTheAsset) {
+  EXPECT_EQ(ParseVisualLayerAssets("{}").SequenceClearShakeConfig.mode, ShakeRandomnessMode::Harmonic);
+  const ScreenShakeData shake =
+      ParseVisualLayerAssets(R"({"sequenceClearShakeConfig": {"mode": 0, "fadeOut": false}})").SequenceClearShakeConfig;
+  EXPECT_EQ(shake.mode, ShakeRandomnessMode::Full);
+  EXPECT_FALSE(shake.fadeOut);
+}
+
 }  // namespace
 }  // namespace Testing
