@@ -8,6 +8,7 @@
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/logic/layered/runtime/gameplay_runtime.h"
+#include "gameplay/presentation/ui_manager.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
@@ -244,6 +245,7 @@ TEST_F(LayeredEngineFlow, TheCheckerPlaysBothEnginesAndFindsThemAgreeing) {
   StartUnderTheChecker();
   EXPECT_EQ(Engine(), "both");
   EXPECT_FALSE(IGameplayCompatibility::NewGameplay());
+  EXPECT_TRUE(UiManager::Instance()->GridCtrl);  // The classic engine plays here, and its shadow lets go of nothing.
   for (int move = 0; move < 12; ++move) {
     ASSERT_EQ(Play(*game, 1), 1);
     game->Wait(1);  // Past the checker's delay, so that every move is compared.
@@ -297,6 +299,8 @@ TEST_F(LayeredJourneyFlow, AGemLevelIsPlayedToItsEnd) {
                R"({"enabled":true,"targetType":"gem_blue","targetValue":1}])",
                grid);
   EXPECT_EQ(game->State()["engine"], "layered");
+  // The classic grid is no board of this engine's: nothing finds it through the scene's UI manager.
+  EXPECT_FALSE(UiManager::Instance()->GridCtrl);
   const Json played = game->Execute("play 30");
   EXPECT_EQ(played["outcome"].As<std::string>(), "won") << game->State().Dump();
   EXPECT_EQ(game->State()["board"][56].As<int>(), 0);
