@@ -6,6 +6,7 @@
 #include "engine/ui/input.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/shape_bank.h"
+#include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/logic/special_shapes.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_entry.h"
@@ -112,6 +113,27 @@ TEST_F(TutorialFlow, SetToClassicTheTutorialLeadsIntoAClassicGameThatKeepsItsPoi
     EXPECT_FALSE(game->CanTap("Revive"));
     return game->CanTap("PlayAgain");
   }));
+}
+
+// The layered engine, which keeps a score of its own, starts the first game from the tutorial's points too.
+TEST_F(TutorialFlow, OnTheLayeredEngineTheFirstClassicGameKeepsTheTutorialsPoints) {
+  options.remoteConfig = temp.path / "layered-engine.json";
+  Files::Write(options.remoteConfig, R"({"new_gameplay_system_enabled": true})");
+  Start();
+  Testing::UseRemoteConfig(R"({"onboarding": {"modeAfterTutorial": "classic"}})");
+  for (int round = 0; round < 3; ++round) Solve(round);
+  const int tutorial = ScoreState::GetCurrentScore();
+  ASSERT_GT(tutorial, 0);
+  ASSERT_TRUE(Await([&] {
+    return Scenes::Get().ActiveName() == SceneNames::Game && GameStates::Get().GameMode() == GameModes::Classic &&
+           IsAwaitingMove();
+  }));
+  ASSERT_EQ(game->State()["engine"], "layered");
+  game->Wait(1);  // The board's first messages have played.
+  EXPECT_EQ(ScoreState::GetCurrentScore(), tutorial);
+  ASSERT_EQ(Play(*game, 1), 1);
+  EXPECT_GT(ScoreState::GetCurrentScore(), tutorial);
+  EXPECT_EQ(IGameplayCompatibility::Instance()->GetSave().Score, ScoreState::GetCurrentScore());
 }
 
 // Offline, so that the served journey does not take the place of this one while the tutorial runs. The journey is

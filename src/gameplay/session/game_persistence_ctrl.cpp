@@ -299,6 +299,9 @@ void GamePersistenceCtrl::GenerateNewGame() {
   const bool followsTutorial = game.PreviousGameMode() == GameModes::Tutorial;
   if (!followsTutorial || (isJourney && !CurrentConfig<OnboardingConfig>()->progressKeptFromTutorialIntoJourney))
     ScoreState::RestCurrentScore(true);
+  // The layered engine keeps a score of its own, which a new board starts at nothing: it is handed the points kept.
+  if (IGameplayCompatibility::NewGameplay() && ScoreState::GetCurrentScore() > 0)
+    IGameplayCompatibility::Instance()->LoadSave({.Score = ScoreState::GetCurrentScore()});
   ResetStatesBeforeGame();
   levelCtrl->Generate(nullptr);
   // Saved at once, so that the game keeps the difficulty that it was dealt with. The tutorial's points are saved only
