@@ -407,19 +407,30 @@ INSTANTIATE_TEST_SUITE_P(
 struct ServedLevel {
   std::string name;
   int level = 0;  // From 0.
+  // The served journey's x2 cells hold no block, and the layered engine takes none on them, unlike the classic one:
+  // here each has a block under it, as the bank deals them.
+  bool blocksUnderX2 = false;
 };
 
 struct LayeredLevelFlow : LayeredEngineFlow, testing::WithParamInterface<ServedLevel> {
   void EnterTheLevel() {
     Start();
     ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+    if (GetParam().blocksUnderX2) {
+      const auto served = std::filesystem::path(QUENDRIX_DOCS).parent_path() /
+                          "backend/content/public/journeys/harbour-lights-levels-2.json";
+      ServeJourney(Replace(Files::ReadText(served).value(), R"("ea")", R"("aa|ea")"));
+    }
     Run(fmt::format("reach journey {}", GetParam().level));
     ASSERT_EQ(Engine(), "layered");
   }
-  // What the saved level must bring back, its mechanic layers and goals too.
+  // What the saved level must bring back: the board, its mechanic layers, the bank, the goals and the streak.
   std::string LevelSnapshot() const {
     const Json state = game->State();
-    return GameSnapshot() + state["layers"].Dump() + state["goals"].Dump();
+    const CompatibleSave save = IGameplayCompatibility::Instance()->GetSave();
+    return Json(JsonArray{state["board"], state["layers"], state["bank"], state["goals"], save.StreakCount,
+                          save.StreakResetCounter, save.MovesContributingToStreakCount, GameStates::Get().ShapesPlaced})
+        .Dump();
   }
   std::string Title(std::string_view how) const { return fmt::format("Level {} {}", GetParam().level + 1, how); }
   // The random bot's move on the cells that the state shows taken: blocks, and all that a layer holds but vines, which
@@ -496,7 +507,7 @@ TEST_P(LayeredLevelFlow, IsLostAndRetried) {
 
 // Flowers that plant vines; three-layer boxes among x2 blocks; a lidded crate of apples.
 INSTANTIATE_TEST_SUITE_P(EachMechanic, LayeredLevelFlow,
-                         testing::Values(ServedLevel{"Vines", 29}, ServedLevel{"Multipliers", 25},
+                         testing::Values(ServedLevel{"Vines", 29}, ServedLevel{"Multipliers", 25, true},
                                          ServedLevel{"Crate", 33}),
                          [](const auto& info) { return info.param.name; });
 
