@@ -346,10 +346,16 @@ TEST_P(CheckerFlow, FindsBothEnginesAgreeingAfterEveryMove) {
   for (; moves < kMoves && Play(*game, 1) == 1; ++moves) {
     game->Wait(1);
     if (played.continued && moves == kMoves / 2) {
+      const auto board = [&] {
+        const Json state = game->State();
+        return Json(JsonArray{state["board"], state["layers"], state["bank"]}).Dump();
+      };
+      const std::string before = board();
       Kill();
       StartWithTheChecker();
       EnterTheGame(true);
       ASSERT_EQ(Engine(), "both");
+      ASSERT_EQ(board(), before) << "the game continues as saved";
     }
     const auto* checker = dynamic_cast<const Layered::CombinedGameplayRuntimeWithOldSystemAsGroundTruth*>(
         IGameplayCompatibility::Instance().Get());
