@@ -78,33 +78,41 @@ TEST_F(ReplayPlaybackTest, ARecordedGamePlayedIntoAFreshViewEndsWithTheLogicsTil
   }
 }
 
-// The runtime of a game on screen records it; another runtime replays the record in place of its logic.
+// A game is recorded by the runtime of a game on screen, or by a check-only one as the checker's shadow is; another
+// runtime replays the record in place of its logic.
 TEST_F(ReplayPlaybackTest, AReplayedGameShowsTheBoardAndScoreOfTheGamePlayed) {
   GameStates::Get().SetGameMode(GameModes::Classic);
   const RecordedGame game = RecordBotGames(1, 45).front();
-  GameplayRuntime played({}, false, RecordingMode::Visual);
-  played.visualLayer = AddBareVisualLayer(Root(), "Played");
-  played.SetGridData(std::vector<int>(kBoardCells), {}, true);
-  for (int move = 0; move < std::ssize(game.moves); ++move) {
-    DealIfDue(played, game, move);
-    ASSERT_TRUE(MakeMove(played, game, move)) << "move " << move;
-    FramesUntilStill(played, kFrame);
-  }
-  const auto expected = LogicTiles(played);
-  const int score = played.GetSave().Score;
-  ASSERT_GT(score, 0);
-  ASSERT_EQ(ScoreState::GetCurrentScore(), score);
-  ASSERT_EQ(ShownTiles(*played.visualLayer), expected);
+  for (const bool checkOnly : {false, true}) {
+    SCOPED_TRACE(checkOnly ? "check-only" : "on screen");
+    GameplayRuntime played({}, checkOnly, RecordingMode::Visual);
+    played.visualLayer = AddBareVisualLayer(Root(), "Played");
+    played.SetGridData(std::vector<int>(kBoardCells), {}, true);
+    for (int move = 0; move < std::ssize(game.moves); ++move) {
+      DealIfDue(played, game, move);
+      ASSERT_TRUE(MakeMove(played, game, move)) << "move " << move;
+      FramesUntilStill(played, kFrame);
+    }
+    const auto expected = LogicTiles(played);
+    const int score = played.GetSave().Score;
+    ASSERT_GT(score, 0);
+    if (!checkOnly) {
+      ASSERT_EQ(ScoreState::GetCurrentScore(), score);
+      ASSERT_EQ(ShownTiles(*played.visualLayer), expected);
+    }
 
-  ScoreState::SetCurrentScore(0, true);
-  GameplayRuntime replayer({}, false);
-  replayer.visualLayer = AddBareVisualLayer(Root(), "Replayed");
-  const VisualReplayData& record = *played.TryGetLatestReplayData();
-  replayer.TryReplay(record);
-  FramesUntilStill(replayer, record.Timings.back() + kFrame);
-  EXPECT_EQ(ShownTiles(*replayer.visualLayer), expected);
-  EXPECT_EQ(ScoreState::GetCurrentScore(), score);
-  EXPECT_FALSE(Logged("Uh oh!"));
+    ScoreState::SetCurrentScore(0, true);
+    GameplayRuntime replayer({}, false);
+    replayer.visualLayer = AddBareVisualLayer(Root(), "Replayed");
+    const VisualReplayData& record = *played.TryGetLatestReplayData();
+    replayer.TryReplay(record);
+    FramesUntilStill(replayer, record.Timings.back() + kFrame);
+    EXPECT_EQ(ShownTiles(*replayer.visualLayer), expected);
+    EXPECT_EQ(ScoreState::GetCurrentScore(), score);
+    EXPECT_FALSE(Logged("Uh oh!"));
+    played.visualLayer->GetNode().Destroy();
+    replayer.visualLayer->GetNode().Destroy();
+  }
 }
 
 }  // namespace
