@@ -6,9 +6,12 @@
 #include "engine/ui/particles.h"
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/shape_bank.h"
+#include "gameplay/debug/debug_grid.h"
 #include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/logic/layered/ground_truth_checker.h"
 #include "gameplay/logic/layered/runtime/gameplay_runtime.h"
 #include "gameplay/presentation/ui_manager.h"
+#include "gameplay/scoring/classic_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
@@ -53,12 +56,18 @@ struct LayeredEngineFlow : Testing::FlowTest {
     Enter(GameModes::Classic);
     Drag(*game, 0, 0, 0);
   }
-  void StartUnderTheChecker() {
+  // Up to the lobby, with `members` added to the remote configuration.
+  void StartWithTheChecker(std::string_view members = {}) {
     // The checker is a developer option, which acts on debug installs only.
-    Files::Write(options.remoteConfig, R"({"new_gameplay_system_enabled": true, "debug": {"enabled": true}})");
+    Files::Write(options.remoteConfig,
+                 fmt::format(R"({{"new_gameplay_system_enabled": true, "debug": {{"enabled": true}}{}{}}})",
+                             members.empty() ? "" : ", ", members));
     Start([&] { analytics.Install(); });
     ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
     LifetimeScope::Root().Resolve<IDebugConfig>()->SetValue(GameplayDebugCategory::VerifyNewLogicWithOldLogic, true);
+  }
+  void StartUnderTheChecker() {
+    StartWithTheChecker();
     Enter(GameModes::Classic);
   }
   void SurviveAKill() {
@@ -283,6 +292,232 @@ TEST_F(LayeredEngineFlow, ASpoiledShadowIsCaughtAndTheEndOfTheGameCarriesItsRepl
       Layered::ReplaySerializer::DeserializeCompressed(end["mismatched_replay_data"].As<std::string>());
   EXPECT_FALSE(replay.Messages.empty());
 }
+
+// A game under the checker: a seeded classic game, new or on a pre-seeded board, or a journey level; and whether it is
+// killed halfway and continued from its save.
+struct CheckedGame {
+  std::string name;
+  std::uint64_t seed = 1;
+  bool preSeeded = false;
+  int journeyLevel = -1;  // Of the served journey, from 0; none for a classic game.
+  std::string levels;     // A journey of its own, served in place of the shipped one, whose first level is played.
+  bool continued = false;
+  std::string unchecked;  // The kind of a level that is not checked, whose line is logged once for each game scene.
+};
+
+struct CheckerFlow : LayeredEngineFlow, testing::WithParamInterface<CheckedGame> {
+  static constexpr int kMoves = 12;
+
+  void EnterTheGame(bool again) {
+    const CheckedGame& game = GetParam();
+    if (!game.levels.empty()) {
+      ServeJourney(game.levels);
+      Run("reach journey");
+    } else if (game.journeyLevel >= 0) {
+      Run(again ? std::string("reach journey") : fmt::format("reach journey {}", game.journeyLevel));
+    } else {
+      // Every new classic game is dealt one of the configured boards, as the server's settings can have it.
+      if (const auto& rules = ClassicState::Get().ClassicData->preSeedConfig; game.preSeeded) {
+        rules->classicGamesBeforePreSeedMin = rules->classicGamesBeforePreSeedMax = 0;
+        rules->totalClassicGamesRequiredForPreSeededGrids = 0;
+      }
+      Enter(GameModes::Classic);
+    }
+  }
+  // The checker's report of a difference, with both boards.
+  std::string Report() const {
+    const auto found = std::ranges::find_if(log, [](const std::string& line) { return Contains(line, "[EXPECTED]"); });
+    return found == log.end() ? "" : "\n" + *found;
+  }
+  static std::string BoardText(const IGameplayCompatibility& engine) {
+    std::string text;
+    DebugGrid::GetGridString(engine.GetCellValueIterator(), text);
+    return text;
+  }
+};
+
+// Every move is compared, past the checker's delay; besides, the shadow's board is the classic one after each.
+TEST_P(CheckerFlow, FindsBothEnginesAgreeingAfterEveryMove) {
+  const CheckedGame& played = GetParam();
+  options.seed = played.seed;
+  StartWithTheChecker();
+  EnterTheGame(false);
+  ASSERT_EQ(Engine(), "both");
+  EXPECT_EQ(ClassicState::Get().IsPreSeededClassicGame, played.preSeeded);
+  int moves = 0, compared = 0;
+  for (; moves < kMoves && Play(*game, 1) == 1; ++moves) {
+    game->Wait(1);
+    if (played.continued && moves == kMoves / 2) {
+      const auto board = [&] {
+        const Json state = game->State();
+        return Json(JsonArray{state["board"], state["layers"], state["bank"]}).Dump();
+      };
+      const std::string before = board();
+      Kill();
+      StartWithTheChecker();
+      EnterTheGame(true);
+      ASSERT_EQ(Engine(), "both");
+      ASSERT_EQ(board(), before) << "the game continues as saved";
+    }
+    const auto* checker = dynamic_cast<const Layered::CombinedGameplayRuntimeWithOldSystemAsGroundTruth*>(
+        IGameplayCompatibility::Instance().Get());
+    if (!checker || !IsAwaitingMove()) break;  // A level that is won is over.
+    ASSERT_FALSE(checker->WasAMismatchDetected()) << "move " << moves << Report();
+    if (!played.unchecked.empty()) continue;
+    ASSERT_EQ(BoardText(*checker->newLogic), BoardText(*checker->oldLogic)) << "move " << moves;
+    ++compared;
+  }
+  EXPECT_GE(moves, played.journeyLevel < 0 && played.levels.empty() ? kMoves : 6);
+  EXPECT_FALSE(Logged("checks have been disabled"));
+  EXPECT_FALSE(Logged("Board state mismatch"));
+  EXPECT_FALSE(Logged("do not agree"));
+  const std::string uncheckedLine = "Level contains a mechanic (" + played.unchecked + ") which has checks disabled";
+  const auto unchecked =
+      std::ranges::count_if(log, [&](const std::string& line) { return Contains(line, uncheckedLine); });
+  EXPECT_EQ(unchecked, played.unchecked.empty() ? 0 : 1 + played.continued);
+  EXPECT_EQ(compared > 0, played.unchecked.empty());
+}
+
+// Levels of their own. Where the served journey's levels start with apples in the air or on the bottom row, the classic
+// engine lets them fall as the level starts and the layered engine at the first move; and the classic engine hits the
+// boxes of a line with an x2 block twice, the layered engine once. These keep apples at rest and x2 blocks apart from
+// boxes.
+constexpr std::string_view kMultiplierLevel =
+    R"({"levels":[{"id":"x2","x2Config":{"enabled":true},"goals":{"targets":[{"enabled":true,"targetType":"scor)"
+    R"(e","targetValue":9000}],"grid":["0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0",)"
+    R"("0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","aa|ea","0",)"
+    R"("0","0","0","0","0","aa","aa","aa","0","0","aa|ea","aa","0","aa","aa","aa","aa","0","aa","aa","aa"]}}]})";
+constexpr std::string_view kAppleLevel =
+    R"({"levels":[{"id":"apples","goals":{"targets":[{"enabled":true,"targetType":"apple_red","targetValue":5}])"
+    R"(,"grid":["0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0")"
+    R"(,"0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","ma","0","0","0","0","0","0","ab",")"
+    R"(ab","0","0","0","ma","ab","0","ab","ab","ab","0","ab","ab","ab","ab"]}}]})";
+
+INSTANTIATE_TEST_SUITE_P(
+    EachKindOfGame, CheckerFlow,
+    testing::Values(CheckedGame{.name = "ClassicSeed3", .seed = 3}, CheckedGame{.name = "ClassicSeed8", .seed = 8},
+                    CheckedGame{.name = "PreSeededClassic", .seed = 5, .preSeeded = true},
+                    CheckedGame{.name = "ContinuedClassic", .seed = 4, .continued = true},
+                    CheckedGame{.name = "GemLevel", .seed = 2, .journeyLevel = 4},
+                    CheckedGame{.name = "FireworksLevel", .seed = 2, .journeyLevel = 6},
+                    CheckedGame{.name = "BoxLevel", .seed = 2, .journeyLevel = 9},
+                    CheckedGame{.name = "BalloonLevel", .seed = 2, .journeyLevel = 10},
+                    CheckedGame{.name = "ContinuedGemLevel", .seed = 3, .journeyLevel = 18, .continued = true},
+                    CheckedGame{.name = "AppleLevel", .seed = 2, .levels = std::string(kAppleLevel)},
+                    CheckedGame{.name = "ContinuedMultiplierLevel",
+                                .seed = 3,
+                                .levels = std::string(kMultiplierLevel),
+                                .continued = true},
+                    CheckedGame{.name = "CrateLevel", .seed = 2, .journeyLevel = 33, .unchecked = "AppleCrate"}),
+    [](const auto& info) { return info.param.name; });
+
+// A mechanic level of the served journey on the layered engine alone, since the checker leaves these unchecked.
+struct ServedLevel {
+  std::string name;
+  int level = 0;  // From 0.
+  // The served journey's x2 cells hold no block, and the layered engine takes none on them, unlike the classic one:
+  // here each has a block under it, as the bank deals them.
+  bool blocksUnderX2 = false;
+};
+
+struct LayeredLevelFlow : LayeredEngineFlow, testing::WithParamInterface<ServedLevel> {
+  void EnterTheLevel() {
+    Start();
+    ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+    if (GetParam().blocksUnderX2) {
+      const auto served = std::filesystem::path(QUENDRIX_DOCS).parent_path() /
+                          "backend/content/public/journeys/harbour-lights-levels-2.json";
+      ServeJourney(Replace(Files::ReadText(served).value(), R"("ea")", R"("aa|ea")"));
+    }
+    Run(fmt::format("reach journey {}", GetParam().level));
+    ASSERT_EQ(Engine(), "layered");
+  }
+  // What the saved level must bring back: the board, its mechanic layers, the bank, the goals and the streak.
+  std::string LevelSnapshot() const {
+    const Json state = game->State();
+    const CompatibleSave save = IGameplayCompatibility::Instance()->GetSave();
+    return Json(JsonArray{state["board"], state["layers"], state["bank"], state["goals"], save.StreakCount,
+                          save.StreakResetCounter, save.MovesContributingToStreakCount, GameStates::Get().ShapesPlaced})
+        .Dump();
+  }
+  std::string Title(std::string_view how) const { return fmt::format("Level {} {}", GetParam().level + 1, how); }
+  // The random bot's move on the cells that the state shows taken: blocks, and all that a layer holds but vines, which
+  // lie under the blocks.
+  std::optional<Testing::BotMove> RandomMove(Random& random) const {
+    const Json state = game->State();
+    Testing::BotPosition position;
+    for (int cell = 0; cell < kBoardCells; ++cell) {
+      bool taken = state["board"][cell].As<int>() != 0;
+      for (const auto& [kind, values] : state["layers"].Entries())
+        taken |= kind != "Vine" && values[cell].As<int>() != 0;
+      if (taken) position.filled |= CellMask(cell / kBoardSize, cell % kBoardSize);
+    }
+    for (int slot = 0; slot < ShapeBankCtrl::kSlots; ++slot)
+      if (const Json shape = state["bank"][slot]; !shape.IsNull())
+        position.bank[slot] =
+            ShapeMask(shape["cells"].As<std::vector<int>>(), shape["rows"].As<int>(), shape["cols"].As<int>());
+    return Testing::RandomMove(position, random);
+  }
+  static bool AllGoalsMet(const Json& goals) {
+    return std::ranges::all_of(goals.Items(), [](const Json& goal) { return goal["left"].As<int>() == 0; });
+  }
+};
+
+// Killed on its way, it comes back as saved; won, its goals are met, the end screen says so and the journey moves on
+// to the next level, which starts afresh.
+TEST_P(LayeredLevelFlow, IsContinuedAndWon) {
+  EnterTheLevel();
+  ASSERT_EQ(Play(*game, 3), 3);
+  const std::string saved = LevelSnapshot();
+  Kill();
+  EnterTheLevel();
+  EXPECT_EQ(LevelSnapshot(), saved);
+
+  const Json played = Run("play 400");
+  ASSERT_EQ(played["outcome"].As<std::string>(), "won") << game->State().Dump();
+  EXPECT_TRUE(AllGoalsMet(game->State()["goals"])) << game->State()["goals"].Dump();
+  ASSERT_TRUE(AwaitButton("NextLevel"));
+  EXPECT_TRUE(game->Shows(Title("complete!")));
+  EXPECT_EQ(game->State()["journey"]["level"].As<int>(), GetParam().level + 1);
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+  game->Tap("NextLevel");
+  Run("reach journey");
+  EXPECT_EQ(game->State()["journey"]["level"].As<int>(), GetParam().level + 1);
+  EXPECT_EQ(game->State()["score"].As<int>(), 0);
+}
+
+// Lost by random moves with goals still open, it is offered again from its start.
+TEST_P(LayeredLevelFlow, IsLostAndRetried) {
+  EnterTheLevel();
+  const Json goals = game->State()["goals"];
+  Random random(GetParam().level);
+  for (int move = 0; move < 200 && Outcome() == "going"; ++move) {
+    ASSERT_TRUE(NextMove(*game) || Outcome() != "going");  // The player's turn.
+    if (Outcome() != "going") break;
+    const std::optional<Testing::BotMove> next = RandomMove(random);
+    ASSERT_TRUE(next);
+    Drag(*game, next->slot, next->row, next->col);
+  }
+  ASSERT_EQ(Outcome(), "lost");
+  EXPECT_FALSE(AllGoalsMet(game->State()["goals"]));
+  ASSERT_TRUE(Await([&] {
+    if (game->CanTap("NoThanks")) game->Tap("NoThanks");
+    return game->CanTap("Retry");
+  }));
+  EXPECT_TRUE(game->Shows(Title("failed")));
+  game->Tap("Retry");
+  Run("reach journey");
+  EXPECT_EQ(game->State()["journey"]["level"].As<int>(), GetParam().level);
+  EXPECT_EQ(game->State()["score"].As<int>(), 0);
+  EXPECT_EQ(game->State()["goals"].Dump(), goals.Dump());
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
+// Flowers that plant vines; three-layer boxes among x2 blocks; a lidded crate of apples.
+INSTANTIATE_TEST_SUITE_P(EachMechanic, LayeredLevelFlow,
+                         testing::Values(ServedLevel{"Vines", 29}, ServedLevel{"Multipliers", 25, true},
+                                         ServedLevel{"Crate", 33}),
+                         [](const auto& info) { return info.param.name; });
 
 struct LayeredJourneyFlow : Testing::OneLevelJourneyFlow {
   LayeredJourneyFlow() {

@@ -1,6 +1,7 @@
-// A game recorded by a check-only runtime, played back at its moments into a fresh visual layer, leaves the view with
-// exactly the tiles that the logic ended with.
+// A recorded game, played back at its moments into a fresh visual layer, leaves the view with exactly the tiles that
+// the logic ended with, and the score on the screen that the game ended with.
 #include "gameplay/logic/layered/runtime/gameplay_runtime.h"
+#include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_states.h"
 #include "tests/gameplay/logic/layered/runtime/recorded_games.h"
 #include "tests/gameplay/presentation/visuals/visual_layer_fixture.h"
@@ -24,6 +25,21 @@ struct ReplayPlaybackTest : AppTest {
         tiles.emplace(tile.Id, std::pair(type, tile.Variant));
       }
     return tiles;
+  }
+
+  static std::map<TileId, std::pair<MechanicBlockTypes, TileVariant>> ShownTiles(const VisualLayer& layer) {
+    std::map<TileId, std::pair<MechanicBlockTypes, TileVariant>> shown;
+    layer.Facade().ForEachTile([&](Tile& tile) { shown.emplace(tile.TileId, std::pair(tile.Type, tile.Variant)); });
+    return shown;
+  }
+
+  // A frame of the app and of the runtime, until its view has played everything.
+  void FramesUntilStill(GameplayRuntime& runtime, float atLeast = 0) {
+    for (float time = 0; time < atLeast || runtime.AreAnimationsPlaying(); time += kFrame) {
+      ASSERT_LT(time, 600) << "the view never finished";
+      RunFrames(1);
+      runtime.FrameStep({kFrame});
+    }
   }
 
   // Hands the layer each message once the clock reaches its moment, then lets it play out.
@@ -55,12 +71,47 @@ TEST_F(ReplayPlaybackTest, ARecordedGamePlayedIntoAFreshViewEndsWithTheLogicsTil
 
     VisualLayer& layer = AddVisualLayer(Root(), "Replayed", *recorder.TryGetGameState()->TileArchetypes);
     PlayBack(layer, *recorder.TryGetLatestReplayData());
-    std::map<TileId, std::pair<MechanicBlockTypes, TileVariant>> shown;
-    layer.Facade().ForEachTile([&](Tile& tile) { shown.emplace(tile.TileId, std::pair(tile.Type, tile.Variant)); });
-    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(ShownTiles(layer), expected);
     EXPECT_EQ(layer.EnteredTiles().size(), expected.size());
     EXPECT_FALSE(Logged("Uh oh!"));
     layer.GetNode().Destroy();
+  }
+}
+
+// A game is recorded by the runtime of a game on screen, or by a check-only one as the checker's shadow is; another
+// runtime replays the record in place of its logic.
+TEST_F(ReplayPlaybackTest, AReplayedGameShowsTheBoardAndScoreOfTheGamePlayed) {
+  GameStates::Get().SetGameMode(GameModes::Classic);
+  const RecordedGame game = RecordBotGames(1, 45).front();
+  for (const bool checkOnly : {false, true}) {
+    SCOPED_TRACE(checkOnly ? "check-only" : "on screen");
+    GameplayRuntime played({}, checkOnly, RecordingMode::Visual);
+    played.visualLayer = AddBareVisualLayer(Root(), "Played");
+    played.SetGridData(std::vector<int>(kBoardCells), {}, true);
+    for (int move = 0; move < std::ssize(game.moves); ++move) {
+      DealIfDue(played, game, move);
+      ASSERT_TRUE(MakeMove(played, game, move)) << "move " << move;
+      FramesUntilStill(played, kFrame);
+    }
+    const auto expected = LogicTiles(played);
+    const int score = played.GetSave().Score;
+    ASSERT_GT(score, 0);
+    if (!checkOnly) {
+      ASSERT_EQ(ScoreState::GetCurrentScore(), score);
+      ASSERT_EQ(ShownTiles(*played.visualLayer), expected);
+    }
+
+    ScoreState::SetCurrentScore(0, true);
+    GameplayRuntime replayer({}, false);
+    replayer.visualLayer = AddBareVisualLayer(Root(), "Replayed");
+    const VisualReplayData& record = *played.TryGetLatestReplayData();
+    replayer.TryReplay(record);
+    FramesUntilStill(replayer, record.Timings.back() + kFrame);
+    EXPECT_EQ(ShownTiles(*replayer.visualLayer), expected);
+    EXPECT_EQ(ScoreState::GetCurrentScore(), score);
+    EXPECT_FALSE(Logged("Uh oh!"));
+    played.visualLayer->GetNode().Destroy();
+    replayer.visualLayer->GetNode().Destroy();
   }
 }
 

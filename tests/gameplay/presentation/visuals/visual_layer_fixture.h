@@ -11,8 +11,8 @@
 
 namespace Testing {
 
-inline Kestrel::Visuals::VisualLayer& AddVisualLayer(Node& parent, std::string name,
-                                                     Kestrel::Visuals::VisualBoardConfig board) {
+// Unconfigured, as the scene gives it to the runtime.
+inline Kestrel::Visuals::VisualLayer& AddBareVisualLayer(Node& parent, std::string name) {
   Node& node = parent.AddChild(std::move(name));
   auto& layer = node.Add<Kestrel::Visuals::VisualLayer>();
   layer.gridT = node;
@@ -25,6 +25,12 @@ inline Kestrel::Visuals::VisualLayer& AddVisualLayer(Node& parent, std::string n
   Node& pool = node.AddChild("Pool");
   pool.SetActive(false);
   layer.tilePoolInactiveT = pool;
+  return layer;
+}
+
+inline Kestrel::Visuals::VisualLayer& AddVisualLayer(Node& parent, std::string name,
+                                                     Kestrel::Visuals::VisualBoardConfig board) {
+  auto& layer = AddBareVisualLayer(parent, std::move(name));
   auto config = std::make_shared<Kestrel::Visuals::VisualLayerConfig>();
   config->Assets = std::make_shared<Kestrel::Visuals::VisualLayerAssets>(Kestrel::Visuals::LoadVisualLayerAssets());
   board.tileSprite = Kestrel::Visuals::TileSprite;
