@@ -118,6 +118,7 @@ void BuildDropDown(Node& row, DebugInfoCell& cell) {
     item.size = {360, Theme::kTouchTarget};
     Box(item, "Face", Theme::kPanelEdge);
     CellText(item.AddChild("Caption").Stretch({20, 0}), kCellText);
+    Ui::At(Ui::Icon(item, "Checkmark", "icons/check", 56, Theme::kAccent), Anchor::Right, {-44, 0});
     Ui::MakeButton(item);
     return item;
   };
@@ -188,14 +189,9 @@ Node& BuildDebugScreen(Node& parent) {
   constexpr float kSide = (kScreenSize.x - kRowWidth) / 2;
   Node& list = page.AddChild("List").Stretch();
   list.SetOffsets({kSide, Theme::kMargin}, {-kSide, -kHeaderHeight});
-  list.Add<RectClip>();
-  auto& scroll = list.Add<ScrollView>();
+  Node& rows = Ui::ScrollColumn(list, "Rows", kRowWidth, 8);
+  auto& scroll = *Handle(list.Get<ScrollView>());
   scroll.edges = ScrollView::Edges::Clamped;
-  Node& rows = list.AddChild("Rows").Place(Anchor::Top, {}, {kRowWidth, 0});
-  rows.pivot = Anchor::Top;
-  auto& column = rows.Add<Column>(8);
-  column.fit = Fit::Height;
-  scroll.content = rows;
   view.scroll = scroll;
   view.container = rows;
   view.list.Content = rows;
