@@ -130,7 +130,9 @@ Node& BuildBankShape(Node& parent) {
     PlayCue(&AudioManager::PlayDropInBankSfx);
   });
 
-  shape.debugLabel = Ui::Paragraph(node, "DebugLabel", "", Theme::kBody.Outlined(), 600);
+  // Small, as the bank leaves it only the gap under the board.
+  shape.debugLabel = Ui::Paragraph(node, "DebugLabel", "", Theme::kBody.Sized(36).Outlined(), 600);
+  shape.debugLabel->GetNode().pivot = Anchor::Bottom;
   shape.SetDebugTextActive(false);
   return node;
 }

@@ -62,10 +62,10 @@ void BuildGameDebugOverlay(Node& screen, const BoardView& board) {
   Node& section = boardCanvas.AddChild("Board").Place(Anchor::TopLeft, {}, {});
   section.pivot = Anchor::TopLeft;
   overlay.boardOverlay = section.Add<GameDebugCellOverlaySection>();
-  // Under the board's right end, clear of the diagnostic labels and the debug buttons above it.
-  Node& legend = boardCanvas.AddChild("Legend").Place(Anchor::BottomRight, {0, -12}, {400, 160});
-  legend.pivot = Anchor::TopRight;
-  overlay.legendText = OutlinedLabel(legend, 26, Anchor::TopRight);
+  // Over the board's right end, beside the score: the gap under the board holds the bank shapes' debug names.
+  Node& legend = boardCanvas.AddChild("Legend").Place(Anchor::TopRight, {0, 12}, {400, 160});
+  legend.pivot = Anchor::BottomRight;
+  overlay.legendText = OutlinedLabel(legend, 26, Anchor::BottomRight);
 
   Node& shapesCanvas = Palefern::AddCanvas(screen, "ShapeDebugOverlay", CanvasLayer::GameSpecialMechanics, 1);
   shapesCanvas.SetActive(false);

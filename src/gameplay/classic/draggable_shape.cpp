@@ -84,6 +84,8 @@ CellValueIterator DraggableShapeCtrl::GetCellValueIterator() const {
 void DraggableShapeCtrl::SetNameAndEnableText(std::string name) {
   if (!debugLabel) return;
   debugLabel->text = std::move(name);
+  // It stands on the blocks' top edge, clear of them.
+  debugLabel->GetNode().position.y = UnscaledLocalBoundingBox.max.y;
   SetDebugTextActive(debugConfig_ && debugConfig_->GetValue(MainDebugCategory::ShowDebugConfig));
 }
 
