@@ -110,6 +110,8 @@ void BuildDropDown(Node& row, DebugInfoCell& cell) {
   Node& list = face.AddChild("Options").Place(Anchor::Bottom, {}, {360, 0});
   list.pivot = Anchor::Top;
   Palefern::SetCanvasLayer(list, Palefern::CanvasLayer::Debug, 2);
+  // Behind the options and between them, so that the rows below neither show nor take a tap.
+  list.Add<Image>(Theme::kInk).raycastTarget = true;
   auto& column = list.Add<Column>(4);
   column.fit = Fit::Height;
   dropdown.list = list;
@@ -190,6 +192,8 @@ Node& BuildDebugScreen(Node& parent) {
   Node& list = page.AddChild("List").Stretch();
   list.SetOffsets({kSide, Theme::kMargin}, {-kSide, -kHeaderHeight});
   Node& rows = Ui::ScrollColumn(list, "Rows", kRowWidth, 8);
+  // Room under the last row, so that a drop-down opened near the bottom can be scrolled up into view.
+  Handle(rows.Get<Column>())->padding.bottom = 3 * (Theme::kTouchTarget + 4);
   auto& scroll = *Handle(list.Get<ScrollView>());
   scroll.edges = ScrollView::Edges::Clamped;
   view.scroll = scroll;
