@@ -131,7 +131,7 @@ Node& BuildBankShape(Node& parent) {
   });
 
   // The gap between the board and the bank's shapes holds it: a longer text shrinks.
-  Node& label = node.AddChild("DebugLabel").Place({}, {340, 66});
+  Node& label = node.AddChild("DebugLabel").Place({}, {300, 66});
   label.pivot = Anchor::Bottom;
   shape.debugLabel = Ui::AddText(label, "", Theme::kBody.Sized(22).Outlined(), false);
   shape.debugLabel->style.align = Anchor::Bottom;
