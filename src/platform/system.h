@@ -51,6 +51,8 @@ struct Display : StaticState<Display> {
   int refreshRate = 60;
   bool neverSleep = false;         // Keeps the screen saver away.
   bool multiTouchEnabled = false;  // Only recorded: a mouse is one finger.
+  // The drawn window's size in pixels; with no window, the virtual screen's.
+  Vec2i pixels = kScreenSize;
   // What no notch or system bar covers, in world units. On a desktop that is the whole screen.
   Rect safeArea{{}, kScreenSize};
 

@@ -94,6 +94,7 @@ class Surface {
   int DrawWindow() {
     Vec2i pixels;
     SDL_GL_GetDrawableSize(window.get(), &pixels.x, &pixels.y);
+    Display::Get().pixels = pixels;
     renderer->Draw(ListScenes(pixels, Viewport::Fit(pixels).Shown()), pixels);
     return renderer->DrawCalls();
   }

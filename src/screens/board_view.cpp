@@ -130,7 +130,13 @@ Node& BuildBankShape(Node& parent) {
     PlayCue(&AudioManager::PlayDropInBankSfx);
   });
 
-  shape.debugLabel = Ui::Paragraph(node, "DebugLabel", "", Theme::kBody.Outlined(), 600);
+  // The gap between the board and the bank's shapes holds it: a longer text shrinks.
+  Node& label = node.AddChild("DebugLabel").Place({}, {300, 66});
+  label.pivot = Anchor::Bottom;
+  shape.debugLabel = Ui::AddText(label, "", Theme::kBody.Sized(22).Outlined(), false);
+  shape.debugLabel->style.align = Anchor::Bottom;
+  shape.debugLabel->style.autoSize = true;
+  shape.debugLabel->style.minSize = 8;
   shape.SetDebugTextActive(false);
   return node;
 }

@@ -3,7 +3,6 @@
 #include "engine/ui/group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
-#include "engine/ui/scroll_view.h"
 #include "kit/ads/debug_screen.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
@@ -170,14 +169,8 @@ Node& BuildDownloadsBench(Node& parent) {
   bench.btnClearList = button("ClearList", "Debug/Bench/ClearList", Theme::Hue::Violet);
 
   Node& view = content.AddChild("Rows").Place({}, {Theme::kContentWidth, 620});
-  view.Add<RectClip>();
   view.Add<Image>(Theme::kInk.WithAlpha(0.35f)).raycastTarget = true;
-  auto& scroll = view.Add<ScrollView>();
-  Node& list = view.AddChild("List").Place(Anchor::Top, {}, {Theme::kContentWidth, 0});
-  list.pivot = Anchor::Top;
-  list.Add<Column>(8).fit = Fit::Height;
-  scroll.content = list;
-  bench.downloadsListContainer = list;
+  bench.downloadsListContainer = Ui::ScrollColumn(view, "List", Theme::kContentWidth, 8);
   bench.downloadItemTemplate = BuildDownloadRow;
   return panel.root;
 }
@@ -206,13 +199,14 @@ Handle<DebugScreenAdPlacementsDropdown> PlacementChoice(Node& parent, std::strin
   Node& list = node.AddChild("List").Place(Anchor::Bottom, {}, {Theme::kContentWidth, 0});
   list.pivot = Anchor::Top;
   // Drawn and hit above the unit buttons that it drops over.
-  Palefern::SetCanvasLayer(list, Palefern::CanvasLayer::Debug, 1);
+  Palefern::SetCanvasLayer(list, Palefern::CanvasLayer::Debug, 3);
   list.Add<Image>(Theme::kPanel);
   list.Add<Column>(0).fit = Fit::Height;
   dropdown.list = list;
   dropdown.itemTemplate = [](Node& items) -> Node& {
     Node& item = items.AddChild("Option").Place({}, {Theme::kContentWidth, 100});
     Ui::Label(item, "Caption", {}, kCaption);
+    Ui::At(Ui::Icon(item, "Checkmark", "icons/check", 56, Theme::kAccent), Anchor::Right, {-60, 0});
     Ui::MakeButton(item);
     return item;
   };
@@ -232,12 +226,7 @@ Node& BuildAdsDebugScreen(Node& parent) {
 
   Node& view = root.AddChild("View").Stretch();
   view.SetOffsets({48, 300}, {-48, -210});
-  view.Add<RectClip>();
-  auto& scroll = view.Add<ScrollView>();
-  Node& list = view.AddChild("List").Place(Anchor::Top, {}, {Theme::kContentWidth + 100, 0});
-  list.pivot = Anchor::Top;
-  list.Add<Column>(kGap).fit = Fit::Height;
-  scroll.content = list;
+  Node& list = Ui::ScrollColumn(view, "List", Theme::kContentWidth + 100, kGap);
 
   Ui::Label(list, "Title", Term("Debug/Ads/Title"), Theme::kTitle);
   screen.packageVersionText = Readout(list, "Versions");

@@ -110,6 +110,8 @@ void BuildDropDown(Node& row, DebugInfoCell& cell) {
   Node& list = face.AddChild("Options").Place(Anchor::Bottom, {}, {360, 0});
   list.pivot = Anchor::Top;
   Palefern::SetCanvasLayer(list, Palefern::CanvasLayer::Debug, 2);
+  // Behind the options and between them, so that the rows below neither show nor take a tap.
+  list.Add<Image>(Theme::kInk).raycastTarget = true;
   auto& column = list.Add<Column>(4);
   column.fit = Fit::Height;
   dropdown.list = list;
@@ -118,6 +120,7 @@ void BuildDropDown(Node& row, DebugInfoCell& cell) {
     item.size = {360, Theme::kTouchTarget};
     Box(item, "Face", Theme::kPanelEdge);
     CellText(item.AddChild("Caption").Stretch({20, 0}), kCellText);
+    Ui::At(Ui::Icon(item, "Checkmark", "icons/check", 56, Theme::kAccent), Anchor::Right, {-44, 0});
     Ui::MakeButton(item);
     return item;
   };
@@ -188,14 +191,11 @@ Node& BuildDebugScreen(Node& parent) {
   constexpr float kSide = (kScreenSize.x - kRowWidth) / 2;
   Node& list = page.AddChild("List").Stretch();
   list.SetOffsets({kSide, Theme::kMargin}, {-kSide, -kHeaderHeight});
-  list.Add<RectClip>();
-  auto& scroll = list.Add<ScrollView>();
+  Node& rows = Ui::ScrollColumn(list, "Rows", kRowWidth, 8);
+  // Room under the last row, so that a drop-down opened near the bottom can be scrolled up into view.
+  Handle(rows.Get<Column>())->padding.bottom = 3 * (Theme::kTouchTarget + 4);
+  auto& scroll = *Handle(list.Get<ScrollView>());
   scroll.edges = ScrollView::Edges::Clamped;
-  Node& rows = list.AddChild("Rows").Place(Anchor::Top, {}, {kRowWidth, 0});
-  rows.pivot = Anchor::Top;
-  auto& column = rows.Add<Column>(8);
-  column.fit = Fit::Height;
-  scroll.content = rows;
   view.scroll = scroll;
   view.container = rows;
   view.list.Content = rows;

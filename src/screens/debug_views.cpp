@@ -62,10 +62,10 @@ void BuildGameDebugOverlay(Node& screen, const BoardView& board) {
   Node& section = boardCanvas.AddChild("Board").Place(Anchor::TopLeft, {}, {});
   section.pivot = Anchor::TopLeft;
   overlay.boardOverlay = section.Add<GameDebugCellOverlaySection>();
-  // Under the board's right end, clear of the diagnostic labels and the debug buttons above it.
-  Node& legend = boardCanvas.AddChild("Legend").Place(Anchor::BottomRight, {0, -12}, {400, 160});
-  legend.pivot = Anchor::TopRight;
-  overlay.legendText = OutlinedLabel(legend, 26, Anchor::TopRight);
+  // Over the board's right end, beside the score: the gap under the board holds the bank shapes' debug names.
+  Node& legend = boardCanvas.AddChild("Legend").Place(Anchor::TopRight, {0, 12}, {400, 160});
+  legend.pivot = Anchor::BottomRight;
+  overlay.legendText = OutlinedLabel(legend, 26, Anchor::BottomRight);
 
   Node& shapesCanvas = Palefern::AddCanvas(screen, "ShapeDebugOverlay", CanvasLayer::GameSpecialMechanics, 1);
   shapesCanvas.SetActive(false);
@@ -75,7 +75,7 @@ void BuildGameDebugOverlay(Node& screen, const BoardView& board) {
 
 // The diagnostics take the area the screen gives them; the configuration's source takes the strip under the bank, and
 // the buttons make a row along the bottom edge below it.
-void BuildDebugTexts(Node& screen, Vec2 topLeft, Vec2 size) {
+void BuildDebugTexts(Node& screen, Vec2 topLeft, Vec2 size, bool wrap) {
   Node& canvas = Palefern::AddCanvas(screen, "DebugTexts", CanvasLayer::Popups, -1);
   auto& debug = canvas.Add<DebugCtrl>();
   Node& info = canvas.AddChild("DebugInfo").Place(Anchor::TopLeft, {topLeft.x, -topLeft.y}, size);
@@ -85,6 +85,7 @@ void BuildDebugTexts(Node& screen, Vec2 topLeft, Vec2 size) {
   // A longer text, as a journey level's, shrinks as far as it must rather than spill out of its area.
   debug._txtDebug->style.autoSize = true;
   debug._txtDebug->style.minSize = 1;
+  debug._txtDebug->style.wrap = wrap;
   Node& source = canvas.AddChild("CdnInfo").Place(Anchor::BottomLeft, {20, 124}, {1040, 66});
   source.pivot = Anchor::BottomLeft;
   debug._txtCdnUrl = OutlinedLabel(source, kTextSize, Anchor::BottomLeft);

@@ -11,6 +11,6 @@ void BuildGameDebugOverlay(Node& screen, const BoardView& board);
 // Small outlined labels and a row of buttons, above the screen and below its pop-ups. The diagnostics fill the area
 // from `topLeft` (down from the screen's top left corner) of `size`, which the screen keeps clear of what it shows.
 // The labels take no pointer events.
-void BuildDebugTexts(Node& screen, Vec2 topLeft, Vec2 size);
+void BuildDebugTexts(Node& screen, Vec2 topLeft, Vec2 size, bool wrap = false);
 
 }  // namespace Kestrel

@@ -196,8 +196,9 @@ void BuildLobbyScene(Node& root) {
   root.Add<TriggerPopupSequenceOnStartCtrl>().state = "main-menu";
 
   BuildBottomButtons(root, screen, classicShown);
-  // The left edge under the league's button, above the play buttons: the top is the logo's and the best score's.
-  BuildDebugTexts(screen, {16, 960}, {330, 420});
+  // The strip left of the journey's page, from under the league's button to the play button: the top is the logo's
+  // and the best score's. So narrow a strip takes the long lines on two.
+  BuildDebugTexts(screen, {12, 945}, {174, 470}, true);
   BuildSettings(screen, SettingsPlace::Lobby);
   BuildAwardsScreen(screen);
   BuildPuzzleCollection(screen);

@@ -220,8 +220,8 @@ TEST_F(MenuPagesFlow, InAGameTheShapesHaveTheirPagesTheBankSwitchesAtOnceAndTheE
   EXPECT_EQ(Header(), "GamePlay");
 
   // Bad shapes only: the bank's next deal comes from their catalogue.
-  // The choice as the cell's drop-down reports it.
-  Cell("Shape Generation").DropDownOptions->SetValue(2);
+  TapEntry("Shape Generation");
+  Run("tap BadOnly");
   EXPECT_EQ(std::get<int>(*DebugState::Get().DebugConfig->GetValue("ShapesProviderType", 0)), 200);
   Run("back");
   Run("back");
@@ -353,6 +353,12 @@ TEST_F(MenuPagesFlow, TheAdsPageOpensTheAdsDebugScreenOverTheMenuAndItAFakeAd) {
     // Where the list was scrolled to.
     ASSERT_TRUE(AwaitButton("Interstitial0")) << "back on the ads debug screen";
     EXPECT_FALSE(game->CanTap("ClickAd"));
+    // The placement's list opens over the unit buttons, with the chosen placement marked, and a tap chooses.
+    TapScrolled("InterstitialPlacement", list);
+    ASSERT_TRUE(game->CanTap("debug_always_show"));
+    EXPECT_TRUE(list.FindNode("debug_always_show")->FindNode("Checkmark")->IsActive());
+    Run("tap debug_always_show");
+    EXPECT_FALSE(game->CanTap("debug_always_show"));
     Run(leaveScreen);
     ASSERT_TRUE(Await([&] { return !Scenes::Get().Persistent().FindNode("CorvaneAdsDebugScreen"); }));
     EXPECT_EQ(Header(), "Ads");
@@ -419,10 +425,12 @@ TEST_F(MenuPagesFlow, AWipeQuitsAndTheNextStartIsAFirstStartWithOnlyWhatTheWipeK
     Preferences::SetInt(ClearDataHelper::DebugLogsKey, 1);
     ASSERT_FALSE(std::filesystem::is_empty(File(""))) << "the game has stored files to wipe";
     OpenMenu();
-    if (environment)
-      Cell("Environment").DropDownOptions->SetValue(static_cast<int>(Corvane::ServerEnvironment::Staging));
-    else
+    if (environment) {
+      TapEntry("Environment");
+      Run("tap Staging");
+    } else {
       Run("tap Delete All Data");
+    }
     EXPECT_TRUE(AppEvents::Get().quitRequested);
     Quit();
 

@@ -175,7 +175,9 @@ void Dropdown::OnPointerClick(const Pointer&) {
   list->DestroyChildren();
   for (int index = 0; index < std::ssize(options); ++index) {
     Node& item = Instantiate(*list, itemTemplate);
+    item.name = options[index];
     Handle(item.Find<Text>())->text = options[index];
+    if (Node* mark = item.FindNode("Checkmark")) mark->SetActive(index == value_);
     Handle(item.Find<Button>())->OnClick(*this, [this, index] {
       list->SetActive(false);
       SetValue(index);

@@ -97,13 +97,15 @@ class TextField : public Control, public IKeyHandler {
   Handle<Node> caretNode_;
 };
 
-// One of several captions. A tap opens the list, and a tap on an item chooses it and closes the list.
+// One of several captions. A tap opens the list, and a tap on an item chooses it and closes the list. Each item is
+// named by its option, so that a tap can name it, and the chosen one shows its "Checkmark".
 class Dropdown : public Control {
  public:
   std::vector<std::string> options;
-  Handle<Text> label;                               // Shows the chosen option.
-  Handle<Node> list;                                // Active only while open; it holds the items.
-  std::function<Node&(Node& parent)> itemTemplate;  // With a Button and a Text.
+  Handle<Text> label;  // Shows the chosen option.
+  Handle<Node> list;   // Active only while open; it holds the items.
+  // With a Button and a Text, and optionally a node "Checkmark", active only on the chosen option.
+  std::function<Node&(Node& parent)> itemTemplate;
   Event<int> OnValueChanged;
 
   int Value() const { return value_; }

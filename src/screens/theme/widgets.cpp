@@ -2,6 +2,7 @@
 
 #include "engine/ui/group.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/stage.h"
 #include "gameplay/presentation/audio_manager.h"
 #include "gameplay/presentation/sound_cues.h"
@@ -337,6 +338,16 @@ Node& Strip(Node& parent, std::string name, float spacing) {
   Node& node = parent.AddChild(std::move(name));
   node.Add<Row>(spacing).fit = Fit::Both;
   return node;
+}
+
+Node& ScrollColumn(Node& viewport, std::string name, float width, float spacing) {
+  viewport.Add<RectClip>();
+  auto& scroll = viewport.Add<ScrollView>();
+  Node& column = viewport.AddChild(std::move(name)).Place(Anchor::Top, {}, {width, 0});
+  column.pivot = Anchor::Top;
+  column.Add<Column>(spacing).fit = Fit::Height;
+  scroll.content = column;
+  return column;
 }
 
 Node& Panel(Node& parent, std::string name, float spacing) {

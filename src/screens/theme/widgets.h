@@ -57,6 +57,9 @@ Toggle& ToggleRow(Node& parent, std::string name, std::string caption, std::stri
 // Invisible, and just large enough for their children: top to bottom, and left to right.
 Node& Stack(Node& parent, std::string name, float spacing = 24);
 Node& Strip(Node& parent, std::string name, float spacing = 24);
+// Makes `viewport` a clipped view that scrolls a column `width` wide, pinned to its top and as tall as its children;
+// returns the column.
+Node& ScrollColumn(Node& viewport, std::string name, float width, float spacing = 24);
 // A dark card that stacks its children and grows with them. For a plain one, use a Picture of "ui/panel".
 Node& Panel(Node& parent, std::string name, float spacing = 16);
 Node& Divider(Node& parent);

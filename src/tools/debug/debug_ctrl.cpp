@@ -123,7 +123,9 @@ void DebugCtrl::ShowDebugInfo() {
   FpsCounter();
   if (showFps) Line(sb, "FPS: {0:03.0f}", fpsDisplay);
   const Rect safe = Platform::Display::Get().safeArea;
-  Line(sb, "DPI: {0}, W: {1}, H: {2}", Platform::Device::Get().dpi, kScreenSize.x, kScreenSize.y);
+  const Vec2i pixels = Platform::Display::Get().pixels;
+  Line(sb, "DPI: {0}, W: {1}, H: {2}", Platform::Device::Get().dpi, pixels.x, pixels.y);
+  // The safe area is kept in world units, so its insets are measured against the virtual screen.
   Line(sb, "SafeArea: T={0}, R={1}, B={2}, L={3}", kScreenSize.y - safe.max.y, kScreenSize.x - safe.max.x, safe.min.y,
        safe.min.x);
   Line(sb, "BRC: {0}", states.BankRefreshCount);

@@ -6,12 +6,15 @@
 #include "kit/core/device_data.h"
 #include "kit/core/game_server_models.h"
 #include "kit/core/web_http_client.h"
+#include "platform/system.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel {
 
 CrvSdkInstallInitScreenReqModel::CrvSdkInstallInitScreenReqModel()
-    : width(static_cast<int>(kScreenSize.x)), height(static_cast<int>(kScreenSize.y)), dpi(Corvane::CRVScreen::dpi()) {}
+    : width(Platform::Display::Get().pixels.x),
+      height(Platform::Display::Get().pixels.y),
+      dpi(Corvane::CRVScreen::dpi()) {}
 
 void CrvSdkInstallInitScreenReqModel::Members(JsonMembers& m) {
   m("width", width);

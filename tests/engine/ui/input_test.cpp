@@ -1,4 +1,5 @@
 #include "engine/ui/controls.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/stage.h"
 #include "tests/support/app_test.h"
@@ -233,6 +234,42 @@ TEST_F(UiInput, TogglesAndSlidersReportRealChanges) {
   Drag(kMiddle, {63, 0}, 4);
   EXPECT_THAT(values, ElementsAre(1, 5, 8, 10));
   EXPECT_EQ(slider.knob->WorldPosition(), kMiddle + Vec2(100, 0));
+}
+
+// A tap names an item by its option, and the open list marks the option that holds.
+TEST_F(UiInput, ADropdownNamesItsItemsByOptionAndMarksTheChosenOne) {
+  // Built inactive, as a template is, so that it starts with all its parts.
+  auto& dropdown = Box(Root(), "Choice", {0, 400}, {200, 100}).SetActive(false).Add<Dropdown>();
+  dropdown.options = {"One", "Two", "Three"};
+  dropdown.list = Box(dropdown.GetNode(), "List", {0, -200}, {200, 300});
+  dropdown.list->Add<Column>();
+  dropdown.itemTemplate = [](Node& parent) -> Node& {
+    Node& item = parent.AddChild("Item");
+    item.size = {200, 100};
+    item.Add<Text>();
+    item.AddChild("Checkmark");
+    item.Add<Button>();
+    return item;
+  };
+  std::vector<int> chosen;
+  dropdown.OnValueChanged.Subscribe(dropdown, [&](int index) { chosen.push_back(index); });
+  dropdown.SetValue(1, Notify::No);
+  dropdown.GetNode().SetActive(true);
+  const auto marked = [&] {
+    std::vector<std::string> names;
+    for (const auto& item : dropdown.list->Children())
+      if (item->FindNode("Checkmark")->IsActiveSelf()) names.push_back(item->name);
+    return names;
+  };
+
+  Tap(kMiddle + Vec2(0, 400));
+  EXPECT_THAT(marked(), ElementsAre("Two"));
+  for (const char* option : {"One", "Two", "Three"}) EXPECT_THAT(ListTappable(option), testing::SizeIs(1)) << option;
+  Tap(ListTappable("Three").front().point);
+  EXPECT_FALSE(dropdown.list->IsActiveSelf());
+  EXPECT_THAT(chosen, ElementsAre(2));
+  Tap(kMiddle + Vec2(0, 400));
+  EXPECT_THAT(marked(), ElementsAre("Three"));
 }
 
 TEST_F(UiInput, ATextFieldEditsWholeCharactersWithinItsLimit) {

@@ -5,6 +5,7 @@
 #include "gameplay/scoring/invisible_hand_config_state.h"
 #include "gameplay/session/game_states.h"
 #include "platform/crash_reports.h"
+#include "platform/system.h"
 #include "shared/content/network_state.h"
 #include "shared/data/classic_config.h"
 #include "shared/debug/debug_options.h"
@@ -53,9 +54,11 @@ TEST_F(DebugCtrlTest, OffADebugInstallItSwitchesItselfOffAndWritesNothing) {
 
 TEST_F(DebugCtrlTest, TheInfoStartsAtZeroFramesASecondAndThenCountsThem) {
   GameStates::Get().SetGameMode(GameModes::Puzzle);
+  Platform::Display::Get().pixels = {720, 1280};
   Build(true);
   RunFrames();
   EXPECT_THAT(Info(), StartsWith("FPS: 000\nDPI: "));
+  EXPECT_THAT(Info(), HasSubstr(", W: 720, H: 1280\n")) << "the window's pixels, not the virtual screen";
   EXPECT_THAT(Info(), HasSubstr("\nGameMode: Puzzle\nGameStartType: New\nSeqCompfitIterations: "))
       << "the puzzle mode writes no block of its own";
   EXPECT_THAT(Info(), HasSubstr("\n--- IVH ---\nInv Hand Loaded Type: Resources\n"));

@@ -260,8 +260,9 @@ TEST_F(DebugScreenTest, ReadoutsShowEveryLineAndDropDownsOpenOverTheRowsBelow) {
   Tap("Long");
   RunFrames(2);
   Tap("Choice");
-  EXPECT_EQ(std::ranges::count(ListTappable(), "Option", &Tappable::name), 3)
-      << "each can be tapped, over the row below";
+  for (const char* option : {"a", "b", "c"})
+    EXPECT_EQ(std::ranges::count(ListTappable(), option, &Tappable::name), 1)
+        << option << " can be tapped, over the row below";
   Tap("Choice");
 
   for (const int index : {3, 4}) {
