@@ -10,6 +10,7 @@
 #include "meta/leagues/views/leaderboard.h"
 #include "meta/leagues/views/nag_animations.h"
 #include "meta/leagues/views/profile_creation.h"
+#include "meta/lobby/list/lobby_journey_page.h"
 #include "shared/shell/scene_loading.h"
 #include "tests/support/flow_test.h"
 #include "tests/support/recording_tracker.h"
@@ -140,6 +141,31 @@ TEST_F(LeaguesFlow, TheButtonStaysLockedUntilItsGamesArePlayedThenItsUnlockAndTh
   Run("back");
   ASSERT_TRUE(Await([] { return LeagueButtonModel() && LeagueButtonModel()->IsUnlocked; }));
   Run("reach classic");
+}
+
+// The button stands in the lobby's left margin, and neither it nor its pulsing mark touches the journey's page or the
+// golden rim of a finished one.
+TEST_F(LeaguesFlow, TheButtonAndItsMarkStandInTheMarginClearOfTheJourneysPage) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  ASSERT_TRUE(AwaitLeague());
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  ASSERT_TRUE(Await([] { return LeagueButtonModel() != nullptr; }));
+  const Node& face = LeagueButton()->nagButton->GetNode();
+  const Node* mark = face.FindNode("Mark");
+  ASSERT_TRUE(mark);
+  constexpr float kRim = 10;
+  float closest = std::numeric_limits<float>::max();
+  for (int frame = 0; frame < 60; ++frame) {
+    game->Wait(1.0 / 60);
+    const float right = std::max(face.WorldRect().max.x, mark->WorldRect().max.x);
+    for (const auto& page : Scenes::Get().Active()->Root().FindAll<LobbyJourneyPageCtrl>())
+      if (const Rect rim = page->GetNode().WorldRect(); rim.max.x > face.WorldRect().max.x)
+        closest = std::min(closest, rim.min.x - kRim - right);
+  }
+  EXPECT_GE(face.WorldRect().min.x, 48) << "inside the margin";
+  EXPECT_GE(closest, 4) << "the button or its mark reaches the page's rim";
 }
 
 TEST_F(LeaguesFlow, PastItsEndTheButtonLeadsToTheEndScreenWithPlaceAndChestThenToNextWeeksLeague) {
