@@ -12,9 +12,11 @@
 namespace Kestrel {
 namespace {
 
-// A journey's card spans the screen inside its margins, and its row of four medallions the card.
+// A journey's card spans the screen inside its margins, and its medallions stand two to a row, large enough to read
+// the picture of each page from across the room.
 constexpr float kCardWidth = kScreenSize.x - 2 * 48, kBandWidth = kCardWidth - 40;
-constexpr float kMedallion = 206, kMedallionSpacing = 28;
+constexpr int kMedallionsPerRow = 2;
+constexpr float kMedallion = 420, kMedallionSpacing = 80;
 
 // A card with the journey's title on a band in its colours, its dates under it, then its rows of medallions.
 Node& BuildBanner(Node& list) {
@@ -80,7 +82,7 @@ void BuildAwardsScreen(Node& screen) {
   scroll.content = banners;
 
   auto& awards = page.Add<AwardsCtrl>();
-  awards.maxImagesPerRow = 4;
+  awards.maxImagesPerRow = kMedallionsPerRow;
   awards.awardsListContainer = banners;
   awards.awardVisualControlTemplate = BuildBanner;
   awards.awardRowTemplate = BuildRow;

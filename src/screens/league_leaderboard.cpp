@@ -198,8 +198,7 @@ void AddNagLooks(Node& nag, VozazozodeSequencesWrapper& states) {
 }  // namespace
 
 BaseNagView& BuildLeagueNag(Node& parent) {
-  // Narrow enough to stand in the lobby's margin beside the journey's page.
-  constexpr float kFace = 140;
+  constexpr float kFace = kNagWidth;
   Node& nag = parent.AddChild("LeagueNag");
   nag.size = {kFace, kFace + 50};
   // Its scope is built once its parts are set, when the bar switches it on.

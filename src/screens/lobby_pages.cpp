@@ -36,7 +36,8 @@
 namespace Kestrel {
 namespace {
 
-constexpr float kPageSize = 700, kPageSpacing = 820, kCellPitch = 63, kDot = 76, kMedallion = 260;
+// A neighbouring page peeks in by 20 px at each side, within the margins, so that the side buttons stand clear of it.
+constexpr float kPageSize = 700, kPageSpacing = 870, kCellPitch = 63, kDot = 76, kMedallion = 260;
 constexpr Vec2 kPagesCentre{0, 40};  // Clear of the best score above and of the buttons and a tag below.
 constexpr float kBannerWidth = 760, kBannerHeight = 150;
 

@@ -19,6 +19,7 @@
 #include "screens/chest_open_popup.h"
 #include "screens/debug_views.h"
 #include "screens/journey_popup.h"
+#include "screens/league_leaderboard.h"
 #include "screens/lobby_pages.h"
 #include "screens/puzzle_collection.h"
 #include "screens/puzzle_screen.h"
@@ -161,12 +162,14 @@ void BuildBottomButtons(Node& root, Node& screen, TriggerScreenShownMainMenuClas
   ConnectJourneyPagesToButtons(root, play, classic);
 }
 
-// The side buttons of the events that the player can see now, down the screen's edges under the best score.
+// The side buttons of the events that the player can see now, down the screen's edges under the best score: their
+// centres stand half a button's width inside the margins, and their marks clear of the journey's page.
 void BuildNagBar(Node& screen) {
+  constexpr float kInset = 48 + kNagWidth / 2;
   Node& bar = screen.AddChild("Nags").Stretch();
   auto& manager = bar.Add<NagManager>();
   for (const auto& [side, anchor, x] :
-       {std::tuple{NagPosition::Left, Anchor::Left, 118.f}, std::tuple{NagPosition::Right, Anchor::Right, -118.f}})
+       {std::tuple{NagPosition::Left, Anchor::Left, kInset}, std::tuple{NagPosition::Right, Anchor::Right, -kInset}})
     manager.containers.push_back({side, Ui::At(Ui::Stack(bar, std::string(EnumName(side)), 40), anchor, {x, 120})});
 }
 

@@ -4,12 +4,14 @@
 #include "engine/io/files.h"
 #include "engine/ui/input.h"
 #include "engine/ui/scroll_view.h"
+#include "meta/journey/awards/awards_state.h"
 #include "meta/leagues/core/league_manager.h"
 #include "meta/leagues/players/player_data.h"
 #include "meta/leagues/views/end_screen.h"
 #include "meta/leagues/views/leaderboard.h"
 #include "meta/leagues/views/nag_animations.h"
 #include "meta/leagues/views/profile_creation.h"
+#include "meta/lobby/list/lobby_journey_page.h"
 #include "shared/shell/scene_loading.h"
 #include "tests/support/flow_test.h"
 #include "tests/support/recording_tracker.h"
@@ -140,6 +142,39 @@ TEST_F(LeaguesFlow, TheButtonStaysLockedUntilItsGamesArePlayedThenItsUnlockAndTh
   Run("back");
   ASSERT_TRUE(Await([] { return LeagueButtonModel() && LeagueButtonModel()->IsUnlocked; }));
   Run("reach classic");
+}
+
+// The button stands in the lobby's left margin, and neither it nor its pulsing mark touches the journey's page, the
+// finished page that peeks in beside it, or a finished page's golden rim.
+TEST_F(LeaguesFlow, TheButtonAndItsMarkStandInTheMarginClearOfTheJourneysPages) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  ASSERT_TRUE(AwaitLeague());
+  // The first page finished, so that the lobby shows the second with the first beside it.
+  Run(fmt::format("reach journey {}", AwardsState::CurrentAwardSet()->pages.front() - 1));
+  ASSERT_EQ(Run("play 300")["outcome"].As<std::string>(), "won");
+  Run("reach lobby");
+  ASSERT_TRUE(Await([] { return LeagueButtonModel() != nullptr; }));
+  game->Wait(2);  // Past the page's entrance.
+  const Node& face = LeagueButton()->nagButton->GetNode();
+  const Node* mark = face.FindNode("Mark");
+  ASSERT_TRUE(mark);
+  constexpr float kRim = 10;
+  float closest = std::numeric_limits<float>::max();
+  int pages = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    game->Wait(1.0 / 60);
+    const Rect button{face.WorldRect().min, glm::max(face.WorldRect().max, mark->WorldRect().max)};
+    for (const auto& page : Scenes::Get().Active()->Root().FindAll<LobbyJourneyPageCtrl>()) {
+      const Rect rim = page->GetNode().WorldRect();
+      const bool left = rim.Center().x < button.Center().x;
+      closest = std::min(closest, left ? button.min.x - rim.max.x - kRim : rim.min.x - kRim - button.max.x);
+      pages += frame == 0;
+    }
+  }
+  EXPECT_GE(pages, 2) << "the page in view and the finished one";
+  EXPECT_GE(face.WorldRect().min.x, 48) << "inside the margin";
+  EXPECT_GE(closest, 4) << "the button or its mark reaches a page";
 }
 
 TEST_F(LeaguesFlow, PastItsEndTheButtonLeadsToTheEndScreenWithPlaceAndChestThenToNextWeeksLeague) {
