@@ -5,6 +5,7 @@
 #include "gameplay/mechanics/apples/apples.h"
 #include "gameplay/mechanics/balloons/balloon_views.h"
 #include "gameplay/mechanics/balloons/balloons.h"
+#include "gameplay/mechanics/boxes/box_views.h"
 #include "gameplay/mechanics/butterflies/butterflies.h"
 #include "gameplay/mechanics/butterflies/butterfly_views.h"
 #include "gameplay/mechanics/fireworks/fireworks.h"
@@ -46,7 +47,8 @@ Node& BuildTile(Node& parent) {
   return node;
 }
 
-// A dressing that themes pictures of its own shows a new tile's sprite on them, in place of the plain block's image.
+// A dressing that themes pictures of its own shows a new tile's sprite on them, in place of the plain block's image;
+// a box's crate, whose layers pick its picture, stands alone the same way.
 void UseDressedPictures(Node& node) {
   Tile& tile = *node.Get<Tile>();
   std::vector<Handle<Image>> pictures;
@@ -55,6 +57,7 @@ void UseDressedPictures(Node& node) {
     pictures = {butterfly->themer->image};
   if (const auto* flower = node.Get<FlowerThemer>()) pictures = {flower->image};
   if (const auto* vine = node.Get<VineTileThemer>(); vine && vine->themer) pictures = {vine->themer->image};
+  if (const auto* box = node.Get<BoxHealthHandler>(); box && box->viewCtrl) pictures = {box->viewCtrl->image};
   if (pictures.empty()) return;
   for (const Handle<Image>& image : tile.mainImages)
     if (image) image->GetNode().Destroy();

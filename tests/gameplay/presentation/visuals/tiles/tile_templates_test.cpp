@@ -101,11 +101,12 @@ TEST_F(TileTemplatesTest, MechanicTilesWearTheirMechanicsArt) {
       << "a vine arcs out of the flower that spits it";
 }
 
-// A vine or a flower shows its own picture alone: the plain block's, with no sprite of the kind, would show as a white
-// square under it.
-TEST_F(TileTemplatesTest, VinesAndFlowersWearOnlyTheirOwnPictures) {
+// A vine, a flower or a box shows its own picture alone: the plain block's, with no sprite of the kind, would show as a
+// white square under it, and over the block beneath a box.
+TEST_F(TileTemplatesTest, VinesFlowersAndBoxesWearOnlyTheirOwnPictures) {
   for (const auto& [kind, picture] :
-       {std::pair{MechanicBlockTypes::Vine, "Vine"}, std::pair{MechanicBlockTypes::Flower, "Flower"}}) {
+       {std::pair{MechanicBlockTypes::Vine, "Vine"}, std::pair{MechanicBlockTypes::Flower, "Flower"},
+        std::pair{MechanicBlockTypes::Box, "Box"}}) {
     const Tile& tile = Make(kind);
     ASSERT_EQ(tile.mainImages.size(), 1u) << EnumName(kind);
     EXPECT_EQ(&tile.mainImages[0]->GetNode(), tile.GetNode().FindNode(picture)) << EnumName(kind);
