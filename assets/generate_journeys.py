@@ -268,7 +268,7 @@ MECHANIC_LEVELS = {
         ". . . . . . . .", ". . . . . . . .", "# # # . . be # .", "# # be # . # # #"]),
     (1, 25): Mechanic("three-layer boxes with x2 blocks", [("box", 16)], [
         ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . . . . . . .",
-        ". . . . . . . .", ". ea . . . . . .", "# #|ga3 # . . ea #|ga2 .", "# # #|ga3 # . # # #"],
+        ". . . . . . . .", ". #|ea . . . . . .", "# #|ga3 # . . #|ea #|ga2 .", "# # #|ga3 # . # # #"],
         x2=True, attempts=1.05),
     (1, 27): Mechanic("two curtains of one colour and one of any", [("gem_violet", 5), ("gem_blue", 5)], [
         "na5a na5a . . . . nb5a nb5a", "na5a na5a . . . . nb5a nb5a", ". . . . . . . .", ". . . . . . . .",

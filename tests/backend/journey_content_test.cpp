@@ -92,7 +92,8 @@ std::set<MechanicBlockTypes> MechanicsOf(const GameServerLevelDataModel& level) 
 
 // From about the fifth level of the first journey on, and in the others, levels ask for what their boards hold. Every
 // kind of goal has its levels, curtains come with a list of goals, and balloons and fireworks lie only where a goal
-// wants them, since they fly to it.
+// wants them, since they fly to it. An x2 mark lies on a block, as on a bank's x2 block: alone it would be an open cell
+// on the classic board and a taken one on the layered board.
 TEST_F(JourneyContentTest, MechanicLevelsAskForWhatTheirBoardsHold) {
   std::set<std::string> kinds;
   int levels = 0;
@@ -116,6 +117,13 @@ TEST_F(JourneyContentTest, MechanicLevelsAskForWhatTheirBoardsHold) {
       EXPECT_EQ(mechanics.contains(MechanicBlockTypes::Balloon), wanted.contains("balloon"));
       EXPECT_EQ(mechanics.contains(MechanicBlockTypes::Firework), wanted.contains("fireworks"));
       if (mechanics.contains(MechanicBlockTypes::Curtain)) EXPECT_GE(level.goals->targets->size(), 2u);
+      for (const std::string& cell : level.goals->grid) {
+        std::set<MechanicBlockTypes> inCell;
+        for (const std::string_view code : Split(cell, "|"))
+          inCell.insert(GetMechanicBlockTypeFromCellStringValueQry::Execute(code));
+        if (inCell.contains(MechanicBlockTypes::Multiplier))
+          EXPECT_TRUE(inCell.contains(MechanicBlockTypes::Normal)) << cell;
+      }
     }
   }
   EXPECT_GE(levels, 20);

@@ -415,20 +415,12 @@ INSTANTIATE_TEST_SUITE_P(
 struct ServedLevel {
   std::string name;
   int level = 0;  // From 0.
-  // The served journey's x2 cells hold no block, and the layered engine takes none on them, unlike the classic one:
-  // here each has a block under it, as the bank deals them.
-  bool blocksUnderX2 = false;
 };
 
 struct LayeredLevelFlow : LayeredEngineFlow, testing::WithParamInterface<ServedLevel> {
   void EnterTheLevel() {
     Start();
     ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
-    if (GetParam().blocksUnderX2) {
-      const auto served = std::filesystem::path(QUENDRIX_DOCS).parent_path() /
-                          "backend/content/public/journeys/harbour-lights-levels-2.json";
-      ServeJourney(Replace(Files::ReadText(served).value(), R"("ea")", R"("aa|ea")"));
-    }
     Run(fmt::format("reach journey {}", GetParam().level));
     ASSERT_EQ(Engine(), "layered");
   }
@@ -515,7 +507,7 @@ TEST_P(LayeredLevelFlow, IsLostAndRetried) {
 
 // Flowers that plant vines; three-layer boxes among x2 blocks; a lidded crate of apples.
 INSTANTIATE_TEST_SUITE_P(EachMechanic, LayeredLevelFlow,
-                         testing::Values(ServedLevel{"Vines", 29}, ServedLevel{"Multipliers", 25, true},
+                         testing::Values(ServedLevel{"Vines", 29}, ServedLevel{"Multipliers", 25},
                                          ServedLevel{"Crate", 33}),
                          [](const auto& info) { return info.param.name; });
 

@@ -46,8 +46,16 @@ Node& BuildTile(Node& parent) {
   return node;
 }
 
-// A dressing that themes pictures of its own shows a new tile's sprite on them, in place of the plain block's image.
-void UseDressedPictures(Node& node) {
+// The kinds that TileSprite leaves blank draw themselves over the block beneath them, which a plain block's image
+// with no sprite would hide under a white square.
+bool DrawsItself(MechanicBlockTypes kind) {
+  using enum MechanicBlockTypes;
+  return kind == Firework || kind == Box || kind == Curtain;
+}
+
+// A dressing that themes pictures of its own shows a new tile's sprite on them, in place of the plain block's image;
+// a kind that draws itself keeps none.
+void UseDressedPictures(Node& node, MechanicBlockTypes kind) {
   Tile& tile = *node.Get<Tile>();
   std::vector<Handle<Image>> pictures;
   if (const auto* themer = node.Get<TilePictureThemer>()) pictures = themer->images;
@@ -55,7 +63,7 @@ void UseDressedPictures(Node& node) {
     pictures = {butterfly->themer->image};
   if (const auto* flower = node.Get<FlowerThemer>()) pictures = {flower->image};
   if (const auto* vine = node.Get<VineTileThemer>(); vine && vine->themer) pictures = {vine->themer->image};
-  if (pictures.empty()) return;
+  if (pictures.empty() && !DrawsItself(kind)) return;
   for (const Handle<Image>& image : tile.mainImages)
     if (image) image->GetNode().Destroy();
   tile.mainImages = std::move(pictures);
@@ -67,7 +75,7 @@ Template TileTemplate(MechanicBlockTypes kind, const MechanicViews* views) {
   return [kind, views](Node& parent) -> Node& {
     Node& node = BuildTile(parent);
     if (views && views->dressTile) views->dressTile(node, kind);
-    UseDressedPictures(node);
+    UseDressedPictures(node, kind);
     if (!node.Get<ITileEnterHandler>()) node.Add<TileEnterHandler>();
     if (!node.Get<ITileExitHandler>()) {
       auto& exit = node.Add<TileExitHandler>();

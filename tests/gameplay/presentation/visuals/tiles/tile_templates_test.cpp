@@ -101,12 +101,17 @@ TEST_F(TileTemplatesTest, MechanicTilesWearTheirMechanicsArt) {
       << "a vine arcs out of the flower that spits it";
 }
 
-// A vine or a flower shows its own picture alone: the plain block's, with no sprite of the kind, would show as a white
-// square under it.
-TEST_F(TileTemplatesTest, VinesAndFlowersWearOnlyTheirOwnPictures) {
-  for (const auto& [kind, picture] :
-       {std::pair{MechanicBlockTypes::Vine, "Vine"}, std::pair{MechanicBlockTypes::Flower, "Flower"}}) {
+// A vine or a flower shows its own picture alone, and a firework, a box or a curtain draws itself with no block
+// picture: the plain block's, with no sprite of the kind, would show as a white square over the block beneath.
+TEST_F(TileTemplatesTest, MechanicTilesWearOnlyTheirOwnPictures) {
+  using enum MechanicBlockTypes;
+  for (const auto& [kind, picture] : {std::pair{Vine, "Vine"}, std::pair{Flower, "Flower"}, std::pair{Firework, ""},
+                                      std::pair{Box, ""}, std::pair{Curtain, ""}}) {
     const Tile& tile = Make(kind);
+    if (!*picture) {
+      EXPECT_TRUE(tile.mainImages.empty()) << EnumName(kind);
+      continue;
+    }
     ASSERT_EQ(tile.mainImages.size(), 1u) << EnumName(kind);
     EXPECT_EQ(&tile.mainImages[0]->GetNode(), tile.GetNode().FindNode(picture)) << EnumName(kind);
   }
