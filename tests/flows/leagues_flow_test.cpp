@@ -77,6 +77,18 @@ struct LeaguesFlow : Testing::FlowTest {
     LoseGames(league.UnlockValue);
     Run("reach league");
   }
+  // From a fresh start, this week's league unlocked and reached, then back in the lobby after a week of good games
+  // that puts the player ahead of every bot, where a chest is earned.
+  std::optional<ActiveLeagueData> LeadTheLeague() {
+    Start();
+    EXPECT_TRUE(AwaitScene(SceneNames::Lobby));
+    std::optional<ActiveLeagueData> league = AwaitLeague();
+    if (!league) return league;
+    UnlockAndReachTheLeague(*league);
+    Run("back");
+    LifetimeScope::Root().Resolve<LeaderboardsModule::ILeaguesPlayerDataSaveManager>()->AddScore(100000);
+    return league;
+  }
 };
 
 TEST_F(LeaguesFlow, ThisWeeksEventBecomesTheLeagueWithNamedBotsAndNextWeekBringsTheNext) {
@@ -143,14 +155,8 @@ TEST_F(LeaguesFlow, TheButtonStaysLockedUntilItsGamesArePlayedThenItsUnlockAndTh
 }
 
 TEST_F(LeaguesFlow, PastItsEndTheButtonLeadsToTheEndScreenWithPlaceAndChestThenToNextWeeksLeague) {
-  Start();
-  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
-  const std::optional<ActiveLeagueData> league = AwaitLeague();
+  const std::optional<ActiveLeagueData> league = LeadTheLeague();
   ASSERT_TRUE(league);
-  UnlockAndReachTheLeague(*league);
-  Run("back");
-  // A week of good games puts the player ahead of every bot, where a chest is earned.
-  LifetimeScope::Root().Resolve<LeaderboardsModule::ILeaguesPlayerDataSaveManager>()->AddScore(100000);
   // The virtual clock starts on Wednesday: five days on, the league has ended.
   Run("pause");
   Run("wait 432000");
@@ -216,13 +222,8 @@ TEST_F(LeaguesFlow, ALeaguesStartItsGamesAndItsEndAreReportedInOrderWithTheStand
 // Killed at any write of a league's end, from the week's passing to the chest's opening, the next start ends it once:
 // the player then owns the power-ups of an end that nothing interrupted, no fewer and no more.
 TEST_F(LeaguesFlow, AKillAtAnyWriteOfTheLeaguesEndLosesNoChestNorGivesItTwice) {
-  Start();
-  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
-  const std::optional<ActiveLeagueData> league = AwaitLeague();
+  const std::optional<ActiveLeagueData> league = LeadTheLeague();
   ASSERT_TRUE(league);
-  UnlockAndReachTheLeague(*league);
-  Run("back");
-  LifetimeScope::Root().Resolve<LeaderboardsModule::ILeaguesPlayerDataSaveManager>()->AddScore(100000);
   Keep("started");
   const auto seed = options.seed;
   const auto clock = options.clock;
@@ -302,13 +303,8 @@ TEST_F(LeaguesFlow, ReachLeaguePlaysItsGamesToTheirLossAndPastTheFirstChestToThe
 // A later start, with the clock past the week's end, takes the end path by itself: the end screen with the place and
 // its chest, then the next week's league.
 TEST_F(LeaguesFlow, ALaterStartPastTheWeeksEndShowsTheEndScreenAndItsChestThenTheNextLeague) {
-  Start();
-  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
-  const std::optional<ActiveLeagueData> league = AwaitLeague();
+  const std::optional<ActiveLeagueData> league = LeadTheLeague();
   ASSERT_TRUE(league);
-  UnlockAndReachTheLeague(*league);
-  Run("back");
-  LifetimeScope::Root().Resolve<LeaderboardsModule::ILeaguesPlayerDataSaveManager>()->AddScore(100000);
   const int owned = Owned();
   Quit();
   options.clock = DateTime::Of(2026, 3, 10, 9, 0, 0, DateKind::Utc);
