@@ -434,6 +434,32 @@ Json DescribeChestPopup() {
 }
 
 // The picture puzzles' progress: the chest waiting to be opened, the unlock value and the pieces unlocked so far.
+// The saved league and its table, or null when there is none.
+Json DescribeLeague() {
+  const auto manager = LeaderboardsModule::ILeagueManager::GetLeagueManager();
+  const std::optional<LeaderboardsModule::ActiveLeagueData> league =
+      manager ? manager->LoadActiveLeague() : std::nullopt;
+  if (!league) return Json();
+  const auto state = LifetimeScope::Root().Resolve<LeaderboardsModule::ILeagueStateProvider>();
+  std::vector<LeaderboardsModule::ParticipantViewData> rows;
+  LifetimeScope::Root().Resolve<LeaderboardsModule::ILeagueParticipantProvider>()->LoadParticipantData(*league, rows);
+  JsonArray table;
+  int place = 0;
+  for (const auto& row : rows) {
+    if (row.IsUser) place = row.LeaguePosition;
+    table.push_back(
+        JsonObject{{"place", row.LeaguePosition}, {"name", row.Name}, {"score", row.Score}, {"user", row.IsUser}});
+  }
+  return JsonObject{{"event", league->EventId},
+                    {"color", league->Color},
+                    {"unlocked", state->IsUnlocked()},
+                    {"started", state->IsStarted()},
+                    {"ended", state->HasEnded()},
+                    {"completed", league->IsCompleted},
+                    {"place", place},
+                    {"table", std::move(table)}};
+}
+
 Json DescribePuzzles() {
   if (!IQPuzzleConfigState::GetIQPuzzleData()) return nullptr;
   Json chest;
@@ -524,6 +550,7 @@ void DescribeGame(Json& state) {
   state.Set("popups", DescribePopup());
   state.Set("chests", DescribeChests());
   state.Set("puzzles", DescribePuzzles());
+  state.Set("league", DescribeLeague());
   state.Set("puzzle", DescribeOpenPuzzle());
   state.Set("ads", DescribeAds());
 }

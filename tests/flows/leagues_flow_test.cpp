@@ -105,6 +105,14 @@ TEST_F(LeaguesFlow, ThisWeeksEventBecomesTheLeagueWithNamedBotsAndNextWeekBrings
   const auto served = std::filesystem::path(QUENDRIX_DOCS).parent_path() / "backend/content/public/leagues";
   const std::string names = Files::ReadText(served / "participant_names.txt").value_or("");
   for (const auto& bot : league->Bots) EXPECT_NE(names.find(bot.Name + "\n"), std::string::npos) << bot.Name;
+  // The driver tells of it: its colour, its state and its table with the player in it.
+  const Json told = game->State()["league"];
+  EXPECT_EQ(told["color"], league->Color);
+  EXPECT_FALSE(told["started"].As<bool>());
+  ASSERT_EQ(told["table"].Size(), league->Bots.size() + 1);
+  const int place = told["place"].As<int>();
+  ASSERT_GE(place, 1);
+  EXPECT_TRUE(told["table"][static_cast<std::size_t>(place - 1)]["user"].As<bool>());
 
   // A week later the unstarted league has ended and the next week's event, with bots of its own, takes its place.
   Quit();
