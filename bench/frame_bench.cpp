@@ -24,6 +24,7 @@
 #include "kit/core/remote_config.h"
 #include "kit/core/sdk.h"
 #include "meta/leagues/core/league_manager.h"
+#include "meta/leagues/core/league_state.h"
 #include "shared/debug/debug_options.h"
 
 namespace Kestrel {
@@ -173,19 +174,14 @@ void WithoutTrackers() {
 
 // With the overlays, on a debug install with both the board's and the shapes' switched on. On the layered engine the
 // move lasts until its last clip has played.
-// This week's league open from the first game and started, and the saved game continued, so that its counter counts.
-bool OpenTheLeague(DrawnGame& game) {
+// This week's league, come with the events, open from the first game and started, so that the games' counters count.
+void OpenTheLeague() {
   const auto manager = LeaderboardsModule::ILeagueManager::GetLeagueManager();
   std::optional<LeaderboardsModule::ActiveLeagueData> league = manager->LoadActiveLeague();
-  if (!league) return false;
+  if (!league) return;
   league->UnlockValue = 0;
   manager->SaveAsActive(*league);
   manager->StartCurrentLeague();
-  Reach(game.driver, Destination::Lobby);
-  Reach(game.driver, Destination::Classic);
-  game.driver.Wait(3);
-  game.offscreen.Draw();
-  return true;
 }
 
 void WorstMoveFrame(benchmark::State& state, bool trackers, bool overlays = false, bool layered = false,
@@ -194,8 +190,9 @@ void WorstMoveFrame(benchmark::State& state, bool trackers, bool overlays = fals
   DrawnGame game(overlays   ? DebugInstall
                  : trackers ? std::function<void()>()
                             : WithoutTrackers,
-                 layered ? kLayeredEngine : "");
-  if (league && !OpenTheLeague(game)) return state.SkipWithError("no league came with the events");
+                 layered ? kLayeredEngine : "", league ? OpenTheLeague : std::function<void()>());
+  if (league && !LifetimeScope::Root().Resolve<LeaderboardsModule::ILeagueStateProvider>()->IsLeagueInProgress())
+    return state.SkipWithError("no league is in progress");
   const int leaguePoints = GameStates::Get().LeaderboardCollectedTiles;
   if (overlays) {
     const auto options = LifetimeScope::Root().Resolve<IDebugConfig>();
