@@ -500,20 +500,23 @@ Json DescribeChests() {
   return chests;
 }
 
-// The game's own pop-ups of the power-ups, beside the creatives'.
-Node* OpenPowerupPopup() {
+// The game's own pop-ups of the power-ups and of the leagues, beside the creatives', in the scene or on the persistent
+// root.
+Node* OpenGamePopup() {
   const Scene* scene = Scenes::Get().Active();
   if (!scene) return nullptr;
-  for (const char* name : {"PowerupUnlocked", "NoVideo"})
-    if (Node* popup = scene->Root().FindNode(name); popup && popup->IsActive()) return popup;
+  for (Node* root : {&scene->Root(), &Scenes::Get().Persistent()})
+    for (const char* name :
+         {"PowerupUnlocked", "NoVideo", "LeagueInfo", "LeagueProfile", "LeagueStartPopup", "LeagueEndScreen"})
+      if (Node* popup = root->FindNode(name); popup && popup->IsActive()) return popup;
   return nullptr;
 }
 
-// Null, or the pop-up on the screen: a creative's (its internal name and kind), the power-ups' own (its name, no kind)
+// Null, or the pop-up on the screen: a creative's (its internal name and kind), the game's own (its name, no kind)
 // or the chest pop-up; with its texts, its countdown and its buttons.
 Json DescribePopup() {
   const auto* creative = OpenPopup();
-  const Node* popup = creative ? &creative->GetNode() : OpenPowerupPopup();
+  const Node* popup = creative ? &creative->GetNode() : OpenGamePopup();
   if (!popup) return DescribeChestPopup();
   const auto list = [](const std::vector<std::string>& names) { return JsonArray(names.begin(), names.end()); };
   std::vector<std::string> texts, buttons;

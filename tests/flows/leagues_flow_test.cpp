@@ -173,6 +173,7 @@ TEST_F(LeaguesFlow, PastItsEndTheButtonLeadsToTheEndScreenWithPlaceAndChestThenT
   game->TapAt(LeagueButton()->nagButton->GetNode().WorldRect().Center());
   ASSERT_TRUE(Await([] { return Scenes::Get().Find<LeaderboardsModule::LeagueEndView>() != nullptr; }));
   EXPECT_TRUE(game->Shows("Your place"));
+  EXPECT_EQ(game->State()["popups"]["name"], "LeagueEndScreen");
   // Its claim and the chest, which grants power-ups; the next week's league has bots of its own, and once its own
   // games are played the next visit to the lobby brings its start pop-up, which starts it.
   const int owned = Owned();
@@ -270,6 +271,7 @@ TEST_F(LeaguesFlow, TheFirstTapAsksForAProfileTypedInThenTheLeaderboardOpensAtTh
   ASSERT_TRUE(Await([] { return LeagueButtonModel() && LeagueButtonModel()->IsUnlocked; }));
   game->TapAt(LeagueButton()->nagButton->GetNode().WorldRect().Center());
   ASSERT_TRUE(Await([] { return Scenes::Get().Find<LeaderboardsModule::ProfileCreationPopupView>() != nullptr; }));
+  EXPECT_EQ(game->State()["popups"]["name"], "LeagueProfile");
   // The field holds the default name: the player clears it, then types.
   Run("tap NameField");
   Input::Get().QueueKey(Key::End);
