@@ -15,6 +15,7 @@
 #include "engine/ui/stage.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/powerups/core/powerups_gameplay_state.h"
+#include "gameplay/session/game_states.h"
 #include "kit/analytics/analytics.h"
 #include "kit/analytics/corvane_analytics_tracker.h"
 #include "kit/analytics/pipeline.h"
@@ -22,6 +23,8 @@
 #include "kit/analytics/pipeline/platform_analytics_proxy.h"
 #include "kit/core/remote_config.h"
 #include "kit/core/sdk.h"
+#include "meta/leagues/core/league_manager.h"
+#include "meta/leagues/core/league_state.h"
 #include "shared/debug/debug_options.h"
 
 namespace Kestrel {
@@ -171,12 +174,26 @@ void WithoutTrackers() {
 
 // With the overlays, on a debug install with both the board's and the shapes' switched on. On the layered engine the
 // move lasts until its last clip has played.
-void WorstMoveFrame(benchmark::State& state, bool trackers, bool overlays = false, bool layered = false) {
+// This week's league, come with the events, open from the first game and started, so that the games' counters count.
+void OpenTheLeague() {
+  const auto manager = LeaderboardsModule::ILeagueManager::GetLeagueManager();
+  std::optional<LeaderboardsModule::ActiveLeagueData> league = manager->LoadActiveLeague();
+  if (!league) return;
+  league->UnlockValue = 0;
+  manager->SaveAsActive(*league);
+  manager->StartCurrentLeague();
+}
+
+void WorstMoveFrame(benchmark::State& state, bool trackers, bool overlays = false, bool layered = false,
+                    bool league = false) {
   constexpr int kFramesAfterRelease = 90;
   DrawnGame game(overlays   ? DebugInstall
                  : trackers ? std::function<void()>()
                             : WithoutTrackers,
-                 layered ? kLayeredEngine : "");
+                 layered ? kLayeredEngine : "", league ? OpenTheLeague : std::function<void()>());
+  if (league && !LifetimeScope::Root().Resolve<LeaderboardsModule::ILeagueStateProvider>()->IsLeagueInProgress())
+    return state.SkipWithError("no league is in progress");
+  const int leaguePoints = GameStates::Get().LeaderboardCollectedTiles;
   if (overlays) {
     const auto options = LifetimeScope::Root().Resolve<IDebugConfig>();
     options->SetValue(GameplayDebugCategory::ShowGameBoardDebugOverlay, true);
@@ -218,8 +235,13 @@ void WorstMoveFrame(benchmark::State& state, bool trackers, bool overlays = fals
   }
   state.counters["median_ms"] = Percentile(worst, 0.5);
   state.counters["max_ms"] = Percentile(worst, 1);
+  if (league) state.counters["league_points"] = GameStates::Get().LeaderboardCollectedTiles - leaguePoints;
 }
 BENCHMARK_CAPTURE(WorstMoveFrame, trackers_on, true)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WorstMoveFrame, league, true, false, false, true)
+    ->Iterations(15)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WorstMoveFrame, layered, true, false, true)
     ->Iterations(15)
     ->UseManualTime()

@@ -48,8 +48,11 @@ struct DrawnRunningGame : RunningGame {
 
 // A classic game some moves in.
 struct DrawnGame : DrawnRunningGame {
-  explicit DrawnGame(const std::function<void()>& prepare = {}, std::string_view remoteConfig = {})
+  // `settled` runs once the game has settled, before it is played.
+  explicit DrawnGame(const std::function<void()>& prepare = {}, std::string_view remoteConfig = {},
+                     const std::function<void()>& settled = {})
       : DrawnRunningGame(prepare, remoteConfig) {
+    if (settled) settled();
     // A fresh installation plays its tutorial first, which goes on into a classic game.
     Reach(driver, Destination::Classic);
     Play(driver, 10);

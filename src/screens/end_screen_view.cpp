@@ -31,7 +31,7 @@ using Palefern::CanvasLayer;
 
 constexpr Vec2 kPrizePlace{0, -450};
 // Between the title, with the points over the list clear of it, and the chest bar.
-constexpr Vec2 kLeagueClimbPlace{0, 430};
+constexpr Vec2 kLeagueClimbPlace{0, 466};
 // Over a won level, from the top: the title, the page's picture, the chest bar in a gap of its own, the score card
 // and, below it, the buttons. The chest bar's track lies in the middle under its caption, which says what it counts,
 // and its chest out to the left of both, where it may be taller than the gap.

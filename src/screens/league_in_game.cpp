@@ -22,7 +22,7 @@ using Palefern::CanvasLayer;
 
 constexpr float kCounterSize = 112, kFlyingSize = 72;
 constexpr Vec2 kCounterPlace{-104, -240};  // Under the settings, as the way back is on the left.
-constexpr float kClimbHeight = 560, kClimbScale = 0.8f;
+constexpr float kClimbHeight = 470, kClimbScale = 0.8f;
 // When the climb's "Open" does what: it fades in, then the list moves for a second and a half.
 constexpr float kClimbFadeIn = 0.25f, kClimbStart = 0.4f, kClimbEnd = 1.9f;
 

@@ -101,8 +101,9 @@ LeaderboardPodiumView& BuildPodiumPlace(Node& podium, int place) {
   return view;
 }
 
-// A line for each way of telling the time left, which its state shows; they open and close together.
-TimerView& BuildCountdown(Node& parent) {
+// A line for each way of telling the time left, which its state shows; they open and close together. Closed, the
+// lines take the look given: hidden unless told otherwise.
+TimerView& BuildCountdown(Node& parent, Clip closed = Clip().Alpha("", 0)) {
   Node& node = parent.AddChild("Countdown");
   node.size = {600, 56};
   auto& timer = node.Add<TimerView>();
@@ -127,7 +128,7 @@ TimerView& BuildCountdown(Node& parent) {
   }
   looks.push_back({"Seconds", Clip().Active("Minutes", 1)});
   AddLooks(node, states, std::move(looks));
-  opening.Add<VisualObject>().AddGroup({{"Close", Clip().Alpha("", 0)}, {"Open"}});
+  opening.Add<VisualObject>().AddGroup({{"Close", std::move(closed)}, {"Open"}});
   auto& openClose = opening.Add<VozazozodeSequencesWrapper>();
   for (const char* look : {"Open", "Close"}) openClose.sequences.emplace_back().CrossFade(look, 0);
   openClose.Initialize();
@@ -230,7 +231,8 @@ BaseNagView& BuildLeagueNag(Node& parent) {
   Node& unlocked = face.AddChild("Unlocked").Stretch();
   league.positionText =
       Ui::Label(unlocked, "Place", "", Theme::kNumber.Sized(60).Colored(Theme::kText).Outlined(), 110);
-  view.timerView = Ui::At(BuildCountdown(unlocked), Anchor::Bottom, {0, -44});
+  // The button starts its countdown closed: there it is the smaller line under the place.
+  view.timerView = Ui::At(BuildCountdown(unlocked, Clip().Scale("", 0.8f)), Anchor::Bottom, {0, -44});
   view.timerView->GetNode().size.x = kFace;
   Ui::RedDot(face, "Mark");
   for (const char* look : {"Locked", "Unlocked", "Mark"}) face.FindNode(look)->SetActive(false);

@@ -182,7 +182,8 @@ void BuildLeagueEndScreen(Node& root) {
   Node& canvas = Palefern::AddCanvas(root, "LeagueEnd", Palefern::CanvasLayer::Popups);
   auto& presenter = canvas.Add<LeagueEndPresenter>();
   Node& screen = canvas.AddChild("LeagueEndScreen").Stretch();
-  Ui::FadeIn(screen.AddChild("Dim").Stretch(), 0, 0.2f).Add<Image>(Theme::kDim).raycastTarget = true;
+  // It stands on the dusk sky, as a game's end does, not over the lobby.
+  Ui::FadeIn(Ui::Background(screen), 0, 0.2f).Get<Graphic>()->raycastTarget = true;
   auto& view = screen.Add<LeagueEndView>();
   presenter.leagueEndView = view;
 

@@ -102,16 +102,13 @@ template <class T>
 T Saved() {
   return LifetimeScope::Root().Resolve<ISavedValue<T>>()->Value().value_or(T());
 }
-// Once, when the league has unlocked and its button shows.
+// Once, when the league has unlocked and its button shows: a new turn from the leagues' factory each time.
 PopupInASequence LeaderboardNagFtuePopup() {
-  return {"leaderboards_nag_ftue", [] {
-            LeaderboardsModule::ILeagueStateProvider& state = LeagueState();
-            if (Saved<LeaderboardsModule::LeaderboardNagData>().WasNagUnlockingShown || !state.IsActive() ||
-                !state.IsUnlocked())
-              return false;
-            std::vector<LiveOpsEventType> visible;
-            LifetimeScope::Root().Resolve<IVisibleLiveOpsEventTypesProvider>()->FillWithEvents(visible);
-            return std::ranges::find(visible, LiveOpsEventType::LeaderBoards) != visible.end();
+  return {std::string(LeaderboardsModule::LeaderboardNagFtuePopupFactory::PopupName), [] {
+            return LifetimeScope::Root()
+                .Resolve<LeaderboardsModule::LeaderboardNagFtuePopupFactory>()
+                ->Create()
+                .ShouldShow();
           }};
 }
 // The blocks banked since the button last counted them.
@@ -147,15 +144,6 @@ void RegisterPopupSequence(Container& builder) {
   builder.RegisterInstance(std::make_shared<PopupSequenceProvider>(SequencedPopups())).As<IPopupSequenceProvider>();
   builder.RegisterInstance(OnPersistentRoot<PopupSequenceCtrl>()).As<IPopupSequenceCtrl>();
   builder.RegisterInstance(OnPersistentRoot<LiveOpsCreativeScreenManager>()).As<ILiveOpsCreativeScreenManager>();
-}
-
-// The leagues' parts that the lobby's bar and the persistent root hold.
-void RegisterLeagueScreens(Container& builder) {
-  using namespace LeaderboardsModule;
-  builder.Register<LeaderboardsNagFlowProvider>().As<ILeaderboardsNagFlowProvider>();
-  builder.Register<LeaguesExclamationMarkStateProvider>().As<ILeaguesExclamationMarkStateProvider>();
-  builder.RegisterInstance(OnPersistentRoot<LeagueEndPresenter>());
-  builder.RegisterInstance(OnPersistentRoot<LeaderboardsStartPopupPresenter>());
 }
 
 void RegisterAnalytics(Container& builder) {
@@ -248,7 +236,6 @@ void ProjectLifetimeScope::Configure(Container& builder) {
   PuzzleInstaller::Install(builder);
   JourneyInstaller::Install(builder);
   LeaderboardsModule::LeaguesInstaller::Install(builder);
-  RegisterLeagueScreens(builder);
   DebugInstaller::Install(builder);
   builder.Register<SystemDateTimeProvider>().As<IDateTimeProvider>();
 

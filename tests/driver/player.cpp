@@ -434,6 +434,32 @@ Json DescribeChestPopup() {
 }
 
 // The picture puzzles' progress: the chest waiting to be opened, the unlock value and the pieces unlocked so far.
+// The saved league and its table, or null when there is none.
+Json DescribeLeague() {
+  const auto manager = LeaderboardsModule::ILeagueManager::GetLeagueManager();
+  const std::optional<LeaderboardsModule::ActiveLeagueData> league =
+      manager ? manager->LoadActiveLeague() : std::nullopt;
+  if (!league) return Json();
+  const auto state = LifetimeScope::Root().Resolve<LeaderboardsModule::ILeagueStateProvider>();
+  std::vector<LeaderboardsModule::ParticipantViewData> rows;
+  LifetimeScope::Root().Resolve<LeaderboardsModule::ILeagueParticipantProvider>()->LoadParticipantData(*league, rows);
+  JsonArray table;
+  int place = 0;
+  for (const auto& row : rows) {
+    if (row.IsUser) place = row.LeaguePosition;
+    table.push_back(
+        JsonObject{{"place", row.LeaguePosition}, {"name", row.Name}, {"score", row.Score}, {"user", row.IsUser}});
+  }
+  return JsonObject{{"event", league->EventId},
+                    {"color", league->Color},
+                    {"unlocked", state->IsUnlocked()},
+                    {"started", state->IsStarted()},
+                    {"ended", state->HasEnded()},
+                    {"completed", league->IsCompleted},
+                    {"place", place},
+                    {"table", std::move(table)}};
+}
+
 Json DescribePuzzles() {
   if (!IQPuzzleConfigState::GetIQPuzzleData()) return nullptr;
   Json chest;
@@ -474,20 +500,23 @@ Json DescribeChests() {
   return chests;
 }
 
-// The game's own pop-ups of the power-ups, beside the creatives'.
-Node* OpenPowerupPopup() {
+// The game's own pop-ups of the power-ups and of the leagues, beside the creatives', in the scene or on the persistent
+// root.
+Node* OpenGamePopup() {
   const Scene* scene = Scenes::Get().Active();
   if (!scene) return nullptr;
-  for (const char* name : {"PowerupUnlocked", "NoVideo"})
-    if (Node* popup = scene->Root().FindNode(name); popup && popup->IsActive()) return popup;
+  for (Node* root : {&scene->Root(), &Scenes::Get().Persistent()})
+    for (const char* name :
+         {"PowerupUnlocked", "NoVideo", "LeagueInfo", "LeagueProfile", "LeagueStartPopup", "LeagueEndScreen"})
+      if (Node* popup = root->FindNode(name); popup && popup->IsActive()) return popup;
   return nullptr;
 }
 
-// Null, or the pop-up on the screen: a creative's (its internal name and kind), the power-ups' own (its name, no kind)
+// Null, or the pop-up on the screen: a creative's (its internal name and kind), the game's own (its name, no kind)
 // or the chest pop-up; with its texts, its countdown and its buttons.
 Json DescribePopup() {
   const auto* creative = OpenPopup();
-  const Node* popup = creative ? &creative->GetNode() : OpenPowerupPopup();
+  const Node* popup = creative ? &creative->GetNode() : OpenGamePopup();
   if (!popup) return DescribeChestPopup();
   const auto list = [](const std::vector<std::string>& names) { return JsonArray(names.begin(), names.end()); };
   std::vector<std::string> texts, buttons;
@@ -524,6 +553,7 @@ void DescribeGame(Json& state) {
   state.Set("popups", DescribePopup());
   state.Set("chests", DescribeChests());
   state.Set("puzzles", DescribePuzzles());
+  state.Set("league", DescribeLeague());
   state.Set("puzzle", DescribeOpenPuzzle());
   state.Set("ads", DescribeAds());
 }

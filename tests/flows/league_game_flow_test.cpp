@@ -146,6 +146,11 @@ TEST_F(LeagueGameFlow, BlocksFlyToTheCounterSurviveAKillShowOnTheOfferAndALossBa
   const int place = LifetimeScope::Root().Resolve<ILeaguePlayerPositionProvider>()->GetPlayerPosition(
       *ILeagueManager::GetLeagueManager()->LoadActiveLeague());
   EXPECT_EQ(climb.FindNode("Player")->FindNode("Place")->Get<Text>()->text, std::to_string(place));
+  // In the place of the logo: the list stands clear of the headline under it.
+  const Rect list = climb.FindNode("List")->WorldRect();
+  for (const Handle<Text>& title : Scenes::Get().Active()->Root().FindAll<Text>())
+    if (title->GetNode().name == "Title" && title->GetNode().IsActive())
+      EXPECT_GE(list.min.y, title->GetNode().WorldRect().max.y) << title->PlainText();
 
   // The points are on disk: a kill now keeps them.
   Kill();

@@ -79,6 +79,18 @@ struct LeaguesFlow : Testing::FlowTest {
     LoseGames(league.UnlockValue);
     Run("reach league");
   }
+  // From a fresh start, this week's league unlocked and reached, then back in the lobby after a week of good games
+  // that puts the player ahead of every bot, where a chest is earned.
+  std::optional<ActiveLeagueData> LeadTheLeague() {
+    Start();
+    EXPECT_TRUE(AwaitScene(SceneNames::Lobby));
+    std::optional<ActiveLeagueData> league = AwaitLeague();
+    if (!league) return league;
+    UnlockAndReachTheLeague(*league);
+    Run("back");
+    LifetimeScope::Root().Resolve<LeaderboardsModule::ILeaguesPlayerDataSaveManager>()->AddScore(100000);
+    return league;
+  }
 };
 
 TEST_F(LeaguesFlow, ThisWeeksEventBecomesTheLeagueWithNamedBotsAndNextWeekBringsTheNext) {
@@ -95,6 +107,14 @@ TEST_F(LeaguesFlow, ThisWeeksEventBecomesTheLeagueWithNamedBotsAndNextWeekBrings
   const auto served = std::filesystem::path(QUENDRIX_DOCS).parent_path() / "backend/content/public/leagues";
   const std::string names = Files::ReadText(served / "participant_names.txt").value_or("");
   for (const auto& bot : league->Bots) EXPECT_NE(names.find(bot.Name + "\n"), std::string::npos) << bot.Name;
+  // The driver tells of it: its colour, its state and its table with the player in it.
+  const Json told = game->State()["league"];
+  EXPECT_EQ(told["color"], league->Color);
+  EXPECT_FALSE(told["started"].As<bool>());
+  ASSERT_EQ(told["table"].Size(), league->Bots.size() + 1);
+  const int place = told["place"].As<int>();
+  ASSERT_GE(place, 1);
+  EXPECT_TRUE(told["table"][static_cast<std::size_t>(place - 1)]["user"].As<bool>());
 
   // A week later the unstarted league has ended and the next week's event, with bots of its own, takes its place.
   Quit();
@@ -178,14 +198,8 @@ TEST_F(LeaguesFlow, TheButtonAndItsMarkStandInTheMarginClearOfTheJourneysPages) 
 }
 
 TEST_F(LeaguesFlow, PastItsEndTheButtonLeadsToTheEndScreenWithPlaceAndChestThenToNextWeeksLeague) {
-  Start();
-  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
-  const std::optional<ActiveLeagueData> league = AwaitLeague();
+  const std::optional<ActiveLeagueData> league = LeadTheLeague();
   ASSERT_TRUE(league);
-  UnlockAndReachTheLeague(*league);
-  Run("back");
-  // A week of good games puts the player ahead of every bot, where a chest is earned.
-  LifetimeScope::Root().Resolve<LeaderboardsModule::ILeaguesPlayerDataSaveManager>()->AddScore(100000);
   // The virtual clock starts on Wednesday: five days on, the league has ended.
   Run("pause");
   Run("wait 432000");
@@ -194,6 +208,7 @@ TEST_F(LeaguesFlow, PastItsEndTheButtonLeadsToTheEndScreenWithPlaceAndChestThenT
   game->TapAt(LeagueButton()->nagButton->GetNode().WorldRect().Center());
   ASSERT_TRUE(Await([] { return Scenes::Get().Find<LeaderboardsModule::LeagueEndView>() != nullptr; }));
   EXPECT_TRUE(game->Shows("Your place"));
+  EXPECT_EQ(game->State()["popups"]["name"], "LeagueEndScreen");
   // Its claim and the chest, which grants power-ups; the next week's league has bots of its own, and once its own
   // games are played the next visit to the lobby brings its start pop-up, which starts it.
   const int owned = Owned();
@@ -251,13 +266,8 @@ TEST_F(LeaguesFlow, ALeaguesStartItsGamesAndItsEndAreReportedInOrderWithTheStand
 // Killed at any write of a league's end, from the week's passing to the chest's opening, the next start ends it once:
 // the player then owns the power-ups of an end that nothing interrupted, no fewer and no more.
 TEST_F(LeaguesFlow, AKillAtAnyWriteOfTheLeaguesEndLosesNoChestNorGivesItTwice) {
-  Start();
-  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
-  const std::optional<ActiveLeagueData> league = AwaitLeague();
+  const std::optional<ActiveLeagueData> league = LeadTheLeague();
   ASSERT_TRUE(league);
-  UnlockAndReachTheLeague(*league);
-  Run("back");
-  LifetimeScope::Root().Resolve<LeaderboardsModule::ILeaguesPlayerDataSaveManager>()->AddScore(100000);
   Keep("started");
   const auto seed = options.seed;
   const auto clock = options.clock;
@@ -296,6 +306,7 @@ TEST_F(LeaguesFlow, TheFirstTapAsksForAProfileTypedInThenTheLeaderboardOpensAtTh
   ASSERT_TRUE(Await([] { return LeagueButtonModel() && LeagueButtonModel()->IsUnlocked; }));
   game->TapAt(LeagueButton()->nagButton->GetNode().WorldRect().Center());
   ASSERT_TRUE(Await([] { return Scenes::Get().Find<LeaderboardsModule::ProfileCreationPopupView>() != nullptr; }));
+  EXPECT_EQ(game->State()["popups"]["name"], "LeagueProfile");
   // The field holds the default name: the player clears it, then types.
   Run("tap NameField");
   Input::Get().QueueKey(Key::End);
@@ -337,13 +348,8 @@ TEST_F(LeaguesFlow, ReachLeaguePlaysItsGamesToTheirLossAndPastTheFirstChestToThe
 // A later start, with the clock past the week's end, takes the end path by itself: the end screen with the place and
 // its chest, then the next week's league.
 TEST_F(LeaguesFlow, ALaterStartPastTheWeeksEndShowsTheEndScreenAndItsChestThenTheNextLeague) {
-  Start();
-  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
-  const std::optional<ActiveLeagueData> league = AwaitLeague();
+  const std::optional<ActiveLeagueData> league = LeadTheLeague();
   ASSERT_TRUE(league);
-  UnlockAndReachTheLeague(*league);
-  Run("back");
-  LifetimeScope::Root().Resolve<LeaderboardsModule::ILeaguesPlayerDataSaveManager>()->AddScore(100000);
   const int owned = Owned();
   Quit();
   options.clock = DateTime::Of(2026, 3, 10, 9, 0, 0, DateKind::Utc);

@@ -9,35 +9,6 @@ namespace Kestrel::LeaderboardsModule {
 
 using Data::UnlockConditionEnum;
 
-LeaguesExclamationMarkStateProvider::LeaguesExclamationMarkStateProvider(Container& container)
-    : leagueManager_(container.Resolve<ILeagueManager>()),
-      positions_(container.Resolve<ILeaguePlayerPositionProvider>()),
-      playerData_(container.Resolve<ILeaguesPlayerDataSaveManager>()),
-      savedPlayer_(container.Resolve<ISavedValue<LeaguePlayerData>>()),
-      state_(container.Resolve<ILeagueStateProvider>()) {
-  savedPlayer_->OnChangeObserved.Subscribe(*this, [this] { EvaluateExclamationMark(); });
-}
-
-void LeaguesExclamationMarkStateProvider::EvaluateExclamationMark() {
-  const std::optional<ActiveLeagueData> league = leagueManager_->LoadActiveLeague();
-  if (!league) return;
-  enabled_ = positions_->GetPlayerPosition(*league) != playerData_->LastSeenPositionInLeaderboardScreen() ||
-             state_->HasEnded();
-  OnExclamationMarkEnabledChanged.Raise(enabled_);
-}
-
-void LeaguesExclamationMarkStateProvider::Dispose() { savedPlayer_->OnChangeObserved.Unsubscribe(*this); }
-
-LeaderboardsNagFlowProvider::LeaderboardsNagFlowProvider(Container& container)
-    : config_(container.Resolve<ILeaguesConfig>()), ftue_(container.Resolve<ISavedValue<ProfileCreationFtueData>>()) {}
-
-bool LeaderboardsNagFlowProvider::ShouldOpenProfileCreationPopup() {
-  if (config_->GetNagFtueFlowType() != LeaguesNagFtueFlowType::ProfileCreationPopup) return false;
-  const ProfileCreationFtueData ftue = ftue_->Value().value_or(ProfileCreationFtueData());
-  return config_->ShouldShowFtueProfileCreationPopupUntilFilled() ? !ftue.WasSpecificProfileCreated
-                                                                  : !ftue.WasProfileCreationScreenShown;
-}
-
 void LeaderboardsNagView::OnRefreshView() {
   if (!model_) return;
   for (const Handle<GradientMappingController>& controller : gradientMappingControllers)

@@ -14,55 +14,13 @@
 #include "meta/leagues/views/gradient_mapping.h"
 #include "meta/leagues/views/leaderboard.h"
 #include "meta/leagues/views/nag_animations.h"
+#include "meta/leagues/views/nag_flow.h"
 
 namespace Kestrel {
 
 struct IPopupSequenceCtrl;
 
 namespace LeaderboardsModule {
-
-struct ILeaguesExclamationMarkStateProvider : IDisposable {
-  Event<bool> OnExclamationMarkEnabledChanged;
-
-  virtual bool IsExclamationMarkEnabled() const = 0;
-  // Tells the listeners even when nothing changed; without a league it changes nothing and tells nobody.
-  virtual void EvaluateExclamationMark() = 0;
-};
-
-// Evaluates at every save of the player's record (score, name, avatar or place last seen), and when asked.
-class LeaguesExclamationMarkStateProvider final : public Object, public ILeaguesExclamationMarkStateProvider {
- public:
-  explicit LeaguesExclamationMarkStateProvider(Container& container);
-
-  bool IsExclamationMarkEnabled() const override { return enabled_; }
-  void EvaluateExclamationMark() override;
-  void Dispose() override;
-
- private:
-  std::shared_ptr<ILeagueManager> leagueManager_;
-  std::shared_ptr<ILeaguePlayerPositionProvider> positions_;
-  std::shared_ptr<ILeaguesPlayerDataSaveManager> playerData_;
-  std::shared_ptr<ISavedValue<LeaguePlayerData>> savedPlayer_;
-  std::shared_ptr<ILeagueStateProvider> state_;
-  bool enabled_ = false;
-};
-
-struct ILeaderboardsNagFlowProvider {
-  virtual ~ILeaderboardsNagFlowProvider() = default;
-  virtual bool ShouldOpenProfileCreationPopup() = 0;
-};
-
-// The profile pop-up comes first until it was once saved, or once shown, as the configuration says.
-class LeaderboardsNagFlowProvider final : public ILeaderboardsNagFlowProvider {
- public:
-  explicit LeaderboardsNagFlowProvider(Container& container);
-
-  bool ShouldOpenProfileCreationPopup() override;
-
- private:
-  std::shared_ptr<ILeaguesConfig> config_;
-  std::shared_ptr<ISavedValue<ProfileCreationFtueData>> ftue_;
-};
 
 struct LeaderboardsNagModel {
   int Position = 0;

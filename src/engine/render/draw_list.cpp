@@ -156,14 +156,43 @@ DrawList::State DrawList::StateFor(const Sprite& sprite, bool solidColor) const 
           .opaque = solidColor && !material && (!sprite || sprite.opaque)};
 }
 
+// An upright quad of one colour whose picture lies evenly across it, cut down to `keep` with its picture.
+bool DrawList::TrimUprightQuad(std::span<const PackedVertex> quad, std::span<const std::uint16_t> indices,
+                               const Rect& keep, std::array<PackedVertex, 4>& trimmed) {
+  if (quad.size() != 4 || !std::ranges::equal(indices, kQuadIndices)) return false;
+  const PackedVertex &low = quad[0], &up = quad[1], &high = quad[2], &across = quad[3];
+  const bool upright =
+      up.x == low.x && up.y == high.y && across.x == high.x && across.y == low.y && low.x != high.x && low.y != high.y;
+  const auto even = [](float a, float b, float c, float d) { return std::abs(c - (b + d - a)) <= 1e-6f; };
+  if (!upright || !even(low.u, up.u, high.u, across.u) || !even(low.v, up.v, high.v, across.v)) return false;
+  for (const PackedVertex& corner : quad)
+    if (corner.color != low.color || corner.edge != low.edge || corner.slope != low.slope || corner.blur != low.blur)
+      return false;
+  for (std::size_t i = 0; i < 4; ++i) {
+    PackedVertex corner = quad[i];
+    corner.x = std::clamp(corner.x, keep.min.x, keep.max.x);
+    corner.y = std::clamp(corner.y, keep.min.y, keep.max.y);
+    const float along = (corner.x - low.x) / (high.x - low.x), rise = (corner.y - low.y) / (high.y - low.y);
+    corner.u = low.u + along * (across.u - low.u) + rise * (up.u - low.u);
+    corner.v = low.v + along * (across.v - low.v) + rise * (up.v - low.v);
+    trimmed[i] = corner;
+  }
+  return true;
+}
+
 void DrawList::Submit(State state, std::span<const PackedVertex> vertices, std::span<const std::uint16_t> indices) {
   Rect bounds = kNoBounds;
   for (const PackedVertex& vertex : vertices) Include(bounds, vertex.x, vertex.y);
   const Rect visible = Intersection(bounds, Clip());
   if (!HasArea(visible)) return;
 
-  // What the clip does not cut needs no scissor, and so may join a batch outside it.
-  state.clipped = visible != Intersection(bounds, view_);
+  // A cut quad is cut here when it can be, so that the rows of a scrolled list at its edges need no scissor of their
+  // own; what the clip does not cut needs none either, and so may join a batch outside it.
+  std::array<PackedVertex, 4> trimmed;
+  if (visible != Intersection(bounds, view_) && !writingMask_ && TrimUprightQuad(vertices, indices, visible, trimmed))
+    vertices = trimmed;
+  else
+    state.clipped = visible != Intersection(bounds, view_);
   if (state.clipped) state.clip = Clip();
   state.opaque = state.opaque && Area(visible) >= kSmallestOpaqueShare * Area(view_);
   state.maskDepth = static_cast<int>(masks_.size()) - writingMask_;

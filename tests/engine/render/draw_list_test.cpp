@@ -33,7 +33,9 @@ TEST(DrawList, DropsWhatCannotShowAndClipsOnlyWhatIsCut) {
   list.AddQuad(sprite, {{150, 150}, {200, 200}});
   EXPECT_EQ(list.BatchCount(), 1);
   list.AddQuad(sprite, {{250, 250}, {400, 400}});
-  EXPECT_EQ(list.BatchCount(), 2);
+  EXPECT_EQ(list.BatchCount(), 1) << "an upright quad is cut to the clip, and needs no scissor";
+  list.AddQuad(sprite, std::array<Vertex, 4>{{{{250, 300}}, {{300, 350}}, {{350, 300}}, {{300, 250}}}});
+  EXPECT_EQ(list.BatchCount(), 2) << "any other shape is clipped by a scissor";
 }
 
 }  // namespace

@@ -96,6 +96,21 @@ TEST_F(RendererTest, NestsClipsAndMasksAndLeavesNoTraceOfThem) {
   for (const auto& [pixel, color] : expected) EXPECT_THAT(shot.At(pixel), Shows(color)) << pixel.x << "," << pixel.y;
 }
 
+// The list cuts an upright quad to the clip with its picture, so that it joins the batch of one outside the clip.
+TEST_F(RendererTest, CutsAnUprightQuadToTheClipWithItsPicture) {
+  const Sprite halves = Filled(kRed);
+  for (const Vec2i pixel : {Vec2i{1, 0}, Vec2i{1, 1}}) halves.texture->Edit().Set(pixel, kGreen);
+  list.AddQuad(halves, {{0, 80}, {20, 100}});
+  list.PushClip({{25, 0}, {100, 70}});
+  list.AddQuad(halves, kWhole);
+  list.PopClip();
+  const Bitmap shot = Shot();
+  const std::pair<Vec2i, Color> expected[] = {
+      {{10, 10}, kBlack}, {{30, 10}, kRed}, {{60, 10}, kGreen}, {{60, 90}, kBlack}, {{5, 90}, kRed}};
+  for (const auto& [pixel, color] : expected) EXPECT_THAT(shot.At(pixel), Shows(color)) << pixel.x << "," << pixel.y;
+  EXPECT_EQ(renderer->DrawCalls(), 1);
+}
+
 TEST_F(RendererTest, KeepsAGlyphsEdgeOnePixelWideUnderItsOutline) {
   Bitmap field({10, 1}, PixelFormat::Alpha);
   for (int x = 0; x < 10; ++x) field.Set({x, 0}, kWhite.WithAlpha(0.95f - x * 0.1f));

@@ -7,14 +7,21 @@
 #include "meta/leagues/players/score_in_play.h"
 #include "meta/leagues/players/standings.h"
 #include "meta/leagues/players/unlock_and_completion.h"
+#include "meta/leagues/views/end_screen.h"
 #include "meta/leagues/views/gameplay_live_ops_presenter.h"
 #include "meta/leagues/views/leaderboard.h"
-#include "meta/leagues/views/nag_animations.h"
+#include "meta/leagues/views/nag_flow.h"
 #include "meta/leagues/views/profile_creation.h"
 #include "meta/leagues/views/start_popup.h"
 
 namespace Kestrel::LeaderboardsModule {
 namespace {
+
+// The screen component of that type that the persistent root holds.
+template <class T>
+void RegisterSceneComponent(Container& builder) {
+  builder.RegisterInstance(*Handle(Scenes::Get().Persistent().Find<T>()));
+}
 
 // One saved value of the feature, made on first use.
 template <class T>
@@ -88,9 +95,10 @@ void LeaguesInstaller::Install(Container& builder) {
   builder.Register<LeaguesAnalytics>().As<ILeaguesAnalytics>();
   builder.Register<UnlockConditionEvaluator>().As<IUnlockConditionEvaluator>();
   builder.RegisterInstance(LeagueAvatarProvider::LoadShipped()).As<ILeagueAvatarProvider>();
-  // The lobby button's flow and exclamation mark belong to the lobby's bar, which the app's scope registers.
   builder.Register<LeaderboardsNagFtueAnimationRegistry>();
   builder.Register<LeaderboardsNagAccumulationAnimationRegistry>();
+  builder.Register<LeaderboardsNagFlowProvider>().As<ILeaderboardsNagFlowProvider>();
+  builder.Register<LeaderboardNagFtuePopupFactory>();
   RegisterSavedValue<LeaderboardNagData>(builder, LeaderboardNagData::Key);
   RegisterSavedValue<LeaguesAccumulationData>(builder, LeaguesAccumulationData::Key);
   RegisterSavedValue<ProfileCreationFtueData>(builder, ProfileCreationFtueData::Key);
@@ -102,6 +110,9 @@ void LeaguesInstaller::Install(Container& builder) {
   builder.Register<ActiveLeagueDataProvider>().As<IActiveLeagueDataProvider>();
   builder.Register<LeagueStateProvider>().As<ILeagueStateProvider>();
   builder.Register<GameColorProbabilityProvider>().As<IGameColorProbabilityProvider>();
+  builder.Register<LeaguesExclamationMarkStateProvider>().As<ILeaguesExclamationMarkStateProvider>();
+  RegisterSceneComponent<LeagueEndPresenter>(builder);
+  RegisterSceneComponent<LeaderboardsStartPopupPresenter>(builder);
   builder.Register<LeagueReviveProgress>().As<ILeagueReviveProgress>();
   builder.Register<LeaguesDebugHelper>();
 }

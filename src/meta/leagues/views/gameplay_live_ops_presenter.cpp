@@ -70,14 +70,17 @@ void GameplayLiveOpsPresenter::SetWidgetView(IGameplayLiveOpsWidgetView& view) {
   view.Initialize({activeLeague_->Color, GameStates::Get().LeaderboardCollectedTiles});
 }
 
+// The mirrored count already holds the points to show, and the end screen's climb adds the two: points that this
+// placement cannot fly, with no counter for the league or while it is locked, are dropped from those to show, so that
+// they are counted once.
 void GameplayLiveOpsPresenter::TryAddScore(std::optional<Vec2> position) {
   MirrorCollectedTiles();
-  if (!activeLeague_ || !widgetView_ || (widgetAlive_ && !*widgetAlive_) ||
-      !unlockConditionEvaluator_->IsUnlocked(*activeLeague_) || !leaderboardGameScoreCalculator_->HasScoreToAnimate())
-    return;
+  if (!leaderboardGameScoreCalculator_->HasScoreToAnimate()) return;
   const int points = leaderboardGameScoreCalculator_->ScoreToAnimate();
   leaderboardGameScoreCalculator_->ResetScoreToAnimate();
-  widgetView_->AddScore(points, position);
+  if (activeLeague_ && widgetView_ && (!widgetAlive_ || *widgetAlive_) &&
+      unlockConditionEvaluator_->IsUnlocked(*activeLeague_))
+    widgetView_->AddScore(points, position);
 }
 
 void GameplayLiveOpsPresenter::GameFinished(GameModes mode, GameEndReason reason) {

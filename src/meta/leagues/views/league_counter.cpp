@@ -68,7 +68,7 @@ void GameplayLiveOpsWidgetView::Hide() {
 }
 
 void GameplayLiveOpsWidgetView::AddScore(int score, std::optional<Vec2> position) {
-  const Vec2 start = position.value_or(GetNode().GetScene().Root().WorldPosition());
+  const Vec2 start = position.value_or(kScreenSize / 2.f);  // With no placement to fly from: the screen's middle.
   for (const TileFlight& flight : SplitIntoTiles(score)) {
     TintableBlockFlyingParticleView& tile = TakeParticle();
     tile.Init(args_.Color, flight.amount);

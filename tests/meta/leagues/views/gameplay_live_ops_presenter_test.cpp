@@ -109,6 +109,27 @@ TEST_F(GameplayLiveOpsPresenterTest, WithoutALeagueInProgressTheCounterHidesAndN
   EXPECT_TRUE(counter.batches.empty());
 }
 
+// The end screen's climb shows the mirrored count and the points still to show: points that no counter of this game
+// can fly are in the first, so they leave the second.
+TEST_F(GameplayLiveOpsPresenterTest, PointsThatCannotFlyAreCountedOnceInTheClimbsTotal) {
+  const auto count = [&](int points) {
+    GameStates::Get().LeaderboardCollectedTiles += points;
+    calculator->toAnimate += points;
+  };
+  progress->inProgress = false;
+  presenter->SetWidgetView(counter);
+  progress->inProgress = true;  // Started from the developer menu during the game.
+  count(4);
+  GameEvents::Get().PostGridEval.Raise(nullptr);
+  EXPECT_TRUE(counter.batches.empty());
+  EXPECT_EQ(calculator->collected + calculator->toAnimate, 4);
+
+  count(3);  // Collected as the game ends, before any evaluation.
+  End(GameModes::Classic, GameEndReason::Lose);
+  EXPECT_EQ(calculator->collected + calculator->toAnimate, 7);
+  EXPECT_EQ(player->Score(), 7);
+}
+
 TEST_F(GameplayLiveOpsPresenterTest, HowTheGameEndsDecidesWhetherItsBlocksAreBankedKeptOrLost) {
   struct Case {
     GameModes mode;

@@ -62,6 +62,8 @@ TEST_F(LeagueCounterTest, TilesLandOneByOneUntilTheCounterHoldsTheWholeBatchAndA
   EXPECT_EQ(widget->leaderboardGoalView->CurrentAmount(), 20);
   EXPECT_EQ(landed, 15);
   widget->AddScore(3, std::nullopt);
+  for (const auto& tile : widget->particleContainer->Children())
+    if (tile->IsActiveSelf()) EXPECT_EQ(tile->WorldPosition(), kScreenSize / 2.f) << "from the screen's middle";
   RunSeconds(1);
   EXPECT_EQ(widget->leaderboardGoalView->amountText->text, "23");
   EXPECT_EQ(made, 15) << "landed tiles fly again";
