@@ -4,6 +4,7 @@
 #include "gameplay/classic/block_types.h"
 #include "gameplay/mechanics/balloons/balloons.h"
 #include "gameplay/mechanics/butterflies/butterfly_views.h"
+#include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/mechanic.h"
 #include "gameplay/mechanics/mechanic_views.h"
 #include "shared/data/block_looks.h"
@@ -148,6 +149,22 @@ TEST_F(TileTemplatesTest, AButterflyFluttersBeforeItsHop) {
   ASSERT_EQ(played.size(), 2u);
   EXPECT_TRUE(played[0].starts_with("Butterfly_Idle")) << played[0];
   EXPECT_TRUE(played[1].starts_with("Butterfly_PreLaunchFlutter")) << played[1];
+}
+
+// The board's butterfly wears its kind's wings; without them a tile and a collected butterfly were bare tinted squares.
+TEST_F(TileTemplatesTest, AButterflyAndItsFlightToTheGoalWearTheirKindsWings) {
+  const auto kind = ButterflyDataService::GetDataModelFromId("butterfly_yellow");
+  ASSERT_TRUE(kind);
+  const Sprite wings = Sprite::Find("butterflies/butterfly_yellow_wings");
+  Tile& tile = Make(MechanicBlockTypes::Butterfly);
+  tile.Init({2}, {}, {}, {kind->imageLutIdx}, {}, nullptr, actions, {}, {.Type = MechanicBlockTypes::Butterfly});
+  const auto mechanic = std::ranges::find(AllMechanics(), MechanicBlockTypes::Butterfly, &Mechanic::layer);
+  Node& flight = Instantiate(Root(), Template((*mechanic)->views->indicatorItem));
+  flight.Get<ButterflyThemer>()->ApplyTheme(kind->imageLutIdx);
+  for (const Node* butterfly : {&tile.GetNode(), &flight}) {
+    EXPECT_EQ(butterfly->FindNode("Wings")->Get<Image>()->sprite, wings) << butterfly->name;
+    EXPECT_EQ(butterfly->FindNode("Shadow")->Get<Image>()->sprite, wings) << butterfly->name;
+  }
 }
 
 // Of all kinds only the butterfly flies to a cell of its choosing, which its marker shows.
