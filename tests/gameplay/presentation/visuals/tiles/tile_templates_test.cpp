@@ -167,6 +167,25 @@ TEST_F(TileTemplatesTest, AButterflyAndItsFlightToTheGoalWearTheirKindsWings) {
   }
 }
 
+// As on the classic board, a curtain's sign hangs on a rope from the rail along its top; a tile that comes back from
+// its pool hangs a rope of the same links again.
+TEST_F(TileTemplatesTest, ACurtainsSignHangsOnARopeFromItsRail) {
+  Tile& curtain = Make(MechanicBlockTypes::Curtain);
+  curtain.GetNode().size = Vec2(2 * kCellSize);
+  std::vector<std::size_t> links;
+  for (const unsigned use : {1u, 2u, 3u}) {
+    curtain.Init({use}, {5}, {}, {}, {}, nullptr, actions, {}, {.Type = MechanicBlockTypes::Curtain});
+    RunFrames();
+    ASSERT_TRUE(curtain.GetNode().FindNode("Bar")) << use;
+    const Node& rope = *curtain.GetNode().FindNode("Rope");
+    EXPECT_TRUE(rope.IsActive()) << use;
+    EXPECT_EQ(curtain.GetNode().FindNode("Sign")->Parent(), &rope) << "the sign is the rope's last link";
+    links.push_back(rope.Children().size());
+  }
+  EXPECT_GE(links[0], 3u);
+  EXPECT_EQ(links, std::vector<std::size_t>(3, links[0]));
+}
+
 // Of all kinds only the butterfly flies to a cell of its choosing, which its marker shows.
 TEST_F(TileTemplatesTest, OnlyAButterflyHasALandingMarker) {
   for (int number = 1; number <= int(MechanicBlockTypes::AppleCrate); ++number)
