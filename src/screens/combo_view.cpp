@@ -168,6 +168,9 @@ void BuildComboPopups(Node& screen, GridEventsCtrl& gridEvents, Node& board) {
   Node& container = Palefern::AddCanvas(screen, "ComboPopups", Palefern::CanvasLayer::GameStreaks);
   auto& spawner = container.Add<StreakComboSpawnCtrl>();
   spawner.popupContainer = container;
+  spawner.board = board;
+  spawner.reachDown = kReachDown;
+  spawner.reachUp = kReachUp;
   spawner.comboTextPool = AddPool(container, "ComboPool", BuildComboText);
   spawner.pointsPool = AddPool(container, "PointsPool", BuildPoints);
   spawner.feedbackTextPool = AddPool(container, "PraisePool", BuildPraiseText);
@@ -175,9 +178,8 @@ void BuildComboPopups(Node& screen, GridEventsCtrl& gridEvents, Node& board) {
   spawner.delayAfterComboText = 0.3f;
   spawner.comboConfig = PraiseTable();
   spawner.colorPalette = BlockPalette();
-  gridEvents.shapeDroppedEvent.Subscribe(spawner, [&spawner, &board](const std::vector<Cell>&, IData&, Node& shape) {
-    const Rect inside = board.WorldRect();
-    spawner.OnShapeDropped(glm::clamp(shape.WorldPosition(), inside.min + kReachDown, inside.max - kReachUp));
+  gridEvents.shapeDroppedEvent.Subscribe(spawner, [&spawner](const std::vector<Cell>&, IData&, Node& shape) {
+    spawner.OnShapeDropped(shape.WorldPosition());
   });
 }
 

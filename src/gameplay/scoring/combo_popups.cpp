@@ -108,9 +108,15 @@ void StreakComboSpawnCtrl::OnStart() {
   previousStreakCount_ = StreakState::ActiveStreakCount();
 }
 
-void StreakComboSpawnCtrl::OnShapeDropped(Vec2 worldPosition) {
-  lastDropPosition_ = popupContainer->WorldToLocal(worldPosition);
+Vec2 StreakComboSpawnCtrl::StandingPoint(Vec2 worldPosition) const {
+  if (board) {
+    const Rect inside = board->WorldRect();
+    worldPosition = glm::clamp(worldPosition, inside.min + reachDown, inside.max - reachUp);
+  }
+  return popupContainer->WorldToLocal(worldPosition);
 }
+
+void StreakComboSpawnCtrl::OnShapeDropped(Vec2 worldPosition) { lastDropPosition_ = StandingPoint(worldPosition); }
 
 void StreakComboSpawnCtrl::OnPointsScored(const IData* shape, const PointsScoredDto& points) {
   const int score = ScoreState::GetCurrentScore();

@@ -71,9 +71,15 @@ class StreakComboSpawnCtrl : public Component {
   std::optional<ComboConfigDataModel> comboConfig;  // Its texts are keys of the text table.
   std::shared_ptr<const ColorPaletteLut> colorPalette;
 
+  // The board, and how far a drop's pop-ups reach below and above where they stand: they stand where they stay on it.
+  Handle<Node> board;
+  Vec2 reachDown{}, reachUp{};
+
   // The classic grid reports where a shape was dropped before it scores it: the world position that its pop-ups
   // stand at.
   void OnShapeDropped(Vec2 worldPosition);
+  // Where the pop-ups of a move dropped at that world position stand, in the pop-up container.
+  Vec2 PopupPosition(Vec2 worldPosition) const { return StandingPoint(worldPosition) + offsetFromDroppedShape; }
   void HandleScoreChanged(int newScore, int scoredPoints, int streak, bool wasBoardCleared, Vec2 dropPosition,
                           ShapeColor shapeColor, int displayPoints, int lineClearsLastMove);
 
@@ -92,6 +98,7 @@ class StreakComboSpawnCtrl : public Component {
   void OnDisable() override { StopRoutines(); }
 
   void OnPointsScored(const IData* shape, const PointsScoredDto& points);
+  Vec2 StandingPoint(Vec2 worldPosition) const;
   const ComboItemConfigDataModel* ChooseWord(int scoredPoints);
   void PlayVoiceOver(const std::string& sfxName);
   Routine RunQueue(std::vector<SpawnableItem> queue);

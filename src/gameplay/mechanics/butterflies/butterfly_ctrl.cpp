@@ -161,12 +161,10 @@ void ButterflyCtrl::Init(std::shared_ptr<ButterflyTargetDataModel> butterflyTarg
       _targetIndicator->HideTargetIndicator();
     }
     // The kind's shape: its wings, and their shadow.
-    const std::string wings =
-        "butterflies/" + butterflyLutDataModel->GetButterflyEntryOrNew(_typeLutIndex).name + "_wings";
-    if (Sprite::Exists(wings)) {
-      if (image) image->sprite = Sprite::Find(wings);
+    if (const Sprite wings = ButterflyWings(*butterflyLutDataModel, _typeLutIndex)) {
+      if (image) image->sprite = wings;
       if (Image* shadow = shadowCtrl && shadowCtrl->shadow ? shadowCtrl->shadow->Get<Image>() : nullptr)
-        shadow->sprite = Sprite::Find(wings);
+        shadow->sprite = wings;
     }
     TintButterfly(*butterflyLutDataModel, _typeLutIndex, image.Get(), imagesToTint, particlesToTint);
   }

@@ -121,10 +121,10 @@ Node& BuildFlyingButterfly(Node& parent) {
   Node& root = node.AddChild("Scale").Stretch();
   butterfly.scaleTweenRoot = root;
   Node& shadow = root.AddChild("Shadow").Place({8, -12}, Vec2(kSize));
-  shadow.Add<Image>(Sprite(), Color::Hex(0x0E0C2E, 0.6f));
-  Node& pose = root.AddChild("Pose").Stretch();
   auto& themer = node.Add<ButterflyThemer>();
   themer.butterflyLutDataModel = ButterflyDataService::ButterflyLutDataModel();
+  themer.shadow = shadow.Add<Image>(Sprite(), Color::Hex(0x0E0C2E, 0.6f));
+  Node& pose = root.AddChild("Pose").Stretch();
   themer.image = pose.AddChild("Wings").Stretch().Add<Image>();
   themer.particlesToTint = {butterfly.trailParticle, butterfly.despawnUiParticle};
   pose.AddChild("Body").Place({0, -4}, {20, 80}).Add<Image>("butterflies/body");
@@ -145,10 +145,11 @@ void DressTile(Node& tile, MechanicBlockTypes) {
   using namespace Visuals;
   using enum Layered::TileStateFlags;
   Node& root = tile.AddChild("Scale").Stretch();
-  root.AddChild("Shadow").Place({8, -12}, Vec2(kSize)).Add<Image>(Sprite(), Color::Hex(0x0E0C2E, 0.6f));
+  Image& shadow = root.AddChild("Shadow").Place({8, -12}, Vec2(kSize)).Add<Image>(Sprite(), Color::Hex(0x0E0C2E, 0.6f));
   Node& pose = root.AddChild("Pose").Stretch();
   auto& themer = tile.Add<ButterflyThemer>();
   themer.butterflyLutDataModel = ButterflyDataService::ButterflyLutDataModel();
+  themer.shadow = shadow;
   themer.image = pose.AddChild("Wings").Stretch().Add<Image>();
   pose.AddChild("Body").Place({0, -4}, {20, 80}).Add<Image>("butterflies/body");
   tile.Add<ButterflyTileThemer>().themer = themer;

@@ -148,8 +148,17 @@ void TintButterfly(const ButterflyLutDataModel& lut, int variant, Image* image,
     if (effect) effect->settings.startColor = particle;
 }
 
+Sprite ButterflyWings(const ButterflyLutDataModel& lut, int lutIndex) {
+  const std::string wings = "butterflies/" + lut.GetButterflyEntryOrNew(lutIndex).name + "_wings";
+  return Sprite::Exists(wings) ? Sprite::Find(wings) : Sprite();
+}
+
 void ButterflyThemer::ApplyTheme(int variant) {
-  if (butterflyLutDataModel) TintButterfly(*butterflyLutDataModel, variant, image.Get(), imagesToTint, particlesToTint);
+  if (!butterflyLutDataModel) return;
+  if (const Sprite wings = ButterflyWings(*butterflyLutDataModel, variant))
+    for (Image* picture : {image.Get(), shadow.Get()})
+      if (picture) picture->sprite = wings;
+  TintButterfly(*butterflyLutDataModel, variant, image.Get(), imagesToTint, particlesToTint);
 }
 
 BaseIndicatorCtrl* ButterflyProgressIndicatorCtrl::Spawn(Vec2 from, std::shared_ptr<ButterflyTargetDataModel> target,

@@ -29,6 +29,8 @@ Vec2 ButterflyGoalPosition(const ButterflyTargetDataModel* target, const Node& c
 // The angle of travel less 90 degrees, so that the picture's top points the way; upright for no distance to speak of.
 float ButterflyHeading(Vec2 from, Vec2 to);
 
+// The kind's wings from the shipped art; none for a kind it has no wings of.
+Sprite ButterflyWings(const ButterflyLutDataModel& lut, int lutIndex);
 // The main picture takes the kind's shift colour, the others and the effects its particle colour.
 void TintButterfly(const ButterflyLutDataModel& lut, int variant, Image* image,
                    const std::vector<Handle<Image>>& imagesToTint,
@@ -112,12 +114,12 @@ class ButterflyTargetIndicatorCtrl : public Component {
   void ResetDrawOrder() { GetNode().SetSiblingIndex(0); }
 };
 
-// Tints a butterfly by its kind: the main picture with the kind's shift colour, the rest with its particle colour. The
-// layered engine's butterfly tiles take their tint from it too.
+// Dresses a butterfly as its kind: the main picture and its shadow wear the kind's wings, the main picture takes the
+// kind's shift colour and the rest its particle colour. The layered engine's butterfly tiles take their look from it.
 class ButterflyThemer : public Component {
  public:
   std::shared_ptr<const ButterflyLutDataModel> butterflyLutDataModel;
-  Handle<Image> image;
+  Handle<Image> image, shadow;
   std::vector<Handle<Image>> imagesToTint;
   std::vector<Handle<ParticleSystem>> particlesToTint;
 

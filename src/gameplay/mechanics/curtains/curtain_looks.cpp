@@ -58,6 +58,17 @@ Node& BuildRaisingDust(Node& parent) {
   return node;
 }
 
+// The rail along the frame's top that the sign's rope hangs from.
+Node& AddBar(Node& frame) {
+  Node& bar = frame.AddChild("Bar");
+  bar.anchorMin = {0, 1};
+  bar.anchorMax = {1, 1};
+  bar.size = {8, 48};
+  bar.position = {0, -10};
+  bar.Add<Image>("curtain/bar");
+  return bar;
+}
+
 // A curtain's views are sized when it is built over its cells; its sign goes onto the rope then.
 Node& BuildCurtain(Node& parent) {
   Node& node = parent.AddChild("Curtain");
@@ -78,12 +89,7 @@ Node& BuildCurtain(Node& parent) {
 
   Node& frame = node.AddChild("Frame").Stretch({-10, -10});
   frame.Add<Image>("curtain/frame").spriteScale = 0.6f;
-  Node& bar = frame.AddChild("Bar");
-  bar.anchorMin = {0, 1};
-  bar.anchorMax = {1, 1};
-  bar.size = {8, 48};
-  bar.position = {0, -10};
-  bar.Add<Image>("curtain/bar");
+  Node& bar = AddBar(frame);
 
   Node& sign = node.AddChild("Sign").Place({}, {112, 124});
   sign.Add<Image>("curtain/sign");
@@ -128,10 +134,17 @@ void DressTile(Node& tile, MechanicBlockTypes) {
   Image& cloth = tile.AddChild("Body").Stretch().Add<Image>("curtain/cloth");
   cloth.type = Image::Type::Tiled;
   cloth.spriteScale = 2;
-  tile.AddChild("Frame").Stretch({-10, -10}).Add<Image>("curtain/frame").spriteScale = 0.6f;
+  Node& frame = tile.AddChild("Frame").Stretch({-10, -10});
+  frame.Add<Image>("curtain/frame").spriteScale = 0.6f;
+  AddBar(frame);
   Node& sign = tile.AddChild("Sign").Place({}, {112, 124});
   sign.Add<Image>("curtain/sign");
+  auto& rope = tile.Add<CurtainChainCtrl>();
+  rope.ropeRoot = tile.AddChild("Rope");
+  rope.goalNode = sign;
+  rope.config = Static<CurtainLooks>().rope;
   auto& themer = tile.Add<Visuals::CurtainTileThemer>();
+  themer.chainCtrl = rope;
   themer.goalImage = Ui::Icon(sign, "Block", "curtain/any_block", 44);
   themer.goalImage->GetNode().position = {0, 18};
   themer.emptySprite = Sprite::Find("curtain/any_block");
@@ -142,6 +155,7 @@ void DressTile(Node& tile, MechanicBlockTypes) {
   auto& absorb = tile.Add<Visuals::CurtainTileAbsorbHandler>();
   absorb.healthHandler = health;
   absorb.absorptionDestination = sign;
+  absorb.chainCtrl = rope;
   absorb.goalVfx = AddParticles(sign, "Counted", Sparkles(10));
   tile.Get<Visuals::Tile>()->healthHandler = health;
 }

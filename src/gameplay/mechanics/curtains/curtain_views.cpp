@@ -69,7 +69,10 @@ void CurtainChainCtrl::Init(Node& container, Vec2 curtainPosition, Vec2 curtainS
   root.SetParent(container);
   root.anchorMin = root.anchorMax = Anchor::Center;
   root.position = curtainPosition + Vec2(0, curtainSize.y / 2 + config->chainAttachPositionNudge);
-  links_.clear();
+  root.SetActive(true);
+  // A rope hung again, as a pooled tile's is, keeps its sign and makes its links anew.
+  for (const Handle<CurtainChainNode>& link : std::exchange(links_, {}))
+    if (link && &link->GetNode() != goalNode.Get()) link->GetNode().Destroy();
   for (int i = 0; i < count; ++i) {
     const bool last = i == count - 1;
     Node* node = nullptr;

@@ -129,11 +129,12 @@ struct PostFigurePlacementBehaviour : ClipBehaviour<PostFigurePlacement> {
     if (clip.WasBoardCleared) boardClear.TryPlayBoardClearAnimation();
     const ScoringData& scoring = clip.ScoringData;
     if (scoring.ScoredPoints > 0) {
-      const Vec2 position = context.BoardFacade->GetCellCanvasPosition(clip.Origin);
       ScoreState::SetCurrentScore(scoring.NewScore, true);
+      // The pop-ups stand over the figure's cell as they stand over a dropped shape on the classic board: inside it.
       if (combo)
         combo->HandleScoreChanged(scoring.NewScore, scoring.ScoredPoints, scoring.Streak, clip.WasBoardCleared,
-                                  position, clip.ClearColor, scoring.DisplayPoints, clip.LinesClearedCount);
+                                  combo->PopupPosition(context.BoardFacade->GetCellScreenPosition(clip.Origin)),
+                                  clip.ClearColor, scoring.DisplayPoints, clip.LinesClearedCount);
       if (clip.ShowTargetScorePoints && spawner) SpawnScoreIndicator(context, clip.Origin, scoring.ScoredPoints);
     }
     if (clip.LinesClearedCount >= 1 && addLeagueScore) {

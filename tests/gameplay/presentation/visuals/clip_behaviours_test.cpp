@@ -2,9 +2,11 @@
 
 #include "gameplay/mechanics/goal_indicators.h"
 #include "gameplay/mechanics/indicator_spawner.h"
+#include "gameplay/presentation/pool.h"
 #include "gameplay/presentation/visuals/clips.h"
 #include "gameplay/presentation/visuals/tiles/tile_templates.h"
 #include "gameplay/presentation/visuals/tiles/visual_board_facade.h"
+#include "gameplay/scoring/combo_popups.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_states.h"
 #include "tests/gameplay/presentation/visuals/visual_layer_fixture.h"
@@ -91,6 +93,38 @@ TEST_F(ClipBehavioursTest, APlacementScoresWhenItsClipPlaysAndTheLeagueHearsOfEv
   placement.ScoringData.ScoredPoints = 0;
   Play(placement);
   EXPECT_EQ(FlyingPoints().size(), 1u);
+}
+
+// As a shape dropped on the classic board, a placement stands its points where they stay on the board, even when its
+// cell lies at the board's edge.
+TEST_F(ClipBehavioursTest, APlacementsPointsStandInsideTheBoardAsAClassicDropsDo) {
+  Node& popups = Root().AddChild("Popups");
+  auto& combo = popups.Add<Kestrel::StreakComboSpawnCtrl>();
+  combo.popupContainer = popups;
+  combo.board = board;
+  combo.reachDown = combo.reachUp = Vec2(150);
+  auto& points = popups.AddChild("PointsPool").Add<Kestrel::PoolCtrl>();
+  points.PoolContainer = popups;
+  points.poolItemTemplate = [](Node& parent) -> Node& {
+    Node& item = parent.AddChild("Points");
+    item.Add<Kestrel::ComboPointsCtrl>();
+    return item;
+  };
+  combo.pointsPool = points;
+  behaviours = CreateClipBehaviours({.Assets = std::make_shared<VisualLayerAssets>(), .StreakComboSpawn = combo});
+  Clips::PostFigurePlacement placement;
+  placement.ScoringData = {.ScoredPoints = 40, .DisplayPoints = 40, .OldScore = 40, .NewScore = 40};
+  placement.LinesClearedCount = 1;
+  const Rect inside = board.WorldRect();
+  for (const int cell : {0, 63}) {
+    placement.Origin = {cell};
+    Play(placement);
+    Node* shown = popups.FindNode("Points");
+    ASSERT_TRUE(shown);
+    const Vec2 at = shown->WorldPosition();
+    EXPECT_EQ(at, glm::clamp(facade.GetCellScreenPosition({cell}), inside.min + 150.f, inside.max - 150.f)) << cell;
+    Kestrel::PoolCtrl::ReturnObject(*shown);
+  }
 }
 
 TEST_F(ClipBehavioursTest, ABoardClearIsCelebratedOnlyWhereTheGameAndTheBanksRefreshCountAllowIt) {

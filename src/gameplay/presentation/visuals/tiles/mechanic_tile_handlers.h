@@ -86,6 +86,8 @@ class CurtainTileThemer : public Component, public ITileThemer {
   Handle<Image> goalImage;
   Sprite emptySprite;
   std::shared_ptr<const ShapeImageLutDataModel> shapeImagesLut;
+  // Its sign hangs on it over the tile, as the classic board's curtain's does.
+  Handle<CurtainChainCtrl> chainCtrl;
 
   void ApplyTheme(Layered::TileVariant variant) override;
 };

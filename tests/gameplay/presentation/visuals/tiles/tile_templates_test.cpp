@@ -4,6 +4,7 @@
 #include "gameplay/classic/block_types.h"
 #include "gameplay/mechanics/balloons/balloons.h"
 #include "gameplay/mechanics/butterflies/butterfly_views.h"
+#include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/mechanic.h"
 #include "gameplay/mechanics/mechanic_views.h"
 #include "shared/data/block_looks.h"
@@ -153,6 +154,41 @@ TEST_F(TileTemplatesTest, AButterflyFluttersBeforeItsHop) {
   ASSERT_EQ(played.size(), 2u);
   EXPECT_TRUE(played[0].starts_with("Butterfly_Idle")) << played[0];
   EXPECT_TRUE(played[1].starts_with("Butterfly_PreLaunchFlutter")) << played[1];
+}
+
+// The board's butterfly wears its kind's wings; without them a tile and a collected butterfly were bare tinted squares.
+TEST_F(TileTemplatesTest, AButterflyAndItsFlightToTheGoalWearTheirKindsWings) {
+  const auto kind = ButterflyDataService::GetDataModelFromId("butterfly_yellow");
+  ASSERT_TRUE(kind);
+  const Sprite wings = Sprite::Find("butterflies/butterfly_yellow_wings");
+  Tile& tile = Make(MechanicBlockTypes::Butterfly);
+  tile.Init({2}, {}, {}, {kind->imageLutIdx}, {}, nullptr, actions, {}, {.Type = MechanicBlockTypes::Butterfly});
+  const auto mechanic = std::ranges::find(AllMechanics(), MechanicBlockTypes::Butterfly, &Mechanic::layer);
+  Node& flight = Instantiate(Root(), Template((*mechanic)->views->indicatorItem));
+  flight.Get<ButterflyThemer>()->ApplyTheme(kind->imageLutIdx);
+  for (const Node* butterfly : {&tile.GetNode(), &flight}) {
+    EXPECT_EQ(butterfly->FindNode("Wings")->Get<Image>()->sprite, wings) << butterfly->name;
+    EXPECT_EQ(butterfly->FindNode("Shadow")->Get<Image>()->sprite, wings) << butterfly->name;
+  }
+}
+
+// As on the classic board, a curtain's sign hangs on a rope from the rail along its top; a tile that comes back from
+// its pool hangs a rope of the same links again.
+TEST_F(TileTemplatesTest, ACurtainsSignHangsOnARopeFromItsRail) {
+  Tile& curtain = Make(MechanicBlockTypes::Curtain);
+  curtain.GetNode().size = Vec2(2 * kCellSize);
+  std::vector<std::size_t> links;
+  for (const unsigned use : {1u, 2u, 3u}) {
+    curtain.Init({use}, {5}, {}, {}, {}, nullptr, actions, {}, {.Type = MechanicBlockTypes::Curtain});
+    RunFrames();
+    ASSERT_TRUE(curtain.GetNode().FindNode("Bar")) << use;
+    const Node& rope = *curtain.GetNode().FindNode("Rope");
+    EXPECT_TRUE(rope.IsActive()) << use;
+    EXPECT_EQ(curtain.GetNode().FindNode("Sign")->Parent(), &rope) << "the sign is the rope's last link";
+    links.push_back(rope.Children().size());
+  }
+  EXPECT_GE(links[0], 3u);
+  EXPECT_EQ(links, std::vector<std::size_t>(3, links[0]));
 }
 
 // Of all kinds only the butterfly flies to a cell of its choosing, which its marker shows.
