@@ -25,6 +25,8 @@ constexpr int kPageSide = 2048;
 // Sprites are packed in cells as large as a pixel of the third mipmap, with their edges repeated for at least half a
 // cell, so that no mipmap mixes neighbours.
 constexpr int kCell = 8, kPadding = kCell / 2, kPageCells = kPageSide / kCell;
+// The most pixels of an icon.
+constexpr int kIconArea = 160 * 160;
 
 struct Art {
   std::string name;
@@ -110,8 +112,15 @@ std::vector<Group> Paginate(std::vector<Art>& allArt) {
   std::vector<Group> pages;
   for (const auto& [area, atlas] : byArea) {
     if (std::ranges::any_of(pages, [&](Group& page) { return TryAdd(page, atlas); })) continue;
-    if (TryAdd(pages.emplace_back(), atlas)) continue;
+    // An atlas that needs pages of its own leaves its icons on the everyday ones, so that a screen that shows no more
+    // of it than those does not load its pages.
+    Group large;
     for (Art* art : atlas)
+      if (art->width * art->height > kIconArea ||
+          !std::ranges::any_of(pages, [&](Group& page) { return TryAdd(page, {art}); }))
+        large.push_back(art);
+    if (TryAdd(pages.emplace_back(), large)) continue;
+    for (Art* art : large)
       if (!TryAdd(pages.back(), {art})) TryAdd(pages.emplace_back(), {art});
   }
   return pages;

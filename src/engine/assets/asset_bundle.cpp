@@ -54,13 +54,8 @@ std::shared_ptr<Texture> PictureOf(const std::string& path, const std::shared_pt
   const std::optional<Vec2i> size = Bitmap::SizeOf(archive->Read(path).value());
   if (!size) throw BadData(path + " is no picture");
   return std::make_shared<Texture>(
-      *size,
-      [=] {
-        if (auto pixels = Bitmap::Decode(archive->Read(path).value_or(""))) return *std::move(pixels);
-        Log::Error("The picture {} is damaged", path);
-        return Bitmap(*size);
-      },
-      TextureFilter::Linear, Texture::Loaded::Readable);
+      *size, [=] { return archive->Read(path); }, fmt::format("The picture {}", path), TextureFilter::Linear,
+      Texture::Loaded::Readable);
 }
 
 BundleAsset Load(const IndexEntry& entry, const std::shared_ptr<const ZipArchive>& archive) {

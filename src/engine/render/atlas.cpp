@@ -36,12 +36,7 @@ std::shared_ptr<Texture> ReadPage(const Json& record, const Atlas::FileReader& r
   const auto [width, height] = Numbers<2>(record, "size", kLargestPageSide);
   const Vec2i size(width, height);
   Require(size.x > 0 && size.y > 0, file, "has no size");
-  return std::make_shared<Texture>(size, [=] {
-    if (const auto bytes = read(file); bytes && Bitmap::SizeOf(*bytes) == size)
-      if (auto pixels = Bitmap::Decode(*bytes)) return *std::move(pixels);
-    Log::Error("The atlas page {} is missing, damaged or not {}x{} pixels", file, size.x, size.y);
-    return Bitmap(size);
-  });
+  return std::make_shared<Texture>(size, [=] { return read(file); }, fmt::format("The atlas page {}", file));
 }
 
 Sprite ReadSprite(std::string_view name, const Json& record, std::span<const std::shared_ptr<Texture>> pages) {

@@ -60,6 +60,24 @@ bool DecodePng(std::string_view file, Bitmap& into) {
   return decoded;
 }
 
+struct PngStream {
+  std::string_view file;
+  std::size_t at = 0;
+};
+
+// libpng reports a fault by a long jump back into the function that set it up, so these own nothing.
+bool ReadPngInfo(png_structp png, png_infop info) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_info(png, info);
+  return true;
+}
+
+bool ReadPngRows(png_structp png, Bitmap& band) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  for (int y = band.Size().y - 1; y >= 0; --y) png_read_row(png, band.Row(y).data(), nullptr);
+  return true;
+}
+
 bool DecodeJpeg(std::string_view file, Bitmap& into) {
   SDL_RWops* stream = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
   if (!stream) return false;
@@ -129,6 +147,40 @@ std::optional<Bitmap> Bitmap::Decode(std::string_view file) {
   Bitmap bitmap(*size);
   if (PngSize(file) ? DecodePng(file, bitmap) : DecodeJpeg(file, bitmap)) return bitmap;
   return {};
+}
+
+bool Bitmap::DecodeBands(std::string_view file, int rows, const std::function<void(Bitmap band, int bottom)>& take) {
+  const std::optional<Vec2i> size = SizeOf(file);
+  if (!size || !PngSize(file) || rows <= 0) return false;
+  PngStream stream{file};
+  png_structp png = png_create_read_struct(
+      PNG_LIBPNG_VER_STRING, nullptr, [](png_structp png, png_const_charp) { png_longjmp(png, 1); },
+      [](png_structp, png_const_charp) {});
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  bool decoded = false;
+  if (info) {
+    png_set_read_fn(png, &stream, [](png_structp png, png_bytep out, std::size_t count) {
+      auto& from = *static_cast<PngStream*>(png_get_io_ptr(png));
+      if (from.file.size() - from.at < count) png_error(png, "cut short");
+      std::memcpy(out, from.file.data() + from.at, count);
+      from.at += count;
+    });
+    // The whole decoder would change the pixels of any other gamma than the usual (1 / 2.2, in its fixed point).
+    constexpr png_fixed_point kUsualGamma = 45455;
+    png_fixed_point gamma = 0;
+    decoded = ReadPngInfo(png, info) && png_get_bit_depth(png, info) == 8 &&
+              png_get_color_type(png, info) == PNG_COLOR_TYPE_RGBA &&
+              png_get_interlace_type(png, info) == PNG_INTERLACE_NONE &&
+              (!png_get_gAMA_fixed(png, info, &gamma) || std::abs(gamma - kUsualGamma) < 1000);
+    for (int top = size->y; decoded && top > 0; top -= rows) {
+      const int bottom = std::max(top - rows, 0);
+      Bitmap band({size->x, top - bottom});
+      decoded = ReadPngRows(png, band);
+      if (decoded) take(std::move(band), bottom);
+    }
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  return decoded;
 }
 
 std::string Bitmap::EncodePng(int level) const {

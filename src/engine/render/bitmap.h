@@ -26,6 +26,10 @@ class Bitmap {
 
   // A PNG or JPEG file. None for any other, a damaged one, or one that claims to be too large.
   static std::optional<Bitmap> Decode(std::string_view file);
+  // The rows of an 8-bit RGBA PNG that is neither interlaced nor of another gamma, from the top: each band of `rows`
+  // (the last may have fewer) goes to `take` with the row that is its bottom. False, having handed over none or some,
+  // for any other file, or one that turns out damaged.
+  static bool DecodeBands(std::string_view file, int rows, const std::function<void(Bitmap band, int bottom)>& take);
   // What the file's header claims, checked as above.
   static std::optional<Vec2i> SizeOf(std::string_view file);
   // zlib's levels: 1 is fast, for files written often; 6 is the usual balance; 9 is smallest.

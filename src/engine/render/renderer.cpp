@@ -182,18 +182,22 @@ Bitmap Halved(const Bitmap& rgba) {
   return half;
 }
 
+void Premultiply(Bitmap& pixels) {
+  // SDL does this for one order of channels only, but any with alpha in the same byte comes out right.
+  static_assert(std::endian::native == std::endian::little);
+  const Vec2i size = pixels.Size();
+  if (std::uint8_t* bytes = pixels.Bytes().data(); pixels.Format() == PixelFormat::Rgba && bytes)
+    SDL_PremultiplyAlpha(size.x, size.y, SDL_PIXELFORMAT_ARGB8888, bytes, size.x * 4, SDL_PIXELFORMAT_ARGB8888, bytes,
+                         size.x * 4);
+}
+
 // Premultiplies the pixels in place.
 void Upload(Bitmap& pixels, TextureFilter filter) {
   const Vec2i size = pixels.Size();
   const PixelFormat format = pixels.Format();
-  std::uint8_t* bytes = pixels.Bytes().data();
-  // SDL does this for one order of channels only, but any with alpha in the same byte comes out right.
-  static_assert(std::endian::native == std::endian::little);
-  if (format == PixelFormat::Rgba && bytes)
-    SDL_PremultiplyAlpha(size.x, size.y, SDL_PIXELFORMAT_ARGB8888, bytes, size.x * 4, SDL_PIXELFORMAT_ARGB8888, bytes,
-                         size.x * 4);
+  Premultiply(pixels);
   SetSampling(format, filter);
-  Store(0, size, format, bytes);
+  Store(0, size, format, pixels.Bytes().data());
   if (filter != TextureFilter::Mipmapped) return;
   if (format != PixelFormat::Rgba || std::min(size.x, size.y) >> kSmallestMipmap == 0)
     return glGenerateMipmap(GL_TEXTURE_2D);
@@ -201,6 +205,33 @@ void Upload(Bitmap& pixels, TextureFilter filter) {
     pixels = Halved(pixels);
     Store(level, pixels.Size(), format, pixels.Bytes().data());
   }
+}
+
+// A band of rows this high is decoded at a time. For mipmaps each band and its place are whole pixels of the smallest.
+constexpr int kBandRows = 64;
+static_assert(kBandRows % (1 << kSmallestMipmap) == 0);
+
+// Decodes a PNG a band at a time into the bound texture, so that the whole is never decoded beside the driver's copy.
+// False, having stored some of it or none, for a file that cannot be read so.
+bool UploadInBands(std::string_view file, Vec2i size, TextureFilter filter) {
+  const bool mipmapped = filter == TextureFilter::Mipmapped;
+  const int step = 1 << kSmallestMipmap;
+  if (mipmapped && (size.y % step != 0 || std::min(size.x, size.y) < step)) return false;
+  bool begun = false;
+  return Bitmap::DecodeBands(file, kBandRows, [&](Bitmap band, int bottom) {
+    if (!std::exchange(begun, true)) {
+      SetSampling(PixelFormat::Rgba, filter);
+      for (int level = 0; level <= (mipmapped ? kSmallestMipmap : 0); ++level)
+        Store(level, size / (1 << level), PixelFormat::Rgba, nullptr);
+    }
+    Premultiply(band);
+    for (int level = 0;; ++level) {
+      glTexSubImage2D(GL_TEXTURE_2D, level, 0, bottom >> level, band.Size().x, band.Size().y, GL_RGBA, GL_UNSIGNED_BYTE,
+                      band.Bytes().data());
+      if (!mipmapped || level == kSmallestMipmap) break;
+      band = Halved(band);
+    }
+  });
 }
 
 }  // namespace
@@ -341,6 +372,9 @@ class Renderer::Device {
     Guarded([&] {
       // A texture that is edited again and again, as a video's is in every frame, goes through a buffer that is kept,
       // so that its uploads allocate nothing.
+      if (const auto file = texture.file_ ? texture.file_() : std::nullopt;
+          file && Bitmap::SizeOf(*file) == texture.Size() && UploadInBands(*file, texture.Size(), texture.filter))
+        return;
       if (texture.version_ < 2 || texture.load_) {
         Bitmap pixels = texture.Read();
         return Upload(pixels, texture.filter);

@@ -1,5 +1,7 @@
 #include "engine/render/texture.h"
 
+#include "engine/core/log.h"
+
 namespace Engine {
 
 Texture::Texture(Bitmap pixels, TextureFilter filter) : filter(filter), pixels_(std::move(pixels)) {}
@@ -7,15 +9,26 @@ Texture::Texture(Bitmap pixels, TextureFilter filter) : filter(filter), pixels_(
 Texture::Texture(Vec2i size, std::function<Bitmap()> load, TextureFilter filter, Loaded loaded)
     : filter(filter), size_(size), load_(std::move(load)), loaded_(loaded) {}
 
+Texture::Texture(Vec2i size, FileReader read, std::string what, TextureFilter filter, Loaded loaded)
+    : filter(filter), size_(size), file_(std::move(read)), loaded_(loaded) {
+  load_ = [size, read = file_, what = std::move(what)] {
+    if (const auto file = read(); file && Bitmap::SizeOf(*file) == size)
+      if (auto pixels = Bitmap::Decode(*file)) return *std::move(pixels);
+    Log::Error("{} is missing, damaged or not {}x{} pixels", what, size.x, size.y);
+    return Bitmap(size);
+  };
+}
+
 std::shared_ptr<Texture> Texture::Decoding(std::string file, TextureFilter filter) {
   const std::optional<Bitmap> pixels = Bitmap::Decode(file);
   if (!pixels) return nullptr;
   const auto bytes = std::make_shared<const std::string>(std::move(file));
   return std::make_shared<Texture>(
-      pixels->Size(), [bytes] { return Bitmap::Decode(*bytes).value(); }, filter, Loaded::Readable);
+      pixels->Size(), [bytes] { return std::optional(*bytes); }, "A picture", filter, Loaded::Readable);
 }
 
 Bitmap& Texture::Edit() {
+  file_ = nullptr;
   if (load_) pixels_ = std::exchange(load_, nullptr)();
   ++version_;
   return pixels_;

@@ -16,6 +16,13 @@ class Texture : public std::enable_shared_from_this<Texture> {
   enum class Loaded { DrawnOnly, Readable };
   Texture(Vec2i size, std::function<Bitmap()> load, TextureFilter filter = TextureFilter::Mipmapped,
           Loaded loaded = Loaded::DrawnOnly);
+  // Pixels of that size that are a PNG or JPEG file, which `read` gives (or none) whenever they are drawn or read, and
+  // are kept nowhere: drawn, a PNG goes to the renderer a band of rows at a time, so that no decoded copy of the whole
+  // is ever made beside the driver's. A file that is missing, damaged or of another size is transparent and logged,
+  // as `what`.
+  using FileReader = std::function<std::optional<std::string>()>;
+  Texture(Vec2i size, FileReader read, std::string what, TextureFilter filter = TextureFilter::Mipmapped,
+          Loaded loaded = Loaded::DrawnOnly);
   Texture(const Texture&) = delete;
   // A PNG or JPEG file, readable, which keeps only the file and decodes it again when it is drawn or read. None for a
   // file that does not decode.
@@ -39,6 +46,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
   Bitmap pixels_;
   Vec2i size_{};
   std::function<Bitmap()> load_;
+  FileReader file_;
   Loaded loaded_ = Loaded::DrawnOnly;
   int version_ = 0;
 };

@@ -29,6 +29,29 @@ TEST(Bitmap, SurvivesPngExactlyAndJpegNearly) {
   EXPECT_EQ(decoded->At({0, 0}).a, 0);
 }
 
+TEST(Bitmap, DecodesAPngInBandsFromTheTopAsItDecodesWhole) {
+  Bitmap image({5, 7});
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 5; ++x) image.Set({x, y}, Color(x / 5.f, y / 7.f, 0.5f, (x + y) % 2 ? 1 : 0.5f));
+  const std::string png = image.EncodePng();
+  Bitmap joined({5, 7}, kWhite);
+  std::vector<int> bottoms;
+  EXPECT_TRUE(Bitmap::DecodeBands(png, 3, [&](Bitmap band, int bottom) {
+    bottoms.push_back(bottom);
+    joined.Copy(band, {0, 0}, band.Size(), {0, bottom});
+  }));
+  EXPECT_EQ(bottoms, (std::vector{4, 1, 0}));
+  EXPECT_EQ(joined, image);
+
+  // The rest are the whole decoder's: grey with alpha and JPEG, of which none is handed over, and a file cut short.
+  int bands = 0;
+  const auto count = [&bands](Bitmap, int) { ++bands; };
+  EXPECT_FALSE(Bitmap::DecodeBands(Bitmap({5, 7}, PixelFormat::Alpha).EncodePng(), 3, count));
+  EXPECT_FALSE(Bitmap::DecodeBands(image.EncodeJpeg(), 3, count));
+  EXPECT_EQ(bands, 0);
+  EXPECT_FALSE(Bitmap::DecodeBands(png.substr(0, 50), 3, count));
+}
+
 TEST(Bitmap, CopiesBlocksByRowsAndRefusesOnesThatLeaveEitherImage) {
   Bitmap source({4, 3}, kClear);
   for (int y = 0; y < 3; ++y)

@@ -212,6 +212,31 @@ TEST_F(RendererTest, AveragesFineDetailWhenAPictureIsSmall) {
   EXPECT_THAT(Shot().At({50, 50}), Shows(Color{0.25f, 0.375f, 0.75f}));
 }
 
+TEST_F(RendererTest, DrawsAPictureFileDecodedBandByBandAsItsWholePixels) {
+  // Taller than a few bands, with detail for the mipmaps to average and translucent pixels to premultiply.
+  Bitmap picture({40, 200});
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 40; ++x) picture.Set({x, y}, Color(x % 2, y / 200.f, 0.5f, (x + y) % 3 ? 1 : 0.5f));
+  const auto shots = [&](const std::shared_ptr<Texture>& texture) {
+    std::vector<Bitmap> shots;
+    for (const Rect& rect : {kWhole, Rect{{0, 0}, {10, 50}}}) {
+      list.Clear(kWhole);
+      list.AddQuad(Sprite::Of(texture), rect);
+      shots.push_back(Shot());
+    }
+    return shots;
+  };
+  const std::string file = picture.EncodePng();
+  const auto fromFile = [&](std::string bytes) {
+    return std::make_shared<Texture>(picture.Size(), [bytes] { return std::optional(bytes); }, "The picture");
+  };
+  EXPECT_EQ(shots(fromFile(file)), shots(std::make_shared<Texture>(picture, TextureFilter::Mipmapped)));
+
+  const Bitmap damaged = shots(fromFile(file.substr(0, file.size() / 2)))[0];
+  EXPECT_THAT(damaged.At({50, 50}), Shows(kBlack));
+  EXPECT_TRUE(Logged("The picture is missing, damaged or not 40x200 pixels"));
+}
+
 TEST(Viewport, LetterboxesAndMapsThePointerBack) {
   const Viewport wide = Viewport::Fit({1000, 960});
   EXPECT_EQ(wide.origin, Vec2i(230, 0));

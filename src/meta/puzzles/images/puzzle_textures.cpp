@@ -62,14 +62,20 @@ Bitmap SpritePixelsIn(const Bitmap& texturePixels, const Sprite& sprite) {
 
 Sprite ShrinkSprite(const Sprite& sprite, int side) {
   if (!sprite || !sprite.texture->IsReadable() || side <= 0) return sprite;
-  const Bitmap pixels = ReadSpritePixels(sprite);
-  const int longer = std::max(pixels.Size().x, pixels.Size().y);
+  const Vec2i original = sprite.uv == kUnitRect ? sprite.texture->Size() : RegionOf(sprite).second;
+  const int longer = std::max(original.x, original.y);
   if (longer <= side) return sprite;
   const int factor = longer / side;
-  const Bitmap averaged = factor > 1 ? Averaged(pixels, factor) : pixels;
-  const Vec2i size = glm::max(Vec2i(glm::round(Vec2(pixels.Size()) * (static_cast<float>(side) / longer))), 1);
+  const Vec2i size = glm::max(Vec2i(glm::round(Vec2(original) * (static_cast<float>(side) / longer))), 1);
   Sprite shrunk = sprite;
-  shrunk.texture = std::make_shared<Texture>(averaged.Resized(size));
+  // Shrunk anew whenever it is drawn or read, so that neither the picture nor the copy stays beside the renderer's.
+  shrunk.texture = std::make_shared<Texture>(
+      size,
+      [sprite, factor, size] {
+        const Bitmap pixels = ReadSpritePixels(sprite);
+        return (factor > 1 ? Averaged(pixels, factor) : pixels).Resized(size);
+      },
+      TextureFilter::Linear, Texture::Loaded::Readable);
   shrunk.uv = kUnitRect;
   return shrunk;
 }

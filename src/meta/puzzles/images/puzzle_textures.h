@@ -15,8 +15,9 @@ Bitmap ReadSpritePixels(const Sprite& sprite);
 // pixels decodes them whole for any read.
 Bitmap SpritePixelsIn(const Bitmap& texturePixels, const Sprite& sprite);
 // A copy of the picture at most `side` pixels on its longer side, averaged down, for a picture shown far smaller than
-// it was made: it is quicker to upload and to draw. It keeps the sprite's size and filters bilinearly. A sprite that
-// is small enough, or whose pixels are not in memory, is given back as it is.
+// it was made: it is quicker to upload and to draw. It is made from the picture whenever it is drawn or read, keeps the
+// sprite's size and filters bilinearly. A sprite that is small enough, or whose pixels cannot be read, is given back as
+// it is.
 Sprite ShrinkSprite(const Sprite& sprite, int side);
 
 struct GetTexture2DForPuzzlePieceQry {

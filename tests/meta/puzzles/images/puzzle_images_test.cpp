@@ -244,6 +244,17 @@ TEST_F(PuzzleImagesTest, APictureShownSmallIsShrunkWithoutDarkeningItsEdges) {
   EXPECT_LT(edge.a, 0.8f);
   EXPECT_EQ(edge.WithAlpha(1), kWhite);
 
+  // Nothing is decoded until the shrunk picture is drawn or read.
+  int reads = 0;
+  const Sprite file{
+      .texture = std::make_shared<Texture>(
+          pixels.Size(), [&] { return ++reads, pixels; }, TextureFilter::Linear, Texture::Loaded::Readable),
+      .size = {640, 320}};
+  const Sprite lazy = ShrinkSprite(file, 256);
+  EXPECT_EQ(reads, 0);
+  EXPECT_EQ(lazy.texture->Read(), small);
+  EXPECT_EQ(reads, 1);
+
   EXPECT_EQ(ShrinkSprite(large, 1024).texture, large.texture);
   EXPECT_EQ(ShrinkSprite(large, 0).texture, large.texture);
   const Sprite unread = Sprite::Of(std::make_shared<Texture>(Vec2i(2048), [] { return Bitmap({2048, 2048}); }));
