@@ -141,8 +141,11 @@ void BuildBottomButtons(Node& root, Node& screen, TriggerScreenShownMainMenuClas
   Button& classic =
       Ui::At(Ui::SecondaryButton(classicOnly, "Classic", Term("Lobby/Classic")), Anchor::Bottom, {0, 230});
   journey.btnClassic = {classic};
-  // Beside Classic, only while the server's settings have the daily mode on; this game has no daily mode to enter.
-  Button& daily = Ui::At(Ui::SecondaryButton(screen, "Daily", Term("Lobby/Daily")), Anchor::Bottom, {-404, 230});
+  // Round, on Classic's left as the puzzles' button is on its right, only while the server's settings have the daily
+  // mode on; this game has no daily mode to enter.
+  Button& daily = Ui::At(Ui::IconButton(screen, "Daily", "icons/best_day"), Anchor::Bottom, {-404, 230});
+  Ui::At(Ui::Label(daily.GetNode(), "DailyCaption", Term("Lobby/Daily"), Theme::kSmall.Outlined(), 160), Anchor::Center,
+         {0, -92});
   daily.GetNode().SetActive(false);
   root.Add<MainMenuConfigHandlerCtrl>().btnDaily = daily.GetNode();
   daily.OnClick(root.Add<TriggerScreenShownMainMenuDailyBtnCtrl>(),

@@ -225,6 +225,8 @@ void BuildGrid(Node& page, IQPuzzleCollectionScreenCtrl& collection) {
   grid.pivot = Anchor::Top;
   auto& layout = grid.Add<GridLayout>(kCard, 3, Vec2(36, 36));
   layout.fit = Fit::Height;
+  // At rest the first row, with its rarity and dot, stands clear below the shelf's shade.
+  layout.padding.top = 44;
   layout.padding.bottom = 40;
   scroll.content = grid;
   collection.puzzleCollectionContainer = grid;

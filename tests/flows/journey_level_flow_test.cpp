@@ -3,9 +3,11 @@
 #include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/mechanics/score_goal_views.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
+#include "gameplay/scoring/streak_hud.h"
 #include "meta/journey/core/journey_files.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_state.h"
+#include "shared/content/game_server_state.h"
 #include "shared/shell/app_state.h"
 #include "shared/shell/scene_loading.h"
 #include "tests/support/flow_test.h"
@@ -183,6 +185,36 @@ INSTANTIATE_TEST_SUITE_P(, NewerLevelsFileFlow,
                          testing::Values(Arrival::InTheLobbyWithTheLevelSaved, Arrival::WhileTheLevelLoads,
                                          Arrival::AsTheGameOpens, Arrival::UnderTheIntroCard, Arrival::InPlay),
                          [](const auto& info) { return std::string(EnumName(info.param)); });
+
+// A score level shows the one streak heart that the game settings give its mode and goal: the legacy heart with the
+// shipped settings, the score levels' heart where the settings switch the heart on for the journey.
+TEST_F(JourneyLevelFlow, AScoreLevelShowsTheStreakHeartThatTheSettingsGiveIt) {
+  StartJourney();
+  const auto shown = [] {
+    std::vector<std::string> names;
+    for (const auto& hud : Scenes::Get().FindAll<BaseStreakHudCtrl>(Search::IncludeInactive)) {
+      if (!hud->root || !hud->root->IsActive()) continue;
+      if (dynamic_cast<const LegacyStreakHudCtrl*>(hud.Get()))
+        names.emplace_back("legacy");
+      else if (dynamic_cast<const HeartScoreStreakHudCtrl*>(hud.Get()))
+        names.emplace_back("score heart");
+      else
+        names.emplace_back("heart");
+    }
+    return names;
+  };
+  Run("reach journey");
+  EXPECT_THAT(shown(), testing::ElementsAre("legacy"));
+
+  ScoreStreakMechanicDataModel switches;
+  switches.legacyHudEnabledInGameModes = {"None"};
+  switches.heartHudEnabledInGameModes = {"Journey"};
+  switches.heartHudEnabledInGoalTypes = {"Score"};
+  GameServerState::Get().GameServerConfig.ScoreStreakMechanicData.SetValue(switches);
+  Run("reach lobby");
+  Run("reach journey");
+  EXPECT_THAT(shown(), testing::ElementsAre("score heart"));
+}
 
 TEST_F(JourneyLevelFlow, RandomPlayInALevelLeavesNoFaultAndNoDeadEnd) {
   StartJourney();

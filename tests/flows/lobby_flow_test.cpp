@@ -83,7 +83,7 @@ TEST_F(LobbyFlow, TheBestScoreStandsClearOfTheLogoAndTheJourneysRibbon) {
 }
 
 // The daily-mode button stands beside Classic only while the server's settings have the daily mode on, which the
-// shipped ones never do.
+// shipped ones never do; then it and its caption are on the screen, clear of Classic and of Play.
 TEST_F(LobbyFlow, TheDailyButtonShowsOnlyWhileTheServerHasTheDailyModeOn) {
   Start();
   ASSERT_TRUE(AwaitButton("Classic"));
@@ -92,7 +92,26 @@ TEST_F(LobbyFlow, TheDailyButtonShowsOnlyWhileTheServerHasTheDailyModeOn) {
   Files::Write(options.remoteConfig, R"({"mode.daily.active": true})");
   Start();
   ASSERT_TRUE(AwaitButton("Daily"));
+  ASSERT_TRUE(AwaitButton("PlayLevel"));
+  game->Wait(3);  // Past the lobby's entrance.
   EXPECT_TRUE(game->Shows("Daily"));
+  const Node& lobby = *Scenes::Get().Active()->Root().FindNode("Lobby");
+  const auto rectOf = [&](const char* name) {
+    const Node* node = lobby.FindNode(name);
+    EXPECT_TRUE(node && node->IsActive()) << name;
+    return node ? node->WorldRect() : Rect{};
+  };
+  const Rect daily = rectOf("Daily"), caption = rectOf("DailyCaption"), screen = lobby.WorldRect();
+  for (const Rect& part : {daily, caption}) {
+    EXPECT_GE(part.min.x, screen.min.x);
+    EXPECT_LE(part.max.x, screen.max.x);
+    for (const char* other : {"Classic", "PlayLevel"}) {
+      const Rect rect = rectOf(other);
+      EXPECT_FALSE(part.min.x < rect.max.x && rect.min.x < part.max.x && part.min.y < rect.max.y &&
+                   rect.min.y < part.max.y)
+          << "the daily button reaches " << other;
+    }
+  }
 }
 
 TEST_F(LobbyFlow, TheAwardsScreenShowsTheCollectedMedallionsAndTheBackKeyLeavesIt) {

@@ -54,6 +54,17 @@ TEST_F(PuzzleCollectionFlow, TheLobbyButtonOpensTheCollectionWhoseCardOpensThePu
   // Back in the collection, whose first-time guide now points only at the way out.
   ASSERT_TRUE(AwaitButton("CloseCollection"));
   EXPECT_EQ(AppState::GetState(kPuzzleCollectionContext), "show");
+  // At rest the cards, their rarity and their dots lie below the shelf under the grand prizes and its shade.
+  game->Wait(1);
+  const Node* shelf = Scenes::Get().Active()->Root().FindNode("Shelf");
+  ASSERT_TRUE(shelf && shelf->FindNode("Shade"));
+  const Node* view = shelf->Parent()->FindNode("Puzzles");
+  const Node* grid = view ? view->FindNode("Grid") : nullptr;
+  ASSERT_TRUE(grid && !grid->Children().empty());
+  const float under = shelf->FindNode("Shade")->WorldRect().min.y;
+  for (const auto& card : grid->Children())
+    for (const Node* part : {card.get(), card->FindNode("RedDot"), card->FindNode("Rarity")})
+      if (part) EXPECT_LE(part->WorldRect().max.y, under) << part->name << " of " << card->name;
 
   game->Tap("CloseCollection");
   ASSERT_TRUE(AwaitButton("Classic"));
