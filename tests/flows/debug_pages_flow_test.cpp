@@ -21,6 +21,7 @@
 #include "tools/debug/clear_data_helper.h"
 #include "tools/debug/debug_screen_view.h"
 #include "tools/debug/frame_rate_graph.h"
+#include "tools/debug/game_debug_overlay.h"
 #include "tools/debug/gameplay_debug_category.h"
 #include "tools/debug/leaderboards_debug_category.h"
 #include "tools/debug/log_console.h"
@@ -245,6 +246,54 @@ TEST_F(MenuPagesFlow, InAGameTheShapesHaveTheirPagesTheBankSwitchesAtOnceAndTheE
   EXPECT_TRUE(IGameplayCompatibility::NewGameplay()) << "the next game plays on the new engine";
 }
 
+// The gameplay page's overlays come on over the game in play: a cell over each board cell, rewritten as a move fills
+// it, and a grid over each shape of the bank, whose placed shape's grid goes; on both engines, the switches kept.
+TEST_F(MenuPagesFlow, TheOverlaysFollowTheBoardAndTheBankOnBothEngines) {
+  Start();
+  Run("reach classic");
+  OpenMenu();
+  Run("tap GamePlay");
+  TapEntry("Show Game Board Debug Overlay");
+  TapEntry("Show Shape Debug Overlay");
+  Run("back");
+  Run("back");
+  ASSERT_EQ(Header(), "(closed)");
+  Run("back");
+  const auto boardTexts = [] {
+    std::vector<std::string> texts;
+    for (const auto& cell : Scenes::Get().Find<GameDebugOverlayCtrl>()->boardOverlay->cells)
+      texts.push_back(cell->ValuesText->text);
+    return texts;
+  };
+  const auto shownSections = [] {
+    return std::ranges::count_if(Scenes::Get().Find<GameDebugOverlayCtrl>()->shapeSections,
+                                 [](const auto& section) { return section && section->GetNode().IsActiveSelf(); });
+  };
+  for (const bool layered : {false, true}) {
+    SCOPED_TRACE(layered ? "layered engine" : "classic engine");
+    ASSERT_EQ(IGameplayCompatibility::NewGameplay(), layered);
+    ASSERT_NE(Scenes::Get().Find<GameDebugOverlayCtrl>(), nullptr);
+    EXPECT_EQ(boardTexts().size(), 64u);
+    const auto inBank = [] {
+      return std::ranges::count_if(GameStates::Get().ShapesInBank, [](auto& s) { return !!s; });
+    };
+    EXPECT_EQ(shownSections(), inBank());
+    const std::vector<std::string> before = boardTexts();
+    Run("play 1");
+    EXPECT_NE(boardTexts(), before) << "the placed shape's cells are written again";
+    EXPECT_EQ(shownSections(), inBank()) << "a placed shape's grid goes with it";
+    if (layered) break;
+    OpenMenu();
+    Run("tap GamePlay");
+    Run("tap Use Refactor In Classic");
+    Run("back");
+    Run("back");
+    Run("back");
+    Run("reach lobby");
+    Run("reach classic");
+  }
+}
+
 // A switch of the invisible hand's page takes the debug buttons off the game at once, and they stay off after a
 // restart, while the debug text beside them stays.
 TEST_F(MenuPagesFlow, TheDebugButtonsSwitchActsOnTheGameAndOutlastsARestart) {
@@ -302,8 +351,8 @@ TEST_F(MenuPagesFlow, EveryPageIsReachedByItsEntryAndLeftAPageAtATimeByCloseOrEs
     }
 }
 
-// The frame-rate graph follows its switch while the page is open, and the log console opens over the menu and is
-// left by its close or Escape, back to the page.
+// The frame-rate graph follows its switch while the page is open, and the log console opens over the menu, taking the
+// banner away, and is left by its close or Escape, back to the page.
 TEST_F(MenuPagesFlow, ThePerformancePageShowsTheGraphAndOpensTheConsoleOverTheMenu) {
   Start();
   ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
@@ -320,8 +369,12 @@ TEST_F(MenuPagesFlow, ThePerformancePageShowsTheGraphAndOpensTheConsoleOverTheMe
   ASSERT_NE(console, nullptr) << "a debug install has its console";
   for (const char* leave : {"tap Close", "back"}) {
     SCOPED_TRACE(leave);
+    auto& ads = dynamic_cast<Corvane::Ads::AdManager&>(Corvane::SDK::Ads());
+    ads.ShowBanner();
+    ASSERT_TRUE(ads.BannerShouldBeShown());
     Run("tap Open Log Console");
     ASSERT_TRUE(console->IsOpen());
+    EXPECT_FALSE(ads.BannerShouldBeShown()) << "the console hides the banner";
     EXPECT_FALSE(game->CanTap("Show FPS Counter")) << "over the menu";
     Run(leave);
     EXPECT_FALSE(console->IsOpen());
