@@ -11,14 +11,17 @@
 #include "kit/ads/adapters/fake_ads.h"
 #include "kit/core/game_server_models.h"
 #include "kit/core/logging.h"
+#include "liveops/game/live_ops_service.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/leagues/core/league_manager.h"
 #include "meta/leagues/debug/leagues_debug_helper.h"
 #include "meta/leagues/players/player_data.h"
 #include "meta/leagues/views/league_counter.h"
+#include "platform/system.h"
 #include "shared/shell/scene_loading.h"
 #include "tests/support/flow_test.h"
 #include "tools/debug/clear_data_helper.h"
+#include "tools/debug/debug_ctrl.h"
 #include "tools/debug/debug_screen_view.h"
 #include "tools/debug/frame_rate_graph.h"
 #include "tools/debug/game_debug_overlay.h"
@@ -291,6 +294,42 @@ TEST_F(MenuPagesFlow, TheOverlaysFollowTheBoardAndTheBankOnBothEngines) {
     Run("back");
     Run("reach lobby");
     Run("reach classic");
+  }
+}
+
+// The other switches and numbers, each tapped or typed on its page over a game, act on it before the menu closes.
+TEST_F(MenuPagesFlow, EachFurtherSwitchAndNumberActsOnTheGameInPlay) {
+  Start();
+  Run("reach classic");
+  const auto debugText = [] { return Scenes::Get().Find<DebugCtrl>()->_txtDebug; };
+  struct Case {
+    std::vector<std::string> road;
+    std::string entry, typed;
+    std::function<bool()> acted;
+  };
+  const std::vector<Case> cases = {
+      {{"GamePlay"}, "Show Game Length", "", [&] { return Contains(debugText()->text, "Game Length: "); }},
+      {{"GamePlay"}, "Show Game State Logs", "", [] { return DebugState::IsTracing(); }},
+      {{"GamePlay", "Invisible Hand"}, "Show Debug Info", "", [&] { return debugText()->text.empty(); }},
+      {{}, "Show Debug Config", "", [&] { return !debugText()->GetNode().IsActiveSelf(); }},
+      {{"Performance"},
+       "Show Live Ops Logs",
+       "",
+       [] { return LiveOpsService::GetLiveOpsService()->DebugLogsEnabled(); }},
+      {{"Ads"}, "Show SDK debug logs", "", [] { return Corvane::Ads::IAdManager::DebugLogsEnabled(); }},
+      {{"GamePlay", "Scores"}, "Last Score", "123", [] { return ScoreState::LastScore() == 123; }},
+      {{"Progression Events"}, "Complete Current Journey", "", [] { return JourneyState::JourneyCompleted(); }},
+      {{"Performance"}, "Set FPS", "30", [] { return Platform::Display::Get().targetFrameRate == 30; }},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.entry);
+    ASSERT_FALSE(each.acted());
+    OpenMenu();
+    for (const std::string& page : each.road) TapEntry(page);
+    TapEntry(each.entry);
+    if (!each.typed.empty()) Run("type " + each.typed);
+    EXPECT_TRUE(each.acted());
+    while (Header() != "(closed)") Run("back");
   }
 }
 
