@@ -156,6 +156,9 @@ struct MenuPagesFlow : Testing::FlowTest {
   std::ptrdiff_t TimesLogged(std::string_view text) const {
     return std::ranges::count_if(log, [&](const std::string& line) { return Contains(line, text); });
   }
+  bool Sent(std::string_view attempt) const {
+    return TimesLogged(attempt) > 0 && TimesLogged("Log Service is not available") == 0;
+  }
 
   const std::string tap = "tap ";
 };
@@ -311,7 +314,14 @@ TEST_F(MenuPagesFlow, EachFurtherSwitchAndNumberActsOnTheGameInPlay) {
       {{"GamePlay"}, "Show Game Length", "", [&] { return Contains(debugText()->text, "Game Length: "); }},
       {{"GamePlay"}, "Show Game State Logs", "", [] { return DebugState::IsTracing(); }},
       {{"GamePlay", "Invisible Hand"}, "Show Debug Info", "", [&] { return debugText()->text.empty(); }},
+      {{"GamePlay", "Invisible Hand"},
+       "Show Cdn Info",
+       "",
+       [] { return Scenes::Get().Find<DebugCtrl>()->_txtCdnUrl->text.empty(); }},
       {{}, "Show Debug Config", "", [&] { return !debugText()->GetNode().IsActiveSelf(); }},
+      // Handed to the chat service, which a debug install has by now.
+      {{"Performance"}, "Send Remote Config", "", [this] { return Sent("Try SendRemoteConfig"); }},
+      {{"Performance"}, "Send Storage Folder", "", [this] { return Sent("Try SendStorage"); }},
       {{"Performance"},
        "Show Live Ops Logs",
        "",
