@@ -3,6 +3,7 @@
 #include "engine/core/random.h"
 #include "engine/io/files.h"
 #include "engine/io/preferences.h"
+#include "gameplay/classic/shape_bank.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/scoring/score_state.h"
@@ -318,7 +319,22 @@ TEST_F(MenuPagesFlow, EachFurtherSwitchAndNumberActsOnTheGameInPlay) {
        "Show Cdn Info",
        "",
        [] { return Scenes::Get().Find<DebugCtrl>()->_txtCdnUrl->text.empty(); }},
+      {{"GamePlay", "Invisible Hand"},
+       "Show Debug Names",
+       "",
+       [] {
+         return std::ranges::none_of(Scenes::Get().Find<ShapeBankCtrl>()->GetCurrentShapes(), [](const auto& shape) {
+           return shape && shape->debugLabel && shape->debugLabel->GetNode().IsActiveSelf();
+         });
+       }},
       {{}, "Show Debug Config", "", [&] { return !debugText()->GetNode().IsActiveSelf(); }},
+      {{"Performance"},
+       "Show Advanced Metrics",
+       "",
+       [] {
+         const auto* graph = Scenes::Get().Find<FrameRateGraph>(Search::IncludeInactive);
+         return graph && graph->metricsText->GetNode().IsActiveSelf();
+       }},
       // Handed to the chat service, which a debug install has by now.
       {{"Performance"}, "Send Remote Config", "", [this] { return Sent("Try SendRemoteConfig"); }},
       {{"Performance"}, "Send Storage Folder", "", [this] { return Sent("Try SendStorage"); }},
