@@ -6,6 +6,8 @@
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/logic/shape_catalogue.h"
+#include "gameplay/powerups/core/powerups_config.h"
+#include "gameplay/powerups/core/powerups_progression.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_states.h"
 #include "kit/ads/ad_manager.h"
@@ -356,6 +358,31 @@ TEST_F(MenuPagesFlow, EachFurtherSwitchAndNumberActsOnTheGameInPlay) {
     if (!each.typed.empty()) Run("type " + each.typed);
     EXPECT_TRUE(each.acted());
     while (Header() != "(closed)") Run("back");
+  }
+}
+
+// Each enabled power-up has its unlock button and its amount, typed through the driver, given past any maximum.
+TEST_F(MenuPagesFlow, ThePowerupsPageUnlocksAndAwardsEachEnabledPowerup) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  OpenMenu();
+  Run("tap GamePlay");
+  Run("tap Powerups");
+  std::vector<std::string> ids;
+  for (const auto& cell : View()->list.Cells)
+    if (cell->TitleHolder->IsActiveSelf() && cell->TitleText->text.starts_with("Unlock_"))
+      ids.push_back(cell->TitleText->text.substr(std::string_view("Unlock_").size()));
+  ASSERT_FALSE(ids.empty()) << "the game's configuration enables power-ups";
+  for (const std::string& id : ids) {
+    SCOPED_TRACE(id);
+    const auto progression = GetPowerupProgressionFromIdQry::Execute(id);
+    ASSERT_TRUE(progression);
+    const int owned = progression->amountOwned;
+    TapEntry("Unlock_" + id);
+    EXPECT_TRUE(progression->unlocked);
+    TapEntry(id);
+    Run("type 7");
+    EXPECT_EQ(progression->amountOwned, owned + 7);
   }
 }
 
