@@ -386,6 +386,33 @@ TEST_F(MenuPagesFlow, ThePowerupsPageUnlocksAndAwardsEachEnabledPowerup) {
   }
 }
 
+// The journey's engine switch and the checker that plays both engines act from the next game of their mode.
+TEST_F(MenuPagesFlow, TheJourneyEngineAndTheCheckerSwitchesActFromTheNextGame) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  const auto leaveMenu = [&] {
+    while (Header() != "(closed)") Run("back");
+    Run("back");  // And the settings under it.
+  };
+  OpenMenu();
+  Run("tap GamePlay");
+  Run("tap Use Refactor In Journey");
+  leaveMenu();
+  Run("reach journey");
+  EXPECT_TRUE(IGameplayCompatibility::NewGameplay());
+
+  Run("reach lobby");
+  OpenMenu();
+  Run("tap GamePlay");
+  Run("tap Use Refactor In Journey");
+  Run("tap Verify New Logic With Old Logic");
+  leaveMenu();
+  ASSERT_EQ(TimesLogged("Logic is: CombinedLogic"), 0);
+  Run("reach classic");
+  EXPECT_EQ(TimesLogged("Logic is: CombinedLogic"), 1);
+  Run("play 2");
+}
+
 // A switch of the invisible hand's page takes the debug buttons off the game at once, and they stay off after a
 // restart, while the debug text beside them stays.
 TEST_F(MenuPagesFlow, TheDebugButtonsSwitchActsOnTheGameAndOutlastsARestart) {
