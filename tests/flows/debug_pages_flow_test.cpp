@@ -256,7 +256,8 @@ TEST_F(MenuPagesFlow, InAGameTheShapesHaveTheirPagesTheBankSwitchesAtOnceAndTheE
 }
 
 // The gameplay page's overlays come on over the game in play: a cell over each board cell, rewritten as a move fills
-// it, and a grid over each shape of the bank, whose placed shape's grid goes; on both engines, the switches kept.
+// it, and a grid over each shape of the bank, whose placed shape's grid goes; on both engines, the switches kept. The
+// layered engine's tile display has a switch of its own.
 TEST_F(MenuPagesFlow, TheOverlaysFollowTheBoardAndTheBankOnBothEngines) {
   Start();
   Run("reach classic");
@@ -291,7 +292,22 @@ TEST_F(MenuPagesFlow, TheOverlaysFollowTheBoardAndTheBankOnBothEngines) {
     Run("play 1");
     EXPECT_NE(boardTexts(), before) << "the placed shape's cells are written again";
     EXPECT_EQ(shownSections(), inBank()) << "a placed shape's grid goes with it";
-    if (layered) break;
+    if (layered) {
+      // The layered engine's own per-tile display, on by default, goes with its switch.
+      const auto tileDebugShows = [] {
+        bool shows = false;
+        Scenes::Get().ForEachRoot([&](Node& root) {
+          if (const Node* tiles = root.FindNode("TileDebug")) shows = shows || tiles->IsActiveSelf();
+        });
+        return shows;
+      };
+      ASSERT_TRUE(tileDebugShows());
+      OpenMenu();
+      Run("tap GamePlay");
+      TapEntry("Show Tile Debug Overlay");
+      EXPECT_FALSE(tileDebugShows());
+      break;
+    }
     OpenMenu();
     Run("tap GamePlay");
     Run("tap Use Refactor In Classic");
