@@ -248,6 +248,10 @@ BENCHMARK_CAPTURE(WorstMoveFrame, layered, true, false, true)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WorstMoveFrame, trackers_off, false)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WorstMoveFrame, overlays, true, true)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WorstMoveFrame, layered_overlays, true, true, true)
+    ->Iterations(15)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The frame that follows a large write handed to the file worker, as the game on the real clock runs it (taking only
 // what the worker has done) and as a run on a virtual clock does (waiting at its start for the write).

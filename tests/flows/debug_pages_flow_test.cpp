@@ -3,24 +3,31 @@
 #include "engine/core/random.h"
 #include "engine/io/files.h"
 #include "engine/io/preferences.h"
+#include "gameplay/classic/shape_bank.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/logic/shape_catalogue.h"
+#include "gameplay/powerups/core/powerups_config.h"
+#include "gameplay/powerups/core/powerups_progression.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_states.h"
 #include "kit/ads/ad_manager.h"
 #include "kit/ads/adapters/fake_ads.h"
 #include "kit/core/game_server_models.h"
 #include "kit/core/logging.h"
+#include "liveops/game/live_ops_service.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/leagues/core/league_manager.h"
 #include "meta/leagues/debug/leagues_debug_helper.h"
 #include "meta/leagues/players/player_data.h"
 #include "meta/leagues/views/league_counter.h"
+#include "platform/system.h"
 #include "shared/shell/scene_loading.h"
 #include "tests/support/flow_test.h"
 #include "tools/debug/clear_data_helper.h"
+#include "tools/debug/debug_ctrl.h"
 #include "tools/debug/debug_screen_view.h"
 #include "tools/debug/frame_rate_graph.h"
+#include "tools/debug/game_debug_overlay.h"
 #include "tools/debug/gameplay_debug_category.h"
 #include "tools/debug/leaderboards_debug_category.h"
 #include "tools/debug/log_console.h"
@@ -152,6 +159,9 @@ struct MenuPagesFlow : Testing::FlowTest {
   std::ptrdiff_t TimesLogged(std::string_view text) const {
     return std::ranges::count_if(log, [&](const std::string& line) { return Contains(line, text); });
   }
+  bool Sent(std::string_view attempt) const {
+    return TimesLogged(attempt) > 0 && TimesLogged("Log Service is not available") == 0;
+  }
 
   const std::string tap = "tap ";
 };
@@ -245,6 +255,180 @@ TEST_F(MenuPagesFlow, InAGameTheShapesHaveTheirPagesTheBankSwitchesAtOnceAndTheE
   EXPECT_TRUE(IGameplayCompatibility::NewGameplay()) << "the next game plays on the new engine";
 }
 
+// The gameplay page's overlays come on over the game in play: a cell over each board cell, rewritten as a move fills
+// it, and a grid over each shape of the bank, whose placed shape's grid goes; on both engines, the switches kept. The
+// layered engine's tile display has a switch of its own.
+TEST_F(MenuPagesFlow, TheOverlaysFollowTheBoardAndTheBankOnBothEngines) {
+  Start();
+  Run("reach classic");
+  OpenMenu();
+  Run("tap GamePlay");
+  TapEntry("Show Game Board Debug Overlay");
+  TapEntry("Show Shape Debug Overlay");
+  Run("back");
+  Run("back");
+  ASSERT_EQ(Header(), "(closed)");
+  Run("back");
+  const auto boardTexts = [] {
+    std::vector<std::string> texts;
+    for (const auto& cell : Scenes::Get().Find<GameDebugOverlayCtrl>()->boardOverlay->cells)
+      texts.push_back(cell->ValuesText->text);
+    return texts;
+  };
+  const auto shownSections = [] {
+    return std::ranges::count_if(Scenes::Get().Find<GameDebugOverlayCtrl>()->shapeSections,
+                                 [](const auto& section) { return section && section->GetNode().IsActiveSelf(); });
+  };
+  for (const bool layered : {false, true}) {
+    SCOPED_TRACE(layered ? "layered engine" : "classic engine");
+    ASSERT_EQ(IGameplayCompatibility::NewGameplay(), layered);
+    ASSERT_NE(Scenes::Get().Find<GameDebugOverlayCtrl>(), nullptr);
+    EXPECT_EQ(boardTexts().size(), 64u);
+    const auto inBank = [] {
+      return std::ranges::count_if(GameStates::Get().ShapesInBank, [](auto& s) { return !!s; });
+    };
+    EXPECT_EQ(shownSections(), inBank());
+    const std::vector<std::string> before = boardTexts();
+    Run("play 1");
+    EXPECT_NE(boardTexts(), before) << "the placed shape's cells are written again";
+    EXPECT_EQ(shownSections(), inBank()) << "a placed shape's grid goes with it";
+    if (layered) {
+      // The layered engine's own per-tile display, on by default, goes with its switch.
+      const auto tileDebugShows = [] {
+        bool shows = false;
+        Scenes::Get().ForEachRoot([&](Node& root) {
+          if (const Node* tiles = root.FindNode("TileDebug")) shows = shows || tiles->IsActiveSelf();
+        });
+        return shows;
+      };
+      ASSERT_TRUE(tileDebugShows());
+      OpenMenu();
+      Run("tap GamePlay");
+      TapEntry("Show Tile Debug Overlay");
+      EXPECT_FALSE(tileDebugShows());
+      break;
+    }
+    OpenMenu();
+    Run("tap GamePlay");
+    Run("tap Use Refactor In Classic");
+    Run("back");
+    Run("back");
+    Run("back");
+    Run("reach lobby");
+    Run("reach classic");
+  }
+}
+
+// The other switches and numbers, each tapped or typed on its page over a game, act on it before the menu closes.
+TEST_F(MenuPagesFlow, EachFurtherSwitchAndNumberActsOnTheGameInPlay) {
+  Start();
+  Run("reach classic");
+  const auto debugText = [] { return Scenes::Get().Find<DebugCtrl>()->_txtDebug; };
+  struct Case {
+    std::vector<std::string> road;
+    std::string entry, typed;
+    std::function<bool()> acted;
+  };
+  const std::vector<Case> cases = {
+      {{"GamePlay"}, "Show Game Length", "", [&] { return Contains(debugText()->text, "Game Length: "); }},
+      {{"GamePlay"}, "Show Game State Logs", "", [] { return DebugState::IsTracing(); }},
+      {{"GamePlay", "Invisible Hand"}, "Show Debug Info", "", [&] { return debugText()->text.empty(); }},
+      {{"GamePlay", "Invisible Hand"},
+       "Show Cdn Info",
+       "",
+       [] { return Scenes::Get().Find<DebugCtrl>()->_txtCdnUrl->text.empty(); }},
+      {{"GamePlay", "Invisible Hand"},
+       "Show Debug Names",
+       "",
+       [] {
+         return std::ranges::none_of(Scenes::Get().Find<ShapeBankCtrl>()->GetCurrentShapes(), [](const auto& shape) {
+           return shape && shape->debugLabel && shape->debugLabel->GetNode().IsActiveSelf();
+         });
+       }},
+      {{}, "Show Debug Config", "", [&] { return !debugText()->GetNode().IsActiveSelf(); }},
+      {{"Performance"},
+       "Show Advanced Metrics",
+       "",
+       [] {
+         const auto* graph = Scenes::Get().Find<FrameRateGraph>(Search::IncludeInactive);
+         return graph && graph->metricsText->GetNode().IsActiveSelf();
+       }},
+      // Handed to the chat service, which a debug install has by now.
+      {{"Performance"}, "Send Remote Config", "", [this] { return Sent("Try SendRemoteConfig"); }},
+      {{"Performance"}, "Send Storage Folder", "", [this] { return Sent("Try SendStorage"); }},
+      {{"Performance"},
+       "Show Live Ops Logs",
+       "",
+       [] { return LiveOpsService::GetLiveOpsService()->DebugLogsEnabled(); }},
+      {{"Ads"}, "Show SDK debug logs", "", [] { return Corvane::Ads::IAdManager::DebugLogsEnabled(); }},
+      {{"GamePlay", "Scores"}, "Last Score", "123", [] { return ScoreState::LastScore() == 123; }},
+      {{"Progression Events"}, "Complete Current Journey", "", [] { return JourneyState::JourneyCompleted(); }},
+      {{"Performance"}, "Set FPS", "30", [] { return Platform::Display::Get().targetFrameRate == 30; }},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.entry);
+    ASSERT_FALSE(each.acted());
+    OpenMenu();
+    for (const std::string& page : each.road) TapEntry(page);
+    TapEntry(each.entry);
+    if (!each.typed.empty()) Run("type " + each.typed);
+    EXPECT_TRUE(each.acted());
+    while (Header() != "(closed)") Run("back");
+  }
+}
+
+// Each enabled power-up has its unlock button and its amount, typed through the driver, given past any maximum.
+TEST_F(MenuPagesFlow, ThePowerupsPageUnlocksAndAwardsEachEnabledPowerup) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  OpenMenu();
+  Run("tap GamePlay");
+  Run("tap Powerups");
+  std::vector<std::string> ids;
+  for (const auto& cell : View()->list.Cells)
+    if (cell->TitleHolder->IsActiveSelf() && cell->TitleText->text.starts_with("Unlock_"))
+      ids.push_back(cell->TitleText->text.substr(std::string_view("Unlock_").size()));
+  ASSERT_FALSE(ids.empty()) << "the game's configuration enables power-ups";
+  for (const std::string& id : ids) {
+    SCOPED_TRACE(id);
+    const auto progression = GetPowerupProgressionFromIdQry::Execute(id);
+    ASSERT_TRUE(progression);
+    const int owned = progression->amountOwned;
+    TapEntry("Unlock_" + id);
+    EXPECT_TRUE(progression->unlocked);
+    TapEntry(id);
+    Run("type 7");
+    EXPECT_EQ(progression->amountOwned, owned + 7);
+  }
+}
+
+// The journey's engine switch and the checker that plays both engines act from the next game of their mode.
+TEST_F(MenuPagesFlow, TheJourneyEngineAndTheCheckerSwitchesActFromTheNextGame) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  const auto leaveMenu = [&] {
+    while (Header() != "(closed)") Run("back");
+    Run("back");  // And the settings under it.
+  };
+  OpenMenu();
+  Run("tap GamePlay");
+  Run("tap Use Refactor In Journey");
+  leaveMenu();
+  Run("reach journey");
+  EXPECT_TRUE(IGameplayCompatibility::NewGameplay());
+
+  Run("reach lobby");
+  OpenMenu();
+  Run("tap GamePlay");
+  Run("tap Use Refactor In Journey");
+  Run("tap Verify New Logic With Old Logic");
+  leaveMenu();
+  ASSERT_EQ(TimesLogged("Logic is: CombinedLogic"), 0);
+  Run("reach classic");
+  EXPECT_EQ(TimesLogged("Logic is: CombinedLogic"), 1);
+  Run("play 2");
+}
+
 // A switch of the invisible hand's page takes the debug buttons off the game at once, and they stay off after a
 // restart, while the debug text beside them stays.
 TEST_F(MenuPagesFlow, TheDebugButtonsSwitchActsOnTheGameAndOutlastsARestart) {
@@ -302,8 +486,8 @@ TEST_F(MenuPagesFlow, EveryPageIsReachedByItsEntryAndLeftAPageAtATimeByCloseOrEs
     }
 }
 
-// The frame-rate graph follows its switch while the page is open, and the log console opens over the menu and is
-// left by its close or Escape, back to the page.
+// The frame-rate graph follows its switch while the page is open, and the log console opens over the menu, taking the
+// banner away, and is left by its close or Escape, back to the page.
 TEST_F(MenuPagesFlow, ThePerformancePageShowsTheGraphAndOpensTheConsoleOverTheMenu) {
   Start();
   ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
@@ -320,8 +504,12 @@ TEST_F(MenuPagesFlow, ThePerformancePageShowsTheGraphAndOpensTheConsoleOverTheMe
   ASSERT_NE(console, nullptr) << "a debug install has its console";
   for (const char* leave : {"tap Close", "back"}) {
     SCOPED_TRACE(leave);
+    auto& ads = dynamic_cast<Corvane::Ads::AdManager&>(Corvane::SDK::Ads());
+    ads.ShowBanner();
+    ASSERT_TRUE(ads.BannerShouldBeShown());
     Run("tap Open Log Console");
     ASSERT_TRUE(console->IsOpen());
+    EXPECT_FALSE(ads.BannerShouldBeShown()) << "the console hides the banner";
     EXPECT_FALSE(game->CanTap("Show FPS Counter")) << "over the menu";
     Run(leave);
     EXPECT_FALSE(console->IsOpen());
