@@ -9,6 +9,7 @@
 #include "shared/shell/scene_loading.h"
 #include "tests/driver/player.h"
 #include "tests/support/flow_test.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/recording_tracker.h"
 #include "tests/support/remote_config.h"
 
@@ -142,6 +143,22 @@ TEST_F(AnalyticsFlow, AGameIsReportedFromTheLobbyToItsEndAndTheRatingPrompt) {
   EXPECT_THAT(GameEvents(), ElementsAre("Screen_Interaction Classic Review screen_element=5_stars"));
   EXPECT_TRUE(ReviewUsState::HasReviewed());
   EXPECT_EQ(AppState::GetState("popups"), "empty");
+}
+
+// A disk that takes nothing more costs the saved counters, not the report of the game that starts.
+TEST_F(AnalyticsFlow, AGameStartedOnAFullDiskIsReported) {
+  Start([&] { analytics.Install(); });
+  ASSERT_TRUE(AwaitButton("Classic"));
+  analytics.Take();
+  {
+    const Testing::FullDisk full;
+    game->Tap("Classic");
+    ASSERT_TRUE(AwaitScene(SceneNames::Game));
+    game->Wait(1);
+    ASSERT_EQ(Play(*game, 1), 1);
+  }
+  EXPECT_EQ(Payload("Game_Start")["game_count"], "1");
+  EXPECT_TRUE(Logged("Failed to save"));
 }
 
 // The prompt shows once in a run, so the next good game goes straight on to its buttons. Both losses count.

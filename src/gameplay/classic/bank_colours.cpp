@@ -43,8 +43,9 @@ std::shared_ptr<ColourConfigDto> NextWindow(const BankColourLevelConfigDataModel
   auto next = std::make_shared<ColourConfigDto>();
   if (previous) {
     next->combinations = previous->combinations;
-    next->combinationIdx = previous->combinationIdx + 1;
-    if (next->combinationIdx >= std::ssize(next->combinations) || next->combinationIdx < 0) next->combinationIdx = 0;
+    // A saved place outside the windows, as far out as the largest int, starts a new cycle.
+    const int at = previous->combinationIdx;
+    next->combinationIdx = at >= 0 && at < std::ssize(next->combinations) - 1 ? at + 1 : 0;
   }
   if (next->combinationIdx == 0) {
     Colours shuffled = level.colours;

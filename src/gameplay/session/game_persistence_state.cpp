@@ -43,10 +43,21 @@ Record LoadGame(Palefern::IDataService& file, std::string_view step) {
   }
 }
 
+// A bank colour is a block's colour, or -1 for none. One that names no colour would be drawn with no picture, so a
+// list that holds one is dropped: the saved bank keeps the colours its shapes were saved with.
+void DropUnknownBankColours(ColourConfigDto& colours) {
+  const auto unknown = [](int colour) { return colour < -1 || colour >= static_cast<int>(ShapeColor::Total); };
+  if (std::ranges::none_of(colours.bankColourOverrides, unknown)) return;
+  Log::Error("[LoadJourneyBankColour] -> the bank colours {} name no colour", Join(colours.bankColourOverrides, ","));
+  colours.bankColourOverrides.clear();
+}
+
 std::shared_ptr<BankColourConfigDto> LoadBankColour(Palefern::IDataService& file) {
   try {
     const std::string text = file.LoadData();
-    return IsBlank(text) ? nullptr : ParseJson<std::shared_ptr<BankColourConfigDto>>(text);
+    auto loaded = IsBlank(text) ? nullptr : ParseJson<std::shared_ptr<BankColourConfigDto>>(text);
+    if (loaded && loaded->colourConfig) DropUnknownBankColours(*loaded->colourConfig);
+    return loaded;
   } catch (const JsonError& error) {
     ZentrioLogger::LogError(fmt::format("[LoadJourneyBankColour] -> {}", error.what()),
                             LogContext::GamePersistenceState);

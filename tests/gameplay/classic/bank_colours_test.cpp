@@ -148,7 +148,7 @@ TEST_F(BankColoursTest, EachAttemptTakesTheNextWindowAndTheCycleStartsAfresh) {
 TEST_F(BankColoursTest, ASavedPlaceOutsideItsWindowsStartsANewCycle) {
   colours->colours = {"Red", "Blue"};
   colours->numberOfColours = 2;
-  for (const int saved : {7, -5}) {
+  for (const int saved : {7, -5, std::numeric_limits<int>::max()}) {
     colours->colourConfig = std::make_shared<ColourConfigDto>(ColourConfigDto{
         .colours = {"Blue"}, .combinationIdx = saved, .combinations = {{"Blue", "Red"}, {"Red", "Blue"}}});
     NextAttempt();

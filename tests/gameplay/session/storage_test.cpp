@@ -157,6 +157,24 @@ TEST_F(SavedGameFileTest, TheBankColourFileWinsOverTheJourneySave) {
   EXPECT_FALSE(GamePersistenceState::HasClassicSessionData());
 }
 
+TEST_F(SavedGameFileTest, BankColoursThatNameNoColourAreDroppedAndTheRestKept) {
+  const Files::Path file = DataFile("game-session-data/journey-bank-colour-session-data.json");
+  for (const char* overrides : {"[2147483647, 2147483647, 2147483647]", "[7, -2, 7]", "[13, 1, 1]"}) {
+    Files::Write(file, fmt::format(R"({{"journeyId": 1, "journeyLevelIdx": 2, "colourConfig": {{"colours": ["Red"],
+        "bankColourOverrides": {}, "combinationIdx": 1, "combinations": [["Red"], ["Blue"]]}}}})",
+                                   overrides));
+    GamePersistenceState::Load();
+    const auto kept = GamePersistenceState::GetBankColourConfig();
+    ASSERT_TRUE(kept && kept->colourConfig) << overrides;
+    EXPECT_THAT(kept->colourConfig->bankColourOverrides, testing::IsEmpty()) << overrides;
+    EXPECT_EQ(kept->colourConfig->combinationIdx, 1) << overrides;
+    EXPECT_EQ(kept->colourConfig->colours, std::vector<std::string>{"Red"}) << overrides;
+  }
+  Files::Write(file, R"({"colourConfig": {"bankColourOverrides": [7, -1, 12]}})");
+  GamePersistenceState::Load();
+  EXPECT_EQ(GamePersistenceState::GetBankColourConfig()->colourConfig->bankColourOverrides, (std::vector{7, -1, 12}));
+}
+
 using StraightToGameplayTest = Testing::AppTest;
 
 TEST_F(StraightToGameplayTest, OpensIntoTheLastModeOnlyWhereThatIsEnabled) {

@@ -5,6 +5,7 @@
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/lobby_page_grids.h"
 #include "meta/lobby/list/lobby_page_queries.h"
+#include "shared/data/journey.h"
 #include "tests/meta/journey/journey_fixture.h"
 
 namespace Testing {
@@ -91,6 +92,18 @@ TEST_F(JourneyPagesTest, TheCurrentJourneysPagesComeFromTheLevelsFileInForce) {
   // Without pages of its own, the journey gets the built-in ones.
   Install(Levels(100));
   EXPECT_EQ(Current(), (std::vector{24, 26, 50}));
+}
+
+// A damaged levels file may give its pages any count, as far as the largest int, which summing them overflowed.
+TEST_F(JourneyPagesTest, PagesOfMoreLevelsThanAnySagaAreLaidOutAfresh) {
+  for (const std::vector<int>& pages : {std::vector{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
+                                        std::vector{20, kMostSagaLevels + 1}}) {
+    Install(Levels(50, pages));
+    EXPECT_EQ(Current(), std::vector{50}) << pages.back();
+  }
+  EXPECT_TRUE(Logged("a page holds more levels than any saga: the pages are laid out afresh"));
+  Install(Levels(50, {20, 20}));
+  EXPECT_EQ(Current(), (std::vector{20, 20})) << "pages that do not add up to the levels are the file's own";
 }
 
 TEST_F(JourneyPagesTest, AListWithoutPagesNeitherAddsNorReplacesOne) {

@@ -1,5 +1,6 @@
 #include "meta/journey/core/journey_files.h"
 
+#include "shared/data/journey.h"
 #include "shared/services/crash_reporting.h"
 #include "shared/services/logger.h"
 
@@ -7,7 +8,17 @@ namespace Kestrel {
 
 std::shared_ptr<GameServerJourneyDataModel> JourneyFiles::ReadLevels(std::string_view text) {
   auto record = std::make_shared<GameServerJourneyDataModel>(ParseJson<GameServerJourneyDataModel>(text));
-  return record->levels.empty() ? nullptr : record;
+  if (record->levels.empty()) return nullptr;
+  // A page of more levels than any saga holds is damage, whose counts would overflow as they are added up: the lobby
+  // lays out pages of its own.
+  auto& pages = record->lobbyPaginationGridData;
+  if (std::ranges::any_of(pages, [](const auto& page) { return page.levelCount > kMostSagaLevels; })) {
+    ZentrioLogger::LogError(
+        "[JQ][JourneyFiles][ReadLevels] -> a page holds more levels than any saga: the pages are "
+        "laid out afresh");
+    pages.clear();
+  }
+  return record;
 }
 
 std::string JourneyFiles::WriteLevels(const GameServerJourneyDataModel& record) { return ToJsonText(record); }

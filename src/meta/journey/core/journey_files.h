@@ -17,7 +17,8 @@ struct JourneyFiles {
   static constexpr const char* kActivationEventsResource = "activation_events";
   static constexpr const char* kOfflineJourneyLevelsResource = "offline-journey-levels";
 
-  // Throws JsonError for a damaged file. Null for one that holds no level: it gives no journey to play.
+  // Throws JsonError for a damaged file. Null for one that holds no level: it gives no journey to play. Pages of more
+  // levels than any saga are dropped, logged.
   static std::shared_ptr<GameServerJourneyDataModel> ReadLevels(std::string_view text);
   // With the goals' record names, on one line.
   static std::string WriteLevels(const GameServerJourneyDataModel& record);

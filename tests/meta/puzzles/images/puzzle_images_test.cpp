@@ -7,6 +7,7 @@
 #include "meta/puzzles/images/puzzle_textures.h"
 #include "meta/puzzles/images/puzzle_ui_cache.h"
 #include "tests/meta/puzzles/images/puzzle_fixture.h"
+#include "tests/support/no_file_mode_override.h"
 
 namespace Kestrel {
 namespace {
@@ -142,15 +143,29 @@ TEST_F(PuzzleImagesTest, CutPiecesAreKeptUntilTheManifestChangesOrTheBundleIsDow
 
 TEST_F(PuzzleImagesTest, APiecePictureThatCannotBeReadIsMadeAgain) {
   const IQPuzzleDataModel kite = Testing::Kite();
-  Cut(kite);
-  const Bitmap whole = Read("kite_b-masked.png");
-  Files::Delete(Folder() / "kite_b-masked.png");
-  Files::CreateFolder(Folder() / "kite_b-masked.png" / "inside");
-  EXPECT_FALSE(GetTexture2DForPuzzlePieceQry::Execute("kite", "kite_b-masked.png"));
-  EXPECT_FALSE(HasCreatedAllPiecesForPuzzleQry::Execute(&kite));
-  EXPECT_EQ(Cut(kite), 1);
-  EXPECT_EQ(Read("kite_b-masked.png"), whole);
-  EXPECT_TRUE(HasCreatedAllPiecesForPuzzleQry::Execute(&kite));
+  const std::filesystem::path picture = Folder() / "kite_b-masked.png";
+  const std::pair<const char*, std::function<void()>> damages[] = {
+      {"a directory in its place",
+       [&] {
+         Files::Delete(picture);
+         Files::CreateFolder(picture / "inside");
+       }},
+      {"no right to read it", [&] { std::filesystem::permissions(picture, std::filesystem::perms::none); }},
+  };
+  for (const auto& [damage, apply] : damages) {
+    SCOPED_TRACE(damage);
+    Files::Delete(Folder());
+    Cut(kite);
+    const Bitmap whole = Read("kite_b-masked.png");
+    apply();
+    Testing::WithoutFileModeOverride([&] {
+      EXPECT_FALSE(GetTexture2DForPuzzlePieceQry::Execute("kite", "kite_b-masked.png"));
+      EXPECT_FALSE(HasCreatedAllPiecesForPuzzleQry::Execute(&kite));
+      EXPECT_EQ(Cut(kite), 1);
+      EXPECT_EQ(Read("kite_b-masked.png"), whole);
+      EXPECT_TRUE(HasCreatedAllPiecesForPuzzleQry::Execute(&kite));
+    });
+  }
 }
 
 TEST_F(PuzzleImagesTest, APieceThatCannotBeDrawnIsLoggedAndTheCallbackStillComesOnce) {
