@@ -157,7 +157,7 @@ void ProfileCreationPopupView::OnNameInputFieldSelected() {
 void ProfileCreationPopupView::OnToggledAvatarButton(LeagueAvatarButton& toggle, bool isOn) {
   if (!isOn) return;
   WithAudio(&AudioManager::PlayProfileCreationAvatarClick);
-  AvatarSelected.Raise(toggle.avatarIndex, toggle.GetNode().SiblingIndex());
+  AvatarSelected.Raise(toggle.GetAvatarIndex(), toggle.GetNode().SiblingIndex());
   for (const Handle<LeagueAvatarButton>& button : AvatarButtons()) {
     if (!button) continue;
     const bool chosen = button.Get() == &toggle;
