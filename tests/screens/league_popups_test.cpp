@@ -307,6 +307,15 @@ struct ProfilePopupTest : LeaguePopupsTest {
       analytics, views);
 };
 
+TEST_F(ProfilePopupTest, ShowingStartsItsOpeningAndStepsItByTheFrameAtOnce) {
+  Open();
+  ASSERT_GT(Time::Get().delta, 0);
+  View().Show();
+  const auto& look = *Handle(View().mainContainer->GetNode().Get<Corvane::Ui::VisualObject>());
+  EXPECT_NEAR(look.TryGetState(BasicVozazozodeSequenceKeys::Open)->state.time, Time::Get().delta, 1e-6)
+      << "restarted, then one frame's step before the next frame";
+}
+
 TEST_F(ProfilePopupTest, OpeningShowsTheSavedProfileWithTheAvatarOnItsButtonAndOthersAllDifferent) {
   const Task<bool> result = Open();
   ASSERT_TRUE(presenter->View());
