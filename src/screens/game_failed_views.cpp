@@ -35,7 +35,7 @@ GameReviveCtrl& BuildReviveOffer(Node& parent) {
   auto& league = offer.content.Add<ReviveScreenView>();
   league.container = Ui::Strip(offer.content, "LeagueTiles", 16);
   league.tile = Ui::Icon(*league.container, "Tile", "blocks/grey", 72);
-  league.countText = Ui::Label(*league.container, "Count", {}, Theme::kNumber.Sized(56), 160);
+  league.countText = Ui::Label(*league.container, "Count", {}, Theme::kNumber.Sized(48), 620);
   league.container->SetActive(false);
   revive.reviveScreenView = league;
   revive.txtRevives = Ui::Label(offer.content, "Remaining", {}, Theme::kQuiet);

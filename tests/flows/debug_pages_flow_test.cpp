@@ -123,6 +123,7 @@ TEST_F(LeaguesPageFlow, WithALeagueItsEventAndThePlayersStandingAreShownAndSet) 
   game->Wait(1);
   EXPECT_EQ(GameStates::Get().LeaderboardCollectedTiles, 7);
   EXPECT_EQ(Scenes::Get().Find<GameplayLiveOpsWidgetView>()->leaderboardGoalView->CurrentAmount(), 7);
+  EXPECT_EQ(Shown("Tiles Collected"), "7");
 }
 
 // The menu as a developer reaches it on a debug install: the settings' button, then taps on the entries by their

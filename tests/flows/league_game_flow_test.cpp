@@ -125,7 +125,7 @@ TEST_F(LeagueGameFlow, BlocksFlyToTheCounterSurviveAKillShowOnTheOfferAndALossBa
   const int lost = Collected();
   const Node& offer = Find("LeagueTiles");
   EXPECT_TRUE(offer.IsActive());
-  EXPECT_EQ(offer.FindNode("Count")->Get<Text>()->text, std::to_string(lost));
+  EXPECT_EQ(offer.FindNode("Count")->Get<Text>()->text, std::to_string(lost) + " league blocks will be lost");
 
   game->Tap("NoThanks");
   ASSERT_TRUE(AwaitButton("PlayAgain"));

@@ -10,6 +10,7 @@
 #include "meta/leagues/views/entry_views.h"
 #include "meta/leagues/views/profile_creation.h"
 #include "shared/shell/app_state.h"
+#include "shared/shell/named_sequences.h"
 #include "tests/meta/leagues/views/profile_fakes.h"
 #include "tests/support/app_test.h"
 
@@ -229,6 +230,9 @@ TEST_F(LeaguePopupsTest, TheEndScreenShowsThreeRowsAroundThePlaceAndGivesThePlac
     standings->Rank(test.place, test.players, test.rewarded);
     Turn(LeagueEndPresenter::PopupName);
     EXPECT_EQ(ShownRows(), test.rows);
+    for (const auto& row : EndView().playerEntryViews)
+      EXPECT_FALSE(row->VisualComponent().GetNode().Get<Corvane::Ui::VisualObject>()->IsEnabled())
+          << "the rows stand still";
     EXPECT_EQ(EndView().positionText->text, std::to_string(test.place));
     EXPECT_EQ(Headline(), test.headline);
     ASSERT_EQ(static_cast<int>(chests->stored.size()), test.chests);
@@ -302,6 +306,15 @@ struct ProfilePopupTest : LeaguePopupsTest {
           avatars, player, ftue, std::make_shared<ProfileCreator>(player, names, avatars), config, titleArgs),
       analytics, views);
 };
+
+TEST_F(ProfilePopupTest, ShowingStartsItsOpeningAndStepsItByTheFrameAtOnce) {
+  Open();
+  ASSERT_GT(Time::Get().delta, 0);
+  View().Show();
+  const auto& look = *Handle(View().mainContainer->GetNode().Get<Corvane::Ui::VisualObject>());
+  EXPECT_NEAR(look.TryGetState(BasicVozazozodeSequenceKeys::Open)->state.time, Time::Get().delta, 1e-6)
+      << "restarted, then one frame's step before the next frame";
+}
 
 TEST_F(ProfilePopupTest, OpeningShowsTheSavedProfileWithTheAvatarOnItsButtonAndOthersAllDifferent) {
   const Task<bool> result = Open();

@@ -132,7 +132,7 @@ void GameFailedCtrl::TriggerPendingState() {
 
 void ReviveScreenView::SetupLiveOpsTiles(bool show, int tileCount, const std::string& colour) {
   container->SetActive(show);
-  countText->text = ToText(tileCount);
+  countText->SetTerm("Leagues/Revive/Tiles").SetParameter({"COUNT", tileCount});
   if (const auto league = ILeagueReviveProgress::Find(); show && league && tile) league->Tint(*tile, colour);
 }
 

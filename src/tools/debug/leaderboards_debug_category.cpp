@@ -50,7 +50,8 @@ std::vector<DebugItem> LeaderboardsDebugCategory::GetCategoryItems() {
           "Set Player Score", ToText(helper.GetPlayerScore()), [&helper](int value) { helper.SetPlayerScore(value); },
           0),
       DebugItem::Integer(
-          "Tiles Collected", "0", [this](int value) { ChangeGamePlayTileCount(value); }, 0),
+          "Tiles Collected", ToText(helper.LeaderboardsCollectedTiles()),
+          [this](int value) { ChangeGamePlayTileCount(value); }, 0),
       DebugItem::Integer(
           "Player Position", ToText(helper.GetPlayerPosition()),
           [&helper](int position) { helper.SetPlayerPosition(position); }, 0),

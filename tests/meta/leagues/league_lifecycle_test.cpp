@@ -6,6 +6,7 @@
 #include "meta/leagues/players/league_analytics.h"
 #include "meta/leagues/players/league_names.h"
 #include "meta/leagues/players/score_in_play.h"
+#include "meta/leagues/views/nag_animations.h"
 #include "tests/support/app_test.h"
 
 namespace Kestrel::LeaderboardsModule {
@@ -91,6 +92,24 @@ struct LeagueLifecycleTest : Testing::AppTest {
     response->Events = std::move(events);
     events_->loaded.Raise(response);
     RunFrames();
+  }
+
+  // What the developer helper reaches.
+  void RegisterForTheDebugHelper(Container& container, std::shared_ptr<ISavedValue<LeaderboardNagData>> nag = {}) {
+    container.RegisterInstance(saved);
+    container.RegisterInstance(clock).As<IDateTimeProvider>();
+    container.RegisterInstance(player).As<ILeaguesPlayerDataSaveManager>();
+    container.RegisterInstance(std::shared_ptr<IActiveLeagueDataProvider>());
+    container.RegisterInstance(std::move(nag));
+    container.RegisterInstance(unlock).As<IUnlockConditionEvaluator>();
+    container.RegisterInstance(score).As<ILeaderboardGameScoreCalculator>();
+    container.RegisterInstance(std::shared_ptr<ILeaderboardPresenter>());
+    container.RegisterInstance(manager).As<ILeagueManager>();
+    container.RegisterInstance(std::shared_ptr<IProfileCreationPopupPresenter>());
+    container.RegisterInstance(stats).As<IAppStats>();
+    container.RegisterInstance(std::make_shared<Names>()).As<ILeagueParticipantDataService>();
+    container.RegisterInstance(config).As<ILeaguesConfig>();
+    container.RegisterInstance(loader).As<ILeaguesLiveopsLoader>();
   }
 
   std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
@@ -206,20 +225,7 @@ TEST_F(LeagueLifecycleTest, ABadEventMakesNoLeagueAndNoFault) {
 // The developer menu starts the league unawaited too, so the same bad event ends there the same way.
 TEST_F(LeagueLifecycleTest, ABadEventStartedFromTheDeveloperMenuMakesNoLeagueAndNoFault) {
   Container container;
-  container.RegisterInstance(saved);
-  container.RegisterInstance(clock).As<IDateTimeProvider>();
-  container.RegisterInstance(player).As<ILeaguesPlayerDataSaveManager>();
-  container.RegisterInstance(std::shared_ptr<IActiveLeagueDataProvider>());
-  container.RegisterInstance(std::shared_ptr<ISavedValue<LeaderboardNagData>>());
-  container.RegisterInstance(unlock).As<IUnlockConditionEvaluator>();
-  container.RegisterInstance(score).As<ILeaderboardGameScoreCalculator>();
-  container.RegisterInstance(std::shared_ptr<ILeaderboardPresenter>());
-  container.RegisterInstance(manager).As<ILeagueManager>();
-  container.RegisterInstance(std::shared_ptr<IProfileCreationPopupPresenter>());
-  container.RegisterInstance(stats).As<IAppStats>();
-  container.RegisterInstance(std::make_shared<Names>()).As<ILeagueParticipantDataService>();
-  container.RegisterInstance(config).As<ILeaguesConfig>();
-  container.RegisterInstance(loader).As<ILeaguesLiveopsLoader>();
+  RegisterForTheDebugHelper(container);
   LeaguesDebugHelper helper(container);
   EventModel event = WeeklyLeague(1, 1'772'000'000);
   event.RawActivities[0].Leaderboard->Bots[0].BotsNumber = 1001;
@@ -231,6 +237,24 @@ TEST_F(LeagueLifecycleTest, ABadEventStartedFromTheDeveloperMenuMakesNoLeagueAnd
   EXPECT_FALSE(manager->HasLeagueData());
   EXPECT_EQ(FaultCount(), faults);
   EXPECT_THAT(log, testing::Contains(testing::HasSubstr("No league was made")));
+}
+
+// The menu's "Show FTUE" plays the lobby button's unlock again; the league's unstarting waits for its next save.
+TEST_F(LeagueLifecycleTest, ShowingTheFtueAgainUnstartsTheLeagueInMemoryAndWritesOnlyTheButtonsData) {
+  Reply({WeeklyLeague(1, 1'772'000'000)});
+  manager->StartCurrentLeague();
+  const auto nag = OptimisedSavedValueFactory().Create<LeaderboardNagData>(LeaderboardNagData::Key);
+  nag->Save(LeaderboardNagData{.WasNagUnlockingShown = true});
+  Container container;
+  RegisterForTheDebugHelper(container, nag);
+  LeaguesDebugHelper helper(container);
+
+  helper.ShowFtue();
+  EXPECT_FALSE(manager->LoadActiveLeague()->IsStarted);
+  EXPECT_FALSE(
+      OptimisedSavedValueFactory().Create<LeaderboardNagData>(LeaderboardNagData::Key)->Value()->WasNagUnlockingShown);
+  const auto onDisk = OptimisedSavedValueFactory().Create<SavedLeagueWrapper>(SavedLeagueWrapper::Key);
+  EXPECT_TRUE(onDisk->Value()->Data->IsStarted) << "until the league's next save";
 }
 
 TEST_F(LeagueLifecycleTest, ALeagueThatEndedUnstartedIsClosedWhenTheNextOneCannotBePrepared) {

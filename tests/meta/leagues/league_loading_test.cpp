@@ -100,6 +100,13 @@ TEST_F(LeagueEventsTest, WaitsBrieflyForTheFirstReply) {
 
 struct LeaguesFeatureConfig : Testing::AppTest {};
 
+TEST(LeaguesNagFtueFlowTypesMapper, EachFlowGoesToItsTextAndBackAndUnknownHasNone) {
+  for (const auto flow : {LeaguesNagFtueFlowType::ProfileCreationPopup, LeaguesNagFtueFlowType::LeaderboardScreen})
+    EXPECT_EQ(LeaguesNagFtueFlowTypesMapper::GetEnum(LeaguesNagFtueFlowTypesMapper::GetString(flow)), flow);
+  EXPECT_EQ(LeaguesNagFtueFlowTypesMapper::GetString(LeaguesNagFtueFlowType::LeaderboardScreen), "leaderboard_screen");
+  EXPECT_EQ(LeaguesNagFtueFlowTypesMapper::GetString(LeaguesNagFtueFlowType::Unknown), "");
+}
+
 TEST_F(LeaguesFeatureConfig, ReadsItsRecordOnEveryUpdate) {
   auto remote = std::make_shared<Corvane::RemoteConfig>();
   remote->DefaultValuesProvider = Corvane::StringDefaultValuesProvider(R"({})");

@@ -40,6 +40,8 @@ class SavedLeagueData {
   const ActiveLeagueData* Peek() const {
     return saved_->Value() && saved_->Value()->Data ? &*saved_->Value()->Data : nullptr;
   }
+  // The league as held, to change in place: the change is written with the next save. Null when none is saved.
+  ActiveLeagueData* Held() { return saved_->Value() && saved_->Value()->Data ? &*saved_->Value()->Data : nullptr; }
   void Save(ActiveLeagueData league);
   // Marks the league completed and keeps its result.
   void SaveCompletionAndClearActive(std::optional<LeagueCompletionData> completionData);

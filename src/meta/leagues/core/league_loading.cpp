@@ -87,6 +87,12 @@ LeaguesNagFtueFlowType LeaguesNagFtueFlowTypesMapper::GetEnum(std::string_view t
   return LeaguesNagFtueFlowType::Unknown;
 }
 
+std::string LeaguesNagFtueFlowTypesMapper::GetString(LeaguesNagFtueFlowType value) {
+  for (const auto& [name, flow] : kFlowTexts)
+    if (flow == value) return std::string(name);
+  return {};
+}
+
 LeaguesConfigProvider::LeaguesConfigProvider(Container& container)
     : LeaguesConfigProvider(container.Resolve<Corvane::IRemoteConfig>()) {}
 

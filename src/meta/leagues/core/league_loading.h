@@ -66,6 +66,8 @@ enum class LeaguesNagFtueFlowType { Unknown, ProfileCreationPopup, LeaderboardSc
 
 struct LeaguesNagFtueFlowTypesMapper {
   static LeaguesNagFtueFlowType GetEnum(std::string_view text);
+  // The first text of the value; empty for one that no text names.
+  static std::string GetString(LeaguesNagFtueFlowType value);
 };
 
 struct ILeaguesConfig {

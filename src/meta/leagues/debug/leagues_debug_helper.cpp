@@ -124,11 +124,8 @@ void LeaguesDebugHelper::SetUnlockValue(int value) {
 void LeaguesDebugHelper::ShowFtue() {
   if (!leaderboardNagData_->Value()) leaderboardNagData_->Value().emplace();
   leaderboardNagData_->Value()->WasNagUnlockingShown = false;
+  if (League* league = savedLeagueData_->Held()) league->IsStarted = false;
   leaderboardNagData_->Save();
-  std::optional<League> league = savedLeagueData_->Load();
-  if (!league) return;
-  league->IsStarted = false;
-  savedLeagueData_->Save(std::move(*league));
 }
 
 void LeaguesDebugHelper::SetGamePlayTileCount(int value) {

@@ -70,11 +70,14 @@ void LeagueEndView::SetupPlayerEntries(const LeagueEndModel& model) {
   const std::size_t rows = std::min(model.playersData.size(), playerEntryViews.size());
   for (std::size_t i = 0; i < rows; ++i) {
     LeaderboardPlayerEntryView& entry = *playerEntryViews[i];
+    auto* look = entry.VisualComponent().GetNode().Get<Corvane::Ui::VisualObject>();
+    if (look) look->SetEnabled(true);
     entry.VisualComponent().Initialize();
     entry.Initialize({model.tileColour, model.playersData[i]});
     entry.Show();
-    // The applied looks, without animating.
     entry.VisualComponent().Tick(0);
+    // The rows keep the applied looks and do not animate.
+    if (look) look->SetEnabled(false);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "meta/leagues/views/entry_views.h"
 #include "shared/services/analytics_services.h"
 #include "shared/shell/input_blockers.h"
+#include "shared/shell/named_sequences.h"
 
 namespace Kestrel::LeaderboardsModule {
 
@@ -18,6 +19,11 @@ void ProfileCreationFtueData::Members(JsonMembers& m) {
 ProfileCreator::ProfileCreator(Container& container)
     : ProfileCreator(container.Resolve<ILeaguesPlayerDataSaveManager>(),
                      container.Resolve<ILeagueParticipantDataService>(), container.Resolve<ILeagueAvatarProvider>()) {}
+
+void ProfileCreationPopupView::Show() {
+  LeaguePopupView::Show();
+  if (mainContainer) mainContainer->Tick(Time::Get().delta);
+}
 
 Task<> ProfileCreator::Create(std::string name, int avatarIndex, int avatarSelectionOffset) {
   if (IsBlank(name)) {
@@ -157,7 +163,7 @@ void ProfileCreationPopupView::OnNameInputFieldSelected() {
 void ProfileCreationPopupView::OnToggledAvatarButton(LeagueAvatarButton& toggle, bool isOn) {
   if (!isOn) return;
   WithAudio(&AudioManager::PlayProfileCreationAvatarClick);
-  AvatarSelected.Raise(toggle.avatarIndex, toggle.GetNode().SiblingIndex());
+  AvatarSelected.Raise(toggle.GetAvatarIndex(), toggle.GetNode().SiblingIndex());
   for (const Handle<LeagueAvatarButton>& button : AvatarButtons()) {
     if (!button) continue;
     const bool chosen = button.Get() == &toggle;

@@ -115,6 +115,8 @@ class LeagueAvatarButton : public Toggle {
 
 class ProfileCreationPopupView : public LeaguePopupView {
  public:
+  // "Open" starts and takes its first step with the frame.
+  void Show();
   Event<> OnDestroyed, CloseButtonClicked, NameInputFieldSelected;
   Event<int, int> AvatarSelected;  // The avatar, and the button that shows it.
   Event<const std::string&> ConfirmButtonClicked;
