@@ -86,7 +86,7 @@ TEST_F(ReviveOfferTest, TheOfferShowsThisGamesLeagueBlocksInTheLeaguesColourOnly
   blocks->collected = 12;
   Offer();
   EXPECT_TRUE(view->container->IsActiveSelf());
-  EXPECT_EQ(view->countText->text, "12");
+  EXPECT_EQ(view->countText->text, "12 league blocks will be lost");
   ASSERT_EQ(blocks->tinted.size(), 1u);
   EXPECT_EQ(blocks->tinted[0], std::pair(view->tile.Get(), std::string("Green")));
 }
