@@ -51,9 +51,9 @@ auto LinePreviewOutlines(Handle<LineClearPreviewEffectCtrl> preview, Handle<Node
 Routine NoIntro() { co_return; }
 
 auto PowerupIntros(Handle<ShufflePowerupVisualsCtrl> shuffle, Handle<MagnetPowerupVisualsCtrl> magnet) {
-  return [shuffle, magnet](bool isShuffle, std::vector<int> columns) -> Routine {
+  return [shuffle, magnet](bool isShuffle, std::vector<Rect> columns, Handle<Node> underTiles) -> Routine {
     if (isShuffle && shuffle) return shuffle->PlayIntro();
-    if (!isShuffle && magnet) return magnet->PlayIntro(std::move(columns));
+    if (!isShuffle && magnet) return magnet->PlayIntro(std::move(columns), underTiles);
     return NoIntro();
   };
 }

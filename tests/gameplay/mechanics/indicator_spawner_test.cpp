@@ -62,7 +62,7 @@ struct IndicatorSpawnerTest : AppTest {
 };
 
 TEST_F(IndicatorSpawnerTest, ARequestWithoutATimeTakesOffAtOnceAndItsLandingCarriesItsTiles) {
-  spawner->SpawnIndicator(std::nullopt, std::make_shared<LanderRequest>(IndicatorType::CurtainBlock), TrackIdRef{7},
+  spawner->SpawnIndicator(std::nullopt, std::make_shared<LanderRequest>(IndicatorType::CurtainBlock), TrackIdRef{2, 7},
                           TileId{12}, {TileId{3}, TileId{4}});
   ASSERT_EQ(Flying().size(), 1u);
   EXPECT_EQ(Flying()[0]->GetNode().Parent()->name, "CurtainBlock");  // From the pool of its kind.
@@ -79,7 +79,7 @@ TEST_F(IndicatorSpawnerTest, ARequestWithoutATimeTakesOffAtOnceAndItsLandingCarr
   EXPECT_EQ(landed.Velocity, Vec2(5, -2));
   EXPECT_EQ(landed.TargetTile, TileId{12});
   EXPECT_EQ(landed.RelatedTiles, (std::vector<TileId>{TileId{3}, TileId{4}}));
-  EXPECT_EQ(landed.TrackToAdvance, TrackIdRef{7});
+  EXPECT_EQ(landed.TrackToAdvance, (TrackIdRef{2, 7}));
 }
 
 TEST_F(IndicatorSpawnerTest, TimedRequestsWaitForTheirTickAndLandingsComeOutInTheOrderTheyLanded) {
@@ -118,11 +118,11 @@ TEST_F(IndicatorSpawnerTest, ARequestWithoutAPoolOfItsKindTakesNothingOff) {
   spawner->Tick(0, completed);
   EXPECT_TRUE(completed.empty());
 
-  spawner->SpawnIndicator(std::nullopt, request, TrackIdRef{3}, TileId{2}, {TileId{5}});
+  spawner->SpawnIndicator(std::nullopt, request, TrackIdRef{2, 3}, TileId{2}, {TileId{5}});
   EXPECT_EQ(settled, 2);
   spawner->Tick(0, completed);
   ASSERT_EQ(completed.size(), 1u);
-  EXPECT_EQ(completed[0].TrackToAdvance, TrackIdRef{3});
+  EXPECT_EQ(completed[0].TrackToAdvance, (TrackIdRef{2, 3}));
   EXPECT_EQ(completed[0].TargetTile, TileId{2});
   EXPECT_EQ(completed[0].RelatedTiles, std::vector<TileId>{TileId{5}});
 }

@@ -182,9 +182,10 @@ std::vector<std::vector<T>> SpreadToArray(std::span<const T> span, int width, in
 
 namespace Kestrel {
 
-// A track of the visual layer's active sequence, as what flies to the goals names the one that waits for its landing.
+// A track of one of the visual layer's sequences, as what flies to the goals names the one that waits for its landing.
 struct TrackIdRef {
-  int value = -1;
+  int SequenceIndex = -1;
+  int Track = -1;
 
   bool operator==(const TrackIdRef&) const = default;
 };

@@ -46,6 +46,14 @@ void MagnetPowerupColumnEffectCtrl::PlayIn(int columnIndex, const Rect& gridRect
   onColumnIn.Raise();
 }
 
+void MagnetPowerupColumnEffectCtrl::PlayInNew(const Rect& rect) {
+  Node& node = GetNode();
+  node.size = rect.Size();
+  node.position = {rect.min.x + rect.Width() / 2, 0};
+  DoFade(0, 1, fadeInDuration, fadeInEase, {});
+  onColumnIn.Raise();
+}
+
 void MagnetPowerupColumnEffectCtrl::DoFade(float from, float to, float duration, Ease ease,
                                            std::function<void()> onComplete) {
   if (!fadeGroup) {
@@ -143,6 +151,18 @@ std::vector<Handle<MagnetPowerupColumnEffectCtrl>> MagnetPowerupVisualsCtrl::Spa
   return effects;
 }
 
+std::vector<Handle<MagnetPowerupColumnEffectCtrl>> MagnetPowerupVisualsCtrl::SpawnAndPlayGridColumnEffectsNew(
+    const std::vector<Rect>& columns, Node& parent) {
+  std::vector<Handle<MagnetPowerupColumnEffectCtrl>> effects;
+  if (!columnEffectTemplate) return effects;
+  for (const Rect& column : columns) {
+    auto& effect = Instantiate<MagnetPowerupColumnEffectCtrl>(parent, columnEffectTemplate);
+    effects.emplace_back(effect);
+    effect.PlayInNew(column);
+  }
+  return effects;
+}
+
 MagnetPowerupAnvilEffectCtrl* MagnetPowerupVisualsCtrl::SpawnAnvilEffect() {
   if (!anvilEffectTemplate || !powerupsFullScreenContainer) return nullptr;
   return &Instantiate<MagnetPowerupAnvilEffectCtrl>(*powerupsFullScreenContainer, anvilEffectTemplate);
@@ -189,8 +209,9 @@ Routine MagnetPowerupVisualsCtrl::DoPowerupVisuals(std::shared_ptr<BasePowerupsR
   FadeColumnEffectsOut();
 }
 
-Routine MagnetPowerupVisualsCtrl::PlayIntro(std::vector<int> columns) {
-  _columnEffectCtrls = SpawnAndPlayGridColumnEffects(columns);
+Routine MagnetPowerupVisualsCtrl::PlayIntro(std::vector<Rect> columns, Handle<Node> parent) {
+  _columnEffectCtrls.clear();
+  if (parent) _columnEffectCtrls = SpawnAndPlayGridColumnEffectsNew(columns, *parent);
   co_await DoPlayAnvilAnimation();
   PlayColumnEffectArrowMovement();
   After(*this, columnsFadeAfterIntro, [this] { FadeColumnEffectsOut(); });

@@ -40,6 +40,8 @@ class MagnetPowerupColumnEffectCtrl : public Component {
 
   // Over that column of the grid's rectangle.
   void PlayIn(int columnIndex, const Rect& gridRect);
+  // Over that rectangle of its parent, as tall as the rectangle and centred on its parent's middle row.
+  void PlayInNew(const Rect& rect);
   void SetTransform(int columnIndex, const Rect& gridRect);
   void DoFade(float from, float to, float duration, Ease ease, std::function<void()> onComplete);
   void PlayArrows();
@@ -90,12 +92,14 @@ class MagnetPowerupVisualsCtrl : public PowerupVisualsCtrl {
 
   // Without a result, the anvil and a pause.
   Routine DoPowerupVisuals(std::shared_ptr<BasePowerupsResultsDataModel> result) override;
-  // For an engine that drops the blocks itself: the columns light up and the anvil lands, which ends it; the arrows
-  // then slide while the blocks fall, and fade after columnsFadeAfterIntro.
-  Routine PlayIntro(std::vector<int> columns);
+  // For an engine that drops the blocks itself: its columns, rectangles of `parent`, light up and the anvil lands,
+  // which ends it; the arrows then slide while the blocks fall, and fade after columnsFadeAfterIntro.
+  Routine PlayIntro(std::vector<Rect> columns, Handle<Node> parent);
   float columnsFadeAfterIntro = 0.55f;
 
   std::vector<Handle<MagnetPowerupColumnEffectCtrl>> SpawnAndPlayGridColumnEffects(const std::vector<int>& columns);
+  std::vector<Handle<MagnetPowerupColumnEffectCtrl>> SpawnAndPlayGridColumnEffectsNew(const std::vector<Rect>& columns,
+                                                                                      Node& parent);
   MagnetPowerupAnvilEffectCtrl* SpawnAnvilEffect();
 
  private:

@@ -216,21 +216,30 @@ struct ScreenEffectBehaviour : ClipBehaviour<ScreenEffect> {
 
 Routine NoIntro() { co_return; }
 
+// A magnet's columns go to its intro as rectangles of the board, laid under the tiles.
 struct ShowPowerupIntroBehaviour : ClipBehaviour<ShowPowerupIntro> {
-  explicit ShowPowerupIntroBehaviour(std::function<Routine(bool, std::vector<int>)> intro) : intro(std::move(intro)) {}
+  explicit ShowPowerupIntroBehaviour(const ClipBehaviourDependencies& dependencies)
+      : intro(dependencies.powerupIntro), underTilesT(dependencies.UnderTilesT) {}
 
   void Execute(PlaybackContext& context, TrackRef track, const ShowPowerupIntro& clip) const override {
-    context.RunRoutineTrack(track, [intro = intro, shuffle = clip.Shuffle, columns = clip.AffectedVerticalSequences] {
-      return intro ? intro(shuffle, columns) : NoIntro();
-    });
+    std::vector<Rect> columns;
+    if (!clip.Shuffle)
+      for (const int column : clip.AffectedVerticalSequences) {
+        const auto [topLeft, bottomRight] = context.BoardFacade->GetVerticalSequenceBounds(column);
+        columns.push_back({{topLeft.x, bottomRight.y}, {bottomRight.x, topLeft.y}});
+      }
+    context.RunRoutineTrack(
+        track, [intro = intro, shuffle = clip.Shuffle, columns = std::move(columns), underTilesT = underTilesT] {
+          return intro ? intro(shuffle, columns, underTilesT) : NoIntro();
+        });
   }
 
-  std::function<Routine(bool, std::vector<int>)> intro;
+  std::function<Routine(bool, std::vector<Rect>, Handle<Node>)> intro;
+  Handle<Node> underTilesT;
 };
 
 // Each absorbed cell flies to the absorber, leaving at collection-delay steps on the layer's clock; each landing moves
-// the track on by one, and the slot needs as many as there are cells. The spawner names the track alone: the track
-// waits for its landings, so they always belong to the active sequence.
+// the track on by one, and the slot needs as many as there are cells.
 void AbsorbTilesBehaviour::Execute(PlaybackContext& context, TrackRef track, const AbsorbTiles& clip) const {
   context.LogVerbose(fmt::format("{} Absorbs {} tiles", clip.DestinationTileId.value, clip.TilesToAbsorb.size()));
   Tile& destination = context.GetTile(clip.DestinationTileId);
@@ -245,7 +254,8 @@ void AbsorbTilesBehaviour::Execute(PlaybackContext& context, TrackRef track, con
     item->blockValue = clip.TilesToAbsorb[i].Variant.value;
     item->goalRect = destination.GetAbsorptionDestination();
     spawner->SpawnIndicator(context.Time + collectionDelay * float(i), std::move(item),
-                            Kestrel::TrackIdRef{track.Track}, clip.DestinationTileId, clip.RelatedAbsorberIds);
+                            Kestrel::TrackIdRef{track.SequenceIndex, track.Track}, clip.DestinationTileId,
+                            clip.RelatedAbsorberIds);
   }
 }
 
@@ -289,7 +299,7 @@ ClipBehaviours CreateClipBehaviours(const ClipBehaviourDependencies& dependencie
   add(std::make_unique<SequenceClearEffectBehaviour>(dependencies.LineClearEffect));
   add(std::make_unique<SequenceClearSoundBehaviour>());
   add(std::make_unique<ScreenEffectBehaviour>(dependencies.ScreenShakeBroadcaster, dependencies.HitStop));
-  add(std::make_unique<ShowPowerupIntroBehaviour>(dependencies.powerupIntro));
+  add(std::make_unique<ShowPowerupIntroBehaviour>(dependencies));
   for (int kind = 0; kind < kClipKindCount; ++kind)
     if (!behaviours[kind]) throw std::logic_error(fmt::format("No behaviour for clip kind {}", kind));
   return behaviours;

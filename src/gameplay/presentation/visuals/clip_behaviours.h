@@ -29,10 +29,11 @@ struct ClipBehaviourDependencies {
   std::vector<Handle<BaseStreakHudCtrl>> StreakHuds;
   Handle<ScreenShakeBroadcastCtrl> ScreenShakeBroadcaster;
   Handle<HitStopCtrl> HitStop;
+  Handle<Node> UnderTilesT;
   // A line cleared by a placement, at that world position: the league's score.
   std::function<void(Vec3)> addLeagueScore;
-  // The power-up's intro over these board columns; none ends the intro at once.
-  std::function<Routine(bool shuffle, std::vector<int> columns)> powerupIntro;
+  // The power-up's intro over these columns, rectangles of the container under the tiles; none ends it at once.
+  std::function<Routine(bool shuffle, std::vector<Rect> columns, Handle<Node> underTiles)> powerupIntro;
 };
 
 ClipBehaviours CreateClipBehaviours(const ClipBehaviourDependencies& dependencies);

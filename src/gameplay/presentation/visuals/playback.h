@@ -48,7 +48,6 @@ class Playback {
   void RunFrame(float time, float deltaTime, VisualBoardFacade* facade, bool verboseLogging,
                 const SequenceCompletedCallbacks& callbacks);
   bool AreAnimationsPlaying() const { return animationsPlaying; }
-  int ActiveSequenceIndex() const { return state.SequenceIndex; }
 
   void AdvanceTrack(TrackRef track);
   // A tile's ready signal, accepted only while the tile was last addressed by the active sequence: it moves the

@@ -28,6 +28,7 @@ void VisualLayer::Configure(std::shared_ptr<const VisualLayerConfig> config, std
   clipDependencies.StreakHuds = streakHuds;
   clipDependencies.ScreenShakeBroadcaster = screenShakeBroadcaster;
   clipDependencies.HitStop = hitStopCtrl;
+  clipDependencies.UnderTilesT = underTilesT;
   Playback::Hooks hooks;
   hooks.killTile = [this](TileId tile) {
     facade_->KillTile(tile);
@@ -42,8 +43,8 @@ void VisualLayer::Configure(std::shared_ptr<const VisualLayerConfig> config, std
         context.GetTile(completion.TargetTile).AbsorbTile(completion.Velocity);
         for (const TileId related : completion.RelatedTiles) context.GetTile(related).AbsorbTile({});
       }
-      // The spawner names the track alone; its sequence is the active one, which waits for the landing.
-      if (completion.TrackToAdvance) AdvanceTrack({playback_->ActiveSequenceIndex(), completion.TrackToAdvance->value});
+      // A landing for a sequence that has already ended is dropped with the other stale requests.
+      if (const auto track = completion.TrackToAdvance) AdvanceTrack({track->SequenceIndex, track->Track});
     }
   };
   playback_.emplace(CreateClipBehaviours(clipDependencies), std::move(hooks));
@@ -71,7 +72,9 @@ void VisualLayer::Tick(float deltaTime, std::span<const Layered::Message> messag
   MessageHandlerContext context(settings_, facade_.get(), sequenceBuilder_, messageHandlerSequenceIndex_,
                                 playback_->Queue());
   for (const Layered::Message& message : messages) {
-    if (config_->VerboseLogging) LogVisualLayer(fmt::format("Handling message: {}", message.index()));
+    if (config_->VerboseLogging)
+      LogVisualLayer("Handling message: " +
+                     std::visit([](const auto& each) { return TypeName(typeid(each)); }, message));
     if (const auto* initialize = std::get_if<Layered::Messages::Initialize>(&message)) InitializeBoard(*initialize);
     handlers_->Execute(context, message);
   }
@@ -90,6 +93,10 @@ void VisualLayer::InitializeBoard(const Layered::Messages::Initialize& message) 
   LogVisualLayer(fmt::format("Initializing Board with ({}, {})", message.Width, message.Height));
   facade_->Initialize(message.Width, message.Height, config_->Assets->TileSize, message.PossibleMechanics.GetSpan());
   LogVisualLayer("Finished initializing the board.");
+}
+
+void VisualLayer::OnDestroy() {
+  if (tileDebugger_) tileDebugger_->Dispose();
 }
 
 bool VisualLayer::IsRectTransformWithinGrid(const Node& rect, float scaleSource, float scaleTarget) const {

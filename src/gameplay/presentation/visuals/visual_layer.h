@@ -61,6 +61,8 @@ class VisualLayer : public Component {
   // Logs where the view and the logic disagree, and takes tiles off that should have gone.
   void CheckState(const Layered::StateCheck& expected);
 
+  void OnDestroy() override;
+
   VisualBoardFacade& Facade() const { return *facade_; }
   const std::set<TileId>& EnteredTiles() const { return enteredTiles_; }
 

@@ -164,5 +164,48 @@ TEST_F(ClipBehavioursTest, AnIntroRunsAsItsTrackAndAnAbsorptionWithNothingToFlyL
   EXPECT_EQ(facade.GetTile({9}).ActiveSequenceIndex, 4);  // marked for the sequence whose signals count
 }
 
+TEST_F(ClipBehavioursTest, AMagnetsIntroLightsItsColumnsAsRectanglesOfTheBoardUnderTheTiles) {
+  Node& under = board.AddChild("UnderTiles");
+  std::vector<Rect> lit;
+  Handle<Node> litUnder;
+  behaviours = CreateClipBehaviours({
+      .Assets = std::make_shared<VisualLayerAssets>(),
+      .UnderTilesT = under,
+      .powerupIntro = [&](bool shuffle, std::vector<Rect> columns, Handle<Node> parent) -> Kestrel::Routine {
+        EXPECT_FALSE(shuffle);
+        lit = std::move(columns);
+        litUnder = parent;
+        co_return;
+      },
+  });
+  Play(Clips::ShowPowerupIntro{{}, false, {2, 7}});
+  ASSERT_EQ(routines.size(), 1u);
+  routines.front().Start();
+  // Cells of 100 on a board centred on its node: column 2 spans x −200 to −100, column 7 x 300 to 400.
+  EXPECT_EQ(lit, (std::vector<Rect>{{{-200, -400}, {-100, 400}}, {{300, -400}, {400, 400}}}));
+  EXPECT_EQ(litUnder.Get(), &under);
+}
+
+// A landing can come after its sequence has ended; it must name that sequence, so that the layer drops it.
+TEST_F(ClipBehavioursTest, AnAbsorbedCellsLandingNamesTheSequenceAndTrackThatWaitForIt) {
+  auto& pool = Root().AddChild("CurtainPool").Add<Kestrel::IndicatorPoolCtrl>();
+  pool.indicatorTypes = Kestrel::IndicatorType::CurtainBlock;
+  pool.PoolContainer = pool.GetNode();
+  pool.poolItemTemplate = [](Node& parent) -> Node& { return parent.AddChild("NoFlight"); };  // so nothing flies
+  spawner.indicatorPools.emplace_back(pool);
+  facade.CreateAndInitializeTile({.Id = {9}, .Type = MechanicBlockTypes::Normal}, {0});
+  Clips::AbsorbTiles absorb;
+  absorb.DestinationTileId = {9};
+  absorb.TilesToAbsorb = {{{1}, {2}}, {{2}, {2}}};
+  Play(absorb);
+  EXPECT_TRUE(requests.empty());  // the track waits for the landings
+
+  std::deque<Kestrel::IndicatorCompletionState> landed;
+  spawner.Tick(1, landed);
+  spawner.Tick(1, landed);  // a cell that cannot fly settles at the tick after its take-off
+  ASSERT_EQ(landed.size(), 2u);
+  for (const auto& landing : landed) EXPECT_EQ(landing.TrackToAdvance, (Kestrel::TrackIdRef{4, 0}));
+}
+
 }  // namespace
 }  // namespace Testing

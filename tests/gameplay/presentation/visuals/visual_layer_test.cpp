@@ -112,6 +112,32 @@ TEST_F(VisualLayerTest, ADraggedFigureHoversInTheClassicCellsPicturesAndADropTak
   Step({M::FigurePlacementIntentChanged{.Type = Layered::PlacementIntentType::WillPlace,
                                         .FigureId = Kestrel::FigureId{3}}});
   EXPECT_TRUE(hovered().empty());
+
+  // A placement that would clear row 1 and column 6 lights both lines; the figure's own cells keep their hover.
+  M::FigurePlacementIntentChanged clearing{.Type = Layered::PlacementIntentType::CanPlace,
+                                           .FigureId = Kestrel::FigureId{3},
+                                           .Position = {9},
+                                           .ClearColor = ShapeColor::Green};
+  clearing.ClearPreviews = Layered::RentedArray<Layered::ClearPreviewData>::Detached(
+      {{.Index = 1, .Type = Layered::ClearType::Horizontal}, {.Index = 6, .Type = Layered::ClearType::Vertical}});
+  Step({clearing});
+  const std::map<int, float> lit = hovered();
+  EXPECT_EQ(lit.size(), 16u);  // 8 + 8 − the crossing + the figure's cell below the row
+  for (const int cell : {8, 15, 6, 62, 18}) EXPECT_TRUE(lit.contains(cell)) << cell;
+  EXPECT_EQ(lit.at(9), 0.5f);
+
+  const std::array unknown{Layered::ClearPreviewData{.Index = 0, .Type = Layered::ClearType(2)}};
+  EXPECT_THROW(layer.Facade().ShowClearPreviews(unknown, ShapeColor::Green), std::invalid_argument);
+}
+
+TEST_F(VisualLayerTest, AVerboseLayerNamesEachMessageItHandles) {
+  VisualLayer& verbose = AddBareVisualLayer(Root(), "Verbose");
+  auto config = std::make_shared<VisualLayerConfig>();
+  config->VerboseLogging = true;
+  verbose.Configure(config, BuildTileConfigs(), {.Layers = {MechanicBlockTypes::Normal}});
+  verbose.Tick(kFrame, std::vector<Layered::Message>{Board(), M::BeginSequence{}}, {}, clicked);
+  EXPECT_TRUE(Logged("Handling message: Kestrel::Layered::Messages::Initialize"));
+  EXPECT_TRUE(Logged("Handling message: Kestrel::Layered::Messages::BeginSequence"));
 }
 
 }  // namespace

@@ -119,13 +119,19 @@ void Tile::Update() {
 }
 
 template <class Contract>
-Contract* Tile::HandlerOrFinish(std::optional<TrackId> track) {
+Contract* Tile::HandlerOrLog() {
   if (auto* handler = GetNode().Get<Contract>()) return handler;
   ZentrioLogger::LogError(fmt::format("Tile ID {} of type {} requires a handle of type {}, but it does not have one!",
                                       TileId.value, Type, TypeName(typeid(Contract))),
                           LogContext::Tile);
-  Finished(track);
   return nullptr;
+}
+
+template <class Contract>
+Contract* Tile::HandlerOrFinish(std::optional<TrackId> track) {
+  auto* handler = HandlerOrLog<Contract>();
+  if (!handler) Finished(track);
+  return handler;
 }
 
 void Tile::Finished(std::optional<TrackId> track) {
@@ -134,12 +140,11 @@ void Tile::Finished(std::optional<TrackId> track) {
 
 void Tile::Enter(bool instant) {
   tileActions_->OnEnter(*this);
-  auto* handler = HandlerOrFinish<ITileEnterHandler>();
-  if (!handler) return;
-  if (instant)
-    handler->OnEnterInstant();
-  else
-    RunRoutine(handler->OnEnter(), {});
+  if (instant) {  // nothing waits on an instant entry, so it reports nothing
+    if (auto* handler = HandlerOrLog<ITileEnterHandler>()) handler->OnEnterInstant();
+    return;
+  }
+  if (auto* handler = HandlerOrFinish<ITileEnterHandler>()) RunRoutine(handler->OnEnter(), {});
 }
 
 void Tile::Exit(std::optional<TrackId> trackToAdvance) {

@@ -224,8 +224,10 @@ class Tile : public Component {
   // Ends the active state, runs the routine to its end and then reports, with the track.
   void RunRoutine(Routine routine, std::optional<TrackId> trackToAdvance);
   Routine AwaitAndReport(Routine routine, std::optional<TrackId> trackToAdvance, int initialisation);
-  // The handler of that contract on the tile's node; when there is none, logs it and reports the transition as
-  // finished, so that its track goes on.
+  // The handler of that contract on the tile's node; when there is none, logs it.
+  template <class Contract>
+  Contract* HandlerOrLog();
+  // The same, and without one reports the transition as finished, so that its track goes on.
   template <class Contract>
   Contract* HandlerOrFinish(std::optional<TrackId> track = {});
   void Finished(std::optional<TrackId> track);

@@ -220,6 +220,8 @@ void VisualBoardFacade::ShowClearPreviews(std::span<const Layered::ClearPreviewD
                                           ShapeColor clearColor) {
   constexpr int kFilled = 1;  // A full line's cells all hold blocks.
   for (const Layered::ClearPreviewData& clear : clearPreviews) {
+    if (clear.Type != Layered::ClearType::Horizontal && clear.Type != Layered::ClearType::Vertical)
+      throw std::invalid_argument(fmt::format("Unknown clear type {}", static_cast<int>(clear.Type)));
     const bool row = clear.Type == Layered::ClearType::Horizontal;
     for (int i = 0; i < (row ? Width : Height); ++i) {
       const int cell = row ? clear.Index * Width + i : i * Width + clear.Index;

@@ -146,6 +146,8 @@ TEST_F(TileTest, ASecondInitialisationReturnsTheTilesAndMarkersComeNewAndHidden)
 
 TEST_F(TileTest, EveryTransitionReportsOnceEvenWithoutItsHandlerOrWhenItFails) {
   Tile& gem = Create(1, MechanicBlockTypes::Gem);
+  gem.Enter(true);
+  EXPECT_TRUE(reports.empty()) << "an instant entry reports nothing, not even without its handler";
   gem.Exit(7);
   gem.Collect({});
   gem.Fly({});
