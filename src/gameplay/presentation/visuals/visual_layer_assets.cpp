@@ -55,9 +55,10 @@ std::shared_ptr<const CellMovementConfig> ReadMovement(const Json& json, std::st
   return config;
 }
 
+// Without a name, the classic board's pictures, gems and the other mechanics' blocks among them.
 std::shared_ptr<const ShapeImageLutDataModel> LoadImageTable(const std::string& name) {
+  if (name.empty()) return BlockImages();
   auto table = std::make_shared<ShapeImageLutDataModel>();
-  if (name.empty()) return table;
   for (const std::string& sprite : ParseJsonOr<ImageTableFile>(Resources::Text(name).value_or(""), name).sprites)
     table->sprites.push_back(Sprite::Find(sprite));
   return table;

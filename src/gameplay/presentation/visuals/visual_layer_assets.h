@@ -19,7 +19,7 @@ struct VisualLayerAssets {
   float SpawnFromOtherTileDelay = 0.1f;  // per entrance step of a tile spawned from another
   float DropDelayPerCell = 0.1f;         // between dropping tiles, when no clear comes
   float LineClearEffectSequenceDuration = 0.25f;
-  std::shared_ptr<const ShapeImageLutDataModel> TileImageLut;  // pictures by cell value
+  std::shared_ptr<const ShapeImageLutDataModel> TileImageLut;  // pictures by cell value; the classic board's by default
   Template PreviewCellTemplate;                                // its node carries a GridTileUiPreviewCtrl
   MechanicBlockTypes MergePreviewLayer = MechanicBlockTypes::None;
   std::shared_ptr<const CellMovementConfig> DefaultCellMovementConfig, MovementConfigForShuffle,

@@ -1,5 +1,8 @@
 #include "gameplay/presentation/visuals/visual_layer_assets.h"
 
+#include "engine/io/resources.h"
+#include "gameplay/mechanics/mechanic_views.h"
+
 #include "tests/support/app_test.h"
 
 namespace Testing {
@@ -15,9 +18,8 @@ TEST_F(VisualLayerAssetsTest, TheShippedSettingsKeepTheClassicBoardAndMoves) {
   EXPECT_EQ(assets.TileSize, 128);  // the classic cell, so the board keeps its size
   EXPECT_EQ(assets.MergePreviewLayer, MechanicBlockTypes::Normal);
   EXPECT_EQ(assets.DropDelayPerCell, 0.1f);
-  ASSERT_EQ(assets.TileImageLut->sprites.size(), 9u);
-  for (int value = 1; value < 9; ++value) EXPECT_TRUE(assets.TileImageLut->GetSpriteByIndex(value)) << value;
-  EXPECT_TRUE(assets.PreviewCellTemplate);  // the classic cell's, over that table
+  EXPECT_EQ(assets.TileImageLut, BlockImages());  // the classic board's pictures, gems among them
+  EXPECT_TRUE(assets.PreviewCellTemplate);        // the classic cell's, over that table
 
   const CellMovementConfig& magnet = *assets.MovementConfigForMagnet;
   EXPECT_TRUE(magnet.orderCells && magnet.rowFirst && magnet.rowDescending && !magnet.columnDescending);
@@ -34,7 +36,10 @@ TEST_F(VisualLayerAssetsTest, AbsentMembersKeepTheDefaultsAndMalformedOnesAreRef
   const VisualLayerAssets assets = ParseVisualLayerAssets(R"({"tileSize": 100})");
   EXPECT_EQ(assets.TileSize, 100);
   EXPECT_EQ(assets.LineClearEffectSequenceDuration, 0.25f);
-  EXPECT_TRUE(assets.TileImageLut->sprites.empty());
+  EXPECT_EQ(assets.TileImageLut, BlockImages());
+  Resources::Override("Data/Colours", R"({"sprites": ["blocks/empty", "blocks/blue"]})");
+  EXPECT_EQ(ParseVisualLayerAssets(R"({"tileImageLut": "Data/Colours"})").TileImageLut->sprites,
+            (std::vector{Sprite::Find("blocks/empty"), Sprite::Find("blocks/blue")}));
   EXPECT_EQ(assets.MovementConfigForShuffle->cellMovementTime, 0);
   EXPECT_THROW(ParseVisualLayerAssets(R"({"movementConfigForMagnet": {"rowFirst": "yes"}})"), JsonError);
 }

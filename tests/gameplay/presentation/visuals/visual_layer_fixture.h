@@ -28,23 +28,33 @@ inline Kestrel::Visuals::VisualLayer& AddBareVisualLayer(Node& parent, std::stri
   return layer;
 }
 
-inline Kestrel::Visuals::VisualLayer& AddVisualLayer(Node& parent, std::string name,
-                                                     Kestrel::Visuals::VisualBoardConfig board) {
-  auto& layer = AddBareVisualLayer(parent, std::move(name));
+// The shipped settings, and the level's goal targets as they stand.
+inline std::shared_ptr<const Kestrel::Visuals::VisualLayerConfig> ShippedVisualLayerConfig() {
   auto config = std::make_shared<Kestrel::Visuals::VisualLayerConfig>();
   config->Assets = std::make_shared<Kestrel::Visuals::VisualLayerAssets>(Kestrel::Visuals::LoadVisualLayerAssets());
-  board.tileSprite = Kestrel::Visuals::TileSprite;
-  layer.Configure(config, Kestrel::Visuals::BuildTileConfigs(), std::move(board));
+  *config->TargetDataModels = Kestrel::Visuals::TargetDataModelCache::FromGoalStates();
+  return config;
+}
+
+// Configured as the runtime does, over these layers.
+inline Kestrel::Visuals::VisualLayer& AddVisualLayer(Node& parent, std::string name,
+                                                     std::vector<Kestrel::MechanicBlockTypes> layers,
+                                                     std::vector<Kestrel::Layered::TileArchetype> archetypes = {}) {
+  auto& layer = AddBareVisualLayer(parent, std::move(name));
+  const auto config = ShippedVisualLayerConfig();
+  layer.Configure(config, Kestrel::Visuals::BuildTileConfigs(),
+                  Kestrel::Visuals::TileBoardConfig(config, std::move(layers), std::move(archetypes)));
   return layer;
 }
 
 // A layer over every layer of the archetypes, as the runtime configures it.
 inline Kestrel::Visuals::VisualLayer& AddVisualLayer(Node& parent, std::string name,
                                                      const Kestrel::Layered::TileArchetypes& archetypes) {
-  Kestrel::Visuals::VisualBoardConfig board{.TileArchetypes = {archetypes.GetAll().begin(), archetypes.GetAll().end()}};
+  std::vector<Kestrel::MechanicBlockTypes> layers;
   for (int layer = 0; layer < archetypes.Count(); ++layer)
-    board.Layers.push_back(archetypes.GetType(Kestrel::Layered::TileLayer{std::uint16_t(layer)}));
-  return AddVisualLayer(parent, std::move(name), std::move(board));
+    layers.push_back(archetypes.GetType(Kestrel::Layered::TileLayer{std::uint16_t(layer)}));
+  return AddVisualLayer(parent, std::move(name), std::move(layers),
+                        {archetypes.GetAll().begin(), archetypes.GetAll().end()});
 }
 
 // An 8 × 8 board of plain blocks, 100 pixels a cell, on a facade that reports nothing.
@@ -57,10 +67,13 @@ struct PlainTileBoardTest : AppTest {
   }();
   Kestrel::Visuals::TilePool pool{Kestrel::Visuals::BuildTileConfigs(), pooled, 4};
   Kestrel::Visuals::VisualBoardFacade facade{
-      std::make_shared<Kestrel::Visuals::VisualBoardConfig>(
-          Kestrel::Visuals::VisualBoardConfig{.TileSize = 100,
-                                              .Layers = {Kestrel::MechanicBlockTypes::Normal},
-                                              .tileSprite = Kestrel::Visuals::TileSprite}),
+      [] {
+        auto board = std::make_shared<Kestrel::Visuals::VisualBoardConfig>(
+            Kestrel::Visuals::TileBoardConfig(ShippedVisualLayerConfig(), {Kestrel::MechanicBlockTypes::Normal}, {}));
+        board->TileSize = 100;
+        board->indicatorItem = nullptr;
+        return board;
+      }(),
       pool,
       {board, board.AddChild("Grounded"), board.AddChild("Flying"), board.AddChild("Waiting"),
        board.AddChild("Markers")},

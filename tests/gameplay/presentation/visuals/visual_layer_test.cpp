@@ -20,7 +20,7 @@ using Layered::TileId;
 struct VisualLayerTest : AppTest {
   static constexpr float kFrame = 1.f / 60;
 
-  VisualLayer& layer = AddVisualLayer(Root(), "Board", {.Layers = {MechanicBlockTypes::Normal}});
+  VisualLayer& layer = AddVisualLayer(Root(), "Board", {MechanicBlockTypes::Normal});
   Node& board = layer.GetNode();
   std::optional<CellPosition> clicked;
 

@@ -75,12 +75,12 @@ void GameplayRuntime::ConfigureViewIfNeeded() {
   config->Assets = std::make_shared<const Visuals::VisualLayerAssets>(Visuals::LoadVisualLayerAssets());
   config->HoverAlpha = CurrentConfig<Kestrel::GameConfig>()->hoverPreviewAlpha;
   config->NonShapeSequenceClearHitStopDuration = CurrentConfig<EffectsConfig>()->hitStopDuration;
-  Visuals::VisualBoardConfig board{
-      .TileArchetypes = {tileArchetypes_->GetAll().begin(), tileArchetypes_->GetAll().end()}};
+  viewTargets_ = config->TargetDataModels;
+  std::vector<MechanicBlockTypes> layers;
   for (int layer = 0; layer < tileArchetypes_->Count(); ++layer)
-    board.Layers.push_back(tileArchetypes_->GetType(TileLayer{static_cast<std::uint16_t>(layer)}));
-  board.tileSprite = Visuals::TileSprite;
-  board.indicatorItem = Visuals::TileIndicatorItem;
+    layers.push_back(tileArchetypes_->GetType(TileLayer{static_cast<std::uint16_t>(layer)}));
+  Visuals::VisualBoardConfig board = Visuals::TileBoardConfig(
+      config, std::move(layers), {tileArchetypes_->GetAll().begin(), tileArchetypes_->GetAll().end()});
   visualLayer->Configure(std::move(config), Visuals::BuildTileConfigs(), std::move(board));
 }
 
@@ -88,6 +88,8 @@ void GameplayRuntime::SetGridData(const std::vector<int>& baseLayer, const Mecha
                                   bool isNewGame) {
   InitIfNeeded();
   ConfigureViewIfNeeded();
+  // A board's tiles are matched against the goals of its level.
+  if (viewTargets_) *viewTargets_ = Visuals::TargetDataModelCache::FromGoalStates();
   const auto [totalCells, totalTiles] =
       MathHelper::CalculateTotalCellsAndTotalTiles(kSize, kSize, tileArchetypes_->Count());
   std::vector<std::pair<MechanicBlockTypes, std::vector<int>>> layers(specialLayers.begin(), specialLayers.end());

@@ -12,6 +12,7 @@
 #include "gameplay/logic/layered/visual_replay.h"
 
 namespace Kestrel::Visuals {
+struct TargetDataModelCache;
 class VisualLayer;
 }  // namespace Kestrel::Visuals
 
@@ -156,6 +157,7 @@ class GameplayRuntime : public Component, public IGameplayCompatibility {
   bool replaying_ = false;
   std::optional<CellPosition> pendingCellClick_;
   bool viewConfigured_ = false;
+  std::shared_ptr<Visuals::TargetDataModelCache> viewTargets_;  // the view's, refilled for every board
   std::vector<Message> frameMessages_;  // Kept, so that a frame between moves allocates nothing.
   bool noNormalLayerCompatibility_ = true;
 };

@@ -122,26 +122,28 @@ Template TileDebugLabelTemplate() {
   };
 }
 
-Sprite TileSprite(MechanicBlockTypes type, Layered::TileVariant variant) {
+Sprite TileSprite(const VisualLayerConfig& config, MechanicBlockTypes type, Layered::TileVariant variant) {
   using enum MechanicBlockTypes;
-  // The classic board's pictures: a multiplier is the mark over its block, which a tile of its own shows. Balloons,
-  // butterflies and apples start as the icon of the level's target of their kind, which their dressing's themer then
-  // paints over where its table knows the kind. The other kinds draw themselves.
+  // A multiplier is the classic board's mark over its block, which a tile of its own shows. Balloons, butterflies and
+  // apples start as the icon of the level's target of their kind, which their dressing's themer then paints over
+  // where its table knows the kind. The other kinds draw themselves.
+  const TargetDataModelCache& targets = *config.TargetDataModels;
   switch (type) {
     case Normal:
-    case Gem: return BlockImages()->GetSpriteByIndex(variant.value);
+    case Gem:
+      return config.Assets->TileImageLut ? config.Assets->TileImageLut->GetSpriteByIndex(variant.value) : Sprite();
     case Multiplier: return BlockImages()->GetSpriteByIndex(BlockTypes::MultiplierIdxMin);
     case Balloon: {
-      const auto target = BalloonState::GetBalloonTargetModel(variant.value, BalloonState::GetBalloonTargets());
+      const auto target = targets.GetBalloon(variant);
       return target && target->balloon ? target->balloon->icon : Sprite();
     }
     case Butterfly: {
-      const auto target = ButterflyState::GetButterflyTarget(variant.value, ButterflyState::GetButterflyTargets());
+      const auto target = targets.GetButterfly(variant);
       return target && target->butterfly ? target->butterfly->icon : Sprite();
     }
     case Apple:
     case AppleCrate: {
-      const auto target = GetAppleTargetFromCellValueQry::Execute(variant.value, AppleState::GoalTargets());
+      const auto target = targets.GetApple(variant);
       return target && target->apple ? target->apple->icon : Sprite();
     }
     case None:
@@ -176,23 +178,24 @@ std::shared_ptr<Item> FlightTo(IndicatorType type, std::shared_ptr<Target> Item:
 
 }  // namespace
 
-std::shared_ptr<IndicatorSpawnableItem> TileIndicatorItem(MechanicBlockTypes type, Layered::TileVariant variant) {
+std::shared_ptr<IndicatorSpawnableItem> TileIndicatorItem(const TargetDataModelCache& targets, MechanicBlockTypes type,
+                                                          Layered::TileVariant variant) {
   using enum MechanicBlockTypes;
   // As on the classic board, a flight that cannot start lands at once, so that the goal's row counts it.
   switch (type) {
     case Gem: {
-      auto target = GemsState::GetGemTargetDataModel(variant.value, GemsState::GetGemTargetsArr());
+      auto target = targets.GetGem(variant);
       return FlightTo(IndicatorType::Gem, &GemIndicatorSpawnableItem::gemTarget, target,
                       [target] { target->OnCollected.Raise(); });
     }
     case Balloon: {
-      auto target = BalloonState::GetBalloonTargetModel(variant.value, BalloonState::GetBalloonTargets());
+      auto target = targets.GetBalloon(variant);
       return FlightTo(IndicatorType::Balloon, &BalloonIndicatorSpawnableItem::balloonTarget, target,
                       [target] { target->OnCollected.Raise(); });
     }
     case Apple:
     case AppleCrate: {
-      auto target = GetAppleTargetFromCellValueQry::Execute(variant.value, AppleState::GoalTargets());
+      auto target = targets.GetApple(variant);
       return FlightTo(IndicatorType::Apple, &AppleIndicatorSpawnableItem::target, target,
                       [target] { target->Collected.Raise(); });
     }
@@ -202,20 +205,33 @@ std::shared_ptr<IndicatorSpawnableItem> TileIndicatorItem(MechanicBlockTypes typ
       return item;
     }
     case Butterfly: {
-      auto target = ButterflyState::GetButterflyTarget(variant.value, ButterflyState::GetButterflyTargets());
+      auto target = targets.GetButterfly(variant);
       auto item = FlightTo(IndicatorType::Butterfly, &ButterflyIndicatorSpawnableItem::butterflyTarget, target,
                            [target] { target->OnCollected.Raise(); });
       if (item) item->variant = variant.value;
       return item;
     }
     case Flower: {
-      auto target = GetFlowerTargetFromCellQry::Execute(variant.value, FlowerState::GoalTargets());
+      auto target = targets.GetFlower(variant);
       return FlightTo(IndicatorType::Flower, &FlowerIndicatorSpawnableItem::flowerTarget, target,
                       [target] { target->OnCollected.Raise(); });
     }
     case Multiplier: return Flight<MultiplierIndicatorSpawnableItem>(IndicatorType::Multiplier);
     default: return nullptr;
   }
+}
+
+VisualBoardConfig TileBoardConfig(std::shared_ptr<const VisualLayerConfig> config,
+                                  std::vector<MechanicBlockTypes> layers,
+                                  std::vector<Layered::TileArchetype> archetypes) {
+  VisualBoardConfig board{.Layers = std::move(layers), .TileArchetypes = std::move(archetypes)};
+  board.tileSprite = [config](MechanicBlockTypes type, Layered::TileVariant variant) {
+    return TileSprite(*config, type, variant);
+  };
+  board.indicatorItem = [config](MechanicBlockTypes type, Layered::TileVariant variant) {
+    return TileIndicatorItem(*config->TargetDataModels, type, variant);
+  };
+  return board;
 }
 
 }  // namespace Kestrel::Visuals

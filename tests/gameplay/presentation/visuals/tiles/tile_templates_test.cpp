@@ -28,6 +28,14 @@ struct TileTemplatesTest : AppTest {
       .OnExit = [](Tile&) {},
   });
 
+  // As the view pictures a new tile, with the level's targets as they stand.
+  static Sprite Picture(MechanicBlockTypes type, int variant) {
+    VisualLayerConfig config;
+    config.Assets = std::make_shared<VisualLayerAssets>(LoadVisualLayerAssets());
+    *config.TargetDataModels = TargetDataModelCache::FromGoalStates();
+    return TileSprite(config, type, {variant});
+  }
+
   Tile& Make(MechanicBlockTypes type) {
     auto& tile = Instantiate<Tile>(Root(), configs.at(static_cast<std::size_t>(type)).Template);
     tile.Type = type;
@@ -65,8 +73,11 @@ TEST_F(TileTemplatesTest, MechanicTilesWearTheirMechanicsArt) {
 
   EXPECT_EQ(Make(MechanicBlockTypes::Firework).GetNode().FindNode("Crate")->Get<Image>()->sprite,
             Sprite::Find("fireworks/crate"));
-  EXPECT_TRUE(TileSprite(MechanicBlockTypes::Multiplier, {62})) << "the multiplier's mark";
-  EXPECT_FALSE(TileSprite(MechanicBlockTypes::Box, {1000}));
+  EXPECT_TRUE(Picture(MechanicBlockTypes::Multiplier, 62)) << "the multiplier's mark";
+  EXPECT_EQ(Picture(MechanicBlockTypes::Normal, 2), Sprite::Find("blocks/green"));
+  EXPECT_EQ(Picture(MechanicBlockTypes::Gem, BlockTypes::GemIdxMin), Sprite::Find("blocks/gem_blue"));
+  for (const int beyond : {-1, 1 << 20}) EXPECT_FALSE(Picture(MechanicBlockTypes::Normal, beyond)) << beyond;
+  EXPECT_FALSE(Picture(MechanicBlockTypes::Box, 1000));
 
   const auto shownChildren = [](const Node& parent) {
     int shown = 0;
@@ -128,18 +139,18 @@ TEST_F(TileTemplatesTest, BalloonsButterfliesAndApplesStartAsTheIconOfTheirTarge
   auto target = std::make_shared<BalloonTargetDataModel>();
   target->balloon = balloon;
   BalloonState::SetMultiBalloonTargetDataModels({target});
-  EXPECT_EQ(TileSprite(Balloon, {77}), balloon->icon);
-  EXPECT_FALSE(TileSprite(Balloon, {78})) << "no target of that kind";
-  EXPECT_FALSE(TileSprite(Butterfly, {1})) << "no butterfly targets";
-  EXPECT_FALSE(TileSprite(Apple, {BlockTypes::AppleIdxMin}));
-  EXPECT_FALSE(TileSprite(None, {}));
-  EXPECT_THROW(TileSprite(MechanicBlockTypes(99), {}), std::invalid_argument);
+  EXPECT_EQ(Picture(Balloon, 77), balloon->icon);
+  EXPECT_FALSE(Picture(Balloon, 78)) << "no target of that kind";
+  EXPECT_FALSE(Picture(Butterfly, 1)) << "no butterfly targets";
+  EXPECT_FALSE(Picture(Apple, BlockTypes::AppleIdxMin));
+  EXPECT_FALSE(Picture(None, 0));
+  EXPECT_THROW(Picture(MechanicBlockTypes(99), 0), std::invalid_argument);
 
   Tile& tile = Make(Balloon);
-  tile.Init({2}, {1}, {}, {77}, TileSprite(Balloon, {77}), nullptr, actions, {}, {.Type = Balloon});
+  tile.Init({2}, {1}, {}, {77}, Picture(Balloon, 77), nullptr, actions, {}, {.Type = Balloon});
   const Node& bunch = *tile.GetNode().FindNode("Balloons");
   EXPECT_EQ(bunch.Child(0).Get<Image>()->sprite, balloon->icon);
-  tile.Init({3}, {1}, {}, {100}, TileSprite(Balloon, {100}), nullptr, actions, {}, {.Type = Balloon});
+  tile.Init({3}, {1}, {}, {100}, Picture(Balloon, 100), nullptr, actions, {}, {.Type = Balloon});
   EXPECT_NE(bunch.Child(0).Get<Image>()->sprite, balloon->icon) << "the board's balloon of a kind it knows";
 }
 
