@@ -18,10 +18,28 @@ int MessageHandlers::GetStrengthForStreakCount(int streakCount, float minValue, 
   return int(std::nearbyint(minValue + (maxValue - minValue) * t));  // halves to the even neighbour
 }
 
+struct MessageHandlers::Lists {
+  struct DropInfo {
+    TileDropTarget target;
+    Vec2 current, destination;
+  };
+  struct Movement {
+    TileId tile;
+    Vec2i coordinates;
+    Vec2 current, target;
+  };
+  std::vector<DropInfo> drops;
+  std::vector<int> topRowOfColumn;  // of the dropping tiles, by column
+  std::vector<LinePreviewInfo> lines;
+  std::vector<int> columns;
+  std::vector<Movement> movements;
+};
+
 // One overload per message kind: a kind without one does not compile.
 struct MessageHandlers::Handlers {
   const MessageHandlerDependencies& dependencies;
   MessageHandlerContext& context;
+  Lists& lists;
 
   const VisualLayerAssets& Assets() const { return *dependencies.Config->Assets; }
   VisualBoardFacade& Board() const { return *context.BoardFacade; }
@@ -151,29 +169,27 @@ struct MessageHandlers::Handlers {
   }
 
   void operator()(const M::DropTiles& message) const {
-    struct DropInfo {
-      TileDropTarget target;
-      Vec2 current, destination;
-    };
-    std::vector<DropInfo> infos;
+    std::vector<Lists::DropInfo>& infos = lists.drops;
+    infos.clear();
     for (const TileDropTarget& target : message.DropTargets.GetSpan()) {
       const Vec3 current = CanvasCentre(target.CurrentCell), destination = CanvasCentre(target.TargetCell);
       infos.push_back({target, {current.x, current.y}, {destination.x, destination.y}});
     }
-    std::ranges::stable_sort(infos, [](const DropInfo& a, const DropInfo& b) {
+    std::ranges::stable_sort(infos, [](const Lists::DropInfo& a, const Lists::DropInfo& b) {
       return a.current.y != b.current.y ? a.current.y < b.current.y : a.current.x < b.current.x;
     });
     const int width = std::max(Board().Width, 1);
-    std::map<int, int> topRowOfColumn;  // column → the smallest row of a dropping tile in it
-    for (const DropInfo& info : infos) {
+    std::vector<int>& topRowOfColumn = lists.topRowOfColumn;  // the smallest row of a dropping tile in it
+    topRowOfColumn.assign(std::size_t(width), std::numeric_limits<int>::max());
+    for (const Lists::DropInfo& info : infos) {
       const int row = info.target.CurrentCell.value / width, column = info.target.CurrentCell.value % width;
-      if (const auto [found, added] = topRowOfColumn.try_emplace(column, row); !added)
-        found->second = std::min(found->second, row);
+      topRowOfColumn[std::size_t(column)] = std::min(topRowOfColumn[std::size_t(column)], row);
     }
     for (std::size_t i = 0; i < infos.size(); ++i) {
       const TileDropTarget& target = infos[i].target;
       const int row = target.CurrentCell.value / width, column = target.CurrentCell.value % width;
-      const bool bounce = !target.DroppedToBottom && !message.ClearsWillHappen && topRowOfColumn[column] == row;
+      const bool bounce =
+          !target.DroppedToBottom && !message.ClearsWillHappen && topRowOfColumn[std::size_t(column)] == row;
       Builder().AppendWithDelay(context.GetTrackIdOrNew(target.TileId),
                                 message.ClearsWillHappen ? 0 : Assets().DropDelayPerCell * float(i),
                                 Clips::Make(Clips::DropTile{{}, target.TileId, {infos[i].destination, bounce}}));
@@ -193,7 +209,8 @@ struct MessageHandlers::Handlers {
       if (dependencies.previewLineClears) dependencies.previewLineClears(lines, message.ClearColor);
     };
     if (message.Type != PlacementIntentType::CanPlace) return preview({});
-    std::vector<LinePreviewInfo> lines;
+    std::vector<LinePreviewInfo>& lines = lists.lines;
+    lines.clear();
     for (const ClearPreviewData& clear : message.ClearPreviews.GetSpan()) {
       switch (clear.Type) {
         case ClearType::Horizontal: {
@@ -223,7 +240,8 @@ struct MessageHandlers::Handlers {
   void operator()(const M::UseMovementPowerup& message) const {
     const int width = std::max(Board().Width, 1);
     context.BeginSequence();
-    std::vector<int> columns;
+    std::vector<int>& columns = lists.columns;
+    columns.clear();
     for (const TileMovementData& movement : message.Movements.GetSpan())
       if (std::ranges::find(columns, movement.CurrentPosition.value % width) == columns.end())
         columns.push_back(movement.CurrentPosition.value % width);
@@ -232,12 +250,9 @@ struct MessageHandlers::Handlers {
 
     context.BeginSequence();
     const auto& config = message.Shuffle ? Assets().MovementConfigForShuffle : Assets().MovementConfigForMagnet;
-    struct Entry {
-      TileId tile;
-      Vec2i coordinates;
-      Vec2 current, target;
-    };
-    std::vector<Entry> entries;
+    using Entry = Lists::Movement;
+    std::vector<Entry>& entries = lists.movements;
+    entries.clear();
     for (const TileMovementData& movement : message.Movements.GetSpan()) {
       const Tile& tile = Board().GetTile(movement.TileId);
       const Vec3 target = CanvasCentre(movement.NewPosition, tile.Size);
@@ -303,10 +318,13 @@ struct MessageHandlers::Handlers {
   }
 };
 
-MessageHandlers::MessageHandlers(MessageHandlerDependencies dependencies) : dependencies(std::move(dependencies)) {}
+MessageHandlers::MessageHandlers(MessageHandlerDependencies dependencies)
+    : dependencies(std::move(dependencies)), lists(std::make_unique<Lists>()) {}
+MessageHandlers::MessageHandlers(MessageHandlers&&) noexcept = default;
+MessageHandlers::~MessageHandlers() = default;
 
 void MessageHandlers::Execute(MessageHandlerContext& context, const Message& message) const {
-  std::visit(Handlers{dependencies, context}, message);
+  std::visit(Handlers{dependencies, context, *lists}, message);
 }
 
 }  // namespace Kestrel::Visuals

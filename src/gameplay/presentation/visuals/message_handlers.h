@@ -34,6 +34,8 @@ struct MessageHandlerDependencies {
 class MessageHandlers {
  public:
   explicit MessageHandlers(MessageHandlerDependencies dependencies);
+  MessageHandlers(MessageHandlers&&) noexcept;
+  ~MessageHandlers();
 
   void Execute(MessageHandlerContext& context, const Layered::Message& message) const;
 
@@ -42,7 +44,9 @@ class MessageHandlers {
 
  private:
   struct Handlers;
+  struct Lists;
   MessageHandlerDependencies dependencies;
+  std::unique_ptr<Lists> lists;  // kept from message to message, so that a step allocates no new ones
 };
 
 }  // namespace Kestrel::Visuals
