@@ -320,7 +320,6 @@ struct MessageHandlers::Handlers {
 
 MessageHandlers::MessageHandlers(MessageHandlerDependencies dependencies)
     : dependencies(std::move(dependencies)), lists(std::make_unique<Lists>()) {}
-MessageHandlers::MessageHandlers(MessageHandlers&&) noexcept = default;
 MessageHandlers::~MessageHandlers() = default;
 
 void MessageHandlers::Execute(MessageHandlerContext& context, const Message& message) const {

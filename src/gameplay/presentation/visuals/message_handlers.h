@@ -34,7 +34,6 @@ struct MessageHandlerDependencies {
 class MessageHandlers {
  public:
   explicit MessageHandlers(MessageHandlerDependencies dependencies);
-  MessageHandlers(MessageHandlers&&) noexcept;
   ~MessageHandlers();
 
   void Execute(MessageHandlerContext& context, const Layered::Message& message) const;
