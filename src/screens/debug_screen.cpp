@@ -152,17 +152,21 @@ Node& BuildDebugCell(Node& parent) {
   return node;
 }
 
-// The player's ids, to read off before the menu opens. Each value shrinks to its line.
+// The player's ids, to read off before the menu opens; a tap on a line copies its id. Each value shrinks to its line.
 void BuildIds(Node& parent) {
-  Node& ids = Ui::Stack(parent, "Ids", 4);
+  Node& ids = Ui::Stack(parent, "Ids", 0);
   auto& panel = ids.Add<DebugIdsCtrl>();
   const auto line = [&ids](std::string name, std::string caption) {
     Node& row = Ui::Strip(ids, std::move(name), 16);
     Ui::Label(row, "Caption", std::move(caption), kSmallText, 200).style.align = Anchor::Left;
-    Text& value = Ui::Label(row, "Value", "-", kSmallText.Colored(kWhite), 560);
+    Text& value = Ui::Label(row, "Value", "", kSmallText.Colored(kWhite), 560);
+    value.GetNode().size.y = Theme::kTouchTarget;
     value.style.align = Anchor::Left;
     value.style.richText = false;
-    return Handle(value);
+    auto& label = value.GetNode().Add<DebugMenuLabelCtrl>();
+    label.label = value;
+    Ui::MakeButton(row).OnClick(label, &DebugMenuLabelCtrl::CopyToClipboard);
+    return Handle(label);
   };
   panel.idfv = line("Idfv", "IDFV");
   panel.idfa = line("Idfa", "IDFA");

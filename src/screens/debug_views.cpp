@@ -1,5 +1,6 @@
 #include "screens/debug_views.h"
 
+#include "gameplay/debug/debug_grid.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
 #include "tools/debug/debug_ctrl.h"
@@ -66,6 +67,8 @@ void BuildGameDebugOverlay(Node& screen, const BoardView& board) {
   Node& legend = boardCanvas.AddChild("Legend").Place(Anchor::TopRight, {0, 12}, {400, 160});
   legend.pivot = Anchor::BottomRight;
   overlay.legendText = OutlinedLabel(legend, 26, Anchor::BottomRight);
+  // A tap on the legend writes the board's layers to the log.
+  Ui::MakeButton(legend).OnClick([] { DebugGrid::LogCurrentGrid(); });
 
   Node& shapesCanvas = Palefern::AddCanvas(screen, "ShapeDebugOverlay", CanvasLayer::GameSpecialMechanics, 1);
   shapesCanvas.SetActive(false);

@@ -5,6 +5,7 @@
 #include "kit/ads/ad_manager.h"
 #include "kit/ads/adapters/fake_ads.h"
 #include "platform/device.h"
+#include "platform/system.h"
 #include "shared/debug/offline_debug_state.h"
 #include "tests/support/flow_test.h"
 #include "tools/debug/log_console.h"
@@ -31,6 +32,12 @@ TEST_F(DebugMenuFlow, TheGesturesPanelOpensTheMenuWhichEscapeAndCloseLeave) {
   EXPECT_EQ(PanelState(), "debugmenu");
   ASSERT_TRUE(AwaitButton("OpenDebugMenu"));
   EXPECT_TRUE(game->Shows("Developer"));
+  // The panel shows the player's ids, and a tap on one copies it.
+  const std::string deviceId = Platform::Device::Get().uniqueId;
+  ASSERT_FALSE(deviceId.empty());
+  EXPECT_TRUE(game->Shows(deviceId));
+  Run("tap Idfv");
+  EXPECT_EQ(Platform::System::Get().clipboard, deviceId);
 
   Run("tap OpenDebugMenu");
   ASSERT_TRUE(Await([&] { return MenuShows("Main"); }));

@@ -4,6 +4,7 @@
 #include "engine/io/files.h"
 #include "engine/io/preferences.h"
 #include "gameplay/classic/shape_bank.h"
+#include "gameplay/debug/debug_grid.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/powerups/core/powerups_config.h"
@@ -218,13 +219,29 @@ TEST_F(MenuPagesFlow, InAGameTheShapesHaveTheirPagesTheBankSwitchesAtOnceAndTheE
   EXPECT_TRUE(Option(GameplayDebugCategory::UseRefactorInClassic));
   EXPECT_FALSE(IGameplayCompatibility::NewGameplay()) << "the game in play keeps its engine";
 
+  // A shape that selection has handed out is on a tinted button, one it has not on a plain one.
+  const ShapeList& shapes = ShapeState::GetShapeDatabase()->Data;
+  ASSERT_GE(shapes.size(), 2u);
+  shapes[0]->UsedCount = 0;
+  shapes[1]->UsedCount = 2;
   TapEntry("Invisible Hand");
   EXPECT_EQ(Header(), "Invisible Hand");
   EXPECT_TRUE(Contains(Cell("Info").TextValueText->Value(), "GameStates.GameMode: Classic"));
-  const std::string first = ShapeState::GetShapeDatabase()->Data.front()->name;
-  TapEntry(first);
-  EXPECT_EQ(Header(), first);
-  EXPECT_TRUE(Contains(Cell(first).TextValueText->Value(), "name: " + first));
+  const auto buttonOf = [](const ShapeData& shape) {
+    DebugInfoCell& row = Cell(shape.name + (shape.SelectedThisRound ? "[CURRENT]" : ""));
+    return row.ActionButton->GetNode().Find<Image>()->color;
+  };
+  EXPECT_EQ(buttonOf(*shapes[0]), kWhite);
+  EXPECT_NE(buttonOf(*shapes[1]), kWhite);
+
+  const std::shared_ptr<ShapeData> first = shapes.front();
+  TapEntry(first->name);
+  EXPECT_EQ(Header(), first->name);
+  EXPECT_TRUE(Contains(Cell(first->name).ReadoutText->text, "name: " + first->name));
+  // The shape's readout follows its values while its page shows.
+  first->UsedCount += 40;
+  game->Wait(0.1);
+  EXPECT_TRUE(Contains(Cell(first->name).ReadoutText->text, fmt::format("\nusedCount: {}\n", first->UsedCount)));
   Run("back");
   EXPECT_EQ(Header(), "Invisible Hand");
   Run("back");
@@ -232,6 +249,7 @@ TEST_F(MenuPagesFlow, InAGameTheShapesHaveTheirPagesTheBankSwitchesAtOnceAndTheE
 
   // Bad shapes only: the bank's next deal comes from their catalogue.
   TapEntry("Shape Generation");
+  for (const char* provider : {"Default", "GoodOnly", "BadOnly"}) EXPECT_TRUE(game->CanTap(provider)) << provider;
   Run("tap BadOnly");
   EXPECT_EQ(std::get<int>(*DebugState::Get().DebugConfig->GetValue("ShapesProviderType", 0)), 200);
   Run("back");
@@ -293,6 +311,12 @@ TEST_F(MenuPagesFlow, TheOverlaysFollowTheBoardAndTheBankOnBothEngines) {
     Run("play 1");
     EXPECT_NE(boardTexts(), before) << "the placed shape's cells are written again";
     EXPECT_EQ(shownSections(), inBank()) << "a placed shape's grid goes with it";
+    // A tap on the legend writes the board, as it stands, to the log.
+    std::string picture;
+    DebugGrid::GetGridString(IGameplayCompatibility::Instance()->GetCellValueIterator(), picture);
+    ASSERT_EQ(TimesLogged(picture), 0);
+    Run("tap Legend");
+    EXPECT_EQ(TimesLogged(picture), 1);
     if (layered) {
       // The layered engine's own per-tile display, on by default, goes with its switch.
       const auto tileDebugShows = [] {
@@ -616,6 +640,7 @@ TEST_F(MenuPagesFlow, AWipeQuitsAndTheNextStartIsAFirstStartWithOnlyWhatTheWipeK
     OpenMenu();
     if (environment) {
       TapEntry("Environment");
+      for (const char* name : {"Production", "Staging", "Development"}) EXPECT_TRUE(game->CanTap(name)) << name;
       Run("tap Staging");
     } else {
       Run("tap Delete All Data");

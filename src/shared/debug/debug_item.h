@@ -53,6 +53,9 @@ struct DebugItem {
   Setter<bool> ToggleSetter;
   bool Spacer = false, Public = false;
   Setter<std::string> OnTextValueChanged;
+  // A component that the row takes on while it shows this entry, made from the row's node; the row drops it when it
+  // shows another entry.
+  std::function<Component*(Node& row)> CellControl;
 };
 
 // Entries that show a developer option and write it to its store.

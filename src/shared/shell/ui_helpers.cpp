@@ -28,8 +28,8 @@ std::string AddColorRichText::AddTag(const std::string& text) const {
 }
 
 void DebugIdsCtrl::OnStart() {
-  const auto show = [](const Handle<Text>& label, std::string text) {
-    if (label) label->text = std::move(text);
+  const auto show = [](const Handle<DebugMenuLabelCtrl>& label, std::string text) {
+    if (label) label->SetText(std::move(text));
   };
   const GameServerState& server = GameServerState::Get();
   show(externalId, server.ExternalId);

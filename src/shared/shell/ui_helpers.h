@@ -5,6 +5,7 @@
 #include "prelude.h"
 #include "shared/data/enums.h"
 #include "shared/data/league_colors.h"
+#include "shared/debug/debug_menu_label.h"
 
 namespace Kestrel {
 
@@ -25,7 +26,7 @@ using ObservableScrollRect = ScrollView;
 // The developer panel's readout of the player's ids, as they stand when it is first shown. A missing label is skipped.
 class DebugIdsCtrl : public Component {
  public:
-  Handle<Text> externalId, installId, publicId, onesignalPushToken, idfa, idfv;
+  Handle<DebugMenuLabelCtrl> externalId, installId, publicId, onesignalPushToken, idfa, idfv;
 
  protected:
   void OnStart() override;

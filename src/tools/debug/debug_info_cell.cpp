@@ -9,10 +9,24 @@ void Show(const Handle<Node>& holder, bool shown) {
 
 std::string Fixed(float value) { return fmt::format("{:.2f}", value); }
 
+Image* Face(const Handle<Button>& button) {
+  return button ? button->GetNode().Find<Image>(Search::IncludeInactive) : nullptr;
+}
+
 }  // namespace
 
 void DebugInfoCell::ModelUpdated() {
-  if (InitialModelUpdate) templateHeight_ = GetNode().size.y;
+  if (InitialModelUpdate) {
+    templateHeight_ = GetNode().size.y;
+    if (const Image* face = Face(ActionButton)) actionColor_ = face->color;
+  }
+  // The previous entry's control goes at once, and what it painted with it.
+  if (control_) {
+    control_->SetEnabled(false);
+    control_->Destroy();
+    control_ = {};
+  }
+  if (Image* face = Face(ActionButton)) face->color = actionColor_;
   // The entry's controls go by its title, so that a tester's tap can name them.
   const std::string name = Model.Title.value_or("");
   for (Component* control : std::initializer_list<Component*>{TextValueText.Get(), ActionButton.Get(), Toggle.Get(),
@@ -67,21 +81,19 @@ void DebugInfoCell::ModelUpdated() {
     if (DebugSlider) DebugSlider->OnValueChanged.Subscribe(*this, &DebugInfoCell::OnSliderValueChanged);
   }
 
-  if (Model.DropDownOptions) {
-    Show(DropDown, static_cast<bool>(Model.DropdownActionValue));
-    if (DropDownOptions) {
-      DropDownOptions->OnValueChanged.Clear();
-      DropDownOptions->options = *Model.DropDownOptions;
-      DropDownOptions->SetValue(Model.CurrentDropDownValue, Notify::No);
-      DropDownOptions->OnValueChanged.Subscribe(*this, [this](int index) {
-        if (auto choose = Model.DropdownActionValue) choose(index);
-      });
-    }
-  } else {
-    Show(DropDown, false);
+  // An entry without options of its own, as one over an enumeration, leaves the drop-down to its control.
+  if (DropDownOptions) DropDownOptions->OnValueChanged.Clear();
+  Show(DropDown, Model.DropDownOptions && Model.DropdownActionValue);
+  if (Model.DropDownOptions && DropDownOptions) {
+    DropDownOptions->options = *Model.DropDownOptions;
+    DropDownOptions->SetValue(Model.CurrentDropDownValue, Notify::No);
+    DropDownOptions->OnValueChanged.Subscribe(*this, [this](int index) {
+      if (auto choose = Model.DropdownActionValue) choose(index);
+    });
   }
 
   Show(SpacerHolder, Model.Spacer);
+  if (Model.CellControl) control_ = Handle(Model.CellControl(GetNode()));
 }
 
 bool DebugInfoCell::FitReadout() {

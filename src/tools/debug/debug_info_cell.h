@@ -34,6 +34,8 @@ class DebugInfoCell : public Corvane::Ui::ListViewCell<DebugItem> {
   void OnTextEdited(const std::string& text);
 
   float templateHeight_ = 0;
+  Color actionColor_ = kWhite;
+  Handle<Component> control_;  // The entry's own, while the row shows it.
 };
 
 }  // namespace Kestrel

@@ -1,29 +1,14 @@
-// The small widgets of the developer screens: a label that fills its own text in as a format, the app's version, the
-// button that stamps a crash-report key, and a drop-down over the names of an enumeration.
+// The small widgets of the developer screens: the app's version, the button that stamps a crash-report key, and a
+// drop-down over the names of an enumeration, with the menu's entry that shows one.
 #pragma once
 
 #include "engine/ui/controls.h"
 #include "engine/ui/text.h"
+#include "shared/debug/debug_menu_label.h"
 #include "shared/palefern/view_ctrls.h"
+#include "tools/debug/debug_info_cell.h"
 
 namespace Kestrel {
-
-class DebugMenuLabelCtrl : public Component {
- public:
-  Handle<Text> label;
-
-  // Shown as it is, or as {0} of the label's first text when that was not blank.
-  void SetText(std::string text);
-  void CopyToClipboard() const;
-
-  std::string formatText;  // As last given.
-
- protected:
-  void OnCreate() override;
-
- private:
-  std::string initialText;
-};
 
 class SetAppVersionTextCtrl : public Component {
  public:
@@ -59,6 +44,9 @@ class BaseEnumDropdown : public Component {
   Handle<Dropdown> dropdown;
 
  protected:
+  // A drop-down given here is filled in even when the component is added to a node that is already running.
+  explicit BaseEnumDropdown(Handle<Dropdown> target = {}) : dropdown(std::move(target)) {}
+
   virtual int GetDefaultIndex() = 0;
   virtual void OnDropdownValueChanged(int index) = 0;
 
@@ -78,5 +66,40 @@ class BaseEnumDropdown : public Component {
     target.SetValue(GetDefaultIndex(), Notify::No);
   }
 };
+
+// The developer menu's drop-down over T: the row's drop-down offers T's names, shows the current choice first and
+// hands each choice's index to the setter.
+template <NamedEnum T>
+class EnumDropdownCtrl final : public BaseEnumDropdown<T> {
+ public:
+  EnumDropdownCtrl(Handle<Dropdown> target, int current, DebugItem::Setter<int> setter)
+      : BaseEnumDropdown<T>(std::move(target)), current_(current), setter_(std::move(setter)) {}
+
+ protected:
+  int GetDefaultIndex() override { return current_; }
+  void OnDropdownValueChanged(int index) override {
+    if (setter_) setter_(index);
+  }
+
+ private:
+  int current_;
+  DebugItem::Setter<int> setter_;
+};
+
+// A menu entry that chooses one of T's values by its name.
+template <NamedEnum T>
+DebugItem EnumDropDown(std::string title, int current, DebugItem::Setter<int> setter, bool isPublic = false) {
+  DebugItem item(std::move(title));
+  item.Public = isPublic;
+  item.CurrentDropDownValue = current;
+  item.DropdownActionValue = setter;
+  item.CellControl = [current, setter](Node& row) -> Component* {
+    const DebugInfoCell* cell = row.Get<DebugInfoCell>();
+    if (!cell || !cell->DropDownOptions) return nullptr;
+    if (cell->DropDown) cell->DropDown->SetActive(true);
+    return &cell->DropDownOptions->GetNode().Add<EnumDropdownCtrl<T>>(cell->DropDownOptions, current, setter);
+  };
+  return item;
+}
 
 }  // namespace Kestrel

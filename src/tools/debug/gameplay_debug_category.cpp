@@ -3,6 +3,7 @@
 #include "gameplay/powerups/core/powerups_rewards.h"
 #include "gameplay/scoring/score_state.h"
 #include "shared/shell/scene_loading.h"
+#include "tools/debug/debug_widgets.h"
 #include "tools/debug/invisible_hand_debug_category.h"
 
 namespace Kestrel::DebugMenu {
@@ -66,17 +67,15 @@ std::vector<DebugItem> GameplayDebugCategory::GetCategoryItems() {
     items.push_back(DebugConfigExtensions::Toggle(debugConfig, title, option));
 
   // The bank hears the store's update and changes its provider at once.
-  const std::vector<Kestrel::ShapesProviderType> providers = EnumValues<Kestrel::ShapesProviderType>();
-  std::vector<std::string> names;
-  for (Kestrel::ShapesProviderType provider : providers) names.push_back(EnumName(provider));
+  using Provider = Kestrel::ShapesProviderType;
+  const std::vector<Provider> providers = EnumValues<Provider>();
   const auto shown = std::ranges::find(providers, debugConfig->GetValue(ShapesProviderType));
-  items.push_back(DebugItem::DropDown("Shape Generation", names,
-                                      shown == providers.end() ? 0 : static_cast<int>(shown - providers.begin()),
-                                      [config = debugConfig, names](int index) {
-                                        if (index < 0 || index >= std::ssize(names)) return;
-                                        if (const auto chosen = ParseEnum<Kestrel::ShapesProviderType>(names[index]))
-                                          config->SetValue(ShapesProviderType, *chosen);
-                                      }));
+  items.push_back(EnumDropDown<Provider>("Shape Generation",
+                                         shown == providers.end() ? 0 : static_cast<int>(shown - providers.begin()),
+                                         [config = debugConfig, providers](int index) {
+                                           if (index >= 0 && index < std::ssize(providers))
+                                             config->SetValue(ShapesProviderType, providers[index]);
+                                         }));
 
   items.push_back(DebugItem::Action("Powerups", [this] { openNewScreenAction(powerupsDebugCategory); }));
   items.push_back(DebugItem::Action("Scores", [this] { openNewScreenAction(scoresDebugCategory); }));

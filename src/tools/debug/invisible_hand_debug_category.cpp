@@ -5,6 +5,8 @@
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_states.h"
 #include "shared/data/config_providers.h"
+#include "tools/debug/debug_info_cell.h"
+#include "tools/debug/inv_hand_shape_debug_ctrl.h"
 
 namespace Kestrel::DebugMenu {
 namespace {
@@ -18,6 +20,33 @@ void Line(std::string& text, fmt::format_string<Args...> format, Args&&... args)
 int StreakCount() {
   const Handle<IGameplayCompatibility>& gameplay = IGameplayCompatibility::Instance();
   return gameplay ? gameplay->GetStreakInfo().StreakCount : 0;
+}
+
+// A shape that selection has handed out shows on a tinted button.
+constexpr Color kUsedShape = Color::Hex(0x4CD964);
+
+// The shape's button in its row: named and tinted by its use.
+Component* ShapeButton(Node& row, const std::string& name, bool used) {
+  const DebugInfoCell* cell = row.Get<DebugInfoCell>();
+  if (!cell || !cell->ActionButton) return nullptr;
+  auto& button = cell->ActionButton->GetNode().Add<InvHandShapeBtnDebugCtrl>();
+  button.img = Handle(cell->ActionButton->GetNode().Find<Image>(Search::IncludeInactive));
+  if (button.img) button.normalColor = button.img->color;
+  button.selectedColor = kUsedShape;
+  button.txtShapeName = cell->TitleText;
+  button.SetNameText(name);
+  button.SetIsUsed(used);
+  return &button;
+}
+
+// The shape's readout follows the shape's values for as long as its page shows.
+Component* ShapeReadout(Node& row, std::shared_ptr<ShapeData> shape) {
+  const DebugInfoCell* cell = row.Get<DebugInfoCell>();
+  if (!cell || !cell->ReadoutText) return nullptr;
+  auto& info = cell->ReadoutText->GetNode().Add<InvHandShapeDebugCtrl>();
+  info.txtShapeInfo = cell->ReadoutText;
+  info.SetShapeRef(std::move(shape));
+  return &info;
 }
 
 std::shared_ptr<MultiplierConfig> MultiplierConfiguration() {
@@ -43,11 +72,15 @@ std::vector<DebugItem> InvisibleHandDebugCategory::GetCategoryItems() {
   if (!database) return items;
   for (const std::shared_ptr<ShapeData>& shape : database->Data) {
     if (!shape) continue;
-    // The shape's page is built when it is opened, so it shows the values of that moment.
-    items.push_back(DebugItem::Action(shape->name + (shape->SelectedThisRound ? "[CURRENT]" : ""), [this, shape] {
-      openNewScreenAction(std::make_shared<DynamicDebugCategory>(
-          debugConfig, shape->name, std::vector{DebugItem::Readout(shape->name, DisplayShapeInfo(*shape))}));
-    }));
+    // The shape's page is built when it is opened, so it starts with the values of that moment.
+    const std::string title = shape->name + (shape->SelectedThisRound ? "[CURRENT]" : "");
+    DebugItem button = DebugItem::Action(title, [this, shape] {
+      DebugItem readout = DebugItem::Readout(shape->name, DisplayShapeInfo(*shape));
+      readout.CellControl = [shape](Node& row) { return ShapeReadout(row, shape); };
+      openNewScreenAction(std::make_shared<DynamicDebugCategory>(debugConfig, shape->name, std::vector{readout}));
+    });
+    button.CellControl = [title, used = shape->UsedCount > 0](Node& row) { return ShapeButton(row, title, used); };
+    items.push_back(std::move(button));
   }
   return items;
 }

@@ -8,6 +8,7 @@
 #include "kit/core/logging.h"
 #include "shared/services/logger.h"
 #include "shared/shell/utilities.h"
+#include "tools/debug/debug_widgets.h"
 
 namespace Kestrel::DebugMenu {
 namespace {
@@ -34,15 +35,12 @@ void DeleteEach(const std::vector<Files::Path>& entries) {
 }  // namespace
 
 std::vector<DebugItem> MainDebugCategory::GetCategoryItems() {
-  std::vector<std::string> environments;
-  for (const ServerEnvironment environment : EnumValues<ServerEnvironment>())
-    environments.push_back(EnumName(environment));
   const auto helper = clearDataHelper;
   std::vector<DebugItem> items{
       DebugConfigExtensions::Toggle(debugConfig, "Show Debug Config", ShowDebugConfig),
       DebugConfigExtensions::Toggle(debugConfig, "Show SDK Logs", ShowSdkLogs),
-      DebugItem::DropDown("Environment", std::move(environments), static_cast<int>(CurrentEnvironment()),
-                          [this](int index) { OnDropdownValueChanged(index); }),
+      EnumDropDown<ServerEnvironment>("Environment", static_cast<int>(CurrentEnvironment()),
+                                      [this](int index) { OnDropdownValueChanged(index); }),
       DebugConfigExtensions::Toggle(debugConfig, "Enable Interstitials", EnableInterstitials),
       DebugItem::Action("Delete All Data", [helper] { helper->ClearAllData(); }),
   };

@@ -6,6 +6,7 @@
 #include "screens/debug_screen.h"
 #include "tests/support/app_test.h"
 #include "tools/debug/debug_screen_view.h"
+#include "tools/debug/debug_widgets.h"
 #include "tools/debug/main_debug_category.h"
 
 namespace Testing {
@@ -238,6 +239,45 @@ TEST_F(DebugScreenTest, CellWidgetsCallTheirEntrysSetters) {
   Cell(1).DebugSlider->SetValue(1.25f);
   EXPECT_THAT(slid, ElementsAre(0.5f, 1.25f));
   EXPECT_EQ(Cell(1).SliderCurrentText->text, "1.25");
+}
+
+enum class Tide { Low, High, Slack };
+ENUM_NAMES(Tide, Low, High, Slack)
+
+// A row shows an entry's own control only while it shows that entry: the next page that reuses the row gets its own
+// options and handler, and a row that had been tinted is drawn as the template again.
+TEST_F(DebugScreenTest, AnEnumEntrysRowOffersTheNamesAndARowReusedDropsItsControl) {
+  std::vector<int> tides, letters;
+  leagues = std::make_shared<Page>(config, "Tides", [&] {
+    DebugItem tinted = DebugItem::Action("Tinted", [] {});
+    tinted.CellControl = [](Node& row) {
+      row.Get<DebugInfoCell>()->ActionButton->GetNode().Find<Image>()->color = kBlack;
+      return nullptr;
+    };
+    return std::vector{EnumDropDown<Tide>("Tide", 2, [&](int index) { tides.push_back(index); }), tinted};
+  });
+  gameplay = std::make_shared<Page>(config, "Letters", [&] {
+    return std::vector{DebugItem::DropDown("Letter", {"a", "b"}, 0, [&](int index) { letters.push_back(index); }),
+                       DebugItem::Action("Plain", [] {})};
+  });
+  container.RegisterInstance(gameplay).As<IDebugCategory>();
+  container.RegisterInstance(leagues).As<IDebugCategory>();
+  Open();
+  Tap("Tides");
+  ASSERT_TRUE(Cell(0).DropDown->IsActiveSelf());
+  EXPECT_THAT(Cell(0).DropDownOptions->options, ElementsAre("Low", "High", "Slack"));
+  EXPECT_EQ(Cell(0).DropDownOptions->Value(), 2);
+  Cell(0).DropDownOptions->SetValue(1);
+  EXPECT_THAT(tides, ElementsAre(1));
+  ASSERT_EQ(Cell(1).ActionButton->GetNode().Find<Image>()->color, kBlack);
+
+  Close();
+  Tap("Letters");
+  EXPECT_THAT(Cell(0).DropDownOptions->options, ElementsAre("a", "b"));
+  Cell(0).DropDownOptions->SetValue(1);
+  EXPECT_THAT(letters, ElementsAre(1));
+  EXPECT_THAT(tides, ElementsAre(1)) << "the enumeration's handler left with its entry";
+  EXPECT_EQ(Cell(1).ActionButton->GetNode().Find<Image>()->color, kWhite);
 }
 
 // What a tester must be able to read and reach: a readout's every line, an open drop-down's options over the rows
