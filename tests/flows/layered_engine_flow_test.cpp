@@ -190,6 +190,26 @@ TEST_F(LayeredEngineFlow, ARevivedGameGoesOn) {
   EXPECT_FALSE(game->CanTap("Revive"));
 }
 
+// The move that loses is not kept, on either engine: a game killed during the revive offer comes back one move before
+// its end, with the shape to place again.
+TEST_F(LayeredEngineFlow, AKillDuringTheReviveOfferRestoresTheMoveBeforeTheEnd) {
+  for (const bool layered : {false, true}) {
+    UseLayeredEngine(layered);
+    StartClassic();
+    ASSERT_TRUE(Await(GetRewardedVideoAdAvailableQry::Execute));
+    Testing::SaveALostClassicGame();
+    Enter(GameModes::Classic);
+    const std::string before = GameSnapshot();
+    Drag(*game, 0, 0, 0);
+    ASSERT_TRUE(AwaitButton("Revive")) << layered;
+    Kill();
+    StartClassic();
+    EXPECT_EQ(Engine(), layered ? "layered" : "classic");
+    EXPECT_EQ(GameSnapshot(), before) << layered;
+    EXPECT_FALSE(game->CanTap("Revive")) << layered;
+  }
+}
+
 TEST_F(LayeredEngineFlow, AKillAfterAnyMoveRestoresTheSameGame) {
   StartClassic();
   for (int move = 0; move < 3; ++move) {
