@@ -13,6 +13,7 @@
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/scoring/classic_state.h"
 #include "gameplay/scoring/score_state.h"
+#include "gameplay/session/game_failed.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
 #include "shared/debug/debug_options.h"
@@ -207,6 +208,23 @@ TEST_F(LayeredEngineFlow, AKillDuringTheReviveOfferRestoresTheMoveBeforeTheEnd) 
     EXPECT_EQ(Engine(), layered ? "layered" : "classic");
     EXPECT_EQ(GameSnapshot(), before) << layered;
     EXPECT_FALSE(game->CanTap("Revive")) << layered;
+  }
+}
+
+// A continued game whose score passes a best, as after a kill before the best was written or once a period's best has
+// lapsed, carries that record from the game that saved it: this one has beaten none yet, so that its end does not
+// call itself a new record unless it scores past one. It used to on the layered engine, whose board shows the
+// restored score only as its clips start.
+TEST_F(LayeredEngineFlow, AContinuedGameHasBeatenNoBestYet) {
+  for (const bool layered : {false, true}) {
+    UseLayeredEngine(layered);
+    StartClassic();
+    Testing::SaveALostClassicGame(500);
+    for (const ScoreTypes period : kScorePeriods) ScoreState::SetScoreForType(period, 400);
+    Enter(GameModes::Classic);
+    ASSERT_EQ(ScoreState::GetCurrentScore(), 500) << layered;
+    EXPECT_EQ(ScoreState::BestEverScore(), 500) << layered;
+    EXPECT_EQ(GameFailedCtrl::ScoreTypeAchievedThisGame(), ScoreTypes::None) << layered;
   }
 }
 
