@@ -13,6 +13,7 @@
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/scoring/classic_state.h"
 #include "gameplay/scoring/score_state.h"
+#include "gameplay/session/game_failed.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
 #include "shared/debug/debug_options.h"
@@ -188,6 +189,43 @@ TEST_F(LayeredEngineFlow, ARevivedGameGoesOn) {
   ASSERT_TRUE(Await([] { return AppState::GetState("") == "game"; }));
   EXPECT_EQ(Play(*game, 1), 1);
   EXPECT_FALSE(game->CanTap("Revive"));
+}
+
+// The move that loses is not kept, on either engine: a game killed during the revive offer comes back one move before
+// its end, with the shape to place again.
+TEST_F(LayeredEngineFlow, AKillDuringTheReviveOfferRestoresTheMoveBeforeTheEnd) {
+  for (const bool layered : {false, true}) {
+    UseLayeredEngine(layered);
+    StartClassic();
+    ASSERT_TRUE(Await(GetRewardedVideoAdAvailableQry::Execute));
+    Testing::SaveALostClassicGame();
+    Enter(GameModes::Classic);
+    const std::string before = GameSnapshot();
+    Drag(*game, 0, 0, 0);
+    ASSERT_TRUE(AwaitButton("Revive")) << layered;
+    Kill();
+    StartClassic();
+    EXPECT_EQ(Engine(), layered ? "layered" : "classic");
+    EXPECT_EQ(GameSnapshot(), before) << layered;
+    EXPECT_FALSE(game->CanTap("Revive")) << layered;
+  }
+}
+
+// A continued game whose score passes a best, as after a kill before the best was written or once a period's best has
+// lapsed, carries that record from the game that saved it: this one has beaten none yet, so that its end does not
+// call itself a new record unless it scores past one. It used to on the layered engine, whose board shows the
+// restored score only as its clips start.
+TEST_F(LayeredEngineFlow, AContinuedGameHasBeatenNoBestYet) {
+  for (const bool layered : {false, true}) {
+    UseLayeredEngine(layered);
+    StartClassic();
+    Testing::SaveALostClassicGame(500);
+    for (const ScoreTypes period : kScorePeriods) ScoreState::SetScoreForType(period, 400);
+    Enter(GameModes::Classic);
+    ASSERT_EQ(ScoreState::GetCurrentScore(), 500) << layered;
+    EXPECT_EQ(ScoreState::BestEverScore(), 500) << layered;
+    EXPECT_EQ(GameFailedCtrl::ScoreTypeAchievedThisGame(), ScoreTypes::None) << layered;
+  }
 }
 
 TEST_F(LayeredEngineFlow, AKillAfterAnyMoveRestoresTheSameGame) {

@@ -73,6 +73,8 @@ class ShapeBankCtrl : public Palefern::SceneComponentInstance<ShapeBankCtrl> {
   void RefreshBank() { HandleBankRefresh(); }
   // Tests each remaining shape anew. Always true in the tutorial.
   bool CanRemainingShapesBePlaced();
+  // The same question, leaving the shapes' looks as they are.
+  bool AnyRemainingShapeFits() const;
   static bool LevelCompleted();
 
   // The remaining shapes, counted by the reason for which they were dealt.

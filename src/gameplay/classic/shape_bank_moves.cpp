@@ -101,8 +101,10 @@ void ShapeBankCtrl::ShapePlaced(DraggableShapeCtrl& shape) {
     CountMove();
     ++shapesUsed_;
     // The layered engine has settled the whole move already, and only its clips play on: the move is kept at once, so
-    // a game killed while they play comes back after it.
-    if (IGameplayCompatibility::NewGameplay()) GameEvents::Get().TriggerSaveGame.Raise();
+    // a game killed while they play comes back after it. As on the classic engine, a move after which no shape left in
+    // the bank fits is not kept: a game killed during the revive offer comes back one move before its end.
+    if (IGameplayCompatibility::NewGameplay() && (shapesUsed_ >= kSlots || AnyRemainingShapeFits()))
+      GameEvents::Get().TriggerSaveGame.Raise();
     if (!LevelCompleted()) HandleBankRefresh();
   } catch (const std::exception&) {
     ZentrioLogger::LogError("[ShapePlaced]", LogContext::ShapeBankShapePlacedCtrl);
@@ -180,6 +182,13 @@ bool ShapeBankCtrl::CanRemainingShapesBePlaced() {
     anyFits |= fits;
   }
   return anyFits || Mode() == GameModes::Tutorial;
+}
+
+bool ShapeBankCtrl::AnyRemainingShapeFits() const {
+  const BoardAndLayersData board = IGameplayCompatibility::Instance()->GetBoardAndLayersData();
+  return std::ranges::any_of(currentShapes_, [&board](const auto& shape) {
+    return shape && !shape->isPlacedOnBoard && CanShapeBePlacedUtil::Execute(*shape->ShapeData, board);
+  });
 }
 
 Routine ShapeBankCtrl::TriggerFailedRoutine() {

@@ -140,11 +140,11 @@ Node& BuildFlyingButterfly(Node& parent) {
 }
 
 // The layered engine's butterfly: the same wings, tinted by kind, that flutter before a hop, flap or glide in the air
-// and rest on their block.
+// and rest on their block, as large as the classic board's within the tile's cell.
 void DressTile(Node& tile, MechanicBlockTypes) {
   using namespace Visuals;
   using enum Layered::TileStateFlags;
-  Node& root = tile.AddChild("Scale").Stretch();
+  Node& root = tile.AddChild("Scale").Place({}, Vec2(kSize));
   Image& shadow = root.AddChild("Shadow").Place({8, -12}, Vec2(kSize)).Add<Image>(Sprite(), Color::Hex(0x0E0C2E, 0.6f));
   Node& pose = root.AddChild("Pose").Stretch();
   auto& themer = tile.Add<ButterflyThemer>();

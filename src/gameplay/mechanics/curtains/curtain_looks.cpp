@@ -69,27 +69,61 @@ Node& AddBar(Node& frame) {
   return bar;
 }
 
-// A curtain's views are sized when it is built over its cells; its sign goes onto the rope then.
-Node& BuildCurtain(Node& parent) {
-  Node& node = parent.AddChild("Curtain");
-  node.Add<CurtainCtrl>();
-  auto& view = node.Add<CurtainViewCtrl>();
+// The cloth, which rises from its hem, rolling up, inside its frame with the rail.
+struct Drapery {
+  Node& body;
+  Image& cloth;
+  Node& roll;
+  Node& frame;
+  Node& bar;
+};
 
+Drapery AddDrapery(Node& node) {
   Node& body = node.AddChild("Body").Stretch();
   body.pivot = Anchor::Top;
   Image& cloth = body.Add<Image>("curtain/cloth");
   cloth.type = Image::Type::Tiled;
   cloth.spriteScale = 2;
-  view.image = cloth;
   Node& roll = body.AddChild("Roll");
   roll.anchorMin = {0, 0};
   roll.anchorMax = {1, 0};
   roll.size = {12, 56};
   roll.Add<Image>("curtain/roll");
-
   Node& frame = node.AddChild("Frame").Stretch({-10, -10});
   frame.Add<Image>("curtain/frame").spriteScale = 0.6f;
-  Node& bar = AddBar(frame);
+  return {body, cloth, roll, frame, AddBar(frame)};
+}
+
+// The opening: the cloth rises, the sign drops, bounces and falls, and the frame breaks. The bursts are placed on the
+// curtain's first cell and shaped when it opens.
+CurtainAnimationCtrl& AddOpening(Node& node, const Drapery& drapery, Node& sign) {
+  auto& opening = node.Add<CurtainAnimationCtrl>();
+  opening.goalRect = sign;
+  opening.body = drapery.body;
+  opening.roll = drapery.roll;
+  opening.frame = drapery.frame;
+  opening.chainConfig = Static<CurtainLooks>().rope;
+  opening.animationConfig = Static<CurtainLooks>().opening;
+  opening.raisingParticlesTemplate = BuildRaisingDust;
+  Node& bursts = node.AddChild("Bursts");
+  bursts.anchorMin = bursts.anchorMax = {0, 0.5f};
+  bursts.position = {kCellSize / 2, 0};
+  opening.clothParticles = AddParticles(bursts, "Cloth", Debris("curtain/roll", kCloth, {60, 110}));
+  opening.pieceParticles = AddParticles(bursts, "Pieces", Debris("fx/shard", kCloth, {24, 48}));
+  opening.moteParticles = AddParticles(bursts, "Motes", Debris("fx/dot", kCloth, {10, 22}));
+  Node& frameBurst = node.AddChild("FrameBurst");
+  opening.frameParticles = AddParticles(frameBurst, "Pieces", Debris("fx/shard", kBrass, {22, 44}));
+  opening.topParticles = AddParticles(drapery.bar, "Sparks", Sparkles(16));
+  return opening;
+}
+
+// A curtain's views are sized when it is built over its cells; its sign goes onto the rope then.
+Node& BuildCurtain(Node& parent) {
+  Node& node = parent.AddChild("Curtain");
+  node.Add<CurtainCtrl>();
+  auto& view = node.Add<CurtainViewCtrl>();
+  const Drapery drapery = AddDrapery(node);
+  view.image = drapery.cloth;
 
   Node& sign = node.AddChild("Sign").Place({}, {112, 124});
   sign.Add<Image>("curtain/sign");
@@ -106,45 +140,27 @@ Node& BuildCurtain(Node& parent) {
   rope.ropeRoot = node.AddChild("Rope");
   rope.goalNode = sign;
   rope.config = Static<CurtainLooks>().rope;
-
-  // The bursts are placed on the curtain's first cell and shaped when it opens.
-  auto& opening = node.Add<CurtainAnimationCtrl>();
-  opening.goalRect = sign;
-  opening.body = body;
-  opening.roll = roll;
-  opening.frame = frame;
-  opening.chainConfig = rope.config;
-  opening.animationConfig = Static<CurtainLooks>().opening;
-  opening.raisingParticlesTemplate = BuildRaisingDust;
-  Node& bursts = node.AddChild("Bursts");
-  bursts.anchorMin = bursts.anchorMax = {0, 0.5f};
-  bursts.position = {kCellSize / 2, 0};
-  opening.clothParticles = AddParticles(bursts, "Cloth", Debris("curtain/roll", kCloth, {60, 110}));
-  opening.pieceParticles = AddParticles(bursts, "Pieces", Debris("fx/shard", kCloth, {24, 48}));
-  opening.moteParticles = AddParticles(bursts, "Motes", Debris("fx/dot", kCloth, {10, 22}));
-  Node& frameBurst = node.AddChild("FrameBurst");
-  opening.frameParticles = AddParticles(frameBurst, "Pieces", Debris("fx/shard", kBrass, {22, 44}));
-  opening.topParticles = AddParticles(bar, "Sparks", Sparkles(16));
+  AddOpening(node, drapery, sign);
   return node;
 }
 
 // The layered engine's curtain: the board's cloth, frame and sign over the tile's cells, the sign showing the block it
-// wants and how many; the blocks that fly to it land on the sign.
+// wants and how many; the blocks that fly to it land on the sign. It opens as the board's curtain does.
 void DressTile(Node& tile, MechanicBlockTypes) {
-  Image& cloth = tile.AddChild("Body").Stretch().Add<Image>("curtain/cloth");
-  cloth.type = Image::Type::Tiled;
-  cloth.spriteScale = 2;
-  Node& frame = tile.AddChild("Frame").Stretch({-10, -10});
-  frame.Add<Image>("curtain/frame").spriteScale = 0.6f;
-  AddBar(frame);
+  const Drapery drapery = AddDrapery(tile);
   Node& sign = tile.AddChild("Sign").Place({}, {112, 124});
   sign.Add<Image>("curtain/sign");
   auto& rope = tile.Add<CurtainChainCtrl>();
   rope.ropeRoot = tile.AddChild("Rope");
   rope.goalNode = sign;
   rope.config = Static<CurtainLooks>().rope;
+  auto& opening = AddOpening(tile, drapery, sign);
+  auto& exit = tile.Add<Visuals::CurtainTileExitHandler>();
+  exit.chainCtrl = rope;
+  exit.animationCtrl = opening;
   auto& themer = tile.Add<Visuals::CurtainTileThemer>();
   themer.chainCtrl = rope;
+  themer.animationCtrl = opening;
   themer.goalImage = Ui::Icon(sign, "Block", "curtain/any_block", 44);
   themer.goalImage->GetNode().position = {0, 18};
   themer.emptySprite = Sprite::Find("curtain/any_block");

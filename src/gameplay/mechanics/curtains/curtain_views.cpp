@@ -185,6 +185,7 @@ void CurtainChainCtrl::Turn(float seconds) {
 }
 
 void CurtainRaisingVfxCtrl::Init(float width, float height) {
+  GetNode().SetActive(true);  // A pooled tile's curtain raises its dust again.
   start_ = GetNode().position;
   end_ = start_ + Vec2(0, height);
   if (particles) {
@@ -214,11 +215,34 @@ void CurtainAnimationCtrl::Init(Vec2 size, Node& container) {
   size_ = size;
   cells_ = Vec2i(size / kCellUnits);
   container_ = container;
-  if (roll) roll->scale.y = 0;
+  Close();
   if (!raisingParticlesTemplate) return;
-  if (raisingParticles_) raisingParticles_->GetNode().Destroy();
-  raisingParticles_ = Instantiate<CurtainRaisingVfxCtrl>(container, raisingParticlesTemplate);
+  if (!raisingParticles_ || !raisingParticles_->GetNode().IsWithin(container)) {
+    if (raisingParticles_) raisingParticles_->GetNode().Destroy();
+    raisingParticles_ = Instantiate<CurtainRaisingVfxCtrl>(container, raisingParticlesTemplate);
+  }
   raisingParticles_->GetNode().position = container.WorldToLocal(GetNode().WorldPosition()) - Vec2(0, size.y / 2);
+}
+
+// What an earlier opening moved or still has to do stops, and the cloth, its roll and the frame are back in place.
+void CurtainAnimationCtrl::Close() {
+  breakFrame_.Stop();
+  if (goalRect) Tweens::Kill(*goalRect);
+  onFinished_ = onCascade_ = {};
+  rows_.clear();
+  phase_ = Phase::Waiting;
+  _currentSpeed = 0;
+  revealedStep_ = -1;
+  _hasAnimated = false;
+  if (body) {
+    body->size.y = 0;
+    body->SetActive(true);
+  }
+  if (roll) {
+    roll->scale.y = 0;
+    roll->SetActive(true);
+  }
+  if (frame) frame->SetActive(true);
 }
 
 void CurtainAnimationCtrl::OnDestroy() {
@@ -328,7 +352,7 @@ void CurtainAnimationCtrl::FinalFall() {
   phase_ = Phase::Falling;
   _currentSpeed = 0;
   targetHeight_ = static_cast<float>(-static_cast<int>(kScreenSize.y) / 2);
-  BreakFrame();
+  breakFrame_ = BreakFrame();
   WithAudio(&AudioManager::PlayCurtainGoalFall);
 }
 

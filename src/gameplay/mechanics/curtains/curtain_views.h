@@ -145,7 +145,8 @@ class CurtainAnimationCtrl : public Component {
   std::shared_ptr<const CurtainChainConfigDataModel> chainConfig;
   bool autoStart = false;
 
-  // For a curtain of the classic board, whose rows it uncovers; or for a tile of the layered engine, of that size.
+  // For a curtain of the classic board, whose rows it uncovers; or for a tile of the layered engine, of that size. A
+  // curtain that opened before, as a pooled tile's did, hangs closed again and opens once more.
   void Init(CurtainCtrl& curtain, Node& container);
   void Init(Vec2 size, Node& container);
   void Play(std::function<void()> onFinished, std::function<void()> onCascade);
@@ -159,6 +160,7 @@ class CurtainAnimationCtrl : public Component {
   void OnStart() override;
   void Update() override;
   void OnDestroy() override;
+  void Close();
   Vec2 SignPosition() const;
   void Rise();
   void FirstDropEnded();
@@ -173,6 +175,7 @@ class CurtainAnimationCtrl : public Component {
   Vec2 size_{};
   Vec2i cells_{};
   std::function<void()> onFinished_, onCascade_;
+  Routine breakFrame_;
   std::vector<int> rows_;  // The bottom row last, since it goes first.
   float startHeight_ = 0, targetHeight_ = 0, _currentSpeed = 0;
   int revealedStep_ = -1;

@@ -8,6 +8,7 @@
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/presentation/visuals/tiles/tile_templates.h"
 #include "gameplay/presentation/visuals/visual_layer.h"
+#include "gameplay/scoring/score_state.h"
 #include "shared/content/game_server_state.h"
 #include "shared/data/config_providers.h"
 #include "shared/data/configs.h"
@@ -118,6 +119,13 @@ void GameplayRuntime::SetGridData(const GridDataModel& gridDataModel, bool isNew
 }
 
 void GameplayRuntime::StartNewGame() { SetGridData({}, {}, true); }
+
+// The score on the screen, and the bests that follow it, take a restored game's score at once, as the classic engine's
+// do: a best that it passes was beaten by the game that saved it, not by this one, which has yet to beat one.
+void GameplayRuntime::LoadSave(const CompatibleSave& save) {
+  pendingSaveData_ = save;
+  if (!checkOnlyMode_) ScoreState::SetCurrentScore(save.Score, true);
+}
 
 CompatibleSave GameplayRuntime::GetSave() const {
   if (!gameState_) return {};

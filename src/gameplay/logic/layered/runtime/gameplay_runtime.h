@@ -57,7 +57,7 @@ class GameplayRuntime : public Component, public IGameplayCompatibility {
   void UseShufflePowerupForChecking(const std::shared_ptr<ShufflePowerupResultsDataModel>& result) override;
   void UseMagnetPowerupForChecking(const std::shared_ptr<MagnetPowerupResultsDataModel>& result) override;
 
-  void LoadSave(const CompatibleSave& save) override { pendingSaveData_ = save; }
+  void LoadSave(const CompatibleSave& save) override;
   CompatibleSave GetSave() const override;
   StreakInfo GetStreakInfo() const override;
 

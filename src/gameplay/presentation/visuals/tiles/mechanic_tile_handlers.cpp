@@ -93,6 +93,7 @@ void CurtainTileAbsorbHandler::AbsorbTile(Vec2 velocity) {
 }
 
 void CurtainTileThemer::ApplyTheme(Layered::TileVariant variant) {
+  if (animationCtrl) animationCtrl->Init(GetNode().size, GetNode());
   if (chainCtrl) chainCtrl->Init(GetNode(), {}, GetNode().size);
   if (!goalImage) return;
   const int block = variant.value % 1000;

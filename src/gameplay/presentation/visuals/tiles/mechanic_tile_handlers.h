@@ -88,6 +88,8 @@ class CurtainTileThemer : public Component, public ITileThemer {
   std::shared_ptr<const ShapeImageLutDataModel> shapeImagesLut;
   // Its sign hangs on it over the tile, as the classic board's curtain's does.
   Handle<CurtainChainCtrl> chainCtrl;
+  // Its cloth hangs closed over the tile again, ready to rise when the tile leaves.
+  Handle<CurtainAnimationCtrl> animationCtrl;
 
   void ApplyTheme(Layered::TileVariant variant) override;
 };

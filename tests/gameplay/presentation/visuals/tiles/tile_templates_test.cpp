@@ -5,6 +5,7 @@
 #include "gameplay/mechanics/balloons/balloons.h"
 #include "gameplay/mechanics/butterflies/butterfly_views.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
+#include "gameplay/mechanics/curtains/curtain_views.h"
 #include "gameplay/mechanics/mechanic.h"
 #include "gameplay/mechanics/mechanic_views.h"
 #include "shared/data/block_looks.h"
@@ -168,6 +169,7 @@ TEST_F(TileTemplatesTest, AButterflyFluttersBeforeItsHop) {
 }
 
 // The board's butterfly wears its kind's wings; without them a tile and a collected butterfly were bare tinted squares.
+// Its wings are as large as the classic board's butterfly within the cell, not the whole tile.
 TEST_F(TileTemplatesTest, AButterflyAndItsFlightToTheGoalWearTheirKindsWings) {
   const auto kind = ButterflyDataService::GetDataModelFromId("butterfly_yellow");
   ASSERT_TRUE(kind);
@@ -180,6 +182,7 @@ TEST_F(TileTemplatesTest, AButterflyAndItsFlightToTheGoalWearTheirKindsWings) {
   for (const Node* butterfly : {&tile.GetNode(), &flight}) {
     EXPECT_EQ(butterfly->FindNode("Wings")->Get<Image>()->sprite, wings) << butterfly->name;
     EXPECT_EQ(butterfly->FindNode("Shadow")->Get<Image>()->sprite, wings) << butterfly->name;
+    EXPECT_EQ(butterfly->FindNode("Wings")->RectSize(), Vec2(112)) << butterfly->name;
   }
 }
 
@@ -200,6 +203,27 @@ TEST_F(TileTemplatesTest, ACurtainsSignHangsOnARopeFromItsRail) {
   }
   EXPECT_GE(links[0], 3u);
   EXPECT_EQ(links, std::vector<std::size_t>(3, links[0]));
+}
+
+// A cleared curtain breaks its chain and rises, and its exit ends once the cells beneath show; a tile back from its
+// pool hangs closed again and rises once more, where a second opening used to wait for ever.
+TEST_F(TileTemplatesTest, ALeavingCurtainRisesEveryTimeItsTileIsUsed) {
+  Tile& curtain = Make(MechanicBlockTypes::Curtain);
+  curtain.GetNode().size = Vec2(2 * kCellSize);
+  const Node& cloth = *curtain.GetNode().FindNode("Body");
+  for (const unsigned use : {1u, 2u}) {
+    curtain.Init({use}, {0}, {}, {}, {}, nullptr, actions, {}, {.Type = MechanicBlockTypes::Curtain});
+    RunFrames();
+    EXPECT_TRUE(cloth.IsActiveSelf()) << use;
+    reports.clear();
+    curtain.Exit(7);
+    RunFrames();
+    EXPECT_TRUE(reports.empty()) << "the exit waits for the rise, " << use;
+    EXPECT_TRUE(curtain.GetNode().Get<CurtainChainCtrl>()->IsBroken()) << use;
+    for (int frame = 0; frame < 600 && reports.empty(); ++frame) RunFrames();
+    EXPECT_EQ(reports, (std::vector<std::optional<TrackId>>{7})) << use;
+    EXPECT_FALSE(cloth.IsActiveSelf()) << "the cloth has risen, " << use;
+  }
 }
 
 // Of all kinds only the butterfly flies to a cell of its choosing, which its marker shows.
