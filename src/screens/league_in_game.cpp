@@ -9,6 +9,7 @@
 #include "meta/leagues/views/league_counter.h"
 #include "screens/league_leaderboard.h"
 #include "screens/theme/widgets.h"
+#include "shared/content/game_server_state.h"
 #include "shared/palefern/canvas_layers.h"
 #include "shared/shell/named_sequences.h"
 #include "shared/shell/widgets.h"
@@ -42,13 +43,29 @@ View& TintedTile(Node& node, float size, const Profile& profile, float textSize)
   return view;
 }
 
+// Made during play: the tile stays inactive until it is whole, since its mover reads its flight as it is created.
 TintableBlockFlyingParticleView& BuildFlyingTile(Node& container, const Profile& profile) {
-  auto& view = TintedTile<TintableBlockFlyingParticleView>(container.AddChild("FlyingTile"), kFlyingSize, profile, 34);
-  auto& mover = view.GetNode().Add<LevelGoalArcMoveCtrl>();
+  Node& node = container.AddChild("FlyingTile").SetActive(false);
+  auto& view = TintedTile<TintableBlockFlyingParticleView>(node, kFlyingSize, profile, 34);
+  auto& mover = node.Add<LevelGoalArcMoveCtrl>();
   mover.arcMoveData = {
       .Delay = 0, .Duration = 0.55f, .Ease = Ease::InQuad, .UseSpeedInsteadOfDuration = false, .ArcWidth = 220};
   view.arcMoveCtrl = mover;
+  node.SetActive(true);
   return view;
+}
+
+// For developers, in debug mode only: a row of small buttons, each named as it is captioned.
+struct DeveloperButton {
+  const char* name;
+  std::function<void()> click;
+};
+Node& DeveloperRow(Node& parent, std::vector<DeveloperButton> buttons) {
+  Node& row = Ui::Strip(parent, "DeveloperButtons", 12);
+  row.SetActive(GameServerState::Get().GameServerConfig.IsDebugModeEnabled());
+  for (DeveloperButton& button : buttons)
+    Ui::Sized(Ui::TextButton(row, button.name, button.name), {120, 72}).OnClick(std::move(button.click));
+  return row;
 }
 
 // Stands in for the events that an animation calls at its moments: each tick runs once, as its field reaches 1.
@@ -91,6 +108,28 @@ void BuildLeagueCounter(Node& screen) {
     return BuildFlyingTile(container, profile);
   };
   widget.onTileLanded = [] { WithAudio(&AudioManager::PlayLeaguesRandomPlayer); };
+
+  // The developers' test flight starts from the middle of the screen; their colours tint the counter's tile.
+  widget.startRect = Ui::At(canvas.AddChild("DebugStart"), Anchor::Center, {});
+  const Handle<GameplayLiveOpsWidgetView> view(widget);
+  const Handle<GradientMappingController> tint(*counter.Get<GradientMappingController>());
+  const auto colour = [tint](void (GradientMappingController::*set)()) {
+    return [tint, set] {
+      if (tint) (tint.Get()->*set)();
+    };
+  };
+  Node& row = DeveloperRow(canvas, {{"DebugSpawn",
+                                     [view] {
+                                       if (view) view->DebugSpawn();
+                                     }},
+                                    {"Red", colour(&GradientMappingController::SetMaterialToRed)},
+                                    {"Orange", colour(&GradientMappingController::SetMaterialToOrange)},
+                                    {"Yellow", colour(&GradientMappingController::SetMaterialToYellow)},
+                                    {"Green", colour(&GradientMappingController::SetMaterialToGreen)},
+                                    {"Blue", colour(&GradientMappingController::SetMaterialToBlue)},
+                                    {"Purple", colour(&GradientMappingController::SetMaterialToPurple)},
+                                    {"Pink", colour(&GradientMappingController::SetMaterialToPink)}});
+  Ui::At(row, Anchor::TopRight, {-20, kCounterPlace.y - kCounterSize});
 }
 
 LeagueClimbParts BuildLeagueClimb(Node& parent) {
@@ -145,6 +184,12 @@ LeagueClimbParts BuildLeagueClimb(Node& parent) {
             .Field("ScoreCount", &TextIntValueLerp::value, {{kClimbStart, 0}, {kClimbEnd, 1, Ease::OutQuad}})
             .Field("", &ClimbTicks::movement, {{kClimbStart, 0}, {kClimbStart + 0.01f, 1}})
             .Field("", &ClimbTicks::score, {{kClimbEnd - 0.2f, 0}, {kClimbEnd - 0.19f, 1}})}});
+  const Handle<ElementLeaguesScrollAnimation> view(climb);
+  Ui::At(DeveloperRow(node, {{"Set",
+                              [view] {
+                                if (view) view->SetAsync();
+                              }}}),
+         Anchor::TopLeft, {0, 0});
   auto& openClose = node.Add<VozazozodeSequencesWrapper>();
   openClose.sequences.emplace_back().OneShot(BasicVozazozodeSequenceKeys::Open);
   openClose.sequences.emplace_back().CrossFade(BasicVozazozodeSequenceKeys::Close, 0);
