@@ -133,7 +133,7 @@ TEST_F(LeaguesFlow, MonkeyPlayOnEveryLeagueScreenGivesNoFaultAndEachHasAWayBack)
   Keep("started");
   Start();
   ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
-  constexpr int kActions = 30, kReaches = 15;
+  constexpr int kActions = 100, kReaches = 50;
 
   const auto board = [] {
     return Showing<LeaderboardView>() && !Showing<LeaderboardsInfoPopupView>() && !Showing<ProfileCreationPopupView>();
@@ -162,8 +162,8 @@ TEST_F(LeaguesFlow, MonkeyPlayOnEveryLeagueScreenGivesNoFaultAndEachHasAWayBack)
     options.clock = DateTime::Of(2026, 3, 10, 9, 0, 0, DateKind::Utc);
     Start();
   };
-  constexpr int kEndActions = 12;
-  EXPECT_GE(MonkeyOn(Showing<LeagueEndView>, end, kEndActions, 6), kEndActions) << "on the end screen";
+  constexpr int kEndActions = 40;
+  EXPECT_GE(MonkeyOn(Showing<LeagueEndView>, end, kEndActions, 20), kEndActions) << "on the end screen";
 }
 
 TEST_F(LeaguesFlow, ThisWeeksEventBecomesTheLeagueWithNamedBotsAndNextWeekBringsTheNext) {
