@@ -22,6 +22,7 @@ using Corvane::Ui::VisualObject;
 using Palefern::CanvasLayer;
 
 constexpr float kCounterSize = 112, kFlyingSize = 72;
+constexpr Vec2 kDeveloperButton{100, 56};
 constexpr Vec2 kCounterPlace{-104, -240};  // Under the settings, as the way back is on the left.
 constexpr float kClimbHeight = 470, kClimbScale = 0.8f;
 // When the climb's "Open" does what: it fades in, then the list moves for a second and a half.
@@ -60,11 +61,17 @@ struct DeveloperButton {
   const char* name;
   std::function<void()> click;
 };
-Node& DeveloperRow(Node& parent, std::vector<DeveloperButton> buttons) {
-  Node& row = Ui::Strip(parent, "DeveloperButtons", 12);
+Node& DeveloperRow(Node& parent, std::string name, std::vector<DeveloperButton> buttons) {
+  Node& row = Ui::Strip(parent, std::move(name), 8);
   row.SetActive(GameServerState::Get().GameServerConfig.IsDebugModeEnabled());
-  for (DeveloperButton& button : buttons)
-    Ui::Sized(Ui::TextButton(row, button.name, button.name), {120, 72}).OnClick(std::move(button.click));
+  for (DeveloperButton& button : buttons) {
+    Node& node = row.AddChild(button.name).Place({}, kDeveloperButton);
+    node.AddChild("Face").Stretch().Add<Image>("ui/rounded", Theme::kPanelEdge.WithAlpha(0.9f));
+    Text& caption = Ui::Label(node, "Caption", button.name, Theme::kSmall.Sized(26).Outlined(), kDeveloperButton.x - 8);
+    caption.style.autoSize = true;
+    caption.style.minSize = 12;
+    Ui::MakeButton(node).OnClick(std::move(button.click));
+  }
   return row;
 }
 
@@ -118,18 +125,24 @@ void BuildLeagueCounter(Node& screen) {
       if (tint) (tint.Get()->*set)();
     };
   };
-  Node& row = DeveloperRow(canvas, {{"DebugSpawn",
-                                     [view] {
-                                       if (view) view->DebugSpawn();
-                                     }},
-                                    {"Red", colour(&GradientMappingController::SetMaterialToRed)},
-                                    {"Orange", colour(&GradientMappingController::SetMaterialToOrange)},
-                                    {"Yellow", colour(&GradientMappingController::SetMaterialToYellow)},
-                                    {"Green", colour(&GradientMappingController::SetMaterialToGreen)},
-                                    {"Blue", colour(&GradientMappingController::SetMaterialToBlue)},
-                                    {"Purple", colour(&GradientMappingController::SetMaterialToPurple)},
-                                    {"Pink", colour(&GradientMappingController::SetMaterialToPink)}});
-  Ui::At(row, Anchor::TopRight, {-20, kCounterPlace.y - kCounterSize});
+  // Two rows under the counter, clear of the score and the board.
+  using Tint = GradientMappingController;
+  Node& first = DeveloperRow(canvas, "DeveloperButtons",
+                             {{"DebugSpawn",
+                               [view] {
+                                 if (view) view->DebugSpawn();
+                               }},
+                              {"Red", colour(&Tint::SetMaterialToRed)},
+                              {"Orange", colour(&Tint::SetMaterialToOrange)},
+                              {"Yellow", colour(&Tint::SetMaterialToYellow)}});
+  Node& second = DeveloperRow(canvas, "MoreDeveloperButtons",
+                              {{"Green", colour(&Tint::SetMaterialToGreen)},
+                               {"Blue", colour(&Tint::SetMaterialToBlue)},
+                               {"Purple", colour(&Tint::SetMaterialToPurple)},
+                               {"Pink", colour(&Tint::SetMaterialToPink)}});
+  const float below = kCounterPlace.y - kCounterSize / 2 - 8;
+  Ui::At(first, Anchor::TopRight, {-20, below - kDeveloperButton.y / 2}).pivot = Anchor::Right;
+  Ui::At(second, Anchor::TopRight, {-20, below - 8 - kDeveloperButton.y * 1.5f}).pivot = Anchor::Right;
 }
 
 LeagueClimbParts BuildLeagueClimb(Node& parent) {
@@ -184,12 +197,14 @@ LeagueClimbParts BuildLeagueClimb(Node& parent) {
             .Field("ScoreCount", &TextIntValueLerp::value, {{kClimbStart, 0}, {kClimbEnd, 1, Ease::OutQuad}})
             .Field("", &ClimbTicks::movement, {{kClimbStart, 0}, {kClimbStart + 0.01f, 1}})
             .Field("", &ClimbTicks::score, {{kClimbEnd - 0.2f, 0}, {kClimbEnd - 0.19f, 1}})}});
+  // With the excerpt itself, which shows only while the end screen plays the climb.
   const Handle<ElementLeaguesScrollAnimation> view(climb);
-  Ui::At(DeveloperRow(node, {{"Set",
-                              [view] {
-                                if (view) view->SetAsync();
-                              }}}),
-         Anchor::TopLeft, {0, 0});
+  Ui::At(DeveloperRow(content, "DeveloperButtons",
+                      {{"Set",
+                        [view] {
+                          if (view) view->SetAsync();
+                        }}}),
+         Anchor::TopLeft, {20, -20});
   auto& openClose = node.Add<VozazozodeSequencesWrapper>();
   openClose.sequences.emplace_back().OneShot(BasicVozazozodeSequenceKeys::Open);
   openClose.sequences.emplace_back().CrossFade(BasicVozazozodeSequenceKeys::Close, 0);

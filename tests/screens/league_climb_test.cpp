@@ -169,8 +169,9 @@ TEST_F(LeagueClimbTest, TheDevelopersSetButtonListsTheClimbInDebugModeOnly) {
       BuildLeagueClimb(root);
     });
     Node& set = *Root().FindNode("Set");
-    EXPECT_EQ(set.IsActive(), debug);
+    EXPECT_EQ(set.Parent()->IsActiveSelf(), debug) << "with the excerpt, which shows as the climb plays";
     if (!debug) continue;
+    Root().FindNode("Content")->SetActive(true);  // As the climb's "Open" shows it.
     set.Get<Button>()->Click();
     RunFrames(30);
     climb = Root().Find<ElementLeaguesScrollAnimation>();
