@@ -9,6 +9,7 @@
 #include "meta/leagues/views/league_counter.h"
 #include "screens/league_leaderboard.h"
 #include "screens/theme/widgets.h"
+#include "shared/content/game_server_state.h"
 #include "shared/palefern/canvas_layers.h"
 #include "shared/shell/named_sequences.h"
 #include "shared/shell/widgets.h"
@@ -21,6 +22,7 @@ using Corvane::Ui::VisualObject;
 using Palefern::CanvasLayer;
 
 constexpr float kCounterSize = 112, kFlyingSize = 72;
+constexpr Vec2 kDeveloperButton{100, 56};
 constexpr Vec2 kCounterPlace{-104, -240};  // Under the settings, as the way back is on the left.
 constexpr float kClimbHeight = 470, kClimbScale = 0.8f;
 // When the climb's "Open" does what: it fades in, then the list moves for a second and a half.
@@ -42,13 +44,35 @@ View& TintedTile(Node& node, float size, const Profile& profile, float textSize)
   return view;
 }
 
+// Made during play: the tile stays inactive until it is whole, since its mover reads its flight as it is created.
 TintableBlockFlyingParticleView& BuildFlyingTile(Node& container, const Profile& profile) {
-  auto& view = TintedTile<TintableBlockFlyingParticleView>(container.AddChild("FlyingTile"), kFlyingSize, profile, 34);
-  auto& mover = view.GetNode().Add<LevelGoalArcMoveCtrl>();
+  Node& node = container.AddChild("FlyingTile").SetActive(false);
+  auto& view = TintedTile<TintableBlockFlyingParticleView>(node, kFlyingSize, profile, 34);
+  auto& mover = node.Add<LevelGoalArcMoveCtrl>();
   mover.arcMoveData = {
       .Delay = 0, .Duration = 0.55f, .Ease = Ease::InQuad, .UseSpeedInsteadOfDuration = false, .ArcWidth = 220};
   view.arcMoveCtrl = mover;
+  node.SetActive(true);
   return view;
+}
+
+// For developers, in debug mode only: a row of small buttons, each named as it is captioned.
+struct DeveloperButton {
+  const char* name;
+  std::function<void()> click;
+};
+Node& DeveloperRow(Node& parent, std::string name, std::vector<DeveloperButton> buttons) {
+  Node& row = Ui::Strip(parent, std::move(name), 8);
+  row.SetActive(GameServerState::Get().GameServerConfig.IsDebugModeEnabled());
+  for (DeveloperButton& button : buttons) {
+    Node& node = row.AddChild(button.name).Place({}, kDeveloperButton);
+    node.AddChild("Face").Stretch().Add<Image>("ui/rounded", Theme::kPanelEdge.WithAlpha(0.9f));
+    Text& caption = Ui::Label(node, "Caption", button.name, Theme::kSmall.Sized(26).Outlined(), kDeveloperButton.x - 8);
+    caption.style.autoSize = true;
+    caption.style.minSize = 12;
+    Ui::MakeButton(node).OnClick(std::move(button.click));
+  }
+  return row;
 }
 
 // Stands in for the events that an animation calls at its moments: each tick runs once, as its field reaches 1.
@@ -91,6 +115,34 @@ void BuildLeagueCounter(Node& screen) {
     return BuildFlyingTile(container, profile);
   };
   widget.onTileLanded = [] { WithAudio(&AudioManager::PlayLeaguesRandomPlayer); };
+
+  // The developers' test flight starts from the middle of the screen; their colours tint the counter's tile.
+  widget.startRect = Ui::At(canvas.AddChild("DebugStart"), Anchor::Center, {});
+  const Handle<GameplayLiveOpsWidgetView> view(widget);
+  const Handle<GradientMappingController> tint(*counter.Get<GradientMappingController>());
+  const auto colour = [tint](void (GradientMappingController::*set)()) {
+    return [tint, set] {
+      if (tint) (tint.Get()->*set)();
+    };
+  };
+  // Two rows under the counter, clear of the score and the board.
+  using Tint = GradientMappingController;
+  Node& first = DeveloperRow(canvas, "DeveloperButtons",
+                             {{"DebugSpawn",
+                               [view] {
+                                 if (view) view->DebugSpawn();
+                               }},
+                              {"Red", colour(&Tint::SetMaterialToRed)},
+                              {"Orange", colour(&Tint::SetMaterialToOrange)},
+                              {"Yellow", colour(&Tint::SetMaterialToYellow)}});
+  Node& second = DeveloperRow(canvas, "MoreDeveloperButtons",
+                              {{"Green", colour(&Tint::SetMaterialToGreen)},
+                               {"Blue", colour(&Tint::SetMaterialToBlue)},
+                               {"Purple", colour(&Tint::SetMaterialToPurple)},
+                               {"Pink", colour(&Tint::SetMaterialToPink)}});
+  const float below = kCounterPlace.y - kCounterSize / 2 - 8;
+  Ui::At(first, Anchor::TopRight, {-20, below - kDeveloperButton.y / 2}).pivot = Anchor::Right;
+  Ui::At(second, Anchor::TopRight, {-20, below - 8 - kDeveloperButton.y * 1.5f}).pivot = Anchor::Right;
 }
 
 LeagueClimbParts BuildLeagueClimb(Node& parent) {
@@ -145,6 +197,14 @@ LeagueClimbParts BuildLeagueClimb(Node& parent) {
             .Field("ScoreCount", &TextIntValueLerp::value, {{kClimbStart, 0}, {kClimbEnd, 1, Ease::OutQuad}})
             .Field("", &ClimbTicks::movement, {{kClimbStart, 0}, {kClimbStart + 0.01f, 1}})
             .Field("", &ClimbTicks::score, {{kClimbEnd - 0.2f, 0}, {kClimbEnd - 0.19f, 1}})}});
+  // With the excerpt itself, which shows only while the end screen plays the climb.
+  const Handle<ElementLeaguesScrollAnimation> view(climb);
+  Ui::At(DeveloperRow(content, "DeveloperButtons",
+                      {{"Set",
+                        [view] {
+                          if (view) view->SetAsync();
+                        }}}),
+         Anchor::TopLeft, {20, -20});
   auto& openClose = node.Add<VozazozodeSequencesWrapper>();
   openClose.sequences.emplace_back().OneShot(BasicVozazozodeSequenceKeys::Open);
   openClose.sequences.emplace_back().CrossFade(BasicVozazozodeSequenceKeys::Close, 0);

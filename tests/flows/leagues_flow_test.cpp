@@ -11,7 +11,9 @@
 #include "meta/leagues/views/leaderboard.h"
 #include "meta/leagues/views/nag_animations.h"
 #include "meta/leagues/views/profile_creation.h"
+#include "meta/leagues/views/start_popup.h"
 #include "meta/lobby/list/lobby_journey_page.h"
+#include "shared/shell/app_state.h"
 #include "shared/shell/scene_loading.h"
 #include "tests/support/flow_test.h"
 #include "tests/support/recording_tracker.h"
@@ -28,6 +30,11 @@ const BaseNagView* LeagueButton() {
   return league ? league->GetNode().Get<BaseNagView>() : nullptr;
 }
 const NagModel* LeagueButtonModel() { return LeagueButton() ? LeagueButton()->Model().get() : nullptr; }
+
+template <class View>
+bool Showing() {
+  return Scenes::Get().Find<View>() != nullptr;
+}
 
 struct LeaguesFlow : Testing::FlowTest {
   LeaguesFlow() { leagues = true; }
@@ -91,7 +98,73 @@ struct LeaguesFlow : Testing::FlowTest {
     LifetimeScope::Root().Resolve<LeaderboardsModule::ILeaguesPlayerDataSaveManager>()->AddScore(100000);
     return league;
   }
+  // The driver's monkey, one action at a time, on a league screen that `reach` brings back whenever an action left it,
+  // at most `reaches` times: the actions played while the screen showed, up to `wanted`. Then the screen is reached
+  // once more, and `back` leaves it.
+  int MonkeyOn(const std::function<bool()>& shown, const std::function<void()>& reach, int wanted, int reaches) {
+    int played = 0;
+    for (int reached = 0; reached < reaches && played < wanted; ++reached) {
+      reach();
+      EXPECT_TRUE(Await(shown));
+      for (; shown() && played < wanted; ++played) Run("monkey 1");
+    }
+    reach();
+    EXPECT_TRUE(Await(shown));
+    for (int backs = 0; backs < 3 && shown(); ++backs) {
+      Run("back");
+      game->Wait(1);
+    }
+    EXPECT_FALSE(shown()) << "no way back";
+    return played;
+  }
+  // Into the lobby first from a game that the monkey started: the driver's way to the league would play it out.
+  void ReachLeague() {
+    if (Scenes::Get().ActiveName() != SceneNames::Lobby) Run("reach lobby");
+    Run("reach league");
+  }
 };
+
+// The monkey on each league screen: the leaderboard, its info and profile pop-ups, the start pop-up and the end screen.
+// Nothing it does there raises a fault, and each has a way back.
+TEST_F(LeaguesFlow, MonkeyPlayOnEveryLeagueScreenGivesNoFaultAndEachHasAWayBack) {
+  using namespace LeaderboardsModule;
+  const std::optional<ActiveLeagueData> league = LeadTheLeague();
+  ASSERT_TRUE(league);
+  Keep("started");
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  constexpr int kActions = 100, kReaches = 50;
+
+  const auto board = [] {
+    return Showing<LeaderboardView>() && !Showing<LeaderboardsInfoPopupView>() && !Showing<ProfileCreationPopupView>();
+  };
+  EXPECT_GE(MonkeyOn(board, [&] { ReachLeague(); }, kActions, kReaches), kActions) << "on the leaderboard";
+  const auto overBoard = [&](std::string_view button) {
+    return [this, button] {
+      ReachLeague();
+      Run(fmt::format("tap {}", button));
+    };
+  };
+  EXPECT_GE(MonkeyOn(Showing<LeaderboardsInfoPopupView>, overBoard("Info"), kActions, kReaches), kActions)
+      << "on the info pop-up";
+  EXPECT_GE(MonkeyOn(Showing<ProfileCreationPopupView>, overBoard("Profile"), kActions, kReaches), kActions)
+      << "on the profile pop-up";
+  // The start pop-up, as the lobby's sequence opens it.
+  const auto start = [&] {
+    Run("reach lobby");
+    AppState::SetState("popups", LeaderboardsStartPopupPresenter::PopupName);
+  };
+  EXPECT_GE(MonkeyOn(Showing<LeaderboardsStartPopupView>, start, kActions, kReaches), kActions)
+      << "on the start pop-up";
+  // The end screen, at a start past the week's end, from the league as it stood before.
+  const auto end = [&] {
+    Restore("started");
+    options.clock = DateTime::Of(2026, 3, 10, 9, 0, 0, DateKind::Utc);
+    Start();
+  };
+  constexpr int kEndActions = 40;
+  EXPECT_GE(MonkeyOn(Showing<LeagueEndView>, end, kEndActions, 20), kEndActions) << "on the end screen";
+}
 
 TEST_F(LeaguesFlow, ThisWeeksEventBecomesTheLeagueWithNamedBotsAndNextWeekBringsTheNext) {
   Start();

@@ -4,9 +4,11 @@
 #include "engine/ui/scroll_view.h"
 #include "gameplay/session/league_providers.h"
 #include "kit/ui/asset_source.h"
+#include "screens/league_in_game.h"
 #include "screens/league_leaderboard.h"
 #include "shared/shell/widgets.h"
 #include "tests/support/app_test.h"
+#include "tests/support/remote_config.h"
 
 namespace Kestrel::LeaderboardsModule {
 namespace {
@@ -60,17 +62,18 @@ struct Saved final : ISavedValue<LeaguePlayerData> {
 };
 
 struct LeagueClimbTest : Testing::AppTest {
+  void Register(Container& builder) {
+    builder.RegisterInstance(sources).As<IAppViewSources>();
+    builder.RegisterInstance(standings).As<IActiveLeagueDataProvider>();
+    builder.RegisterInstance(std::make_shared<LeaguesPlayerDataSaveManager>(std::make_shared<Saved>()))
+        .As<ILeaguesPlayerDataSaveManager>();
+    builder.RegisterInstance(std::make_shared<Calculator>()).As<ILeaderboardGameScoreCalculator>();
+  }
   void Build() {
     sources->LeaderboardPlayerEntryView = std::make_shared<Corvane::Ui::AssetSource<LeaderboardPlayerEntryView>>(
         Corvane::Ui::AssetSource<LeaderboardPlayerEntryView>::FromTemplate("LeaderboardEntry", BuildLeaderboardEntry));
     LoadScene([this](Node& root) {
-      root.Add<LifetimeScope>().configure = [this](Container& builder) {
-        builder.RegisterInstance(sources).As<IAppViewSources>();
-        builder.RegisterInstance(standings).As<IActiveLeagueDataProvider>();
-        builder.RegisterInstance(std::make_shared<LeaguesPlayerDataSaveManager>(std::make_shared<Saved>()))
-            .As<ILeaguesPlayerDataSaveManager>();
-        builder.RegisterInstance(std::make_shared<Calculator>()).As<ILeaderboardGameScoreCalculator>();
-      };
+      root.Add<LifetimeScope>().configure = [this](Container& builder) { Register(builder); };
       Node& node = root.AddChild("Climb").Place({}, {1000, 700});
       climb = node.Add<ElementLeaguesScrollAnimation>();
       Node& view = node.AddChild("View").Stretch();
@@ -153,6 +156,27 @@ TEST_F(LeagueClimbTest, AShortListIsCentredAndStaysAtItsTop) {
   const float top = Rows().Child(0).WorldRect().max.y;
   Animate(0.5f);
   EXPECT_EQ(Rows().Child(0).WorldRect().max.y, top) << "nothing to scroll";
+}
+
+// The end screen's excerpt has a developer's button "Set", in debug mode only, that lists the climb's rows.
+TEST_F(LeagueClimbTest, TheDevelopersSetButtonListsTheClimbInDebugModeOnly) {
+  sources->LeaderboardPlayerEntryView = std::make_shared<Corvane::Ui::AssetSource<LeaderboardPlayerEntryView>>(
+      Corvane::Ui::AssetSource<LeaderboardPlayerEntryView>::FromTemplate("LeaderboardEntry", BuildLeaderboardEntry));
+  for (const bool debug : {false, true}) {
+    Testing::UseRemoteConfig(fmt::format(R"({{"debug": {{"enabled": {}}}}})", debug));
+    LoadScene([this](Node& root) {
+      root.Add<LifetimeScope>().configure = [this](Container& builder) { Register(builder); };
+      BuildLeagueClimb(root);
+    });
+    Node& set = *Root().FindNode("Set");
+    EXPECT_EQ(set.Parent()->IsActiveSelf(), debug) << "with the excerpt, which shows as the climb plays";
+    if (!debug) continue;
+    Root().FindNode("Content")->SetActive(true);  // As the climb's "Open" shows it.
+    set.Get<Button>()->Click();
+    RunFrames(30);
+    climb = Root().Find<ElementLeaguesScrollAnimation>();
+    EXPECT_EQ(Rows().ChildCount(), 14);
+  }
 }
 
 }  // namespace

@@ -136,6 +136,31 @@ TEST_F(LeagueEventConversion, BadInputFailsTheConversion) {
   fails([](auto& c) { c.activity.Leaderboard.reset(); });
 }
 
+// An entry whose first reward is null, or has no payload, holds no chest: it is refused as one with no rewards is,
+// with the same log line, rather than read as an empty reward.
+TEST_F(LeagueEventConversion, ARankWithoutAChestPayloadIsRefusedAndLogged) {
+  std::vector<std::string> lines;
+  const Object listener;
+  Log::OnLine().SubscribeDuring(listener, lines,
+                                [&lines](LogLevel, std::string_view line) { lines.emplace_back(line); });
+  for (const char* entry : {R"({"rank": 1, "rewards": []})", R"({"rank": 1, "rewards": [null]})",
+                            R"({"rank": 1, "rewards": [{"item_type": "chest"}]})"}) {
+    SCOPED_TRACE(entry);
+    LeagueEvent broken;
+    broken.activity.Leaderboard->RankedRewards = {ParseJson<RankedRewardsModel>(entry)};
+    lines.clear();
+    try {
+      broken.Convert();
+      ADD_FAILURE() << "converted";
+    } catch (const std::invalid_argument& error) {
+      EXPECT_STREQ(error.what(), "Config has no valid chest reward.");
+    }
+    EXPECT_TRUE(std::ranges::any_of(lines, [](const std::string& line) {
+      return line.find("Leaderboard Convert Rewards issue - Config has no valid chest reward.") != line.npos;
+    }));
+  }
+}
+
 TEST(LeagueRecords, ScoresShowAtMostFiveDigits) {
   EXPECT_EQ((ParticipantViewData{.Score = 99999}).ScoreToDisplay(), "99999");
   EXPECT_EQ((ParticipantViewData{.Score = 100000}).ScoreToDisplay(), "99999+");

@@ -1,6 +1,7 @@
 #include "meta/leagues/core/league_lifecycle.h"
 
 #include "gameplay/session/game_states.h"
+#include "gameplay/session/game_stats.h"
 #include "meta/leagues/core/league_state_provider.h"
 #include "meta/leagues/debug/leagues_debug_helper.h"
 #include "meta/leagues/players/league_analytics.h"
@@ -28,13 +29,16 @@ struct FakeEventsLoader final : IEventLiveOpsConfigLoader {
 };
 
 struct Stats final : IAppStats {
-  int TotalSessionCount() const override { return sessions; }
+  int TotalSessionCount() const override {
+    return countsSessions ? GameStats::Get().PlayerTotalPlaySessions : sessions;
+  }
   int TotalClassicGamesLostCount() const override { return games; }
   int JourneyLevelReached() const override { return level; }
   int GetTotalGamesPlayed() const override { return games; }
   int GetDaysFromGameFirstOpen() const override { return days; }
   GameModes LastPlayedGameMode() const override { return GameModes::Classic; }
   int games = 0, sessions = 1, level = 0, days = 0;
+  bool countsSessions = false;  // As the game counts them.
 };
 
 struct Names final : ILeagueParticipantDataService {
@@ -95,11 +99,12 @@ struct LeagueLifecycleTest : Testing::AppTest {
   }
 
   // What the developer helper reaches.
-  void RegisterForTheDebugHelper(Container& container, std::shared_ptr<ISavedValue<LeaderboardNagData>> nag = {}) {
+  void RegisterForTheDebugHelper(Container& container, std::shared_ptr<ISavedValue<LeaderboardNagData>> nag = {},
+                                 std::shared_ptr<IActiveLeagueDataProvider> active = {}) {
     container.RegisterInstance(saved);
     container.RegisterInstance(clock).As<IDateTimeProvider>();
     container.RegisterInstance(player).As<ILeaguesPlayerDataSaveManager>();
-    container.RegisterInstance(std::shared_ptr<IActiveLeagueDataProvider>());
+    container.RegisterInstance(std::move(active));
     container.RegisterInstance(std::move(nag));
     container.RegisterInstance(unlock).As<IUnlockConditionEvaluator>();
     container.RegisterInstance(score).As<ILeaderboardGameScoreCalculator>();
@@ -255,6 +260,71 @@ TEST_F(LeagueLifecycleTest, ShowingTheFtueAgainUnstartsTheLeagueInMemoryAndWrite
       OptimisedSavedValueFactory().Create<LeaderboardNagData>(LeaderboardNagData::Key)->Value()->WasNagUnlockingShown);
   const auto onDisk = OptimisedSavedValueFactory().Create<SavedLeagueWrapper>(SavedLeagueWrapper::Key);
   EXPECT_TRUE(onDisk->Value()->Data->IsStarted) << "until the league's next save";
+}
+
+// The manager takes the earliest leaderboard of the event that has not expired, whatever else the event holds; an
+// end equal to now has expired. Handed another kind of activity, the converter says which it got.
+TEST_F(LeagueLifecycleTest, TheManagerTakesTheEarliestLeaderboardNotExpiredAndAnEndAtNowHasExpired) {
+  const std::int64_t now = clock->now.UnixSeconds();
+  EventModel event = WeeklyLeague(1, now - 7 * 86400);  // It ends now.
+  const auto week = [&](std::string ref, std::int64_t start) {
+    ActivityModel activity = event.RawActivities.front();
+    activity.ConfigRef = std::move(ref);
+    activity.StartAt = start;
+    activity.EndAt = start + 7 * 86400;
+    return activity;
+  };
+  ActivityModel race = week("race", now - 2 * 86400);
+  race.Type = ActivityType::Race;
+  race.Leaderboard.reset();
+  event.RawActivities.push_back(week("later", now + 3600));
+  event.RawActivities.push_back(race);
+  event.RawActivities.push_back(week("running", now - 3600));
+  EXPECT_EQ(manager->GetActiveOrFutureMetadata(event)->ConfigRef, "running");
+  event.RawActivities.pop_back();
+  EXPECT_EQ(manager->GetActiveOrFutureMetadata(event)->ConfigRef, "later");
+  clock->now = clock->now - TimeSpan::FromSeconds(1);
+  EXPECT_EQ(manager->GetActiveOrFutureMetadata(event)->ConfigRef, "week1") << "a second before its end";
+  try {
+    RemoteLeagueConverter().Convert(event, race);
+    ADD_FAILURE() << "converted";
+  } catch (const std::invalid_argument& error) {
+    EXPECT_STREQ(error.what(), "Received race model but expected client_leaderboard");
+  }
+}
+
+// The developer menu moves the league's end and keeps its length, sets the score as the player's record counts a
+// game's points, and raises the play sessions one at a time to an unlock value.
+TEST_F(LeagueLifecycleTest, TheDeveloperMenuMovesTheEndSetsTheScoreAndRaisesTheSessions) {
+  Reply({WeeklyLeague(1, 1'772'000'000)});
+  const auto active = std::make_shared<ActiveLeagueDataProvider>(
+      manager, nullptr, std::make_shared<LeaguePlayerPositionProvider>(player, bots));
+  Container container;
+  RegisterForTheDebugHelper(container, nullptr, active);
+  LeaguesDebugHelper helper(container);
+
+  helper.SetMinutesUntilCompleted(30);
+  const ActiveLeagueData moved = *manager->LoadActiveLeague();
+  EXPECT_EQ(moved.EndDate.ToUtc(), clock->now + TimeSpan::FromMinutes(30));
+  EXPECT_EQ(moved.EndDate.ToUtc() - moved.StartDate.ToUtc(), TimeSpan::FromDays(7));
+  helper.SetMinutesUntilCompleted(-1);
+  EXPECT_EQ(manager->LoadActiveLeague()->EndDate, moved.EndDate) << "a negative count is ignored";
+
+  for (const auto& [before, score, previous] : {std::tuple{100, 40, 0}, {10, 40, 10}}) {
+    player->ClearScore();
+    player->AddScore(before);
+    helper.SetPlayerScore(40);
+    EXPECT_EQ(player->Score(), score) << before;
+    EXPECT_EQ(player->PreviousScore(), previous) << before;
+  }
+
+  ActiveLeagueData bySessions = moved;
+  bySessions.UnlockCondition = UnlockConditionEnum::SessionNumber;
+  manager->SaveAsActive(bySessions);
+  stats->countsSessions = true;
+  const int played = GameStats::Get().PlayerTotalPlaySessions;
+  helper.SetUnlockValue(played + 7);
+  EXPECT_EQ(GameStats::Get().PlayerTotalPlaySessions, played + 7);
 }
 
 TEST_F(LeagueLifecycleTest, ALeagueThatEndedUnstartedIsClosedWhenTheNextOneCannotBePrepared) {

@@ -1,5 +1,7 @@
 #include "meta/leagues/core/league_bots.h"
 
+#include <numeric>
+
 #include "meta/leagues/core/league_avatars.h"
 #include "shared/services/logger.h"
 
@@ -119,7 +121,16 @@ void LeaguesBotsDataProvider::FillWithDataSortedByScore(const ActiveLeagueData& 
                                                         bool shouldClearBeforeFill,
                                                         std::optional<LeagueParticipantDataComparer> overrideComparer) {
   FillWithData(league, output, shouldClearBeforeFill);
-  std::ranges::stable_sort(output, overrideComparer.value_or(LeagueParticipantDataComparer()));
+  // A stable sort of the places rather than of the rows, which carry their names: the rows move once, into place.
+  const LeagueParticipantDataComparer before = overrideComparer.value_or(LeagueParticipantDataComparer());
+  std::vector<int> order(output.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::ranges::sort(
+      order, [&](int a, int b) { return before(output[a], output[b]) || (!before(output[b], output[a]) && a < b); });
+  std::vector<LeagueParticipantData> sorted;
+  sorted.reserve(output.size());
+  for (const int index : order) sorted.push_back(std::move(output[index]));
+  output = std::move(sorted);
 }
 
 }  // namespace Kestrel::LeaderboardsModule::Bots

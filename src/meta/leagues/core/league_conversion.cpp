@@ -130,7 +130,8 @@ LeagueTierMetadata LeagueTierConverter::Convert(const LeaderboardModel& model) c
   BotGroups bots = ConvertBotSets(model.Bots);
   std::vector<ChestRewardMetadata> rewards;
   for (const auto& ranked : model.RankedRewards) {
-    if (ranked.Rewards.empty()) {
+    // A null first reward reads as one with no payload: neither holds a chest.
+    if (ranked.Rewards.empty() || ranked.Rewards.front().Payload.text.empty()) {
       ZentrioLogger::LogError("Leaderboard Convert Rewards issue - Config has no valid chest reward.", kLog);
       throw std::invalid_argument("Config has no valid chest reward.");
     }

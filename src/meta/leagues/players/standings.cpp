@@ -41,23 +41,25 @@ LeagueParticipantProvider::LeagueParticipantProvider(Container& container)
 void LeagueParticipantProvider::LoadParticipantData(const ActiveLeagueData& league,
                                                     std::vector<ParticipantViewData>& output) {
   bots_->FillWithDataSortedByScore(league, botRows_, true);
-  const LeagueParticipantData player{player_->Name(), player_->AvatarIndex(), 0, player_->Score()};
+  LeagueParticipantData player{player_->Name(), player_->AvatarIndex(), 0, player_->Score()};
   const int bots = std::ssize(botRows_), zeros = ZeroScores(botRows_);
   const int playerIndex =
       player.Score != 0 || zeros == 0
           ? std::ranges::count_if(botRows_, [&](const LeagueParticipantData& bot) { return bot.Score > player.Score; })
           : ZeroScoreIndex(bots, zeros);
   output.reserve(output.size() + bots + 1);
+  // Each row is filled where it stands: a row with its reward is too large to build aside and move in.
   for (int i = 0; i <= bots; ++i) {
     const bool isUser = i == playerIndex;
-    const LeagueParticipantData& data = isUser ? player : botRows_[i - (i > playerIndex)];
-    output.push_back({.Name = data.Name,
-                      .AvatarPicture = avatars_->GetAvatar(data.AvatarIndex),
-                      .LeaguePosition = i + 1,
-                      .Score = data.Score,
-                      .IsUser = isUser,
-                      .TransitionType = ActiveLeagueDataExtensions::GetTransitionType(league, i + 1),
-                      .Reward = ActiveLeagueDataExtensions::GetReward(league, i + 1)});
+    LeagueParticipantData& data = isUser ? player : botRows_[i - (i > playerIndex)];
+    ParticipantViewData& row = output.emplace_back();
+    row.Name = std::move(data.Name);
+    row.AvatarPicture = avatars_->GetAvatar(data.AvatarIndex);
+    row.LeaguePosition = i + 1;
+    row.Score = data.Score;
+    row.IsUser = isUser;
+    row.TransitionType = ActiveLeagueDataExtensions::GetTransitionType(league, i + 1);
+    row.Reward = ActiveLeagueDataExtensions::GetReward(league, i + 1);
   }
 }
 

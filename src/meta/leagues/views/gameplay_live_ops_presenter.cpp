@@ -93,19 +93,21 @@ void GameplayLiveOpsPresenter::GameFinished(GameModes mode, GameEndReason reason
   switch (reason) {
     case GameEndReason::Abandon:
     case GameEndReason::Discontinue:
-    case GameEndReason::Draw: GameStates::Get().LeaderboardCollectedTiles = 0; return;
+    case GameEndReason::Draw: LoseScoreCollectedInGameplay(); return;
     case GameEndReason::Lose:
-      if (mode == GameModes::Classic) Bank(mode);
+      if (mode == GameModes::Classic) WinScoreCollectedInGameplay(mode);
       return;
-    case GameEndReason::Win: Bank(mode); return;
+    case GameEndReason::Win: WinScoreCollectedInGameplay(mode); return;
   }
   throw std::logic_error(fmt::format("Unhandled game end reason {}", static_cast<int>(reason)));
 }
 
-void GameplayLiveOpsPresenter::Bank(GameModes mode) {
+void GameplayLiveOpsPresenter::WinScoreCollectedInGameplay(GameModes mode) {
   TakeCollectedTiles(mode);
-  GameStates::Get().LeaderboardCollectedTiles = 0;
+  LoseScoreCollectedInGameplay();
 }
+
+void GameplayLiveOpsPresenter::LoseScoreCollectedInGameplay() { GameStates::Get().LeaderboardCollectedTiles = 0; }
 
 // The score, the lobby's "+N" and the saved game are three files: each record takes the game's points once, so that
 // a kill between their writes, which brings the game back with its count, neither loses nor doubles them.

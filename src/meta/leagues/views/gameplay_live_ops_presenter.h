@@ -41,7 +41,10 @@ class GameplayLiveOpsPresenter final : public Object,
 
  private:
   void MirrorCollectedTiles();
-  void Bank(GameModes mode);
+  // Banks the game's points, when a league is in progress, and clears the game's count.
+  void WinScoreCollectedInGameplay(GameModes mode);
+  // The game's points are lost.
+  static void LoseScoreCollectedInGameplay();
   void TakeCollectedTiles(GameModes mode);
 
   std::shared_ptr<IUnlockConditionEvaluator> unlockConditionEvaluator_;

@@ -21,6 +21,14 @@ class GradientMappingController : public Component {
   bool TryGetMaterial(std::string_view color, std::shared_ptr<Material>& material) const;
   // Leaves the images as they were when the colour has no material.
   void SetColor(std::string_view color);
+  // A developer's buttons, one for each colour.
+  void SetMaterialToRed() { SetColor("Red"); }
+  void SetMaterialToOrange() { SetColor("Orange"); }
+  void SetMaterialToYellow() { SetColor("Yellow"); }
+  void SetMaterialToGreen() { SetColor("Green"); }
+  void SetMaterialToBlue() { SetColor("Blue"); }
+  void SetMaterialToPurple() { SetColor("Purple"); }
+  void SetMaterialToPink() { SetColor("Pink"); }
 
   std::vector<Handle<Image>> images;
   std::shared_ptr<const TintableTileProfileSet> materialData;

@@ -11,7 +11,7 @@ std::vector<TileFlight> SplitIntoTiles(int score) {
   std::vector<TileFlight> tiles;
   for (int i = 0; i < count; ++i)
     tiles.push_back({score / count + (i < score % count ? 1 : 0),
-                     GameplayLiveOpsWidgetView::FirstTileDelayMs + GameplayLiveOpsWidgetView::DelayBetweenTilesMs * i});
+                     GameplayLiveOpsWidgetView::FirstTileDelayMs + GameplayLiveOpsWidgetView::DelayBetweenTiles * i});
   return tiles;
 }
 
@@ -92,15 +92,35 @@ Task<> GameplayLiveOpsWidgetView::FlyParticle(Handle<TintableBlockFlyingParticle
   const Handle<GameplayLiveOpsWidgetView> self(*this);
   co_await Seconds(delayMs / 1000.0);
   if (!tile || !self) co_return;
+  if (!co_await Land(tile, start) || !self) co_return;
+  if (onTileLanded) onTileLanded();
+  leaderboardGoalView->Collect();
+  leaderboardGoalView->Add(amount);
+}
+
+Task<bool> GameplayLiveOpsWidgetView::Land(Handle<TintableBlockFlyingParticleView> tile, Vec2 start) {
+  const Handle<GameplayLiveOpsWidgetView> self(*this);
   bool landed = false;
   const SubscriptionId landing = tile->OnMoveComplete.Subscribe(*this, [&landed] { landed = true; });
   tile->MoveTo(start, targetRect->WorldPosition());
   co_await Until([&landed, tile] { return landed || !tile; });
   if (tile) tile->OnMoveComplete.Unsubscribe(landing);
-  if (!landed || !self) co_return;
-  if (onTileLanded) onTileLanded();
-  leaderboardGoalView->Collect();
-  leaderboardGoalView->Add(amount);
+  co_return landed&& self;
+}
+
+void GameplayLiveOpsWidgetView::Show() {
+  leaderboardGoalView->GetNode().SetActive(true);
+  if (fadeGroup) fadeGroup->alpha = 1;
+}
+
+Task<> GameplayLiveOpsWidgetView::DebugSpawn() {
+  if (!startRect) co_return;
+  const Handle<GameplayLiveOpsWidgetView> self(*this);
+  TintableBlockFlyingParticleView& tile = TakeParticle();
+  tile.Init(args_.Color, 1);
+  const Vec2 start = startRect->WorldPosition();
+  tile.GetNode().SetWorldPosition(start);
+  if (co_await Land(tile, start) && self) leaderboardGoalView->Collect();
 }
 
 }  // namespace Kestrel::LeaderboardsModule

@@ -80,14 +80,18 @@ class TintableBlockFlyingParticleView : public TintableBlockGoalView {
 
 class GameplayLiveOpsWidgetView : public Component, public IGameplayLiveOpsWidgetView {
  public:
-  static constexpr int MaxScoringParticles = 15, DelayBetweenTilesMs = 60, FirstTileDelayMs = 100;
+  static constexpr int MaxScoringParticles = 15, DelayBetweenTiles = 60, FirstTileDelayMs = 100;  // Delays in ms.
 
   void Initialize(const GameplayLiveOpsWidgetViewInitializationArgs& args) override;
   void AddScore(int score, std::optional<Vec2> position) override;
   void SetScore(int score) override { leaderboardGoalView->SetAmount(score); }
   void Hide() override;
+  // No path of the game shows a hidden counter again.
+  void Show();
+  // A developer's button: one tile flies from `startRect` to the counter, which plays its collect; the count stays.
+  Task<> DebugSpawn();
 
-  Handle<Node> targetRect, particleContainer;
+  Handle<Node> targetRect, startRect, particleContainer;
   Handle<TintableBlockGoalView> leaderboardGoalView;
   // Builds one flying tile under the container; finished tiles are used again.
   std::function<TintableBlockFlyingParticleView&(Node& container)> particle;
@@ -103,6 +107,8 @@ class GameplayLiveOpsWidgetView : public Component, public IGameplayLiveOpsWidge
   TintableBlockFlyingParticleView& TakeParticle();
   // A tile that is used again meanwhile has a new amount, so the amount travels with the flight.
   Task<> FlyParticle(Handle<TintableBlockFlyingParticleView> tile, Vec2 start, int delayMs, int amount);
+  // True once the tile has landed on the counter; false when the tile or the counter went first.
+  Task<bool> Land(Handle<TintableBlockFlyingParticleView> tile, Vec2 start);
 
   std::shared_ptr<IGameplayLiveOpsPresenter> presenter_;
   GameplayLiveOpsWidgetViewInitializationArgs args_;
