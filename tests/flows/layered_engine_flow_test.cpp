@@ -3,6 +3,7 @@
 // beside the classic one.
 #include "engine/di/lifetime_scope.h"
 #include "engine/io/files.h"
+#include "engine/ui/input.h"
 #include "engine/ui/particles.h"
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/shape_bank.h"
@@ -159,6 +160,30 @@ TEST_F(LayeredEngineFlow, ItsClearedLinesShatter) {
     most = std::max(most, live);
   });
   EXPECT_GE(most, std::size_t{kBoardSize}) << "a lingering block for each cell of the line at least";
+}
+
+// A developer picks a kind with its letter and clicks a cell for a free block there: in debug mode alone.
+TEST_F(LayeredEngineFlow, InDebugModeALetterAndAClickPlaceAFreeBlockOnTheCellClicked) {
+  for (const bool debug : {false, true}) {
+    Files::Write(options.remoteConfig,
+                 fmt::format(R"({{"new_gameplay_system_enabled": true, "debug": {{"enabled": {}}}}})", debug));
+    StartClassic();
+    ASSERT_EQ(Engine(), "layered");
+    std::vector<int> expected = game->State()["board"].As<std::vector<int>>();
+    Input::Get().QueueLetter('n');
+    game->RunFrames(2);
+    const Rect grid = IGameplayCompatibility::Instance()->GetGridWorldRect();
+    game->TapAt(grid.At({2.3f / kBoardSize, 0.4f / kBoardSize}));  // Low in the bottom row's third cell.
+    game->Wait(1);
+    const std::vector<int> board = game->State()["board"].As<std::vector<int>>();
+    if (debug) {
+      EXPECT_GT(board[56 + 2], 0);
+      expected[56 + 2] = board[56 + 2];
+    }
+    EXPECT_EQ(board, expected) << "debug mode " << debug;
+    EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+    Quit();
+  }
 }
 
 // Offline, the game keeps to the engine of the last remote configuration it had.
