@@ -3,6 +3,7 @@
 // beside the classic one.
 #include "engine/di/lifetime_scope.h"
 #include "engine/io/files.h"
+#include "engine/ui/input.h"
 #include "engine/ui/particles.h"
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/shape_bank.h"
@@ -159,6 +160,30 @@ TEST_F(LayeredEngineFlow, ItsClearedLinesShatter) {
     most = std::max(most, live);
   });
   EXPECT_GE(most, std::size_t{kBoardSize}) << "a lingering block for each cell of the line at least";
+}
+
+// A developer picks a kind with its letter and clicks a cell for a free block there: in debug mode alone.
+TEST_F(LayeredEngineFlow, InDebugModeALetterAndAClickPlaceAFreeBlockOnTheCellClicked) {
+  for (const bool debug : {false, true}) {
+    Files::Write(options.remoteConfig,
+                 fmt::format(R"({{"new_gameplay_system_enabled": true, "debug": {{"enabled": {}}}}})", debug));
+    StartClassic();
+    ASSERT_EQ(Engine(), "layered");
+    std::vector<int> expected = game->State()["board"].As<std::vector<int>>();
+    Input::Get().QueueLetter('n');
+    game->RunFrames(2);
+    const Rect grid = IGameplayCompatibility::Instance()->GetGridWorldRect();
+    game->TapAt(grid.At({2.3f / kBoardSize, 0.4f / kBoardSize}));  // Low in the bottom row's third cell.
+    game->Wait(1);
+    const std::vector<int> board = game->State()["board"].As<std::vector<int>>();
+    if (debug) {
+      EXPECT_GT(board[56 + 2], 0);
+      expected[56 + 2] = board[56 + 2];
+    }
+    EXPECT_EQ(board, expected) << "debug mode " << debug;
+    EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+    Quit();
+  }
 }
 
 // Offline, the game keeps to the engine of the last remote configuration it had.
@@ -425,6 +450,12 @@ constexpr std::string_view kMultiplierLevel =
     R"(e","targetValue":9000}],"grid":["0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0",)"
     R"("0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","aa|ea","0",)"
     R"("0","0","0","0","0","aa","aa","aa","0","0","aa|ea","aa","0","aa","aa","aa","aa","0","aa","aa","aa"]}}]})";
+// Vines, with no flower to plant more.
+constexpr std::string_view kVineLevel =
+    R"({"levels":[{"id":"vines","goals":{"targets":[{"enabled":true,"targetType":"score","targetValue":9000}],")"
+    R"(grid":["0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0",")"
+    R"(0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","ha","ha")"
+    R"(,"0","0","0","0","0","0","aa","aa","aa","aa","aa","aa","aa","0"]}}]})";
 constexpr std::string_view kAppleLevel =
     R"({"levels":[{"id":"apples","goals":{"targets":[{"enabled":true,"targetType":"apple_red","targetValue":5}])"
     R"(,"grid":["0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0")"
@@ -433,20 +464,23 @@ constexpr std::string_view kAppleLevel =
 
 INSTANTIATE_TEST_SUITE_P(
     EachKindOfGame, CheckerFlow,
-    testing::Values(CheckedGame{.name = "ClassicSeed3", .seed = 3}, CheckedGame{.name = "ClassicSeed8", .seed = 8},
-                    CheckedGame{.name = "PreSeededClassic", .seed = 5, .preSeeded = true},
-                    CheckedGame{.name = "ContinuedClassic", .seed = 4, .continued = true},
-                    CheckedGame{.name = "GemLevel", .seed = 2, .journeyLevel = 4},
-                    CheckedGame{.name = "FireworksLevel", .seed = 2, .journeyLevel = 6},
-                    CheckedGame{.name = "BoxLevel", .seed = 2, .journeyLevel = 9},
-                    CheckedGame{.name = "BalloonLevel", .seed = 2, .journeyLevel = 10},
-                    CheckedGame{.name = "ContinuedGemLevel", .seed = 3, .journeyLevel = 18, .continued = true},
-                    CheckedGame{.name = "AppleLevel", .seed = 2, .levels = std::string(kAppleLevel)},
-                    CheckedGame{.name = "ContinuedMultiplierLevel",
-                                .seed = 3,
-                                .levels = std::string(kMultiplierLevel),
-                                .continued = true},
-                    CheckedGame{.name = "CrateLevel", .seed = 2, .journeyLevel = 33, .unchecked = "AppleCrate"}),
+    testing::Values(
+        CheckedGame{.name = "ClassicSeed3", .seed = 3}, CheckedGame{.name = "ClassicSeed8", .seed = 8},
+        CheckedGame{.name = "PreSeededClassic", .seed = 5, .preSeeded = true},
+        CheckedGame{.name = "ContinuedClassic", .seed = 4, .continued = true},
+        CheckedGame{.name = "GemLevel", .seed = 2, .journeyLevel = 4},
+        CheckedGame{.name = "FireworksLevel", .seed = 2, .journeyLevel = 6},
+        CheckedGame{.name = "BoxLevel", .seed = 2, .journeyLevel = 9},
+        CheckedGame{.name = "BalloonLevel", .seed = 2, .journeyLevel = 10},
+        CheckedGame{.name = "ContinuedGemLevel", .seed = 3, .journeyLevel = 18, .continued = true},
+        CheckedGame{.name = "AppleLevel", .seed = 2, .levels = std::string(kAppleLevel)},
+        CheckedGame{
+            .name = "ContinuedMultiplierLevel", .seed = 3, .levels = std::string(kMultiplierLevel), .continued = true},
+        CheckedGame{.name = "CrateLevel", .seed = 2, .journeyLevel = 33, .unchecked = "AppleCrate"},
+        CheckedGame{.name = "ButterflyLevel", .seed = 2, .journeyLevel = 12, .unchecked = "Butterfly"},
+        CheckedGame{.name = "FlowerLevel", .seed = 2, .journeyLevel = 14, .unchecked = "Flower"},
+        CheckedGame{.name = "CurtainLevel", .seed = 2, .journeyLevel = 27, .unchecked = "Curtain"},
+        CheckedGame{.name = "VineLevel", .seed = 2, .levels = std::string(kVineLevel), .unchecked = "Vine"}),
     [](const auto& info) { return info.param.name; });
 
 // A mechanic level of the served journey on the layered engine alone, since the checker leaves these unchecked.

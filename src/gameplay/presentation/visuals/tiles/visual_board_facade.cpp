@@ -104,7 +104,9 @@ std::pair<Vec2, Vec2> VisualBoardFacade::GetSequenceMinMax(Layered::CellPosition
 }
 
 std::optional<Layered::CellPosition> VisualBoardFacade::GetCellAtNormalizedPosition(float x, float y) const {
-  const int column = static_cast<int>(x * Width), row = static_cast<int>(Height - 1 - y * Height);
+  // Rows count down from the top, so the row from the bottom is found first; rounding down keeps a point left of or
+  // below the board off it.
+  const int column = FloorToInt(x * Width), row = Height - 1 - FloorToInt(y * Height);
   if (column < 0 || column >= Width || row < 0 || row >= Height) return std::nullopt;
   return Layered::CellPosition{row * Width + column};
 }

@@ -99,9 +99,12 @@ TEST_F(TileTest, PlacesCellsAndLinesOnTheCanvas) {
     std::optional<CellPosition> cell;
   } points[] = {{0, 0, CellPosition{56}},
                 {0.999f, 0.999f, CellPosition{7}},
+                {0.3f, 0.06f, CellPosition{58}},  // Within a cell of the bottom row.
+                {0.3f, 0.56f, CellPosition{26}},
                 {1, 0.5f, {}},
                 {0.5f, 1, {}},
-                {-0.05f, 0.5f, CellPosition{24}}};
+                {-0.05f, 0.5f, {}},  // Just off the board.
+                {0.5f, -0.05f, {}}};
   for (const auto& point : points)
     EXPECT_EQ(facade.GetCellAtNormalizedPosition(point.x, point.y), point.cell) << point.x << ", " << point.y;
 }
