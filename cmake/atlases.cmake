@@ -22,9 +22,14 @@ function(add_atlas target)
       COMMENT "Rasterising ${name}" VERBATIM)
     list(APPEND pngs ${rasters}/${name}.png)
   endforeach()
+  # Which screens draw what, where the art says so (see scripts/pack_atlases.cpp).
+  set(pages "")
+  if(EXISTS ${ARG_SOURCE}/pages.txt)
+    set(pages ${ARG_SOURCE}/pages.txt)
+  endif()
   add_custom_command(OUTPUT ${ARG_OUTPUT}/atlas.json
     COMMAND pack-atlases ${ARG_SOURCE} ${rasters} ${ARG_OUTPUT} ${names}
-    DEPENDS pack-atlases ${pngs} COMMENT "Packing ${target}" VERBATIM)
+    DEPENDS pack-atlases ${pngs} ${pages} COMMENT "Packing ${target}" VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${ARG_OUTPUT}/atlas.json)
 endfunction()
 

@@ -2,6 +2,14 @@
 //
 // Packs rasterised art into the files that `engine/render/atlas.h` describes. A name is "<atlas>/<sprite>"; its pixels
 // are PNG_DIR/NAME.png, and its size and border come from the root element of SVG_DIR/NAME.svg.
+//
+// SVG_DIR/pages.txt says which screens draw what, so that a screen uploads only the pages of its own art. Each line
+// names a set of pages and what lies on them, atlases or the first letters of sprites' names:
+//
+//   lobby: lobby avatars chests/icon_
+//
+// A sprite lies in the set of its longest entry, and one that no entry names in the first set. The sets' pages come in
+// the order of the lines, and each page holds the art of one set only.
 #include <fmt/format.h>
 #include <png.h>
 
@@ -25,8 +33,6 @@ constexpr int kPageSide = 2048;
 // Sprites are packed in cells as large as a pixel of the third mipmap, with their edges repeated for at least half a
 // cell, so that no mipmap mixes neighbours.
 constexpr int kCell = 8, kPadding = kCell / 2, kPageCells = kPageSide / kCell;
-// The most pixels of an icon.
-constexpr int kIconArea = 160 * 160;
 
 struct Art {
   std::string name;
@@ -40,6 +46,11 @@ struct Art {
 };
 
 using Group = std::vector<Art*>;
+
+struct PageSet {
+  std::vector<std::string> entries;
+  Group art;
+};
 
 std::vector<float> Numbers(const std::string& element, const std::string& attribute) {
   std::vector<float> numbers;
@@ -97,31 +108,59 @@ bool TryAdd(Group& page, const Group& additions) {
   return true;
 }
 
-// What is drawn together should lie together, so an atlas stays on one page if it can. The smallest come first: they
-// are the everyday ones, and the pages of large ones are then not loaded until their screens are shown.
-std::vector<Group> Paginate(std::vector<Art>& allArt) {
-  std::map<std::string, Group> byName;
-  for (Art& art : allArt) byName[art.name.substr(0, art.name.find('/'))].push_back(&art);
-  std::multimap<int, Group> byArea;
-  for (const auto& [name, atlas] : byName) {
-    int area = 0;
-    for (const Art* art : atlas) area += art->Columns() * art->Rows();
-    byArea.emplace(area, atlas);
+std::vector<PageSet> ReadSets(const fs::path& file) {
+  std::vector<PageSet> sets(1);
+  std::ifstream text(file);
+  for (std::string line; std::getline(text, line);) {
+    const std::size_t colon = line.find(':');
+    if (line.empty() || line[0] == '#') continue;
+    if (colon == std::string::npos) throw std::runtime_error(file.string() + ": \"" + line + "\" has no colon");
+    std::istringstream names(line.substr(colon + 1));
+    PageSet set;
+    for (std::string name; names >> name;) set.entries.push_back(name);
+    sets.push_back(set);
   }
+  if (sets.size() > 1) sets.erase(sets.begin());
+  return sets;
+}
 
+// The set of the longest entry that the name starts with, as a whole atlas or as the first letters of sprites.
+PageSet& SetOf(const Art& art, std::vector<PageSet>& sets) {
+  PageSet* found = &sets.front();
+  std::size_t longest = 0;
+  for (PageSet& set : sets)
+    for (const std::string& entry : set.entries) {
+      const bool names =
+          entry.find('/') != std::string::npos ? art.name.starts_with(entry) : art.name.starts_with(entry + '/');
+      if (names && entry.size() > longest) found = &set, longest = entry.size();
+    }
+  return *found;
+}
+
+// Each set on pages of its own. What is drawn together should lie together, so an atlas stays on one page if it can;
+// the smallest atlases come first.
+std::vector<Group> Paginate(std::vector<Art>& allArt, std::vector<PageSet> sets) {
+  for (Art& art : allArt) SetOf(art, sets).art.push_back(&art);
   std::vector<Group> pages;
-  for (const auto& [area, atlas] : byArea) {
-    if (std::ranges::any_of(pages, [&](Group& page) { return TryAdd(page, atlas); })) continue;
-    // An atlas that needs pages of its own leaves its icons on the everyday ones, so that a screen that shows no more
-    // of it than those does not load its pages.
-    Group large;
-    for (Art* art : atlas)
-      if (art->width * art->height > kIconArea ||
-          !std::ranges::any_of(pages, [&](Group& page) { return TryAdd(page, {art}); }))
-        large.push_back(art);
-    if (TryAdd(pages.emplace_back(), large)) continue;
-    for (Art* art : large)
-      if (!TryAdd(pages.back(), {art})) TryAdd(pages.emplace_back(), {art});
+  for (const PageSet& set : sets) {
+    std::map<std::string, Group> byName;
+    for (Art* art : set.art) byName[art->name.substr(0, art->name.find('/'))].push_back(art);
+    std::multimap<int, Group> byArea;
+    for (const auto& [name, atlas] : byName) {
+      int area = 0;
+      for (const Art* art : atlas) area += art->Columns() * art->Rows();
+      byArea.emplace(area, atlas);
+    }
+    const std::size_t first = pages.size();
+    const auto tryAdd = [&](const Group& art) {
+      return std::any_of(pages.begin() + first, pages.end(), [&](Group& page) { return TryAdd(page, art); });
+    };
+    for (const auto& [area, atlas] : byArea) {
+      if (tryAdd(atlas)) continue;
+      for (Art* art : atlas)
+        if (!tryAdd({art}) && !TryAdd(pages.emplace_back(), {art}))
+          throw std::runtime_error(art->name + " does not fit on a page");
+    }
   }
   return pages;
 }
@@ -180,7 +219,7 @@ int main(int argc, char** argv) try {
   std::vector<Art> allArt;
   for (const std::string& name : std::vector<std::string>(argv + 4, argv + argc))
     allArt.push_back(Read(name, svgFolder / (name + ".svg"), pngFolder / (name + ".png")));
-  Write(Paginate(allArt), argv[3]);
+  Write(Paginate(allArt, ReadSets(svgFolder / "pages.txt")), argv[3]);
 } catch (const std::exception& error) {
   fmt::print(stderr, "pack-atlases: {}\n", error.what());
   return 1;

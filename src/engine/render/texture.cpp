@@ -1,6 +1,7 @@
 #include "engine/render/texture.h"
 
 #include "engine/core/log.h"
+#include "engine/io/files.h"
 
 namespace Engine {
 
@@ -25,6 +26,18 @@ std::shared_ptr<Texture> Texture::Decoding(std::string file, TextureFilter filte
   const auto bytes = std::make_shared<const std::string>(std::move(file));
   return std::make_shared<Texture>(
       pixels->Size(), [bytes] { return std::optional(*bytes); }, "A picture", filter, Loaded::Readable);
+}
+
+Task<Bitmap> Texture::ReadInBackground(std::shared_ptr<const Texture> texture) {
+  std::optional<std::string> file = texture->file_ ? texture->file_() : std::nullopt;
+  const auto decoded = std::make_shared<std::optional<Bitmap>>();
+  if (file && Bitmap::SizeOf(*file) == texture->Size())
+    co_await Files::InBackground([file = std::move(file), decoded] {
+      *decoded = Bitmap::Decode(*file);
+      return std::optional<std::string>();
+    });
+  // Pixels in memory, a loader's, or a file that is missing or damaged, which Read() makes transparent and logs.
+  co_return *decoded ? *std::move(*decoded) : texture->Read();
 }
 
 Bitmap& Texture::Edit() {

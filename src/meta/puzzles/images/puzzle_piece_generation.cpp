@@ -42,7 +42,6 @@ Task<> Run(PuzzlePtr puzzle, CreatePuzzlePiecesCmd::Assets assets, bool didDownl
   if (!maskImage.texture->IsReadable())
     co_return ZentrioLogger::LogError(
         fmt::format("{}{} -> puzzleMaskImage {} is NOT Readable ", kTag, puzzle->id, puzzle->assetBundleId));
-  const auto mask = std::make_shared<const Bitmap>(ReadSpritePixels(maskImage));
 
   std::optional<PuzzleManifestDataModel> stored;
   bool unreadable = false;
@@ -66,6 +65,8 @@ Task<> Run(PuzzlePtr puzzle, CreatePuzzlePiecesCmd::Assets assets, bool didDownl
   }
   if (!puzzle->pieces.empty() && HasCreatedAllPiecesForPuzzleQry::Execute(puzzle.get())) co_return;
 
+  // Decoded only when there are pieces to cut, and on the file worker: it may start as a puzzle's reveal does.
+  const auto mask = std::make_shared<const Bitmap>(co_await ReadSpritePixelsInBackground(maskImage));
   const PuzzleGrid grid = puzzle->gridSize;
   const Vec2i maskCell(mask->Size().x / std::max(grid.cols, 1), mask->Size().y / std::max(grid.rows, 1));
   try {

@@ -54,6 +54,10 @@ Bitmap ReadSpritePixels(const Sprite& sprite) {
   return sprite.texture->Read(from, size);
 }
 
+Task<Bitmap> ReadSpritePixelsInBackground(Sprite sprite) {
+  co_return SpritePixelsIn(co_await Texture::ReadInBackground(sprite.texture), sprite);
+}
+
 Bitmap SpritePixelsIn(const Bitmap& texturePixels, const Sprite& sprite) {
   if (sprite.uv == kUnitRect) return texturePixels;
   const auto [from, size] = RegionOf(sprite);
