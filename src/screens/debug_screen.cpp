@@ -18,7 +18,7 @@ namespace {
 // The header band leaves the top edge to the frame-rate graph.
 constexpr float kRowWidth = 1000, kRowHeight = 128, kHeaderHeight = 256, kHeaderY = -140;
 constexpr Theme::Type kCellText = Theme::kBody.Sized(40);
-constexpr Theme::Type kSmallText = Theme::kSmall.Sized(28);
+constexpr Theme::Type kSmallText = Theme::kSmall;
 
 // A holder in the row's line, `width` wide, or taking what is left when the width is 0.
 Node& Holder(Node& row, std::string name, float width) {
@@ -93,7 +93,7 @@ void BuildSlider(Node& row, DebugInfoCell& cell) {
   slider.knob = band.AddChild("Knob").Place(Anchor::Left, {}, {56, 84});
   Box(*slider.knob, "Face", Theme::kAccent);
   cell.DebugSlider = slider;
-  Node& labels = holder.AddChild("Values").Place(Anchor::Bottom, {}, {380, 30});
+  Node& labels = holder.AddChild("Values").Place(Anchor::Bottom, {}, {380, 40});
   cell.SliderMinText = CellText(labels.AddChild("Min").Stretch(), kSmallText, Anchor::Left);
   cell.SliderCurrentText = CellText(labels.AddChild("Current").Stretch(), kSmallText.Colored(kWhite), Anchor::Center);
   cell.SliderMaxText = CellText(labels.AddChild("Max").Stretch(), kSmallText, Anchor::Right);
@@ -152,17 +152,19 @@ Node& BuildDebugCell(Node& parent) {
   return node;
 }
 
-// The player's ids, to read off before the menu opens; a tap on a line copies its id. Each value shrinks to its line.
+// The player's ids, to read off before the menu opens; a tap on an id's caption or value copies the id. A value takes
+// the panel's width, so that an id of 36 characters keeps the type's least size.
 void BuildIds(Node& parent) {
-  Node& ids = Ui::Stack(parent, "Ids", 0);
+  constexpr float kIdWidth = 800;
+  Node& ids = Ui::Stack(parent, "Ids", 8);
   auto& panel = ids.Add<DebugIdsCtrl>();
   const auto line = [&ids](std::string name, std::string caption) {
-    Node& row = Ui::Strip(ids, std::move(name), 16);
-    Ui::Label(row, "Caption", std::move(caption), kSmallText, 200).style.align = Anchor::Left;
-    Text& value = Ui::Label(row, "Value", "", kSmallText.Colored(kWhite), 560);
-    value.GetNode().size.y = Theme::kTouchTarget;
+    Node& row = Ui::Stack(ids, std::move(name), 0);
+    Ui::Label(row, "Caption", std::move(caption), kSmallText, kIdWidth).style.align = Anchor::Left;
+    Text& value = Ui::Label(row, "Value", "", kSmallText.Colored(kWhite), kIdWidth);
     value.style.align = Anchor::Left;
     value.style.richText = false;
+    value.style.minSize = kSmallText.size;
     auto& label = value.GetNode().Add<DebugMenuLabelCtrl>();
     label.label = value;
     Ui::MakeButton(row).OnClick(label, &DebugMenuLabelCtrl::CopyToClipboard);
@@ -189,7 +191,7 @@ Node& BuildDebugScreen(Node& parent) {
       Ui::OnBackKey(Ui::At(Ui::IconButton(page, "Close", "icons/back"), Anchor::TopLeft, {104, kHeaderY}));
   view.headerText = Ui::At(Ui::Label(page, "Header", "", Theme::kTitle, 760), Anchor::Top, {0, kHeaderY});
   view.headerText->style.richText = false;
-  Node& version = page.AddChild("AppVersion").Place(Anchor::Top, {0, kHeaderY - 74}, {760, 40});
+  Node& version = page.AddChild("AppVersion").Place(Anchor::Top, {0, kHeaderY - 74}, {760, 54});
   version.Add<SetAppVersionTextCtrl>().text = CellText(version, kSmallText, Anchor::Center);
 
   constexpr float kSide = (kScreenSize.x - kRowWidth) / 2;

@@ -38,6 +38,10 @@ TEST_F(DebugMenuFlow, TheGesturesPanelOpensTheMenuWhichEscapeAndCloseLeave) {
   EXPECT_TRUE(game->Shows(deviceId));
   Run("tap Idfv");
   EXPECT_EQ(Platform::System::Get().clipboard, deviceId);
+  for (const char* id : {"Idfv", "Idfa", "ExternalId", "InstallId", "PublicId", "PushToken"}) {
+    const Node* value = Scenes::Get().Persistent().FindNode(id)->FindNode("Value");
+    EXPECT_GE(Handle(value->Get<Text>())->FontSize(), 36) << id << " keeps the least size of the type";
+  }
 
   Run("tap OpenDebugMenu");
   ASSERT_TRUE(Await([&] { return MenuShows("Main"); }));

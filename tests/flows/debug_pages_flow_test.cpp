@@ -250,6 +250,11 @@ TEST_F(MenuPagesFlow, InAGameTheShapesHaveTheirPagesTheBankSwitchesAtOnceAndTheE
   // Bad shapes only: the bank's next deal comes from their catalogue.
   TapEntry("Shape Generation");
   for (const char* provider : {"Default", "GoodOnly", "BadOnly"}) EXPECT_TRUE(game->CanTap(provider)) << provider;
+  // Opened near the list's bottom, its options are scrolled up into view.
+  game->Wait(0.1);
+  const Rect viewport = View()->list.Content->Parent()->WorldRect();
+  for (const std::shared_ptr<Node>& option : Cell("Shape Generation").DropDownOptions->list->Children())
+    EXPECT_GE(option->WorldRect().min.y, viewport.min.y - 1) << option->name << " is shown whole";
   Run("tap BadOnly");
   EXPECT_EQ(std::get<int>(*DebugState::Get().DebugConfig->GetValue("ShapesProviderType", 0)), 200);
   Run("back");

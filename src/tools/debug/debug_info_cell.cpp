@@ -81,10 +81,10 @@ void DebugInfoCell::ModelUpdated() {
     if (DebugSlider) DebugSlider->OnValueChanged.Subscribe(*this, &DebugInfoCell::OnSliderValueChanged);
   }
 
-  // An entry without options of its own, as one over an enumeration, leaves the drop-down to its control.
   if (DropDownOptions) DropDownOptions->OnValueChanged.Clear();
   Show(DropDown, Model.DropDownOptions && Model.DropdownActionValue);
-  if (Model.DropDownOptions && DropDownOptions) {
+  // An entry that brings a control of its own, as one over an enumeration, fills its drop-down through it.
+  if (Model.DropDownOptions && DropDownOptions && !Model.CellControl) {
     DropDownOptions->options = *Model.DropDownOptions;
     DropDownOptions->SetValue(Model.CurrentDropDownValue, Notify::No);
     DropDownOptions->OnValueChanged.Subscribe(*this, [this](int index) {

@@ -17,6 +17,19 @@ void DebugScreenView::RefreshNew(const std::string& screenName, std::vector<Debu
   if (scroll && newPage) scroll->SetVerticalPosition(1);
 }
 
+// A drop-down opened near the list's bottom is scrolled up until its last option shows; then the list scrolls freely.
+void DebugScreenView::LateUpdate() {
+  Handle<Dropdown> open;
+  for (const Handle<DebugInfoCell>& cell : list.Cells)
+    if (cell && cell->DropDownOptions && cell->DropDownOptions->list && cell->DropDownOptions->list->IsActive())
+      open = cell->DropDownOptions;
+  if (std::exchange(opened_, open) == open || !open || !scroll || !scroll->content) return;
+  Layout::UpdateAll();
+  const Node& viewport = scroll->GetNode();
+  const float hidden = viewport.WorldRect().min.y - open->list->WorldRect().min.y;
+  if (hidden > 0) scroll->content->position.y += hidden / viewport.WorldScale().y;
+}
+
 void DebugScreenView::OnCreate() {
   if (closeButton) closeButton->OnClicked.Subscribe(*this, [this] { CloseButtonClicked.Raise(); });
 }

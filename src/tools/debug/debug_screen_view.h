@@ -24,6 +24,10 @@ class DebugScreenView : public Component {
 
  protected:
   void OnCreate() override;
+  void LateUpdate() override;
+
+ private:
+  Handle<Dropdown> opened_;  // The drop-down whose options were shown at the last frame's end.
 };
 
 }  // namespace Kestrel

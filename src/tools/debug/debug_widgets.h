@@ -89,14 +89,12 @@ class EnumDropdownCtrl final : public BaseEnumDropdown<T> {
 // A menu entry that chooses one of T's values by its name.
 template <NamedEnum T>
 DebugItem EnumDropDown(std::string title, int current, DebugItem::Setter<int> setter, bool isPublic = false) {
-  DebugItem item(std::move(title));
-  item.Public = isPublic;
-  item.CurrentDropDownValue = current;
-  item.DropdownActionValue = setter;
+  std::vector<std::string> names;
+  for (const T value : EnumValues<T>()) names.push_back(EnumName(value));
+  DebugItem item = DebugItem::DropDown(std::move(title), std::move(names), current, setter, isPublic);
   item.CellControl = [current, setter](Node& row) -> Component* {
     const DebugInfoCell* cell = row.Get<DebugInfoCell>();
     if (!cell || !cell->DropDownOptions) return nullptr;
-    if (cell->DropDown) cell->DropDown->SetActive(true);
     return &cell->DropDownOptions->GetNode().Add<EnumDropdownCtrl<T>>(cell->DropDownOptions, current, setter);
   };
   return item;

@@ -87,6 +87,8 @@ TEST_F(GameplayPages, ShapeGenerationStoresTheChosenProvider) {
   int updates = 0;
   store->OnUpdated.Subscribe(WholeRun(), [&] { ++updates; });
   const DebugItem choice = Entry(page->GetCategoryItems(), "Shape Generation");
+  ASSERT_TRUE(choice.DropDownOptions);
+  EXPECT_THAT(*choice.DropDownOptions, ElementsAre("Default", "GoodOnly", "BadOnly"));
   EXPECT_EQ(choice.CurrentDropDownValue, 0);
 
   choice.DropdownActionValue(2);

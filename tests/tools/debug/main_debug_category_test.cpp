@@ -26,7 +26,9 @@ TEST_F(MainDebugCategoryTest, ThePageListsItsSwitchesBeforeTheButtonsOfThePages)
   for (const DebugItem& item : page.GetCategoryItems()) titles.push_back(item.Title.value_or(""));
   EXPECT_THAT(titles, testing::ElementsAre("Show Debug Config", "Show SDK Logs", "Environment", "Enable Interstitials",
                                            "Delete All Data", "Ads"));
-  EXPECT_EQ(Entry("Environment").CurrentDropDownValue, 0);
+  const DebugItem environment = Entry("Environment");
+  EXPECT_THAT(*environment.DropDownOptions, testing::ElementsAre("Production", "Staging", "Development"));
+  EXPECT_EQ(environment.CurrentDropDownValue, 0);
   Preferences::SetInt("CRV_GameServer_EnvironmentOverride", 2);
   EXPECT_EQ(Entry("Environment").CurrentDropDownValue, 2);
 }
