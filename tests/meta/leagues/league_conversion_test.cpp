@@ -91,7 +91,7 @@ struct LeagueEvent {
     chest.Payload = RawObject{R"({"reward_type": "chest", "quantity": 1})"};
     model.RankedRewards = {RankedRewardsModel{1, {chest}}};
   }
-  RemoteLeagueMetadata Convert() const { return RemoteLeagueConverter().Convert(event, activity); }
+  RemoteLeagueMetadata Convert() const { return RemoteLeagueConverter().Convert({event, activity}); }
 
   EventModel event;
   ActivityModel activity;
@@ -114,7 +114,8 @@ TEST_F(LeagueEventConversion, GivesOneTierWithTheEventsRules) {
   EXPECT_EQ(tier.NumberOfBots(), 10);
   EXPECT_EQ(tier.ColorProbabilities().front(), (ColorProbability{2, 0.25f}));
   EXPECT_EQ(tier.Rewards().at(0).Rank, 1);
-  EXPECT_FALSE(tier.PromotionZone());
+  int place = 0;
+  EXPECT_FALSE(tier.TryGetPromotionZone(place) || tier.TryGetDemotionZone(place));
   EXPECT_EQ(league.GetNextTier({0}).id, 0);
   EXPECT_EQ(league.GetPreviousTier({0}).id, 0);
 }

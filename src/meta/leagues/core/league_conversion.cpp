@@ -145,8 +145,8 @@ LeagueTierMetadata LeagueTierConverter::Convert(const LeaderboardModel& model) c
 }
 
 RemoteLeagueMetadata RemoteLeagueConverter::Construct(BaseLiveOpsEventMetadata base,
-                                                      const ActivityModel& activity) const {
-  return {std::move(base), {tiers_->Convert(*activity.Leaderboard)}};
+                                                      const LeaderboardModel& model) const {
+  return {std::move(base), {tiers_->Convert(model)}};
 }
 
 }  // namespace Kestrel::LeaderboardsModule

@@ -52,16 +52,18 @@ class LeagueTierConverter {
   static Bots::LeaguesBotParameters ToParameters(const BotsConfigModel& config);
 };
 
-class RemoteLeagueConverter final : public BaseLiveOpsEventConverter<RemoteLeagueMetadata> {
+class RemoteLeagueConverter final : public BaseLiveOpsEventConverter<RemoteLeagueMetadata, LeaderboardModel> {
  public:
   explicit RemoteLeagueConverter(
       std::shared_ptr<const LeagueTierConverter> tiers = std::make_shared<LeagueTierConverter>())
       : tiers_(std::move(tiers)) {}
 
  protected:
-  ActivityType SupportedActivityType() const override { return ActivityType::Leaderboard; }
-  RemoteLeagueMetadata Construct(BaseLiveOpsEventMetadata base, const ActivityModel& activity) const override;
-  bool HasModel(const ActivityModel& activity) const override { return activity.Leaderboard.has_value(); }
+  Corvane::LiveOps::ActivityType ActivityType() const override { return Corvane::LiveOps::ActivityType::Leaderboard; }
+  RemoteLeagueMetadata Construct(BaseLiveOpsEventMetadata base, const LeaderboardModel& model) const override;
+  const LeaderboardModel* SelectModel(const ActivityModel& activity) const override {
+    return activity.Leaderboard ? &*activity.Leaderboard : nullptr;
+  }
 
  private:
   std::shared_ptr<const LeagueTierConverter> tiers_;

@@ -36,7 +36,7 @@ bool LeaguesLiveopsLoader::IsExpired(const std::optional<std::int64_t>& endAt) c
 }
 
 // A reply without events, or no reply at all, keeps no events.
-void LeaguesLiveopsLoader::OnConfigLoaded(const EventsAnswer& response) {
+void LeaguesLiveopsLoader::OnConfigLoaded(const std::shared_ptr<EventsCurrentResponse>& response) {
   std::vector<EventModel> kept;
   if (response && response->Events)
     for (const EventModel& event : *response->Events)

@@ -37,7 +37,7 @@ class LeaguesLiveopsLoader final : public ILeaguesLiveopsLoader, public IStartab
   const std::vector<EventModel>& Kept() const { return liveopsData_; }
 
  private:
-  void OnConfigLoaded(const EventsAnswer& response);
+  void OnConfigLoaded(const std::shared_ptr<EventsCurrentResponse>& response);
   bool IsExpired(const std::optional<std::int64_t>& endAt) const;
   std::optional<EventModel> SelectNextEvent(const std::vector<EventModel>& events) const;
 

@@ -69,7 +69,7 @@ void LeaguesInstaller::Install(Container& builder) {
       .RegisterFactory<RemoteLeagueConverter>([](Container& container) {
         return std::make_shared<RemoteLeagueConverter>(container.Resolve<LeagueTierConverter>());
       })
-      .As<BaseLiveOpsEventConverter<RemoteLeagueMetadata>>();
+      .As<IConverter<EventActivity, RemoteLeagueMetadata>>();
   builder.Register<LeagueNameProvider>().As<ILeagueNameProvider>();
   builder.Register<LeaguesEventEntryPoint>();
   builder.Register<EventLiveOpsConfigLoader>().As<IEventLiveOpsConfigLoader>();
