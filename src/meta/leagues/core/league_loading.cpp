@@ -75,20 +75,14 @@ void Liveops::LeaguesConfigDto::Members(JsonMembers& m) {
   m("name_avatar_screen_shown_once", IsNameAvatarScreenShownOnce);
 }
 
-namespace {
-constexpr std::pair<std::string_view, LeaguesNagFtueFlowType> kFlowTexts[] = {
-    {"name_avatar_screen", LeaguesNagFtueFlowType::ProfileCreationPopup},
-    {"leaderboard_screen", LeaguesNagFtueFlowType::LeaderboardScreen}};
-}  // namespace
-
 LeaguesNagFtueFlowType LeaguesNagFtueFlowTypesMapper::GetEnum(std::string_view text) {
-  for (const auto& [name, value] : kFlowTexts)
+  for (const auto& [name, value] : StringToEnumTypes)
     if (name == text) return value;
   return LeaguesNagFtueFlowType::Unknown;
 }
 
 std::string LeaguesNagFtueFlowTypesMapper::GetString(LeaguesNagFtueFlowType value) {
-  for (const auto& [name, flow] : kFlowTexts)
+  for (const auto& [name, flow] : StringToEnumTypes)
     if (flow == value) return std::string(name);
   return {};
 }

@@ -65,6 +65,11 @@ struct LeaguesConfigDto {
 enum class LeaguesNagFtueFlowType { Unknown, ProfileCreationPopup, LeaderboardScreen };
 
 struct LeaguesNagFtueFlowTypesMapper {
+  // The configuration's texts of the flows.
+  static constexpr std::pair<std::string_view, LeaguesNagFtueFlowType> StringToEnumTypes[] = {
+      {"name_avatar_screen", LeaguesNagFtueFlowType::ProfileCreationPopup},
+      {"leaderboard_screen", LeaguesNagFtueFlowType::LeaderboardScreen}};
+
   static LeaguesNagFtueFlowType GetEnum(std::string_view text);
   // The first text of the value; empty for one that no text names.
   static std::string GetString(LeaguesNagFtueFlowType value);
