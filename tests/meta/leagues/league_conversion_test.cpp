@@ -19,8 +19,15 @@ LeaderboardBotModel BotSet(int bots, int maximum, std::string settings = "") {
 }
 
 BotsConfigModel CurvePoints(std::vector<std::pair<int, float>> points) {
+  using M = BotsConfigModel;
+  constexpr std::pair<int M::*, float M::*> kPoints[] = {{&M::BotPositionA, &M::BotPositionMaxScoreA},
+                                                         {&M::BotPositionB, &M::BotPositionMaxScoreB},
+                                                         {&M::BotPositionC, &M::BotPositionMaxScoreC},
+                                                         {&M::BotPositionD, &M::BotPositionMaxScoreD},
+                                                         {&M::BotPositionE, &M::BotPositionMaxScoreE}};
   BotsConfigModel config;
-  for (std::size_t i = 0; i < points.size(); ++i) std::tie(config.Positions[i], config.MaxScores[i]) = points[i];
+  for (std::size_t i = 0; i < points.size(); ++i)
+    std::tie(config.*kPoints[i].first, config.*kPoints[i].second) = points[i];
   return config;
 }
 
