@@ -174,8 +174,8 @@ LeagueClimbParts BuildLeagueClimb(Node& parent) {
     return lerp;
   };
   climb.playerPositionLerp = counting("PlaceCount", climb.player->positionText);
-  climb.playerScoreTextLerp = counting("ScoreCount", climb.player->parts.scoreText);
-  climb.userTileColour = climb.player->parts.gradientMappingController;
+  climb.playerScoreTextLerp = counting("ScoreCount", climb.player->scoreText);
+  climb.userTileColour = climb.player->gradientMappingController;
 
   Node& spacer = node.AddChild("Spacer");
   spacer.Add<LayoutElement>().preferred = {Theme::kContentWidth, 0};

@@ -97,7 +97,7 @@ LeaderboardPodiumView& BuildPodiumPlace(Node& podium, int place) {
   Ui::Icon(base, "Medal", kCrowns[place - 1], 80);
   // From the node's centre, 260 above its foot.
   const float foot = plinth - 260;
-  BuildEntryParts(node, view.parts, {0, foot + 215}, 160, {0, foot + 110}, 300, {0, foot + 45}, {110, foot + 270}, 88);
+  BuildEntryParts(node, view, {0, foot + 215}, 160, {0, foot + 110}, 300, {0, foot + 45}, {110, foot + 270}, 88);
   return view;
 }
 
@@ -149,9 +149,9 @@ LeaderboardTitleView& BuildTitle(Node& page) {
       .GetNode()
       .Add<TextFit>(Fit::Width);
   title.timerView = Ui::At(BuildCountdown(node), Anchor::Top, {0, -140});
-  title.title =
+  title.titleLocalizationParamsManager =
       Ui::At(Ui::Paragraph(node, "Rule", "", Theme::kBody.Sized(36), Theme::kContentWidth), Anchor::Top, {0, -215});
-  title.title->SetTerm("Leagues/Rule");
+  title.titleLocalizationParamsManager->SetTerm("Leagues/Rule");
   return title;
 }
 
@@ -277,7 +277,7 @@ Node& BuildLeaderboardEntry(Node& parent) {
     Ui::At(Ui::Icon(row, look, kCrowns[place - 1], 88), Anchor::Left, {70, 0}).GetNode().SetActive(false);
     places.push_back({look, Clip().Active(look, 1).Active("Place", 0)});
   }
-  BuildEntryParts(row, entry.parts, {-300, 0}, 100, {-60, 0}, 300, {200, 0}, {420, 0}, 100);
+  BuildEntryParts(row, entry, {-300, 0}, 100, {-60, 0}, 300, {200, 0}, {420, 0}, 100);
   AddLooks(row, looks, {{"NoPlayer"}, {"Player", Clip().Active("Mine", 1)}});
   AddLooks(row, looks, std::move(places));
   AddLooks(row, looks, {{"NoChest"}, {"Chest"}});

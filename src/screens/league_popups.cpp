@@ -91,7 +91,7 @@ LeaderboardTitleView& LeagueTitle(Node& parent, const Profile& profile) {
   Ui::At(rule.GetNode(), Anchor::Left, {130, 0}).pivot = Anchor::Left;
   rule.SetTerm("Leagues/Rule");
   rule.style.align = Anchor::Left;
-  title.title = rule;
+  title.titleLocalizationParamsManager = rule;
   auto& tagger = node.Add<AddColorRichText>();
   tagger.colorProfileSet = profile;
   title.addColorTag = tagger;
@@ -139,11 +139,11 @@ Node& BuildLeagueRow(Node& parent) {
   name.style.align = Anchor::Left;
   Image& tile = Ui::At(LeagueTile(row, "Tile", 40, LoadLeagueTileProfile()), Anchor::Right, {-250, 0});
   Text& score = Ui::At(Ui::Label(row, "Score", "", Theme::kNumber.Sized(44), 120), Anchor::Right, {-170, 0});
-  entry.parts = {.avatarImage = avatar,
-                 .nameText = name,
-                 .scoreText = score,
-                 .gradientMappingController = tile.GetNode().Get<GradientMappingController>(),
-                 .chestView = RowChest(row)};
+  entry.avatarImage = avatar;
+  entry.nameText = name;
+  entry.scoreText = score;
+  entry.gradientMappingController = tile.GetNode().Get<GradientMappingController>();
+  entry.chestView = RowChest(row);
   AddLooks(row, looks, {{"NoChest"}, {"Chest"}});
   AddLooks(row, looks, {{"NoPlayer"}, {"Player"}});
   AddLooks(row, looks, {{"Normal"}, {"1st"}, {"2nd"}, {"3rd"}});

@@ -70,7 +70,7 @@ TEST_F(LeaderboardViewTest, FarDownTheListItScrollsUntilThePlayersRowIsInTheMidd
   RunSeconds(2.5);
   const float middle = view->scrollRect->GetNode().WorldRect().Center().y;
   EXPECT_NEAR(rows[36]->GetNode().WorldRect().Center().y, middle, 2);
-  EXPECT_EQ(rows[36]->parts.nameText->text, "Me");
+  EXPECT_EQ(rows[36]->nameText->text, "Me");
 }
 
 TEST_F(LeaderboardViewTest, OnThePodiumThePlayersPlaceGlowsAndARenameReachesIt) {
@@ -82,8 +82,8 @@ TEST_F(LeaderboardViewTest, OnThePodiumThePlayersPlaceGlowsAndARenameReachesIt) 
   RunSeconds(1);
   EXPECT_EQ(view->scrollRect->NormalizedPosition().y, top) << "no scroll";
   view->UpdatePlayerProfile({.Name = "Renamed", .AvatarPicture = "avatars/avatar_05", .IsUser = true});
-  EXPECT_EQ(view->podiumViews[1]->parts.nameText->text, "Renamed");
-  EXPECT_EQ(view->podiumViews[0]->parts.nameText->text, "Bot 1");
+  EXPECT_EQ(view->podiumViews[1]->nameText->text, "Renamed");
+  EXPECT_EQ(view->podiumViews[0]->nameText->text, "Bot 1");
 }
 
 // Gold, silver and bronze, on the podium and in the rows alike: each place's crown is drawn in its own metal.

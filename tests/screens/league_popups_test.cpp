@@ -164,7 +164,7 @@ struct LeaguePopupsTest : AppTest {
   LeagueEndView& EndView() const { return *Handle(Find("LeagueEndScreen").Get<LeagueEndView>()); }
   std::vector<std::string> ShownRows() const {
     std::vector<std::string> shown;
-    for (const auto& row : EndView().playerEntryViews) shown.push_back(row->parts.nameText->text);
+    for (const auto& row : EndView().playerEntryViews) shown.push_back(row->nameText->text);
     return shown;
   }
   std::string Headline() const {

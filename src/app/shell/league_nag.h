@@ -78,8 +78,8 @@ class LeaderboardsNagPresenter final : public BaseNagPresenter,
   std::shared_ptr<ILeaderboardPresenter> leaderboard_;
   std::shared_ptr<IProfileCreationPopupPresenter> profilePopup_;  // Optional.
   std::shared_ptr<ISavedValue<LeaderboardNagData>> nagData_;
-  std::shared_ptr<LeaderboardsNagFtueAnimationRegistry> ftueRegistry_;
-  std::shared_ptr<LeaderboardsNagAccumulationAnimationRegistry> accumulationRegistry_;
+  std::shared_ptr<IRegistry<std::shared_ptr<ILeaderboardsNagFtueAnimatable>>> ftueRegistry_;
+  std::shared_ptr<IRegistry<std::shared_ptr<ILeaderboardsNagAccumulationAnimatable>>> accumulationRegistry_;
   std::shared_ptr<IPopupSequenceCtrl> popups_;
   std::shared_ptr<IQuendrixAnalytics> analytics_;
   std::shared_ptr<IDateTimeProvider> clock_;

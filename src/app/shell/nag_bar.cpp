@@ -117,7 +117,7 @@ BaseNagView* NagFactory::GetNag(LiveOpsEventType liveOpsEventType, Node& parent)
 void NagManager::Inject(Container& container) {
   eventsTypesProvider_ = container.Resolve<IVisibleLiveOpsEventTypesProvider>();
   nagFactory_ = container.Resolve<NagFactory>();
-  liveOpsEventStateChangeRegistry_ = container.Resolve<LiveOpsEventStateChangeRegistry>();
+  liveOpsEventStateChangeRegistry_ = container.Resolve<IRegistry<std::shared_ptr<ILiveOpsEventStateChangedListener>>>();
 }
 
 std::shared_ptr<ILiveOpsEventStateChangedListener> NagManager::AsListener() {

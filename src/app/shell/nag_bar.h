@@ -208,7 +208,7 @@ class NagManager : public Component, public ILiveOpsEventStateChangedListener {
   std::vector<NagItem> nags_;
   std::shared_ptr<IVisibleLiveOpsEventTypesProvider> eventsTypesProvider_;
   std::shared_ptr<NagFactory> nagFactory_;
-  std::shared_ptr<LiveOpsEventStateChangeRegistry> liveOpsEventStateChangeRegistry_;
+  std::shared_ptr<IRegistry<std::shared_ptr<ILiveOpsEventStateChangedListener>>> liveOpsEventStateChangeRegistry_;
 };
 
 struct NagInstaller {

@@ -16,6 +16,7 @@ using Corvane::IAppLifecycleHelper;
 using Corvane::LiveOps::ActivityModel;
 using Corvane::LiveOps::ActivityType;
 using Corvane::LiveOps::EventModel;
+using Corvane::LiveOps::EventsCurrentResponse;
 using LeaderboardsModule::Data::UnlockConditionEnum;
 
 // What a converter produces: one activity of one event, with the event's unlock rule. Times are UTC.
@@ -39,10 +40,10 @@ struct BaseLiveOpsEventData {
   void Members(JsonMembers& m);
 
   template <class TData, class Self>
-  class Builder {
+  class BaseLiveOpsEventDataBuilder {
    public:
-    explicit Builder(TData target) : target_(std::move(target)) {}
-    virtual ~Builder() = default;
+    explicit BaseLiveOpsEventDataBuilder(TData target) : target_(std::move(target)) {}
+    virtual ~BaseLiveOpsEventDataBuilder() = default;
 
     Self& BeginsAt(DateTime start) { return Set(target_.StartDate, start.ToUtc().ToLocal()); }
     Self& EndsAt(DateTime end) { return Set(target_.EndDate, end.ToUtc().ToLocal()); }
@@ -79,8 +80,11 @@ class BaseLiveOpsConfigLoader : public Object {
                           std::shared_ptr<IDateTimeProvider> clock)
       : LiveOps(std::move(liveOps)), lifecycle_(std::move(lifecycle)), clock_(std::move(clock)) {}
 
+  // A reply may be none at all.
+  using Reply = std::shared_ptr<TResponse>;
+
   // Raised once per reply, after it is kept.
-  Event<TResponse> ConfigLoaded;
+  Event<Reply> ConfigLoaded;
 
   void Init() {
     lifecycle_->OnApplicationPauseEvent.Subscribe(*this, [this](bool paused, float) {
@@ -101,7 +105,7 @@ class BaseLiveOpsConfigLoader : public Object {
   }
 
  protected:
-  virtual Task<TResponse> MakeRequest() = 0;
+  virtual Task<Reply> MakeRequest() = 0;
 
   std::shared_ptr<ILiveOpsService> LiveOps;
 
@@ -114,7 +118,7 @@ class BaseLiveOpsConfigLoader : public Object {
   }
   Task<> RequestCall() {
     co_await WhenAny(LiveOps->InitializedTcs(), AsTask(Seconds(InitializationWaitSeconds)));
-    TResponse response = co_await MakeRequest();
+    Reply response = co_await MakeRequest();
     lastResponseTime_ = clock_->Now().ToUtc();
     ConfigLoaded.Raise(std::move(response));
   }
@@ -127,62 +131,70 @@ class BaseLiveOpsConfigLoader : public Object {
 
 struct IEventLiveOpsConfigLoader {
   virtual ~IEventLiveOpsConfigLoader() = default;
-  virtual Event<EventsAnswer>& ConfigLoadedEvent() = 0;
+  virtual Event<std::shared_ptr<EventsCurrentResponse>>& ConfigLoadedEvent() = 0;
   virtual void Init() = 0;
 };
 
-class EventLiveOpsConfigLoader final : public BaseLiveOpsConfigLoader<EventsAnswer>, public IEventLiveOpsConfigLoader {
+class EventLiveOpsConfigLoader final : public BaseLiveOpsConfigLoader<EventsCurrentResponse>,
+                                       public IEventLiveOpsConfigLoader {
  public:
   using BaseLiveOpsConfigLoader::BaseLiveOpsConfigLoader;
   explicit EventLiveOpsConfigLoader(Container& container);
 
-  Event<EventsAnswer>& ConfigLoadedEvent() override { return ConfigLoaded; }
+  Event<Reply>& ConfigLoadedEvent() override { return ConfigLoaded; }
   void Init() override { BaseLiveOpsConfigLoader::Init(); }
 
  protected:
-  Task<EventsAnswer> MakeRequest() override { return LiveOps->LoadEvents(); }
+  Task<Reply> MakeRequest() override { return LiveOps->LoadEvents(); }
 };
 
-// One event and one of its activities, converted into the game's record of that kind.
-template <class TMetadata>
-class BaseLiveOpsEventConverter {
- public:
-  virtual ~BaseLiveOpsEventConverter() = default;
-
-  // Throws std::invalid_argument when the activity is of another kind or its event's parameters do not read.
-  TMetadata Convert(const EventModel& event, const ActivityModel& activity) const;
-
- protected:
-  virtual ActivityType SupportedActivityType() const = 0;
-  // Throws when the activity holds no model of this kind.
-  virtual TMetadata Construct(BaseLiveOpsEventMetadata base, const ActivityModel& activity) const = 0;
-  virtual bool HasModel(const ActivityModel& activity) const = 0;
+template <class TIn, class TOut>
+struct IConverter {
+  virtual ~IConverter() = default;
+  virtual TOut Convert(const TIn& input) const = 0;
 };
+
+// One event and one of its activities.
+using EventActivity = std::pair<const EventModel&, const ActivityModel&>;
 
 // The UTC instant of a server time.
 DateTime FromServerSeconds(std::int64_t seconds);
 // The end of an activity: the largest date when it has none.
 DateTime ActivityEnd(const ActivityModel& activity);
-// Reads the event's parameters payload; throws std::invalid_argument or std::out_of_range when it does not read.
+// Reads an event's parameters payload; throws std::invalid_argument or std::out_of_range when it does not read.
 LeaderboardsModule::Data::LeaderboardEventSettingsPayloadData ConvertParametersPayload(const std::string& payload);
 
-template <class TMetadata>
-TMetadata BaseLiveOpsEventConverter<TMetadata>::Convert(const EventModel& event, const ActivityModel& activity) const {
-  if (!HasModel(activity))
-    throw std::invalid_argument(
-        fmt::format("Received {} model but expected {}", EnumName(activity.Type), EnumName(SupportedActivityType())));
-  const auto payload = ConvertParametersPayload(event.ParametersModel.Payload.text);
-  return Construct({event.Id, activity.ConfigRef, FromServerSeconds(activity.StartAt), ActivityEnd(activity),
-                    payload.UnlockCondition(), payload.UnlockValue},
-                   activity);
-}
+// One event and one of its activities, converted into the game's record of that kind from the activity's model of
+// that kind.
+template <class TMetadata, class TModel>
+class BaseLiveOpsEventConverter : public IConverter<EventActivity, TMetadata> {
+ public:
+  // Throws std::invalid_argument when the activity has no model of this kind or its event's parameters do not read.
+  TMetadata Convert(const EventActivity& input) const override {
+    const auto& [event, activity] = input;
+    const TModel* model = SelectModel(activity);
+    if (!model)
+      throw std::invalid_argument(
+          fmt::format("Received {} model but expected {}", EnumName(activity.Type), EnumName(ActivityType())));
+    const auto payload = ConvertParametersPayload(event.ParametersModel.Payload.text);
+    return Construct({event.Id, activity.ConfigRef, FromServerSeconds(activity.StartAt), ActivityEnd(activity),
+                      payload.UnlockCondition(), payload.UnlockValue},
+                     *model);
+  }
+
+ protected:
+  virtual Corvane::LiveOps::ActivityType ActivityType() const = 0;
+  virtual TMetadata Construct(BaseLiveOpsEventMetadata base, const TModel& model) const = 0;
+  // The activity's model of this kind; null when it has none.
+  virtual const TModel* SelectModel(const ActivityModel& activity) const = 0;
+};
 
 // Picks the current or next activity of one kind and tells whether it has started or ended.
 template <class TData, class TMetadata>
 class BaseLiveOpsEventManager {
  public:
   BaseLiveOpsEventManager(std::shared_ptr<IDateTimeProvider> clock,
-                          std::shared_ptr<const BaseLiveOpsEventConverter<TMetadata>> converter)
+                          std::shared_ptr<const IConverter<EventActivity, TMetadata>> converter)
       : clock_(std::move(clock)), converter_(std::move(converter)) {}
   virtual ~BaseLiveOpsEventManager() = default;
 
@@ -207,7 +219,7 @@ class BaseLiveOpsEventManager {
           (!first || activity.StartAt < first->StartAt))
         first = activity;
     if (!first) return std::nullopt;
-    return converter_->Convert(*event, *first);
+    return converter_->Convert({*event, *first});
   }
   // An end equal to now has expired.
   bool IsActivityNotExpired(const ActivityModel& activity) const {
@@ -216,16 +228,29 @@ class BaseLiveOpsEventManager {
   bool HasEventStarted(const BaseLiveOpsEventMetadata& metadata) const { return metadata.StartAt <= Now(); }
   bool HasEventEnded(const BaseLiveOpsEventMetadata& metadata) const { return metadata.EndAt <= Now(); }
 
+  // The stored event of `metadata`: the kind's own builder, given the event's id, dates, reference and unlock rule.
+  Task<TData> PrepareNewEvent(TMetadata metadata) {
+    typename TData::Builder builder = co_await GetBuilder(metadata);
+    co_return builder.AsPartOfEvent(metadata.EventId)
+        .BeginsAt(metadata.StartAt)
+        .EndsAt(metadata.EndAt)
+        .WithConfigRef(metadata.ConfigRef)
+        .WithUnlockConditions(metadata.UnlockCondition, metadata.UnlockValue)
+        .Create();
+  }
+
  protected:
   virtual ActivityType SupportedType() const = 0;
   virtual Task<std::optional<EventModel>> LoadEventModel() = 0;
   virtual std::optional<EventModel> GetCachedEventModel() = 0;
+  // The kind's builder, filled with what only that kind has.
+  virtual Task<typename TData::Builder> GetBuilder(TMetadata metadata) = 0;
 
   DateTime Now() const { return clock_->Now().ToUtc(); }
 
  private:
   std::shared_ptr<IDateTimeProvider> clock_;
-  std::shared_ptr<const BaseLiveOpsEventConverter<TMetadata>> converter_;
+  std::shared_ptr<const IConverter<EventActivity, TMetadata>> converter_;
 };
 
 enum class LiveOpsEventType { LeaderBoards, GoldenTile };

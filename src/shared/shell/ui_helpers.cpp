@@ -21,7 +21,7 @@ std::string AddColorRichText::AddTag(const std::string& text) const {
   }
   const auto byte = [](float channel) { return RoundToInt(Clamp01(channel) * 255); };
   for (const auto& [name, color] : colorProfileSet->colorMappings)
-    if (name == ParseEnum<ColorName>(text, true))
+    if (name == ParseEnum<LeaderboardsModule::Configs::ColorName>(text, true))
       return fmt::format("<color=#{:02X}{:02X}{:02X}>{}</color>", byte(color.r), byte(color.g), byte(color.b), text);
   Log::Warning("[AddColorRichText] Color '{}' not defined in the profile. Returning original text.", text);
   return text;

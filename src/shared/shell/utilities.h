@@ -14,13 +14,19 @@ struct Progression {
   void Members(JsonMembers& m) { JSON_FIELDS(m, Current, Target); }
 };
 
+template <class T>
+struct IRegistry {
+  virtual ~IRegistry() = default;
+  virtual void Register(T item) = 0;
+  virtual void Unregister(const T& item) = 0;
+};
+
 // A list of listeners, in which the same one may stand twice.
 template <class T>
-class BaseRegistry {
+class BaseRegistry : public IRegistry<T> {
  public:
-  virtual ~BaseRegistry() = default;
-  virtual void Register(T item) { Registry.push_back(std::move(item)); }
-  virtual void Unregister(const T& item) {
+  void Register(T item) override { Registry.push_back(std::move(item)); }
+  void Unregister(const T& item) override {
     if (const auto found = std::ranges::find(Registry, item); found != Registry.end()) Registry.erase(found);
   }
 

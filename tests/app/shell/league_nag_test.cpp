@@ -102,8 +102,10 @@ struct LeagueNagTest : Testing::AppTest {
         builder.RegisterInstance(nagData).As<ISavedValue<LeaderboardNagData>>();
         builder.RegisterInstance(std::make_shared<HeldValue<LeaguesAccumulationData>>())
             .As<ISavedValue<LeaguesAccumulationData>>();
-        builder.Register<LeaderboardsNagFtueAnimationRegistry>();
-        builder.Register<LeaderboardsNagAccumulationAnimationRegistry>();
+        builder.Register<LeaderboardsNagFtueAnimationRegistry>()
+            .As<IRegistry<std::shared_ptr<ILeaderboardsNagFtueAnimatable>>>();
+        builder.Register<LeaderboardsNagAccumulationAnimationRegistry>()
+            .As<IRegistry<std::shared_ptr<ILeaderboardsNagAccumulationAnimatable>>>();
         builder.RegisterInstance(sequence).As<IPopupSequenceCtrl>();
         builder.RegisterInstance(analytics).As<IQuendrixAnalytics>();
         builder.RegisterInstance(std::make_shared<SystemDateTimeProvider>()).As<IDateTimeProvider>();

@@ -46,7 +46,7 @@ struct NagBarTest : AppTest {
       manager->containers = {{NagPosition::Left, left}, {NagPosition::Right, right}};
       root.Add<LifetimeScope>().configure = [this](Container& builder) {
         builder.RegisterInstance(events).As<IVisibleLiveOpsEventTypesProvider>();
-        builder.RegisterInstance(registry);
+        builder.RegisterInstance(registry).As<IRegistry<std::shared_ptr<ILiveOpsEventStateChangedListener>>>();
         builder.RegisterInstance(counts);
         builder.RegisterInstance(std::make_shared<StaticAppStateMachine>("popups")).As<IAppStateMachine>();
         builder.RegisterInstance(nags);

@@ -10,7 +10,18 @@ const DateTime kStart = DateTime::Of(2026, 3, 2, 0, 0, 0, DateKind::Utc);
 
 DateTime At(double days, double hours = 0) { return kStart + TimeSpan::FromDays(days) + TimeSpan::FromHours(hours); }
 
+struct ManualClock final : IDateTimeProvider {
+  DateTime Now() const override { return now.ToLocal(); }
+  DateTime now = kStart;
+};
+
 TEST(LeagueBotScore, FollowsItsCurveWithinItsDailyWindow) {
+  const auto clock = std::make_shared<ManualClock>();
+  const LeaguesBotsDataProvider provider(clock);
+  const auto scoreAt = [&](const LeagueBotIdentityParameters& bot, DateTime end, DateTime now) {
+    clock->now = now;
+    return provider.GetScoreForBot(bot, kStart, end);
+  };
   const LeagueBotIdentityParameters bot{
       .TargetScore = 700, .DailyPlayTimeStartHour = 2, .DailyPlayTimeInHours = 4, .Curvature = 0.5};
   struct Case {
@@ -30,13 +41,13 @@ TEST(LeagueBotScore, FollowsItsCurveWithinItsDailyWindow) {
   for (const Case& c : cases) {
     LeagueBotIdentityParameters scored = bot;
     scored.TargetScore = c.target;
-    EXPECT_EQ(GetScoreForBot(scored, kStart, At(c.leagueDays), At(c.days, c.hours)), c.expected)
+    EXPECT_EQ(scoreAt(scored, At(c.leagueDays), At(c.days, c.hours)), c.expected)
         << c.leagueDays << " days, at " << c.days << " d " << c.hours << " h";
   }
   // Just before the end of a league with a partial last day the score never drops back.
   int last = 0;
   for (double hour = 0; hour <= 13; hour += 0.5) {
-    const int score = GetScoreForBot(bot, kStart, At(6.5), At(6, hour));
+    const int score = scoreAt(bot, At(6.5), At(6, hour));
     EXPECT_GE(score, last) << hour;
     last = score;
   }

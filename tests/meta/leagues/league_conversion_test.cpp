@@ -19,8 +19,15 @@ LeaderboardBotModel BotSet(int bots, int maximum, std::string settings = "") {
 }
 
 BotsConfigModel CurvePoints(std::vector<std::pair<int, float>> points) {
+  using M = BotsConfigModel;
+  constexpr std::pair<int M::*, float M::*> kPoints[] = {{&M::BotPositionA, &M::BotPositionMaxScoreA},
+                                                         {&M::BotPositionB, &M::BotPositionMaxScoreB},
+                                                         {&M::BotPositionC, &M::BotPositionMaxScoreC},
+                                                         {&M::BotPositionD, &M::BotPositionMaxScoreD},
+                                                         {&M::BotPositionE, &M::BotPositionMaxScoreE}};
   BotsConfigModel config;
-  for (std::size_t i = 0; i < points.size(); ++i) std::tie(config.Positions[i], config.MaxScores[i]) = points[i];
+  for (std::size_t i = 0; i < points.size(); ++i)
+    std::tie(config.*kPoints[i].first, config.*kPoints[i].second) = points[i];
   return config;
 }
 
@@ -91,7 +98,7 @@ struct LeagueEvent {
     chest.Payload = RawObject{R"({"reward_type": "chest", "quantity": 1})"};
     model.RankedRewards = {RankedRewardsModel{1, {chest}}};
   }
-  RemoteLeagueMetadata Convert() const { return RemoteLeagueConverter().Convert(event, activity); }
+  RemoteLeagueMetadata Convert() const { return RemoteLeagueConverter().Convert({event, activity}); }
 
   EventModel event;
   ActivityModel activity;
@@ -114,7 +121,8 @@ TEST_F(LeagueEventConversion, GivesOneTierWithTheEventsRules) {
   EXPECT_EQ(tier.NumberOfBots(), 10);
   EXPECT_EQ(tier.ColorProbabilities().front(), (ColorProbability{2, 0.25f}));
   EXPECT_EQ(tier.Rewards().at(0).Rank, 1);
-  EXPECT_FALSE(tier.PromotionZone());
+  int place = 0;
+  EXPECT_FALSE(tier.TryGetPromotionZone(place) || tier.TryGetDemotionZone(place));
   EXPECT_EQ(league.GetNextTier({0}).id, 0);
   EXPECT_EQ(league.GetPreviousTier({0}).id, 0);
 }

@@ -103,6 +103,21 @@ TEST_F(StandingsTest, ZonesMarkPlacesAndOnlyChestsAreRewards) {
   EXPECT_FALSE(rows[2].Reward);
 }
 
+TEST_F(StandingsTest, ALeagueHasStartedAndEndedFromTheInstantItself) {
+  const ActiveLeagueData league = Finished({});
+  const DateTime start = league.StartDate.ToUtc(), end = league.EndDate.ToUtc();
+  const TimeSpan tick{1};
+  struct Case {
+    DateTime now;
+    bool started, ended;
+  };
+  for (const Case& c : {Case{start - tick, false, false}, Case{start.ToLocal(), true, false},
+                        Case{end - tick, true, false}, Case{end.ToLocal(), true, true}}) {
+    EXPECT_EQ(ActiveLeagueDataExtensions::HasLeagueStarted(league, c.now), c.started) << c.now.ticks;
+    EXPECT_EQ(ActiveLeagueDataExtensions::HasLeagueEnded(league, c.now), c.ended) << c.now.ticks;
+  }
+}
+
 TEST_F(StandingsTest, ThePlayersRecordKeepsTheScoreBeforeEachChange) {
   EXPECT_EQ(player->Name(), "");
   player->AddScore(120);

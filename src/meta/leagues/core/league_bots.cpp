@@ -100,12 +100,13 @@ int ScoreAt(const LeagueBotIdentityParameters& bot, const LeagueMoment& moment) 
 
 }  // namespace
 
-int GetScoreForBot(const LeagueBotIdentityParameters& bot, DateTime start, DateTime end, DateTime now) {
-  return ScoreAt(bot, LeagueMoment(start, end, now));
-}
-
 LeaguesBotsDataProvider::LeaguesBotsDataProvider(Container& container)
     : LeaguesBotsDataProvider(container.Resolve<IDateTimeProvider>()) {}
+
+int LeaguesBotsDataProvider::GetScoreForBot(const LeagueBotIdentityParameters& bot, DateTime leagueStart,
+                                            DateTime leagueEnd) const {
+  return ScoreAt(bot, LeagueMoment(leagueStart.ToUtc(), leagueEnd.ToUtc(), clock_->Now().ToUtc()));
+}
 
 void LeaguesBotsDataProvider::FillWithData(const ActiveLeagueData& league, std::vector<LeagueParticipantData>& output,
                                            bool shouldClearBeforeFill) const {

@@ -39,9 +39,6 @@ class LeaguesBotsDataFactory final : public ILeaguesBotsDataFactory {
   std::shared_ptr<ILeagueAvatarProvider> avatars_;
 };
 
-// A bot's score at `now`: 0 until the start, the target from the end on.
-int GetScoreForBot(const LeagueBotIdentityParameters& bot, DateTime start, DateTime end, DateTime now);
-
 struct ILeaguesBotsDataProvider {
   virtual ~ILeaguesBotsDataProvider() = default;
   // The bots at this moment, highest score first unless a comparer is given; equal scores keep the league's order.
@@ -58,8 +55,11 @@ class LeaguesBotsDataProvider final : public ILeaguesBotsDataProvider {
   void FillWithDataSortedByScore(const ActiveLeagueData& league, std::vector<LeagueParticipantData>& output,
                                  bool shouldClearBeforeFill,
                                  std::optional<LeagueParticipantDataComparer> overrideComparer = {}) override;
+  // Reads the clock once for all the bots.
   void FillWithData(const ActiveLeagueData& league, std::vector<LeagueParticipantData>& output,
                     bool shouldClearBeforeFill) const;
+  // One bot's score now: 0 until the league's start, its target from the league's end on.
+  int GetScoreForBot(const LeagueBotIdentityParameters& bot, DateTime leagueStart, DateTime leagueEnd) const;
 
  private:
   std::shared_ptr<IDateTimeProvider> clock_;

@@ -6,7 +6,6 @@ namespace Kestrel::LeaderboardsModule {
 namespace {
 
 constexpr auto kLog = LogContext::Leaderboards;
-constexpr std::string_view kLetters = "abcde";
 
 template <class T>
 T ReadPayload(const std::string& text, std::string_view what) {
@@ -25,34 +24,50 @@ std::pair<double, double> ClampedRange(float first, float second, float min, flo
 
 }  // namespace
 
-std::vector<ColorProbability> LeaderboardSettingsPayloadModel::ToColorProbabilities() const {
-  std::vector<ColorProbability> list;
-  for (int i = 0; i < 5; ++i) list.push_back({Games[i], Values[i]});
-  return list;
+std::vector<ColorProbability> LeaderboardSettingsPayloadModelExtensions::ToColorProbabilities(
+    const LeaderboardSettingsPayloadModel& settings) {
+  return {{settings.ColorProbabilityGameA, settings.ColorProbabilityValueA},
+          {settings.ColorProbabilityGameB, settings.ColorProbabilityValueB},
+          {settings.ColorProbabilityGameC, settings.ColorProbabilityValueC},
+          {settings.ColorProbabilityGameD, settings.ColorProbabilityValueD},
+          {settings.ColorProbabilityGameE, settings.ColorProbabilityValueE}};
 }
 
 void LeaderboardSettingsPayloadModel::Members(JsonMembers& m) {
   m("leaderboard_colour", Color);
-  for (int i = 0; i < 5; ++i) {
-    m(fmt::format("colour_probability_game_{}", kLetters[i]), Games[i]);
-    m(fmt::format("colour_probability_value_{}", kLetters[i]), Values[i]);
-  }
+  m("colour_probability_game_a", ColorProbabilityGameA);
+  m("colour_probability_game_b", ColorProbabilityGameB);
+  m("colour_probability_game_c", ColorProbabilityGameC);
+  m("colour_probability_game_d", ColorProbabilityGameD);
+  m("colour_probability_game_e", ColorProbabilityGameE);
+  m("colour_probability_value_a", ColorProbabilityValueA);
+  m("colour_probability_value_b", ColorProbabilityValueB);
+  m("colour_probability_value_c", ColorProbabilityValueC);
+  m("colour_probability_value_d", ColorProbabilityValueD);
+  m("colour_probability_value_e", ColorProbabilityValueE);
 }
 
 void BotsConfigModel::Members(JsonMembers& m) {
-  for (int i = 0; i < 5; ++i) {
-    m(fmt::format("bot_position_{}", kLetters[i]), Positions[i]);
-    m(fmt::format("bot_position_{}_max_score", kLetters[i]), MaxScores[i]);
-  }
-  m("bots_progression_curves_min", CurvesMin);
-  m("bots_progression_curves_max", CurvesMax);
-  m("bots_daily_playtime_min", PlaytimeMin);
-  m("bots_daily_playtime_max", PlaytimeMax);
+  m("bot_position_a", BotPositionA);
+  m("bot_position_b", BotPositionB);
+  m("bot_position_c", BotPositionC);
+  m("bot_position_d", BotPositionD);
+  m("bot_position_e", BotPositionE);
+  m("bot_position_a_max_score", BotPositionMaxScoreA);
+  m("bot_position_b_max_score", BotPositionMaxScoreB);
+  m("bot_position_c_max_score", BotPositionMaxScoreC);
+  m("bot_position_d_max_score", BotPositionMaxScoreD);
+  m("bot_position_e_max_score", BotPositionMaxScoreE);
+  m("bots_progression_curves_min", BotsProgressionCurvesMin);
+  m("bots_progression_curves_max", BotsProgressionCurvesMax);
+  m("bots_daily_playtime_min", BotsDailyPlaytimeMin);
+  m("bots_daily_playtime_max", BotsDailyPlaytimeMax);
 }
 
 Bots::LeaguesBotParameters LeagueTierConverter::ToParameters(const BotsConfigModel& config) {
-  const auto [playMin, playMax] = ClampedRange(config.PlaytimeMin, config.PlaytimeMax, 0.5f, 16.f);
-  const auto [curveMin, curveMax] = ClampedRange(config.CurvesMin, config.CurvesMax, 0.3f, 0.7f);
+  const auto [playMin, playMax] = ClampedRange(config.BotsDailyPlaytimeMin, config.BotsDailyPlaytimeMax, 0.5f, 16.f);
+  const auto [curveMin, curveMax] =
+      ClampedRange(config.BotsProgressionCurvesMin, config.BotsProgressionCurvesMax, 0.3f, 0.7f);
   return {0, 24, playMin, playMax, curveMin, curveMax};
 }
 
@@ -66,9 +81,13 @@ std::vector<std::pair<int, int>> LeagueTierConverter::GenerateBotsCurve(const Le
   const int last = set.BotsNumber + 1;
   std::map<int, float> factors;
   if (config)
-    for (int i = 0; i < 5; ++i) {
-      const float factor = std::clamp(config->MaxScores[i], 0.f, 1.f);
-      auto [it, added] = factors.try_emplace(config->Positions[i], factor);
+    for (const auto [place, maxScore] : {std::pair{config->BotPositionA, config->BotPositionMaxScoreA},
+                                         {config->BotPositionB, config->BotPositionMaxScoreB},
+                                         {config->BotPositionC, config->BotPositionMaxScoreC},
+                                         {config->BotPositionD, config->BotPositionMaxScoreD},
+                                         {config->BotPositionE, config->BotPositionMaxScoreE}}) {
+      const float factor = std::clamp(maxScore, 0.f, 1.f);
+      auto [it, added] = factors.try_emplace(place, factor);
       if (!added) it->second = std::max(it->second, factor);
     }
   factors.try_emplace(1, 1.f);
@@ -142,12 +161,12 @@ LeagueTierMetadata LeagueTierConverter::Convert(const LeaderboardModel& model) c
           bots.parameters,
           settings.Color,
           std::move(rewards),
-          settings.ToColorProbabilities()};
+          LeaderboardSettingsPayloadModelExtensions::ToColorProbabilities(settings)};
 }
 
 RemoteLeagueMetadata RemoteLeagueConverter::Construct(BaseLiveOpsEventMetadata base,
-                                                      const ActivityModel& activity) const {
-  return {std::move(base), {tiers_->Convert(*activity.Leaderboard)}};
+                                                      const LeaderboardModel& model) const {
+  return {std::move(base), {tiers_->Convert(model)}};
 }
 
 }  // namespace Kestrel::LeaderboardsModule

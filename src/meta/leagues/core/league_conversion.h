@@ -10,23 +10,31 @@ namespace Kestrel::LeaderboardsModule {
 using Corvane::LiveOps::LeaderboardBotModel;
 using Corvane::LiveOps::LeaderboardModel;
 
-// The leaderboard's "leaderboard_settings" payload.
+// The leaderboard's "leaderboard_settings" payload: the league's colour, and five chances (A to E) that a game of that
+// number deals shapes of it.
 struct LeaderboardSettingsPayloadModel {
   std::string Color;
-  std::array<int, 5> Games{};
-  std::array<float, 5> Values{};
+  int ColorProbabilityGameA = 0, ColorProbabilityGameB = 0, ColorProbabilityGameC = 0, ColorProbabilityGameD = 0,
+      ColorProbabilityGameE = 0;
+  float ColorProbabilityValueA = 0, ColorProbabilityValueB = 0, ColorProbabilityValueC = 0, ColorProbabilityValueD = 0,
+        ColorProbabilityValueE = 0;
 
-  // A to E.
-  std::vector<ColorProbability> ToColorProbabilities() const;
   void Members(JsonMembers& m);
 };
 
-// A bot set's "bots_settings" payload: up to five points of the score curve (a place, and a factor of the top score),
-// and the ranges of the bots' habits.
+namespace LeaderboardSettingsPayloadModelExtensions {
+// A to E.
+std::vector<ColorProbability> ToColorProbabilities(const LeaderboardSettingsPayloadModel& settings);
+}  // namespace LeaderboardSettingsPayloadModelExtensions
+
+// A bot set's "bots_settings" payload: up to five points of the score curve (A to E: a place, and a factor of the top
+// score), and the ranges of the bots' habits.
 struct BotsConfigModel {
-  std::array<int, 5> Positions{};
-  std::array<float, 5> MaxScores{};
-  float CurvesMin = 0, CurvesMax = 0, PlaytimeMin = 0, PlaytimeMax = 0;
+  int BotPositionA = 0, BotPositionB = 0, BotPositionC = 0, BotPositionD = 0, BotPositionE = 0;
+  float BotPositionMaxScoreA = 0, BotPositionMaxScoreB = 0, BotPositionMaxScoreC = 0, BotPositionMaxScoreD = 0,
+        BotPositionMaxScoreE = 0;
+  float BotsProgressionCurvesMin = 0, BotsProgressionCurvesMax = 0;
+  float BotsDailyPlaytimeMin = 0, BotsDailyPlaytimeMax = 0;  // Hours.
 
   void Members(JsonMembers& m);
 };
@@ -52,16 +60,18 @@ class LeagueTierConverter {
   static Bots::LeaguesBotParameters ToParameters(const BotsConfigModel& config);
 };
 
-class RemoteLeagueConverter final : public BaseLiveOpsEventConverter<RemoteLeagueMetadata> {
+class RemoteLeagueConverter final : public BaseLiveOpsEventConverter<RemoteLeagueMetadata, LeaderboardModel> {
  public:
   explicit RemoteLeagueConverter(
       std::shared_ptr<const LeagueTierConverter> tiers = std::make_shared<LeagueTierConverter>())
       : tiers_(std::move(tiers)) {}
 
  protected:
-  ActivityType SupportedActivityType() const override { return ActivityType::Leaderboard; }
-  RemoteLeagueMetadata Construct(BaseLiveOpsEventMetadata base, const ActivityModel& activity) const override;
-  bool HasModel(const ActivityModel& activity) const override { return activity.Leaderboard.has_value(); }
+  Corvane::LiveOps::ActivityType ActivityType() const override { return Corvane::LiveOps::ActivityType::Leaderboard; }
+  RemoteLeagueMetadata Construct(BaseLiveOpsEventMetadata base, const LeaderboardModel& model) const override;
+  const LeaderboardModel* SelectModel(const ActivityModel& activity) const override {
+    return activity.Leaderboard ? &*activity.Leaderboard : nullptr;
+  }
 
  private:
   std::shared_ptr<const LeagueTierConverter> tiers_;

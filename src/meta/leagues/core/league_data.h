@@ -106,8 +106,9 @@ class LeagueTierMetadata {
   const std::string& Color() const { return color_; }
   const std::vector<ChestRewardMetadata>& Rewards() const { return rewards_; }
   const std::vector<ColorProbability>& ColorProbabilities() const { return colorProbabilities_; }
-  std::optional<int> PromotionZone() const { return promotionZone_; }
-  std::optional<int> DemotionZone() const { return demotionZone_; }
+  // Whether the zone is set; `place` is then its place.
+  bool TryGetPromotionZone(int& place) const { return TryGet(promotionZone_, place); }
+  bool TryGetDemotionZone(int& place) const { return TryGet(demotionZone_, place); }
 
  private:
   LeagueTierId tier_;
@@ -118,6 +119,11 @@ class LeagueTierMetadata {
   std::optional<Bots::LeaguesBotParameters> botParameters_;
   std::string color_;
   std::vector<ColorProbability> colorProbabilities_;
+
+  static bool TryGet(const std::optional<int>& zone, int& place) {
+    if (zone) place = *zone;
+    return zone.has_value();
+  }
 };
 
 class RemoteLeagueMetadata : public BaseLiveOpsEventMetadata {
@@ -151,9 +157,10 @@ struct ActiveLeagueData : BaseLiveOpsEventData {
   void Members(JsonMembers& m);
 };
 
-class ActiveLeagueData::Builder final : public BaseLiveOpsEventData::Builder<ActiveLeagueData, Builder> {
+class ActiveLeagueData::Builder final
+    : public BaseLiveOpsEventData::BaseLiveOpsEventDataBuilder<ActiveLeagueData, Builder> {
  public:
-  using BaseLiveOpsEventData::Builder<ActiveLeagueData, Builder>::Builder;
+  using BaseLiveOpsEventDataBuilder::BaseLiveOpsEventDataBuilder;
 
   Builder& PromoteAbove(int place) { return Set(target_.PromotionZone, place); }
   Builder& DemoteBelow(int place) { return Set(target_.DemotionZone, place); }

@@ -29,7 +29,7 @@ LeagueManager::LeagueManager(std::shared_ptr<IDateTimeProvider> clock, std::shar
                              std::shared_ptr<SavedLeagueData> saved,
                              std::shared_ptr<ILeaguesPlayerDataSaveManager> player,
                              std::shared_ptr<IProfileCreator> profiles,
-                             std::shared_ptr<const BaseLiveOpsEventConverter<RemoteLeagueMetadata>> converter)
+                             std::shared_ptr<const IConverter<EventActivity, RemoteLeagueMetadata>> converter)
     : BaseLiveOpsEventManager(clock, std::move(converter)),
       clock_(std::move(clock)),
       loader_(std::move(loader)),
@@ -42,9 +42,9 @@ LeagueManager::LeagueManager(Container& container)
     : LeagueManager(container.Resolve<IDateTimeProvider>(), container.Resolve<ILeaguesLiveopsLoader>(),
                     container.Resolve<Bots::ILeaguesBotsDataFactory>(), container.Resolve<SavedLeagueData>(),
                     container.Resolve<ILeaguesPlayerDataSaveManager>(), container.TryResolve<IProfileCreator>(),
-                    container.Resolve<BaseLiveOpsEventConverter<RemoteLeagueMetadata>>()) {}
+                    container.Resolve<IConverter<EventActivity, RemoteLeagueMetadata>>()) {}
 
-Task<ActiveLeagueData> LeagueManager::PrepareNewLeague(RemoteLeagueMetadata metadata) {
+Task<ActiveLeagueData::Builder> LeagueManager::GetBuilder(RemoteLeagueMetadata metadata) {
   if (profiles_) profiles_->CreateDefault();
   const LeagueTierId tier{0};
   const int seed = static_cast<std::int32_t>(static_cast<std::uint32_t>(clock_->Now().ticks));
@@ -59,14 +59,9 @@ Task<ActiveLeagueData> LeagueManager::PrepareNewLeague(RemoteLeagueMetadata meta
       .WithColorProbabilities(data->ColorProbabilities())
       .WithRewards(data->Rewards())
       .WithBots(std::move(bots));
-  if (const auto zone = data->DemotionZone()) builder.DemoteBelow(*zone);
-  if (const auto zone = data->PromotionZone()) builder.PromoteAbove(*zone);
-  co_return builder.AsPartOfEvent(metadata.EventId)
-      .BeginsAt(metadata.StartAt)
-      .EndsAt(metadata.EndAt)
-      .WithConfigRef(metadata.ConfigRef)
-      .WithUnlockConditions(metadata.UnlockCondition, metadata.UnlockValue)
-      .Create();
+  if (int place = 0; data->TryGetDemotionZone(place)) builder.DemoteBelow(place);
+  if (int place = 0; data->TryGetPromotionZone(place)) builder.PromoteAbove(place);
+  co_return builder;
 }
 
 void LeagueManager::StartCurrentLeague() {

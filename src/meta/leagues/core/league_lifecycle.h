@@ -63,7 +63,7 @@ class LeagueManager final : public ILeagueManager,
   LeagueManager(std::shared_ptr<IDateTimeProvider> clock, std::shared_ptr<ILeaguesLiveopsLoader> loader,
                 std::shared_ptr<Bots::ILeaguesBotsDataFactory> bots, std::shared_ptr<SavedLeagueData> saved,
                 std::shared_ptr<ILeaguesPlayerDataSaveManager> player, std::shared_ptr<IProfileCreator> profiles,
-                std::shared_ptr<const BaseLiveOpsEventConverter<RemoteLeagueMetadata>> converter =
+                std::shared_ptr<const IConverter<EventActivity, RemoteLeagueMetadata>> converter =
                     std::make_shared<RemoteLeagueConverter>());
   explicit LeagueManager(Container& container);
 
@@ -72,7 +72,9 @@ class LeagueManager final : public ILeagueManager,
   }
   std::optional<ActiveLeagueData> LoadActiveLeague() override { return saved_->Load(); }
   // Throws std::invalid_argument when the league would have no bot groups.
-  Task<ActiveLeagueData> PrepareNewLeague(RemoteLeagueMetadata metadata) override;
+  Task<ActiveLeagueData> PrepareNewLeague(RemoteLeagueMetadata metadata) override {
+    return PrepareNewEvent(std::move(metadata));
+  }
   bool IsNextEventAvailable() override { return BaseLiveOpsEventManager::IsNextEventAvailable(); }
   bool HasLeagueData() override { return saved_->Exists(); }
   void SaveAsActive(ActiveLeagueData league) override { saved_->Save(std::move(league)); }
@@ -85,6 +87,7 @@ class LeagueManager final : public ILeagueManager,
   ActivityType SupportedType() const override { return ActivityType::Leaderboard; }
   Task<std::optional<EventModel>> LoadEventModel() override { return loader_->WaitForData(); }
   std::optional<EventModel> GetCachedEventModel() override { return loader_->GetCachedData(); }
+  Task<ActiveLeagueData::Builder> GetBuilder(RemoteLeagueMetadata metadata) override;
 
  private:
   std::shared_ptr<IDateTimeProvider> clock_;

@@ -36,7 +36,7 @@ bool LeaguesLiveopsLoader::IsExpired(const std::optional<std::int64_t>& endAt) c
 }
 
 // A reply without events, or no reply at all, keeps no events.
-void LeaguesLiveopsLoader::OnConfigLoaded(const EventsAnswer& response) {
+void LeaguesLiveopsLoader::OnConfigLoaded(const std::shared_ptr<EventsCurrentResponse>& response) {
   std::vector<EventModel> kept;
   if (response && response->Events)
     for (const EventModel& event : *response->Events)
@@ -75,20 +75,14 @@ void Liveops::LeaguesConfigDto::Members(JsonMembers& m) {
   m("name_avatar_screen_shown_once", IsNameAvatarScreenShownOnce);
 }
 
-namespace {
-constexpr std::pair<std::string_view, LeaguesNagFtueFlowType> kFlowTexts[] = {
-    {"name_avatar_screen", LeaguesNagFtueFlowType::ProfileCreationPopup},
-    {"leaderboard_screen", LeaguesNagFtueFlowType::LeaderboardScreen}};
-}  // namespace
-
 LeaguesNagFtueFlowType LeaguesNagFtueFlowTypesMapper::GetEnum(std::string_view text) {
-  for (const auto& [name, value] : kFlowTexts)
+  for (const auto& [name, value] : StringToEnumTypes)
     if (name == text) return value;
   return LeaguesNagFtueFlowType::Unknown;
 }
 
 std::string LeaguesNagFtueFlowTypesMapper::GetString(LeaguesNagFtueFlowType value) {
-  for (const auto& [name, flow] : kFlowTexts)
+  for (const auto& [name, flow] : StringToEnumTypes)
     if (flow == value) return std::string(name);
   return {};
 }

@@ -37,7 +37,7 @@ class LeaguesLiveopsLoader final : public ILeaguesLiveopsLoader, public IStartab
   const std::vector<EventModel>& Kept() const { return liveopsData_; }
 
  private:
-  void OnConfigLoaded(const EventsAnswer& response);
+  void OnConfigLoaded(const std::shared_ptr<EventsCurrentResponse>& response);
   bool IsExpired(const std::optional<std::int64_t>& endAt) const;
   std::optional<EventModel> SelectNextEvent(const std::vector<EventModel>& events) const;
 
@@ -65,6 +65,11 @@ struct LeaguesConfigDto {
 enum class LeaguesNagFtueFlowType { Unknown, ProfileCreationPopup, LeaderboardScreen };
 
 struct LeaguesNagFtueFlowTypesMapper {
+  // The configuration's texts of the flows.
+  static constexpr std::pair<std::string_view, LeaguesNagFtueFlowType> StringToEnumTypes[] = {
+      {"name_avatar_screen", LeaguesNagFtueFlowType::ProfileCreationPopup},
+      {"leaderboard_screen", LeaguesNagFtueFlowType::LeaderboardScreen}};
+
   static LeaguesNagFtueFlowType GetEnum(std::string_view text);
   // The first text of the value; empty for one that no text names.
   static std::string GetString(LeaguesNagFtueFlowType value);

@@ -30,8 +30,7 @@ const ActiveLeagueData& LeagueStateProvider::League() const {
 
 bool LeagueStateProvider::IsUnlocked() { return unlock_->IsUnlocked(League()); }
 
-// An end equal to now has ended.
-bool LeagueStateProvider::HasEnded() { return League().EndDate.ToUtc() <= clock_->Now().ToUtc(); }
+bool LeagueStateProvider::HasEnded() { return ActiveLeagueDataExtensions::HasLeagueEnded(League(), clock_->Now()); }
 
 bool LeagueStateProvider::ShouldShowGameEndAnimation() {
   return ShouldShowGameplayProgress() &&

@@ -54,12 +54,14 @@ void LeaguesInstaller::Install(Container& builder) {
         return league ? std::make_shared<ActiveLeagueData>(std::move(*league)) : nullptr;
       },
       Lifetime::Transient);
-  builder.RegisterFactory<LiveOpsEventStateChangeRegistry>([](Container& container) {
-    auto registry = std::make_shared<LiveOpsEventStateChangeRegistry>();
-    const auto manager = container.Resolve<ILeagueManager>();
-    registry->Initialize(manager->LeagueStarted, manager->LeagueCompleted);
-    return registry;
-  });
+  builder
+      .RegisterFactory<LiveOpsEventStateChangeRegistry>([](Container& container) {
+        auto registry = std::make_shared<LiveOpsEventStateChangeRegistry>();
+        const auto manager = container.Resolve<ILeagueManager>();
+        registry->Initialize(manager->LeagueStarted, manager->LeagueCompleted);
+        return registry;
+      })
+      .As<IRegistry<std::shared_ptr<ILiveOpsEventStateChangedListener>>>();
   builder.Register<LeagueParticipantProvider>().As<ILeagueParticipantProvider>();
   builder.Register<LeagueCompletionFlow>().As<ILeagueCompletionFlow>();
   builder.Register<LeaguePlayerPositionProvider>().As<ILeaguePlayerPositionProvider>();
@@ -69,7 +71,7 @@ void LeaguesInstaller::Install(Container& builder) {
       .RegisterFactory<RemoteLeagueConverter>([](Container& container) {
         return std::make_shared<RemoteLeagueConverter>(container.Resolve<LeagueTierConverter>());
       })
-      .As<BaseLiveOpsEventConverter<RemoteLeagueMetadata>>();
+      .As<IConverter<EventActivity, RemoteLeagueMetadata>>();
   builder.Register<LeagueNameProvider>().As<ILeagueNameProvider>();
   builder.Register<LeaguesEventEntryPoint>();
   builder.Register<EventLiveOpsConfigLoader>().As<IEventLiveOpsConfigLoader>();
@@ -95,8 +97,10 @@ void LeaguesInstaller::Install(Container& builder) {
   builder.Register<LeaguesAnalytics>().As<ILeaguesAnalytics>();
   builder.Register<UnlockConditionEvaluator>().As<IUnlockConditionEvaluator>();
   builder.RegisterInstance(LeagueAvatarProvider::LoadShipped()).As<ILeagueAvatarProvider>();
-  builder.Register<LeaderboardsNagFtueAnimationRegistry>();
-  builder.Register<LeaderboardsNagAccumulationAnimationRegistry>();
+  builder.Register<LeaderboardsNagFtueAnimationRegistry>()
+      .As<IRegistry<std::shared_ptr<ILeaderboardsNagFtueAnimatable>>>();
+  builder.Register<LeaderboardsNagAccumulationAnimationRegistry>()
+      .As<IRegistry<std::shared_ptr<ILeaderboardsNagAccumulationAnimatable>>>();
   builder.Register<LeaderboardsNagFlowProvider>().As<ILeaderboardsNagFlowProvider>();
   builder.Register<LeaderboardNagFtuePopupFactory>();
   RegisterSavedValue<LeaderboardNagData>(builder, LeaderboardNagData::Key);

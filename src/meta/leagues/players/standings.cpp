@@ -31,6 +31,14 @@ std::optional<Corvane::Reward> ActiveLeagueDataExtensions::GetReward(const Activ
   return found->Chest;
 }
 
+bool ActiveLeagueDataExtensions::HasLeagueStarted(const ActiveLeagueData& league, DateTime now) {
+  return league.StartDate.ToUtc() <= now.ToUtc();
+}
+
+bool ActiveLeagueDataExtensions::HasLeagueEnded(const ActiveLeagueData& league, DateTime now) {
+  return league.EndDate.ToUtc() <= now.ToUtc();
+}
+
 LeagueParticipantProvider::LeagueParticipantProvider(Container& container)
     : LeagueParticipantProvider(container.Resolve<Bots::ILeaguesBotsDataProvider>(),
                                 container.Resolve<ILeagueAvatarProvider>(),

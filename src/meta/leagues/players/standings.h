@@ -9,7 +9,7 @@
 
 namespace Kestrel::LeaderboardsModule {
 
-// Place tests on a league; places count from 1.
+// Place and date tests on a league; places count from 1.
 struct ActiveLeagueDataExtensions {
   static bool IsPromotionPosition(const ActiveLeagueData& league, int place);
   static bool IsDemotionPosition(const ActiveLeagueData& league, int place);
@@ -17,6 +17,9 @@ struct ActiveLeagueDataExtensions {
   static LeagueTransitionType GetTransitionType(const ActiveLeagueData& league, int place);
   // The chest of that place, if its reward is one.
   static std::optional<Corvane::Reward> GetReward(const ActiveLeagueData& league, int place);
+  // A start or end equal to `now` has been reached.
+  static bool HasLeagueStarted(const ActiveLeagueData& league, DateTime now);
+  static bool HasLeagueEnded(const ActiveLeagueData& league, DateTime now);
 };
 
 struct ILeagueParticipantProvider {

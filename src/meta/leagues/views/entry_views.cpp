@@ -67,7 +67,7 @@ void ChestView::OnEnable() {
   if (button) Listen(this, button->OnClicked, [this] { ChestViewEvents::Get().Clicked.Raise(*this); });
 }
 
-void EntryParts::Show(const PlayerEntryViewInitializeArgs& args) const {
+void EntryParts::ShowEntry(const PlayerEntryViewInitializeArgs& args) const {
   const ParticipantViewData& row = args.ParticipantViewData;
   if (gradientMappingController) gradientMappingController->SetColor(args.Color);
   ShowName(nameText, row.Name);
@@ -78,14 +78,14 @@ void EntryParts::Show(const PlayerEntryViewInitializeArgs& args) const {
 
 void LeaderboardPlayerEntryView::Initialize(const PlayerEntryViewInitializeArgs& args) {
   args_ = args;
-  parts.Show(args);
+  ShowEntry(args);
   if (positionText) positionText->text = std::to_string(args.ParticipantViewData.LeaguePosition);
 }
 
-void LeaderboardPlayerEntryView::UpdateName(const std::string& name) { ShowName(parts.nameText, name); }
+void LeaderboardPlayerEntryView::UpdateName(const std::string& name) { ShowName(nameText, name); }
 
 void LeaderboardPlayerEntryView::UpdateAvatar(Sprite picture) {
-  if (parts.avatarImage) parts.avatarImage->sprite = std::move(picture);
+  if (avatarImage) avatarImage->sprite = std::move(picture);
 }
 
 void LeaderboardPlayerEntryView::Show() {
@@ -99,17 +99,18 @@ void LeaderboardPlayerEntryView::SetLeaguePositionBasedVisualState(int position)
   vozazozodeSequencesWrapper->PlayInstantly(LeaguePositionLook(position));
 }
 
-void LeaderboardPodiumView::Initialize(const PlayerEntryViewInitializeArgs& args) { parts.Show(args); }
+void LeaderboardPodiumView::Initialize(const PlayerEntryViewInitializeArgs& args) { ShowEntry(args); }
 
-void LeaderboardPodiumView::UpdateName(const std::string& name) { ShowName(parts.nameText, name); }
+void LeaderboardPodiumView::UpdateName(const std::string& name) { ShowName(nameText, name); }
 
 void LeaderboardPodiumView::UpdateAvatar(Sprite picture) {
-  if (parts.avatarImage) parts.avatarImage->sprite = std::move(picture);
+  if (avatarImage) avatarImage->sprite = std::move(picture);
 }
 
 void LeaderboardTitleView::Initialize(const LeaderboardTitleViewInitializeArgs& args) {
   if (gradientMappingController) gradientMappingController->SetColor(args.Color);
-  if (title) SetColourParameters(*title, ColourParameter(args.Color, addColorTag.Get()));
+  if (titleLocalizationParamsManager)
+    SetColourParameters(*titleLocalizationParamsManager, ColourParameter(args.Color, addColorTag.Get()));
   if (timerView && args.EndTime) timerView->Init(*args.EndTime, args.DateTimeProvider, true, {});
 }
 

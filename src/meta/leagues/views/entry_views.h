@@ -69,17 +69,17 @@ class ChestView : public Component {
   std::optional<Corvane::Reward> reward_;
 };
 
-// The entry's texts, avatar, tint and chest, which the row and the podium set alike.
+// The entry's texts, avatar, tint and chest, which the row and the podium have and set alike.
 struct EntryParts {
   Handle<Image> avatarImage;
   Handle<Text> nameText, scoreText;
   Handle<GradientMappingController> gradientMappingController;
   Handle<ChestView> chestView;
 
-  void Show(const PlayerEntryViewInitializeArgs& args) const;
+  void ShowEntry(const PlayerEntryViewInitializeArgs& args) const;
 };
 
-class LeaderboardPlayerEntryView : public Component, public IPlayerEntryView {
+class LeaderboardPlayerEntryView : public Component, public IPlayerEntryView, public EntryParts {
  public:
   void Initialize(const PlayerEntryViewInitializeArgs& args) override;
   void UpdateName(const std::string& name) override;
@@ -94,7 +94,6 @@ class LeaderboardPlayerEntryView : public Component, public IPlayerEntryView {
   VozazozodeSequencesWrapper& VisualComponent() const { return *vozazozodeSequencesWrapper; }
 
   Handle<VozazozodeSequencesWrapper> vozazozodeSequencesWrapper;
-  EntryParts parts;
   Handle<Text> positionText;
 
  private:
@@ -102,13 +101,11 @@ class LeaderboardPlayerEntryView : public Component, public IPlayerEntryView {
 };
 
 // It shows no place: its slot on the podium is the place.
-class LeaderboardPodiumView : public Component, public IPlayerEntryView {
+class LeaderboardPodiumView : public Component, public IPlayerEntryView, public EntryParts {
  public:
   void Initialize(const PlayerEntryViewInitializeArgs& args) override;
   void UpdateName(const std::string& name) override;
   void UpdateAvatar(Sprite picture) override;
-
-  EntryParts parts;
 };
 
 class LeaderboardTitleView : public Component {
@@ -116,8 +113,8 @@ class LeaderboardTitleView : public Component {
   void Initialize(const LeaderboardTitleViewInitializeArgs& args);
 
   Handle<GradientMappingController> gradientMappingController;
-  Handle<TimerView> timerView;  // Optional.
-  Handle<Text> title;           // Its term has the colour parameter.
+  Handle<TimerView> timerView;                  // Optional.
+  Handle<Text> titleLocalizationParamsManager;  // Its term has the colour parameter.
   // Optional: colours the colour's name.
   Handle<AddColorRichText> addColorTag;
 };

@@ -7,6 +7,8 @@
 namespace Kestrel {
 namespace {
 
+using LeaderboardsModule::Configs::ColorName;
+
 struct GradientMap {
   ColorName name{};
   Color lip, face, light, text;
@@ -49,7 +51,7 @@ std::shared_ptr<TintableTileProfileSet> LoadLeagueTileProfile() {
   auto profile = std::make_shared<TintableTileProfileSet>();
   for (const GradientMap& map : file.gradients) {
     profile->materials.at(static_cast<size_t>(map.name)) = GradientMaterial(map);
-    profile->colorMappings.emplace_back(map.name, map.text);
+    profile->colorMappings.push_back({map.name, map.text});
   }
   return profile;
 }

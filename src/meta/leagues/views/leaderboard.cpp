@@ -151,7 +151,7 @@ Task<> LeaderboardPresenter::Show(ActiveLeagueData activeLeagueData) {
   Subscribe();
   playerData_->SetLastSeenPositionInLeaderboardScreen(
       leaguePlayerPositionProvider_->GetPlayerPosition(activeLeagueData));
-  const Handle<LeaderboardView> view = view_;
+  const Handle<ILeaderboardView> view = view_;
   co_await view->InitializeAsync(
       {activeLeagueData.Color, std::move(rows), activeLeagueData, dateTimeProvider_, appViewSources_});
   if (view) co_await view->ShowAsync();
@@ -195,7 +195,7 @@ void LeaderboardPresenter::Close() {
   Unsubscribe();
   if (view_) {
     view_->HideAsync();
-    appViewSources_->LeaderboardView->DestroyInstance(view_.Get());
+    appViewSources_->LeaderboardView->DestroyInstance(dynamic_cast<Object*>(view_.Get()));
     view_ = nullptr;
   }
   DisposeTooltip();
@@ -217,7 +217,7 @@ void LeaderboardPresenter::PlayerUpdated(const LeagueParticipantData& data) {
 
 void LeaderboardPresenter::Dispose() {
   Unsubscribe();
-  if (view_) appViewSources_->LeaderboardView->DestroyInstance(view_.Get());
+  if (view_) appViewSources_->LeaderboardView->DestroyInstance(dynamic_cast<Object*>(view_.Get()));
   view_ = nullptr;
   DisposeTooltip();
 }

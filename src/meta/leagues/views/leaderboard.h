@@ -39,11 +39,23 @@ float GetNormalizedPosition(float entryCentreFromTop, float contentHeight, float
 // Slower the further down: 0.6 s to the top, 2 s to the bottom.
 float GetScrollDuration(float normalizedPosition);
 
-class LeaderboardView : public Component {
- public:
-  static constexpr float ScrollSoundTimeOffset = 0.5f;
+// What the screen's presenter holds of its view.
+struct ILeaderboardView {
+  virtual ~ILeaderboardView() = default;
 
   Event<> OnDestroyed, CloseButtonClicked, InfoButtonClicked, EditProfileButtonClicked, PlayButtonClicked;
+  // Rows come one after another, each awaited, so they stand in place order.
+  virtual Task<> InitializeAsync(LeaderboardViewInitializeArgs args) = 0;
+  virtual Node& TooltipContainer() const = 0;
+  virtual Task<> HideAsync() = 0;
+  virtual Task<> ShowAsync() = 0;
+  // The player's entry, wherever it stands, takes the new name and avatar.
+  virtual void UpdatePlayerProfile(const ParticipantViewData& row) = 0;
+};
+
+class LeaderboardView : public Component, public ILeaderboardView {
+ public:
+  static constexpr float ScrollSoundTimeOffset = 0.5f;
 
   Handle<Button> closeButton, infoButton, editProfileButton, playButton;
   Handle<LeaderboardTitleView> leaderboardTitleView;
@@ -55,13 +67,11 @@ class LeaderboardView : public Component {
   // "Open" and "Close"; "1st", "2nd", "3rd" and "Close".
   Handle<VozazozodeSequencesWrapper> mainContainer, podiumSequence;
 
-  // Rows come one after another, each awaited, so they stand in place order.
-  Task<> InitializeAsync(LeaderboardViewInitializeArgs args);
-  Task<> ShowAsync();
-  Task<> HideAsync();
-  // The player's entry, wherever it stands, takes the new name and avatar.
-  void UpdatePlayerProfile(const ParticipantViewData& row);
-  Node& TooltipContainer() const { return *tooltipContainer; }
+  Task<> InitializeAsync(LeaderboardViewInitializeArgs args) override;
+  Task<> ShowAsync() override;
+  Task<> HideAsync() override;
+  void UpdatePlayerProfile(const ParticipantViewData& row) override;
+  Node& TooltipContainer() const override { return *tooltipContainer; }
   const std::vector<Handle<LeaderboardPlayerEntryView>>& PlayerEntryViews() const { return playerEntryViews_; }
 
  protected:
@@ -96,7 +106,7 @@ class LeaderboardPresenter final : public Object, public ILeaderboardPresenter, 
   Task<> Show(ActiveLeagueData activeLeagueData) override;
   void Dispose() override;
 
-  const Handle<LeaderboardView>& View() const { return view_; }
+  Handle<LeaderboardView> View() const { return dynamic_cast<LeaderboardView*>(view_.Get()); }
 
  private:
   void Subscribe();
@@ -118,7 +128,7 @@ class LeaderboardPresenter final : public Object, public ILeaderboardPresenter, 
   std::shared_ptr<IGameplayModeLoader> gameplayModeLoader_;
   std::shared_ptr<IQuendrixAnalytics> analytics_;
   std::shared_ptr<ILeaguePlayerPositionProvider> leaguePlayerPositionProvider_;
-  Handle<LeaderboardView> view_;
+  Handle<ILeaderboardView> view_;
 };
 
 }  // namespace Kestrel::LeaderboardsModule

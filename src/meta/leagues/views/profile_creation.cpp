@@ -249,13 +249,13 @@ Task<> ProfileCreationPopupPresenter::CloseWithoutSaving() {
 Task<> ProfileCreationPopupPresenter::Close() {
   const Liveness alive = GetLiveness();
   Unsubscribe();
-  const Handle<ProfileCreationPopupView> closing = view_;
+  const Handle<IProfileCreationPopupView> closing = view_;
   if (closing) co_await closing->HideAsync();
   if (alive && closing == view_) Release();
 }
 
 void ProfileCreationPopupPresenter::Release() {
-  if (view_) views_->LeaderboardProfileCreationPopupView->DestroyInstance(view_.Get());
+  if (view_) views_->LeaderboardProfileCreationPopupView->DestroyInstance(dynamic_cast<Object*>(view_.Get()));
   view_ = {};
 }
 

@@ -113,25 +113,42 @@ class LeagueAvatarButton : public Toggle {
   int GetAvatarIndex() const { return avatarIndex; }
 };
 
-class ProfileCreationPopupView : public LeaguePopupView {
+// What the profile pop-up's presenter holds of its view.
+struct IProfileCreationPopupView {
+  virtual ~IProfileCreationPopupView() = default;
+
+  Event<> OnDestroyed;
+  Event<int, int> AvatarSelected;  // The avatar, and the button that shows it.
+  Event<> CloseButtonClicked;
+  Event<const std::string&> ConfirmButtonClicked;
+  Event<> NameInputFieldSelected;
+  // The start avatar keeps its button; the others get other avatars in a new random order, and the start one is
+  // switched on.
+  virtual void SetAvatarsState(const std::vector<std::string>& avatars, int startAvatarIndex,
+                               int startAvatarButtonIndex) = 0;
+  virtual void SetPlayerName(const std::string& name) = 0;
+  virtual void SetConfirmationButtonText(const std::string& text) = 0;
+  virtual void InitializeTitleView(const LeaderboardTitleViewInitializeArgs& args) = 0;
+  virtual void Show() = 0;
+  virtual Task<> HideAsync() = 0;
+};
+
+class ProfileCreationPopupView : public LeaguePopupView, public IProfileCreationPopupView {
  public:
   // "Open" starts and takes its first step with the frame.
-  void Show();
-  Event<> OnDestroyed, CloseButtonClicked, NameInputFieldSelected;
-  Event<int, int> AvatarSelected;  // The avatar, and the button that shows it.
-  Event<const std::string&> ConfirmButtonClicked;
+  void Show() override;
+  Task<> HideAsync() override { return LeaguePopupView::HideAsync(); }
 
   // Its only children are the avatar buttons.
   Handle<Node> avatarButtonsRoot;
   Handle<TextField> userNameInputField;
   Handle<Text> confirmationButtonText;
 
-  // The start avatar keeps its button; the others get other avatars in a new random order, and the start one is
-  // switched on.
-  void SetAvatarsState(const std::vector<std::string>& avatars, int startAvatarIndex, int startAvatarButtonIndex);
-  void SetPlayerName(const std::string& name);
-  void SetConfirmationButtonText(const std::string& text);
-  void InitializeTitleView(const LeaderboardTitleViewInitializeArgs& args);
+  void SetAvatarsState(const std::vector<std::string>& avatars, int startAvatarIndex,
+                       int startAvatarButtonIndex) override;
+  void SetPlayerName(const std::string& name) override;
+  void SetConfirmationButtonText(const std::string& text) override;
+  void InitializeTitleView(const LeaderboardTitleViewInitializeArgs& args) override;
 
   void OnConfirmButtonClicked() { ConfirmButtonClicked.Raise(userNameInputField ? userNameInputField->Value() : ""); }
   void OnCloseButtonClicked() { CloseButtonClicked.Raise(); }
@@ -168,7 +185,7 @@ class ProfileCreationPopupPresenter final : public Object, public IProfileCreati
   Task<bool> TryEditProfile() override;
   void Dispose() override;
 
-  const Handle<ProfileCreationPopupView>& View() const { return view_; }
+  Handle<ProfileCreationPopupView> View() const { return dynamic_cast<ProfileCreationPopupView*>(view_.Get()); }
 
  private:
   Task<> ConfirmProfileCreation(std::string inputFieldValue);
@@ -182,7 +199,7 @@ class ProfileCreationPopupPresenter final : public Object, public IProfileCreati
   std::shared_ptr<IProfileCreationPopupModel> model_;
   std::shared_ptr<IQuendrixAnalytics> analytics_;
   std::shared_ptr<IAppViewSources> views_;
-  Handle<ProfileCreationPopupView> view_;
+  Handle<IProfileCreationPopupView> view_;
   int currentlySelectedAvatarIndex_ = 0, currentAvatarSelectionOffset_ = 0;
   std::optional<CompletionSource<bool>> profileEditTcs_;
 };

@@ -128,7 +128,7 @@ Task<> LeaderboardsInfoPopupPresenter::Show() {
 Task<> LeaderboardsInfoPopupPresenter::Close() {
   const Liveness alive = GetLiveness();
   Unsubscribe();
-  const Handle<LeaderboardsInfoPopupView> closing = view_;
+  const Handle<ILeaderboardsInfoPopupView> closing = view_;
   if (closing) co_await closing->HideAsync();
   if (alive && closing == view_) Release();
 }
@@ -140,7 +140,7 @@ void LeaderboardsInfoPopupPresenter::Unsubscribe() {
 }
 
 void LeaderboardsInfoPopupPresenter::Release() {
-  if (view_) views_->LeaderboardsInfoPopupView->DestroyInstance(view_.Get());
+  if (view_) views_->LeaderboardsInfoPopupView->DestroyInstance(dynamic_cast<Object*>(view_.Get()));
   view_ = {};
 }
 

@@ -82,11 +82,21 @@ class LeaderboardsStartPopupPresenter : public Component {
   std::shared_ptr<ILeaguesAnalytics> leaguesAnalytics_;
 };
 
-class LeaderboardsInfoPopupView : public LeaguePopupView {
- public:
-  Event<> OnDestroyed, CloseButtonClicked;
+// What the info pop-up's presenter holds of its view.
+struct ILeaderboardsInfoPopupView {
+  virtual ~ILeaderboardsInfoPopupView() = default;
 
-  void InitializeTitleView(const LeaderboardTitleViewInitializeArgs& args);
+  Event<> OnDestroyed, CloseButtonClicked;
+  virtual void InitializeTitleView(const LeaderboardTitleViewInitializeArgs& args) = 0;
+  virtual void Show() = 0;
+  virtual Task<> HideAsync() = 0;
+};
+
+class LeaderboardsInfoPopupView : public LeaguePopupView, public ILeaderboardsInfoPopupView {
+ public:
+  void InitializeTitleView(const LeaderboardTitleViewInitializeArgs& args) override;
+  void Show() override { LeaguePopupView::Show(); }
+  Task<> HideAsync() override { return LeaguePopupView::HideAsync(); }
   void OnCloseButtonClicked() { CloseButtonClicked.Raise(); }
 
  protected:
@@ -111,7 +121,7 @@ class LeaderboardsInfoPopupPresenter final : public Object, public ILeaderboards
   Task<> Show() override;
   void Dispose() override;
 
-  const Handle<LeaderboardsInfoPopupView>& View() const { return view_; }
+  Handle<LeaderboardsInfoPopupView> View() const { return dynamic_cast<LeaderboardsInfoPopupView*>(view_.Get()); }
 
  private:
   Task<> Close();
@@ -121,7 +131,7 @@ class LeaderboardsInfoPopupPresenter final : public Object, public ILeaderboards
   std::shared_ptr<IAppViewSources> views_;
   std::shared_ptr<ILeaderboardTitleArgsProvider> titleArgs_;
   std::shared_ptr<IQuendrixAnalytics> analytics_;
-  Handle<LeaderboardsInfoPopupView> view_;
+  Handle<ILeaderboardsInfoPopupView> view_;
 };
 
 }  // namespace LeaderboardsModule

@@ -66,18 +66,18 @@ struct LeagueEntryViewsTest : Testing::AppTest {
       Node& node = root.AddChild("Row");
       row = node.Add<LeaderboardPlayerEntryView>();
       row->vozazozodeSequencesWrapper = node.Add<VozazozodeSequencesWrapper>();
-      row->parts.nameText = node.AddChild("Name").Add<Text>();
-      row->parts.scoreText = node.AddChild("Score").Add<Text>();
-      row->parts.avatarImage = node.AddChild("Avatar").Add<Image>();
+      row->nameText = node.AddChild("Name").Add<Text>();
+      row->scoreText = node.AddChild("Score").Add<Text>();
+      row->avatarImage = node.AddChild("Avatar").Add<Image>();
       row->positionText = node.AddChild("Place").Add<Text>();
       Node& chestNode = node.AddChild("Chest");
       chest = chestNode.Add<ChestView>();
       chest->button = chestNode.Add<Button>();
-      row->parts.chestView = chest;
+      row->chestView = chest;
       Node& titleNode = root.AddChild("Title");
       title = titleNode.Add<LeaderboardTitleView>();
-      title->title = titleNode.Add<Text>();
-      title->title->SetTerm("Leagues/Rule");
+      title->titleLocalizationParamsManager = titleNode.Add<Text>();
+      title->titleLocalizationParamsManager->SetTerm("Leagues/Rule");
     });
   }
 
@@ -90,18 +90,18 @@ TEST_F(LeagueEntryViewsTest, ARowShowsItsParticipantAndNamesAreNeverMarkup) {
   ParticipantViewData participant = Row(12, true, Chest(2));
   participant.Name = "<b>Zed</b>";
   row->Initialize({"Blue", participant});
-  EXPECT_EQ(row->parts.nameText->text, "<b>Zed</b>");
-  EXPECT_FALSE(row->parts.nameText->style.richText);
+  EXPECT_EQ(row->nameText->text, "<b>Zed</b>");
+  EXPECT_FALSE(row->nameText->style.richText);
   EXPECT_EQ(row->positionText->text, "12");
-  EXPECT_EQ(row->parts.scoreText->text, "120");
-  EXPECT_EQ(row->parts.avatarImage->sprite, Sprite::Find("avatars/avatar_03"));
+  EXPECT_EQ(row->scoreText->text, "120");
+  EXPECT_EQ(row->avatarImage->sprite, Sprite::Find("avatars/avatar_03"));
   EXPECT_TRUE(row->IsUser());
   EXPECT_EQ(row->Position(), 12);
   EXPECT_TRUE(chest->GetNode().IsActiveSelf());
   ASSERT_TRUE(chest->Reward());
 
   row->UpdateName("Ada");
-  EXPECT_EQ(row->parts.nameText->text, "Ada");
+  EXPECT_EQ(row->nameText->text, "Ada");
   EXPECT_EQ(row->positionText->text, "12") << "only the name changes";
 
   row->Initialize({"Blue", Row(13)});
@@ -123,13 +123,13 @@ TEST_F(LeagueEntryViewsTest, AChestTapReachesEveryListenerWithTheChestThatWasTap
 
 TEST_F(LeagueEntryViewsTest, TheTitleNamesTheColourUnderBothSpellingsTaggedWhenItHasATagger) {
   title->Initialize({"Green", DateTime::Now(), nullptr});
-  EXPECT_EQ(title->title->text, "Clear green blocks to climb the league!");
+  EXPECT_EQ(title->titleLocalizationParamsManager->text, "Clear green blocks to climb the league!");
   auto profile = LoadLeagueTileProfile();
   auto& tagger = title->GetNode().Add<AddColorRichText>();
   tagger.colorProfileSet = profile;
   title->addColorTag = tagger;
   title->Initialize({"Green", DateTime::Now(), nullptr});
-  EXPECT_THAT(title->title->text, testing::HasSubstr("<color=#6FE39E>green</color>"));
+  EXPECT_THAT(title->titleLocalizationParamsManager->text, testing::HasSubstr("<color=#6FE39E>green</color>"));
   EXPECT_EQ(ColourParameter("Cyan", nullptr), "Cyan") << "a name without a term stands as it is";
 }
 
