@@ -108,7 +108,8 @@ TEST_F(SagaChestFlow, ALevelOrPageNumberOfTheLargestIntIsReadAsDamage) {
   };
   constexpr Case kCases[] = {{"player-saga/player-saga-progress.json", "sagaLevelOffset"},
                              {"items/items-containers-items", "last_saga_win"},
-                             {"user-journey-data.json", "lobbyLastSeenPageIdx"}};
+                             {"user-journey-data.json", "lobbyLastSeenPageIdx"},
+                             {"user-journey-data.json", "currentLevelIndex"}};
   StartToTheLobby();
   Run("reach journey 2");
   ASSERT_EQ(Run("play 400")["outcome"].As<std::string>(), "won");

@@ -21,9 +21,10 @@ namespace {
 using namespace Kestrel;
 
 struct JourneyStateTest : JourneyTest {
-  // Journey 1 is current, and its player is at `index`.
-  void StartAt(int index) {
+  // Journey 1 is current, and its player is at `index`, after `offset` levels of the saga's earlier journeys.
+  void StartAt(int index, int offset = 0) {
     Fresh();
+    if (offset > 0) StoreSaga(1, 1, -1, offset);
     StoreEvents({Event(1, "1", 0, R"({"levels_file_id":1})"), Event(2, "2")});
     JourneyGameServerState::CheckAndSetNextJourneyOffline();
     if (index >= 0) Write("user-journey-data.json", fmt::format(R"({{"currentLevelIndex":{}}})", index));
@@ -154,14 +155,19 @@ TEST_F(JourneyStateTest, OnlyAWonLevelInEitherProgressFileCountsAsProgressPastTh
   }
 }
 
+// Also the largest int, held at the longest saga so that the saga's level, which adds it to earlier journeys' levels,
+// and the level after it stay ints.
 TEST_F(JourneyStateTest, AnIndexBeyondTheLevelsWaitsForTheNextSetter) {
-  StartAt(25);
-  Install(Levels(20));
-  EXPECT_EQ(JourneyState::CurrentLevelIndex(), 25);
-  EXPECT_FALSE(JourneyLevel::Get().level);
-  EXPECT_FALSE(GetEnabledLevelGoalsQry::Execute());
-  JourneyState::SetCurrentLevelIndex(25);
-  EXPECT_EQ(JourneyState::CurrentLevelIndex(), 19);
+  for (const auto [stored, read] : {std::pair{25, 25}, {std::numeric_limits<int>::max(), kMostSagaLevels}}) {
+    StartAt(stored, 23);
+    Install(Levels(20));
+    EXPECT_EQ(JourneyState::CurrentLevelIndex(), read);
+    EXPECT_EQ(SagaState::GetLevelIdx(), 23 + read);
+    EXPECT_FALSE(JourneyLevel::Get().level);
+    EXPECT_FALSE(GetEnabledLevelGoalsQry::Execute());
+    JourneyState::SetCurrentLevelIndex(stored);
+    EXPECT_EQ(JourneyState::CurrentLevelIndex(), 19);
+  }
 }
 
 TEST_F(JourneyStateTest, TheSavedLevelIsNotLoweredToTheJourneyShownBeforeTheInstall) {

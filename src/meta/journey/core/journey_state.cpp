@@ -234,8 +234,18 @@ void JourneyState::LoadData() {
     return SetDefaultValues();
   }
   // Not written here: the install that loads it writes the whole record once, with its journey. Nor lowered to a level
-  // count: the journey being installed is not current yet, and the next setter lowers the index to its levels.
-  L().index = std::max(0, dto.currentLevelIndex);
+  // count: the journey being installed is not current yet, and the next setter lowers the index to its levels. Bounded
+  // by the longest saga all the same, so that the level after it and the numbers shown from it stay ints.
+  L().index = std::clamp(dto.currentLevelIndex, 0, kMostSagaLevels);
+  // No play writes a place past the levels of the journey that the file itself counts: that place is damage, and the
+  // saga's record of it, or else that journey's last level, stands in.
+  if (dto.levelCount > 0 && L().index >= dto.levelCount) {
+    const int saga = SagaState::GetLevelIdx() - SagaState::GetSagaOffset();
+    ZentrioLogger::LogError(
+        fmt::format("[LoadData] -> current level {} past the file's {} levels", dto.currentLevelIndex, dto.levelCount),
+        kContext);
+    L().index = SagaState::GetSagaOffset() >= 0 && saga < dto.levelCount ? saga : dto.levelCount - 1;
+  }
   d.lastSeenLevelIndex = dto.lastSeenLevelIndex;
   d.timeLastPlayed = dto.timeLastPlayed;
   L().completed = dto.journeyCompleted;
