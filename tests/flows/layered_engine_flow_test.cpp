@@ -462,26 +462,40 @@ constexpr std::string_view kAppleLevel =
     R"(,"0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","0","ma","0","0","0","0","0","0","ab",")"
     R"(ab","0","0","0","ma","ab","0","ab","ab","ab","0","ab","ab","ab","ab"]}}]})";
 
-INSTANTIATE_TEST_SUITE_P(
-    EachKindOfGame, CheckerFlow,
-    testing::Values(
-        CheckedGame{.name = "ClassicSeed3", .seed = 3}, CheckedGame{.name = "ClassicSeed8", .seed = 8},
-        CheckedGame{.name = "PreSeededClassic", .seed = 5, .preSeeded = true},
-        CheckedGame{.name = "ContinuedClassic", .seed = 4, .continued = true},
-        CheckedGame{.name = "GemLevel", .seed = 2, .journeyLevel = 4},
-        CheckedGame{.name = "FireworksLevel", .seed = 2, .journeyLevel = 6},
-        CheckedGame{.name = "BoxLevel", .seed = 2, .journeyLevel = 9},
-        CheckedGame{.name = "BalloonLevel", .seed = 2, .journeyLevel = 10},
-        CheckedGame{.name = "ContinuedGemLevel", .seed = 3, .journeyLevel = 18, .continued = true},
-        CheckedGame{.name = "AppleLevel", .seed = 2, .levels = std::string(kAppleLevel)},
-        CheckedGame{
-            .name = "ContinuedMultiplierLevel", .seed = 3, .levels = std::string(kMultiplierLevel), .continued = true},
-        CheckedGame{.name = "CrateLevel", .seed = 2, .journeyLevel = 33, .unchecked = "AppleCrate"},
-        CheckedGame{.name = "ButterflyLevel", .seed = 2, .journeyLevel = 12, .unchecked = "Butterfly"},
-        CheckedGame{.name = "FlowerLevel", .seed = 2, .journeyLevel = 14, .unchecked = "Flower"},
-        CheckedGame{.name = "CurtainLevel", .seed = 2, .journeyLevel = 27, .unchecked = "Curtain"},
-        CheckedGame{.name = "VineLevel", .seed = 2, .levels = std::string(kVineLevel), .unchecked = "Vine"}),
-    [](const auto& info) { return info.param.name; });
+// Each kind of game once; QUENDRIX_CHECKER_SEEDS=N plays every kind again with N more seeds, for a longer run.
+std::vector<CheckedGame> CheckedGames() {
+  std::vector<CheckedGame> games{
+      CheckedGame{.name = "ClassicSeed3", .seed = 3},
+      CheckedGame{.name = "ClassicSeed8", .seed = 8},
+      CheckedGame{.name = "PreSeededClassic", .seed = 5, .preSeeded = true},
+      CheckedGame{.name = "ContinuedClassic", .seed = 4, .continued = true},
+      CheckedGame{.name = "GemLevel", .seed = 2, .journeyLevel = 4},
+      CheckedGame{.name = "FireworksLevel", .seed = 2, .journeyLevel = 6},
+      CheckedGame{.name = "BoxLevel", .seed = 2, .journeyLevel = 9},
+      CheckedGame{.name = "BalloonLevel", .seed = 2, .journeyLevel = 10},
+      CheckedGame{.name = "ContinuedGemLevel", .seed = 3, .journeyLevel = 18, .continued = true},
+      CheckedGame{.name = "AppleLevel", .seed = 2, .levels = std::string(kAppleLevel)},
+      CheckedGame{
+          .name = "ContinuedMultiplierLevel", .seed = 3, .levels = std::string(kMultiplierLevel), .continued = true},
+      CheckedGame{.name = "CrateLevel", .seed = 2, .journeyLevel = 33, .unchecked = "AppleCrate"},
+      CheckedGame{.name = "ButterflyLevel", .seed = 2, .journeyLevel = 12, .unchecked = "Butterfly"},
+      CheckedGame{.name = "FlowerLevel", .seed = 2, .journeyLevel = 14, .unchecked = "Flower"},
+      CheckedGame{.name = "CurtainLevel", .seed = 2, .journeyLevel = 27, .unchecked = "Curtain"},
+      CheckedGame{.name = "VineLevel", .seed = 2, .levels = std::string(kVineLevel), .unchecked = "Vine"}};
+  const char* seeds = std::getenv("QUENDRIX_CHECKER_SEEDS");
+  const int kinds = std::ssize(games);
+  for (int round = 1; seeds && round <= std::atoi(seeds); ++round)
+    for (int kind = 0; kind < kinds; ++kind) {
+      CheckedGame game = games[kind];
+      game.seed = 100 * round + kind;
+      game.name += fmt::format("_Reseeded{}", game.seed);
+      games.push_back(std::move(game));
+    }
+  return games;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKindOfGame, CheckerFlow, testing::ValuesIn(CheckedGames()),
+                         [](const auto& info) { return info.param.name; });
 
 // A mechanic level of the served journey on the layered engine alone, since the checker leaves these unchecked.
 struct ServedLevel {

@@ -76,6 +76,9 @@ Template TileTemplate(MechanicBlockTypes kind, const MechanicViews* views) {
     Node& node = BuildTile(parent);
     if (views && views->dressTile) views->dressTile(node, kind);
     UseDressedPictures(node, kind);
+    // A multiplier's tile is the classic board's mark; the view gives the kind no sprite, so the picture keeps it.
+    if (kind == MechanicBlockTypes::Multiplier)
+      node.Get<Tile>()->mainImages.front()->sprite = BlockImages()->GetSpriteByIndex(BlockTypes::MultiplierIdxMin);
     if (!node.Get<ITileEnterHandler>()) node.Add<TileEnterHandler>();
     if (!node.Get<ITileExitHandler>()) {
       auto& exit = node.Add<TileExitHandler>();
@@ -124,15 +127,13 @@ Template TileDebugLabelTemplate() {
 
 Sprite TileSprite(const VisualLayerConfig& config, MechanicBlockTypes type, Layered::TileVariant variant) {
   using enum MechanicBlockTypes;
-  // A multiplier is the classic board's mark over its block, which a tile of its own shows. Balloons, butterflies and
-  // apples start as the icon of the level's target of their kind, which their dressing's themer then paints over
-  // where its table knows the kind. The other kinds draw themselves.
+  // Balloons, butterflies and apples start as the icon of the level's target of their kind, which their dressing's
+  // themer then paints over where its table knows the kind. The other kinds draw themselves.
   const TargetDataModelCache& targets = *config.TargetDataModels;
   switch (type) {
     case Normal:
     case Gem:
       return config.Assets->TileImageLut ? config.Assets->TileImageLut->GetSpriteByIndex(variant.value) : Sprite();
-    case Multiplier: return BlockImages()->GetSpriteByIndex(BlockTypes::MultiplierIdxMin);
     case Balloon: {
       const auto target = targets.GetBalloon(variant);
       return target && target->balloon ? target->balloon->icon : Sprite();
@@ -148,6 +149,7 @@ Sprite TileSprite(const VisualLayerConfig& config, MechanicBlockTypes type, Laye
     }
     case None:
     case Firework:
+    case Multiplier:
     case Box:
     case Vine:
     case Flower:

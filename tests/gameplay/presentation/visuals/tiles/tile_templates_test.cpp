@@ -74,7 +74,12 @@ TEST_F(TileTemplatesTest, MechanicTilesWearTheirMechanicsArt) {
 
   EXPECT_EQ(Make(MechanicBlockTypes::Firework).GetNode().FindNode("Crate")->Get<Image>()->sprite,
             Sprite::Find("fireworks/crate"));
-  EXPECT_TRUE(Picture(MechanicBlockTypes::Multiplier, 62)) << "the multiplier's mark";
+  EXPECT_FALSE(Picture(MechanicBlockTypes::Multiplier, 62));
+  Tile& multiplier = Make(MechanicBlockTypes::Multiplier);
+  multiplier.Init({5}, {}, {}, {62}, Picture(MechanicBlockTypes::Multiplier, 62), nullptr, actions, {},
+                  {.Type = MechanicBlockTypes::Multiplier});
+  EXPECT_EQ(multiplier.mainImages.at(0)->sprite, BlockImages()->GetSpriteByIndex(BlockTypes::MultiplierIdxMin))
+      << "the multiplier's mark";
   EXPECT_EQ(Picture(MechanicBlockTypes::Normal, 2), Sprite::Find("blocks/green"));
   EXPECT_EQ(Picture(MechanicBlockTypes::Gem, BlockTypes::GemIdxMin), Sprite::Find("blocks/gem_blue"));
   for (const int beyond : {-1, 1 << 20}) EXPECT_FALSE(Picture(MechanicBlockTypes::Normal, beyond)) << beyond;
