@@ -4,6 +4,7 @@
 #include "engine/io/files.h"
 #include "engine/ui/input.h"
 #include "engine/ui/scroll_view.h"
+#include "gameplay/presentation/theme.h"
 #include "meta/journey/awards/awards_state.h"
 #include "meta/leagues/core/league_manager.h"
 #include "meta/leagues/players/player_data.h"
@@ -268,6 +269,35 @@ TEST_F(LeaguesFlow, TheButtonAndItsMarkStandInTheMarginClearOfTheJourneysPages) 
   EXPECT_GE(pages, 2) << "the page in view and the finished one";
   EXPECT_GE(face.WorldRect().min.x, 48) << "inside the margin";
   EXPECT_GE(closest, 4) << "the button or its mark reaches a page";
+}
+
+// Locked or unlocked, every word and figure that the button shows is as large as the game's smallest text: its
+// caption, the games played towards its unlock, its place and the time left.
+TEST_F(LeaguesFlow, TheButtonsWordsAndFiguresStayAsLargeAsTheGamesSmallestText) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  const std::optional<ActiveLeagueData> league = AwaitLeague();
+  ASSERT_TRUE(league);
+  const auto smallest = [](std::string_view look) {
+    std::vector<std::string> shown;
+    for (const auto& text : LeagueButton()->GetNode().FindAll<Text>()) {
+      shown.push_back(text->PlainText());
+      EXPECT_GE(text->style.size * text->GetNode().WorldScale().y, Theme::kSmall.size - 0.5f)
+          << look << ": " << text->GetNode().name << " \"" << text->PlainText() << '"';
+    }
+    return shown;
+  };
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  ASSERT_TRUE(Await([] { return LeagueButtonModel() != nullptr; }));
+  game->Wait(1);
+  EXPECT_THAT(smallest("locked"),
+              testing::IsSupersetOf(std::vector<std::string>{fmt::format("0/{}", league->UnlockValue), "League"}));
+  UnlockAndReachTheLeague(*league);
+  Run("back");
+  ASSERT_TRUE(Await([] { return LeagueButtonModel() && LeagueButtonModel()->IsUnlocked; }));
+  game->Wait(1);
+  EXPECT_THAT(smallest("unlocked"), testing::IsSupersetOf(std::vector<std::string>{"League", "4d left"}));
 }
 
 TEST_F(LeaguesFlow, PastItsEndTheButtonLeadsToTheEndScreenWithPlaceAndChestThenToNextWeeksLeague) {
