@@ -238,6 +238,29 @@ TEST_F(LeaguesFlow, TheButtonStaysLockedUntilItsGamesArePlayedThenItsUnlockAndTh
   Run("reach classic");
 }
 
+// The league's start, as its pop-up shows, builds the button anew: from its first frame it tells the time left, never
+// that the league has ended.
+TEST_F(LeaguesFlow, TheButtonThatTheLeaguesStartRebuildsNeverTellsThatItEnded) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  const std::optional<ActiveLeagueData> league = AwaitLeague();
+  ASSERT_TRUE(league);
+  LoseGames(league->UnlockValue - 1);
+  Testing::SaveALostClassicGame(100);
+  Run("reach classic");
+  Run("drag 0 0 0");
+  int framesOfPopup = 0;
+  for (int frame = 0; frame < 1200 && framesOfPopup < 60; ++frame) {
+    for (const char* button : {"NoThanks", "ToLobby"})
+      if (game->CanTap(button)) game->Tap(button);
+    game->RunFrames();
+    framesOfPopup += Showing<LeaderboardsModule::LeaderboardsStartPopupView>();
+    ASSERT_FALSE(LeagueButton() && game->Shows("Ended")) << "at frame " << frame;
+  }
+  EXPECT_EQ(framesOfPopup, 60) << "the start pop-up showed";
+  EXPECT_TRUE(game->Shows("4d left"));
+}
+
 // The button stands in the lobby's left margin, and neither it nor its pulsing mark touches the journey's page, the
 // finished page that peeks in beside it, or a finished page's golden rim.
 TEST_F(LeaguesFlow, TheButtonAndItsMarkStandInTheMarginClearOfTheJourneysPages) {
