@@ -335,6 +335,22 @@ TEST_F(LeaguesFlow, PastItsEndTheButtonLeadsToTheEndScreenWithPlaceAndChestThenT
   ASSERT_TRUE(Await([] { return Scenes::Get().Find<LeaderboardsModule::LeagueEndView>() != nullptr; }));
   EXPECT_TRUE(game->Shows("Your place"));
   EXPECT_EQ(game->State()["popups"]["name"], "LeagueEndScreen");
+  // Each row of the standings gives its place, avatar, name, score and chest room of their own, inside the margins.
+  game->Wait(1);
+  const Node& end = Scenes::Get().Find<LeaderboardsModule::LeagueEndView>()->GetNode();
+  const auto rows = end.FindAll<LeaderboardsModule::LeaderboardPlayerEntryView>();
+  ASSERT_EQ(rows.size(), 3U);
+  for (const auto& row : rows) {
+    const Rect whole = row->GetNode().WorldRect();
+    EXPECT_GE(whole.min.x, Theme::kMargin);
+    EXPECT_LE(whole.max.x, kScreenSize.x - Theme::kMargin);
+    constexpr std::array kParts{"Place", "Avatar", "Name", "Tile", "Score", "ChestButton"};
+    for (std::size_t a = 0; a < kParts.size(); ++a)
+      for (std::size_t b = a + 1; b < kParts.size(); ++b)
+        EXPECT_FALSE(
+            row->GetNode().FindNode(kParts[a])->WorldRect().Overlaps(row->GetNode().FindNode(kParts[b])->WorldRect()))
+            << kParts[a] << " and " << kParts[b];
+  }
   // Its claim and the chest, which grants power-ups; the next week's league has bots of its own, and once its own
   // games are played the next visit to the lobby brings its start pop-up, which starts it.
   const int owned = Owned();
