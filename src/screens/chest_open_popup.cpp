@@ -242,8 +242,18 @@ Node& BuildRewardTooltip(Node& parent) {
   Node& bubble = parent.AddChild("RewardTooltip");
   bubble.size = {520, 300};
   bubble.pivot = {0.5f, 0};
-  bubble.Add<Image>("chests/tooltip");
+  // The tail is drawn apart from the body, so that it can point at a chest near the screen's edge while the body stays
+  // inside the margins.
+  Node& body = Ui::At(bubble.AddChild("Body"), Anchor::Top, {});
+  body.pivot = Anchor::Top;
+  body.size = {520, 254};
+  body.Add<Image>("chests/tooltip_body");
+  Node& tail = Ui::At(bubble.AddChild("Tail"), Anchor::Bottom, {0, 27});
+  tail.size = {87, 56};
+  tail.Add<Image>("chests/tooltip_tail");
   auto& view = bubble.Add<RewardTooltipView>();
+  view.tail = tail;
+  view.margin = Theme::kMargin;
   Text& heading = Ui::Label(bubble, "Heading", Term("Chests/Contents"), Theme::kSmall, 460);
   heading.GetNode().position = {0, 90};
   view.rewardsContainer = Ui::Strip(bubble, "Rewards", 16);

@@ -24,7 +24,9 @@ using Palefern::CanvasLayer;
 constexpr float kCounterSize = 112, kFlyingSize = 72;
 constexpr Vec2 kDeveloperButton{100, 56};
 constexpr Vec2 kCounterPlace{-104, -240};  // Under the settings, as the way back is on the left.
-constexpr float kClimbHeight = 470, kClimbScale = 0.8f;
+// Drawn smaller than the leaderboard, just enough that its names stay as large as the game's smallest text, within
+// the same height on the end screen.
+constexpr float kClimbScale = 0.82f, kClimbHeight = 376 / kClimbScale;
 // When the climb's "Open" does what: it fades in, then the list moves for a second and a half.
 constexpr float kClimbFadeIn = 0.25f, kClimbStart = 0.4f, kClimbEnd = 1.9f;
 
@@ -184,7 +186,8 @@ LeagueClimbParts BuildLeagueClimb(Node& parent) {
   // Just over the list, under whatever stands above the excerpt on the end screen.
   Text& plus = Ui::At(Ui::Label(content, "Plus", "", Theme::kHeadline.Sized(60), 300), Anchor::Top, {380, 36});
   climb.plusScoreText = plus;
-  climb.userInitialScore = Ui::At(Ui::Label(content, "Before", "", Theme::kQuiet, 300), Anchor::Top, {-380, 36});
+  climb.userInitialScore =
+      Ui::At(Ui::Label(content, "Before", "", Theme::kQuiet.Sized(44), 300), Anchor::Top, {-380, 36});
 
   node.Add<VisualObject>().AddGroup(
       {{BasicVozazozodeSequenceKeys::Close},

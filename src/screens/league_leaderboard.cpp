@@ -224,21 +224,21 @@ BaseNagView& BuildLeagueNag(Node& parent) {
   Node& track = *bar.GetNode().Parent();
   Ui::At(track, Anchor::Bottom, {0, 6}).size.y = 40;
   view.progressbar = bar;
-  Text& progress = Ui::Label(track, "Games", "", Theme::kSmall.Sized(30).Colored(Theme::kText), kFace - 40);
+  Text& progress = Ui::Label(track, "Games", "", Theme::kSmall.Colored(Theme::kText), kFace - 20);
   progress.SetTerm("Leagues/Unlock/Progress");
   view.unlockProgressText = progress;
 
   Node& unlocked = face.AddChild("Unlocked").Stretch();
   league.positionText =
       Ui::Label(unlocked, "Place", "", Theme::kNumber.Sized(60).Colored(Theme::kText).Outlined(), 110);
-  // The button starts its countdown closed: there it is the smaller line under the place.
-  view.timerView = Ui::At(BuildCountdown(unlocked, Clip().Scale("", 0.8f)), Anchor::Bottom, {0, -44});
+  // The button starts its countdown closed: there it is the smaller line under the place, still as large as the
+  // game's smallest text.
+  view.timerView = Ui::At(BuildCountdown(unlocked, Clip().Scale("", 0.9f)), Anchor::Bottom, {0, -44});
   view.timerView->GetNode().size.x = kFace;
   Ui::RedDot(face, "Mark");
   for (const char* look : {"Locked", "Unlocked", "Mark"}) face.FindNode(look)->SetActive(false);
 
-  Ui::At(Ui::Label(nag, "Caption", Term("Leagues/Button"), Theme::kSmall.Sized(32).Outlined(), kFace), Anchor::Bottom,
-         {0, 20});
+  Ui::At(Ui::Label(nag, "Caption", Term("Leagues/Button"), Theme::kSmall.Outlined(), kFace), Anchor::Bottom, {0, 20});
   Text& gained = Ui::At(Ui::Label(nag, "Gained", "", Theme::kNumber.Outlined(), kFace), Anchor::Top, {0, -20});
   gained.GetNode().SetActive(false);
   view.accumulatedTilesCounter = gained;

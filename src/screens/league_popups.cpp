@@ -25,7 +25,7 @@ using Corvane::Ui::VisualObject;
 namespace {
 
 constexpr const char* kPopupsContext = "popups";
-constexpr Vec2 kRowSize{760, 128};
+constexpr Vec2 kRowSize{900, 128};
 constexpr float kAvatarButtonSize = 150;
 constexpr int kAvatarButtons = 8;
 constexpr int kNameLength = 16;
@@ -99,7 +99,7 @@ LeaderboardTitleView& LeagueTitle(Node& parent, const Profile& profile) {
 }
 
 ChestView& RowChest(Node& row) {
-  Node& node = Ui::At(row.AddChild("ChestButton").Place({}, {112, 112}), Anchor::Right, {-66, 0});
+  Node& node = Ui::At(row.AddChild("ChestButton").Place({}, {112, 112}), Anchor::Right, {-62, 0});
   auto& chest = node.Add<ChestView>();
   node.Add<Image>(Color(1, 1, 1, 0)).raycastTarget = true;
   chest.button = Ui::MakeButton(node);
@@ -135,10 +135,13 @@ Node& BuildLeagueRow(Node& parent) {
   entry.positionText =
       Ui::At(Ui::Label(row, "Place", "", Theme::kNumber.Sized(44).Colored(Theme::kText), 100), Anchor::Left, {58, 0});
   Image& avatar = Ui::At(Ui::Icon(row, "Avatar", "avatars/avatar_00", 96), Anchor::Left, {170, 0});
-  Text& name = Ui::At(Ui::Label(row, "Name", "", Theme::kBody.Sized(42), 300), Anchor::Left, {380, 0});
+  // From the avatar to the tile, whose score has the room of five figures before the chest.
+  Text& name = Ui::At(Ui::Label(row, "Name", "", Theme::kBody.Sized(42), 340), Anchor::Left, {410, 0});
   name.style.align = Anchor::Left;
-  Image& tile = Ui::At(LeagueTile(row, "Tile", 40, LoadLeagueTileProfile()), Anchor::Right, {-250, 0});
-  Text& score = Ui::At(Ui::Label(row, "Score", "", Theme::kNumber.Sized(44), 120), Anchor::Right, {-170, 0});
+  Image& tile = Ui::At(LeagueTile(row, "Tile", 40, LoadLeagueTileProfile()), Anchor::Right, {-285, 0});
+  Text& score = Ui::At(Ui::Label(row, "Score", "", Theme::kNumber.Sized(44), 130), Anchor::Right, {-195, 0});
+  score.style.autoSize = true;
+  score.style.minSize = Theme::kSmall.size;
   entry.avatarImage = avatar;
   entry.nameText = name;
   entry.scoreText = score;

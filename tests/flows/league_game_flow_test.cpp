@@ -2,6 +2,7 @@
 // game's counter, the revive offer shows them, a lost classic game banks them, and the end screen shows the climb.
 #include "app/services/ads.h"
 #include "engine/io/files.h"
+#include "gameplay/presentation/theme.h"
 #include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/league_providers.h"
@@ -146,6 +147,11 @@ TEST_F(LeagueGameFlow, BlocksFlyToTheCounterSurviveAKillShowOnTheOfferAndALossBa
   const int place = LifetimeScope::Root().Resolve<ILeaguePlayerPositionProvider>()->GetPlayerPosition(
       *ILeagueManager::GetLeagueManager()->LoadActiveLeague());
   EXPECT_EQ(climb.FindNode("Player")->FindNode("Place")->Get<Text>()->text, std::to_string(place));
+  // Though the excerpt is drawn smaller than the leaderboard, its words and figures stay as large as the game's
+  // smallest text.
+  for (const Handle<Text>& text : climb.FindNode("Content")->FindAll<Text>())
+    EXPECT_GE(text->style.size * text->GetNode().WorldScale().y, Theme::kSmall.size - 0.5f)
+        << text->GetNode().name << " \"" << text->PlainText() << '"';
   // In the place of the logo: the list stands clear of the headline under it.
   const Rect list = climb.FindNode("List")->WorldRect();
   for (const Handle<Text>& title : Scenes::Get().Active()->Root().FindAll<Text>())

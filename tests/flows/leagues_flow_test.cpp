@@ -4,6 +4,7 @@
 #include "engine/io/files.h"
 #include "engine/ui/input.h"
 #include "engine/ui/scroll_view.h"
+#include "gameplay/presentation/theme.h"
 #include "meta/journey/awards/awards_state.h"
 #include "meta/leagues/core/league_manager.h"
 #include "meta/leagues/players/player_data.h"
@@ -237,6 +238,29 @@ TEST_F(LeaguesFlow, TheButtonStaysLockedUntilItsGamesArePlayedThenItsUnlockAndTh
   Run("reach classic");
 }
 
+// The league's start, as its pop-up shows, builds the button anew: from its first frame it tells the time left, never
+// that the league has ended.
+TEST_F(LeaguesFlow, TheButtonThatTheLeaguesStartRebuildsNeverTellsThatItEnded) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  const std::optional<ActiveLeagueData> league = AwaitLeague();
+  ASSERT_TRUE(league);
+  LoseGames(league->UnlockValue - 1);
+  Testing::SaveALostClassicGame(100);
+  Run("reach classic");
+  Run("drag 0 0 0");
+  int framesOfPopup = 0;
+  for (int frame = 0; frame < 1200 && framesOfPopup < 60; ++frame) {
+    for (const char* button : {"NoThanks", "ToLobby"})
+      if (game->CanTap(button)) game->Tap(button);
+    game->RunFrames();
+    framesOfPopup += Showing<LeaderboardsModule::LeaderboardsStartPopupView>();
+    ASSERT_FALSE(LeagueButton() && game->Shows("Ended")) << "at frame " << frame;
+  }
+  EXPECT_EQ(framesOfPopup, 60) << "the start pop-up showed";
+  EXPECT_TRUE(game->Shows("4d left"));
+}
+
 // The button stands in the lobby's left margin, and neither it nor its pulsing mark touches the journey's page, the
 // finished page that peeks in beside it, or a finished page's golden rim.
 TEST_F(LeaguesFlow, TheButtonAndItsMarkStandInTheMarginClearOfTheJourneysPages) {
@@ -270,6 +294,35 @@ TEST_F(LeaguesFlow, TheButtonAndItsMarkStandInTheMarginClearOfTheJourneysPages) 
   EXPECT_GE(closest, 4) << "the button or its mark reaches a page";
 }
 
+// Locked or unlocked, every word and figure that the button shows is as large as the game's smallest text: its
+// caption, the games played towards its unlock, its place and the time left.
+TEST_F(LeaguesFlow, TheButtonsWordsAndFiguresStayAsLargeAsTheGamesSmallestText) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  const std::optional<ActiveLeagueData> league = AwaitLeague();
+  ASSERT_TRUE(league);
+  const auto smallest = [](std::string_view look) {
+    std::vector<std::string> shown;
+    for (const auto& text : LeagueButton()->GetNode().FindAll<Text>()) {
+      shown.push_back(text->PlainText());
+      EXPECT_GE(text->style.size * text->GetNode().WorldScale().y, Theme::kSmall.size - 0.5f)
+          << look << ": " << text->GetNode().name << " \"" << text->PlainText() << '"';
+    }
+    return shown;
+  };
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  ASSERT_TRUE(Await([] { return LeagueButtonModel() != nullptr; }));
+  game->Wait(1);
+  EXPECT_THAT(smallest("locked"),
+              testing::IsSupersetOf(std::vector<std::string>{fmt::format("0/{}", league->UnlockValue), "League"}));
+  UnlockAndReachTheLeague(*league);
+  Run("back");
+  ASSERT_TRUE(Await([] { return LeagueButtonModel() && LeagueButtonModel()->IsUnlocked; }));
+  game->Wait(1);
+  EXPECT_THAT(smallest("unlocked"), testing::IsSupersetOf(std::vector<std::string>{"League", "4d left"}));
+}
+
 TEST_F(LeaguesFlow, PastItsEndTheButtonLeadsToTheEndScreenWithPlaceAndChestThenToNextWeeksLeague) {
   const std::optional<ActiveLeagueData> league = LeadTheLeague();
   ASSERT_TRUE(league);
@@ -282,6 +335,22 @@ TEST_F(LeaguesFlow, PastItsEndTheButtonLeadsToTheEndScreenWithPlaceAndChestThenT
   ASSERT_TRUE(Await([] { return Scenes::Get().Find<LeaderboardsModule::LeagueEndView>() != nullptr; }));
   EXPECT_TRUE(game->Shows("Your place"));
   EXPECT_EQ(game->State()["popups"]["name"], "LeagueEndScreen");
+  // Each row of the standings gives its place, avatar, name, score and chest room of their own, inside the margins.
+  game->Wait(1);
+  const Node& end = Scenes::Get().Find<LeaderboardsModule::LeagueEndView>()->GetNode();
+  const auto rows = end.FindAll<LeaderboardsModule::LeaderboardPlayerEntryView>();
+  ASSERT_EQ(rows.size(), 3U);
+  for (const auto& row : rows) {
+    const Rect whole = row->GetNode().WorldRect();
+    EXPECT_GE(whole.min.x, Theme::kMargin);
+    EXPECT_LE(whole.max.x, kScreenSize.x - Theme::kMargin);
+    constexpr std::array kParts{"Place", "Avatar", "Name", "Tile", "Score", "ChestButton"};
+    for (std::size_t a = 0; a < kParts.size(); ++a)
+      for (std::size_t b = a + 1; b < kParts.size(); ++b)
+        EXPECT_FALSE(
+            row->GetNode().FindNode(kParts[a])->WorldRect().Overlaps(row->GetNode().FindNode(kParts[b])->WorldRect()))
+            << kParts[a] << " and " << kParts[b];
+  }
   // Its claim and the chest, which grants power-ups; the next week's league has bots of its own, and once its own
   // games are played the next visit to the lobby brings its start pop-up, which starts it.
   const int owned = Owned();

@@ -1,6 +1,7 @@
 #include "meta/journey/chests/reward_tooltip.h"
 
 #include "engine/ui/input.h"
+#include "gameplay/presentation/theme.h"
 #include "kit/ui/asset_source.h"
 #include "screens/chest_open_popup.h"
 #include "tests/support/app_test.h"
@@ -33,10 +34,10 @@ struct RewardTooltipTest : AppTest {
     BuildLeagueScreen();
   }
   // What the league screen gives: a place for the bubble, and a chest to point at.
-  void BuildLeagueScreen() {
-    LoadScene([](Node& root) {
+  void BuildLeagueScreen(Vec2 chest = {200, -300}) {
+    LoadScene([chest](Node& root) {
       root.AddChild("Tooltips").Stretch();
-      root.AddChild("ChestCell").Place({200, -300}, {160, 160});
+      root.AddChild("ChestCell").Place(chest, {160, 160});
     });
   }
   Node& Tooltips() const { return *Handle(Root().FindNode("Tooltips")); }
@@ -99,6 +100,25 @@ TEST_F(RewardTooltipTest, ASecondShowStaysInChargeUntilItHasPoppedIn) {
   RunSeconds(0.6);
   EXPECT_EQ(Amounts(), std::vector<std::string>(40, "4"));
   EXPECT_FLOAT_EQ(Scale(), 1);
+}
+
+// Over a chest near either side of the screen the bubble moves in to stay inside the margins, and its tail still
+// points at the chest.
+TEST_F(RewardTooltipTest, NearTheScreensSideTheBubbleStaysInsideTheMarginsWithItsTailAtTheChest) {
+  for (const float side : {-1.f, 1.f}) {
+    SCOPED_TRACE(side);
+    BuildLeagueScreen({side * (kScreenSize.x / 2 - 130), -300});
+    Show(Reward({{"shuffle_powerup", 2}}));
+    RunSeconds(0.5);
+    ASSERT_TRUE(presenter.View());
+    const Rect screen = Tooltips().WorldRect(), bubble = presenter.View()->GetNode().WorldRect();
+    EXPECT_GE(bubble.min.x, screen.min.x + Theme::kMargin - 0.01f);
+    EXPECT_LE(bubble.max.x, screen.max.x - Theme::kMargin + 0.01f);
+    const Node* tail = presenter.View()->GetNode().FindNode("Tail");
+    ASSERT_TRUE(tail);
+    EXPECT_NEAR(tail->WorldRect().Center().x, ChestCell()->WorldRect().Center().x, 0.01f);
+    RunSeconds(3);
+  }
 }
 
 // The view lives in the league screen; the next screen gets a new one.

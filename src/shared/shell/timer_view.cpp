@@ -50,8 +50,12 @@ void TimerView::SetTime(TimeSpan timeRemaining) {
   const bool timeIsUp = state.Type == RemainingTimeType::TimeIsUp;
   if (timeIsUp) state.Minutes = 1;
   const std::optional<TimerViewState> last = std::exchange(lastTimeViewState_, state);
-  // Playing it again each frame would keep a cross-fade from ever arriving.
-  if (!last || last->Type != state.Type) timeStates->Play(EnumName(state.Type));
+  // Playing it again each frame would keep a cross-fade from ever arriving. The first shows at once: until then the
+  // view would show whatever look it was built with.
+  if (!last)
+    timeStates->PlayInstantly(EnumName(state.Type));
+  else if (last->Type != state.Type)
+    timeStates->Play(EnumName(state.Type));
 
   const auto show = [&](const Handle<Text>& text, const char* parameter, int TimerViewState::* number) {
     if (text && (!last || *last.*number != state.*number)) text->SetParameter({parameter, state.*number});

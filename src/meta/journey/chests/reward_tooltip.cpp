@@ -14,8 +14,19 @@ void RewardView::Initialize(int amount) {
 void RewardTooltipView::PositionAt(const Node& target) {
   const std::array<Vec2, 4> corners = target.WorldCorners();
   const Vec2 centre = (corners[0] + corners[2]) * 0.5f;
-  const Node* parent = GetNode().Parent();
-  GetNode().position = (parent ? parent->WorldToLocal(centre) : centre) + Vec2(0, yOffset);
+  Node& node = GetNode();
+  const Node* parent = node.Parent();
+  if (!parent) {
+    node.position = centre + Vec2(0, yOffset);
+    return;
+  }
+  // The bubble pops in from nothing, so its width is taken at full size.
+  const float scale = parent->WorldScale().x, half = node.size.x / 2 * scale;
+  const Rect room = parent->WorldRect();
+  const float left = room.min.x + margin * scale + half, right = room.max.x - margin * scale - half;
+  const float shift = left <= right ? std::clamp(centre.x, left, right) - centre.x : 0;
+  node.position = parent->WorldToLocal(centre + Vec2(shift, 0)) + Vec2(0, yOffset);
+  if (tail) tail->position.x = -shift / scale;
 }
 
 Task<> RewardTooltipView::ShowAsync(CancellationToken cancellation) {

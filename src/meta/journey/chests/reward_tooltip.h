@@ -19,9 +19,12 @@ class RewardView : public Component {
 class RewardTooltipView : public Component {
  public:
   Handle<Node> rewardsContainer;
-  float yOffset = 110;
+  // Optional: the part that points at the target.
+  Handle<Node> tail;
+  float yOffset = 110, margin = 0;
 
-  // Centred over the target, `yOffset` higher.
+  // Centred over the target, `yOffset` higher, but moved sideways as far as it takes to stay `margin` inside its
+  // parent; the tail still points at the target.
   void PositionAt(const Node& target);
   Node& RewardsContainer() const { return *rewardsContainer; }
   Node& LayoutTransform() const { return GetNode(); }
