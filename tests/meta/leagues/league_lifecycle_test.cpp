@@ -286,7 +286,7 @@ TEST_F(LeagueLifecycleTest, TheManagerTakesTheEarliestLeaderboardNotExpiredAndAn
   clock->now = clock->now - TimeSpan::FromSeconds(1);
   EXPECT_EQ(manager->GetActiveOrFutureMetadata(event)->ConfigRef, "week1") << "a second before its end";
   try {
-    RemoteLeagueConverter().Convert(event, race);
+    RemoteLeagueConverter().Convert({event, race});
     ADD_FAILURE() << "converted";
   } catch (const std::invalid_argument& error) {
     EXPECT_STREQ(error.what(), "Received race model but expected client_leaderboard");
