@@ -90,7 +90,10 @@ Path GetTexture2DForPuzzlePieceQry::GetFilePath(std::string_view puzzleId, std::
 
 std::shared_ptr<Texture> GetTexture2DForPuzzlePieceQry::LoadTextureFromBytes(std::string_view bytes) {
   auto pixels = Bitmap::Decode(bytes);
-  if (!pixels) pixels.emplace(Vec2i(GetTexture2DForPuzzlePieceQry::PlaceholderSide));
+  if (!pixels) {
+    ZentrioLogger::LogError("[JQ][GetTexture2DForPuzzlePieceQry] -> a piece's picture is no image: a placeholder");
+    pixels.emplace(Vec2i(GetTexture2DForPuzzlePieceQry::PlaceholderSide));
+  }
   return std::make_shared<Texture>(std::move(*pixels), TextureFilter::Point);
 }
 

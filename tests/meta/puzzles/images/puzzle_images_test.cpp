@@ -197,6 +197,7 @@ TEST_F(PuzzleImagesTest, ImagesReadBackFromFilesFilterByNearestPixelAndStayImage
   ASSERT_TRUE(junk);
   EXPECT_EQ(junk->filter, TextureFilter::Point);
   EXPECT_EQ(junk->Size(), Vec2i(2));
+  EXPECT_TRUE(Logged("a piece's picture is no image"));
   EXPECT_FALSE(GetTexture2DForPuzzlePieceQry::Execute("kite", "none.png"));
 
   auto task = SaveTexture2dToFileCmd::ExecuteAsyncPng(Bitmap({256, 128}, kWhite), Folder() / "wide.png");
