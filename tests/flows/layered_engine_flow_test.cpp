@@ -7,7 +7,6 @@
 #include "engine/ui/particles.h"
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/shape_bank.h"
-#include "gameplay/debug/debug_grid.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/logic/layered/ground_truth_checker.h"
 #include "gameplay/logic/layered/runtime/gameplay_runtime.h"
@@ -392,11 +391,6 @@ struct CheckerFlow : LayeredEngineFlow, testing::WithParamInterface<CheckedGame>
     const auto found = std::ranges::find_if(log, [](const std::string& line) { return Contains(line, "[EXPECTED]"); });
     return found == log.end() ? "" : "\n" + *found;
   }
-  static std::string BoardText(const IGameplayCompatibility& engine) {
-    std::string text;
-    DebugGrid::GetGridString(engine.GetCellValueIterator(), text);
-    return text;
-  }
 };
 
 // Every move is compared, past the checker's delay; besides, the shadow's board is the classic one after each.
@@ -427,7 +421,7 @@ TEST_P(CheckerFlow, FindsBothEnginesAgreeingAfterEveryMove) {
     if (!checker || !IsAwaitingMove()) break;  // A level that is won is over.
     ASSERT_FALSE(checker->WasAMismatchDetected()) << "move " << moves << Report();
     if (!played.unchecked.empty()) continue;
-    ASSERT_EQ(BoardText(*checker->newLogic), BoardText(*checker->oldLogic)) << "move " << moves;
+    ASSERT_EQ(checker->BoardText(*checker->newLogic), checker->BoardText(*checker->oldLogic)) << "move " << moves;
     ++compared;
   }
   EXPECT_GE(moves, played.journeyLevel < 0 && played.levels.empty() ? kMoves : 6);
