@@ -7,7 +7,6 @@
 #include "engine/ui/particles.h"
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/shape_bank.h"
-#include "gameplay/debug/debug_grid.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/logic/layered/ground_truth_checker.h"
 #include "gameplay/logic/layered/runtime/gameplay_runtime.h"
@@ -366,6 +365,7 @@ struct CheckedGame {
   std::string levels;     // A journey of its own, served in place of the shipped one, whose first level is played.
   bool continued = false;
   std::string unchecked;  // The kind of a level that is not checked, whose line is logged once for each game scene.
+  bool runsLong = true;   // Its seed is known to play all the moves asked; another seed may win or lose sooner.
 };
 
 struct CheckerFlow : LayeredEngineFlow, testing::WithParamInterface<CheckedGame> {
@@ -391,11 +391,6 @@ struct CheckerFlow : LayeredEngineFlow, testing::WithParamInterface<CheckedGame>
   std::string Report() const {
     const auto found = std::ranges::find_if(log, [](const std::string& line) { return Contains(line, "[EXPECTED]"); });
     return found == log.end() ? "" : "\n" + *found;
-  }
-  static std::string BoardText(const IGameplayCompatibility& engine) {
-    std::string text;
-    DebugGrid::GetGridString(engine.GetCellValueIterator(), text);
-    return text;
   }
 };
 
@@ -424,13 +419,20 @@ TEST_P(CheckerFlow, FindsBothEnginesAgreeingAfterEveryMove) {
     }
     const auto* checker = dynamic_cast<const Layered::CombinedGameplayRuntimeWithOldSystemAsGroundTruth*>(
         IGameplayCompatibility::Instance().Get());
-    if (!checker || !IsAwaitingMove()) break;  // A level that is won is over.
+    if (!checker) break;
+    // A board clear's celebration holds the next move back for a while; a level won or a game lost is over.
+    ASSERT_TRUE(Await([] { return IsAwaitingMove() || Outcome() != "going"; })) << "move " << moves;
+    if (!IsAwaitingMove()) break;
     ASSERT_FALSE(checker->WasAMismatchDetected()) << "move " << moves << Report();
     if (!played.unchecked.empty()) continue;
-    ASSERT_EQ(BoardText(*checker->newLogic), BoardText(*checker->oldLogic)) << "move " << moves;
+    ASSERT_EQ(checker->BoardText(*checker->newLogic), checker->BoardText(*checker->oldLogic)) << "move " << moves;
     ++compared;
   }
-  EXPECT_GE(moves, played.journeyLevel < 0 && played.levels.empty() ? kMoves : 6);
+  if (played.runsLong)
+    EXPECT_GE(moves, played.journeyLevel < 0 && played.levels.empty() ? kMoves : 6);
+  else if (moves < kMoves)
+    EXPECT_NE(Outcome(), "going") << "the game stopped after " << moves << " moves while still on";
+  EXPECT_GT(moves, 0);
   EXPECT_FALSE(Logged("checks have been disabled"));
   EXPECT_FALSE(Logged("Board state mismatch"));
   EXPECT_FALSE(Logged("do not agree"));
@@ -489,6 +491,7 @@ std::vector<CheckedGame> CheckedGames() {
       CheckedGame game = games[kind];
       game.seed = 100 * round + kind;
       game.name += fmt::format("_Reseeded{}", game.seed);
+      game.runsLong = false;
       games.push_back(std::move(game));
     }
   return games;

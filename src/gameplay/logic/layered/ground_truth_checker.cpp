@@ -1,11 +1,39 @@
 #include "gameplay/logic/layered/ground_truth_checker.h"
 
+#include "gameplay/classic/block_types.h"
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/debug/debug_grid.h"
 #include "gameplay/logic/layered/board_facade.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel::Layered {
+namespace {
+
+using enum MechanicBlockTypes;
+
+// The engines write a placed x2 block apart: the classic board keeps 60 + its colour as the cell's base value and no
+// plain block beneath, the layered board keeps the colour as both. Both boards are compared in the layered form.
+CellValueIterator WithX2BlocksAsColours(const CellValueIterator& board) {
+  MechanicMap<std::vector<int>> layers;
+  for (int layer = 0; layer < board.Layers; ++layer) {
+    std::vector<int>& cells = layers[board.GetType(layer)];
+    for (int cell = 0; cell < board.CellsPerLayer; ++cell) cells.push_back(board.GetCellValue(layer, cell));
+  }
+  const std::vector<int>* x2 = layers.Find(Multiplier);
+  std::vector<int>* base = layers.Find(None);
+  if (!x2 || !base) return board;
+  std::vector<int>* plain = layers.Find(Normal);
+  for (int cell = 0; cell < board.CellsPerLayer; ++cell) {
+    const int value = (*x2)[cell];
+    if (value <= BlockTypes::MultiplierIdxMin || value > BlockTypes::MultiplierIdxMax) continue;
+    const int colour = value - BlockTypes::MultiplierIdxMin;
+    if ((*base)[cell] == value) (*base)[cell] = colour;
+    if (plain && (*plain)[cell] == 0) (*plain)[cell] = colour;
+  }
+  return CellValueIterator(std::move(layers), board.Cols, board.Rows);
+}
+
+}  // namespace
 
 void CombinedGameplayRuntimeWithOldSystemAsGroundTruth::Update() {
   if (!checksDisabled_ && !mismatchEncountered_) {
@@ -180,9 +208,9 @@ void CombinedGameplayRuntimeWithOldSystemAsGroundTruth::Sample() {
   }
 }
 
-std::string CombinedGameplayRuntimeWithOldSystemAsGroundTruth::BoardText(const IGameplayCompatibility& engine) const {
+std::string CombinedGameplayRuntimeWithOldSystemAsGroundTruth::BoardText(const IGameplayCompatibility& engine) {
   std::string text;
-  DebugGrid::GetGridString(engine.GetCellValueIterator(), text);
+  DebugGrid::GetGridString(WithX2BlocksAsColours(engine.GetCellValueIterator()), text);
   return text;
 }
 

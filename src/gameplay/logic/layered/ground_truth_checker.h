@@ -80,6 +80,9 @@ class CombinedGameplayRuntimeWithOldSystemAsGroundTruth : public Component, publ
   const BoardFacade* TryGetBoardFacade() const override { return nullptr; }
   bool AreAnimationsPlaying() const override { return false; }
 
+  // The board text that is compared: every layer, with a placed x2 block written as the layered board writes it.
+  static std::string BoardText(const IGameplayCompatibility& engine);
+
  private:
   // On the classic engine, then, while checks run, on the shadow.
   void RunBoth(const std::function<void(IGameplayCompatibility&)>& operation);
@@ -92,7 +95,6 @@ class CombinedGameplayRuntimeWithOldSystemAsGroundTruth : public Component, publ
   void DisableChecksAndLogAgain(std::exception_ptr failure);
   void TriggerMismatch();
   void Sample();
-  std::string BoardText(const IGameplayCompatibility& engine) const;
 
   std::optional<std::string> pendingNewGridString_;
   float timeout_ = 0;

@@ -15,9 +15,11 @@ namespace {
 using namespace Kestrel;
 using namespace Kestrel::Layered;
 
-// An engine whose board is one layer of plain values and whose answers the test sets.
+// An engine whose board is a base layer of plain values, with the layers the test gives it, and whose answers the test
+// sets.
 struct FakeEngine : OldGameplayLogic {
   std::vector<int> cells = std::vector<int>(kBoardCells);
+  MechanicMap<std::vector<int>> layers;
   std::optional<int> spoiled;  // A cell that its board set-ups get wrong.
   bool fits = true, fails = false;
   const BoardFacade* board = nullptr;
@@ -29,7 +31,9 @@ struct FakeEngine : OldGameplayLogic {
     if (spoiled) cells[*spoiled] += 1;
   }
   CellValueIterator GetCellValueIterator() const override {
-    return CellValueIterator({{MechanicBlockTypes::None, cells}}, kBoardSize, kBoardSize);
+    MechanicMap<std::vector<int>> board = layers;
+    board[MechanicBlockTypes::None] = cells;
+    return CellValueIterator(std::move(board), kBoardSize, kBoardSize);
   }
   bool UpdateFigurePlacementIntent(FigureId, int, int, bool) override { return fits; }
   const BoardFacade* TryGetBoardFacade() const override { return board; }
@@ -117,6 +121,38 @@ TEST_F(GroundTruthCheckerTest, APlacementTheEnginesDisagreeOnIsRaisedOnTheNextFr
                  "Old logic and New logic do not agree if shape placement for 4 is possible. OLD: True | NEW: False");
   }
   EXPECT_NO_THROW(Frame(0));
+}
+
+// A placed x2 block of colour 3: the classic board keeps 63 as its base value and no plain block beneath, the layered
+// board keeps the colour as both. That is one block; any other value on the layered board is not.
+TEST_F(GroundTruthCheckerTest, AnX2BlockIsComparedAsTheSameBlockOnBothBoards) {
+  struct Written {
+    int base, plain, x2;
+    bool agrees;
+  };
+  const auto write = [](FakeEngine& engine, int base, int plain, int x2) {
+    engine.cells[9] = base;
+    engine.layers = {{MechanicBlockTypes::Normal, std::vector<int>(kBoardCells)},
+                     {MechanicBlockTypes::Multiplier, std::vector<int>(kBoardCells)}};
+    engine.layers[MechanicBlockTypes::Normal][9] = plain;
+    engine.layers[MechanicBlockTypes::Multiplier][9] = x2;
+  };
+  for (const Written shadowWrote : {Written{3, 3, 63, true}, Written{63, 0, 63, true}, Written{3, 4, 63, false},
+                                    Written{4, 3, 63, false}, Written{3, 3, 0, false}, Written{3, 3, 64, false}}) {
+    SCOPED_TRACE(fmt::format("{} {} {}", shadowWrote.base, shadowWrote.plain, shadowWrote.x2));
+    checker = &Root().Add<CombinedGameplayRuntimeWithOldSystemAsGroundTruth>();
+    checker->oldLogic = *classic;
+    checker->newLogic = *shadow;
+    write(*classic, 63, 0, 63);
+    write(*shadow, shadowWrote.base, shadowWrote.plain, shadowWrote.x2);
+    checker->UpdateFigurePlacementIntent(FigureId{1}, 0, 0, true);
+    if (shadowWrote.agrees) {
+      EXPECT_NO_THROW(Frame(1));
+    } else {
+      EXPECT_THROW(Frame(1), std::runtime_error);
+    }
+    EXPECT_EQ(checker->WasAMismatchDetected(), !shadowWrote.agrees);
+  }
 }
 
 TEST_F(GroundTruthCheckerTest, AFailingShadowEndsTheChecksWithoutAMismatch) {
