@@ -133,6 +133,37 @@ TEST_F(SagaChestFlow, ALevelOrPageNumberOfTheLargestIntIsReadAsDamage) {
   }
 }
 
+// The largest int in place of the saga's current journey, its place in the saga, or both, names no journey that the
+// game has: the start reads it as damage, and the journey that the journey's own file keeps goes on at its level.
+TEST_F(SagaChestFlow, ACurrentJourneyOrSagaPlaceThatNamesNoJourneyIsReadAsDamage) {
+  const std::vector<std::vector<std::string_view>> kCases = {
+      {"currentJourneyId"}, {"sagaSequenceIdx"}, {"sagaSequenceIdx", "currentJourneyId"}};
+  const std::filesystem::path saga = File("player-saga/player-saga-progress.json");
+  StartToTheLobby();
+  Run("reach journey 2");
+  ASSERT_EQ(Run("play 400")["outcome"].As<std::string>(), "won");
+  Run("reach lobby");
+  Keep("won");
+  const Json sound = Json::Parse(Files::ReadText(saga).value());
+  for (const auto& keys : kCases) {
+    SCOPED_TRACE(fmt::format("{} of {}", keys.front(), keys.size()));
+    Restore("won");
+    Json stored = sound;
+    for (const std::string_view key : keys) stored.Set(key, std::numeric_limits<int>::max());
+    Files::Write(saga, stored.Dump());
+    StartToTheLobby();
+    Run("reach journey");
+    EXPECT_EQ(game->State()["journey"].Dump(), R"({"id":1,"level":3,"levels":40,"generalLevel":3,"completed":false})");
+    EXPECT_THAT(Files::ReadText(options.dataDirectory / "quendrix.log").value_or(""),
+                testing::HasSubstr("is not among the journeys"));
+    EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+    Quit();
+    const Json mended = Json::Parse(Files::ReadText(saga).value());
+    for (const std::string_view key : {"currentJourneyId", "sagaSequenceIdx", "sagaLevelOffset"})
+      EXPECT_EQ(mended[key].Dump(), sound[key].Dump()) << key;
+  }
+}
+
 // The win stores its chest in the frame that meets the goals; kills in the frames that follow keep it, once.
 TEST_F(SagaChestFlow, KillsDuringAChestLevelsWinNeitherLoseNorRepeatItsChest) {
   Start();

@@ -2,6 +2,7 @@
 
 #include "gameplay/session/journey_level.h"
 #include "meta/journey/core/journey_game_server_state.h"
+#include "meta/journey/core/journey_state.h"
 #include "shared/content/game_server_state.h"
 #include "shared/services/crash_reporting.h"
 #include "shared/services/logger.h"
@@ -30,6 +31,32 @@ std::optional<std::vector<SagaJourneyPtr>> Journeys(Keep keep) {
   return kept;
 }
 
+// Every current journey and saga place that the game saves comes from the list of journeys in force, which is kept
+// with it: one that no journey of that list has is damage. The journey that the journey's own progress file names
+// stands in when the list has it and its place agrees with a sound saved one; otherwise the record stays as it is, and
+// the journey's choice falls back on the saga's place as for a journey the list has dropped.
+void MendCurrentJourney(PlayerSagaProgressionDataModel& record) {
+  const auto events = JourneyGameServerState::GetJourneyEvents();
+  if (!events) return;
+  const auto journey = JourneyGameServerState::GetActivationJourneyFromId;
+  const bool knownId = record.currentJourneyId == -1 || journey(record.currentJourneyId);
+  const bool knownPlace =
+      record.sagaSequenceIdx == -1 || std::ranges::any_of(events->events, [&](const ActivationEventPtr& event) {
+        return event->SagaSequence == record.sagaSequenceIdx;
+      });
+  if (knownId && knownPlace) return;
+  ZentrioLogger::LogError(fmt::format("[Load] -> journey {} at saga place {} is not among the journeys",
+                                      record.currentJourneyId, record.sagaSequenceIdx),
+                          kContext);
+  const int id = knownId ? record.currentJourneyId : JourneyState::SavedJourneyId().value_or(-1);
+  ActivationEventPtr current = journey(id);
+  if (!knownId && current && knownPlace && current->SagaSequence && *current->SagaSequence != record.sagaSequenceIdx)
+    current = nullptr;
+  if (!current) return;
+  record.currentJourneyId = current->ID;
+  if (current->SagaSequence) record.sagaSequenceIdx = *current->SagaSequence;
+}
+
 }  // namespace
 
 void SagaState::Init() { Load(); }
@@ -48,6 +75,7 @@ void SagaState::Load() {
     // The nearest sound numbers for damaged ones, so that the level they add up to stays a level.
     record_->sagaLevelOffset = std::clamp(record_->sagaLevelOffset, 0, kMostSagaLevels);
     record_->journeyLevelIdx = std::clamp(record_->journeyLevelIdx, -1, kMostSagaLevels);
+    MendCurrentJourney(*record_);
     return Publish();
   }
   record_.emplace();
