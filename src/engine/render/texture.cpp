@@ -28,7 +28,7 @@ std::shared_ptr<Texture> Texture::Decoding(std::string file, TextureFilter filte
       pixels->Size(), [bytes] { return std::optional(*bytes); }, "A picture", filter, Loaded::Readable);
 }
 
-Task<Bitmap> Texture::ReadInBackground(std::shared_ptr<const Texture> texture) {
+Task<std::shared_ptr<const Bitmap>> Texture::ReadInBackground(std::shared_ptr<const Texture> texture) {
   std::optional<std::string> file = texture->file_ ? texture->file_() : std::nullopt;
   const auto decoded = std::make_shared<std::optional<Bitmap>>();
   if (file && Bitmap::SizeOf(*file) == texture->Size())
@@ -37,7 +37,7 @@ Task<Bitmap> Texture::ReadInBackground(std::shared_ptr<const Texture> texture) {
       return std::optional<std::string>();
     });
   // Pixels in memory, a loader's, or a file that is missing or damaged, which Read() makes transparent and logs.
-  co_return *decoded ? *std::move(*decoded) : texture->Read();
+  co_return std::make_shared<const Bitmap>(*decoded ? *std::move(*decoded) : texture->Read());
 }
 
 Bitmap& Texture::Edit() {

@@ -15,17 +15,17 @@ TEST_F(TextureTest, DecodesAFileInTheBackgroundAsAReadDoes) {
   const auto texture = std::make_shared<Texture>(
       Vec2i(2, 2), [&file] { return std::optional(file); }, "The picture", TextureFilter::Linear,
       Texture::Loaded::Readable);
-  const Task<Bitmap> read = Texture::ReadInBackground(texture);
+  const Task<std::shared_ptr<const Bitmap>> read = Texture::ReadInBackground(texture);
   EXPECT_FALSE(read.IsDone());
   RunFrames(2);
   ASSERT_TRUE(read.IsDone());
-  EXPECT_EQ(read.Result().At({1, 1}), red);
+  EXPECT_EQ(read.Result()->At({1, 1}), red);
 
   file = "damaged";
-  const Task<Bitmap> damaged = Texture::ReadInBackground(texture);
+  const Task<std::shared_ptr<const Bitmap>> damaged = Texture::ReadInBackground(texture);
   RunFrames(2);
   ASSERT_TRUE(damaged.IsDone());
-  EXPECT_EQ(damaged.Result().At({1, 1}), kClear);
+  EXPECT_EQ(damaged.Result()->At({1, 1}), kClear);
   EXPECT_TRUE(Logged("The picture"));
 }
 

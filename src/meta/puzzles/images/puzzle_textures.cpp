@@ -54,8 +54,10 @@ Bitmap ReadSpritePixels(const Sprite& sprite) {
   return sprite.texture->Read(from, size);
 }
 
-Task<Bitmap> ReadSpritePixelsInBackground(Sprite sprite) {
-  co_return SpritePixelsIn(co_await Texture::ReadInBackground(sprite.texture), sprite);
+Task<std::shared_ptr<const Bitmap>> ReadSpritePixelsInBackground(Sprite sprite) {
+  std::shared_ptr<const Bitmap> pixels = co_await Texture::ReadInBackground(sprite.texture);
+  if (sprite.uv == kUnitRect) co_return pixels;
+  co_return std::make_shared<const Bitmap>(SpritePixelsIn(*pixels, sprite));
 }
 
 Bitmap SpritePixelsIn(const Bitmap& texturePixels, const Sprite& sprite) {
