@@ -29,5 +29,30 @@ TEST_F(TextureTest, DecodesAFileInTheBackgroundAsAReadDoes) {
   EXPECT_TRUE(Logged("The picture"));
 }
 
+// Blocks read together are the blocks that a whole read gives, whether the pixels are a PNG decoded by bands (blocks
+// across a band's edge, at the picture's edges, or empty), a JPEG decoded whole, or pixels in memory.
+TEST_F(TextureTest, ReadsBlocksAsAWholeReadGivesThem) {
+  Bitmap picture({7, 150});
+  for (int y = 0; y < 150; ++y)
+    for (int x = 0; x < 7; ++x) picture.Set({x, y}, Color(x / 6.f, y / 149.f, 0.5f, 1));
+  const std::vector<std::pair<Vec2i, Vec2i>> blocks = {
+      {{1, 80}, {3, 10}}, {{0, 0}, {7, 150}}, {{6, 140}, {1, 10}}, {{2, 64}, {0, 0}}, {{0, 20}, {7, 4}}};
+  const auto file = [](std::string bytes) {
+    return std::make_shared<Texture>(
+        Vec2i(7, 150), [bytes] { return std::optional(bytes); }, "The picture", TextureFilter::Linear,
+        Texture::Loaded::Readable);
+  };
+  for (const auto& texture :
+       {file(picture.EncodePng()), file(picture.EncodeJpeg()), std::make_shared<Texture>(picture)}) {
+    const Bitmap whole = texture->Read();
+    const std::vector<Bitmap> read = texture->Read(blocks);
+    ASSERT_EQ(read.size(), blocks.size());
+    for (std::size_t at = 0; at < blocks.size(); ++at)
+      EXPECT_EQ(read[at], whole.Region(blocks[at].first, blocks[at].second)) << at;
+  }
+  EXPECT_THROW(file(picture.EncodePng())->Read(std::vector<std::pair<Vec2i, Vec2i>>{{{5, 0}, {3, 1}}}),
+               std::out_of_range);
+}
+
 }  // namespace
 }  // namespace Testing

@@ -39,14 +39,13 @@ Bitmap Averaged(const Bitmap& pixels, int factor) {
   return averaged;
 }
 
-// The sprite's origin and size on its texture, in whole pixels.
+}  // namespace
+
 std::pair<Vec2i, Vec2i> RegionOf(const Sprite& sprite) {
   const Vec2 size(sprite.texture->Size());
   const auto pixel = [&](Vec2 uv) { return Vec2i(TruncateToInt(uv.x * size.x), TruncateToInt(uv.y * size.y)); };
   return {pixel(sprite.uv.min), pixel(sprite.uv.Size())};
 }
-
-}  // namespace
 
 Bitmap ReadSpritePixels(const Sprite& sprite) {
   if (sprite.uv == kUnitRect) return sprite.texture->Read();

@@ -9,7 +9,9 @@
 
 namespace Kestrel {
 
-// The sprite's region of its texture, its origin and size truncated to whole pixels.
+// The sprite's region of its texture, {origin, size}, truncated to whole pixels.
+std::pair<Vec2i, Vec2i> RegionOf(const Sprite& sprite);
+// The pixels of that region.
 Bitmap ReadSpritePixels(const Sprite& sprite);
 // The same, decoded on the file worker; a sprite that covers its texture shares the decoding.
 Task<std::shared_ptr<const Bitmap>> ReadSpritePixelsInBackground(Sprite sprite);
