@@ -28,7 +28,7 @@ std::shared_ptr<Texture> Texture::Decoding(std::string file, TextureFilter filte
       pixels->Size(), [bytes] { return std::optional(*bytes); }, "A picture", filter, Loaded::Readable);
 }
 
-Task<Bitmap> Texture::ReadInBackground(std::shared_ptr<const Texture> texture) {
+Task<std::shared_ptr<const Bitmap>> Texture::ReadInBackground(std::shared_ptr<const Texture> texture) {
   std::optional<std::string> file = texture->file_ ? texture->file_() : std::nullopt;
   const auto decoded = std::make_shared<std::optional<Bitmap>>();
   if (file && Bitmap::SizeOf(*file) == texture->Size())
@@ -37,7 +37,33 @@ Task<Bitmap> Texture::ReadInBackground(std::shared_ptr<const Texture> texture) {
       return std::optional<std::string>();
     });
   // Pixels in memory, a loader's, or a file that is missing or damaged, which Read() makes transparent and logs.
-  co_return *decoded ? *std::move(*decoded) : texture->Read();
+  co_return std::make_shared<const Bitmap>(*decoded ? *std::move(*decoded) : texture->Read());
+}
+
+std::vector<Bitmap> Texture::Read(std::span<const std::pair<Vec2i, Vec2i>> blocks) const {
+  const auto inside = [this](const auto& block) {
+    const auto& [from, size] = block;
+    return glm::all(glm::greaterThanEqual(from, Vec2i(0))) && glm::all(glm::greaterThanEqual(size, Vec2i(0))) &&
+           glm::all(glm::lessThanEqual(from + size, Size()));
+  };
+  std::vector<Bitmap> read;
+  if (const auto file = file_ && std::ranges::all_of(blocks, inside) ? file_() : std::nullopt;
+      file && Bitmap::SizeOf(*file) == Size()) {
+    for (const auto& [from, size] : blocks) read.emplace_back(size);
+    constexpr int kBandRows = 64;
+    if (Bitmap::DecodeBands(*file, kBandRows, [&](const Bitmap band, int bottom) {
+          for (std::size_t at = 0; at < blocks.size(); ++at) {
+            const auto& [from, size] = blocks[at];
+            const int low = std::max(from.y, bottom), high = std::min(from.y + size.y, bottom + band.Size().y);
+            if (low < high) read[at].Copy(band, {from.x, low - bottom}, {size.x, high - low}, {0, low - from.y});
+          }
+        }))
+      return read;
+    read.clear();
+  }
+  const Bitmap whole = Read();
+  for (const auto& [from, size] : blocks) read.push_back(whole.Region(from, size));
+  return read;
 }
 
 Bitmap& Texture::Edit() {

@@ -36,10 +36,13 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // A copy, loaded anew if need be.
   Bitmap Read() const { return load_ ? load_() : pixels_; }
   // As Read(), with the decoding of a file's pixels done on the file worker, so that no frame waits for it; the file
-  // itself is read at the call.
-  static Task<Bitmap> ReadInBackground(std::shared_ptr<const Texture> texture);
+  // itself is read at the call. Shared, since a task gives a copy of its value to each that awaits it.
+  static Task<std::shared_ptr<const Bitmap>> ReadInBackground(std::shared_ptr<const Texture> texture);
   // The block of `size` at `from`, without a copy of the rest; throws as Bitmap::Region.
   Bitmap Read(Vec2i from, Vec2i size) const { return load_ ? load_().Region(from, size) : pixels_.Region(from, size); }
+  // As Read(from, size) for each block, {from, size}, from one reading: a PNG file is decoded a band of rows at a time,
+  // so that the whole is never decoded for a few blocks of it.
+  std::vector<Bitmap> Read(std::span<const std::pair<Vec2i, Vec2i>> blocks) const;
   // The pixels, to change or replace before the next frame is drawn. Ask again for each later change.
   Bitmap& Edit();
 

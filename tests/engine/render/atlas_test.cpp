@@ -58,25 +58,29 @@ TEST_F(AtlasTest, ShipsTheArtInVirtualPixelsWhateverItsRasterScale) {
 }
 
 // A screen uploads the pages of its own art besides the everyday ones, so what one screen draws shares no page with
-// another's, and what every screen draws lies together.
+// another's, and what every screen draws lies together. A game's board, digits and power-ups lie with the blocks, which
+// they are drawn between, so that a game's frame binds one page.
 TEST_F(AtlasTest, ShipsTheArtOnPagesByTheScreensThatDrawIt) {
+  using Pairs = std::initializer_list<std::pair<const char*, const char*>>;
   const auto page = [](std::string_view name) {
     const Sprite sprite = Sprite::Find(name);
     EXPECT_TRUE(sprite) << name;
     return sprite.texture.get();
   };
-  for (const auto& [one, other] : std::initializer_list<std::pair<const char*, const char*>>{
-           {"ui/panel", "blocks/red"}, {"ui/panel", "chests/icon_gold"}, {"ui/panel", "puzzles/icon"}})
+  for (const auto& [one, other] : Pairs{{"ui/panel", "blocks/red"},
+                                        {"ui/panel", "chests/icon_gold"},
+                                        {"ui/panel", "puzzles/icon"},
+                                        {"blocks/red", "board/line_glow"},
+                                        {"blocks/red", "digits/0"},
+                                        {"blocks/red", "powerups/anvil"}})
     EXPECT_EQ(page(one), page(other)) << one << " and " << other;
-  for (const auto& [one, other] :
-       std::initializer_list<std::pair<const char*, const char*>>{{"ui/panel", "board/line_glow"},
-                                                                  {"ui/panel", "apples/apple_green"},
-                                                                  {"ui/panel", "lobby/flash"},
-                                                                  {"ui/panel", "puzzles/card"},
-                                                                  {"blocks/red", "blocks/gem_red"},
-                                                                  {"board/line_glow", "apples/apple_green"},
-                                                                  {"board/line_glow", "avatars/avatar_00"},
-                                                                  {"apples/apple_green", "lobby/flash"}})
+  for (const auto& [one, other] : Pairs{{"ui/panel", "apples/apple_green"},
+                                        {"ui/panel", "lobby/flash"},
+                                        {"ui/panel", "puzzles/card"},
+                                        {"ui/panel", "chests/bronze_base"},
+                                        {"blocks/red", "blocks/gem_red"},
+                                        {"apples/apple_green", "avatars/avatar_00"},
+                                        {"apples/apple_green", "lobby/flash"}})
     EXPECT_NE(page(one), page(other)) << one << " and " << other;
 }
 

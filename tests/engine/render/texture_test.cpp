@@ -15,18 +15,43 @@ TEST_F(TextureTest, DecodesAFileInTheBackgroundAsAReadDoes) {
   const auto texture = std::make_shared<Texture>(
       Vec2i(2, 2), [&file] { return std::optional(file); }, "The picture", TextureFilter::Linear,
       Texture::Loaded::Readable);
-  const Task<Bitmap> read = Texture::ReadInBackground(texture);
+  const Task<std::shared_ptr<const Bitmap>> read = Texture::ReadInBackground(texture);
   EXPECT_FALSE(read.IsDone());
   RunFrames(2);
   ASSERT_TRUE(read.IsDone());
-  EXPECT_EQ(read.Result().At({1, 1}), red);
+  EXPECT_EQ(read.Result()->At({1, 1}), red);
 
   file = "damaged";
-  const Task<Bitmap> damaged = Texture::ReadInBackground(texture);
+  const Task<std::shared_ptr<const Bitmap>> damaged = Texture::ReadInBackground(texture);
   RunFrames(2);
   ASSERT_TRUE(damaged.IsDone());
-  EXPECT_EQ(damaged.Result().At({1, 1}), kClear);
+  EXPECT_EQ(damaged.Result()->At({1, 1}), kClear);
   EXPECT_TRUE(Logged("The picture"));
+}
+
+// Blocks read together are the blocks that a whole read gives, whether the pixels are a PNG decoded by bands (blocks
+// across a band's edge, at the picture's edges, or empty), a JPEG decoded whole, or pixels in memory.
+TEST_F(TextureTest, ReadsBlocksAsAWholeReadGivesThem) {
+  Bitmap picture({7, 150});
+  for (int y = 0; y < 150; ++y)
+    for (int x = 0; x < 7; ++x) picture.Set({x, y}, Color(x / 6.f, y / 149.f, 0.5f, 1));
+  const std::vector<std::pair<Vec2i, Vec2i>> blocks = {
+      {{1, 80}, {3, 10}}, {{0, 0}, {7, 150}}, {{6, 140}, {1, 10}}, {{2, 64}, {0, 0}}, {{0, 20}, {7, 4}}};
+  const auto file = [](std::string bytes) {
+    return std::make_shared<Texture>(
+        Vec2i(7, 150), [bytes] { return std::optional(bytes); }, "The picture", TextureFilter::Linear,
+        Texture::Loaded::Readable);
+  };
+  for (const auto& texture :
+       {file(picture.EncodePng()), file(picture.EncodeJpeg()), std::make_shared<Texture>(picture)}) {
+    const Bitmap whole = texture->Read();
+    const std::vector<Bitmap> read = texture->Read(blocks);
+    ASSERT_EQ(read.size(), blocks.size());
+    for (std::size_t at = 0; at < blocks.size(); ++at)
+      EXPECT_EQ(read[at], whole.Region(blocks[at].first, blocks[at].second)) << at;
+  }
+  EXPECT_THROW(file(picture.EncodePng())->Read(std::vector<std::pair<Vec2i, Vec2i>>{{{5, 0}, {3, 1}}}),
+               std::out_of_range);
 }
 
 }  // namespace

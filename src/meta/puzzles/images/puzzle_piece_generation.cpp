@@ -66,7 +66,7 @@ Task<> Run(PuzzlePtr puzzle, CreatePuzzlePiecesCmd::Assets assets, bool didDownl
   if (!puzzle->pieces.empty() && HasCreatedAllPiecesForPuzzleQry::Execute(puzzle.get())) co_return;
 
   // Decoded only when there are pieces to cut, and on the file worker: it may start as a puzzle's reveal does.
-  const auto mask = std::make_shared<const Bitmap>(co_await ReadSpritePixelsInBackground(maskImage));
+  const std::shared_ptr<const Bitmap> mask = co_await ReadSpritePixelsInBackground(maskImage);
   const PuzzleGrid grid = puzzle->gridSize;
   const Vec2i maskCell(mask->Size().x / std::max(grid.cols, 1), mask->Size().y / std::max(grid.rows, 1));
   try {

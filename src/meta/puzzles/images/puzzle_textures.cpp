@@ -39,14 +39,13 @@ Bitmap Averaged(const Bitmap& pixels, int factor) {
   return averaged;
 }
 
-// The sprite's origin and size on its texture, in whole pixels.
+}  // namespace
+
 std::pair<Vec2i, Vec2i> RegionOf(const Sprite& sprite) {
   const Vec2 size(sprite.texture->Size());
   const auto pixel = [&](Vec2 uv) { return Vec2i(TruncateToInt(uv.x * size.x), TruncateToInt(uv.y * size.y)); };
   return {pixel(sprite.uv.min), pixel(sprite.uv.Size())};
 }
-
-}  // namespace
 
 Bitmap ReadSpritePixels(const Sprite& sprite) {
   if (sprite.uv == kUnitRect) return sprite.texture->Read();
@@ -54,8 +53,10 @@ Bitmap ReadSpritePixels(const Sprite& sprite) {
   return sprite.texture->Read(from, size);
 }
 
-Task<Bitmap> ReadSpritePixelsInBackground(Sprite sprite) {
-  co_return SpritePixelsIn(co_await Texture::ReadInBackground(sprite.texture), sprite);
+Task<std::shared_ptr<const Bitmap>> ReadSpritePixelsInBackground(Sprite sprite) {
+  std::shared_ptr<const Bitmap> pixels = co_await Texture::ReadInBackground(sprite.texture);
+  if (sprite.uv == kUnitRect) co_return pixels;
+  co_return std::make_shared<const Bitmap>(SpritePixelsIn(*pixels, sprite));
 }
 
 Bitmap SpritePixelsIn(const Bitmap& texturePixels, const Sprite& sprite) {

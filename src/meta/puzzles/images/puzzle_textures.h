@@ -9,10 +9,12 @@
 
 namespace Kestrel {
 
-// The sprite's region of its texture, its origin and size truncated to whole pixels.
+// The sprite's region of its texture, {origin, size}, truncated to whole pixels.
+std::pair<Vec2i, Vec2i> RegionOf(const Sprite& sprite);
+// The pixels of that region.
 Bitmap ReadSpritePixels(const Sprite& sprite);
-// The same, decoded on the file worker.
-Task<Bitmap> ReadSpritePixelsInBackground(Sprite sprite);
+// The same, decoded on the file worker; a sprite that covers its texture shares the decoding.
+Task<std::shared_ptr<const Bitmap>> ReadSpritePixelsInBackground(Sprite sprite);
 // The same region of the texture's pixels, read once for several of its sprites: a texture that does not keep its
 // pixels decodes them whole for any read.
 Bitmap SpritePixelsIn(const Bitmap& texturePixels, const Sprite& sprite);

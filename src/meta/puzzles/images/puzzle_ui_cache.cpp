@@ -35,11 +35,17 @@ const Bitmap* PuzzleGameUiCacheState::GetShapeImagePixels(int spriteIndex) {
   const std::shared_ptr<const ShapeImageLutDataModel> table = GetShapeImageLutDataModel();
   const Sprite sprite = table->GetSpriteByIndex(spriteIndex);
   if (!sprite) return nullptr;
-  // The block pictures share an atlas page, which is decoded whole for any read: all of them come from one reading.
-  const Bitmap page = sprite.texture->Read();
+  // The block pictures share an atlas page: all of them come from one reading of it.
+  std::vector<int> indices;
+  std::vector<std::pair<Vec2i, Vec2i>> blocks;
   for (int index = 0; index < std::ssize(table->sprites); ++index)
-    if (table->sprites[index].texture == sprite.texture)
-      cache->try_emplace(index, SpritePixelsIn(page, table->sprites[index]).Resized(Vec2i(CellSize)));
+    if (table->sprites[index].texture == sprite.texture) {
+      indices.push_back(index);
+      blocks.push_back(RegionOf(table->sprites[index]));
+    }
+  const std::vector<Bitmap> pictures = sprite.texture->Read(blocks);
+  for (std::size_t at = 0; at < indices.size(); ++at)
+    cache->try_emplace(indices[at], pictures[at].Resized(Vec2i(CellSize)));
   return &cache->at(spriteIndex);
 }
 
