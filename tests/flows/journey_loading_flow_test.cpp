@@ -120,6 +120,37 @@ TEST_F(ServedJourneyFlow, ANewerLevelsFileAppliesAtTheNextJourneyGameAndNeverDur
   EXPECT_EQ(game->State()["goals"][0]["target"], GetEnabledLevelGoalsQry::Execute().value().at(0).targetValue);
 }
 
+// The cached award bundle damaged between starts still looks cached; once its open fails, the bundle is fetched again
+// and the journey's levels load after it, at the player's level.
+TEST_F(ServedJourneyFlow, ADamagedCachedAwardBundleIsFetchedAgainAndTheJourneyKeepsItsLevel) {
+  const std::vector<std::pair<const char*, std::function<void(const Files::Path&)>>> kDamage = {
+      {"empty", [](const Files::Path& file) { Files::Write(file, ""); }},
+      {"cut short", [](const Files::Path& file) { Files::Write(file, Files::ReadText(file).value().substr(0, 40)); }},
+      {"noise", [](const Files::Path& file) { Files::Write(file, std::string(4096, '\x5a')); }},
+      {"a directory", [](const Files::Path& file) {
+         std::filesystem::remove(file);
+         std::filesystem::create_directories(file / "inside");
+       }}};
+  ASSERT_TRUE(StartsAndSettles());
+  Run("reach journey 2");
+  Quit();
+  for (const auto& [how, damage] : kDamage) {
+    SCOPED_TRACE(how);
+    std::vector<Files::Path> bundles;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(options.dataDirectory))
+      if (entry.path().filename() == "__data" &&
+          entry.path().string().find("harbour-lights-awards") != std::string::npos)
+        bundles.push_back(entry);
+    ASSERT_EQ(bundles.size(), 1u);
+    damage(bundles.front());
+    ASSERT_TRUE(StartsAndSettles());
+    Run("reach journey");
+    EXPECT_THAT(Installed(), testing::HasSubstr("level 2 aims at"));
+    EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+    Quit();
+  }
+}
+
 struct BrokenBody {
   const char* name;
   std::function<void(TestServer&)> cause;
