@@ -1,6 +1,7 @@
 // The first journey as a player meets it: the same online and offline, with or without the files of an earlier start,
 // a newer levels file taken up between games, and served levels files that are broken kept out.
 #include <atomic>
+#include <regex>
 
 #include "engine/io/files.h"
 #include "gameplay/mechanics/level_goal_queries.h"
@@ -118,6 +119,44 @@ TEST_F(ServedJourneyFlow, ANewerLevelsFileAppliesAtTheNextJourneyGameAndNeverDur
   Run("reach journey");
   EXPECT_THAT(Installed(), testing::StartsWith("version 2 of 40 levels"));
   EXPECT_EQ(game->State()["goals"][0]["target"], GetEnabledLevelGoalsQry::Execute().value().at(0).targetValue);
+}
+
+// The cached award bundle damaged between starts, or the record of its checksum, still looks cached; once its open
+// fails, the bundle is fetched again and the journey's levels load after it, at the player's level.
+TEST_F(ServedJourneyFlow, ADamagedCachedAwardBundleIsFetchedAgainAndTheJourneyKeepsItsLevel) {
+  const std::vector<std::pair<const char*, std::function<void(const Files::Path&)>>> kDamage = {
+      {"empty", [](const Files::Path& file) { Files::Write(file, ""); }},
+      {"cut short", [](const Files::Path& file) { Files::Write(file, Files::ReadText(file).value().substr(0, 40)); }},
+      {"noise", [](const Files::Path& file) { Files::Write(file, std::string(4096, '\x5a')); }},
+      {"a directory",
+       [](const Files::Path& file) {
+         std::filesystem::remove(file);
+         std::filesystem::create_directories(file / "inside");
+       }},
+      // The bundle itself is sound, but its record's checksum no longer matches it.
+      {"its manifest record at the largest numbers", [this](const Files::Path&) {
+         const Files::Path manifests = File("SimpleStorage/asset_bundle_manifest_cache.json");
+         static const std::regex kNumber(R"(":\s*-?\d+(\.\d+)?)");
+         Files::Write(manifests, std::regex_replace(Files::ReadText(manifests).value(), kNumber, "\":2147483647"));
+       }}};
+  ASSERT_TRUE(StartsAndSettles());
+  Run("reach journey 2");
+  Quit();
+  for (const auto& [how, damage] : kDamage) {
+    SCOPED_TRACE(how);
+    std::vector<Files::Path> bundles;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(options.dataDirectory))
+      if (entry.path().filename() == "__data" &&
+          entry.path().string().find("harbour-lights-awards") != std::string::npos)
+        bundles.push_back(entry);
+    ASSERT_EQ(bundles.size(), 1u);
+    damage(bundles.front());
+    ASSERT_TRUE(StartsAndSettles());
+    Run("reach journey");
+    EXPECT_THAT(Installed(), testing::HasSubstr("level 2 aims at"));
+    EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+    Quit();
+  }
 }
 
 struct BrokenBody {

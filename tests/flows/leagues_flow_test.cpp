@@ -525,6 +525,29 @@ TEST_F(LeaguesFlow, OfflineTheCachedLeagueStaysAndWithNoCacheNothingShowsNorWait
   EXPECT_EQ(ILeagueManager::GetLeagueManager()->LoadActiveLeague()->EventId, league->EventId);
 }
 
+// The largest int in place of the saved league's unlock condition names none: the record is read as damage, set
+// aside, and the league comes back from the server.
+TEST_F(LeaguesFlow, ASavedLeagueWithAnUnknownUnlockConditionIsDamageAndComesBackFromTheServer) {
+  Start();
+  const std::optional<ActiveLeagueData> league = AwaitLeague();
+  ASSERT_TRUE(league);
+  Quit();
+  const std::filesystem::path saved = File("SimpleStorage/active_league_data.json");
+  Json stored = Json::Parse(Files::ReadText(saved).value());
+  stored.Edit("value").Edit("Data").Set("UnlockCondition", std::numeric_limits<int>::max());
+  Files::Write(saved, stored.Dump());
+
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  const std::optional<ActiveLeagueData> back = AwaitLeague(league->EventId);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->UnlockCondition, league->UnlockCondition);
+  EXPECT_TRUE(game->State()["league"]["unlocked"].IsBool()) << game->State()["league"].Dump();
+  EXPECT_THAT(Files::ReadText(options.dataDirectory / "quendrix.log").value_or(""),
+              testing::HasSubstr("2147483647 is no unlock condition"));
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
 TEST_F(LeaguesFlow, WithTheFeatureOffNoLeagueIsMadeNorShown) {
   const std::filesystem::path patch = temp.path / "leagues_off.json";
   Files::Write(patch, R"({"leaderboards_config": {"is_feature_enabled": false}})");

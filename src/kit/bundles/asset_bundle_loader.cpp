@@ -228,8 +228,10 @@ Handle<AssetBundle> AssetBundleLoader::LoadCachedAssetBundle(const std::string& 
     SDK::Analytics().LogEvent(
         "Asset_Bundle_Load_Cached_Failed",
         JsonObject{{"path", file.string()}, {"crc", manifest.CRC}, {"reason", "AssetBundle.LoadFromFile"}});
-    // A damaged file that still counted as cached would never be downloaded again.
+    // A damaged file that still counted as cached would never be downloaded again; and the record of its checksum
+    // may be the one that is wrong, which would fail the download too.
     TryDelete(file.parent_path());
+    Manifests::ClearManifestData(url);
   }
   info->Progress = 1;
   info->LoadedToCache.SetResult();

@@ -6,6 +6,10 @@ using LeaderboardsModule::Data::LeaderboardEventSettingsPayloadData;
 
 void BaseLiveOpsEventData::Members(JsonMembers& m) {
   JSON_FIELDS(m, StartDate, EndDate, EventId, ConfigRef, UnlockCondition, UnlockValue, IsStarted, IsCompleted);
+  // The game writes only the conditions it knows: any other number is a damaged record.
+  const std::vector<UnlockConditionEnum> known = EnumValues<UnlockConditionEnum>();
+  if (m.Reading() && std::ranges::find(known, UnlockCondition) == known.end())
+    m.Fail(fmt::format("{} is no unlock condition", static_cast<int>(UnlockCondition)));
 }
 
 EventLiveOpsConfigLoader::EventLiveOpsConfigLoader(Container& container)

@@ -200,8 +200,12 @@ void LoadCurrentJourneyRewardsAssetBundles::Execute(bool calledFromOffline) {
   const std::string id = journey->AssetBundleRewards;
   Progress(JourneyRewardsBundle, 0);
   Progress(id, 0);
-  if (IsBundleCachedQry::Execute(id))
-    return ProcessRewardsBundle(GetCachedAssetBundleQry::Execute(id), id, calledFromOffline);
+  if (IsBundleCachedQry::Execute(id)) {
+    if (const auto cached = GetCachedAssetBundleQry::Execute(id))
+      return ProcessRewardsBundle(cached, id, calledFromOffline);
+    // A damaged file fails to open and is deleted: it is fetched again as a missing one would be.
+    ZentrioLogger::LogError("[JQ][LoadCurrentJourneyRewardsAssetBundles] -> the cached bundle did not open: " + id);
+  }
 
   if (!calledFromOffline) {
     const auto request = AddAssetBundleToQueueCmd::Execute(id, kTopPriority, HttpReqDuplicateStrategies::Replace);
