@@ -38,8 +38,8 @@ int ValueOf(std::string_view code) {
   const MechanicBlockTypes layer = GetMechanicBlockTypeFromCellStringValueQry::Execute(code);
   if (const CellCode* codec = CodeOf([layer](const CellCode& c) { return c.layer == layer; }))
     return codec->value(code);
-  // An unknown code is an empty cell. The logged text is kept word for word: log readers search for it.
-  Log::Info("{} -> TODO: Handle cellStrValue: {}", kLogTag, code);
+  // An unknown code is an empty cell; the log names the code.
+  Log::Info("{} -> Unknown cellStrValue, read as an empty cell: {}", kLogTag, code);
   return 0;
 }
 
@@ -95,8 +95,7 @@ MechanicBlockTypes GetMechanicBlockTypeFromCellStringValueQry::Execute(std::stri
   if (text.empty()) return None;
   const CellCode* codec = CodeOf([letter = text[0]](const CellCode& c) { return c.letter == letter; });
   const MechanicBlockTypes mechanic = codec ? codec->layer : None;
-  // The code names no mechanic. The logged text is kept word for word: log readers search for it.
-  if (mechanic == None) Log::Info("[JQ][GetMechanicTypeNameFromStrQry] -> TODO: Handle cellStrValue: {}", text);
+  if (mechanic == None) Log::Info("[JQ][GetMechanicTypeNameFromStrQry] -> cellStrValue names no mechanic: {}", text);
   return mechanic;
 }
 

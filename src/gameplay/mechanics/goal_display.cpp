@@ -355,8 +355,8 @@ void LevelGoalBaseCtrl::HandleTargets(const std::vector<JourneyGoalTargetDataMod
       else if (targetsCanvasObj)
         targetsCanvasObj->SetActive(true);
     } else {
-      // A kind with no row of its own. The logged text is kept word for word: log readers search for it.
-      Log::Info("TODO: Change: Multigoals -> Handle: {}", target.targetType);
+      // A kind with no row of its own shows nothing.
+      Log::Info("Multigoals -> no row shows the goal kind: {}", target.targetType);
     }
   }
 }

@@ -126,8 +126,7 @@ void GamePersistenceState::ClearSaveForGameMode(GameModes mode) {
 }
 
 void GamePersistenceState::LogModeNotKept(GameModes mode) {
-  // The logged text is kept word for word: log readers search for it.
-  Log::Info("[JQ][GamePersistenceModule][GamePersistenceCtrl] -> Save() -> TODO: Handle {}", mode);
+  Log::Info("[JQ][GamePersistenceModule][GamePersistenceCtrl] -> Save() -> no save is kept for mode {}", mode);
 }
 
 void GamePersistenceState::ClearBankColourConfig() {

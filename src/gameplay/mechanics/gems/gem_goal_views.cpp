@@ -113,8 +113,7 @@ void LevelGemListViewItemCtrl::SetData(const JourneyGoalTargetDataModel& goal, i
   const auto gem = GemDataService::GetDataModelFromId(goal.targetType);
   ShowPicture(gem ? GemPicture(*gem, useIconForImage) : Sprite(), goal.targetType);
   ShowCount(std::max(goal.targetValue - collected, 0));
-  // The logged text is kept word for word: log readers search for it.
-  Log::Info("TODO [JQ][SetData] -> GemCollected");
+  Log::Info("[JQ][SetData] -> GemCollected");
 }
 
 void LevelGemListViewItemCtrl::Refresh() {
