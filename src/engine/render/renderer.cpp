@@ -111,6 +111,9 @@ struct DeviceTexture {
   int seen = 0;
   // Drawn into, so that its pixels are nowhere else.
   bool drawnInto = false;
+  // The level of the texture's pixels that the upload's finest is, and what the driver holds of it.
+  int base = 0;
+  std::size_t bytes = 0;
 };
 
 // Bound for drawing and reading while it lives.
@@ -144,8 +147,9 @@ void Store(int level, Vec2i size, PixelFormat format, const void* pixels) {
                GL_UNSIGNED_BYTE, pixels);
 }
 
-// Of the bound texture. It comes before Store, so that the driver sets memory aside for all levels at once.
-void SetSampling(PixelFormat format, TextureFilter filter) {
+// Of the bound texture, whose finest level is the pixels' level `base`. It comes before Store, so that the driver sets
+// memory aside for all levels at once.
+void SetSampling(PixelFormat format, TextureFilter filter, int base = 0) {
   const bool rgba = format == PixelFormat::Rgba;
   const auto set = [](GLenum name, GLint value) { glTexParameteri(GL_TEXTURE_2D, name, value); };
   set(GL_TEXTURE_SWIZZLE_G, rgba ? GL_GREEN : GL_RED);
@@ -156,7 +160,7 @@ void SetSampling(PixelFormat format, TextureFilter filter) {
   const GLint plain = filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
   set(GL_TEXTURE_MAG_FILTER, plain);
   set(GL_TEXTURE_MIN_FILTER, filter == TextureFilter::Mipmapped ? GL_LINEAR_MIPMAP_NEAREST : plain);
-  set(GL_TEXTURE_MAX_LEVEL, kSmallestMipmap);
+  set(GL_TEXTURE_MAX_LEVEL, kSmallestMipmap - base);
 }
 
 // Averages each square of four pixels, two channels at a time. It is many times faster than glGenerateMipmap in a
@@ -191,17 +195,28 @@ void Premultiply(Bitmap& pixels) {
                          size.x * 4);
 }
 
-// Premultiplies the pixels in place.
-void Upload(Bitmap& pixels, TextureFilter filter) {
-  const Vec2i size = pixels.Size();
+// What the driver holds of pixels of that size uploaded from level `base`, with their mipmaps.
+std::size_t BytesOf(Vec2i size, PixelFormat format, TextureFilter filter, int base) {
+  std::size_t bytes = 0;
+  for (int level = base; level <= (filter == TextureFilter::Mipmapped ? kSmallestMipmap : base); ++level)
+    if (const Vec2i side = size / (1 << level); side.x > 0 || side.y > 0)
+      bytes += std::size_t(std::max(side.x, 1)) * std::max(side.y, 1) * static_cast<int>(format);
+  return bytes;
+}
+
+// Premultiplies the pixels in place and stores them from level `base` on, halving away the finer levels first: an
+// RGBA picture whose sides that many halvings divide.
+void Upload(Bitmap& pixels, TextureFilter filter, int base) {
   const PixelFormat format = pixels.Format();
   Premultiply(pixels);
-  SetSampling(format, filter);
+  for (int level = 0; level < base; ++level) pixels = Halved(pixels);
+  const Vec2i size = pixels.Size();
+  SetSampling(format, filter, base);
   Store(0, size, format, pixels.Bytes().data());
   if (filter != TextureFilter::Mipmapped) return;
-  if (format != PixelFormat::Rgba || std::min(size.x, size.y) >> kSmallestMipmap == 0)
-    return glGenerateMipmap(GL_TEXTURE_2D);
-  for (int level = 1; level <= kSmallestMipmap; ++level) {
+  const int halvings = kSmallestMipmap - base;
+  if (format != PixelFormat::Rgba || std::min(size.x, size.y) >> halvings == 0) return glGenerateMipmap(GL_TEXTURE_2D);
+  for (int level = 1; level <= halvings; ++level) {
     pixels = Halved(pixels);
     Store(level, pixels.Size(), format, pixels.Bytes().data());
   }
@@ -211,27 +226,40 @@ void Upload(Bitmap& pixels, TextureFilter filter) {
 constexpr int kBandRows = 64;
 static_assert(kBandRows % (1 << kSmallestMipmap) == 0);
 
-// Decodes a PNG a band at a time into the bound texture, so that the whole is never decoded beside the driver's copy.
-// False, having stored some of it or none, for a file that cannot be read so.
-bool UploadInBands(std::string_view file, Vec2i size, TextureFilter filter) {
-  const bool mipmapped = filter == TextureFilter::Mipmapped;
+// Decodes a PNG a band at a time into the bound texture from level `base` on, as Upload, so that neither the whole
+// nor its finer levels are ever held beside the driver's copy. False, having stored some of it or none, for a file
+// that cannot be read so.
+bool UploadInBands(std::string_view file, Vec2i size, TextureFilter filter, int base) {
   const int step = 1 << kSmallestMipmap;
-  if (mipmapped && (size.y % step != 0 || std::min(size.x, size.y) < step)) return false;
+  if (filter == TextureFilter::Mipmapped && (size.y % step != 0 || std::min(size.x, size.y) < step)) return false;
+  const int coarsest = filter == TextureFilter::Mipmapped ? kSmallestMipmap : base;
   bool begun = false;
   return Bitmap::DecodeBands(file, kBandRows, [&](Bitmap band, int bottom) {
     if (!std::exchange(begun, true)) {
-      SetSampling(PixelFormat::Rgba, filter);
-      for (int level = 0; level <= (mipmapped ? kSmallestMipmap : 0); ++level)
-        Store(level, size / (1 << level), PixelFormat::Rgba, nullptr);
+      SetSampling(PixelFormat::Rgba, filter, base);
+      for (int level = base; level <= coarsest; ++level)
+        Store(level - base, size / (1 << level), PixelFormat::Rgba, nullptr);
     }
     Premultiply(band);
     for (int level = 0;; ++level) {
-      glTexSubImage2D(GL_TEXTURE_2D, level, 0, bottom >> level, band.Size().x, band.Size().y, GL_RGBA, GL_UNSIGNED_BYTE,
-                      band.Bytes().data());
-      if (!mipmapped || level == kSmallestMipmap) break;
+      if (level >= base)
+        glTexSubImage2D(GL_TEXTURE_2D, level - base, 0, bottom >> level, band.Size().x, band.Size().y, GL_RGBA,
+                        GL_UNSIGNED_BYTE, band.Bytes().data());
+      if (level == coarsest) break;
       band = Halved(band);
     }
   });
+}
+
+// The coarsest level of a picture that still gives each of the target's pixels one of its own, for a target that
+// shows that many pixels for a unit of the world: drawn at half the virtual screen's pixels or less, no picture's
+// finest level is ever sampled.
+int LevelNeeded(Vec2 pixelsPerUnit) {
+  const float scale = std::max(pixelsPerUnit.x, pixelsPerUnit.y);
+  int level = 0;
+  // A window letterboxed to half the screen's pixels may come out a hair above half.
+  while (level < kSmallestMipmap && scale * static_cast<float>(2 << level) <= 1.001f) ++level;
+  return level;
 }
 
 }  // namespace
@@ -270,6 +298,9 @@ class Renderer::Device {
       const std::shared_ptr<const Texture> source = counterpart.source.lock();
       return !source || (source->load_ && !counterpart.drawnInto && lists_ - counterpart.seen > kDrawsKeptUnseen);
     });
+    const Rect& view = list.view_;
+    const Vec2 toClip = 2.f / view.Size(), toPixels = Vec2(size) / view.Size();
+    levelNeeded_ = LevelNeeded(toPixels);
     for (const auto& texture : list.prepared_) Bind(0, *texture);
     const auto batches = std::span(list.batches_).first(list.batchCount_);
     const bool masked = std::ranges::any_of(batches, [](const auto& batch) { return UsesStencil(batch.state); });
@@ -284,8 +315,6 @@ class Renderer::Device {
     glBufferData(GL_ARRAY_BUFFER, std::span(list.vertices_).size_bytes(), list.vertices_.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::span(indices_).size_bytes(), indices_.data(), GL_STREAM_DRAW);
 
-    const Rect& view = list.view_;
-    const Vec2 toClip = 2.f / view.Size(), toPixels = Vec2(size) / view.Size();
     std::size_t offset = 0;
     for (const auto& batch : batches) {
       const DrawList::State& state = batch.state;
@@ -351,6 +380,13 @@ class Renderer::Device {
     return entry;
   }
 
+  // What the driver holds of the textures now uploaded.
+  std::size_t TextureBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [texture, counterpart] : textures_) bytes += counterpart.bytes;
+    return bytes;
+  }
+
  private:
   static bool UsesStencil(const DrawList::State& state) {
     return state.maskDepth > 0 || state.stencil != DrawList::Stencil::Test;
@@ -366,21 +402,44 @@ class Renderer::Device {
     glColorMask(shown, shown, shown, shown);
   }
 
+  // A texture that can load its pixels again goes to the driver from the coarsest level that the target needs, where
+  // that many halvings divide its sides; one drawn into, or one whose pixels are only in memory, keeps them all.
+  int BaseLevel(const Texture& texture, const DeviceTexture& counterpart) const {
+    if (!texture.load_ || counterpart.drawnInto) return 0;
+    int base = levelNeeded_;
+    while (base > 0 && glm::any(glm::notEqual(texture.Size() % (1 << base), Vec2i(0)))) --base;
+    return base;
+  }
+
   void Bind(int unit, Texture& texture) {
     glActiveTexture(GL_TEXTURE0 + unit);
-    if (std::exchange(Counterpart(texture).version, texture.version_) == texture.version_) return;
+    DeviceTexture& counterpart = Counterpart(texture);
+    const int base = BaseLevel(texture, counterpart);
+    // Drawn where it needs finer pixels than its upload has, a texture goes up again; where coarser would do, it keeps
+    // what it has until it is let go.
+    if (counterpart.version == texture.version_ && counterpart.base <= base) return;
+    counterpart.version = texture.version_;
     Guarded([&] {
+      const auto uploaded = [&](Vec2i size, PixelFormat format, int from) {
+        counterpart.base = from;
+        counterpart.bytes = BytesOf(size, format, texture.filter, from);
+      };
       // A texture that is edited again and again, as a video's is in every frame, goes through a buffer that is kept,
       // so that its uploads allocate nothing.
       if (const auto file = texture.file_ ? texture.file_() : std::nullopt;
-          file && Bitmap::SizeOf(*file) == texture.Size() && UploadInBands(*file, texture.Size(), texture.filter))
-        return;
+          file && Bitmap::SizeOf(*file) == texture.Size() && UploadInBands(*file, texture.Size(), texture.filter, base))
+        return uploaded(texture.Size(), PixelFormat::Rgba, base);
       if (texture.version_ < 2 || texture.load_) {
         Bitmap pixels = texture.Read();
-        return Upload(pixels, texture.filter);
+        const Vec2i size = pixels.Size();
+        const PixelFormat format = pixels.Format();
+        const int from = format == PixelFormat::Rgba && size == texture.Size() ? base : 0;
+        Upload(pixels, texture.filter, from);
+        return uploaded(size, format, from);
       }
       uploads_ = texture.pixels_;
-      Upload(uploads_, texture.filter);
+      Upload(uploads_, texture.filter, 0);
+      uploaded(uploads_.Size(), uploads_.Format(), 0);
     });
   }
 
@@ -427,6 +486,8 @@ class Renderer::Device {
   std::map<std::string, Program, std::less<>> programs_;
   std::unordered_map<const Texture*, DeviceTexture> textures_;
   int lists_ = 0;
+  // The level that the target of the list being drawn needs: see LevelNeeded.
+  int levelNeeded_ = 0;
   Bitmap uploads_;
   std::shared_ptr<Texture> white_ = std::make_shared<Texture>(Bitmap({1, 1}, kWhite));
 };
@@ -475,7 +536,7 @@ Sprite Renderer::Keep(const DrawList& list, Vec2i size) {
 
 void Renderer::Draw(const DrawList& list, Vec2i windowSize) {
   if (kept_ && !std::exchange(kept_->used, false)) kept_.reset();
-  drawCalls_ = device_->Draw(list, {}, windowSize, background) + std::exchange(keptCalls_, 0);
+  drawCalls_ = Submit(list, windowSize, background) + std::exchange(keptCalls_, 0);
   // A swap need not submit the frame (it does nothing for a surface without a window), and a software driver then
   // holds every frame's buffers until it runs out of room.
   glFlush();
@@ -498,7 +559,7 @@ Bitmap Renderer::ReadBack(const DrawList& list, Vec2i size, Color behind) {
   SetSampling(PixelFormat::Rgba, TextureFilter::Point);
   Store(0, size, PixelFormat::Rgba, nullptr);
   const Framebuffer framebuffer(target.id, size);
-  drawCalls_ = device_->Draw(list, {}, size, behind) + std::exchange(keptCalls_, 0);
+  drawCalls_ = Submit(list, size, behind) + std::exchange(keptCalls_, 0);
   glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, shot.Bytes().data());
   return shot;
 }
@@ -507,14 +568,22 @@ void Renderer::DrawInto(const DrawList& list, Texture& target) {
   DeviceTexture& counterpart = device_->Counterpart(target);
   counterpart.version = target.version_;
   counterpart.drawnInto = true;
+  counterpart.base = 0;
+  counterpart.bytes = BytesOf(target.Size(), PixelFormat::Rgba, target.filter, 0);
   SetSampling(PixelFormat::Rgba, target.filter);
   Store(0, target.Size(), PixelFormat::Rgba, nullptr);
   const Framebuffer framebuffer(counterpart.id, target.Size());
-  drawCalls_ = device_->Draw(list, {}, target.Size(), kClear);
+  drawCalls_ = Submit(list, target.Size(), kClear);
   if (target.filter == TextureFilter::Mipmapped) {
     glBindTexture(GL_TEXTURE_2D, counterpart.id);
     glGenerateMipmap(GL_TEXTURE_2D);
   }
+}
+
+int Renderer::Submit(const DrawList& list, Vec2i size, Color behind) {
+  const int drawCalls = device_->Draw(list, {}, size, behind);
+  textureBytes_ = device_->TextureBytes();
+  return drawCalls;
 }
 
 void Renderer::Finish() { glFinish(); }

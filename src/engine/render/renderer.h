@@ -47,12 +47,16 @@ class Renderer {
   // Waits until all that was asked for is drawn, for measuring.
   void Finish();
 
-  // Of the latest list.
+  // Of the latest list: its draw calls, and what the driver then holds of the textures that it has not let go of.
   int DrawCalls() const { return drawCalls_; }
+  std::size_t TextureBytes() const { return textureBytes_; }
 
   // A texture that loads its pixels again when asked, as a bundle's pictures do, lets go of its upload once this many
   // lists in a row have not shown it (about two seconds of frames): a screen's pictures leave the driver's memory soon
-  // after it closes, and one opened again at once finds them still there.
+  // after it closes, and one opened again at once finds them still there. Such a texture also goes to the driver from
+  // the coarsest of its mipmaps that the target needs: drawn where the virtual screen has half its pixels or fewer, as
+  // in a small window, it has no use for its finest level, which is three quarters of it, and a picture drawn above its
+  // size there is as soft as that level. Drawn later where a finer level is needed, it goes up again from that one.
   static constexpr int kDrawsKeptUnseen = 120;
 
  private:
@@ -60,10 +64,13 @@ class Renderer {
   struct Kept;
 
   Bitmap ReadBack(const DrawList& list, Vec2i size, Color behind);
+  // Into the bound framebuffer, of that size; gives the draw calls.
+  int Submit(const DrawList& list, Vec2i size, Color behind);
 
   std::unique_ptr<Device> device_;
   std::unique_ptr<Kept> kept_;
   int drawCalls_ = 0, keptCalls_ = 0;
+  std::size_t textureBytes_ = 0;
 };
 
 }  // namespace Engine

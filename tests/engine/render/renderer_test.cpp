@@ -237,6 +237,67 @@ TEST_F(RendererTest, DrawsAPictureFileDecodedBandByBandAsItsWholePixels) {
   EXPECT_TRUE(Logged("The picture is missing, damaged or not 40x200 pixels"));
 }
 
+// A picture file of `side` pixels a side whose columns are red and blue in turn, so that its first mipmap is purple.
+std::shared_ptr<Texture> Stripes(int side) {
+  Bitmap stripes(Vec2i(side), kBlue);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; x += 2) stripes.Set({x, y}, kRed);
+  return std::make_shared<Texture>(
+      stripes.Size(), [file = stripes.EncodePng()] { return std::optional(file); }, "The stripes");
+}
+
+// What the driver holds of a mipmapped picture of `side` pixels uploaded from level `base`.
+std::size_t LevelsFrom(int base, int side) {
+  std::size_t bytes = 0;
+  for (int level = base; level <= 3; ++level) bytes += 4 * (side >> level) * (side >> level);
+  return bytes;
+}
+
+TEST_F(RendererTest, UploadsAPictureThatLoadsAgainFromTheLevelThatItsTargetNeedsAndAgainWhenItNeedsAFinerOne) {
+  const std::shared_ptr<Texture> file = Stripes(48);
+  const auto inMemory = std::make_shared<Texture>(file->Read(), TextureFilter::Mipmapped);
+  const auto shot = [&](const std::shared_ptr<Texture>& texture, const Rect& rect, int side) {
+    list.Clear(kWhole);
+    list.AddQuad(Sprite::Of(texture), rect);
+    return renderer->Capture(list, {side, side});
+  };
+  // One unit of the world for each of the picture's pixels, and two.
+  const Rect atItsSize{{0, 0}, {48, 48}}, enlarged{{0, 0}, {96, 96}};
+
+  // Half a pixel of the shot for each unit of the world.
+  EXPECT_EQ(shot(file, atItsSize, 50), shot(inMemory, atItsSize, 50));
+  EXPECT_EQ(renderer->TextureBytes(), LevelsFrom(1, 48) + LevelsFrom(0, 48)) << "pixels only in memory keep them all";
+  EXPECT_THAT(shot(file, enlarged, 50).At({20, 20}), Shows(Color{0.5f, 0, 0.5f})) << "it has no finest level";
+
+  EXPECT_EQ(shot(file, enlarged, 100), shot(inMemory, enlarged, 100));
+  EXPECT_EQ(renderer->TextureBytes(), 2 * LevelsFrom(0, 48));
+  shot(file, atItsSize, 50);
+  EXPECT_EQ(renderer->TextureBytes(), 2 * LevelsFrom(0, 48)) << "it keeps the finer upload until it is let go";
+}
+
+TEST_F(RendererTest, NeedsTheCoarsestLevelThatGivesEachPixelOfTheWindowOneOfThePictures) {
+  const struct {
+    Vec2i window;
+    int side, base;
+  } cases[] = {
+      {{1080, 1920}, 48, 0},
+      {{540, 960}, 48, 1},
+      {{1000, 960}, 48, 1},
+      {{389, 691}, 48, 1},
+      {{270, 480}, 48, 2},
+      {{100, 100}, 48, 3},
+      // Only two halvings divide its sides.
+      {{100, 100}, 52, 2},
+  };
+  for (const auto& [window, side, base] : cases) {
+    const Rect view = Viewport::Fit(window).Shown();
+    list.Clear(view);
+    list.AddQuad(Sprite::Of(Stripes(side)), {{0, 0}, Vec2(side)});
+    renderer->Capture(list, window);
+    EXPECT_EQ(renderer->TextureBytes(), LevelsFrom(base, side)) << window.x << "x" << window.y;
+  }
+}
+
 TEST(Viewport, LetterboxesAndMapsThePointerBack) {
   const Viewport wide = Viewport::Fit({1000, 960});
   EXPECT_EQ(wide.origin, Vec2i(230, 0));
