@@ -45,7 +45,8 @@ constexpr char kFragmentPreamble[] = R"(#version 300 es
   out vec4 color;
 )";
 
-// In the order of DrawList::Shading. The bias keeps a picture from ever being enlarged from a smaller mipmap.
+// In the order of DrawList::Shading. The bias keeps a picture from ever being enlarged from a smaller mipmap than
+// the finest uploaded.
 constexpr std::string_view kFragmentShaders[] = {
     "void main() { color = tint; }",
     "void main() { color = texture(picture, uv, -0.45) * tint; }",
@@ -403,7 +404,8 @@ class Renderer::Device {
   }
 
   // A texture that can load its pixels again goes to the driver from the coarsest level that the target needs, where
-  // that many halvings divide its sides; one drawn into, or one whose pixels are only in memory, keeps them all.
+  // that many halvings divide its sides; one drawn into, or one whose pixels are only in memory, keeps them all. A
+  // material's textureSize gives the size of the upload.
   int BaseLevel(const Texture& texture, const DeviceTexture& counterpart) const {
     if (!texture.load_ || counterpart.drawnInto) return 0;
     int base = levelNeeded_;
