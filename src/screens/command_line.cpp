@@ -1,5 +1,7 @@
 #include "screens/command_line.h"
 
+#include <malloc.h>
+
 #include <CLI/CLI.hpp>
 
 #include "engine/net/uri.h"
@@ -38,6 +40,11 @@ void AddDriverOptions(CLI::App& cli, GameOptions& options) {
       ->option_text("2026-03-04T12:00:00");
 }
 
+// Pictures of megabytes are decoded and let go all the time. By default the allocator raises the size from which a
+// block gets a mapping of its own to that of the largest block freed, and then keeps later ones of that size in its
+// heap, which it cannot hand back while anything lies above them; at a fixed size every large block is returned.
+constexpr int kOwnMappingFrom = 256 << 10;
+
 }  // namespace
 
 int RunProgram(Program program, int argc, const char* const* argv, const std::function<void(const GameOptions&)>& run) {
@@ -51,6 +58,7 @@ int RunProgram(Program program, int argc, const char* const* argv, const std::fu
 
   try {
     cli.parse(argc, argv);
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
     run(options);
     return 0;
   } catch (const CLI::Success& helpOrVersion) {

@@ -83,7 +83,7 @@ struct OpenBundles : StaticState<OpenBundles> {
 }  // namespace
 
 struct AssetBundle::Contents {
-  // Only the packed bytes: each asset is unpacked when it is loaded.
+  // Its packed bytes, or its file on disk with only the directory read: each asset is unpacked when it is loaded.
   std::shared_ptr<const ZipArchive> archive;
   Index index;
   // What users hold of each entry, so that all of them share one texture for each picture. Once none holds a picture
@@ -128,14 +128,14 @@ std::string AssetBundle::PackManifestBundle(const std::string& bundleName, std::
   return Pack(bundleName + ".manifest", {{std::string(kManifestRecord) + ".json", record.Dump()}});
 }
 
-std::shared_ptr<AssetBundle::Contents> AssetBundle::Unpack(std::string_view archive, std::uint32_t crc) {
-  if (crc != 0 && Crc32(archive) != crc)
-    throw BadData(fmt::format("CRC mismatch: expected {}, found {}", crc, Crc32(archive)));
-  auto contents = std::make_shared<Contents>(std::make_shared<ZipArchive>(std::string(archive)));
-  const ZipArchive& files = *contents->archive;
+std::shared_ptr<AssetBundle::Contents> AssetBundle::Unpack(std::shared_ptr<const ZipArchive> archive,
+                                                           std::uint32_t crc) {
+  if (crc != 0 && archive->Checksum() != crc)
+    throw BadData(fmt::format("CRC mismatch: expected {}, found {}", crc, archive->Checksum()));
   // Every file is unpacked once, so that a damaged one is found here, and none is kept.
-  std::size_t left = kUnpackedSizeLimit;
-  for (const std::string& path : files.Paths()) left -= files.Read(path, left)->size();
+  archive->Verify();
+  auto contents = std::make_shared<Contents>(std::move(archive));
+  const ZipArchive& files = *contents->archive;
   if (!files.Contains(kIndexFile)) throw BadData("The archive has no index");
   try {
     contents->index = ParseJson<Index>(*files.Read(kIndexFile));
@@ -147,18 +147,25 @@ std::shared_ptr<AssetBundle::Contents> AssetBundle::Unpack(std::string_view arch
   return contents;
 }
 
-void AssetBundle::Verify(std::string_view archive, std::uint32_t crc) { Unpack(archive, crc); }
+void AssetBundle::Verify(std::string_view archive, std::uint32_t crc) {
+  Unpack(std::make_shared<ZipArchive>(std::string(archive)), crc);
+}
 
-Handle<AssetBundle> AssetBundle::Open(std::string_view archive, std::uint32_t crc) {
+Handle<AssetBundle> AssetBundle::Opened(std::shared_ptr<const ZipArchive> archive, std::uint32_t crc) {
   const auto bundle = std::make_shared<AssetBundle>();
-  bundle->contents_ = Unpack(archive, crc);
+  bundle->contents_ = Unpack(std::move(archive), crc);
   bundle->name = bundle->contents_->index.name;
   return *OpenBundles::Get().all.emplace_back(bundle);
 }
 
+Handle<AssetBundle> AssetBundle::Open(std::string_view archive, std::uint32_t crc) {
+  return Opened(std::make_shared<ZipArchive>(std::string(archive)), crc);
+}
+
 Handle<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::path& file, std::uint32_t crc) {
   try {
-    if (const auto archive = Files::Read(file)) return Open(*archive, crc);
+    // Asked through Files, so that a write of the file that was called for before has landed.
+    if (Files::Exists(file)) return Opened(ZipArchive::OpenFile(file), crc);
     Log::Error("There is no bundle {}", file.string());
   } catch (const std::runtime_error& error) {
     Log::Error("Cannot open the bundle {}: {}", file.string(), error.what());

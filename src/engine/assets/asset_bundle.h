@@ -42,7 +42,8 @@ class AssetBundle : public Object {
   // These two throw BadData, with the reason. A CRC of 0 is not checked.
   static void Verify(std::string_view archive, std::uint32_t crc = 0);
   static Handle<AssetBundle> Open(std::string_view archive, std::uint32_t crc = 0);
-  // Logs the reason of a failure, and gives no bundle.
+  // Logs the reason of a failure, and gives no bundle. The bundle reads its assets from the file when they are loaded,
+  // and goes on reading that version should the file be replaced or deleted.
   static Handle<AssetBundle> LoadFromFile(const std::filesystem::path& file, std::uint32_t crc = 0);
 
   static Handle<AssetBundle> FindOpen(std::string_view name);
@@ -60,7 +61,8 @@ class AssetBundle : public Object {
 
  private:
   struct Contents;
-  static std::shared_ptr<Contents> Unpack(std::string_view archive, std::uint32_t crc);
+  static std::shared_ptr<Contents> Unpack(std::shared_ptr<const ZipArchive> archive, std::uint32_t crc);
+  static Handle<AssetBundle> Opened(std::shared_ptr<const ZipArchive> archive, std::uint32_t crc);
 
   std::shared_ptr<Contents> contents_;
 };

@@ -56,7 +56,6 @@ AudioDevice::~AudioDevice() {
   Mix_HaltMusic();
   Mix_SetPostMix(nullptr, nullptr);
   Mix_FreeMusic(music_);
-  for (const auto& [file, chunk] : decoded_) Mix_FreeChunk(chunk);
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -69,12 +68,18 @@ void AudioDevice::Play(std::shared_ptr<Playback> playback) {
     nextStream_ = std::move(playback);
     return;
   }
-  const auto [entry, isNew] = decoded_.try_emplace(clip.file);
-  Mix_Chunk*& chunk = entry->second;
-  if (isNew && !(chunk = Mix_LoadWAV(clip.file.c_str())))
-    Log::Error("Cannot decode {}: {}", clip.file.string(), Mix_GetError());
-  if (chunk)
-    mixer_.Add(std::move(playback), {reinterpret_cast<std::int16_t*>(chunk->abuf), chunk->alen / sizeof(std::int16_t)});
+  const SoundCache::Samples samples = decoded_.Find(clip.file, [&]() -> SoundCache::Samples {
+    Mix_Chunk* chunk = Mix_LoadWAV(clip.file.c_str());
+    if (!chunk) {
+      Log::Error("Cannot decode {}: {}", clip.file.string(), Mix_GetError());
+      return nullptr;
+    }
+    const auto* from = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+    auto decoded = std::make_shared<const std::vector<std::int16_t>>(from, from + chunk->alen / sizeof(std::int16_t));
+    Mix_FreeChunk(chunk);
+    return decoded;
+  });
+  if (samples) mixer_.Add(std::move(playback), *samples, samples);
 }
 
 void AudioDevice::SetSuspended(bool suspended) {

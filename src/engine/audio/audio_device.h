@@ -1,10 +1,9 @@
-// The sound output. A short clip is decoded when it is first played and kept; a long one is music, which is streamed
-// from its file, one at a time.
+// The sound output. A short clip is decoded when it is played, and kept while it is among those played last (see
+// SoundCache); a long one is music, which is streamed from its file, one at a time.
 #pragma once
 
 #include "engine/audio/mixer.h"
 
-struct Mix_Chunk;
 struct _Mix_Music;
 
 namespace Engine {
@@ -25,7 +24,7 @@ class AudioDevice {
   void ChangeStream();
 
   Mixer mixer_;
-  std::map<std::filesystem::path, Mix_Chunk*> decoded_;
+  SoundCache decoded_;
   // The next stream waits until the current one has faded out.
   std::shared_ptr<Playback> stream_, nextStream_;
   _Mix_Music* music_ = nullptr;

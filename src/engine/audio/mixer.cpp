@@ -13,12 +13,13 @@ float Ramp(float gain, float wanted) {
 
 }  // namespace
 
-void Mixer::Add(std::shared_ptr<Playback> playback, std::span<const std::int16_t> samples) {
+void Mixer::Add(std::shared_ptr<Playback> playback, std::span<const std::int16_t> samples,
+                std::shared_ptr<const void> owner) {
   const float gain = playback->WantedGain();
   const std::lock_guard lock(mutex_);
   // Here rather than in Mix, which must not wait for the allocator.
   std::erase_if(channels_, [](const Channel& channel) { return channel.finished; });
-  if (samples.size() >= 2) channels_.push_back({std::move(playback), samples, gain});
+  if (samples.size() >= 2) channels_.push_back({std::move(playback), samples, std::move(owner), gain});
 }
 
 void Mixer::Mix(std::span<std::int16_t> buffer) {
@@ -70,6 +71,22 @@ void Mixer::MixChannel(Channel& channel) {
       channel.finished = !playback.loop;
     }
   }
+}
+
+SoundCache::Samples SoundCache::Find(const std::filesystem::path& file, const std::function<Samples()>& decode) {
+  const auto size = [](const Samples& samples) { return samples ? samples->size() * sizeof(std::int16_t) : 0; };
+  if (const auto kept = std::ranges::find(recent_, file, [](const auto& entry) { return entry.first; });
+      kept != recent_.end()) {
+    recent_.splice(recent_.begin(), recent_, kept);
+    return kept->second;
+  }
+  const Samples& samples = recent_.emplace_front(file, decode()).second;
+  bytes_ += size(samples);
+  while (bytes_ > bytesKept_ && recent_.size() > 1) {
+    bytes_ -= size(recent_.back().second);
+    recent_.pop_back();
+  }
+  return samples;
 }
 
 }  // namespace Engine

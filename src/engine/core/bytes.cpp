@@ -93,7 +93,9 @@ std::string Gunzip(std::string_view bytes, std::size_t sizeLimit) {
 
 std::string Sha256(std::string_view bytes) { return Digest(EVP_sha256(), bytes); }
 std::string Md5(std::string_view bytes) { return Digest(EVP_md5(), bytes); }
-std::uint32_t Crc32(std::string_view bytes) { return crc32_z(0, In(bytes), bytes.size()); }
+std::uint32_t Crc32(std::string_view bytes, std::uint32_t previous) {
+  return crc32_z(previous, In(bytes), bytes.size());
+}
 
 std::string HmacSha256(std::string_view key, std::string_view bytes) {
   std::string digest(EVP_MD_get_size(EVP_sha256()), '\0');

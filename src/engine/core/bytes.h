@@ -27,7 +27,8 @@ std::string Gunzip(std::string_view bytes, std::size_t sizeLimit = kUnpackedSize
 std::string Sha256(std::string_view bytes);
 std::string HmacSha256(std::string_view key, std::string_view bytes);
 std::string Md5(std::string_view bytes);
-std::uint32_t Crc32(std::string_view bytes);
+// With `previous`, that of the bytes before these: the CRC of both together.
+std::uint32_t Crc32(std::string_view bytes, std::uint32_t previous = 0);
 
 // AES-256 in CBC mode, with a key of 32 bytes and a vector of 16. The last block is filled with zeros, which decrypting
 // leaves for the caller to trim.

@@ -113,6 +113,29 @@ TEST_F(MixerTest, StoppingFadesWithoutAClick) {
   EXPECT_TRUE(mixer.IsStreamSilent());
 }
 
+TEST_F(MixerTest, AClipWhoseSamplesItHoldsSoundsToItsEndWhenTheyAreLetGoElsewhere) {
+  auto samples = std::make_shared<const Samples>(Samples{100, -100, 300, -300});
+  mixer.Add(std::make_shared<Playback>(), *samples, samples);
+  samples.reset();
+  EXPECT_THAT(Mix(3), ElementsAre(100, -100, 300, -300, 0, 0));
+}
+
+TEST(SoundCache, KeepsTheLastPlayedWithinItsBoundAndDoesNotRetryAFileThatFailed) {
+  SoundCache cache(8 * sizeof(std::int16_t));
+  std::map<std::string, int> decodes;
+  const auto play = [&](const std::string& file) {
+    return cache.Find(file, [&]() -> SoundCache::Samples {
+      ++decodes[file];
+      return file == "bad" ? nullptr : std::make_shared<const std::vector<std::int16_t>>(4, 1);
+    });
+  };
+  for (const char* file : {"a", "b", "a", "bad", "bad"}) play(file);
+  EXPECT_FALSE(play("bad"));
+  EXPECT_EQ(play("c")->size(), 4u);  // Past the bound: b, played longest ago, is let go.
+  for (const char* file : {"a", "c", "b"}) play(file);
+  EXPECT_EQ(decodes, (std::map<std::string, int>{{"a", 1}, {"b", 2}, {"bad", 1}, {"c", 1}}));
+}
+
 TEST_F(MixerTest, TooLoudAMixIsTurnedDownWithItsShapeKept) {
   const Samples loud{30000, -15000};
   for (int i = 0; i < 4; ++i) Play(loud, true);

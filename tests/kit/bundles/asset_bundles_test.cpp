@@ -41,16 +41,42 @@ TEST_F(AssetBundles, DecodeAPictureOnlyWhenItIsDrawnOrReadAndMakeItAnewOnceNoneH
   EXPECT_EQ(bundle->LoadSprite("chest").texture->Read(), Bitmap({2, 3}, kBlack));
 }
 
-TEST_F(AssetBundles, RefuseADamagedArchive) {
+TEST_F(AssetBundles, RefuseADamagedArchiveInMemoryOrOnDisk) {
   const std::string good = AssetBundle::Pack("a", {{"a.json", R"({"a": "some record"})"}});
+  const Files::Path file = DataDirectory::Cache() / "a";
+  const auto fromFile = [&](const std::string& bytes, std::uint32_t crc = 0) {
+    Files::Write(file, bytes);
+    return AssetBundle::LoadFromFile(file, crc);
+  };
   EXPECT_THROW(AssetBundle::Open(good, Crc32(good) + 1), BadData);
+  EXPECT_FALSE(fromFile(good, Crc32(good) + 1));
   std::string damagedFile = good;
   damagedFile[damagedFile.find("some record")] ^= 1;
   for (const std::string& bad :
        {damagedFile, std::string(), good.substr(0, good.size() / 2), Zip({{"a.json", "{}"}}),
         Zip({{"index.json", "[1]"}}),
-        Zip({{"index.json", R"({"name": "a", "assets": [{"name": "a", "type": "Record", "path": "gone"}]})"}})})
+        Zip({{"index.json", R"({"name": "a", "assets": [{"name": "a", "type": "Record", "path": "gone"}]})"}})}) {
     EXPECT_THROW(AssetBundle::Open(bad), BadData);
+    EXPECT_FALSE(fromFile(bad));
+  }
+  EXPECT_TRUE(fromFile(good, Crc32(good)));
+  Files::Delete(file);
+  EXPECT_FALSE(AssetBundle::LoadFromFile(file));
+}
+
+TEST_F(AssetBundles, ABundleOnDiskReadsItsOwnVersionWhenTheFileIsReplacedOrDeleted) {
+  const Files::Path file = DataDirectory::Cache() / "disk";
+  const auto pack = [](Color colour, int count) {
+    return AssetBundle::Pack("disk", {{"chest.png", Bitmap({2, 3}, colour).EncodePng()},
+                                      {"rounds.json", fmt::format(R"({{"count": {}}})", count)}});
+  };
+  Files::Write(file, pack(kBlack, 3));
+  const auto bundle = AssetBundle::LoadFromFile(file);
+  ASSERT_TRUE(bundle);
+  Files::Write(file, pack(kWhite, 4));
+  EXPECT_EQ(bundle->LoadSprite("chest").texture->Read(), Bitmap({2, 3}, kBlack));
+  Files::Delete(file);
+  EXPECT_EQ((*bundle->LoadAllAssets().at(1).record)["count"], 3);
 }
 
 TEST_F(AssetBundles, ReadBothFormsOfSidecar) {

@@ -206,6 +206,7 @@ TEST_F(PuzzleImagesTest, ImagesReadBackFromFilesFilterByNearestPixelAndStayImage
   const Sprite sprite = GetSpriteForPuzzlePieceQry::Execute("kite", "wide.png");
   EXPECT_EQ(sprite.size, Vec2(256, 128));
   EXPECT_TRUE(sprite.texture->IsReadable());
+  EXPECT_EQ(sprite.texture->Read(), Bitmap({256, 128}, kWhite));
 }
 
 TEST_F(PuzzleImagesTest, APuzzlesPiecesArePackedOntoOnePageThatShowsThemAsTheyWere) {
