@@ -1,5 +1,6 @@
-# A static library of every source in FOLDERS, except the programs' `main.cpp` files. It fails to build when one of
-# its files includes a folder that belongs neither to it nor to a layer that it USES.
+# A static library of every source in FOLDERS, except the programs' `main.cpp` files and the modules' `*_module.cpp`
+# (cmake/modules.cmake). It fails to build when one of its files includes a folder that belongs neither to it nor to a
+# layer that it USES.
 function(add_layer name)
   cmake_parse_arguments(ARG "" "" "FOLDERS;USES" ${ARGN})
   set(files "")
@@ -10,7 +11,7 @@ function(add_layer name)
     cmake_path(GET folder FILENAME leaf)
     list(APPEND allowed ${leaf})
   endforeach()
-  list(FILTER files EXCLUDE REGEX "/main\\.cpp$")
+  list(FILTER files EXCLUDE REGEX "/main\\.cpp$|_module\\.cpp$")
   foreach(used ${ARG_USES})
     get_target_property(below ${used} ALLOWED_INCLUDES)
     list(APPEND allowed ${below})

@@ -1,179 +1,53 @@
 #include "engine/media/video_player.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libswscale/swscale.h>
-}
-
 #include "engine/assets/asset_bundle.h"
 #include "engine/core/time.h"
 #include "engine/io/files.h"
+#include "engine/io/modules.h"
+#include "engine/media/video_codec.h"
 #include "engine/scene/app.h"
 
 namespace Engine {
-namespace {
 
-constexpr int kReadBufferSize = 32 << 10;
-// A video may claim any rate; one outside this range is taken to be the usual one.
-constexpr double kHighestFrameRate = 240, kDefaultFrameRate = 30;
-
-std::string Reason(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE]{};
-  av_strerror(code, text, sizeof text);
-  return text;
+template <class Action>
+auto VideoDecoder::Call(Action action) {
+  try {
+    return action(*codec_);
+  } catch (const std::exception& error) {
+    throw VideoError(error.what());
+  }
 }
 
-void Check(int code, std::string_view what) {
-  if (code < 0) throw VideoError(fmt::format("{}: {}", what, Reason(code)));
-}
-
-}  // namespace
-
-struct VideoDecoder::State {
-  std::shared_ptr<const std::string> bytes;
-  std::int64_t position = 0;
-  AVIOContext* io = nullptr;
-  AVFormatContext* format = nullptr;
-  AVCodecContext* codec = nullptr;
-  AVPacket* packet = nullptr;
-  AVFrame* frame = nullptr;
-  SwsContext* scaler = nullptr;
-  std::vector<std::uint8_t> converted;
-  int stream = -1;
-  bool draining = false;
-
-  ~State() {
-    sws_freeContext(scaler);
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&codec);
-    avformat_close_input(&format);
-    if (io) av_freep(&io->buffer);
-    avio_context_free(&io);
-  }
-
-  static int Read(void* opaque, std::uint8_t* buffer, int size) {
-    auto& self = *static_cast<State*>(opaque);
-    const auto left = static_cast<std::int64_t>(self.bytes->size()) - self.position;
-    if (left <= 0) return AVERROR_EOF;
-    const auto count = static_cast<int>(std::min<std::int64_t>(left, size));
-    std::memcpy(buffer, self.bytes->data() + self.position, static_cast<std::size_t>(count));
-    self.position += count;
-    return count;
-  }
-
-  static std::int64_t Seek(void* opaque, std::int64_t offset, int whence) {
-    auto& self = *static_cast<State*>(opaque);
-    const auto size = static_cast<std::int64_t>(self.bytes->size());
-    if (whence & AVSEEK_SIZE) return size;
-    const std::int64_t base = (whence & 3) == SEEK_CUR ? self.position : (whence & 3) == SEEK_END ? size : 0;
-    if (offset > size - base || offset < -base) return -1;
-    return self.position = base + offset;
-  }
-};
-
-VideoDecoder::VideoDecoder(std::shared_ptr<const std::string> bytes) : state_(std::make_unique<State>()) {
-  av_log_set_level(AV_LOG_QUIET);
-  State& s = *state_;
+VideoDecoder::VideoDecoder(std::shared_ptr<const std::string> bytes) {
   if (!bytes || bytes->empty()) throw VideoError("The video is empty");
-  s.bytes = std::move(bytes);
-
-  auto* buffer = static_cast<std::uint8_t*>(av_malloc(kReadBufferSize));
-  s.io = avio_alloc_context(buffer, kReadBufferSize, 0, &s, &State::Read, nullptr, &State::Seek);
-  if (!s.io) {
-    av_free(buffer);
-    throw VideoError("Out of memory");
+  try {
+    const auto open = ModuleFunction<OpenVideoCodec>("video", kOpenVideoCodec);
+    codec_.reset(open(std::move(bytes), Bitmap::kLargestSide));
+  } catch (const std::exception& error) {
+    throw VideoError(error.what());
   }
-  s.format = avformat_alloc_context();
-  if (!s.format) throw VideoError("Out of memory");
-  s.format->pb = s.io;
-  s.format->flags |= AVFMT_FLAG_CUSTOM_IO;
-  // Nothing but the bytes given: no other demuxer, protocol or codec may be reached from inside a file.
-  AVDictionary* options = nullptr;
-  av_dict_set(&options, "format_whitelist", "matroska,webm", 0);
-  av_dict_set(&options, "protocol_whitelist", "", 0);
-  av_dict_set(&options, "codec_whitelist", "vp8,vp9", 0);
-  const int opened = avformat_open_input(&s.format, nullptr, av_find_input_format("webm"), &options);
-  av_dict_free(&options);
-  if (opened < 0) s.format = nullptr;  // Freed by the failed call.
-  Check(opened, "Not a video");
-  Check(avformat_find_stream_info(s.format, nullptr), "No stream information");
-
-  const AVCodec* decoder = nullptr;
-  s.stream = av_find_best_stream(s.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
-  Check(s.stream, "No video stream");
-  if (decoder->id != AV_CODEC_ID_VP8 && decoder->id != AV_CODEC_ID_VP9)
-    throw VideoError(fmt::format("Unsupported codec {}", decoder->name));
-  const AVStream& stream = *s.format->streams[s.stream];
-  size_ = {stream.codecpar->width, stream.codecpar->height};
-  if (size_.x <= 0 || size_.y <= 0 || size_.x > Bitmap::kLargestSide || size_.y > Bitmap::kLargestSide)
-    throw VideoError(fmt::format("Unsupported size {}x{}", size_.x, size_.y));
-  const double rate = av_q2d(stream.avg_frame_rate.num > 0 ? stream.avg_frame_rate : stream.r_frame_rate);
-  frameRate_ = rate > 0 && rate <= kHighestFrameRate ? rate : kDefaultFrameRate;
-
-  s.codec = avcodec_alloc_context3(decoder);
-  if (!s.codec) throw VideoError("Out of memory");
-  Check(avcodec_parameters_to_context(s.codec, stream.codecpar), "Bad codec parameters");
-  // The game runs on one thread, and a frame of this size decodes in a few milliseconds.
-  s.codec->thread_count = 1;
-  Check(avcodec_open2(s.codec, decoder, nullptr), "Cannot open the decoder");
-  s.packet = av_packet_alloc();
-  s.frame = av_frame_alloc();
-  if (!s.packet || !s.frame) throw VideoError("Out of memory");
+  size_ = {codec_->width, codec_->height};
+  frameRate_ = codec_->frameRate;
 }
 
 VideoDecoder::~VideoDecoder() = default;
 
 bool VideoDecoder::Next() {
-  State& s = *state_;
-  while (true) {
-    const int received = avcodec_receive_frame(s.codec, s.frame);
-    if (received == 0) {
-      if (s.frame->width <= 0 || s.frame->height <= 0 || s.frame->width > Bitmap::kLargestSide ||
-          s.frame->height > Bitmap::kLargestSide)
-        throw VideoError("Damaged frame");
-      return true;
-    }
-    if (received == AVERROR_EOF) return false;
-    if (received != AVERROR(EAGAIN) || s.draining) Check(received, "Damaged frame");
-
-    const int read = av_read_frame(s.format, s.packet);
-    if (read == AVERROR_EOF) {
-      s.draining = true;
-      Check(avcodec_send_packet(s.codec, nullptr), "Damaged video");
-      continue;
-    }
-    Check(read, "Damaged video");
-    const int sent = s.packet->stream_index == s.stream ? avcodec_send_packet(s.codec, s.packet) : 0;
-    av_packet_unref(s.packet);
-    if (sent != AVERROR(EAGAIN)) Check(sent, "Damaged frame");
-  }
+  return Call([](VideoCodec& codec) { return codec.Next(); });
 }
 
 void VideoDecoder::Convert(Bitmap& pixels) {
-  State& s = *state_;
-  const AVFrame& frame = *s.frame;
   if (pixels.Size() != size_ || pixels.Format() != PixelFormat::Rgba) throw VideoError("The texture has another size");
-  s.scaler = sws_getCachedContext(s.scaler, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
-                                  size_.x, size_.y, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-  if (!s.scaler) throw VideoError("Unsupported pixel format");
-  // The scaler may write whole vectors past a row's end, so it fills a padded buffer of its own, which is then copied
-  // from the top row down, as the bitmap's rows go up.
-  const std::size_t row = static_cast<std::size_t>(size_.x) * 4, stride = (row + 63) / 64 * 64;
-  s.converted.resize(stride * static_cast<std::size_t>(size_.y) + 64);
-  std::uint8_t* rows[4] = {s.converted.data()};
-  const int strides[4] = {static_cast<int>(stride)};
-  Check(sws_scale(s.scaler, frame.data, frame.linesize, 0, frame.height, rows, strides), "Cannot convert the frame");
+  std::size_t stride = 0;
+  const std::uint8_t* converted = Call([&](VideoCodec& codec) { return codec.Convert(stride); });
+  // From the top row down, as the bitmap's rows go up.
+  const std::size_t row = static_cast<std::size_t>(size_.x) * 4;
   for (int y = 0; y < size_.y; ++y)
-    std::memcpy(pixels.Row(size_.y - 1 - y).data(), s.converted.data() + stride * static_cast<std::size_t>(y), row);
+    std::memcpy(pixels.Row(size_.y - 1 - y).data(), converted + stride * static_cast<std::size_t>(y), row);
 }
 
 void VideoDecoder::Rewind() {
-  State& s = *state_;
-  Check(av_seek_frame(s.format, s.stream, 0, AVSEEK_FLAG_BACKWARD), "Cannot rewind");
-  avcodec_flush_buffers(s.codec);
-  s.draining = false;
+  Call([](VideoCodec& codec) { codec.Rewind(); });
 }
 
 void VideoPlayer::Prepare() {

@@ -1,5 +1,5 @@
-// Video to a texture. This module alone speaks to the codec libraries, and accepts only WebM with VP8 or VP9: a
-// damaged, empty or foreign file is an error text, never a crash. A video follows the unscaled frame clock, so it plays
+// Video to a texture. It accepts only WebM with VP8 or VP9: a damaged, empty or foreign file is an error text, never a
+// crash, and so is a missing video module (see video_codec.h). A video follows the unscaled frame clock, so it plays
 // on while game time stands still, and stops while the app is in the background.
 //
 //   auto& video = node.Add<VideoPlayer>();
@@ -14,12 +14,14 @@
 namespace Engine {
 
 struct VideoClip;
+class VideoCodec;
 
 struct VideoError : std::runtime_error {
   using runtime_error::runtime_error;
 };
 
-// The frames of one video in memory, decoded in order. Every failure throws VideoError.
+// The frames of one video in memory, decoded in order. Every failure throws VideoError. The first one made opens the
+// video module.
 class VideoDecoder {
  public:
   explicit VideoDecoder(std::shared_ptr<const std::string> bytes);
@@ -36,8 +38,11 @@ class VideoDecoder {
   void Rewind();
 
  private:
-  struct State;
-  std::unique_ptr<State> state_;
+  // Runs that on the codec, with its failures as VideoError.
+  template <class Action>
+  auto Call(Action action);
+
+  std::unique_ptr<VideoCodec> codec_;
   Vec2i size_{};
   double frameRate_ = 30;
 };

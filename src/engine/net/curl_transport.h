@@ -1,4 +1,6 @@
-// The part of Http that reaches the real network, through libcurl. Nothing outside engine/net includes it.
+// The part of Http that reaches the real network: the curl module, which alone speaks to libcurl and which Http opens
+// the first time a request leaves the process. The module has none of the engine's code, so it uses only the inline
+// parts of HttpTransfer. Nothing outside engine/net includes it.
 #pragma once
 
 #include "engine/net/http.h"
@@ -15,6 +17,7 @@ struct HttpTransfer {
 
   HttpRequest request;
   HttpResponse response;
+  std::vector<std::string> headerLines;  // Of the last answer over the network, which Http reads into `response`.
   CompletionSource<HttpResponse> done;
   double sentAt = 0, measuredAt = 0;  // When the span began over which its speed is measured.
   std::size_t uploaded = 0, downloaded = 0, expected = 0, measuredBytes = 0;
@@ -23,26 +26,23 @@ struct HttpTransfer {
 
 class CurlTransport {
  public:
-  CurlTransport();
-  CurlTransport(const CurlTransport&) = delete;
-  ~CurlTransport();
+  virtual ~CurlTransport() = default;
 
   struct LowSpeed {
     std::size_t bytesPerSecond;
     double seconds;
   };
 
-  // Also holds it to the request's timeout and to that speed by the wall clock, which in tests may run apart from
-  // the game's real time.
-  void Start(std::shared_ptr<HttpTransfer> transfer, const Uri& uri, LowSpeed lowSpeed);
+  // To `url`, which is `uri` written out. Also holds it to the request's timeout and to that speed by the wall clock,
+  // which in tests may run apart from the game's real time.
+  virtual void Start(std::shared_ptr<HttpTransfer> transfer, const Uri& uri, const std::string& url,
+                     LowSpeed lowSpeed) = 0;
   // Moves what can be moved, after waiting up to that many seconds for something to happen.
-  void Poll(double wait);
-
- private:
-  struct Connection;
-
-  void* multi_;
-  std::vector<std::unique_ptr<Connection>> connections_;
+  virtual void Poll(double wait) = 0;
 };
+
+// The module's entry point.
+using OpenCurlTransport = CurlTransport*();
+inline constexpr const char* kOpenCurlTransport = "QuendrixOpenCurlTransport";
 
 }  // namespace Engine

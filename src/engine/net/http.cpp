@@ -1,6 +1,7 @@
 #include "engine/net/http.h"
 
 #include "engine/core/time.h"
+#include "engine/io/modules.h"
 #include "engine/net/curl_transport.h"
 #include "engine/scene/app.h"
 
@@ -16,6 +17,10 @@ bool IsWellFormed(const HttpRequest& request) {
 
 void Deliver(HttpTransfer& transfer) {
   HttpResponse& response = transfer.response;
+  if (response.status)
+    for (const std::string_view line : transfer.headerLines)
+      if (const std::size_t colon = line.find(':'); colon != line.npos)
+        response.headers[Trim(line.substr(0, colon))] = Trim(line.substr(colon + 1));
   if (response.Succeeded())
     response.error.clear();
   else if (response.error.empty())
@@ -74,8 +79,15 @@ void Http::Start(const std::shared_ptr<HttpTransfer>& transfer) {
   } else if (!useNetwork || uri->host.ends_with(".invalid")) {
     transfer->Fail(HttpResponse::kUnreachable);
   } else {
-    if (!network_) network_ = std::make_unique<CurlTransport>();
-    network_->Start(transfer, *uri, {.bytesPerSecond = lowSpeedLimit, .seconds = lowSpeedTime});
+    if (!network_) {
+      try {
+        network_.reset(ModuleFunction<OpenCurlTransport>("curl", kOpenCurlTransport)());
+      } catch (const ModuleError& error) {
+        Log::Error("{}", error.what());
+        return transfer->Fail(error.what());
+      }
+    }
+    network_->Start(transfer, *uri, uri->ToString(), {.bytesPerSecond = lowSpeedLimit, .seconds = lowSpeedTime});
   }
 }
 

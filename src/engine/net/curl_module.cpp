@@ -1,3 +1,5 @@
+// The curl module: requests over the network through libcurl, which no other file includes.
+#include "engine/core/std.h"
 #include "engine/net/curl_transport.h"
 
 #include <curl/curl.h>
@@ -14,11 +16,10 @@ size_t OnBody(char* data, size_t, size_t size, HttpTransfer* transfer) {
 
 size_t OnHeader(char* data, size_t, size_t size, HttpTransfer* transfer) {
   const std::string_view line(data, size);
-  HttpHeaders& headers = transfer->response.headers;
   if (line.starts_with("HTTP/"))
-    headers.clear();  // Those were a redirect's.
-  else if (const size_t colon = line.find(':'); colon != line.npos)
-    headers[Trim(line.substr(0, colon))] = Trim(line.substr(colon + 1));
+    transfer->headerLines.clear();  // Those were a redirect's.
+  else
+    transfer->headerLines.emplace_back(line);
   return size;
 }
 
@@ -29,9 +30,7 @@ int OnProgress(HttpTransfer* transfer, curl_off_t expected, curl_off_t downloade
   return 0;
 }
 
-}  // namespace
-
-struct CurlTransport::Connection {
+struct Connection {
   ~Connection() {
     curl_multi_remove_handle(multi, easy);
     curl_easy_cleanup(easy);
@@ -54,23 +53,34 @@ struct CurlTransport::Connection {
   curl_slist* headers = nullptr;
 };
 
-CurlTransport::CurlTransport() {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
-  multi_ = curl_multi_init();
-}
+class Transport : public CurlTransport {
+ public:
+  Transport() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi_ = curl_multi_init();
+  }
+  ~Transport() override {
+    connections_.clear();
+    curl_multi_cleanup(multi_);
+    curl_global_cleanup();
+  }
 
-CurlTransport::~CurlTransport() {
-  connections_.clear();
-  curl_multi_cleanup(multi_);
-  curl_global_cleanup();
-}
+  void Start(std::shared_ptr<HttpTransfer> transfer, const Uri& uri, const std::string& url,
+             LowSpeed lowSpeed) override;
+  void Poll(double wait) override;
 
-void CurlTransport::Start(std::shared_ptr<HttpTransfer> transfer, const Uri& uri, LowSpeed lowSpeed) {
+ private:
+  CURLM* multi_;
+  std::vector<std::unique_ptr<Connection>> connections_;
+};
+
+void Transport::Start(std::shared_ptr<HttpTransfer> transfer, const Uri& uri, const std::string& url,
+                      LowSpeed lowSpeed) {
   Connection& connection = *connections_.emplace_back(new Connection{multi_, transfer});
   const HttpRequest& request = transfer->request;
   const auto set = [&](CURLoption option, auto value) { curl_easy_setopt(connection.easy, option, value); };
 
-  set(CURLOPT_URL, uri.ToString().c_str());
+  set(CURLOPT_URL, url.c_str());
   set(CURLOPT_PROTOCOLS_STR, "http,https");
   set(CURLOPT_REDIR_PROTOCOLS_STR, uri.scheme == "https" ? "https" : "http,https");
   set(CURLOPT_FOLLOWLOCATION, 1L);
@@ -103,7 +113,7 @@ void CurlTransport::Start(std::shared_ptr<HttpTransfer> transfer, const Uri& uri
   if (curl_multi_add_handle(multi_, connection.easy) != CURLM_OK) transfer->Fail(HttpResponse::kUnreachable);
 }
 
-void CurlTransport::Poll(double wait) {
+void Transport::Poll(double wait) {
   std::erase_if(connections_, [](const auto& connection) { return connection->transfer->answered; });
   if (connections_.empty()) return;
   if (wait > 0) curl_multi_poll(multi_, nullptr, 0, static_cast<int>(wait * 1000), nullptr);
@@ -114,4 +124,10 @@ void CurlTransport::Poll(double wait) {
       if (connection->easy == message->easy_handle) connection->Finish(message->data.result);
 }
 
+}  // namespace
 }  // namespace Engine
+
+extern "C" [[gnu::visibility("default")]] Engine::CurlTransport* QuendrixOpenCurlTransport() {
+  static_assert(std::is_same_v<decltype(QuendrixOpenCurlTransport), Engine::OpenCurlTransport>);
+  return new Engine::Transport();
+}
