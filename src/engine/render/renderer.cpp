@@ -45,7 +45,7 @@ constexpr char kFragmentPreamble[] = R"(#version 300 es
   out vec4 color;
 )";
 
-// In the order of DrawList::Shading. The bias keeps a picture from ever being enlarged from a smaller mipmap.
+// In the order of DrawList::Shading. The bias is kMipmapBias.
 constexpr std::string_view kFragmentShaders[] = {
     "void main() { color = tint; }",
     "void main() { color = texture(picture, uv, -0.45) * tint; }",
@@ -53,9 +53,6 @@ constexpr std::string_view kFragmentShaders[] = {
        void main() { color = tint * clamp(texture(picture, uv).a * fieldToCoverage.x + fieldToCoverage.y, 0.0, 1.0); })",
     "void main() { if (texture(picture, uv).a < 0.5) discard; color = tint; }",
 };
-
-// Atlases are padded for this many halvings.
-constexpr int kSmallestMipmap = 3;
 
 // The id is 0, and the reason logged, when the source is faulty.
 struct Program {
@@ -111,6 +108,8 @@ struct DeviceTexture {
   int seen = 0;
   // Drawn into, so that its pixels are nowhere else.
   bool drawnInto = false;
+  // The one level of its mipmaps that it is sampled from, or -1 for all.
+  int level = -1;
 };
 
 // Bound for drawing and reading while it lives.
@@ -156,6 +155,7 @@ void SetSampling(PixelFormat format, TextureFilter filter) {
   const GLint plain = filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
   set(GL_TEXTURE_MAG_FILTER, plain);
   set(GL_TEXTURE_MIN_FILTER, filter == TextureFilter::Mipmapped ? GL_LINEAR_MIPMAP_NEAREST : plain);
+  set(GL_TEXTURE_BASE_LEVEL, 0);
   set(GL_TEXTURE_MAX_LEVEL, kSmallestMipmap);
 }
 
@@ -286,13 +286,17 @@ class Renderer::Device {
 
     const Rect& view = list.view_;
     const Vec2 toClip = 2.f / view.Size(), toPixels = Vec2(size) / view.Size();
+    // A list made for pixels of another size shows other levels of its mipmaps.
+    const Vec2 densityError = glm::abs(list.pixelsPerUnit_ / toPixels - 1.f);
+    const bool levelsHold = std::max(densityError.x, densityError.y) < 1e-4f;
     std::size_t offset = 0;
     for (const auto& batch : batches) {
       const DrawList::State& state = batch.state;
       const Program& program = UseProgram(state);
       glUniform4f(program.worldToClip, toClip.x, toClip.y, -view.Center().x * toClip.x, -view.Center().y * toClip.y);
       glUniform1f(program.worldPerPixel, 1 / toPixels.y);
-      if (state.texture || state.material) Bind(0, state.texture ? *state.texture : *white_);
+      if (state.texture || state.material)
+        Bind(0, state.texture ? *state.texture : *white_, levelsHold ? state.level : -1);
       Switch(GL_BLEND, !state.opaque);
       Switch(GL_SCISSOR_TEST, state.clipped);
       if (state.clipped) {
@@ -366,9 +370,21 @@ class Renderer::Device {
     glColorMask(shown, shown, shown, shown);
   }
 
-  void Bind(int unit, Texture& texture) {
+  void Bind(int unit, Texture& texture, int level = -1) {
     glActiveTexture(GL_TEXTURE0 + unit);
-    if (std::exchange(Counterpart(texture).version, texture.version_) == texture.version_) return;
+    DeviceTexture& counterpart = Counterpart(texture);
+    if (std::exchange(counterpart.version, texture.version_) != texture.version_) {
+      Load(texture);
+      counterpart.level = -1;
+    }
+    if (texture.filter == TextureFilter::Mipmapped && std::exchange(counterpart.level, level) != level) {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, std::max(level, 0));
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, level < 0 ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+    }
+  }
+
+  // Into the bound texture.
+  void Load(Texture& texture) {
     Guarded([&] {
       // A texture that is edited again and again, as a video's is in every frame, goes through a buffer that is kept,
       // so that its uploads allocate nothing.
@@ -507,6 +523,7 @@ void Renderer::DrawInto(const DrawList& list, Texture& target) {
   DeviceTexture& counterpart = device_->Counterpart(target);
   counterpart.version = target.version_;
   counterpart.drawnInto = true;
+  counterpart.level = -1;
   SetSampling(PixelFormat::Rgba, target.filter);
   Store(0, target.Size(), PixelFormat::Rgba, nullptr);
   const Framebuffer framebuffer(counterpart.id, target.Size());
