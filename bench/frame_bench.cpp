@@ -66,6 +66,7 @@ void FrameOf(benchmark::State& state, const std::function<void()>& prepare, std:
   int drawCalls = 0;
   for (auto _ : state) drawCalls = game.Frame();
   state.counters["draw_calls"] = drawCalls;
+  state.counters["filled_screens"] = FilledScreens();
   state.counters["peak_mb"] = PeakMegabytes();
 }
 void Frame(benchmark::State& state) { FrameOf(state, {}); }

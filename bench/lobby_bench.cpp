@@ -44,6 +44,7 @@ void LobbyFrame(benchmark::State& state) {
   int drawCalls = 0;
   for (auto _ : state) drawCalls = lobby.Frame();
   state.counters["draw_calls"] = drawCalls;
+  state.counters["filled_screens"] = FilledScreens();
 }
 BENCHMARK(LobbyFrame)->Unit(benchmark::kMillisecond);
 

@@ -83,6 +83,7 @@ void JourneyFrame(benchmark::State& state) {
                       "ab|fb ab . . . ab . ab|fb", "ab ab|fb . ab . ab|fb ab ."});
   game.driver.Wait(5);
   for (auto _ : state) game.Frame();
+  state.counters["filled_screens"] = FilledScreens();
   state.counters["butterflies"] = MechanicsGame::Count<ButterflyCtrl>();
   state.counters["bunches"] = MechanicsGame::Count<BalloonGroupCtrl>();
   state.counters["ropes"] = MechanicsGame::Count<CurtainChainCtrl>();

@@ -51,7 +51,10 @@ void PopupFrame(benchmark::State& state) {
   game.Frame();
   const auto& timer = *Handle(layer.Find<Corvane::LiveOps::TimerPopupElementComponent>());
   const std::string before = timer.text->text;
-  for (auto _ : state) game.Frame();
+  int drawCalls = 0;
+  for (auto _ : state) drawCalls = game.Frame();
+  state.counters["draw_calls"] = drawCalls;
+  state.counters["filled_screens"] = FilledScreens();
   state.counters["timer_changed"] = timer.text->text != before;
 }
 BENCHMARK(PopupFrame)->Unit(benchmark::kMillisecond)->MinTime(4);

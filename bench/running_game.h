@@ -2,6 +2,9 @@
 #pragma once
 
 #include "engine/io/files.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/stage.h"
 #include "platform/window.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/player.h"
@@ -32,6 +35,15 @@ struct RunningGame {
 
 // The size of a phone's picture that software drawing must fill.
 inline constexpr Vec2i kPhonePixels{540, 960};
+
+// How many times over the triangles of a frame in such a window fill it: what software drawing pays for, beside the
+// clear.
+inline float FilledScreens() {
+  DrawList list;
+  list.Clear(Viewport::Fit(kPhonePixels).Shown());
+  DrawScenes(list);
+  return list.FilledShare();
+}
 
 // The game drawn as a window of a phone's size would draw it.
 struct DrawnRunningGame : RunningGame {

@@ -82,8 +82,9 @@ class Surface {
 
   // The screen alone, or the whole window that shows it and the world beside it, for a picture of that many pixels.
   const DrawList& ListScenes(Vec2i pixels, const Rect& view = {{}, kScreenSize}) {
-    list.Clear(view);
-    kept.Clear(view);
+    const Vec2 density = Vec2(pixels) / view.Size();
+    list.Clear(view, density);
+    kept.Clear(view, density);
     DrawScenes(list, kept, [&](DrawList& into) {
       if (kept.BatchCount() > 0) into.AddQuad(renderer->Keep(kept, pixels), view);
     });

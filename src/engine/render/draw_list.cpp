@@ -38,9 +38,40 @@ std::uint32_t ToByte(float channel) {
   return channel >= 1 ? 255 : channel > 0 ? std::uint32_t(channel * 255 + 0.5f) : 0;
 }
 
+// Of the part of a triangle within the rectangle.
+float ClippedArea(const std::array<Vec2, 3>& triangle, const Rect& keep) {
+  // Each side of the rectangle cuts off at most one corner more.
+  std::array<Vec2, 7> polygon, cut;
+  std::ranges::copy(triangle, polygon.begin());
+  std::size_t corners = 3;
+  // Keeps the side where `sign` times the coordinate `axis` is at least `sign` times `edge`.
+  const auto keepBeyond = [&](int axis, float edge, float sign) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < corners; ++i) {
+      const Vec2 a = polygon[i], b = polygon[(i + 1) % corners];
+      const bool aIn = sign * (a[axis] - edge) >= 0, bIn = sign * (b[axis] - edge) >= 0;
+      if (aIn) cut[kept++] = a;
+      if (aIn != bIn) cut[kept++] = a + (b - a) * ((edge - a[axis]) / (b[axis] - a[axis]));
+    }
+    polygon = cut;
+    corners = kept;
+  };
+  for (int axis : {0, 1}) {
+    keepBeyond(axis, keep.min[axis], 1);
+    keepBeyond(axis, keep.max[axis], -1);
+  }
+  float twice = 0;
+  for (std::size_t i = 0; i < corners; ++i) {
+    const Vec2 a = polygon[i], b = polygon[(i + 1) % corners];
+    twice += a.x * b.y - b.x * a.y;
+  }
+  return std::abs(twice) / 2;
+}
+
 }  // namespace
 
-void DrawList::Clear(const Rect& view) {
+void DrawList::Clear(const Rect& view, Vec2 pixelsPerUnit) {
+  pixelsPerUnit_ = pixelsPerUnit;
   transform = {};
   alpha = 1;
   blend = Blend::Normal;
@@ -180,6 +211,37 @@ bool DrawList::TrimUprightQuad(std::span<const PackedVertex> quad, std::span<con
   return true;
 }
 
+// The level of a mipmapped texture that every pixel of these triangles samples, or -1 if not all sample the same. A
+// sampler takes the level of detail from the texels that a pixel spans, ρ, which it may work out anywhere between the
+// largest change of one coordinate and the largest sum of both; the level then is the nearest to log2(ρ) plus the bias,
+// level 0 up to a half and the last beyond. The margin covers the sampler's rounding.
+int DrawList::LevelShown(const Texture& texture, std::span<const PackedVertex> vertices,
+                         std::span<const std::uint16_t> indices) const {
+  constexpr float kMargin = 0.02f;
+  const Vec2 texels = Vec2(texture.Size());
+  const int last = std::min(kSmallestMipmap, int(std::log2(std::max(texels.x, texels.y))));
+  const auto levelOf = [last](float lod) { return std::clamp(int(std::ceil(lod + kMipmapBias + 0.5f)) - 1, 0, last); };
+  int level = -1;
+  for (std::size_t at = 0; at + 2 < indices.size(); at += 3) {
+    const PackedVertex &a = vertices[indices[at]], &b = vertices[indices[at + 1]], &c = vertices[indices[at + 2]];
+    // Along two sides, in pixels and in texels.
+    const Vec2 side1 = Vec2(b.x - a.x, b.y - a.y) * pixelsPerUnit_, side2 = Vec2(c.x - a.x, c.y - a.y) * pixelsPerUnit_;
+    const Vec2 texels1 = Vec2(b.u - a.u, b.v - a.v) * texels, texels2 = Vec2(c.u - a.u, c.v - a.v) * texels;
+    const float area = side1.x * side2.y - side2.x * side1.y;
+    if (area == 0) continue;
+    // The texels along one pixel across and along one up.
+    const Vec2 across = glm::abs((texels1 * side2.y - texels2 * side1.y) / area);
+    const Vec2 up = glm::abs((texels2 * side1.x - texels1 * side2.x) / area);
+    const float least = std::max({across.x, across.y, up.x, up.y, 1e-6f});
+    const float most = std::max(across.x + across.y, up.x + up.y);
+    if (!(most < 1e6f)) return -1;
+    const int low = levelOf(std::log2(least) - kMargin), high = levelOf(std::log2(most) + kMargin);
+    if (low != high || (level >= 0 && low != level)) return -1;
+    level = low;
+  }
+  return level;
+}
+
 void DrawList::Submit(State state, std::span<const PackedVertex> vertices, std::span<const std::uint16_t> indices) {
   Rect bounds = kNoBounds;
   for (const PackedVertex& vertex : vertices) Include(bounds, vertex.x, vertex.y);
@@ -195,6 +257,9 @@ void DrawList::Submit(State state, std::span<const PackedVertex> vertices, std::
     state.clipped = visible != Intersection(bounds, view_);
   if (state.clipped) state.clip = Clip();
   state.opaque = state.opaque && Area(visible) >= kSmallestOpaqueShare * Area(view_);
+  if (state.shading == Shading::Picture && !state.material && state.texture &&
+      state.texture->filter == TextureFilter::Mipmapped && pixelsPerUnit_ != Vec2())
+    state.level = static_cast<std::int8_t>(LevelShown(*state.texture, vertices, indices));
   state.maskDepth = static_cast<int>(masks_.size()) - writingMask_;
   if (writingMask_) {
     state.stencil = Stencil::Raise;
@@ -240,6 +305,21 @@ DrawList::Batch& DrawList::BatchFor(const State& state, const Rect& bounds) {
   }
   for (int row = bottom; row <= top; ++row) batch->covered[row] |= columns;
   return *batch;
+}
+
+float DrawList::FilledShare() const {
+  float filled = 0;
+  for (const Batch& batch : std::span(batches_).first(batchCount_)) {
+    const Rect keep = batch.state.clipped ? Intersection(batch.state.clip, view_) : view_;
+    for (std::size_t at = 0; at + 2 < batch.indices.size(); at += 3) {
+      const auto corner = [&](int i) {
+        const PackedVertex& vertex = vertices_[batch.indices[at + i]];
+        return Vec2(vertex.x, vertex.y);
+      };
+      filled += ClippedArea({corner(0), corner(1), corner(2)}, keep);
+    }
+  }
+  return filled / Area(view_);
 }
 
 }  // namespace Engine

@@ -41,8 +41,10 @@ class DrawList {
   Blend blend = Blend::Normal;
   std::shared_ptr<Material> material;  // Not for glyphs.
 
-  // Empties the list and resets the fields above. The view is the part of the world that will fill the picture.
-  void Clear(const Rect& view = {{}, kScreenSize});
+  // Empties the list and resets the fields above. The view is the part of the world that will fill the picture; with
+  // the picture's pixels for each world unit, a mipmapped picture that shows at one level of its mipmaps throughout is
+  // sampled from that level alone, which a software driver fills much faster, and drawn so only at that density.
+  void Clear(const Rect& view = {{}, kScreenSize}, Vec2 pixelsPerUnit = {});
   const Rect& View() const { return view_; }
 
   // `part` is the piece of the sprite to show, as fractions of it.
@@ -71,6 +73,9 @@ class DrawList {
   // One draw call each.
   int BatchCount() const { return batchCount_; }
   int VertexCount() const { return static_cast<int>(vertices_.size()); }
+  // The area that its triangles fill, each counted as often as it is drawn over and within its clip and the view, as
+  // a share of the view: what a software driver pays for, beside the clear.
+  float FilledShare() const;
 
  private:
   friend class Renderer;
@@ -96,6 +101,8 @@ class DrawList {
     int maskDepth = 0;
     bool opaque = false;
     bool clipped = false;
+    // The one level of its texture's mipmaps that the pixels show, or -1 for as many as its filter takes.
+    std::int8_t level = -1;
     Rect clip;
 
     bool operator==(const State&) const = default;
@@ -112,12 +119,15 @@ class DrawList {
   PackedVertex Pack(Vec2 position, Vec2 uv, std::uint32_t color) const;
   std::uint32_t Pack(Color color) const;
   State StateFor(const Sprite& sprite, bool solidColor) const;
+  int LevelShown(const Texture& texture, std::span<const PackedVertex> vertices,
+                 std::span<const std::uint16_t> indices) const;
   static bool TrimUprightQuad(std::span<const PackedVertex> quad, std::span<const std::uint16_t> indices,
                               const Rect& keep, std::array<PackedVertex, 4>& trimmed);
   void Submit(State state, std::span<const PackedVertex> vertices, std::span<const std::uint16_t> indices);
   Batch& BatchFor(const State& state, const Rect& bounds);
 
   Rect view_{{}, kScreenSize};
+  Vec2 pixelsPerUnit_{};
   std::vector<PackedVertex> vertices_, scratch_;
   std::vector<Batch> batches_;  // Those from batchCount_ on are spare, kept for their memory.
   int batchCount_ = 0;

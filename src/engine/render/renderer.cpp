@@ -45,8 +45,8 @@ constexpr char kFragmentPreamble[] = R"(#version 300 es
   out vec4 color;
 )";
 
-// In the order of DrawList::Shading. The bias keeps a picture from ever being enlarged from a smaller mipmap than
-// the finest uploaded.
+// In the order of DrawList::Shading. The bias is kMipmapBias; it also keeps a picture from ever being enlarged from a
+// smaller mipmap than the finest uploaded.
 constexpr std::string_view kFragmentShaders[] = {
     "void main() { color = tint; }",
     "void main() { color = texture(picture, uv, -0.45) * tint; }",
@@ -54,9 +54,6 @@ constexpr std::string_view kFragmentShaders[] = {
        void main() { color = tint * clamp(texture(picture, uv).a * fieldToCoverage.x + fieldToCoverage.y, 0.0, 1.0); })",
     "void main() { if (texture(picture, uv).a < 0.5) discard; color = tint; }",
 };
-
-// Atlases are padded for this many halvings.
-constexpr int kSmallestMipmap = 3;
 
 // The id is 0, and the reason logged, when the source is faulty.
 struct Program {
@@ -115,6 +112,8 @@ struct DeviceTexture {
   // The level of the texture's pixels that the upload's finest is, and what the driver holds of it.
   int base = 0;
   std::size_t bytes = 0;
+  // The one level of the upload's mipmaps that it is sampled from, or -1 for all.
+  int level = -1;
 };
 
 // Bound for drawing and reading while it lives.
@@ -161,6 +160,7 @@ void SetSampling(PixelFormat format, TextureFilter filter, int base = 0) {
   const GLint plain = filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
   set(GL_TEXTURE_MAG_FILTER, plain);
   set(GL_TEXTURE_MIN_FILTER, filter == TextureFilter::Mipmapped ? GL_LINEAR_MIPMAP_NEAREST : plain);
+  set(GL_TEXTURE_BASE_LEVEL, 0);
   set(GL_TEXTURE_MAX_LEVEL, kSmallestMipmap - base);
 }
 
@@ -316,13 +316,17 @@ class Renderer::Device {
     glBufferData(GL_ARRAY_BUFFER, std::span(list.vertices_).size_bytes(), list.vertices_.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::span(indices_).size_bytes(), indices_.data(), GL_STREAM_DRAW);
 
+    // A list made for pixels of another size shows other levels of its mipmaps.
+    const Vec2 densityError = glm::abs(list.pixelsPerUnit_ / toPixels - 1.f);
+    const bool levelsHold = std::max(densityError.x, densityError.y) < 1e-4f;
     std::size_t offset = 0;
     for (const auto& batch : batches) {
       const DrawList::State& state = batch.state;
       const Program& program = UseProgram(state);
       glUniform4f(program.worldToClip, toClip.x, toClip.y, -view.Center().x * toClip.x, -view.Center().y * toClip.y);
       glUniform1f(program.worldPerPixel, 1 / toPixels.y);
-      if (state.texture || state.material) Bind(0, state.texture ? *state.texture : *white_);
+      if (state.texture || state.material)
+        Bind(0, state.texture ? *state.texture : *white_, levelsHold ? state.level : -1);
       Switch(GL_BLEND, !state.opaque);
       Switch(GL_SCISSOR_TEST, state.clipped);
       if (state.clipped) {
@@ -413,14 +417,28 @@ class Renderer::Device {
     return base;
   }
 
-  void Bind(int unit, Texture& texture) {
+  // `level`: the one level of the picture's mipmaps that every pixel drawn samples, or -1.
+  void Bind(int unit, Texture& texture, int level = -1) {
     glActiveTexture(GL_TEXTURE0 + unit);
     DeviceTexture& counterpart = Counterpart(texture);
     const int base = BaseLevel(texture, counterpart);
     // Drawn where it needs finer pixels than its upload has, a texture goes up again; where coarser would do, it keeps
     // what it has until it is let go.
-    if (counterpart.version == texture.version_ && counterpart.base <= base) return;
-    counterpart.version = texture.version_;
+    if (counterpart.version != texture.version_ || counterpart.base > base) {
+      counterpart.version = texture.version_;
+      Load(texture, counterpart, base);
+      counterpart.level = -1;
+    }
+    // A level finer than the upload's finest is drawn from that, as the sampler would.
+    const int uploaded = level < 0 ? -1 : std::max(level - counterpart.base, 0);
+    if (texture.filter == TextureFilter::Mipmapped && std::exchange(counterpart.level, uploaded) != uploaded) {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, std::max(uploaded, 0));
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, uploaded < 0 ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+    }
+  }
+
+  // Into the bound texture, from level `base` of its pixels.
+  void Load(Texture& texture, DeviceTexture& counterpart, int base) {
     Guarded([&] {
       const auto uploaded = [&](Vec2i size, PixelFormat format, int from) {
         counterpart.base = from;
@@ -572,6 +590,7 @@ void Renderer::DrawInto(const DrawList& list, Texture& target) {
   counterpart.drawnInto = true;
   counterpart.base = 0;
   counterpart.bytes = BytesOf(target.Size(), PixelFormat::Rgba, target.filter, 0);
+  counterpart.level = -1;
   SetSampling(PixelFormat::Rgba, target.filter);
   Store(0, target.Size(), PixelFormat::Rgba, nullptr);
   const Framebuffer framebuffer(counterpart.id, target.Size());

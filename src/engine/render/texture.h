@@ -8,6 +8,11 @@ namespace Engine {
 
 enum class TextureFilter { Point, Linear, Mipmapped };
 
+// A mipmapped texture has this many halvings at most (atlases are padded for them), and pictures sample it this many
+// levels sharper than their pixels' size would, so that none is ever enlarged from a smaller mipmap.
+inline constexpr int kSmallestMipmap = 3;
+inline constexpr float kMipmapBias = -0.45f;
+
 class Texture : public std::enable_shared_from_this<Texture> {
  public:
   explicit Texture(Bitmap pixels, TextureFilter filter = TextureFilter::Linear);

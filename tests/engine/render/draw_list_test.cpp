@@ -38,5 +38,31 @@ TEST(DrawList, DropsWhatCannotShowAndClipsOnlyWhatIsCut) {
   EXPECT_EQ(list.BatchCount(), 2) << "any other shape is clipped by a scissor";
 }
 
+TEST(DrawList, CountsTheAreaThatItFillsWithinTheViewAndTheClips) {
+  const Sprite sprite = NewSprite();
+  DrawList list;
+  list.Clear({{}, {100, 100}});
+  list.AddQuad(sprite, {{-50, 0}, {50, 100}});
+  list.AddQuad(sprite, {{20, 20}, {30, 30}});
+  list.PushClip({{0, 0}, {50, 50}});
+  list.AddQuad(sprite, std::array<Vertex, 4>{{{{0, 50}}, {{50, 100}}, {{100, 50}}, {{50, 0}}}});
+  EXPECT_FLOAT_EQ(list.FilledShare(), 0.5f + 0.01f + 0.125f);
+}
+
+TEST(DrawList, SeparatesThePicturesOfAMipmappedTextureByTheLevelTheyShowAtAKnownDensity) {
+  const Sprite sprite = Sprite::Of(std::make_shared<Texture>(Bitmap({256, 256}), TextureFilter::Mipmapped));
+  DrawList list;
+  const auto batches = [&](Vec2 pixelsPerUnit) {
+    list.Clear({{}, kScreenSize}, pixelsPerUnit);
+    // Levels 0, 1, 1 again, none (at the edge between 0 and 1) and 2.
+    for (const float side : {256.f, 128.f, 100.f, 133.f, 64.f})
+      list.AddQuad(sprite, Rect::Around({540, 960}, Vec2(side)));
+    return list.BatchCount();
+  };
+  EXPECT_EQ(batches({}), 1);
+  EXPECT_EQ(batches({1, 1}), 4);
+  EXPECT_EQ(batches({4, 4}), 1) << "enlarged, all show level 0";
+}
+
 }  // namespace
 }  // namespace Testing
