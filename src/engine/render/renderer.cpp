@@ -99,20 +99,6 @@ struct Program {
   std::map<std::string, Material::Value, std::less<>> given;
 };
 
-struct DeviceTexture {
-  DeviceTexture() { glGenTextures(1, &id); }
-  DeviceTexture(const DeviceTexture&) = delete;
-  ~DeviceTexture() { glDeleteTextures(1, &id); }
-
-  GLuint id = 0;
-  std::weak_ptr<Texture> source;
-  int version = -1;
-  // The list that last showed it.
-  int seen = 0;
-  // Drawn into, so that its pixels are nowhere else.
-  bool drawnInto = false;
-};
-
 // Bound for drawing and reading while it lives.
 class Framebuffer {
  public:
@@ -211,28 +197,83 @@ void Upload(Bitmap& pixels, TextureFilter filter) {
 constexpr int kBandRows = 64;
 static_assert(kBandRows % (1 << kSmallestMipmap) == 0);
 
-// Decodes a PNG a band at a time into the bound texture, so that the whole is never decoded beside the driver's copy.
-// False, having stored some of it or none, for a file that cannot be read so.
-bool UploadInBands(std::string_view file, Vec2i size, TextureFilter filter) {
-  const bool mipmapped = filter == TextureFilter::Mipmapped;
-  const int step = 1 << kSmallestMipmap;
-  if (mipmapped && (size.y % step != 0 || std::min(size.x, size.y) < step)) return false;
-  bool begun = false;
-  return Bitmap::DecodeBands(file, kBandRows, [&](Bitmap band, int bottom) {
-    if (!std::exchange(begun, true)) {
-      SetSampling(PixelFormat::Rgba, filter);
+// A PNG decoded a band at a time into the bound texture, so that the whole is never decoded beside the driver's copy,
+// in one call or spread over several.
+class BandUpload {
+ public:
+  // None for a file that cannot be read so.
+  static std::unique_ptr<BandUpload> Of(std::string file, Vec2i size, TextureFilter filter) {
+    const int step = 1 << kSmallestMipmap;
+    if (Bitmap::SizeOf(file) != size ||
+        (filter == TextureFilter::Mipmapped && (size.y % step != 0 || std::min(size.x, size.y) < step)))
+      return nullptr;
+    auto upload = std::unique_ptr<BandUpload>(new BandUpload(std::move(file), size, filter));
+    if (upload->Failed()) return nullptr;
+    return upload;
+  }
+  BandUpload(const BandUpload&) = delete;
+
+  // Stores the next band into the bound texture; gives its pixels, none once all are stored or the file turns out
+  // damaged (Failed), having stored some of it.
+  int Continue() {
+    std::optional<PngBands::Band> band = bands_.Next();
+    if (!band) return 0;
+    const bool mipmapped = filter_ == TextureFilter::Mipmapped;
+    if (!std::exchange(begun_, true)) {
+      SetSampling(PixelFormat::Rgba, filter_);
       for (int level = 0; level <= (mipmapped ? kSmallestMipmap : 0); ++level)
-        Store(level, size / (1 << level), PixelFormat::Rgba, nullptr);
+        Store(level, size_ / (1 << level), PixelFormat::Rgba, nullptr);
     }
-    Premultiply(band);
+    Bitmap& pixels = band->pixels;
+    const int stored = pixels.Size().x * pixels.Size().y;
+    Premultiply(pixels);
     for (int level = 0;; ++level) {
-      glTexSubImage2D(GL_TEXTURE_2D, level, 0, bottom >> level, band.Size().x, band.Size().y, GL_RGBA, GL_UNSIGNED_BYTE,
-                      band.Bytes().data());
+      glTexSubImage2D(GL_TEXTURE_2D, level, 0, band->bottom >> level, pixels.Size().x, pixels.Size().y, GL_RGBA,
+                      GL_UNSIGNED_BYTE, pixels.Bytes().data());
       if (!mipmapped || level == kSmallestMipmap) break;
-      band = Halved(band);
+      pixels = Halved(pixels);
     }
-  });
-}
+    return stored;
+  }
+  // Stores every band left; gives their pixels.
+  int Finish() {
+    int stored = 0;
+    while (const int band = Continue()) stored += band;
+    return stored;
+  }
+  bool Failed() const { return bands_.Failed(); }
+
+ private:
+  BandUpload(std::string file, Vec2i size, TextureFilter filter)
+      : file_(std::move(file)), bands_(file_, kBandRows), size_(size), filter_(filter) {}
+
+  const std::string file_;
+  PngBands bands_;
+  const Vec2i size_;
+  const TextureFilter filter_;
+  bool begun_ = false;
+};
+
+// A texture that is prepared ahead of its showing has this many of its pixels uploaded for each list, some 2 ms of
+// decoding: a screen's page then arrives over a few frames, none of which waits for the whole.
+constexpr int kPreparedPixelsPerList = 1 << 18;
+
+struct DeviceTexture {
+  DeviceTexture() { glGenTextures(1, &id); }
+  DeviceTexture(const DeviceTexture&) = delete;
+  ~DeviceTexture() { glDeleteTextures(1, &id); }
+
+  GLuint id = 0;
+  std::weak_ptr<Texture> source;
+  int version = -1;
+  // The list that last showed it.
+  int seen = 0;
+  // Drawn into, so that its pixels are nowhere else.
+  bool drawnInto = false;
+  // The upload of a file that is spread over lists, of that version of the texture.
+  std::unique_ptr<BandUpload> pending;
+  int pendingVersion = -1;
+};
 
 }  // namespace
 
@@ -265,12 +306,13 @@ class Renderer::Device {
   // Into the bound framebuffer; gives the number of draw calls.
   int Draw(const DrawList& list, Vec2i origin, Vec2i size, Color background) {
     ++lists_;
+    uploaded_ = 0;
     std::erase_if(textures_, [this](const auto& entry) {
       const DeviceTexture& counterpart = entry.second;
       const std::shared_ptr<const Texture> source = counterpart.source.lock();
       return !source || (source->load_ && !counterpart.drawnInto && lists_ - counterpart.seen > kDrawsKeptUnseen);
     });
-    for (const auto& texture : list.prepared_) Bind(0, *texture);
+    for (const auto& texture : list.prepared_) Prepare(*texture);
     const auto batches = std::span(list.batches_).first(list.batchCount_);
     const bool masked = std::ranges::any_of(batches, [](const auto& batch) { return UsesStencil(batch.state); });
     glViewport(origin.x, origin.y, size.x, size.y);
@@ -339,6 +381,8 @@ class Renderer::Device {
            });
   }
 
+  int UploadedPixels() const { return uploaded_; }
+
   // The texture's counterpart, bound; it may be out of date.
   DeviceTexture& Counterpart(Texture& texture) {
     DeviceTexture& entry = textures_[&texture];
@@ -366,15 +410,45 @@ class Renderer::Device {
     glColorMask(shown, shown, shown, shown);
   }
 
+  // A file's pixels go up a few bands for each list that prepares them; any other texture's all at once.
+  void Prepare(Texture& texture) {
+    glActiveTexture(GL_TEXTURE0);
+    DeviceTexture& entry = Counterpart(texture);
+    if (entry.version == texture.version_) return;
+    Guarded([&] {
+      if (!entry.pending || entry.pendingVersion != texture.version_) {
+        entry.pending = BandUploadOf(texture);
+        entry.pendingVersion = texture.version_;
+      }
+      for (int stored = 0; entry.pending && stored < kPreparedPixelsPerList;) {
+        const int band = entry.pending->Continue();
+        stored += band;
+        uploaded_ += band;
+        if (band == 0 && !std::exchange(entry.pending, nullptr)->Failed()) entry.version = texture.version_;
+      }
+    });
+    // Another kind of texture, or a file that turned out damaged, which Bind deals with.
+    if (!entry.pending && entry.version != texture.version_) Bind(0, texture);
+  }
+
+  static std::unique_ptr<BandUpload> BandUploadOf(const Texture& texture) {
+    const auto file = texture.file_ ? texture.file_() : std::nullopt;
+    return file ? BandUpload::Of(*file, texture.Size(), texture.filter) : nullptr;
+  }
+
   void Bind(int unit, Texture& texture) {
     glActiveTexture(GL_TEXTURE0 + unit);
-    if (std::exchange(Counterpart(texture).version, texture.version_) == texture.version_) return;
+    DeviceTexture& entry = Counterpart(texture);
+    if (std::exchange(entry.version, texture.version_) == texture.version_) return;
     Guarded([&] {
+      // An upload that a preparation began is finished.
+      std::unique_ptr<BandUpload> upload = std::move(entry.pending);
+      if (!upload || entry.pendingVersion != texture.version_) upload = BandUploadOf(texture);
+      if (upload) uploaded_ += upload->Finish();
+      if (upload && !upload->Failed()) return;
+      uploaded_ += texture.Size().x * texture.Size().y;
       // A texture that is edited again and again, as a video's is in every frame, goes through a buffer that is kept,
       // so that its uploads allocate nothing.
-      if (const auto file = texture.file_ ? texture.file_() : std::nullopt;
-          file && Bitmap::SizeOf(*file) == texture.Size() && UploadInBands(*file, texture.Size(), texture.filter))
-        return;
       if (texture.version_ < 2 || texture.load_) {
         Bitmap pixels = texture.Read();
         return Upload(pixels, texture.filter);
@@ -426,7 +500,7 @@ class Renderer::Device {
   std::vector<std::uint32_t> indices_;
   std::map<std::string, Program, std::less<>> programs_;
   std::unordered_map<const Texture*, DeviceTexture> textures_;
-  int lists_ = 0;
+  int lists_ = 0, uploaded_ = 0;
   Bitmap uploads_;
   std::shared_ptr<Texture> white_ = std::make_shared<Texture>(Bitmap({1, 1}, kWhite));
 };
@@ -518,5 +592,7 @@ void Renderer::DrawInto(const DrawList& list, Texture& target) {
 }
 
 void Renderer::Finish() { glFinish(); }
+
+int Renderer::UploadedPixels() const { return device_->UploadedPixels(); }
 
 }  // namespace Engine

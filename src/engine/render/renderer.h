@@ -47,8 +47,9 @@ class Renderer {
   // Waits until all that was asked for is drawn, for measuring.
   void Finish();
 
-  // Of the latest list.
+  // Of the latest list: its draw calls, and the pixels uploaded for it (of the textures' full size).
   int DrawCalls() const { return drawCalls_; }
+  int UploadedPixels() const;
 
   // A texture that loads its pixels again when asked, as a bundle's pictures do, lets go of its upload once this many
   // lists in a row have not shown it (about two seconds of frames): a screen's pictures leave the driver's memory soon
