@@ -172,6 +172,8 @@ void BuildChestOpenPopup(Node& screen) {
   Node& popup = canvas.AddChild("ChestOpenPopup").Stretch();
   popup.Add<Image>(Theme::kDim).raycastTarget = true;
   auto& controller = popup.Add<ChestOpenPopupController>();
+  // The cards' page goes up while the chest waits, rather than in the frame that the first card flies out.
+  popup.AddChild("CardsAhead").Stretch().Add<Preload>("chests/card");
 
   Node& stage = popup.AddChild("ChestContainer").Place({0, 120}, {1080, 1200});
   controller.chestContainer = stage.Add<ChestContainer>();

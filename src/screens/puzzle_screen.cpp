@@ -240,6 +240,8 @@ void BuildFinishCaption(Node& tap, Node& main) {
 void BuildReveal(Node& reveal, Node& main, PuzzleGameLogicCtrl& logic, const PuzzleGameGridCtrl& board) {
   auto& animation = reveal.Add<PuzzleRevealAnimationCtrl>();
   logic._puzzleRevealAnimationCtrl = animation;
+  animation.lifted = reveal.Add<Lifted>();
+  animation.lifted->SetEnabled(false);
   animation.animationPattern = std::make_shared<DiagonalRowGridAnimation>();
   // The colours of the lobby's page reveal, a little clear so that the blocks still show through.
   const std::array<std::pair<std::string_view, Color>, 4> corners{

@@ -60,11 +60,6 @@ bool DecodePng(std::string_view file, Bitmap& into) {
   return decoded;
 }
 
-struct PngStream {
-  std::string_view file;
-  std::size_t at = 0;
-};
-
 // libpng reports a fault by a long jump back into the function that set it up, so these own nothing.
 bool ReadPngInfo(png_structp png, png_infop info) {
   if (setjmp(png_jmpbuf(png))) return false;
@@ -150,37 +145,62 @@ std::optional<Bitmap> Bitmap::Decode(std::string_view file) {
 }
 
 bool Bitmap::DecodeBands(std::string_view file, int rows, const std::function<void(Bitmap band, int bottom)>& take) {
-  const std::optional<Vec2i> size = SizeOf(file);
-  if (!size || !PngSize(file) || rows <= 0) return false;
-  PngStream stream{file};
-  png_structp png = png_create_read_struct(
-      PNG_LIBPNG_VER_STRING, nullptr, [](png_structp png, png_const_charp) { png_longjmp(png, 1); },
-      [](png_structp, png_const_charp) {});
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  bool decoded = false;
-  if (info) {
-    png_set_read_fn(png, &stream, [](png_structp png, png_bytep out, std::size_t count) {
-      auto& from = *static_cast<PngStream*>(png_get_io_ptr(png));
+  PngBands bands(file, rows);
+  while (auto band = bands.Next()) take(std::move(band->pixels), band->bottom);
+  return !bands.Failed();
+}
+
+// libpng's state, which reads from the file in memory.
+struct PngBands::Decoder {
+  explicit Decoder(std::string_view file) : file(file) {
+    png = png_create_read_struct(
+        PNG_LIBPNG_VER_STRING, nullptr, [](png_structp png, png_const_charp) { png_longjmp(png, 1); },
+        [](png_structp, png_const_charp) {});
+    info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) return;
+    png_set_read_fn(png, this, [](png_structp png, png_bytep out, std::size_t count) {
+      auto& from = *static_cast<Decoder*>(png_get_io_ptr(png));
       if (from.file.size() - from.at < count) png_error(png, "cut short");
       std::memcpy(out, from.file.data() + from.at, count);
       from.at += count;
     });
-    // The whole decoder would change the pixels of any other gamma than the usual (1 / 2.2, in its fixed point).
-    constexpr png_fixed_point kUsualGamma = 45455;
-    png_fixed_point gamma = 0;
-    decoded = ReadPngInfo(png, info) && png_get_bit_depth(png, info) == 8 &&
+  }
+  Decoder(const Decoder&) = delete;
+  ~Decoder() { png_destroy_read_struct(&png, &info, nullptr); }
+
+  std::string_view file;
+  std::size_t at = 0;
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+};
+
+PngBands::PngBands(std::string_view file, int rows) : rows_(rows) {
+  const std::optional<Vec2i> size = Bitmap::SizeOf(file);
+  if (!size || !PngSize(file) || rows <= 0) return;
+  decoder_ = std::make_unique<Decoder>(file);
+  const png_structp png = decoder_->png;
+  const png_infop info = decoder_->info;
+  // The whole decoder would change the pixels of any other gamma than the usual (1 / 2.2, in its fixed point).
+  constexpr png_fixed_point kUsualGamma = 45455;
+  png_fixed_point gamma = 0;
+  failed_ = !(info && ReadPngInfo(png, info) && png_get_bit_depth(png, info) == 8 &&
               png_get_color_type(png, info) == PNG_COLOR_TYPE_RGBA &&
               png_get_interlace_type(png, info) == PNG_INTERLACE_NONE &&
-              (!png_get_gAMA_fixed(png, info, &gamma) || std::abs(gamma - kUsualGamma) < 1000);
-    for (int top = size->y; decoded && top > 0; top -= rows) {
-      const int bottom = std::max(top - rows, 0);
-      Bitmap band({size->x, top - bottom});
-      decoded = ReadPngRows(png, band);
-      if (decoded) take(std::move(band), bottom);
-    }
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  return decoded;
+              (!png_get_gAMA_fixed(png, info, &gamma) || std::abs(gamma - kUsualGamma) < 1000));
+  size_ = *size;
+  top_ = size_.y;
+}
+
+PngBands::~PngBands() = default;
+
+std::optional<PngBands::Band> PngBands::Next() {
+  if (failed_ || top_ <= 0) return {};
+  const int bottom = std::max(top_ - rows_, 0);
+  Bitmap band({size_.x, top_ - bottom});
+  failed_ = !ReadPngRows(decoder_->png, band);
+  if (failed_) return {};
+  top_ = bottom;
+  return Band{std::move(band), bottom};
 }
 
 std::string Bitmap::EncodePng(int level) const {

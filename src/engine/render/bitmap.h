@@ -26,9 +26,8 @@ class Bitmap {
 
   // A PNG or JPEG file. None for any other, a damaged one, or one that claims to be too large.
   static std::optional<Bitmap> Decode(std::string_view file);
-  // The rows of an 8-bit RGBA PNG that is neither interlaced nor of another gamma, from the top: each band of `rows`
-  // (the last may have fewer) goes to `take` with the row that is its bottom. False, having handed over none or some,
-  // for any other file, or one that turns out damaged.
+  // The rows of a PNG that PngBands reads, each band of `rows` (the last may have fewer) handed to `take` with the row
+  // that is its bottom. False, having handed over none or some, for any other file, or one that turns out damaged.
   static bool DecodeBands(std::string_view file, int rows, const std::function<void(Bitmap band, int bottom)>& take);
   // What the file's header claims, checked as above.
   static std::optional<Vec2i> SizeOf(std::string_view file);
@@ -65,6 +64,32 @@ class Bitmap {
   Vec2i size_{};
   PixelFormat format_ = PixelFormat::Rgba;
   std::vector<std::uint8_t> bytes_;
+};
+
+// The rows of an 8-bit RGBA PNG that is neither interlaced nor of another gamma, from the top, a band at a time, so
+// that a decoding can be spread over frames. The file must outlive the reader.
+class PngBands {
+ public:
+  PngBands(std::string_view file, int rows);
+  PngBands(const PngBands&) = delete;
+  ~PngBands();
+
+  struct Band {
+    Bitmap pixels;
+    int bottom = 0;  // The row of the image that is its bottom row.
+  };
+  // Of `rows` (the last may have fewer); none once all are read, or for a file that cannot be read so.
+  std::optional<Band> Next();
+  // The file is of another kind, or turned out damaged.
+  bool Failed() const { return failed_; }
+
+ private:
+  struct Decoder;
+
+  std::unique_ptr<Decoder> decoder_;
+  Vec2i size_{};
+  int rows_ = 0, top_ = 0;
+  bool failed_ = true;
 };
 
 }  // namespace Engine

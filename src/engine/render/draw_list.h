@@ -54,8 +54,9 @@ class DrawList {
   // Three indices for each triangle.
   void AddMesh(const Sprite& sprite, std::span<const Vertex> vertices, std::span<const std::uint16_t> indices);
   void AddGlyph(const std::shared_ptr<Texture>& distances, const GlyphQuad& glyph, const GlyphInk& ink);
-  // Draws nothing, but has the texture uploaded before the list is drawn: for a large picture that is about to show,
-  // so that the frame that first shows it does not also wait for its upload.
+  // Draws nothing, but has the texture uploaded ahead: for a large picture that is about to show, so that the frame
+  // that first shows it does not also wait for its upload. A file's pixels go up a few bands of rows with each list
+  // that prepares it, so that no frame pays for the whole; one drawn before it is all there is finished at once.
   void Prepare(std::shared_ptr<Texture> texture);
   std::span<const std::shared_ptr<Texture>> Prepared() const { return prepared_; }
 

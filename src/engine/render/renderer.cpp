@@ -97,25 +97,6 @@ struct Program {
   std::map<std::string, Material::Value, std::less<>> given;
 };
 
-struct DeviceTexture {
-  DeviceTexture() { glGenTextures(1, &id); }
-  DeviceTexture(const DeviceTexture&) = delete;
-  ~DeviceTexture() { glDeleteTextures(1, &id); }
-
-  GLuint id = 0;
-  std::weak_ptr<Texture> source;
-  int version = -1;
-  // The list that last showed it.
-  int seen = 0;
-  // Drawn into, so that its pixels are nowhere else.
-  bool drawnInto = false;
-  // The level of the texture's pixels that the upload's finest is, and what the driver holds of it.
-  int base = 0;
-  std::size_t bytes = 0;
-  // The one level of the upload's mipmaps that it is sampled from, or -1 for all.
-  int level = -1;
-};
-
 // Bound for drawing and reading while it lives.
 class Framebuffer {
  public:
@@ -227,30 +208,92 @@ void Upload(Bitmap& pixels, TextureFilter filter, int base) {
 constexpr int kBandRows = 64;
 static_assert(kBandRows % (1 << kSmallestMipmap) == 0);
 
-// Decodes a PNG a band at a time into the bound texture from level `base` on, as Upload, so that neither the whole
-// nor its finer levels are ever held beside the driver's copy. False, having stored some of it or none, for a file
-// that cannot be read so.
-bool UploadInBands(std::string_view file, Vec2i size, TextureFilter filter, int base) {
-  const int step = 1 << kSmallestMipmap;
-  if (filter == TextureFilter::Mipmapped && (size.y % step != 0 || std::min(size.x, size.y) < step)) return false;
-  const int coarsest = filter == TextureFilter::Mipmapped ? kSmallestMipmap : base;
-  bool begun = false;
-  return Bitmap::DecodeBands(file, kBandRows, [&](Bitmap band, int bottom) {
-    if (!std::exchange(begun, true)) {
-      SetSampling(PixelFormat::Rgba, filter, base);
+// A PNG decoded a band at a time into the bound texture from level `base` of its pixels on, as Upload, so that neither
+// the whole nor its finer levels are ever held beside the driver's copy, in one call or spread over several.
+class BandUpload {
+ public:
+  // None for a file that cannot be read so.
+  static std::unique_ptr<BandUpload> Of(std::string file, Vec2i size, TextureFilter filter, int base) {
+    const int step = 1 << kSmallestMipmap;
+    if (Bitmap::SizeOf(file) != size ||
+        (filter == TextureFilter::Mipmapped && (size.y % step != 0 || std::min(size.x, size.y) < step)))
+      return nullptr;
+    auto upload = std::unique_ptr<BandUpload>(new BandUpload(std::move(file), size, filter, base));
+    if (upload->Failed()) return nullptr;
+    return upload;
+  }
+  BandUpload(const BandUpload&) = delete;
+
+  // Stores the next band into the bound texture; gives its pixels (of the full size), none once all are stored or the
+  // file turns out damaged (Failed), having stored some of it.
+  int Continue() {
+    std::optional<PngBands::Band> band = bands_.Next();
+    if (!band) return 0;
+    const int coarsest = filter_ == TextureFilter::Mipmapped ? kSmallestMipmap : base;
+    if (!std::exchange(begun_, true)) {
+      SetSampling(PixelFormat::Rgba, filter_, base);
       for (int level = base; level <= coarsest; ++level)
-        Store(level - base, size / (1 << level), PixelFormat::Rgba, nullptr);
+        Store(level - base, size_ / (1 << level), PixelFormat::Rgba, nullptr);
     }
-    Premultiply(band);
+    Bitmap& pixels = band->pixels;
+    const int stored = pixels.Size().x * pixels.Size().y;
+    Premultiply(pixels);
     for (int level = 0;; ++level) {
       if (level >= base)
-        glTexSubImage2D(GL_TEXTURE_2D, level - base, 0, bottom >> level, band.Size().x, band.Size().y, GL_RGBA,
-                        GL_UNSIGNED_BYTE, band.Bytes().data());
+        glTexSubImage2D(GL_TEXTURE_2D, level - base, 0, band->bottom >> level, pixels.Size().x, pixels.Size().y,
+                        GL_RGBA, GL_UNSIGNED_BYTE, pixels.Bytes().data());
       if (level == coarsest) break;
-      band = Halved(band);
+      pixels = Halved(pixels);
     }
-  });
-}
+    return stored;
+  }
+  // Stores every band left; gives their pixels.
+  int Finish() {
+    int stored = 0;
+    while (const int band = Continue()) stored += band;
+    return stored;
+  }
+  bool Failed() const { return bands_.Failed(); }
+
+  // The level of the pixels that the upload's finest is.
+  const int base;
+
+ private:
+  BandUpload(std::string file, Vec2i size, TextureFilter filter, int from)
+      : base(from), file_(std::move(file)), bands_(file_, kBandRows), size_(size), filter_(filter) {}
+
+  const std::string file_;
+  PngBands bands_;
+  const Vec2i size_;
+  const TextureFilter filter_;
+  bool begun_ = false;
+};
+
+// A texture that is prepared ahead of its showing has this many of its pixels uploaded for each list, some 2 ms of
+// decoding: a screen's page then arrives over a few frames, none of which waits for the whole.
+constexpr int kPreparedPixelsPerList = 1 << 18;
+
+struct DeviceTexture {
+  DeviceTexture() { glGenTextures(1, &id); }
+  DeviceTexture(const DeviceTexture&) = delete;
+  ~DeviceTexture() { glDeleteTextures(1, &id); }
+
+  GLuint id = 0;
+  std::weak_ptr<Texture> source;
+  int version = -1;
+  // The list that last showed it.
+  int seen = 0;
+  // Drawn into, so that its pixels are nowhere else.
+  bool drawnInto = false;
+  // The level of the texture's pixels that the upload's finest is, and what the driver holds of it.
+  int base = 0;
+  std::size_t bytes = 0;
+  // The one level of the upload's mipmaps that it is sampled from, or -1 for all.
+  int level = -1;
+  // The upload of a file that is spread over lists, of that version of the texture.
+  std::unique_ptr<BandUpload> pending;
+  int pendingVersion = -1;
+};
 
 // The coarsest level of a picture that still gives each of the target's pixels one of its own, for a target that
 // shows that many pixels for a unit of the world: drawn at half the virtual screen's pixels or less, no picture's
@@ -294,6 +337,7 @@ class Renderer::Device {
   // Into the bound framebuffer; gives the number of draw calls.
   int Draw(const DrawList& list, Vec2i origin, Vec2i size, Color background) {
     ++lists_;
+    uploaded_ = 0;
     std::erase_if(textures_, [this](const auto& entry) {
       const DeviceTexture& counterpart = entry.second;
       const std::shared_ptr<const Texture> source = counterpart.source.lock();
@@ -302,7 +346,7 @@ class Renderer::Device {
     const Rect& view = list.view_;
     const Vec2 toClip = 2.f / view.Size(), toPixels = Vec2(size) / view.Size();
     levelNeeded_ = LevelNeeded(toPixels);
-    for (const auto& texture : list.prepared_) Bind(0, *texture);
+    for (const auto& texture : list.prepared_) Prepare(*texture);
     const auto batches = std::span(list.batches_).first(list.batchCount_);
     const bool masked = std::ranges::any_of(batches, [](const auto& batch) { return UsesStencil(batch.state); });
     glViewport(origin.x, origin.y, size.x, size.y);
@@ -373,6 +417,8 @@ class Renderer::Device {
            });
   }
 
+  int UploadedPixels() const { return uploaded_; }
+
   // The texture's counterpart, bound; it may be out of date.
   DeviceTexture& Counterpart(Texture& texture) {
     DeviceTexture& entry = textures_[&texture];
@@ -417,14 +463,49 @@ class Renderer::Device {
     return base;
   }
 
+  // Drawn where it needs finer pixels than its upload has, a texture goes up again; where coarser would do, it keeps
+  // what it has until it is let go.
+  static bool Current(const Texture& texture, const DeviceTexture& counterpart, int base) {
+    return counterpart.version == texture.version_ && counterpart.base <= base;
+  }
+
+  // A file's pixels go up a few bands for each list that prepares them; any other texture's all at once.
+  void Prepare(Texture& texture) {
+    glActiveTexture(GL_TEXTURE0);
+    DeviceTexture& entry = Counterpart(texture);
+    const int base = BaseLevel(texture, entry);
+    if (Current(texture, entry, base)) return;
+    Guarded([&] {
+      if (!entry.pending || entry.pendingVersion != texture.version_ || entry.pending->base != base) {
+        entry.pending = BandUploadOf(texture, base);
+        entry.pendingVersion = texture.version_;
+        entry.level = -1;
+      }
+      for (int stored = 0; entry.pending && stored < kPreparedPixelsPerList;) {
+        const int band = entry.pending->Continue();
+        stored += band;
+        uploaded_ += band;
+        if (band == 0 && !std::exchange(entry.pending, nullptr)->Failed()) {
+          entry.version = texture.version_;
+          entry.base = base;
+          entry.bytes = BytesOf(texture.Size(), PixelFormat::Rgba, texture.filter, base);
+        }
+      }
+    });
+    // Another kind of texture, or a file that turned out damaged, which Bind deals with.
+    if (!entry.pending && !Current(texture, entry, base)) Bind(0, texture);
+  }
+
+  static std::unique_ptr<BandUpload> BandUploadOf(const Texture& texture, int base) {
+    const auto file = texture.file_ ? texture.file_() : std::nullopt;
+    return file ? BandUpload::Of(*file, texture.Size(), texture.filter, base) : nullptr;
+  }
+
   // `level`: the one level of the picture's mipmaps that every pixel drawn samples, or -1.
   void Bind(int unit, Texture& texture, int level = -1) {
     glActiveTexture(GL_TEXTURE0 + unit);
     DeviceTexture& counterpart = Counterpart(texture);
-    const int base = BaseLevel(texture, counterpart);
-    // Drawn where it needs finer pixels than its upload has, a texture goes up again; where coarser would do, it keeps
-    // what it has until it is let go.
-    if (counterpart.version != texture.version_ || counterpart.base > base) {
+    if (const int base = BaseLevel(texture, counterpart); !Current(texture, counterpart, base)) {
       counterpart.version = texture.version_;
       Load(texture, counterpart, base);
       counterpart.level = -1;
@@ -444,11 +525,15 @@ class Renderer::Device {
         counterpart.base = from;
         counterpart.bytes = BytesOf(size, format, texture.filter, from);
       };
+      // An upload that a preparation began is finished.
+      std::unique_ptr<BandUpload> upload = std::move(counterpart.pending);
+      if (!upload || counterpart.pendingVersion != texture.version_ || upload->base != base)
+        upload = BandUploadOf(texture, base);
+      if (upload) uploaded_ += upload->Finish();
+      if (upload && !upload->Failed()) return uploaded(texture.Size(), PixelFormat::Rgba, base);
+      uploaded_ += texture.Size().x * texture.Size().y;
       // A texture that is edited again and again, as a video's is in every frame, goes through a buffer that is kept,
       // so that its uploads allocate nothing.
-      if (const auto file = texture.file_ ? texture.file_() : std::nullopt;
-          file && Bitmap::SizeOf(*file) == texture.Size() && UploadInBands(*file, texture.Size(), texture.filter, base))
-        return uploaded(texture.Size(), PixelFormat::Rgba, base);
       if (texture.version_ < 2 || texture.load_) {
         Bitmap pixels = texture.Read();
         const Vec2i size = pixels.Size();
@@ -505,7 +590,7 @@ class Renderer::Device {
   std::vector<std::uint32_t> indices_;
   std::map<std::string, Program, std::less<>> programs_;
   std::unordered_map<const Texture*, DeviceTexture> textures_;
-  int lists_ = 0;
+  int lists_ = 0, uploaded_ = 0;
   // The level that the target of the list being drawn needs: see LevelNeeded.
   int levelNeeded_ = 0;
   Bitmap uploads_;
@@ -608,5 +693,7 @@ int Renderer::Submit(const DrawList& list, Vec2i size, Color behind) {
 }
 
 void Renderer::Finish() { glFinish(); }
+
+int Renderer::UploadedPixels() const { return device_->UploadedPixels(); }
 
 }  // namespace Engine

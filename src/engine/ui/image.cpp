@@ -105,4 +105,8 @@ void Image::Draw(DrawList& list, const Rect& nodeRect) {
     pieces.Add(rect, kUnitRect);
 }
 
+void Preload::Draw(DrawList& list, const Rect&) {
+  if (sprite.texture) list.Prepare(sprite.texture);
+}
+
 }  // namespace Engine

@@ -37,4 +37,15 @@ class Image : public Graphic {
   void Draw(DrawList& list, const Rect& rect) override;
 };
 
+// Shows nothing, but while it would show, the sprite's texture is uploaded ahead (DrawList::Prepare): for a picture
+// that a screen brings out later, such as a page of art that an animation reaches.
+class Preload : public Graphic {
+ public:
+  explicit Preload(std::string_view spriteName) : sprite(Sprite::Find(spriteName)) {}
+
+  Sprite sprite;
+
+  void Draw(DrawList& list, const Rect& rect) override;
+};
+
 }  // namespace Engine

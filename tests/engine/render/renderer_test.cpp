@@ -11,6 +11,8 @@
 namespace Testing {
 namespace {
 
+using testing::ElementsAre;
+
 constexpr Color kRed{1, 0, 0}, kGreen{0, 1, 0}, kBlue{0, 0, 1};
 constexpr Rect kWhole{{0, 0}, {100, 100}};
 
@@ -319,6 +321,46 @@ TEST_F(RendererTest, NeedsTheCoarsestLevelThatGivesEachPixelOfTheWindowOneOfTheP
     renderer->Capture(list, window);
     EXPECT_EQ(renderer->TextureBytes(), LevelsFrom(base, side)) << window.x << "x" << window.y;
   }
+}
+
+TEST_F(RendererTest, UploadsAPreparedPictureFileAQuarterMillionPixelsAListAndTheRestWhenItShows) {
+  // Rows that differ, so that a band stored in the wrong place would show.
+  Bitmap picture({512, 2048});
+  for (int y = 0; y < 2048; ++y)
+    for (int x = 0; x < 512; ++x) picture.Set({x, y}, Color(y / 2048.f, x % 2, 0.5f));
+  const std::string file = picture.EncodePng();
+  int reads = 0;
+  const auto fromFile = [&] {
+    return std::make_shared<Texture>(picture.Size(), [&] { return ++reads, std::optional(file); }, "The picture");
+  };
+  constexpr int kQuarterMillion = 1 << 18;
+  const auto prepareFor = [&](const std::shared_ptr<Texture>& texture, int lists) {
+    std::vector<int> uploaded;
+    for (int i = 0; i < lists; ++i) {
+      list.Clear(kWhole);
+      list.Prepare(texture);
+      Shot();
+      uploaded.push_back(renderer->UploadedPixels());
+    }
+    return uploaded;
+  };
+  const auto show = [&](const std::shared_ptr<Texture>& texture) {
+    list.Clear(kWhole);
+    list.AddQuad(Sprite::Of(texture), kWhole);
+    return Shot();
+  };
+  const Bitmap whole = show(std::make_shared<Texture>(picture, TextureFilter::Mipmapped));
+
+  const auto early = fromFile();
+  EXPECT_THAT(prepareFor(early, 1), ElementsAre(kQuarterMillion));
+  EXPECT_EQ(show(early), whole) << "shown before it was all there";
+  EXPECT_EQ(renderer->UploadedPixels(), 3 * kQuarterMillion);
+
+  const auto ahead = fromFile();
+  EXPECT_THAT(prepareFor(ahead, 5), ElementsAre(kQuarterMillion, kQuarterMillion, kQuarterMillion, kQuarterMillion, 0));
+  EXPECT_EQ(show(ahead), whole);
+  EXPECT_EQ(renderer->UploadedPixels(), 0);
+  EXPECT_EQ(reads, 2) << "one reading for each upload";
 }
 
 TEST(Viewport, LetterboxesAndMapsThePointerBack) {

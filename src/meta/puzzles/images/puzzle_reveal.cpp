@@ -31,7 +31,14 @@ void Align(const Handle<Node>& destination, const Handle<Node>& source) {
 
 }  // namespace
 
-void PuzzleRevealAnimationCtrl::OnDisable() { SetBlocked(false); }
+void PuzzleRevealAnimationCtrl::OnDisable() {
+  SetBlocked(false);
+  SetLifted(false);
+}
+
+void PuzzleRevealAnimationCtrl::SetLifted(bool on) {
+  if (lifted) lifted->SetEnabled(on);
+}
 
 void PuzzleRevealAnimationCtrl::SetBlocked(bool blocked) {
   if (std::exchange(blocked_, blocked) != blocked)
@@ -40,6 +47,7 @@ void PuzzleRevealAnimationCtrl::SetBlocked(bool blocked) {
 
 void PuzzleRevealAnimationCtrl::RevealPuzzleImage(const std::string& puzzleId) {
   SetBlocked(true);
+  SetLifted(true);
   if (const auto puzzle = GetPuzzleQry::Execute(puzzleId)) _gridSize = puzzle->gridSize.rows;
   Align(puzzleGridGradientRoot, puzzleGameGrid);
   Align(glowRoot, puzzleGameGrid);
@@ -92,6 +100,7 @@ Routine PuzzleRevealAnimationCtrl::Reveal() {
   SetAlpha(glowGroup, 0);
   ShowRevealedImage();
   SetBlocked(false);
+  SetLifted(false);
 }
 
 void PuzzleRevealAnimationCtrl::ShowRevealedImage() {

@@ -4,6 +4,7 @@
 // the fades of the puzzle window while its board is built.
 #pragma once
 
+#include "engine/ui/stage.h"
 #include "gameplay/presentation/material_effects.h"
 #include "gameplay/scoring/grid_animations.h"
 #include "prelude.h"
@@ -16,6 +17,8 @@ class PuzzleRevealAnimationCtrl : public Component {
                                     BottomLeft = "_BottomLeft", BottomRight = "_BottomRight";
 
   Handle<Group> backgroundGroup, imageGroup, glowGroup;
+  // Enabled while the reveal plays, so that the still board under it is drawn once rather than in every frame.
+  Handle<Lifted> lifted;
   Handle<Node> tapToContinue;
   Handle<Node> puzzleGameGrid, puzzleGridGradientRoot;
   Handle<Image> puzzleGridGradientImage;
@@ -50,6 +53,7 @@ class PuzzleRevealAnimationCtrl : public Component {
   void SetAlphaTexturePixels(std::span<const int> cells, float value);
   void SetAllAlphaTexturePixels(float value);
   void SetBlocked(bool blocked);
+  void SetLifted(bool on);
 
   int _gridSize = 10;
   std::shared_ptr<Texture> _alphaTexture;  // A pixel a cell, remade when the side changes.
