@@ -431,6 +431,11 @@ class Renderer::Device {
       if (const auto file = texture.file_ ? texture.file_() : std::nullopt;
           file && Bitmap::SizeOf(*file) == texture.Size() && UploadInBands(*file, texture.Size(), texture.filter, base))
         return uploaded(texture.Size(), PixelFormat::Rgba, base);
+      // One channel is not premultiplied, so such pixels in memory, a glyph page's, go up from the texture itself.
+      if (!texture.load_ && texture.pixels_.Format() == PixelFormat::Alpha) {
+        Upload(texture.pixels_, texture.filter, 0);
+        return uploaded(texture.pixels_.Size(), PixelFormat::Alpha, 0);
+      }
       if (texture.version_ < 2 || texture.load_) {
         Bitmap pixels = texture.Read();
         const Vec2i size = pixels.Size();

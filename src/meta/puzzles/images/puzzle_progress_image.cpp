@@ -29,8 +29,9 @@ Task<bool> Landed(Task<> write, std::string puzzleId) {
 }
 
 // False, logged, when the disk takes no more: the image on disk then stays as it was.
-Task<bool> SaveProgressImage(const Bitmap& pixels, std::string_view puzzleId) {
-  return Landed(SaveTexture2dToFileCmd::ExecuteAsyncPng(pixels, ProgressFile(puzzleId)), std::string(puzzleId));
+Task<bool> SaveProgressImage(Bitmap pixels, std::string_view puzzleId) {
+  return Landed(SaveTexture2dToFileCmd::ExecuteAsyncPng(std::move(pixels), ProgressFile(puzzleId)),
+                std::string(puzzleId));
 }
 
 // A block of an image's pixels, from `min` up to but not including `max`.
@@ -69,30 +70,29 @@ void DrawOver(Bitmap& image, const Bitmap& piece, Vec2i at, Block block) {
   }
 }
 
-}  // namespace
-
-std::optional<Bitmap> CreateEmptyImgCmd::Execute(const IQPuzzleDataModel& puzzle) {
+// CellSize pixels a cell; none, logged, for a grid without cells.
+std::optional<Vec2i> ImageSize(const IQPuzzleDataModel& puzzle) {
   const PuzzleGrid grid = puzzle.gridSize;
   if (grid.rows <= 0 || grid.cols <= 0) {
     ZentrioLogger::LogError(
         fmt::format("[JQ][CreatePuzzleGridImageCmd] -> gridSize rows: {} or cols: {} is zero", grid.rows, grid.cols));
     return std::nullopt;
   }
-  return Bitmap(Vec2i(grid.cols, grid.rows) * PuzzleGameUiCacheState::CellSize);
+  return Vec2i(grid.cols, grid.rows) * PuzzleGameUiCacheState::CellSize;
 }
 
+}  // namespace
+
 void PuzzleProgressImageState::GenerateEmptyImage(const IQPuzzleDataModel& puzzle) {
-  auto& empty = Get().emptyPuzzleTexture_;
-  const Vec2i size = Vec2i(puzzle.gridSize.cols, puzzle.gridSize.rows) * PuzzleGameUiCacheState::CellSize;
-  if (!empty || empty->Size() != size) empty = CreateEmptyImgCmd::Execute(puzzle);
+  Get().emptySize_ = ImageSize(puzzle);
 }
 
 Task<> PuzzleProgressImageState::SetProgressImageToEmpty(PuzzlePtr puzzle) {
   if (!puzzle) co_return;
   GenerateEmptyImage(*puzzle);
-  const auto& empty = Get().emptyPuzzleTexture_;
-  if (!empty) co_return;
-  if (!co_await SaveProgressImage(*empty, puzzle->id)) co_return;
+  const std::optional<Vec2i> size = Get().emptySize_;
+  if (!size) co_return;
+  if (!co_await SaveProgressImage(Bitmap(*size), puzzle->id)) co_return;
   const auto open = PuzzleGameState::GetConfig();
   if (const auto art = PuzzleGameState::GetPuzzleVisualDataRuntimeAssets(); art && open && open->id == puzzle->id) {
     art->DeleteCurrentProgressSprite();
@@ -159,7 +159,7 @@ Task<> PuzzleProgressImageState::UpdateProgressImgAsync(std::string puzzleId, st
                                                         Rect maskArea,
                                                         std::shared_ptr<PuzzleVisualDataRuntimeAssets> art) {
   auto& self = Get();
-  if (!self.emptyPuzzleTexture_) co_return ZentrioLogger::LogError(fmt::format("{}_emptyTexture is null", kUpdateTag));
+  if (!self.emptySize_) co_return ZentrioLogger::LogError(fmt::format("{}_emptyTexture is null", kUpdateTag));
   if (self.currentPuzzleId_ != puzzleId) {
     self.currentPuzzlePiecesLut_.clear();
     self.currentPuzzleId_ = puzzleId;
@@ -168,7 +168,7 @@ Task<> PuzzleProgressImageState::UpdateProgressImgAsync(std::string puzzleId, st
   }
   if (!art) co_return;
   art->DeleteCurrentProgressSprite();
-  const Vec2i size = self.emptyPuzzleTexture_->Size();
+  const Vec2i size = *self.emptySize_;
 
   // What lies below the picture is skipped; what leaves it otherwise is logged and left out.
   std::vector<Placed> drawn;

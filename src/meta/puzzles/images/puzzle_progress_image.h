@@ -14,18 +14,14 @@
 
 namespace Kestrel {
 
-// Clear, CellSize pixels a cell; none for a grid without cells.
-struct CreateEmptyImgCmd {
-  static std::optional<Bitmap> Execute(const IQPuzzleDataModel& puzzle);
-};
-
 class PuzzleProgressImageState : public StaticState<PuzzleProgressImageState> {
  public:
   static constexpr float AlphaCutoff = 0.01f;  // A piece pixel is drawn only when more opaque than this.
 
-  // Makes the empty image for this puzzle's size, unless it has it.
+  // Takes the size of this puzzle's image; none for a grid without cells. Only the size is kept: the clear image is
+  // made when it is saved.
   static void GenerateEmptyImage(const IQPuzzleDataModel& puzzle);
-  static const std::optional<Bitmap>& EmptyPuzzleTexture() { return Get().emptyPuzzleTexture_; }
+  static std::optional<Vec2i> EmptyImageSize() { return Get().emptySize_; }
   static Task<> SetProgressImageToEmpty(PuzzlePtr puzzle);
   // Draws the pieces that are not in the bank, later ones over earlier ones, placed by their world rectangles within
   // the picture's `maskArea`, then sets the art's progress sprite, writes the file and announces it.
@@ -47,7 +43,7 @@ class PuzzleProgressImageState : public StaticState<PuzzleProgressImageState> {
   // Brings the kept image to show `drawn`, a block at a time, and gives its pixels.
   const Bitmap& Redraw(Vec2i size, std::vector<Placed> drawn);
 
-  std::optional<Bitmap> emptyPuzzleTexture_;
+  std::optional<Vec2i> emptySize_;
   std::string currentPuzzleId_;
   std::map<std::string, std::shared_ptr<const Bitmap>, std::less<>> currentPuzzlePiecesLut_;
   // The current puzzle's image as last drawn, which the art's progress sprite shows, and the pieces drawn on it in

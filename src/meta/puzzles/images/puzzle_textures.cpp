@@ -90,12 +90,16 @@ Path GetTexture2DForPuzzlePieceQry::GetFilePath(std::string_view puzzleId, std::
 }
 
 std::shared_ptr<Texture> GetTexture2DForPuzzlePieceQry::LoadTextureFromBytes(std::string_view bytes) {
-  auto pixels = Bitmap::Decode(bytes);
-  if (!pixels) {
+  const std::optional<Vec2i> size = Bitmap::SizeOf(bytes);
+  if (!size) {
     ZentrioLogger::LogError("[JQ][GetTexture2DForPuzzlePieceQry] -> a piece's picture is no image: a placeholder");
-    pixels.emplace(Vec2i(GetTexture2DForPuzzlePieceQry::PlaceholderSide));
+    return std::make_shared<Texture>(Bitmap(Vec2i(PlaceholderSide)), TextureFilter::Point);
   }
-  return std::make_shared<Texture>(std::move(*pixels), TextureFilter::Point);
+  // Only the file is kept: the renderer's upload, from the level that the window needs, is the one decoded copy.
+  const auto file = std::make_shared<const std::string>(bytes);
+  return std::make_shared<Texture>(
+      *size, [file] { return std::optional(*file); }, "A puzzle's picture", TextureFilter::Point,
+      Texture::Loaded::Readable);
 }
 
 std::shared_ptr<Texture> GetTexture2DForPuzzlePieceQry::Execute(std::string_view puzzleId, std::string_view fileName) {
@@ -117,8 +121,8 @@ Sprite GetSpriteForPuzzlePieceQry::Execute(std::string_view puzzleId, std::strin
   return GetSpriteFromTexture2D(GetTexture2DForPuzzlePieceQry::Execute(puzzleId, fileName));
 }
 
-Task<> SaveTexture2dToFileCmd::ExecuteAsyncPng(const Bitmap& pixels, Path file) {
-  return WritePngAsync(std::move(file), pixels, Bitmap::kFastPng);
+Task<> SaveTexture2dToFileCmd::ExecuteAsyncPng(Bitmap pixels, Path file) {
+  return WritePngAsync(std::move(file), std::move(pixels), Bitmap::kFastPng);
 }
 
 }  // namespace Kestrel
