@@ -83,5 +83,34 @@ TEST(PackSprites, LeavesEmptyPicturesEmptyAndRefusesWhatCannotShareAPage) {
   EXPECT_THROW(PackSprites(std::span(pictures).first(2), TextureFilter::Mipmapped), std::invalid_argument);
 }
 
+TEST(PackSprites, MakesPagesOfPicturesThatCanBeMadeAgainWhenTheyAreReadAndKeepsNoPixels) {
+  const std::vector<Vec2i> sizes{{384, 256}, {128, 384}, {0, 0}, {2100, 10}, {64, 64}};
+  std::vector<Bitmap> pictures;
+  for (std::size_t i = 0; i < sizes.size(); ++i) pictures.push_back(Noise(sizes[i], static_cast<int>(i)));
+  int made = 0;
+  const auto make = [&](std::size_t i) {
+    ++made;
+    // The last comes out of another size than it had, as a picture whose file changed would.
+    return i == 4 ? Noise({32, 32}, 4) : pictures[i];
+  };
+  const std::vector<Sprite> sprites = PackSprites(sizes, make, TextureFilter::Point);
+  EXPECT_EQ(made, 0) << "nothing is made until it is read";
+  const std::vector<Sprite> kept = PackSprites(pictures, TextureFilter::Point);
+  EXPECT_FALSE(sprites[2]);
+  for (const std::size_t i : {0, 1, 3}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(sprites[i].uv, kept[i].uv) << "laid out as pictures in memory are";
+    EXPECT_EQ(sprites[i].texture->Size(), kept[i].texture->Size());
+    EXPECT_EQ(sprites[i].texture->filter, TextureFilter::Point);
+    EXPECT_TRUE(sprites[i].texture->IsReadable());
+    EXPECT_EQ(Shown(sprites[i]), pictures[i]);
+  }
+  EXPECT_EQ(Shown(sprites[4]), Bitmap(Vec2i(64))) << "left clear";
+  made = 0;
+  Shown(sprites[0]);
+  EXPECT_EQ(made, 3) << "each read makes the page's pictures anew";
+  EXPECT_THROW(PackSprites(sizes, make, TextureFilter::Mipmapped), std::invalid_argument);
+}
+
 }  // namespace
 }  // namespace Testing

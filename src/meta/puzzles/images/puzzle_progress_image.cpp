@@ -127,6 +127,32 @@ std::optional<PuzzleProgressImageState::Placed> PuzzleProgressImageState::Proces
   return Placed{0, {TruncateToInt(offset.x), TruncateToInt(offset.y)}, found->second, record->pieceId};
 }
 
+// The pieces that lie on a page share one reading of it, since a page that keeps no pixels makes all of them for any
+// read.
+void PuzzleProgressImageState::ReadPiecesPictures(const std::string& puzzleId,
+                                                  const std::vector<PuzzlePieceOnBoard>& pieces,
+                                                  PuzzleVisualDataRuntimeAssets& art) {
+  auto& lut = Get().currentPuzzlePiecesLut_;
+  std::map<std::shared_ptr<Texture>, std::pair<std::vector<std::string>, std::vector<std::pair<Vec2i, Vec2i>>>> pages;
+  for (const PuzzlePieceOnBoard& piece : pieces) {
+    const auto& record = piece.PieceProgressDTO;
+    if (!record || record->puzzlePiecePlacementState == PuzzlePiecePlacementStates::InBank ||
+        lut.contains(record->pieceId))
+      continue;
+    if (const Sprite sprite = art.GetSpriteForPieceId(puzzleId, record->pieceId)) {
+      auto& [ids, blocks] = pages[sprite.texture];
+      if (std::ranges::find(ids, record->pieceId) != ids.end()) continue;
+      ids.push_back(record->pieceId);
+      blocks.push_back(RegionOf(sprite));
+    }
+  }
+  for (const auto& [page, wanted] : pages) {
+    std::vector<Bitmap> read = page->Read(wanted.second);
+    for (std::size_t i = 0; i < read.size(); ++i)
+      lut.emplace(wanted.first[i], std::make_shared<const Bitmap>(std::move(read[i])));
+  }
+}
+
 // Where pieces of the old and the new list differ, both blocks are cleared and every piece over them is drawn again in
 // board order, so the image always equals one drawn whole from the new list.
 const Bitmap& PuzzleProgressImageState::Redraw(Vec2i size, std::vector<Placed> drawn) {
@@ -169,6 +195,7 @@ Task<> PuzzleProgressImageState::UpdateProgressImgAsync(std::string puzzleId, st
   if (!art) co_return;
   art->DeleteCurrentProgressSprite();
   const Vec2i size = *self.emptySize_;
+  ReadPiecesPictures(puzzleId, pieces, *art);
 
   // What lies below the picture is skipped; what leaves it otherwise is logged and left out.
   std::vector<Placed> drawn;

@@ -40,6 +40,9 @@ class PuzzleProgressImageState : public StaticState<PuzzleProgressImageState> {
   // The piece's place in the image and its pixels; none, logged, when it is in the bank or has no picture.
   static std::optional<Placed> ProcessPuzzlePiece(const std::string& puzzleId, const PuzzlePieceOnBoard& piece,
                                                   Rect maskArea, Vec2i imageSize, PuzzleVisualDataRuntimeAssets& art);
+  // Reads the pictures of the pieces off the bank that are not read yet.
+  static void ReadPiecesPictures(const std::string& puzzleId, const std::vector<PuzzlePieceOnBoard>& pieces,
+                                 PuzzleVisualDataRuntimeAssets& art);
   // Brings the kept image to show `drawn`, a block at a time, and gives its pixels.
   const Bitmap& Redraw(Vec2i size, std::vector<Placed> drawn);
 
