@@ -1,8 +1,9 @@
 // The progress image of a puzzle, "puzzle-progress.png": the picture area with every piece that lies on the board
 // drawn where it lies, clear elsewhere, at CellSize pixels a cell. The board redraws it after each drop and resets it
 // when all pieces go back to the bank; the collection's cards show it. Every image and cache here is sized for the
-// puzzle at hand, so a larger puzzle after a smaller one gets its whole picture. The last image drawn is kept with what
-// it shows, so that a drop redraws only the blocks of the pieces that came, went or moved.
+// puzzle at hand, so a larger puzzle after a smaller one gets its whole picture. No image is kept: a save draws it on
+// the file worker from the pieces' pictures, which are read once for the open puzzle, and the art's progress sprite
+// draws it again from them whenever it is drawn or read.
 #pragma once
 
 #include "engine/render/bitmap.h"
@@ -29,12 +30,11 @@ class PuzzleProgressImageState : public StaticState<PuzzleProgressImageState> {
                                        std::shared_ptr<PuzzleVisualDataRuntimeAssets> art);
 
  private:
+  // In board order, which decides what lies over what.
   struct Placed {
-    std::size_t order;  // The piece's place among the board's, which decides what lies over what.
     Vec2i at;
     std::shared_ptr<const Bitmap> pixels;
     std::string pieceId;
-    bool operator==(const Placed&) const = default;
   };
 
   // The piece's place in the image and its pixels; none, logged, when it is in the bank or has no picture.
@@ -43,16 +43,12 @@ class PuzzleProgressImageState : public StaticState<PuzzleProgressImageState> {
   // Reads the pictures of the pieces off the bank that are not read yet.
   static void ReadPiecesPictures(const std::string& puzzleId, const std::vector<PuzzlePieceOnBoard>& pieces,
                                  PuzzleVisualDataRuntimeAssets& art);
-  // Brings the kept image to show `drawn`, a block at a time, and gives its pixels.
-  const Bitmap& Redraw(Vec2i size, std::vector<Placed> drawn);
+  // The pieces over a clear image; touches only what it is given, so that it may run on the file worker.
+  static Bitmap Drawn(Vec2i size, const std::vector<Placed>& drawn);
 
   std::optional<Vec2i> emptySize_;
   std::string currentPuzzleId_;
   std::map<std::string, std::shared_ptr<const Bitmap>, std::less<>> currentPuzzlePiecesLut_;
-  // The current puzzle's image as last drawn, which the art's progress sprite shows, and the pieces drawn on it in
-  // board order.
-  std::shared_ptr<Texture> image_;
-  std::vector<Placed> drawn_;
 };
 
 }  // namespace Kestrel
