@@ -84,27 +84,6 @@ void RefuseMipmaps(TextureFilter filter) {
 
 }  // namespace
 
-std::vector<Sprite> PackSprites(std::span<const Bitmap> pictures, TextureFilter filter) {
-  RefuseMipmaps(filter);
-  std::vector<Vec2i> sizes;
-  for (const Bitmap& picture : pictures) sizes.push_back(picture.Size());
-  const Layout layout = LayOut(sizes);
-  if (layout.order.empty()) return std::vector<Sprite>(pictures.size());
-  const PixelFormat format = pictures[layout.order.front()].Format();
-  for (const std::size_t i : layout.order)
-    if (pictures[i].Format() != format)
-      throw std::invalid_argument("Sprites packed together must have one pixel format");
-
-  std::vector<Bitmap> pages;
-  for (const Vec2i size : layout.pages) pages.emplace_back(size, format);
-  for (const std::size_t i : layout.order)
-    if (const auto& [page, at] = layout.places[i]; page >= 0) pages[page].Copy(pictures[i], {}, sizes[i], at);
-  std::vector<std::shared_ptr<Texture>> textures;
-  for (Bitmap& page : pages) textures.push_back(std::make_shared<Texture>(std::move(page), filter));
-  return SpritesOn(layout, sizes, textures,
-                   [&](std::size_t i) { return std::make_shared<Texture>(pictures[i], filter); });
-}
-
 std::vector<Sprite> PackSprites(std::span<const Vec2i> sizes, std::function<Bitmap(std::size_t)> make,
                                 TextureFilter filter) {
   RefuseMipmaps(filter);

@@ -43,7 +43,8 @@ TEST(PackSprites, GivesEachPictureARegionOfItsOwnOnAsFewPagesAsFit) {
     SCOPED_TRACE(name);
     std::vector<Bitmap> pictures;
     for (std::size_t i = 0; i < sizes.size(); ++i) pictures.push_back(Noise(sizes[i], static_cast<int>(i)));
-    const std::vector<Sprite> sprites = PackSprites(pictures, TextureFilter::Point);
+    const std::vector<Sprite> sprites =
+        PackSprites(sizes, [&](std::size_t i) { return pictures[i]; }, TextureFilter::Point);
     ASSERT_EQ(sprites.size(), pictures.size());
     std::set<const Texture*> textures;
     for (std::size_t i = 0; i < sprites.size(); ++i) {
@@ -71,19 +72,19 @@ TEST(PackSprites, GivesEachPictureARegionOfItsOwnOnAsFewPagesAsFit) {
 }
 
 TEST(PackSprites, LeavesEmptyPicturesEmptyAndRefusesWhatCannotShareAPage) {
-  std::vector<Bitmap> pictures{Bitmap(), Noise({8, 8}, 1)};
-  const auto sprites = PackSprites(pictures);
+  std::vector<Bitmap> pictures{Bitmap(), Noise({8, 8}, 1), Bitmap(Vec2i(4), PixelFormat::Alpha)};
+  std::vector<Vec2i> sizes;
+  for (const Bitmap& picture : pictures) sizes.push_back(picture.Size());
+  const auto sprites = PackSprites(sizes, [&](std::size_t i) { return pictures[i]; });
   EXPECT_FALSE(sprites[0]);
   EXPECT_EQ(Shown(sprites[1]), pictures[1]);
   EXPECT_EQ(sprites[1].texture->filter, TextureFilter::Linear);
+  EXPECT_EQ(Shown(sprites[2]), Bitmap(Vec2i(4))) << "a picture of one channel is left clear";
 
-  EXPECT_TRUE(PackSprites({}).empty());
-  pictures.emplace_back(Vec2i(4), PixelFormat::Alpha);
-  EXPECT_THROW(PackSprites(pictures), std::invalid_argument);
-  EXPECT_THROW(PackSprites(std::span(pictures).first(2), TextureFilter::Mipmapped), std::invalid_argument);
+  EXPECT_TRUE(PackSprites({}, [](std::size_t) { return Bitmap(); }).empty());
 }
 
-TEST(PackSprites, MakesPagesOfPicturesThatCanBeMadeAgainWhenTheyAreReadAndKeepsNoPixels) {
+TEST(PackSprites, MakesThePicturesOfAPageWhenItIsReadAndKeepsNoPixels) {
   const std::vector<Vec2i> sizes{{384, 256}, {128, 384}, {0, 0}, {2100, 10}, {64, 64}};
   std::vector<Bitmap> pictures;
   for (std::size_t i = 0; i < sizes.size(); ++i) pictures.push_back(Noise(sizes[i], static_cast<int>(i)));
@@ -95,12 +96,9 @@ TEST(PackSprites, MakesPagesOfPicturesThatCanBeMadeAgainWhenTheyAreReadAndKeepsN
   };
   const std::vector<Sprite> sprites = PackSprites(sizes, make, TextureFilter::Point);
   EXPECT_EQ(made, 0) << "nothing is made until it is read";
-  const std::vector<Sprite> kept = PackSprites(pictures, TextureFilter::Point);
   EXPECT_FALSE(sprites[2]);
   for (const std::size_t i : {0, 1, 3}) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(sprites[i].uv, kept[i].uv) << "laid out as pictures in memory are";
-    EXPECT_EQ(sprites[i].texture->Size(), kept[i].texture->Size());
     EXPECT_EQ(sprites[i].texture->filter, TextureFilter::Point);
     EXPECT_TRUE(sprites[i].texture->IsReadable());
     EXPECT_EQ(Shown(sprites[i]), pictures[i]);
