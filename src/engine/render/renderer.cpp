@@ -534,6 +534,11 @@ class Renderer::Device {
       uploaded_ += texture.Size().x * texture.Size().y;
       // A texture that is edited again and again, as a video's is in every frame, goes through a buffer that is kept,
       // so that its uploads allocate nothing.
+      // One channel is not premultiplied, so such pixels in memory, a glyph page's, go up from the texture itself.
+      if (!texture.load_ && texture.pixels_.Format() == PixelFormat::Alpha) {
+        Upload(texture.pixels_, texture.filter, 0);
+        return uploaded(texture.pixels_.Size(), PixelFormat::Alpha, 0);
+      }
       if (texture.version_ < 2 || texture.load_) {
         Bitmap pixels = texture.Read();
         const Vec2i size = pixels.Size();

@@ -11,32 +11,34 @@ int PowerOfTwoAtLeast(int side) { return static_cast<int>(std::bit_ceil(static_c
 
 struct Place {
   int page = -1;  // -1 for a picture too large for any page, which gets a texture of its own.
-  Vec2i at{};     // Of its margin's corner.
+  Vec2i at{};     // Of the picture itself, within its margin.
 };
 
-}  // namespace
+// Where each picture of those sizes lies, and the pages' sizes. An empty size is given no place.
+struct Layout {
+  std::vector<Place> places;
+  std::vector<Vec2i> pages;
+  std::vector<std::size_t> order;  // Of the pictures that are not empty.
+};
 
-std::vector<Sprite> PackSprites(std::span<const Bitmap> pictures, TextureFilter filter) {
-  if (filter == TextureFilter::Mipmapped) throw std::invalid_argument("Packed sprites cannot have mipmaps");
-  const auto padded = [&](std::size_t i) { return pictures[i].Size() + 2 * kMargin; };
-  std::vector<std::size_t> order;
+Layout LayOut(std::span<const Vec2i> sizes) {
+  const auto padded = [&](std::size_t i) { return sizes[i] + 2 * kMargin; };
+  Layout layout;
   int widest = 0;
   double area = 0;
-  for (std::size_t i = 0; i < pictures.size(); ++i) {
-    const Bitmap& picture = pictures[i];
-    if (picture.Size().x <= 0 || picture.Size().y <= 0) continue;
-    if (picture.Format() != pictures[order.empty() ? i : order.front()].Format())
-      throw std::invalid_argument("Sprites packed together must have one pixel format");
-    order.push_back(i);
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    if (sizes[i].x <= 0 || sizes[i].y <= 0) continue;
+    layout.order.push_back(i);
     if (glm::all(glm::lessThanEqual(padded(i), Vec2i(kLargestPage)))) {
       widest = std::max(widest, padded(i).x);
       area += double(padded(i).x) * padded(i).y;
     }
   }
   // Tallest first, onto shelves that fill the page's width, from the bottom up.
+  auto order = layout.order;
   std::ranges::stable_sort(order, std::greater(), [&](std::size_t i) { return padded(i).y; });
   const int width = std::min(PowerOfTwoAtLeast(std::max(widest, int(std::ceil(std::sqrt(area))))), kLargestPage);
-  std::vector<Place> places(pictures.size());
+  layout.places.resize(sizes.size());
   std::vector<int> heights;
   Vec2i cursor{};
   int shelf = 0;
@@ -49,31 +51,68 @@ std::vector<Sprite> PackSprites(std::span<const Bitmap> pictures, TextureFilter 
       cursor = {};
       shelf = 0;
     }
-    places[i] = {static_cast<int>(heights.size()) - 1, cursor};
+    layout.places[i] = {static_cast<int>(heights.size()) - 1, cursor + kMargin};
     cursor.x += size.x;
     shelf = std::max(shelf, size.y);
     heights.back() = std::max(heights.back(), cursor.y + shelf);
   }
+  for (const int height : heights) layout.pages.emplace_back(width, PowerOfTwoAtLeast(height));
+  layout.order = std::move(order);
+  return layout;
+}
 
-  std::vector<Bitmap> pages;
-  for (const int height : heights)
-    pages.emplace_back(Vec2i(width, PowerOfTwoAtLeast(height)), pictures[order.front()].Format());
-  for (const std::size_t i : order)
-    if (places[i].page >= 0) pages[places[i].page].Copy(pictures[i], {}, pictures[i].Size(), places[i].at + kMargin);
-  std::vector<std::shared_ptr<Texture>> textures;
-  for (Bitmap& page : pages) textures.push_back(std::make_shared<Texture>(std::move(page), filter));
-
-  std::vector<Sprite> sprites(pictures.size());
-  for (const std::size_t i : order) {
-    const auto& [page, at] = places[i];
+// The sprites of the laid-out pictures on those pages; `own` gives a picture too large for any page its texture.
+std::vector<Sprite> SpritesOn(const Layout& layout, std::span<const Vec2i> sizes,
+                              std::span<const std::shared_ptr<Texture>> pages,
+                              const std::function<std::shared_ptr<Texture>(std::size_t)>& own) {
+  std::vector<Sprite> sprites(sizes.size());
+  for (const std::size_t i : layout.order) {
+    const auto& [page, at] = layout.places[i];
     if (page < 0) {
-      sprites[i] = Sprite::Of(std::make_shared<Texture>(pictures[i], filter));
+      sprites[i] = Sprite::Of(own(i));
       continue;
     }
-    const Vec2 pageSize(textures[page]->Size()), from(at + kMargin), size(pictures[i].Size());
-    sprites[i] = {.texture = textures[page], .uv = {from / pageSize, (from + size) / pageSize}, .size = size};
+    const Vec2 pageSize(pages[page]->Size()), from(at), size(sizes[i]);
+    sprites[i] = {.texture = pages[page], .uv = {from / pageSize, (from + size) / pageSize}, .size = size};
   }
   return sprites;
+}
+
+void RefuseMipmaps(TextureFilter filter) {
+  if (filter == TextureFilter::Mipmapped) throw std::invalid_argument("Packed sprites cannot have mipmaps");
+}
+
+}  // namespace
+
+std::vector<Sprite> PackSprites(std::span<const Vec2i> sizes, std::function<Bitmap(std::size_t)> make,
+                                TextureFilter filter) {
+  RefuseMipmaps(filter);
+  const Layout layout = LayOut(sizes);
+  const auto made = [make, sizes = std::vector(sizes.begin(), sizes.end())](std::size_t i) {
+    Bitmap picture = make(i);
+    return picture.Size() == sizes[i] && picture.Format() == PixelFormat::Rgba ? picture : Bitmap(sizes[i]);
+  };
+  std::vector<std::shared_ptr<Texture>> textures;
+  for (int page = 0; page < std::ssize(layout.pages); ++page) {
+    std::vector<std::pair<std::size_t, Vec2i>> onPage;
+    for (const std::size_t i : layout.order)
+      if (layout.places[i].page == page) onPage.emplace_back(i, layout.places[i].at);
+    const Vec2i size = layout.pages[page];
+    textures.push_back(std::make_shared<Texture>(
+        size,
+        [made, onPage, size] {
+          Bitmap pixels(size);
+          for (const auto& [i, at] : onPage) {
+            const Bitmap picture = made(i);
+            pixels.Copy(picture, {}, picture.Size(), at);
+          }
+          return pixels;
+        },
+        filter, Texture::Loaded::Readable));
+  }
+  return SpritesOn(layout, sizes, textures, [&](std::size_t i) {
+    return std::make_shared<Texture>(sizes[i], [made, i] { return made(i); }, filter, Texture::Loaded::Readable);
+  });
 }
 
 }  // namespace Engine

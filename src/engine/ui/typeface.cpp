@@ -110,12 +110,18 @@ void PaintDistances(std::span<const Edge> edges, Vec2 origin, Vec2i size, Bitmap
 
 // The fonts, and the page that their glyphs are being added to, shelf by shelf.
 struct Fonts : StaticState<Fonts> {
+  // Where the next glyph of that size goes: its shelf, or the next, of this page.
+  Vec2i Next(Vec2i size) const { return cursor.x + size.x > kPageSide ? Vec2i(0, shelfTop) : cursor; }
+  bool NeedsPage(Vec2i size) const { return !page || Next(size).y + size.y > kPageSide; }
+
   Vec2i Reserve(Vec2i size) {
-    if (cursor.x + size.x > kPageSide) cursor = {0, shelfTop};
-    if (!page || cursor.y + size.y > kPageSide) {
+    if (NeedsPage(size)) {
       page = std::make_shared<Texture>(Bitmap(Vec2i(kPageSide), PixelFormat::Alpha));
+      ++pages;
       cursor = {};
       shelfTop = 0;
+    } else {
+      cursor = Next(size);
     }
     shelfTop = std::max(shelfTop, cursor.y + size.y);
     return std::exchange(cursor, cursor + Vec2i(size.x, 0));
@@ -123,6 +129,7 @@ struct Fonts : StaticState<Fonts> {
 
   std::array<std::optional<Typeface>, 2> faces;
   std::shared_ptr<Texture> page;
+  int pages = 0;  // Made since the glyphs last started afresh.
   Vec2i cursor{};
   int shelfTop = 0;
 };
@@ -209,6 +216,13 @@ const GlyphPicture& Typeface::Picture(std::uint32_t id) {
   const Vec2i size = field.Size();
   if (size.x > kPageSide || size.y > kPageSide) return picture;
   Fonts& fonts = Fonts::Get();
+  if (fonts.NeedsPage(size) && fonts.pages == kMostPages) {
+    // Every other glyph of both fonts is drawn again, onto the new pages, when it is next shown; the old pages go once
+    // nothing draws them.
+    for (auto& face : fonts.faces)
+      if (face) std::erase_if(face->pictures_, [&](const auto& entry) { return &entry.second != &picture; });
+    fonts.pages = 0;
+  }
   const Vec2i corner = fonts.Reserve(size);
   PaintDistances(contours.edges, field.min, size, fonts.page->Edit(), corner);
   picture = {fonts.page,

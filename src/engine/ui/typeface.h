@@ -23,6 +23,11 @@ class Typeface {
  public:
   // How far beyond a glyph's edge, and within it, distances are kept.
   static constexpr float kMargin = 0.1875f;
+  // The glyphs of both fonts share pages of 1024×1024 distances of one byte: 1 MB each in memory, where glyphs are
+  // added, and 1 MB in the driver, which takes an edit straight from them. The texts of the game's screens fit on one.
+  // At most this many are made: a glyph that needs another starts them afresh, and every other glyph is drawn again
+  // when it is next shown.
+  static constexpr int kMostPages = 4;
 
   // Throws when the font's file is missing.
   static Typeface& Of(Font font);

@@ -43,7 +43,8 @@ TEST(PackSprites, GivesEachPictureARegionOfItsOwnOnAsFewPagesAsFit) {
     SCOPED_TRACE(name);
     std::vector<Bitmap> pictures;
     for (std::size_t i = 0; i < sizes.size(); ++i) pictures.push_back(Noise(sizes[i], static_cast<int>(i)));
-    const std::vector<Sprite> sprites = PackSprites(pictures, TextureFilter::Point);
+    const std::vector<Sprite> sprites =
+        PackSprites(sizes, [&](std::size_t i) { return pictures[i]; }, TextureFilter::Point);
     ASSERT_EQ(sprites.size(), pictures.size());
     std::set<const Texture*> textures;
     for (std::size_t i = 0; i < sprites.size(); ++i) {
@@ -71,16 +72,42 @@ TEST(PackSprites, GivesEachPictureARegionOfItsOwnOnAsFewPagesAsFit) {
 }
 
 TEST(PackSprites, LeavesEmptyPicturesEmptyAndRefusesWhatCannotShareAPage) {
-  std::vector<Bitmap> pictures{Bitmap(), Noise({8, 8}, 1)};
-  const auto sprites = PackSprites(pictures);
+  std::vector<Bitmap> pictures{Bitmap(), Noise({8, 8}, 1), Bitmap(Vec2i(4), PixelFormat::Alpha)};
+  std::vector<Vec2i> sizes;
+  for (const Bitmap& picture : pictures) sizes.push_back(picture.Size());
+  const auto sprites = PackSprites(sizes, [&](std::size_t i) { return pictures[i]; });
   EXPECT_FALSE(sprites[0]);
   EXPECT_EQ(Shown(sprites[1]), pictures[1]);
   EXPECT_EQ(sprites[1].texture->filter, TextureFilter::Linear);
+  EXPECT_EQ(Shown(sprites[2]), Bitmap(Vec2i(4))) << "a picture of one channel is left clear";
 
-  EXPECT_TRUE(PackSprites({}).empty());
-  pictures.emplace_back(Vec2i(4), PixelFormat::Alpha);
-  EXPECT_THROW(PackSprites(pictures), std::invalid_argument);
-  EXPECT_THROW(PackSprites(std::span(pictures).first(2), TextureFilter::Mipmapped), std::invalid_argument);
+  EXPECT_TRUE(PackSprites({}, [](std::size_t) { return Bitmap(); }).empty());
+}
+
+TEST(PackSprites, MakesThePicturesOfAPageWhenItIsReadAndKeepsNoPixels) {
+  const std::vector<Vec2i> sizes{{384, 256}, {128, 384}, {0, 0}, {2100, 10}, {64, 64}};
+  std::vector<Bitmap> pictures;
+  for (std::size_t i = 0; i < sizes.size(); ++i) pictures.push_back(Noise(sizes[i], static_cast<int>(i)));
+  int made = 0;
+  const auto make = [&](std::size_t i) {
+    ++made;
+    // The last comes out of another size than it had, as a picture whose file changed would.
+    return i == 4 ? Noise({32, 32}, 4) : pictures[i];
+  };
+  const std::vector<Sprite> sprites = PackSprites(sizes, make, TextureFilter::Point);
+  EXPECT_EQ(made, 0) << "nothing is made until it is read";
+  EXPECT_FALSE(sprites[2]);
+  for (const std::size_t i : {0, 1, 3}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(sprites[i].texture->filter, TextureFilter::Point);
+    EXPECT_TRUE(sprites[i].texture->IsReadable());
+    EXPECT_EQ(Shown(sprites[i]), pictures[i]);
+  }
+  EXPECT_EQ(Shown(sprites[4]), Bitmap(Vec2i(64))) << "left clear";
+  made = 0;
+  Shown(sprites[0]);
+  EXPECT_EQ(made, 3) << "each read makes the page's pictures anew";
+  EXPECT_THROW(PackSprites(sizes, make, TextureFilter::Mipmapped), std::invalid_argument);
 }
 
 }  // namespace

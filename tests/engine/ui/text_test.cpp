@@ -1,6 +1,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
 #include "engine/ui/stage.h"
+#include "engine/ui/typeface.h"
 #include "tests/support/app_test.h"
 
 namespace Testing {
@@ -19,6 +20,23 @@ class UiText : public AppTest {
     return lines;
   }
 };
+
+// Glyph after glyph until the pages start afresh: the pages before are let go, and a glyph drawn on them before is
+// drawn again on the new one.
+TEST_F(UiText, GlyphPagesStartAfreshRatherThanGrowBeyondTheirMost) {
+  Typeface& face = Typeface::Of(Font::Bold);
+  std::vector<std::weak_ptr<Texture>> pages;
+  std::optional<std::uint32_t> first;
+  for (std::uint32_t id = 1; std::ssize(pages) <= Typeface::kMostPages && id < 5000; ++id) {
+    const std::shared_ptr<Texture> page = face.Picture(id).distances;
+    if (!page) continue;
+    if (!first) first = id;
+    if (pages.empty() || pages.back().lock() != page) pages.push_back(page);
+  }
+  ASSERT_EQ(std::ssize(pages), Typeface::kMostPages + 1);
+  for (int page = 0; page < Typeface::kMostPages; ++page) EXPECT_TRUE(pages[page].expired()) << "page " << page;
+  EXPECT_EQ(face.Picture(*first).distances, pages.back().lock());
+}
 
 TEST_F(UiText, OnlyKnownAndWellFormedTagsDisappear) {
   const std::pair<const char*, const char*> cases[] = {

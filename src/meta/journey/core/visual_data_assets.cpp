@@ -29,13 +29,17 @@ void GachaVisualDataRuntimeAssets::AssignAsset(const BundleAsset& asset) {
 // A chest's pictures lie one over another, so on one page they draw in one batch rather than a draw call each.
 void GachaVisualDataRuntimeAssets::OnAssigned() {
   const std::array parts{&CrateBase, &CrateBaseBack, &CrateClosedLid, &CrateOpenedLid};
-  std::vector<Bitmap> pictures;
+  std::vector<Sprite> pictures;
+  std::vector<Vec2i> sizes;
   for (const Sprite* part : parts) {
     if (!*part || !part->texture->IsReadable() || part->texture->filter == TextureFilter::Mipmapped) return;
-    pictures.push_back(ReadSpritePixels(*part));
+    pictures.push_back(*part);
+    sizes.push_back(RegionOf(*part).second);
   }
   try {
-    const std::vector<Sprite> packed = PackSprites(pictures);
+    // Made again from the bundle's pictures whenever the page is drawn, as they are.
+    const std::vector<Sprite> packed =
+        PackSprites(sizes, [pictures](std::size_t i) { return ReadSpritePixels(pictures[i]); });
     for (std::size_t i = 0; i < parts.size(); ++i) {
       Sprite& part = *parts[i];
       part = {packed[i].texture, packed[i].uv, part.size, part.border, part.opaque};
@@ -75,15 +79,19 @@ void PuzzleVisualDataRuntimeAssets::AddSprite(const std::string& pieceId, Sprite
 void PuzzleVisualDataRuntimeAssets::PackPieceSprites(const IQPuzzleDataModel& puzzle) {
   if (piecesPacked_) return;
   std::vector<std::string> ids;
-  std::vector<Bitmap> pictures;
+  std::vector<Sprite> pieces;
+  std::vector<Vec2i> sizes;
   for (const IQPuzzlePieceDataModel& piece : puzzle.pieces)
-    if (const Sprite sprite = GetSpriteForPieceId(puzzle.id, piece.id)) {
+    if (Sprite sprite = GetSpriteForPieceId(puzzle.id, piece.id)) {
       ids.push_back(piece.id);
-      pictures.push_back(ReadSpritePixels(sprite));
+      sizes.push_back(RegionOf(sprite).second);
+      pieces.push_back(std::move(sprite));
     }
   try {
-    // Filtered as the pieces' own files are.
-    const std::vector<Sprite> packed = PackSprites(pictures, TextureFilter::Point);
+    // Filtered as the pieces' own files are. The pages are made again from the pieces' pictures, which keep only
+    // their files, whenever they are drawn or read.
+    const std::vector<Sprite> packed =
+        PackSprites(sizes, [pieces](std::size_t i) { return ReadSpritePixels(pieces[i]); }, TextureFilter::Point);
     for (std::size_t i = 0; i < ids.size(); ++i) piecesSprites_[ids[i]] = packed[i];
     piecesPacked_ = true;
   } catch (const std::exception& error) {

@@ -29,14 +29,10 @@ Task<bool> Landed(Task<> write, std::string puzzleId) {
 }
 
 // False, logged, when the disk takes no more: the image on disk then stays as it was.
-Task<bool> SaveProgressImage(const Bitmap& pixels, std::string_view puzzleId) {
-  return Landed(SaveTexture2dToFileCmd::ExecuteAsyncPng(pixels, ProgressFile(puzzleId)), std::string(puzzleId));
+Task<bool> SaveProgressImage(Bitmap pixels, std::string_view puzzleId) {
+  return Landed(SaveTexture2dToFileCmd::ExecuteAsyncPng(std::move(pixels), ProgressFile(puzzleId)),
+                std::string(puzzleId));
 }
-
-// A block of an image's pixels, from `min` up to but not including `max`.
-struct Block {
-  Vec2i min, max;
-};
 
 // The least alpha above the cutoff, so that a pixel is tested without a division.
 constexpr int kDrawn = [] {
@@ -45,54 +41,47 @@ constexpr int kDrawn = [] {
   return alpha;
 }();
 
-void Clear(Bitmap& image, Block block) {
-  for (int y = block.min.y; y < block.max.y; ++y)
-    std::ranges::fill(image.Row(y).subspan(block.min.x * 4, (block.max.x - block.min.x) * 4), 0);
-}
-
-// The pixels of a piece at `at` that lie in the block over the image's, where they are opaque enough.
-void DrawOver(Bitmap& image, const Bitmap& piece, Vec2i at, Block block) {
-  const Vec2i from = glm::max(block.min, at) - at, to = glm::min(block.max, at + piece.Size()) - at;
-  for (int y = from.y; y < to.y; ++y) {
+// The pixels of a piece at `at` over the image's, where they are opaque enough.
+void DrawOver(Bitmap& image, const Bitmap& piece, Vec2i at) {
+  for (int y = 0; y < piece.Size().y; ++y) {
     const std::uint8_t* source = piece.Row(y).data();
     std::uint8_t* target = image.Row(at.y + y).data() + at.x * 4;
     // Each run of drawn pixels in one copy.
-    for (int x = from.x; x < to.x;) {
+    for (int x = 0; x < piece.Size().x;) {
       if (source[x * 4 + 3] < kDrawn) {
         ++x;
         continue;
       }
       const int start = x;
-      while (x < to.x && source[x * 4 + 3] >= kDrawn) ++x;
+      while (x < piece.Size().x && source[x * 4 + 3] >= kDrawn) ++x;
       std::copy(source + start * 4, source + x * 4, target + start * 4);
     }
   }
 }
 
-}  // namespace
-
-std::optional<Bitmap> CreateEmptyImgCmd::Execute(const IQPuzzleDataModel& puzzle) {
+// CellSize pixels a cell; none, logged, for a grid without cells.
+std::optional<Vec2i> ImageSize(const IQPuzzleDataModel& puzzle) {
   const PuzzleGrid grid = puzzle.gridSize;
   if (grid.rows <= 0 || grid.cols <= 0) {
     ZentrioLogger::LogError(
         fmt::format("[JQ][CreatePuzzleGridImageCmd] -> gridSize rows: {} or cols: {} is zero", grid.rows, grid.cols));
     return std::nullopt;
   }
-  return Bitmap(Vec2i(grid.cols, grid.rows) * PuzzleGameUiCacheState::CellSize);
+  return Vec2i(grid.cols, grid.rows) * PuzzleGameUiCacheState::CellSize;
 }
 
+}  // namespace
+
 void PuzzleProgressImageState::GenerateEmptyImage(const IQPuzzleDataModel& puzzle) {
-  auto& empty = Get().emptyPuzzleTexture_;
-  const Vec2i size = Vec2i(puzzle.gridSize.cols, puzzle.gridSize.rows) * PuzzleGameUiCacheState::CellSize;
-  if (!empty || empty->Size() != size) empty = CreateEmptyImgCmd::Execute(puzzle);
+  Get().emptySize_ = ImageSize(puzzle);
 }
 
 Task<> PuzzleProgressImageState::SetProgressImageToEmpty(PuzzlePtr puzzle) {
   if (!puzzle) co_return;
   GenerateEmptyImage(*puzzle);
-  const auto& empty = Get().emptyPuzzleTexture_;
-  if (!empty) co_return;
-  if (!co_await SaveProgressImage(*empty, puzzle->id)) co_return;
+  const std::optional<Vec2i> size = Get().emptySize_;
+  if (!size) co_return;
+  if (!co_await SaveProgressImage(Bitmap(*size), puzzle->id)) co_return;
   const auto open = PuzzleGameState::GetConfig();
   if (const auto art = PuzzleGameState::GetPuzzleVisualDataRuntimeAssets(); art && open && open->id == puzzle->id) {
     art->DeleteCurrentProgressSprite();
@@ -124,34 +113,38 @@ std::optional<PuzzleProgressImageState::Placed> PuzzleProgressImageState::Proces
   // The piece's picture is drawn at its own size, so only its place is measured on the screen.
   const float scale = imageSize.x / maskArea.Width();
   const Vec2 offset = (piece.worldRect.min - maskArea.min) * scale;
-  return Placed{0, {TruncateToInt(offset.x), TruncateToInt(offset.y)}, found->second, record->pieceId};
+  return Placed{{TruncateToInt(offset.x), TruncateToInt(offset.y)}, found->second, record->pieceId};
 }
 
-// Where pieces of the old and the new list differ, both blocks are cleared and every piece over them is drawn again in
-// board order, so the image always equals one drawn whole from the new list.
-const Bitmap& PuzzleProgressImageState::Redraw(Vec2i size, std::vector<Placed> drawn) {
-  if (!image_ || image_->Size() != size) {
-    image_ = std::make_shared<Texture>(Bitmap(size), TextureFilter::Point);
-    drawn_.clear();
-  }
-  std::vector<Block> changed;
-  const auto blockOf = [](const Placed& entry) { return Block{entry.at, entry.at + entry.pixels->Size()}; };
-  for (auto old = drawn_.begin(), now = drawn.begin(); old != drawn_.end() || now != drawn.end();) {
-    if (now == drawn.end() || (old != drawn_.end() && old->order < now->order)) {
-      changed.push_back(blockOf(*old++));
-    } else if (old == drawn_.end() || now->order < old->order) {
-      changed.push_back(blockOf(*now++));
-    } else {
-      if (*old != *now) changed.insert(changed.end(), {blockOf(*old), blockOf(*now)});
-      ++old, ++now;
+// The pieces that lie on a page share one reading of it, since a page that keeps no pixels makes all of them for any
+// read.
+void PuzzleProgressImageState::ReadPiecesPictures(const std::string& puzzleId,
+                                                  const std::vector<PuzzlePieceOnBoard>& pieces,
+                                                  PuzzleVisualDataRuntimeAssets& art) {
+  auto& lut = Get().currentPuzzlePiecesLut_;
+  std::map<std::shared_ptr<Texture>, std::pair<std::vector<std::string>, std::vector<std::pair<Vec2i, Vec2i>>>> pages;
+  for (const PuzzlePieceOnBoard& piece : pieces) {
+    const auto& record = piece.PieceProgressDTO;
+    if (!record || record->puzzlePiecePlacementState == PuzzlePiecePlacementStates::InBank ||
+        lut.contains(record->pieceId))
+      continue;
+    if (const Sprite sprite = art.GetSpriteForPieceId(puzzleId, record->pieceId)) {
+      auto& [ids, blocks] = pages[sprite.texture];
+      if (std::ranges::find(ids, record->pieceId) != ids.end()) continue;
+      ids.push_back(record->pieceId);
+      blocks.push_back(RegionOf(sprite));
     }
   }
-  Bitmap& image = image_->Edit();
-  for (const Block& block : changed) {
-    Clear(image, block);
-    for (const Placed& entry : drawn) DrawOver(image, *entry.pixels, entry.at, block);
+  for (const auto& [page, wanted] : pages) {
+    std::vector<Bitmap> read = page->Read(wanted.second);
+    for (std::size_t i = 0; i < read.size(); ++i)
+      lut.emplace(wanted.first[i], std::make_shared<const Bitmap>(std::move(read[i])));
   }
-  drawn_ = std::move(drawn);
+}
+
+Bitmap PuzzleProgressImageState::Drawn(Vec2i size, const std::vector<Placed>& drawn) {
+  Bitmap image(size);
+  for (const Placed& entry : drawn) DrawOver(image, *entry.pixels, entry.at);
   return image;
 }
 
@@ -159,24 +152,22 @@ Task<> PuzzleProgressImageState::UpdateProgressImgAsync(std::string puzzleId, st
                                                         Rect maskArea,
                                                         std::shared_ptr<PuzzleVisualDataRuntimeAssets> art) {
   auto& self = Get();
-  if (!self.emptyPuzzleTexture_) co_return ZentrioLogger::LogError(fmt::format("{}_emptyTexture is null", kUpdateTag));
+  if (!self.emptySize_) co_return ZentrioLogger::LogError(fmt::format("{}_emptyTexture is null", kUpdateTag));
   if (self.currentPuzzleId_ != puzzleId) {
     self.currentPuzzlePiecesLut_.clear();
     self.currentPuzzleId_ = puzzleId;
-    self.image_.reset();
-    self.drawn_.clear();
   }
   if (!art) co_return;
   art->DeleteCurrentProgressSprite();
-  const Vec2i size = self.emptyPuzzleTexture_->Size();
+  const Vec2i size = *self.emptySize_;
+  ReadPiecesPictures(puzzleId, pieces, *art);
 
   // What lies below the picture is skipped; what leaves it otherwise is logged and left out.
   std::vector<Placed> drawn;
   int index = 0;
-  for (std::size_t order = 0; order < pieces.size(); ++order) {
-    std::optional<Placed> entry = ProcessPuzzlePiece(puzzleId, pieces[order], maskArea, size, *art);
+  for (const PuzzlePieceOnBoard& piece : pieces) {
+    std::optional<Placed> entry = ProcessPuzzlePiece(puzzleId, piece, maskArea, size, *art);
     if (!entry) continue;
-    entry->order = order;
     const Vec2i at = entry->at, extent = entry->pixels->Size();
     if (at.x >= 0 && at.y >= 0 && at.x + extent.x <= size.x && at.y + extent.y <= size.y) {
       drawn.push_back(std::move(*entry));
@@ -191,8 +182,15 @@ Task<> PuzzleProgressImageState::UpdateProgressImgAsync(std::string puzzleId, st
     ++index;
   }
 
-  const Task<bool> write = SaveProgressImage(self.Redraw(size, std::move(drawn)), puzzleId);
-  art->SetProgressSprite(GetSpriteForPuzzlePieceQry::GetSpriteFromTexture2D(self.image_));
+  // Drawn and encoded on the file worker, and drawn again whenever the art's sprite is drawn or read, from the pieces'
+  // pictures, which nothing changes: no copy of the whole image is kept.
+  const auto placed = std::make_shared<const std::vector<Placed>>(std::move(drawn));
+  const Task<bool> write =
+      Landed(Files::WriteAsync(ProgressFile(puzzleId),
+                               [size, placed] { return Drawn(size, *placed).EncodePng(Bitmap::kFastPng); }),
+             puzzleId);
+  art->SetProgressSprite(GetSpriteForPuzzlePieceQry::GetSpriteFromTexture2D(std::make_shared<Texture>(
+      size, [size, placed] { return Drawn(size, *placed); }, TextureFilter::Point, Texture::Loaded::Readable)));
   if (co_await write) PuzzleEvents::NotifyProgressImageUpserted(puzzleId);
 }
 

@@ -95,7 +95,7 @@ std::shared_ptr<Texture> GetTexture2DForPuzzlePieceQry::LoadTextureFromBytes(std
     ZentrioLogger::LogError("[JQ][GetTexture2DForPuzzlePieceQry] -> a piece's picture is no image: a placeholder");
     return std::make_shared<Texture>(Bitmap(Vec2i(PlaceholderSide)), TextureFilter::Point);
   }
-  // Only the file is kept, and decoded whenever the picture is drawn or read.
+  // Only the file is kept: the renderer's upload, from the level that the window needs, is the one decoded copy.
   const auto file = std::make_shared<const std::string>(bytes);
   return std::make_shared<Texture>(
       *size, [file] { return std::optional(*file); }, "A puzzle's picture", TextureFilter::Point,
@@ -121,8 +121,8 @@ Sprite GetSpriteForPuzzlePieceQry::Execute(std::string_view puzzleId, std::strin
   return GetSpriteFromTexture2D(GetTexture2DForPuzzlePieceQry::Execute(puzzleId, fileName));
 }
 
-Task<> SaveTexture2dToFileCmd::ExecuteAsyncPng(const Bitmap& pixels, Path file) {
-  return WritePngAsync(std::move(file), pixels, Bitmap::kFastPng);
+Task<> SaveTexture2dToFileCmd::ExecuteAsyncPng(Bitmap pixels, Path file) {
+  return WritePngAsync(std::move(file), std::move(pixels), Bitmap::kFastPng);
 }
 
 }  // namespace Kestrel

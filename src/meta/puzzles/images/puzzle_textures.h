@@ -28,7 +28,8 @@ struct GetTexture2DForPuzzlePieceQry {
   static constexpr int PlaceholderSide = 2;
   // Creates no folder.
   static Path GetFilePath(std::string_view puzzleId, std::string_view fileName);
-  // Never null: bytes that are no image give the placeholder, clear.
+  // Never null: bytes that are no image give the placeholder, clear. The texture keeps the file and decodes it
+  // whenever it is drawn or read; a file whose header is right but whose pixels are damaged draws clear, logged.
   static std::shared_ptr<Texture> LoadTextureFromBytes(std::string_view bytes);
   // Null when there is no such file.
   static std::shared_ptr<Texture> Execute(std::string_view puzzleId, std::string_view fileName);
@@ -42,7 +43,7 @@ struct GetSpriteForPuzzlePieceQry {
 
 // The tasks fail with the encoding's or the write's error; the callers log.
 struct SaveTexture2dToFileCmd {
-  static Task<> ExecuteAsyncPng(const Bitmap& pixels, Path file);
+  static Task<> ExecuteAsyncPng(Bitmap pixels, Path file);
 };
 
 }  // namespace Kestrel

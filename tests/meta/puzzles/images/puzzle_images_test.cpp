@@ -206,7 +206,17 @@ TEST_F(PuzzleImagesTest, ImagesReadBackFromFilesFilterByNearestPixelAndStayImage
   const Sprite sprite = GetSpriteForPuzzlePieceQry::Execute("kite", "wide.png");
   EXPECT_EQ(sprite.size, Vec2(256, 128));
   EXPECT_TRUE(sprite.texture->IsReadable());
+
+  // It keeps the file that it read, not its pixels, and decodes that for each read.
+  Files::Write(Folder() / "wide.png", Bitmap({256, 128}, kClear).EncodePng());
   EXPECT_EQ(sprite.texture->Read(), Bitmap({256, 128}, kWhite));
+  std::string cut = Bitmap({256, 128}, kWhite).EncodePng();
+  cut.resize(cut.size() / 2);
+  Files::Write(Folder() / "cut.png", cut);
+  const auto damaged = GetTexture2DForPuzzlePieceQry::Execute("kite", "cut.png");
+  ASSERT_TRUE(damaged);
+  EXPECT_EQ(damaged->Read(), Bitmap({256, 128})) << "pixels that do not decode are clear";
+  EXPECT_TRUE(Logged("A puzzle's picture is missing, damaged"));
 }
 
 TEST_F(PuzzleImagesTest, APuzzlesPiecesArePackedOntoOnePageThatShowsThemAsTheyWere) {

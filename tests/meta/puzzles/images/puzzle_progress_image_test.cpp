@@ -165,8 +165,7 @@ TEST_F(PuzzleProgressImageTest, EachPuzzleGetsAProgressImageOfItsOwnSize) {
   auto large = Testing::Kite("large");
   large.gridSize = {10, 10};
   PuzzleGameState::SetConfig(std::make_shared<const IQPuzzleDataModel>(large));
-  ASSERT_TRUE(PuzzleProgressImageState::EmptyPuzzleTexture());
-  EXPECT_EQ(PuzzleProgressImageState::EmptyPuzzleTexture()->Size(), Vec2i(1280));
+  EXPECT_EQ(PuzzleProgressImageState::EmptyImageSize(), Vec2i(1280));
 
   auto reset = PuzzleProgressImageState::SetProgressImageToEmpty(std::make_shared<const IQPuzzleDataModel>(large));
   RunFrames(2);
