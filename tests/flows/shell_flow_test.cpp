@@ -258,18 +258,21 @@ TEST_F(DriverFlow, TypesIntoTheFieldBeingEditedAsAKeyboardDoes) {
 }
 
 TEST_F(DriverFlow, TellsTheSlowestFrameSinceItLastTold) {
+  // One frame is held far longer than any frame of a loaded machine takes, so that the two answers
+  // tell it apart from the frames around it.
+  constexpr double kHeldMs = 2000;
   bool freeze = false;
   Start([&] {
     AppEvents::Get().OnBeginFrame.Subscribe(WholeRun(), [&] {
-      if (std::exchange(freeze, false)) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      if (std::exchange(freeze, false)) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(kHeldMs));
     });
   });
   game->State();
   freeze = true;
   game->Wait(0.5);
-  EXPECT_GE(game->Execute("state")["slowest_frame_ms"].As<double>(), 300);
+  EXPECT_GE(game->Execute("state")["slowest_frame_ms"].As<double>(), kHeldMs);
   game->Wait(0.5);
-  EXPECT_LT(game->Execute("state")["slowest_frame_ms"].As<double>(), 300);
+  EXPECT_LT(game->Execute("state")["slowest_frame_ms"].As<double>(), kHeldMs);
 }
 
 TEST_F(DriverFlow, TakesAScreenshotWithoutADisplay) {
