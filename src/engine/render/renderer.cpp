@@ -61,6 +61,9 @@ struct Program {
     Attach(GL_VERTEX_SHADER, kVertexShader);
     Attach(GL_FRAGMENT_SHADER, fmt::format("{}{}", kFragmentPreamble, fragmentSource).c_str());
     glLinkProgram(id);
+    // A software driver keeps its compiler's built-in functions, some 6 MB, until told that no compile is coming; the
+    // next program, compiled at its first draw, makes them again in a few milliseconds.
+    glReleaseShaderCompiler();
     GLint linked = 0;
     glGetProgramiv(id, GL_LINK_STATUS, &linked);
     if (!linked) {
