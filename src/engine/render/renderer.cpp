@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 #include <SDL_surface.h>
+#include <malloc.h>
 
 #include <cstring>
 
@@ -62,8 +63,10 @@ struct Program {
     Attach(GL_FRAGMENT_SHADER, fmt::format("{}{}", kFragmentPreamble, fragmentSource).c_str());
     glLinkProgram(id);
     // A software driver keeps its compiler's built-in functions, some 6 MB, until told that no compile is coming; the
-    // next program, compiled at its first draw, makes them again in a few milliseconds.
+    // next program, compiled at its first draw, makes them again in a few milliseconds. They lie in the heap among
+    // blocks that stay, so their pages go back to the system only when asked for.
     glReleaseShaderCompiler();
+    malloc_trim(0);
     GLint linked = 0;
     glGetProgramiv(id, GL_LINK_STATUS, &linked);
     if (!linked) {
