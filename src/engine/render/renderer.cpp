@@ -62,11 +62,6 @@ struct Program {
     Attach(GL_VERTEX_SHADER, kVertexShader);
     Attach(GL_FRAGMENT_SHADER, fmt::format("{}{}", kFragmentPreamble, fragmentSource).c_str());
     glLinkProgram(id);
-    // A software driver keeps its compiler's built-in functions, some 6 MB, until told that no compile is coming; the
-    // next program, compiled at its first draw, makes them again in a few milliseconds. They lie in the heap among
-    // blocks that stay, so their pages go back to the system only when asked for.
-    glReleaseShaderCompiler();
-    malloc_trim(0);
     GLint linked = 0;
     glGetProgramiv(id, GL_LINK_STATUS, &linked);
     if (!linked) {
@@ -391,6 +386,13 @@ class Renderer::Device {
     // These would also restrict the next clear.
     glDisable(GL_SCISSOR_TEST);
     SetStencil({});
+    // A software driver keeps its compiler's built-in functions, some 6 MB, until told that no compile is coming; a
+    // program first drawn later makes them again in a few milliseconds. They lie in the heap among blocks that stay,
+    // so their pages go back to the system only when asked for.
+    if (std::exchange(compiled_, false)) {
+      glReleaseShaderCompiler();
+      malloc_trim(0);
+    }
     return list.batchCount_;
   }
 
@@ -560,8 +562,9 @@ class Renderer::Device {
   }
 
   Program& Compiled(std::string_view source) {
-    const auto found = programs_.find(source);
-    return found != programs_.end() ? found->second : programs_.try_emplace(std::string(source), source).first->second;
+    if (const auto found = programs_.find(source); found != programs_.end()) return found->second;
+    compiled_ = true;
+    return programs_.try_emplace(std::string(source), source).first->second;
   }
 
   const Program& UseProgram(const DrawList::State& state) {
@@ -602,6 +605,8 @@ class Renderer::Device {
   std::map<std::string, Program, std::less<>> programs_;
   std::unordered_map<const Texture*, DeviceTexture> textures_;
   int lists_ = 0, uploaded_ = 0;
+  // A program was compiled for the list being drawn.
+  bool compiled_ = false;
   // The level that the target of the list being drawn needs: see LevelNeeded.
   int levelNeeded_ = 0;
   Bitmap uploads_;
