@@ -347,8 +347,9 @@ class Renderer::Device {
     const Rect& view = list.view_;
     const Vec2 toClip = 2.f / view.Size(), toPixels = Vec2(size) / view.Size();
     levelNeeded_ = LevelNeeded(toPixels);
-    for (const auto& texture : list.prepared_) Prepare(*texture);
     const auto batches = std::span(list.batches_).first(list.batchCount_);
+    CompilePrograms(batches);
+    for (const auto& texture : list.prepared_) Prepare(*texture);
     const bool masked = std::ranges::any_of(batches, [](const auto& batch) { return UsesStencil(batch.state); });
     glViewport(origin.x, origin.y, size.x, size.y);
     glClearColor(background.r, background.g, background.b, background.a);
@@ -386,13 +387,6 @@ class Renderer::Device {
     // These would also restrict the next clear.
     glDisable(GL_SCISSOR_TEST);
     SetStencil({});
-    // A software driver keeps its compiler's built-in functions, some 6 MB, until told that no compile is coming; a
-    // program first drawn later makes them again in a few milliseconds. They lie in the heap among blocks that stay,
-    // so their pages go back to the system only when asked for.
-    if (std::exchange(compiled_, false)) {
-      glReleaseShaderCompiler();
-      malloc_trim(0);
-    }
     return list.batchCount_;
   }
 
@@ -562,9 +556,22 @@ class Renderer::Device {
   }
 
   Program& Compiled(std::string_view source) {
-    if (const auto found = programs_.find(source); found != programs_.end()) return found->second;
-    compiled_ = true;
-    return programs_.try_emplace(std::string(source), source).first->second;
+    const auto found = programs_.find(source);
+    return found != programs_.end() ? found->second : programs_.try_emplace(std::string(source), source).first->second;
+  }
+
+  // Those that the batches use, as UseProgram picks them, before any of their textures goes up. A software driver
+  // keeps its compiler's built-in functions, some 6 MB, until told that no compile is coming, and a program first
+  // drawn later makes them again in a few milliseconds; they lie in the heap among blocks that stay, so their pages go
+  // back to the system only when asked for.
+  void CompilePrograms(std::span<const DrawList::Batch> batches) {
+    const std::size_t known = programs_.size();
+    for (const auto& batch : batches)
+      if (const DrawList::State& state = batch.state; !state.material || !Compiled(state.material->source).id)
+        Compiled(kFragmentShaders[static_cast<int>(state.shading)]);
+    if (programs_.size() == known) return;
+    glReleaseShaderCompiler();
+    malloc_trim(0);
   }
 
   const Program& UseProgram(const DrawList::State& state) {
@@ -605,8 +612,6 @@ class Renderer::Device {
   std::map<std::string, Program, std::less<>> programs_;
   std::unordered_map<const Texture*, DeviceTexture> textures_;
   int lists_ = 0, uploaded_ = 0;
-  // A program was compiled for the list being drawn.
-  bool compiled_ = false;
   // The level that the target of the list being drawn needs: see LevelNeeded.
   int levelNeeded_ = 0;
   Bitmap uploads_;
