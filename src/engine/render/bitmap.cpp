@@ -275,6 +275,13 @@ Bitmap Bitmap::Resized(Vec2i size) const {
   return resized;
 }
 
+Bitmap Bitmap::Opacity() const {
+  if (format_ == PixelFormat::Alpha) return *this;
+  Bitmap opacity(size_, PixelFormat::Alpha);
+  for (std::size_t at = 0; at < opacity.bytes_.size(); ++at) opacity.bytes_[at] = bytes_[at * 4 + 3];
+  return opacity;
+}
+
 Task<> WritePngAsync(std::filesystem::path file, Bitmap pixels, int level) {
   return Files::WriteAsync(std::move(file), [pixels = std::move(pixels), level] { return pixels.EncodePng(level); });
 }

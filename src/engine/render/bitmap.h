@@ -57,6 +57,8 @@ class Bitmap {
   Bitmap Region(Vec2i from, Vec2i size) const;
   // Drawn at another size, bilinear.
   Bitmap Resized(Vec2i size) const;
+  // The opacity alone, a quarter of an RGBA image.
+  Bitmap Opacity() const;
 
   bool operator==(const Bitmap&) const = default;
 

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 #include <SDL_surface.h>
+#include <malloc.h>
 
 #include <cstring>
 
@@ -346,8 +347,9 @@ class Renderer::Device {
     const Rect& view = list.view_;
     const Vec2 toClip = 2.f / view.Size(), toPixels = Vec2(size) / view.Size();
     levelNeeded_ = LevelNeeded(toPixels);
-    for (const auto& texture : list.prepared_) Prepare(*texture);
     const auto batches = std::span(list.batches_).first(list.batchCount_);
+    CompilePrograms(batches);
+    for (const auto& texture : list.prepared_) Prepare(*texture);
     const bool masked = std::ranges::any_of(batches, [](const auto& batch) { return UsesStencil(batch.state); });
     glViewport(origin.x, origin.y, size.x, size.y);
     glClearColor(background.r, background.g, background.b, background.a);
@@ -556,6 +558,20 @@ class Renderer::Device {
   Program& Compiled(std::string_view source) {
     const auto found = programs_.find(source);
     return found != programs_.end() ? found->second : programs_.try_emplace(std::string(source), source).first->second;
+  }
+
+  // Those that the batches use, as UseProgram picks them, before any of their textures goes up. A software driver
+  // keeps its compiler's built-in functions, some 6 MB, until told that no compile is coming, and a program first
+  // drawn later makes them again in a few milliseconds; they lie in the heap among blocks that stay, so their pages go
+  // back to the system only when asked for.
+  void CompilePrograms(std::span<const DrawList::Batch> batches) {
+    const std::size_t known = programs_.size();
+    for (const auto& batch : batches)
+      if (const DrawList::State& state = batch.state; !state.material || !Compiled(state.material->source).id)
+        Compiled(kFragmentShaders[static_cast<int>(state.shading)]);
+    if (programs_.size() == known) return;
+    glReleaseShaderCompiler();
+    malloc_trim(0);
   }
 
   const Program& UseProgram(const DrawList::State& state) {

@@ -4,6 +4,26 @@
 #include "engine/io/files.h"
 
 namespace Engine {
+namespace {
+
+constexpr int kBandRows = 64;
+
+// A file's pixels in that format, none for a file that does not decode.
+std::optional<Bitmap> Decoded(std::string_view file, PixelFormat format) {
+  if (format == PixelFormat::Alpha)
+    if (const std::optional<Vec2i> size = Bitmap::SizeOf(file)) {
+      Bitmap opacity(*size, PixelFormat::Alpha);
+      if (Bitmap::DecodeBands(file, kBandRows, [&](const Bitmap band, int bottom) {
+            opacity.Copy(band.Opacity(), {0, 0}, band.Size(), {0, bottom});
+          }))
+        return opacity;
+    }
+  std::optional<Bitmap> pixels = Bitmap::Decode(file);
+  if (pixels && format == PixelFormat::Alpha) return pixels->Opacity();
+  return pixels;
+}
+
+}  // namespace
 
 Texture::Texture(Bitmap pixels, TextureFilter filter) : filter(filter), pixels_(std::move(pixels)) {}
 
@@ -28,16 +48,19 @@ std::shared_ptr<Texture> Texture::Decoding(std::string file, TextureFilter filte
       pixels->Size(), [bytes] { return std::optional(*bytes); }, "A picture", filter, Loaded::Readable);
 }
 
-Task<std::shared_ptr<const Bitmap>> Texture::ReadInBackground(std::shared_ptr<const Texture> texture) {
+Task<std::shared_ptr<const Bitmap>> Texture::ReadInBackground(std::shared_ptr<const Texture> texture,
+                                                              PixelFormat format) {
   std::optional<std::string> file = texture->file_ ? texture->file_() : std::nullopt;
   const auto decoded = std::make_shared<std::optional<Bitmap>>();
   if (file && Bitmap::SizeOf(*file) == texture->Size())
-    co_await Files::InBackground([file = std::move(file), decoded] {
-      *decoded = Bitmap::Decode(*file);
+    co_await Files::InBackground([file = std::move(file), decoded, format] {
+      *decoded = Decoded(*file, format);
       return std::optional<std::string>();
     });
+  if (*decoded) co_return std::make_shared<const Bitmap>(*std::move(*decoded));
   // Pixels in memory, a loader's, or a file that is missing or damaged, which Read() makes transparent and logs.
-  co_return std::make_shared<const Bitmap>(*decoded ? *std::move(*decoded) : texture->Read());
+  Bitmap pixels = texture->Read();
+  co_return std::make_shared<const Bitmap>(format == PixelFormat::Alpha ? pixels.Opacity() : std::move(pixels));
 }
 
 std::vector<Bitmap> Texture::Read(std::span<const std::pair<Vec2i, Vec2i>> blocks) const {
@@ -50,7 +73,6 @@ std::vector<Bitmap> Texture::Read(std::span<const std::pair<Vec2i, Vec2i>> block
   if (const auto file = file_ && std::ranges::all_of(blocks, inside) ? file_() : std::nullopt;
       file && Bitmap::SizeOf(*file) == Size()) {
     for (const auto& [from, size] : blocks) read.emplace_back(size);
-    constexpr int kBandRows = 64;
     if (Bitmap::DecodeBands(*file, kBandRows, [&](const Bitmap band, int bottom) {
           for (std::size_t at = 0; at < blocks.size(); ++at) {
             const auto& [from, size] = blocks[at];

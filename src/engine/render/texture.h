@@ -41,8 +41,10 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // A copy, loaded anew if need be.
   Bitmap Read() const { return load_ ? load_() : pixels_; }
   // As Read(), with the decoding of a file's pixels done on the file worker, so that no frame waits for it; the file
-  // itself is read at the call. Shared, since a task gives a copy of its value to each that awaits it.
-  static Task<std::shared_ptr<const Bitmap>> ReadInBackground(std::shared_ptr<const Texture> texture);
+  // itself is read at the call. Shared, since a task gives a copy of its value to each that awaits it. In Alpha it
+  // gives their opacity alone, for which a PNG is decoded a band of rows at a time and never whole.
+  static Task<std::shared_ptr<const Bitmap>> ReadInBackground(std::shared_ptr<const Texture> texture,
+                                                              PixelFormat format = PixelFormat::Rgba);
   // The block of `size` at `from`, without a copy of the rest; throws as Bitmap::Region.
   Bitmap Read(Vec2i from, Vec2i size) const { return load_ ? load_().Region(from, size) : pixels_.Region(from, size); }
   // As Read(from, size) for each block, {from, size}, from one reading: a PNG file is decoded a band of rows at a time,

@@ -54,5 +54,37 @@ TEST_F(TextureTest, ReadsBlocksAsAWholeReadGivesThem) {
                std::out_of_range);
 }
 
+// Read for its opacity alone, a picture gives the alpha of a whole read: a PNG gathered over several bands, a JPEG
+// (opaque) decoded whole, a loader's pixels and pixels in memory; a damaged file is transparent and logged.
+TEST_F(TextureTest, ReadsTheOpacityAloneAsAWholeReadHasIt) {
+  Bitmap picture({5, 150});
+  for (int y = 0; y < 150; ++y)
+    for (int x = 0; x < 5; ++x) picture.Set({x, y}, Color(0.2f, x / 4.f, 0.7f, (y * 5 + x) % 256 / 255.f));
+  std::string png = picture.EncodePng();
+  const auto file = [](const std::string& bytes, Vec2i size = {5, 150}) {
+    return std::make_shared<Texture>(
+        size, [&bytes] { return std::optional(bytes); }, "The outline", TextureFilter::Linear,
+        Texture::Loaded::Readable);
+  };
+  const std::string jpeg = picture.EncodeJpeg();
+  for (const auto& texture :
+       {file(png), file(jpeg), std::make_shared<Texture>(picture),
+        std::make_shared<Texture>(
+            Vec2i(5, 150), [&] { return picture; }, TextureFilter::Linear, Texture::Loaded::Readable)}) {
+    const Task<std::shared_ptr<const Bitmap>> read = Texture::ReadInBackground(texture, PixelFormat::Alpha);
+    RunFrames(2);
+    ASSERT_TRUE(read.IsDone());
+    EXPECT_EQ(*read.Result(), texture->Read().Opacity());
+    EXPECT_EQ(read.Result()->Format(), PixelFormat::Alpha);
+  }
+
+  png.resize(png.size() / 2);
+  const Task<std::shared_ptr<const Bitmap>> damaged = Texture::ReadInBackground(file(png), PixelFormat::Alpha);
+  RunFrames(2);
+  ASSERT_TRUE(damaged.IsDone());
+  EXPECT_EQ(*damaged.Result(), Bitmap({5, 150}, PixelFormat::Alpha));
+  EXPECT_TRUE(Logged("The outline"));
+}
+
 }  // namespace
 }  // namespace Testing

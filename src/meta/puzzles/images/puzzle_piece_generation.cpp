@@ -25,20 +25,11 @@ Bitmap MaskRegion(const Bitmap& mask, Vec2i origin, Vec2i size) {
   return region;
 }
 
-// Of the outline only its opacity is read, so that is all that is kept while the pieces are cut: a quarter of it.
-Bitmap OpacityOf(const Bitmap& pixels) {
-  if (pixels.Format() == PixelFormat::Alpha) return pixels;
-  Bitmap opacity(pixels.Size(), PixelFormat::Alpha);
-  const auto from = pixels.Bytes();
-  const auto to = opacity.Bytes();
-  for (std::size_t p = 0; p < to.size(); ++p) to[p] = from[p * 4 + 3];
-  return opacity;
-}
-
-Task<> Write(const Bitmap& pixels, Path file) {
+// Takes the pixels, so that a piece is not held twice until the file worker has written it.
+Task<> Write(Bitmap pixels, Path file) {
   // What stands in a picture's place and is no file would refuse the new one.
   if (std::error_code error; std::filesystem::is_directory(file, error)) std::filesystem::remove_all(file, error);
-  return SaveTexture2dToFileCmd::ExecuteAsyncPng(pixels, std::move(file));
+  return SaveTexture2dToFileCmd::ExecuteAsyncPng(std::move(pixels), std::move(file));
 }
 
 Task<> Run(PuzzlePtr puzzle, CreatePuzzlePiecesCmd::Assets assets, bool didDownload, bool delayBetweenPieces) {
@@ -75,8 +66,9 @@ Task<> Run(PuzzlePtr puzzle, CreatePuzzlePiecesCmd::Assets assets, bool didDownl
   }
   if (!puzzle->pieces.empty() && HasCreatedAllPiecesForPuzzleQry::Execute(puzzle.get())) co_return;
 
-  // Decoded only when there are pieces to cut, and on the file worker: it may start as a puzzle's reveal does.
-  const auto mask = std::make_shared<const Bitmap>(OpacityOf(*co_await ReadSpritePixelsInBackground(maskImage)));
+  // Decoded only when there are pieces to cut, and on the file worker: it may start as a puzzle's reveal does. Of the
+  // outline only its opacity is read, so that is all that is decoded: a quarter of its pixels, a band at a time.
+  const std::shared_ptr<const Bitmap> mask = co_await ReadSpritePixelsInBackground(maskImage, PixelFormat::Alpha);
   const PuzzleGrid grid = puzzle->gridSize;
   const Vec2i maskCell(mask->Size().x / std::max(grid.cols, 1), mask->Size().y / std::max(grid.rows, 1));
   try {
@@ -167,8 +159,8 @@ Task<> CreatePuzzlePiecesCmd::ProcessPuzzlePiece(PuzzlePtr puzzle, IQPuzzlePiece
   if (piece.cells.empty())
     co_return ZentrioLogger::LogError(
         fmt::format("[JQ][CreatePuzzlePiecesCmd][ProcessPuzzlePiece] -> {} has no cells", piece.id));
-  const Bitmap cut = CutPiece(*puzzle, piece, maskCell, *mask);
-  co_await Write(cut, GetPuzzlePiecePathQry::Execute(puzzle->id, GetFileNameForPuzzlePieceQry::GetMasked(piece.id)));
+  co_await Write(CutPiece(*puzzle, piece, maskCell, *mask),
+                 GetPuzzlePiecePathQry::Execute(puzzle->id, GetFileNameForPuzzlePieceQry::GetMasked(piece.id)));
 }
 
 void CreatePuzzlePiecesCmd::ClearPuzzleAndManifest(std::string_view puzzleId) {

@@ -53,8 +53,8 @@ Bitmap ReadSpritePixels(const Sprite& sprite) {
   return sprite.texture->Read(from, size);
 }
 
-Task<std::shared_ptr<const Bitmap>> ReadSpritePixelsInBackground(Sprite sprite) {
-  std::shared_ptr<const Bitmap> pixels = co_await Texture::ReadInBackground(sprite.texture);
+Task<std::shared_ptr<const Bitmap>> ReadSpritePixelsInBackground(Sprite sprite, PixelFormat format) {
+  std::shared_ptr<const Bitmap> pixels = co_await Texture::ReadInBackground(sprite.texture, format);
   if (sprite.uv == kUnitRect) co_return pixels;
   co_return std::make_shared<const Bitmap>(SpritePixelsIn(*pixels, sprite));
 }

@@ -13,8 +13,9 @@ namespace Kestrel {
 std::pair<Vec2i, Vec2i> RegionOf(const Sprite& sprite);
 // The pixels of that region.
 Bitmap ReadSpritePixels(const Sprite& sprite);
-// The same, decoded on the file worker; a sprite that covers its texture shares the decoding.
-Task<std::shared_ptr<const Bitmap>> ReadSpritePixelsInBackground(Sprite sprite);
+// The same, decoded on the file worker, in that format (see Texture::ReadInBackground); a sprite that covers its
+// texture shares the decoding.
+Task<std::shared_ptr<const Bitmap>> ReadSpritePixelsInBackground(Sprite sprite, PixelFormat format = PixelFormat::Rgba);
 // The same region of the texture's pixels, read once for several of its sprites: a texture that does not keep its
 // pixels decodes them whole for any read.
 Bitmap SpritePixelsIn(const Bitmap& texturePixels, const Sprite& sprite);
