@@ -23,9 +23,9 @@ else()
   add_compile_options(-ffunction-sections -fdata-sections)
   add_link_options(-Wl,--gc-sections -Wl,--icf=safe)
   # The kernel maps a program's pages in runs of sixteen around each one first touched, so the functions that a
-  # session runs are laid side by side, in the order of function-order.txt (scripts/order-functions makes it):
-  # 4.5 MB less resident. Names that it lists and the program lacks are passed over. Packed relative relocations
-  # take 0.8 MB less. lld, since mold 1.10 does neither.
+  # session runs are laid side by side, in the order of function-order.txt (scripts/order-functions makes it), and
+  # the relative relocations are packed: the game's program is 5-6 MB less resident. Names that the file lists and
+  # the program lacks are passed over. lld, since mold 1.10 does neither.
   add_link_options(-fuse-ld=lld -Wl,-z,pack-relative-relocs)
   # The folder is watched too, so that the build sees the file come and go.
   set(QUENDRIX_FUNCTION_ORDER ${CMAKE_CURRENT_LIST_DIR}/function-order.txt)
