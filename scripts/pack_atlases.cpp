@@ -14,6 +14,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -165,6 +166,26 @@ std::vector<Group> Paginate(std::vector<Art>& allArt, std::vector<PageSet> sets)
   return pages;
 }
 
+// The colour of a sliced sprite's middle as "#RRGGBB", when it is one colour and opaque so far beyond its edges that
+// no mipmap and no filter mixes another into it; otherwise empty.
+std::string FlatMiddle(const Art& art) {
+  if (art.border == std::vector<float>(4)) return "";
+  // A pixel of the coarsest mipmap, and as much again for the filter.
+  constexpr int kReach = 2 * kCell;
+  const float across = art.width / art.size[0], up = art.height / art.size[1];
+  const int left = int(std::floor(art.border[0] * across)) - kReach,
+            right = int(std::ceil(art.width - art.border[2] * across)) + kReach;
+  const int top = int(std::floor(art.border[3] * up)) - kReach,
+            bottom = int(std::ceil(art.height - art.border[1] * up)) + kReach;
+  if (left < 0 || top < 0 || right > art.width || bottom > art.height || left >= right || top >= bottom) return "";
+  const std::uint32_t colour = art.pixels[top * art.width + left];
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x)
+      if (art.pixels[y * art.width + x] != colour) return "";
+  if (colour >> 24 != 255) return "";
+  return fmt::format("#{:02X}{:02X}{:02X}", colour & 0xFF, colour >> 8 & 0xFF, colour >> 16 & 0xFF);
+}
+
 void WritePage(const Group& page, int width, int height, const fs::path& file) {
   std::vector<std::uint32_t> pixels(width * height);
   for (const Art* art : page) {
@@ -196,10 +217,12 @@ void Write(const std::vector<Group>& pages, const fs::path& folder) {
     }
     for (const Art* art : page) {
       const bool opaque = std::ranges::all_of(art->pixels, [](std::uint32_t pixel) { return pixel >> 24 == 255; });
+      const std::string middle = FlatMiddle(*art);
       spriteEntries.push_back(fmt::format(
-          R"("{}": {{"page": {}, "rect": [{}, {}, {}, {}], "size": [{}], "border": [{}], "opaque": {}}})", art->name,
+          R"("{}": {{"page": {}, "rect": [{}, {}, {}, {}], "size": [{}], "border": [{}], "opaque": {}{}}})", art->name,
           pageEntries.size(), art->x * kCell + kPadding, height - art->y * kCell - kPadding - art->height, art->width,
-          art->height, fmt::join(art->size, ", "), fmt::join(art->border, ", "), opaque));
+          art->height, fmt::join(art->size, ", "), fmt::join(art->border, ", "), opaque,
+          middle.empty() ? "" : fmt::format(R"(, "middle": "{}")", middle)));
     }
     const std::string file = fmt::format("page-{}.png", pageEntries.size());
     WritePage(page, width, height, folder / file);

@@ -50,11 +50,17 @@ Sprite ReadSprite(std::string_view name, const Json& record, std::span<const std
   const auto [left, bottom, right, top] =
       record.Contains("border") ? Numbers<4>(record, "border", kLargestSpriteSide) : std::array<float, 4>{};
   Require(left + right <= width && bottom + top <= height, name, "is smaller than its border");
+  std::optional<Color> middle;
+  if (record.Contains("middle")) {
+    middle = Color::Parse(record["middle"].Or<std::string>(""));
+    Require(middle && middle->a == 1, "middle", "must be an opaque colour, \"#RRGGBB\"");
+  }
   return {.texture = pages[page],
           .uv = {Vec2(x, y) / pageSize, Vec2(x + columns, y + rows) / pageSize},
           .size = {width, height},
           .border = {left, bottom, right, top},
-          .opaque = record["opaque"].Or(false)};
+          .opaque = record["opaque"].Or(false),
+          .middle = middle};
 }
 
 struct ShippedAtlas : StaticState<ShippedAtlas> {

@@ -23,6 +23,9 @@ struct Sprite {
   Vec2 size{};          // In virtual pixels.
   SpriteBorder border;
   bool opaque = false;  // Every pixel is, so it can be drawn without blending.
+  // The one opaque colour of a sliced sprite's middle, so far beyond it that no mipmap or filter mixes in another: the
+  // middle then draws the same as a plain rectangle of that colour, which a software driver fills far faster.
+  std::optional<Color> middle;
 
   // The shipped art `assets/art/<name>.svg`, e.g. "blocks/blue". Logs an error and gives an empty sprite for none.
   static Sprite Find(std::string_view name);

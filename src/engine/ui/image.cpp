@@ -29,11 +29,12 @@ struct Pieces {
   const Image& image;
   Rect window;
 
-  void Add(const Rect& rect, const Rect& part) const {
+  void Add(const Rect& rect, const Rect& part) const { Add(rect, part, image.sprite, image.color); }
+  void Add(const Rect& rect, const Rect& part, const Sprite& sprite, Color color) const {
     const Rect shown{glm::max(rect.min, window.min), glm::min(rect.max, window.max)};
     if (!(shown.Width() > 0 && shown.Height() > 0)) return;
     const auto partAt = [&](Vec2 point) { return part.At((point - rect.min) / rect.Size()); };
-    list.AddQuad(image.sprite, shown, image.color, shown == rect ? part : Rect{partAt(shown.min), partAt(shown.max)});
+    list.AddQuad(sprite, shown, color, shown == rect ? part : Rect{partAt(shown.min), partAt(shown.max)});
   }
 
   void AddSlices(const Rect& rect) const {
@@ -48,11 +49,19 @@ struct Pieces {
     const std::array part{Vec2(0), low / sprite.size, 1.f - high / sprite.size, Vec2(1)};
     // A fading layer above lets the middle show through, so it is left out only at full strength.
     const bool centre = image.fillCenter || list.alpha < 1 || image.color.a < 1;
+    // Untinted, a middle of one colour is that colour to the bit, so it is drawn as such.
+    const bool plain =
+        sprite.middle && image.color == kWhite && list.alpha >= 1 && list.blend == Blend::Normal && !list.material;
     for (int y = 0; y < 3; ++y)
-      for (int x = 0; x < 3; ++x)
-        if (centre || x != 1 || y != 1)
-          Add({{at[x].x, at[y].y}, {at[x + 1].x, at[y + 1].y}},
-              {{part[x].x, part[y].y}, {part[x + 1].x, part[y + 1].y}});
+      for (int x = 0; x < 3; ++x) {
+        const Rect slice{{at[x].x, at[y].y}, {at[x + 1].x, at[y + 1].y}};
+        if (x != 1 || y != 1)
+          Add(slice, {{part[x].x, part[y].y}, {part[x + 1].x, part[y + 1].y}});
+        else if (centre && plain)
+          Add(slice, kUnitRect, {}, *sprite.middle);
+        else if (centre)
+          Add(slice, {part[1], part[2]});
+      }
   }
 
   void AddTiles(const Rect& rect) const {

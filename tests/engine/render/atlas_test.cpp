@@ -25,6 +25,8 @@ TEST_F(AtlasTest, ReadsAPageOnlyWhenItsPixelsAreWanted) {
   const Sprite sprite = Load().Find("a");
   EXPECT_EQ(sprite.uv, (Rect{{0.25f, 0.25f}, {0.75f, 0.75f}}));
   EXPECT_EQ(sprite.border, (SpriteBorder{1, 2, 3, 4}));
+  EXPECT_FALSE(sprite.middle);
+  EXPECT_EQ(Load(R"({"sprites": {"a": {"middle": "#171543"}}})").Find("a").middle, Color::Hex(0x171543));
   EXPECT_EQ(pageReads, 0);
   EXPECT_EQ(sprite.texture->Read().At({0, 0}), kWhite);
 
@@ -43,6 +45,8 @@ TEST_F(AtlasTest, RefusesAnUnsoundIndex) {
            R"({"sprites": {"a": {"rect": [-1, 2, 8, 4]}}})",
            R"({"sprites": {"a": {"size": "big"}}})",
            R"({"sprites": {"a": {"border": [9, 0, 9, 0]}}})",
+           R"({"sprites": {"a": {"middle": "#17154380"}}})",
+           R"({"sprites": {"a": {"middle": 1512771}}})",
        })
     EXPECT_THROW(Load(patch), std::runtime_error) << patch;
 }
@@ -52,6 +56,9 @@ TEST_F(AtlasTest, ShipsTheArtInVirtualPixelsWhateverItsRasterScale) {
   ASSERT_TRUE(glow);
   EXPECT_NEAR(glow.uv.Width() * glow.texture->Size().x, glow.size.x / 2, 0.01f);
   EXPECT_GT(glow.border.left, 0);
+  // Of sliced art, the middle is said to be one colour only where it is.
+  EXPECT_FALSE(glow.middle);
+  EXPECT_EQ(Sprite::Find("board/frame").middle, Color::Hex(0x171543));
 
   EXPECT_FALSE(Sprite::Find("board/nothing"));
   EXPECT_TRUE(Logged("board/nothing"));

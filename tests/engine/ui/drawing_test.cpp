@@ -15,6 +15,7 @@ class UiDrawing : public AppTest {
 
   static Node& Box(Node& parent, Vec2 position, Vec2 size) { return parent.AddChild("Box").Place(position, size); }
   const Bitmap& Shoot() { return shot_ = offscreen_.Capture(kScreenSize / 4.f); }
+  Bitmap Capture(Vec2i size) { return offscreen_.Capture(size); }
   int Draw() { return offscreen_.Draw(); }
   // A hexadecimal digit for each channel, at a point measured from the middle of the screen.
   std::string At(Vec2 point) const {
@@ -83,6 +84,28 @@ TEST_F(UiDrawing, ImagesSliceTileAndFill) {
   EXPECT_EQ(across(400), "F00 000 000 000");
   EXPECT_EQ(across(300), "800 080 080 080");
   EXPECT_EQ(At({190, 190}) + At({190, -190}) + At({50, -150}) + At({-50, 150}), "00F00F000000");
+}
+
+// A sliced picture whose middle is one colour draws that middle as a plain rectangle, which shows the same to the bit
+// at any size; tinted or faded, it draws the middle from its picture.
+TEST_F(UiDrawing, ASlicedPictureDrawsItsPlainMiddleAsItsPicture) {
+  const Sprite frame = Sprite::Find("board/frame");
+  ASSERT_TRUE(frame.middle);
+  std::vector<Image*> images;
+  const auto add = [&](Node& node, Color tint = kWhite) { images.push_back(&node.Add<Image>(frame, tint)); };
+  add(Box(Root(), {0, 400}, {1064, 1064}));  // As large as the board's.
+  add(Box(Root(), {-300, -500}, {300, 200}));
+  add(Box(Root(), {200, -500}, {130, 130}));
+  add(Box(Root(), {-300, -800}, {400, 250}), {1, 0.8f, 0.6f});
+  Node& faded = Box(Root(), {200, -800}, {300, 250});
+  faded.Add<Group>(0.7f);
+  add(faded);
+
+  const std::array sizes{Vec2i(kScreenSize), Vec2i(kScreenSize / 2.f), Vec2i(600, 800)};
+  std::vector<Bitmap> plain;
+  for (const Vec2i size : sizes) plain.push_back(Capture(size));
+  for (Image* image : images) image->sprite.middle.reset();
+  for (std::size_t i = 0; i < sizes.size(); ++i) EXPECT_EQ(plain[i], Capture(sizes[i])) << sizes[i].x;
 }
 
 // A plain colour that says it hides what lies behind it, as a screen's background does.
