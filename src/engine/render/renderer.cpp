@@ -142,7 +142,8 @@ void SetSampling(PixelFormat format, TextureFilter filter, int base = 0) {
   set(GL_TEXTURE_MAG_FILTER, plain);
   set(GL_TEXTURE_MIN_FILTER, filter == TextureFilter::Mipmapped ? GL_LINEAR_MIPMAP_NEAREST : plain);
   set(GL_TEXTURE_BASE_LEVEL, 0);
-  set(GL_TEXTURE_MAX_LEVEL, kSmallestMipmap - base);
+  // A maximum above the base tells the driver to set memory aside for every level below it, which only mipmaps use.
+  set(GL_TEXTURE_MAX_LEVEL, filter == TextureFilter::Mipmapped ? kSmallestMipmap - base : 0);
 }
 
 // Averages each square of four pixels, two channels at a time. It is many times faster than glGenerateMipmap in a
