@@ -39,9 +39,11 @@ class Offscreen {
   // The scenes as a window of the surface's size would show them, finished: for measuring. Gives the draw calls.
   int Draw();
 
-  // The scenes as they are now: the screen alone, or with a window's size, all that a window of that shape shows.
+  // The scenes as they are now, the screen alone.
   Bitmap Capture(Vec2i size = kScreenSize);
-  Bitmap CaptureWindow(Vec2i window);
+  // The same as a PNG, or with a window's size all that a window of that shape shows, handed to `write` a piece at a
+  // time without the whole bitmap.
+  void CapturePng(const std::function<void(std::string_view)>& write, std::optional<Vec2i> window = {});
 
  private:
   std::unique_ptr<Surface> surface_;

@@ -191,9 +191,9 @@ void Driver::Monkey(int actions) {
 
 void Driver::Shot(const std::filesystem::path& file, std::optional<Vec2i> window) {
   if (!offscreen_) offscreen_ = std::make_unique<Platform::Offscreen>();
-  const std::string png = (window ? offscreen_->CaptureWindow(*window) : offscreen_->Capture()).EncodePng();
-  if (!(std::ofstream(file, std::ios::binary) << png << std::flush))
-    throw std::runtime_error("cannot write " + file.string());
+  std::ofstream out(file, std::ios::binary);
+  offscreen_->CapturePng([&](std::string_view bytes) { out.write(bytes.data(), std::ssize(bytes)); }, window);
+  if (!(out << std::flush)) throw std::runtime_error("cannot write " + file.string());
 }
 
 void Driver::RequireForeground() const {

@@ -665,14 +665,35 @@ Bitmap Renderer::CaptureCutOut(const DrawList& list, Vec2i size) {
 
 Bitmap Renderer::ReadBack(const DrawList& list, Vec2i size, Color behind) {
   Bitmap shot(size);
+  DrawAside(list, size, behind,
+            [&] { glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, shot.Bytes().data()); });
+  return shot;
+}
+
+void Renderer::CapturePng(const DrawList& list, Vec2i size, const std::function<void(std::string_view)>& write) {
+  DrawAside(list, size, background.WithAlpha(1), [&] {
+    // The encoder asks for the rows from the top; each band is read when its top row is.
+    Bitmap band({size.x, std::min(size.y, kBandRows)});
+    int bottom = 0;
+    const auto row = [&](int y) {
+      if (y == size.y - 1 || y < bottom) {
+        bottom = std::max(y - band.Size().y + 1, 0);
+        glReadPixels(0, bottom, size.x, y - bottom + 1, GL_RGBA, GL_UNSIGNED_BYTE, band.Bytes().data());
+      }
+      return std::as_const(band).Row(y - bottom);
+    };
+    Bitmap::EncodePngRows(size, PixelFormat::Rgba, row, write);
+  });
+}
+
+void Renderer::DrawAside(const DrawList& list, Vec2i size, Color behind, const std::function<void()>& read) {
   const DeviceTexture target;
   glBindTexture(GL_TEXTURE_2D, target.id);
   SetSampling(PixelFormat::Rgba, TextureFilter::Point);
   Store(0, size, PixelFormat::Rgba, nullptr);
   const Framebuffer framebuffer(target.id, size);
   drawCalls_ = Submit(list, size, behind) + std::exchange(keptCalls_, 0);
-  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, shot.Bytes().data());
-  return shot;
+  read();
 }
 
 void Renderer::DrawInto(const DrawList& list, Texture& target) {
