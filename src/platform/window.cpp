@@ -288,6 +288,8 @@ void Offscreen::CapturePng(const std::function<void(std::string_view)>& write, s
   surface_->renderer->CapturePng(surface_->ListScenes(*window, Viewport::Fit(*window).Shown()), *window, write);
 }
 
+void Offscreen::CountUndrawn(int frames) { surface_->renderer->CountUndrawn(frames); }
+
 int Offscreen::Draw() {
   const int drawCalls = surface_->DrawWindow();
   surface_->renderer->Finish();

@@ -44,6 +44,8 @@ class Offscreen {
   // The same as a PNG, or with a window's size all that a window of that shape shows, handed to `write` a piece at a
   // time without the whole bitmap.
   void CapturePng(const std::function<void(std::string_view)>& write, std::optional<Vec2i> window = {});
+  // Frames run without being drawn here: see Renderer::CountUndrawn.
+  void CountUndrawn(int frames);
 
  private:
   std::unique_ptr<Surface> surface_;

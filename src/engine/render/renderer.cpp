@@ -335,6 +335,8 @@ class Renderer::Device {
     glDeleteVertexArrays(1, &vertexArray_);
   }
 
+  void CountUndrawn(int lists) { lists_ += lists; }
+
   // Into the bound framebuffer; gives the number of draw calls.
   int Draw(const DrawList& list, Vec2i origin, Vec2i size, Color background) {
     ++lists_;
@@ -720,6 +722,8 @@ int Renderer::Submit(const DrawList& list, Vec2i size, Color behind) {
 }
 
 void Renderer::Finish() { glFinish(); }
+
+void Renderer::CountUndrawn(int lists) { device_->CountUndrawn(lists); }
 
 int Renderer::UploadedPixels() const { return device_->UploadedPixels(); }
 

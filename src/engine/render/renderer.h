@@ -63,6 +63,9 @@ class Renderer {
   // in a small window, it has no use for its finest level, which is three quarters of it, and a picture drawn above its
   // size there is as soft as that level. Drawn later where a finer level is needed, it goes up again from that one.
   static constexpr int kDrawsKeptUnseen = 120;
+  // Counts as that many lists that showed none of the textures: for frames that were run and not drawn, so that what
+  // a screen closed meanwhile showed is let go as it would have been had they been drawn.
+  void CountUndrawn(int lists);
 
  private:
   class Device;

@@ -213,6 +213,14 @@ TEST_F(RendererTest, LetsGoOfAPictureThatLoadsAgainOnceItGoesUnseenButNeverOfOne
   EXPECT_EQ(loads, 2);
   EXPECT_THAT(shot.At({20, 50}), Shows(kRed));
   EXPECT_THAT(shot.At({80, 50}), Shows(kBlue)) << "what was drawn into it is kept";
+
+  // Frames run and not drawn count as lists that showed nothing.
+  renderer->CountUndrawn(Renderer::kDrawsKeptUnseen - 1);
+  showBoth();
+  EXPECT_EQ(loads, 2);
+  renderer->CountUndrawn(Renderer::kDrawsKeptUnseen);
+  EXPECT_THAT(showBoth().At({80, 50}), Shows(kBlue));
+  EXPECT_EQ(loads, 3);
 }
 
 TEST_F(RendererTest, AveragesFineDetailWhenAPictureIsSmall) {
