@@ -281,8 +281,6 @@ Offscreen::Offscreen(Vec2i size) : surface_(std::make_unique<Surface>("", false,
 
 Offscreen::~Offscreen() = default;
 
-Bitmap Offscreen::Capture(Vec2i size) { return surface_->renderer->Capture(surface_->ListScenes(size), size); }
-
 void Offscreen::CapturePng(const std::function<void(std::string_view)>& write, std::optional<Vec2i> window) {
   if (!window) return surface_->renderer->CapturePng(surface_->ListScenes(kScreenSize), kScreenSize, write);
   surface_->renderer->CapturePng(surface_->ListScenes(*window, Viewport::Fit(*window).Shown()), *window, write);
