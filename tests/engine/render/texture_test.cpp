@@ -7,25 +7,31 @@ namespace {
 
 using TextureTest = AppTest;
 
-// A file's pixels come at a later frame, decoded on the file worker, as Read() gives them; a damaged file is
+// A block's opacity comes at a later frame, decoded on the file worker, as Read(from, size) gives it: from a PNG
+// decoded by bands (the block across a band's edge), a JPEG decoded whole, or pixels in memory; a damaged file is
 // transparent and logged, as Read() makes it.
-TEST_F(TextureTest, DecodesAFileInTheBackgroundAsAReadDoes) {
-  const Color red(1, 0, 0, 1);
-  std::string file = Bitmap({2, 2}, red).EncodePng();
-  const auto texture = std::make_shared<Texture>(
-      Vec2i(2, 2), [&file] { return std::optional(file); }, "The picture", TextureFilter::Linear,
-      Texture::Loaded::Readable);
-  const Task<std::shared_ptr<const Bitmap>> read = Texture::ReadInBackground(texture);
-  EXPECT_FALSE(read.IsDone());
-  RunFrames(2);
-  ASSERT_TRUE(read.IsDone());
-  EXPECT_EQ(read.Result()->At({1, 1}), red);
-
-  file = "damaged";
-  const Task<std::shared_ptr<const Bitmap>> damaged = Texture::ReadInBackground(texture);
-  RunFrames(2);
-  ASSERT_TRUE(damaged.IsDone());
-  EXPECT_EQ(damaged.Result()->At({1, 1}), kClear);
+TEST_F(TextureTest, ReadsABlocksOpacityInTheBackgroundAsAReadGivesIt) {
+  Bitmap picture({9, 150});
+  for (int y = 0; y < 150; ++y)
+    for (int x = 0; x < 9; ++x) picture.Set({x, y}, Color(1, 0, 0, (x * 150 + y) % 256 / 255.f));
+  const Vec2i from{2, 40}, size{5, 90};
+  const auto file = [](std::string bytes) {
+    return std::make_shared<Texture>(
+        Vec2i(9, 150), [bytes] { return std::optional(bytes); }, "The picture", TextureFilter::Linear,
+        Texture::Loaded::Readable);
+  };
+  for (const auto& texture :
+       {file(picture.EncodePng()), file(picture.EncodeJpeg()), std::make_shared<Texture>(picture), file("damaged")}) {
+    const Task<std::shared_ptr<const Bitmap>> read = Texture::ReadOpacityInBackground(texture, from, size);
+    RunFrames(2);
+    ASSERT_TRUE(read.IsDone());
+    const Bitmap& opacity = *read.Result();
+    ASSERT_EQ(opacity.Format(), PixelFormat::Alpha);
+    const Bitmap region = texture->Read(from, size);
+    ASSERT_EQ(opacity.Size(), region.Size());
+    for (int y = 0; y < size.y; ++y)
+      for (int x = 0; x < size.x; ++x) ASSERT_EQ(opacity.Row(y)[x], region.Row(y)[x * 4 + 3]) << x << ", " << y;
+  }
   EXPECT_TRUE(Logged("The picture"));
 }
 

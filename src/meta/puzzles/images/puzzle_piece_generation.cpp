@@ -25,16 +25,6 @@ Bitmap MaskRegion(const Bitmap& mask, Vec2i origin, Vec2i size) {
   return region;
 }
 
-// Of the outline only its opacity is read, so that is all that is kept while the pieces are cut: a quarter of it.
-Bitmap OpacityOf(const Bitmap& pixels) {
-  if (pixels.Format() == PixelFormat::Alpha) return pixels;
-  Bitmap opacity(pixels.Size(), PixelFormat::Alpha);
-  const auto from = pixels.Bytes();
-  const auto to = opacity.Bytes();
-  for (std::size_t p = 0; p < to.size(); ++p) to[p] = from[p * 4 + 3];
-  return opacity;
-}
-
 Task<> Write(const Bitmap& pixels, Path file) {
   // What stands in a picture's place and is no file would refuse the new one.
   if (std::error_code error; std::filesystem::is_directory(file, error)) std::filesystem::remove_all(file, error);
@@ -75,8 +65,11 @@ Task<> Run(PuzzlePtr puzzle, CreatePuzzlePiecesCmd::Assets assets, bool didDownl
   }
   if (!puzzle->pieces.empty() && HasCreatedAllPiecesForPuzzleQry::Execute(puzzle.get())) co_return;
 
-  // Decoded only when there are pieces to cut, and on the file worker: it may start as a puzzle's reveal does.
-  const auto mask = std::make_shared<const Bitmap>(OpacityOf(*co_await ReadSpritePixelsInBackground(maskImage)));
+  // Decoded only when there are pieces to cut, and on the file worker: it may start as a puzzle's reveal does. Of the
+  // outline only its opacity is read, so that is all that is made and kept while the pieces are cut.
+  const auto [maskFrom, maskSize] = RegionOf(maskImage);
+  const std::shared_ptr<const Bitmap> mask =
+      co_await Texture::ReadOpacityInBackground(maskImage.texture, maskFrom, maskSize);
   const PuzzleGrid grid = puzzle->gridSize;
   const Vec2i maskCell(mask->Size().x / std::max(grid.cols, 1), mask->Size().y / std::max(grid.rows, 1));
   try {
