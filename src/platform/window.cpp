@@ -281,11 +281,12 @@ Offscreen::Offscreen(Vec2i size) : surface_(std::make_unique<Surface>("", false,
 
 Offscreen::~Offscreen() = default;
 
-Bitmap Offscreen::Capture(Vec2i size) { return surface_->renderer->Capture(surface_->ListScenes(size), size); }
-
-Bitmap Offscreen::CaptureWindow(Vec2i window) {
-  return surface_->renderer->Capture(surface_->ListScenes(window, Viewport::Fit(window).Shown()), window);
+void Offscreen::CapturePng(const std::function<void(std::string_view)>& write, std::optional<Vec2i> window) {
+  if (!window) return surface_->renderer->CapturePng(surface_->ListScenes(kScreenSize), kScreenSize, write);
+  surface_->renderer->CapturePng(surface_->ListScenes(*window, Viewport::Fit(*window).Shown()), *window, write);
 }
+
+void Offscreen::CountUndrawn(int frames) { surface_->renderer->CountUndrawn(frames); }
 
 int Offscreen::Draw() {
   const int drawCalls = surface_->DrawWindow();

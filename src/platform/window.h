@@ -39,9 +39,11 @@ class Offscreen {
   // The scenes as a window of the surface's size would show them, finished: for measuring. Gives the draw calls.
   int Draw();
 
-  // The scenes as they are now: the screen alone, or with a window's size, all that a window of that shape shows.
-  Bitmap Capture(Vec2i size = kScreenSize);
-  Bitmap CaptureWindow(Vec2i window);
+  // The scenes as they are now, as a PNG handed to `write` a piece at a time without the whole bitmap: the screen alone
+  // at its size, or all that a window of that size shows.
+  void CapturePng(const std::function<void(std::string_view)>& write, std::optional<Vec2i> window = {});
+  // Frames run without being drawn here: see Renderer::CountUndrawn.
+  void CountUndrawn(int frames);
 
  private:
   std::unique_ptr<Surface> surface_;

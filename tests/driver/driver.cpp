@@ -68,6 +68,7 @@ void Driver::RunFrames(int count) {
   while (count-- > 0) {
     const auto start = std::chrono::steady_clock::now();
     app_.RunFrame(1.0 / kFramesPerSecond);
+    ++framesUndrawn_;
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     slowestFrameMs_ = std::max(slowestFrameMs_, took.count());
   }
@@ -191,9 +192,11 @@ void Driver::Monkey(int actions) {
 
 void Driver::Shot(const std::filesystem::path& file, std::optional<Vec2i> window) {
   if (!offscreen_) offscreen_ = std::make_unique<Platform::Offscreen>();
-  const std::string png = (window ? offscreen_->CaptureWindow(*window) : offscreen_->Capture()).EncodePng();
-  if (!(std::ofstream(file, std::ios::binary) << png << std::flush))
-    throw std::runtime_error("cannot write " + file.string());
+  // A screen closed since the last shot leaves the renderer as it would leave a window drawn every frame.
+  offscreen_->CountUndrawn(std::exchange(framesUndrawn_, 0));
+  std::ofstream out(file, std::ios::binary);
+  offscreen_->CapturePng([&](std::string_view bytes) { out.write(bytes.data(), std::ssize(bytes)); }, window);
+  if (!(out << std::flush)) throw std::runtime_error("cannot write " + file.string());
 }
 
 void Driver::RequireForeground() const {

@@ -58,6 +58,8 @@ class Driver {
 
   std::unique_ptr<Platform::Offscreen> offscreen_;
   App app_;
+  // Since the last screenshot, which draws the only lists that the renderer sees.
+  int framesUndrawn_ = 0;
   // In real milliseconds, since `State` last told it: a frame that freezes shows here even when nothing throws.
   mutable double slowestFrameMs_ = 0;
 };

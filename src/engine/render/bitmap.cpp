@@ -205,18 +205,26 @@ std::optional<PngBands::Band> PngBands::Next() {
 
 std::string Bitmap::EncodePng(int level) const {
   if (bytes_.empty()) throw std::runtime_error("Cannot encode an empty image");
+  std::string file;
+  EncodePngRows(
+      size_, format_, [&](int y) { return Row(y); }, [&](std::string_view bytes) { file.append(bytes); }, level);
+  return file;
+}
+
+void Bitmap::EncodePngRows(Vec2i size, PixelFormat format, const std::function<std::span<const std::uint8_t>(int)>& row,
+                           const std::function<void(std::string_view)>& write, int level) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  std::string file;
-  const bool alpha = format_ == PixelFormat::Alpha;
-  std::vector<std::uint8_t> greyRow(alpha ? size_.x * 2 : 0, 255);
+  const bool alpha = format == PixelFormat::Alpha;
+  std::vector<std::uint8_t> greyRow(alpha ? size.x * 2 : 0, 255);
   // libpng reports its errors by a long jump, which must not cross a C++ object with a destructor in this frame.
   const bool encoded = info && [&] {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(
-        png, &file,
+        png, const_cast<std::function<void(std::string_view)>*>(&write),
         [](png_structp self, png_bytep data, png_size_t length) {
-          static_cast<std::string*>(png_get_io_ptr(self))->append(reinterpret_cast<const char*>(data), length);
+          (*static_cast<const std::function<void(std::string_view)>*>(png_get_io_ptr(self)))(
+              {reinterpret_cast<const char*>(data), length});
         },
         nullptr);
     png_set_compression_level(png, std::clamp(level, 0, 9));
@@ -227,16 +235,16 @@ std::string Bitmap::EncodePng(int level) const {
       constexpr int kRunLengthOnly = 3;  // zlib's Z_RLE, which only the compression module includes.
       png_set_compression_strategy(png, kRunLengthOnly);
     }
-    png_set_IHDR(png, info, size_.x, size_.y, 8, alpha ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_RGBA,
+    png_set_IHDR(png, info, size.x, size.y, 8, alpha ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_RGBA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = size_.y - 1; y >= 0; --y) {  // A PNG runs from the top row.
-      const auto row = Row(y);
+    for (int y = size.y - 1; y >= 0; --y) {  // A PNG runs from the top row.
+      const auto pixels = row(y);
       if (!alpha) {
-        png_write_row(png, row.data());
+        png_write_row(png, pixels.data());
         continue;
       }
-      for (int x = 0; x < size_.x; ++x) greyRow[2 * x + 1] = row[x];
+      for (int x = 0; x < size.x; ++x) greyRow[2 * x + 1] = pixels[x];
       png_write_row(png, greyRow.data());
     }
     png_write_end(png, info);
@@ -244,7 +252,6 @@ std::string Bitmap::EncodePng(int level) const {
   }();
   png_destroy_write_struct(&png, &info);
   if (!encoded) throw std::runtime_error("Cannot encode an image as PNG");
-  return file;
 }
 
 void Bitmap::Copy(const Bitmap& source, Vec2i from, Vec2i size, Vec2i to) {
@@ -273,13 +280,6 @@ Bitmap Bitmap::Resized(Vec2i size) const {
   for (int y = 0; y < size.y; ++y)
     for (int x = 0; x < size.x; ++x) resized.Set({x, y}, Sample((Vec2(x, y) + 0.5f) / Vec2(size)));
   return resized;
-}
-
-Bitmap Bitmap::Opacity() const {
-  if (format_ == PixelFormat::Alpha) return *this;
-  Bitmap opacity(size_, PixelFormat::Alpha);
-  for (std::size_t at = 0; at < opacity.bytes_.size(); ++at) opacity.bytes_[at] = bytes_[at * 4 + 3];
-  return opacity;
 }
 
 Task<> WritePngAsync(std::filesystem::path file, Bitmap pixels, int level) {

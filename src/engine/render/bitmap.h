@@ -34,6 +34,11 @@ class Bitmap {
   // zlib's levels: 1 is fast, for files written often; 6 is the usual balance; 9 is smallest.
   static constexpr int kFastPng = 1;
   std::string EncodePng(int level = 6) const;
+  // The same file for an image of that size whose rows `row` gives, from the top, handed to `write` a piece at a
+  // time, so that neither the image nor the file need be held whole. Throws as EncodePng.
+  static void EncodePngRows(Vec2i size, PixelFormat format,
+                            const std::function<std::span<const std::uint8_t>(int)>& row,
+                            const std::function<void(std::string_view)>& write, int level = 6);
   std::string EncodeJpeg(int quality = 75) const;
 
   Vec2i Size() const { return size_; }
@@ -57,8 +62,6 @@ class Bitmap {
   Bitmap Region(Vec2i from, Vec2i size) const;
   // Drawn at another size, bilinear.
   Bitmap Resized(Vec2i size) const;
-  // The opacity alone, a quarter of an RGBA image.
-  Bitmap Opacity() const;
 
   bool operator==(const Bitmap&) const = default;
 

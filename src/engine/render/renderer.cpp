@@ -143,7 +143,8 @@ void SetSampling(PixelFormat format, TextureFilter filter, int base = 0) {
   set(GL_TEXTURE_MAG_FILTER, plain);
   set(GL_TEXTURE_MIN_FILTER, filter == TextureFilter::Mipmapped ? GL_LINEAR_MIPMAP_NEAREST : plain);
   set(GL_TEXTURE_BASE_LEVEL, 0);
-  set(GL_TEXTURE_MAX_LEVEL, kSmallestMipmap - base);
+  // A maximum above the base tells the driver to set memory aside for every level below it, which only mipmaps use.
+  set(GL_TEXTURE_MAX_LEVEL, filter == TextureFilter::Mipmapped ? kSmallestMipmap - base : 0);
 }
 
 // Averages each square of four pixels, two channels at a time. It is many times faster than glGenerateMipmap in a
@@ -334,6 +335,8 @@ class Renderer::Device {
     glDeleteBuffers(2, buffers_);
     glDeleteVertexArrays(1, &vertexArray_);
   }
+
+  void CountUndrawn(int lists) { lists_ += lists; }
 
   // Into the bound framebuffer; gives the number of draw calls.
   int Draw(const DrawList& list, Vec2i origin, Vec2i size, Color background) {
@@ -680,14 +683,35 @@ Bitmap Renderer::CaptureCutOut(const DrawList& list, Vec2i size) {
 
 Bitmap Renderer::ReadBack(const DrawList& list, Vec2i size, Color behind) {
   Bitmap shot(size);
+  DrawAside(list, size, behind,
+            [&] { glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, shot.Bytes().data()); });
+  return shot;
+}
+
+void Renderer::CapturePng(const DrawList& list, Vec2i size, const std::function<void(std::string_view)>& write) {
+  DrawAside(list, size, background.WithAlpha(1), [&] {
+    // The encoder asks for the rows from the top; each band is read when its top row is.
+    Bitmap band({size.x, std::min(size.y, kBandRows)});
+    int bottom = 0;
+    const auto row = [&](int y) {
+      if (y == size.y - 1 || y < bottom) {
+        bottom = std::max(y - band.Size().y + 1, 0);
+        glReadPixels(0, bottom, size.x, y - bottom + 1, GL_RGBA, GL_UNSIGNED_BYTE, band.Bytes().data());
+      }
+      return std::as_const(band).Row(y - bottom);
+    };
+    Bitmap::EncodePngRows(size, PixelFormat::Rgba, row, write);
+  });
+}
+
+void Renderer::DrawAside(const DrawList& list, Vec2i size, Color behind, const std::function<void()>& read) {
   const DeviceTexture target;
   glBindTexture(GL_TEXTURE_2D, target.id);
   SetSampling(PixelFormat::Rgba, TextureFilter::Point);
   Store(0, size, PixelFormat::Rgba, nullptr);
   const Framebuffer framebuffer(target.id, size);
   drawCalls_ = Submit(list, size, behind) + std::exchange(keptCalls_, 0);
-  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, shot.Bytes().data());
-  return shot;
+  read();
 }
 
 void Renderer::DrawInto(const DrawList& list, Texture& target) {
@@ -714,6 +738,8 @@ int Renderer::Submit(const DrawList& list, Vec2i size, Color behind) {
 }
 
 void Renderer::Finish() { glFinish(); }
+
+void Renderer::CountUndrawn(int lists) { device_->CountUndrawn(lists); }
 
 int Renderer::UploadedPixels() const { return device_->UploadedPixels(); }
 

@@ -36,6 +36,9 @@ class Renderer {
   void Draw(const DrawList& list, Vec2i windowSize);
   // A screenshot of any size, whatever the window's; the list's view is stretched to fill it.
   Bitmap Capture(const DrawList& list, Vec2i size) { return ReadBack(list, size, background.WithAlpha(1)); }
+  // The same as a PNG (Bitmap::EncodePng), handed to `write` a piece at a time: the pixels are read back a band of rows
+  // at a time as they are encoded, so that no copy of the whole is held beside the target.
+  void CapturePng(const DrawList& list, Vec2i size, const std::function<void(std::string_view)>& write);
   // The same over transparency.
   Bitmap CaptureCutOut(const DrawList& list, Vec2i size);
   // Makes the list, over transparency, what the texture shows until its next edit. Its pixels in memory do not change.
@@ -60,12 +63,17 @@ class Renderer {
   // in a small window, it has no use for its finest level, which is three quarters of it, and a picture drawn above its
   // size there is as soft as that level. Drawn later where a finer level is needed, it goes up again from that one.
   static constexpr int kDrawsKeptUnseen = 120;
+  // Counts as that many lists that showed none of the textures: for frames that were run and not drawn, so that what
+  // a screen closed meanwhile showed is let go as it would have been had they been drawn.
+  void CountUndrawn(int lists);
 
  private:
   class Device;
   struct Kept;
 
   Bitmap ReadBack(const DrawList& list, Vec2i size, Color behind);
+  // Into a target of its own, of that size, which `read` reads before it goes.
+  void DrawAside(const DrawList& list, Vec2i size, Color behind, const std::function<void()>& read);
   // Into the bound framebuffer, of that size; gives the draw calls.
   int Submit(const DrawList& list, Vec2i size, Color behind);
 

@@ -4,26 +4,6 @@
 #include "engine/io/files.h"
 
 namespace Engine {
-namespace {
-
-constexpr int kBandRows = 64;
-
-// A file's pixels in that format, none for a file that does not decode.
-std::optional<Bitmap> Decoded(std::string_view file, PixelFormat format) {
-  if (format == PixelFormat::Alpha)
-    if (const std::optional<Vec2i> size = Bitmap::SizeOf(file)) {
-      Bitmap opacity(*size, PixelFormat::Alpha);
-      if (Bitmap::DecodeBands(file, kBandRows, [&](const Bitmap band, int bottom) {
-            opacity.Copy(band.Opacity(), {0, 0}, band.Size(), {0, bottom});
-          }))
-        return opacity;
-    }
-  std::optional<Bitmap> pixels = Bitmap::Decode(file);
-  if (pixels && format == PixelFormat::Alpha) return pixels->Opacity();
-  return pixels;
-}
-
-}  // namespace
 
 Texture::Texture(Bitmap pixels, TextureFilter filter) : filter(filter), pixels_(std::move(pixels)) {}
 
@@ -48,19 +28,44 @@ std::shared_ptr<Texture> Texture::Decoding(std::string file, TextureFilter filte
       pixels->Size(), [bytes] { return std::optional(*bytes); }, "A picture", filter, Loaded::Readable);
 }
 
-Task<std::shared_ptr<const Bitmap>> Texture::ReadInBackground(std::shared_ptr<const Texture> texture,
-                                                              PixelFormat format) {
+namespace {
+
+// Copies the opacity of the rows of `pixels` (whose bottom row is the picture's row `bottom`) that lie in the block of
+// `opacity`'s size at `from` into it.
+void TakeOpacity(const Bitmap& pixels, int bottom, Vec2i from, Bitmap& opacity) {
+  const int channels = static_cast<int>(pixels.Format());
+  const int low = std::max(from.y, bottom), high = std::min(from.y + opacity.Size().y, bottom + pixels.Size().y);
+  for (int y = low; y < high; ++y) {
+    const auto row = pixels.Row(y - bottom).subspan(std::size_t(from.x) * channels);
+    const auto out = opacity.Row(y - from.y);
+    for (std::size_t x = 0; x < out.size(); ++x) out[x] = row[x * channels + channels - 1];
+  }
+}
+
+}  // namespace
+
+Task<std::shared_ptr<const Bitmap>> Texture::ReadOpacityInBackground(std::shared_ptr<const Texture> texture, Vec2i from,
+                                                                     Vec2i size) {
   std::optional<std::string> file = texture->file_ ? texture->file_() : std::nullopt;
-  const auto decoded = std::make_shared<std::optional<Bitmap>>();
+  const auto opacity = std::make_shared<std::optional<Bitmap>>();
   if (file && Bitmap::SizeOf(*file) == texture->Size())
-    co_await Files::InBackground([file = std::move(file), decoded, format] {
-      *decoded = Decoded(*file, format);
+    co_await Files::InBackground([file = std::move(file), opacity, from, size] {
+      Bitmap out(size, PixelFormat::Alpha);
+      constexpr int kBandRows = 64;
+      if (Bitmap::DecodeBands(*file, kBandRows,
+                              [&](const Bitmap band, int bottom) { TakeOpacity(band, bottom, from, out); })) {
+        *opacity = std::move(out);
+      } else if (const std::optional<Bitmap> whole = Bitmap::Decode(*file)) {  // A JPEG, or a PNG of another kind.
+        TakeOpacity(*whole, 0, from, out);
+        *opacity = std::move(out);
+      }
       return std::optional<std::string>();
     });
-  if (*decoded) co_return std::make_shared<const Bitmap>(*std::move(*decoded));
+  if (*opacity) co_return std::make_shared<const Bitmap>(*std::move(*opacity));
   // Pixels in memory, a loader's, or a file that is missing or damaged, which Read() makes transparent and logs.
-  Bitmap pixels = texture->Read();
-  co_return std::make_shared<const Bitmap>(format == PixelFormat::Alpha ? pixels.Opacity() : std::move(pixels));
+  Bitmap out(size, PixelFormat::Alpha);
+  TakeOpacity(texture->Read(from, size), 0, Vec2i(0), out);
+  co_return std::make_shared<const Bitmap>(std::move(out));
 }
 
 std::vector<Bitmap> Texture::Read(std::span<const std::pair<Vec2i, Vec2i>> blocks) const {

@@ -40,11 +40,12 @@ class Texture : public std::enable_shared_from_this<Texture> {
   bool IsReadable() const { return !load_ || loaded_ == Loaded::Readable; }
   // A copy, loaded anew if need be.
   Bitmap Read() const { return load_ ? load_() : pixels_; }
-  // As Read(), with the decoding of a file's pixels done on the file worker, so that no frame waits for it; the file
-  // itself is read at the call. Shared, since a task gives a copy of its value to each that awaits it. In Alpha it
-  // gives their opacity alone, for which a PNG is decoded a band of rows at a time and never whole.
-  static Task<std::shared_ptr<const Bitmap>> ReadInBackground(std::shared_ptr<const Texture> texture,
-                                                              PixelFormat format = PixelFormat::Rgba);
+  // The opacity of the block of `size` at `from` (an Alpha bitmap), as Read(from, size) gives it, with the decoding of
+  // a file's pixels done on the file worker, so that no frame waits for it, and a PNG's a band of rows at a time, so
+  // that its colours are never held whole; the file itself is read at the call. Shared, since a task gives a copy of
+  // its value to each that awaits it.
+  static Task<std::shared_ptr<const Bitmap>> ReadOpacityInBackground(std::shared_ptr<const Texture> texture, Vec2i from,
+                                                                     Vec2i size);
   // The block of `size` at `from`, without a copy of the rest; throws as Bitmap::Region.
   Bitmap Read(Vec2i from, Vec2i size) const { return load_ ? load_().Region(from, size) : pixels_.Region(from, size); }
   // As Read(from, size) for each block, {from, size}, from one reading: a PNG file is decoded a band of rows at a time,

@@ -177,6 +177,15 @@ TEST_F(RendererTest, DrawsIntoATextureTheRightWayUp) {
   EXPECT_THAT(shot.At({50, 20}), Shows(kBlack));
 }
 
+TEST_F(RendererTest, WritesAShotAsPngBandByBandAsTheWholeShotEncoded) {
+  // Rows that differ from band to band, in a shot of a few bands and a short last one.
+  for (int y = 0; y < 150; y += 10) list.AddQuad({}, {{0, float(y)}, {100, float(y + 10)}}, Color(y / 150.f, 0, 1));
+  const Vec2i size{100, 150};
+  std::string written;
+  renderer->CapturePng(list, size, [&](std::string_view bytes) { written += bytes; });
+  EXPECT_EQ(written, renderer->Capture(list, size).EncodePng());
+}
+
 TEST_F(RendererTest, LetsGoOfAPictureThatLoadsAgainOnceItGoesUnseenButNeverOfOneDrawnInto) {
   int loads = 0;
   const Sprite picture = Sprite::Of(
@@ -204,6 +213,14 @@ TEST_F(RendererTest, LetsGoOfAPictureThatLoadsAgainOnceItGoesUnseenButNeverOfOne
   EXPECT_EQ(loads, 2);
   EXPECT_THAT(shot.At({20, 50}), Shows(kRed));
   EXPECT_THAT(shot.At({80, 50}), Shows(kBlue)) << "what was drawn into it is kept";
+
+  // Frames run and not drawn count as lists that showed nothing.
+  renderer->CountUndrawn(Renderer::kDrawsKeptUnseen - 1);
+  showBoth();
+  EXPECT_EQ(loads, 2);
+  renderer->CountUndrawn(Renderer::kDrawsKeptUnseen);
+  EXPECT_THAT(showBoth().At({80, 50}), Shows(kBlue));
+  EXPECT_EQ(loads, 3);
 }
 
 TEST_F(RendererTest, AveragesFineDetailWhenAPictureIsSmall) {

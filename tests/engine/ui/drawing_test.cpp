@@ -14,8 +14,13 @@ class UiDrawing : public AppTest {
   UiDrawing() { Root().Add<Image>(kBlack); }
 
   static Node& Box(Node& parent, Vec2 position, Vec2 size) { return parent.AddChild("Box").Place(position, size); }
-  const Bitmap& Shoot() { return shot_ = offscreen_.Capture(kScreenSize / 4.f); }
-  Bitmap Capture(Vec2i size) { return offscreen_.Capture(size); }
+  // A window of the screen's shape shows the screen alone.
+  const Bitmap& Shoot() { return shot_ = Capture(Vec2i(kScreenSize / 4.f)); }
+  Bitmap Capture(Vec2i size) {
+    std::string png;
+    offscreen_.CapturePng([&](std::string_view bytes) { png += bytes; }, size);
+    return Bitmap::Decode(png).value();
+  }
   int Draw() { return offscreen_.Draw(); }
   // A hexadecimal digit for each channel, at a point measured from the middle of the screen.
   std::string At(Vec2 point) const {

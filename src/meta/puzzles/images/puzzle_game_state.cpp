@@ -42,6 +42,7 @@ void PuzzleGameState::ClearCurrentPuzzle() {
   if (!self.assetsInUse_.empty())
     VisualDataAssetBundleState::DeregisterRuntimeAssetUsage(self, std::exchange(self.assetsInUse_, {}));
   self.puzzleVisualDataRuntimeAssets_ = nullptr;
+  PuzzleProgressImageState::ForgetPieces();
 }
 
 void PuzzleGameState::ResetPlacedIfNotCompleted() {

@@ -67,8 +67,10 @@ Task<> Run(PuzzlePtr puzzle, CreatePuzzlePiecesCmd::Assets assets, bool didDownl
   if (!puzzle->pieces.empty() && HasCreatedAllPiecesForPuzzleQry::Execute(puzzle.get())) co_return;
 
   // Decoded only when there are pieces to cut, and on the file worker: it may start as a puzzle's reveal does. Of the
-  // outline only its opacity is read, so that is all that is decoded: a quarter of its pixels, a band at a time.
-  const std::shared_ptr<const Bitmap> mask = co_await ReadSpritePixelsInBackground(maskImage, PixelFormat::Alpha);
+  // outline only its opacity is read, so that is all that is made and kept while the pieces are cut.
+  const auto [maskFrom, maskSize] = RegionOf(maskImage);
+  const std::shared_ptr<const Bitmap> mask =
+      co_await Texture::ReadOpacityInBackground(maskImage.texture, maskFrom, maskSize);
   const PuzzleGrid grid = puzzle->gridSize;
   const Vec2i maskCell(mask->Size().x / std::max(grid.cols, 1), mask->Size().y / std::max(grid.rows, 1));
   try {

@@ -142,6 +142,12 @@ void PuzzleProgressImageState::ReadPiecesPictures(const std::string& puzzleId,
   }
 }
 
+void PuzzleProgressImageState::ForgetPieces() {
+  auto& self = Get();
+  self.currentPuzzlePiecesLut_.clear();
+  self.currentPuzzleId_.clear();
+}
+
 Bitmap PuzzleProgressImageState::Drawn(Vec2i size, const std::vector<Placed>& drawn) {
   Bitmap image(size);
   for (const Placed& entry : drawn) DrawOver(image, *entry.pixels, entry.at);

@@ -28,6 +28,8 @@ class PuzzleProgressImageState : public StaticState<PuzzleProgressImageState> {
   // the picture's `maskArea`, then sets the art's progress sprite, writes the file and announces it.
   static Task<> UpdateProgressImgAsync(std::string puzzleId, std::vector<PuzzlePieceOnBoard> pieces, Rect maskArea,
                                        std::shared_ptr<PuzzleVisualDataRuntimeAssets> art);
+  // Lets go of the pieces' pictures read for the puzzle that was open: they are read again when it opens next.
+  static void ForgetPieces();
 
  private:
   // In board order, which decides what lies over what.

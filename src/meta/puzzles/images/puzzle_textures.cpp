@@ -53,18 +53,6 @@ Bitmap ReadSpritePixels(const Sprite& sprite) {
   return sprite.texture->Read(from, size);
 }
 
-Task<std::shared_ptr<const Bitmap>> ReadSpritePixelsInBackground(Sprite sprite, PixelFormat format) {
-  std::shared_ptr<const Bitmap> pixels = co_await Texture::ReadInBackground(sprite.texture, format);
-  if (sprite.uv == kUnitRect) co_return pixels;
-  co_return std::make_shared<const Bitmap>(SpritePixelsIn(*pixels, sprite));
-}
-
-Bitmap SpritePixelsIn(const Bitmap& texturePixels, const Sprite& sprite) {
-  if (sprite.uv == kUnitRect) return texturePixels;
-  const auto [from, size] = RegionOf(sprite);
-  return texturePixels.Region(from, size);
-}
-
 Sprite ShrinkSprite(const Sprite& sprite, int side) {
   if (!sprite || !sprite.texture->IsReadable() || side <= 0) return sprite;
   const Vec2i original = sprite.uv == kUnitRect ? sprite.texture->Size() : RegionOf(sprite).second;

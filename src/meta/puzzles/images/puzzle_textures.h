@@ -13,12 +13,6 @@ namespace Kestrel {
 std::pair<Vec2i, Vec2i> RegionOf(const Sprite& sprite);
 // The pixels of that region.
 Bitmap ReadSpritePixels(const Sprite& sprite);
-// The same, decoded on the file worker, in that format (see Texture::ReadInBackground); a sprite that covers its
-// texture shares the decoding.
-Task<std::shared_ptr<const Bitmap>> ReadSpritePixelsInBackground(Sprite sprite, PixelFormat format = PixelFormat::Rgba);
-// The same region of the texture's pixels, read once for several of its sprites: a texture that does not keep its
-// pixels decodes them whole for any read.
-Bitmap SpritePixelsIn(const Bitmap& texturePixels, const Sprite& sprite);
 // A copy of the picture at most `side` pixels on its longer side, averaged down, for a picture shown far smaller than
 // it was made: it is quicker to upload and to draw. It is made from the picture whenever it is drawn or read, keeps the
 // sprite's size and filters bilinearly. A sprite that is small enough, or whose pixels cannot be read, is given back as

@@ -161,6 +161,16 @@ TEST_F(PuzzleProgressImageTest, EverySaveEqualsTheWholeImageDrawnAfresh) {
   }
 }
 
+TEST_F(PuzzleProgressImageTest, ClosingThePuzzleLetsGoOfItsPiecesPicturesAndOpeningItReadsThemAgain) {
+  EXPECT_EQ(Update({Piece("kite_a", States::OnBoard, {0, 0})}).At({10, 10}), kRed);
+  // The puzzle closes, and its piece is cut again while it is shut; it opens with its art loaded afresh.
+  PuzzleGameState::ClearCurrentPuzzle();
+  Picture("kite_a", Bitmap({256, 256}, kGreen));
+  PuzzleGameState::SetConfig(Puzzle("kite"));
+  art = std::make_shared<PuzzleVisualDataRuntimeAssets>();
+  EXPECT_EQ(Update({Piece("kite_a", States::OnBoard, {0, 0})}).At({10, 10}), kGreen) << "no picture kept from before";
+}
+
 TEST_F(PuzzleProgressImageTest, EachPuzzleGetsAProgressImageOfItsOwnSize) {
   auto large = Testing::Kite("large");
   large.gridSize = {10, 10};
