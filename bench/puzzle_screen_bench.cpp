@@ -111,9 +111,10 @@ BENCHMARK(PuzzleDragFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMil
 // blocks flying off; its time is the slowest frame from the drop until the picture is shown. The frame after the drop
 // saves the placements and the progress image, whose PNG the file worker encodes. On the real clock the frames go on
 // without it, as the game's do; on the virtual clock each frame first waits for it, as the driver's repeatable runs
-// do. Run on two cores with the software rasterizer in the main thread (LP_NUM_THREADS=0), so that the frames have one
-// core as the floor's do and the worker the other: the wall-clock times on the real clock are then the player's, and
-// the own times, the main thread's processor time, leave out any wait for the worker.
+// do. Run pinned to one core, as every row of the table and its floor are: the software rasterizer then draws in the
+// main thread and the file worker shares that core, so a frame's wall-clock time on the real clock holds whatever share
+// of the core the worker takes during it (the progress image's encoding, after the save), and its own time, the main
+// thread's processor time, leaves that out, as it leaves out any wait for the worker.
 void PuzzleRevealFrame(benchmark::State& state, bool waits) {
   DrawnPuzzle puzzle;
   const IQPuzzleDataModel tiles = Tiles();

@@ -94,17 +94,17 @@ std::vector<Sprite> PackSprites(std::span<const Vec2i> sizes, std::function<Bitm
   };
   std::vector<std::shared_ptr<Texture>> textures;
   for (int page = 0; page < std::ssize(layout.pages); ++page) {
-    std::vector<std::pair<std::size_t, Vec2i>> onPage;
+    std::vector<std::tuple<std::size_t, Vec2i, Vec2i>> onPage;  // Each picture's index, place and size.
     for (const std::size_t i : layout.order)
-      if (layout.places[i].page == page) onPage.emplace_back(i, layout.places[i].at);
-    const Vec2i size = layout.pages[page];
+      if (layout.places[i].page == page) onPage.emplace_back(i, layout.places[i].at, sizes[i]);
+    // A block makes only the pictures that it overlaps, so that reading one picture's region decodes no other.
     textures.push_back(std::make_shared<Texture>(
-        size,
-        [made, onPage, size] {
+        layout.pages[page],
+        [made, onPage](Vec2i from, Vec2i size) {
           Bitmap pixels(size);
-          for (const auto& [i, at] : onPage) {
-            const Bitmap picture = made(i);
-            pixels.Copy(picture, {}, picture.Size(), at);
+          for (const auto& [i, at, extent] : onPage) {
+            const Vec2i low = glm::max(at, from), high = glm::min(at + extent, from + size);
+            if (glm::all(glm::lessThan(low, high))) pixels.Copy(made(i), low - at, high - low, low - from);
           }
           return pixels;
         },

@@ -10,10 +10,10 @@
 namespace Engine {
 
 // The sprites of RGBA pictures of those sizes, in their order, each at a virtual pixel for every pixel of its own; each
-// picture is made by `make`, given its index, whenever its page is drawn or read, and one that comes out of another
-// size or format is left clear. The pictures share as few pages as the largest side allows; each lies in a clear
-// margin, so that sampling by nearest pixel or bilinear never reaches a neighbour (mipmaps would, so the filter may not
-// be Mipmapped). An empty size gives an empty sprite.
+// picture is made by `make`, given its index, whenever its page is drawn or a read reaches it (reading one sprite's
+// region makes that picture alone), and one that comes out of another size or format is left clear. The pictures share
+// as few pages as the largest side allows; each lies in a clear margin, so that sampling by nearest pixel or bilinear
+// never reaches a neighbour (mipmaps would, so the filter may not be Mipmapped). An empty size gives an empty sprite.
 std::vector<Sprite> PackSprites(std::span<const Vec2i> sizes, std::function<Bitmap(std::size_t)> make,
                                 TextureFilter filter = TextureFilter::Linear);
 

@@ -10,6 +10,13 @@ Texture::Texture(Bitmap pixels, TextureFilter filter) : filter(filter), pixels_(
 Texture::Texture(Vec2i size, std::function<Bitmap()> load, TextureFilter filter, Loaded loaded)
     : filter(filter), size_(size), load_(std::move(load)), loaded_(loaded) {}
 
+Texture::Texture(Vec2i size, BlockMaker block, TextureFilter filter, Loaded loaded)
+    : filter(filter),
+      size_(size),
+      load_([block, size] { return block({}, size); }),
+      block_(std::move(block)),
+      loaded_(loaded) {}
+
 Texture::Texture(Vec2i size, FileReader read, std::string what, TextureFilter filter, Loaded loaded)
     : filter(filter), size_(size), file_(std::move(read)), loaded_(loaded) {
   load_ = [size, read = file_, what = std::move(what)] {
@@ -68,13 +75,23 @@ Task<std::shared_ptr<const Bitmap>> Texture::ReadOpacityInBackground(std::shared
   co_return std::make_shared<const Bitmap>(std::move(out));
 }
 
+bool Texture::Inside(Vec2i from, Vec2i size) const {
+  return glm::all(glm::greaterThanEqual(from, Vec2i(0))) && glm::all(glm::greaterThanEqual(size, Vec2i(0))) &&
+         glm::all(glm::lessThanEqual(from + size, Size()));
+}
+
+Bitmap Texture::Read(Vec2i from, Vec2i size) const {
+  if (block_ && Inside(from, size)) return block_(from, size);
+  return load_ ? load_().Region(from, size) : pixels_.Region(from, size);
+}
+
 std::vector<Bitmap> Texture::Read(std::span<const std::pair<Vec2i, Vec2i>> blocks) const {
-  const auto inside = [this](const auto& block) {
-    const auto& [from, size] = block;
-    return glm::all(glm::greaterThanEqual(from, Vec2i(0))) && glm::all(glm::greaterThanEqual(size, Vec2i(0))) &&
-           glm::all(glm::lessThanEqual(from + size, Size()));
-  };
+  const auto inside = [this](const auto& block) { return Inside(block.first, block.second); };
   std::vector<Bitmap> read;
+  if (block_ && std::ranges::all_of(blocks, inside)) {
+    for (const auto& [from, size] : blocks) read.push_back(block_(from, size));
+    return read;
+  }
   if (const auto file = file_ && std::ranges::all_of(blocks, inside) ? file_() : std::nullopt;
       file && Bitmap::SizeOf(*file) == Size()) {
     for (const auto& [from, size] : blocks) read.emplace_back(size);
@@ -95,6 +112,7 @@ std::vector<Bitmap> Texture::Read(std::span<const std::pair<Vec2i, Vec2i>> block
 
 Bitmap& Texture::Edit() {
   file_ = nullptr;
+  block_ = nullptr;
   if (load_) pixels_ = std::exchange(load_, nullptr)();
   ++version_;
   return pixels_;

@@ -21,6 +21,10 @@ class Texture : public std::enable_shared_from_this<Texture> {
   enum class Loaded { DrawnOnly, Readable };
   Texture(Vec2i size, std::function<Bitmap()> load, TextureFilter filter = TextureFilter::Mipmapped,
           Loaded loaded = Loaded::DrawnOnly);
+  // The same for pixels made of parts, where `block` makes the block of a size at a place, {from, size}, without
+  // the rest: the whole when drawn, and only what a read asks for.
+  using BlockMaker = std::function<Bitmap(Vec2i from, Vec2i size)>;
+  Texture(Vec2i size, BlockMaker block, TextureFilter filter, Loaded loaded = Loaded::DrawnOnly);
   // Pixels of that size that are a PNG or JPEG file, which `read` gives (or none) whenever they are drawn or read, and
   // are kept nowhere: drawn, a PNG goes to the renderer a band of rows at a time, so that no decoded copy of the whole
   // is ever made beside the driver's. A file that is missing, damaged or of another size is transparent and logged,
@@ -47,9 +51,9 @@ class Texture : public std::enable_shared_from_this<Texture> {
   static Task<std::shared_ptr<const Bitmap>> ReadOpacityInBackground(std::shared_ptr<const Texture> texture, Vec2i from,
                                                                      Vec2i size);
   // The block of `size` at `from`, without a copy of the rest; throws as Bitmap::Region.
-  Bitmap Read(Vec2i from, Vec2i size) const { return load_ ? load_().Region(from, size) : pixels_.Region(from, size); }
+  Bitmap Read(Vec2i from, Vec2i size) const;
   // As Read(from, size) for each block, {from, size}, from one reading: a PNG file is decoded a band of rows at a time,
-  // so that the whole is never decoded for a few blocks of it.
+  // and pixels made of parts make only the blocks' parts, so that the whole is never made for a few blocks of it.
   std::vector<Bitmap> Read(std::span<const std::pair<Vec2i, Vec2i>> blocks) const;
   // The pixels, to change or replace before the next frame is drawn. Ask again for each later change.
   Bitmap& Edit();
@@ -57,9 +61,13 @@ class Texture : public std::enable_shared_from_this<Texture> {
  private:
   friend class Renderer;
 
+  // Whether the block of `size` at `from` lies within the pixels.
+  bool Inside(Vec2i from, Vec2i size) const;
+
   Bitmap pixels_;
   Vec2i size_{};
   std::function<Bitmap()> load_;
+  BlockMaker block_;
   FileReader file_;
   Loaded loaded_ = Loaded::DrawnOnly;
   int version_ = 0;

@@ -106,7 +106,21 @@ TEST(PackSprites, MakesThePicturesOfAPageWhenItIsReadAndKeepsNoPixels) {
   EXPECT_EQ(Shown(sprites[4]), Bitmap(Vec2i(64))) << "left clear";
   made = 0;
   Shown(sprites[0]);
-  EXPECT_EQ(made, 3) << "each read makes the page's pictures anew";
+  EXPECT_EQ(made, 1) << "a sprite's read makes its picture anew, and no other";
+  const auto page = sprites[0].texture;
+  made = 0;
+  const Bitmap whole = page->Read();
+  EXPECT_EQ(made, 3) << "the whole page makes each of its pictures anew";
+  // Blocks across pictures and margins read as the same blocks of the whole page.
+  const std::vector<std::pair<Vec2i, Vec2i>> blocks{
+      {{0, 0}, page->Size()}, {{1, 1}, {5, 300}}, {{100, 200}, {400, 150}}, {Vec2i(page->Size().x - 3, 0), {3, 3}}};
+  const std::vector<Bitmap> read = page->Read(blocks);
+  ASSERT_EQ(read.size(), blocks.size());
+  for (std::size_t at = 0; at < blocks.size(); ++at)
+    EXPECT_EQ(read[at], whole.Region(blocks[at].first, blocks[at].second)) << "block " << at;
+  made = 0;
+  page->Read(Vec2i(page->Size().x - 3, 0), Vec2i(3));
+  EXPECT_EQ(made, 0) << "a block of clear margin makes no picture";
   EXPECT_THROW(PackSprites(sizes, make, TextureFilter::Mipmapped), std::invalid_argument);
 }
 

@@ -116,8 +116,7 @@ std::optional<PuzzleProgressImageState::Placed> PuzzleProgressImageState::Proces
   return Placed{{TruncateToInt(offset.x), TruncateToInt(offset.y)}, found->second, record->pieceId};
 }
 
-// The pieces that lie on a page share one reading of it, since a page that keeps no pixels makes all of them for any
-// read.
+// The pieces that lie on a page share one reading of it, which decodes only their blocks.
 void PuzzleProgressImageState::ReadPiecesPictures(const std::string& puzzleId,
                                                   const std::vector<PuzzlePieceOnBoard>& pieces,
                                                   PuzzleVisualDataRuntimeAssets& art) {

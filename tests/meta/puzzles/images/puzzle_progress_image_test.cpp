@@ -99,8 +99,8 @@ TEST_F(PuzzleProgressImageTest, OnlyPixelsMoreOpaqueThanTheCutOffAreDrawn) {
 }
 
 // A seeded run of drops, lifts, moves and resets of pieces that overlap, leave the picture now and then, and have
-// runs of clear, faint and opaque pixels: after each save the art's image and the file equal the image drawn whole
-// from the pieces as they lie.
+// runs of clear, faint and opaque pixels, packed onto a page as the board packs them: after each save the art's image
+// and the file equal the image drawn whole from the pieces as they lie.
 TEST_F(PuzzleProgressImageTest, EverySaveEqualsTheWholeImageDrawnAfresh) {
   constexpr int kSide = 768;
   constexpr std::array<std::uint8_t, 4> kAlphas{0, 2, 3, 255};  // 2 is at the cut-off, 3 just above it.
@@ -119,6 +119,11 @@ TEST_F(PuzzleProgressImageTest, EverySaveEqualsTheWholeImageDrawnAfresh) {
     art->AddSprite(id, Sprite::Of(std::make_shared<Texture>(picture)));
     pieces.push_back(Piece(id, States::InBank, {0, 0}, picture.Size()));
   }
+  IQPuzzleDataModel packed = *Puzzle("kite");
+  packed.pieces.clear();
+  for (const auto& piece : pieces) packed.pieces.push_back({{piece.PieceProgressDTO->pieceId}, {}});
+  art->PackPieceSprites(packed);
+  ASSERT_NE(art->GetSpriteForPieceId("kite", "p0").uv, kUnitRect) << "the pieces lie on a page";
   const auto wholeImage = [&] {
     Bitmap image{Vec2i(kSide)};
     for (std::size_t i = 0; i < pieces.size(); ++i) {
