@@ -7,6 +7,7 @@
 #include "bench/running_game.h"
 #include "bench/statistics.h"
 #include "engine/di/lifetime_scope.h"
+#include "engine/io/files.h"
 #include "engine/ui/input.h"
 #include "engine/ui/stage.h"
 #include "kit/core/inventory.h"
@@ -63,8 +64,10 @@ BENCHMARK(ChestPopupCardsFrame)->Unit(benchmark::kMillisecond)->MinTime(4);
 // The frames of an opening, from the tap until the pop-up has gone: the unlock's flash, the god ray, the shake, the
 // cards' flights and sparks, the pause and the hide. Each iteration is one opening, timed by its slowest frame. The
 // frame of the tap writes the grant and the store, as the pop-up must before anything moves, so it is reported apart.
+// The frames take what the file worker has done and wait for none of it, as the game's do on the real clock.
 void ChestOpeningFrame(benchmark::State& state) {
   DrawnChestPopup game;
+  Files::WaitForResultsEachFrame(false);
   std::vector<double> slowest, median, tap;
   int mostCalls = 0, frameCount = 0;
   for (auto _ : state) {

@@ -93,7 +93,8 @@ BENCHMARK_CAPTURE(FrameUpdateOf, layered, {}, kLayeredEngine)->Unit(benchmark::k
 // The frames of a journey game while the shuffle, the magnet or the tornado plays, drawn as a window of a phone's size
 // would draw them: each iteration is one use, timed by its slowest frame, on the board that a move before it left. The
 // first level is won after a few. The frame of the press and the frame that completes the use each save the game and
-// the inventory, as a move's last frame does, so they are reported apart from the animation's.
+// the inventory, as a move's last frame does, so they are reported apart from the animation's. The frames take what
+// the file worker has done and wait for none of it, as the game's do on the real clock.
 void PowerupFrame(benchmark::State& state, std::string_view powerupID) {
   const Testing::TempFolder temp;
   Files::CreateFolder(temp.path / "files/powerups");
@@ -104,6 +105,7 @@ void PowerupFrame(benchmark::State& state, std::string_view powerupID) {
   Driver driver({.dataDirectory = temp.path, .seed = 1, .clock = DateTime::Of(2026, 3, 4, 12)});
   driver.Wait(15);  // For the remote records, without which no power-up shows.
   Reach(driver, Destination::Journey);
+  Files::WaitForResultsEachFrame(false);
   Platform::Offscreen offscreen{kPhonePixels};
   offscreen.Draw();
   const auto drawn = [&] {

@@ -89,19 +89,19 @@ void GamePersistenceState::Load() {
 void GamePersistenceState::SaveClassic(Record record) {
   record->preSeededClassicGrid = ClassicState::Get().IsPreSeededClassicGame;
   Get().classic_ = record;
-  Get().classicFile_.SaveData(ToJsonText(*record));
+  Get().classicFile_.SaveDataAsync(ToJsonText(*record));
 }
 
 void GamePersistenceState::SaveJourney(Record record) {
   Get().journey_ = record;
-  Get().journeyFile_.SaveData(ToJsonText(*record));
+  Get().journeyFile_.SaveDataAsync(ToJsonText(*record));
 }
 
 void GamePersistenceState::SaveJourneyBankColour(const GamePersistenceDataModel& record) {
   GamePersistenceState& state = Get();
   state.bankColour_ = std::make_shared<BankColourConfigDto>(JourneyLevel::Get().EventId().value_or(0),
                                                             JourneyLevel::Get().index, record.colourConfig);
-  state.bankColourFile_.SaveData(ToJsonText(*state.bankColour_));
+  state.bankColourFile_.SaveDataAsync(ToJsonText(*state.bankColour_));
 }
 
 void GamePersistenceState::ClearClassic() {

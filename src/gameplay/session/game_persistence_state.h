@@ -1,5 +1,6 @@
 // The saved games, one for classic and one for the journey, in memory and on disk. Nothing else touches their files.
-// When a game is saved or restored is up to GamePersistenceCtrl.
+// When a game is saved or restored is up to GamePersistenceCtrl. A save is written on the file worker, so a frame
+// pays for its text only; whatever file operation comes after it finds it written.
 #pragma once
 
 #include "prelude.h"

@@ -69,24 +69,24 @@ GameStats::GameStats()
 
 void GameStats::IncrementPlayerSessionsToday() {
   RaiseDaily(PlayerSessionsToday, kSessionsToday);
-  Preferences::Save();
+  Preferences::SaveAsync();
 }
 
 void GameStats::IncPlayerTotalPlaySessions() {
   ++GameStates::Get().CurrentPlaySessionCount;
   Raise(PlayerTotalPlaySessions, kPlaySessions);
   RaiseDaily(PlayerTotalPlaySessionsToday, kPlaySessionsToday);
-  Preferences::Save();
+  Preferences::SaveAsync();
 }
 
 void GameStats::IncPlayerTotalClassicPlaySessions() {
   Raise(PlayerTotalClassicPlaySessions, kClassicSessions);
-  Preferences::Save();
+  Preferences::SaveAsync();
 }
 
 void GameStats::IncPlayerTotalJourneyPlaySessions() {
   Raise(PlayerTotalJourneyPlaySessions, kJourneySessions);
-  Preferences::Save();
+  Preferences::SaveAsync();
 }
 
 void GameStats::IncShapeBlockStats(int blocks) {

@@ -21,13 +21,17 @@ Task<std::string> LoadInBackground(Files::Path folder, std::string name) {
   }
 }
 
-Task<> SaveInBackground(Files::Path folder, std::string name, std::string data) {
+Task<bool> SaveInBackground(Files::Path folder, std::string name, std::string data) {
   try {
     co_await Files::WriteAsync(Files::Child(folder, name), std::move(data));
+    co_return true;
   } catch (const FileError& error) {
     LogFailure("SaveDataAsync", error);
+    co_return false;
   }
 }
+
+Task<> Finished(Task<bool> save) { co_await save; }
 
 }  // namespace
 
@@ -69,7 +73,9 @@ bool PersistentJsonService::TrySaveData(std::string_view data) {
   }
 }
 
-Task<> PersistentJsonService::SaveDataAsync(std::string data) {
+Task<> PersistentJsonService::SaveDataAsync(std::string data) { return Finished(TrySaveDataAsync(std::move(data))); }
+
+Task<bool> PersistentJsonService::TrySaveDataAsync(std::string data) {
   return SaveInBackground(folder_, fileName_, std::move(data));
 }
 

@@ -36,6 +36,8 @@ class PersistentJsonService : public IDataService {
   // As SaveData, for an owner that tries again after a failure.
   bool TrySaveData(std::string_view data);
   Task<> SaveDataAsync(std::string data) final;
+  // As SaveDataAsync; whether the file was written.
+  Task<bool> TrySaveDataAsync(std::string data);
   void SetFileName(std::string fileName) final { fileName_ = std::move(fileName); }
   std::string GetFileName() const final { return fileName_; }
   void Clear() override;

@@ -15,12 +15,15 @@ template <class T>
 struct IDataServiceWrapper {
   virtual ~IDataServiceWrapper() = default;
   virtual T& Value() = 0;
-  // Both write the file at once.
+  // Both hand the file to the file worker at once: every file operation called after them finds it written.
   virtual void Save() = 0;
   virtual void Save(T value) = 0;
-  // Writes the file again when the last write failed (a full disk that may have room now); true when it is written.
-  virtual bool SaveIfFailed() = 0;
+  // Writes the file again when the last write failed (a full disk that may have room now).
+  virtual void SaveIfFailed() = 0;
 };
+
+// Records whether a write failed once it is known; the flag outlives its owner if need be.
+inline Task<> NoteFailure(Task<bool> written, std::shared_ptr<bool> failed) { *failed = !co_await written; }
 
 // Reads its file once. Where that holds no record the default is written; a damaged file is set aside first.
 template <class T>
@@ -32,14 +35,13 @@ class DataServiceWrapper : public IDataServiceWrapper<T> {
   }
 
   T& Value() override { return value_; }
-  void Save() override { failed_ = !dataService_.TrySaveData(ToJsonText(value_)); }
+  void Save() override { NoteFailure(dataService_.TrySaveDataAsync(ToJsonText(value_)), failed_); }
   void Save(T value) override {
     value_ = std::move(value);
     Save();
   }
-  bool SaveIfFailed() override {
-    if (failed_) Save();
-    return !failed_;
+  void SaveIfFailed() override {
+    if (*failed_) Save();
   }
 
  private:
@@ -58,7 +60,7 @@ class DataServiceWrapper : public IDataServiceWrapper<T> {
 
   Palefern::PersistentJsonService dataService_;
   T value_;
-  bool failed_ = false;
+  std::shared_ptr<bool> failed_ = std::make_shared<bool>(false);
 };
 
 struct DataServiceWrapperFactory {

@@ -1,6 +1,7 @@
 #include "gameplay/powerups/core/powerups_progression.h"
 
 #include "tests/gameplay/powerups/powerups_fixture.h"
+#include "tests/support/held_worker.h"
 
 namespace Kestrel {
 namespace {
@@ -45,6 +46,22 @@ TEST_F(PowerupsProgressionTest, ChangesOfOneFrameCostOneWriteAtItsEnd) {
   EXPECT_TRUE(State::GetPowerupSaveData("powerup-magnet")->unlocked);
 }
 
+// A use's debit is written before the game's save that follows it, in the frame of the use, which must not wait for the
+// disk; the end of that frame has nothing left to write.
+TEST_F(PowerupsProgressionTest, AChangeWrittenAtOnceWaitsForNoWriteAndIsNotWrittenAgain) {
+  State::GetPowerupSaveData("powerup-shuffle")->amountOwned = 2;
+  RunFrames();
+  Testing::HeldWorker worker;
+  State::OnPowerupCompleted("powerup-shuffle");
+  State::SaveIfDirty();
+  std::atomic<bool> wroteAgain = false;
+  Files::StopAtWrite(1, [&] { wroteAgain = true; });
+  EXPECT_FALSE(worker.Release()) << "the write waited for the file worker";
+  RunFrames(2);
+  EXPECT_NE(StoredInventory().find(R"("amountOwned":1,"totalAmountUsed":1)"), std::string::npos);
+  EXPECT_FALSE(wroteAgain);
+}
+
 TEST_F(PowerupsProgressionTest, ARecordNamingItsOwnTypeIsRead) {
   StoreInventory(R"({"$type":"Kestrel.PowerupsProgressionDataModel, Game","powerupsSaveData":{"powerup-magnet":)"
                  R"({"$type":"PowerupSaveDataModel","powerupID":"powerup-magnet","unlocked":true,"amountOwned":4}}})");
@@ -77,7 +94,7 @@ TEST_F(PowerupsProgressionTest, AFailedWriteIsTriedAgainAtTheNextChangeOrPause) 
   std::filesystem::create_directories(InventoryFile());
   State::GetPowerupSaveData("powerup-shuffle")->amountOwned = 3;
   State::MarkSaveDirty();
-  RunFrames();
+  RunFrames(2);  // The write fails on the file worker, and the next frame hears of it.
   EXPECT_TRUE(State::IsSaveDirty());
 
   std::filesystem::remove(InventoryFile());

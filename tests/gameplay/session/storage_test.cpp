@@ -4,10 +4,12 @@
 #include "gameplay/session/game_length.h"
 #include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_states.h"
+#include "gameplay/session/game_stats.h"
 #include "gameplay/session/mode_entry.h"
 #include "shared/services/saved_values.h"
 #include "shared/shell/app_state.h"
 #include "tests/support/app_test.h"
+#include "tests/support/held_worker.h"
 #include "tests/support/remote_config.h"
 
 namespace Kestrel {
@@ -155,6 +157,28 @@ TEST_F(SavedGameFileTest, TheBankColourFileWinsOverTheJourneySave) {
   EXPECT_EQ(GamePersistenceState::GetJourneyGamePersistenceDataModel()->colourConfig->combinationIdx, 2);
   EXPECT_EQ(GamePersistenceState::Get().CurrentlySavedJourneyLevelGuid, "event-3");
   EXPECT_FALSE(GamePersistenceState::HasClassicSessionData());
+}
+
+// A move or a power-up saves in the frame that makes it, which must not wait for the disk.
+TEST_F(SavedGameFileTest, SavesWaitForNoFileOperationAndLandInOrder) {
+  const auto game = FromJson<GamePersistenceState::Record>(Playable());
+  // What the game reads at its start.
+  GamePersistenceState::Load();
+  GameStats::Get();
+  Testing::HeldWorker worker;
+  GamePersistenceState::SaveClassic(game);
+  GamePersistenceState::SaveJourney(game);
+  game->shapesBank->shapes[0] = game->shapesBank->shapes[1];
+  GamePersistenceState::SaveJourney(game);
+  GamePersistenceState::SaveJourneyBankColour(*game);
+  GameStats::Get().IncPlayerTotalPlaySessions();
+  EXPECT_FALSE(worker.Release()) << "a save waited for the file worker";
+
+  Restart();
+  EXPECT_TRUE(GamePersistenceState::HasClassicSessionData());
+  EXPECT_NE(GamePersistenceState::GetJourneyGamePersistenceDataModel()->shapesBank->shapes[0], nullptr);
+  EXPECT_NE(GamePersistenceState::GetBankColourConfig(), nullptr);
+  EXPECT_EQ(GameStats::Get().PlayerTotalPlaySessions, 1);
 }
 
 TEST_F(SavedGameFileTest, BankColoursThatNameNoColourAreDroppedAndTheRestKept) {

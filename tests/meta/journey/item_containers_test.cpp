@@ -2,6 +2,7 @@
 
 #include "tests/meta/journey/chests_fixture.h"
 #include "tests/support/full_disk.h"
+#include "tests/support/held_worker.h"
 
 namespace Kestrel {
 namespace {
@@ -107,6 +108,19 @@ TEST_F(ItemContainersTest, TheFileMirrorsTheListAfterEveryAddAndOpen) {
   EXPECT_EQ(Store()->GetFirstOrDefaultContainer()->Id, 7);
   EXPECT_EQ(Items(*Store()->GetFirstOrDefaultContainer()), "shuffle_powerupx2 anvil_powerupx1 ");
   EXPECT_EQ(Owned(kTornado), 1);
+}
+
+// The chest pop-up opens its chest in the frame of the tap, which must not wait for the disk.
+TEST_F(ItemContainersTest, OpeningWaitsForNoWrite) {
+  Store()->AddContainer(Chest(7, ItemSourceType::Saga, {{"tornado_powerup", 2}}));
+  Store()->AddContainer(Chest(8, ItemSourceType::Saga, {{"shuffle_powerup", 1}}));
+  Testing::HeldWorker worker;
+  EXPECT_TRUE(Store()->TryOpenContainer(*Chest(0, ItemSourceType::Saga, {{"shuffle_powerup", 1}})));
+  EXPECT_FALSE(worker.Release()) << "opening waited for the file worker";
+  Restart();
+  StartScope();
+  EXPECT_EQ(Store()->GetNumberOfContainers(), 1);
+  EXPECT_EQ(Owned(kShuffle), 1);
 }
 
 TEST_F(ItemContainersTest, OpeningMatchesContentInOrderAndGrantsTheGivenItems) {

@@ -45,10 +45,10 @@ std::string PowerupsProgressionService::LoadProgression() {
   return "";
 }
 
-bool PowerupsProgressionService::SaveProgression(std::string_view text) {
-  if (Get().progressionDataService) return Get().progressionDataService->TrySaveData(text);
+Task<bool> PowerupsProgressionService::SaveProgression(std::string text) {
+  if (Get().progressionDataService) co_return co_await Get().progressionDataService->TrySaveDataAsync(std::move(text));
   Log::Error("_dataService is null");
-  return false;
+  co_return false;
 }
 
 void PowerupsProgressionService::SetAside() {
@@ -110,7 +110,8 @@ void PowerupsProgressionState::MarkSaveDirty() {
   Palefern::FrameEventManager::OnLateFrame().Subscribe(state, [&state] {
     Palefern::FrameEventManager::OnLateFrame().Unsubscribe(state);
     state.writeScheduled_ = false;
-    state.Save();
+    // What a change wrote at once is not written again.
+    if (state.saveDirty_) state.Save();
   });
 }
 
@@ -129,9 +130,14 @@ void PowerupsProgressionState::SetContainerGrant(int containerId, int held) {
 
 void PowerupsProgressionState::Save() {
   if (!model_) return;
-  const std::string text = ToJsonText(*model_);
+  std::string text = ToJsonText(*model_);
   if (text.empty()) return;
-  if (PowerupsProgressionService::SaveProgression(text)) saveDirty_ = false;
+  saveDirty_ = false;
+  KeepDirtyIfFailed(PowerupsProgressionService::SaveProgression(std::move(text)));
+}
+
+Task<> PowerupsProgressionState::KeepDirtyIfFailed(Task<bool> written) {
+  if (!co_await written) Get().saveDirty_ = true;
 }
 
 }  // namespace Kestrel

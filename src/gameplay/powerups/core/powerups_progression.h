@@ -1,6 +1,7 @@
 // The inventory of power-ups: for each one whether it is unlocked, whether its unlock popup was shown, how many the
-// player owns and how many were ever used. It is read from its file on first use and written at most once a frame,
-// after the frame's updates; a write that fails is tried again at the next change, pause or quit.
+// player owns and how many were ever used. It is read from its file on first use and written on the file worker, at
+// most once a frame after the frame's updates unless a change must land before what follows it; a write that fails is
+// tried again at the next change, pause or quit.
 #pragma once
 
 #include "prelude.h"
@@ -30,8 +31,8 @@ struct PowerupsProgressionService : StaticState<PowerupsProgressionService> {
   static void Init();
   // Empty when there is no file; one that cannot be read is set aside.
   static std::string LoadProgression();
-  // False when nothing was written.
-  static bool SaveProgression(std::string_view text);
+  // On the file worker; false when nothing was written.
+  static Task<bool> SaveProgression(std::string text);
   static void SetAside();
 
   std::unique_ptr<Palefern::PersistentJsonService> progressionDataService;
@@ -51,7 +52,8 @@ class PowerupsProgressionState : public StaticState<PowerupsProgressionState> {
   static void OnPowerupCompleted(const std::string& powerupID);
   // Writes at the end of this frame.
   static void MarkSaveDirty();
-  // Writes now what is waiting, for a change that must reach the disk before what follows it.
+  // Writes now what is waiting, for a change that must reach the disk before what follows it: every file operation
+  // called after this one finds it written.
   static void SaveIfDirty();
   static bool IsSaveDirty() { return Get().saveDirty_; }
   // `held` 0 forgets the grant of the container of that id.
@@ -60,6 +62,7 @@ class PowerupsProgressionState : public StaticState<PowerupsProgressionState> {
  private:
   void Load();
   void Save();
+  static Task<> KeepDirtyIfFailed(Task<bool> written);
   void CreateNewSessionData();
 
   std::optional<PowerupsProgressionDataModel> model_;
