@@ -37,6 +37,8 @@ std::shared_ptr<Texture> Texture::Decoding(std::string file, TextureFilter filte
 
 namespace {
 
+constexpr int kBandRows = 64;
+
 // Copies the opacity of the rows of `pixels` (whose bottom row is the picture's row `bottom`) that lie in the block of
 // `opacity`'s size at `from` into it.
 void TakeOpacity(const Bitmap& pixels, int bottom, Vec2i from, Bitmap& opacity) {
@@ -58,7 +60,6 @@ Task<std::shared_ptr<const Bitmap>> Texture::ReadOpacityInBackground(std::shared
   if (file && Bitmap::SizeOf(*file) == texture->Size())
     co_await Files::InBackground([file = std::move(file), opacity, from, size] {
       Bitmap out(size, PixelFormat::Alpha);
-      constexpr int kBandRows = 64;
       if (Bitmap::DecodeBands(*file, kBandRows,
                               [&](const Bitmap band, int bottom) { TakeOpacity(band, bottom, from, out); })) {
         *opacity = std::move(out);
