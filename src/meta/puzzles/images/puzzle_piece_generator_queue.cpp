@@ -1,5 +1,7 @@
 #include "meta/puzzles/images/puzzle_piece_generator_queue.h"
 
+#include <malloc.h>
+
 #include "meta/journey/core/visual_data_assets.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/images/puzzle_piece_generation.h"
@@ -113,6 +115,9 @@ void PuzzlePieceImageGeneratorQueueCtrl::OnDoneGeneratingPieces() {
   PuzzlePieceImageGeneratorEvents::Get().PuzzlePiecesGenerated.Raise(currentPuzzleQueueItem_.AssetBundleId,
                                                                      CurrentPiecesBeingGenerated());
   DeregisterAndClearCurrent();
+  // A puzzle's cut leaves its outline's opacity, the bands it was read in and the pieces' encodings freed among blocks
+  // that stay, in the file worker's heap as in this one's: their pages go back before the next puzzle's.
+  malloc_trim(0);
   currentRoutine_.Stop();
   try {
     currentRoutine_ = PauseBeforeNext();

@@ -8,6 +8,7 @@
 #include "meta/journey/core/visual_data_assets.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
+#include "meta/puzzles/progression/puzzle_catalogue.h"
 #include "shared/content/visual_data_bundles.h"
 #include "shared/services/logger.h"
 #include "shared/shell/input_blockers.h"
@@ -189,7 +190,9 @@ void PuzzleRevealImgCtrl::ProcessData(const std::string& puzzleId) {
 }
 
 void PuzzleRevealImgCtrl::Draw(DrawList& list, const Rect&) {
-  if (_imgReveal) list.Prepare(_imgReveal->sprite.texture);
+  // The reveal follows the drop of the last piece, so a puzzle that still lacks a piece cannot reach it on this visit.
+  if (_imgReveal && GetLockedPiecesForPuzzleQry::Execute(PuzzleGameState::GetConfig()).empty())
+    list.Prepare(_imgReveal->sprite.texture);
 }
 
 void PuzzleWindowAnimationCtrl::OnEnable() {

@@ -64,7 +64,8 @@ class PuzzleRevealAnimationCtrl : public Component {
 };
 
 // Gives the finished picture that of the open puzzle, from its opening. On a node that is drawn while the board is
-// played, it has the picture uploaded meanwhile, so that the reveal's first frame of it does not wait for the upload.
+// played, it has the picture uploaded meanwhile, once the player holds every piece, so that the reveal's first frame
+// of it does not wait for the upload.
 class PuzzleRevealImgCtrl : public Graphic {
  public:
   Handle<Image> _imgReveal;

@@ -257,15 +257,23 @@ TEST_F(PuzzleScreenTest, TheRevealBurstsOnEveryCellThenTheBlocksBurst) {
       << "every burst back in its pool";
 }
 
-// The finished picture is large: it is uploaded while the board is played, not in the frame that first shows it.
-TEST_F(PuzzleScreenTest, TheFinishedPictureIsUploadedFromTheOpening) {
-  Open();
+// The finished picture is large: it is uploaded while the board is played, not in the frame that first shows it; but
+// only once every piece is held, since until then the board cannot be finished.
+TEST_F(PuzzleScreenTest, TheFinishedPictureIsUploadedOnceEveryPieceIsHeld) {
+  IQPuzzleProgressionState::UnlockPuzzlePiece("twin", "Kite_A");
+  Open("twin");
   ASSERT_FALSE(Root().FindNode("Reveal")->IsActive());
   const auto& picture = Root().Find<PuzzleRevealImgCtrl>()->_imgReveal->sprite.texture;
   ASSERT_TRUE(picture) << "given at the opening";
-  DrawList list;
-  DrawScenes(list);
-  EXPECT_NE(std::ranges::find(list.Prepared(), picture), list.Prepared().end());
+  const auto prepared = [&] {
+    DrawList list;
+    DrawScenes(list);
+    return std::ranges::find(list.Prepared(), picture) != list.Prepared().end();
+  };
+  EXPECT_FALSE(prepared()) << "two pieces still locked";
+  IQPuzzleProgressionState::UnlockPuzzlePiece("twin", "kite_b");
+  IQPuzzleProgressionState::UnlockPuzzlePiece("twin", "kite_c");
+  EXPECT_TRUE(prepared()) << "every piece held";
 }
 
 // The glow's rays fade out at half its height from its middle. In a window wider than the screen nothing but the sky
