@@ -111,6 +111,7 @@ class Framebuffer {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil_);
   }
   Framebuffer(const Framebuffer&) = delete;
+  void Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, id_); }
   ~Framebuffer() {
     glDeleteFramebuffers(1, &id_);
     glDeleteRenderbuffers(1, &stencil_);
@@ -437,6 +438,15 @@ class Renderer::Device {
   }
 
   // What the driver holds of the textures now uploaded.
+  // The target that drawings read back go into, kept for the next of the same size.
+  void BindAside(Vec2i size) {
+    if (!aside_ || aside_->size != size) {
+      aside_.reset();
+      aside_ = std::make_unique<Aside>(size);
+    }
+    aside_->framebuffer->Bind();
+  }
+
   std::size_t TextureBytes() const {
     std::size_t bytes = 0;
     for (const auto& [texture, counterpart] : textures_) bytes += counterpart.bytes;
@@ -610,6 +620,19 @@ class Renderer::Device {
     }
   }
 
+  struct Aside {
+    explicit Aside(Vec2i size) : size(size) {
+      glBindTexture(GL_TEXTURE_2D, target.id);
+      SetSampling(PixelFormat::Rgba, TextureFilter::Point);
+      Store(0, size, PixelFormat::Rgba, nullptr);
+      framebuffer.emplace(target.id, size);
+    }
+    const Vec2i size;
+    const DeviceTexture target;
+    std::optional<Framebuffer> framebuffer;
+  };
+
+  std::unique_ptr<Aside> aside_;
   GLuint vertexArray_ = 0, buffers_[2] = {};
   std::vector<std::uint32_t> indices_;
   std::map<std::string, Program, std::less<>> programs_;
@@ -705,13 +728,10 @@ void Renderer::CapturePng(const DrawList& list, Vec2i size, const std::function<
 }
 
 void Renderer::DrawAside(const DrawList& list, Vec2i size, Color behind, const std::function<void()>& read) {
-  const DeviceTexture target;
-  glBindTexture(GL_TEXTURE_2D, target.id);
-  SetSampling(PixelFormat::Rgba, TextureFilter::Point);
-  Store(0, size, PixelFormat::Rgba, nullptr);
-  const Framebuffer framebuffer(target.id, size);
+  device_->BindAside(size);
   drawCalls_ = Submit(list, size, behind) + std::exchange(keptCalls_, 0);
   read();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void Renderer::DrawInto(const DrawList& list, Texture& target) {
