@@ -138,7 +138,9 @@ LiveOpsServer::LiveOpsServer(const fs::path& content)
 
 void LiveOpsServer::RememberIn(fs::path file) {
   memoryFile_ = std::move(file);
-  const Json kept = Json::TryParse(Files::ReadText(memoryFile_).value_or("")).value_or(Json());
+  // A folder that has not kept anything yet has no file: there is nothing to parse.
+  const std::optional<std::string> text = Files::ReadText(memoryFile_);
+  const Json kept = text ? Json::TryParse(*text).value_or(Json()) : Json();
   installs_ = kept.IsObject() ? kept : Json(JsonObject());
 }
 

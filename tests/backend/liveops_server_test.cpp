@@ -1,4 +1,5 @@
 #include "backend/server.h"
+#include "engine/io/files.h"
 #include "liveops/client/protocol.h"
 #include "tests/support/app_test.h"
 
@@ -54,6 +55,30 @@ TEST_F(LiveOpsBackendTest, ACampaignAnswersItsTriggerOncePerInstallUntilARestart
   // The creatives' own triggers unlock nothing, whatever a campaign names.
   server.liveOps.campaigns.EditItems()[0].Set("trigger", "creative_received");
   EXPECT_THAT(Creatives("c", R"([{"key":"creative_received","arguments":{"ids":[1]}}])"), testing::IsEmpty());
+}
+
+// The stand-in remembers what it answered across restarts when given a file; with no file yet, or one it cannot read,
+// it starts with nothing remembered.
+TEST_F(LiveOpsBackendTest, RemembersItsAnswersInItsFileAndStartsAfreshWithoutOne) {
+  const std::filesystem::path file = temp.path / "stand-in" / "liveops.json";
+  const Json campaigns = Json::Parse(R"([{"name": "once", "trigger": "lobby_view", "creatives": [{"id": 1}]}])");
+  const auto restart = [&] {
+    Server restarted;
+    restarted.liveOps.campaigns = campaigns;
+    restarted.liveOps.RememberIn(file);
+    server = std::move(restarted);
+  };
+  const char* lobby = R"([{"key":"lobby_view","arguments":{}}])";
+
+  restart();
+  EXPECT_THAT(Creatives("a", lobby), testing::ElementsAre(1));
+  restart();
+  EXPECT_THAT(Creatives("a", lobby), testing::IsEmpty());
+  EXPECT_THAT(Creatives("b", lobby), testing::ElementsAre(1));
+
+  Engine::Files::Write(file, "{\"a\": ");
+  restart();
+  EXPECT_THAT(Creatives("a", lobby), testing::ElementsAre(1));
 }
 
 // A day of the stand-in's pacing: nothing for a new install, a welcome only after a day away, each campaign once a day,
