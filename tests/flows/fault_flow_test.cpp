@@ -188,6 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Each, DamagedFile,
 TEST_F(FaultFlow, AFullDiskKeepsTheLastGoodSave) {
   StartClassic();
   ASSERT_EQ(Play(*game, 2), 2);
+  Files::Exists(options.dataDirectory);  // Lets the last move's writes land before the disk fills.
   const Json saved = Board();
   {
     const Testing::FullDisk full;
