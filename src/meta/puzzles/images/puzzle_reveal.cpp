@@ -178,11 +178,22 @@ void PuzzleRevealImgCtrl::OnEnable() {
   show();
 }
 
-void PuzzleRevealImgCtrl::OnDisable() { PuzzleEvents::Get().PuzzleConfigChanged.Unsubscribe(*this); }
+void PuzzleRevealImgCtrl::OnDisable() {
+  PuzzleEvents::Get().PuzzleConfigChanged.Unsubscribe(*this);
+  LetGo();
+}
+
+void PuzzleRevealImgCtrl::LetGo() {
+  if (!bundleId_.empty()) VisualDataAssetBundleState::DeregisterRuntimeAssetUsage(*this, std::exchange(bundleId_, {}));
+  if (_imgReveal) _imgReveal->sprite = {};
+}
 
 void PuzzleRevealImgCtrl::ProcessData(const std::string& puzzleId) {
   const auto puzzle = GetPuzzleQry::Execute(puzzleId);
   if (!puzzle) return;
+  // Another puzzle's art is no longer needed here.
+  if (bundleId_ != puzzle->assetBundleId) LetGo();
+  bundleId_ = puzzle->assetBundleId;
   VisualDataAssetBundleState::GetRuntimeAssets<PuzzleVisualDataRuntimeAssets>(
       *this, puzzle->assetBundleId, [this](std::shared_ptr<PuzzleVisualDataRuntimeAssets> assets) {
         if (assets && _imgReveal) _imgReveal->sprite = assets->RevealImage;

@@ -276,6 +276,26 @@ TEST_F(PuzzleScreenTest, TheFinishedPictureIsUploadedOnceEveryPieceIsHeld) {
   EXPECT_TRUE(prepared()) << "every piece held";
 }
 
+// A puzzle's art goes once no screen shows it: when another puzzle is opened in its place, and when the screen closes.
+TEST_F(PuzzleScreenTest, APuzzlesArtIsLetGoWhenAnotherIsOpenedAndWhenTheScreenCloses) {
+  Open();
+  const auto kite = PuzzleGameState::GetPuzzleVisualDataRuntimeAssets();
+  ASSERT_TRUE(kite && kite->RevealImage);
+  LoadAndShowPuzzleCmd::Execute(Puzzle("twin"));
+  RunFrames(5);
+  const auto twin = PuzzleGameState::GetPuzzleVisualDataRuntimeAssets();
+  ASSERT_TRUE(twin && twin != kite && twin->RevealImage);
+  EXPECT_FALSE(kite->RevealImage) << "the kite's art is let go";
+  const auto& reveal = *Root().Find<PuzzleRevealImgCtrl>(Search::IncludeInactive);
+  EXPECT_EQ(reveal._imgReveal->sprite.texture, twin->RevealImage.texture);
+
+  Input::Get().QueueKey(Key::Back);
+  RunFrames(2);
+  ASSERT_EQ(AppState::GetState(kPuzzleGameContext), "hide");
+  EXPECT_FALSE(twin->RevealImage) << "the twin's art is let go";
+  EXPECT_FALSE(reveal._imgReveal->sprite);
+}
+
 // The glow's rays fade out at half its height from its middle. In a window wider than the screen nothing but the sky
 // is drawn beyond the screen's sides, so the rays must end within them as the glow grows to the picture.
 TEST_F(PuzzleScreenTest, TheGlowsRaysEndWithinTheScreensSidesAsItGrows) {
