@@ -210,6 +210,51 @@ void Upload(Bitmap& pixels, TextureFilter filter, int base) {
 // A band of rows this high is decoded at a time. For mipmaps each band and its place are whole pixels of the smallest.
 constexpr int kBandRows = 64;
 static_assert(kBandRows % (1 << kSmallestMipmap) == 0);
+// Pixels made of parts are made this many rows at a time: each band makes every part that it overlaps whole, so
+// taller bands make each part fewer times.
+constexpr int kMadeBandRows = 256;
+static_assert(kMadeBandRows % (1 << kSmallestMipmap) == 0);
+
+// Stores a band of premultiplied pixels whose bottom row is the pixels' row `bottom` into the bound texture, from level
+// `base` of them down to `coarsest`.
+void StoreBand(Bitmap& pixels, int bottom, int base, int coarsest) {
+  for (int level = 0;; ++level) {
+    if (level >= base)
+      glTexSubImage2D(GL_TEXTURE_2D, level - base, 0, bottom >> level, pixels.Size().x, pixels.Size().y, GL_RGBA,
+                      GL_UNSIGNED_BYTE, pixels.Bytes().data());
+    if (level == coarsest) break;
+    pixels = Halved(pixels);
+  }
+}
+
+// Sets memory aside in the bound texture for RGBA pixels of that size from level `base` down to `coarsest`.
+void SetAside(Vec2i size, TextureFilter filter, int base, int coarsest) {
+  SetSampling(PixelFormat::Rgba, filter, base);
+  for (int level = base; level <= coarsest; ++level)
+    Store(level - base, size / (1 << level), PixelFormat::Rgba, nullptr);
+}
+
+// Pixels made of parts, made and stored into the bound texture a band of rows at a time from level `base` on, as
+// Upload would store the whole, which is thus never made. False, with nothing stored, for parts that are not RGBA or
+// bands that cannot make the mipmaps.
+bool UploadInBands(const std::function<Bitmap(Vec2i, Vec2i)>& make, Vec2i size, TextureFilter filter, int base) {
+  const int step = 1 << kSmallestMipmap;
+  if (filter == TextureFilter::Mipmapped && (size.y % step != 0 || std::min(size.x, size.y) < step)) return false;
+  const int coarsest = filter == TextureFilter::Mipmapped ? kSmallestMipmap : base;
+  const auto extent = [&](int bottom) { return Vec2i(size.x, std::min(kMadeBandRows, size.y - bottom)); };
+  const auto fits = [&](const Bitmap& pixels, int bottom) {
+    return pixels.Format() == PixelFormat::Rgba && pixels.Size() == extent(bottom);
+  };
+  Bitmap pixels = make({}, extent(0));
+  if (!fits(pixels, 0)) return false;
+  SetAside(size, filter, base, coarsest);
+  for (int bottom = 0; bottom < size.y; bottom += kMadeBandRows) {
+    if (bottom > 0 && !fits(pixels = make({0, bottom}, extent(bottom)), bottom)) pixels = Bitmap(extent(bottom));
+    Premultiply(pixels);
+    StoreBand(pixels, bottom, base, coarsest);
+  }
+  return true;
+}
 
 // A PNG decoded a band at a time into the bound texture from level `base` of its pixels on, as Upload, so that neither
 // the whole nor its finer levels are ever held beside the driver's copy, in one call or spread over several.
@@ -233,21 +278,11 @@ class BandUpload {
     std::optional<PngBands::Band> band = bands_.Next();
     if (!band) return 0;
     const int coarsest = filter_ == TextureFilter::Mipmapped ? kSmallestMipmap : base;
-    if (!std::exchange(begun_, true)) {
-      SetSampling(PixelFormat::Rgba, filter_, base);
-      for (int level = base; level <= coarsest; ++level)
-        Store(level - base, size_ / (1 << level), PixelFormat::Rgba, nullptr);
-    }
+    if (!std::exchange(begun_, true)) SetAside(size_, filter_, base, coarsest);
     Bitmap& pixels = band->pixels;
     const int stored = pixels.Size().x * pixels.Size().y;
     Premultiply(pixels);
-    for (int level = 0;; ++level) {
-      if (level >= base)
-        glTexSubImage2D(GL_TEXTURE_2D, level - base, 0, band->bottom >> level, pixels.Size().x, pixels.Size().y,
-                        GL_RGBA, GL_UNSIGNED_BYTE, pixels.Bytes().data());
-      if (level == coarsest) break;
-      pixels = Halved(pixels);
-    }
+    StoreBand(pixels, band->bottom, base, coarsest);
     return stored;
   }
   // Stores every band left; gives their pixels.
@@ -547,6 +582,8 @@ class Renderer::Device {
       if (upload) uploaded_ += upload->Finish();
       if (upload && !upload->Failed()) return uploaded(texture.Size(), PixelFormat::Rgba, base);
       uploaded_ += texture.Size().x * texture.Size().y;
+      if (texture.block_ && UploadInBands(texture.block_, texture.Size(), texture.filter, base))
+        return uploaded(texture.Size(), PixelFormat::Rgba, base);
       // A texture that is edited again and again, as a video's is in every frame, goes through a buffer that is kept,
       // so that its uploads allocate nothing.
       // One channel is not premultiplied, so such pixels in memory, a glyph page's, go up from the texture itself.

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <numeric>
+
 #include "engine/render/draw_list.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
@@ -277,6 +279,36 @@ TEST_F(RendererTest, DrawsAPictureFileDecodedBandByBandAsItsWholePixels) {
   const Bitmap damaged = shots(fromFile(file.substr(0, file.size() / 2)))[0];
   EXPECT_THAT(damaged.At({50, 50}), Shows(kBlack));
   EXPECT_TRUE(Logged("The picture is missing, damaged or not 40x200 pixels"));
+}
+
+TEST_F(RendererTest, DrawsPixelsMadeOfPartsBandByBandAsTheWholeMadeAtOnceAndNeverMakesTheWhole) {
+  // Taller than two bands, the last of them short, with detail for the halvings and translucent pixels.
+  Bitmap picture({40, 600});
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 40; ++x)
+      picture.Set({x, y}, Color(x % 2, y / 600.f, (x * y) % 5 / 4.f, (x + y) % 3 ? 1 : 0.5f));
+  for (const TextureFilter filter : {TextureFilter::Mipmapped, TextureFilter::Point}) {
+    std::vector<int> rows;
+    const auto made = std::make_shared<Texture>(
+        picture.Size(),
+        [&](Vec2i from, Vec2i size) {
+          rows.push_back(size.y);
+          return picture.Region(from, size);
+        },
+        filter);
+    const auto whole = std::make_shared<Texture>(picture.Size(), [&] { return picture; }, filter);
+    const auto shot = [&](const std::shared_ptr<Texture>& texture, int side) {
+      list.Clear(kWhole);
+      list.AddQuad(Sprite::Of(texture), {{0, 0}, {40, 100}});
+      return renderer->Capture(list, {side, side});
+    };
+    for (const int side : {50, 100}) {
+      rows.clear();
+      EXPECT_EQ(shot(made, side), shot(whole, side)) << side;
+      EXPECT_THAT(rows, testing::Each(testing::Le(256))) << side;
+      EXPECT_EQ(std::accumulate(rows.begin(), rows.end(), 0), 600) << side;
+    }
+  }
 }
 
 // A picture file of `side` pixels a side whose columns are red and blue in turn, so that its first mipmap is purple.

@@ -8,6 +8,7 @@
 #include "meta/journey/core/visual_data_assets.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
+#include "meta/puzzles/images/puzzle_placements.h"
 #include "meta/puzzles/progression/puzzle_catalogue.h"
 #include "shared/content/visual_data_bundles.h"
 #include "shared/services/logger.h"
@@ -15,6 +16,21 @@
 
 namespace Kestrel {
 namespace {
+
+// Whether the next drop can finish the open puzzle's board: every piece is held and all but one lie on their own cells.
+bool OneDropFromFinished() {
+  const auto puzzle = PuzzleGameState::GetConfig();
+  if (!puzzle || !GetLockedPiecesForPuzzleQry::Execute(puzzle).empty()) return false;
+  const auto* record = PuzzlePiecesPersistentDataState::GetCurrentPuzzlePlacementProgressDto();
+  const auto placed =
+      record ? std::ranges::count_if(record->pieces,
+                                     [](const auto& piece) {
+                                       return piece && piece->puzzlePiecePlacementState ==
+                                                           PuzzlePiecePlacementStates::OnBoardAndCorrectSpot;
+                                     })
+             : 0;
+  return std::ssize(puzzle->pieces) - placed <= 1;
+}
 
 void SetAlpha(const Handle<Group>& group, float alpha) {
   if (group) group->alpha = alpha;
@@ -178,11 +194,22 @@ void PuzzleRevealImgCtrl::OnEnable() {
   show();
 }
 
-void PuzzleRevealImgCtrl::OnDisable() { PuzzleEvents::Get().PuzzleConfigChanged.Unsubscribe(*this); }
+void PuzzleRevealImgCtrl::OnDisable() {
+  PuzzleEvents::Get().PuzzleConfigChanged.Unsubscribe(*this);
+  LetGo();
+}
+
+void PuzzleRevealImgCtrl::LetGo() {
+  if (!bundleId_.empty()) VisualDataAssetBundleState::DeregisterRuntimeAssetUsage(*this, std::exchange(bundleId_, {}));
+  if (_imgReveal) _imgReveal->sprite = {};
+}
 
 void PuzzleRevealImgCtrl::ProcessData(const std::string& puzzleId) {
   const auto puzzle = GetPuzzleQry::Execute(puzzleId);
   if (!puzzle) return;
+  // Another puzzle's art is no longer needed here.
+  if (bundleId_ != puzzle->assetBundleId) LetGo();
+  bundleId_ = puzzle->assetBundleId;
   VisualDataAssetBundleState::GetRuntimeAssets<PuzzleVisualDataRuntimeAssets>(
       *this, puzzle->assetBundleId, [this](std::shared_ptr<PuzzleVisualDataRuntimeAssets> assets) {
         if (assets && _imgReveal) _imgReveal->sprite = assets->RevealImage;
@@ -190,9 +217,9 @@ void PuzzleRevealImgCtrl::ProcessData(const std::string& puzzleId) {
 }
 
 void PuzzleRevealImgCtrl::Draw(DrawList& list, const Rect&) {
-  // The reveal follows the drop of the last piece, so a puzzle that still lacks a piece cannot reach it on this visit.
-  if (_imgReveal && GetLockedPiecesForPuzzleQry::Execute(PuzzleGameState::GetConfig()).empty())
-    list.Prepare(_imgReveal->sprite.texture);
+  // The reveal follows the drop that finishes the board, so the picture is needed only once that drop is the next; the
+  // last piece's drag gives its upload the frames that it takes.
+  if (_imgReveal && OneDropFromFinished()) list.Prepare(_imgReveal->sprite.texture);
 }
 
 void PuzzleWindowAnimationCtrl::OnEnable() {

@@ -64,8 +64,9 @@ class PuzzleRevealAnimationCtrl : public Component {
 };
 
 // Gives the finished picture that of the open puzzle, from its opening. On a node that is drawn while the board is
-// played, it has the picture uploaded meanwhile, once the player holds every piece, so that the reveal's first frame
-// of it does not wait for the upload.
+// played, it has the picture uploaded meanwhile, once one drop is left to finish the board, so that the reveal's first
+// frame of it does not wait for the upload. It holds the puzzle's art only while it is enabled: a screen that closes,
+// or shows another puzzle, lets go of it.
 class PuzzleRevealImgCtrl : public Graphic {
  public:
   Handle<Image> _imgReveal;
@@ -76,6 +77,9 @@ class PuzzleRevealImgCtrl : public Graphic {
  private:
   void OnEnable() override;
   void OnDisable() override;
+  void LetGo();
+
+  std::string bundleId_;  // Of the art it uses, or none.
 };
 
 // Hides the puzzle window while its board is built.

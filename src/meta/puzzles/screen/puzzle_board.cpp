@@ -70,6 +70,9 @@ PuzzlePieceDraggableCtrl* PuzzleGameGridCtrl::GetPuzzlePieceDraggableCtrl(std::s
 
 void PuzzleGameGridCtrl::ProcessData(PuzzlePtr puzzle) {
   if (PuzzleGameState::IsPuzzleCompleted()) return;
+  // The last puzzle's art is no longer needed here.
+  if (_puzzleGridConfig && (!puzzle || puzzle->assetBundleId != _puzzleGridConfig->assetBundleId))
+    VisualDataAssetBundleState::DeregisterRuntimeAssetUsage(*this, _puzzleGridConfig->assetBundleId);
   ClearPrevious();
   Layout::UpdateAll();
   PuzzleConfigChangedBaseCtrl::ProcessData(puzzle);

@@ -258,22 +258,49 @@ TEST_F(PuzzleScreenTest, TheRevealBurstsOnEveryCellThenTheBlocksBurst) {
 }
 
 // The finished picture is large: it is uploaded while the board is played, not in the frame that first shows it; but
-// only once every piece is held, since until then the board cannot be finished.
-TEST_F(PuzzleScreenTest, TheFinishedPictureIsUploadedOnceEveryPieceIsHeld) {
-  IQPuzzleProgressionState::UnlockPuzzlePiece("twin", "Kite_A");
-  Open("twin");
-  ASSERT_FALSE(Root().FindNode("Reveal")->IsActive());
-  const auto& picture = Root().Find<PuzzleRevealImgCtrl>()->_imgReveal->sprite.texture;
-  ASSERT_TRUE(picture) << "given at the opening";
+// only once the next drop can finish the board, since until then the reveal is more than a drag away.
+TEST_F(PuzzleScreenTest, TheFinishedPictureIsUploadedOnceOneDropIsLeftToFinishTheBoard) {
   const auto prepared = [&] {
+    const auto& picture = Root().Find<PuzzleRevealImgCtrl>()->_imgReveal->sprite.texture;
     DrawList list;
     DrawScenes(list);
-    return std::ranges::find(list.Prepared(), picture) != list.Prepared().end();
+    return picture && std::ranges::find(list.Prepared(), picture) != list.Prepared().end();
   };
-  EXPECT_FALSE(prepared()) << "two pieces still locked";
-  IQPuzzleProgressionState::UnlockPuzzlePiece("twin", "kite_b");
-  IQPuzzleProgressionState::UnlockPuzzlePiece("twin", "kite_c");
-  EXPECT_TRUE(prepared()) << "every piece held";
+  for (const char* piece : {"Kite_A", "kite_b"}) IQPuzzleProgressionState::UnlockPuzzlePiece("twin", piece);
+  Open("twin");
+  Place("Kite_A", 0, 0);
+  Place("kite_b", 0, 2);
+  EXPECT_FALSE(prepared()) << "the last piece still locked";
+  Input::Get().QueueKey(Key::Back);
+  RunFrames(2);
+
+  Open();
+  ASSERT_FALSE(Root().FindNode("Reveal")->IsActive());
+  EXPECT_FALSE(prepared()) << "three pieces to place";
+  Place("Kite_A", 0, 0);
+  EXPECT_FALSE(prepared()) << "two pieces to place";
+  Place("kite_b", 0, 2);
+  EXPECT_TRUE(prepared()) << "one drop left";
+}
+
+// A puzzle's art goes once no screen shows it: when another puzzle is opened in its place, and when the screen closes.
+TEST_F(PuzzleScreenTest, APuzzlesArtIsLetGoWhenAnotherIsOpenedAndWhenTheScreenCloses) {
+  Open();
+  const auto kite = PuzzleGameState::GetPuzzleVisualDataRuntimeAssets();
+  ASSERT_TRUE(kite && kite->RevealImage);
+  LoadAndShowPuzzleCmd::Execute(Puzzle("twin"));
+  RunFrames(5);
+  const auto twin = PuzzleGameState::GetPuzzleVisualDataRuntimeAssets();
+  ASSERT_TRUE(twin && twin != kite && twin->RevealImage);
+  EXPECT_FALSE(kite->RevealImage) << "the kite's art is let go";
+  const auto& reveal = *Root().Find<PuzzleRevealImgCtrl>(Search::IncludeInactive);
+  EXPECT_EQ(reveal._imgReveal->sprite.texture, twin->RevealImage.texture);
+
+  Input::Get().QueueKey(Key::Back);
+  RunFrames(2);
+  ASSERT_EQ(AppState::GetState(kPuzzleGameContext), "hide");
+  EXPECT_FALSE(twin->RevealImage) << "the twin's art is let go";
+  EXPECT_FALSE(reveal._imgReveal->sprite);
 }
 
 // The glow's rays fade out at half its height from its middle. In a window wider than the screen nothing but the sky
