@@ -58,6 +58,12 @@ add_bundles(${PROJECT_SOURCE_DIR}/backend/creatives ${PROJECT_BINARY_DIR}/assets
 add_executable(encode-picture scripts/encode_picture.cpp)
 target_link_libraries(encode-picture PRIVATE engine)
 set_target_properties(encode-picture PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tools)
+# It encodes through the JPEG module, which is built beside the programs.
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/tools/quendrix-jpeg.so
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/tools
+  COMMAND ${CMAKE_COMMAND} -E create_symlink ../quendrix-jpeg.so ${PROJECT_BINARY_DIR}/tools/quendrix-jpeg.so VERBATIM)
+add_custom_target(tools-jpeg-module DEPENDS ${PROJECT_BINARY_DIR}/tools/quendrix-jpeg.so)
+add_dependencies(encode-picture tools-jpeg-module)
 set(pictures ${PROJECT_BINARY_DIR}/assets/server/public/liveops/pictures)
 file(GLOB svgs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/backend/pictures/*.svg)
 set(outputs "")

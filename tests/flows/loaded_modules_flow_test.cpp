@@ -2,6 +2,7 @@
 
 #include "engine/media/video_player.h"
 #include "engine/net/http.h"
+#include "engine/render/bitmap.h"
 #include "shared/shell/scene_loading.h"
 #include "tests/support/flow_test.h"
 
@@ -22,13 +23,14 @@ std::vector<std::string> Mapped(std::initializer_list<std::string_view> names) {
 }
 
 const std::initializer_list<std::string_view> kVideo = {"quendrix-video.so", "libavcodec", "libavformat"},
-                                              kNetwork = {"quendrix-curl.so", "libcurl"};
+                                              kNetwork = {"quendrix-curl.so", "libcurl"},
+                                              kJpeg = {"quendrix-jpeg.so", "libSDL2_image", "libjpeg"};
 
 using LoadedModulesDeathTest = FlowTest;
 
-// The codec libraries and libcurl are mapped only once a video plays and a request leaves the process. The test runs
-// in a process of its own, where nothing has played a video yet.
-TEST_F(LoadedModulesDeathTest, TheVideoAndNetworkLibrariesAreMappedOnlyWhenFirstUsed) {
+// The codec libraries, libcurl and the JPEG libraries are mapped only once a video plays, a request leaves the process
+// and a JPEG is made or read. The test runs in a process of its own, where nothing has played a video yet.
+TEST_F(LoadedModulesDeathTest, TheVideoNetworkAndJpegLibrariesAreMappedOnlyWhenFirstUsed) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
@@ -41,6 +43,11 @@ TEST_F(LoadedModulesDeathTest, TheVideoAndNetworkLibrariesAreMappedOnlyWhenFirst
         if (!AwaitScene(Kestrel::SceneNames::Game)) fail("No game", {});
         if (const auto files = Mapped(kVideo); !files.empty()) fail("Mapped before a video", files);
         if (const auto files = Mapped(kNetwork); !files.empty()) fail("Mapped before a request", files);
+        if (const auto files = Mapped(kJpeg); !files.empty()) fail("Mapped before a JPEG", files);
+
+        const Bitmap picture({4, 4}, Color::Hex(0x2060C0));
+        if (Bitmap::Decode(picture.EncodeJpeg()).value_or(Bitmap()).Size() != picture.Size()) fail("No JPEG", {});
+        if (const auto files = Mapped(kJpeg); files.size() != 3) fail("A JPEG was read with", files);
 
         auto& video = Scenes::Get().Active()->Root().AddChild("Video").Add<VideoPlayer>();
         video.url = QUENDRIX_FIXTURES "/video/eight_frames.webm";

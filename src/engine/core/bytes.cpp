@@ -1,8 +1,14 @@
 #include "engine/core/bytes.h"
 
+// The digests and the cipher use OpenSSL's direct functions rather than EVP's: the first EVP call sets up the library's
+// providers, some 2 MB of resident pages, and the game hashes within its first second.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #define ZLIB_CONST
+#include <openssl/aes.h>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/hmac.h>
+#include <openssl/md5.h>
+#include <openssl/sha.h>
 #include <zlib.h>
 
 #include "engine/core/strings.h"
@@ -18,21 +24,33 @@ const unsigned char* In(std::string_view bytes) {
 }
 unsigned char* Out(std::string& bytes) { return reinterpret_cast<unsigned char*>(bytes.data()); }
 
-std::string Digest(const EVP_MD* algorithm, std::string_view bytes) {
-  std::string digest(EVP_MD_get_size(algorithm), '\0');
-  if (!EVP_Digest(In(bytes), bytes.size(), Out(digest), nullptr, algorithm, nullptr))
-    throw std::runtime_error("The hash is not available");
-  return digest;
-}
+template <typename Context, std::size_t kSize>
+struct DirectDigest {
+  int (*init)(Context*);
+  int (*update)(Context*, const void*, std::size_t);
+  int (*final)(unsigned char*, Context*);
+
+  std::string operator()(std::initializer_list<std::string_view> parts) const {
+    Context context;
+    std::string digest(kSize, '\0');
+    init(&context);
+    for (std::string_view part : parts) update(&context, part.data(), part.size());
+    final(Out(digest), &context);
+    return digest;
+  }
+};
+
+constexpr DirectDigest<SHA256_CTX, SHA256_DIGEST_LENGTH> kSha256{SHA256_Init, SHA256_Update, SHA256_Final};
+constexpr DirectDigest<MD5_CTX, MD5_DIGEST_LENGTH> kMd5{MD5_Init, MD5_Update, MD5_Final};
 
 std::string Aes(std::string blocks, std::string_view key, std::string_view vector, bool encrypt) {
   if (key.size() != kAesKey || vector.size() != kAesBlock) throw std::invalid_argument("Wrong key or vector length");
-  const std::unique_ptr<EVP_CIPHER_CTX, void (*)(EVP_CIPHER_CTX*)> cipher(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-  int size = 0;
-  if (!EVP_CipherInit(cipher.get(), EVP_aes_256_cbc(), In(key), In(vector), encrypt) ||
-      !EVP_CIPHER_CTX_set_padding(cipher.get(), 0) ||
-      !EVP_CipherUpdate(cipher.get(), Out(blocks), &size, Out(blocks), blocks.size()))
-    throw std::runtime_error("The cipher is not available");
+  AES_KEY schedule;
+  (encrypt ? AES_set_encrypt_key : AES_set_decrypt_key)(In(key), kAesKey * 8, &schedule);
+  unsigned char chain[kAesBlock];
+  vector.copy(reinterpret_cast<char*>(chain), kAesBlock);
+  AES_cbc_encrypt(In(blocks), Out(blocks), blocks.size(), &schedule, chain, encrypt ? AES_ENCRYPT : AES_DECRYPT);
+  OPENSSL_cleanse(&schedule, sizeof schedule);
   return blocks;
 }
 
@@ -91,17 +109,19 @@ std::string Gunzip(std::string_view bytes, std::size_t sizeLimit) {
   }
 }
 
-std::string Sha256(std::string_view bytes) { return Digest(EVP_sha256(), bytes); }
-std::string Md5(std::string_view bytes) { return Digest(EVP_md5(), bytes); }
+std::string Sha256(std::string_view bytes) { return kSha256({bytes}); }
+std::string Md5(std::string_view bytes) { return kMd5({bytes}); }
 std::uint32_t Crc32(std::string_view bytes, std::uint32_t previous) {
   return crc32_z(previous, In(bytes), bytes.size());
 }
 
 std::string HmacSha256(std::string_view key, std::string_view bytes) {
-  std::string digest(EVP_MD_get_size(EVP_sha256()), '\0');
-  if (!HMAC(EVP_sha256(), In(key), key.size(), In(bytes), bytes.size(), Out(digest), nullptr))
-    throw std::runtime_error("The hash is not available");
-  return digest;
+  std::string inner(SHA256_CBLOCK, '\0');
+  (key.size() > inner.size() ? Sha256(key) : std::string(key)).copy(inner.data(), inner.size());
+  std::string outer = inner;
+  for (char& byte : inner) byte ^= 0x36;
+  for (char& byte : outer) byte ^= 0x5C;
+  return kSha256({outer, kSha256({inner, bytes})});
 }
 
 std::string AesEncrypt(std::string_view bytes, std::string_view key, std::string_view vector) {

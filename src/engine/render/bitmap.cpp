@@ -1,12 +1,15 @@
 #include "engine/render/bitmap.h"
 
-#include <SDL_image.h>
+#include <SDL.h>
 #include <png.h>
 
 #include <csetjmp>
 #include <cstring>
 
+#include "engine/core/log.h"
 #include "engine/io/files.h"
+#include "engine/io/modules.h"
+#include "engine/render/jpeg_codec.h"
 
 namespace Engine {
 namespace {
@@ -74,9 +77,16 @@ bool ReadPngRows(png_structp png, Bitmap& band) {
 }
 
 bool DecodeJpeg(std::string_view file, Bitmap& into) {
+  LoadJpeg* load;
+  try {
+    load = ModuleFunction<LoadJpeg>("jpeg", kLoadJpeg);
+  } catch (const ModuleError& error) {
+    Log::Error("{}", error.what());
+    return false;
+  }
   SDL_RWops* stream = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
   if (!stream) return false;
-  Surface surface = Own(IMG_LoadJPG_RW(stream));
+  Surface surface = Own(load(stream));
   SDL_RWclose(stream);
   if (surface) surface = Own(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
   if (!surface || Vec2i(surface->w, surface->h) != into.Size()) return false;
@@ -287,7 +297,8 @@ Task<> WritePngAsync(std::filesystem::path file, Bitmap pixels, int level) {
 }
 
 std::string Bitmap::EncodeJpeg(int quality) const {
-  return Encode(*this, [&](SDL_Surface* surface, SDL_RWops* out) { return IMG_SaveJPG_RW(surface, out, 0, quality); });
+  SaveJpeg* const save = ModuleFunction<SaveJpeg>("jpeg", kSaveJpeg);
+  return Encode(*this, [&](SDL_Surface* surface, SDL_RWops* out) { return save(surface, out, quality); });
 }
 
 std::span<std::uint8_t> Bitmap::Row(int y) {
