@@ -521,9 +521,13 @@ class Renderer::Device {
     glActiveTexture(GL_TEXTURE0 + unit);
     DeviceTexture& counterpart = Counterpart(texture);
     if (const int base = BaseLevel(texture, counterpart); !Current(texture, counterpart, base)) {
-      counterpart.version = texture.version_;
-      Load(texture, counterpart, base);
-      counterpart.level = -1;
+      if (!TakeChanges(texture, counterpart)) {
+        counterpart.version = texture.version_;
+        Load(texture, counterpart, base);
+        counterpart.level = -1;
+      }
+      texture.changes_.clear();
+      texture.changedFrom_ = texture.version_;
     }
     // A level finer than the upload's finest is drawn from that, as the sampler would.
     const int uploaded = level < 0 ? -1 : std::max(level - counterpart.base, 0);
@@ -531,6 +535,26 @@ class Renderer::Device {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, std::max(uploaded, 0));
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, uploaded < 0 ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
     }
+  }
+
+  // Brings the bound upload of the whole up to date with the blocks changed since, each alone; false where it holds
+  // blocks older than those kept, or other levels.
+  bool TakeChanges(const Texture& texture, DeviceTexture& counterpart) {
+    if (counterpart.version < texture.changedFrom_ || counterpart.base != 0 ||
+        texture.filter == TextureFilter::Mipmapped)
+      return false;
+    for (const auto& [corner, block] :
+         std::span(texture.changes_).subspan(counterpart.version - texture.changedFrom_)) {
+      const Vec2i size = block.Size();
+      const bool rgba = block.Format() == PixelFormat::Rgba;
+      Bitmap premultiplied = rgba ? block : Bitmap();
+      Premultiply(premultiplied);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, corner.x, corner.y, size.x, size.y, rgba ? GL_RGBA : GL_RED, GL_UNSIGNED_BYTE,
+                      (rgba ? premultiplied : block).Bytes().data());
+      uploaded_ += size.x * size.y;
+    }
+    counterpart.version = texture.version_;
+    return true;
   }
 
   // Into the bound texture, from level `base` of its pixels.

@@ -115,8 +115,22 @@ Bitmap& Texture::Edit() {
   file_ = nullptr;
   block_ = nullptr;
   if (load_) pixels_ = std::exchange(load_, nullptr)();
-  ++version_;
+  changes_.clear();
+  changedFrom_ = ++version_;
   return pixels_;
+}
+
+void Texture::Change(Vec2i corner, Bitmap pixels) {
+  ++version_;
+  const auto area = [](const Bitmap& block) { return std::size_t(block.Size().x) * block.Size().y; };
+  std::size_t changed = area(pixels);
+  for (const auto& [at, block] : changes_) changed += area(block);
+  if (changed > std::size_t(Size().x) * Size().y / 4) {
+    changes_.clear();
+    changedFrom_ = version_;
+    return;
+  }
+  changes_.emplace_back(corner, std::move(pixels));
 }
 
 }  // namespace Engine

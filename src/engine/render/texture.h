@@ -57,6 +57,10 @@ class Texture : public std::enable_shared_from_this<Texture> {
   std::vector<Bitmap> Read(std::span<const std::pair<Vec2i, Vec2i>> blocks) const;
   // The pixels, to change or replace before the next frame is drawn. Ask again for each later change.
   Bitmap& Edit();
+  // For pixels that load again, without mipmaps: the block at `corner` is now `pixels`, as the loader gives it from now
+  // on. An upload of the rest then takes the block alone. Blocks wait in memory only until the next upload; once they
+  // add up to a quarter of the whole, they are dropped and that upload loads the whole.
+  void Change(Vec2i corner, Bitmap pixels);
 
  private:
   friend class Renderer;
@@ -71,6 +75,9 @@ class Texture : public std::enable_shared_from_this<Texture> {
   FileReader file_;
   Loaded loaded_ = Loaded::DrawnOnly;
   int version_ = 0;
+  // The blocks changed since version changedFrom_, each making the next version.
+  std::vector<std::pair<Vec2i, Bitmap>> changes_;
+  int changedFrom_ = 0;
 };
 
 }  // namespace Engine
