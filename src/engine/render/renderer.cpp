@@ -207,6 +207,16 @@ void Upload(Bitmap& pixels, TextureFilter filter, int base) {
   }
 }
 
+// Into level 0 of the bound texture, premultiplied (a copy) if need be.
+void StoreBlock(Vec2i corner, const Bitmap& block) {
+  const Vec2i size = block.Size();
+  const bool rgba = block.Format() == PixelFormat::Rgba;
+  Bitmap premultiplied = rgba ? block : Bitmap();
+  Premultiply(premultiplied);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, corner.x, corner.y, size.x, size.y, rgba ? GL_RGBA : GL_RED, GL_UNSIGNED_BYTE,
+                  (rgba ? premultiplied : block).Bytes().data());
+}
+
 // A band of rows this high is decoded at a time. For mipmaps each band and its place are whole pixels of the smallest.
 constexpr int kBandRows = 64;
 static_assert(kBandRows % (1 << kSmallestMipmap) == 0);
@@ -545,16 +555,25 @@ class Renderer::Device {
       return false;
     for (const auto& [corner, block] :
          std::span(texture.changes_).subspan(counterpart.version - texture.changedFrom_)) {
-      const Vec2i size = block.Size();
-      const bool rgba = block.Format() == PixelFormat::Rgba;
-      Bitmap premultiplied = rgba ? block : Bitmap();
-      Premultiply(premultiplied);
-      glTexSubImage2D(GL_TEXTURE_2D, 0, corner.x, corner.y, size.x, size.y, rgba ? GL_RGBA : GL_RED, GL_UNSIGNED_BYTE,
-                      (rgba ? premultiplied : block).Bytes().data());
-      uploaded_ += size.x * size.y;
+      StoreBlock(corner, block);
+      uploaded_ += block.Size().x * block.Size().y;
     }
     counterpart.version = texture.version_;
     return true;
+  }
+
+  // A texture of painted blocks, into the bound texture: clear rows a band at a time, then each block alone.
+  static void StorePainted(const Texture& texture) {
+    const Vec2i size = texture.Size();
+    const PixelFormat format = texture.paintedFormat_;
+    SetSampling(format, texture.filter);
+    Store(0, size, format, nullptr);
+    const Bitmap clear({size.x, kBandRows}, format);
+    for (int y = 0; y < size.y; y += kBandRows)
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, size.x, std::min(kBandRows, size.y - y),
+                      format == PixelFormat::Rgba ? GL_RGBA : GL_RED, GL_UNSIGNED_BYTE, clear.Bytes().data());
+    texture.paint_(StoreBlock);
+    if (texture.filter == TextureFilter::Mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
   }
 
   // Into the bound texture, from level `base` of its pixels.
@@ -571,6 +590,10 @@ class Renderer::Device {
       if (upload) uploaded_ += upload->Finish();
       if (upload && !upload->Failed()) return uploaded(texture.Size(), PixelFormat::Rgba, base);
       uploaded_ += texture.Size().x * texture.Size().y;
+      if (texture.paint_) {
+        StorePainted(texture);
+        return uploaded(texture.Size(), texture.paintedFormat_, 0);
+      }
       // A texture that is edited again and again, as a video's is in every frame, goes through a buffer that is kept,
       // so that its uploads allocate nothing.
       // One channel is not premultiplied, so such pixels in memory, a glyph page's, go up from the texture itself.

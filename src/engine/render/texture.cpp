@@ -27,6 +27,15 @@ Texture::Texture(Vec2i size, FileReader read, std::string what, TextureFilter fi
   };
 }
 
+Texture::Texture(Vec2i size, PixelFormat format, BlockPainter paint, TextureFilter filter)
+    : filter(filter), size_(size), paint_(std::move(paint)), paintedFormat_(format) {
+  load_ = [size, format, paint = paint_] {
+    Bitmap pixels(size, format);
+    paint([&](Vec2i corner, const Bitmap& block) { pixels.Copy(block, {}, block.Size(), corner); });
+    return pixels;
+  };
+}
+
 std::shared_ptr<Texture> Texture::Decoding(std::string file, TextureFilter filter) {
   const std::optional<Bitmap> pixels = Bitmap::Decode(file);
   if (!pixels) return nullptr;
@@ -114,6 +123,7 @@ std::vector<Bitmap> Texture::Read(std::span<const std::pair<Vec2i, Vec2i>> block
 Bitmap& Texture::Edit() {
   file_ = nullptr;
   block_ = nullptr;
+  paint_ = nullptr;
   if (load_) pixels_ = std::exchange(load_, nullptr)();
   changes_.clear();
   changedFrom_ = ++version_;

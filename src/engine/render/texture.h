@@ -32,6 +32,11 @@ class Texture : public std::enable_shared_from_this<Texture> {
   using FileReader = std::function<std::optional<std::string>()>;
   Texture(Vec2i size, FileReader read, std::string what, TextureFilter filter = TextureFilter::Mipmapped,
           Loaded loaded = Loaded::DrawnOnly);
+  // Clear pixels of that size and format but for the blocks that `paint` hands, one at a time, to the function that it
+  // is given, whenever they are drawn or read; none is kept. Drawn, each block goes to the renderer alone, so that the
+  // whole is never made in memory.
+  using BlockPainter = std::function<void(const std::function<void(Vec2i corner, const Bitmap& block)>&)>;
+  Texture(Vec2i size, PixelFormat format, BlockPainter paint, TextureFilter filter = TextureFilter::Linear);
   Texture(const Texture&) = delete;
   // A PNG or JPEG file, readable, which keeps only the file and decodes it again when it is drawn or read. None for a
   // file that does not decode.
@@ -73,6 +78,8 @@ class Texture : public std::enable_shared_from_this<Texture> {
   std::function<Bitmap()> load_;
   BlockMaker block_;
   FileReader file_;
+  BlockPainter paint_;
+  PixelFormat paintedFormat_ = PixelFormat::Rgba;
   Loaded loaded_ = Loaded::DrawnOnly;
   int version_ = 0;
   // The blocks changed since version changedFrom_, each making the next version.

@@ -137,7 +137,11 @@ struct Field {
   Rect rect;
 
   Vec2i Size() const { return rect.Size(); }
-  void Paint(Bitmap& page, Vec2i corner) const { PaintDistances(edges, rect.min, Size(), page, corner); }
+  Bitmap Paint() const {
+    Bitmap pixels(Size(), PixelFormat::Alpha);
+    PaintDistances(edges, rect.min, Size(), pixels, {});
+    return pixels;
+  }
 };
 
 // None for a glyph without ink.
@@ -185,16 +189,11 @@ struct Fonts : StaticState<Fonts> {
 
   void MakePage(int height) {
     const Vec2i size(kPageWidth, height);
-    page = std::make_shared<Texture>(
-        size,
-        [size, glyphs = glyphs] {
-          Bitmap pixels(size, PixelFormat::Alpha);
-          for (const PlacedGlyph& glyph : *glyphs)
-            if (const auto field = FieldOf(*glyph.face, glyph.id); field && glyph.corner.y + field->Size().y <= size.y)
-              field->Paint(pixels, glyph.corner);
-          return pixels;
-        },
-        TextureFilter::Linear);
+    page = std::make_shared<Texture>(size, PixelFormat::Alpha, [height, glyphs = glyphs](const auto& store) {
+      for (const PlacedGlyph& glyph : *glyphs)
+        if (const auto field = FieldOf(*glyph.face, glyph.id); field && glyph.corner.y + field->Size().y <= height)
+          store(glyph.corner, field->Paint());
+    });
   }
 
   std::array<std::optional<Typeface>, 2> faces;
@@ -290,9 +289,7 @@ const GlyphPicture& Typeface::Picture(std::uint32_t id) {
       if (face && &*face != this) moveOn(face->pictures_);
   }
   fonts.glyphs->push_back({libraries_, id, corner});
-  Bitmap pixels(size, PixelFormat::Alpha);
-  field->Paint(pixels, {});
-  fonts.page->Change(corner, std::move(pixels));
+  fonts.page->Change(corner, field->Paint());
 
   const Vec2 pageSize = fonts.page->Size();
   picture = {fonts.page,
