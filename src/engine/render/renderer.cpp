@@ -553,10 +553,10 @@ class Renderer::Device {
     if (counterpart.version < texture.changedFrom_ || counterpart.base != 0 ||
         texture.filter == TextureFilter::Mipmapped)
       return false;
-    for (const auto& [corner, block] :
+    for (const auto& [corner, size, paint] :
          std::span(texture.changes_).subspan(counterpart.version - texture.changedFrom_)) {
-      StoreBlock(corner, block);
-      uploaded_ += block.Size().x * block.Size().y;
+      StoreBlock(corner, paint());
+      uploaded_ += size.x * size.y;
     }
     counterpart.version = texture.version_;
     return true;

@@ -130,17 +130,17 @@ Bitmap& Texture::Edit() {
   return pixels_;
 }
 
-void Texture::Change(Vec2i corner, Bitmap pixels) {
+void Texture::Change(Vec2i corner, Vec2i size, std::function<Bitmap()> paint) {
   ++version_;
-  const auto area = [](const Bitmap& block) { return std::size_t(block.Size().x) * block.Size().y; };
-  std::size_t changed = area(pixels);
-  for (const auto& [at, block] : changes_) changed += area(block);
-  if (changed > std::size_t(Size().x) * Size().y / 4) {
+  const auto area = [](Vec2i side) { return std::size_t(side.x) * side.y; };
+  std::size_t changed = area(size);
+  for (const Changed& block : changes_) changed += area(block.size);
+  if (changed > area(Size()) / 4) {
     changes_.clear();
     changedFrom_ = version_;
     return;
   }
-  changes_.emplace_back(corner, std::move(pixels));
+  changes_.push_back({corner, size, std::move(paint)});
 }
 
 }  // namespace Engine

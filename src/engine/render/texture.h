@@ -62,10 +62,10 @@ class Texture : public std::enable_shared_from_this<Texture> {
   std::vector<Bitmap> Read(std::span<const std::pair<Vec2i, Vec2i>> blocks) const;
   // The pixels, to change or replace before the next frame is drawn. Ask again for each later change.
   Bitmap& Edit();
-  // For pixels that load again, without mipmaps: the block at `corner` is now `pixels`, as the loader gives it from now
-  // on. An upload of the rest then takes the block alone. Blocks wait in memory only until the next upload; once they
-  // add up to a quarter of the whole, they are dropped and that upload loads the whole.
-  void Change(Vec2i corner, Bitmap pixels);
+  // For pixels that load again, without mipmaps: the block of `size` at `corner` is now what `paint` makes, as the
+  // loader gives it from now on. An upload of the rest then takes the block alone, painted then; one that holds none
+  // loads the whole, as does the next upload once the blocks waiting for it add up to more than a quarter of the whole.
+  void Change(Vec2i corner, Vec2i size, std::function<Bitmap()> paint);
 
  private:
   friend class Renderer;
@@ -82,8 +82,12 @@ class Texture : public std::enable_shared_from_this<Texture> {
   PixelFormat paintedFormat_ = PixelFormat::Rgba;
   Loaded loaded_ = Loaded::DrawnOnly;
   int version_ = 0;
-  // The blocks changed since version changedFrom_, each making the next version.
-  std::vector<std::pair<Vec2i, Bitmap>> changes_;
+  // The blocks changed since version changedFrom_, {corner, size, paint}, each making the next version.
+  struct Changed {
+    Vec2i corner, size;
+    std::function<Bitmap()> paint;
+  };
+  std::vector<Changed> changes_;
   int changedFrom_ = 0;
 };
 

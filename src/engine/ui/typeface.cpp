@@ -289,7 +289,7 @@ const GlyphPicture& Typeface::Picture(std::uint32_t id) {
       if (face && &*face != this) moveOn(face->pictures_);
   }
   fonts.glyphs->push_back({libraries_, id, corner});
-  fonts.page->Change(corner, field->Paint());
+  fonts.page->Change(corner, size, [field = *field] { return field.Paint(); });
 
   const Vec2 pageSize = fonts.page->Size();
   picture = {fonts.page,

@@ -234,7 +234,7 @@ TEST_F(RendererTest, TakesABlockChangedAfterTheUploadAloneAndTheWholeWhereItHold
   Shot();
   const auto change = [&](Vec2i corner, Vec2i size, Color color) {
     pixels.Copy(Bitmap(size, color), {}, size, corner);
-    texture->Change(corner, Bitmap(size, color));
+    texture->Change(corner, size, [=] { return Bitmap(size, color); });
   };
 
   change({2, 2}, {2, 2}, kGreen.WithAlpha(0.5f));
