@@ -207,6 +207,16 @@ void Upload(Bitmap& pixels, TextureFilter filter, int base) {
   }
 }
 
+// Into level 0 of the bound texture, premultiplied (a copy) if need be.
+void StoreBlock(Vec2i corner, const Bitmap& block) {
+  const Vec2i size = block.Size();
+  const bool rgba = block.Format() == PixelFormat::Rgba;
+  Bitmap premultiplied = rgba ? block : Bitmap();
+  Premultiply(premultiplied);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, corner.x, corner.y, size.x, size.y, rgba ? GL_RGBA : GL_RED, GL_UNSIGNED_BYTE,
+                  (rgba ? premultiplied : block).Bytes().data());
+}
+
 // A band of rows this high is decoded at a time. For mipmaps each band and its place are whole pixels of the smallest.
 constexpr int kBandRows = 64;
 static_assert(kBandRows % (1 << kSmallestMipmap) == 0);
@@ -556,9 +566,13 @@ class Renderer::Device {
     glActiveTexture(GL_TEXTURE0 + unit);
     DeviceTexture& counterpart = Counterpart(texture);
     if (const int base = BaseLevel(texture, counterpart); !Current(texture, counterpart, base)) {
-      counterpart.version = texture.version_;
-      Load(texture, counterpart, base);
-      counterpart.level = -1;
+      if (!TakeChanges(texture, counterpart)) {
+        counterpart.version = texture.version_;
+        Load(texture, counterpart, base);
+        counterpart.level = -1;
+      }
+      texture.changes_.clear();
+      texture.changedFrom_ = texture.version_;
     }
     // A level finer than the upload's finest is drawn from that, as the sampler would.
     const int uploaded = level < 0 ? -1 : std::max(level - counterpart.base, 0);
@@ -566,6 +580,35 @@ class Renderer::Device {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, std::max(uploaded, 0));
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, uploaded < 0 ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
     }
+  }
+
+  // Brings the bound upload of the whole up to date with the blocks changed since, each alone; false where it holds
+  // blocks older than those kept, or other levels.
+  bool TakeChanges(const Texture& texture, DeviceTexture& counterpart) {
+    if (counterpart.version < texture.changedFrom_ || counterpart.base != 0 ||
+        texture.filter == TextureFilter::Mipmapped)
+      return false;
+    for (const auto& [corner, size, paint] :
+         std::span(texture.changes_).subspan(counterpart.version - texture.changedFrom_)) {
+      StoreBlock(corner, paint());
+      uploaded_ += size.x * size.y;
+    }
+    counterpart.version = texture.version_;
+    return true;
+  }
+
+  // A texture of painted blocks, into the bound texture: clear rows a band at a time, then each block alone.
+  static void StorePainted(const Texture& texture) {
+    const Vec2i size = texture.Size();
+    const PixelFormat format = texture.paintedFormat_;
+    SetSampling(format, texture.filter);
+    Store(0, size, format, nullptr);
+    const Bitmap clear({size.x, kBandRows}, format);
+    for (int y = 0; y < size.y; y += kBandRows)
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, size.x, std::min(kBandRows, size.y - y),
+                      format == PixelFormat::Rgba ? GL_RGBA : GL_RED, GL_UNSIGNED_BYTE, clear.Bytes().data());
+    texture.paint_(StoreBlock);
+    if (texture.filter == TextureFilter::Mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
   }
 
   // Into the bound texture, from level `base` of its pixels.
@@ -582,6 +625,10 @@ class Renderer::Device {
       if (upload) uploaded_ += upload->Finish();
       if (upload && !upload->Failed()) return uploaded(texture.Size(), PixelFormat::Rgba, base);
       uploaded_ += texture.Size().x * texture.Size().y;
+      if (texture.paint_) {
+        StorePainted(texture);
+        return uploaded(texture.Size(), texture.paintedFormat_, 0);
+      }
       if (texture.block_ && UploadInBands(texture.block_, texture.Size(), texture.filter, base))
         return uploaded(texture.Size(), PixelFormat::Rgba, base);
       // A texture that is edited again and again, as a video's is in every frame, goes through a buffer that is kept,

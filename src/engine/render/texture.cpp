@@ -27,6 +27,15 @@ Texture::Texture(Vec2i size, FileReader read, std::string what, TextureFilter fi
   };
 }
 
+Texture::Texture(Vec2i size, PixelFormat format, BlockPainter paint, TextureFilter filter)
+    : filter(filter), size_(size), paint_(std::move(paint)), paintedFormat_(format) {
+  load_ = [size, format, paint = paint_] {
+    Bitmap pixels(size, format);
+    paint([&](Vec2i corner, const Bitmap& block) { pixels.Copy(block, {}, block.Size(), corner); });
+    return pixels;
+  };
+}
+
 std::shared_ptr<Texture> Texture::Decoding(std::string file, TextureFilter filter) {
   const std::optional<Bitmap> pixels = Bitmap::Decode(file);
   if (!pixels) return nullptr;
@@ -114,9 +123,24 @@ std::vector<Bitmap> Texture::Read(std::span<const std::pair<Vec2i, Vec2i>> block
 Bitmap& Texture::Edit() {
   file_ = nullptr;
   block_ = nullptr;
+  paint_ = nullptr;
   if (load_) pixels_ = std::exchange(load_, nullptr)();
-  ++version_;
+  changes_.clear();
+  changedFrom_ = ++version_;
   return pixels_;
+}
+
+void Texture::Change(Vec2i corner, Vec2i size, std::function<Bitmap()> paint) {
+  ++version_;
+  const auto area = [](Vec2i side) { return std::size_t(side.x) * side.y; };
+  std::size_t changed = area(size);
+  for (const Changed& block : changes_) changed += area(block.size);
+  if (changed > area(Size()) / 4) {
+    changes_.clear();
+    changedFrom_ = version_;
+    return;
+  }
+  changes_.push_back({corner, size, std::move(paint)});
 }
 
 }  // namespace Engine

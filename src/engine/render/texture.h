@@ -32,6 +32,11 @@ class Texture : public std::enable_shared_from_this<Texture> {
   using FileReader = std::function<std::optional<std::string>()>;
   Texture(Vec2i size, FileReader read, std::string what, TextureFilter filter = TextureFilter::Mipmapped,
           Loaded loaded = Loaded::DrawnOnly);
+  // Clear pixels of that size and format but for the blocks that `paint` hands, one at a time, to the function that it
+  // is given, whenever they are drawn or read; none is kept. Drawn, each block goes to the renderer alone, so that the
+  // whole is never made in memory.
+  using BlockPainter = std::function<void(const std::function<void(Vec2i corner, const Bitmap& block)>&)>;
+  Texture(Vec2i size, PixelFormat format, BlockPainter paint, TextureFilter filter = TextureFilter::Linear);
   Texture(const Texture&) = delete;
   // A PNG or JPEG file, readable, which keeps only the file and decodes it again when it is drawn or read. None for a
   // file that does not decode.
@@ -57,6 +62,10 @@ class Texture : public std::enable_shared_from_this<Texture> {
   std::vector<Bitmap> Read(std::span<const std::pair<Vec2i, Vec2i>> blocks) const;
   // The pixels, to change or replace before the next frame is drawn. Ask again for each later change.
   Bitmap& Edit();
+  // For pixels that load again, without mipmaps: the block of `size` at `corner` is now what `paint` makes, as the
+  // loader gives it from now on. An upload of the rest then takes the block alone, painted then; one that holds none
+  // loads the whole, as does the next upload once the blocks waiting for it add up to more than a quarter of the whole.
+  void Change(Vec2i corner, Vec2i size, std::function<Bitmap()> paint);
 
  private:
   friend class Renderer;
@@ -69,8 +78,17 @@ class Texture : public std::enable_shared_from_this<Texture> {
   std::function<Bitmap()> load_;
   BlockMaker block_;
   FileReader file_;
+  BlockPainter paint_;
+  PixelFormat paintedFormat_ = PixelFormat::Rgba;
   Loaded loaded_ = Loaded::DrawnOnly;
   int version_ = 0;
+  // The blocks changed since version changedFrom_, {corner, size, paint}, each making the next version.
+  struct Changed {
+    Vec2i corner, size;
+    std::function<Bitmap()> paint;
+  };
+  std::vector<Changed> changes_;
+  int changedFrom_ = 0;
 };
 
 }  // namespace Engine

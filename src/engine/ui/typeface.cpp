@@ -13,7 +13,7 @@ namespace {
 
 constexpr float kPixelsPerEm = 96;
 constexpr int kMarginPixels = Typeface::kMargin * kPixelsPerEm;
-constexpr int kPageSide = 1024;
+constexpr int kPageWidth = 1024, kFirstPageHeight = 256, kMostPageHeight = 1024;
 
 template <auto destroy>
 struct Destroy {
@@ -108,32 +108,6 @@ void PaintDistances(std::span<const Edge> edges, Vec2 origin, Vec2i size, Bitmap
   }
 }
 
-// The fonts, and the page that their glyphs are being added to, shelf by shelf.
-struct Fonts : StaticState<Fonts> {
-  // Where the next glyph of that size goes: its shelf, or the next, of this page.
-  Vec2i Next(Vec2i size) const { return cursor.x + size.x > kPageSide ? Vec2i(0, shelfTop) : cursor; }
-  bool NeedsPage(Vec2i size) const { return !page || Next(size).y + size.y > kPageSide; }
-
-  Vec2i Reserve(Vec2i size) {
-    if (NeedsPage(size)) {
-      page = std::make_shared<Texture>(Bitmap(Vec2i(kPageSide), PixelFormat::Alpha));
-      ++pages;
-      cursor = {};
-      shelfTop = 0;
-    } else {
-      cursor = Next(size);
-    }
-    shelfTop = std::max(shelfTop, cursor.y + size.y);
-    return std::exchange(cursor, cursor + Vec2i(size.x, 0));
-  }
-
-  std::array<std::optional<Typeface>, 2> faces;
-  std::shared_ptr<Texture> page;
-  int pages = 0;  // Made since the glyphs last started afresh.
-  Vec2i cursor{};
-  int shelfTop = 0;
-};
-
 }  // namespace
 
 struct Typeface::Libraries {
@@ -155,13 +129,90 @@ struct Typeface::Libraries {
   }
 };
 
+namespace {
+
+// A glyph's distances to paint: its edges, and the rectangle that they fill, in pixels from the pen.
+struct Field {
+  std::vector<Edge> edges;
+  Rect rect;
+
+  Vec2i Size() const { return rect.Size(); }
+  Bitmap Paint() const {
+    Bitmap pixels(Size(), PixelFormat::Alpha);
+    PaintDistances(edges, rect.min, Size(), pixels, {});
+    return pixels;
+  }
+};
+
+// None for a glyph without ink.
+std::optional<Field> FieldOf(Typeface::Libraries& face, std::uint32_t id) {
+  FT_Outline* outline = face.LoadOutline(id);
+  if (!outline) return std::nullopt;
+  Contours contours(*outline, kPixelsPerEm * face.emsPerUnit);
+  if (contours.edges.empty()) return std::nullopt;
+  return Field{
+      std::move(contours.edges),
+      {glm::floor(contours.bounds.min) - Vec2(kMarginPixels), glm::ceil(contours.bounds.max) + Vec2(kMarginPixels)}};
+}
+
+// Where a glyph lies on a page, and the font that paints it there again.
+struct PlacedGlyph {
+  std::shared_ptr<Typeface::Libraries> face;
+  std::uint32_t id;
+  Vec2i corner;
+};
+using PlacedGlyphs = std::vector<PlacedGlyph>;
+
+// The fonts, and the page that their glyphs are being added to, shelf by shelf. A page keeps no pixels: the driver
+// takes each glyph alone as it is added, and where it needs the whole page, every glyph is painted again.
+struct Fonts : StaticState<Fonts> {
+  // Where the next glyph of that size goes: its shelf, or the next, of this page.
+  Vec2i Next(Vec2i size) const { return cursor.x + size.x > kPageWidth ? Vec2i(0, shelfTop) : cursor; }
+  bool NeedsPage(Vec2i size) const { return !page || Next(size).y + size.y > kMostPageHeight; }
+
+  // A glyph's corner on the page. The page is made anew for a first glyph, and twice as high (or more) for a glyph that
+  // would pass its top.
+  Vec2i Reserve(Vec2i size) {
+    if (NeedsPage(size)) {
+      glyphs = std::make_shared<PlacedGlyphs>();
+      MakePage(kFirstPageHeight);
+      ++pages;
+      cursor = {};
+      shelfTop = 0;
+    } else {
+      cursor = Next(size);
+    }
+    shelfTop = std::max(shelfTop, cursor.y + size.y);
+    if (shelfTop > page->Size().y) MakePage(std::bit_ceil(unsigned(shelfTop)));
+    return std::exchange(cursor, cursor + Vec2i(size.x, 0));
+  }
+
+  void MakePage(int height) {
+    const Vec2i size(kPageWidth, height);
+    page = std::make_shared<Texture>(size, PixelFormat::Alpha, [height, glyphs = glyphs](const auto& store) {
+      for (const PlacedGlyph& glyph : *glyphs)
+        if (const auto field = FieldOf(*glyph.face, glyph.id); field && glyph.corner.y + field->Size().y <= height)
+          store(glyph.corner, field->Paint());
+    });
+  }
+
+  std::array<std::optional<Typeface>, 2> faces;
+  std::shared_ptr<Texture> page;
+  std::shared_ptr<PlacedGlyphs> glyphs;  // Those of the page, which a page grown from it shares.
+  int pages = 0;                         // Made since the glyphs last started afresh.
+  Vec2i cursor{};
+  int shelfTop = 0;
+};
+
+}  // namespace
+
 Typeface& Typeface::Of(Font font) {
   std::optional<Typeface>& face = Fonts::Get().faces[static_cast<int>(font)];
   if (!face) face.emplace(Resources::Path(font == Font::Black ? "fonts/Mplus2-Black.otf" : "fonts/Mplus2-Bold.otf"));
   return *face;
 }
 
-Typeface::Typeface(const std::filesystem::path& file) : libraries_(std::make_unique<Libraries>()) {
+Typeface::Typeface(const std::filesystem::path& file) : libraries_(std::make_shared<Libraries>()) {
   libraries_->file.reset(hb_blob_create_from_file(file.c_str()));
   const Owned<hb_face_t, hb_face_destroy> face(hb_face_create(libraries_->file.get(), 0));
   if (hb_face_get_glyph_count(face.get()) == 0)
@@ -206,15 +257,10 @@ std::u32string Typeface::MissingCharacters(std::u32string_view text) const {
 const GlyphPicture& Typeface::Picture(std::uint32_t id) {
   const auto [entry, isNew] = pictures_.try_emplace(id);
   GlyphPicture& picture = entry->second;
-  FT_Outline* outline = isNew ? libraries_->LoadOutline(id) : nullptr;
-  if (!outline) return picture;
-  const Contours contours(*outline, kPixelsPerEm * libraries_->emsPerUnit);
-  if (contours.edges.empty()) return picture;
-
-  const Rect field{glm::floor(contours.bounds.min) - Vec2(kMarginPixels),
-                   glm::ceil(contours.bounds.max) + Vec2(kMarginPixels)};
-  const Vec2i size = field.Size();
-  if (size.x > kPageSide || size.y > kPageSide) return picture;
+  const std::optional<Field> field = isNew ? FieldOf(*libraries_, id) : std::nullopt;
+  if (!field) return picture;
+  const Vec2i size = field->Size();
+  if (size.x > kPageWidth || size.y > kMostPageHeight) return picture;
   Fonts& fonts = Fonts::Get();
   if (fonts.NeedsPage(size) && fonts.pages == kMostPages) {
     // Every other glyph of both fonts is drawn again, onto the new pages, when it is next shown; the old pages go once
@@ -223,11 +269,32 @@ const GlyphPicture& Typeface::Picture(std::uint32_t id) {
       if (face) std::erase_if(face->pictures_, [&](const auto& entry) { return &entry.second != &picture; });
     fonts.pages = 0;
   }
+
+  const std::shared_ptr<Texture> before = fonts.page;
+  const std::shared_ptr<PlacedGlyphs> placed = fonts.glyphs;
   const Vec2i corner = fonts.Reserve(size);
-  PaintDistances(contours.edges, field.min, size, fonts.page->Edit(), corner);
+  if (fonts.glyphs == placed && fonts.page != before) {
+    // The page grew: its glyphs are drawn from the new one, at the same pixels.
+    const float shrink = static_cast<float>(before->Size().y) / fonts.page->Size().y;
+    const auto moveOn = [&](auto& pictures) {
+      for (auto& [glyph, shown] : pictures)
+        if (shown.distances == before) {
+          shown.distances = fonts.page;
+          shown.uv.min.y *= shrink;
+          shown.uv.max.y *= shrink;
+        }
+    };
+    moveOn(pictures_);
+    for (auto& face : fonts.faces)
+      if (face && &*face != this) moveOn(face->pictures_);
+  }
+  fonts.glyphs->push_back({libraries_, id, corner});
+  fonts.page->Change(corner, size, [field = *field] { return field.Paint(); });
+
+  const Vec2 pageSize = fonts.page->Size();
   picture = {fonts.page,
-             {field.min / kPixelsPerEm, field.max / kPixelsPerEm},
-             {Vec2(corner) / Vec2(kPageSide), Vec2(corner + size) / Vec2(kPageSide)}};
+             {field->rect.min / kPixelsPerEm, field->rect.max / kPixelsPerEm},
+             {Vec2(corner) / pageSize, Vec2(corner + size) / pageSize}};
   return picture;
 }
 

@@ -23,10 +23,11 @@ class Typeface {
  public:
   // How far beyond a glyph's edge, and within it, distances are kept.
   static constexpr float kMargin = 0.1875f;
-  // The glyphs of both fonts share pages of 1024×1024 distances of one byte: 1 MB each in memory, where glyphs are
-  // added, and 1 MB in the driver, which takes an edit straight from them. The texts of the game's screens fit on one.
-  // At most this many are made: a glyph that needs another starts them afresh, and every other glyph is drawn again
-  // when it is next shown.
+  // The glyphs of both fonts share pages of distances of one byte, 1024 wide, that start 256 high and grow to twice the
+  // height, then to 1024 (1 MB), as glyphs are added. They are held in the driver only: memory keeps where each glyph
+  // lies, a glyph goes up alone when it is added, and a page that goes up whole has its glyphs painted again from their
+  // outlines. The texts of the game's screens fit on one. At most this many are made, 4 MB in the driver: a glyph that
+  // needs another starts them afresh, and every other glyph is drawn again when it is next shown.
   static constexpr int kMostPages = 4;
 
   // Throws when the font's file is missing.
@@ -41,9 +42,11 @@ class Typeface {
   std::u32string MissingCharacters(std::u32string_view text) const;
   const GlyphPicture& Picture(std::uint32_t id);
 
- private:
+  // The font's file and what reads it, which the glyph pages share to paint their glyphs again.
   struct Libraries;
-  std::unique_ptr<Libraries> libraries_;
+
+ private:
+  std::shared_ptr<Libraries> libraries_;
   std::unordered_map<std::uint32_t, GlyphPicture> pictures_;
 };
 

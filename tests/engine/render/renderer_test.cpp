@@ -7,6 +7,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
+#include "engine/ui/typeface.h"
 #include "gameplay/presentation/material_effects.h"
 #include "tests/support/app_test.h"
 
@@ -223,6 +224,96 @@ TEST_F(RendererTest, LetsGoOfAPictureThatLoadsAgainOnceItGoesUnseenButNeverOfOne
   renderer->CountUndrawn(Renderer::kDrawsKeptUnseen);
   EXPECT_THAT(showBoth().At({80, 50}), Shows(kBlue));
   EXPECT_EQ(loads, 3);
+}
+
+// A block changed after the picture went up goes up alone; a renderer that holds none of it, as in a new context,
+// loads the whole, and so does one after more blocks than a quarter of the picture.
+TEST_F(RendererTest, TakesABlockChangedAfterTheUploadAloneAndTheWholeWhereItHoldsNone) {
+  Bitmap pixels({4, 4}, kRed);
+  int loads = 0;
+  const auto texture = std::make_shared<Texture>(Vec2i(4, 4), [&] { return ++loads, pixels; }, TextureFilter::Point);
+  list.AddQuad(Sprite::Of(texture), kWhole);
+  Shot();
+  const auto change = [&](Vec2i corner, Vec2i size, Color color) {
+    pixels.Copy(Bitmap(size, color), {}, size, corner);
+    texture->Change(corner, size, [=] { return Bitmap(size, color); });
+  };
+
+  change({2, 2}, {2, 2}, kGreen.WithAlpha(0.5f));
+  Bitmap shot = Shot();
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(renderer->UploadedPixels(), 4);
+  EXPECT_THAT(shot.At({75, 75}), Shows(Color{0, 0.5f, 0})) << "premultiplied as a whole upload is";
+  EXPECT_THAT(shot.At({25, 75}), Shows(kRed));
+
+  renderer.emplace();
+  EXPECT_EQ(Shot(), shot);
+  EXPECT_EQ(loads, 2);
+
+  // Two blocks before the next upload, a quarter of the picture together.
+  change({0, 0}, {1, 2}, kBlue);
+  change({3, 0}, {1, 2}, kBlue);
+  shot = Shot();
+  EXPECT_EQ(loads, 2);
+  EXPECT_EQ(renderer->UploadedPixels(), 4);
+  EXPECT_THAT(shot.At({10, 10}), Shows(kBlue));
+  EXPECT_THAT(shot.At({90, 10}), Shows(kBlue));
+
+  change({0, 0}, {3, 1}, kGreen);
+  change({0, 1}, {2, 1}, kGreen);
+  shot = Shot();
+  EXPECT_EQ(loads, 3) << "more than a quarter";
+  EXPECT_EQ(renderer->UploadedPixels(), 16);
+  EXPECT_THAT(shot.At({10, 10}), Shows(kGreen));
+  EXPECT_THAT(shot.At({90, 10}), Shows(kBlue));
+}
+
+// The glyphs of the bold font at 40 pixels to the em, in a row from the left.
+struct Glyphs {
+  void Draw(DrawList& list) const {
+    float pen = 2;
+    for (const std::uint32_t id : ids) {
+      const GlyphPicture& picture = Typeface::Of(Font::Bold).Picture(id);
+      const Rect rect{Vec2(pen, 30) + picture.rect.min * 40.f, Vec2(pen, 30) + picture.rect.max * 40.f};
+      list.AddGlyph(picture.distances, {rect, picture.uv, 2 * Typeface::kMargin * 40}, {.color = kWhite});
+      pen += 24;
+    }
+  }
+  std::vector<std::uint32_t> ids;
+};
+
+// A glyph added after its page went up is drawn, and a page grown for more glyphs draws the earlier ones as before:
+// each shot is the same as a new renderer's, which paints the whole page again, and as the page's before it grew.
+TEST_F(RendererTest, DrawsAGlyphAddedAfterItsPageWentUpAndKeepsTheEarlierOnesAsThePageGrows) {
+  std::vector<ShapedGlyph> shaped;
+  Typeface::Of(Font::Bold).Shape(U"Qg@", 0, 3, shaped);
+  Glyphs glyphs;
+  const auto shot = [&] {
+    list.Clear(kWhole);
+    glyphs.Draw(list);
+    return Shot();
+  };
+  const auto anew = [&] {
+    Renderer fresh;
+    return fresh.Capture(list, {100, 100});
+  };
+
+  glyphs.ids = {shaped[0].id, shaped[1].id};
+  const Bitmap two = shot();
+  const std::shared_ptr<Texture> page = Typeface::Of(Font::Bold).Picture(shaped[0].id).distances;
+  glyphs.ids.push_back(shaped[2].id);
+  const Bitmap three = shot();
+  const Vec2 block = Typeface::Of(Font::Bold).Picture(shaped[2].id).uv.Size() * Vec2(page->Size());
+  EXPECT_EQ(renderer->UploadedPixels(), static_cast<int>(std::round(block.x * block.y))) << "the new glyph alone";
+  EXPECT_EQ(three, anew());
+  EXPECT_NE(three, two);
+
+  for (std::uint32_t id = 1; Typeface::Of(Font::Bold).Picture(shaped[0].id).distances == page; ++id)
+    Typeface::Of(Font::Bold).Picture(id);
+  const std::shared_ptr<Texture> grown = Typeface::Of(Font::Bold).Picture(shaped[0].id).distances;
+  EXPECT_EQ(grown->Size(), page->Size() * Vec2i(1, 2));
+  EXPECT_EQ(shot(), three);
+  EXPECT_EQ(anew(), three);
 }
 
 TEST_F(RendererTest, AveragesFineDetailWhenAPictureIsSmall) {

@@ -21,20 +21,24 @@ class UiText : public AppTest {
   }
 };
 
-// Glyph after glyph until the pages start afresh: the pages before are let go, and a glyph drawn on them before is
-// drawn again on the new one.
+// Glyph after glyph until the pages start afresh: no page grows beyond 1024×1024, those before are let go, and a glyph
+// drawn on them before is drawn again on the new one.
 TEST_F(UiText, GlyphPagesStartAfreshRatherThanGrowBeyondTheirMost) {
   Typeface& face = Typeface::Of(Font::Bold);
   std::vector<std::weak_ptr<Texture>> pages;
+  int started = 0;
   std::optional<std::uint32_t> first;
-  for (std::uint32_t id = 1; std::ssize(pages) <= Typeface::kMostPages && id < 5000; ++id) {
-    const std::shared_ptr<Texture> page = face.Picture(id).distances;
-    if (!page) continue;
+  for (std::uint32_t id = 1; started <= Typeface::kMostPages && id < 5000; ++id) {
+    const GlyphPicture& picture = face.Picture(id);
+    if (!picture.distances) continue;
     if (!first) first = id;
-    if (pages.empty() || pages.back().lock() != page) pages.push_back(page);
+    if (picture.uv.min == Vec2(0)) ++started;  // A page's first glyph.
+    if (pages.empty() || pages.back().lock() != picture.distances) pages.push_back(picture.distances);
+    ASSERT_LE(picture.distances->Size().x, 1024);
+    ASSERT_LE(picture.distances->Size().y, 1024);
   }
-  ASSERT_EQ(std::ssize(pages), Typeface::kMostPages + 1);
-  for (int page = 0; page < Typeface::kMostPages; ++page) EXPECT_TRUE(pages[page].expired()) << "page " << page;
+  ASSERT_EQ(started, Typeface::kMostPages + 1);
+  for (std::size_t page = 0; page + 1 < pages.size(); ++page) EXPECT_TRUE(pages[page].expired()) << "page " << page;
   EXPECT_EQ(face.Picture(*first).distances, pages.back().lock());
 }
 
