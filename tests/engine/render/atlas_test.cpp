@@ -81,10 +81,9 @@ TEST_F(AtlasTest, ShipsTheArtOnPagesByTheScreensThatDrawIt) {
                                         {"blocks/red", "board/line_glow"},
                                         {"blocks/red", "digits/0"},
                                         {"blocks/red", "powerups/anvil"},
-                                        {"ui/goal_hud", "apples/apple_green"},
-                                        {"ui/journey_banner", "lobby/flash"},
                                         {"ui/dialog", "ui/ribbon_gold"},
-                                        {"ui/dialog", "brand/crown"}})
+                                        {"ui/dialog", "brand/crown"},
+                                        {"ui/dialog", "icons/music"}})
     EXPECT_EQ(page(one), page(other)) << one << " and " << other;
   for (const auto& [one, other] : Pairs{{"ui/panel", "apples/apple_green"},
                                         {"ui/panel", "lobby/flash"},
