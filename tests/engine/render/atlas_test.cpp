@@ -66,7 +66,8 @@ TEST_F(AtlasTest, ShipsTheArtInVirtualPixelsWhateverItsRasterScale) {
 
 // A screen uploads the pages of its own art besides the everyday ones, so what one screen draws shares no page with
 // another's, and what every screen draws lies together. A game's board, digits and power-ups lie with the blocks, which
-// they are drawn between, so that a game's frame binds one page.
+// they are drawn between, so that a game's frame binds one page. What only pop-ups and the end of a game draw lies on
+// pages of its own, so that the screens beneath do not upload it.
 TEST_F(AtlasTest, ShipsTheArtOnPagesByTheScreensThatDrawIt) {
   using Pairs = std::initializer_list<std::pair<const char*, const char*>>;
   const auto page = [](std::string_view name) {
@@ -79,7 +80,10 @@ TEST_F(AtlasTest, ShipsTheArtOnPagesByTheScreensThatDrawIt) {
                                         {"ui/panel", "puzzles/icon"},
                                         {"blocks/red", "board/line_glow"},
                                         {"blocks/red", "digits/0"},
-                                        {"blocks/red", "powerups/anvil"}})
+                                        {"blocks/red", "powerups/anvil"},
+                                        {"ui/dialog", "ui/ribbon_gold"},
+                                        {"ui/dialog", "brand/crown"},
+                                        {"ui/dialog", "icons/music"}})
     EXPECT_EQ(page(one), page(other)) << one << " and " << other;
   for (const auto& [one, other] : Pairs{{"ui/panel", "apples/apple_green"},
                                         {"ui/panel", "lobby/flash"},
@@ -87,7 +91,10 @@ TEST_F(AtlasTest, ShipsTheArtOnPagesByTheScreensThatDrawIt) {
                                         {"ui/panel", "chests/bronze_base"},
                                         {"blocks/red", "blocks/gem_red"},
                                         {"apples/apple_green", "avatars/avatar_00"},
-                                        {"apples/apple_green", "lobby/flash"}})
+                                        {"apples/apple_green", "lobby/flash"},
+                                        {"ui/panel", "ui/dialog"},
+                                        {"ui/dialog", "apples/apple_green"},
+                                        {"ui/dialog", "lobby/flash"}})
     EXPECT_NE(page(one), page(other)) << one << " and " << other;
 }
 
