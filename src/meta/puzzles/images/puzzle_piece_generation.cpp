@@ -149,7 +149,10 @@ Bitmap CreatePuzzlePiecesCmd::CutPiece(const IQPuzzleDataModel& puzzle, const IQ
     blocks.Copy(*block, {0, 0}, Vec2i(kCell), {kCell * (i % box.cols), kCell * (box.rows - 1 - i / box.cols)});
   }
 
-  const Bitmap clip = outline.Resized(blocks.Size());
+  // An outline of the cells' size clips as it stands, not from a copy of itself.
+  const bool fits = outline.Size() == blocks.Size();
+  const Bitmap resized = fits ? Bitmap() : outline.Resized(blocks.Size());
+  const Bitmap& clip = fits ? outline : resized;
   const int clipStep = static_cast<int>(clip.Format());
   auto pixels = blocks.Bytes();
   const auto alphas = clip.Bytes();
