@@ -21,7 +21,8 @@ namespace {
 
 constexpr int kSide = 10, kBox = 5;
 
-// A 10 x 10 picture of eight-colour blocks and a 1280 x 1280 outline, cut into four 5 x 5 pieces.
+// A 10 x 10 picture of eight-colour blocks cut into four 5 x 5 pieces, and the outline under a piece's box at 128
+// pixels a cell, as a 1280 x 1280 outline gives.
 struct Puzzle {
   Puzzle() {
     DataDirectory::Open(temp.path);
@@ -37,21 +38,20 @@ struct Puzzle {
       for (int row = top; row < top + kBox; ++row)
         for (int column = left; column < left + kBox; ++column) added.cells.push_back(row * kSide + column);
     }
-    for (int x = 0; x < 1280; x += 7) mask.Set({x, x}, kClear);
+    for (int x = 0; x < kBox * 128; x += 7) outline.Set({x, x}, kClear);
   }
 
   Testing::TempFolder temp;
   App app;
   IQPuzzleDataModel puzzle;
-  Bitmap mask{Vec2i(1280), kWhite};
+  Bitmap outline{Vec2i(kBox * 128), kWhite};
 };
 
 void CutPiece(benchmark::State& state) {
   Puzzle bench;
-  const Vec2i maskCell(1280 / kSide);
-  CreatePuzzlePiecesCmd::CutPiece(bench.puzzle, bench.puzzle.pieces[0], maskCell, bench.mask);  // Reads the blocks.
+  CreatePuzzlePiecesCmd::CutPiece(bench.puzzle, bench.puzzle.pieces[0], bench.outline);  // Reads the blocks.
   for (auto _ : state) {
-    Bitmap cut = CreatePuzzlePiecesCmd::CutPiece(bench.puzzle, bench.puzzle.pieces[0], maskCell, bench.mask);
+    Bitmap cut = CreatePuzzlePiecesCmd::CutPiece(bench.puzzle, bench.puzzle.pieces[0], bench.outline);
     const Bitmap copy = cut;  // What the background write takes.
     benchmark::DoNotOptimize(copy.Bytes().data());
   }
@@ -69,7 +69,7 @@ void PuzzleDropFrame(benchmark::State& state, bool waits) {
   std::vector<PuzzlePieceOnBoard> pieces;
   for (int index = 0; index < 4; ++index) {
     const auto& piece = bench.puzzle.pieces[index];
-    Bitmap cut = CreatePuzzlePiecesCmd::CutPiece(bench.puzzle, piece, Vec2i(128), bench.mask);
+    Bitmap cut = CreatePuzzlePiecesCmd::CutPiece(bench.puzzle, piece, bench.outline);
     art->AddSprite(piece.id, Sprite::Of(std::make_shared<Texture>(std::move(cut))));
     const Vec2 at(index % 2 * 640.f, (1 - index / 2) * 640.f);
     pieces.push_back({std::make_shared<PuzzlePieceProgressDTO>(PuzzlePieceProgressDTO{

@@ -81,9 +81,12 @@ class Background : public StaticState<Background> {
 
   Task<Content> Run(std::function<Content()> work) {
     const auto previous = jobs_.empty() ? std::shared_future<Content>() : jobs_.back().result;
-    jobs_.push_back({std::async(std::launch::async, [previous, work = std::move(work)] {
-      if (previous.valid()) previous.wait();
-      return work();
+    // A job lets go of what its work holds, and of the one before it, once it has run: the result stays until a frame
+    // takes it, and so would every earlier job's work and result that a job still in line could reach.
+    jobs_.push_back({std::async(std::launch::async, [before = previous, work = std::move(work)]() mutable {
+      if (before.valid()) before.wait();
+      before = {};
+      return std::exchange(work, nullptr)();
     })});
     return jobs_.back().done.GetTask();
   }

@@ -46,7 +46,8 @@ std::shared_ptr<Texture> Texture::Decoding(std::string file, TextureFilter filte
 
 namespace {
 
-constexpr int kBandRows = 64;
+// Rows decoded at a time where a file is read for a part of its pixels: a band of a page of 2048 is 128 kB.
+constexpr int kBandRows = 16;
 
 // Copies the opacity of the rows of `pixels` (whose bottom row is the picture's row `bottom`) that lie in the block of
 // `opacity`'s size at `from` into it.

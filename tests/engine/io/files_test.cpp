@@ -71,6 +71,20 @@ TEST_F(FileAccess, WithoutTheWaitEachFrameAFrameTakesOnlyTheFinishedFrontOfTheLi
   EXPECT_EQ(behind.Result(), "behind");
 }
 
+// A job's work, and what it holds (the pixels a picture is encoded from), goes once it has run, not when a frame
+// takes its result: a line that another job joins before it empties would keep them all.
+TEST_F(FileAccess, AJobLetsGoOfItsWorkOnceItHasRun) {
+  Files::WaitForResultsEachFrame(false);
+  auto pixels = std::make_shared<Bitmap>(Vec2i(2, 2));
+  const std::weak_ptr<Bitmap> watch = pixels;
+  const Task<std::optional<std::string>> job =
+      Files::InBackground([pixels = std::move(pixels)] { return std::optional(std::to_string(pixels->Size().x)); });
+  EXPECT_FALSE(Files::Exists(temp.path / "nothing"));  // Waits for the line.
+  EXPECT_TRUE(watch.expired()) << "before a frame takes the result";
+  RunFrames();
+  EXPECT_EQ(job.Result(), "2");
+}
+
 TEST_F(FileAccess, ReadsAreBoundedAndDecodeByteOrderMarks) {
   const auto file = temp.path / "text";
   EXPECT_EQ(Files::Read(file), std::nullopt);

@@ -1,5 +1,7 @@
 #include "meta/puzzles/images/puzzle_piece_generation.h"
 
+#include <malloc.h>
+
 #include "engine/io/files.h"
 #include "engine/render/texture.h"
 #include "gameplay/classic/grid_codes.h"
@@ -16,13 +18,17 @@ constexpr int kCell = PuzzleGameUiCacheState::CellSize;
 
 bool Opaque(std::uint8_t alpha) { return alpha / 255.f > CreatePuzzlePiecesCmd::AlphaCutoff; }
 
-// The part of the outline under the box, where it has one; clear beyond its edges.
-Bitmap MaskRegion(const Bitmap& mask, Vec2i origin, Vec2i size) {
-  Bitmap region(size, mask.Format());
-  const Vec2i from = glm::max(origin, Vec2i(0)), to = glm::min(origin + size, mask.Size());
-  if (glm::any(glm::lessThan(to, from + 1))) return region;
-  region.Copy(mask, from, to - from, from - origin);
-  return region;
+// The outline's opacity under a piece's box of `size` at `origin` (in the outline's pixels), clear beyond its edges.
+// Each piece reads its own box on the file worker, so that the cutting never holds the whole outline.
+Task<Bitmap> OutlineUnder(Sprite outline, Vec2i origin, Vec2i size) {
+  const auto [from, whole] = RegionOf(outline);
+  Bitmap region(size, PixelFormat::Alpha);
+  const Vec2i low = glm::max(origin, Vec2i(0)), high = glm::min(origin + size, whole);
+  if (glm::any(glm::lessThan(high, low + 1))) co_return region;
+  const std::shared_ptr<const Bitmap> part =
+      co_await Texture::ReadOpacityInBackground(outline.texture, from + low, high - low);
+  region.Copy(*part, {0, 0}, high - low, low - origin);
+  co_return region;
 }
 
 // Takes the pixels, so that a piece is not held twice until the file worker has written it.
@@ -66,13 +72,9 @@ Task<> Run(PuzzlePtr puzzle, CreatePuzzlePiecesCmd::Assets assets, bool didDownl
   }
   if (!puzzle->pieces.empty() && HasCreatedAllPiecesForPuzzleQry::Execute(puzzle.get())) co_return;
 
-  // Decoded only when there are pieces to cut, and on the file worker: it may start as a puzzle's reveal does. Of the
-  // outline only its opacity is read, so that is all that is made and kept while the pieces are cut.
-  const auto [maskFrom, maskSize] = RegionOf(maskImage);
-  const std::shared_ptr<const Bitmap> mask =
-      co_await Texture::ReadOpacityInBackground(maskImage.texture, maskFrom, maskSize);
+  const Vec2i maskSize = RegionOf(maskImage).second;
   const PuzzleGrid grid = puzzle->gridSize;
-  const Vec2i maskCell(mask->Size().x / std::max(grid.cols, 1), mask->Size().y / std::max(grid.rows, 1));
+  const Vec2i maskCell(maskSize.x / std::max(grid.cols, 1), maskSize.y / std::max(grid.rows, 1));
   try {
     const Path manifest =
         GetPuzzleManifestDirectoryQry::Execute(puzzle->id) / GetFileNameForPuzzlePieceQry::GetManifest();
@@ -81,8 +83,12 @@ Task<> Run(PuzzlePtr puzzle, CreatePuzzlePiecesCmd::Assets assets, bool didDownl
     ZentrioLogger::LogError(fmt::format("[Execute] -> {}", error.what()), LogContext::CreatePuzzlePiecesCmd);
   }
   for (const IQPuzzlePieceDataModel& piece : puzzle->pieces) {
-    co_await CreatePuzzlePiecesCmd::ProcessPuzzlePiece(puzzle, piece, maskCell, mask);
-    if (delayBetweenPieces) co_await Seconds(CreatePuzzlePiecesCmd::MILLISECONDS_BETWEEN_PIECES_DELAY / 1000.0);
+    co_await CreatePuzzlePiecesCmd::ProcessPuzzlePiece(puzzle, piece, maskImage, maskCell);
+    if (!delayBetweenPieces) continue;
+    // A piece's box of the outline, its picture and its encoding lie freed among blocks that stay: their pages go
+    // back before the next piece, so that the cut's pages are one piece's and not all of them.
+    malloc_trim(0);
+    co_await Seconds(CreatePuzzlePiecesCmd::MILLISECONDS_BETWEEN_PIECES_DELAY / 1000.0);
   }
 }
 
@@ -124,7 +130,7 @@ Task<> CreatePuzzlePiecesCmd::Generate(PuzzlePtr puzzle, Assets assets, bool did
 }
 
 Bitmap CreatePuzzlePiecesCmd::CutPiece(const IQPuzzleDataModel& puzzle, const IQPuzzlePieceDataModel& piece,
-                                       Vec2i maskCell, const Bitmap& mask) {
+                                       const Bitmap& outline) {
   const PuzzleGrid grid = puzzle.gridSize;
   const PuzzlePieceGridData box = GetPieceDataArrFromCellsQry::Execute(grid.rows, grid.cols, piece.cells);
   Bitmap blocks(Vec2i(box.cols, box.rows) * kCell);
@@ -143,25 +149,30 @@ Bitmap CreatePuzzlePiecesCmd::CutPiece(const IQPuzzleDataModel& puzzle, const IQ
     blocks.Copy(*block, {0, 0}, Vec2i(kCell), {kCell * (i % box.cols), kCell * (box.rows - 1 - i / box.cols)});
   }
 
-  const Vec2i origin(box.minColIdx * maskCell.x, (grid.rows - 1 - box.maxRowIdx) * maskCell.y);
-  const Bitmap outline = MaskRegion(mask, origin, Vec2i(box.cols, box.rows) * maskCell).Resized(blocks.Size());
-  const int outlineStep = static_cast<int>(outline.Format());
+  // An outline of the cells' size clips as it stands, not from a copy of itself.
+  const bool fits = outline.Size() == blocks.Size();
+  const Bitmap resized = fits ? Bitmap() : outline.Resized(blocks.Size());
+  const Bitmap& clip = fits ? outline : resized;
+  const int clipStep = static_cast<int>(clip.Format());
   auto pixels = blocks.Bytes();
-  const auto alphas = outline.Bytes();
+  const auto alphas = clip.Bytes();
   for (std::size_t p = 0; p * 4 < pixels.size(); ++p)
-    if (!Opaque(pixels[p * 4 + 3]) || !Opaque(alphas[p * outlineStep + outlineStep - 1]))
-      std::fill_n(&pixels[p * 4], 4, 0);
+    if (!Opaque(pixels[p * 4 + 3]) || !Opaque(alphas[p * clipStep + clipStep - 1])) std::fill_n(&pixels[p * 4], 4, 0);
   return blocks;
 }
 
-Task<> CreatePuzzlePiecesCmd::ProcessPuzzlePiece(PuzzlePtr puzzle, IQPuzzlePieceDataModel piece, Vec2i maskCell,
-                                                 std::shared_ptr<const Bitmap> mask) {
+Task<> CreatePuzzlePiecesCmd::ProcessPuzzlePiece(PuzzlePtr puzzle, IQPuzzlePieceDataModel piece, Sprite outline,
+                                                 Vec2i maskCell) {
   ZentrioLogger::Log(fmt::format("[JQ][CreatePuzzlePiecesCmd][ProcessPuzzlePiece] -> {} - START", piece.id));
-  if (!puzzle || !mask) co_return;
+  if (!puzzle || !outline.texture) co_return;
   if (piece.cells.empty())
     co_return ZentrioLogger::LogError(
         fmt::format("[JQ][CreatePuzzlePiecesCmd][ProcessPuzzlePiece] -> {} has no cells", piece.id));
-  co_await Write(CutPiece(*puzzle, piece, maskCell, *mask),
+  const PuzzleGrid grid = puzzle->gridSize;
+  const PuzzlePieceGridData box = GetPieceDataArrFromCellsQry::Execute(grid.rows, grid.cols, piece.cells);
+  const Vec2i origin(box.minColIdx * maskCell.x, (grid.rows - 1 - box.maxRowIdx) * maskCell.y);
+  const Bitmap under = co_await OutlineUnder(outline, origin, Vec2i(box.cols, box.rows) * maskCell);
+  co_await Write(CutPiece(*puzzle, piece, under),
                  GetPuzzlePiecePathQry::Execute(puzzle->id, GetFileNameForPuzzlePieceQry::GetMasked(piece.id)));
 }
 

@@ -29,12 +29,11 @@ struct CreatePuzzlePiecesCmd {
                       bool delayBetweenPieces);
   // The same, for a caller that awaits the end.
   static Task<> Generate(PuzzlePtr puzzle, Assets assets, bool didDownload, bool delayBetweenPieces);
-  // Draws and writes one piece, from the outline's pixels at `maskCell` pixels a cell.
-  static Task<> ProcessPuzzlePiece(PuzzlePtr puzzle, IQPuzzlePieceDataModel piece, Vec2i maskCell,
-                                   std::shared_ptr<const Bitmap> mask);
-  // The piece's picture, clipped by the outline; what ProcessPuzzlePiece writes.
-  static Bitmap CutPiece(const IQPuzzleDataModel& puzzle, const IQPuzzlePieceDataModel& piece, Vec2i maskCell,
-                         const Bitmap& mask);
+  // Draws and writes one piece, clipped by the part of `outline` under its box, at `maskCell` pixels a cell.
+  static Task<> ProcessPuzzlePiece(PuzzlePtr puzzle, IQPuzzlePieceDataModel piece, Sprite outline, Vec2i maskCell);
+  // The piece's picture, clipped by `outline`, the outline's opacity under the piece's box; what ProcessPuzzlePiece
+  // writes.
+  static Bitmap CutPiece(const IQPuzzleDataModel& puzzle, const IQPuzzlePieceDataModel& piece, const Bitmap& outline);
   // Deletes the puzzle's folder and all in it; failures are logged.
   static void ClearPuzzleAndManifest(std::string_view puzzleId);
 };

@@ -5,6 +5,7 @@
 #include "meta/journey/core/visual_data_assets.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/images/puzzle_piece_generation.h"
+#include "meta/puzzles/images/puzzle_ui_cache.h"
 #include "shared/content/visual_data_bundles.h"
 #include "shared/services/logger.h"
 
@@ -115,6 +116,7 @@ void PuzzlePieceImageGeneratorQueueCtrl::OnDoneGeneratingPieces() {
   PuzzlePieceImageGeneratorEvents::Get().PuzzlePiecesGenerated.Raise(currentPuzzleQueueItem_.AssetBundleId,
                                                                      CurrentPiecesBeingGenerated());
   DeregisterAndClearCurrent();
+  if (!puzzleAssetBundleQueue_ || puzzleAssetBundleQueue_->empty()) PuzzleGameUiCacheState::ForgetShapeImagePixels();
   // A puzzle's cut leaves its outline's opacity, the bands it was read in and the pieces' encodings freed among blocks
   // that stay, in the file worker's heap as in this one's: their pages go back before the next puzzle's.
   malloc_trim(0);

@@ -43,9 +43,13 @@ const Bitmap* PuzzleGameUiCacheState::GetShapeImagePixels(int spriteIndex) {
       indices.push_back(index);
       blocks.push_back(RegionOf(table->sprites[index]));
     }
-  const std::vector<Bitmap> pictures = sprite.texture->Read(blocks);
-  for (std::size_t at = 0; at < indices.size(); ++at)
-    cache->try_emplace(indices[at], pictures[at].Resized(Vec2i(CellSize)));
+  std::vector<Bitmap> pictures = sprite.texture->Read(blocks);
+  for (std::size_t at = 0; at < indices.size(); ++at) {
+    Bitmap& picture = pictures[at];
+    // A block of the cells' size is kept as read, not beside a copy of itself.
+    cache->try_emplace(indices[at],
+                       picture.Size() == Vec2i(CellSize) ? std::move(picture) : picture.Resized(Vec2i(CellSize)));
+  }
   return &cache->at(spriteIndex);
 }
 

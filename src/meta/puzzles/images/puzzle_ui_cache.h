@@ -18,6 +18,9 @@ class PuzzleGameUiCacheState : public StaticState<PuzzleGameUiCacheState> {
   static void LoadShapeImageLutDataModel();
   // The block picture of that index at CellSize, read once; null where the table has none.
   static const Bitmap* GetShapeImagePixels(int spriteIndex);
+  // Lets the block pictures go once no more pieces are to be cut; the next cut reads them again.
+  static void ForgetShapeImagePixels() { Get().shapeImagePixelsCache_.reset(); }
+  static bool HoldsShapeImagePixels() { return Get().shapeImagePixelsCache_.has_value(); }
 
  private:
   std::shared_ptr<const ShapeImageLutDataModel> shapeImageLutDataModel_;

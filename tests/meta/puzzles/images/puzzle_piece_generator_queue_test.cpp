@@ -3,6 +3,7 @@
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
 #include "engine/io/resources.h"
+#include "meta/puzzles/images/puzzle_ui_cache.h"
 #include "shared/content/visual_data_bundles.h"
 #include "tests/meta/puzzles/images/puzzle_fixture.h"
 
@@ -44,10 +45,12 @@ TEST_F(PuzzlePieceGeneratorQueueTest, BundlesAreCutOneAtATimeWithAPauseBetweenAn
   EXPECT_EQ(generated, std::vector<std::string>{"puzzle-kite:kite"});
   EXPECT_TRUE(Cut("kite"));
   EXPECT_FALSE(queue->GeneratingPuzzlePieces()) << "pausing";
+  EXPECT_TRUE(PuzzleGameUiCacheState::HoldsShapeImagePixels()) << "the next puzzle cuts with the same blocks";
   RunSeconds(0.8);
   EXPECT_FALSE(Cut("owl")) << "a second between puzzles";
   RunSeconds(1);
   EXPECT_EQ(generated, (std::vector<std::string>{"puzzle-kite:kite", "puzzle-owl:owl"}));
+  EXPECT_FALSE(PuzzleGameUiCacheState::HoldsShapeImagePixels()) << "let go after the last cut";
   RunSeconds(1.1);
   EXPECT_TRUE(queue->QueuedBundles().empty());
 
