@@ -3,6 +3,7 @@
 // grand prize's card is seen to take each piece that lands on it; a locked card says what its count counts.
 #include "engine/ui/group.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
+#include "meta/puzzles/images/puzzle_reveal.h"
 #include "meta/puzzles/puzzle_events.h"
 #include "meta/puzzles/screen/puzzle_piece.h"
 #include "meta/puzzles/screen/puzzle_window.h"
@@ -35,6 +36,10 @@ struct PuzzleFeedbackFlow : JourneyFlow {
     for (const auto& piece : Scenes::Get().Active()->Root().FindAll<PuzzlePieceDraggableCtrl>())
       if (piece->PieceId() == id) return piece.Get();
     return nullptr;
+  }
+  static bool IsLifted(std::string_view id) {
+    const PuzzlePieceDraggableCtrl* piece = Piece(id);
+    return piece && piece->_lifted->IsEnabled();
   }
   // How much of the piece's picture shows, after a frame to settle its look.
   float PictureAlpha(std::string_view id) {
@@ -81,6 +86,7 @@ TEST_F(PuzzleFeedbackFlow, APieceOnCellsNotItsOwnStaysFadedUntilItLiesOnItsOwn) 
 
   EXPECT_EQ(PlaceHome(*loose), "OnBoardAndCorrectSpot");
   EXPECT_FLOAT_EQ(PictureAlpha(loose->id), 1);
+  EXPECT_TRUE(Await([&] { return !IsLifted(loose->id); })) << "once it has landed";
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 
@@ -89,10 +95,19 @@ TEST_F(PuzzleFeedbackFlow, AFinishedPictureShowsItsTitleAndTheGrandPrizePiecesIt
   const PuzzlePtr puzzle = PuzzleGameState::GetConfig();
   ASSERT_GT(puzzle->completionRewardAmount, 0) << "the shipped puzzle pays grand-prize pieces";
   EXPECT_FALSE(game->Shows("Picture complete!"));
+  std::string last;
   for (const auto& piece : puzzle->pieces)
     if (Piece(piece.id)->PieceProgressDTO->puzzlePiecePlacementState !=
-        PuzzlePiecePlacementStates::OnBoardAndCorrectSpot)
+        PuzzlePiecePlacementStates::OnBoardAndCorrectSpot) {
       EXPECT_EQ(PlaceHome(piece), "OnBoardAndCorrectSpot") << piece.id;
+      last = piece.id;
+    }
+  // The board under the reveal stays still, the last piece lifted over it, until the picture has been revealed.
+  const auto* reveal = Scenes::Get().Find<PuzzleRevealAnimationCtrl>(Search::IncludeInactive);
+  ASSERT_TRUE(reveal && reveal->IsRevealing());
+  EXPECT_TRUE(IsLifted(last));
+  EXPECT_TRUE(Await([&] { return !reveal->IsRevealing(); }));
+  EXPECT_TRUE(Await([&] { return !IsLifted(last); }));
 
   // Each part of the caption comes in after the one above it.
   const std::string reward = fmt::format("+{}", puzzle->completionRewardAmount);
