@@ -16,6 +16,19 @@ namespace {
 
 using namespace Kestrel;
 
+// Counts the frames of the finished picture's reveal, and those of them in which no piece lies lifted over the board.
+struct RevealWatch : Component {
+  int frames = 0, unlifted = 0;
+
+  void Update() override {
+    const auto* reveal = Scenes::Get().Find<PuzzleRevealAnimationCtrl>(Search::IncludeInactive);
+    if (!reveal || !reveal->IsRevealing()) return;
+    ++frames;
+    const auto pieces = Scenes::Get().Active()->Root().FindAll<PuzzlePieceDraggableCtrl>();
+    unlifted += std::ranges::none_of(pieces, [](const auto& piece) { return piece->_lifted->IsEnabled(); });
+  }
+};
+
 struct PuzzleFeedbackFlow : JourneyFlow {
   PuzzleFeedbackFlow() {
     puzzles = true;
@@ -95,6 +108,7 @@ TEST_F(PuzzleFeedbackFlow, AFinishedPictureShowsItsTitleAndTheGrandPrizePiecesIt
   const PuzzlePtr puzzle = PuzzleGameState::GetConfig();
   ASSERT_GT(puzzle->completionRewardAmount, 0) << "the shipped puzzle pays grand-prize pieces";
   EXPECT_FALSE(game->Shows("Picture complete!"));
+  const auto& watch = Scenes::Get().Persistent().AddChild("RevealWatch").Add<RevealWatch>();
   std::string last;
   for (const auto& piece : puzzle->pieces)
     if (Piece(piece.id)->PieceProgressDTO->puzzlePiecePlacementState !=
@@ -103,10 +117,8 @@ TEST_F(PuzzleFeedbackFlow, AFinishedPictureShowsItsTitleAndTheGrandPrizePiecesIt
       last = piece.id;
     }
   // The board under the reveal stays still, the last piece lifted over it, until the picture has been revealed.
-  const auto* reveal = Scenes::Get().Find<PuzzleRevealAnimationCtrl>(Search::IncludeInactive);
-  ASSERT_TRUE(reveal && reveal->IsRevealing());
-  EXPECT_TRUE(IsLifted(last));
-  EXPECT_TRUE(Await([&] { return !reveal->IsRevealing(); }));
+  EXPECT_GT(watch.frames, 60);
+  EXPECT_EQ(watch.unlifted, 0);
   EXPECT_TRUE(Await([&] { return !IsLifted(last); }));
 
   // Each part of the caption comes in after the one above it.
