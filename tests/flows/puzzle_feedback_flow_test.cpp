@@ -3,6 +3,7 @@
 // grand prize's card is seen to take each piece that lands on it; a locked card says what its count counts.
 #include "engine/ui/group.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
+#include "meta/puzzles/images/puzzle_reveal.h"
 #include "meta/puzzles/puzzle_events.h"
 #include "meta/puzzles/screen/puzzle_piece.h"
 #include "meta/puzzles/screen/puzzle_window.h"
@@ -14,6 +15,19 @@ namespace Testing {
 namespace {
 
 using namespace Kestrel;
+
+// Counts the frames of the finished picture's reveal, and those of them in which no piece lies lifted over the board.
+struct RevealWatch : Component {
+  int frames = 0, unlifted = 0;
+
+  void Update() override {
+    const auto* reveal = Scenes::Get().Find<PuzzleRevealAnimationCtrl>(Search::IncludeInactive);
+    if (!reveal || !reveal->IsRevealing()) return;
+    ++frames;
+    const auto pieces = Scenes::Get().Active()->Root().FindAll<PuzzlePieceDraggableCtrl>();
+    unlifted += std::ranges::none_of(pieces, [](const auto& piece) { return piece->_lifted->IsEnabled(); });
+  }
+};
 
 struct PuzzleFeedbackFlow : JourneyFlow {
   PuzzleFeedbackFlow() {
@@ -35,6 +49,10 @@ struct PuzzleFeedbackFlow : JourneyFlow {
     for (const auto& piece : Scenes::Get().Active()->Root().FindAll<PuzzlePieceDraggableCtrl>())
       if (piece->PieceId() == id) return piece.Get();
     return nullptr;
+  }
+  static bool IsLifted(std::string_view id) {
+    const PuzzlePieceDraggableCtrl* piece = Piece(id);
+    return piece && piece->_lifted->IsEnabled();
   }
   // How much of the piece's picture shows, after a frame to settle its look.
   float PictureAlpha(std::string_view id) {
@@ -81,6 +99,7 @@ TEST_F(PuzzleFeedbackFlow, APieceOnCellsNotItsOwnStaysFadedUntilItLiesOnItsOwn) 
 
   EXPECT_EQ(PlaceHome(*loose), "OnBoardAndCorrectSpot");
   EXPECT_FLOAT_EQ(PictureAlpha(loose->id), 1);
+  EXPECT_TRUE(Await([&] { return !IsLifted(loose->id); })) << "once it has landed";
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 
@@ -89,10 +108,18 @@ TEST_F(PuzzleFeedbackFlow, AFinishedPictureShowsItsTitleAndTheGrandPrizePiecesIt
   const PuzzlePtr puzzle = PuzzleGameState::GetConfig();
   ASSERT_GT(puzzle->completionRewardAmount, 0) << "the shipped puzzle pays grand-prize pieces";
   EXPECT_FALSE(game->Shows("Picture complete!"));
+  const auto& watch = Scenes::Get().Persistent().AddChild("RevealWatch").Add<RevealWatch>();
+  std::string last;
   for (const auto& piece : puzzle->pieces)
     if (Piece(piece.id)->PieceProgressDTO->puzzlePiecePlacementState !=
-        PuzzlePiecePlacementStates::OnBoardAndCorrectSpot)
+        PuzzlePiecePlacementStates::OnBoardAndCorrectSpot) {
       EXPECT_EQ(PlaceHome(piece), "OnBoardAndCorrectSpot") << piece.id;
+      last = piece.id;
+    }
+  // The board under the reveal stays still, the last piece lifted over it, until the picture has been revealed.
+  EXPECT_GT(watch.frames, 60);
+  EXPECT_EQ(watch.unlifted, 0);
+  EXPECT_TRUE(Await([&] { return !IsLifted(last); }));
 
   // Each part of the caption comes in after the one above it.
   const std::string reward = fmt::format("+{}", puzzle->completionRewardAmount);

@@ -95,13 +95,21 @@ void DrawList::Prepare(std::shared_ptr<Texture> texture) {
 }
 
 void DrawList::AddQuad(const Sprite& sprite, const Rect& rect, Color color, const Rect& part) {
+  AddQuad(sprite, rect, color, part, false);
+}
+
+void DrawList::AddPlainQuad(const Sprite& sprite, const Rect& rect, Color color, const Rect& part) {
+  AddQuad(sprite, rect, color, part, true);
+}
+
+void DrawList::AddQuad(const Sprite& sprite, const Rect& rect, Color color, const Rect& part, bool anyLevel) {
   const std::uint32_t packed = Pack(color);
   if (packed == 0 && !material) return;
   const Vec2 low = PointOf(sprite.uv, part.min), high = PointOf(sprite.uv, part.max);
   const PackedVertex corners[] = {Pack(rect.min, low, packed), Pack({rect.min.x, rect.max.y}, {low.x, high.y}, packed),
                                   Pack(rect.max, high, packed),
                                   Pack({rect.max.x, rect.min.y}, {high.x, low.y}, packed)};
-  Submit(StateFor(sprite, packed >> 24 == 255), corners, kQuadIndices);
+  Submit(StateFor(sprite, packed >> 24 == 255), corners, kQuadIndices, anyLevel);
 }
 
 void DrawList::AddQuad(const Sprite& sprite, const std::array<Vertex, 4>& corners) {
@@ -242,7 +250,8 @@ int DrawList::LevelShown(const Texture& texture, std::span<const PackedVertex> v
   return level;
 }
 
-void DrawList::Submit(State state, std::span<const PackedVertex> vertices, std::span<const std::uint16_t> indices) {
+void DrawList::Submit(State state, std::span<const PackedVertex> vertices, std::span<const std::uint16_t> indices,
+                      bool anyLevel) {
   Rect bounds = kNoBounds;
   for (const PackedVertex& vertex : vertices) Include(bounds, vertex.x, vertex.y);
   const Rect visible = Intersection(bounds, Clip());
@@ -268,13 +277,13 @@ void DrawList::Submit(State state, std::span<const PackedVertex> vertices, std::
     Include(masks_.back(), visible.max.x, visible.max.y);
   }
 
-  std::vector<std::uint32_t>& out = BatchFor(state, visible).indices;
+  std::vector<std::uint32_t>& out = BatchFor(state, visible, anyLevel).indices;
   const auto first = static_cast<std::uint32_t>(vertices_.size());
   vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
   for (const std::uint16_t index : indices) out.push_back(first + index);
 }
 
-DrawList::Batch& DrawList::BatchFor(const State& state, const Rect& bounds) {
+DrawList::Batch& DrawList::BatchFor(const State& state, const Rect& bounds, bool anyLevel) {
   const auto cell = [](float offset, float extent) {
     return std::min(int(offset / extent * kGridSide), kGridSide - 1);
   };
@@ -287,7 +296,9 @@ DrawList::Batch& DrawList::BatchFor(const State& state, const Rect& bounds) {
   Batch* batch = nullptr;
   for (int i = batchCount_ - 1; i >= 0; --i) {
     Batch& earlier = batches_[i];
-    if (earlier.state == state) {
+    State joined = state;
+    if (anyLevel) joined.level = earlier.state.level;
+    if (earlier.state == joined) {
       batch = &earlier;
       break;
     }

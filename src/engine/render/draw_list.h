@@ -49,6 +49,10 @@ class DrawList {
 
   // `part` is the piece of the sprite to show, as fractions of it.
   void AddQuad(const Sprite& sprite, const Rect& rect, Color color = kWhite, const Rect& part = kUnitRect);
+  // The same, for a part of the sprite that is one colour at every level of its mipmaps and as far round as their
+  // filters reach, such as a sliced sprite's plain middle: every level shows it alike, so it is sampled from the level
+  // of the batch that it joins.
+  void AddPlainQuad(const Sprite& sprite, const Rect& rect, Color color, const Rect& part);
   // The corners in order round the quad.
   void AddQuad(const Sprite& sprite, const std::array<Vertex, 4>& corners);
   // Three indices for each triangle.
@@ -124,8 +128,11 @@ class DrawList {
                  std::span<const std::uint16_t> indices) const;
   static bool TrimUprightQuad(std::span<const PackedVertex> quad, std::span<const std::uint16_t> indices,
                               const Rect& keep, std::array<PackedVertex, 4>& trimmed);
-  void Submit(State state, std::span<const PackedVertex> vertices, std::span<const std::uint16_t> indices);
-  Batch& BatchFor(const State& state, const Rect& bounds);
+  void AddQuad(const Sprite& sprite, const Rect& rect, Color color, const Rect& part, bool anyLevel);
+  // With `anyLevel`, the triangles join a batch of any level, or else start one of the level that they show.
+  void Submit(State state, std::span<const PackedVertex> vertices, std::span<const std::uint16_t> indices,
+              bool anyLevel = false);
+  Batch& BatchFor(const State& state, const Rect& bounds, bool anyLevel);
 
   Rect view_{{}, kScreenSize};
   Vec2 pixelsPerUnit_{};

@@ -30,11 +30,12 @@ struct Pieces {
   Rect window;
 
   void Add(const Rect& rect, const Rect& part) const { Add(rect, part, image.sprite, image.color); }
-  void Add(const Rect& rect, const Rect& part, const Sprite& sprite, Color color) const {
+  void Add(const Rect& rect, const Rect& part, const Sprite& sprite, Color color, bool plain = false) const {
     const Rect shown{glm::max(rect.min, window.min), glm::min(rect.max, window.max)};
     if (!(shown.Width() > 0 && shown.Height() > 0)) return;
     const auto partAt = [&](Vec2 point) { return part.At((point - rect.min) / rect.Size()); };
-    list.AddQuad(sprite, shown, color, shown == rect ? part : Rect{partAt(shown.min), partAt(shown.max)});
+    const Rect cut = shown == rect ? part : Rect{partAt(shown.min), partAt(shown.max)};
+    plain ? list.AddPlainQuad(sprite, shown, color, cut) : list.AddQuad(sprite, shown, color, cut);
   }
 
   void AddSlices(const Rect& rect) const {
@@ -49,7 +50,8 @@ struct Pieces {
     const std::array part{Vec2(0), low / sprite.size, 1.f - high / sprite.size, Vec2(1)};
     // A fading layer above lets the middle show through, so it is left out only at full strength.
     const bool centre = image.fillCenter || list.alpha < 1 || image.color.a < 1;
-    // Untinted, a middle of one colour is that colour to the bit, so it is drawn as such.
+    // Untinted, a middle of one colour is that colour to the bit, so it is drawn as such. Tinted, it is the same colour
+    // at every level, so it shares a batch with the rims round it, whatever level they are drawn from.
     const bool plain =
         sprite.middle && image.color == kWhite && list.alpha >= 1 && list.blend == Blend::Normal && !list.material;
     for (int y = 0; y < 3; ++y)
@@ -60,7 +62,7 @@ struct Pieces {
         else if (centre && plain)
           Add(slice, kUnitRect, {}, *sprite.middle);
         else if (centre)
-          Add(slice, {part[1], part[2]});
+          Add(slice, {part[1], part[2]}, sprite, image.color, sprite.middle && !list.material);
       }
   }
 

@@ -64,5 +64,27 @@ TEST(DrawList, SeparatesThePicturesOfAMipmappedTextureByTheLevelTheyShowAtAKnown
   EXPECT_EQ(batches({4, 4}), 1) << "enlarged, all show level 0";
 }
 
+TEST(DrawList, DrawsAPlainPartFromTheLevelOfTheBatchThatItJoins) {
+  const Sprite sprite = Sprite::Of(std::make_shared<Texture>(Bitmap({256, 256}), TextureFilter::Mipmapped));
+  DrawList list;
+  const auto batches = [&](bool plain) {
+    list.Clear({{}, kScreenSize}, {1, 1});
+    // A row of overlapping cells: each rim shows level 1, and each middle, enlarged, level 0.
+    for (float x = 100; x < 1000; x += 50) {
+      list.AddQuad(sprite, Rect::Around({x, 960}, Vec2(128)));
+      const Rect middle = Rect::Around({x, 960}, Vec2(40));
+      plain ? list.AddPlainQuad(sprite, middle, kWhite, {Vec2(0.45f), Vec2(0.55f)})
+            : list.AddQuad(sprite, middle, kWhite, {Vec2(0.45f), Vec2(0.55f)});
+    }
+    return list.BatchCount();
+  };
+  EXPECT_EQ(batches(false), 36);
+  EXPECT_EQ(batches(true), 1);
+  list.Clear({{}, kScreenSize}, {1, 1});
+  list.AddPlainQuad(sprite, Rect::Around({540, 960}, Vec2(40)), kWhite, {Vec2(0.45f), Vec2(0.55f)});
+  list.AddQuad(sprite, Rect::Around({540, 960}, Vec2(128)));
+  EXPECT_EQ(list.BatchCount(), 2) << "alone, it takes the level it shows";
+}
+
 }  // namespace
 }  // namespace Testing

@@ -1,10 +1,12 @@
 #include "meta/puzzles/screen/puzzle_piece.h"
 
+#include "engine/ui/particles.h"
 #include "gameplay/classic/draggable_shape.h"
 #include "gameplay/presentation/audio_manager.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
+#include "meta/puzzles/images/puzzle_reveal.h"
 #include "meta/puzzles/progression/puzzle_catalogue.h"
 #include "meta/puzzles/screen/puzzle_bank.h"
 #include "meta/puzzles/screen/puzzle_board.h"
@@ -67,6 +69,11 @@ void PuzzlePieceDraggableCtrl::OnFocus(bool focused) {
   if (!focused) CancelDrag();
 }
 
+void PuzzlePieceDraggableCtrl::OnDisable() {
+  landing_.Stop();
+  SetLifted(false);
+}
+
 void PuzzlePieceDraggableCtrl::CancelDrag() {
   if (_isUnlocked &&
       (_movementState == ShapeMovementStates::OnBeginDrag || _movementState == ShapeMovementStates::OnDrag))
@@ -82,6 +89,7 @@ void PuzzlePieceDraggableCtrl::PositionWithOffset(Vec2 pointer) {
 void PuzzlePieceDraggableCtrl::OnPointerDown(const Pointer& pointer) {
   if (!_isUnlocked) return;
   _movementState = ShapeMovementStates::OnPointerDown;
+  landing_.Stop();
   _startDragPosition = pointer.position;
   OnPieceInteractionStarted();
   GetRectTransform().SetAsLastSibling();
@@ -141,8 +149,8 @@ void PuzzlePieceDraggableCtrl::RestoreToDragStart() {
 }
 
 void PuzzlePieceDraggableCtrl::OnPiecePlaced(bool placedOnBoard, bool correctPlacement) {
-  const auto play = [](const Handle<SequencerCtrl>& sequencer) {
-    if (sequencer) sequencer->Play();
+  const auto play = [this](const Handle<SequencerCtrl>& sequencer) {
+    if (sequencer) landing_ = Land(sequencer);
   };
   if (!placedOnBoard) {
     play(pieceMovedToBankSequencer);
@@ -154,6 +162,22 @@ void PuzzlePieceDraggableCtrl::OnPiecePlaced(bool placedOnBoard, bool correctPla
     PuzzleGameAnalyticsState::IncrementIncorrectPlacements();
     play(piecePlacedIncorrectlySequencer);
   }
+}
+
+// The board under the piece stays still meanwhile, and so is drawn once rather than in each frame of the landing.
+Routine PuzzlePieceDraggableCtrl::Land(Handle<SequencerCtrl> sequencer) {
+  SetLifted(true);
+  auto played = std::make_shared<bool>(false);
+  sequencer->Play([played] { *played = true; });
+  co_await While([played] { return !*played; });
+  co_await While([this] {
+    const auto* sparks = GetNode().Find<ParticleSystem>();
+    return sparks && !sparks->IsFinished();
+  });
+  // The last piece stays so while the finished picture is revealed over the board.
+  const Handle reveal(Scenes::Get().Find<PuzzleRevealAnimationCtrl>(Search::IncludeInactive));
+  co_await While([reveal] { return reveal && reveal->IsRevealing(); });
+  SetLifted(false);
 }
 
 void PuzzlePieceDraggableCtrl::CreateBlocks() {

@@ -65,7 +65,8 @@ class PuzzlePieceDraggableCtrl : public DraggableCtrl, public IPointerHandler, p
   Handle<ImageWithAspectRatioFilterCtrl> _imageWithAspectRatioFilterCtrl;
   Handle<Node> _blocksContainer, _goldSheen;
   Handle<SequencerCtrl> pieceMovedToBankSequencer, piecePlacedIncorrectlySequencer, piecePlacedCorrectlySequencer;
-  Handle<Lifted> _lifted;  // Enabled while a finger holds the piece, which is all that changes then.
+  // Enabled while a finger holds the piece and while it lands, which is all that changes then.
+  Handle<Lifted> _lifted;
 
   Handle<PuzzleGameGridCtrl> _puzzleGameGridCtrl;
   Handle<PuzzlePieceBankGridItemCtrl> _bankGridItemCtrl;
@@ -107,9 +108,14 @@ class PuzzlePieceDraggableCtrl : public DraggableCtrl, public IPointerHandler, p
   void OnCreate() override;
   void OnPause(bool paused) override;
   void OnFocus(bool focused) override;
+  void OnDisable() override;
   void PositionWithOffset(Vec2 pointer);
   void EndDrag();
   void SetLifted(bool lifted);
+  // Plays a reaction to a drop, lifted until it and the sparks that it sets off have played.
+  Routine Land(Handle<SequencerCtrl> sequencer);
+
+  Routine landing_;
 };
 
 }  // namespace Kestrel
