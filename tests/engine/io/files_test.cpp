@@ -47,7 +47,7 @@ TEST_F(FileAccess, APictureIsEncodedAndWrittenInTheBackgroundFromACopyInCallOrde
 
 // A burst of jobs, and jobs called frames apart, run one after the other on the same thread, which gives way to the
 // frames' thread, and only ever on it.
-TEST_F(FileAccess, EveryJobRunsInCallOrderOnOneLongLivedWorkerOfTheLowestPriority) {
+TEST_F(FileAccess, EveryJobRunsInCallOrderOnOneWorkerOfTheLowestPriorityWhichFinishesTheLineAsTheAppEnds) {
   struct Seen {
     int job;
     pid_t thread;
@@ -72,6 +72,16 @@ TEST_F(FileAccess, EveryJobRunsInCallOrderOnOneLongLivedWorkerOfTheLowestPriorit
     EXPECT_EQ(seen[job].nice, 19);
   }
   EXPECT_NE(seen[0].thread, gettid());
+
+  // The app ends while the worker is still busy with the first of them.
+  Files::InBackground([] {
+    std::this_thread::sleep_for(500ms);
+    return std::optional<std::string>();
+  });
+  const auto file = temp.path / "last";
+  for (const char* bytes : {"1", "2", "3"}) Files::WriteAsync(file, std::string(bytes));
+  Restart();
+  EXPECT_EQ(Files::Read(file), "3") << "the app ends once the worker has made every write handed to it";
 }
 
 // On the real clock a frame takes what the file worker has finished, in call order, and waits for nothing else.
