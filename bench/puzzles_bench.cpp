@@ -84,9 +84,13 @@ void PuzzleDropFrame(benchmark::State& state, bool waits) {
     PuzzlePiecesPersistentDataState::Save("bench", pieces);
     return PuzzleProgressImageState::UpdateProgressImgAsync("bench", pieces, {{0, 0}, {1280, 1280}}, art);
   };
-  // The worker's write, which the next drop would wait for.
+  // The worker's write, which the next drop would wait for. A direct operation waits for the worker, so that these
+  // frames, which are not timed, leave it the core.
   const auto written = [&](const Task<>& write) {
-    while (!write.IsDone()) bench.app.RunFrame(1.0 / 60);
+    while (!write.IsDone()) {
+      Files::Exists(".");
+      bench.app.RunFrame(1.0 / 60);
+    }
   };
   FrameTimes frames;
   for (auto _ : state) {

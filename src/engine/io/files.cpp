@@ -1,9 +1,13 @@
 #include "engine/io/files.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <future>
+#include <mutex>
+#include <thread>
 
 #include "engine/io/write_stop.h"
 #include "engine/scene/app.h"
@@ -73,21 +77,30 @@ Content AsUtf8(Content bytes) {
   }
 }
 
-// Background operations, each of which waits for the one before it, so that they finish in call order. A frame takes
-// the front of the line that has finished, once it has waited for the whole line when the run is to repeat exactly.
+// Background operations run on one long-lived thread, the file worker, one after the other in call order. A frame
+// takes the front of the line that has finished, once it has waited for the whole line when the run is to repeat
+// exactly.
 class Background : public StaticState<Background> {
  public:
   Background() { AppEvents::Get().OnBeginFrame.Subscribe(*this, &Background::Collect); }
+  // Quitting loses no write: the worker finishes the line before it ends.
+  ~Background() {
+    {
+      const std::scoped_lock lock(mutex_);
+      quitting_ = true;
+    }
+    wake_.notify_one();
+    worker_.join();
+  }
 
   Task<Content> Run(std::function<Content()> work) {
-    const auto previous = jobs_.empty() ? std::shared_future<Content>() : jobs_.back().result;
-    // A job lets go of what its work holds, and of the one before it, once it has run: the result stays until a frame
-    // takes it, and so would every earlier job's work and result that a job still in line could reach.
-    jobs_.push_back({std::async(std::launch::async, [before = previous, work = std::move(work)]() mutable {
-      if (before.valid()) before.wait();
-      before = {};
-      return std::exchange(work, nullptr)();
-    })});
+    std::packaged_task<Content()> task(std::move(work));
+    jobs_.push_back({task.get_future().share()});
+    {
+      const std::scoped_lock lock(mutex_);
+      line_.push_back(std::move(task));
+    }
+    wake_.notify_one();
     return jobs_.back().done.GetTask();
   }
 
@@ -129,6 +142,22 @@ class Background : public StaticState<Background> {
     CompletionSource<Content> done;
   };
 
+  // The worker yields the processor to any other thread that wants it: on one core a frame is drawn first and the
+  // disk's work fills the time it leaves, and where the frame waits for the worker, the worker has the core alone.
+  void Work() {
+    setpriority(PRIO_PROCESS, gettid(), kWorkerNice);
+    std::unique_lock lock(mutex_);
+    while (true) {
+      wake_.wait(lock, [this] { return quitting_ || !line_.empty(); });
+      if (line_.empty()) return;
+      std::packaged_task<Content()> task = std::move(line_.front());
+      line_.pop_front();
+      lock.unlock();
+      task();
+      lock.lock();
+    }
+  }
+
   // A result may start more work, which waits for a later frame.
   void Collect() {
     if (waitEachFrame) Settle();
@@ -146,9 +175,16 @@ class Background : public StaticState<Background> {
     }
   }
 
-  std::deque<Job> jobs_;  // Destroying a job waits for it, so quitting loses no write.
+  static constexpr int kWorkerNice = 19;  // The lowest priority.
+
+  std::deque<Job> jobs_;  // The main thread's side of the line.
   int stopAt_ = 0, writes_ = 0;
   std::function<void()> stop_;
+  std::mutex mutex_;  // Guards the worker's side of the line and `quitting_`.
+  std::condition_variable wake_;
+  std::deque<std::packaged_task<Content()>> line_;
+  bool quitting_ = false;
+  std::thread worker_{&Background::Work, this};  // Last, so that it starts once the rest is built.
 };
 
 template <class Iterator>

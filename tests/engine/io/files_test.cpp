@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -41,6 +43,45 @@ TEST_F(FileAccess, APictureIsEncodedAndWrittenInTheBackgroundFromACopyInCallOrde
   EXPECT_EQ(written->At({0, 0}), Color(1, 0, 0, 1));
   RunFrames();
   EXPECT_TRUE(write.IsDone());
+}
+
+// A burst of jobs, and jobs called frames apart, run one after the other on the same thread, which gives way to the
+// frames' thread, and only ever on it.
+TEST_F(FileAccess, EveryJobRunsInCallOrderOnOneWorkerOfTheLowestPriorityWhichFinishesTheLineAsTheAppEnds) {
+  struct Seen {
+    int job;
+    pid_t thread;
+    int nice;
+  };
+  std::vector<Seen> seen;  // Only the worker adds to it, and a direct operation waits for the worker.
+  const auto Job = [&seen](int job) {
+    return Files::InBackground([&seen, job] {
+      seen.push_back({job, gettid(), getpriority(PRIO_PROCESS, gettid())});
+      return std::optional<std::string>();
+    });
+  };
+  std::vector<Task<std::optional<std::string>>> jobs;
+  for (int job = 0; job < 3; ++job) jobs.push_back(Job(job));
+  RunFrames();
+  jobs.push_back(Job(3));
+  Files::Exists(temp.path);
+  ASSERT_EQ(seen.size(), 4u);
+  for (int job = 0; job < 4; ++job) {
+    EXPECT_EQ(seen[job].job, job);
+    EXPECT_EQ(seen[job].thread, seen[0].thread);
+    EXPECT_EQ(seen[job].nice, 19);
+  }
+  EXPECT_NE(seen[0].thread, gettid());
+
+  // The app ends while the worker is still busy with the first of them.
+  Files::InBackground([] {
+    std::this_thread::sleep_for(500ms);
+    return std::optional<std::string>();
+  });
+  const auto file = temp.path / "last";
+  for (const char* bytes : {"1", "2", "3"}) Files::WriteAsync(file, std::string(bytes));
+  Restart();
+  EXPECT_EQ(Files::Read(file), "3") << "the app ends once the worker has made every write handed to it";
 }
 
 // On the real clock a frame takes what the file worker has finished, in call order, and waits for nothing else.
