@@ -43,7 +43,7 @@ Task<> Run(PuzzlePtr puzzle, CreatePuzzlePiecesCmd::Assets assets, bool didDownl
   if (!puzzle) co_return;
   if (!assets || !assets->MaskImage)
     co_return ZentrioLogger::LogError(fmt::format("{}puzzleVisualDataRuntimeAsset.MaskImage is null", kTag));
-  const Sprite& maskImage = assets->MaskImage;
+  const Sprite maskImage = assets->MaskImage;  // Its own hold: the screen may let go of the art while pieces are cut.
   if (!maskImage.texture)
     co_return ZentrioLogger::LogError(fmt::format("{}puzzleVisualDataRuntimeAsset.MaskImage.texture is null", kTag));
   if (!maskImage.texture->IsReadable())
