@@ -94,7 +94,9 @@ class Background : public StaticState<Background> {
   }
 
   Task<Content> Run(std::function<Content()> work) {
-    std::packaged_task<Content()> task(std::move(work));
+    // The task's state outlives the run until a frame takes the result, so the work lets go of what it holds as it
+    // runs.
+    std::packaged_task<Content()> task([work = std::move(work)]() mutable { return std::exchange(work, nullptr)(); });
     jobs_.push_back({task.get_future().share()});
     {
       const std::scoped_lock lock(mutex_);
