@@ -7,6 +7,8 @@
 #include "bench/running_game.h"
 #include "bench/statistics.h"
 #include "engine/io/files.h"
+#include "engine/render/texture.h"
+#include "engine/ui/typeface.h"
 #include "engine/ui/input.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/lobby/list/lobby_states.h"
@@ -107,6 +109,30 @@ void LobbyReveal(benchmark::State& state) {
   state.counters["max_ms"] = Percentile(frames, 1);
 }
 BENCHMARK(LobbyReveal)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Each iteration has the lobby's glyph page go up whole, as it does for a new context, after the renderer let it go
+// unseen, or once grown: every glyph on it is painted again from its outline within that frame. Its time is that frame;
+// `plain_ms` is the median of the frames between, which upload nothing.
+void LobbyGlyphPageFrame(benchmark::State& state) {
+  DrawnLobby lobby;
+  std::vector<double> frames, plain;
+  std::vector<ShapedGlyph> digit;
+  Typeface& face = Typeface::Of(Font::Bold);
+  face.Shape(U"0", 0, 1, digit);
+  const std::shared_ptr<Texture> page = face.Picture(digit.at(0).id).distances;
+  lobby.Frame();
+  for (auto _ : state) {
+    // A block of the whole page: the next upload takes it all, painted as before.
+    page->Change({}, page->Size(), {});
+    state.SetIterationTime(TimeInto(frames, [&] { lobby.Frame(); }) / 1000);
+    for (int frame = 0; frame < 5; ++frame) TimeInto(plain, [&] { lobby.Frame(); });
+  }
+  state.counters["page_rows"] = page->Size().y;
+  state.counters["median_ms"] = Percentile(frames, 0.5);
+  state.counters["max_ms"] = Percentile(frames, 1);
+  state.counters["plain_ms"] = Percentile(plain, 0.5);
+}
+BENCHMARK(LobbyGlyphPageFrame)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace Kestrel
