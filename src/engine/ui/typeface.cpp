@@ -4,6 +4,8 @@
 #include <freetype/ftoutln.h>
 #include <hb.h>
 
+#include <numeric>
+
 #include "engine/core/static_state.h"
 #include "engine/io/resources.h"
 #include "engine/render/texture.h"
@@ -98,12 +100,16 @@ void PaintDistances(std::span<const Edge> edges, Vec2 origin, Vec2i size, Bitmap
     }
   }
 
+  // The windings are summed along each row first, so that the distances become bytes many pixels at a time (a square
+  // root that sets no errno, since no square is negative).
   for (int y = 0; y < size.y; ++y) {
     const auto row = page.Row(corner.y + y).subspan(corner.x);
-    for (int x = 0, winding = 0; x < size.x; ++x) {
-      winding += crossings[y * size.x + x];
-      const float distance = std::sqrt(squares[y * size.x + x]) / kMarginPixels;
-      row[x] = static_cast<std::uint8_t>(128 + 127.5f * (winding != 0 ? distance : -distance));
+    int* const windings = &crossings[y * size.x];
+    std::partial_sum(windings, windings + size.x, windings);
+    const float* const rowSquares = &squares[y * size.x];
+    for (int x = 0; x < size.x; ++x) {
+      const float distance = __builtin_elementwise_sqrt(rowSquares[x]) / kMarginPixels;
+      row[x] = static_cast<std::uint8_t>(128 + 127.5f * (windings[x] != 0 ? distance : -distance));
     }
   }
 }
