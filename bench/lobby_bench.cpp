@@ -112,10 +112,10 @@ BENCHMARK(LobbyReveal)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillise
 
 // Each iteration has the lobby's glyph page go up whole, as it does for a new context, after the renderer let it go
 // unseen, or once grown: every glyph on it is painted again from its outline within that frame. Its time is that frame;
-// `plain_ms` is the median of the frames between, which upload nothing.
+// `plain_ms` and `plain_own_ms` are the median of the frames between, which upload nothing.
 void LobbyGlyphPageFrame(benchmark::State& state) {
   DrawnLobby lobby;
-  std::vector<double> frames, plain;
+  FrameTimes whole, plain;
   std::vector<ShapedGlyph> digit;
   Typeface& face = Typeface::Of(Font::Bold);
   face.Shape(U"0", 0, 1, digit);
@@ -124,13 +124,13 @@ void LobbyGlyphPageFrame(benchmark::State& state) {
   for (auto _ : state) {
     // A block of the whole page: the next upload takes it all, painted as before.
     page->Change({}, page->Size(), {});
-    state.SetIterationTime(TimeInto(frames, [&] { lobby.Frame(); }) / 1000);
-    for (int frame = 0; frame < 5; ++frame) TimeInto(plain, [&] { lobby.Frame(); });
+    state.SetIterationTime(whole.Time([&] { lobby.Frame(); }) / 1000);
+    for (int frame = 0; frame < 5; ++frame) plain.Time([&] { lobby.Frame(); });
   }
+  whole.Report(state);
   state.counters["page_rows"] = page->Size().y;
-  state.counters["median_ms"] = Percentile(frames, 0.5);
-  state.counters["max_ms"] = Percentile(frames, 1);
-  state.counters["plain_ms"] = Percentile(plain, 0.5);
+  state.counters["plain_ms"] = Percentile(plain.wall, 0.5);
+  state.counters["plain_own_ms"] = Percentile(plain.own, 0.5);
 }
 BENCHMARK(LobbyGlyphPageFrame)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
