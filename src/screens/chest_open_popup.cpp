@@ -1,7 +1,6 @@
 #include "screens/chest_open_popup.h"
 
 #include "app/services/ads.h"
-#include "engine/ui/stage.h"
 #include "meta/journey/chests/chest_open_popup.h"
 #include "meta/journey/chests/reward_tooltip.h"
 #include "meta/puzzles/chests/puzzle_chest_opening.h"
@@ -172,8 +171,6 @@ void BuildChestOpenPopup(Node& screen) {
   Node& canvas = Palefern::AddCanvas(screen, "ChestOpen", Palefern::CanvasLayer::Popups);
   Node& popup = canvas.AddChild("ChestOpenPopup").Stretch();
   popup.Add<Image>(Theme::kDim).raycastTarget = true;
-  // The lobby under it keeps still, and so is drawn once rather than in each frame of the opening.
-  popup.Add<Lifted>();
   auto& controller = popup.Add<ChestOpenPopupController>();
   // The cards' page goes up while the chest waits, rather than in the frame that the first card flies out.
   popup.AddChild("CardsAhead").Stretch().Add<Preload>("chests/card");

@@ -2,7 +2,6 @@
 
 #include "engine/net/uri.h"
 #include "engine/ui/input.h"
-#include "engine/ui/stage.h"
 #include "liveops/popups/popup_components.h"
 #include "platform/system.h"
 #include "screens/theme/widgets.h"
@@ -163,8 +162,6 @@ void BuildCreativeScreens(Node& root) {
   Node& canvas = Palefern::AddCanvas(root, "LiveOpsCreatives", Palefern::CanvasLayer::Popups);
   Node& layer = canvas.AddChild("Creative").Stretch();
   layer.Add<Image>(Theme::kDim).raycastTarget = true;
-  // The game under a pop-up keeps still, and so is drawn once rather than in each frame.
-  layer.Add<Lifted>();
   layer.SetActive(false);
 
   Node& managerNode = canvas.AddChild("CreativeScreenManager");

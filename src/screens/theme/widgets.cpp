@@ -361,8 +361,6 @@ DialogParts Dialog(Node& parent, std::string name, std::string title, Hue hue) {
   Palefern::SetCanvasLayer(root, Palefern::CanvasLayer::Popups);
   // Switched off, it fades while its card springs back.
   root.Add<Linger>(kLeaving);
-  // What it stands over keeps still while it shows, and so is drawn once rather than in each frame.
-  root.Add<Lifted>();
   Node& dim = FadeIn(root.AddChild("Dim").Stretch(), 0, 0.18f);
   dim.Add<Image>(Theme::kDim).raycastTarget = true;
   dim.Add<DialogDim>();
