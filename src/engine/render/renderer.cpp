@@ -321,6 +321,9 @@ class BandUpload {
 // decoding: a screen's page then arrives over a few frames, none of which waits for the whole.
 constexpr int kPreparedPixelsPerList = 1 << 18;
 
+// Uploads of this many bytes let go at once, as a closed screen's are, hand the heap's free pages back to the system.
+constexpr std::size_t kTrimAfter = 1 << 20;
+
 struct DeviceTexture {
   DeviceTexture() { glGenTextures(1, &id); }
   DeviceTexture(const DeviceTexture&) = delete;
@@ -388,10 +391,14 @@ class Renderer::Device {
   int Draw(const DrawList& list, Vec2i origin, Vec2i size, Color background) {
     ++lists_;
     uploaded_ = 0;
-    std::erase_if(textures_, [this](const auto& entry) {
+    std::size_t letGo = 0;
+    std::erase_if(textures_, [&](const auto& entry) {
       const DeviceTexture& counterpart = entry.second;
       const std::shared_ptr<const Texture> source = counterpart.source.lock();
-      return !source || (source->load_ && !counterpart.drawnInto && lists_ - counterpart.seen > kDrawsKeptUnseen);
+      const bool gone =
+          !source || (source->load_ && !counterpart.drawnInto && lists_ - counterpart.seen > kDrawsKeptUnseen);
+      if (gone) letGo += counterpart.bytes;
+      return gone;
     });
     const Rect& view = list.view_;
     const Vec2 toClip = 2.f / view.Size(), toPixels = Vec2(size) / view.Size();
@@ -436,6 +443,7 @@ class Renderer::Device {
     // These would also restrict the next clear.
     glDisable(GL_SCISSOR_TEST);
     SetStencil({});
+    if (letGo >= kTrimAfter) malloc_trim(0);
     return list.batchCount_;
   }
 
