@@ -147,6 +147,20 @@ void DrawList::AddGlyph(const std::shared_ptr<Texture>& distances, const GlyphQu
   Submit({.texture = distances.get(), .shading = Shading::Glyph}, corners, kQuadIndices);
 }
 
+void DrawList::MoveGlyphs(const Texture& from, const std::shared_ptr<Texture>& to, float taller) {
+  std::vector<bool> moved(vertices_.size());
+  for (Batch& batch : std::span(batches_).first(batchCount_)) {
+    if (batch.state.texture != &from) continue;
+    batch.state.texture = to.get();
+    batch.texture = to;
+    for (const std::uint32_t index : batch.indices) {
+      if (moved[index]) continue;
+      moved[index] = true;
+      vertices_[index].v /= taller;
+    }
+  }
+}
+
 void DrawList::PushClip(const Rect& world) { clips_.push_back(Intersection(Clip(), world)); }
 
 void DrawList::PopClip() {

@@ -58,6 +58,9 @@ class DrawList {
   // Three indices for each triangle.
   void AddMesh(const Sprite& sprite, std::span<const Vertex> vertices, std::span<const std::uint16_t> indices);
   void AddGlyph(const std::shared_ptr<Texture>& distances, const GlyphQuad& glyph, const GlyphInk& ink);
+  // The glyphs added so far from `from` are drawn from `to`, which holds them at the same pixels and is `taller` times
+  // as high: for a page of glyphs made again higher while the list is made, so that the smaller one need not go up too.
+  void MoveGlyphs(const Texture& from, const std::shared_ptr<Texture>& to, float taller);
   // Draws nothing, but has the texture uploaded ahead: for a large picture that is about to show, so that the frame
   // that first shows it does not also wait for its upload. A file's pixels go up a few bands of rows with each list
   // that prepares it, so that no frame pays for the whole; one drawn before it is all there is finished at once.

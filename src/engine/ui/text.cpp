@@ -74,7 +74,7 @@ class Painter {
   }
 
   void PaintGlyph(const Typeset::Glyph& glyph, const Pen& pen, const Layer& layer) const {
-    const GlyphPicture& picture = glyph.face->Picture(glyph.id);
+    const GlyphPicture& picture = glyph.face->Picture(glyph.id, &list_);
     if (!picture.distances) return;
     const float slant = typeset_.text.styles[glyph.character].italic ? kItalicSlant : 0;
     const Vec2 offset = glyph.offset + Vec2(slant * (picture.rect.min.y - Typeset::kMiddle), 0);

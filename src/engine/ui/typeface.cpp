@@ -8,6 +8,7 @@
 
 #include "engine/core/static_state.h"
 #include "engine/io/resources.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
 
 namespace Engine {
@@ -260,7 +261,7 @@ std::u32string Typeface::MissingCharacters(std::u32string_view text) const {
   return missing;
 }
 
-const GlyphPicture& Typeface::Picture(std::uint32_t id) {
+const GlyphPicture& Typeface::Picture(std::uint32_t id, DrawList* drawing) {
   const auto [entry, isNew] = pictures_.try_emplace(id);
   GlyphPicture& picture = entry->second;
   const std::optional<Field> field = isNew ? FieldOf(*libraries_, id) : std::nullopt;
@@ -293,6 +294,7 @@ const GlyphPicture& Typeface::Picture(std::uint32_t id) {
     moveOn(pictures_);
     for (auto& face : fonts.faces)
       if (face && &*face != this) moveOn(face->pictures_);
+    if (drawing) drawing->MoveGlyphs(*before, fonts.page, 1 / shrink);
   }
   fonts.glyphs->push_back({libraries_, id, corner});
   fonts.page->Change(corner, size, [field = *field] { return field.Paint(); });

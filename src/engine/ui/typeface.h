@@ -6,6 +6,8 @@
 
 namespace Engine {
 
+class DrawList;
+
 struct ShapedGlyph {
   std::uint32_t id;
   int character;  // The index of the code point that it shows.
@@ -40,7 +42,9 @@ class Typeface {
   void Shape(std::u32string_view text, int first, int count, std::vector<ShapedGlyph>& glyphs);
   // The characters of the text, each once and in their order, that the font has no glyph for.
   std::u32string MissingCharacters(std::u32string_view text) const;
-  const GlyphPicture& Picture(std::uint32_t id);
+  // The glyphs that the list being made, if any, already draws from a page that grows for this one are drawn from the
+  // grown page, so that the list sends the driver only that one.
+  const GlyphPicture& Picture(std::uint32_t id, DrawList* drawing = nullptr);
 
   // The font's file and what reads it, which the glyph pages share to paint their glyphs again.
   struct Libraries;

@@ -316,6 +316,30 @@ TEST_F(RendererTest, DrawsAGlyphAddedAfterItsPageWentUpAndKeepsTheEarlierOnesAsT
   EXPECT_EQ(anew(), three);
 }
 
+// A page that grows while a list is being made goes to the driver alone, and the glyphs that the list drew from the
+// smaller page before look as a list made after the growth draws them.
+TEST_F(RendererTest, AGlyphPageThatGrowsWhileAListIsMadeGoesUpAloneWithTheGlyphsDrawnBefore) {
+  Typeface& face = Typeface::Of(Font::Bold);
+  std::vector<ShapedGlyph> shaped;
+  face.Shape(U"Qg@", 0, 3, shaped);
+  const Glyphs before{{shaped[0].id, shaped[1].id}}, after{{shaped[2].id}};
+  list.Clear(kWhole);
+  before.Draw(list);
+  const std::shared_ptr<Texture> page = face.Picture(shaped[0].id).distances;
+  for (std::uint32_t id = 1; face.Picture(shaped[0].id).distances == page; ++id) face.Picture(id, &list);
+  const std::shared_ptr<Texture> grown = face.Picture(shaped[0].id).distances;
+  ASSERT_EQ(grown->Size(), page->Size() * Vec2i(1, 2));
+  after.Draw(list);
+
+  const Bitmap shot = Shot();
+  EXPECT_EQ(renderer->UploadedPixels(), grown->Size().x * grown->Size().y) << "the grown page alone";
+  list.Clear(kWhole);
+  before.Draw(list);
+  after.Draw(list);
+  Renderer fresh;
+  EXPECT_EQ(shot, fresh.Capture(list, {100, 100}));
+}
+
 TEST_F(RendererTest, AveragesFineDetailWhenAPictureIsSmall) {
   Bitmap stripes({400, 400}, Color{0, 0.5f, 1});
   for (int y = 0; y < 400; ++y)
