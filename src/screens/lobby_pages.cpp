@@ -73,10 +73,14 @@ void BuildCell(Node& grid, int index, LobbyJourneyPageVisualCtrl& visual, const 
   cell.img = node.Add<Image>("ui/page_cell");
   cell.defaultSprite = cell.img->sprite;
   cell.blocksRevealed = blocks;
-  cell.borderLeft = Border(node, "Left", Anchor::Left);
-  cell.borderRight = Border(node, "Right", Anchor::Right);
-  cell.borderTop = Border(node, "Top", Anchor::Top);
-  cell.borderBottom = Border(node, "Bottom", Anchor::Bottom);
+  cell.makeBorder = [](Node& cell, Vec2 side) {
+    return Border(cell,
+                  side == Anchor::Left    ? "Left"
+                  : side == Anchor::Right ? "Right"
+                  : side == Anchor::Top   ? "Top"
+                                          : "Bottom",
+                  side);
+  };
   // A swept cell fades off the picture.
   auto& uncover = node.Add<GridCellImageAnimationFadeOutCtrl>();
   uncover.cellImage = cell.img;

@@ -202,6 +202,29 @@ TEST_F(LobbyPageGrid, APathCellHasABorderTowardsTheEdgeAndEmptyNeighboursOnly) {
   EXPECT_EQ(borders(1), "") << "off the path";
 }
 
+TEST_F(LobbyPageGrid, ACellMakesTheBordersThatItShowsAndNoOthers) {
+  SetGrid(0, 1, {{7, {1}}, {8, {1, -1}}, {9, {1}}});
+  Progress(0, -1, -1, -1);
+  std::vector<std::pair<int, Vec2>> made;
+  for (const auto& cell : visual->cells) {
+    cell->borderLeft = cell->borderRight = cell->borderTop = cell->borderBottom = {};
+    cell->makeBorder = [&made](Node& node, Vec2 side) {
+      made.emplace_back(node.Get<EndlessScrollGridItemCellCtrl>()->gridIdx, side);
+      return Handle<Node>(node.AddChild("Border"));
+    };
+  }
+  visual->UpdateGrid();
+  EXPECT_EQ(made, (std::vector<std::pair<int, Vec2>>{{0, Anchor::Left},
+                                                     {0, Anchor::Right},
+                                                     {0, Anchor::Bottom},
+                                                     {10, Anchor::Left},
+                                                     {20, Anchor::Left},
+                                                     {20, Anchor::Right},
+                                                     {20, Anchor::Top}}));
+  visual->UpdateGrid();
+  EXPECT_EQ(made.size(), 7u) << "made once";
+}
+
 TEST_F(LobbyPageGrid, CompletedCellsTakeTheBlockSpritesInTurnAcrossPages) {
   LobbyJourneyPageRevealState::Get().LevelSpriteIdx = 0;
   std::vector<int> taken;

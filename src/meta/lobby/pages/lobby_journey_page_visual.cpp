@@ -218,9 +218,9 @@ void LobbyJourneyPageVisualCtrl::LayOutCells(const LobbyPaginationGridDataModel&
     const int row = kSide - 1 - i / kSide, column = i % kSide, value = page.grid[row * kSide + column];
     cell.Deconfigure();
     cell.SetCellActive(value > 0);
-    cell.SetAllBorders(value > 0);
     cell.gridIdx = i, cell.rowIdx = row, cell.colIdx = column;
     if (value <= 0) {
+      cell.SetAllBorders(false);
       cell.SetJourneyLevelIdx(-1);
       cell.activeGridIdx = -1;
       continue;

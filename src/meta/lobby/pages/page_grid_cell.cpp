@@ -47,14 +47,19 @@ void EndlessScrollGridItemCellCtrl::SetCellActive(bool active) {
 }
 
 void EndlessScrollGridItemCellCtrl::SetAllBorders(bool active) {
-  for (const Handle<Node>* border : {&borderLeft, &borderRight, &borderTop, &borderBottom}) SetActive(*border, active);
+  for (const Vec2i direction : {Vec2i{-1, 0}, Vec2i{1, 0}, Vec2i{0, 1}, Vec2i{0, -1}})
+    SetBorderActive(direction, active);
 }
 
 void EndlessScrollGridItemCellCtrl::SetBorderActive(Vec2i direction, bool active) {
-  if (direction == Vec2i{-1, 0}) SetActive(borderLeft, active);
-  if (direction == Vec2i{1, 0}) SetActive(borderRight, active);
-  if (direction == Vec2i{0, 1}) SetActive(borderTop, active);
-  if (direction == Vec2i{0, -1}) SetActive(borderBottom, active);
+  const auto set = [&](Handle<Node>& border, Vec2 side) {
+    if (!border && active && makeBorder) border = makeBorder(GetNode(), side);
+    SetActive(border, active);
+  };
+  if (direction == Vec2i{-1, 0}) set(borderLeft, Anchor::Left);
+  if (direction == Vec2i{1, 0}) set(borderRight, Anchor::Right);
+  if (direction == Vec2i{0, 1}) set(borderTop, Anchor::Top);
+  if (direction == Vec2i{0, -1}) set(borderBottom, Anchor::Bottom);
 }
 
 void EndlessScrollGridItemCellCtrl::SetAllShadowsActive(bool active) {

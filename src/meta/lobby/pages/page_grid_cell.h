@@ -21,6 +21,9 @@ class EndlessScrollGridItemCellCtrl : public Palefern::BaseUiRectCtrl {
   Handle<Image> img;
   Handle<Node> borderLeft, borderLeftShadow, borderRight, borderRightShadow, borderTop, borderTopShadow, borderBottom,
       borderBottomShadow;
+  // Makes a border missing on that side of the cell (Anchor::Left, Right, Top or Bottom) when it is first shown: most
+  // cells of a page show none, and a lobby holds several pages of them.
+  std::function<Handle<Node>(Node& cell, Vec2 side)> makeBorder;
   // Written by the page at every grid update.
   int gridIdx = 0;             // 0 is the bottom-left cell; indices grow along a row, then upward.
   int journeyLevelIdx = -1;    // Within the journey; -1 for none.
