@@ -50,8 +50,9 @@ PuzzleManifestDataModel GetNewManifestForPuzzleQry::Execute(const IQPuzzleDataMo
 }
 
 Task<std::optional<PuzzleManifestDataModel>> GetPuzzleManifestQry::Execute(std::string puzzleId) {
-  const Path file = GetPuzzleManifestDirectoryQry::Execute(puzzleId) / GetFileNameForPuzzlePieceQry::GetManifest();
-  if (!Files::Exists(file)) co_return std::nullopt;
+  // Read on the file worker alone, where a missing file reads as none: a direct look first would wait for every job
+  // before it, such as a progress image's encoding, and hold the frame that asks.
+  const Path file = GetPuzzleDirQry::Execute(puzzleId, false) / GetFileNameForPuzzlePieceQry::GetManifest();
   const std::string text = (co_await Files::ReadTextAsync(file)).value_or("");
   if (text.empty()) co_return std::nullopt;
   co_return ParseJson<PuzzleManifestDataModel>(text, JsonFlags::Fields);

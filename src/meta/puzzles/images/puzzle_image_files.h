@@ -46,7 +46,7 @@ struct HasCreatedAllPiecesForPuzzleQry {
 struct GetNewManifestForPuzzleQry {
   static PuzzleManifestDataModel Execute(const IQPuzzleDataModel& puzzle);
 };
-// None for a missing or empty file; a read or parse failure faults the task.
+// None for a missing or empty file; a read or parse failure faults the task. Never creates the folder.
 struct GetPuzzleManifestQry {
   static Task<std::optional<PuzzleManifestDataModel>> Execute(std::string puzzleId);
 };

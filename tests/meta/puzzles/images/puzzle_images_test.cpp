@@ -7,6 +7,7 @@
 #include "meta/puzzles/images/puzzle_textures.h"
 #include "meta/puzzles/images/puzzle_ui_cache.h"
 #include "tests/meta/puzzles/images/puzzle_fixture.h"
+#include "tests/support/held_worker.h"
 #include "tests/support/no_file_mode_override.h"
 
 namespace Kestrel {
@@ -84,6 +85,26 @@ TEST_F(PuzzleImagesTest, AStoredManifestIsComparedWithTheConfiguration) {
   EXPECT_EQ(Difference(wider), PuzzleManifestDifferences::DifferentGridSizes) << "rows or columns";
   EXPECT_EQ(Difference(added), PuzzleManifestDifferences::MorePieces);
   EXPECT_EQ(Difference(changed), PuzzleManifestDifferences::DifferentPieceData);
+}
+
+// The check that a puzzle's pieces are cut, which the end of a puzzle sets off, looks for its manifest behind the file
+// worker's earlier jobs, such as the progress image's encoding, and not by a direct look that would wait for them.
+TEST_F(PuzzleImagesTest, TheManifestIsReadBehindTheWorkersEarlierJobsWithoutWaitingForThem) {
+  Files::Write(GetPuzzleManifestDirectoryQry::Execute("kite") / Names::GetManifest(),
+               ToJsonText(GetNewManifestForPuzzleQry::Execute(Testing::Kite()), JsonFlags::Fields));
+  Testing::HeldWorker worker;
+  const auto manifest = GetPuzzleManifestQry::Execute("kite");
+  EXPECT_FALSE(worker.Release()) << "the read waited for the job before it";
+  RunFrames();
+  ASSERT_TRUE(manifest.Result());
+  EXPECT_EQ(manifest.Result()->pieces.size(), Testing::Kite().pieces.size());
+
+  Files::Delete(Folder());
+  const auto missing = GetPuzzleManifestQry::Execute("kite");
+  Files::Exists(Folder());
+  RunFrames();
+  EXPECT_FALSE(missing.Result()) << "no folder";
+  EXPECT_FALSE(Files::Exists(Folder())) << "reading leaves no folder";
 }
 
 TEST_F(PuzzleImagesTest, APiecesBoxListsItsCellsRowByRow) {
