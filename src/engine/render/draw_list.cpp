@@ -195,6 +195,18 @@ DrawList::State DrawList::StateFor(const Sprite& sprite, bool solidColor) const 
           .opaque = solidColor && !material && (!sprite || sprite.opaque)};
 }
 
+bool DrawList::IsVeil(const State& state, std::span<const PackedVertex> vertices,
+                      std::span<const std::uint16_t> indices) const {
+  if (state.shading != Shading::Solid || state.material || state.clipped || !masks_.empty() || vertices.size() != 4 ||
+      !std::ranges::equal(indices, kQuadIndices))
+    return false;
+  const PackedVertex &low = vertices[0], &up = vertices[1], &high = vertices[2], &across = vertices[3];
+  const std::uint32_t opacity = low.color >> 24;
+  return up.x == low.x && up.y == high.y && across.x == high.x && across.y == low.y && low.x <= view_.min.x &&
+         low.y <= view_.min.y && high.x >= view_.max.x && high.y >= view_.max.y && opacity > 0 && opacity < 255 &&
+         std::ranges::all_of(vertices, [&](const PackedVertex& corner) { return corner.color == low.color; });
+}
+
 // An upright quad of one colour whose picture lies evenly across it, cut down to `keep` with its picture.
 bool DrawList::TrimUprightQuad(std::span<const PackedVertex> quad, std::span<const std::uint16_t> indices,
                                const Rect& keep, std::array<PackedVertex, 4>& trimmed) {
@@ -270,6 +282,7 @@ void DrawList::Submit(State state, std::span<const PackedVertex> vertices, std::
       state.texture->filter == TextureFilter::Mipmapped && pixelsPerUnit_ != Vec2())
     state.level = static_cast<std::int8_t>(LevelShown(*state.texture, vertices, indices));
   state.maskDepth = static_cast<int>(masks_.size()) - writingMask_;
+  state.veil = !writingMask_ && IsVeil(state, vertices, indices);
   if (writingMask_) {
     state.stencil = Stencil::Raise;
     if (state.shading == Shading::Glyph) state.shading = Shading::Mask;
@@ -298,7 +311,7 @@ DrawList::Batch& DrawList::BatchFor(const State& state, const Rect& bounds, bool
     Batch& earlier = batches_[i];
     State joined = state;
     if (anyLevel) joined.level = earlier.state.level;
-    if (earlier.state == joined) {
+    if (earlier.state == joined && !state.veil) {
       batch = &earlier;
       break;
     }

@@ -108,6 +108,9 @@ class DrawList {
     bool clipped = false;
     // The one level of its texture's mipmaps that the pixels show, or -1 for as many as its filter takes.
     std::int8_t level = -1;
+    // One translucent colour over the whole view, such as the dimming under a pop-up, alone in its batch: drawn over an
+    // opaque background, it is taken into the colours of all that lies beneath it rather than filling the view again.
+    bool veil = false;
     Rect clip;
 
     bool operator==(const State&) const = default;
@@ -126,6 +129,7 @@ class DrawList {
   State StateFor(const Sprite& sprite, bool solidColor) const;
   int LevelShown(const Texture& texture, std::span<const PackedVertex> vertices,
                  std::span<const std::uint16_t> indices) const;
+  bool IsVeil(const State& state, std::span<const PackedVertex> vertices, std::span<const std::uint16_t> indices) const;
   static bool TrimUprightQuad(std::span<const PackedVertex> quad, std::span<const std::uint16_t> indices,
                               const Rect& keep, std::array<PackedVertex, 4>& trimmed);
   void AddQuad(const Sprite& sprite, const Rect& rect, Color color, const Rect& part, bool anyLevel);

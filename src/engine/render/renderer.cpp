@@ -56,6 +56,39 @@ constexpr std::string_view kFragmentShaders[] = {
     "void main() { if (texture(picture, uv).a < 0.5) discard; color = tint; }",
 };
 
+// The same shading with the veils after its batch taken into its colour (`fold`: what the colour keeps, and what each
+// unit of its alpha adds), as if they had been drawn over it.
+std::string Folded(std::string_view source) {
+  return fmt::format(R"(#define main unfolded
+{}
+#undef main
+uniform vec4 fold;
+void main() {{ unfolded(); color.rgb = color.rgb * fold.a + color.a * fold.rgb; }})",
+                     source);
+}
+
+// A veil of the premultiplied colour v over what lies beneath gives v + (1 - v.a) × beneath. Blending is linear, so
+// that is what each layer beneath gives when it keeps (1 - v.a) of its colour and adds v for each unit of its alpha,
+// and a clear of an opaque colour likewise; the veil then need not fill the target at all.
+struct Fold {
+  float keep = 1;
+  Vec3 add{};
+
+  bool Changes() const { return keep < 1; }
+  std::uint32_t Of(std::uint32_t color) const {
+    const auto channel = [&](int shift) {
+      const float folded = (color >> shift & 0xFF) * keep + (color >> 24) * add[shift / 8];
+      return std::min(std::uint32_t(folded + 0.5f), 255u) << shift;
+    };
+    return channel(0) | channel(8) | channel(16) | (color & 0xFF000000);
+  }
+  // Before one veil of the premultiplied colour `veil`, where this is what the later ones do.
+  Fold Under(std::uint32_t veil) const {
+    const Vec4 v = Vec4((veil & 0xFF), (veil >> 8 & 0xFF), (veil >> 16 & 0xFF), (veil >> 24)) / 255.f;
+    return {keep * (1 - v.a), Vec3(v) * keep + add};
+  }
+};
+
 // The id is 0, and the reason logged, when the source is faulty.
 struct Program {
   explicit Program(std::string_view fragmentSource) : id(glCreateProgram()) {
@@ -73,6 +106,7 @@ struct Program {
     }
     worldToClip = glGetUniformLocation(id, "worldToClip");
     worldPerPixel = glGetUniformLocation(id, "worldPerPixel");
+    fold = glGetUniformLocation(id, "fold");
   }
   Program(const Program&) = delete;
   ~Program() { glDeleteProgram(id); }
@@ -93,7 +127,7 @@ struct Program {
   }
 
   GLuint id;
-  GLint worldToClip = -1, worldPerPixel = -1;
+  GLint worldToClip = -1, worldPerPixel = -1, fold = -1;
   // Every value that a material has given it, since one that does not set a value must not inherit another's.
   std::map<std::string, Material::Value, std::less<>> given;
 };
@@ -397,27 +431,38 @@ class Renderer::Device {
     const Vec2 toClip = 2.f / view.Size(), toPixels = Vec2(size) / view.Size();
     levelNeeded_ = LevelNeeded(toPixels);
     const auto batches = std::span(list.batches_).first(list.batchCount_);
+    const Fold cleared = FoldVeils(list, background.a >= 1);
     CompilePrograms(batches);
     for (const auto& texture : list.prepared_) Prepare(*texture);
     const bool masked = std::ranges::any_of(batches, [](const auto& batch) { return UsesStencil(batch.state); });
     glViewport(origin.x, origin.y, size.x, size.y);
-    glClearColor(background.r, background.g, background.b, background.a);
+    const Vec3 behind = Vec3(background.r, background.g, background.b) * cleared.keep + cleared.add;
+    glClearColor(behind.r, behind.g, behind.b, background.a);
     glClear(GL_COLOR_BUFFER_BIT | (masked ? GL_STENCIL_BUFFER_BIT : 0));
 
     indices_.clear();
     for (const auto& batch : batches) indices_.insert(indices_.end(), batch.indices.begin(), batch.indices.end());
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
-    glBufferData(GL_ARRAY_BUFFER, std::span(list.vertices_).size_bytes(), list.vertices_.data(), GL_STREAM_DRAW);
+    const std::vector<DrawList::PackedVertex>& vertices = folds_.empty() ? list.vertices_ : FoldedVertices(list);
+    glBufferData(GL_ARRAY_BUFFER, std::span(vertices).size_bytes(), vertices.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::span(indices_).size_bytes(), indices_.data(), GL_STREAM_DRAW);
 
     // A list made for pixels of another size shows other levels of its mipmaps.
     const Vec2 densityError = glm::abs(list.pixelsPerUnit_ / toPixels - 1.f);
     const bool levelsHold = std::max(densityError.x, densityError.y) < 1e-4f;
     std::size_t offset = 0;
-    for (const auto& batch : batches) {
+    int drawn = 0;
+    for (std::size_t at = 0; at < batches.size(); ++at) {
+      const DrawList::Batch& batch = batches[at];
       const DrawList::State& state = batch.state;
-      const Program& program = UseProgram(state);
+      if (!folds_.empty() && state.veil) {
+        offset += std::span(batch.indices).size_bytes();
+        continue;
+      }
+      const bool folded = Folds(batches, at) && !FoldsVertices(state);
+      const Program& program = UseProgram(state, folded);
+      if (folded) glUniform4f(program.fold, folds_[at].add.r, folds_[at].add.g, folds_[at].add.b, folds_[at].keep);
       glUniform4f(program.worldToClip, toClip.x, toClip.y, -view.Center().x * toClip.x, -view.Center().y * toClip.y);
       glUniform1f(program.worldPerPixel, 1 / toPixels.y);
       if (state.texture || state.material)
@@ -432,11 +477,12 @@ class Renderer::Device {
       SetStencil(state);
       glDrawElements(GL_TRIANGLES, batch.indices.size(), GL_UNSIGNED_INT, reinterpret_cast<void*>(offset));
       offset += std::span(batch.indices).size_bytes();
+      ++drawn;
     }
     // These would also restrict the next clear.
     glDisable(GL_SCISSOR_TEST);
     SetStencil({});
-    return list.batchCount_;
+    return drawn;
   }
 
   // What a list shows beside its geometry: the versions of its textures, and its materials' sources and values.
@@ -657,29 +703,88 @@ class Renderer::Device {
     return found != programs_.end() ? found->second : programs_.try_emplace(std::string(source), source).first->second;
   }
 
+  // The program of that source with the veils after it taken into its colour: see Folded.
+  Program& CompiledFolded(std::string_view source) {
+    const auto found = folded_.find(source);
+    return found != folded_.end() ? found->second
+                                  : folded_.try_emplace(std::string(source), Folded(source)).first->second;
+  }
+
+  // A batch's material's where that compiles, or else that of its shading.
+  std::string_view SourceOf(const DrawList::State& state) {
+    if (state.material && Compiled(state.material->source).id) return state.material->source;
+    return kFragmentShaders[static_cast<int>(state.shading)];
+  }
+
+  // Over an opaque background, what each batch's colour becomes for the veils after it (none where a list has no
+  // veil), and what the clear's does: a list's veils are then left out, and a dimmed screen is filled once less.
+  Fold FoldVeils(const DrawList& list, bool opaque) {
+    folds_.clear();
+    const auto batches = std::span(list.batches_).first(list.batchCount_);
+    if (!opaque || std::ranges::none_of(batches, [](const auto& batch) { return batch.state.veil; })) return {};
+    folds_.resize(batches.size());
+    Fold later;
+    for (std::size_t at = batches.size(); at-- > 0;) {
+      folds_[at] = later;
+      if (batches[at].state.veil) later = later.Under(list.vertices_[batches[at].indices.front()].color);
+    }
+    return later;
+  }
+
+  // A plain colour's program, and a glyph's, whose colour is their vertices' scaled, take a fold into the vertices
+  // instead, which keeps the driver's fastest fill of a plain colour.
+  bool FoldsVertices(const DrawList::State& state) {
+    using enum DrawList::Shading;
+    const char* source = SourceOf(state).data();
+    return source == kFragmentShaders[static_cast<int>(Solid)].data() ||
+           source == kFragmentShaders[static_cast<int>(Glyph)].data();
+  }
+
+  const std::vector<DrawList::PackedVertex>& FoldedVertices(const DrawList& list) {
+    const auto batches = std::span(list.batches_).first(list.batchCount_);
+    foldedVertices_ = list.vertices_;
+    std::vector<bool> done(list.vertices_.size());
+    for (std::size_t at = 0; at < batches.size(); ++at)
+      if (Folds(batches, at) && FoldsVertices(batches[at].state))
+        for (const std::uint32_t index : batches[at].indices)
+          if (!done[index]) {
+            done[index] = true;
+            foldedVertices_[index].color = folds_[at].Of(foldedVertices_[index].color);
+          }
+    return foldedVertices_;
+  }
+
+  // Whether the batch at `at` draws colours that a veil after it changes.
+  bool Folds(std::span<const DrawList::Batch> batches, std::size_t at) const {
+    return !folds_.empty() && !batches[at].state.veil && batches[at].state.stencil == DrawList::Stencil::Test &&
+           folds_[at].Changes();
+  }
+
   // Those that the batches use, as UseProgram picks them, before any of their textures goes up. A software driver
   // keeps its compiler's built-in functions, some 6 MB, until told that no compile is coming, and a program first
   // drawn later makes them again in a few milliseconds; they lie in the heap among blocks that stay, so their pages go
   // back to the system only when asked for.
+  // A list whose folded programs do not all compile draws its veils instead.
   void CompilePrograms(std::span<const DrawList::Batch> batches) {
-    const std::size_t known = programs_.size();
-    for (const auto& batch : batches)
-      if (const DrawList::State& state = batch.state; !state.material || !Compiled(state.material->source).id)
-        Compiled(kFragmentShaders[static_cast<int>(state.shading)]);
-    if (programs_.size() == known) return;
+    const std::size_t known = programs_.size() + folded_.size();
+    bool folded = true;
+    for (std::size_t at = 0; at < batches.size(); ++at) {
+      const std::string_view source = SourceOf(batches[at].state);
+      Compiled(source);
+      if (Folds(batches, at) && !FoldsVertices(batches[at].state)) folded = CompiledFolded(source).id && folded;
+    }
+    if (!folded) folds_.clear();
+    if (programs_.size() + folded_.size() == known) return;
     glReleaseShaderCompiler();
     malloc_trim(0);
   }
 
-  const Program& UseProgram(const DrawList::State& state) {
-    if (Program* own = state.material ? &Compiled(state.material->source) : nullptr; own && own->id) {
-      glUseProgram(own->id);
-      SetValues(*own, *state.material);
-      return *own;
-    }
-    const Program& standard = Compiled(kFragmentShaders[static_cast<int>(state.shading)]);
-    glUseProgram(standard.id);
-    return standard;
+  const Program& UseProgram(const DrawList::State& state, bool folded) {
+    const std::string_view source = SourceOf(state);
+    Program& program = folded ? CompiledFolded(source) : Compiled(source);
+    glUseProgram(program.id);
+    if (state.material && source.data() == state.material->source.data()) SetValues(program, *state.material);
+    return program;
   }
 
   void SetValues(Program& program, const Material& material) {
@@ -720,6 +825,11 @@ class Renderer::Device {
   GLuint vertexArray_ = 0, buffers_[2] = {};
   std::vector<std::uint32_t> indices_;
   std::map<std::string, Program, std::less<>> programs_;
+  // By the source that they fold.
+  std::map<std::string, Program, std::less<>> folded_;
+  // For each batch of the list being drawn, or none where it folds no veil.
+  std::vector<Fold> folds_;
+  std::vector<DrawList::PackedVertex> foldedVertices_;
   std::unordered_map<const Texture*, DeviceTexture> textures_;
   int lists_ = 0, uploaded_ = 0;
   // The level that the target of the list being drawn needs: see LevelNeeded.

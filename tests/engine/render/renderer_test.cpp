@@ -169,6 +169,42 @@ TEST_F(RendererTest, DrawsAFourCornerGradientAsOpaqueAsItsAlphaMap) {
   EXPECT_THAT(shot.At({75, 25}), Shows(kBlack)) << "a clear cell of the map";
 }
 
+// A translucent colour over the whole view dims all beneath it, whatever draws it, and nothing after it. Over an opaque
+// background it is taken into the colours beneath and never drawn itself; over transparency it is drawn.
+TEST_F(RendererTest, DimsWhatLiesBeneathAVeilWithoutDrawingItOverAnOpaqueBackground) {
+  const GlyphQuad glyph{.rect = {{0, 50}, {20, 70}}, .uv = kUnitRect, .range = 10};
+  list.AddQuad({}, {{0, 0}, {100, 50}}, kBlue);
+  list.AddQuad(Filled(kRed.WithAlpha(0.5f)), {{0, 0}, {20, 20}});
+  list.blend = Blend::Additive;
+  list.AddQuad(Filled(kRed), {{20, 0}, {40, 20}}, Color(1, 1, 1, 0.5f));
+  list.blend = Blend::Normal;
+  Bitmap inside({1, 1}, PixelFormat::Alpha);
+  inside.Set({0, 0}, kWhite);
+  list.AddGlyph(std::make_shared<Texture>(inside), glyph, {.color = kRed});
+  list.material = std::make_shared<Material>("void main() { color = vec4(0, 0, 1, 1) * tint; }");
+  list.AddQuad({}, {{40, 50}, {60, 70}});
+  list.material = nullptr;
+  list.AddQuad({}, kWhole, Color(0, 1, 0, 0.5f));
+  list.AddQuad({}, {{80, 80}, {100, 100}}, kRed);
+
+  const Bitmap shot = Shot();
+  EXPECT_EQ(renderer->DrawCalls(), 6);
+  const std::pair<Vec2i, Color> expected[] = {{{50, 25}, {0, 0.5f, 0.5f}},
+                                              {{10, 10}, {0.25f, 0.5f, 0.25f}},
+                                              {{30, 10}, {0.25f, 0.5f, 0.5f}},
+                                              {{10, 60}, {0.5f, 0.5f, 0}},
+                                              {{50, 60}, {0, 0.5f, 0.5f}},
+                                              {{50, 90}, {0, 0.5f, 0}},
+                                              {{90, 90}, kRed}};
+  for (const auto& [pixel, color] : expected) EXPECT_THAT(shot.At(pixel), Shows(color)) << pixel.x << "," << pixel.y;
+
+  const Bitmap cutOut = renderer->CaptureCutOut(list, {100, 100});
+  EXPECT_EQ(renderer->DrawCalls(), 7);
+  EXPECT_THAT(cutOut.At({50, 25}), Shows(Color{0, 0.5f, 0.5f}));
+  EXPECT_THAT(cutOut.At({50, 90}), Shows(kGreen));
+  EXPECT_NEAR(cutOut.At({50, 90}).a, 0.5f, 0.02f);
+}
+
 TEST_F(RendererTest, DrawsIntoATextureTheRightWayUp) {
   const Sprite target = Filled(kGreen);
   list.AddQuad({}, {{0, 50}, {100, 100}}, kRed);
