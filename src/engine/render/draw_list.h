@@ -62,6 +62,9 @@ class DrawList {
   // that first shows it does not also wait for its upload. A file's pixels go up a few bands of rows with each list
   // that prepares it, so that no frame pays for the whole; one drawn before it is all there is finished at once.
   void Prepare(std::shared_ptr<Texture> texture);
+  // Draws nothing, but has the material's program compiled with those of the list's batches: for an effect that first
+  // shows in the middle of a screen's life, so that the frame that first shows it does not also wait for the compiler.
+  void Prepare(std::shared_ptr<const Material> material);
   std::span<const std::shared_ptr<Texture>> Prepared() const { return prepared_; }
 
   // Until the pop, only what lies within this rectangle of the world, and within all outer ones, shows.
@@ -142,6 +145,7 @@ class DrawList {
   std::vector<Rect> clips_{view_};
   std::vector<Rect> masks_;  // The bounds of each open mask.
   std::vector<std::shared_ptr<Texture>> prepared_;
+  std::vector<std::shared_ptr<const Material>> preparedMaterials_;
   bool writingMask_ = false;
 };
 

@@ -152,6 +152,20 @@ TEST_F(RendererTest, GivesEachMaterialItsOwnValuesAndSurvivesAFaultyOne) {
   EXPECT_TRUE(Logged("does not compile"));
 }
 
+TEST_F(RendererTest, CompilesAPreparedMaterialBeforeItsFirstDraw) {
+  const auto tinted = std::make_shared<Material>("void main() { color = vec4(0, 0, 1, 1) * tint.a; }");
+  list.Prepare(tinted);
+  list.AddQuad({}, kWhole, kRed);
+  EXPECT_THAT(Shot().At({50, 50}), Shows(kRed)) << "a prepared material draws nothing";
+  EXPECT_EQ(renderer->ProgramsCompiled(), 2) << "the flat colour's and the material's";
+
+  list.Clear(kWhole);
+  list.material = std::make_shared<Material>(*tinted);
+  list.AddQuad({}, kWhole);
+  EXPECT_THAT(Shot().At({50, 50}), Shows(kBlue));
+  EXPECT_EQ(renderer->ProgramsCompiled(), 0);
+}
+
 TEST_F(RendererTest, DrawsAFourCornerGradientAsOpaqueAsItsAlphaMap) {
   Bitmap cells({2, 2}, PixelFormat::Alpha);
   for (const Vec2i cell : {Vec2i(0, 0), Vec2i(1, 1), Vec2i(0, 1)}) cells.Set(cell, kWhite);
