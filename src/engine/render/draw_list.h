@@ -127,8 +127,8 @@ class DrawList {
   PackedVertex Pack(Vec2 position, Vec2 uv, std::uint32_t color) const;
   std::uint32_t Pack(Color color) const;
   State StateFor(const Sprite& sprite, bool solidColor) const;
-  int LevelShown(const Texture& texture, std::span<const PackedVertex> vertices,
-                 std::span<const std::uint16_t> indices) const;
+  int LevelShown(const Texture& texture, std::span<const PackedVertex> vertices, std::span<const std::uint16_t> indices,
+                 float bias) const;
   static bool TrimUprightQuad(std::span<const PackedVertex> quad, std::span<const std::uint16_t> indices,
                               const Rect& keep, std::array<PackedVertex, 4>& trimmed);
   void AddQuad(const Sprite& sprite, const Rect& rect, Color color, const Rect& part, bool anyLevel);

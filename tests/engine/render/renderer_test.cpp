@@ -339,15 +339,18 @@ TEST_F(RendererTest, AveragesFineDetailWhenAPictureIsSmall) {
 }
 
 // Drawn from the one level of its mipmaps that it shows, a picture looks as drawn from all of them: at each size, at
-// the edges between levels, turned, and in a shot of another size than the list was made for.
+// the edges between levels, turned, and in a shot of another size than the list was made for; also through a
+// material, whose shader samples it without the pictures' bias.
 TEST_F(RendererTest, DrawsAPictureFromOneMipmapLevelAsFromAll) {
   Bitmap picture({64, 64});
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x)
       picture.Set({x, y}, Color(x % 3 / 2.f, y % 5 / 4.f, (x * y) % 7 / 6.f, (x + y) % 4 ? 1 : 0.4f));
   const Sprite sprite = Sprite::Of(std::make_shared<Texture>(picture, TextureFilter::Mipmapped));
+  std::shared_ptr<Material> material;
   const auto shots = [&](Vec2 pixelsPerUnit) {
     list.Clear(kWhole, pixelsPerUnit);
+    list.material = material;
     list.AddQuad(sprite, {{0, 0}, {100, 100}});
     for (const float side : {64.f, 33.f, 32.f, 20.f, 12.f, 5.f})
       list.AddQuad(sprite, Rect::Around(Vec2(side), Vec2(side)));
@@ -355,10 +358,13 @@ TEST_F(RendererTest, DrawsAPictureFromOneMipmapLevelAsFromAll) {
     list.AddQuad(sprite, Rect::Around({}, {64, 64}));
     return std::pair(renderer->Capture(list, {100, 100}), renderer->Capture(list, {160, 130}));
   };
-  const auto [pinned, otherSize] = shots({1, 1});
-  const auto [mipmapped, otherSizeMipmapped] = shots({});
-  EXPECT_EQ(pinned, mipmapped);
-  EXPECT_EQ(otherSize, otherSizeMipmapped);
+  for (const bool throughMaterial : {false, true}) {
+    if (throughMaterial) material = std::make_shared<Material>("void main() { color = texture(picture, uv) * tint; }");
+    const auto [pinned, otherSize] = shots({1, 1});
+    const auto [mipmapped, otherSizeMipmapped] = shots({});
+    EXPECT_EQ(pinned, mipmapped) << throughMaterial;
+    EXPECT_EQ(otherSize, otherSizeMipmapped) << throughMaterial;
+  }
 }
 
 TEST_F(RendererTest, DrawsAPictureFileDecodedBandByBandAsItsWholePixels) {
