@@ -88,10 +88,15 @@ void DrawList::Clear(const Rect& view, Vec2 pixelsPerUnit) {
   masks_.clear();
   writingMask_ = false;
   prepared_.clear();
+  preparedMaterials_.clear();
 }
 
 void DrawList::Prepare(std::shared_ptr<Texture> texture) {
   if (texture) prepared_.push_back(std::move(texture));
+}
+
+void DrawList::Prepare(std::shared_ptr<const Material> material) {
+  if (material) preparedMaterials_.push_back(std::move(material));
 }
 
 void DrawList::AddQuad(const Sprite& sprite, const Rect& rect, Color color, const Rect& part) {
@@ -235,14 +240,15 @@ bool DrawList::TrimUprightQuad(std::span<const PackedVertex> quad, std::span<con
 
 // The level of a mipmapped texture that every pixel of these triangles samples, or -1 if not all sample the same. A
 // sampler takes the level of detail from the texels that a pixel spans, ρ, which it may work out anywhere between the
-// largest change of one coordinate and the largest sum of both; the level then is the nearest to log2(ρ) plus the bias,
-// level 0 up to a half and the last beyond. The margin covers the sampler's rounding.
+// largest change of one coordinate and the largest sum of both; the level then is the nearest to log2(ρ) plus the bias
+// (the pictures' own, or none in a material's shader), level 0 up to a half and the last beyond. The margin covers the
+// sampler's rounding.
 int DrawList::LevelShown(const Texture& texture, std::span<const PackedVertex> vertices,
-                         std::span<const std::uint16_t> indices) const {
+                         std::span<const std::uint16_t> indices, float bias) const {
   constexpr float kMargin = 0.02f;
   const Vec2 texels = Vec2(texture.Size());
   const int last = std::min(kSmallestMipmap, int(std::log2(std::max(texels.x, texels.y))));
-  const auto levelOf = [last](float lod) { return std::clamp(int(std::ceil(lod + kMipmapBias + 0.5f)) - 1, 0, last); };
+  const auto levelOf = [=](float lod) { return std::clamp(int(std::ceil(lod + bias + 0.5f)) - 1, 0, last); };
   int level = -1;
   for (std::size_t at = 0; at + 2 < indices.size(); at += 3) {
     const PackedVertex &a = vertices[indices[at]], &b = vertices[indices[at + 1]], &c = vertices[indices[at + 2]];
@@ -280,9 +286,10 @@ void DrawList::Submit(State state, std::span<const PackedVertex> vertices, std::
     state.clipped = visible != Intersection(bounds, view_);
   if (state.clipped) state.clip = Clip();
   state.opaque = state.opaque && Area(visible) >= kSmallestOpaqueShare * Area(view_);
-  if (state.shading == Shading::Picture && !state.material && state.texture &&
-      state.texture->filter == TextureFilter::Mipmapped && pixelsPerUnit_ != Vec2())
-    state.level = static_cast<std::int8_t>(LevelShown(*state.texture, vertices, indices));
+  if (state.shading == Shading::Picture && state.texture && state.texture->filter == TextureFilter::Mipmapped &&
+      pixelsPerUnit_ != Vec2())
+    state.level =
+        static_cast<std::int8_t>(LevelShown(*state.texture, vertices, indices, state.material ? 0 : kMipmapBias));
   state.maskDepth = static_cast<int>(masks_.size()) - writingMask_;
   if (writingMask_) {
     state.stencil = Stencil::Raise;

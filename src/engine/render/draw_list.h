@@ -65,6 +65,9 @@ class DrawList {
   // that first shows it does not also wait for its upload. A file's pixels go up a few bands of rows with each list
   // that prepares it, so that no frame pays for the whole; one drawn before it is all there is finished at once.
   void Prepare(std::shared_ptr<Texture> texture);
+  // Draws nothing, but has the material's program compiled with those of the list's batches: for an effect that first
+  // shows in the middle of a screen's life, so that the frame that first shows it does not also wait for the compiler.
+  void Prepare(std::shared_ptr<const Material> material);
   std::span<const std::shared_ptr<Texture>> Prepared() const { return prepared_; }
 
   // Until the pop, only what lies within this rectangle of the world, and within all outer ones, shows.
@@ -127,8 +130,8 @@ class DrawList {
   PackedVertex Pack(Vec2 position, Vec2 uv, std::uint32_t color) const;
   std::uint32_t Pack(Color color) const;
   State StateFor(const Sprite& sprite, bool solidColor) const;
-  int LevelShown(const Texture& texture, std::span<const PackedVertex> vertices,
-                 std::span<const std::uint16_t> indices) const;
+  int LevelShown(const Texture& texture, std::span<const PackedVertex> vertices, std::span<const std::uint16_t> indices,
+                 float bias) const;
   static bool TrimUprightQuad(std::span<const PackedVertex> quad, std::span<const std::uint16_t> indices,
                               const Rect& keep, std::array<PackedVertex, 4>& trimmed);
   void AddQuad(const Sprite& sprite, const Rect& rect, Color color, const Rect& part, bool anyLevel);
@@ -145,6 +148,7 @@ class DrawList {
   std::vector<Rect> clips_{view_};
   std::vector<Rect> masks_;  // The bounds of each open mask.
   std::vector<std::shared_ptr<Texture>> prepared_;
+  std::vector<std::shared_ptr<const Material>> preparedMaterials_;
   bool writingMask_ = false;
 };
 

@@ -3,7 +3,8 @@
 //
 //   in vec2 uv;                 // In the sprite's texture.
 //   in vec4 tint;               // Premultiplied, as are the texture and the result.
-//   uniform sampler2D picture;  // The sprite's texture.
+//   uniform sampler2D picture;  // The sprite's texture, sampled at `uv` without a bias: where every pixel takes one
+//                               // level of its mipmaps, only that level is bound.
 //   out vec4 color;
 //
 //   auto fade = std::make_shared<Material>(R"(

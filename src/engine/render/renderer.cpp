@@ -404,7 +404,7 @@ class Renderer::Device {
     const Vec2 toClip = 2.f / view.Size(), toPixels = Vec2(size) / view.Size();
     levelNeeded_ = LevelNeeded(toPixels);
     const auto batches = std::span(list.batches_).first(list.batchCount_);
-    CompilePrograms(batches);
+    CompilePrograms(batches, list.preparedMaterials_);
     for (const auto& texture : list.prepared_) Prepare(*texture);
     const bool masked = std::ranges::any_of(batches, [](const auto& batch) { return UsesStencil(batch.state); });
     glViewport(origin.x, origin.y, size.x, size.y);
@@ -477,6 +477,7 @@ class Renderer::Device {
   }
 
   int UploadedPixels() const { return uploaded_; }
+  int ProgramsCompiled() const { return compiled_; }
 
   // The texture's counterpart, bound; it may be out of date.
   DeviceTexture& Counterpart(Texture& texture) {
@@ -669,12 +670,15 @@ class Renderer::Device {
   // keeps its compiler's built-in functions, some 6 MB, until told that no compile is coming, and a program first
   // drawn later makes them again in a few milliseconds; they lie in the heap among blocks that stay, so their pages go
   // back to the system only when asked for.
-  void CompilePrograms(std::span<const DrawList::Batch> batches) {
+  void CompilePrograms(std::span<const DrawList::Batch> batches,
+                       std::span<const std::shared_ptr<const Material>> prepared) {
     const std::size_t known = programs_.size();
     for (const auto& batch : batches)
       if (const DrawList::State& state = batch.state; !state.material || !Compiled(state.material->source).id)
         Compiled(kFragmentShaders[static_cast<int>(state.shading)]);
-    if (programs_.size() == known) return;
+    for (const auto& material : prepared) Compiled(material->source);
+    compiled_ = static_cast<int>(programs_.size() - known);
+    if (compiled_ == 0) return;
     glReleaseShaderCompiler();
     malloc_trim(0);
   }
@@ -729,7 +733,7 @@ class Renderer::Device {
   std::vector<std::uint32_t> indices_;
   std::map<std::string, Program, std::less<>> programs_;
   std::unordered_map<const Texture*, DeviceTexture> textures_;
-  int lists_ = 0, uploaded_ = 0;
+  int lists_ = 0, uploaded_ = 0, compiled_ = 0;
   // The level that the target of the list being drawn needs: see LevelNeeded.
   int levelNeeded_ = 0;
   Bitmap uploads_;
@@ -854,5 +858,6 @@ void Renderer::Finish() { glFinish(); }
 void Renderer::CountUndrawn(int lists) { device_->CountUndrawn(lists); }
 
 int Renderer::UploadedPixels() const { return device_->UploadedPixels(); }
+int Renderer::ProgramsCompiled() const { return device_->ProgramsCompiled(); }
 
 }  // namespace Engine

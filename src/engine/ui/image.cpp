@@ -118,6 +118,7 @@ void Image::Draw(DrawList& list, const Rect& nodeRect) {
 
 void Preload::Draw(DrawList& list, const Rect&) {
   if (sprite.texture) list.Prepare(sprite.texture);
+  if (program) list.Prepare(program);
 }
 
 }  // namespace Engine

@@ -37,13 +37,16 @@ class Image : public Graphic {
   void Draw(DrawList& list, const Rect& rect) override;
 };
 
-// Shows nothing, but while it would show, the sprite's texture is uploaded ahead (DrawList::Prepare): for a picture
-// that a screen brings out later, such as a page of art that an animation reaches.
+// Shows nothing, but while it would show, the sprite's texture is uploaded ahead, or the material's program compiled
+// (DrawList::Prepare): for a picture that a screen brings out later, such as a page of art that an animation reaches,
+// or an effect that first shows in the middle of a game.
 class Preload : public Graphic {
  public:
   explicit Preload(std::string_view spriteName) : sprite(Sprite::Find(spriteName)) {}
+  explicit Preload(std::shared_ptr<const Material> program) : program(std::move(program)) {}
 
   Sprite sprite;
+  std::shared_ptr<const Material> program;
 
   void Draw(DrawList& list, const Rect& rect) override;
 };

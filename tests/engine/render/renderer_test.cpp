@@ -152,6 +152,20 @@ TEST_F(RendererTest, GivesEachMaterialItsOwnValuesAndSurvivesAFaultyOne) {
   EXPECT_TRUE(Logged("does not compile"));
 }
 
+TEST_F(RendererTest, CompilesAPreparedMaterialBeforeItsFirstDraw) {
+  const auto tinted = std::make_shared<Material>("void main() { color = vec4(0, 0, 1, 1) * tint.a; }");
+  list.Prepare(tinted);
+  list.AddQuad({}, kWhole, kRed);
+  EXPECT_THAT(Shot().At({50, 50}), Shows(kRed)) << "a prepared material draws nothing";
+  EXPECT_EQ(renderer->ProgramsCompiled(), 2) << "the flat colour's and the material's";
+
+  list.Clear(kWhole);
+  list.material = std::make_shared<Material>(*tinted);
+  list.AddQuad({}, kWhole);
+  EXPECT_THAT(Shot().At({50, 50}), Shows(kBlue));
+  EXPECT_EQ(renderer->ProgramsCompiled(), 0);
+}
+
 TEST_F(RendererTest, DrawsAFourCornerGradientAsOpaqueAsItsAlphaMap) {
   Bitmap cells({2, 2}, PixelFormat::Alpha);
   for (const Vec2i cell : {Vec2i(0, 0), Vec2i(1, 1), Vec2i(0, 1)}) cells.Set(cell, kWhite);
@@ -349,15 +363,18 @@ TEST_F(RendererTest, AveragesFineDetailWhenAPictureIsSmall) {
 }
 
 // Drawn from the one level of its mipmaps that it shows, a picture looks as drawn from all of them: at each size, at
-// the edges between levels, turned, and in a shot of another size than the list was made for.
+// the edges between levels, turned, and in a shot of another size than the list was made for; also through a
+// material, whose shader samples it without the pictures' bias.
 TEST_F(RendererTest, DrawsAPictureFromOneMipmapLevelAsFromAll) {
   Bitmap picture({64, 64});
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x)
       picture.Set({x, y}, Color(x % 3 / 2.f, y % 5 / 4.f, (x * y) % 7 / 6.f, (x + y) % 4 ? 1 : 0.4f));
   const Sprite sprite = Sprite::Of(std::make_shared<Texture>(picture, TextureFilter::Mipmapped));
+  std::shared_ptr<Material> material;
   const auto shots = [&](Vec2 pixelsPerUnit) {
     list.Clear(kWhole, pixelsPerUnit);
+    list.material = material;
     list.AddQuad(sprite, {{0, 0}, {100, 100}});
     for (const float side : {64.f, 33.f, 32.f, 20.f, 12.f, 5.f})
       list.AddQuad(sprite, Rect::Around(Vec2(side), Vec2(side)));
@@ -365,10 +382,13 @@ TEST_F(RendererTest, DrawsAPictureFromOneMipmapLevelAsFromAll) {
     list.AddQuad(sprite, Rect::Around({}, {64, 64}));
     return std::pair(renderer->Capture(list, {100, 100}), renderer->Capture(list, {160, 130}));
   };
-  const auto [pinned, otherSize] = shots({1, 1});
-  const auto [mipmapped, otherSizeMipmapped] = shots({});
-  EXPECT_EQ(pinned, mipmapped);
-  EXPECT_EQ(otherSize, otherSizeMipmapped);
+  for (const bool throughMaterial : {false, true}) {
+    if (throughMaterial) material = std::make_shared<Material>("void main() { color = texture(picture, uv) * tint; }");
+    const auto [pinned, otherSize] = shots({1, 1});
+    const auto [mipmapped, otherSizeMipmapped] = shots({});
+    EXPECT_EQ(pinned, mipmapped) << throughMaterial;
+    EXPECT_EQ(otherSize, otherSizeMipmapped) << throughMaterial;
+  }
 }
 
 TEST_F(RendererTest, DrawsAPictureFileDecodedBandByBandAsItsWholePixels) {
