@@ -153,34 +153,54 @@ void SimulateClears(ShapePlaceableGroup& placement, WorkingBoard& board) {
     SimulateLayeredClears(placement, board);
 }
 
-void AppendPlacements(BoardMask shape, BoardMask anchors, const WorkingBoard& board,
-                      std::vector<ShapePlaceableGroup>& placements) {
+// A scan goes row by row from the corner's side, each row from the corner's end: in the order of the bits once the
+// corner is moved to cell 0, which flips the bits of every cell's index that this gives.
+int CornerFlip(BoardStartingPositions corner) {
   using enum BoardStartingPositions;
-  if (!anchors) return;
-  const BoardStartingPositions corner =
-      CalculateStartingPosition(GameStates::Get().BoardStartingPosition, board.gridData);
-  const bool fromBottom = corner == BottomLeft || corner == BottomRight;
-  const bool fromRight = corner == TopRight || corner == BottomRight;
+  return (corner == BottomLeft || corner == BottomRight ? 0b111000 : 0) |
+         (corner == TopRight || corner == BottomRight ? 0b000111 : 0);
+}
 
-  placements.reserve(placements.size() + std::popcount(anchors));
-  for (int step = 0; step < kBoardSize; ++step) {
-    const int row = fromBottom ? kBoardSize - 1 - step : step;
-    while (const BoardMask inRow = anchors & RowMask(row)) {
-      const int anchor = fromRight ? std::bit_width(inRow) - 1 : std::countr_zero(inRow);
-      anchors ^= BoardMask{1} << anchor;
-      // Made in place: a placement is large, and thousands are listed for each bank.
-      ShapePlaceableGroup& placement = placements.emplace_back();
-      placement.Cells = shape << anchor;
-      placement.StartRow = row;
-      placement.StartCol = anchor % kBoardSize;
+// Each cell moved to its index with the bits of `flip` flipped, by swapping halves, quarters and so on.
+constexpr BoardMask Flipped(BoardMask cells, int flip) {
+  constexpr BoardMask kLowHalves[] = {0x5555555555555555, 0x3333333333333333, 0x0F0F0F0F0F0F0F0F,
+                                      0x00FF00FF00FF00FF, 0x0000FFFF0000FFFF, 0x00000000FFFFFFFF};
+  for (int bit = 0; bit < 6; ++bit)
+    if (flip >> bit & 1) {
+      const int shift = 1 << bit;
+      cells = (cells >> shift & kLowHalves[bit]) | (cells & kLowHalves[bit]) << shift;
     }
+  return cells;
+}
+
+// Lists a placement at each anchor in scan order. On a board without layers their clears are simulated on the way
+// when `simulate` asks for it, since that needs no more than the placement's cells; a board with layers leaves that
+// to SimulateClears.
+void AppendPlacements(BoardMask shape, BoardMask anchors, const WorkingBoard& board, bool simulate,
+                      std::vector<ShapePlaceableGroup>& placements) {
+  if (!anchors) return;
+  const int flip = CornerFlip(CalculateStartingPosition(GameStates::Get().BoardStartingPosition, board.gridData));
+  const BoardMask filled = board.gridData;
+  const bool plain = simulate && !board.gridLayers;
+  placements.reserve(placements.size() + std::popcount(anchors));
+  for (BoardMask order = Flipped(anchors, flip); order; order &= order - 1) {
+    const int anchor = std::countr_zero(order) ^ flip;
+    // Made in place: a placement is large, and thousands are listed for each bank.
+    ShapePlaceableGroup& placement = placements.emplace_back();
+    const BoardMask cells = placement.Cells = shape << anchor;
+    placement.StartRow = anchor / kBoardSize;
+    placement.StartCol = anchor % kBoardSize;
+    if (!plain) continue;
+    placement.gridData = placement.gridDataWithoutClears = filled | cells;
+    if (FullLines(filled | cells) & cells) SimulatePlainClears(placement, filled);
   }
 }
 
 std::vector<ShapePlaceableGroup> SimulatedPlacements(BoardMask shape, BoardMask anchors, WorkingBoard& board) {
   std::vector<ShapePlaceableGroup> placements;
-  AppendPlacements(shape, anchors, board, placements);
-  for (ShapePlaceableGroup& placement : placements) SimulateClears(placement, board);
+  AppendPlacements(shape, anchors, board, true, placements);
+  if (board.gridLayers)
+    for (ShapePlaceableGroup& placement : placements) SimulateClears(placement, board);
   return placements;
 }
 
@@ -255,8 +275,9 @@ bool CanShapeBePlacedUtil::Execute(ShapeData& shape, WorkingBoard& board, bool c
   }
   if (clearShapePlaceableGroups) placements.clear();
   const std::size_t known = placements.size();
-  AppendPlacements(blocks, Anchors(blocks, board.Open()), board, placements);
-  if (simulated)
+  // The placements kept from before are simulated again on this board, in their order before the new ones.
+  AppendPlacements(blocks, Anchors(blocks, board.Open()), board, simulated && known == 0, placements);
+  if (simulated && (known > 0 || board.gridLayers))
     for (ShapePlaceableGroup& placement : placements) SimulateClears(placement, board);
   shape.PossiblePlacementLocations = placements.size();
   shape.placementsFoundOn = clearShapePlaceableGroups ? plain : std::nullopt;
@@ -293,16 +314,21 @@ void PerfectFitUtil::CalculatePrefectFit(ShapeData& shape, const WorkingBoard& b
 
 float PerfectFitUtil::CalculateMatchingEdges(const WorkingBoard& board, ShapePlaceableGroup& placement) {
   const GameStates& states = GameStates::Get();
-  const BoardMask cells = placement.Cells;
+  const BoardMask cells = placement.Cells, filled = board.gridData;
   PerfectFitDataModel& fit = placement.PerfectFitDataModel = {};
 
-  BoardMask counted = cells;
-  for (const BoardMask moved : {MovedUp(cells), MovedRight(cells), MovedDown(cells), MovedLeft(cells)}) {
-    const BoardMask neighbours = moved & ~counted;
-    fit.CellsFilledCount += std::popcount(neighbours & board.gridData);
-    fit.CellsOpenCount += std::popcount(neighbours & ~board.gridData);
+  const BoardMask sides[] = {MovedUp(cells) & ~cells, MovedRight(cells) & ~cells, MovedDown(cells) & ~cells,
+                             MovedLeft(cells) & ~cells};
+  if (states.PerfectFitIgnoreSameCellsCalculations) {
     // Despite its name, this switch counts a neighbour once for each block that it touches.
-    if (!states.PerfectFitIgnoreSameCellsCalculations) counted |= neighbours;
+    for (const BoardMask side : sides) {
+      fit.CellsFilledCount += std::popcount(side & filled);
+      fit.CellsOpenCount += std::popcount(side & ~filled);
+    }
+  } else {
+    const BoardMask neighbours = sides[0] | sides[1] | sides[2] | sides[3];
+    fit.CellsFilledCount = std::popcount(neighbours & filled);
+    fit.CellsOpenCount = std::popcount(neighbours & ~filled);
   }
   fit.CellsOnEdgesCount =
       std::popcount(cells & (RowMask(0) | RowMask(7))) + std::popcount(cells & (ColumnMask(0) | ColumnMask(7)));
