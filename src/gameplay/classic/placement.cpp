@@ -290,36 +290,44 @@ bool CanShapeBePlacedUtil::Execute(ShapeData& shape, const BoardAndLayersData& b
   return Execute(shape, working, clearShapePlaceableGroups);
 }
 
-void PerfectFitUtil::CalculatePrefectFit(ShapeData& shape, const WorkingBoard& board) {
+namespace {
+
+// The ratings of the placements are the same as long as the placements, the board and these rules are.
+PlacementsRatedOn RatingRules(const WorkingBoard& board) {
   const GameStates& states = GameStates::Get();
-  if (!states.CanPerfectFit && !OverrideStates::Get().ForcePerfectFit) return;
-  // The ratings of the placements are the same as long as the placements, the board and these rules are.
-  const PlacementsRatedOn rules{.board = board.gridData,
-                                .ignoreSameCells = states.PerfectFitIgnoreSameCellsCalculations,
-                                .minimumFit = states.MinimumPerfectFitPercentage,
-                                .minimumFilled = states.MinimumCellsFilledPercentage};
-  const bool rated = shape.placementsRatedOn == rules;
-  shape.placementsRatedOn = rules;
-  for (ShapePlaceableGroup& placement : shape.ShapePlaceableGroups) {
-    const PerfectFitDataModel& fit = placement.PerfectFitDataModel;
-    const float rating = !rated             ? CalculateMatchingEdges(board, placement)
-                         : fit.IsPerfectFit ? fit.PerfectFitPercentage
-                                            : 0;
-    if (rating <= shape.PerfectFitMod) continue;
-    shape.PerfectFitMod = rating;
-    shape.PerfectFitStartRowIdx = placement.StartRow;
-    shape.PerfectFitStartColIdx = placement.StartCol;
-  }
+  return {.board = board.gridData,
+          .ignoreSameCells = states.PerfectFitIgnoreSameCellsCalculations,
+          .minimumFit = states.MinimumPerfectFitPercentage,
+          .minimumFilled = states.MinimumCellsFilledPercentage};
 }
 
-float PerfectFitUtil::CalculateMatchingEdges(const WorkingBoard& board, ShapePlaceableGroup& placement) {
-  const GameStates& states = GameStates::Get();
-  const BoardMask cells = placement.Cells, filled = board.gridData;
+// The shares of a number of neighbours, divided once for each number. A shape's placements all have the same number
+// of neighbours, since those off the board are counted by its blocks on the edges, so its placements divide once.
+class Shares {
+ public:
+  float Of(int part, int whole) {
+    if (whole != whole_) {
+      whole_ = whole;
+      for (int i = 0; i <= whole; ++i) shares_[i] = static_cast<float>(i) / static_cast<float>(whole);
+    }
+    return shares_[part];
+  }
+
+ private:
+  int whole_ = -1;
+  // Up to four neighbours for each block.
+  std::array<float, 4 * kBoardSize * kBoardSize + 1> shares_;
+};
+
+// Inlined into the loop over a shape's placements.
+[[gnu::always_inline]] inline float Rate(ShapePlaceableGroup& placement, const PlacementsRatedOn& rules,
+                                         Shares& shares) {
+  const BoardMask cells = placement.Cells, filled = rules.board;
   PerfectFitDataModel& fit = placement.PerfectFitDataModel = {};
 
   const BoardMask sides[] = {MovedUp(cells) & ~cells, MovedRight(cells) & ~cells, MovedDown(cells) & ~cells,
                              MovedLeft(cells) & ~cells};
-  if (states.PerfectFitIgnoreSameCellsCalculations) {
+  if (rules.ignoreSameCells) {
     // Despite its name, this switch counts a neighbour once for each block that it touches.
     for (const BoardMask side : sides) {
       fit.CellsFilledCount += std::popcount(side & filled);
@@ -335,13 +343,40 @@ float PerfectFitUtil::CalculateMatchingEdges(const WorkingBoard& board, ShapePla
   fit.SumOfEdgedCellsAndFiled = fit.CellsOnEdgesCount + fit.CellsFilledCount;
   fit.CellsToCheckCount = fit.SumOfEdgedCellsAndFiled + fit.CellsOpenCount;
 
-  const float count = fit.CellsToCheckCount;
-  fit.CellsOnEdgesPercentage = fit.CellsOnEdgesCount / count;
-  fit.CellsFilledPercentage = fit.CellsFilledCount / count;
-  fit.PerfectFitPercentage = fit.SumOfEdgedCellsAndFiled / count;
-  fit.IsPerfectFit = fit.PerfectFitPercentage >= states.MinimumPerfectFitPercentage &&
-                     fit.CellsFilledPercentage >= states.MinimumCellsFilledPercentage;
+  const int count = fit.CellsToCheckCount;
+  fit.CellsOnEdgesPercentage = shares.Of(fit.CellsOnEdgesCount, count);
+  fit.CellsFilledPercentage = shares.Of(fit.CellsFilledCount, count);
+  fit.PerfectFitPercentage = shares.Of(fit.SumOfEdgedCellsAndFiled, count);
+  fit.IsPerfectFit = fit.PerfectFitPercentage >= rules.minimumFit && fit.CellsFilledPercentage >= rules.minimumFilled;
   return fit.IsPerfectFit ? fit.PerfectFitPercentage *= 10 : 0;
+}
+
+}  // namespace
+
+void PerfectFitUtil::CalculatePrefectFit(ShapeData& shape, const WorkingBoard& board) {
+  if (!GameStates::Get().CanPerfectFit && !OverrideStates::Get().ForcePerfectFit) return;
+  std::vector<ShapePlaceableGroup>& placements = shape.ShapePlaceableGroups;
+  const PlacementsRatedOn rules = RatingRules(board);
+  if (shape.placementsRatedOn != rules) {
+    shape.placementsRatedOn = rules;
+    shape.bestRating = std::numeric_limits<float>::lowest();
+    Shares shares;
+    for (std::size_t i = 0; i < placements.size(); ++i)
+      if (const float rating = Rate(placements[i], rules, shares); rating > shape.bestRating) {
+        shape.bestRating = rating;
+        shape.bestRated = i;
+      }
+  }
+  // As a look at each rating in turn would: the best replaces what the shape holds unless it is no better.
+  if (placements.empty() || shape.bestRating <= shape.PerfectFitMod) return;
+  shape.PerfectFitMod = shape.bestRating;
+  shape.PerfectFitStartRowIdx = placements[shape.bestRated].StartRow;
+  shape.PerfectFitStartColIdx = placements[shape.bestRated].StartCol;
+}
+
+float PerfectFitUtil::CalculateMatchingEdges(const WorkingBoard& board, ShapePlaceableGroup& placement) {
+  Shares shares;
+  return Rate(placement, RatingRules(board), shares);
 }
 
 PlaceableClearableShapeDataModel GetShapesWithClearableCellsQry::Execute(const ShapeList& orderedPlaceableShapes,
