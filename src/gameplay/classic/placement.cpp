@@ -319,9 +319,8 @@ class Shares {
   std::array<float, 4 * kBoardSize * kBoardSize + 1> shares_;
 };
 
-// Inlined into the loop over a shape's placements.
-[[gnu::always_inline]] inline float Rate(ShapePlaceableGroup& placement, const PlacementsRatedOn& rules,
-                                         Shares& shares) {
+// Ten times the share of the neighbours that are edge or filled; 0 when that is no perfect fit.
+float Rate(ShapePlaceableGroup& placement, const PlacementsRatedOn& rules, Shares& shares) {
   const BoardMask cells = placement.Cells, filled = rules.board;
   PerfectFitDataModel& fit = placement.PerfectFitDataModel = {};
 
@@ -372,11 +371,6 @@ void PerfectFitUtil::CalculatePrefectFit(ShapeData& shape, const WorkingBoard& b
   shape.PerfectFitMod = shape.bestRating;
   shape.PerfectFitStartRowIdx = placements[shape.bestRated].StartRow;
   shape.PerfectFitStartColIdx = placements[shape.bestRated].StartCol;
-}
-
-float PerfectFitUtil::CalculateMatchingEdges(const WorkingBoard& board, ShapePlaceableGroup& placement) {
-  Shares shares;
-  return Rate(placement, RatingRules(board), shares);
 }
 
 PlaceableClearableShapeDataModel GetShapesWithClearableCellsQry::Execute(const ShapeList& orderedPlaceableShapes,
