@@ -153,8 +153,9 @@ void SimulateClears(ShapePlaceableGroup& placement, WorkingBoard& board) {
     SimulateLayeredClears(placement, board);
 }
 
-// A scan goes row by row from the corner's side, each row from the corner's end: in the order of the bits once the
-// corner is moved to cell 0, which flips the bits of every cell's index that this gives.
+// A scan goes row by row from the corner's side, and along each row from the corner's end. That is the order of the
+// bits once the board is mirrored so that the corner is cell 0, which flips three bits of each cell's index for a
+// bottom corner (those of its row) and three for a right one (those of its column).
 int CornerFlip(BoardStartingPositions corner) {
   using enum BoardStartingPositions;
   return (corner == BottomLeft || corner == BottomRight ? 0b111000 : 0) |
@@ -301,8 +302,9 @@ PlacementsRatedOn RatingRules(const WorkingBoard& board) {
           .minimumFilled = states.MinimumCellsFilledPercentage};
 }
 
-// The shares of a number of neighbours, divided once for each number. A shape's placements all have the same number
-// of neighbours, since those off the board are counted by its blocks on the edges, so its placements divide once.
+// The shares of a number of neighbours, divided once for each part. A shape's placements all have the same number of
+// neighbours, since those off the board are counted by its blocks on the edges, so a shape divides once for each
+// share that it can have rather than three times for each placement.
 class Shares {
  public:
   float Of(int part, int whole) {
