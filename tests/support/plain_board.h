@@ -9,6 +9,8 @@ namespace Testing {
 struct PlainPlacement {
   Kestrel::BoardMask after = 0;
   int rows = 0, cols = 0, clearingCells = 0, edges = 0, filledNeighbours = 0, neighbours = 0;
+  // Of the neighbours.
+  float edgeShare = 0, filledShare = 0;
   bool operator==(const PlainPlacement&) const = default;
 };
 
@@ -38,6 +40,9 @@ inline std::optional<PlainPlacement> Simulate(const Kestrel::ShapeData& shape, c
     result.filledNeighbours += !outside && before[row][col];
   }
   result.neighbours = around.size();
+  const float count = result.neighbours;
+  result.edgeShare = result.edges / count;
+  result.filledShare = result.filledNeighbours / count;
   result.after = Kestrel::FilledCells(grid);
   return result;
 }

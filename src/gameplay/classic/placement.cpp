@@ -153,34 +153,55 @@ void SimulateClears(ShapePlaceableGroup& placement, WorkingBoard& board) {
     SimulateLayeredClears(placement, board);
 }
 
-void AppendPlacements(BoardMask shape, BoardMask anchors, const WorkingBoard& board,
-                      std::vector<ShapePlaceableGroup>& placements) {
+// A scan goes row by row from the corner's side, and along each row from the corner's end. That is the order of the
+// bits once the board is mirrored so that the corner is cell 0, which flips three bits of each cell's index for a
+// bottom corner (those of its row) and three for a right one (those of its column).
+int CornerFlip(BoardStartingPositions corner) {
   using enum BoardStartingPositions;
-  if (!anchors) return;
-  const BoardStartingPositions corner =
-      CalculateStartingPosition(GameStates::Get().BoardStartingPosition, board.gridData);
-  const bool fromBottom = corner == BottomLeft || corner == BottomRight;
-  const bool fromRight = corner == TopRight || corner == BottomRight;
+  return (corner == BottomLeft || corner == BottomRight ? 0b111000 : 0) |
+         (corner == TopRight || corner == BottomRight ? 0b000111 : 0);
+}
 
-  placements.reserve(placements.size() + std::popcount(anchors));
-  for (int step = 0; step < kBoardSize; ++step) {
-    const int row = fromBottom ? kBoardSize - 1 - step : step;
-    while (const BoardMask inRow = anchors & RowMask(row)) {
-      const int anchor = fromRight ? std::bit_width(inRow) - 1 : std::countr_zero(inRow);
-      anchors ^= BoardMask{1} << anchor;
-      // Made in place: a placement is large, and thousands are listed for each bank.
-      ShapePlaceableGroup& placement = placements.emplace_back();
-      placement.Cells = shape << anchor;
-      placement.StartRow = row;
-      placement.StartCol = anchor % kBoardSize;
+// Each cell moved to its index with the bits of `flip` flipped, by swapping halves, quarters and so on.
+constexpr BoardMask Flipped(BoardMask cells, int flip) {
+  constexpr BoardMask kLowHalves[] = {0x5555555555555555, 0x3333333333333333, 0x0F0F0F0F0F0F0F0F,
+                                      0x00FF00FF00FF00FF, 0x0000FFFF0000FFFF, 0x00000000FFFFFFFF};
+  for (int bit = 0; bit < 6; ++bit)
+    if (flip >> bit & 1) {
+      const int shift = 1 << bit;
+      cells = (cells >> shift & kLowHalves[bit]) | (cells & kLowHalves[bit]) << shift;
     }
+  return cells;
+}
+
+// Lists a placement at each anchor in scan order. On a board without layers their clears are simulated on the way
+// when `simulate` asks for it, since that needs no more than the placement's cells; a board with layers leaves that
+// to SimulateClears.
+void AppendPlacements(BoardMask shape, BoardMask anchors, const WorkingBoard& board, bool simulate,
+                      std::vector<ShapePlaceableGroup>& placements) {
+  if (!anchors) return;
+  const int flip = CornerFlip(CalculateStartingPosition(GameStates::Get().BoardStartingPosition, board.gridData));
+  const BoardMask filled = board.gridData;
+  const bool plain = simulate && !board.gridLayers;
+  placements.reserve(placements.size() + std::popcount(anchors));
+  for (BoardMask order = Flipped(anchors, flip); order; order &= order - 1) {
+    const int anchor = std::countr_zero(order) ^ flip;
+    // Made in place: a placement is large, and thousands are listed for each bank.
+    ShapePlaceableGroup& placement = placements.emplace_back();
+    const BoardMask cells = placement.Cells = shape << anchor;
+    placement.StartRow = anchor / kBoardSize;
+    placement.StartCol = anchor % kBoardSize;
+    if (!plain) continue;
+    placement.gridData = placement.gridDataWithoutClears = filled | cells;
+    if (FullLines(filled | cells) & cells) SimulatePlainClears(placement, filled);
   }
 }
 
 std::vector<ShapePlaceableGroup> SimulatedPlacements(BoardMask shape, BoardMask anchors, WorkingBoard& board) {
   std::vector<ShapePlaceableGroup> placements;
-  AppendPlacements(shape, anchors, board, placements);
-  for (ShapePlaceableGroup& placement : placements) SimulateClears(placement, board);
+  AppendPlacements(shape, anchors, board, true, placements);
+  if (board.gridLayers)
+    for (ShapePlaceableGroup& placement : placements) SimulateClears(placement, board);
   return placements;
 }
 
@@ -255,8 +276,9 @@ bool CanShapeBePlacedUtil::Execute(ShapeData& shape, WorkingBoard& board, bool c
   }
   if (clearShapePlaceableGroups) placements.clear();
   const std::size_t known = placements.size();
-  AppendPlacements(blocks, Anchors(blocks, board.Open()), board, placements);
-  if (simulated)
+  // The placements kept from before are simulated again on this board, in their order before the new ones.
+  AppendPlacements(blocks, Anchors(blocks, board.Open()), board, simulated && known == 0, placements);
+  if (simulated && (known > 0 || board.gridLayers))
     for (ShapePlaceableGroup& placement : placements) SimulateClears(placement, board);
   shape.PossiblePlacementLocations = placements.size();
   shape.placementsFoundOn = clearShapePlaceableGroups ? plain : std::nullopt;
@@ -269,53 +291,88 @@ bool CanShapeBePlacedUtil::Execute(ShapeData& shape, const BoardAndLayersData& b
   return Execute(shape, working, clearShapePlaceableGroups);
 }
 
-void PerfectFitUtil::CalculatePrefectFit(ShapeData& shape, const WorkingBoard& board) {
+namespace {
+
+// The ratings of the placements are the same as long as the placements, the board and these rules are.
+PlacementsRatedOn RatingRules(const WorkingBoard& board) {
   const GameStates& states = GameStates::Get();
-  if (!states.CanPerfectFit && !OverrideStates::Get().ForcePerfectFit) return;
-  // The ratings of the placements are the same as long as the placements, the board and these rules are.
-  const PlacementsRatedOn rules{.board = board.gridData,
-                                .ignoreSameCells = states.PerfectFitIgnoreSameCellsCalculations,
-                                .minimumFit = states.MinimumPerfectFitPercentage,
-                                .minimumFilled = states.MinimumCellsFilledPercentage};
-  const bool rated = shape.placementsRatedOn == rules;
-  shape.placementsRatedOn = rules;
-  for (ShapePlaceableGroup& placement : shape.ShapePlaceableGroups) {
-    const PerfectFitDataModel& fit = placement.PerfectFitDataModel;
-    const float rating = !rated             ? CalculateMatchingEdges(board, placement)
-                         : fit.IsPerfectFit ? fit.PerfectFitPercentage
-                                            : 0;
-    if (rating <= shape.PerfectFitMod) continue;
-    shape.PerfectFitMod = rating;
-    shape.PerfectFitStartRowIdx = placement.StartRow;
-    shape.PerfectFitStartColIdx = placement.StartCol;
-  }
+  return {.board = board.gridData,
+          .ignoreSameCells = states.PerfectFitIgnoreSameCellsCalculations,
+          .minimumFit = states.MinimumPerfectFitPercentage,
+          .minimumFilled = states.MinimumCellsFilledPercentage};
 }
 
-float PerfectFitUtil::CalculateMatchingEdges(const WorkingBoard& board, ShapePlaceableGroup& placement) {
-  const GameStates& states = GameStates::Get();
-  const BoardMask cells = placement.Cells;
+// The shares of a number of neighbours, divided once for each part. A shape's placements all have the same number of
+// neighbours, since those off the board are counted by its blocks on the edges, so a shape divides once for each
+// share that it can have rather than three times for each placement.
+class Shares {
+ public:
+  float Of(int part, int whole) {
+    if (whole != whole_) {
+      whole_ = whole;
+      for (int i = 0; i <= whole; ++i) shares_[i] = static_cast<float>(i) / static_cast<float>(whole);
+    }
+    return shares_[part];
+  }
+
+ private:
+  int whole_ = -1;
+  // Up to four neighbours for each block.
+  std::array<float, 4 * kBoardSize * kBoardSize + 1> shares_;
+};
+
+// Ten times the share of the neighbours that are edge or filled; 0 when that is no perfect fit.
+float Rate(ShapePlaceableGroup& placement, const PlacementsRatedOn& rules, Shares& shares) {
+  const BoardMask cells = placement.Cells, filled = rules.board;
   PerfectFitDataModel& fit = placement.PerfectFitDataModel = {};
 
-  BoardMask counted = cells;
-  for (const BoardMask moved : {MovedUp(cells), MovedRight(cells), MovedDown(cells), MovedLeft(cells)}) {
-    const BoardMask neighbours = moved & ~counted;
-    fit.CellsFilledCount += std::popcount(neighbours & board.gridData);
-    fit.CellsOpenCount += std::popcount(neighbours & ~board.gridData);
+  const BoardMask sides[] = {MovedUp(cells) & ~cells, MovedRight(cells) & ~cells, MovedDown(cells) & ~cells,
+                             MovedLeft(cells) & ~cells};
+  if (rules.ignoreSameCells) {
     // Despite its name, this switch counts a neighbour once for each block that it touches.
-    if (!states.PerfectFitIgnoreSameCellsCalculations) counted |= neighbours;
+    for (const BoardMask side : sides) {
+      fit.CellsFilledCount += std::popcount(side & filled);
+      fit.CellsOpenCount += std::popcount(side & ~filled);
+    }
+  } else {
+    const BoardMask neighbours = sides[0] | sides[1] | sides[2] | sides[3];
+    fit.CellsFilledCount = std::popcount(neighbours & filled);
+    fit.CellsOpenCount = std::popcount(neighbours & ~filled);
   }
   fit.CellsOnEdgesCount =
       std::popcount(cells & (RowMask(0) | RowMask(7))) + std::popcount(cells & (ColumnMask(0) | ColumnMask(7)));
   fit.SumOfEdgedCellsAndFiled = fit.CellsOnEdgesCount + fit.CellsFilledCount;
   fit.CellsToCheckCount = fit.SumOfEdgedCellsAndFiled + fit.CellsOpenCount;
 
-  const float count = fit.CellsToCheckCount;
-  fit.CellsOnEdgesPercentage = fit.CellsOnEdgesCount / count;
-  fit.CellsFilledPercentage = fit.CellsFilledCount / count;
-  fit.PerfectFitPercentage = fit.SumOfEdgedCellsAndFiled / count;
-  fit.IsPerfectFit = fit.PerfectFitPercentage >= states.MinimumPerfectFitPercentage &&
-                     fit.CellsFilledPercentage >= states.MinimumCellsFilledPercentage;
+  const int count = fit.CellsToCheckCount;
+  fit.CellsOnEdgesPercentage = shares.Of(fit.CellsOnEdgesCount, count);
+  fit.CellsFilledPercentage = shares.Of(fit.CellsFilledCount, count);
+  fit.PerfectFitPercentage = shares.Of(fit.SumOfEdgedCellsAndFiled, count);
+  fit.IsPerfectFit = fit.PerfectFitPercentage >= rules.minimumFit && fit.CellsFilledPercentage >= rules.minimumFilled;
   return fit.IsPerfectFit ? fit.PerfectFitPercentage *= 10 : 0;
+}
+
+}  // namespace
+
+void PerfectFitUtil::CalculatePrefectFit(ShapeData& shape, const WorkingBoard& board) {
+  if (!GameStates::Get().CanPerfectFit && !OverrideStates::Get().ForcePerfectFit) return;
+  std::vector<ShapePlaceableGroup>& placements = shape.ShapePlaceableGroups;
+  const PlacementsRatedOn rules = RatingRules(board);
+  if (shape.placementsRatedOn != rules) {
+    shape.placementsRatedOn = rules;
+    shape.bestRating = std::numeric_limits<float>::lowest();
+    Shares shares;
+    for (std::size_t i = 0; i < placements.size(); ++i)
+      if (const float rating = Rate(placements[i], rules, shares); rating > shape.bestRating) {
+        shape.bestRating = rating;
+        shape.bestRated = i;
+      }
+  }
+  // As a look at each rating in turn would: the best replaces what the shape holds unless it is no better.
+  if (placements.empty() || shape.bestRating <= shape.PerfectFitMod) return;
+  shape.PerfectFitMod = shape.bestRating;
+  shape.PerfectFitStartRowIdx = placements[shape.bestRated].StartRow;
+  shape.PerfectFitStartColIdx = placements[shape.bestRated].StartCol;
 }
 
 PlaceableClearableShapeDataModel GetShapesWithClearableCellsQry::Execute(const ShapeList& orderedPlaceableShapes,

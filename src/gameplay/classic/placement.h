@@ -42,8 +42,6 @@ struct CanShapeBePlacedUtil {
 struct PerfectFitUtil {
   // Rates the shape's placements and keeps the best, if this bank may hold a perfect fit.
   static void CalculatePrefectFit(ShapeData& shape, const WorkingBoard& board);
-  // Ten times the share of the neighbours that are edge or filled; 0 when that is no perfect fit.
-  static float CalculateMatchingEdges(const WorkingBoard& board, ShapePlaceableGroup& placement);
 };
 
 struct GetShapesWithClearableCellsQry {

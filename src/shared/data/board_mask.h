@@ -55,10 +55,13 @@ constexpr BoardMask ShapeMask(std::span<const int> parts, int rows, int cols) {
 
 // The cells on which the top-left corner of such a shape can go, so that its blocks land on open cells.
 constexpr BoardMask Anchors(BoardMask shape, BoardMask open) {
-  BoardMask anchors = shape ? ~BoardMask{0} : 0;
-  ForEachCell(shape, [&](int row, int col) {
-    anchors &= open >> (row * kBoardSize + col) & (RowMask(0) >> col) * ColumnMask(0);
-  });
+  if (!shape) return 0;
+  // The shape's columns folded into the first row: no corner lies further right than its widest block allows.
+  BoardMask columns = shape | shape >> 32;
+  columns |= columns >> 16;
+  columns |= columns >> 8;
+  BoardMask anchors = (RowMask(0) >> (std::bit_width(columns & RowMask(0)) - 1)) * ColumnMask(0);
+  for (; shape; shape &= shape - 1) anchors &= open >> std::countr_zero(shape);
   return anchors;
 }
 

@@ -69,6 +69,10 @@ struct ShapeSelectionValues {
   // Unset while nobody knows what the placements above were found on or rated by.
   std::optional<PlacementsFoundOn> placementsFoundOn;
   std::optional<PlacementsRatedOn> placementsRatedOn;
+  // Worked out with the ratings, so that a second question about them needs no second look: the highest rating and
+  // the first placement that has it.
+  float bestRating = 0;
+  std::size_t bestRated = 0;
 
  protected:
   void ResetGameValues();

@@ -49,7 +49,7 @@ TEST_F(PlacementTest, MasksAgreeWithAPlainSimulationOnRandomBoards) {
         const PerfectFitDataModel& fit = group.PerfectFitDataModel;
         found.push_back({group.gridData, group.rowsThatCanBeCleared, group.colsThatCanBeCleared,
                          group.CellsThatCanCreateClears, fit.CellsOnEdgesCount, fit.CellsFilledCount,
-                         fit.CellsToCheckCount});
+                         fit.CellsToCheckCount, fit.CellsOnEdgesPercentage, fit.CellsFilledPercentage});
       }
       ASSERT_TRUE(found == expected) << shape->name << " in round " << round;
       const int clearing = std::ranges::count_if(expected, &PlainPlacement::clearingCells);
@@ -101,10 +101,19 @@ TEST_F(PlacementTest, AShapeAskedAgainAnswersAsAFreshOne) {
       fresh.Cols = shape->Cols;
       WorkingBoard board = boards[index], freshBoard = boards[index];
       ASSERT_EQ(CanShapeBePlacedUtil::Execute(*shape, board), CanShapeBePlacedUtil::Execute(fresh, freshBoard));
+      // The best fit so far is the shape's, and a better placement replaces it. Scoring may lower it in between, as
+      // every other step does here, and a placement as good as the one that it came from replaces it again.
+      if (step % 2) shape->PerfectFitMod /= 2;
+      fresh.PerfectFitMod = shape->PerfectFitMod;
+      fresh.PerfectFitStartRowIdx = shape->PerfectFitStartRowIdx;
+      fresh.PerfectFitStartColIdx = shape->PerfectFitStartColIdx;
       PerfectFitUtil::CalculatePrefectFit(*shape, board);
       PerfectFitUtil::CalculatePrefectFit(fresh, freshBoard);
       ASSERT_EQ(shape->PossiblePlacementLocations, fresh.PossiblePlacementLocations);
       ASSERT_TRUE(summary(*shape) == summary(fresh)) << shape->name << " in step " << step;
+      ASSERT_EQ(std::tuple(shape->PerfectFitMod, shape->PerfectFitStartRowIdx, shape->PerfectFitStartColIdx),
+                std::tuple(fresh.PerfectFitMod, fresh.PerfectFitStartRowIdx, fresh.PerfectFitStartColIdx))
+          << shape->name << " in step " << step;
     }
   }
 }
