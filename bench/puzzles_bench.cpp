@@ -1,6 +1,6 @@
-// What the picture puzzles cost the main thread: cutting the largest piece of a 10 x 10 puzzle, and the frame of a
-// drop, in which its placements are saved and its 1280 x 1280 progress image is brought up to date (the files are
-// encoded and written on the file worker).
+// What the picture puzzles cost: cutting the largest piece of a 10 x 10 puzzle (which the file worker does a row at a
+// time as it encodes the piece), and the main thread's frame of a drop, in which its placements are saved and its
+// 1280 x 1280 progress image is brought up to date (the files are encoded and written on the file worker).
 #include <benchmark/benchmark.h>
 
 #include "bench/statistics.h"
@@ -52,8 +52,7 @@ void CutPiece(benchmark::State& state) {
   CreatePuzzlePiecesCmd::CutPiece(bench.puzzle, bench.puzzle.pieces[0], bench.outline);  // Reads the blocks.
   for (auto _ : state) {
     Bitmap cut = CreatePuzzlePiecesCmd::CutPiece(bench.puzzle, bench.puzzle.pieces[0], bench.outline);
-    const Bitmap copy = cut;  // What the background write takes.
-    benchmark::DoNotOptimize(copy.Bytes().data());
+    benchmark::DoNotOptimize(cut.Bytes().data());
   }
 }
 BENCHMARK(CutPiece)->Unit(benchmark::kMillisecond);

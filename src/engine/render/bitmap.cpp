@@ -296,6 +296,15 @@ Task<> WritePngAsync(std::filesystem::path file, Bitmap pixels, int level) {
   return Files::WriteAsync(std::move(file), [pixels = std::move(pixels), level] { return pixels.EncodePng(level); });
 }
 
+Task<> WritePngRowsAsync(std::filesystem::path file, Vec2i size, PixelFormat format,
+                         std::function<std::span<const std::uint8_t>(int)> row, int level) {
+  return Files::WriteAsync(std::move(file), [size, format, row = std::move(row), level] {
+    std::string png;
+    Bitmap::EncodePngRows(size, format, row, [&](std::string_view bytes) { png.append(bytes); }, level);
+    return png;
+  });
+}
+
 std::string Bitmap::EncodeJpeg(int quality) const {
   SaveJpeg* const save = ModuleFunction<SaveJpeg>("jpeg", kSaveJpeg);
   return Encode(*this, [&](SDL_Surface* surface, SDL_RWops* out) { return save(surface, out, quality); });

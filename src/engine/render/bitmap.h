@@ -14,6 +14,10 @@ class Bitmap;
 // Encodes a copy of the pixels on the file worker and writes the file there, in order with every file operation
 // (engine/io/files.h); the task completes at the start of a later frame. The main thread pays only for the copy.
 Task<> WritePngAsync(std::filesystem::path file, Bitmap pixels, int level = 1);
+// The same for an image of that size whose rows `row` makes on the file worker, from the top, so that the image is
+// never held whole; `row` must touch nothing that the main thread changes.
+Task<> WritePngRowsAsync(std::filesystem::path file, Vec2i size, PixelFormat format,
+                         std::function<std::span<const std::uint8_t>(int)> row, int level = 1);
 
 class Bitmap {
  public:

@@ -67,7 +67,8 @@ TEST_F(AtlasTest, ShipsTheArtInVirtualPixelsWhateverItsRasterScale) {
 // A screen uploads the pages of its own art besides the everyday ones, so what one screen draws shares no page with
 // another's, and what every screen draws lies together. A game's board, digits and power-ups lie with the blocks, which
 // they are drawn between, so that a game's frame binds one page. What only pop-ups and the end of a game draw lies on
-// pages of its own, so that the screens beneath do not upload it.
+// pages of its own, so that the screens beneath do not upload it, and so do the rarities' icons, the one art of the
+// lobby's set that the puzzle screen draws.
 TEST_F(AtlasTest, ShipsTheArtOnPagesByTheScreensThatDrawIt) {
   using Pairs = std::initializer_list<std::pair<const char*, const char*>>;
   const auto page = [](std::string_view name) {
@@ -83,7 +84,8 @@ TEST_F(AtlasTest, ShipsTheArtOnPagesByTheScreensThatDrawIt) {
                                         {"blocks/red", "powerups/anvil"},
                                         {"ui/dialog", "ui/ribbon_gold"},
                                         {"ui/dialog", "brand/crown"},
-                                        {"ui/dialog", "icons/music"}})
+                                        {"ui/dialog", "icons/music"},
+                                        {"puzzles/rarity_common", "puzzles/rarity_grand_prize"}})
     EXPECT_EQ(page(one), page(other)) << one << " and " << other;
   for (const auto& [one, other] : Pairs{{"ui/panel", "apples/apple_green"},
                                         {"ui/panel", "lobby/flash"},
@@ -94,7 +96,9 @@ TEST_F(AtlasTest, ShipsTheArtOnPagesByTheScreensThatDrawIt) {
                                         {"apples/apple_green", "lobby/flash"},
                                         {"ui/panel", "ui/dialog"},
                                         {"ui/dialog", "apples/apple_green"},
-                                        {"ui/dialog", "lobby/flash"}})
+                                        {"ui/dialog", "lobby/flash"},
+                                        {"puzzles/rarity_common", "puzzles/card"},
+                                        {"puzzles/rarity_common", "ui/panel"}})
     EXPECT_NE(page(one), page(other)) << one << " and " << other;
 }
 

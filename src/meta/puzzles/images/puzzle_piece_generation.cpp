@@ -19,23 +19,84 @@ constexpr int kCell = PuzzleGameUiCacheState::CellSize;
 bool Opaque(std::uint8_t alpha) { return alpha / 255.f > CreatePuzzlePiecesCmd::AlphaCutoff; }
 
 // The outline's opacity under a piece's box of `size` at `origin` (in the outline's pixels), clear beyond its edges.
-// Each piece reads its own box on the file worker, so that the cutting never holds the whole outline.
-Task<Bitmap> OutlineUnder(Sprite outline, Vec2i origin, Vec2i size) {
+// Each piece reads its own box on the file worker, so that the cutting never holds the whole outline; a box that lies
+// inside the outline is the reading itself, not a copy of it.
+Task<std::shared_ptr<const Bitmap>> OutlineUnder(Sprite outline, Vec2i origin, Vec2i size) {
   const auto [from, whole] = RegionOf(outline);
-  Bitmap region(size, PixelFormat::Alpha);
   const Vec2i low = glm::max(origin, Vec2i(0)), high = glm::min(origin + size, whole);
-  if (glm::any(glm::lessThan(high, low + 1))) co_return region;
-  const std::shared_ptr<const Bitmap> part =
+  if (glm::any(glm::lessThan(high, low + 1))) co_return std::make_shared<const Bitmap>(size, PixelFormat::Alpha);
+  std::shared_ptr<const Bitmap> part =
       co_await Texture::ReadOpacityInBackground(outline.texture, from + low, high - low);
-  region.Copy(*part, {0, 0}, high - low, low - origin);
+  if (low == origin && high == origin + size) co_return part;
+  auto region = std::make_shared<Bitmap>(size, PixelFormat::Alpha);
+  region->Copy(*part, {0, 0}, high - low, low - origin);
   co_return region;
 }
 
-// Takes the pixels, so that a piece is not held twice until the file worker has written it.
-Task<> Write(Bitmap pixels, Path file) {
+// A piece's picture a row at a time: the block pictures of its cells, clear wherever the block or the outline over it
+// (stretched to the picture's size) is not opaque enough. It holds the blocks that it paints with and the outline's
+// opacity under the piece's box, and nothing that the main thread changes, so that the file worker can make the rows
+// as it encodes them: neither the picture nor a stretched outline is ever held whole.
+class PieceRows {
+ public:
+  PieceRows(const IQPuzzleDataModel& puzzle, const IQPuzzlePieceDataModel& piece, std::shared_ptr<const Bitmap> outline)
+      : clip_(std::move(outline)) {
+    const PuzzleGrid grid = puzzle.gridSize;
+    const PuzzlePieceGridData box = GetPieceDataArrFromCellsQry::Execute(grid.rows, grid.cols, piece.cells);
+    columns_ = box.cols;
+    size_ = Vec2i(box.cols, box.rows) * kCell;
+    for (const int cell : box.piecesData) {
+      blocks_.emplace_back();
+      if (cell < 0) continue;
+      const std::string_view code = cell < std::ssize(puzzle.grid) ? std::string_view(puzzle.grid[cell]) : "";
+      blocks_.back() = PuzzleGameUiCacheState::GetShapeImagePixels(GetCellIntValueFromStringCodeQry::Execute(code));
+      if (!blocks_.back())
+        ZentrioLogger::LogError(
+            fmt::format("[JQ][CreatePuzzlePiecesCmd][ProcessPuzzlePiece] -> {}: cell {} has no "
+                        "block picture for \"{}\"; it is left clear",
+                        piece.id, cell, code));
+    }
+    row_.resize(std::size_t(size_.x) * 4);
+    // An outline of another size is stretched a row at a time, as Bitmap::Resized stretches the whole.
+    if (clip_->Size() != size_) stretched_ = Bitmap({size_.x, 1}, clip_->Format());
+  }
+
+  Vec2i Size() const { return size_; }
+
+  // Row `y` from the bottom, until the next call.
+  std::span<const std::uint8_t> Row(int y) {
+    std::ranges::fill(row_, 0);
+    const int boxRow = size_.y / kCell - 1 - y / kCell;  // The box's rows run from the top.
+    constexpr std::size_t kBlockRow = kCell * 4;
+    for (int column = 0; column < columns_; ++column)
+      if (const auto& block = blocks_[boxRow * columns_ + column])
+        std::ranges::copy(block->Row(y % kCell).first(kBlockRow), row_.begin() + column * kBlockRow);
+    for (int x = 0; x < size_.x && stretched_.Size().x > 0; ++x)
+      stretched_.Set({x, 0}, clip_->Sample((Vec2(x, y) + 0.5f) / Vec2(size_)));
+    const int clipStep = static_cast<int>(clip_->Format());
+    const auto alphas = stretched_.Size().x > 0 ? std::as_const(stretched_).Row(0) : clip_->Row(y);
+    for (std::size_t p = 0; p * 4 < row_.size(); ++p)
+      if (!Opaque(row_[p * 4 + 3]) || !Opaque(alphas[p * clipStep + clipStep - 1])) std::fill_n(&row_[p * 4], 4, 0);
+    return row_;
+  }
+
+ private:
+  Vec2i size_{};
+  int columns_ = 0;
+  std::vector<std::shared_ptr<const Bitmap>> blocks_;  // By the box's cells, from its top left; null where clear.
+  std::shared_ptr<const Bitmap> clip_;
+  Bitmap stretched_;  // One row of the outline stretched, where it is of another size.
+  std::vector<std::uint8_t> row_;
+};
+
+// Takes the rows, which the file worker makes as it encodes them.
+Task<> Write(PieceRows rows, Path file) {
   // What stands in a picture's place and is no file would refuse the new one.
   if (std::error_code error; std::filesystem::is_directory(file, error)) std::filesystem::remove_all(file, error);
-  return SaveTexture2dToFileCmd::ExecuteAsyncPng(std::move(pixels), std::move(file));
+  const Vec2i size = rows.Size();
+  return WritePngRowsAsync(
+      std::move(file), size, PixelFormat::Rgba, [rows = std::move(rows)](int y) mutable { return rows.Row(y); },
+      Bitmap::kFastPng);
 }
 
 Task<> Run(PuzzlePtr puzzle, CreatePuzzlePiecesCmd::Assets assets, bool didDownload, bool delayBetweenPieces) {
@@ -131,34 +192,10 @@ Task<> CreatePuzzlePiecesCmd::Generate(PuzzlePtr puzzle, Assets assets, bool did
 
 Bitmap CreatePuzzlePiecesCmd::CutPiece(const IQPuzzleDataModel& puzzle, const IQPuzzlePieceDataModel& piece,
                                        const Bitmap& outline) {
-  const PuzzleGrid grid = puzzle.gridSize;
-  const PuzzlePieceGridData box = GetPieceDataArrFromCellsQry::Execute(grid.rows, grid.cols, piece.cells);
-  Bitmap blocks(Vec2i(box.cols, box.rows) * kCell);
-  for (int i = 0; i < std::ssize(box.piecesData); ++i) {
-    const int cell = box.piecesData[i];
-    if (cell < 0) continue;
-    const std::string_view code = cell < std::ssize(puzzle.grid) ? std::string_view(puzzle.grid[cell]) : "";
-    const Bitmap* block = PuzzleGameUiCacheState::GetShapeImagePixels(GetCellIntValueFromStringCodeQry::Execute(code));
-    if (!block) {
-      ZentrioLogger::LogError(
-          fmt::format("[JQ][CreatePuzzlePiecesCmd][ProcessPuzzlePiece] -> {}: cell {} has no "
-                      "block picture for \"{}\"; it is left clear",
-                      piece.id, cell, code));
-      continue;
-    }
-    blocks.Copy(*block, {0, 0}, Vec2i(kCell), {kCell * (i % box.cols), kCell * (box.rows - 1 - i / box.cols)});
-  }
-
-  // An outline of the cells' size clips as it stands, not from a copy of itself.
-  const bool fits = outline.Size() == blocks.Size();
-  const Bitmap resized = fits ? Bitmap() : outline.Resized(blocks.Size());
-  const Bitmap& clip = fits ? outline : resized;
-  const int clipStep = static_cast<int>(clip.Format());
-  auto pixels = blocks.Bytes();
-  const auto alphas = clip.Bytes();
-  for (std::size_t p = 0; p * 4 < pixels.size(); ++p)
-    if (!Opaque(pixels[p * 4 + 3]) || !Opaque(alphas[p * clipStep + clipStep - 1])) std::fill_n(&pixels[p * 4], 4, 0);
-  return blocks;
+  PieceRows rows(puzzle, piece, std::make_shared<const Bitmap>(outline));
+  Bitmap cut(rows.Size());
+  for (int y = 0; y < cut.Size().y; ++y) std::ranges::copy(rows.Row(y), cut.Row(y).begin());
+  return cut;
 }
 
 Task<> CreatePuzzlePiecesCmd::ProcessPuzzlePiece(PuzzlePtr puzzle, IQPuzzlePieceDataModel piece, Sprite outline,
@@ -171,8 +208,8 @@ Task<> CreatePuzzlePiecesCmd::ProcessPuzzlePiece(PuzzlePtr puzzle, IQPuzzlePiece
   const PuzzleGrid grid = puzzle->gridSize;
   const PuzzlePieceGridData box = GetPieceDataArrFromCellsQry::Execute(grid.rows, grid.cols, piece.cells);
   const Vec2i origin(box.minColIdx * maskCell.x, (grid.rows - 1 - box.maxRowIdx) * maskCell.y);
-  const Bitmap under = co_await OutlineUnder(outline, origin, Vec2i(box.cols, box.rows) * maskCell);
-  co_await Write(CutPiece(*puzzle, piece, under),
+  std::shared_ptr<const Bitmap> under = co_await OutlineUnder(outline, origin, Vec2i(box.cols, box.rows) * maskCell);
+  co_await Write(PieceRows(*puzzle, piece, std::move(under)),
                  GetPuzzlePiecePathQry::Execute(puzzle->id, GetFileNameForPuzzlePieceQry::GetMasked(piece.id)));
 }
 

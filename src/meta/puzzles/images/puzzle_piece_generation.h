@@ -31,8 +31,8 @@ struct CreatePuzzlePiecesCmd {
   static Task<> Generate(PuzzlePtr puzzle, Assets assets, bool didDownload, bool delayBetweenPieces);
   // Draws and writes one piece, clipped by the part of `outline` under its box, at `maskCell` pixels a cell.
   static Task<> ProcessPuzzlePiece(PuzzlePtr puzzle, IQPuzzlePieceDataModel piece, Sprite outline, Vec2i maskCell);
-  // The piece's picture, clipped by `outline`, the outline's opacity under the piece's box; what ProcessPuzzlePiece
-  // writes.
+  // The piece's picture, clipped by `outline`, the outline's opacity under the piece's box: what ProcessPuzzlePiece
+  // writes, which has the file worker make it a row at a time as it encodes it.
   static Bitmap CutPiece(const IQPuzzleDataModel& puzzle, const IQPuzzlePieceDataModel& piece, const Bitmap& outline);
   // Deletes the puzzle's folder and all in it; failures are logged.
   static void ClearPuzzleAndManifest(std::string_view puzzleId);

@@ -116,7 +116,9 @@ void PuzzlePieceImageGeneratorQueueCtrl::OnDoneGeneratingPieces() {
   PuzzlePieceImageGeneratorEvents::Get().PuzzlePiecesGenerated.Raise(currentPuzzleQueueItem_.AssetBundleId,
                                                                      CurrentPiecesBeingGenerated());
   DeregisterAndClearCurrent();
-  if (!puzzleAssetBundleQueue_ || puzzleAssetBundleQueue_->empty()) PuzzleGameUiCacheState::ForgetShapeImagePixels();
+  // The block pictures go with each puzzle's cut, so that they are not held through the pause, nor while the next
+  // puzzles turn out to be cut already; the next puzzle with pieces to cut reads them again.
+  PuzzleGameUiCacheState::ForgetShapeImagePixels();
   // A puzzle's cut leaves its outline's opacity, the bands it was read in and the pieces' encodings freed among blocks
   // that stay, in the file worker's heap as in this one's: their pages go back before the next puzzle's.
   malloc_trim(0);

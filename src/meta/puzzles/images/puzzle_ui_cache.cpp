@@ -28,10 +28,10 @@ void PuzzleGameUiCacheState::LoadShapeImageLutDataModel() {
   Get().shapeImageLutDataModel_ = std::move(table);
 }
 
-const Bitmap* PuzzleGameUiCacheState::GetShapeImagePixels(int spriteIndex) {
+std::shared_ptr<const Bitmap> PuzzleGameUiCacheState::GetShapeImagePixels(int spriteIndex) {
   auto& cache = Get().shapeImagePixelsCache_;
   if (!cache) cache.emplace();
-  if (const auto found = cache->find(spriteIndex); found != cache->end()) return &found->second;
+  if (const auto found = cache->find(spriteIndex); found != cache->end()) return found->second;
   const std::shared_ptr<const ShapeImageLutDataModel> table = GetShapeImageLutDataModel();
   const Sprite sprite = table->GetSpriteByIndex(spriteIndex);
   if (!sprite) return nullptr;
@@ -47,10 +47,11 @@ const Bitmap* PuzzleGameUiCacheState::GetShapeImagePixels(int spriteIndex) {
   for (std::size_t at = 0; at < indices.size(); ++at) {
     Bitmap& picture = pictures[at];
     // A block of the cells' size is kept as read, not beside a copy of itself.
-    cache->try_emplace(indices[at],
-                       picture.Size() == Vec2i(CellSize) ? std::move(picture) : picture.Resized(Vec2i(CellSize)));
+    cache->try_emplace(indices[at], std::make_shared<const Bitmap>(picture.Size() == Vec2i(CellSize)
+                                                                       ? std::move(picture)
+                                                                       : picture.Resized(Vec2i(CellSize))));
   }
-  return &cache->at(spriteIndex);
+  return cache->at(spriteIndex);
 }
 
 }  // namespace Kestrel

@@ -16,15 +16,16 @@ class PuzzleGameUiCacheState : public StaticState<PuzzleGameUiCacheState> {
   // The shipped table "Data/ShapeImagesLut": {"sprites": [art name, ...]} by block index. Loaded on first use.
   static std::shared_ptr<const ShapeImageLutDataModel> GetShapeImageLutDataModel();
   static void LoadShapeImageLutDataModel();
-  // The block picture of that index at CellSize, read once; null where the table has none.
-  static const Bitmap* GetShapeImagePixels(int spriteIndex);
-  // Lets the block pictures go once no more pieces are to be cut; the next cut reads them again.
+  // The block picture of that index at CellSize, read once; null where the table has none. Shared, so that a piece
+  // being written on the file worker keeps the blocks it paints with after the cache lets them go.
+  static std::shared_ptr<const Bitmap> GetShapeImagePixels(int spriteIndex);
+  // Lets the block pictures go once a puzzle's pieces are cut; the next cut reads them again.
   static void ForgetShapeImagePixels() { Get().shapeImagePixelsCache_.reset(); }
   static bool HoldsShapeImagePixels() { return Get().shapeImagePixelsCache_.has_value(); }
 
  private:
   std::shared_ptr<const ShapeImageLutDataModel> shapeImageLutDataModel_;
-  std::optional<std::map<int, Bitmap>> shapeImagePixelsCache_;
+  std::optional<std::map<int, std::shared_ptr<const Bitmap>>> shapeImagePixelsCache_;
 };
 
 }  // namespace Kestrel

@@ -136,6 +136,21 @@ TEST_F(PuzzleImagesTest, PiecesArePaintedWithTheirBlocksAndClippedByTheOutline) 
     EXPECT_TRUE(a.At({x, y}).a == 0 || a.At({x, y}).a > 0.8f) << "a pixel survives only where both are opaque";
 }
 
+// The file worker makes a piece's rows as it encodes them; they are the cut's, whether the outline is stretched to the
+// cells' size or already of it.
+TEST_F(PuzzleImagesTest, APieceIsWrittenAsItsCutWithAnOutlineOfEitherSize) {
+  const IQPuzzleDataModel kite = Testing::Kite();
+  for (const int cell : {16, kCell}) {
+    SCOPED_TRACE(cell);
+    Files::Delete(Folder());
+    const Bitmap mask = Testing::KiteMask(cell);
+    EXPECT_EQ(Cut(kite, false, mask), 1);
+    // kite_b's box: columns 2 to 5 of the grid's top two rows.
+    const Bitmap under = mask.Region({2 * cell, 4 * cell}, {4 * cell, 2 * cell});
+    EXPECT_EQ(Read("kite_b-masked.png"), CreatePuzzlePiecesCmd::CutPiece(kite, kite.pieces[1], under));
+  }
+}
+
 TEST_F(PuzzleImagesTest, CutPiecesAreKeptUntilTheManifestChangesOrTheBundleIsDownloadedAgain) {
   Cut(Testing::Kite());
   bool wrote = false;

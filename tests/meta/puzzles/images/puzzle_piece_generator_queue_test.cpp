@@ -45,12 +45,12 @@ TEST_F(PuzzlePieceGeneratorQueueTest, BundlesAreCutOneAtATimeWithAPauseBetweenAn
   EXPECT_EQ(generated, std::vector<std::string>{"puzzle-kite:kite"});
   EXPECT_TRUE(Cut("kite"));
   EXPECT_FALSE(queue->GeneratingPuzzlePieces()) << "pausing";
-  EXPECT_TRUE(PuzzleGameUiCacheState::HoldsShapeImagePixels()) << "the next puzzle cuts with the same blocks";
+  EXPECT_FALSE(PuzzleGameUiCacheState::HoldsShapeImagePixels()) << "the block pictures go with each puzzle's cut";
   RunSeconds(0.8);
   EXPECT_FALSE(Cut("owl")) << "a second between puzzles";
   RunSeconds(1);
   EXPECT_EQ(generated, (std::vector<std::string>{"puzzle-kite:kite", "puzzle-owl:owl"}));
-  EXPECT_FALSE(PuzzleGameUiCacheState::HoldsShapeImagePixels()) << "let go after the last cut";
+  EXPECT_FALSE(PuzzleGameUiCacheState::HoldsShapeImagePixels()) << "and after the last";
   RunSeconds(1.1);
   EXPECT_TRUE(queue->QueuedBundles().empty());
 
