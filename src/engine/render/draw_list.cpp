@@ -88,10 +88,15 @@ void DrawList::Clear(const Rect& view, Vec2 pixelsPerUnit) {
   masks_.clear();
   writingMask_ = false;
   prepared_.clear();
+  preparedMaterials_.clear();
 }
 
 void DrawList::Prepare(std::shared_ptr<Texture> texture) {
   if (texture) prepared_.push_back(std::move(texture));
+}
+
+void DrawList::Prepare(std::shared_ptr<Material> material, const Sprite& sprite) {
+  if (material) preparedMaterials_.push_back({std::move(material), sprite.texture});
 }
 
 void DrawList::AddQuad(const Sprite& sprite, const Rect& rect, Color color, const Rect& part) {

@@ -117,6 +117,7 @@ void Image::Draw(DrawList& list, const Rect& nodeRect) {
 }
 
 void Preload::Draw(DrawList& list, const Rect&) {
+  if (material) return list.Prepare(material, sprite);
   if (sprite.texture) list.Prepare(sprite.texture);
 }
 

@@ -152,6 +152,31 @@ TEST_F(RendererTest, GivesEachMaterialItsOwnValuesAndSurvivesAFaultyOne) {
   EXPECT_TRUE(Logged("does not compile"));
 }
 
+// Prepared, a material's program is made in that list, which shows nothing of it; the list that then shows it makes
+// nothing.
+TEST_F(RendererTest, MakesAPreparedMaterialAheadAndShowsNothingOfIt) {
+  const Sprite blue = Filled(kBlue);
+  list.AddQuad(Filled(kRed), {{0, 0}, {50, 100}});
+  const Bitmap unprepared = Shot();
+  EXPECT_EQ(renderer->ProgramsMade(), 2) << "the plain and the picture's";
+
+  const auto light = Kestrel::GradientMaterial(blue, kGreen);
+  list.Prepare(light, blue);
+  list.Prepare(std::make_shared<Material>("nonsense"), blue);
+  EXPECT_EQ(Shot(), unprepared);
+  EXPECT_EQ(renderer->ProgramsMade(), 2);
+  EXPECT_EQ(renderer->DrawCalls(), 1);
+  EXPECT_TRUE(Logged("does not compile"));
+  EXPECT_EQ(Shot(), unprepared);
+  EXPECT_EQ(renderer->ProgramsMade(), 0);
+
+  list.Clear(kWhole);
+  list.material = std::make_shared<Material>(*light);
+  list.AddQuad(blue, kWhole);
+  EXPECT_THAT(Shot().At({50, 50}), Shows(kBlue));
+  EXPECT_EQ(renderer->ProgramsMade(), 0);
+}
+
 TEST_F(RendererTest, DrawsAFourCornerGradientAsOpaqueAsItsAlphaMap) {
   Bitmap cells({2, 2}, PixelFormat::Alpha);
   for (const Vec2i cell : {Vec2i(0, 0), Vec2i(1, 1), Vec2i(0, 1)}) cells.Set(cell, kWhite);
