@@ -666,8 +666,7 @@ class Renderer::Device {
   // keeps its compiler's built-in functions, some 6 MB, until told that no compile is coming, and a program first
   // drawn later makes them again in a few milliseconds; they lie in the heap among blocks that stay, so their pages go
   // back to the system only when asked for.
-  void CompilePrograms(std::span<const DrawList::Batch> batches,
-                       std::span<const DrawList::PreparedMaterial> prepared) {
+  void CompilePrograms(std::span<const DrawList::Batch> batches, std::span<const DrawList::PreparedMaterial> prepared) {
     const std::size_t known = programs_.size();
     for (const auto& batch : batches)
       if (const DrawList::State& state = batch.state; !state.material || !Compiled(state.material->source).id)
@@ -684,9 +683,8 @@ class Renderer::Device {
   // blending and from all levels, and the indices at `offset`, which make a triangle of no area.
   void DrawPrepared(std::span<const DrawList::PreparedMaterial> prepared, std::size_t offset) {
     for (const auto& [material, texture] : prepared) {
-      const DrawList::State state{.texture = texture.get(), .material = material.get(), .shading = DrawList::Shading::Picture};
       if (!Compiled(material->source).id || !drawnPrepared_.emplace(material->source, texture.get()).second) continue;
-      UseProgram(state);
+      UseProgram({.texture = texture.get(), .material = material.get(), .shading = DrawList::Shading::Picture});
       Bind(0, texture ? *texture : *white_);
       Switch(GL_BLEND, true);
       glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, reinterpret_cast<void*>(offset));
