@@ -158,7 +158,7 @@ TEST_F(RendererTest, MakesAPreparedMaterialAheadAndShowsNothingOfIt) {
   const Sprite blue = Filled(kBlue);
   list.AddQuad(Filled(kRed), {{0, 0}, {50, 100}});
   const Bitmap unprepared = Shot();
-  EXPECT_EQ(renderer->ProgramsMade(), 2) << "the plain and the picture's";
+  EXPECT_EQ(renderer->ProgramsMade(), 1) << "the picture's";
 
   const auto light = Kestrel::GradientMaterial(blue, kGreen);
   list.Prepare(light, blue);
