@@ -173,8 +173,9 @@ void BuildStreakHeart(Node& hud) {
   auto& gradient = badge.Add<GradientCenterCtrl>();
   gradient.gradientMaterial = GradientMaterial(heart.sprite, kWhite.WithAlpha(0.6f), 0);
   gradient.gradientMaterialImages = {heart};
-  // Compiled while the streak can show, rather than in the frame of the move that starts it.
-  root.Add<Preload>(gradient.gradientMaterial);
+  // The light's program is made while the game opens, not in the move that starts the first streak.
+  root.AddChild("LightAhead").Add<Preload>("icons/heart_red").material =
+      std::make_shared<Material>(*gradient.gradientMaterial);
   Text& count = Ui::Label(badge, "Count", "", Theme::kNumber.Colored(kWhite).Outlined(), 100);
   Ui::At(count, Anchor::Center, {0, 6});
 

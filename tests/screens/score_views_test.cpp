@@ -1,3 +1,4 @@
+#include "engine/render/draw_list.h"
 #include "engine/ui/stage.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/presentation/ui_manager.h"
@@ -17,6 +18,7 @@ namespace Kestrel {
 namespace {
 
 using testing::Contains;
+using testing::HasSubstr;
 using testing::IsSupersetOf;
 using testing::Not;
 using enum ScoreTypes;
@@ -222,6 +224,12 @@ TEST_F(ScoreViewsTest, TheSettingsChooseTheHeartWhichGlowsWhileTheStreakLives) {
   EXPECT_TRUE(legacy->root->IsActive());
   for (const auto& hud : Root().FindAll<BaseStreakHudCtrl>(Search::IncludeInactive))
     EXPECT_EQ(hud->root->IsActive(), hud.Get() == legacy);
+  // Its light is prepared before a streak brings the heart out, and only by the heart that shows.
+  DrawList list;
+  DrawScenes(list);
+  ASSERT_EQ(list.PreparedMaterials().size(), 1);
+  EXPECT_THAT(list.PreparedMaterials()[0].material->source, HasSubstr("_GradientCenterX"));
+  EXPECT_EQ(list.PreparedMaterials()[0].texture, legacy->heart->sprite.texture);
 
   const auto glow = [&] {
     const auto& material = legacy->heart->material;

@@ -95,8 +95,8 @@ void DrawList::Prepare(std::shared_ptr<Texture> texture) {
   if (texture) prepared_.push_back(std::move(texture));
 }
 
-void DrawList::Prepare(std::shared_ptr<const Material> material) {
-  if (material) preparedMaterials_.push_back(std::move(material));
+void DrawList::Prepare(std::shared_ptr<Material> material, const Sprite& sprite) {
+  if (material) preparedMaterials_.push_back({std::move(material), sprite.texture});
 }
 
 void DrawList::AddQuad(const Sprite& sprite, const Rect& rect, Color color, const Rect& part) {

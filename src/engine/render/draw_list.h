@@ -65,10 +65,16 @@ class DrawList {
   // that first shows it does not also wait for its upload. A file's pixels go up a few bands of rows with each list
   // that prepares it, so that no frame pays for the whole; one drawn before it is all there is finished at once.
   void Prepare(std::shared_ptr<Texture> texture);
-  // Draws nothing, but has the material's program compiled with those of the list's batches: for an effect that first
-  // shows in the middle of a screen's life, so that the frame that first shows it does not also wait for the compiler.
-  void Prepare(std::shared_ptr<const Material> material);
   std::span<const std::shared_ptr<Texture>> Prepared() const { return prepared_; }
+  // Draws nothing, but has the material's program made, and drawn once over the sprite's texture as the material's
+  // pictures are drawn: for an effect that a screen shows later, since a software driver makes a program and each of
+  // its kinds of drawing at their first use, which takes milliseconds of the frame that first shows them.
+  void Prepare(std::shared_ptr<Material> material, const Sprite& sprite);
+  struct PreparedMaterial {
+    std::shared_ptr<Material> material;
+    std::shared_ptr<Texture> texture;
+  };
+  std::span<const PreparedMaterial> PreparedMaterials() const { return preparedMaterials_; }
 
   // Until the pop, only what lies within this rectangle of the world, and within all outer ones, shows.
   void PushClip(const Rect& world);
@@ -148,7 +154,7 @@ class DrawList {
   std::vector<Rect> clips_{view_};
   std::vector<Rect> masks_;  // The bounds of each open mask.
   std::vector<std::shared_ptr<Texture>> prepared_;
-  std::vector<std::shared_ptr<const Material>> preparedMaterials_;
+  std::vector<PreparedMaterial> preparedMaterials_;
   bool writingMask_ = false;
 };
 

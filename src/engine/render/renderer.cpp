@@ -413,6 +413,9 @@ class Renderer::Device {
 
     indices_.clear();
     for (const auto& batch : batches) indices_.insert(indices_.end(), batch.indices.begin(), batch.indices.end());
+    // A triangle of no area, on any vertex, for the prepared materials.
+    const bool preparing = !list.preparedMaterials_.empty() && !list.vertices_.empty();
+    if (preparing) indices_.insert(indices_.end(), 3, 0);
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
     glBufferData(GL_ARRAY_BUFFER, std::span(list.vertices_).size_bytes(), list.vertices_.data(), GL_STREAM_DRAW);
@@ -443,6 +446,7 @@ class Renderer::Device {
     // These would also restrict the next clear.
     glDisable(GL_SCISSOR_TEST);
     SetStencil({});
+    if (preparing) DrawPrepared(list.preparedMaterials_, offset);
     if (letGo >= kTrimAfter) malloc_trim(0);
     return list.batchCount_;
   }
@@ -477,7 +481,7 @@ class Renderer::Device {
   }
 
   int UploadedPixels() const { return uploaded_; }
-  int ProgramsCompiled() const { return compiled_; }
+  int ProgramsMade() const { return programsMade_; }
 
   // The texture's counterpart, bound; it may be out of date.
   DeviceTexture& Counterpart(Texture& texture) {
@@ -670,17 +674,29 @@ class Renderer::Device {
   // keeps its compiler's built-in functions, some 6 MB, until told that no compile is coming, and a program first
   // drawn later makes them again in a few milliseconds; they lie in the heap among blocks that stay, so their pages go
   // back to the system only when asked for.
-  void CompilePrograms(std::span<const DrawList::Batch> batches,
-                       std::span<const std::shared_ptr<const Material>> prepared) {
+  void CompilePrograms(std::span<const DrawList::Batch> batches, std::span<const DrawList::PreparedMaterial> prepared) {
     const std::size_t known = programs_.size();
     for (const auto& batch : batches)
       if (const DrawList::State& state = batch.state; !state.material || !Compiled(state.material->source).id)
         Compiled(kFragmentShaders[static_cast<int>(state.shading)]);
-    for (const auto& material : prepared) Compiled(material->source);
-    compiled_ = static_cast<int>(programs_.size() - known);
-    if (compiled_ == 0) return;
+    for (const auto& [material, texture] : prepared) Compiled(material->source);
+    programsMade_ = static_cast<int>(programs_.size() - known);
+    if (programsMade_ == 0) return;
     glReleaseShaderCompiler();
     malloc_trim(0);
+  }
+
+  // The driver makes a variant of a program for each kind of drawing (its textures' formats and filters, the blending)
+  // at the first draw of that kind, so each prepared material is drawn once over its texture as its pictures are, with
+  // blending and from all levels, and the indices at `offset`, which make a triangle of no area.
+  void DrawPrepared(std::span<const DrawList::PreparedMaterial> prepared, std::size_t offset) {
+    for (const auto& [material, texture] : prepared) {
+      if (!Compiled(material->source).id || !drawnPrepared_.emplace(material->source, texture.get()).second) continue;
+      UseProgram({.texture = texture.get(), .material = material.get(), .shading = DrawList::Shading::Picture});
+      Bind(0, texture ? *texture : *white_);
+      Switch(GL_BLEND, true);
+      glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, reinterpret_cast<void*>(offset));
+    }
   }
 
   const Program& UseProgram(const DrawList::State& state) {
@@ -733,7 +749,9 @@ class Renderer::Device {
   std::vector<std::uint32_t> indices_;
   std::map<std::string, Program, std::less<>> programs_;
   std::unordered_map<const Texture*, DeviceTexture> textures_;
-  int lists_ = 0, uploaded_ = 0, compiled_ = 0;
+  int lists_ = 0, uploaded_ = 0, programsMade_ = 0;
+  // The prepared materials drawn over each texture.
+  std::set<std::pair<std::string, const Texture*>, std::less<>> drawnPrepared_;
   // The level that the target of the list being drawn needs: see LevelNeeded.
   int levelNeeded_ = 0;
   Bitmap uploads_;
@@ -858,6 +876,7 @@ void Renderer::Finish() { glFinish(); }
 void Renderer::CountUndrawn(int lists) { device_->CountUndrawn(lists); }
 
 int Renderer::UploadedPixels() const { return device_->UploadedPixels(); }
-int Renderer::ProgramsCompiled() const { return device_->ProgramsCompiled(); }
+
+int Renderer::ProgramsMade() const { return device_->ProgramsMade(); }
 
 }  // namespace Engine

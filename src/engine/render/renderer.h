@@ -51,11 +51,11 @@ class Renderer {
   void Finish();
 
   // Of the latest list: its draw calls, what the driver then holds of the textures that it has not let go of, the
-  // pixels uploaded for it (of the textures' full size) and the programs compiled for it.
+  // pixels uploaded for it (of the textures' full size) and the programs made for it.
   int DrawCalls() const { return drawCalls_; }
   std::size_t TextureBytes() const { return textureBytes_; }
   int UploadedPixels() const;
-  int ProgramsCompiled() const;
+  int ProgramsMade() const;
 
   // A texture that loads its pixels again when asked, as a bundle's pictures do, lets go of its upload once this many
   // lists in a row have not shown it (about two seconds of frames): a screen's pictures leave the driver's memory soon

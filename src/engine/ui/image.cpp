@@ -117,8 +117,8 @@ void Image::Draw(DrawList& list, const Rect& nodeRect) {
 }
 
 void Preload::Draw(DrawList& list, const Rect&) {
+  if (material) return list.Prepare(material, sprite);
   if (sprite.texture) list.Prepare(sprite.texture);
-  if (program) list.Prepare(program);
 }
 
 }  // namespace Engine

@@ -37,16 +37,14 @@ class Image : public Graphic {
   void Draw(DrawList& list, const Rect& rect) override;
 };
 
-// Shows nothing, but while it would show, the sprite's texture is uploaded ahead, or the material's program compiled
-// (DrawList::Prepare): for a picture that a screen brings out later, such as a page of art that an animation reaches,
-// or an effect that first shows in the middle of a game.
+// Shows nothing, but while it would show, the sprite's texture is uploaded ahead (DrawList::Prepare), or with a
+// material, the material's program is made and drawn over it: for a picture that a screen brings out later, such as a
+// page of art that an animation reaches, or for an effect that a hidden picture shows once it comes out.
 class Preload : public Graphic {
  public:
   explicit Preload(std::string_view spriteName) : sprite(Sprite::Find(spriteName)) {}
-  explicit Preload(std::shared_ptr<const Material> program) : program(std::move(program)) {}
 
   Sprite sprite;
-  std::shared_ptr<const Material> program;
 
   void Draw(DrawList& list, const Rect& rect) override;
 };

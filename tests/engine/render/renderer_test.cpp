@@ -152,18 +152,29 @@ TEST_F(RendererTest, GivesEachMaterialItsOwnValuesAndSurvivesAFaultyOne) {
   EXPECT_TRUE(Logged("does not compile"));
 }
 
-TEST_F(RendererTest, CompilesAPreparedMaterialBeforeItsFirstDraw) {
-  const auto tinted = std::make_shared<Material>("void main() { color = vec4(0, 0, 1, 1) * tint.a; }");
-  list.Prepare(tinted);
-  list.AddQuad({}, kWhole, kRed);
-  EXPECT_THAT(Shot().At({50, 50}), Shows(kRed)) << "a prepared material draws nothing";
-  EXPECT_EQ(renderer->ProgramsCompiled(), 2) << "the flat colour's and the material's";
+// Prepared, a material's program is made in that list, which shows nothing of it; the list that then shows it makes
+// nothing.
+TEST_F(RendererTest, MakesAPreparedMaterialAheadAndShowsNothingOfIt) {
+  const Sprite blue = Filled(kBlue);
+  list.AddQuad(Filled(kRed), {{0, 0}, {50, 100}});
+  const Bitmap unprepared = Shot();
+  EXPECT_EQ(renderer->ProgramsMade(), 1) << "the picture's";
+
+  const auto light = Kestrel::GradientMaterial(blue, kGreen);
+  list.Prepare(light, blue);
+  list.Prepare(std::make_shared<Material>("nonsense"), blue);
+  EXPECT_EQ(Shot(), unprepared);
+  EXPECT_EQ(renderer->ProgramsMade(), 2);
+  EXPECT_EQ(renderer->DrawCalls(), 1);
+  EXPECT_TRUE(Logged("does not compile"));
+  EXPECT_EQ(Shot(), unprepared);
+  EXPECT_EQ(renderer->ProgramsMade(), 0);
 
   list.Clear(kWhole);
-  list.material = std::make_shared<Material>(*tinted);
-  list.AddQuad({}, kWhole);
+  list.material = std::make_shared<Material>(*light);
+  list.AddQuad(blue, kWhole);
   EXPECT_THAT(Shot().At({50, 50}), Shows(kBlue));
-  EXPECT_EQ(renderer->ProgramsCompiled(), 0);
+  EXPECT_EQ(renderer->ProgramsMade(), 0);
 }
 
 TEST_F(RendererTest, DrawsAFourCornerGradientAsOpaqueAsItsAlphaMap) {
