@@ -271,7 +271,9 @@ void BuildReveal(Node& reveal, Node& main, PuzzleGameLogicCtrl& logic, const Puz
   Image& image = picture.AddChild("Image").Stretch().Add<Image>();
   image.preserveAspect = true;
   // Drawn with the board, so that the picture is uploaded while the board is played.
-  main.AddChild("RevealPicture").Add<PuzzleRevealImgCtrl>()._imgReveal = image;
+  auto& ahead = main.AddChild("RevealPicture").Add<PuzzleRevealImgCtrl>();
+  ahead._imgReveal = image;
+  ahead.revealGradientMaterial = animation.revealGradientMaterial;
   animation.imageRoot = picture;
   animation.imageGroup = picture.Add<Group>(0.f);
 
