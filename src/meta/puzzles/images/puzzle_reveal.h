@@ -80,7 +80,7 @@ class PuzzleRevealImgCtrl : public Graphic {
   void OnDisable() override;
   void LetGo();
 
-  std::string bundleId_;  // Of the art it uses, or none.
+  std::string bundleId_;                        // Of the art it uses, or none.
   std::shared_ptr<Material> preparedGradient_;  // The gradient, over a map of cells as the reveal's.
 };
 
