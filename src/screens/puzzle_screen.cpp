@@ -270,8 +270,10 @@ void BuildReveal(Node& reveal, Node& main, PuzzleGameLogicCtrl& logic, const Puz
   picture.AddChild("Frame").Stretch(Vec2(-22)).Add<Image>("ui/rounded", kPictureFrame);
   Image& image = picture.AddChild("Image").Stretch().Add<Image>();
   image.preserveAspect = true;
-  // Drawn with the board, so that the picture is uploaded while the board is played.
-  main.AddChild("RevealPicture").Add<PuzzleRevealImgCtrl>()._imgReveal = image;
+  // Drawn with the board, so that the picture is uploaded, and the reveal's gradient made, while the board is played.
+  auto& ahead = main.AddChild("RevealPicture").Add<PuzzleRevealImgCtrl>();
+  ahead._imgReveal = image;
+  ahead.revealGradientMaterial = animation.revealGradientMaterial;
   animation.imageRoot = picture;
   animation.imageGroup = picture.Add<Group>(0.f);
 

@@ -219,7 +219,15 @@ void PuzzleRevealImgCtrl::ProcessData(const std::string& puzzleId) {
 void PuzzleRevealImgCtrl::Draw(DrawList& list, const Rect&) {
   // The reveal follows the drop that finishes the board, so the picture is needed only once that drop is the next; the
   // last piece's drag gives its upload the frames that it takes.
-  if (_imgReveal && OneDropFromFinished()) list.Prepare(_imgReveal->sprite.texture);
+  if (!OneDropFromFinished()) return;
+  if (_imgReveal) list.Prepare(_imgReveal->sprite.texture);
+  if (!revealGradientMaterial) return;
+  if (!preparedGradient_) {
+    preparedGradient_ = std::make_shared<Material>(*revealGradientMaterial);
+    preparedGradient_->Set(PuzzleRevealAnimationCtrl::AlphaMap,
+                           std::make_shared<Texture>(Bitmap({1, 1}, PixelFormat::Alpha), TextureFilter::Point));
+  }
+  list.Prepare(preparedGradient_, {});
 }
 
 void PuzzleWindowAnimationCtrl::OnEnable() {

@@ -64,12 +64,13 @@ class PuzzleRevealAnimationCtrl : public Component {
 };
 
 // Gives the finished picture that of the open puzzle, from its opening. On a node that is drawn while the board is
-// played, it has the picture uploaded meanwhile, once one drop is left to finish the board, so that the reveal's first
-// frame of it does not wait for the upload. It holds the puzzle's art only while it is enabled: a screen that closes,
-// or shows another puzzle, lets go of it.
+// played, it has the picture uploaded meanwhile, once one drop is left to finish the board, and the reveal's gradient
+// made and drawn once, so that the reveal's first frames wait neither for the upload nor for the gradient's program.
+// It holds the puzzle's art only while it is enabled: a screen that closes, or shows another puzzle, lets go of it.
 class PuzzleRevealImgCtrl : public Graphic {
  public:
   Handle<Image> _imgReveal;
+  std::shared_ptr<const Material> revealGradientMaterial;  // The reveal's gradient, whose program is made ahead.
 
   void ProcessData(const std::string& puzzleId);
   void Draw(DrawList& list, const Rect& rect) override;
@@ -79,7 +80,8 @@ class PuzzleRevealImgCtrl : public Graphic {
   void OnDisable() override;
   void LetGo();
 
-  std::string bundleId_;  // Of the art it uses, or none.
+  std::string bundleId_;                        // Of the art it uses, or none.
+  std::shared_ptr<Material> preparedGradient_;  // The gradient, over a map of cells as the reveal's.
 };
 
 // Hides the puzzle window while its board is built.

@@ -3,6 +3,7 @@
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "engine/ui/group.h"
 #include "engine/ui/input.h"
@@ -258,13 +259,20 @@ TEST_F(PuzzleScreenTest, TheRevealBurstsOnEveryCellThenTheBlocksBurst) {
 }
 
 // The finished picture is large: it is uploaded while the board is played, not in the frame that first shows it; but
-// only once the next drop can finish the board, since until then the reveal is more than a drag away.
-TEST_F(PuzzleScreenTest, TheFinishedPictureIsUploadedOnceOneDropIsLeftToFinishTheBoard) {
+// only once the next drop can finish the board, since until then the reveal is more than a drag away. The reveal's
+// gradient has its program made with it, rather than in the drop's frame.
+TEST_F(PuzzleScreenTest, TheFinishedPictureAndTheGradientAreReadiedOnceOneDropIsLeftToFinishTheBoard) {
   const auto prepared = [&] {
-    const auto& picture = Root().Find<PuzzleRevealImgCtrl>()->_imgReveal->sprite.texture;
+    const auto& ahead = *Root().Find<PuzzleRevealImgCtrl>();
+    const auto& picture = ahead._imgReveal->sprite.texture;
     DrawList list;
     DrawScenes(list);
-    return picture && std::ranges::find(list.Prepared(), picture) != list.Prepared().end();
+    const bool gradient = std::ranges::any_of(list.PreparedMaterials(), [&](const auto& material) {
+      return material.material->source == ahead.revealGradientMaterial->source;
+    });
+    const bool uploaded = picture && std::ranges::find(list.Prepared(), picture) != list.Prepared().end();
+    EXPECT_EQ(gradient, uploaded) << "the gradient is readied with the picture";
+    return uploaded;
   };
   for (const char* piece : {"Kite_A", "kite_b"}) IQPuzzleProgressionState::UnlockPuzzlePiece("twin", piece);
   Open("twin");
