@@ -322,7 +322,7 @@ class Shares {
 };
 
 // Ten times the share of the neighbours that are edge or filled; 0 when that is no perfect fit.
-float Rate(ShapePlaceableGroup& placement, const PlacementsRatedOn& rules, Shares& shares) {
+float CalculateMatchingEdges(ShapePlaceableGroup& placement, const PlacementsRatedOn& rules, Shares& shares) {
   const BoardMask cells = placement.Cells, filled = rules.board;
   PerfectFitDataModel& fit = placement.PerfectFitDataModel = {};
 
@@ -363,7 +363,7 @@ void PerfectFitUtil::CalculatePrefectFit(ShapeData& shape, const WorkingBoard& b
     shape.bestRating = std::numeric_limits<float>::lowest();
     Shares shares;
     for (std::size_t i = 0; i < placements.size(); ++i)
-      if (const float rating = Rate(placements[i], rules, shares); rating > shape.bestRating) {
+      if (const float rating = CalculateMatchingEdges(placements[i], rules, shares); rating > shape.bestRating) {
         shape.bestRating = rating;
         shape.bestRated = i;
       }
