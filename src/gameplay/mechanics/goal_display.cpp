@@ -321,7 +321,8 @@ void LevelGoalBaseCtrl::ShowKind(const Handle<Node>& container, Event<>& handled
 void LevelGoalBaseCtrl::OnStart() {
   for (const Handle<Node>* container :
        {&targetClassicContainer, &targetScoreContainer, &targetGemsContainer, &targetBalloonsContainer,
-        &targetFireworksContainer, &targetButterfliesContainer, &targetsCanvasObj})
+        &targetFireworksContainer, &targetButterfliesContainer, &targetBoxesContainer, &targetFlowersContainer,
+        &targetApplesContainer, &targetsCanvasObj})
     if (*container) (*container)->SetActive(false);
   switch (GameStates::Get().GameMode()) {
     case GameModes::Classic:

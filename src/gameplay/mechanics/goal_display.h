@@ -161,9 +161,10 @@ class GoalPopupCtrl : public Component {
 class LevelGoalBaseCtrl : public Component {
  public:
   Handle<Node> targetsCanvasObj, targetClassicContainer, targetScoreContainer, targetGemsContainer,
-      targetBalloonsContainer, targetFireworksContainer, targetButterfliesContainer;
+      targetBalloonsContainer, targetFireworksContainer, targetButterfliesContainer, targetBoxesContainer,
+      targetFlowersContainer, targetApplesContainer;
   Event<> onHandleClassicGoal, onHandleScoreGoal, onHandleGemsGoal, onHandleBalloonsGoal, onHandleFireworksGoal,
-      onHandleButterfliesGoal;
+      onHandleButterfliesGoal, onHandleBoxesGoal, onHandleFlowersGoal, onHandleApplesGoal;
 
  protected:
   void OnCreate() override;

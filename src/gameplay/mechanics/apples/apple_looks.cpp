@@ -235,6 +235,8 @@ extern const MechanicViews ApplesViews{
     .addToBoard = AddToBoard,
     .dressTile = DressTile,
     .addGoalItems = GoalItems<"apple", BuildItem>,
+    .goalKindTerm = "Apples",
+    .goalKindSlot = &LevelGoalBaseCtrl::targetApplesContainer,
     .addIndicators = AddIndicators,
     .fillCues =
         [](AudioManager& audio) {

@@ -6,6 +6,7 @@
 #include "gameplay/mechanics/apples/apples.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/collectable_targets.h"
+#include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/mechanic.h"
 #include "shared/data/saved_game.h"
 
@@ -93,6 +94,8 @@ extern const Mechanic ApplesMechanic{
     .views = &ApplesViews,
     .base = CellBase::Value,
     .goalIcon = CatalogueIcon<AppleDataService>,
+    .goalContainer = &LevelGoalBaseCtrl::targetApplesContainer,
+    .goalShown = &LevelGoalBaseCtrl::onHandleApplesGoal,
     .collector = MakeCollector<AppleGridMechanic>,
     .inPlay = kInPlay,
     .addTileGoals =

@@ -107,6 +107,8 @@ extern const MechanicViews BoxesViews{
     .dressTilePreview = [](GridTileUiPreviewCtrl& preview) { preview.boxLutDataModel = BoxLooks(); },
     .dressTile = DressTile,
     .addGoalItems = GoalItems<"box", BuildItem>,
+    .goalKindTerm = "Boxes",
+    .goalKindSlot = &LevelGoalBaseCtrl::targetBoxesContainer,
     .fillCues = [](AudioManager& audio) { audio.boxBlockBreakSfxArray = ClipVariants("crack"); },
 };
 

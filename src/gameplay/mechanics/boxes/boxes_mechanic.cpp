@@ -3,6 +3,7 @@
 #include "gameplay/classic/grid_codes.h"
 #include "gameplay/classic/grid_mechanics.h"
 #include "gameplay/mechanics/boxes/boxes.h"
+#include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/mechanics/mechanic.h"
 #include "shared/data/saved_game.h"
@@ -73,6 +74,8 @@ extern const Mechanic BoxesMechanic{
                      return std::pair(BoxMechanicState::GetTargetBoxCount(), BoxMechanicState::Get().CollectedCount);
                    }},
     .views = &BoxesViews,
+    .goalContainer = &LevelGoalBaseCtrl::targetBoxesContainer,
+    .goalShown = &LevelGoalBaseCtrl::onHandleBoxesGoal,
     .addReading = [](GoalReadings& readings) { readings.boxes = BoxMechanicState::Get().CollectedCount; },
     .collector = MakeCollector<BoxGridMechanic>,
     .coversPlainBlock = true,

@@ -187,6 +187,8 @@ extern const MechanicViews FlowersViews{
     .addToBoard = AddToBoard,
     .dressTile = DressTile,
     .addGoalItems = GoalItems<"flower", BuildItem>,
+    .goalKindTerm = "Flowers",
+    .goalKindSlot = &LevelGoalBaseCtrl::targetFlowersContainer,
     .indicator = IndicatorType::Flower,
     .indicatorItem = BuildFlyingFlower,
     .fillCues =

@@ -5,6 +5,7 @@
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/collectable_targets.h"
 #include "gameplay/mechanics/flowers/flowers.h"
+#include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/mechanic.h"
 #include "shared/data/saved_game.h"
 
@@ -63,6 +64,8 @@ extern const Mechanic FlowersMechanic{
                .amounts = [] { return SumOfTargets(FlowerState::GoalTargets()); }},
     .views = &FlowersViews,
     .goalIcon = CatalogueIcon<FlowerDataService>,
+    .goalContainer = &LevelGoalBaseCtrl::targetFlowersContainer,
+    .goalShown = &LevelGoalBaseCtrl::onHandleFlowersGoal,
     .collector = MakeCollector<FlowerGridMechanic>,
     .addTileGoals =
         [](std::vector<TileGoal>& goals) {
