@@ -24,9 +24,12 @@ using Palefern::CanvasLayer;
 constexpr float kCounterSize = 112, kFlyingSize = 72;
 constexpr Vec2 kDeveloperButton{100, 56};
 constexpr Vec2 kCounterPlace{-104, -240};  // Under the settings, as the way back is on the left.
-// Drawn smaller than the leaderboard, just enough that its names stay as large as the game's smallest text, within
-// the same height on the end screen.
-constexpr float kClimbScale = 0.82f, kClimbHeight = 376 / kClimbScale;
+// Drawn smaller than the leaderboard, just enough that its names stay as large as the game's smallest text. The list
+// shows three whole rows, the player's place in the middle of them, so that none is cut by its edges.
+constexpr float kClimbScale = 0.82f, kRowHeight = 128, kRowSpacing = 12;
+constexpr float kClimbHeight = 3 * kRowHeight + 2 * kRowSpacing;
+// Over the list, each number of the climb under the words that say what it is.
+constexpr float kNumbersY = 40, kCaptionsY = 104, kColumnX = 300;
 // When the climb's "Open" does what: it fades in, then the list moves for a second and a half.
 constexpr float kClimbFadeIn = 0.25f, kClimbStart = 0.4f, kClimbEnd = 1.9f;
 
@@ -161,7 +164,7 @@ LeagueClimbParts BuildLeagueClimb(Node& parent) {
   scroll.edges = ScrollView::Edges::None;
   Node& rows = list.AddChild("Rows").Place(Anchor::Top, {}, {Theme::kContentWidth, 0});
   rows.pivot = Anchor::Top;
-  auto& column = rows.Add<Column>(12);
+  auto& column = rows.Add<Column>(kRowSpacing);
   column.fit = Fit::Height;
   scroll.content = rows;
   climb.scrollRect = scroll;
@@ -184,10 +187,14 @@ LeagueClimbParts BuildLeagueClimb(Node& parent) {
   climb.dummyTransform = spacer;
 
   // Just over the list, under whatever stands above the excerpt on the end screen.
-  Text& plus = Ui::At(Ui::Label(content, "Plus", "", Theme::kHeadline.Sized(60), 300), Anchor::Top, {380, 36});
-  climb.plusScoreText = plus;
+  const auto figure = [&content](std::string name, std::string term, Theme::Type number, float x) -> Text& {
+    Ui::At(Ui::Label(content, name + "Caption", Term(term), Theme::kQuiet.Sized(44), 500), Anchor::Top,
+           {x, kCaptionsY});
+    return Ui::At(Ui::Label(content, std::move(name), "", number, 500), Anchor::Top, {x, kNumbersY});
+  };
   climb.userInitialScore =
-      Ui::At(Ui::Label(content, "Before", "", Theme::kQuiet.Sized(44), 300), Anchor::Top, {-380, 36});
+      figure("Before", "Leagues/Climb/Before", Theme::kNumber.Sized(56).Colored(kWhite), -kColumnX);
+  climb.plusScoreText = figure("Plus", "Leagues/Climb/Gained", Theme::kHeadline.Sized(60), kColumnX);
 
   node.Add<VisualObject>().AddGroup(
       {{BasicVozazozodeSequenceKeys::Close},

@@ -2,6 +2,7 @@
 // game's counter, the revive offer shows them, a lost classic game banks them, and the end screen shows the climb.
 #include "app/services/ads.h"
 #include "engine/io/files.h"
+#include "engine/ui/group.h"
 #include "gameplay/presentation/theme.h"
 #include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_states.h"
@@ -9,6 +10,7 @@
 #include "meta/leagues/core/league_manager.h"
 #include "meta/leagues/players/player_data.h"
 #include "meta/leagues/players/standings.h"
+#include "meta/leagues/views/entry_views.h"
 #include "meta/leagues/views/league_counter.h"
 #include "meta/leagues/views/nag_animations.h"
 #include "shared/shell/scene_loading.h"
@@ -260,7 +262,8 @@ TEST_F(LeagueGameFlow, AKillInTheBackgroundDuringTheReviveOfferLosesNoPointNorIt
   EXPECT_EQ(Player()->Score(), 2 * kCollected) << "banked once";
 }
 
-// A won journey level's end screen shows the climb in the place of the page's picture and its crown, under the title.
+// A won journey level's end screen shows the climb in the place of the page's picture and its crown, under the title:
+// its figures under their words, and its list of whole rows, each clear of the others and of the player's own.
 TEST_F(LeagueGameFlow, AWonLevelsClimbTakesThePlaceOfThePagesPictureUnderTheTitle) {
   OpenTheLeague();
   Run("reach journey 2");
@@ -271,10 +274,26 @@ TEST_F(LeagueGameFlow, AWonLevelsClimbTakesThePlaceOfThePagesPictureUnderTheTitl
   const Node& journey = Find("Journey");
   EXPECT_FALSE(journey.FindNode("ChapterPicture")->IsActive());
   EXPECT_FALSE(journey.FindNode("Prize")->IsActive());
-  // The list, and the points that stand over it.
+  // The list, and the figures and words that stand over it.
   const Rect title = journey.FindNode("Title")->WorldRect();
-  for (const Node* part : std::initializer_list<const Node*>{&climb, Find("LeagueClimb").FindNode("Plus")})
-    EXPECT_LE(part->WorldRect().max.y, title.min.y) << part->name << " reaches into the title";
+  for (const char* name : {"Content", "Plus", "PlusCaption", "Before", "BeforeCaption"})
+    EXPECT_LE(climb.FindNode(name)->WorldRect().max.y, title.min.y) << name << " reaches into the title";
+  EXPECT_TRUE(game->Shows("Score before the game"));
+  EXPECT_TRUE(game->Shows("Points gained"));
+
+  game->Wait(2);  // The climb is over.
+  const Rect list = climb.FindNode("List")->WorldRect(), player = climb.FindNode("Player")->WorldRect();
+  std::vector<Rect> rows;
+  for (const auto& row : climb.FindNode("List")->FindAll<LeaderboardPlayerEntryView>()) {
+    const Rect rect = row->GetNode().WorldRect();
+    if (rect.Overlaps(list) && row->GetNode().Get<Group>()->alpha > 0.01f) rows.push_back(rect);
+  }
+  EXPECT_FALSE(rows.empty());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_TRUE(rows[i].min.y >= list.min.y - 0.5f && rows[i].max.y <= list.max.y + 0.5f) << "row " << i << " is cut";
+    EXPECT_FALSE(rows[i].Overlaps(player)) << "row " << i << " under the player's";
+    for (std::size_t j = i + 1; j < rows.size(); ++j) EXPECT_FALSE(rows[i].Overlaps(rows[j])) << i << " and " << j;
+  }
 }
 
 TEST_F(LeagueGameFlow, ALeagueThatHasNotStartedShowsNoCounterCountsNothingAndShowsNoClimb) {
