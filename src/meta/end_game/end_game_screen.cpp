@@ -20,6 +20,7 @@
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/progression/puzzle_catalogue.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
+#include "meta/puzzles/puzzle_events.h"
 #include "meta/puzzles/ui/gacha_progress_bar.h"
 #include "shared/shell/app_state.h"
 #include "shared/shell/popup_sequence.h"
@@ -160,6 +161,26 @@ void GameEndScreen::StartChestBar() {
     progressbarCtrl->onTargetReached.Subscribe(*this, [this] {
       if (!std::exchange(shaken_, true)) iqPuzzleProgressBarOpenClose->PlayInstantly(ShakeAnimationId);
     });
+  IQPuzzleEvents::Get().GachaRewarded.Subscribe(*this,
+                                                [this](const IQPuzzleGachaResultsDataModel&) { ShowNextChest(); });
+}
+
+// Once the chest that the bar filled for is given, the bar shows the way to the next one, from where it starts.
+void GameEndScreen::ShowNextChest() {
+  if (!progressbarCtrl || !chests_ || !chests_->GetPrecachedPuzzleChestProgression(data_->GetGameMode())) return;
+  std::optional<Progression<int>> next;
+  if (data_->GetGameMode() == GameModes::Classic) {
+    next = GetClassicGachaProgressionQry::Execute();
+    if (classicGachaProgressBar) classicGachaProgressBar->Configure();
+  } else if (data_->GetGameMode() == GameModes::Journey) {
+    next = GetJourneyGachaProgressionQry::Execute(SagaState::GetLevelIdx());
+    if (journeyGachaProgressBar) journeyGachaProgressBar->SetProgressBarProgress();
+  }
+  if (!next) return;
+  shaken_ = false;
+  progressbarCtrl->SetTargetAmount(next->Target);
+  progressbarCtrl->SetCurrentAmount(0);
+  if (next->Current > 0) progressbarCtrl->AddProgress(next->Current);
 }
 
 void GameEndScreen::ReturnToJourneyInLobby() {

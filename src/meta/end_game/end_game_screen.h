@@ -137,6 +137,7 @@ class GameEndScreen : public Component {
   void AddLeagueClimb(GeneralAnimationSequencer& steps);
   void ChooseMainButton();
   void StartChestBar();
+  void ShowNextChest();
 
   std::shared_ptr<IEndGameStateDataProvider> data_;
   std::shared_ptr<IPrecachedLevelData> level_;
