@@ -5,6 +5,7 @@
 #include "gameplay/presentation/theme.h"
 #include "meta/end_game/end_game_screen.h"
 #include "meta/journey/chests/chest_open_popup.h"
+#include "meta/puzzles/chests/gacha_earning.h"
 #include "meta/puzzles/chests/gacha_rewards.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/progression/puzzle_commands.h"
@@ -145,6 +146,50 @@ TEST_F(PuzzleChestFlow, TheEndScreenBarFillsFromTheGamesStartInBothModes) {
   SetPendingGachaResultsCmd::Execute(nullptr);
   ASSERT_TRUE(Win(0));
   EXPECT_EQ(ChestBarOfTheEndScreen(), Figures("0/1", "1/1"));
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
+// Once the chest that the bar filled for is given over the end screen, the bar shows the way to the next one.
+TEST_F(PuzzleChestFlow, OnceItsChestIsGivenTheBarShowsTheWayToTheNextOne) {
+  StartWithPuzzles();
+  PastTheFirstChest();
+  IQPuzzleProgressionState::IQPuzzleProgressionDataModel()->ftueProgression.collectionOpenedFirstTime = true;
+  IQPuzzleProgressionState::IncrementCumulativeScore(100);
+  LoseClassicGame();
+  EXPECT_EQ(ChestBarOfTheEndScreen().second, "400/400");
+  ASSERT_TRUE(AwaitButton("OpenChest"));
+  EXPECT_EQ(game->State()["scene"].ToString(), SceneNames::Game) << "given over the end screen";
+  game->Tap("OpenChest");
+  ASSERT_TRUE(Await([&] { return game->State()["popups"].IsNull(); }));
+  const auto next = GetClassicGachaProgressionQry::Execute();
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->Current, 0);
+  const ProgressBarCtrl& bar = *Scenes::Get().Active()->Root().Find<GameEndScreen>()->progressbarCtrl;
+  EXPECT_EQ(fmt::format("{}/{}", bar.CurrentAmount(), bar.TargetAmount()), fmt::format("0/{}", next->Target));
+  EXPECT_TRUE(AwaitButton("PlayAgain"));
+}
+
+// While the way to the collection is still to be shown, a chest leads on to the lobby, but only once the end screen has
+// shown the result with its button: the guided first chest of a lost classic game, then a won level's.
+TEST_F(PuzzleChestFlow, TheWayToTheCollectionWaitsForTheEndScreensButton) {
+  StartWithPuzzles();
+  for (const bool journey : {false, true}) {
+    SCOPED_TRACE(journey ? "a won level" : "a lost classic game");
+    if (journey)
+      ASSERT_TRUE(Win(0));
+    else
+      LoseClassicGame();
+    ASSERT_TRUE(Await([&] { return Puzzles()["pendingChest"].IsObject(); }));
+    ASSERT_TRUE(Await([&] {
+      return game->CanTap("PlayAgain") || game->CanTap("NextLevel") || game->CanTap("ToLobby") ||
+             game->State()["scene"].ToString() != SceneNames::Game;
+    }));
+    EXPECT_EQ(game->State()["scene"].ToString(), SceneNames::Game) << "left before the button showed";
+    ASSERT_TRUE(AwaitButton("OpenChest"));
+    EXPECT_EQ(game->State()["scene"].ToString(), SceneNames::Lobby);
+    game->Tap("OpenChest");
+    ASSERT_TRUE(Await([&] { return game->State()["popups"].IsNull(); }));
+  }
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 

@@ -127,11 +127,18 @@ struct PopupSequenceStep : ScreenStep {
   std::shared_ptr<IPopupSequenceCtrl> popups;
 };
 
+// A first puzzle chest takes the player on to the lobby, where the way to the collection is shown. The win shows
+// first, its button included, for a moment in which the player may go on by a tap.
 struct TransitionToLobbyStep : ScreenStep {
   using ScreenStep::ScreenStep;
-  StepResult Execute(CancellationToken) override {
+  static constexpr float kWinShown = 2;
+
+  StepResult Execute(CancellationToken token) override {
     if (!puzzles->TutorialPending()) co_return Continue;
-    screen->ReturnToJourneyInLobby();
+    co_await WithCancellation(screen->OpenMainButton(), token);
+    co_await Seconds(kWinShown, token);
+    // A tap meanwhile has already left the scene.
+    if (screen) screen->ReturnToJourneyInLobby();
     co_return Break;
   }
 };
