@@ -166,7 +166,7 @@ void BuildGameScene(Node& root) {
 
   BuildPowerups(screen, board);
   BuildLeagueCounter(screen);
-  BuildGoalDisplay(screen, board.events, BuildEndOfGame(screen));
+  BuildGoalDisplay(screen, board.events, board.board, BuildEndOfGame(screen));
   BuildReviewPopup(screen);
   BuildChestOpenPopup(screen);
   BuildMechanicVideoPopup(screen);

@@ -177,7 +177,10 @@ void BuildPopup(Node& screen, GoalHudCtrl& hud, LevelGoalBaseCtrl& panel) {
   });
 }
 
-Node& BuildScorePoints(Node& parent) {
+// The points take off over the dropped shape, far enough inside the board that their text stays on it.
+constexpr Vec2 kPointsReach{150, 80};
+
+Node& BuildScorePoints(Node& parent, Handle<Node> board) {
   Node& node = parent.AddChild("ScorePoints");
   node.Add<PoolItemCtrl>().DisableAfter = 4;  // Longer than its flight, which it would cut short.
   AddTrail(node, Theme::kAccent);
@@ -188,6 +191,8 @@ Node& BuildScorePoints(Node& parent) {
   auto& points = node.Add<ScoreProgressIndicatorCtrl>();
   points.arcMover = mover;
   points.scoreSpawnYOffset = 0;  // Where the classic game's points stand, below the streak's word.
+  points.board = std::move(board);
+  points.reach = kPointsReach;
   points.text = text;
   points.onSpawned.Subscribe(node, [&node] {
     Tweens::Kill(node);
@@ -215,13 +220,15 @@ Node& BuildMultiplierPop(Node& parent) {
   return node;
 }
 
-void BuildIndicators(Node& screen, GridEventsCtrl& gridEvents, ScoreGoalHudCtrl& scoreBar) {
+void BuildIndicators(Node& screen, GridEventsCtrl& gridEvents, Node& board, ScoreGoalHudCtrl& scoreBar) {
   Node& container = Palefern::AddCanvas(screen, "GoalIndicators", CanvasLayer::GameIndicators);
   // The spawn controller may switch its own object off, so the pools live beside it.
   Node& pools = container.AddChild("Pools");
   auto& spawner = container.AddChild("MechanicIndicators").Add<GameMechanicIndicatorSpawnCtrl>();
   spawner.scoreGoalHudCtrl = scoreBar;
-  spawner.indicatorPools = {AddIndicatorPool(pools, container, IndicatorType::Score, BuildScorePoints, 4),
+  const Handle<Node> onBoard(board);
+  const auto points = [onBoard](Node& parent) -> Node& { return BuildScorePoints(parent, onBoard); };
+  spawner.indicatorPools = {AddIndicatorPool(pools, container, IndicatorType::Score, points, 4),
                             AddIndicatorPool(pools, container, IndicatorType::Multiplier, BuildMultiplierPop, 8)};
   ForEachViews(MechanicsInViewOrder(), [&](const MechanicViews& views) {
     if (views.indicatorItem)
@@ -257,10 +264,10 @@ GoalHudCtrl& BuildGoalsLeft(Node& parent, std::string name, Node* owner) {
   return goals;
 }
 
-void BuildGoalDisplay(Node& screen, GridEventsCtrl& gridEvents, LevelGoalBaseCtrl& goalPanel) {
+void BuildGoalDisplay(Node& screen, GridEventsCtrl& gridEvents, Node& board, LevelGoalBaseCtrl& goalPanel) {
   GoalHudCtrl& hud = BuildHud(screen);
   BuildPopup(screen, hud, goalPanel);
-  BuildIndicators(screen, gridEvents, *hud.scoreHudCtrl);
+  BuildIndicators(screen, gridEvents, board, *hud.scoreHudCtrl);
 }
 
 }  // namespace Kestrel

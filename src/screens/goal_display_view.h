@@ -16,6 +16,7 @@ class LevelGoalBaseCtrl;
 // the parent. The list builds when its owner is first shown, its own node unless another is given.
 GoalHudCtrl& BuildGoalsLeft(Node& parent, std::string name, Node* owner = nullptr);
 
-void BuildGoalDisplay(Node& screen, GridEventsCtrl& gridEvents, LevelGoalBaseCtrl& goalPanel);
+// The points of a score goal take off inside the board.
+void BuildGoalDisplay(Node& screen, GridEventsCtrl& gridEvents, Node& board, LevelGoalBaseCtrl& goalPanel);
 
 }  // namespace Kestrel

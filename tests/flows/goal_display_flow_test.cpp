@@ -1,4 +1,6 @@
+#include "engine/anim/tween.h"
 #include "gameplay/mechanics/goal_display.h"
+#include "gameplay/mechanics/goal_indicators.h"
 #include "gameplay/mechanics/score_goal_views.h"
 #include "meta/journey/core/journey_files.h"
 #include "meta/journey/core/journey_game_server_state.h"
@@ -103,6 +105,61 @@ TEST_F(GoalDisplayFlow, ManyGoalsStayInsideThePopUpAndTheHud) {
   ASSERT_NE(hud, huds.end());
   Run("wait 0.1");
   EXPECT_EQ(itemsWithin((*hud)->GetNode()), 7);
+}
+
+// Every kind of goal has its line in the start pop-up, which names only the kinds of its level.
+TEST_F(GoalDisplayFlow, TheStartPopUpSaysWhatEachKindOfGoalAsks) {
+  const std::vector<std::pair<std::string, std::string>> kinds{{Goal("score", 50), "Reach the score"},
+                                                               {Goal("gem_red", 3), "Collect the gems"},
+                                                               {Goal("balloon_red", 2), "Pop the balloons"},
+                                                               {Goal("fireworks", 2), "Set off the fireworks"},
+                                                               {Goal("butterfly_blue", 2), "Free the butterflies"},
+                                                               {Goal("box", 3), "Break the boxes"},
+                                                               {Goal("flower_daisy", 2), "Pick the flowers"},
+                                                               {Goal("apple_red", 2), "Bring the apples down"}};
+  std::vector<std::string> levels;
+  for (const auto& kind : kinds) levels.push_back(kind.first);
+  levels.push_back(Join(std::vector{Goal("box", 3), Goal("apple_red", 2)}, ","));
+  StartJourney(levels);
+  const auto shown = [&] {
+    std::vector<std::string> lines;
+    for (const auto& kind : kinds)
+      if (game->Shows(kind.second)) lines.push_back(kind.second);
+    return lines;
+  };
+  for (std::size_t level = 0; level < levels.size(); ++level) {
+    Run(fmt::format("reach journey {}", level));
+    Run("reach lobby");
+    game->Tap("PlayLevel");
+    ASSERT_TRUE(Await([&] { return game->Shows(fmt::format("Level {}", level + 1)) && !shown().empty(); }));
+    const std::vector<std::string> expected =
+        level < kinds.size() ? std::vector{kinds[level].second}
+                             : std::vector<std::string>{"Break the boxes", "Bring the apples down"};
+    EXPECT_EQ(shown(), expected) << "level " << level + 1;
+  }
+}
+
+// The points of a score goal take off inside the board, as a classic game's stand on it, wherever the shape lands:
+// also from its corners, under the goals' panel and beside the screen's edges.
+TEST_F(GoalDisplayFlow, ScorePointsTakeOffInsideTheBoard) {
+  StartJourney({Goal("score", 60)});
+  Run("reach journey");
+  auto* points = Find<ScoreProgressIndicatorCtrl>();
+  ASSERT_TRUE(points && points->board && points->text);
+  Node& node = points->GetNode();
+  node.SetActive(true);
+  const Rect board = points->board->WorldRect();
+  for (const Vec2 corner : {board.min, board.max, Vec2(board.min.x, board.max.y), Vec2(board.max.x, board.min.y)}) {
+    points->Spawn(node.Parent()->WorldToLocal(corner), {}, 1234, {});
+    Tweens::Kill(node);
+    node.scale = Vec2(1.1f);  // As far as it swells.
+    Text& text = *points->text;
+    const Rect bounds = text.Bounds();
+    const Affine toWorld = text.GetNode().ToWorld();
+    for (const Vec2 at : {toWorld * bounds.min, toWorld * bounds.max})
+      EXPECT_TRUE(at.x >= board.min.x && at.x <= board.max.x && at.y >= board.min.y && at.y <= board.max.y)
+          << "from " << corner.x << ", " << corner.y;
+  }
 }
 
 TEST_F(GoalDisplayFlow, TheStateListsTheGoalsInTheOrderThatTheHudShowsThem) {

@@ -113,6 +113,11 @@ BaseIndicatorCtrl* ScoreProgressIndicatorCtrl::Spawn(Vec2, Vec2, IndicatorCallba
 
 void ScoreProgressIndicatorCtrl::Spawn(Vec2 from, Vec2 to, int pointsScored, Handle<ScoreGoalHudCtrl> scoreHud) {
   from.y += scoreSpawnYOffset;
+  if (const Node* parent = GetNode().Parent(); board && parent) {
+    const Rect inside = board->WorldRect();
+    const Affine toWorld = parent->ToWorld();
+    from = toWorld.Inverse() * glm::clamp(toWorld * from, inside.min + reach, inside.max - reach);
+  }
   GetNode().position = from;
   if (text) text->text = fmt::format("+{}", pointsScored);
   points_ = pointsScored;

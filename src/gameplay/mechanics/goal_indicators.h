@@ -115,6 +115,9 @@ class ScoreProgressIndicatorCtrl : public BaseIndicatorCtrl {
   Handle<LevelGoalArcMoveCtrl> arcMover;
   Handle<Text> text;
   float scoreSpawnYOffset = 64;
+  // Where set, the points take off at least `reach` inside the board, as a classic game's points stand on it.
+  Handle<Node> board;
+  Vec2 reach{};
   Event<> onSpawned, onMoveStarted, onMoveCompleted;
 
   BaseIndicatorCtrl* Spawn(Vec2 from, Vec2 to, IndicatorCallback onComplete) override;
