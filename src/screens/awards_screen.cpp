@@ -16,12 +16,18 @@ namespace {
 // the picture of each page from across the room.
 constexpr float kCardWidth = kScreenSize.x - 2 * 48, kBandWidth = kCardWidth - 40;
 constexpr int kMedallionsPerRow = 2;
-constexpr float kMedallion = 420, kMedallionSpacing = 80;
+constexpr float kMedallion = 420, kMedallionSpacing = 80, kCaptionHeight = 84;
+// Below the title, the cards scroll, clear of the hills at the foot; a card is at least as tall as that, so that a
+// journey of few pages still fills the screen, its rows of medallions sharing the room.
+constexpr float kListTop = -250, kListFoot = 160, kListPadding = 40;
+constexpr float kCardHeight = kScreenSize.y + kListTop - kListFoot - 2 * kListPadding;
 
 // A card with the journey's title on a band in its colours, its dates under it, then its rows of medallions.
 Node& BuildBanner(Node& list) {
   Node& card = Ui::Panel(list, "Journey", 36);
   card.size.x = kCardWidth;
+  card.Add<LayoutElement>().minimum.y = kCardHeight;
+  card.Get<Column>()->align = Anchor::Top;
   auto& banner = card.Add<AwardVisualCtrl>();
   Node& band = card.AddChild("Band").Place({}, {kBandWidth, 140});
   band.Add<Image>("ui/rounded").GetNode().Add<AwardBgColorCtrl>();
@@ -34,15 +40,27 @@ Node& BuildBanner(Node& list) {
   return card;
 }
 
-Node& BuildRow(Node& banner) { return Ui::Strip(banner, "Medallions", kMedallionSpacing); }
+Node& BuildRow(Node& banner) {
+  Node& row = Ui::Strip(banner, "Medallions", kMedallionSpacing);
+  auto& share = row.Add<LayoutElement>();
+  share.minimum.y = kMedallion + kCaptionHeight;
+  share.flexible = 1;
+  return row;
+}
 
-// The empty slot shows through until the medallion is collected.
+// The locked slot shows through until the medallion is collected, and the page that wins it under it.
 Node& BuildMedallion(Node& row) {
-  Node& medallion = row.AddChild("Medallion").Place({}, Vec2(kMedallion));
-  Ui::Icon(medallion, "Slot", "ui/medal_slot", kMedallion);
-  Node& picture = medallion.AddChild("Picture").Stretch();
+  Node& medallion = row.AddChild("Medallion").Place({}, {kMedallion, kMedallion + kCaptionHeight});
+  Node& face = Ui::At(medallion.AddChild("Face"), Anchor::Top, {0, -kMedallion / 2});
+  face.size = Vec2(kMedallion);
+  Ui::Icon(face, "Slot", "ui/medal_slot", kMedallion);
+  Node& picture = face.AddChild("Picture").Stretch();
   picture.Add<Image>().preserveAspect = true;
-  medallion.Add<AwardImageCtrl>().mainImage = picture;
+  auto& award = medallion.Add<AwardImageCtrl>();
+  award.mainImage = picture;
+  Text& page = Ui::Label(medallion, "Locked", "", Theme::kQuiet, kMedallion);
+  Ui::At(page, Anchor::Bottom, {0, kCaptionHeight / 2}).GetNode().SetActive(false);
+  award.lockedPage = page;
   return medallion;
 }
 
@@ -69,15 +87,13 @@ void BuildAwardsScreen(Node& screen) {
   Ui::OnBackKey(Ui::At(Ui::IconButton(page, "Back", "icons/back"), Anchor::TopLeft, {104, -104})).OnClick(page, Close);
   Ui::At(Ui::Label(page, "Title", Term("Awards/Title"), Theme::kHeadline.Sized(104), 640), Anchor::Top, {0, -110});
 
-  // Below the title, the banners scroll, clear of the hills at the foot.
-  constexpr float kListTop = -250, kListFoot = 160;
   Node& view =
       page.AddChild("List").Place(Anchor::Top, {0, kListTop}, {kScreenSize.x, kScreenSize.y + kListTop - kListFoot});
   view.pivot = Anchor::Top;
   view.Add<RectClip>();
   auto& scroll = view.Add<ScrollView>();
   Node& banners = Ui::Stack(view, "Banners", 56);
-  banners.Place(Anchor::Top, {0, -40}, {});
+  banners.Place(Anchor::Top, {0, -kListPadding}, {});
   banners.pivot = Anchor::Top;
   scroll.content = banners;
 

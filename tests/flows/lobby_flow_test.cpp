@@ -114,11 +114,24 @@ TEST_F(LobbyFlow, TheDailyButtonShowsOnlyWhileTheServerHasTheDailyModeOn) {
   }
 }
 
+// A locked medallion names the page that wins it, and the journey's card fills the screen under the title.
 TEST_F(LobbyFlow, TheAwardsScreenShowsTheCollectedMedallionsAndTheBackKeyLeavesIt) {
   Start();
   Run("reach awards");
   EXPECT_EQ(ShownMedallions(), 0);
   EXPECT_EQ(Medallions().size(), 4u) << "the first journey's four, still to collect";
+  const auto pagesNamed = [&] {
+    std::vector<int> pages;
+    for (int page = 1; page <= 5; ++page)
+      if (game->Shows(fmt::format("Finish page {}", page))) pages.push_back(page);
+    return pages;
+  };
+  EXPECT_EQ(pagesNamed(), (std::vector{1, 2, 3, 4}));
+  const Node& awards = *Scenes::Get().Active()->Root().FindNode("AwardsScreen");
+  const Rect list = awards.FindNode("List")->WorldRect(), card = awards.FindNode("Journey")->WorldRect();
+  EXPECT_GT(card.Size().y, 0.9f * list.Size().y);
+  EXPECT_LE(card.max.y, list.max.y);
+  EXPECT_GE(card.min.y, list.min.y);
   game->Back();
   ASSERT_TRUE(AwaitButton("Classic"));
   EXPECT_NE(AppState::GetState(""), kAwardsState);
@@ -129,6 +142,7 @@ TEST_F(LobbyFlow, TheAwardsScreenShowsTheCollectedMedallionsAndTheBackKeyLeavesI
   EXPECT_EQ(Run("play 300")["outcome"].As<std::string>(), "won");
   Run("reach awards");
   EXPECT_EQ(ShownMedallions(), 1);
+  EXPECT_EQ(pagesNamed(), (std::vector{2, 3, 4}));
   Run("reach classic");
   EXPECT_EQ(game->State()["mode"].As<std::string>(), "Classic");
 }

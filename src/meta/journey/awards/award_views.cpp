@@ -51,6 +51,11 @@ void AwardImageCtrl::SetImageActive(bool active) {
   if (mainImage) mainImage->SetActive(active);
 }
 
+void AwardImageCtrl::ShowLocked(int page) {
+  SetImageActive(false);
+  if (lockedPage) lockedPage->SetTerm("Awards/Locked").SetParameter({"NUM", page}).GetNode().SetActive(true);
+}
+
 void AwardImageCtrl::DeconfigureImages() {
   CollectImages();
   for (const Handle<Engine::Image>& image : _images)
@@ -175,7 +180,7 @@ bool AwardsCtrl::BuildFromAwardNames(const AwardSet& awardSet) {
     const Sprite sprite = AssetBundleState::GetSpriteByName(awardSet.assetBundleRewards, awardSet.awardNames[i]);
     if (!image || !sprite) continue;
     image->SetAwardImages(sprite);
-    if (i > awardSet.lastCollectedIndex) image->SetImageActive(false);
+    if (i > awardSet.lastCollectedIndex) image->ShowLocked(i + 1);
   }
   return true;
 }
@@ -197,7 +202,7 @@ void AwardsCtrl::BuildFromCurrentJourneyPages(const AwardSet& awardSet) {
                               journey->AssetBundleRewards);
     if (!image) continue;
     if (sprite) image->SetAwardImages(sprite);
-    if (i > awardSet.lastCollectedIndex) image->SetImageActive(false);
+    if (i > awardSet.lastCollectedIndex) image->ShowLocked(i + 1);
   }
 }
 

@@ -51,10 +51,14 @@ class AwardOutlineColorCtrl : public AwardColorCtrl {
 class AwardImageCtrl : public Component {
  public:
   Handle<Node> mainImage;  // What is shown or hidden.
+  // Where set, what a medallion not yet won shows in its place: the page that wins it.
+  Handle<Text> lockedPage;
 
   // On every image of `mainImage` and below, and on this node's own.
   void SetAwardImages(const Sprite& sprite);
   void SetImageActive(bool active);
+  // Hides the medallion, which the last level of that page of its journey (from 1) wins.
+  void ShowLocked(int page);
   void DeconfigureImages();
 
  private:
