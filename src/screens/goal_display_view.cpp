@@ -178,7 +178,7 @@ void BuildPopup(Node& screen, GoalHudCtrl& hud, LevelGoalBaseCtrl& panel) {
 }
 
 // The points take off over the dropped shape, far enough inside the board that their text stays on it.
-constexpr Vec2 kPointsReach{150, 80};
+constexpr Vec2 kPointsReach{180, 80};
 
 Node& BuildScorePoints(Node& parent, Handle<Node> board) {
   Node& node = parent.AddChild("ScorePoints");

@@ -158,7 +158,8 @@ TEST_F(GoalDisplayFlow, ScorePointsTakeOffInsideTheBoard) {
     const Affine toWorld = text.GetNode().ToWorld();
     for (const Vec2 at : {toWorld * bounds.min, toWorld * bounds.max})
       EXPECT_TRUE(at.x >= board.min.x && at.x <= board.max.x && at.y >= board.min.y && at.y <= board.max.y)
-          << "from " << corner.x << ", " << corner.y;
+          << "from " << corner.x << ", " << corner.y << ": " << at.x << ", " << at.y << " of the board's "
+          << board.min.x << ", " << board.min.y << " to " << board.max.x << ", " << board.max.y;
   }
 }
 

@@ -276,7 +276,8 @@ TEST_F(LeagueGameFlow, AWonLevelsClimbTakesThePlaceOfThePagesPictureUnderTheTitl
   EXPECT_FALSE(journey.FindNode("Prize")->IsActive());
   // The list, and the figures and words that stand over it.
   const Rect title = journey.FindNode("Title")->WorldRect();
-  for (const char* name : {"Content", "Plus", "PlusCaption", "Before", "BeforeCaption"})
+  EXPECT_LE(climb.WorldRect().max.y, title.min.y) << "the list reaches into the title";
+  for (const char* name : {"Plus", "PlusCaption", "Before", "BeforeCaption"})
     EXPECT_LE(climb.FindNode(name)->WorldRect().max.y, title.min.y) << name << " reaches into the title";
   EXPECT_TRUE(game->Shows("Score before the game"));
   EXPECT_TRUE(game->Shows("Points gained"));

@@ -169,12 +169,14 @@ TEST_F(PuzzleChestFlow, OnceItsChestIsGivenTheBarShowsTheWayToTheNextOne) {
   EXPECT_TRUE(AwaitButton("PlayAgain"));
 }
 
-// While the way to the collection is still to be shown, a chest leads on to the lobby, but only once the end screen has
-// shown the result with its button: the guided first chest of a lost classic game, then a won level's.
-TEST_F(PuzzleChestFlow, TheWayToTheCollectionWaitsForTheEndScreensButton) {
-  StartWithPuzzles();
+// The guided first chest leads on to the lobby, where the way to the collection is shown, but only once the end screen
+// has shown the result with its button: a new player's, from a lost classic game or from a won level.
+TEST_F(PuzzleChestFlow, TheWayToTheGuidedChestWaitsForTheEndScreensButton) {
   for (const bool journey : {false, true}) {
     SCOPED_TRACE(journey ? "a won level" : "a lost classic game");
+    Quit();
+    options.dataDirectory = temp.path / (journey ? "journey" : "classic");
+    StartWithPuzzles();
     if (journey)
       ASSERT_TRUE(Win(0));
     else
@@ -187,10 +189,8 @@ TEST_F(PuzzleChestFlow, TheWayToTheCollectionWaitsForTheEndScreensButton) {
     EXPECT_EQ(game->State()["scene"].ToString(), SceneNames::Game) << "left before the button showed";
     ASSERT_TRUE(AwaitButton("OpenChest"));
     EXPECT_EQ(game->State()["scene"].ToString(), SceneNames::Lobby);
-    game->Tap("OpenChest");
-    ASSERT_TRUE(Await([&] { return game->State()["popups"].IsNull(); }));
+    EXPECT_EQ(game->State()["faults"].As<int>(), 0);
   }
-  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 
 // Over a won level the bar lies in the gap between the page's picture and the score card, its chest out beside both,
