@@ -723,37 +723,23 @@ class Renderer::Device {
     return ((format == PixelFormat::Alpha ? kStandInShapes : 0) + shape) * kFilters + static_cast<int>(filter);
   }
 
-  // In the order in which they are made, the likeliest first, since on a fresh machine the title card may go before
-  // all are made: blended and unmasked, then opaque, then within a mask, then the masks' own.
+  // Those that the game's screens draw with, as a run through them all finds them: pictures blended from textures of
+  // both shapes, linear or mipmapped, and a mipmapped one sampled from all its levels or from one, glyphs, and flat
+  // colours blended or not. The screens draw no opaque picture and no mask in any of them, and making a kind that is
+  // never drawn would only hold its code (some 70 kB each) for nothing.
   static const std::vector<Kind>& Kinds() {
     static const std::vector<Kind> kinds = [] {
       using enum DrawList::Shading;
-      using enum DrawList::Stencil;
       using enum TextureFilter;
       std::vector<Kind> all;
-      for (const int depth : {0, 1})
-        for (const bool opaque : {false, true}) {
-          const DrawList::State state{.maskDepth = depth, .opaque = opaque};
-          const auto add = [&](DrawList::Shading shading, int standIn, int level = -1) {
-            DrawList::State kind = state;
-            kind.shading = shading;
-            all.push_back({kind, standIn, level});
-          };
-          for (int shape = 0; shape < kStandInShapes; ++shape) {
-            for (const TextureFilter filter : kStandInFilters) add(Picture, StandIn(PixelFormat::Rgba, shape, filter));
-            add(Picture, StandIn(PixelFormat::Rgba, shape, Mipmapped), 1);
-            add(Picture, StandIn(PixelFormat::Alpha, shape, Linear));
-            if (!opaque) add(Glyph, StandIn(PixelFormat::Alpha, shape, Linear));
-          }
-          add(Solid, -1);
-        }
-      for (const DrawList::Stencil stencil : {Raise, Lower}) {
-        all.push_back({{.shading = Solid, .stencil = stencil, .maskDepth = 1}});
-        for (int shape = 0; shape < kStandInShapes; ++shape)
-          for (const TextureFilter filter : {Linear, Mipmapped})
-            all.push_back(
-                {{.shading = Mask, .stencil = stencil, .maskDepth = 1}, StandIn(PixelFormat::Rgba, shape, filter)});
+      for (int shape = 0; shape < kStandInShapes; ++shape) {
+        all.push_back({{.shading = Picture}, StandIn(PixelFormat::Rgba, shape, Linear)});
+        all.push_back({{.shading = Picture}, StandIn(PixelFormat::Rgba, shape, Mipmapped)});
+        all.push_back({{.shading = Picture}, StandIn(PixelFormat::Rgba, shape, Mipmapped), 1});
+        all.push_back({{.shading = Glyph}, StandIn(PixelFormat::Alpha, shape, Linear)});
       }
+      all.push_back({{.shading = Solid}});
+      all.push_back({{.shading = Solid, .opaque = true}});
       return all;
     }();
     return kinds;
@@ -761,7 +747,7 @@ class Renderer::Device {
 
   // The next kinds not yet made, for some milliseconds and at least one, each drawn once with the indices at
   // `offset`, which make a triangle of no area. A kind costs 1-2 ms where the driver's cache holds it, so all are made
-  // in the title card's first frames, and 30-90 ms where it does not, as on a fresh machine, so about one a frame.
+  // in the title card's first frames, and 30-90 ms where it does not, as on a fresh machine: about one a frame.
   void MakeKinds(std::size_t offset) {
     if (standIns_.empty())
       for (const PixelFormat format : kStandInFormats)
