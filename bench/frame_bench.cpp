@@ -102,11 +102,12 @@ void PowerupFrame(benchmark::State& state, std::string_view powerupID) {
                fmt::format(R"({{"powerupsSaveData":{{"{0}":{{"powerupID":"{0}","unlocked":true,"unlockWasShown":true,)"
                            R"("amountOwned":999}}}}}})",
                            powerupID));
+  Platform::Offscreen offscreen{kPhonePixels};
   Driver driver({.dataDirectory = temp.path, .seed = 1, .clock = DateTime::Of(2026, 3, 4, 12)});
-  driver.Wait(15);  // For the remote records, without which no power-up shows.
+  DrawTitleCard(driver, offscreen);
+  driver.Wait(15 - kTitleSeconds);  // For the remote records, without which no power-up shows.
   Reach(driver, Destination::Journey);
   Files::WaitForResultsEachFrame(false);
-  Platform::Offscreen offscreen{kPhonePixels};
   offscreen.Draw();
   const auto drawn = [&] {
     const auto start = Clock::now();
@@ -206,10 +207,18 @@ void WorstMoveFrame(benchmark::State& state, bool trackers, bool overlays = fals
   const auto save = [&] {
     return Files::Read(game.temp.path / "files/game-session-data/classic-game-session-data.json");
   };
+  // Apart from the whole of each frame, the slowest of its two parts over all frames: the game's update and the
+  // drawing.
+  double ownSlowest = 0, drawingSlowest = 0;
   const auto drawn = [&] {
     const auto start = Clock::now();
-    game.Frame();
-    return MillisecondsSince(start);
+    game.driver.RunFrames();
+    const double own = MillisecondsSince(start);
+    game.offscreen.Draw();
+    const double whole = MillisecondsSince(start);
+    ownSlowest = std::max(ownSlowest, own);
+    drawingSlowest = std::max(drawingSlowest, whole - own);
+    return whole;
   };
   std::vector<double> worst;
   for (auto _ : state) {
@@ -238,6 +247,8 @@ void WorstMoveFrame(benchmark::State& state, bool trackers, bool overlays = fals
   }
   state.counters["median_ms"] = Percentile(worst, 0.5);
   state.counters["max_ms"] = Percentile(worst, 1);
+  state.counters["own_max_ms"] = ownSlowest;
+  state.counters["drawing_max_ms"] = drawingSlowest;
   if (league) state.counters["league_points"] = GameStates::Get().LeaderboardCollectedTiles - leaguePoints;
 }
 BENCHMARK_CAPTURE(WorstMoveFrame, trackers_on, true)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);

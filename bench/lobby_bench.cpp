@@ -23,7 +23,8 @@ struct DrawnLobby {
     Files::Write(patch, R"({"journeyConfig": {"enabled": true}})");
     driver.emplace(GameOptions{
         .dataDirectory = temp.path, .remoteConfig = patch, .seed = 1, .clock = DateTime::Of(2026, 3, 4, 12)});
-    driver->Wait(15);
+    DrawTitleCard(*driver, offscreen);
+    driver->Wait(15 - kTitleSeconds);
     Reach(*driver, Destination::Lobby);
     driver->Execute("reach journey 14");
     Reach(*driver, Destination::Lobby);

@@ -6,18 +6,33 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/stage.h"
 #include "platform/window.h"
+#include "screens/title_card.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/player.h"
 #include "tests/support/temp_folder.h"
 
 namespace Kestrel {
 
+// The size of a phone's picture that software drawing must fill.
+inline constexpr Vec2i kPhonePixels{540, 960};
+
+// The frames of the title card that a game starts with, drawn as its window draws them: meanwhile the driver makes
+// every kind of drawing that the screens after it use.
+inline void DrawTitleCard(Driver& driver, Platform::Offscreen& offscreen) {
+  for (int frame = 0; frame < RoundToInt(kTitleSeconds * Driver::kFramesPerSecond); ++frame) {
+    driver.RunFrames();
+    offscreen.Draw();
+  }
+}
+
 struct RunningGame {
   // `prepare` runs once the game is set up, before its first frame; `remoteConfig` is a merge patch on the remote
-  // configuration, as `--remote-config` takes it.
-  explicit RunningGame(const std::function<void()>& prepare = {}, std::string_view remoteConfig = {})
+  // configuration, as `--remote-config` takes it. With `drawn`, the title card is drawn there.
+  explicit RunningGame(const std::function<void()>& prepare = {}, std::string_view remoteConfig = {},
+                       Platform::Offscreen* drawn = nullptr)
       : driver(Options(temp, remoteConfig), prepare) {
-    driver.Wait(15);
+    if (drawn) DrawTitleCard(driver, *drawn);
+    driver.Wait(drawn ? 15 - kTitleSeconds : 15);
   }
 
   Testing::TempFolder temp;
@@ -33,9 +48,6 @@ struct RunningGame {
   }
 };
 
-// The size of a phone's picture that software drawing must fill.
-inline constexpr Vec2i kPhonePixels{540, 960};
-
 // How many times over the triangles of a frame in such a window fill it: what software drawing pays for, beside the
 // clear.
 inline float FilledScreens() {
@@ -45,17 +57,21 @@ inline float FilledScreens() {
   return list.FilledShare();
 }
 
-// The game drawn as a window of a phone's size would draw it.
-struct DrawnRunningGame : RunningGame {
-  using RunningGame::RunningGame;
+// Made before the game that draws into it.
+struct PhoneOffscreen {
+  Platform::Offscreen offscreen{kPhonePixels};
+};
+
+// The game drawn as a window of a phone's size would draw it, from its title card on.
+struct DrawnRunningGame : PhoneOffscreen, RunningGame {
+  explicit DrawnRunningGame(const std::function<void()>& prepare = {}, std::string_view remoteConfig = {})
+      : RunningGame(prepare, remoteConfig, &offscreen) {}
 
   // The whole of one frame, as the window's loop runs it; the draw calls it made.
   int Frame() {
     driver.RunFrames();
     return offscreen.Draw();
   }
-
-  Platform::Offscreen offscreen{kPhonePixels};
 };
 
 // A classic game some moves in.

@@ -1,5 +1,7 @@
 #include "screens/title_card.h"
 
+#include "engine/render/draw_list.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/group.h"
 #include "screens/theme/widgets.h"
 #include "shared/shell/scene_loading.h"
@@ -8,6 +10,18 @@ namespace Kestrel {
 namespace {
 
 constexpr float kLeavingSeconds = 0.3f;
+
+// While the title shows, the driver makes every kind of drawing that the screens after it use, so that their first
+// uses cost what later ones do; from the second frame on, so that the first shows as soon as it can.
+class KindsPreparation : public Graphic {
+ public:
+  void Draw(DrawList& list, const Rect&) override {
+    if (!std::exchange(first_, false)) list.PrepareEveryKind();
+  }
+
+ private:
+  bool first_ = true;
+};
 
 // The logo in its glow, with the motto below.
 Node& AddTitle(Node& root, bool arriving) {
@@ -28,6 +42,7 @@ Node& AddTitle(Node& root, bool arriving) {
 
 Node& BuildTitleCard(Node& root, std::string name, bool arriving) {
   Ui::Background(root);
+  root.AddChild("KindsPreparation").Stretch().Add<KindsPreparation>();
   AddTitle(root, arriving);
   return root.AddChild(std::move(name)).Stretch();
 }

@@ -89,6 +89,7 @@ void DrawList::Clear(const Rect& view, Vec2 pixelsPerUnit) {
   writingMask_ = false;
   prepared_.clear();
   preparedMaterials_.clear();
+  preparingKinds_ = false;
 }
 
 void DrawList::Prepare(std::shared_ptr<Texture> texture) {

@@ -75,6 +75,11 @@ class DrawList {
     std::shared_ptr<Texture> texture;
   };
   std::span<const PreparedMaterial> PreparedMaterials() const { return preparedMaterials_; }
+  // Draws nothing, but has every kind of drawing that the game's screens make with the standard shaders made, those
+  // not yet made a few with each list that asks: blending or not, and each shape and sampling of texture. A software
+  // driver makes each kind at its first use, which takes 30-90 ms of that frame where its shader cache is empty, as on
+  // a fresh machine, and 1-2 ms where it is not. For a screen that shows anyway while nothing else happens.
+  void PrepareEveryKind() { preparingKinds_ = true; }
 
   // Until the pop, only what lies within this rectangle of the world, and within all outer ones, shows.
   void PushClip(const Rect& world);
@@ -156,6 +161,7 @@ class DrawList {
   std::vector<std::shared_ptr<Texture>> prepared_;
   std::vector<PreparedMaterial> preparedMaterials_;
   bool writingMask_ = false;
+  bool preparingKinds_ = false;
 };
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 #include <SDL_surface.h>
 #include <malloc.h>
 
+#include <chrono>
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -404,7 +405,7 @@ class Renderer::Device {
     const Vec2 toClip = 2.f / view.Size(), toPixels = Vec2(size) / view.Size();
     levelNeeded_ = LevelNeeded(toPixels);
     const auto batches = std::span(list.batches_).first(list.batchCount_);
-    CompilePrograms(batches, list.preparedMaterials_);
+    CompilePrograms(batches, list.preparedMaterials_, list.preparingKinds_ && kindsMade_ < Kinds().size());
     for (const auto& texture : list.prepared_) Prepare(*texture);
     const bool masked = std::ranges::any_of(batches, [](const auto& batch) { return UsesStencil(batch.state); });
     glViewport(origin.x, origin.y, size.x, size.y);
@@ -414,7 +415,9 @@ class Renderer::Device {
     indices_.clear();
     for (const auto& batch : batches) indices_.insert(indices_.end(), batch.indices.begin(), batch.indices.end());
     // A triangle of no area, on any vertex, for the prepared materials.
-    const bool preparing = !list.preparedMaterials_.empty() && !list.vertices_.empty();
+    const bool preparing =
+        (!list.preparedMaterials_.empty() || (list.preparingKinds_ && kindsMade_ < Kinds().size())) &&
+        !list.vertices_.empty();
     if (preparing) indices_.insert(indices_.end(), 3, 0);
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
@@ -447,6 +450,7 @@ class Renderer::Device {
     glDisable(GL_SCISSOR_TEST);
     SetStencil({});
     if (preparing) DrawPrepared(list.preparedMaterials_, offset);
+    if (preparing && list.preparingKinds_) MakeKinds(offset);
     if (letGo >= kTrimAfter) malloc_trim(0);
     return list.batchCount_;
   }
@@ -674,8 +678,11 @@ class Renderer::Device {
   // keeps its compiler's built-in functions, some 6 MB, until told that no compile is coming, and a program first
   // drawn later makes them again in a few milliseconds; they lie in the heap among blocks that stay, so their pages go
   // back to the system only when asked for.
-  void CompilePrograms(std::span<const DrawList::Batch> batches, std::span<const DrawList::PreparedMaterial> prepared) {
+  void CompilePrograms(std::span<const DrawList::Batch> batches, std::span<const DrawList::PreparedMaterial> prepared,
+                       bool standard) {
     const std::size_t known = programs_.size();
+    if (standard)
+      for (const std::string_view source : kFragmentShaders) Compiled(source);
     for (const auto& batch : batches)
       if (const DrawList::State& state = batch.state; !state.material || !Compiled(state.material->source).id)
         Compiled(kFragmentShaders[static_cast<int>(state.shading)]);
@@ -698,6 +705,68 @@ class Renderer::Device {
       Switch(GL_BLEND, true);
       glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, reinterpret_cast<void*>(offset));
     }
+  }
+
+  // What the driver tells apart in the standard shaders' drawing, beside the shader: see DrawList::PrepareEveryKind.
+  // Where there is a texture, the stand-in's index; the stand-ins hold each format, shape (a power of two on each
+  // side or not) and filter of texture, and a mipmapped one is sampled from all its levels or from one.
+  struct Kind {
+    DrawList::State state;
+    int standIn = -1, level = -1;
+  };
+  static constexpr int kStandInShapes = 2;
+  static constexpr PixelFormat kStandInFormats[] = {PixelFormat::Rgba, PixelFormat::Alpha};
+  static constexpr TextureFilter kStandInFilters[] = {TextureFilter::Point, TextureFilter::Linear,
+                                                      TextureFilter::Mipmapped};
+  static int StandIn(PixelFormat format, int shape, TextureFilter filter) {
+    constexpr int kFilters = std::ssize(kStandInFilters);
+    return ((format == PixelFormat::Alpha ? kStandInShapes : 0) + shape) * kFilters + static_cast<int>(filter);
+  }
+
+  // Those that the game's screens draw with, as a run through them all finds them: pictures blended from textures of
+  // both shapes, linear or mipmapped, and a mipmapped one sampled from all its levels or from one, glyphs, and flat
+  // colours blended or not. The screens draw no opaque picture and no mask in any of them, and making a kind that is
+  // never drawn would only hold its code (some 70 kB each) for nothing.
+  static const std::vector<Kind>& Kinds() {
+    static const std::vector<Kind> kinds = [] {
+      using enum DrawList::Shading;
+      using enum TextureFilter;
+      std::vector<Kind> all;
+      for (int shape = 0; shape < kStandInShapes; ++shape) {
+        all.push_back({{.shading = Picture}, StandIn(PixelFormat::Rgba, shape, Linear)});
+        all.push_back({{.shading = Picture}, StandIn(PixelFormat::Rgba, shape, Mipmapped)});
+        all.push_back({{.shading = Picture}, StandIn(PixelFormat::Rgba, shape, Mipmapped), 1});
+        all.push_back({{.shading = Glyph}, StandIn(PixelFormat::Alpha, shape, Linear)});
+      }
+      all.push_back({{.shading = Solid}});
+      all.push_back({{.shading = Solid, .opaque = true}});
+      return all;
+    }();
+    return kinds;
+  }
+
+  // The next kinds not yet made, for some milliseconds and at least one, each drawn once with the indices at
+  // `offset`, which make a triangle of no area. A kind costs 1-2 ms where the driver's cache holds it, so all are made
+  // in the title card's first frames, and 30-90 ms where it does not, as on a fresh machine: about one a frame.
+  void MakeKinds(std::size_t offset) {
+    if (standIns_.empty())
+      for (const PixelFormat format : kStandInFormats)
+        for (const Vec2i size : {Vec2i(16), Vec2i(24, 40)})
+          for (const TextureFilter filter : kStandInFilters)
+            standIns_.push_back(std::make_shared<Texture>(Bitmap(size, format), filter));
+    constexpr auto kBudget = std::chrono::milliseconds(3);
+    const auto start = std::chrono::steady_clock::now();
+    const auto& kinds = Kinds();
+    do {
+      const auto& [state, standIn, level] = kinds[kindsMade_++];
+      UseProgram(state);
+      if (standIn >= 0) Bind(0, *standIns_[standIn], level);
+      Switch(GL_BLEND, !state.opaque);
+      SetStencil(state);
+      glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, reinterpret_cast<void*>(offset));
+    } while (kindsMade_ < kinds.size() && std::chrono::steady_clock::now() - start < kBudget);
+    SetStencil({});
+    if (kindsMade_ == kinds.size()) standIns_.clear();
   }
 
   const Program& UseProgram(const DrawList::State& state) {
@@ -753,6 +822,9 @@ class Renderer::Device {
   int lists_ = 0, uploaded_ = 0, programsMade_ = 0;
   // The prepared materials drawn over each texture.
   std::set<std::pair<std::string, const Texture*>, std::less<>> drawnPrepared_;
+  // Those of Kinds() made so far, and the stand-ins that they are drawn with.
+  std::size_t kindsMade_ = 0;
+  std::vector<std::shared_ptr<Texture>> standIns_;
   // The level that the target of the list being drawn needs: see LevelNeeded.
   int levelNeeded_ = 0;
   Bitmap uploads_;

@@ -177,6 +177,29 @@ TEST_F(RendererTest, MakesAPreparedMaterialAheadAndShowsNothingOfIt) {
   EXPECT_EQ(renderer->ProgramsMade(), 0);
 }
 
+// Over the lists that ask, every kind of drawing is made, a few at a time; none shows, and neither those lists nor the
+// ones after them show anything else than they would have: a masked picture, a mask and a clear over a picture.
+TEST_F(RendererTest, MakesEveryKindOfDrawingAheadAndShowsNothingOfIt) {
+  const Sprite white = Filled(kWhite);
+  const auto draw = [&](bool preparing) {
+    list.Clear(kWhole);
+    if (preparing) list.PrepareEveryKind();
+    list.AddQuad(white, {{0, 0}, {50, 100}}, kRed);
+    list.BeginMask();
+    list.AddQuad({}, {{0, 0}, {100, 50}});
+    list.EndMask();
+    list.AddQuad(white, {{50, 0}, {100, 100}}, kGreen);
+    list.PopMask();
+    return Shot();
+  };
+  const Bitmap unprepared = draw(false);
+  EXPECT_THAT(unprepared.At({25, 75}), Shows(kRed));
+  EXPECT_THAT(unprepared.At({75, 25}), Shows(kGreen));
+  EXPECT_THAT(unprepared.At({75, 75}), Shows(kBlack));
+  for (int lists = 0; lists < 80; ++lists) ASSERT_EQ(draw(true), unprepared) << "list " << lists;
+  EXPECT_EQ(draw(false), unprepared);
+}
+
 TEST_F(RendererTest, DrawsAFourCornerGradientAsOpaqueAsItsAlphaMap) {
   Bitmap cells({2, 2}, PixelFormat::Alpha);
   for (const Vec2i cell : {Vec2i(0, 0), Vec2i(1, 1), Vec2i(0, 1)}) cells.Set(cell, kWhite);

@@ -60,6 +60,11 @@ void GameplayLiveOpsWidgetView::OnStart() {
 void GameplayLiveOpsWidgetView::Initialize(const GameplayLiveOpsWidgetViewInitializationArgs& args) {
   args_ = args;
   leaderboardGoalView->Init(args.Color, args.CurrentScore);
+  // The tiles of the largest flight are made now, with the game, rather than in the frame of the clear that first
+  // flies them.
+  if (particle && particleContainer)
+    while (std::ssize(pool_) < MaxScoringParticles)
+      pool_.emplace_back(particle(*particleContainer))->GetNode().SetActive(false);
 }
 
 void GameplayLiveOpsWidgetView::Hide() {
