@@ -76,16 +76,18 @@ void BuildGameDebugOverlay(Node& screen, const BoardView& board) {
   overlay.shapeSectionsParent = shapesCanvas;
 }
 
-// The diagnostics fold into a tab along the top edge, in the margin above everything the screen shows; opened, they
-// cover the screen down to the row of debug buttons along the bottom edge.
+// The diagnostics fold into a tab at the top left corner, in the margin above everything the screen shows; opened,
+// they cover the screen down to the row of debug buttons along the bottom edge.
 void BuildDebugTexts(Node& screen, CanvasLayer layer) {
-  constexpr float kLeast = Theme::kSmall.size, kTabHeight = 48, kButtonsTop = 124;
+  constexpr float kLeast = Theme::kSmall.size, kTabWidth = 260, kTabHeight = 44, kButtonsTop = 124;
   Node& canvas = Palefern::AddCanvas(screen, "DebugTexts", layer, -1);
   auto& debug = canvas.Add<DebugCtrl>();
   auto& fold = canvas.Add<DebugTextsFoldCtrl>();
 
+  // Beside the frame-rate graph, which the performance page puts at the middle of the edge.
   Node& tab =
-      canvas.AddChild("DebugInfo").Place(Anchor::Top, {0, -kTabHeight / 2}, {kScreenSize.x - 2 * 160, kTabHeight});
+      canvas.AddChild("DebugInfo")
+          .Place(Anchor::TopLeft, {Theme::kMargin + kTabWidth / 2, -kTabHeight / 2 - 2}, {kTabWidth, kTabHeight});
   tab.AddChild("Face").Stretch().Add<Image>("ui/rounded", kLabelInk);
   fold.headline = OutlinedLabel(tab.AddChild("Headline").Stretch({16, 0}), kLeast, Anchor::Center);
   Ui::MakeButton(tab).OnClick(fold, &DebugTextsFoldCtrl::Toggle);

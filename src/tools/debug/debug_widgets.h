@@ -26,7 +26,7 @@ class ForceGameFailBtnCtrl : public Palefern::BaseBtnCtrl {
   void OnBtnClicked() override;
 };
 
-// The diagnostics over a screen fold into their first line, a tab along the screen's top edge, which stays clear of
+// The diagnostics over a screen fold into their first line, a tab in the screen's top left corner, which stays clear of
 // what the screen shows; a tap on it opens both texts whole over the screen, at the type's least size, and a tap on
 // them folds them again. The labels are the debug controller's, which also says whether they show.
 class DebugTextsFoldCtrl : public Component {
