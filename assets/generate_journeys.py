@@ -575,16 +575,18 @@ def mountain(x0, x1, peak_x, peak_y, base, color, snow=True):
     return parts
 
 
+# The pictures are lit as the blocks are: the block faces and lights, so that a won cell, which shows its piece of the
+# picture, stands clear of the violet cells still to win, and a night is a deep blue with a bright moon, never black.
 def scene(name, rng):
-    night = "#1B1848"
+    night = "#1F63C9"
     if name == "lighthouse":
-        return (sky("#33307F", "#7A4A9A", "#E58A7B") + glow(200, 470, 80, "#FFF0A0")
+        return (sky("#8CC8FF", "#CBE6FF", "#FFF0A0") + glow(200, 470, 80, "#FFF3C4")
                 + sea(500, "#3D9BFF", "#1F63C9", rng)
                 + [f'<path d="M360 {SIDE}Q420 630 600 610Q740 605 {SIDE} 650V{SIDE}Z" fill="#3ECF7A"/>']
                 + lighthouse(600, 560, 300) + boat(230, 610, 0.9))
     if name == "boats":
-        parts = sky(night, "#33307F", "#7A4A9A") + stars(rng, 40, 380) + moon(620, 160, 60, "#2A2670")
-        parts += sea(430, "#1F63C9", "#171543", rng)
+        parts = sky(night, "#3D9BFF", "#8CC8FF") + stars(rng, 40, 380) + moon(620, 160, 60, "#2A77DC")
+        parts += sea(430, "#3D9BFF", "#1F63C9", rng)
         for i, (x, y, s) in enumerate(((170, 540, 0.9), (420, 620, 1.2), (650, 520, 0.8))):
             parts += boat(x, y, s, ("#FFF0A0", "#FFFFFF", "#FFC48F")[i], lantern=True)
         return parts
@@ -596,7 +598,7 @@ def scene(name, rng):
                   f'<path d="M{SIDE} {SIDE}V460Q700 440 640 500L600 {SIDE}Z" fill="#9B6BFF"/>']
         return parts + [gull(x, y, s) for x, y, s in ((420, 200, 1.6), (520, 260, 1.1), (360, 300, 0.9), (600, 150, 1))]
     if name == "town":
-        parts = sky("#1B1848", "#7A4A9A", "#E58A7B") + stars(rng, 25, 260) + sea(560, "#33307F", "#171543", rng)
+        parts = sky("#9B6BFF", "#FF6FB5", "#FFC48F") + stars(rng, 25, 260) + sea(560, "#3D9BFF", "#1F63C9", rng)
         walls = ("#FF8F3D", "#FFD23F", "#FF6FB5", "#8CC8FF", "#3ECF7A", "#FFF0A0")
         x = 20
         for i, wall in enumerate(walls):
@@ -605,7 +607,7 @@ def scene(name, rng):
             parts.append(f'<rect x="{x + w * 0.2:.0f}" y="600" width="{w * 0.6:.0f}" height="12" rx="6" fill="#FFD23F" '
                          f'opacity=".45"/>')
             x += w + 12
-        return parts + [f'<rect y="556" width="{SIDE}" height="16" fill="#171543"/>']
+        return parts + [f'<rect y="556" width="{SIDE}" height="16" fill="#1F63C9"/>']
     if name == "windmill":
         parts = sky("#8CC8FF", "#CBB0FF", "#FFC48F") + glow(150, 160, 60, "#FFF0A0")
         parts += [hill(520, 90, "#94F0B6", 1), hill(620, 70, "#3ECF7A", 0, 3)] + windmill(540, 600, 20)
@@ -626,39 +628,39 @@ def scene(name, rng):
                                                  f'fill="#E9B44C"/>']
         return parts + [gull(x, y, 0.8).replace("#FFFFFF", INK) for x, y in ((200, 180), (260, 140), (560, 200))]
     if name == "balloons":
-        parts = sky("#33307F", "#7A4A9A", "#E58A7B") + [hill(640, 80, "#1E9450", 1, 2), hill(700, 60, "#3ECF7A", 0, 3)]
+        parts = sky("#8CC8FF", "#FFC48F") + [hill(640, 80, "#1E9450", 1, 2), hill(700, 60, "#3ECF7A", 0, 3)]
         for x, y, r, (face, lip) in ((190, 260, 80, ("#F5484F", "#FFD23F")), (480, 180, 100, ("#3D9BFF", "#FFFFFF")),
                                      (660, 420, 60, ("#FFD23F", "#FF8F3D")), (330, 470, 50, ("#9B6BFF", "#FF6FB5"))):
             parts += balloon(x, y, r, face, lip)
         return parts
     if name == "lake":
-        parts = sky(night, "#33307F", "#7A4A9A") + stars(rng, 50, 300) + moon(160, 150, 50, "#1F1C55")
+        parts = sky(night, "#3D9BFF", "#8CC8FF") + stars(rng, 50, 300) + moon(160, 150, 50, "#2A77DC")
         parts += mountain(120, 800, 470, 200, 520, "#6339C8") + mountain(-100, 460, 200, 290, 520, "#9B6BFF")
-        parts += sea(520, "#33307F", "#1B1848", rng)
+        parts += sea(520, "#3D9BFF", "#1F63C9", rng)
         return parts + [f'<path d="M120 520L470 760L800 520Z" fill="#9B6BFF" opacity=".25"/>']
     if name == "pines":
-        parts = sky("#1B1848", "#33307F", "#7A4A9A", "#E58A7B") + stars(rng, 30, 260)
-        parts += mountain(-50, 850, 400, 240, 560, "#5A53B8")
+        parts = sky(night, "#3D9BFF", "#FFC48F", "#FF8F3D") + stars(rng, 30, 260)
+        parts += mountain(-50, 850, 400, 240, 560, "#9B6BFF")
         for layer, (base, h, color) in enumerate(((560, 200, "#1E9450"), (680, 260, "#3ECF7A"), (820, 320, "#1E9450"))):
             for i in range(7 - layer * 2):
                 parts += pine(rng.randrange(0, 800), base, h + rng.randrange(-30, 30), color)
         return parts
     if name == "observatory":
-        parts = sky(night, "#33307F") + stars(rng, 90, 560)
+        parts = sky(night, "#3D9BFF") + stars(rng, 90, 560)
         parts += [f'<circle cx="640" cy="170" r="40" fill="#FF8F3D"/>',
                   '<ellipse cx="640" cy="170" rx="75" ry="16" fill="none" stroke="#FFC48F" stroke-width="8"/>']
-        parts += mountain(0, 800, 380, 430, SIDE, "#5A53B8", False)
+        parts += mountain(0, 800, 380, 430, SIDE, "#6339C8", False)
         return parts + [f'<path d="M300 470A80 80 0 0 1 460 470Z" fill="#FFFFFF"/>',
                         f'<rect x="290" y="466" width="180" height="70" fill="#CBB0FF"/>',
                         f'<path d="M368 470L392 394L410 400L392 470Z" fill="#171543"/>',
                         f'<rect x="300" y="486" width="40" height="30" rx="6" fill="#FFD23F"/>']
     if name == "aurora":
-        parts = sky(night, "#1B1848", "#33307F") + stars(rng, 60, 500)
+        parts = sky(night, "#1F63C9", "#3D9BFF") + stars(rng, 60, 500)
         for i, color in enumerate(("#3ECF7A", "#94F0B6", "#FF6FB5")):
             y = 200 + i * 70
             parts += [gradient(f"band{i}", (0, color), (1, color), y2=1),
                       f'<path d="M-20 {y}Q200 {y - 120} 400 {y}T820 {y - 40}V{y + 60}Q620 {y - 60} 400 {y + 80}T-20 '
-                      f'{y + 70}Z" fill="{color}" opacity=".35"/>']
+                      f'{y + 70}Z" fill="{color}" opacity=".6"/>']
         return parts + mountain(-80, 520, 220, 420, SIDE, "#6339C8") + mountain(300, 900, 600, 380, SIDE, "#9B6BFF")
     raise ValueError(name)
 

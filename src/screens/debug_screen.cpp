@@ -58,6 +58,7 @@ void BuildTextValue(Node& row, DebugInfoCell& cell) {
   cell.TextValueText = input;
   Text& readout = CellText(clip.AddChild("Readout").Stretch({0, 14}), kCellText);
   readout.style.wrap = true;
+  readout.style.minSize = kSmallText.size;
   cell.ReadoutText = readout;
   cell.TextValueHolder = holder;
 }

@@ -14,7 +14,7 @@ namespace {
 using Palefern::CanvasLayer;
 
 constexpr Color kLabelInk = kBlack.WithAlpha(0.85f);
-constexpr float kButtonWidth = 160, kButtonGap = 12, kTextSize = 18;
+constexpr float kButtonWidth = 160, kButtonGap = 12;
 
 Text& OutlinedLabel(Node& node, float size, Vec2 align) {
   Text& text = node.Add<Text>(std::string(), TextStyle{.size = size, .align = align, .wrap = false});
@@ -76,25 +76,43 @@ void BuildGameDebugOverlay(Node& screen, const BoardView& board) {
   overlay.shapeSectionsParent = shapesCanvas;
 }
 
-// The diagnostics take the area the screen gives them; the configuration's source takes the strip under the bank, and
-// the buttons make a row along the bottom edge below it.
-void BuildDebugTexts(Node& screen, Vec2 topLeft, Vec2 size, bool wrap) {
-  Node& canvas = Palefern::AddCanvas(screen, "DebugTexts", CanvasLayer::Popups, -1);
+// The diagnostics fold into a tab at the top left corner, in the margin above everything the screen shows; opened,
+// they cover the screen down to the row of debug buttons along the bottom edge.
+void BuildDebugTexts(Node& screen, CanvasLayer layer) {
+  constexpr float kLeast = Theme::kSmall.size, kTabWidth = 260, kTabHeight = 44, kButtonsTop = 124;
+  Node& canvas = Palefern::AddCanvas(screen, "DebugTexts", layer, -1);
   auto& debug = canvas.Add<DebugCtrl>();
-  Node& info = canvas.AddChild("DebugInfo").Place(Anchor::TopLeft, {topLeft.x, -topLeft.y}, size);
-  info.pivot = Anchor::TopLeft;
-  debug._txtDebug = OutlinedLabel(info, kTextSize, Anchor::TopLeft);
+  auto& fold = canvas.Add<DebugTextsFoldCtrl>();
+
+  // Beside the frame-rate graph, which the performance page puts at the middle of the edge.
+  Node& tab =
+      canvas.AddChild("DebugInfo")
+          .Place(Anchor::TopLeft, {Theme::kMargin + kTabWidth / 2, -kTabHeight / 2 - 2}, {kTabWidth, kTabHeight});
+  tab.AddChild("Face").Stretch().Add<Image>("ui/rounded", kLabelInk);
+  fold.headline = OutlinedLabel(tab.AddChild("Headline").Stretch({16, 0}), kLeast, Anchor::Center);
+  Ui::MakeButton(tab).OnClick(fold, &DebugTextsFoldCtrl::Toggle);
+  fold.tab = tab;
+
+  Node& panel = canvas.AddChild("DebugPanel").Stretch();
+  panel.SetOffsets({0, kButtonsTop}, {0, 0});
+  panel.Add<Image>("ui/rounded", kLabelInk);
+  Ui::MakeButton(panel).OnClick(fold, &DebugTextsFoldCtrl::Toggle);
+  fold.panel = panel;
+  Node& info = panel.AddChild("Info").Stretch();
+  info.SetOffsets({Theme::kMargin, Theme::kMargin}, {-Theme::kMargin, -Theme::kMargin});
+  debug._txtDebug = OutlinedLabel(info, kLeast, Anchor::TopLeft);
+  debug._txtDebug->style.wrap = true;
   debug._txtDebug->style.lineSpacing = 0.9f;
-  // A longer text, as a journey level's, shrinks as far as it must rather than spill out of its area.
-  debug._txtDebug->style.autoSize = true;
-  debug._txtDebug->style.minSize = 1;
-  debug._txtDebug->style.wrap = wrap;
-  Node& source = canvas.AddChild("CdnInfo").Place(Anchor::BottomLeft, {20, 124}, {1040, 66});
+  Node& source = panel.AddChild("CdnInfo").Place(Anchor::BottomLeft, {Theme::kMargin, Theme::kMargin},
+                                                 {kScreenSize.x - 2 * Theme::kMargin, 3 * kLeast * 1.2f});
   source.pivot = Anchor::BottomLeft;
-  debug._txtCdnUrl = OutlinedLabel(source, kTextSize, Anchor::BottomLeft);
+  debug._txtCdnUrl = OutlinedLabel(source, kLeast, Anchor::BottomLeft);
+  debug._txtCdnUrl->style.wrap = true;
   debug._txtCdnUrl->style.lineSpacing = 0.9f;
   // A tap on the configuration source copies its address.
   Ui::MakeButton(source).OnClick(debug, &DebugCtrl::HandleCdnTap);
+  fold.info = debug._txtDebug;
+  fold.source = debug._txtCdnUrl;
 
   Node& buttons = Ui::Strip(canvas, "DebugButtons", kButtonGap);
   Ui::At(buttons, Anchor::Bottom, {0, 62});
@@ -108,7 +126,7 @@ void BuildDebugTexts(Node& screen, Vec2 topLeft, Vec2 size, bool wrap) {
     SmallButton(buttons, name, Term(term)).OnClick([bench] { OpenDebugBench(bench); });
   debug.debugButtonsContainer = buttons;
   // Hidden until the controller finds a debug install.
-  for (Node* node : {&info, &source, &buttons}) node->SetActive(false);
+  for (Node* node : {&info, &source, &tab, &panel, &buttons}) node->SetActive(false);
 }
 
 }  // namespace Kestrel

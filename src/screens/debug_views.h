@@ -3,14 +3,14 @@
 #pragma once
 
 #include "screens/board_view.h"
+#include "shared/palefern/canvas_layers.h"
 
 namespace Kestrel {
 
 // Over the board, which it follows on either engine, and over the bank's shapes.
 void BuildGameDebugOverlay(Node& screen, const BoardView& board);
-// Small outlined labels and a row of buttons, above the screen and below its pop-ups. The diagnostics fill the area
-// from `topLeft` (down from the screen's top left corner) of `size`, which the screen keeps clear of what it shows.
-// The labels take no pointer events.
-void BuildDebugTexts(Node& screen, Vec2 topLeft, Vec2 size, bool wrap = false);
+// Outlined labels at the type's least size and a row of buttons, on that layer of the screen's canvases: above what
+// the screen shows and below its pop-ups and the screens that cover it.
+void BuildDebugTexts(Node& screen, Palefern::CanvasLayer layer);
 
 }  // namespace Kestrel

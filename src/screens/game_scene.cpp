@@ -159,8 +159,7 @@ void BuildGameScene(Node& root) {
   root.Add<ShowBannerAdOnStartCtrl>();
   After(root, 0, [] { WithAudio(&AudioManager::PlayGameStartStinger, 0); });
 
-  // The left strip between the best score and the board.
-  BuildDebugTexts(screen, {20, 168}, {320, 256});
+  BuildDebugTexts(screen, Palefern::CanvasLayer::Popups);
   BuildSettings(screen, SettingsPlace::Game);
   if (GetBackButtonEnabledQry::Execute()) BuildBackButton(screen);
 

@@ -227,9 +227,9 @@ Node& BuildPage(Node& parent) {
       Ui::At(Ui::Label(locked, "UnlockAt", "", Theme::kQuiet, kPageSize - 80), Anchor::Center, {0, -110});
   visual.lockedObj = locked;
   visual.loadingSpinner = Ui::Spinner(visuals).Place({}, Vec2(160)).SetActive(false);
-  // Small, in the picture's top corner under the journey's ribbon.
-  visual.text = Ui::At(Ui::Paragraph(page, "Debug", "", Theme::kSmall.Sized(24).Outlined(), kPageSize - 60),
-                       Anchor::Top, {0, -60});
+  // At the least size, in the picture's top corner under the journey's ribbon.
+  visual.text =
+      Ui::At(Ui::Paragraph(page, "Debug", "", Theme::kSmall.Outlined(), kPageSize - 60), Anchor::Top, {0, -60});
   visual.text->GetNode().pivot = Anchor::Top;
   visual.text->style.align = Anchor::TopLeft;
   visual.text->GetNode().SetActive(false);

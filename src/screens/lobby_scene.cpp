@@ -202,9 +202,8 @@ void BuildLobbyScene(Node& root) {
   root.Add<TriggerPopupSequenceOnStartCtrl>().state = "main-menu";
 
   BuildBottomButtons(root, screen, classicShown);
-  // The strip left of the journey's page, from under the league's button to the play button: the top is the logo's
-  // and the best score's. So narrow a strip takes the long lines on two.
-  BuildDebugTexts(screen, {12, 945}, {174, 470}, true);
+  // Under the lobby's own full screens, the awards and the leaderboard, whose buttons the debug row would cover.
+  BuildDebugTexts(screen, Palefern::CanvasLayer::LobbyVfx);
   BuildSettings(screen, SettingsPlace::Lobby);
   BuildAwardsScreen(screen);
   BuildPuzzleCollection(screen);

@@ -81,7 +81,8 @@ TEST_F(DebugMenuFlow, WithTheShippedConfigurationThereIsNoWayIn) {
     Run(kGesture);
     EXPECT_EQ(PanelState(), "init");
     EXPECT_FALSE(game->CanTap("HapticsBenchButton"));
-    EXPECT_THAT(game->State()["texts"].Dump(), testing::Not(testing::HasSubstr("GameMode: ")));
+    EXPECT_FALSE(game->CanTap("DebugInfo"));
+    EXPECT_THAT(game->State()["texts"].Dump(), testing::Not(testing::HasSubstr("FPS: ")));
     EXPECT_EQ(Scenes::Get().Find<LogConsole>(Search::IncludeInactive), nullptr);
     auto& ads = dynamic_cast<Corvane::Ads::AdManager&>(Corvane::SDK::Ads());
     EXPECT_FALSE(ads.fakeAdProvider && ads.fakeAdProvider->IsAllowed());

@@ -124,7 +124,7 @@ TEST_F(LeaguesPageFlow, WithALeagueItsEventAndThePlayersStandingAreShownAndSet) 
   game->Wait(1);
   EXPECT_EQ(GameStates::Get().LeaderboardCollectedTiles, 7);
   EXPECT_EQ(Scenes::Get().Find<GameplayLiveOpsWidgetView>()->leaderboardGoalView->CurrentAmount(), 7);
-  EXPECT_EQ(Shown("Tiles Collected"), "7");
+  EXPECT_EQ(Shown("Tiles Collected"), "0") << "the counter shows the count, the entry what is typed next";
 }
 
 // The menu as a developer reaches it on a debug install: the settings' button, then taps on the entries by their
@@ -478,6 +478,7 @@ TEST_F(MenuPagesFlow, TheDebugButtonsSwitchActsOnTheGameAndOutlastsARestart) {
   Start();
   Run("reach classic");
   EXPECT_FALSE(game->CanTap("ForceGameFail"));
+  Run("tap DebugInfo");
   EXPECT_THAT(Run("state")["texts"].Dump(), testing::HasSubstr("GameMode: Classic"));
 }
 
@@ -492,7 +493,7 @@ TEST_F(MenuPagesFlow, EveryPageIsReachedByItsEntryAndLeftAPageAtATimeByCloseOrEs
   ASSERT_NE(unused, shapes.end());
   const std::vector<std::vector<std::string>> roads = {{"IDs"},
                                                        {"Progression Events"},
-                                                       {"Performance", "Crash Reporting"},
+                                                       {"Performance", "Crashlytics"},
                                                        {"Ads"},
                                                        {"GamePlay", "Powerups"},
                                                        {"GamePlay", "Scores"},
@@ -513,6 +514,29 @@ TEST_F(MenuPagesFlow, EveryPageIsReachedByItsEntryAndLeftAPageAtATimeByCloseOrEs
       Run(leave);
       ASSERT_EQ(Header(), "(closed)");
       EXPECT_TRUE(game->CanTap("DebugMenu")) << "the settings are there again";
+    }
+}
+
+// The Leaderboards page's league screens open over the menu and the settings beneath it, take their taps there, and
+// give the page back as they close.
+TEST_F(MenuPagesFlow, TheLeaderboardsPageOpensTheLeagueScreensOverTheMenu) {
+  leagues = true;
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  ASSERT_TRUE(Await([] { return ILeagueManager::GetLeagueManager()->LoadActiveLeague().has_value(); }));
+  OpenMenu();
+  Run("tap Leaderboards");
+  for (const auto& [entry, inside] :
+       {std::pair{"Open Leaderboard View", "Play"}, {"Open Profile Creation Popup", "Confirm"}})
+    for (int time = 0; time < 2; ++time) {
+      SCOPED_TRACE(fmt::format("{}, time {}", entry, time));
+      TapEntry(entry);
+      ASSERT_TRUE(AwaitButton(inside)) << "over the menu";
+      EXPECT_FALSE(game->CanTap("Complete League")) << "the menu is beneath";
+      Run("tap Close");
+      ASSERT_TRUE(Await([&] { return !game->CanTap(inside); }));
+      EXPECT_EQ(Header(), "Leaderboards");
+      EXPECT_TRUE(game->CanTap("Complete League"));
     }
 }
 

@@ -1,25 +1,62 @@
-// The diagnostic labels and debug buttons over the lobby and the game: on a debug install they show and the buttons
-// open the benches; with the shipped configuration neither shows.
+// The diagnostic labels and debug buttons over the lobby and the game: on a debug install they show, folded into a tab
+// that stays clear of every text of the screen, open whole at the type's least size, and the buttons open the benches;
+// with the shipped configuration neither shows.
+#include "shared/shell/scene_loading.h"
 #include "tests/support/flow_test.h"
+#include "tools/debug/debug_ctrl.h"
+#include "tools/debug/debug_widgets.h"
 
 namespace Kestrel {
 namespace {
 
 using testing::HasSubstr, testing::Not;
 
+// Where a label's letters are, in the world.
+Rect Inked(Text& text) {
+  const Rect own = text.Bounds();
+  const Vec2 at = text.GetNode().WorldPosition(), scale = text.GetNode().WorldScale();
+  return {at + own.min * scale, at + own.max * scale};
+}
+
 struct DebugTextsFlow : Testing::FlowTest {
+  DebugTextsFlow() { options.remoteConfig = std::filesystem::path(QUENDRIX_DOCS) / "debug-on.json"; }
   std::string Texts() { return Run("state")["texts"].Dump(); }
+  static DebugTextsFoldCtrl& Fold() { return *Scenes::Get().Find<DebugTextsFoldCtrl>(); }
+  // The screen's own texts that the folded diagnostics' tab overlaps.
+  static std::vector<std::string> Covered() {
+    Text& headline = *Fold().headline;
+    const Rect tab = Inked(headline);
+    std::vector<std::string> covered;
+    for (const Handle<Text>& text : Scenes::Get().FindAll<Text>())
+      if (text.Get() != &headline && !text->PlainText().empty() && Inked(*text).Overlaps(tab))
+        covered.push_back(text->PlainText());
+    return covered;
+  }
+  // The tab, clear of the screen's texts and at the least size, opens onto the whole diagnostics and folds again.
+  void CheckTheTabAndOpenIt(std::string_view shown) {
+    game->Wait(3);  // Past the screen's entrance.
+    ASSERT_TRUE(game->CanTap("DebugInfo"));
+    EXPECT_THAT(Texts(), HasSubstr("FPS: "));
+    EXPECT_THAT(Texts(), Not(HasSubstr("GameMode: "))) << "folded";
+    EXPECT_GE(Fold().headline->FontSize(), 36);
+    EXPECT_THAT(Covered(), testing::IsEmpty()) << Texts();
+    Run("tap DebugInfo");
+    EXPECT_THAT(Texts(), HasSubstr(shown));
+    EXPECT_GE(Fold().info->FontSize(), 36);
+    EXPECT_GE(Fold().source->FontSize(), 36);
+  }
 };
 
 TEST_F(DebugTextsFlow, ADebugInstallShowsTheDiagnosticsAndOpensEachBenchFromItsButton) {
-  options.remoteConfig = std::filesystem::path(QUENDRIX_DOCS) / "debug-on.json";
   Start();
   ASSERT_TRUE(AwaitButton("Classic"));
-  EXPECT_THAT(Texts(), HasSubstr("GameMode: "));
+  CheckTheTabAndOpenIt("GameMode: ");
   EXPECT_THAT(Texts(), HasSubstr("\"ONLINE\\n"));
-  // A tap on the configuration source copies its address.
+  // A tap on the configuration source copies its address; one beside it folds the texts.
   Run("tap CdnInfo");
   EXPECT_TRUE(std::ranges::any_of(log, [](const std::string& line) { return Contains(line, "HandleCdnTap -> "); }));
+  Run("tap DebugPanel");
+  EXPECT_THAT(Texts(), Not(HasSubstr("GameMode: ")));
   for (const auto& [button, inside] : {std::pair{"HapticsBenchButton", "RawPulse"},
                                        {"ScreenCaptureBenchButton", "CaptureNow"},
                                        {"GameServerBenchButton", "CopyExternalId"},
@@ -31,15 +68,29 @@ TEST_F(DebugTextsFlow, ADebugInstallShowsTheDiagnosticsAndOpensEachBenchFromItsB
     EXPECT_TRUE(Await([&] { return !game->CanTap(inside); }));
   }
   Run("reach classic");
-  EXPECT_THAT(Texts(), HasSubstr("GameMode: Classic"));
+  CheckTheTabAndOpenIt("GameMode: Classic");
   EXPECT_TRUE(game->CanTap("ForceGameFail"));
 }
 
+// The first start's tutorial puts its title over the board's top: the tab stays clear of it.
+TEST_F(DebugTextsFlow, TheTabStaysClearOfTheTutorialsTitle) {
+  tutorialDone = false;
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Game));
+  ASSERT_TRUE(Await([] {
+    const Node* title = Scenes::Get().Active()->Root().FindNode("RoundTitle");
+    return title && title->IsActive() && !title->Get<Text>()->PlainText().empty();
+  }));
+  CheckTheTabAndOpenIt("GameMode: Tutorial");
+}
+
 TEST_F(DebugTextsFlow, TheShippedConfigurationShowsNoneOfThem) {
+  options.remoteConfig.clear();
   Start();
   ASSERT_TRUE(AwaitButton("Classic"));
   Run("reach classic");
-  EXPECT_THAT(Texts(), Not(HasSubstr("GameMode: ")));
+  EXPECT_THAT(Texts(), Not(HasSubstr("FPS: ")));
+  EXPECT_FALSE(game->CanTap("DebugInfo"));
   EXPECT_FALSE(game->CanTap("ForceGameFail"));
   EXPECT_FALSE(game->CanTap("HapticsBenchButton"));
 }

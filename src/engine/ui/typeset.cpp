@@ -20,6 +20,11 @@ bool MayBreakBefore(std::u32string_view text, int i) {
   return IsSpace(text[i - 1]) || afterHyphen || IsIdeograph(text[i]);
 }
 
+// Inside a word, between the words of a name written together: "Random|With".
+bool IsNameJoint(std::u32string_view text, int i) {
+  return text[i - 1] >= U'a' && text[i - 1] <= U'z' && text[i] >= U'A' && text[i] <= U'Z';
+}
+
 }  // namespace
 
 Typeset::Typeset(RichText parsed, const TextStyle& style)
@@ -64,7 +69,7 @@ bool Typeset::BreakLines(float width) {
   const int count = static_cast<int>(text.characters.size());
   lines_.clear();
   bool wordsAreWhole = true;
-  int first = 0, lastBreak = 0;
+  int first = 0, lastBreak = 0, lastJoint = 0;
   float x = 0;
   for (int i = 0; i < count; ++i) {
     if (text.characters[i] == '\n') {
@@ -72,9 +77,13 @@ bool Typeset::BreakLines(float width) {
       x = 0;
     } else if (i > first && advances_[i] > 0 && !IsSpace(text.characters[i])) {
       if (MayBreakBefore(text.characters, i)) lastBreak = i;
+      if (IsNameJoint(text.characters, i)) lastJoint = i;
       if (x + advances_[i] > width) {
         wordsAreWhole &= lastBreak > first;
-        if (lastBreak > first) i = lastBreak;
+        if (lastBreak > first)
+          i = lastBreak;
+        else if (lastJoint > first)
+          i = lastJoint;
         AddLine(std::exchange(first, i), i);
         x = 0;
       }

@@ -12,7 +12,7 @@ class CrashlyticsDebugCategory : public BaseDebugCategory {
   using BaseDebugCategory::BaseDebugCategory;
   explicit CrashlyticsDebugCategory(Container& container) : BaseDebugCategory(container.Resolve<IDebugConfig>()) {}
 
-  std::string ScreenName() const override { return "Crash Reporting"; }
+  std::string ScreenName() const override { return "Crashlytics"; }
   std::vector<DebugItem> GetCategoryItems() override;
 
  private:

@@ -50,8 +50,9 @@ void DebugInfoCell::ModelUpdated() {
   const bool readout = Model.TextValue && !Model.OnTextValueChanged && ReadoutText;
   if (readout) {
     ReadoutText->text = *Model.TextValue;
-    // One line, an id as a rule, shrinks to show whole; in a text of many lines only a word too long is cut.
-    ReadoutText->style.autoSize = !Contains(*Model.TextValue, "\n");
+    // A word too long for its line, an id or a strategy's name, shrinks the readout towards the least size rather than
+    // break; past that it breaks between the words of a name, as "WeightedRandom" and "WithCherryPicking".
+    ReadoutText->style.autoSize = true;
   }
   if (ReadoutText) ReadoutText->GetNode().SetActive(readout);
   if (TextValueText && TextValueText->label) TextValueText->label->GetNode().SetActive(!readout);

@@ -26,6 +26,23 @@ class ForceGameFailBtnCtrl : public Palefern::BaseBtnCtrl {
   void OnBtnClicked() override;
 };
 
+// The diagnostics over a screen fold into their first line, a tab in the screen's top left corner, which stays clear of
+// what the screen shows; a tap on it opens both texts whole over the screen, at the type's least size, and a tap on
+// them folds them again. The labels are the debug controller's, which also says whether they show.
+class DebugTextsFoldCtrl : public Component {
+ public:
+  Handle<Text> info, source, headline;
+  Handle<Node> tab, panel;
+
+  void Toggle() { open_ = !open_; }
+
+ protected:
+  void Update() override;
+
+ private:
+  bool open_ = false;
+};
+
 namespace RichTextDropdownExt {
 
 // The names of the enumeration's values, in their order, become options after those it has.

@@ -16,7 +16,7 @@ std::vector<DebugItem> IdsDebugCategory::GetCategoryItems() {
       DebugItem::Readout("External ID", server.ExternalId),
       DebugItem::Readout("Install ID", server.InstallId),
       DebugItem::Readout("Public ID", server.PublicId),
-      DebugItem::Readout("Push token", Corvane::SDK::PushNotifications().PushToken().value_or("")),
+      DebugItem::Readout("OneSignal push token", Corvane::SDK::PushNotifications().PushToken().value_or("")),
   };
 }
 

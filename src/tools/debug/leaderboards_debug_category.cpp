@@ -49,9 +49,9 @@ std::vector<DebugItem> LeaderboardsDebugCategory::GetCategoryItems() {
       DebugItem::Integer(
           "Set Player Score", ToText(helper.GetPlayerScore()), [&helper](int value) { helper.SetPlayerScore(value); },
           0),
+      // Typed in, not read back: what the game's counter shows is the count.
       DebugItem::Integer(
-          "Tiles Collected", ToText(helper.LeaderboardsCollectedTiles()),
-          [this](int value) { ChangeGamePlayTileCount(value); }, 0),
+          "Tiles Collected", "0", [this](int value) { ChangeGamePlayTileCount(value); }, 0),
       DebugItem::Integer(
           "Player Position", ToText(helper.GetPlayerPosition()),
           [&helper](int position) { helper.SetPlayerPosition(position); }, 0),

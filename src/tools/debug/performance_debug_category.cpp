@@ -44,7 +44,7 @@ std::vector<DebugItem> PerformanceDebugCategory::GetCategoryItems() {
       DebugItem::Action("Send Storage Folder", &SendStorageFolder),
       DebugItem::Action("Open Log Console", &OpenLogConsole),
       DebugItem::Action("Disable Offline Debug", &OfflineDebugState::DisableOfflineDebug),
-      DebugItem::Action("Crash Reporting", openCrashReporting),
+      DebugItem::Action("Crashlytics", openCrashReporting),
   };
 }
 

@@ -70,8 +70,16 @@ TEST_F(UiText, TagsChangeAdvances) {
 
 TEST_F(UiText, LinesBreakBetweenWordsWhereTheyCan) {
   const std::pair<const char*, const char*> cases[] = {
-      {"aa bb cc", "aa bb |cc"}, {"aaaaa   b", "aaaaa   |b"}, {"a bbbbbbb", "a |bbbbb|bb"},
-      {"aa-bbb", "aa-|bbb"},     {"a\n\nb", "a\n|\n|b"},      {"aaa -12", "aaa |-12"},
+      {"aa bb cc", "aa bb |cc"},
+      {"aaaaa   b", "aaaaa   |b"},
+      {"a bbbbbbb", "a |bbbbb|bb"},
+      {"aa-bbb", "aa-|bbb"},
+      {"a\n\nb", "a\n|\n|b"},
+      {"aaa -12", "aaa |-12"},
+      // A name too long for its line breaks between the words it is written of, and only there.
+      {"aaBbCcccDd", "aaBb|Cccc|Dd"},
+      {"abcdefgh", "abcde|fgh"},
+      {"x aaBbbDd", "x |aaBbb|Dd"},
   };
   for (const auto& [text, lines] : cases) EXPECT_EQ(Lines(Label(std::string("<mspace=1em>") + text, {500, 0})), lines);
   EXPECT_EQ(Lines(Label("aa bb", {10, 0}, {.wrap = false})), "aa bb");

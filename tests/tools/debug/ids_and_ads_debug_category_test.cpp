@@ -17,7 +17,7 @@ TEST_F(IdsAndAdsPages, TheIdsAreReadWhenThePageIsBuiltAndNameTheirRoles) {
   EXPECT_THAT(shown,
               testing::ElementsAre(testing::Key("IDFV"), testing::Pair("IDFA", "00000000-0000-0000-0000-000000000000"),
                                    testing::Key("External ID"), testing::Pair("Install ID", "install-1"),
-                                   testing::Key("Public ID"), testing::Pair("Push token", "")));
+                                   testing::Key("Public ID"), testing::Pair("OneSignal push token", "")));
 }
 
 TEST_F(IdsAndAdsPages, TheAdsDebugLogsToggleIsTheModulesOwnSwitch) {

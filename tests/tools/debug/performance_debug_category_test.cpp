@@ -91,13 +91,13 @@ TEST_F(PerformanceDebugCategoryTest, WithoutAChatServiceTheSendButtonsOnlyWarn) 
 }
 
 TEST_F(PerformanceDebugCategoryTest, TheCrashReportingPageOpensThroughTheOpenAction) {
-  Entry("Crash Reporting").ActionValue();  // Nothing happens without an action.
+  Entry("Crashlytics").ActionValue();  // Nothing happens without an action.
   std::vector<std::shared_ptr<IDebugCategory>> opened;
   page->SetOpenNewScreenAction([&](std::shared_ptr<IDebugCategory> category) { opened.push_back(category); });
-  Entry("Crash Reporting").ActionValue();
+  Entry("Crashlytics").ActionValue();
   ASSERT_THAT(opened, testing::SizeIs(1));
   EXPECT_EQ(opened[0], crashReporting);
-  EXPECT_EQ(crashReporting->GetCategoryInfo().ScreenName, "Crash Reporting");
+  EXPECT_EQ(crashReporting->GetCategoryInfo().ScreenName, "Crashlytics");
 }
 
 TEST_F(PerformanceDebugCategoryTest, TheConsoleButtonOpensTheConsoleThatKeepsTheLatestLines) {

@@ -4,6 +4,7 @@
 #include "gameplay/session/game_stats.h"
 #include "kit/core/storage.h"
 #include "meta/journey/core/journey_state.h"
+#include "shared/palefern/canvas_layers.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel::LeaderboardsModule {
@@ -11,6 +12,30 @@ namespace Kestrel::LeaderboardsModule {
 using League = LeaderboardsModule::ActiveLeagueData;
 
 namespace {
+
+// A league screen that the developer menu opens shows over the menu and the settings beneath it, as the menu's console
+// does, from its first frame. The leaderboard goes with its close; the profile pop-up stays for its next opening, so
+// once `showing` (its editing) has ended it goes back to its own place among the screens.
+template <class View, class T>
+Task<> OverTheMenu(Task<T> showing, bool goesBack) {
+  using Palefern::CanvasLayer;
+  const auto find = [] { return Handle(Scenes::Get().Find<View>()); };
+  while (!find() && !showing.IsDone()) co_await NextFrame();
+  Handle<Palefern::CanvasSortOrderApplierCtrl> layer;
+  std::pair<CanvasLayer, int> own{};
+  const auto put = [&layer](std::pair<CanvasLayer, int> place) {
+    std::tie(layer->assignedLayer, layer->sortOrderTweak) = place;
+    layer->canvas->sortOrder = Palefern::CanvasSortOrderData::Standard()->GetBaseSortOrder(place.first) + place.second;
+  };
+  if (const Handle<View> view = find())
+    if (auto* found = view->GetNode().template Get<Palefern::CanvasSortOrderApplierCtrl>()) {
+      layer = Handle(found);
+      own = {layer->assignedLayer, layer->sortOrderTweak};
+      put({CanvasLayer::Debug, 5});
+    }
+  co_await showing;
+  if (goesBack && layer) put(own);
+}
 
 Task<> DownloadEvents(std::shared_ptr<ILeagueManager> manager) {
   const std::optional<RemoteLeagueMetadata> metadata = co_await manager->GetRemoteActiveMetadata();
@@ -133,8 +158,6 @@ void LeaguesDebugHelper::SetGamePlayTileCount(int value) {
   leaderboardGameScoreCalculator_->SetScoreCollectedInGameplay(value);
 }
 
-int LeaguesDebugHelper::LeaderboardsCollectedTiles() const { return GameStates::Get().LeaderboardCollectedTiles; }
-
 Task<> LeaguesDebugHelper::OpenLeaderboardViewAsync() {
   const std::optional<League> league = activeLeagueDataProvider_->ActiveLeagueData();
   if (!league) {
@@ -142,11 +165,11 @@ Task<> LeaguesDebugHelper::OpenLeaderboardViewAsync() {
                             LogContext::Leaderboards);
     co_return;
   }
-  co_await leaderboardPresenter_->Show(*league);
+  co_await OverTheMenu<LeaderboardView>(leaderboardPresenter_->Show(*league), false);
 }
 
 Task<> LeaguesDebugHelper::OpenProfileCreationPopupViewAsync() {
-  co_await profileCreationPopupPresenter_->TryEditProfile();
+  co_await OverTheMenu<ProfileCreationPopupView>(profileCreationPopupPresenter_->TryEditProfile(), true);
 }
 
 void LeaguesDebugHelper::LogAppStats() const {

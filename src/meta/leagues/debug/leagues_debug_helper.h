@@ -49,7 +49,6 @@ class LeaguesDebugHelper {
   void ShowFtue();
 
   void SetGamePlayTileCount(int value);
-  int LeaderboardsCollectedTiles() const;
 
   Task<> OpenLeaderboardViewAsync();
   Task<> OpenProfileCreationPopupViewAsync();
