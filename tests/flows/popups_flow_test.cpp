@@ -116,8 +116,7 @@ TEST_F(PopupsFlow, EachPopupShowsOnceAndEachWayOutGivesTheScreenBack) {
 }
 
 // A player back a day later who goes from the lobby straight into a game, and again after it: the lobby's campaigns,
-// whose answer may come after the lobby's turn of pop-ups, are met in the lobby only, and nothing covers a game's
-// board.
+// whose answer may come after the lobby's turn of pop-ups, show in the lobby, and nothing covers a game's board.
 TEST_F(PopupsFlow, TheLobbysCampaignsShowInTheLobbyAndNoneOverAGame) {
   Start();
   ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
@@ -144,6 +143,7 @@ TEST_F(PopupsFlow, TheLobbysCampaignsShowInTheLobbyAndNoneOverAGame) {
     ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
     CloseEach();
   }
+  EXPECT_THAT(met, testing::IsSupersetOf({"Welcome back!", "Weekend challenge"}));
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 
