@@ -134,9 +134,7 @@ PopupSequenceProvider::Registrations SequencedPopups() {
   return {{Moments::MainMenuStateKey,
            {LiveOpsCreativePopup(), LeaderboardNagFtuePopup(), LeaguesNagAccumulationPopup(), LeaguesEndPopup(),
             ChestOpenPopup(), LeaguesStartPopup()}},
-          // A campaign's pop-up is for the lobby: one that a lobby's view unlocks may come after the player has left
-          // for a game, and one that a game's start unlocks comes during that game; neither covers a game's board.
-          {Moments::GameStateKey, {}},
+          {Moments::GameStateKey, {LiveOpsCreativePopup()}},
           {Moments::GameEndStateKey, {ChestOpenPopup(), ReviewUsPopup()}},
           {Moments::LeaguesEndNagKey, {LeaguesEndPopup(), ChestOpenPopup(), LeaguesStartPopup()}}};
 }

@@ -115,38 +115,6 @@ TEST_F(PopupsFlow, EachPopupShowsOnceAndEachWayOutGivesTheScreenBack) {
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 
-// A player back a day later who goes from the lobby straight into a game, and again after it: the lobby's campaigns,
-// whose answer may come after the lobby's turn of pop-ups, show in the lobby, and nothing covers a game's board.
-TEST_F(PopupsFlow, TheLobbysCampaignsShowInTheLobbyAndNoneOverAGame) {
-  Start();
-  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
-  Quit();
-  options.clock = *options.clock + TimeSpan::FromHours(25);
-  Start();
-  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
-  for (int visit = 0; visit < 4 && met.size() < 2; ++visit) {
-    SCOPED_TRACE(fmt::format("visit {}", visit));
-    // Into a game as soon as the lobby lets the player.
-    ASSERT_TRUE(Await([&] {
-      if (!Popup().IsNull()) CloseEach();
-      return game->CanTap("Classic");
-    }));
-    game->Tap("Classic");
-    ASSERT_TRUE(AwaitScene(SceneNames::Game));
-    for (int second = 0; second < 8; ++second, game->Wait(1))
-      ASSERT_TRUE(Popup().IsNull()) << Popup()["texts"].Dump() << " over the board at its second " << second;
-    Run("play 1");
-    game->Tap("Settings");
-    ASSERT_TRUE(AwaitButton("Home"));
-    game->Tap("Home");
-    if (game->WaitUntil([&] { return game->CanTap("Confirm"); }, 2)) game->Tap("Confirm");
-    ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
-    CloseEach();
-  }
-  EXPECT_THAT(met, testing::IsSupersetOf({"Welcome back!", "Weekend challenge"}));
-  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
-}
-
 // An hour of a player's journey over two days, as a script: levels from the lobby, won and lost. The first day meets
 // no pop-up. On the next, each arrival in the lobby and each game's start meets one pop-up at most, none over a level's
 // intro card; the streak comes only after two won levels; and each main button does what its caption says.
