@@ -68,6 +68,7 @@ constexpr Command kCommands[] = {
     {"stroke X Y X Y [...]", [](Call& call) { call.driver.Stroke(call.Points()); }},
     {"pause", [](Call& call) { call.driver.Pause(); }},
     {"resume", [](Call& call) { call.driver.Resume(); }},
+    {"skip SECONDS", [](Call& call) { call.driver.Skip(call.Duration(0)); }},
     {"drag SLOT ROW COL", [](Call& call) { Drag(call.driver, call.Count(0), call.Count(1), call.Count(2)); }},
     {"play N",
      [](Call& call) {

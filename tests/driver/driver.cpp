@@ -155,6 +155,12 @@ void Driver::Resume() {
   RunFrames();
 }
 
+void Driver::Skip(double seconds) {
+  Pause();
+  app_.Sleep(seconds);
+  Resume();
+}
+
 void Driver::Monkey(int actions) {
   Resume();
   Random random;

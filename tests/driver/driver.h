@@ -48,6 +48,8 @@ class Driver {
   void Type(std::string text);
   void Pause();
   void Resume();
+  // Moves the wall clock on in the background, then returns: days pass at once, as when a phone lies unused.
+  void Skip(double seconds);
   // Ends in the foreground.
   void Monkey(int actions);
   // Of the screen, or of a window of that size around it.

@@ -38,6 +38,8 @@ bool Showing() {
 }
 
 struct LeaguesFlow : Testing::FlowTest {
+  static constexpr int kLeadingScore = 100000;
+
   LeaguesFlow() { leagues = true; }
   ~LeaguesFlow() override { Quit(); }
 
@@ -73,9 +75,7 @@ struct LeaguesFlow : Testing::FlowTest {
   // Five days on from the virtual clock's Wednesday the league has ended: the button's mark leads to its end screen,
   // and that screen's claim back to the lobby.
   void EndTheWeek() {
-    Run("pause");
-    Run("wait 432000");
-    Run("resume");
+    Run("skip 432000");
     Run("reach lobby");
     EXPECT_TRUE(Await([] { return LeagueButtonModel() && LeagueButtonModel()->IsExclamationMarkEnabled; }));
     game->TapAt(LeagueButton()->nagButton->GetNode().WorldRect().Center());
@@ -96,8 +96,11 @@ struct LeaguesFlow : Testing::FlowTest {
     if (!league) return league;
     UnlockAndReachTheLeague(*league);
     Run("back");
-    LifetimeScope::Root().Resolve<LeaderboardsModule::ILeaguesPlayerDataSaveManager>()->AddScore(100000);
+    Player().AddScore(kLeadingScore);
     return league;
+  }
+  LeaderboardsModule::ILeaguesPlayerDataSaveManager& Player() const {
+    return *LifetimeScope::Root().Resolve<LeaderboardsModule::ILeaguesPlayerDataSaveManager>();
   }
   // The driver's monkey, one action at a time, on a league screen that `reach` brings back whenever an action left it,
   // at most `reaches` times: the actions played while the screen showed, up to `wanted`. Then the screen is reached
@@ -406,8 +409,9 @@ TEST_F(LeaguesFlow, ALeaguesStartItsGamesAndItsEndAreReportedInOrderWithTheStand
 }
 
 // Killed at any write of a league's end, from the week's passing to the chest's opening, the next start ends it once:
-// the player then owns the power-ups of an end that nothing interrupted, no fewer and no more.
-TEST_F(LeaguesFlow, AKillAtAnyWriteOfTheLeaguesEndLosesNoChestNorGivesItTwice) {
+// the player then owns the power-ups of an end that nothing interrupted, no fewer and no more, the end keeps the final
+// score, and next week's league starts from no points.
+TEST_F(LeaguesFlow, AKillAtAnyWriteOfTheLeaguesEndLosesNoChestNorGivesItTwiceNorCarriesItsPoints) {
   const std::optional<ActiveLeagueData> league = LeadTheLeague();
   ASSERT_TRUE(league);
   Keep("started");
@@ -433,6 +437,12 @@ TEST_F(LeaguesFlow, AKillAtAnyWriteOfTheLeaguesEndLosesNoChestNorGivesItTwice) {
     Start();
     Run("reach lobby");
     EXPECT_TRUE(Await([&] { return Owned() == whole; })) << Owned() << " owned, not " << whole;
+    ASSERT_TRUE(AwaitLeague(league->EventId + 1));
+    EXPECT_EQ(Player().Score(), 0);
+    EXPECT_EQ(Player().PreviousScore(), kLeadingScore);
+    const auto end = ILeagueManager::GetLeagueManager()->TryLoadCompletionData();
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->Score, kLeadingScore);
   }
 }
 
@@ -546,6 +556,46 @@ TEST_F(LeaguesFlow, ASavedLeagueWithAnUnknownUnlockConditionIsDamageAndComesBack
   EXPECT_THAT(Files::ReadText(options.dataDirectory / "quendrix.log").value_or(""),
               testing::HasSubstr("2147483647 is no unlock condition"));
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
+// Damaged in the middle of a league, the player's record is set aside and its points go, but the player keeps a name
+// in the table and plays on in the running league: the next game's points count.
+TEST_F(LeaguesFlow, ADamagedPlayerRecordInTheMiddleOfALeagueKeepsANameAndPlaysOn) {
+  const std::optional<ActiveLeagueData> league = LeadTheLeague();
+  ASSERT_TRUE(league);
+  Quit();
+  const std::filesystem::path record = File("SimpleStorage/leagues_player_data.json");
+  Files::Write(record, "{\"value\": {\"league_participant_data\": ");
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  EXPECT_TRUE(Files::Exists(record.string() + ".corrupt"));
+  const Json told = game->State()["league"];
+  ASSERT_TRUE(told.IsObject());
+  EXPECT_TRUE(told["started"].As<bool>());
+  EXPECT_EQ(told["event"].As<int>(), league->EventId);
+  const Json& mine = told["table"][static_cast<std::size_t>(told["place"].As<int>() - 1)];
+  EXPECT_TRUE(mine["user"].As<bool>());
+  EXPECT_NE(mine["name"].As<std::string>(), "");
+
+  Testing::SaveALostClassicGame(100, 40);
+  Run("reach classic");
+  Run("drag 0 0 0");
+  ASSERT_TRUE(Await([&] { return game->CanTap("PlayAgain") || game->CanTap("NoThanks"); }));
+  Run("reach lobby");
+  EXPECT_EQ(Player().Score(), 40);
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
+// `skip` passes days at once in the background and comes back to the foreground.
+TEST_F(LeaguesFlow, SkipMovesTheClockOnInTheBackgroundAndComesBack) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  const DateTime before = DateTime::UtcNow();
+  Run("skip 259200");
+  EXPECT_GE((DateTime::UtcNow() - before).TotalSeconds(), 259200);
+  EXPECT_FALSE(AppEvents::Get().isPaused);
+  EXPECT_THAT(Run("help")["commands"].As<std::vector<std::string>>(), testing::Contains("skip SECONDS"));
+  Run("reach classic");
 }
 
 TEST_F(LeaguesFlow, WithTheFeatureOffNoLeagueIsMadeNorShown) {

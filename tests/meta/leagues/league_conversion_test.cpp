@@ -76,10 +76,10 @@ TEST(LeagueBotCurve, SimpleSettingsStillGiveBotsTheirHabits) {
 
 TEST(LeagueBotCurve, ABotCountOutOfRangeMakesNoLeague) {
   EXPECT_THROW(LeagueTierConverter::ConvertBotSets({BotSet(-1, 500)}), std::invalid_argument);
-  EXPECT_THROW(LeagueTierConverter::ConvertBotSets({BotSet(LeagueTierConverter::MaxBots + 1, 500)}),
+  EXPECT_THROW(LeagueTierConverter::ConvertBotSets({BotSet(ActiveLeagueData::MaxBots + 1, 500)}),
                std::invalid_argument);
-  EXPECT_EQ(LeagueTierConverter::ConvertBotSets({BotSet(LeagueTierConverter::MaxBots, 500)}).groups[0].Count,
-            LeagueTierConverter::MaxBots);
+  EXPECT_EQ(LeagueTierConverter::ConvertBotSets({BotSet(ActiveLeagueData::MaxBots, 500)}).groups[0].Count,
+            ActiveLeagueData::MaxBots);
 }
 
 struct LeagueEvent {

@@ -1,5 +1,7 @@
 #include "meta/leagues/core/league_lifecycle.h"
 
+#include "engine/io/data_directory.h"
+#include "engine/io/files.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
 #include "meta/leagues/core/league_state_provider.h"
@@ -123,10 +125,12 @@ struct LeagueLifecycleTest : Testing::AppTest {
   std::shared_ptr<Corvane::RemoteConfig> remote = std::make_shared<Corvane::RemoteConfig>();
   std::shared_ptr<LeaguesConfigProvider> config = std::make_shared<LeaguesConfigProvider>(remote);
   std::shared_ptr<LeaguesLiveopsLoader> loader = std::make_shared<LeaguesLiveopsLoader>(events_, clock);
-  std::shared_ptr<SavedLeagueData> saved = std::make_shared<SavedLeagueData>(
-      OptimisedSavedValueFactory().Create<SavedLeagueWrapper>(SavedLeagueWrapper::Key));
-  std::shared_ptr<LeaguesPlayerDataSaveManager> player = std::make_shared<LeaguesPlayerDataSaveManager>(
-      OptimisedSavedValueFactory().Create<LeaguePlayerData>(LeaguePlayerData::Key));
+  std::shared_ptr<ISavedValue<SavedLeagueWrapper>> leagueRecord =
+      OptimisedSavedValueFactory().Create<SavedLeagueWrapper>(SavedLeagueWrapper::Key);
+  std::shared_ptr<SavedLeagueData> saved = std::make_shared<SavedLeagueData>(leagueRecord);
+  std::shared_ptr<ISavedValue<LeaguePlayerData>> playerRecord =
+      OptimisedSavedValueFactory().Create<LeaguePlayerData>(LeaguePlayerData::Key);
+  std::shared_ptr<LeaguesPlayerDataSaveManager> player = std::make_shared<LeaguesPlayerDataSaveManager>(playerRecord);
   std::shared_ptr<LeagueAvatarProvider> avatars =
       std::make_shared<LeagueAvatarProvider>(std::vector<std::string>{"a", "b"});
   std::shared_ptr<Bots::LeaguesBotsDataProvider> bots = std::make_shared<Bots::LeaguesBotsDataProvider>(clock);
@@ -197,6 +201,63 @@ TEST_F(LeagueLifecycleTest, TheEndIsAnnouncedOnceWhenTheClockPassesIt) {
   EXPECT_TRUE(state->IsCompleted());
   EXPECT_EQ(player->Score(), 0);
   EXPECT_EQ(manager->TryLoadCompletionData()->Position, 1);
+}
+
+// Where a kill left the league's files, in the middle of a week's end or after a damaged record.
+enum class LeftBehind { EndSavedScoreNot, EndSavedScoreNotInAnOlderRecord, LeagueRecordLost };
+
+struct LeagueScoreTest : LeagueLifecycleTest, testing::WithParamInterface<LeftBehind> {};
+
+// The points belong to the league they were won in. A kill after an end's completion was saved and before its score was
+// cleared, in a record that names the score's league or one from before it did, leaves them to that end: the next
+// league starts from none. A league that comes back as it was, after its record was lost, keeps them.
+TEST_P(LeagueScoreTest, PointsStayWithTheLeagueTheyWereWonIn) {
+  constexpr std::int64_t kWeek1 = 1'772'000'000, kWeek2 = kWeek1 + 7 * 86400;
+  Reply({WeeklyLeague(1, kWeek1)});
+  RunSeconds(0.1);
+  manager->StartCurrentLeague();
+  player->AddScore(746);
+  if (GetParam() == LeftBehind::LeagueRecordLost) {
+    leagueRecord->Save(SavedLeagueWrapper());
+    Reply({WeeklyLeague(1, kWeek1)});
+    RunSeconds(0.1);
+    ASSERT_EQ(manager->LoadActiveLeague().value().EventId, 1);
+    EXPECT_EQ(player->Score(), 746);
+    return;
+  }
+  if (GetParam() == LeftBehind::EndSavedScoreNotInAnOlderRecord) {
+    playerRecord->Value()->ScoreEventId.reset();
+    playerRecord->Save();
+  }
+  clock->now = DateTime::FromUnixSeconds(kWeek2 + 60);
+  saved->SaveCompletionAndClearActive(LeagueCompletionData{.Position = 3, .Score = 746});
+  Reply({WeeklyLeague(2, kWeek2)});
+  RunSeconds(0.1);
+  ASSERT_EQ(manager->LoadActiveLeague().value().EventId, 2);
+  EXPECT_EQ(player->Score(), 0);
+  EXPECT_EQ(player->PreviousScore(), 746);
+  EXPECT_EQ(manager->TryLoadCompletionData().value().Score, 746);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kills, LeagueScoreTest,
+                         testing::Values(LeftBehind::EndSavedScoreNot, LeftBehind::EndSavedScoreNotInAnOlderRecord,
+                                         LeftBehind::LeagueRecordLost));
+
+// A saved league holds at most the bots that a server's may: one of more is damage, set aside, and no league is held.
+TEST_F(LeagueLifecycleTest, ASavedLeagueOfMoreBotsThanALeagueHasIsSetAside) {
+  Reply({WeeklyLeague(1, 1'772'000'000)});
+  RunSeconds(0.1);
+  ActiveLeagueData league = manager->LoadActiveLeague().value();
+  const std::filesystem::path file = DataDirectory::Persistent() / "SimpleStorage/active_league_data.json";
+  for (const int bots : {ActiveLeagueData::MaxBots, ActiveLeagueData::MaxBots + 1}) {
+    league.Bots.resize(bots, league.Bots.front());
+    saved->Save(league);
+    const auto onDisk = OptimisedSavedValueFactory().Create<SavedLeagueWrapper>(SavedLeagueWrapper::Key);
+    const bool damaged = bots > ActiveLeagueData::MaxBots;
+    EXPECT_EQ(onDisk->Value()->Data.has_value(), !damaged) << bots;
+    EXPECT_EQ(Files::Exists(file.string() + ".corrupt"), damaged) << bots;
+  }
+  EXPECT_TRUE(Logged("1001 bots are more than a league has (1000)"));
 }
 
 // Each kind of bad event is logged and makes no league, at every trigger, and the game goes on without a fault.

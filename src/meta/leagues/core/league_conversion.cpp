@@ -116,9 +116,10 @@ BotGroups LeagueTierConverter::ConvertBotSets(const std::vector<LeaderboardBotMo
         fmt::format("Multiple ({}) bot sets were provided for leaderboards, please recheck a config.", sets.size()),
         kLog);
   const LeaderboardBotModel& set = sets.front();
-  if (set.BotsNumber < 0 || set.BotsNumber > MaxBots) {
-    ZentrioLogger::LogError(fmt::format("A bot set of {} bots is out of range (0 to {}).", set.BotsNumber, MaxBots),
-                            kLog);
+  if (set.BotsNumber < 0 || set.BotsNumber > ActiveLeagueData::MaxBots) {
+    ZentrioLogger::LogError(
+        fmt::format("A bot set of {} bots is out of range (0 to {}).", set.BotsNumber, ActiveLeagueData::MaxBots),
+        kLog);
     throw std::invalid_argument("The leaderboard's bot count is out of range.");
   }
   const BotsMetadata basic{set.BotsNumber, set.MinimumRange, set.MaximumRange};

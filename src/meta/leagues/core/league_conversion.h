@@ -1,6 +1,6 @@
 // Turns a leaderboard activity of a live-operations event into a remote league: its settings, its one bot set as
 // groups of bots along a score curve, and its rewards by place. A server's bot count is trusted only within
-// 0..MaxBots; outside it the event makes no league.
+// 0..ActiveLeagueData::MaxBots; outside it the event makes no league.
 #pragma once
 
 #include "meta/leagues/core/league_data.h"
@@ -46,8 +46,6 @@ struct BotGroups {
 
 class LeagueTierConverter {
  public:
-  static constexpr int MaxBots = 1000;
-
   // Throws std::invalid_argument for settings that do not read, a reward that is not valid, or a bot count out of
   // range.
   LeagueTierMetadata Convert(const LeaderboardModel& model) const;

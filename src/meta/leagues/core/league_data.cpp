@@ -56,6 +56,8 @@ ActiveLeagueData::Builder ActiveLeagueData::FromTier(LeagueTierId tier) {
 void ActiveLeagueData::Members(JsonMembers& m) {
   BaseLiveOpsEventData::Members(m);
   JSON_FIELDS(m, Tier, Bots, PromotionZone, DemotionZone, NextTier, PrevTier, Color, Rewards, ColorProbabilities);
+  if (m.Reading() && std::ssize(Bots) > MaxBots)
+    m.Fail(fmt::format("{} bots are more than a league has ({})", Bots.size(), MaxBots));
 }
 
 void LeagueCompletionData::Members(JsonMembers& m) {

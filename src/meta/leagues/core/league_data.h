@@ -141,9 +141,11 @@ class RemoteLeagueMetadata : public BaseLiveOpsEventMetadata {
   std::vector<LeagueTierMetadata> tiers_;  // By tier id.
 };
 
-// The league the player has: the one in play, or the last one completed.
+// The league the player has: the one in play, or the last one completed. A league of more than MaxBots bots, from a
+// server or a file, is damage.
 struct ActiveLeagueData : BaseLiveOpsEventData {
   class Builder;
+  static constexpr int MaxBots = 1000;
 
   LeagueTierId Tier;
   std::vector<Bots::LeagueBotIdentityParameters> Bots;

@@ -64,6 +64,12 @@ Task<ActiveLeagueData::Builder> LeagueManager::GetBuilder(RemoteLeagueMetadata m
   co_return builder;
 }
 
+void LeagueManager::SaveAsActive(ActiveLeagueData league) {
+  const ActiveLeagueData* held = saved_->Peek();
+  player_->TieScoreTo(league.EventId, held ? std::optional(held->EventId) : std::nullopt);
+  saved_->Save(std::move(league));
+}
+
 void LeagueManager::StartCurrentLeague() {
   std::optional<ActiveLeagueData> league = saved_->Load();
   league.value().IsStarted = true;
@@ -81,19 +87,22 @@ LeaguesEventEntryPoint::LeaguesEventEntryPoint(std::shared_ptr<ILeaguesLiveopsLo
                                                std::shared_ptr<ILeagueStateProvider> state,
                                                std::shared_ptr<ILeagueManager> manager,
                                                std::shared_ptr<ILeaguesAnalytics> analytics,
-                                               std::shared_ptr<ILeaguesConfig> config)
+                                               std::shared_ptr<ILeaguesConfig> config,
+                                               std::shared_ptr<IProfileCreator> profiles)
     : loader_(std::move(loader)),
       state_(std::move(state)),
       manager_(std::move(manager)),
       analytics_(std::move(analytics)),
-      config_(std::move(config)) {}
+      config_(std::move(config)),
+      profiles_(std::move(profiles)) {}
 
 LeaguesEventEntryPoint::LeaguesEventEntryPoint(Container& container)
     : LeaguesEventEntryPoint(container.Resolve<ILeaguesLiveopsLoader>(), container.Resolve<ILeagueStateProvider>(),
                              container.Resolve<ILeagueManager>(), container.Resolve<ILeaguesAnalytics>(),
-                             container.Resolve<ILeaguesConfig>()) {}
+                             container.Resolve<ILeaguesConfig>(), container.TryResolve<IProfileCreator>()) {}
 
 void LeaguesEventEntryPoint::Initialize() {
+  if (profiles_ && manager_->HasLeagueData()) profiles_->CreateDefault();
   loader_->EventsKept.Subscribe(*this, &LeaguesEventEntryPoint::PrepareNewLeague);
   manager_->LeagueEnded.Subscribe(*this, &LeaguesEventEntryPoint::PrepareNewLeague);
   manager_->LeagueCompleted.Subscribe(*this, &LeaguesEventEntryPoint::PrepareNewLeague);

@@ -77,7 +77,9 @@ class LeagueManager final : public ILeagueManager,
   }
   bool IsNextEventAvailable() override { return BaseLiveOpsEventManager::IsNextEventAvailable(); }
   bool HasLeagueData() override { return saved_->Exists(); }
-  void SaveAsActive(ActiveLeagueData league) override { saved_->Save(std::move(league)); }
+  // The player's score goes to the league first, so that a kill between the two writes cannot carry the points of
+  // the league held into this one.
+  void SaveAsActive(ActiveLeagueData league) override;
   void StartCurrentLeague() override;
   void EndCurrentLeague() override { LeagueEnded.Raise(); }
   void CompleteCurrentLeague(std::optional<LeagueCompletionData> completionData) override;
@@ -106,10 +108,11 @@ class LeaguesEventEntryPoint final : public IStartable, public IDisposable, publ
  public:
   LeaguesEventEntryPoint(std::shared_ptr<ILeaguesLiveopsLoader> loader, std::shared_ptr<ILeagueStateProvider> state,
                          std::shared_ptr<ILeagueManager> manager, std::shared_ptr<ILeaguesAnalytics> analytics,
-                         std::shared_ptr<ILeaguesConfig> config);
+                         std::shared_ptr<ILeaguesConfig> config, std::shared_ptr<IProfileCreator> profiles = nullptr);
   explicit LeaguesEventEntryPoint(Container& container);
 
-  // Hears the loader once it has kept a reply's events, so that the new league is already there.
+  // Hears the loader once it has kept a reply's events, so that the new league is already there. A player who has a
+  // league but lost the profile with a damaged record gets the default one, as a new league gives it.
   void Initialize();
   void Start() override { Initialize(); }
   void Dispose() override;
@@ -127,6 +130,7 @@ class LeaguesEventEntryPoint final : public IStartable, public IDisposable, publ
   std::shared_ptr<ILeagueManager> manager_;
   std::shared_ptr<ILeaguesAnalytics> analytics_;
   std::shared_ptr<ILeaguesConfig> config_;
+  std::shared_ptr<IProfileCreator> profiles_;
   Task<> leaguePreparationTask_;
 };
 

@@ -10,6 +10,7 @@ void LeaguePlayerData::Members(JsonMembers& m) {
   m("is_profile_created", IsProfileCreated);
   m("last_seen_position_in_leaderboard_screen", LastSeenPositionInLeaderboardScreen);
   m("banked_game", BankedGame, JsonFlags::OmitNull);
+  m("score_event_id", ScoreEventId, JsonFlags::OmitNull);
 }
 
 LeaguesPlayerDataSaveManager::LeaguesPlayerDataSaveManager(Container& container)
@@ -71,6 +72,17 @@ void LeaguesPlayerDataSaveManager::SetScore(int newScore) {
   if (!saved_->Value()) return;
   saved_->Value()->PreviousScore = saved_->Value()->LeagueParticipantData.Score;
   saved_->Value()->LeagueParticipantData.Score = newScore;
+  saved_->Save();
+}
+
+void LeaguesPlayerDataSaveManager::TieScoreTo(int eventId, std::optional<int> heldEventId) {
+  std::optional<LeaguePlayerData>& data = saved_->Value();
+  if (!data || data->ScoreEventId == eventId) return;
+  // A record from before the score kept its event holds the score of the league held.
+  const std::optional<int> owner = data->ScoreEventId ? data->ScoreEventId : heldEventId;
+  if (owner != eventId && data->LeagueParticipantData.Score != 0)
+    data->PreviousScore = std::exchange(data->LeagueParticipantData.Score, 0);
+  data->ScoreEventId = eventId;
   saved_->Save();
 }
 

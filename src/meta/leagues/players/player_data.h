@@ -1,5 +1,6 @@
 // The player's side of the leagues: one saved record of name, avatar, league score and the place last seen on the
-// leaderboard. The save manager is its only writer; each write saves the whole record at once.
+// leaderboard. The save manager is its only writer; each write saves the whole record at once. The score belongs to the
+// league event that it was won in, so that no league ever starts with another one's points.
 #pragma once
 
 #include "liveops/game/live_ops_events.h"
@@ -16,6 +17,8 @@ struct LeaguePlayerData {
   bool IsProfileCreated = false;
   int LastSeenPositionInLeaderboardScreen = 0;
   std::optional<BankedGamePoints> BankedGame;
+  // The league event of the score; none in a record from before it was kept, whose score is the held league's.
+  std::optional<int> ScoreEventId;
 
   void Members(JsonMembers& m);
 };
@@ -41,6 +44,9 @@ struct ILeaguesPlayerDataSaveManager {
   // Adds what the game that started at `game` has collected beyond what it added before; answers that.
   virtual int AddGameScore(std::int64_t game, int collected) = 0;
   virtual void ClearScore() = 0;
+  // Gives the score to the league of `eventId`, about to be saved over the one of `heldEventId`: one of another event
+  // starts from no points, the old ones kept as the previous score.
+  virtual void TieScoreTo(int eventId, std::optional<int> heldEventId) = 0;
   virtual void SetLastSeenPositionInLeaderboardScreen(int position) = 0;
 };
 
@@ -65,6 +71,7 @@ class LeaguesPlayerDataSaveManager final : public ILeaguesPlayerDataSaveManager 
   void AddScore(int scoreToAdd) override;
   int AddGameScore(std::int64_t game, int collected) override;
   void ClearScore() override { SetScore(0); }
+  void TieScoreTo(int eventId, std::optional<int> heldEventId) override;
   void SetLastSeenPositionInLeaderboardScreen(int position) override;
   // Keeps the old score as the previous one; raises nothing.
   void SetScore(int newScore);
