@@ -1,5 +1,6 @@
 #include "kit/core/sdk.h"
 
+#include "engine/core/bytes.h"
 #include "engine/io/files.h"
 #include "kit/analytics/analytics.h"
 #include "kit/core/lifecycle.h"
