@@ -265,8 +265,9 @@ TEST_F(LayeredEngineFlow, AKillAfterAnyMoveRestoresTheSameGame) {
 }
 
 // The engine settles a move at once and its clips play after it: a kill meanwhile brings back the game as the move
-// left it, the bank too unless the move emptied it, when a new one is dealt.
-TEST_F(LayeredEngineFlow, AKillWhileAMovesClipsPlayRestoresTheGameAfterIt) {
+// left it, unless the move emptied the bank, which is kept with the bank dealt after it: then the game comes back
+// before the move, with the shape that made it, and no other bank is dealt.
+TEST_F(LayeredEngineFlow, AKillWhileAMovesClipsPlayRestoresTheGameAfterItOrBeforeABanksLastMove) {
   const auto settled = [&](bool withBank) {
     const CompatibleSave save = IGameplayCompatibility::Instance()->GetSave();
     const Json state = game->State();
@@ -276,25 +277,27 @@ TEST_F(LayeredEngineFlow, AKillWhileAMovesClipsPlayRestoresTheGameAfterIt) {
   };
   StartClassic();
   int kills = 0, killsWithABank = 0;
-  for (int move = 0; move < 80 && (kills < 3 || killsWithABank == 0); ++move) {
+  for (int move = 0; move < 80 && (kills < 3 || killsWithABank == 0 || killsWithABank == kills); ++move) {
     const std::optional<Testing::BotMove> next = NextMove(*game);
     ASSERT_TRUE(next) << "the game ended before three clearing moves";
     game->Wait(1);  // Past the bank's refresh.
+    const std::string before = settled(true);
     const auto [from, to] = DragPath(next->slot, next->row, next->col);
     game->DragBetween(from, to);
     // Blocks land at once; only a move that clears plays clips.
     if (!IGameplayCompatibility::Instance()->AreAnimationsPlaying()) continue;
     const auto& shapes = Scenes::Get().Find<ShapeBankCtrl>()->GetCurrentShapes();
     const bool bankLeft = std::ranges::any_of(shapes, [](const auto& shape) { return !!shape; });
-    const std::string after = settled(bankLeft);
+    const std::string after = settled(true);
     Kill();
     StartClassic();
     ++kills;
     killsWithABank += bankLeft;
-    EXPECT_EQ(settled(bankLeft), after) << "move " << move;
+    EXPECT_EQ(settled(true), bankLeft ? after : before) << "move " << move;
   }
   EXPECT_GE(kills, 3);
   EXPECT_GT(killsWithABank, 0);
+  EXPECT_LT(killsWithABank, kills);
 }
 
 TEST_F(LayeredEngineFlow, AGameSavedOnOneEngineGoesOnOnTheOther) {

@@ -100,10 +100,12 @@ void ShapeBankCtrl::ShapePlaced(DraggableShapeCtrl& shape) {
 
     CountMove();
     ++shapesUsed_;
-    // The layered engine has settled the whole move already, and only its clips play on: the move is kept at once, so
-    // a game killed while they play comes back after it. As on the classic engine, a move after which no shape left in
-    // the bank fits is not kept: a game killed during the revive offer comes back one move before its end.
-    if (IGameplayCompatibility::NewGameplay() && (shapesUsed_ >= kSlots || AnyRemainingShapeFits()))
+    // The layered engine has settled the whole move already, and only its clips play on: the move is kept at once, and
+    // only then, so a game killed while they play comes back after it. A move that empties the bank is kept with the
+    // bank dealt after it, as on the classic engine: a kill before that deal comes back before the move, with the bank
+    // the player had, and never deals another one. As on the classic engine, a move after which no shape left in the
+    // bank fits is not kept: a game killed during the revive offer comes back one move before its end.
+    if (IGameplayCompatibility::NewGameplay() && shapesUsed_ < kSlots && AnyRemainingShapeFits())
       GameEvents::Get().TriggerSaveGame.Raise();
     if (!LevelCompleted()) HandleBankRefresh();
   } catch (const std::exception&) {
@@ -153,7 +155,7 @@ Routine ShapeBankCtrl::HandleBankRefresh() {
 
   if (CanRemainingShapesBePlaced()) {
     ForcePowerupButtonsInteractive(true);
-    GameEvents::Get().TriggerSaveGame.Raise();
+    if (!IGameplayCompatibility::NewGameplay()) GameEvents::Get().TriggerSaveGame.Raise();  // Kept as it landed.
     GameEvents::Get().OnShapesStateChanged.Raise();
   } else {
     Log::Info("[JQ][QAV-2619][ShapeBankCtrl][HandleBankRefresh] -> Cant place remaining shapes. GameMode: {}", Mode());

@@ -317,6 +317,11 @@ void GamePersistenceCtrl::Save() {
   if (Mode() == GameModes::Tutorial || !engine || engine->GetSave().Score < 1 || isSaving_ ||
       GamePersistenceState::Get().PlayerCleared)
     return;
+  // A move that reaches the level's score goal wins it, on the layered engine once its clips have played: it is not
+  // kept, so that a kill before the win comes back before that move, as on the classic engine.
+  if (const int goal = JourneyLevel::Get().ScoreGoal();
+      Mode() == GameModes::Journey && goal > 0 && engine->GetSave().Score >= goal)
+    return;
   ForceSave();
 }
 
@@ -343,7 +348,6 @@ void GamePersistenceCtrl::SaveJourney(const Record& record) const {
   if (levelGuid.empty()) levelGuid = JourneyLevel::Get().UniqueId();
   record->journeyLevelGuid = levelGuid;
   record->journeyConfig = JourneyConfigToSave();
-  if (GetScoreGoalQry::Execute()) record->scoreState = ScoreStateDTO{ScoreState::GetCurrentScore()};
   for (const Mechanic* mechanic : AllMechanics()) mechanic->save(*record);
   record->powerupHintsData = *PowerupHintsState::Instance().PowerupHints;
   if (const auto* colours = LevelColours(); colours && colours->colourConfig) {

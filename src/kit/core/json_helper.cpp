@@ -12,10 +12,24 @@ namespace {
 constexpr char kFormatVersion = 1;
 constexpr std::string_view kVector = "\x5b\x1e\x9c\x07\xd3\xa8\xf2\x64\xe0\xb7\xc9\x5a\x1d\x2f\x8e\x36";
 
-std::string FileKey() {
-  std::string key = SDK::Settings().LocalFileEncryptionKey + std::string(Platform::kAppIdentifier);
-  for (int round = 0; round < 10; ++round) key = Sha256(key);
-  return key;
+// The key is built once from the settings' key and the app's identifier (or the one a test put in its place), and
+// again only when the settings' key changes.
+struct FileKeyCache {
+  std::optional<std::string> bundleId;
+  std::optional<std::string> builtFrom;
+  std::string key;
+};
+
+const std::string& FileKey() {
+  FileKeyCache& cache = Static<FileKeyCache>();
+  std::string text =
+      SDK::Settings().LocalFileEncryptionKey + cache.bundleId.value_or(std::string(Platform::kAppIdentifier));
+  if (cache.builtFrom != text) {
+    cache.key = text;
+    for (int round = 0; round < 10; ++round) cache.key = Sha256(cache.key);
+    cache.builtFrom = std::move(text);
+  }
+  return cache.key;
 }
 
 void LogFailure(std::string_view source) {
@@ -50,6 +64,12 @@ void JSON::ReadEncrypted(const Path& file, const Reader& read) try {
   if (Files::Exists(file)) read(Json::Parse(ReadEncryptedFile(file).value_or("")));
 } catch (const std::exception&) {
   LogFailure(fmt::format("encrypted json file \"{}\"", file.string()));
+}
+
+void JSON::SetUnitTestBundleId(std::string id) {
+  FileKeyCache& cache = Static<FileKeyCache>();
+  cache.bundleId = std::move(id);
+  cache.builtFrom.reset();
 }
 
 void JSON::SerializeToFile(const Path& file, const Json& value) {

@@ -38,6 +38,9 @@ class JSON {
   static void SerializeToEncryptedFile(const Path& file, const Json& value);
   // Nothing for an empty file or one of version 0. Throws when it is missing or damaged.
   static std::optional<std::string> ReadEncryptedFile(const Path& file);
+  // The encrypted files' key is derived from this in place of the app's identifier from now on; for tests, and nothing
+  // in the app calls it.
+  static void SetUnitTestBundleId(std::string id);
 
  private:
   using Reader = std::function<void(const Json&)>;

@@ -103,8 +103,8 @@ void CorvaneValueNotificationLabel::PlayAnimation(const Clip& clip) {
 
 void CorvaneValueLabel::SetValue(std::int64_t value, bool animate) {
   targetValue_ = value;
-  if (!animate || !GetNode().IsActive()) return Show(startingValue_ = value);
-  startingValue_ = shown_.value_or(0);
+  startingValue_ = currentValue_;
+  if (!animate || !GetNode().IsActive()) return Show(value);
   if (!isUpdating_) initialValue_ = startingValue_;
   if (notificationLabel) notificationLabel->ShowValue(targetValue_ - initialValue_);
   elapsedTime_ = 0;
@@ -130,7 +130,8 @@ Routine CorvaneValueLabel::UpdateValue() {
 }
 
 void CorvaneValueLabel::Show(std::int64_t value) {
-  const std::optional<std::int64_t> previous = std::exchange(shown_, value);
+  currentValue_ = value;
+  const std::int64_t previous = std::exchange(previousValue_, value);
   if (previous == value) return;
   std::string text = useCommaSeparatorFormat ? WithThousands(value) : ToText(value);
   if (monospaceFont) {
@@ -138,7 +139,7 @@ void CorvaneValueLabel::Show(std::int64_t value) {
     text = tag(monospaceWidth) + Replace(text, ",", tag(commaSeparatorMonospaceWidth) + "," + tag(monospaceWidth));
   }
   Handle(GetNode().Get<Engine::Text>())->text = std::move(text);
-  if (previous) onValueChanged.Raise();
+  if (previous != kNothingShown) onValueChanged.Raise();
 }
 
 void AnimatorEventEmitter::OnEnable() {

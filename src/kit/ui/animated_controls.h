@@ -127,8 +127,12 @@ class CorvaneValueLabel : public Component {
   Routine UpdateValue();
   void Show(std::int64_t value);
 
-  std::int64_t initialValue_ = 0, startingValue_ = 0, targetValue_ = 0;
-  std::optional<std::int64_t> shown_;
+  // The smallest 32-bit int as the value shown last means that nothing has been shown: such a first value writes
+  // nothing, and the label keeps its designed text until the value changes.
+  static constexpr std::int64_t kNothingShown = std::numeric_limits<std::int32_t>::min();
+
+  std::int64_t initialValue_ = 0, startingValue_ = 0, currentValue_ = 0, targetValue_ = 0;
+  std::int64_t previousValue_ = kNothingShown;
   float elapsedTime_ = 0;
   bool isUpdating_ = false;
 };

@@ -1,5 +1,6 @@
 #include "kit/core/sdk.h"
 
+#include "engine/core/bytes.h"
 #include "engine/io/files.h"
 #include "kit/analytics/analytics.h"
 #include "kit/core/lifecycle.h"
@@ -138,6 +139,21 @@ TEST_F(SdkTest, AnEncryptedFileNeedsItsKey) {
 
   SDK::Settings().LocalFileEncryptionKey = "another";
   EXPECT_EQ(JSON::DeserializeFromEncryptedFile<std::string>(file, "default"), "default");
+  expectedFaults = 1;
+}
+
+// The key of another app's files: SHA-256 ten times over "com.example.other" (with no key in the settings).
+TEST_F(SdkTest, AnotherIdentifierDerivesAnotherKeyInPlaceOfTheOneInUse) {
+  const auto file = temp.path / "secret", before = temp.path / "before";
+  const std::string text = "abcdefghijklmnopqrstuvwxyz0123";  // 32 bytes as JSON: whole blocks, no padding.
+  JSON::SerializeToEncryptedFile(before, text);
+  EXPECT_EQ(JSON::DeserializeFromEncryptedFile<std::string>(before), text);  // The app's own key, now held.
+
+  JSON::SetUnitTestBundleId("com.example.other");
+  JSON::SerializeToEncryptedFile(file, text);
+  EXPECT_EQ(ToHex(Files::Read(file).value()), "01cb3b3f3b54f69531ccf6b9a80c216876473c5261b871bed6e64006e0e010cd03");
+  EXPECT_EQ(JSON::DeserializeFromEncryptedFile<std::string>(file), text);
+  EXPECT_EQ(JSON::DeserializeFromEncryptedFile<std::string>(before, "default"), "default");
   expectedFaults = 1;
 }
 

@@ -54,6 +54,24 @@ TEST_F(TechArtTest, AValueLabelCountsAndItsNotificationShowsTheWholeChange) {
   EXPECT_EQ(text.text, "<mspace=0.6em>1<mspace=0em>,<mspace=0.6em>234");
 }
 
+// The smallest 32-bit int is the label's mark for nothing shown yet, so as a first value it leaves the designed text.
+TEST_F(TechArtTest, AValueLabelsFirstValueOfTheNothingShownMarkKeepsItsDesignedText) {
+  Text& text = Root().Add<Text>();
+  text.text = "Coins";
+  auto& label = Root().Add<Kit::CorvaneValueLabel>();
+  int changes = 0;
+  label.onValueChanged.Subscribe(Root(), [&] { ++changes; });
+  const std::int64_t mark = std::numeric_limits<std::int32_t>::min();
+  label.SetValue(mark, false);
+  EXPECT_EQ(text.text, "Coins");
+  label.SetValue(7, false);
+  EXPECT_EQ(text.text, "7");
+  EXPECT_EQ(changes, 0) << "the first text written";
+  label.SetValue(mark, false);
+  EXPECT_EQ(text.text, "-2147483648");
+  EXPECT_EQ(changes, 1);
+}
+
 TEST_F(TechArtTest, ANotchAndABannerAreMadeRoomForOnceHoweverOftenTheScreenChanges) {
   Platform::Device::Get().dpi = 480;
   Platform::Display& display = Platform::Display::Get();

@@ -128,5 +128,23 @@ TEST_F(PuzzleCatalogueTest, NotificationDotsFollowTheBreadcrumbRules) {
   EXPECT_FALSE(Dot("owl"));
 }
 
+TEST(PuzzleRarityTest, RaritiesHaveTheirNumbersAndCycleBothWaysWithoutTheGrandPrize) {
+  struct Case {
+    std::string_view rarity;
+    int number;
+    std::string_view up, down;
+  };
+  for (const Case& c : std::initializer_list<Case>{{"common", 0, "rare", "legendary"},
+                                                   {"rare", 1, "legendary", "common"},
+                                                   {"legendary", 2, "common", "rare"},
+                                                   {"grand_prize", 3, "", ""},
+                                                   {"Common", -1, "", ""},
+                                                   {"", -1, "", ""}}) {
+    EXPECT_EQ(GetPuzzleRarityAsIntQry::Execute(c.rarity), c.number) << c.rarity;
+    EXPECT_EQ(GetNextPuzzleRarityQry::Execute(c.rarity, false), c.up) << c.rarity;
+    EXPECT_EQ(GetNextPuzzleRarityQry::Execute(c.rarity, true), c.down) << c.rarity;
+  }
+}
+
 }  // namespace
 }  // namespace Kestrel

@@ -12,7 +12,9 @@ void GameGoals::GetActiveGoalsOfType(JourneyGoalType goalType, std::vector<GoalS
   } else if (const Mechanic* mechanic = MechanicOfGoal(goalType); mechanic && mechanic->addTileGoals) {
     std::vector<TileGoal> goals;
     mechanic->addTileGoals(goals);
-    for (const TileGoal& goal : goals) output.push_back({goal.current, goal.target, TileVariant{goal.variant}});
+    for (const TileGoal& goal : goals)
+      output.push_back(
+          {goal.current + Held(goalType, TileVariant{goal.variant}), goal.target, TileVariant{goal.variant}});
   }
   output.erase(std::remove_if(output.begin() + static_cast<std::ptrdiff_t>(first), output.end(),
                               [](const GoalState& goal) { return goal.GetRemaining() < 1; }),
@@ -34,8 +36,24 @@ void GameGoals::GetUnachievedGoalsOfTargetType(JourneyGoalType goalType,
 }
 
 void GameGoals::IncrementGoalState(JourneyGoalType goalType, TileVariant variant, int value) const {
-  if (const Mechanic* mechanic = MechanicOfGoal(goalType); mechanic && mechanic->collectTiles)
-    mechanic->collectTiles(variant.value, value);
+  held_.push_back({goalType, variant, value});
+}
+
+// Each leaves the list as its mechanic takes it, so a completion event that asks the goals again counts it once.
+void GameGoals::ReportCollections() const {
+  while (!held_.empty()) {
+    const Collection collection = held_.front();
+    held_.pop_front();
+    if (const Mechanic* mechanic = MechanicOfGoal(collection.goalType); mechanic && mechanic->collectTiles)
+      mechanic->collectTiles(collection.variant.value, collection.value);
+  }
+}
+
+int GameGoals::Held(JourneyGoalType goalType, TileVariant variant) const {
+  int held = 0;
+  for (const Collection& collection : held_)
+    if (collection.goalType == goalType && collection.variant == variant) held += collection.value;
+  return held;
 }
 
 }  // namespace Kestrel::Layered

@@ -180,6 +180,22 @@ bool GetReturnToLobbyBreadcrumbActive::Execute() {
   });
 }
 
+int GetPuzzleRarityAsIntQry::Execute(std::string_view rarity) {
+  using R = PuzzleRarities;
+  constexpr std::array<std::string_view, 4> kRarities{R::Common, R::Rare, R::Legendary, R::GrandPrize};
+  const auto found = std::ranges::find(kRarities, rarity);
+  return found == kRarities.end() ? -1 : static_cast<int>(found - kRarities.begin());
+}
+
+std::string GetNextPuzzleRarityQry::Execute(std::string_view rarity, bool decreasing) {
+  using R = PuzzleRarities;
+  constexpr std::array<std::string_view, 3> kCycle{R::Common, R::Rare, R::Legendary};
+  const auto found = std::ranges::find(kCycle, rarity);
+  if (found == kCycle.end()) return {};
+  const std::size_t at = found - kCycle.begin();
+  return std::string(kCycle[(at + (decreasing ? kCycle.size() - 1 : 1)) % kCycle.size()]);
+}
+
 bool GetPuzzleFeatureRevealedQry::Execute() {
   if (!IQPuzzleConfigState::IsEnabled() || !IQPuzzleProgressionState::InitialAssetsDownloaded()) return false;
   return !IQPuzzleFtueState::FtueEnabled() || IQPuzzleProgressionState::FeatureRevealed();

@@ -16,6 +16,16 @@ using PuzzleList = std::vector<PuzzlePtr>;
 struct PuzzleRarities {
   static constexpr const char *Common = "common", *Rare = "rare", *Legendary = "legendary", *GrandPrize = "grand_prize";
 };
+// The rarity queries of the catalogue, which no screen of this game asks yet.
+// A rarity's number: common 0, rare 1, legendary 2, grand prize 3, and -1 for any other text.
+struct GetPuzzleRarityAsIntQry {
+  static int Execute(std::string_view rarity);
+};
+// The rarity after this one in the cycle common, rare, legendary, or before it when `decreasing`; the grand prize and
+// any other text lie outside the cycle and give "".
+struct GetNextPuzzleRarityQry {
+  static std::string Execute(std::string_view rarity, bool decreasing);
+};
 
 struct GetPuzzleUnlockValueQry {
   static int Execute();

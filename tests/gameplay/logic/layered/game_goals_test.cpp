@@ -32,7 +32,13 @@ TEST_F(GameGoalsTest, MetGoalsAreGoneAndCollectionsReachTheMechanic) {
   EXPECT_EQ(goals.GetGoalsLeft(JourneyGoalType::Gems, TileVariant{21}), 0);
   EXPECT_EQ(goals.GetGoalsLeft(JourneyGoalType::Gems, TileVariant{22}), 4);
 
+  // A move's collections are counted at once and reach the mechanic when it has settled.
+  const auto gems = GemsState::GetGemTargetsArr();
   goals.IncrementGoalState(JourneyGoalType::Gems, TileVariant{22}, 3);
+  EXPECT_EQ(goals.GetGoalsLeft(JourneyGoalType::Gems, TileVariant{22}), 1);
+  EXPECT_EQ(gems[1]->CollectedCount, 1);
+  goals.ReportCollections();
+  EXPECT_EQ(gems[1]->CollectedCount, 4);
   EXPECT_EQ(goals.GetGoalsLeft(JourneyGoalType::Gems, TileVariant{22}), 1);
   std::vector<std::pair<TileVariant, int>> unachieved;
   goals.GetUnachievedGoalsOfTargetType(JourneyGoalType::Gems, unachieved);

@@ -42,6 +42,8 @@ void GameplaySimulationSystem::SimulateUntilBoardSettles(const SimulationInput& 
     spawning_.ProcessDynamicSpawns();
   }
   Send(Messages::EndSequence{0, initialInput.FinalSequenceTag, CreateSanityCheckState()});
+  // The goals hear of the move only now that all of it is counted: meeting them may end the game.
+  BoardFacade().GetGameGoals().ReportCollections();
 }
 
 bool GameplaySimulationSystem::SimulateStep(const SimulationInput& input) {

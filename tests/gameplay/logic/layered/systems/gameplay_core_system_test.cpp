@@ -1,5 +1,7 @@
 #include "gameplay/logic/layered/systems/gameplay_core_system.h"
 
+#include "gameplay/mechanics/gems/gems.h"
+#include "shared/data/goals.h"
 #include "tests/gameplay/logic/layered/systems/systems_fixture.h"
 
 namespace Testing {
@@ -108,6 +110,36 @@ TEST_F(CoreSystemTest, AMovementPowerUpMovesWholeCellsAndSettlesTheBoard) {
   core.UseShufflePowerup({});
   EXPECT_TRUE(Sent<M::UseMovementPowerup>().empty());
   EXPECT_EQ(Sent<M::EndSequence>().back().SequenceTag, SequenceTag::PowerupComplete);
+}
+
+// The plain blocks collected, as the league counts them.
+struct PlainBlocks : IGameplayTelemetryReceiver {
+  int counted = 0;
+  void OnCellChanged(CellPosition, TileSize) override {}
+  void OnCellCollected(ShapeColor, MechanicBlockTypes type) override { counted += type == Normal; }
+};
+
+// A move that meets the level's last goal may end the game, which then banks the league's blocks: the goal hears of
+// the move only once every block of it is counted, though the higher layer, the gem, is collected first.
+TEST_F(CoreSystemTest, AGoalThatAMoveMeetsIsMetOnceAllItsBlocksAreCounted) {
+  auto gem = std::make_shared<GemTargetDataModel>();
+  gem->gem = std::make_shared<GemDataModel>();
+  gem->gem->imageLutIdx = 22;
+  gem->targetCount = 1;
+  GemsState::SetMultiGemTargetDataModels({gem});
+  const auto blocks = std::make_shared<PlainBlocks>();
+  telemetry = TelemetryBroadcaster({blocks});
+  std::optional<int> countedWhenMet;
+  GemEvents::Get().AllGemsCollected.Subscribe(WholeRun(), [&] { countedWhenMet = blocks->counted; });
+
+  Put(56, 22);
+  for (int x = 1; x < 7; ++x) Put(56 + x, 3);
+  Deal(FigureId{3}, {3});
+  core.SetActiveFigure(FigureId{3});
+  ASSERT_TRUE(core.UpdateFigurePlacementIntent(FigureId{3}, {7, 7}, true));
+  EXPECT_EQ(blocks->counted, 7);
+  EXPECT_EQ(countedWhenMet, 7);
+  EXPECT_EQ(gem->CollectedCount, 1);
 }
 
 // Free tiles are for debug mode alone: a letter picks the mechanic (the first in layer order wins), a click places
