@@ -180,7 +180,7 @@ void WithoutTrackers() {
 // move lasts until its last clip has played.
 // This week's league, come with the events, open from the first game and started, so that the games' counters count.
 void OpenTheLeague() {
-  const auto manager = LeaderboardsModule::ILeagueManager::GetLeagueManager();
+  const auto manager = LifetimeScope::Root().Resolve<LeaderboardsModule::ILeagueManager>();
   std::optional<LeaderboardsModule::ActiveLeagueData> league = manager->LoadActiveLeague();
   if (!league) return;
   league->UnlockValue = 0;

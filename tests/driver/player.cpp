@@ -436,7 +436,7 @@ Json DescribeChestPopup() {
 // The picture puzzles' progress: the chest waiting to be opened, the unlock value and the pieces unlocked so far.
 // The saved league and its table, or null when there is none.
 Json DescribeLeague() {
-  const auto manager = LeaderboardsModule::ILeagueManager::GetLeagueManager();
+  const auto manager = LifetimeScope::Root().Resolve<LeaderboardsModule::ILeagueManager>();
   const std::optional<LeaderboardsModule::ActiveLeagueData> league =
       manager ? manager->LoadActiveLeague() : std::nullopt;
   if (!league) return Json();

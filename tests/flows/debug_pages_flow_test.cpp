@@ -1,6 +1,7 @@
 // The developer menu's pages, on the whole game against the embedded stand-in.
 #include "app/services/ads.h"
 #include "engine/core/random.h"
+#include "engine/di/lifetime_scope.h"
 #include "engine/io/files.h"
 #include "engine/io/preferences.h"
 #include "gameplay/classic/shape_bank.h"
@@ -91,7 +92,7 @@ TEST_F(LeaguesPageFlow, WithoutALeagueThePageOpensWithEmptyReadoutsAndItsEntries
 TEST_F(LeaguesPageFlow, WithALeagueItsEventAndThePlayersStandingAreShownAndSet) {
   leagues = true;
   StartInTheLobby();
-  const auto manager = ILeagueManager::GetLeagueManager();
+  const auto manager = LifetimeScope::Root().Resolve<ILeagueManager>();
   std::optional<ActiveLeagueData> league;
   ASSERT_TRUE(Await([&] { return (league = manager->LoadActiveLeague()).has_value(); }));
   const std::optional<Corvane::LiveOps::EventModel> event =

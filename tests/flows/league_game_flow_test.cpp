@@ -1,6 +1,7 @@
 // A league in play, in the whole game against the embedded stand-in: cleared blocks of the league's colour fly to the
 // game's counter, the revive offer shows them, a lost classic game banks them, and the end screen shows the climb.
 #include "app/services/ads.h"
+#include "engine/di/lifetime_scope.h"
 #include "engine/io/files.h"
 #include "engine/ui/group.h"
 #include "gameplay/presentation/theme.h"
@@ -30,7 +31,7 @@ struct LeagueGameFlow : Testing::FlowTest {
   void OpenTheLeague(bool started = true) {
     Start();
     ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
-    const auto manager = ILeagueManager::GetLeagueManager();
+    const auto manager = LifetimeScope::Root().Resolve<ILeagueManager>();
     std::optional<ActiveLeagueData> league;
     ASSERT_TRUE(Await([&] { return (league = manager->LoadActiveLeague()).has_value(); }));
     league->UnlockValue = 0;
@@ -144,10 +145,10 @@ TEST_F(LeagueGameFlow, BlocksFlyToTheCounterSurviveAKillShowOnTheOfferAndALossBa
   const Node& climb = Find("LeagueClimb");
   EXPECT_TRUE(climb.FindNode("Content")->IsActive());
   EXPECT_EQ(climb.FindNode("Plus")->Get<Text>()->text, fmt::format("+{}", lost));
-  const auto calculator = ILeaderboardGameScoreCalculator::GetLeaderboardGameScoreCalculator();
+  const auto calculator = LifetimeScope::Root().TryResolve<ILeaderboardGameScoreCalculator>();
   EXPECT_EQ(calculator->ScoreCollectedInGameplay(), lost);
   const int place = LifetimeScope::Root().Resolve<ILeaguePlayerPositionProvider>()->GetPlayerPosition(
-      *ILeagueManager::GetLeagueManager()->LoadActiveLeague());
+      *LifetimeScope::Root().Resolve<ILeagueManager>()->LoadActiveLeague());
   EXPECT_EQ(climb.FindNode("Player")->FindNode("Place")->Get<Text>()->text, std::to_string(place));
   // Though the excerpt is drawn smaller than the leaderboard, its words and figures stay as large as the game's
   // smallest text.
@@ -186,7 +187,7 @@ TEST_F(LeagueGameFlow, OnTheLayeredEngineClearedBlocksOfTheLeaguesColourCountToo
 TEST_F(LeagueGameFlow, TheServedBotsPutThreeGamesADayOnThePodiumAndOneInTheMiddle) {
   constexpr int kPointsPerGame = 180, kDays = 7;
   OpenTheLeague();
-  const ActiveLeagueData league = *ILeagueManager::GetLeagueManager()->LoadActiveLeague();
+  const ActiveLeagueData league = *LifetimeScope::Root().Resolve<ILeagueManager>()->LoadActiveLeague();
   const auto placeAtTheEnd = [&](int score) {
     return 1 + std::ranges::count_if(league.Bots, [score](const auto& bot) { return bot.TargetScore > score; });
   };

@@ -54,7 +54,7 @@ struct LeaguesFlow : Testing::FlowTest {
   std::optional<ActiveLeagueData> AwaitLeague(int eventId = 0) {
     std::optional<ActiveLeagueData> league;
     EXPECT_TRUE(Await([&] {
-      league = ILeagueManager::GetLeagueManager()->LoadActiveLeague();
+      league = LifetimeScope::Root().Resolve<ILeagueManager>()->LoadActiveLeague();
       return league && (!eventId || league->EventId == eventId);
     }));
     return league;
@@ -208,7 +208,7 @@ TEST_F(LeaguesFlow, ThisWeeksEventBecomesTheLeagueWithNamedBotsAndNextWeekBrings
   EXPECT_EQ(scope.Resolve<ActiveLeagueData>()->ConfigRef, next->ConfigRef);
   ActiveLeagueData replaced = *next;
   replaced.ConfigRef = "replaced";
-  ILeagueManager::GetLeagueManager()->SaveAsActive(replaced);
+  LifetimeScope::Root().Resolve<ILeagueManager>()->SaveAsActive(replaced);
   EXPECT_EQ(scope.Resolve<ActiveLeagueData>()->ConfigRef, "replaced");
 }
 
@@ -231,7 +231,7 @@ TEST_F(LeaguesFlow, TheButtonStaysLockedUntilItsGamesArePlayedThenItsUnlockAndTh
 
   // The games unlock it: its unlock plays once, the start pop-up starts the league, and a tap opens the leaderboard.
   UnlockAndReachTheLeague(*league);
-  const auto started = ILeagueManager::GetLeagueManager()->LoadActiveLeague();
+  const auto started = LifetimeScope::Root().Resolve<ILeagueManager>()->LoadActiveLeague();
   ASSERT_TRUE(started);
   EXPECT_TRUE(started->IsStarted);
   const auto nag = LifetimeScope::Root().Resolve<ISavedValue<LeaderboardsModule::LeaderboardNagData>>();
@@ -364,7 +364,7 @@ TEST_F(LeaguesFlow, PastItsEndTheButtonLeadsToTheEndScreenWithPlaceAndChestThenT
   EXPECT_FALSE(next->IsStarted);
   EXPECT_NE(next->Bots, league->Bots);
   LoseGames(std::max(0, next->UnlockValue - league->UnlockValue));
-  ASSERT_TRUE(Await([&] { return ILeagueManager::GetLeagueManager()->LoadActiveLeague()->IsStarted; }));
+  ASSERT_TRUE(Await([&] { return LifetimeScope::Root().Resolve<ILeagueManager>()->LoadActiveLeague()->IsStarted; }));
 }
 
 // A league's life reported as it goes: its start at the start pop-up, a banked game with the points it brought and the
@@ -454,7 +454,7 @@ TEST_F(LeaguesFlow, TheFirstTapAsksForAProfileTypedInThenTheLeaderboardOpensAtTh
   const std::optional<ActiveLeagueData> league = AwaitLeague();
   ASSERT_TRUE(league);
   LoseGames(league->UnlockValue);
-  ASSERT_TRUE(Await([&] { return ILeagueManager::GetLeagueManager()->LoadActiveLeague()->IsStarted; }));
+  ASSERT_TRUE(Await([&] { return LifetimeScope::Root().Resolve<ILeagueManager>()->LoadActiveLeague()->IsStarted; }));
   ASSERT_TRUE(Await([] { return LeagueButtonModel() && LeagueButtonModel()->IsUnlocked; }));
   game->TapAt(LeagueButton()->nagButton->GetNode().WorldRect().Center());
   ASSERT_TRUE(Await([] { return Scenes::Get().Find<LeaderboardsModule::ProfileCreationPopupView>() != nullptr; }));
@@ -520,7 +520,7 @@ TEST_F(LeaguesFlow, OfflineTheCachedLeagueStaysAndWithNoCacheNothingShowsNorWait
   Start();
   ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
   Run("reach classic");
-  EXPECT_FALSE(ILeagueManager::GetLeagueManager()->HasLeagueData());
+  EXPECT_FALSE(LifetimeScope::Root().Resolve<ILeagueManager>()->HasLeagueData());
   Run("reach lobby");
   EXPECT_EQ(LeagueButton(), nullptr);
 
@@ -532,7 +532,7 @@ TEST_F(LeaguesFlow, OfflineTheCachedLeagueStaysAndWithNoCacheNothingShowsNorWait
   Start();
   ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
   ASSERT_TRUE(Await([] { return LeagueButtonModel() != nullptr; }));
-  EXPECT_EQ(ILeagueManager::GetLeagueManager()->LoadActiveLeague()->EventId, league->EventId);
+  EXPECT_EQ(LifetimeScope::Root().Resolve<ILeagueManager>()->LoadActiveLeague()->EventId, league->EventId);
 }
 
 // The largest int in place of the saved league's unlock condition names none: the record is read as damage, set
@@ -605,7 +605,7 @@ TEST_F(LeaguesFlow, WithTheFeatureOffNoLeagueIsMadeNorShown) {
   Start();
   ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
   game->Wait(5);
-  EXPECT_FALSE(ILeagueManager::GetLeagueManager()->HasLeagueData());
+  EXPECT_FALSE(LifetimeScope::Root().Resolve<ILeagueManager>()->HasLeagueData());
   EXPECT_EQ(LeagueButton(), nullptr);
   Run("reach classic");
 }

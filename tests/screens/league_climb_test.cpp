@@ -1,5 +1,6 @@
 #include "meta/leagues/views/league_climb.h"
 
+#include "engine/di/lifetime_scope.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/scroll_view.h"
 #include "gameplay/session/league_providers.h"

@@ -10,6 +10,7 @@
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
+#include "gameplay/session/league_providers.h"
 #include "shared/data/config_providers.h"
 #include "shared/services/logger.h"
 
@@ -33,6 +34,8 @@ ShapeColor NewLineColour() {
 
 GridCtrl::GridCtrl() : mechanics_(std::make_unique<GridMechanicsCtrl>(*this)) {}
 GridCtrl::~GridCtrl() = default;
+
+void GridCtrl::Inject(Container& container) { leagueScore = container.TryResolve<ILeaderboardGameScoreCalculator>(); }
 
 void GridCtrl::OnCreate() {
   for (const auto& tile : GetNode().FindAll<GridTileUiCtrl>()) GridCells.at(tile->RowIdx).at(tile->ColIdx) = tile;

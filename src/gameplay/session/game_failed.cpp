@@ -130,11 +130,16 @@ void GameFailedCtrl::TriggerPendingState() {
   if (!pendingFailState_.empty()) SetFailState(std::exchange(pendingFailState_, ""));
 }
 
-void ReviveScreenView::SetupLiveOpsTiles(bool show, int tileCount, const std::string& colour) {
+void ReviveScreenView::SetupLiveOpsTiles(ILeagueReviveProgress* league) {
+  const bool show = league && league->ShouldShowGameplayProgress();
+  const int tileCount = show ? league->CollectedTiles() : 0;
+  const std::string colour = show ? league->ActiveLeagueColour() : std::string();
   container->SetActive(show);
   countText->SetTerm("Leagues/Revive/Tiles").SetParameter({"COUNT", tileCount});
-  if (const auto league = ILeagueReviveProgress::Find(); show && league && tile) league->Tint(*tile, colour);
+  if (show && tile) league->Tint(*tile, colour);
 }
+
+void GameReviveCtrl::Inject(Container& container) { league_ = container.TryResolve<ILeagueReviveProgress>(); }
 
 void GameReviveCtrl::OnCreate() {
   btnRevive->OnClick(*this, &GameReviveCtrl::OnReviveBtnClicked);
@@ -154,12 +159,7 @@ void GameReviveCtrl::OnStateChanged() {
   }
   GameEvents::Get().ReviveConfirmationPending.Raise();
   reviveCanvas->SetActive(true);
-  if (reviveScreenView) {
-    const auto league = ILeagueReviveProgress::Find();
-    const bool show = league && league->ShouldShowGameplayProgress();
-    reviveScreenView->SetupLiveOpsTiles(show, show ? league->CollectedTiles() : 0,
-                                        show ? league->ActiveLeagueColour() : std::string());
-  }
+  if (reviveScreenView) reviveScreenView->SetupLiveOpsTiles(league_.get());
   StopCountdown();
   btnRevive->interactable = true;
   countdown_ = Countdown();

@@ -7,6 +7,7 @@
 
 namespace Kestrel {
 
+struct ILeagueReviveProgress;
 struct ReviveConfig;
 
 struct GetReviveConfigQry {
@@ -43,7 +44,8 @@ class ReviveScreenView : public Component {
   Handle<Text> countText;
   Handle<Image> tile;  // Grey, for the league's colour to tint.
 
-  void SetupLiveOpsTiles(bool show, int tileCount, const std::string& colour);
+  // Shows the counter only when a league runs and this game has blocks for it.
+  void SetupLiveOpsTiles(ILeagueReviveProgress* league);
 };
 
 class GameReviveCtrl : public Component {
@@ -65,6 +67,7 @@ class GameReviveCtrl : public Component {
   void HandleReviveTimeout();
 
  private:
+  void Inject(Container& container) override;
   void OnCreate() override;
   void OnEnable() override;
   void OnStateChanged();
@@ -73,6 +76,7 @@ class GameReviveCtrl : public Component {
   void ShowTimeLeft(float seconds);
 
   Routine countdown_;
+  std::shared_ptr<ILeagueReviveProgress> league_;  // Null without leagues.
   int shownSecond_ = -1;
 };
 

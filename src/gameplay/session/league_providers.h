@@ -3,7 +3,6 @@
 // is registered and the game plays as it would without them.
 #pragma once
 
-#include "engine/di/lifetime_scope.h"
 #include "prelude.h"
 
 namespace Kestrel {
@@ -18,11 +17,6 @@ struct ILeaderboardGameScoreCalculator {
   virtual void TryAddScoreToAnimate(const std::string& color, int cell) = 0;
   virtual void ResetScoreToAnimate() = 0;
   virtual void SetScoreCollectedInGameplay(int collectedTiles) = 0;
-
-  // Null when the leagues are not registered.
-  static std::shared_ptr<ILeaderboardGameScoreCalculator> GetLeaderboardGameScoreCalculator() {
-    return LifetimeScope::HasRoot() ? LifetimeScope::Root().TryResolve<ILeaderboardGameScoreCalculator>() : nullptr;
-  }
 };
 
 struct IGameColorProbabilityProvider {
@@ -32,11 +26,6 @@ struct IGameColorProbabilityProvider {
   virtual bool CanOverrideColours() = 0;
   // A shape colour, or -1 for none; the shape's own override (-1 when it has none) is what stands without a league.
   virtual int GetColorOverride(int defaultColourOverride) = 0;
-
-  // Null when the leagues are not registered.
-  static std::shared_ptr<IGameColorProbabilityProvider> GetGameColorProbabilityProvider() {
-    return LifetimeScope::HasRoot() ? LifetimeScope::Root().TryResolve<IGameColorProbabilityProvider>() : nullptr;
-  }
 };
 
 }  // namespace Kestrel

@@ -2,7 +2,6 @@
 // leagues implement it and register it for the whole run; without them it is not there and the offer shows none.
 #pragma once
 
-#include "engine/di/lifetime_scope.h"
 #include "prelude.h"
 
 namespace Kestrel {
@@ -15,10 +14,6 @@ struct ILeagueReviveProgress {
   virtual std::string ActiveLeagueColour() = 0;
   // Puts the league colour's gradient map on the tile.
   virtual void Tint(Image& tile, const std::string& colour) = 0;
-
-  static std::shared_ptr<ILeagueReviveProgress> Find() {
-    return LifetimeScope::HasRoot() ? LifetimeScope::Root().TryResolve<ILeagueReviveProgress>() : nullptr;
-  }
 };
 
 }  // namespace Kestrel

@@ -39,7 +39,11 @@ void DebugGestureCtrl::OnGestureSymbolDetected(const std::string& name) {
 }
 
 void LoadDebugMenuController::OpenDebugMenu() {
-  if (IsDebugInstall()) DebugScreenPresenter::GetDebugScreenPresenter()->ShowMainMenu();
+  if (IsDebugInstall() && presenter_) presenter_->ShowMainMenu();
+}
+
+void LoadDebugMenuController::Inject(Container& container) {
+  presenter_ = container.TryResolve<DebugScreenPresenter>();
 }
 
 void LoadDebugMenuController::OnEnable() {

@@ -1,5 +1,6 @@
 #include "gameplay/session/game_failed.h"
 
+#include "engine/di/lifetime_scope.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/league_revive.h"

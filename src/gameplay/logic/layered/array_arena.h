@@ -35,8 +35,6 @@ class RentedArray {
   std::span<const T> GetSpan() const {
     return IsReadable() ? std::span<const T>(Data(), length_) : std::span<const T>();
   }
-  // For the renter, to fill what it rented.
-  std::span<T> GetWritableSpan() const { return IsReadable() ? std::span<T>(Data(), length_) : std::span<T>(); }
   void CopyToList(std::vector<T>& list) const {
     const auto items = GetSpan();
     list.insert(list.end(), items.begin(), items.end());

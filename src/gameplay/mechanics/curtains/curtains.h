@@ -117,7 +117,6 @@ class CurtainsGridManagerCtrl : public Component {
  public:
   void Init(GridCtrl& board, CurtainsByGroup curtains);
   void OnCellsCleared(const std::vector<Cell>& cells, ShapeColor lineClearColor);
-  const std::set<std::string>& EnabledInteractions() const { return enabled_; }
 
  private:
   void OnEnable() override;

@@ -2,7 +2,6 @@
 // an event for each step. The saved league stays after completion, with the result beside it, until the next one.
 #pragma once
 
-#include "engine/di/lifetime_scope.h"
 #include "meta/leagues/core/league_data.h"
 
 namespace Kestrel::LeaderboardsModule {
@@ -27,8 +26,6 @@ struct ILeagueManager {
   // Keeps the result, marks the league completed, clears the player's league score.
   virtual void CompleteCurrentLeague(std::optional<LeagueCompletionData> completionData) = 0;
   virtual std::optional<LeagueCompletionData> TryLoadCompletionData() = 0;
-
-  static std::shared_ptr<ILeagueManager> GetLeagueManager() { return LifetimeScope::Root().Resolve<ILeagueManager>(); }
 };
 
 }  // namespace Kestrel::LeaderboardsModule

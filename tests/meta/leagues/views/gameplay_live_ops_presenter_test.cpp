@@ -1,5 +1,6 @@
 #include "meta/leagues/views/gameplay_live_ops_presenter.h"
 
+#include "engine/di/lifetime_scope.h"
 #include "gameplay/session/game_events.h"
 #include "gameplay/session/game_states.h"
 #include "tests/meta/leagues/league_fakes.h"

@@ -120,7 +120,6 @@ class GameplayRuntime : public Component, public IGameplayCompatibility {
   // The logic's queue, for a view or a test to read.
   MessageFunnel& Funnel() { return messageFunnel_; }
   const GameState* TryGetGameState() const { return gameState_.get(); }
-  bool IsCheckOnly() const { return checkOnlyMode_; }
   // The arrays its arenas have made or grown so far.
   int ArraysAllocated() const { return frameArena_.AllocatedCount() + messageArena_.AllocatedCount(); }
 
