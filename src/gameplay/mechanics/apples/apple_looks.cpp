@@ -13,6 +13,8 @@
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/presentation/visuals/tiles/mechanic_tile_handlers.h"
 #include "gameplay/presentation/visuals/tiles/tile_handlers.h"
+#include "gameplay/presentation/visuals/tiles/tile_movement.h"
+#include "shared/shell/feedback.h"
 
 namespace Kestrel {
 namespace {
@@ -132,6 +134,18 @@ Node& BuildCrate(Node& parent) {
   return node;
 }
 
+// A cue of a crate apple's flight, played where it happens.
+Template FlightCue(AudioManager::Clips clips, bool haptic) {
+  return [clips = std::move(clips), haptic](Node& parent) -> Node& {
+    Node& node = parent.AddChild("AppleFlightCue").Place({}, Vec2(kCellSize));
+    auto& feedback = node.Add<FeedbackBehaviour>();
+    feedback.SoundEffectsOnEnter = clips;
+    feedback.TriggerHapticFeedbackOnEnter = haptic;
+    feedback.lifetime = 1;
+    return node;
+  };
+}
+
 // The layered engine's apple and crate: the board's pictures of the tile's kind. A crate's apples leave in its release
 // order as its count falls, and its lid stays while it has a shield.
 void DressTile(Node& tile, MechanicBlockTypes kind) {
@@ -141,7 +155,25 @@ void DressTile(Node& tile, MechanicBlockTypes kind) {
     return apple ? ApplePicture(*apple, false) : Sprite();
   };
   if (kind == MechanicBlockTypes::Apple) {
-    themer.images = {Fitted(tile.AddChild("Apple").Stretch())};
+    Node& scaled = tile.AddChild("Scale").Stretch();
+    themer.images = {Fitted(scaled.AddChild("Apple").Stretch())};
+    // An apple that a crate lets go arcs out of it onto its cell, as the classic crate's apples fly.
+    const AppleCrateFlightConfig crate;
+    auto& flight = tile.Add<Visuals::SpawnTileFromOtherTileHandler>();
+    flight.flowerAnimConfig = std::make_shared<const FlowerAnimationConfigDataModel>(FlowerAnimationConfigDataModel{
+        .timeBetweenSeedSpawns = crate.timeBetweenSeedSpawns,
+        .speedInPixelsPerSecond = crate.speedInPixelsPerSecond,
+        .seedHeightInPixels = crate.seedHeightInPixels,
+        .seedScaleAtTopOfArc = crate.seedScaleAtTopOfArc,
+        .seedMoveEase = crate.seedMoveEase,
+        .seedScaleUpEase = crate.seedScaleUpEase,
+        .seedScaleDownEase = crate.seedScaleDownEase,
+        .seedRotationEase = crate.seedRotationEase,
+        .seedNumRotations = static_cast<float>(crate.seedNumRotations),
+    });
+    flight.scaleRoot = scaled;
+    flight.enterFeedback = FlightCue(ClipVariants("seed-spit"), false);
+    flight.landFeedback = FlightCue({AudioClip::Load("bounce")}, true);
     return;
   }
   Node& body = tile.AddChild("Body").Stretch();
