@@ -4,14 +4,15 @@
 #include "gameplay/mechanics/apples/apple_crate_views.h"
 #include "gameplay/mechanics/apples/apple_crates.h"
 #include "gameplay/mechanics/apples/apple_fall.h"
+#include "gameplay/mechanics/apples/apple_tile_handlers.h"
 #include "gameplay/mechanics/apples/apple_views.h"
 #include "gameplay/mechanics/boxes/box_damage_effects.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/mechanic_views.h"
+#include "gameplay/mechanics/tile_views.h"
 #include "gameplay/presentation/audio_manager.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/presentation/ui_manager.h"
-#include "gameplay/presentation/visuals/tiles/mechanic_tile_handlers.h"
 #include "gameplay/presentation/visuals/tiles/tile_handlers.h"
 #include "gameplay/presentation/visuals/tiles/tile_movement.h"
 #include "shared/shell/feedback.h"
@@ -265,7 +266,6 @@ void ShowBankApple(BlockCtrl& block, int value) {
 
 extern const MechanicViews ApplesViews{
     .addToBoard = AddToBoard,
-    .dressTile = DressTile,
     .addGoalItems = GoalItems<"apple", BuildItem>,
     .addIndicators = AddIndicators,
     .fillCues =
@@ -277,5 +277,28 @@ extern const MechanicViews ApplesViews{
           audio.appleFlyupArray = {AudioClip::Load("whoosh")};
         },
 };
+
+namespace {
+
+// A new apple or crate starts as the icon of the level's target of its kind, which its themer then paints over.
+Sprite AppleTileSprite(const Visuals::VisualLayerConfig& config, Layered::TileVariant variant) {
+  const auto target = config.TargetDataModels->GetApple(variant);
+  return target && target->apple ? target->apple->icon : Sprite();
+}
+
+std::shared_ptr<IndicatorSpawnableItem> AppleTileFlight(const Visuals::TargetDataModelCache& targets,
+                                                        Layered::TileVariant variant) {
+  auto target = targets.GetApple(variant);
+  return TileFlightTo(IndicatorType::Apple, &AppleIndicatorSpawnableItem::target, target,
+                      [target] { target->Collected.Raise(); });
+}
+
+}  // namespace
+
+extern const TileViews AppleTileViews{
+    .dress = DressTile, .sprite = AppleTileSprite, .flight = AppleTileFlight, .debugLabel = true};
+// A crate fills four cells.
+extern const TileViews AppleCrateTileViews{
+    .dress = DressTile, .poolCapacity = 16, .sprite = AppleTileSprite, .flight = AppleTileFlight};
 
 }  // namespace Kestrel
