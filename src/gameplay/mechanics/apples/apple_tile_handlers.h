@@ -24,7 +24,6 @@ class AppleCrateHealthHandler : public HealthHandler {
   void Set(Layered::TileHp value, int difference) override;
   // Where apple `index` of `count` sits in an area of that size.
   Vec2 LayoutPosition(int index, int count, Vec2 area) const;
-  const std::vector<Handle<AppleCrateAppleCtrl>>& SortedApples() const { return sortedApples_; }
 
  private:
   // On the apples that it is given: a new initialisation may reorder the crate meanwhile.
