@@ -11,6 +11,7 @@
 #include "gameplay/logic/layered/ground_truth_checker.h"
 #include "gameplay/logic/layered/runtime/gameplay_runtime.h"
 #include "gameplay/presentation/ui_manager.h"
+#include "gameplay/presentation/visuals/visual_layer.h"
 #include "gameplay/scoring/classic_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_failed.h"
@@ -602,6 +603,33 @@ INSTANTIATE_TEST_SUITE_P(EachMechanic, LayeredLevelFlow,
                          testing::Values(ServedLevel{"Vines", 29}, ServedLevel{"Multipliers", 25},
                                          ServedLevel{"Crate", 33}),
                          [](const auto& info) { return info.param.name; });
+
+// The lidded crate's apples arc out of it onto their cells, where the view draws them after every move: none stays
+// drawn on the crate, and no transition that the rules command of an apple lacks its handler.
+TEST_F(LayeredEngineFlow, ACratesApplesLandOnTheirCells) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  Run("reach journey 33");
+  ASSERT_EQ(Engine(), "layered");
+  const auto rounded = [](Vec2 position) { return std::pair(std::lround(position.x), std::lround(position.y)); };
+  int seen = 0;
+  for (int move = 0; move < 60 && Outcome() == "going"; ++move) {
+    Run("play 1");
+    ASSERT_TRUE(Await([] { return !IGameplayCompatibility::Instance()->AreAnimationsPlaying(); }));
+    const auto& view = Scenes::Get().Find<Visuals::VisualLayer>()->Facade();
+    std::set<std::pair<long, long>> cells, drawn;
+    const Json apples = game->State()["layers"]["Apple"];
+    for (int cell = 0; !apples.IsNull() && cell < kBoardCells; ++cell)
+      if (apples[cell].As<int>() != 0) cells.insert(rounded(view.GetCellCanvasPosition({cell})));
+    view.ForEachTile([&](Visuals::Tile& tile) {
+      if (tile.Type == MechanicBlockTypes::Apple) drawn.insert(rounded(tile.GetCanvasPosition()));
+    });
+    EXPECT_EQ(drawn, cells) << "move " << move;
+    seen += static_cast<int>(cells.size());
+  }
+  EXPECT_GT(seen, 0) << "no apple left the crate";
+  EXPECT_FALSE(Logged("requires a handle of type"));
+}
 
 struct LayeredJourneyFlow : Testing::OneLevelJourneyFlow {
   LayeredJourneyFlow() {

@@ -1,12 +1,13 @@
 #include "gameplay/mechanics/mechanic.h"
 
 #include "gameplay/mechanics/mechanic_views.h"
+#include "gameplay/mechanics/tile_kind.h"
 
 namespace Kestrel {
 
 // Every mechanic once, in the order of AllMechanics, with its rank in each of the other orders (mechanic.h and
 // mechanic_views.h say what each order is for): lower first, and equal ranks in the table's order. Each `NameMechanic`
-// is defined in its folder.
+// is defined in its folder, and so are the layered engine's kinds of tile that it brings, `NameTiles`.
 // clang-format off
 #define KESTREL_MECHANICS(X)                                         \
   /* name       progress  view  board  collect  hit */               \
@@ -20,9 +21,12 @@ namespace Kestrel {
   X(Curtains,          7,    7,     6,       7,   0)
 // clang-format on
 
-#define KESTREL_DECLARE(name, ...) extern const Mechanic name##Mechanic;
+#define KESTREL_DECLARE(name, ...)      \
+  extern const Mechanic name##Mechanic; \
+  extern const TileKinds name##Tiles;
 KESTREL_MECHANICS(KESTREL_DECLARE)
 #undef KESTREL_DECLARE
+extern const TileKinds BlocksTiles;  // The plain and the x2 block, which are no mechanic's (blocks/).
 
 namespace {
 
@@ -38,6 +42,10 @@ struct Entry {
 #define KESTREL_ENTRY(name, ...) Entry{&name##Mechanic, {__VA_ARGS__}},
 constexpr std::array kTable{KESTREL_MECHANICS(KESTREL_ENTRY)};
 #undef KESTREL_ENTRY
+
+#define KESTREL_TILES(name, ...) name##Tiles,
+const std::array kTileLists{BlocksTiles, KESTREL_MECHANICS(KESTREL_TILES)};
+#undef KESTREL_TILES
 #undef KESTREL_MECHANICS
 
 constexpr auto kMechanics = [] {
@@ -76,6 +84,28 @@ const Mechanic* MechanicOfGoalText(std::string_view lower) {
     return !mechanic->goalKey.empty() && lower.starts_with(mechanic->goalKey);
   });
   return found == kMechanics.end() ? nullptr : *found;
+}
+
+std::span<const TileKind* const> AllTileKinds() {
+  static const std::vector<const TileKind*> kinds = [] {
+    std::vector<const TileKind*> all;
+    for (const TileKinds list : kTileLists)
+      for (const TileKind& kind : list) all.push_back(&kind);
+    std::ranges::sort(all, {}, [](const TileKind* kind) { return static_cast<int>(kind->type); });
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (static_cast<std::size_t>(all[i]->type) != i + 1)
+        throw std::logic_error(fmt::format("The tile kinds lack the type {} or list it twice", i + 1));
+    return all;
+  }();
+  return kinds;
+}
+
+const TileKind& TileKindOf(MechanicBlockTypes type) {
+  const auto kinds = AllTileKinds();
+  const auto number = static_cast<std::size_t>(type);
+  if (number == 0 || number > kinds.size())
+    throw std::logic_error(fmt::format("Unhandled mechanic type {}", static_cast<int>(type)));
+  return *kinds[number - 1];
 }
 
 }  // namespace Kestrel

@@ -57,11 +57,7 @@ struct MechanicViews {
   void (*dressTilePreview)(GridTileUiPreviewCtrl& preview) = nullptr;
   // Its pictures among those of the cells' values (BlockImages), by value.
   void (*addBlockPictures)(std::vector<Sprite>& pictures) = nullptr;
-  // Its look and handlers on the layered engine's tile of one of its kinds, which brings a plain block's where it adds
-  // none.
-  void (*dressTile)(Node& tile, MechanicBlockTypes kind) = nullptr;
-  // The marker of where a tile of its own kind will land, shown while the tile flies there.
-  Node& (*buildLandingMarker)(Node& parent) = nullptr;
+  // Its tiles on the layered engine are its kinds' TileViews (tile_views.h).
 
   // Its part of the HUD of a level's goals, over the frame and under the rows of items.
   void (*addToGoalHud)(Node& hud, Node& frame) = nullptr;

@@ -1,6 +1,9 @@
 #include "gameplay/classic/grid_codes.h"
 #include "gameplay/mechanics/mechanic.h"
 #include "gameplay/mechanics/mechanic_views.h"
+#include "gameplay/mechanics/tile_kind.h"
+#include "gameplay/mechanics/tile_views.h"
+#include "tests/gameplay/logic/layered/layered_fixture.h"
 
 namespace Testing {
 namespace {
@@ -34,6 +37,44 @@ TEST(MechanicTable, EachKindOfGoalLayerAndCellLetterBelongsToOneMechanicListedIn
   }
 }
 
+// Every kind of tile is the layered engine's once, with its archetype and its views, and each mechanic's cells are
+// tiles of their kind there: what a level's grid writes of a cell of its layer reads on that engine as a tile of the
+// same kind, which writes back the same value.
+TEST(MechanicTable, EachMechanicsCellsAreTilesOfTheirKindOnTheLayeredEngine) {
+  using namespace Kestrel::Layered;
+  std::set<MechanicBlockTypes> kinds;
+  std::set<std::string_view> names;
+  std::set<char> keys;
+  for (const TileKind* kind : AllTileKinds()) {
+    const std::string name = EnumName(kind->type);
+    EXPECT_TRUE(kinds.insert(kind->type).second) << name;
+    EXPECT_TRUE(kind->archetype && kind->views) << name;
+    EXPECT_EQ(kind->shortName.size(), 3u) << name;
+    EXPECT_TRUE(names.insert(kind->shortName).second) << name;
+    if (kind->debugKey) EXPECT_TRUE(keys.insert(kind->debugKey).second) << name;
+  }
+  EXPECT_EQ(kinds.size() + 1, EnumValues<MechanicBlockTypes>().size()) << "every kind but None";
+  const auto archetypes = StandardArchetypes();
+  for (const Mechanic* mechanic : AllMechanics()) {
+    EXPECT_TRUE(kinds.contains(mechanic->layer)) << EnumName(mechanic->layer);
+    if (const TileArchetype* counted = archetypes->Get(mechanic->goal))
+      EXPECT_EQ(counted->Type, mechanic->layer) << "the tiles that its goal counts";
+    for (const CellCode& code : mechanic->cellCodes) {
+      const int value = code.value(std::string{code.letter, 'a'});
+      SCOPED_TRACE(fmt::format("{} {}", code.letter, value));
+      ASSERT_NE(value, 0);
+      const DecodedTileState tile = CellValueDecoder::DecodeTypedCellValue(code.layer, {value});
+      EXPECT_EQ(BoardStateEncoder::EncodeTileState(
+                    code.layer,
+                    {.Variant = tile.Variant, .Hp = tile.TileHp, .Shield = tile.TileShield, .GroupId = tile.GroupId})
+                    .value,
+                value);
+      if (!archetypes->Get(code.layer).HasFlags(TileFlags::Scalable))
+        EXPECT_EQ(CellValueDecoder::DecodeCellValue({value}).at(0).Type, code.layer);
+    }
+  }
+}
+
 // Float sums, the collectors' and the hits' turns on a cleared line and what the board draws over what depend on each
 // order, so a wrong rank in the table changes the game.
 TEST(MechanicTable, KeepsEachOrder) {
@@ -54,6 +95,11 @@ TEST(MechanicTable, KeepsEachOrder) {
               ElementsAre(Gem, Butterfly, Firework, Balloon, Box, Flower, Apple, Curtain));
   EXPECT_THAT(layers(MechanicsInHitOrder()),
               ElementsAre(Curtain, Balloon, Box, Apple, Firework, Gem, Butterfly, Flower));
+  // The layered board's layers, from the bottom.
+  std::vector<MechanicBlockTypes> tiles(AllTileKinds().size());
+  for (const TileKind* kind : AllTileKinds()) tiles.at(kind->layer) = kind->type;
+  EXPECT_THAT(tiles, ElementsAre(Normal, Gem, Balloon, Firework, Multiplier, Apple, Flower, Vine, Butterfly, Box,
+                                 AppleCrate, Curtain));
 }
 
 }  // namespace

@@ -2,8 +2,7 @@
 
 #include "gameplay/classic/block_types.h"
 #include "gameplay/logic/layered/board_facade.h"
-#include "gameplay/mechanics/apples/apple_crates.h"
-#include "gameplay/mechanics/curtains/curtains.h"
+#include "gameplay/mechanics/tile_kind.h"
 
 namespace Kestrel::Layered {
 
@@ -16,79 +15,24 @@ DecodedTileState NormalBeneath(int value) { return {Normal, {value}, {value}}; }
 }  // namespace
 
 DecodedTileState CellValueDecoder::DecodeTypedCellValue(MechanicBlockTypes type, CellValue value) {
-  const int v = value.value;
-  DecodedTileState decoded{type, {v}, value};
-  switch (type) {
-    case None: throw std::invalid_argument("A tile of no kind cannot be decoded");
-    case Normal:
-    case Gem:
-    case Multiplier:
-    case Vine:
-    case Flower:
-    case Apple: return decoded;
-    case Balloon:
-      decoded.Variant = {v / 10 * 10};
-      decoded.TileHp = {v % 10 + 1};
-      return decoded;
-    case Firework: decoded.Variant = {BlockTypes::FireworksIdx}; return decoded;
-    case Box:
-      decoded.Variant = DefaultVariant;
-      decoded.InnerCellValue = {v / 1000 * 1000};
-      decoded.TileHp = {v / 1000};
-      return decoded;
-    case Butterfly: decoded.Variant = {v % 1000 / 10 * 10}; return decoded;
-    case Curtain: {
-      const CurtainCellValue curtain = DecodeCurtainCellValue::Execute(v);
-      decoded.Variant = {curtain.blockType};
-      decoded.TileHp = {curtain.goalCount};
-      decoded.GroupId = static_cast<char16_t>(curtain.group);
-      return decoded;
-    }
-    case AppleCrate: {
-      const AppleCrateCellValue crate = DecodeAppleCrateCellValue::Execute(v);
-      decoded.Variant = {crate.type + BlockTypes::AppleIdxMin};
-      decoded.TileHp = {crate.count};
-      decoded.TileShield = {crate.hasLid ? 2 : 0};
-      return decoded;
-    }
-  }
-  throw std::logic_error(fmt::format("Unhandled mechanic type {}", static_cast<int>(type)));
+  if (type == None) throw std::invalid_argument("A tile of no kind cannot be decoded");
+  DecodedTileState decoded{type, {value.value}, value};
+  if (const auto decode = TileKindOf(type).decode) decode(decoded);
+  return decoded;
 }
 
+// A scalable kind (a curtain, a crate) is never the highest layer of a value: its tiles are decoded by their kind.
 void CellValueDecoder::DecodeCellValue(CellValue value, DecodedTiles& output) {
   output.clear();
   for (int v = value.value; v != 0;) {
-    const MechanicBlockTypes kind = BlockTypes::GetHighestLayerBlockTypeInCellValue(v);
-    switch (kind) {
-      case Normal:
-      case Gem:
-      case Butterfly:
-      case Vine:
-      case Flower:
-      case Apple: output.push_back(DecodeTypedCellValue(kind, {v})); return;
-      case Balloon:
-      case Firework:
-        output.push_back(DecodeTypedCellValue(kind, {v}));
-        output.push_back(NormalBeneath(BlockTypes::SpecialIdx));
-        return;
-      case Multiplier:
-        output.push_back(DecodeTypedCellValue(kind, {v}));
-        output.push_back(NormalBeneath(v - BlockTypes::MultiplierIdxMin));
-        return;
-      case Box: {
-        const int box = v / 1000 * 1000;
-        output.push_back(DecodeTypedCellValue(Box, {v}));
-        v -= box;
-        continue;
-      }
-      case Curtain:
-      case AppleCrate:
-        throw std::logic_error(
-            "This branch should never be reached, scalable tiles cannot have their type determined and "
-            "DecodeTypedCellValue should be used instead!");
-      case None: return;
-    }
-    throw std::logic_error(fmt::format("Unhandled mechanic type {}", static_cast<int>(kind)));
+    const MechanicBlockTypes type = BlockTypes::GetHighestLayerBlockTypeInCellValue(v);
+    if (type == None) return;
+    const TileKind& kind = TileKindOf(type);
+    output.push_back(DecodeTypedCellValue(type, {v}));
+    if (kind.onSpecialBlock) output.push_back(NormalBeneath(BlockTypes::SpecialIdx));
+    if (kind.blockBeneath) output.push_back(NormalBeneath(kind.blockBeneath(v)));
+    if (!kind.rest) return;
+    v = kind.rest(v);
   }
 }
 
@@ -99,31 +43,16 @@ DecodedTiles CellValueDecoder::DecodeCellValue(CellValue value) {
 }
 
 CellValue BoardStateEncoder::EncodeTileState(MechanicBlockTypes type, const TileState& state) {
-  switch (type) {
-    case None: return EmptyCell;
-    case Normal:
-    case Gem:
-    case Firework:
-    case Multiplier:
-    case Butterfly:
-    case Vine:
-    case Flower:
-    case Apple: return {state.Variant.value};
-    case Balloon: return {state.Variant.value + state.Hp.value - 1};
-    case Box: return {std::clamp(state.Hp.value * 1000, BlockTypes::BoxIdxMin, BlockTypes::BoxIdxMax)};
-    case Curtain:
-      return {EncodeCurtainCellValue::Execute(static_cast<char>(state.GroupId), state.Hp.value, state.Variant.value)};
-    case AppleCrate:
-      return {EncodeAppleCrateCellValue::Execute(state.Variant.value - BlockTypes::AppleIdxMin, state.Hp.value,
-                                                 state.Shield.value > 0)};
-  }
-  throw std::logic_error(fmt::format("Unhandled mechanic type {}", static_cast<int>(type)));
+  if (type == None) return EmptyCell;
+  const auto encode = TileKindOf(type).encode;
+  return {encode ? encode(state) : state.Variant.value};
 }
 
 void BoardStateEncoder::GetBaseLayerValues(const BoardFacade& board, std::span<int> output) {
   const TileArchetypes& archetypes = board.GetTileArchetypes();
   TileLayerMask ignored;
-  for (MechanicBlockTypes type : TypesIgnoredInBaseLayer) ignored.Set(archetypes.GetLayer(type), true);
+  for (const TileKind* kind : AllTileKinds())
+    if (!kind->inBaseLayer) ignored.Set(archetypes.GetLayer(kind->type), true);
   const int cells = std::min<int>(board.GetTotalCells(), static_cast<int>(output.size()));
   for (CellPosition cell{0}; cell.value < cells; ++cell.value) {
     std::optional<TileLayer> top;  // The last in present-mechanics order that is not ignored.
@@ -132,7 +61,7 @@ void BoardStateEncoder::GetBaseLayerValues(const BoardFacade& board, std::span<i
     });
     if (!top) continue;
     const MechanicBlockTypes type = archetypes.GetType(*top);
-    output[cell.value] = type == Balloon || type == Firework
+    output[cell.value] = TileKindOf(type).onSpecialBlock
                              ? BlockTypes::SpecialIdx
                              : EncodeTileState(type, board.GetTileStateRef(board.GetTileIndex(cell, *top))).value;
   }
@@ -140,10 +69,15 @@ void BoardStateEncoder::GetBaseLayerValues(const BoardFacade& board, std::span<i
 
 void BoardStateEncoder::GetNonBaseLayerValues(const BoardFacade& board, MechanicBlockTypes type,
                                               std::span<int> output) {
+  // The plain block beneath a kind that stands on the special block is that block, which no layer but the base shows.
+  TileLayerMask onSpecial;
+  if (type == Normal)
+    for (const TileKind* kind : AllTileKinds())
+      if (kind->onSpecialBlock) onSpecial.Set(board.GetTileArchetypes().GetLayer(kind->type), true);
   board.ForEachTileOfType(type, [&](TileIndex index) {
     const CellPosition cell = board.GetCellPosition(index);
     if (cell.value >= std::ssize(output)) return;
-    if (type == Normal && (board.IsTilePresent(cell, Firework) || board.IsTilePresent(cell, Balloon))) return;
+    if (board.IsTilePresent(cell, onSpecial)) return;
     output[cell.value] = EncodeTileState(type, board.GetTileStateRef(index)).value;
   });
 }

@@ -32,12 +32,6 @@ DecodedTiles DecodeCellValue(CellValue value);
 }  // namespace CellValueDecoder
 
 namespace BoardStateEncoder {
-// Kinds whose tiles never give a cell its base-grid value.
-inline constexpr std::array TypesIgnoredInBaseLayer{MechanicBlockTypes::Multiplier, MechanicBlockTypes::Box,
-                                                    MechanicBlockTypes::Vine,       MechanicBlockTypes::Flower,
-                                                    MechanicBlockTypes::Butterfly,  MechanicBlockTypes::Curtain,
-                                                    MechanicBlockTypes::AppleCrate};
-
 CellValue EncodeTileState(MechanicBlockTypes type, const TileState& state);
 // One value per cell, row by row, into an output that the caller filled with 0.
 void GetBaseLayerValues(const BoardFacade& board, std::span<int> output);

@@ -2,6 +2,7 @@
 
 #include "gameplay/logic/layered/cell_value_codec.h"
 #include "gameplay/logic/layered/game_goals.h"
+#include "gameplay/mechanics/tile_kind.h"
 
 namespace Kestrel::Layered {
 
@@ -65,28 +66,10 @@ void BoardLogic::PlaceShapeToLayerFlags(const TileArchetypes& archetypes, int bo
 
 std::optional<CellValue> BoardLogic::ResolveDebugShapeCellValue(MechanicBlockTypes blockType, const GameGoals& goals,
                                                                 Random& random) {
-  using enum MechanicBlockTypes;
-  switch (blockType) {
-    case Normal: return CellValue{random.Next(1, 8)};
-    case Gem: return CellValue{random.Next(20, 27)};
-    case Balloon: return CellValue{std::array{109, 119, 129}[random.Next(3)]};
-    case Firework: return CellValue{50};
-    case Multiplier: return CellValue{69};
-    case Box: return CellValue{3000 + random.Next(1, 8)};
-    case Vine: return CellValue{200 + random.Next(2)};
-    case Flower: return CellValue{210 + random.Next(2)};
-    case Apple: {
-      std::vector<std::pair<TileVariant, int>> unachieved;
-      goals.GetUnachievedGoalsOfTargetType(JourneyGoalType::Apple, unachieved);
-      if (unachieved.empty()) return std::nullopt;
-      return CellValue{random.Pick(unachieved).first.value};
-    }
-    case None:
-    case Butterfly:
-    case Curtain:
-    case AppleCrate: return std::nullopt;
-  }
-  throw std::logic_error(fmt::format("Unhandled mechanic type {}", static_cast<int>(blockType)));
+  if (blockType == MechanicBlockTypes::None) return std::nullopt;
+  const auto debugValue = TileKindOf(blockType).debugValue;
+  const std::optional<int> value = debugValue ? debugValue(goals, random) : std::nullopt;
+  return value ? std::optional(CellValue{*value}) : std::nullopt;
 }
 
 ShapeColor BoardLogic::GetRandomClearColor(Random& random) { return static_cast<ShapeColor>(random.Next(1, 8)); }

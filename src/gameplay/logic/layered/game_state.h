@@ -105,13 +105,6 @@ class CellBits {
 };
 
 struct GameState {
-  // Every mechanic, None first, in the order of their numbers.
-  static constexpr auto AllLayers = [] {
-    std::array<MechanicBlockTypes, static_cast<int>(MechanicBlockTypes::AppleCrate) + 1> all{};
-    for (int i = 0; i < std::ssize(all); ++i) all[i] = static_cast<MechanicBlockTypes>(i);
-    return all;
-  }();
-
   GameConfig Config;
   int Width = 8, Height = 8;
   int TotalCells = 0;

@@ -1,6 +1,6 @@
 #include "gameplay/logic/layered/tile_archetypes.h"
 
-#include "shared/data/mechanic_configs.h"
+#include "gameplay/mechanics/tile_kind.h"
 
 namespace Kestrel::Layered {
 
@@ -9,107 +9,6 @@ namespace {
 using enum MechanicBlockTypes;
 namespace F {
 using enum TileFlags;
-}
-
-constexpr int kTypeCount = static_cast<int>(AppleCrate) + 1;
-
-[[noreturn]] void Unhandled(MechanicBlockTypes type) {
-  throw std::logic_error(fmt::format("Unhandled mechanic type {}", static_cast<int>(type)));
-}
-
-std::uint8_t CooldownByte(int value) { return static_cast<std::uint8_t>(std::max(value, 0) & 0xFF); }
-
-void Fill(TileArchetypeBuilder& builder, MechanicBlockTypes type, const MechanicConfigs& configs) {
-  switch (type) {
-    case Normal:
-      builder.WithFlags(F::Damagable | F::ContributesToClears | F::BlocksTilePlacement | F::BlocksDroppingTiles |
-                        F::LandingSpot | F::InstantCollectionTiming);
-      return;
-    case Gem:
-      builder
-          .WithFlags(F::Damagable | F::ContributesToClears | F::BlocksTilePlacement | F::BlocksDroppingTiles |
-                     F::BlocksLandingSpot)
-          .WithGoalType(JourneyGoalType::Gems);
-      return;
-    case Balloon:
-      builder
-          .WithFlags(F::Damagable | F::ContributesToClears | F::BlocksTilePlacement | F::BlocksDroppingTiles |
-                     F::BlocksLandingSpot | F::BlocksLowerLayerTiles | F::CollectLowerLayerTilesOnClear)
-          .WithGoalType(JourneyGoalType::Balloons);
-      return;
-    case Firework:
-      builder
-          .WithFlags(F::ContributesToClears | F::BlocksTilePlacement | F::BlocksDroppingTiles | F::BlocksLandingSpot |
-                     F::BlocksLowerLayerTiles)
-          .WithGoalType(JourneyGoalType::Fireworks);
-      return;
-    case Multiplier:
-      builder.WithFlags(F::Damagable | F::ContributesToClears | F::BlocksTilePlacement | F::BlocksLandingSpot);
-      return;
-    case Box:
-      builder
-          .WithFlags(F::Damagable | F::ContributesToClears | F::BlocksTilePlacement | F::BlocksDroppingTiles |
-                     F::BlocksLandingSpot | F::BlocksLowerLayerTiles | F::ObscuresLowerLayerTiles)
-          .WithGoalType(JourneyGoalType::Boxes);
-      return;
-    case Butterfly: {
-      const ButterflyMechanicDataModel& butterfly = *configs.butterflyConfig;
-      builder
-          .WithFlags(F::Damagable | F::ContributesToClears | F::BlocksTilePlacement | F::FliesToRandomTiles |
-                     F::BlocksLandingSpot)
-          .WithGoalType(JourneyGoalType::Butterflies)
-          .WithMovementSpeed(static_cast<float>(butterfly.butterflySpeed))
-          .WithMovementScale(butterfly.flightScale)
-          .WithMovementCooldownInMoves(CooldownByte(butterfly.butterflyMoveDelayInMoves))
-          .WithMovementCooldownInBanks(CooldownByte(butterfly.butterflyMoveDelayInBanks));
-      return;
-    }
-    case Vine:
-      builder.WithFlags(F::BlocksLandingSpot | F::TransformsOnCellPlacement).WithTransformationOnCellPlacement(10);
-      return;
-    case Flower: {
-      const FlowerConfigDataModel& flower = *configs.flowerConfig;
-      builder.WithFlags(F::Damagable | F::ContributesToClears | F::LandingSpot | F::SpawnsTilesOnClear)
-          .WithGoalType(JourneyGoalType::Flowers)
-          .AddTileSpawnOnClear({
-              .TileVariantOffset = -10,
-              .MaxCountOnBoard = flower.maxOnScreen,
-              .SpawnProbabilities = flower.enabled ? std::optional(flower.vineSpawnProbabilities) : std::nullopt,
-              .PreferredRadius = flower.vineSpawnRadius,
-              .MustBeInRadius = true,
-          });
-      return;
-    }
-    case Apple:
-      builder
-          .WithFlags(F::ContributesToClears | F::BlocksTilePlacement | F::Drops | F::BlocksDroppingTiles |
-                     F::BlocksLandingSpot | F::InstantCollectionTiming)
-          .WithGoalType(JourneyGoalType::Apple);
-      return;
-    case Curtain:
-      builder
-          .WithFlags(F::Scalable | F::BlocksTilePlacement | F::BlocksLandingSpot | F::BlocksLowerLayerTiles |
-                     F::ObscuresLowerLayerTiles | F::CullsLowerLayerTiles)
-          .WithDynamicSize();
-      return;
-    case AppleCrate:
-      builder
-          .WithFlags(F::Damagable | F::Scalable | F::ContributesToClears | F::BlocksTilePlacement |
-                     F::BlocksDroppingTiles | F::BlocksLandingSpot | F::SpawnsTilesOnClear)
-          .WithSize(2, 2)
-          .AddTileSpawnOnClear({
-              .CapTileDamageToSpawnedAmount = true,
-              .MaxCountOnBoard = 15,
-              .MinSpawnPerClear = 1,
-              .SpawnProbabilities = std::vector{Curve::Smooth(1, 0)},
-              .PreferredRadius = 5,
-              .AvoidBottomRow = true,
-              .AvoidDroppingTilesBeneath = true,
-          });
-      return;
-    case None: return;
-  }
-  Unhandled(type);
 }
 
 }  // namespace
@@ -161,31 +60,16 @@ TileArchetypeBuilder& TileArchetypeBuilder::AddTileSpawnOnClear(TileSpawnFromCle
 }
 
 TileLayer TileArchetypes::GetLayerOrder(MechanicBlockTypes type) {
-  switch (type) {
-    case None: throw std::logic_error("None layer should never be used.");
-    case Normal: return {0};
-    case Gem: return {1};
-    case Balloon: return {2};
-    case Firework: return {3};
-    case Multiplier: return {4};
-    case Apple: return {5};
-    case Flower: return {6};
-    case Vine: return {7};
-    case Butterfly: return {8};
-    case Box: return {9};
-    case AppleCrate: return {10};
-    case Curtain: return {11};
-  }
-  Unhandled(type);
+  if (type == None) throw std::logic_error("None layer should never be used.");
+  return {TileKindOf(type).layer};
 }
 
 std::vector<TileArchetype> TileArchetypes::GetStandard(const MechanicConfigs& configs) {
   std::vector<TileArchetype> archetypes;
   TileArchetypeBuilder builder;
-  for (int value = static_cast<int>(Normal); value < kTypeCount; ++value) {
-    const auto type = static_cast<MechanicBlockTypes>(value);
-    builder.Reset().WithTypeAndLayer(type, GetLayerOrder(type));
-    Fill(builder, type, configs);
+  for (const TileKind* kind : AllTileKinds()) {
+    builder.Reset().WithTypeAndLayer(kind->type, {kind->layer});
+    kind->archetype(builder, configs);
     archetypes.push_back(builder.Build());
   }
   return archetypes;
@@ -195,7 +79,7 @@ TileArchetypes TileArchetypes::Standard(const MechanicConfigs& configs) { return
 
 TileArchetypes::TileArchetypes(std::vector<TileArchetype> archetypes) : archetypes_(std::move(archetypes)) {
   std::ranges::stable_sort(archetypes_, {}, [](const TileArchetype& a) { return static_cast<int>(a.Type); });
-  typeInfo_.assign(kTypeCount, {None, TileLayer{0}});
+  typeInfo_.assign(AllTileKinds().size() + 1, {None, TileLayer{0}});
   layerInfo_.assign(archetypes_.size(), {TileLayer{0}, None});
   for (const TileArchetype& archetype : archetypes_) {
     typeInfo_.at(static_cast<int>(archetype.Type)) = {archetype.Type, archetype.Layer};
@@ -241,22 +125,7 @@ int TileArchetypes::CountArchetypesWithFlags(TileFlags mask) const {
 }
 
 std::string_view TileUtils::GetLayerShort(MechanicBlockTypes type) {
-  switch (type) {
-    case None: return "NON";
-    case Normal: return "NOR";
-    case Gem: return "GEM";
-    case Balloon: return "BAL";
-    case Firework: return "FIR";
-    case Multiplier: return "MUL";
-    case Box: return "BOX";
-    case Butterfly: return "BUT";
-    case Vine: return "VIN";
-    case Flower: return "FLO";
-    case Apple: return "APL";
-    case Curtain: return "CUR";
-    case AppleCrate: return "ACR";
-  }
-  Unhandled(type);
+  return type == None ? "NON" : TileKindOf(type).shortName;
 }
 
 }  // namespace Kestrel::Layered

@@ -4,15 +4,18 @@
 #include "gameplay/mechanics/apples/apple_crate_views.h"
 #include "gameplay/mechanics/apples/apple_crates.h"
 #include "gameplay/mechanics/apples/apple_fall.h"
+#include "gameplay/mechanics/apples/apple_tile_handlers.h"
 #include "gameplay/mechanics/apples/apple_views.h"
 #include "gameplay/mechanics/boxes/box_damage_effects.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/mechanic_views.h"
+#include "gameplay/mechanics/tile_views.h"
 #include "gameplay/presentation/audio_manager.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/presentation/ui_manager.h"
-#include "gameplay/presentation/visuals/tiles/mechanic_tile_handlers.h"
 #include "gameplay/presentation/visuals/tiles/tile_handlers.h"
+#include "gameplay/presentation/visuals/tiles/tile_movement.h"
+#include "shared/shell/feedback.h"
 
 namespace Kestrel {
 namespace {
@@ -132,6 +135,18 @@ Node& BuildCrate(Node& parent) {
   return node;
 }
 
+// A cue of a crate apple's flight, played where it happens.
+Template FlightCue(AudioManager::Clips clips, bool haptic) {
+  return [clips = std::move(clips), haptic](Node& parent) -> Node& {
+    Node& node = parent.AddChild("AppleFlightCue").Place({}, Vec2(kCellSize));
+    auto& feedback = node.Add<FeedbackBehaviour>();
+    feedback.SoundEffectsOnEnter = clips;
+    feedback.TriggerHapticFeedbackOnEnter = haptic;
+    feedback.lifetime = 1;
+    return node;
+  };
+}
+
 // The layered engine's apple and crate: the board's pictures of the tile's kind. A crate's apples leave in its release
 // order as its count falls, and its lid stays while it has a shield.
 void DressTile(Node& tile, MechanicBlockTypes kind) {
@@ -141,7 +156,25 @@ void DressTile(Node& tile, MechanicBlockTypes kind) {
     return apple ? ApplePicture(*apple, false) : Sprite();
   };
   if (kind == MechanicBlockTypes::Apple) {
-    themer.images = {Fitted(tile.AddChild("Apple").Stretch())};
+    Node& scaled = tile.AddChild("Scale").Stretch();
+    themer.images = {Fitted(scaled.AddChild("Apple").Stretch())};
+    // An apple that a crate lets go arcs out of it onto its cell, as the classic crate's apples fly.
+    const AppleCrateFlightConfig crate;
+    auto& flight = tile.Add<Visuals::SpawnTileFromOtherTileHandler>();
+    flight.flowerAnimConfig = std::make_shared<const FlowerAnimationConfigDataModel>(FlowerAnimationConfigDataModel{
+        .timeBetweenSeedSpawns = crate.timeBetweenSeedSpawns,
+        .speedInPixelsPerSecond = crate.speedInPixelsPerSecond,
+        .seedHeightInPixels = crate.seedHeightInPixels,
+        .seedScaleAtTopOfArc = crate.seedScaleAtTopOfArc,
+        .seedMoveEase = crate.seedMoveEase,
+        .seedScaleUpEase = crate.seedScaleUpEase,
+        .seedScaleDownEase = crate.seedScaleDownEase,
+        .seedRotationEase = crate.seedRotationEase,
+        .seedNumRotations = static_cast<float>(crate.seedNumRotations),
+    });
+    flight.scaleRoot = scaled;
+    flight.enterFeedback = FlightCue(ClipVariants("seed-spit"), false);
+    flight.landFeedback = FlightCue({AudioClip::Load("bounce")}, true);
     return;
   }
   Node& body = tile.AddChild("Body").Stretch();
@@ -233,7 +266,6 @@ void ShowBankApple(BlockCtrl& block, int value) {
 
 extern const MechanicViews ApplesViews{
     .addToBoard = AddToBoard,
-    .dressTile = DressTile,
     .addGoalItems = GoalItems<"apple", BuildItem>,
     .goalKindTerm = "Apples",
     .goalKindSlot = &LevelGoalBaseCtrl::targetApplesContainer,
@@ -247,5 +279,28 @@ extern const MechanicViews ApplesViews{
           audio.appleFlyupArray = {AudioClip::Load("whoosh")};
         },
 };
+
+namespace {
+
+// A new apple or crate starts as the icon of the level's target of its kind, which its themer then paints over.
+Sprite AppleTileSprite(const Visuals::VisualLayerConfig& config, Layered::TileVariant variant) {
+  const auto target = config.TargetDataModels->GetApple(variant);
+  return target && target->apple ? target->apple->icon : Sprite();
+}
+
+std::shared_ptr<IndicatorSpawnableItem> AppleTileFlight(const Visuals::TargetDataModelCache& targets,
+                                                        Layered::TileVariant variant) {
+  auto target = targets.GetApple(variant);
+  return TileFlightTo(IndicatorType::Apple, &AppleIndicatorSpawnableItem::target, target,
+                      [target] { target->Collected.Raise(); });
+}
+
+}  // namespace
+
+extern const TileViews AppleTileViews{
+    .dress = DressTile, .sprite = AppleTileSprite, .flight = AppleTileFlight, .debugLabel = true};
+// A crate fills four cells.
+extern const TileViews AppleCrateTileViews{
+    .dress = DressTile, .poolCapacity = 16, .sprite = AppleTileSprite, .flight = AppleTileFlight};
 
 }  // namespace Kestrel

@@ -3,6 +3,7 @@
 #include "gameplay/mechanics/balloons/balloons.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/mechanic_views.h"
+#include "gameplay/mechanics/tile_views.h"
 #include "gameplay/presentation/pool.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/presentation/visuals/tiles/tile_handlers.h"
@@ -123,7 +124,6 @@ extern const MechanicViews BalloonsViews{
           if (layer == BoardLayer::Spawners)
             AddSpawner<BalloonGroupSpawnCtrl>(board).balloonLutDataModel = BalloonLooks();
         },
-    .dressTile = DressTile,
     .addGoalItems = GoalItems<"balloon", BuildItem>,
     .goalKindTerm = "Balloons",
     .goalKindSlot = &LevelGoalBaseCtrl::targetBalloonsContainer,
@@ -132,6 +132,23 @@ extern const MechanicViews BalloonsViews{
     .addIndicators = [](IndicatorParts& parts) { parts.container.Add<BalloonPopCtrl>(); },
     // No slots of its own: a balloon's pop (AudioManager::PlayBalloonPop) plays the gems' spawn slot.
     .watchCollected = WatchBalloons,
+};
+
+// A new balloon starts as the icon of the level's target of its kind, which its dressing's themer then paints over
+// where its table knows the kind.
+extern const TileViews BalloonTileViews{
+    .dress = DressTile,
+    .sprite =
+        [](const Visuals::VisualLayerConfig& config, Layered::TileVariant variant) {
+          const auto target = config.TargetDataModels->GetBalloon(variant);
+          return target && target->balloon ? target->balloon->icon : Sprite();
+        },
+    .flight = [](const Visuals::TargetDataModelCache& targets,
+                 Layered::TileVariant variant) -> std::shared_ptr<IndicatorSpawnableItem> {
+      auto target = targets.GetBalloon(variant);
+      return TileFlightTo(IndicatorType::Balloon, &BalloonIndicatorSpawnableItem::balloonTarget, target,
+                          [target] { target->OnCollected.Raise(); });
+    },
 };
 
 }  // namespace Kestrel

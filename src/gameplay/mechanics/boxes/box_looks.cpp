@@ -5,11 +5,12 @@
 #include "gameplay/classic/grid_tile.h"
 #include "gameplay/classic/shape_display.h"
 #include "gameplay/mechanics/boxes/box_damage_effects.h"
+#include "gameplay/mechanics/boxes/box_tile_handlers.h"
 #include "gameplay/mechanics/boxes/box_views.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/mechanic_views.h"
+#include "gameplay/mechanics/tile_views.h"
 #include "gameplay/presentation/sound_cues.h"
-#include "gameplay/presentation/visuals/tiles/mechanic_tile_handlers.h"
 
 namespace Kestrel {
 namespace {
@@ -105,11 +106,12 @@ extern const MechanicViews BoxesViews{
     .addToBoard = AddToBoard,
     .dressBlock = ShowBankBox,
     .dressTilePreview = [](GridTileUiPreviewCtrl& preview) { preview.boxLutDataModel = BoxLooks(); },
-    .dressTile = DressTile,
     .addGoalItems = GoalItems<"box", BuildItem>,
     .goalKindTerm = "Boxes",
     .goalKindSlot = &LevelGoalBaseCtrl::targetBoxesContainer,
     .fillCues = [](AudioManager& audio) { audio.boxBlockBreakSfxArray = ClipVariants("crack"); },
 };
+
+extern const TileViews BoxTileViews{.dress = DressTile, .drawsItself = true};
 
 }  // namespace Kestrel

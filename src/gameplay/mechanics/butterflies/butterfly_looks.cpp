@@ -2,11 +2,12 @@
 #include "engine/ui/particles.h"
 #include "gameplay/classic/grid_tile.h"
 #include "gameplay/mechanics/butterflies/butterflies_ctrl.h"
+#include "gameplay/mechanics/butterflies/butterfly_tile_handlers.h"
 #include "gameplay/mechanics/butterflies/butterfly_views.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/mechanic_views.h"
+#include "gameplay/mechanics/tile_views.h"
 #include "gameplay/presentation/audio_manager.h"
-#include "gameplay/presentation/visuals/tiles/mechanic_tile_handlers.h"
 #include "gameplay/presentation/visuals/tiles/tile_handlers.h"
 #include "gameplay/presentation/visuals/tiles/tile_movement.h"
 
@@ -183,8 +184,6 @@ void AddToBoard(BoardParts& board, BoardLayer layer) {
 
 extern const MechanicViews ButterfliesViews{
     .addToBoard = AddToBoard,
-    .dressTile = DressTile,
-    .buildLandingMarker = BuildTarget,
     .addGoalItems = GoalItems<"butterfly", BuildItem, ButterflyHudGeneratorCtrl>,
     .goalKindTerm = "Butterflies",
     .goalKindSlot = &LevelGoalBaseCtrl::targetButterfliesContainer,
@@ -197,6 +196,31 @@ extern const MechanicViews ButterfliesViews{
           audio.butterflyCollect = AudioClip::Load("butterfly-collect");
         },
     .keepsSpawnerOn = true,
+};
+
+// A new butterfly starts as the icon of the level's target of its kind, until its themer paints its wings.
+extern const TileViews ButterflyTileViews{
+    .dress = DressTile,
+    .pictures = [](const Node& tile) -> std::vector<Handle<Image>> {
+      const auto* butterfly = tile.Get<Visuals::ButterflyTileThemer>();
+      if (butterfly && butterfly->themer) return {butterfly->themer->image};
+      return {};
+    },
+    .sprite =
+        [](const Visuals::VisualLayerConfig& config, Layered::TileVariant variant) {
+          const auto target = config.TargetDataModels->GetButterfly(variant);
+          return target && target->butterfly ? target->butterfly->icon : Sprite();
+        },
+    .flight = [](const Visuals::TargetDataModelCache& targets,
+                 Layered::TileVariant variant) -> std::shared_ptr<IndicatorSpawnableItem> {
+      auto target = targets.GetButterfly(variant);
+      auto item = TileFlightTo(IndicatorType::Butterfly, &ButterflyIndicatorSpawnableItem::butterflyTarget, target,
+                               [target] { target->OnCollected.Raise(); });
+      if (item) item->variant = variant.value;
+      return item;
+    },
+    .landingMarker = BuildTarget,
+    .debugLabel = true,
 };
 
 }  // namespace Kestrel

@@ -1,11 +1,12 @@
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/grid.h"
+#include "gameplay/mechanics/curtains/curtain_tile_handlers.h"
 #include "gameplay/mechanics/curtains/curtain_views.h"
 #include "gameplay/mechanics/curtains/curtains.h"
 #include "gameplay/mechanics/mechanic_views.h"
+#include "gameplay/mechanics/tile_views.h"
 #include "gameplay/presentation/audio_manager.h"
 #include "gameplay/presentation/ui_manager.h"
-#include "gameplay/presentation/visuals/tiles/mechanic_tile_handlers.h"
 
 namespace Kestrel {
 namespace {
@@ -219,7 +220,6 @@ void WatchCurtains(IndicatorSpawnCtrl& spawner, bool on) {
 
 extern const MechanicViews CurtainsViews{
     .addToBoard = AddToBoard,
-    .dressTile = DressTile,
     .indicator = IndicatorType::CurtainBlock,
     .indicatorItem = BuildFlyingCurtainBlock,
     .fillCues =
@@ -234,5 +234,7 @@ extern const MechanicViews CurtainsViews{
     .watchCollected = WatchCurtains,
     .watchedInEveryLevel = true,
 };
+
+extern const TileViews CurtainTileViews{.dress = DressTile, .drawsItself = true};
 
 }  // namespace Kestrel

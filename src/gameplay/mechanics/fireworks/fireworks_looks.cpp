@@ -2,6 +2,7 @@
 #include "gameplay/mechanics/fireworks/fireworks.h"
 #include "gameplay/mechanics/fireworks/fireworks_views.h"
 #include "gameplay/mechanics/mechanic_views.h"
+#include "gameplay/mechanics/tile_views.h"
 #include "gameplay/presentation/pool.h"
 #include "gameplay/presentation/sound_cues.h"
 
@@ -74,7 +75,6 @@ extern const MechanicViews FireworksViews{
         [](BoardParts& board, BoardLayer layer) {
           if (layer == BoardLayer::Spawners) AddSpawner<FireworksSpawnCtrl>(board).fireworksCrateTemplate = BuildCrate;
         },
-    .dressTile = DressTile,
     .addGoalItems = GoalItems<"fireworks", BuildItem>,
     .goalKindTerm = "Fireworks",
     .goalKindSlot = &LevelGoalBaseCtrl::targetFireworksContainer,
@@ -90,6 +90,17 @@ extern const MechanicViews FireworksViews{
           audio.fireworksExplode = audio.fireworkExplosionSfxArray.front();
         },
     .watchCollected = WatchFireworks,
+};
+
+extern const TileViews FireworkTileViews{
+    .dress = DressTile,
+    .drawsItself = true,
+    .flight = [](const Visuals::TargetDataModelCache&,
+                 Layered::TileVariant) -> std::shared_ptr<IndicatorSpawnableItem> {
+      auto item = TileFlight<FireworksIndicatorSpawnableItem>(IndicatorType::Firework);
+      item->OnComplete = [] { FireworksState::SetFireworkExploded(); };
+      return item;
+    },
 };
 
 }  // namespace Kestrel

@@ -1,12 +1,13 @@
 #include "engine/anim/clip.h"
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/grid.h"
+#include "gameplay/mechanics/flowers/flower_tile_handlers.h"
 #include "gameplay/mechanics/flowers/flower_views.h"
 #include "gameplay/mechanics/flowers/flowers.h"
 #include "gameplay/mechanics/mechanic_views.h"
+#include "gameplay/mechanics/tile_views.h"
 #include "gameplay/presentation/audio_manager.h"
 #include "gameplay/presentation/sound_cues.h"
-#include "gameplay/presentation/visuals/tiles/mechanic_tile_handlers.h"
 #include "gameplay/presentation/visuals/tiles/tile_movement.h"
 #include "shared/shell/feedback.h"
 
@@ -185,7 +186,6 @@ void WatchFlowers(IndicatorSpawnCtrl& spawner, bool on) {
 
 extern const MechanicViews FlowersViews{
     .addToBoard = AddToBoard,
-    .dressTile = DressTile,
     .addGoalItems = GoalItems<"flower", BuildItem>,
     .goalKindTerm = "Flowers",
     .goalKindSlot = &LevelGoalBaseCtrl::targetFlowersContainer,
@@ -202,6 +202,29 @@ extern const MechanicViews FlowersViews{
           audio.flowerVineSproutxArray = ClipVariants("vine-sprout");
         },
     .watchCollected = WatchFlowers,
+};
+
+extern const TileViews VineTileViews{
+    .dress = DressTile,
+    .pictures = [](const Node& tile) -> std::vector<Handle<Image>> {
+      const auto* vine = tile.Get<Visuals::VineTileThemer>();
+      if (vine && vine->themer) return {vine->themer->image};
+      return {};
+    },
+};
+
+extern const TileViews FlowerTileViews{
+    .dress = DressTile,
+    .pictures = [](const Node& tile) -> std::vector<Handle<Image>> {
+      if (const auto* flower = tile.Get<Visuals::FlowerThemer>()) return {flower->image};
+      return {};
+    },
+    .flight = [](const Visuals::TargetDataModelCache& targets,
+                 Layered::TileVariant variant) -> std::shared_ptr<IndicatorSpawnableItem> {
+      auto target = targets.GetFlower(variant);
+      return TileFlightTo(IndicatorType::Flower, &FlowerIndicatorSpawnableItem::flowerTarget, target,
+                          [target] { target->OnCollected.Raise(); });
+    },
 };
 
 }  // namespace Kestrel

@@ -3,6 +3,7 @@
 #include "gameplay/mechanics/gems/gem_goal_views.h"
 #include "gameplay/mechanics/gems/gems.h"
 #include "gameplay/mechanics/mechanic_views.h"
+#include "gameplay/mechanics/tile_views.h"
 #include "gameplay/presentation/pool.h"
 #include "gameplay/presentation/sound_cues.h"
 
@@ -88,6 +89,16 @@ extern const MechanicViews GemsViews{
           audio.gemSheen = AudioClip::Load("sheen");
         },
     .watchCollected = WatchGems,
+};
+
+extern const TileViews GemTileViews{
+    .sprite = BlockTileSprite,
+    .flight = [](const Visuals::TargetDataModelCache& targets,
+                 Layered::TileVariant variant) -> std::shared_ptr<IndicatorSpawnableItem> {
+      auto target = targets.GetGem(variant);
+      return TileFlightTo(IndicatorType::Gem, &GemIndicatorSpawnableItem::gemTarget, target,
+                          [target] { target->OnCollected.Raise(); });
+    },
 };
 
 }  // namespace Kestrel

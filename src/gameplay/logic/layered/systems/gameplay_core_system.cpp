@@ -1,30 +1,9 @@
 #include "gameplay/logic/layered/systems/gameplay_core_system.h"
 
 #include "gameplay/logic/layered/board_facade.h"
+#include "gameplay/mechanics/tile_kind.h"
 
 namespace Kestrel::Layered {
-namespace {
-
-char DebugKey(MechanicBlockTypes mechanic) {
-  switch (mechanic) {
-    case MechanicBlockTypes::None: return 0;
-    case MechanicBlockTypes::Normal: return 'N';
-    case MechanicBlockTypes::Gem: return 'G';
-    case MechanicBlockTypes::Balloon: return 'B';
-    case MechanicBlockTypes::Firework: return 'F';
-    case MechanicBlockTypes::Multiplier: return 'M';
-    case MechanicBlockTypes::Box: return 'X';
-    case MechanicBlockTypes::Butterfly: return 'Y';
-    case MechanicBlockTypes::Vine: return 'V';
-    case MechanicBlockTypes::Flower: return 'W';
-    case MechanicBlockTypes::Apple: return 'A';
-    case MechanicBlockTypes::Curtain: return 'C';
-    case MechanicBlockTypes::AppleCrate: return 'T';
-  }
-  ThrowUnhandled(mechanic);
-}
-
-}  // namespace
 
 GameplayCoreSystem::GameplayCoreSystem(const GameplayContext& context, PowerupSystem& powerup, FigureBankSystem& bank,
                                        FigureDraggingSystem& dragging, FigurePlacingSystem& placing,
@@ -40,8 +19,8 @@ GameplayCoreSystem::GameplayCoreSystem(const GameplayContext& context, PowerupSy
 
 std::vector<std::pair<char, MechanicBlockTypes>> GameplayCoreSystem::GetDebugKeys() const {
   std::vector<std::pair<char, MechanicBlockTypes>> keys;
-  for (const MechanicBlockTypes mechanic : GameState::AllLayers)
-    if (const char key = DebugKey(mechanic)) keys.emplace_back(key, mechanic);
+  for (const TileKind* kind : AllTileKinds())
+    if (kind->debugKey) keys.emplace_back(kind->debugKey, kind->type);
   return keys;
 }
 

@@ -1,14 +1,13 @@
 #include "gameplay/presentation/visuals/tiles/tile_debugger.h"
 
+#include "gameplay/mechanics/tile_kind.h"
+#include "gameplay/mechanics/tile_views.h"
 #include "shared/content/game_server_state.h"
 #include "shared/debug/debug_options.h"
 
 namespace Kestrel::Visuals {
 
 namespace {
-
-constexpr std::array<std::string_view, 13> kShortNames{"NON", "NOR", "GEM", "BAL", "FIR", "MUL", "BOX",
-                                                       "BUT", "VIN", "FLO", "APL", "CUR", "ACR"};
 
 constexpr std::array<std::pair<Layered::TileStateFlags, std::string_view>, 10> kFlagNames{{
     {Layered::TileStateFlags::Entering, "Entering"},
@@ -46,7 +45,7 @@ void VisualTileDebugger::OnDebugConfigUpdated() {
 }
 
 void VisualTileDebugger::AddTile(Tile& tile, std::shared_ptr<const TileContext> context) {
-  if (!parentT_ || std::ranges::find(DebuggableTypes, tile.Type) == DebuggableTypes.end()) return;
+  if (!parentT_ || tile.Type == MechanicBlockTypes::None || !TileKindOf(tile.Type).views->debugLabel) return;
   auto& element = Instantiate<TileDebugElement>(*parentT_, elementTemplate_);
   element.Tile = tile;
   element.TileContext = std::move(context);
@@ -89,9 +88,8 @@ void VisualTileDebugger::Refresh(TileDebugElement& element, bool forced) {
   const TileContext& context = *element.TileContext;
   element.GetNode().position = tile.GetCanvasPosition() + Vec2(0, YOffset);
   if (forced || context.StateDirty || element.LastState != context.ActiveStateType) {
-    std::string text =
-        fmt::format("<color=#cccccc>[{}] {} x{}</color>\n", tile.TileId.value,
-                    kShortNames.at(static_cast<std::size_t>(context.TileArchetype.Type)), tile.InitCounter);
+    std::string text = fmt::format("<color=#cccccc>[{}] {} x{}</color>\n", tile.TileId.value,
+                                   Layered::TileUtils::GetLayerShort(context.TileArchetype.Type), tile.InitCounter);
     if (context.ActiveState) text += fmt::format("<{}>\n", GetStateName(context.ActiveStateType));
     if (context.StateFlags != Layered::TileStateFlags::Idle) {
       AppendFlagNames(text, context.StateFlags);

@@ -22,7 +22,6 @@ class TileDebugElement : public Component {
 
 class VisualTileDebugger {
  public:
-  static constexpr std::array DebuggableTypes{MechanicBlockTypes::Butterfly, MechanicBlockTypes::Apple};
   static constexpr float YOffset = -48;
 
   // `elementTemplate`'s node carries a TileDebugElement with its text.

@@ -1,16 +1,15 @@
 // The movement states that a tile plays frame by frame: a flight to a cell, a drop to a cell with a bounce, and a seed
-// that flies out of another tile. The flight and the drop compute their positions every frame; what the others tween
-// is registered with the tile, so that a cancelled state stops at once.
+// that flies out of another tile; a kind's own movements are its mechanic's (the butterfly's hop). The flight and the
+// drop compute their positions every frame; what the others tween is registered with the tile, so that a cancelled
+// state stops at once.
 #pragma once
 
 #include "gameplay/mechanics/apples/apple_views.h"
-#include "gameplay/mechanics/butterflies/butterfly_lut.h"
 #include "gameplay/mechanics/flowers/flower_views.h"
 #include "gameplay/presentation/visuals/tiles/tile.h"
 #include "prelude.h"
 
 namespace Kestrel {
-class ButterflyShadowCtrl;
 class SequencerCtrl;
 }  // namespace Kestrel
 
@@ -30,35 +29,6 @@ class TileFlyHandler : public Component, public ITileFlyHandler {
   Vec2 initialPosition_{}, targetPosition_{};
   bool useShadow_ = false;
   float currentTime_ = 0;
-};
-
-// A butterfly's hop: it waits a moment, takes off, flaps and glides by turns (counted in loops of its animation) on
-// its way to the target, brakes near it and lands.
-class ButterflyTileFlyHandler : public Component, public ITileFlyHandler {
- public:
-  std::shared_ptr<const ButterflyConfigDataModel> config = std::make_shared<ButterflyConfigDataModel>();
-  Handle<ButterflyShadowCtrl> shadowCtrl;
-  Handle<Node> scaleTweenRoot;  // Without it a landing never ends.
-
-  void Enter(TileContext& context, const TileFlyData& data) override;
-  bool Tick(TileContext& context) override;
-  void Exit(TileContext& context) override;
-
- private:
-  enum class StateType { PreLaunch, Moving, Landing };
-  bool TickMoving(TileContext& context);
-  void StartMoving(TileContext& context);
-  void StartLanding(TileContext& context);
-  Tween RandomRotation(TileContext& context);
-  void MoveShadow(TileContext& context);
-  void Switch(StateType next);
-
-  StateType stateType_ = StateType::PreLaunch;
-  TileFlyData flyData_;
-  float preLaunchDelay_ = 0;
-  int cyclesToComplete_ = 0;
-  bool isGliding_ = false, brakedForLanding_ = false, justEnteredState_ = false;
-  Tween moveTween_, rotateTween_, landingTween_;
 };
 
 // Straight down, faster and faster, then perhaps a bounce.

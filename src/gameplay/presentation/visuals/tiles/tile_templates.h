@@ -1,5 +1,5 @@
-// The tile of each kind that the pool copies: a plain block's, which the views of the mechanic of the table that has
-// the kind among its layers dress with their own look and handlers.
+// The tile of each kind that the pool copies: a plain block's, which the kind's views (tile_views.h) dress with their
+// own look and handlers.
 #pragma once
 
 #include "gameplay/presentation/visuals/tiles/tile.h"
@@ -17,14 +17,12 @@ namespace Kestrel::Visuals {
 std::vector<TileConfig> BuildTileConfigs();
 // The tile debugger's label: a few lines of small outlined text.
 Template TileDebugLabelTemplate();
-// The picture of a new plain or gem block (that of its variant in the view's picture table), multiplier (its mark),
-// balloon, butterfly, apple or crate (the icon of the level's first target of that kind); empty for the other kinds,
-// where no target matches and for a variant beyond the table. Throws for a value beyond the kinds.
+// The picture of a new tile, as its kind's views give it; empty for None and for a kind that gives none. Throws for a
+// value beyond the kinds.
 Sprite TileSprite(const VisualLayerConfig& config, MechanicBlockTypes type, Layered::TileVariant variant);
 
-// What flies from a collected tile to the level's target of its kind and variant: a gem, balloon, firework, apple,
-// butterfly or flower, and the x2 mark's pop. Null for the other kinds and where no target matches. It starts from no
-// classic cell: its origin is for the one who spawns it to set.
+// What flies from a collected tile to the level's target of its kind and variant, as its kind's views give it; null
+// for a kind that gives none, for None and beyond the kinds, and where no target matches.
 std::shared_ptr<IndicatorSpawnableItem> TileIndicatorItem(const TargetDataModelCache& targets, MechanicBlockTypes type,
                                                           Layered::TileVariant variant);
 

@@ -2,7 +2,10 @@
 
 #include "engine/anim/clip.h"
 #include "gameplay/mechanics/apples/apple_crate_views.h"
-#include "gameplay/presentation/visuals/tiles/mechanic_tile_handlers.h"
+#include "gameplay/mechanics/apples/apple_tile_handlers.h"
+#include "gameplay/mechanics/butterflies/butterfly_tile_handlers.h"
+#include "gameplay/mechanics/curtains/curtain_tile_handlers.h"
+#include "gameplay/mechanics/flowers/flower_tile_handlers.h"
 #include "gameplay/presentation/visuals/tiles/tile_movement.h"
 #include "tests/support/app_test.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/anim/clip.h"
 #include "gameplay/classic/block_types.h"
+#include "gameplay/logic/layered/cell_value_codec.h"
 #include "gameplay/mechanics/balloons/balloons.h"
 #include "gameplay/mechanics/butterflies/butterfly_views.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
@@ -9,6 +10,7 @@
 #include "gameplay/mechanics/mechanic.h"
 #include "gameplay/mechanics/mechanic_views.h"
 #include "shared/data/block_looks.h"
+#include "tests/gameplay/logic/layered/layered_fixture.h"
 #include "tests/support/app_test.h"
 
 namespace Testing {
@@ -228,6 +230,31 @@ TEST_F(TileTemplatesTest, ALeavingCurtainRisesEveryTimeItsTileIsUsed) {
     for (int frame = 0; frame < 600 && reports.empty(); ++frame) RunFrames();
     EXPECT_EQ(reports, (std::vector<std::optional<TrackId>>{7})) << use;
     EXPECT_FALSE(cloth.IsActiveSelf()) << "the cloth has risen, " << use;
+  }
+}
+
+// What a line clear lets out of a tile (a flower's vine, a crate's apple) arcs out of it onto its own cell; an apple
+// without that flight once stayed where the crate stood, drawn over it.
+TEST_F(TileTemplatesTest, WhatAClearLetsOutOfATileArcsOutOfItOntoItsCell) {
+  using enum MechanicBlockTypes;
+  const auto archetypes = StandardArchetypes();
+  for (const auto& [spawner, value] :
+       {std::pair{Flower, 210}, std::pair{AppleCrate, EncodeAppleCrateCellValue::Execute(0, 3, false)}}) {
+    const Layered::TileArchetype& archetype = archetypes->Get(spawner);
+    ASSERT_TRUE(archetype.HasFlags(Layered::TileFlags::SpawnsTilesOnClear)) << EnumName(spawner);
+    const Layered::DecodedTileState decoded = Layered::CellValueDecoder::DecodeTypedCellValue(spawner, {value});
+    for (const Layered::TileSpawnFromClearConfig& spawn : archetype.TileSpawnsFromClear) {
+      const auto spawned =
+          Layered::CellValueDecoder::DecodeCellValue({decoded.Variant.value + spawn.TileVariantOffset}).at(0).Type;
+      Tile& tile = Make(spawned);
+      tile.SetAnchoredPosition({10, 20});
+      reports.clear();
+      tile.SpawnFromTile({.OriginPosition = {10, 20}, .TargetPosition = {300, -200}});
+      EXPECT_TRUE(reports.empty()) << EnumName(spawned) << " left its flight at once";
+      for (int frame = 0; frame < 600 && reports.empty(); ++frame) RunFrames();
+      EXPECT_FALSE(reports.empty()) << EnumName(spawned);
+      EXPECT_EQ(tile.GetCanvasPosition(), Vec2(300, -200)) << EnumName(spawned) << " of " << EnumName(spawner);
+    }
   }
 }
 
