@@ -274,8 +274,9 @@ TEST_F(HostileServerFlow, ADrippingStartUpCallEndsAtItsDeadlineAndTheNextAttempt
 TEST_F(HostileServerFlow, AChestLevelWonBeforeAnyFilePlacesTheChestsGetsItsChestAtTheNextSoundStart) {
   openChests = false;
   const auto chests = [&] {
+    const Json state = game->State();
     std::vector<int> ids;
-    for (const Json& chest : game->State()["chests"].Items()) ids.push_back(chest["id"].As<int>());
+    for (const Json& chest : state["chests"].Items()) ids.push_back(chest["id"].As<int>());
     return ids;
   };
   Answer(server, "/install_init", "[1,2,3]");
