@@ -67,6 +67,19 @@ std::optional<std::int64_t> Since(const Json& time, std::int64_t now) {
   return now - time.As<std::int64_t>();
 }
 
+// What the stand-in keeps of an install, as it writes it: times in seconds, and the objects and the list that it edits.
+bool SoundInstall(const Json& install) {
+  const auto either = [&](const char* name, bool (Json::*kind)() const) {
+    return install[name].IsNull() || (install[name].*kind)();
+  };
+  if (!install.IsObject() || !either("raised", &Json::IsArray)) return false;
+  for (const char* time : {"first", "last", "away"})
+    if (!either(time, &Json::IsInteger)) return false;
+  for (const char* map : {"attributes", "visit_attributes", "answered"})
+    if (!either(map, &Json::IsObject)) return false;
+  return std::ranges::all_of(install["answered"].Entries(), [](const auto& entry) { return entry.second.IsInteger(); });
+}
+
 // A timer's "ends_in" seconds become its end, counted from now, as the content cannot know when it is served.
 Json WithTimers(Json creative) {
   if (!creative["layout"].IsArray()) return creative;
@@ -138,10 +151,19 @@ LiveOpsServer::LiveOpsServer(const fs::path& content)
 
 void LiveOpsServer::RememberIn(fs::path file) {
   memoryFile_ = std::move(file);
+  installs_ = JsonObject();
   // A folder that has not kept anything yet has no file: there is nothing to parse.
-  const std::optional<std::string> text = Files::ReadText(memoryFile_);
-  const Json kept = text ? Json::TryParse(*text).value_or(Json()) : Json();
-  installs_ = kept.IsObject() ? kept : Json(JsonObject());
+  if (!Files::Exists(memoryFile_)) return;
+  try {
+    Json kept = Json::Parse(Files::ReadText(memoryFile_).value_or(""));
+    if (!kept.IsObject()) throw JsonShapeError("it is no object");
+    for (const auto& [id, install] : kept.Entries())
+      if (!SoundInstall(install)) throw JsonShapeError(fmt::format("install {} is not as the stand-in keeps one", id));
+    installs_ = std::move(kept);
+  } catch (const std::runtime_error& error) {  // A file that cannot be read, or does not parse.
+    Log::Error("[LiveOpsServer] {} is damaged: {}", memoryFile_.filename().string(), error.what());
+    Files::SetAside(memoryFile_);
+  }
 }
 
 std::optional<HttpResponse> LiveOpsServer::Answer(const std::string& origin, std::string_view path,

@@ -24,7 +24,7 @@ class LiveOpsServer {
   std::optional<HttpResponse> Answer(const std::string& origin, std::string_view path, const HttpRequest& request);
 
   // Reads what an earlier run knew of the installs from this file, and writes it there after each campaigns call. A
-  // damaged file is started afresh.
+  // damaged file, unreadable, empty or not what the stand-in writes, is logged and set aside, and it starts afresh.
   void RememberIn(std::filesystem::path file);
 
   // [{"name", "trigger", "condition": {"argument", "at_least"}, "known_at_least", "away_at_least",

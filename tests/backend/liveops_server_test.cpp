@@ -57,8 +57,8 @@ TEST_F(LiveOpsBackendTest, ACampaignAnswersItsTriggerOncePerInstallUntilARestart
   EXPECT_THAT(Creatives("c", R"([{"key":"creative_received","arguments":{"ids":[1]}}])"), testing::IsEmpty());
 }
 
-// The stand-in remembers what it answered across restarts when given a file; with no file yet, or one it cannot read,
-// it starts with nothing remembered.
+// The stand-in remembers what it answered across restarts when given a file; with no file yet, or a damaged one, which
+// it sets aside, it starts with nothing remembered.
 TEST_F(LiveOpsBackendTest, RemembersItsAnswersInItsFileAndStartsAfreshWithoutOne) {
   const std::filesystem::path file = temp.path / "stand-in" / "liveops.json";
   const Json campaigns = Json::Parse(R"([{"name": "once", "trigger": "lobby_view", "creatives": [{"id": 1}]}])");
@@ -76,9 +76,19 @@ TEST_F(LiveOpsBackendTest, RemembersItsAnswersInItsFileAndStartsAfreshWithoutOne
   EXPECT_THAT(Creatives("a", lobby), testing::IsEmpty());
   EXPECT_THAT(Creatives("b", lobby), testing::ElementsAre(1));
 
-  Engine::Files::Write(file, "{\"a\": ");
-  restart();
-  EXPECT_THAT(Creatives("a", lobby), testing::ElementsAre(1));
+  for (const std::string_view damaged : {R"({"a": )", "", "[1]", R"({"a": {"first": "x", "answered": {"once": 1}}})",
+                                         R"({"a": {"answered": {"once": "x"}}})", "a folder"}) {
+    SCOPED_TRACE(damaged);
+    std::filesystem::remove_all(file);
+    std::filesystem::remove_all(file.string() + ".corrupt");
+    if (damaged == "a folder")
+      Engine::Files::CreateFolder(file / "inside");
+    else
+      Engine::Files::Write(file, damaged);
+    restart();
+    EXPECT_TRUE(std::filesystem::exists(file.string() + ".corrupt"));
+    EXPECT_THAT(Creatives("a", lobby), testing::ElementsAre(1));
+  }
 }
 
 // A day of the stand-in's pacing: nothing for a new install, a welcome only after a day away, each campaign once a day,

@@ -269,6 +269,32 @@ TEST_F(HostileServerFlow, ADrippingStartUpCallEndsAtItsDeadlineAndTheNextAttempt
   EXPECT_LT(Time::Get().real, 6);
 }
 
+// A first start whose start-up call is answered with nonsense learns of no file that places the saga chests: the chest
+// level won then keeps its chest, which the next start, answered soundly, gives once.
+TEST_F(HostileServerFlow, AChestLevelWonBeforeAnyFilePlacesTheChestsGetsItsChestAtTheNextSoundStart) {
+  openChests = false;
+  const auto chests = [&] {
+    const Json state = game->State();
+    std::vector<int> ids;
+    for (const Json& chest : state["chests"].Items()) ids.push_back(chest["id"].As<int>());
+    return ids;
+  };
+  Answer(server, "/install_init", "[1,2,3]");
+  StartQuickly();
+  Run("reach journey 3");
+  ASSERT_EQ(Run("play 400")["outcome"].As<std::string>(), "won");
+  EXPECT_THAT(chests(), testing::IsEmpty());
+  Quit();
+
+  server.Mend();
+  for (int start = 0; start < 2; ++start) {
+    StartQuickly();
+    ASSERT_TRUE(Settles());
+    EXPECT_TRUE(Await([&] { return chests() == std::vector{101}; })) << "start " << start;
+    Quit();
+  }
+}
+
 TEST_F(HostileServerFlow, ADrippingDownloadEndsAtTheLowSpeedLimitAndTheNextStartGetsIt) {
   server.Drip("/configs/", 1);
   StartQuickly();

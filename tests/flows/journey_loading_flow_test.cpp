@@ -159,6 +159,20 @@ TEST_F(ServedJourneyFlow, ADamagedCachedAwardBundleIsFetchedAgainAndTheJourneyKe
   }
 }
 
+// A first start, through the tutorial, whose levels download is slow offers the journey's level on the shipped levels
+// as soon as the lobby shows, and takes up the served ones once they have come.
+TEST_F(ServedJourneyFlow, AFirstStartOffersTheLevelsInForceWhileTheServedOnesAreOnTheirWay) {
+  tutorialDone = false;
+  server.Delay("/journeys/", 4);
+  Start();
+  Run("reach lobby");
+  EXPECT_THAT(game->State()["buttons"].Dump(), testing::HasSubstr(R"("PlayLevel")"));
+  EXPECT_EQ(Installed(), "version 1 of 40 levels, level 0 aims at 150");
+  ASSERT_TRUE(Await([&] { return Logged("[LoadJsonLevels] -> Download Completed"); }));
+  Run("reach journey");
+  EXPECT_THAT(Installed(), testing::StartsWith("version 2 of 40 levels"));
+}
+
 struct BrokenBody {
   const char* name;
   std::function<void(TestServer&)> cause;

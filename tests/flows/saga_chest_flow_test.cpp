@@ -292,7 +292,9 @@ TEST_F(SagaChestFlow, OfflineACachedScheduleStillGivesChestsAndWithoutOneThereAr
 
   options.offline = false;
   Start();
-  ASSERT_TRUE(AwaitButton("Classic"));
+  // The win was not recorded without its chest: the downloaded schedule gives it, and its pop-up shows.
+  ASSERT_TRUE(Await([&] { return Chests() == kWoodenChest; }));
+  EXPECT_TRUE(OpenFirstChest());
   options.offline = true;
   Start();
   ASSERT_TRUE(AwaitButton("Classic"));

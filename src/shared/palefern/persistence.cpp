@@ -59,6 +59,17 @@ std::string PersistentJsonService::LoadData() {
   }
 }
 
+std::optional<std::string> PersistentJsonService::TryLoadData() {
+  const Files::Path file = folder_ / fileName_;
+  if (!IsPlainSegment(fileName_) || !Files::Exists(file)) return std::nullopt;
+  std::string text = LoadData();
+  if (text.empty() && Files::Exists(file)) {
+    Log::Error("[JQ][PersistentJsonService][TryLoadData] -> {} is empty", fileName_);
+    SetAside();
+  }
+  return text;
+}
+
 Task<std::string> PersistentJsonService::LoadDataAsync() { return LoadInBackground(folder_, fileName_); }
 
 void PersistentJsonService::SaveData(std::string_view data) { TrySaveData(data); }

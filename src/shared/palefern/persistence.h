@@ -30,6 +30,9 @@ class PersistentJsonService : public IDataService {
   PersistentJsonService(const std::vector<std::string>& dirPaths, std::string fileName);
 
   std::string LoadData() override;
+  // As LoadData, for an owner to whom a file that is there but empty is damage: none when there is no file, and empty
+  // text for one that is empty or cannot be read, which is then logged and set aside.
+  std::optional<std::string> TryLoadData();
   // The tasks do not need this store to outlive them.
   virtual Task<std::string> LoadDataAsync();
   void SaveData(std::string_view data) override;

@@ -21,10 +21,11 @@ namespace {
 using namespace Kestrel;
 
 struct JourneyStateTest : JourneyTest {
-  // Journey 1 is current, and its player is at `index`, after `offset` levels of the saga's earlier journeys.
-  void StartAt(int index, int offset = 0) {
+  // Journey 1 is current, and its player is at `index`, after `offset` levels of the saga's earlier journeys, where
+  // the saga places them at `sagaIndex`.
+  void StartAt(int index, int offset = 0, int sagaIndex = -1) {
     Fresh();
-    if (offset > 0) StoreSaga(1, 1, -1, offset);
+    if (offset > 0 || sagaIndex >= 0) StoreSaga(1, 1, sagaIndex, offset);
     StoreEvents({Event(1, "1", 0, R"({"levels_file_id":1})"), Event(2, "2")});
     JourneyGameServerState::CheckAndSetNextJourneyOffline();
     if (index >= 0) Write("user-journey-data.json", fmt::format(R"({{"currentLevelIndex":{}}})", index));
@@ -243,7 +244,24 @@ TEST_F(JourneyStateTest, ANewerLevelsFileWaitsForTheNextJourneyGame) {
   EXPECT_EQ(JourneyState::GetLevelCount(), 11);
 }
 
-TEST_F(JourneyStateTest, ADamagedProgressFileIsKeptAsideAndTheJourneyStartsOver) {
+// The saga keeps the place too: whatever the damage, its record stands in, and the defaults are written over neither
+// file. With no place in the saga either, the journey starts over.
+TEST_F(JourneyStateTest, ADamagedProgressFileIsKeptAsideAndTheSagasPlaceStandsIn) {
+  for (const std::string_view damaged :
+       {"", R"({"currentLevelIndex":"seven"})", R"({"currentLevelIndex":2,"lastSe)", "\x8f\x01\xfe", "a folder"}) {
+    SCOPED_TRACE(damaged);
+    StartAt(-1, 3, 6);
+    if (damaged == "a folder")
+      Files::CreateFolder(File("user-journey-data.json") / "inside");
+    else
+      Write("user-journey-data.json", damaged);
+    Install(Levels(10));
+    EXPECT_EQ(JourneyState::CurrentLevelIndex(), 6);
+    EXPECT_EQ(SagaState::GetLevelIdx(), 9);
+    EXPECT_THAT(Read("player-saga/player-saga-progress.json"), testing::HasSubstr(R"("journeyLevelIdx":6,)"));
+    EXPECT_THAT(Read("user-journey-data.json"), testing::HasSubstr(R"("currentLevelIndex":6,)"));
+    EXPECT_TRUE(std::filesystem::exists(File("user-journey-data.json.corrupt")));
+  }
   StartAt(-1);
   Write("user-journey-data.json", R"({"currentLevelIndex":"seven"})");
   Install(Levels(10));

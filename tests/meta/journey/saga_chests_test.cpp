@@ -144,7 +144,9 @@ struct CountingChests : ISagaChestConfigDataProvider {
         ParseJson<Corvane::Reward>(ChestJson(levelNumber, std::to_string(levels.at(levelNumber)))));
     return SagaChest{reward, levels.at(levelNumber)};
   }
+  bool ChestsPlaced() override { return placed; }
   std::map<int, int> levels;  // Level number to tier.
+  bool placed = true;
   int lookups = 0;
 };
 
@@ -282,6 +284,36 @@ TEST_F(SagaChestAwarderTest, AWinSavedBeforeAKillGetsItsChestAtTheNextStart) {
   JourneyEvents::Get().OnJourneyLevelsLoaded.Raise();
   JourneyEvents::Get().OnJourneyLevelsLoaded.Raise();
   EXPECT_THAT(StoredIds(), ElementsAre(5));
+}
+
+// Before a file has placed the chests no level's chest is known, so a win then is not recorded: once one is read, at
+// that moment or at a later start, the levels won meanwhile get their chests. A longer run of them than any play makes
+// between two starts is damaged progress, which earns none.
+TEST_F(SagaChestAwarderTest, AWinBeforeAnyFilePlacesTheChestsGetsItsChestOnceOneDoes) {
+  config->levels = {{4, 2}, {5, 3}, {40, 1}};
+  config->placed = false;
+  journey->generalSagaLevel = 2;
+  Start();
+  Win();
+  Win();
+  EXPECT_THAT(StoredIds(), IsEmpty());
+  EXPECT_EQ(Store()->GetLastSagaWin(), 2);
+  Restart();
+  Start();
+  EXPECT_THAT(StoredIds(), IsEmpty());
+  config->placed = true;
+  JourneyEvents::Get().SagaChestsPlaced.Raise();
+  EXPECT_THAT(StoredIds(), ElementsAre(4));
+  EXPECT_EQ(Store()->GetLastSagaWin(), 4);
+  Restart();
+  Start();
+  EXPECT_THAT(StoredIds(), IsEmpty()) << "once only";
+
+  Restart();
+  journey->generalSagaLevel = 4 + SagaChestAwarder::MostWinsToCatchUp + 1;
+  Start();
+  EXPECT_THAT(StoredIds(), IsEmpty());
+  EXPECT_EQ(Store()->GetLastSagaWin(), journey->generalSagaLevel);
 }
 
 // A level set by hand one past the last win looks like a win saved just before a kill; it is no win.

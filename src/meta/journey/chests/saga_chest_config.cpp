@@ -1,6 +1,7 @@
 #include "meta/journey/chests/saga_chest_config.h"
 
 #include "gameplay/powerups/core/powerups_config.h"
+#include "meta/journey/core/journey_events.h"
 #include "meta/journey/inventory/item_containers.h"
 
 namespace Kestrel {
@@ -88,7 +89,7 @@ void SagaChestConfigDataProvider::InitCallCompleted(const Corvane::InitCallRespo
   if (entry == response.Configs.end()) return;
   const std::string url = entry->second ? entry->second->Url : "";
   if (url.empty())
-    config = loadJob_->LoadData();
+    Place(loadJob_->LoadData());
   else
     Fetch(url);
 }
@@ -96,7 +97,12 @@ void SagaChestConfigDataProvider::InitCallCompleted(const Corvane::InitCallRespo
 Task<> SagaChestConfigDataProvider::Fetch(std::string url) {
   const auto self = shared_from_this();
   co_await loadJob_->FetchData(std::move(url));
-  config = loadJob_->LoadData();
+  Place(loadJob_->LoadData());
+}
+
+void SagaChestConfigDataProvider::Place(std::shared_ptr<SagaRewardsConfig> read) {
+  config = std::move(read);
+  if (config) JourneyEvents::Get().SagaChestsPlaced.Raise();
 }
 
 }  // namespace Kestrel

@@ -45,6 +45,8 @@ struct ISagaChestConfigDataProvider {
   virtual ~ISagaChestConfigDataProvider() = default;
   // None for a level number below 1, and for a level without a valid chest.
   virtual std::optional<SagaChest> TryGetAndValidateChestDataForLevel(int levelNumber) = 0;
+  // Whether a file that places the chests has been read: until then no level's chest is known.
+  virtual bool ChestsPlaced() = 0;
 };
 
 // The cached configuration is read as the provider is built, with its scope.
@@ -59,6 +61,7 @@ class SagaChestConfigDataProvider : public Object,
                               std::shared_ptr<IPowerupsConfigState> powerups);
 
   std::optional<SagaChest> TryGetAndValidateChestDataForLevel(int levelNumber) override;
+  bool ChestsPlaced() override { return config != nullptr; }
   // Whether a chest reward is valid, and its tier.
   std::optional<int> ValidateChest(const Corvane::Reward& chest);
   void InitCallCompleted(const Corvane::InitCallResponse& response) override;
@@ -67,6 +70,8 @@ class SagaChestConfigDataProvider : public Object,
 
  private:
   Task<> Fetch(std::string url);
+  // Puts a configuration read from the store in force.
+  void Place(std::shared_ptr<SagaRewardsConfig> read);
   std::optional<SagaChest> Valid(const std::optional<Corvane::Reward>& chest);
 
   std::shared_ptr<IConfigLoadJob<SagaRewardsConfig>> loadJob_;

@@ -34,11 +34,13 @@ std::optional<int> SagaChestDataProvider::TryGetNextChestLevel(int levelNumber) 
 
 SagaChestAwarder::SagaChestAwarder(Container& container)
     : chests_(container.Resolve<ISagaChestDataProvider>()),
+      config_(container.Resolve<ISagaChestConfigDataProvider>()),
       storage_(container.Resolve<IItemContainersStorage>()),
       journey_(container.Resolve<IJourneyDataProvider>()) {}
 
 void SagaChestAwarder::AwardChestForLevel(int levelNumber) {
-  storage_->RecordSagaWin(levelNumber, chests_->TryGetChestForLevel(levelNumber));
+  // Recorded without its chest, the win would never get it.
+  if (config_->ChestsPlaced()) storage_->RecordSagaWin(levelNumber, chests_->TryGetChestForLevel(levelNumber));
 }
 
 int SagaChestAwarder::LevelsWon() const {
@@ -48,8 +50,8 @@ int SagaChestAwarder::LevelsWon() const {
 void SagaChestAwarder::CatchUp() {
   const int levelsWon = LevelsWon();
   const std::optional<int> recorded = storage_->GetLastSagaWin();
-  if (recorded && levelsWon == *recorded + 1)
-    AwardChestForLevel(levelsWon);
+  if (recorded && levelsWon > *recorded && levelsWon - *recorded <= MostWinsToCatchUp)
+    for (int level = *recorded + 1; level <= levelsWon; ++level) AwardChestForLevel(level);
   else if (!recorded || levelsWon > *recorded)
     storage_->RecordSagaWin(levelsWon, nullptr);
 }
@@ -58,6 +60,7 @@ void SagaChestAwarder::Start() {
   CatchUp();
   // The saved progress of the journey is read when its levels load, which may come after this start.
   JourneyEvents::Get().OnJourneyLevelsLoaded.Subscribe(*this, [this] { CatchUp(); });
+  JourneyEvents::Get().SagaChestsPlaced.Subscribe(*this, [this] { CatchUp(); });
   GameEvents::Get().GameFinished.Subscribe(*this, [this](GameModes mode, Corvane::GameEndReason reason) {
     if (mode == GameModes::Journey && reason == Corvane::GameEndReason::Win)
       AwardChestForLevel(journey_->GetGeneralSagaLevel() + 1);
@@ -70,6 +73,7 @@ void SagaChestAwarder::Start() {
 void SagaChestAwarder::Dispose() {
   GameEvents::Get().GameFinished.Unsubscribe(*this);
   JourneyEvents::Get().OnJourneyLevelsLoaded.Unsubscribe(*this);
+  JourneyEvents::Get().SagaChestsPlaced.Unsubscribe(*this);
   JourneyEvents::Get().CurrentLevelSetByHand.Unsubscribe(*this);
 }
 

@@ -59,8 +59,13 @@ struct ISagaChestAwarder {
 
 // Awards the chest of every won journey level, for the whole run. The win is recorded with its chest, so a win that
 // was saved just before a kill gets its chest at the next start: the journey saves a win before the game announces it.
+// Nor is a win recorded while no file has placed the chests yet: it is awarded once one has been read.
 class SagaChestAwarder : public Object, public ISagaChestAwarder, public IStartable, public IDisposable {
  public:
+  // The most wins after the last recorded one that a catch-up awards: those of levels played while no file placed the
+  // chests. A longer run comes from damaged progress, which earns no chests.
+  static constexpr int MostWinsToCatchUp = 30;
+
   explicit SagaChestAwarder(Container& container);
 
   void AwardChestForLevel(int levelNumber) override;
@@ -68,13 +73,15 @@ class SagaChestAwarder : public Object, public ISagaChestAwarder, public IStarta
   void Dispose() override;
 
  private:
-  // Awards the level after the last recorded win when the journey shows it won, and records progress made otherwise.
+  // Awards the levels after the last recorded win, up to a few, when the journey shows them won, and records progress
+  // made otherwise.
   void CatchUp();
   // The saga levels won so far. The journey's last level stays current once won, so its win shows only as the
   // journey's completion.
   int LevelsWon() const;
 
   std::shared_ptr<ISagaChestDataProvider> chests_;
+  std::shared_ptr<ISagaChestConfigDataProvider> config_;
   std::shared_ptr<IItemContainersStorage> storage_;
   std::shared_ptr<IJourneyDataProvider> journey_;
 };

@@ -17,6 +17,7 @@ struct JourneyEvents : StaticState<JourneyEvents> {
   Event<> ActivationJourneyStarted;          // Seen running for the first time on this install.
   Event<> OnJourneyLevelsLoaded;
   Event<> CurrentLevelSetByHand;  // The developer options moved the player to another level, won or not.
+  Event<> SagaChestsPlaced;       // A file that places the saga chests was read.
   Event<> LobbyGridReveal;
   Event<> LobbyPageRevealComplete;
   Event<> LobbyAwardLanded;

@@ -236,7 +236,9 @@ void JourneyGameServerState::ClearAndSetOnlineJourney() {
   const auto previous = GetCurrentActivationJourney();
   const auto next = GetActivationJourney(false, -1);
   if (previous && next && next->ID != previous->ID) AwardsState::RemoveAwardSetIfPOnlineReplacedOffline();
-  JourneyState::ClearCurrentJourneyDataModel();
+  // The same journey keeps the levels in force, so that its level is offered at once; the downloaded ones replace them
+  // when they arrive, or at the next journey game when that one is under way.
+  if (!previous || !next || next->ID != previous->ID) JourneyState::ClearCurrentJourneyDataModel();
   ClearCurrentActivationJourney();
   CheckAndSetNextJourney(false);
   LoadJourneyLevelsCmd::ExecuteOnline();

@@ -50,9 +50,12 @@ void OnDownloadCompleted(int journeyId, const std::optional<GameServerConfigData
   }
   Log(fmt::format("{}JSON valid, Deserializing passed, {}", kHead, record->version));
   record->journeyConfig = config;
-  // The install caches the file; one that must wait for the next journey game is cached here, as it came.
-  if (JourneyState::LevelsWaitForNextGame())
+  // The install caches the file; one that must wait for the next journey game is cached here, as it came, and kept
+  // for that game.
+  if (JourneyState::LevelsWaitForNextGame()) {
     JourneyCachingState::CacheJourney(journeyId, text, config ? config->JourneyLevelsURL : "");
+    JourneyConfigState::AddConfig(journeyId, record);
+  }
   LoadJourneyLevelsCmd::TriggerJourneyJsonLevelDownloadCompleted();
   JourneyState::SetGameServerJourneyDataModelFromDownload(record, journeyId, true);
   if (callback) callback(false);

@@ -50,6 +50,8 @@ struct JourneyStateData : StaticState<JourneyStateData> {
   int lobbyLastSeenPageIdx = -1, lobbyLastSeenCellIdx = -1, lobbyLastRevealedCellIdx = -1;
   int saveBatches = 0;
   bool unsaved = false;
+  // Found empty or unreadable by whichever read it first, and set aside then.
+  bool progressDamaged = false;
   Palefern::PersistentJsonService journeyService{"", "user-journey-data.json"};
   Palefern::PersistentJsonService journeyLevelDataService{"", "journey-level-data.json"};
   std::string unwritten;  // The progress whose write failed.
@@ -72,6 +74,29 @@ void HandleMultiGoalsAfterLevelSet() {
   Log("[HandleMultiGoalsAfterLevelSet] -> score goals need no set-up");
   for (const Mechanic* mechanic : AllMechanics())
     if (mechanic->setTargets) mechanic->setTargets(GetAllGoalsOfKindQry::Execute(mechanic->goalKey));
+}
+
+// None when there is no progress file. A file that is there but empty or unreadable is damage, as one that does not
+// parse.
+std::optional<std::string> ReadProgress() {
+  std::optional<std::string> text = D().journeyService.TryLoadData();
+  if (text && text->empty()) D().progressDamaged = true;
+  return text;
+}
+
+// The saga's own record of the place in the current journey.
+int SagaPlace() { return SagaState::GetLevelIdx() - SagaState::GetSagaOffset(); }
+
+void SetDefaults(int index, bool completed) {
+  Log("[SetDefaultValues]");
+  JourneyStateData& d = D();
+  L().index = index;
+  d.lastSeenLevelIndex = -1;
+  d.timeLastPlayed = Palefern::TimeStamp::NowInUnixTimeSeconds();
+  L().completed = completed;
+  d.lobbyLastSeenPageIdx = d.lobbyLastRevealedCellIdx = d.lobbyLastSeenCellIdx = -1;
+  JourneyState::SaveData();
+  SagaState::SetLevelIdx(L().index);
 }
 
 void Install(std::shared_ptr<GameServerJourneyDataModel> record, int journeyId, bool notifyChange,
@@ -218,20 +243,21 @@ void JourneyState::Init() {
 
 void JourneyState::LoadData() {
   JourneyStateData& d = D();
-  const std::string text = d.journeyService.LoadData();
-  if (IsBlank(text)) {
+  const std::optional<std::string> text = ReadProgress();
+  if (!text && !d.progressDamaged) {
     Log("[LoadData] -> loadedData IsNullOrEmpty");
     return SetDefaultValues();
   }
   JourneyDto dto;
   try {
-    dto = ParseJson<JourneyDto>(text, JsonFlags::Fields);
+    dto = ParseJson<JourneyDto>(text.value_or(""), JsonFlags::Fields);
   } catch (const JsonError& error) {
     Log(fmt::format("[LoadData] -> {}", error.what()));
     Log("[LoadData] -> journeyDto is null");
-    // The player's place is worth more than the defaults that would overwrite it.
+    // The player's place is worth more than the defaults that would overwrite it; the saga keeps it too, and its
+    // record stands in, so that the defaults are written over neither file.
     d.journeyService.SetAside();
-    return SetDefaultValues();
+    return SetDefaults(SagaPlace(), SagaState::IsJourneyCompleted(SagaState::GetCurrentJourneyId()));
   }
   // Not written here: the install that loads it writes the whole record once, with its journey. Nor lowered to a level
   // count: the journey being installed is not current yet, and the next setter lowers the index to its levels. Bounded
@@ -240,7 +266,7 @@ void JourneyState::LoadData() {
   // No play writes a place past the levels of the journey that the file itself counts: that place is damage, and the
   // saga's record of it, or else that journey's last level, stands in.
   if (dto.levelCount > 0 && L().index >= dto.levelCount) {
-    const int saga = SagaState::GetLevelIdx() - SagaState::GetSagaOffset();
+    const int saga = SagaPlace();
     ZentrioLogger::LogError(
         fmt::format("[LoadData] -> current level {} past the file's {} levels", dto.currentLevelIndex, dto.levelCount),
         kContext);
@@ -282,20 +308,11 @@ void JourneyState::SaveData() {
   d.Save(ToJsonText(dto, JsonFlags::Fields));
 }
 
-void JourneyState::SetDefaultValues() {
-  Log("[SetDefaultValues]");
-  JourneyStateData& d = D();
-  L().index = 0;
-  d.lastSeenLevelIndex = -1;
-  d.timeLastPlayed = Palefern::TimeStamp::NowInUnixTimeSeconds();
-  L().completed = false;
-  d.lobbyLastSeenPageIdx = d.lobbyLastRevealedCellIdx = d.lobbyLastSeenCellIdx = -1;
-  SaveData();
-  SagaState::SetLevelIdx(L().index);
-}
+void JourneyState::SetDefaultValues() { SetDefaults(0, false); }
 
 void JourneyState::ClearDataService() {
   D().unwritten.clear();
+  D().progressDamaged = false;
   try {
     D().journeyService.Clear();
   } catch (const std::exception& error) {
@@ -413,7 +430,7 @@ void JourneyState::NewJourneySetLastJourneyKey() {
 }
 
 std::optional<int> JourneyState::SavedJourneyId() {
-  const std::string text = D().journeyService.LoadData();
+  const std::string text = ReadProgress().value_or("");
   try {
     return IsBlank(text) ? std::nullopt
                          : std::optional(ParseJson<JourneyDto>(text, JsonFlags::Fields).gameServerJourneyVariantId);
@@ -427,7 +444,7 @@ bool JourneyState::SavedProgressPastStart() {
   JourneyDto journey;
   PlayerSagaProgressionDataModel saga;
   try {
-    if (const std::string text = D().journeyService.LoadData(); !IsBlank(text))
+    if (const std::string text = ReadProgress().value_or(""); !IsBlank(text))
       journey = ParseJson<JourneyDto>(text, JsonFlags::Fields);
   } catch (const JsonError&) {
   }
