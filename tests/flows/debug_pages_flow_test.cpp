@@ -524,7 +524,7 @@ TEST_F(MenuPagesFlow, TheLeaderboardsPageOpensTheLeagueScreensOverTheMenu) {
   leagues = true;
   Start();
   ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
-  ASSERT_TRUE(Await([] { return ILeagueManager::GetLeagueManager()->LoadActiveLeague().has_value(); }));
+  ASSERT_TRUE(Await([] { return LifetimeScope::Root().Resolve<ILeagueManager>()->LoadActiveLeague().has_value(); }));
   OpenMenu();
   Run("tap Leaderboards");
   for (const auto& [entry, inside] :

@@ -440,7 +440,7 @@ TEST_F(LeaguesFlow, AKillAtAnyWriteOfTheLeaguesEndLosesNoChestNorGivesItTwiceNor
     ASSERT_TRUE(AwaitLeague(league->EventId + 1));
     EXPECT_EQ(Player().Score(), 0);
     EXPECT_EQ(Player().PreviousScore(), kLeadingScore);
-    const auto end = ILeagueManager::GetLeagueManager()->TryLoadCompletionData();
+    const auto end = LifetimeScope::Root().Resolve<ILeagueManager>()->TryLoadCompletionData();
     ASSERT_TRUE(end);
     EXPECT_EQ(end->Score, kLeadingScore);
   }
