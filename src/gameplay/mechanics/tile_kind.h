@@ -38,8 +38,6 @@ struct TileKind {
   int (*blockBeneath)(int value) = nullptr;
   int (*rest)(int value) = nullptr;
   bool inBaseLayer = true;  // Its tiles give a cell its base-grid value.
-  // The two engines play it apart on purpose, so the checker that plays both checks no level with it.
-  bool playedApart = false;
 
   // The value of a developer's free block of its kind; none where it has none.
   std::optional<int> (*debugValue)(const Layered::GameGoals& goals, Random& random) = nullptr;

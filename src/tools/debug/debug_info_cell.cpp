@@ -50,9 +50,9 @@ void DebugInfoCell::ModelUpdated() {
   const bool readout = Model.TextValue && !Model.OnTextValueChanged && ReadoutText;
   if (readout) {
     ReadoutText->text = *Model.TextValue;
-    // A word too long for its line, an id or a strategy's name, shrinks the readout towards the least size rather than
-    // break; past that it breaks between the words of a name, as "WeightedRandom" and "WithCherryPicking".
-    ReadoutText->style.autoSize = true;
+    // One line, an id or a strategy's name as a rule, shrinks towards the least size to show whole, and past that
+    // breaks between the words of a name ("WeightedRandom" and "WithCherryPicking"); many lines keep their size.
+    ReadoutText->style.autoSize = !Contains(*Model.TextValue, "\n");
   }
   if (ReadoutText) ReadoutText->GetNode().SetActive(readout);
   if (TextValueText && TextValueText->label) TextValueText->label->GetNode().SetActive(!readout);

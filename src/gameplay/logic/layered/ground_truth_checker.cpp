@@ -4,7 +4,6 @@
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/debug/debug_grid.h"
 #include "gameplay/logic/layered/board_facade.h"
-#include "gameplay/mechanics/tile_kind.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel::Layered {
@@ -165,10 +164,8 @@ void CombinedGameplayRuntimeWithOldSystemAsGroundTruth::EvaluateWhetherChecksCan
   if (checksDisabled_) return;
   try {
     const BoardFacade* board = newLogic->TryGetBoardFacade();
-    // A level with a kind that the two engines play apart on purpose is not checked.
-    for (const TileKind* kind : AllTileKinds()) {
-      const MechanicBlockTypes type = kind->type;
-      if (!kind->playedApart || !board || !board->CanMechanicAppear(type)) continue;
+    for (MechanicBlockTypes type : uncheckedMechanicTypes) {
+      if (!board || !board->CanMechanicAppear(type)) continue;
       ZentrioLogger::Log(fmt::format("Level contains a mechanic ({}) which has checks disabled, no mismatch errors "
                                      "will be triggered on this level.",
                                      EnumName(type)),

@@ -11,6 +11,10 @@ namespace Kestrel::Layered {
 
 class CombinedGameplayRuntimeWithOldSystemAsGroundTruth : public Component, public IGameplayCompatibility {
  public:
+  // Kinds that the two engines play apart on purpose: a level with any of them is not checked.
+  static constexpr std::array uncheckedMechanicTypes{MechanicBlockTypes::AppleCrate, MechanicBlockTypes::Butterfly,
+                                                     MechanicBlockTypes::Flower, MechanicBlockTypes::Vine,
+                                                     MechanicBlockTypes::Curtain};
   static constexpr float kCompareDelay = 0.5f;  // After the last of quick changes.
 
   // Set in the scene: the classic engine, and the layered runtime in check-only mode as the shadow.

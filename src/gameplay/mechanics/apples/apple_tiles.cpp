@@ -71,7 +71,6 @@ constexpr std::array kTiles{
                                                         state.Shield.value > 0);
             },
         .inBaseLayer = false,
-        .playedApart = true,
         .views = &AppleCrateTileViews,
     },
 };

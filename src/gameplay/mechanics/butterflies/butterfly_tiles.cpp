@@ -30,7 +30,6 @@ constexpr std::array kTiles{TileKind{
         },
     .decode = [](Layered::DecodedTileState& tile) { tile.Variant = {tile.Variant.value % 1000 / 10 * 10}; },
     .inBaseLayer = false,
-    .playedApart = true,
     .views = &ButterflyTileViews,
 }};
 

@@ -34,7 +34,6 @@ constexpr std::array kTiles{TileKind{
           return EncodeCurtainCellValue::Execute(static_cast<char>(state.GroupId), state.Hp.value, state.Variant.value);
         },
     .inBaseLayer = false,
-    .playedApart = true,
     .views = &CurtainTileViews,
 }};
 

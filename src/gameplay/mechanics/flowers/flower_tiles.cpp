@@ -23,7 +23,6 @@ constexpr std::array kTiles{
               builder.WithFlags(BlocksLandingSpot | TransformsOnCellPlacement).WithTransformationOnCellPlacement(10);
             },
         .inBaseLayer = false,
-        .playedApart = true,
         .debugValue = [](const Layered::GameGoals&, Random& random) -> std::optional<int> {
           return 200 + random.Next(2);
         },
@@ -49,7 +48,6 @@ constexpr std::array kTiles{
                   });
             },
         .inBaseLayer = false,
-        .playedApart = true,
         .debugValue = [](const Layered::GameGoals&, Random& random) -> std::optional<int> {
           return 210 + random.Next(2);
         },
