@@ -30,6 +30,27 @@
 namespace Kestrel {
 namespace {
 
+// What a kill while a move's clips play may bring back: the engine's game, the score and the streak as it keeps them.
+std::string Settled(Driver& game) {
+  const CompatibleSave save = IGameplayCompatibility::Instance()->GetSave();
+  const Json state = game.State();
+  return Json(JsonArray{state["board"], state["bank"], save.Score, save.StreakCount, save.StreakResetCounter,
+                        save.MovesContributingToStreakCount, GameStates::Get().ShapesPlaced})
+      .Dump();
+}
+
+// Drops the shape of that move, without waiting for the board to settle: whether its clips are playing.
+bool StartAClearingMove(Driver& game, const Testing::BotMove& move) {
+  const auto [from, to] = DragPath(move.slot, move.row, move.col);
+  game.DragBetween(from, to);
+  return IGameplayCompatibility::Instance()->AreAnimationsPlaying();
+}
+
+bool BankLeft() {
+  const auto& shapes = Scenes::Get().Find<ShapeBankCtrl>()->GetCurrentShapes();
+  return std::ranges::any_of(shapes, [](const auto& shape) { return !!shape; });
+}
+
 struct LayeredEngineFlow : Testing::FlowTest {
   LayeredEngineFlow() { UseLayeredEngine(true); }
 
@@ -269,32 +290,22 @@ TEST_F(LayeredEngineFlow, AKillAfterAnyMoveRestoresTheSameGame) {
 // left it, unless the move emptied the bank, which is kept with the bank dealt after it: then the game comes back
 // before the move, with the shape that made it, and no other bank is dealt.
 TEST_F(LayeredEngineFlow, AKillWhileAMovesClipsPlayRestoresTheGameAfterItOrBeforeABanksLastMove) {
-  const auto settled = [&](bool withBank) {
-    const CompatibleSave save = IGameplayCompatibility::Instance()->GetSave();
-    const Json state = game->State();
-    return Json(JsonArray{state["board"], withBank ? state["bank"] : Json(), save.Score, save.StreakCount,
-                          save.StreakResetCounter, save.MovesContributingToStreakCount, GameStates::Get().ShapesPlaced})
-        .Dump();
-  };
   StartClassic();
   int kills = 0, killsWithABank = 0;
   for (int move = 0; move < 80 && (kills < 3 || killsWithABank == 0 || killsWithABank == kills); ++move) {
     const std::optional<Testing::BotMove> next = NextMove(*game);
     ASSERT_TRUE(next) << "the game ended before three clearing moves";
     game->Wait(1);  // Past the bank's refresh.
-    const std::string before = settled(true);
-    const auto [from, to] = DragPath(next->slot, next->row, next->col);
-    game->DragBetween(from, to);
+    const std::string before = Settled(*game);
     // Blocks land at once; only a move that clears plays clips.
-    if (!IGameplayCompatibility::Instance()->AreAnimationsPlaying()) continue;
-    const auto& shapes = Scenes::Get().Find<ShapeBankCtrl>()->GetCurrentShapes();
-    const bool bankLeft = std::ranges::any_of(shapes, [](const auto& shape) { return !!shape; });
-    const std::string after = settled(true);
+    if (!StartAClearingMove(*game, *next)) continue;
+    const bool bankLeft = BankLeft();
+    const std::string after = Settled(*game);
     Kill();
     StartClassic();
     ++kills;
     killsWithABank += bankLeft;
-    EXPECT_EQ(settled(true), bankLeft ? after : before) << "move " << move;
+    EXPECT_EQ(Settled(*game), bankLeft ? after : before) << "move " << move;
   }
   EXPECT_GE(kills, 3);
   EXPECT_GT(killsWithABank, 0);
@@ -651,6 +662,42 @@ TEST_F(LayeredJourneyFlow, AGemLevelIsPlayedToItsEnd) {
   const Json played = game->Execute("play 30");
   EXPECT_EQ(played["outcome"].As<std::string>(), "won") << game->State().Dump();
   EXPECT_EQ(game->State()["board"][56].As<int>(), 0);
+}
+
+// A score level keeps the engine's score with each move, which reaches the screen only as the move's clips play: a kill
+// meanwhile brings the move back with its points. The move that reaches the goal wins the level, and is not kept: a
+// kill during its clips comes back with the level won or before that move, never after it with the level still open.
+TEST_F(LayeredJourneyFlow, AScoreLevelKeepsTheEnginesScoreButNotTheMoveThatReachesItsGoal) {
+  constexpr int kGoal = 150;
+  // Two levels, so that the first one's win leaves a level to play.
+  const auto level = [&](std::string_view id) {
+    return fmt::format(R"({{"id":"{}","goals":{{"targets":[{{"enabled":true,"targetType":"score","targetValue":{}}}],)"
+                       R"("grid":[{}]}}}})",
+                       id, kGoal, Join(std::vector<std::string>(kBoardCells, R"("0")"), ","));
+  };
+  levels = fmt::format(R"({{"levels":[{},{}]}})", level("first"), level("second"));
+  StartAgain();
+  int kept = 0;
+  bool reached = false,
+       again = false;  // Again: the move is made again after a kill that brought back the game before it.
+  for (int move = 0; move < 80 && !reached; ++move) {
+    const std::optional<Testing::BotMove> next = NextMove(*game);
+    ASSERT_TRUE(next) << "the level ended before its goal was reached";
+    game->Wait(1);  // Past the bank's refresh.
+    const std::string before = Settled(*game);
+    if (!StartAClearingMove(*game, *next) || std::exchange(again, false)) continue;
+    reached = IGameplayCompatibility::Instance()->GetSave().Score >= kGoal;
+    const bool keeps = BankLeft() && !reached;
+    const std::string after = Settled(*game);
+    Kill();
+    StartAgain();
+    if (reached && game->State()["journey"]["level"].As<int>() == 1) break;
+    EXPECT_EQ(Settled(*game), keeps ? after : before) << "move " << move;
+    kept += keeps;
+    again = !keeps;
+  }
+  EXPECT_GT(kept, 0);
+  ASSERT_TRUE(reached);
 }
 
 }  // namespace
