@@ -1,12 +1,14 @@
 #include "app/services/analytics_state.h"
 #include "engine/io/files.h"
 #include "gameplay/classic/board_utils.h"
+#include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/logic/special_shapes.h"
 #include "gameplay/mechanics/mechanic.h"
 #include "gameplay/mechanics/mechanic_states.h"
 #include "gameplay/powerups/core/powerups_config.h"
 #include "gameplay/powerups/core/powerups_gameplay_state.h"
+#include "gameplay/powerups/hints/hint_config.h"
 #include "gameplay/scoring/board_clear_state.h"
 #include "gameplay/scoring/classic_state.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"
@@ -31,7 +33,9 @@ namespace fs = std::filesystem;
 // differently from a fresh start shows by its name.
 class Snapshot {
  public:
-  Snapshot() {
+  // With the league running, the bank's colours are left out: a league's colour is rolled on a stream of the leagues'
+  // own, made once for the run, that the seed of a game does not reach.
+  explicit Snapshot(bool league) {
     Board();
     Session();
     Selection();
@@ -40,6 +44,8 @@ class Snapshot {
     Mechanics();
     EachMechanic();
     Others();
+    Engine();
+    if (league) LeaveOutTheBanksColours();
   }
 
   // One line for each field that differs, with both values.
@@ -92,10 +98,18 @@ class Snapshot {
     return names;
   }
 
-  // What a player sees, and what the board holds beneath it.
+  // What a player sees, and what the board holds beneath it. Of the league, its state and the player's row: the bots'
+  // scores move on with the clock.
   void Board() {
     Json state = JsonObject();
     DescribeGame(state);
+    if (state["league"].IsObject()) {
+      Json& league = state.Edit("league");
+      for (const Json& row : league["table"].Items())
+        if (row["user"].As<bool>()) league.Set("mine", row);
+      league.Remove("table");
+      league.Remove("place");
+    }
     for (const auto& [name, value] : state.Entries()) fields_.Set(fmt::format("game.{}", name), value);
   }
 
@@ -145,6 +159,22 @@ class Snapshot {
 
     // The tutorial's content and round are the tutorial's own: it runs once, and nothing else reads them.
     Put("TutorialState.IsTutorialGame", TutorialState::Get().IsTutorialGame);
+  }
+
+  void LeaveOutTheBanksColours() {
+    // The cells of a shape are its colour where it has a block.
+    const auto blocks = [](Json& shape, std::string_view cells) {
+      JsonArray taken;
+      for (const Json& cell : shape[cells].Items()) taken.push_back(std::min(cell.As<int>(), 1));
+      shape.Set(cells, taken);
+    };
+    for (Json& shape : fields_.Edit("game.bank").EditItems())
+      if (shape.IsObject()) blocks(shape, "cells");
+    for (Json& shape : fields_.Edit("GameStates.ShapesInBank").EditItems())
+      if (shape.IsObject()) {
+        shape.Remove("shapeColor");
+        blocks(shape, "shapeData");
+      }
   }
 
   // Shape selection and the difficulty that steers it.
@@ -237,9 +267,12 @@ class Snapshot {
   void Scoring() {
     Put("ScoreState.CurrentScore", ScoreState::GetCurrentScore());
     Put("ScoreState.CurrentBestScoreType", ScoreState::CurrentBestScoreType());
-    Put("StreakState.StreakCount", StreakState::Get().StreakCount.GetValue());
-    Put("StreakState.StreakResetCounter", StreakState::Get().StreakResetCounter);
-    Put("StreakState.MaxNonClearPlacementsForStreakReset", StreakState::Get().MaxNonClearPlacementsForStreakReset);
+    // The classic engine's streak; the layered engine keeps its own, which Engine() reads.
+    if (!IGameplayCompatibility::NewGameplay()) {
+      Put("StreakState.StreakCount", StreakState::Get().StreakCount.GetValue());
+      Put("StreakState.StreakResetCounter", StreakState::Get().StreakResetCounter);
+      Put("StreakState.MaxNonClearPlacementsForStreakReset", StreakState::Get().MaxNonClearPlacementsForStreakReset);
+    }
     Put("BoardClearState.BoardWasCleared", BoardClearState::BoardWasCleared());
   }
 
@@ -309,14 +342,34 @@ class Snapshot {
     Put("PowerupsGameplayState.ActivePowerup", powerups.ActivePowerup ? powerups.ActivePowerup->powerupID : "");
     Put("PowerupsGameplayState.SavingForPowerup", powerups.SavingForPowerup);
     Put("DynamicGridElementState.updating", DynamicGridElementState::DynamicElementsUpdatingAmountWithExclusion());
+    const PowerupHintsPersistenceDataModel& hints = *PowerupHintsState::Instance().PowerupHints;
+    fields_.Set("PowerupHintsState.PowerupHints", Row(hints.hintGamesSupressed, hints.failedAttempts));
+  }
+
+  // The engine in play and what it keeps of the game beside the board: the layered one keeps a score of its own.
+  void Engine() {
+    const auto& engine = IGameplayCompatibility::Instance();
+    if (!engine) return;
+    const CompatibleSave save = engine->GetSave();
+    Put("Engine.layered", IGameplayCompatibility::NewGameplay());
+    Put("Engine.score", save.Score);
+    fields_.Set("Engine.streak", Row(save.StreakCount, save.StreakResetCounter,
+                                     save.MaxNonClearPlacementsForStreakReset, save.MovesContributingToStreakCount));
   }
 
   Json fields_ = JsonObject();
 };
 
 // One run plays the tutorial, then a classic game and a journey level of each board mechanic, each a while and then
-// left for the lobby. Each game after the first must start as a fresh start of the game on the same data does.
-struct FreshGamesFlow : JourneyFlow {
+// left for the lobby. Each game after the first must start as a fresh start of the game on the same data does: on
+// either engine, and with the weekly league running, whose colour the bank's shapes may take.
+struct FreshGamesFlow : JourneyFlow, testing::WithParamInterface<bool> {
+  FreshGamesFlow() {
+    if (!GetParam()) return;
+    leagues = true;
+    Files::Write(options.remoteConfig, R"({"journeyConfig": {"enabled": true}, "new_gameplay_system_enabled": true})");
+  }
+
   struct Game {
     std::string name, enter;
   };
@@ -352,7 +405,7 @@ struct FreshGamesFlow : JourneyFlow {
   Snapshot Enter(std::size_t game) {
     Random::Seed(36 + game);
     Run(games[game].enter);
-    return Snapshot();
+    return Snapshot(leagues);
   }
   // Plays on a while, with a power-up where there is one to use, and leaves for the lobby, which keeps the game.
   void PlayAndLeave() {
@@ -365,7 +418,7 @@ struct FreshGamesFlow : JourneyFlow {
   int shuffles = 0;
 };
 
-TEST_F(FreshGamesFlow, EachGameStartsAsAFreshStartOnTheSameDataDoes) {
+TEST_P(FreshGamesFlow, EachGameStartsAsAFreshStartOnTheSameDataDoes) {
   tutorialDone = false;
   Start();
   ASSERT_TRUE(Await([] { return GameStates::Get().GameMode() == GameModes::Tutorial && IsAwaitingMove(); }));
@@ -375,15 +428,20 @@ TEST_F(FreshGamesFlow, EachGameStartsAsAFreshStartOnTheSameDataDoes) {
   if (HasFatalFailure()) return;
 
   std::vector<Snapshot> played;
+  int leagueGames = 0;
   for (std::size_t index = 0; index < games.size(); ++index) {
     // The data as they are now, with the writes under way landed.
     Files::Exists(options.dataDirectory);
     fs::copy(options.dataDirectory, Kept(index), fs::copy_options::recursive);
     played.push_back(Enter(index));
+    const Json state = game->State();
+    EXPECT_EQ(state["engine"].As<std::string>(), GetParam() ? "layered" : "classic") << games[index].name;
+    leagueGames += state["league"]["started"].Or(false);
     PlayAndLeave();
   }
   Quit();
   EXPECT_GT(shuffles, 0);
+  if (GetParam()) EXPECT_GT(leagueGames, 0) << "no game was played in a running league";
 
   tutorialDone = true;
   for (std::size_t index = 0; index < games.size(); ++index) {
@@ -394,7 +452,7 @@ TEST_F(FreshGamesFlow, EachGameStartsAsAFreshStartOnTheSameDataDoes) {
     EXPECT_GT(fresh.Size(), 150u);
     if (index == 0)
       // The first game after the tutorial goes on from the tutorial's points.
-      for (const char* score : {"game.score", "ScoreState.CurrentScore"}) {
+      for (const char* score : {"game.score", "ScoreState.CurrentScore", "Engine.score"}) {
         EXPECT_GT(played[index].Take(score).As<int>(), 0);
         EXPECT_EQ(fresh.Take(score).As<int>(), 0);
       }
@@ -405,6 +463,9 @@ TEST_F(FreshGamesFlow, EachGameStartsAsAFreshStartOnTheSameDataDoes) {
                               << diff;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, FreshGamesFlow, testing::Bool(),
+                         [](const auto& info) { return info.param ? "LayeredInALeague" : "Classic"; });
 
 }  // namespace
 }  // namespace Testing
