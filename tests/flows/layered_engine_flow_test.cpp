@@ -15,8 +15,10 @@
 #include "gameplay/scoring/classic_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_failed.h"
+#include "gameplay/session/game_persistence_state.h"
 #include "gameplay/session/game_states.h"
 #include "gameplay/session/game_stats.h"
+#include "gameplay/session/journey_level.h"
 #include "shared/debug/debug_options.h"
 #include "shared/services/ad_requests.h"
 #include "shared/shell/app_state.h"
@@ -647,6 +649,17 @@ struct LayeredJourneyFlow : Testing::OneLevelJourneyFlow {
     options.remoteConfig = temp.path / "layered-engine.json";
     Files::Write(options.remoteConfig, R"({"new_gameplay_system_enabled": true})");
   }
+  // Two levels of that score goal on an empty board, so that the first one's win leaves a level to play.
+  void StartScoreLevels(int goal) {
+    const auto level = [&](std::string_view id) {
+      return fmt::format(
+          R"({{"id":"{}","goals":{{"targets":[{{"enabled":true,"targetType":"score","targetValue":{}}}],"grid":[{}]}}}})",
+          id, goal, Join(std::vector<std::string>(kBoardCells, R"("0")"), ","));
+    };
+    levels = fmt::format(R"({{"levels":[{},{}]}})", level("first"), level("second"));
+    StartAgain();
+  }
+  bool FirstLevelWon() const { return game->State()["journey"]["level"].As<int>() == 1; }
 };
 
 TEST_F(LayeredJourneyFlow, AGemLevelIsPlayedToItsEnd) {
@@ -669,14 +682,7 @@ TEST_F(LayeredJourneyFlow, AGemLevelIsPlayedToItsEnd) {
 // kill during its clips comes back with the level won or before that move, never after it with the level still open.
 TEST_F(LayeredJourneyFlow, AScoreLevelKeepsTheEnginesScoreButNotTheMoveThatReachesItsGoal) {
   constexpr int kGoal = 150;
-  // Two levels, so that the first one's win leaves a level to play.
-  const auto level = [&](std::string_view id) {
-    return fmt::format(R"({{"id":"{}","goals":{{"targets":[{{"enabled":true,"targetType":"score","targetValue":{}}}],)"
-                       R"("grid":[{}]}}}})",
-                       id, kGoal, Join(std::vector<std::string>(kBoardCells, R"("0")"), ","));
-  };
-  levels = fmt::format(R"({{"levels":[{},{}]}})", level("first"), level("second"));
-  StartAgain();
+  StartScoreLevels(kGoal);
   int kept = 0;
   bool reached = false,
        again = false;  // Again: the move is made again after a kill that brought back the game before it.
@@ -691,13 +697,44 @@ TEST_F(LayeredJourneyFlow, AScoreLevelKeepsTheEnginesScoreButNotTheMoveThatReach
     const std::string after = Settled(*game);
     Kill();
     StartAgain();
-    if (reached && game->State()["journey"]["level"].As<int>() == 1) break;
+    if (reached && FirstLevelWon()) break;
     EXPECT_EQ(Settled(*game), keeps ? after : before) << "move " << move;
     kept += keeps;
     again = !keeps;
   }
   EXPECT_GT(kept, 0);
   ASSERT_TRUE(reached);
+}
+
+// A level of 105 points continued at 100, on a board whose bottom row lacks only its first cell, with a dot in the
+// bank: the dot there clears the row and reaches the goal, and the level is won once the clear's clips have played.
+// That move is not kept: killed at any write of it, the level comes back won, or before the move, never after it with
+// the level still open.
+TEST_F(LayeredJourneyFlow, AKillAtAnyWriteOfTheMoveThatReachesTheScoreGoalLeavesTheLevelWonOrBeforeIt) {
+  StartScoreLevels(105);
+  Run("reach lobby");
+  GamePersistenceDataModel saved{.journeyLevelGuid = JourneyLevel::Get().UniqueId(),
+                                 .gameState = GameStateDTO{.brc = 2},
+                                 .scoreState = ScoreStateDTO{100}};
+  for (int cell = 0; cell < kBoardCells; ++cell) saved.gridData.push_back(cell > kBoardCells - kBoardSize);
+  saved.shapesBank = ParseJson<ShapeBankDTO>(R"({"shapes": [{"shapeGuid": "Dot_0", "rows": 1, "cols": 1,
+      "shapeData": [1]}, {"shapeGuid": "SquareTwo_0", "rows": 2, "cols": 2, "shapeData": [2, 2, 2, 2]}, null]})");
+  GamePersistenceState::SaveJourney(std::make_shared<GamePersistenceDataModel>(saved));
+  Run("reach journey");
+  const std::string before = Settled(*game);
+  int open = 0;
+  bool won = false;
+  for (int write = 1; write < 200 && !won; ++write) {
+    const bool killed = KilledAtWrite(write, [&] { Drag(*game, 0, kBoardSize - 1, 0); });
+    StartAgain();
+    won = FirstLevelWon();
+    if (!killed) break;
+    if (won) continue;
+    ++open;
+    EXPECT_EQ(Settled(*game), before) << "killed at write " << write;
+  }
+  EXPECT_TRUE(won);
+  EXPECT_GT(open, 0);
 }
 
 }  // namespace
