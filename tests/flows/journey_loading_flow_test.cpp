@@ -173,6 +173,21 @@ TEST_F(ServedJourneyFlow, AFirstStartOffersTheLevelsInForceWhileTheServedOnesAre
   EXPECT_THAT(Installed(), testing::StartsWith("version 2 of 40 levels"));
 }
 
+// Held and then cut, the download is no reason to wait either: the lobby offers the level on the shipped levels at
+// once, and the journey is played on them.
+TEST_F(ServedJourneyFlow, AFirstStartWhoseLevelsDownloadIsHeldThenCutOffersTheLevelsInForceAtOnce) {
+  tutorialDone = false;
+  server.Delay("/journeys/", 4);
+  server.Cut("/journeys/");
+  Start();
+  Run("reach lobby");
+  EXPECT_THAT(game->State()["buttons"].Dump(), testing::HasSubstr(R"("PlayLevel")"));
+  EXPECT_EQ(Installed(), "version 1 of 40 levels, level 0 aims at 150");
+  Run("reach journey");
+  EXPECT_EQ(game->Execute("play 1")["moves"].As<int>(), 1);
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
 struct BrokenBody {
   const char* name;
   std::function<void(TestServer&)> cause;
