@@ -442,9 +442,14 @@ def glow(cx, cy, r, color):
             f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="{color}"/>']
 
 
-def moon(cx, cy, r, night):
-    return glow(cx, cy, r, "#FFF3C4") + [f'<circle cx="{cx + r * 0.45}" cy="{cy - r * 0.3}" r="{r * 0.85}" '
-                                         f'fill="{night}"/>']
+# A crescent: the disc with a smaller one taken out of it, so that the halo and the sky show through the bite, with no
+# disc of another blue over them.
+def moon(cx, cy, r):
+    bite = f"moon{cx}"
+    return glow(cx, cy, r, "#FFF3C4")[:2] + [
+        f'<mask id="{bite}"><circle cx="{cx}" cy="{cy}" r="{r}" fill="#FFFFFF"/>'
+        f'<circle cx="{cx + r * 0.45}" cy="{cy - r * 0.3}" r="{r * 0.85}" fill="#000000"/></mask>',
+        f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="#FFF3C4" mask="url(#{bite})"/>']
 
 
 def hill(y, amplitude, color, phase, waves=2):
@@ -585,7 +590,7 @@ def scene(name, rng):
                 + [f'<path d="M360 {SIDE}Q420 630 600 610Q740 605 {SIDE} 650V{SIDE}Z" fill="#3ECF7A"/>']
                 + lighthouse(600, 560, 300) + boat(230, 610, 0.9))
     if name == "boats":
-        parts = sky(night, "#3D9BFF", "#8CC8FF") + stars(rng, 40, 380) + moon(620, 160, 60, "#2A77DC")
+        parts = sky(night, "#3D9BFF", "#8CC8FF") + stars(rng, 40, 380) + moon(620, 160, 60)
         parts += sea(430, "#3D9BFF", "#1F63C9", rng)
         for i, (x, y, s) in enumerate(((170, 540, 0.9), (420, 620, 1.2), (650, 520, 0.8))):
             parts += boat(x, y, s, ("#FFF0A0", "#FFFFFF", "#FFC48F")[i], lantern=True)
@@ -634,7 +639,7 @@ def scene(name, rng):
             parts += balloon(x, y, r, face, lip)
         return parts
     if name == "lake":
-        parts = sky(night, "#3D9BFF", "#8CC8FF") + stars(rng, 50, 300) + moon(160, 150, 50, "#2A77DC")
+        parts = sky(night, "#3D9BFF", "#8CC8FF") + stars(rng, 50, 300) + moon(160, 150, 50)
         parts += mountain(120, 800, 470, 200, 520, "#6339C8") + mountain(-100, 460, 200, 290, 520, "#9B6BFF")
         parts += sea(520, "#3D9BFF", "#1F63C9", rng)
         return parts + [f'<path d="M120 520L470 760L800 520Z" fill="#9B6BFF" opacity=".25"/>']

@@ -1,3 +1,4 @@
+#include "engine/render/bitmap.h"
 #include "engine/render/material.h"
 #include "meta/journey/chapter/journey_image_progression.h"
 #include "meta/lobby/animations/journey_banner.h"
@@ -43,6 +44,27 @@ TEST_F(JourneyEndScreenFlow, AWinFillsTheLevelsCellsOfThePagePictureOnlineAndOff
     EXPECT_EQ(game->State()["faults"].As<int>(), 0);
     Quit();
   }
+}
+
+// Level 10 opens the second page, the night harbour: once its cells are filled the panel shows the picture, with the
+// violet cells of the levels still to win, and not the dark grid that the cells off the path once were.
+TEST_F(JourneyEndScreenFlow, AWonLevelsPanelShowsThePictureAroundTheCellsStillToWin) {
+  Start();
+  Run("reach lobby");
+  ASSERT_TRUE(Win(9));
+  ASSERT_TRUE(AwaitFilled());
+  const Rect panel = Picture()->currentJourneyImage->GetNode().WorldRect();
+  const Files::Path file = temp.path / "end.png";
+  ASSERT_TRUE(game->Execute("shot " + file.string())["ok"].As<bool>());
+  const auto shot = Bitmap::Decode(Files::Read(file).value_or(""));
+  ASSERT_TRUE(shot);
+  // The colour of a cell to win off the path, and of the panel's own dark ground.
+  const auto dark = [](Color pixel) { return pixel.r < 0.2f && pixel.g < 0.2f && pixel.b < 0.4f; };
+  int pixels = 0, darkPixels = 0;
+  for (float y = panel.min.y + 8; y < panel.max.y - 8; y += 12)
+    for (float x = panel.min.x + 8; x < panel.max.x - 8; x += 12, ++pixels) darkPixels += dark(shot->At(Vec2i(x, y)));
+  EXPECT_LT(darkPixels, pixels / 10) << darkPixels << " of " << pixels << " dark";
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 
 TEST_F(JourneyEndScreenFlow, APagesLastLevelShowsTheWholePicture) {

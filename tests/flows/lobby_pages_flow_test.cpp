@@ -163,6 +163,34 @@ TEST_F(LobbyPagesFlow, AfterTheLastJourneyTheLobbyShowsThatMoreAreComingSoon) {
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 
+// The page pictures keep the name that the game ships them under when their art changes; what tells a changed bundle
+// is its address, which carries its version. A player whose cache holds an older version, under the address that the
+// server gave before, has the new one downloaded at the next start, and the old one goes.
+TEST_F(LobbyPagesFlow, AChangedPictureBundleReplacesTheOneInTheCache) {
+  Start();
+  Run("reach lobby");
+  const Files::Path versions = options.dataDirectory / "cache" / "AssetBundles" / "harbour-lights-main";
+  ASSERT_TRUE(Await([&] { return Files::ListFolders(versions).size() == 1; }));
+  const std::string current = Files::ListFolders(versions).front().filename().string(), old(32, '0');
+  Quit();
+
+  // As the old version was cached: under another address and another hash.
+  const Files::Path records = options.dataDirectory / "files" / "SimpleStorage";
+  for (const char* record : {"asset_bundle_config.json", "asset_bundle_manifest_cache.json"}) {
+    const std::string text = Files::ReadText(records / record).value_or("");
+    const std::size_t at = text.find("/AssetBundles/Android/harbour-lights-main\"");
+    ASSERT_NE(at, std::string::npos) << record;
+    const std::string address = text.substr(text.rfind('@', at), at - text.rfind('@', at));
+    Files::Write(records / record, Replace(Replace(text, address, "@00000000"), current, old));
+  }
+  std::filesystem::rename(versions / current, versions / old);
+
+  Start();
+  Run("reach lobby");
+  ASSERT_TRUE(Await([&] { return Files::Exists(versions / current) && !Files::Exists(versions / old); }));
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
 // Against the stand-in servers over HTTP, so that a download can be held back.
 struct ServedLobbyPagesFlow : LobbyPagesFlow {
   ServedLobbyPagesFlow() { options.server = server.Url(); }

@@ -49,12 +49,11 @@ std::shared_ptr<Material> ChapterProgressionMaterial() {
       float share = 1.0 / (cells.x * cells.y);
       float start = (cell.y * cells.x + cell.x) * share;
       bool path = texture(_Mask, (cell + 0.5) / cells).a > 0.5;
-      // A path cell fills from its left as the progress crosses it; the rest shows once its whole row is passed.
-      bool shown = path ? within.x < clamp((_t - start) / share, 0.0, 1.0) : (cell.y + 1.0) * cells.x * share <= _t;
+      // A path cell fills from its left as the progress crosses it. The rest of the picture is no level's to win, and
+      // shows from the start, as the lobby's page shows it, so that the cells won stand out against the picture.
+      bool shown = !path || within.x < clamp((_t - start) / share, 0.0, 1.0);
       vec2 edge = min(within, 1.0 - within);
-      vec3 tile = min(edge.x, edge.y) < 0.045 ? vec3(0.106, 0.094, 0.282)
-                  : path                      ? vec3(0.243, 0.227, 0.604)
-                                              : vec3(0.137, 0.125, 0.349);
+      vec3 tile = min(edge.x, edge.y) < 0.045 ? vec3(0.106, 0.094, 0.282) : vec3(0.243, 0.227, 0.604);
       color = shown ? texture(picture, uv) * tint : vec4(tile, 1.0) * tint.a;
     })");
   material->Set("_TilingOffset", Vec4(1, 1, 0, 0));

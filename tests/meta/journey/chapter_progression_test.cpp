@@ -1,9 +1,14 @@
 #include "meta/journey/chapter/chapter_progression.h"
 
+#include "engine/render/draw_list.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
+#include "engine/ui/image.h"
+#include "engine/ui/stage.h"
+#include "gameplay/presentation/material_effects.h"
 #include "meta/journey/chapter/journey_image_progression.h"
 #include "meta/journey/core/journey_state.h"
+#include "platform/window.h"
 #include "tests/support/app_test.h"
 
 namespace Kestrel {
@@ -169,6 +174,34 @@ TEST_F(CellAnimation, ALevelThatOwnsNoCellRevealsNothing) {
     EXPECT_TRUE(image->IsEnabled());
     EXPECT_FLOAT_EQ(Progress(), progress) << "what came before shows; past the list its whole row does";
   }
+}
+
+// The end screen's picture as drawn: the path's cells show the picture once the progress has passed them, and the
+// violet of a cell still to win before; the rest of the picture is no level's, and shows as the lobby's page shows it,
+// from the start, so that a page of few won levels is not a dark grid.
+struct PagePicture : Testing::AppTest {};
+
+TEST_F(PagePicture, ItsCellsOffThePathShowBeforeAnyLevelIsWon) {
+  constexpr Color kPicture{1, 0, 0};
+  const Vec2i window(540, 960);
+  Image& picture = Root().AddChild("Page").Stretch().Add<Image>(kPicture);
+  picture.material = ChapterProgressionMaterial();
+  // Two by two: the bottom row is the path.
+  picture.material->Set("_Mask", JourneyPageAlphaTextureFactory::Create(2, 2, std::vector{0, 0, 1, 1}));
+  const auto shown = [&](float progress) {
+    picture.material->Set(JourneyPageHighlightedCellsAnimator::ProgressKey, progress);
+    RunFrames();
+    DrawList list;
+    list.Clear();
+    DrawScenes(list);
+    const Bitmap shot = Platform::RenderCutOut(list, window);
+    // The picture's rows from the bottom up, each by its left cell's middle.
+    return std::pair(shot.At({window.x / 4, window.y / 4}), shot.At({window.x / 4, window.y * 3 / 4}));
+  };
+  const auto [pathBefore, restBefore] = shown(0);
+  EXPECT_EQ(restBefore, kPicture);
+  EXPECT_NEAR(pathBefore.b, 0.604f, 0.01f) << "the violet of a cell still to win";
+  EXPECT_EQ(shown(0.5f + ProgressionEpsilon), std::pair(kPicture, kPicture));
 }
 
 // The model over a journey of four pages of ten levels, on its last page.
