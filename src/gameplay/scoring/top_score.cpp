@@ -1,9 +1,9 @@
 #include "gameplay/scoring/top_score.h"
 
+#include "gameplay/core/game_states.h"
+#include "gameplay/core/game_stats.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_over.h"
-#include "gameplay/session/game_states.h"
-#include "gameplay/session/game_stats.h"
 #include "shared/data/config_providers.h"
 
 namespace Kestrel {
