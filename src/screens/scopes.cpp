@@ -17,6 +17,7 @@
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/machine_learning.h"
 #include "gameplay/scoring/random_provider.h"
+#include "gameplay/session/game_finished.h"
 #include "gameplay/session/game_persistence_ctrl.h"
 #include "gameplay/session/mode_entry.h"
 #include "kit/analytics/analytics.h"
@@ -225,6 +226,7 @@ void ProjectLifetimeScope::Configure(Container& builder) {
 
   builder.Register<SessionStorageManager>().As<ISessionStorageManager>();
   builder.Register<GameAds>().As<IGameAds>();
+  builder.Register<GameEnd>().As<IGameEnd>();
 
   RegisterAnalytics(builder);
 

@@ -4,6 +4,7 @@
 #include "gameplay/classic/block_types.h"
 #include "gameplay/classic/placement.h"
 #include "gameplay/classic/shape_providers.h"
+#include "gameplay/core/game_end.h"
 #include "gameplay/core/game_events.h"
 #include "gameplay/core/game_reports.h"
 #include "gameplay/core/game_states.h"
@@ -96,6 +97,7 @@ void ShowDebugLabel(DraggableShapeCtrl& shape, IDebugConfig& debugConfig) {
 void ShapeBankCtrl::Inject(Container& container) {
   providersRegistry_ = container.Resolve<ShapesProvidersRegistry>();
   puzzleChests_ = container.TryResolve<IPuzzleChestProgressionProvider>();
+  gameEnd_ = container.TryResolve<IGameEnd>();
   leagueColours_ = container.TryResolve<IGameColorProbabilityProvider>();
   providerManager_ = container.Resolve<ShapesProviderManager>();
   debugConfig_ = container.Resolve<IDebugConfig>();

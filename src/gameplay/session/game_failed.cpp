@@ -51,11 +51,6 @@ bool ProgressEarnsRevive(const ReviveConfig& config) {
 
 }  // namespace
 
-ReviveConfig GetReviveConfigQry::Execute(GameModes mode) {
-  return mode == GameModes::Classic ? CurrentConfig<ClassicConfig>()->reviveConfig
-                                    : CurrentConfig<JourneyConfig>()->reviveConfig;
-}
-
 ScoreTypes& GameFailedCtrl::ScoreTypeAchievedThisGame() { return Static<BestOfThisGame>().type; }
 
 bool GameFailedCtrl::CanRevive() {

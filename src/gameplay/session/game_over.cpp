@@ -36,6 +36,10 @@ bool ShowGoals(const Handle<Node>& score, const Event<>& onScore, const Handle<N
   return true;
 }
 
+void GameResultsCtrl::HandleGameResults() {
+  if (noSpaceLeftCtrl) noSpaceLeftCtrl->ShowNoSpaceLeft();
+}
+
 Task<bool> WaitForEngineAnimations(CancellationToken token) {
   const auto isAnimating = [] {
     const auto& engine = IGameplayCompatibility::Instance();
