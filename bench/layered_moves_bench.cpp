@@ -2,7 +2,7 @@
 // of the settled board. Each run also reports how many arrays its arenas had to make or grow: after a first pass over
 // the same moves, none.
 #include "bench/rule_bench.h"
-#include "gameplay/session/game_states.h"
+#include "gameplay/core/game_states.h"
 #include "tests/gameplay/logic/layered/layered_fixture.h"
 #include "tests/gameplay/logic/layered/runtime/recorded_games.h"
 

@@ -3,7 +3,7 @@
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
 #include "fuzz/fuzz_app.h"
-#include "gameplay/session/game_persistence_state.h"
+#include "gameplay/core/game_persistence_state.h"
 #include "shared/data/board.h"
 
 using namespace Kestrel;

@@ -1,6 +1,6 @@
 #include "screens/debug_views.h"
 
-#include "gameplay/debug/debug_grid.h"
+#include "gameplay/classic/debug_grid.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
 #include "tools/debug/debug_ctrl.h"

@@ -1,6 +1,7 @@
 #include "screens/effects.h"
 
 #include "gameplay/classic/grid.h"
+#include "gameplay/core/game_events.h"
 #include "gameplay/presentation/fireworks.h"
 #include "gameplay/presentation/impact_effects.h"
 #include "gameplay/presentation/line_effects.h"
@@ -8,7 +9,6 @@
 #include "gameplay/presentation/pool.h"
 #include "gameplay/presentation/text_animator.h"
 #include "gameplay/presentation/ui_manager.h"
-#include "gameplay/session/game_events.h"
 #include "screens/board_view.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"

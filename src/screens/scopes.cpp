@@ -9,6 +9,7 @@
 #include "app/shell/nag_bar.h"
 #include "app/startup/init_game_server.h"
 #include "gameplay/classic/shape_providers.h"
+#include "gameplay/core/game_length.h"
 #include "gameplay/logic/layered/systems/telemetry.h"
 #include "gameplay/mechanics/apples/apple_crates.h"
 #include "gameplay/powerups/core/powerups_installers.h"
@@ -16,7 +17,7 @@
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/machine_learning.h"
 #include "gameplay/scoring/random_provider.h"
-#include "gameplay/session/game_length.h"
+#include "gameplay/session/game_finished.h"
 #include "gameplay/session/game_persistence_ctrl.h"
 #include "gameplay/session/mode_entry.h"
 #include "kit/analytics/analytics.h"
@@ -225,6 +226,7 @@ void ProjectLifetimeScope::Configure(Container& builder) {
 
   builder.Register<SessionStorageManager>().As<ISessionStorageManager>();
   builder.Register<GameAds>().As<IGameAds>();
+  builder.Register<GameEnd>().As<IGameEnd>();
 
   RegisterAnalytics(builder);
 

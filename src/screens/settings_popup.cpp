@@ -3,7 +3,7 @@
 #include "app/services/review_us.h"
 #include "app/services/screen_analytics.h"
 #include "app/services/settings_ctrl.h"
-#include "gameplay/session/game_states.h"
+#include "gameplay/core/game_states.h"
 #include "meta/puzzles/ui/settings_breadcrumbs.h"
 #include "screens/theme/widgets.h"
 #include "shared/services/settings_state.h"

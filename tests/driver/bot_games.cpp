@@ -1,8 +1,8 @@
 #include "tests/driver/bot_games.h"
 
 #include "engine/io/resources.h"
+#include "gameplay/core/game_states.h"
 #include "gameplay/logic/shape_catalogue.h"
-#include "gameplay/session/game_states.h"
 
 namespace Testing {
 

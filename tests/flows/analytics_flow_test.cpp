@@ -2,7 +2,7 @@
 #include "app/services/app_stats.h"
 #include "app/services/review_us.h"
 #include "engine/di/lifetime_scope.h"
-#include "gameplay/session/game_stats.h"
+#include "gameplay/core/game_stats.h"
 #include "kit/analytics/apps_flyer_manager.h"
 #include "meta/lobby/menu/classic_new_game_button.h"
 #include "shared/shell/app_state.h"

@@ -2,9 +2,9 @@
 // page and of a journey, and a game killed on the way.
 #include "engine/io/files.h"
 #include "engine/io/preferences.h"
+#include "gameplay/core/game_states.h"
+#include "gameplay/core/tutorial_state.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
-#include "gameplay/session/game_states.h"
-#include "gameplay/session/tutorial_state.h"
 #include "meta/journey/awards/awards_state.h"
 #include "meta/journey/core/journey_events.h"
 #include "meta/journey/core/journey_game_server_state.h"

@@ -2,8 +2,8 @@
 // bank holds a dot, which fits, and a square, which does not, so that the shuffle's button suggests itself once the
 // player has been idle for 3 s.
 #include "engine/io/files.h"
-#include "gameplay/session/game_persistence_state.h"
-#include "gameplay/session/journey_level.h"
+#include "gameplay/core/game_persistence_state.h"
+#include "gameplay/core/journey_level.h"
 #include "shared/shell/scene_loading.h"
 #include "tests/support/one_level_journey.h"
 #include "tests/support/recording_tracker.h"

@@ -4,7 +4,7 @@
 // or none), and the piece lies where it was dropped or where it lay before.
 #include "engine/io/files.h"
 #include "engine/json/json.h"
-#include "gameplay/session/game_events.h"
+#include "gameplay/core/game_events.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/images/puzzle_piece_generator_queue.h"
 #include "meta/puzzles/progression/puzzle_progression.h"

@@ -2,7 +2,7 @@
 // it, and opening it grants them. Kills, a damaged file, and the start without a network.
 #include "engine/di/lifetime_scope.h"
 #include "engine/io/files.h"
-#include "gameplay/session/game_events.h"
+#include "gameplay/core/game_events.h"
 #include "meta/journey/chests/chest_display.h"
 #include "meta/journey/chests/saga_chest_icons.h"
 #include "meta/journey/inventory/item_containers.h"

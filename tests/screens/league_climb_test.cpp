@@ -3,7 +3,7 @@
 #include "engine/di/lifetime_scope.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/scroll_view.h"
-#include "gameplay/session/league_providers.h"
+#include "gameplay/core/league_providers.h"
 #include "kit/ui/asset_source.h"
 #include "screens/league_in_game.h"
 #include "screens/league_leaderboard.h"

@@ -2,9 +2,9 @@
 
 #include "engine/di/lifetime_scope.h"
 #include "gameplay/classic/shape_providers.h"
+#include "gameplay/core/game_length.h"
+#include "gameplay/core/game_states.h"
 #include "gameplay/logic/shape_catalogue.h"
-#include "gameplay/session/game_length.h"
-#include "gameplay/session/game_states.h"
 #include "screens/board_view.h"
 #include "shared/services/saved_values.h"
 #include "shared/shell/app_state.h"

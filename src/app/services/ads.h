@@ -2,7 +2,7 @@
 // was shown, so no flow of the game ever waits on an ad that failed.
 #pragma once
 
-#include "gameplay/session/game_ads.h"
+#include "gameplay/core/game_ads.h"
 #include "prelude.h"
 #include "shared/services/ad_requests.h"
 

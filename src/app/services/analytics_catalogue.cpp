@@ -1,6 +1,6 @@
 #include "app/services/analytics_catalogue.h"
 
-#include "gameplay/session/game_states.h"
+#include "gameplay/core/game_states.h"
 #include "kit/analytics/analytics.h"
 #include "kit/analytics/names.h"
 #include "meta/puzzles/config/puzzle_config.h"

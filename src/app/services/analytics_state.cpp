@@ -1,7 +1,7 @@
 #include "app/services/analytics_state.h"
 
 #include "engine/di/lifetime_scope.h"
-#include "gameplay/session/game_states.h"
+#include "gameplay/core/game_states.h"
 #include "kit/analytics/analytics.h"
 #include "kit/analytics/names.h"
 #include "kit/core/remote_config.h"

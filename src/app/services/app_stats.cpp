@@ -1,8 +1,8 @@
 #include "app/services/app_stats.h"
 
-#include "gameplay/session/game_events.h"
-#include "gameplay/session/game_states.h"
-#include "gameplay/session/game_stats.h"
+#include "gameplay/core/game_events.h"
+#include "gameplay/core/game_states.h"
+#include "gameplay/core/game_stats.h"
 #include "meta/journey/core/journey_services.h"
 #include "shared/services/logger.h"
 #include "shared/services/saved_values.h"

@@ -2,7 +2,7 @@
 // in a file that is read for each question; the rest is asked of its owner.
 #pragma once
 
-#include "gameplay/session/app_stats.h"
+#include "gameplay/core/app_stats.h"
 #include "kit/analytics/game_end_reason.h"
 #include "prelude.h"
 #include "shared/data/enums.h"

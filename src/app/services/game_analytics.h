@@ -56,7 +56,7 @@ struct TriggerUserFunnelFirstAdSeenEventCmd {
   static void Execute();
 };
 
-// Answers the reports that games raise (gameplay/session/game_reports.h) for the rest of the run, from its start.
+// Answers the reports that games raise (gameplay/core/game_reports.h) for the rest of the run, from its start.
 class GameReportsAnalytics : public Object, public IStartable {
  public:
   void Start() override;

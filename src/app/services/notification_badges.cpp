@@ -1,7 +1,7 @@
 #include "app/services/notification_badges.h"
 
-#include "gameplay/session/game_events.h"
-#include "gameplay/session/game_states.h"
+#include "gameplay/core/game_events.h"
+#include "gameplay/core/game_states.h"
 #include "shared/data/config_providers.h"
 #include "shared/shell/scene_loading.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/ui/controls.h"
 #include "gameplay/classic/shape_bank.h"
-#include "gameplay/session/game_states.h"
+#include "gameplay/core/game_states.h"
 #include "kit/analytics/analytics.h"
 #include "kit/analytics/names.h"
 #include "meta/journey/core/journey_state.h"

@@ -1,6 +1,6 @@
 #include "app/startup/asset_bundle_progress.h"
 
-#include "gameplay/session/game_states.h"
+#include "gameplay/core/game_states.h"
 #include "gameplay/session/mode_entry.h"
 #include "kit/bundles/asset_bundle_manager.h"
 #include "kit/core/sdk.h"

@@ -2,8 +2,8 @@
 
 #include "engine/io/files.h"
 #include "engine/io/resources.h"
+#include "gameplay/core/game_states.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"
-#include "gameplay/session/game_states.h"
 #include "kit/bundles/asset_bundle_manager.h"
 #include "kit/core/remote_config.h"
 #include "kit/core/sdk.h"

@@ -2,9 +2,9 @@
 
 #include "gameplay/classic/block_types.h"
 #include "gameplay/classic/shape_data.h"
+#include "gameplay/core/game_events.h"
+#include "gameplay/core/game_states.h"
 #include "gameplay/logic/gameplay_compatibility.h"
-#include "gameplay/session/game_events.h"
-#include "gameplay/session/game_states.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel {

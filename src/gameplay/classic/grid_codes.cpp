@@ -1,13 +1,13 @@
 #include "gameplay/classic/grid_codes.h"
 
 #include "gameplay/classic/grid.h"
+#include "gameplay/core/game_states.h"
+#include "gameplay/core/journey_level.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/mechanics/mechanic.h"
 #include "gameplay/mechanics/mechanics_state.h"
-#include "gameplay/session/game_states.h"
-#include "gameplay/session/journey_level.h"
 #include "shared/data/journey.h"
 
 namespace Kestrel {

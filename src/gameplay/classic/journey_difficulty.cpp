@@ -1,10 +1,10 @@
 #include "gameplay/classic/journey_difficulty.h"
 
 #include "gameplay/classic/shape_selection.h"
+#include "gameplay/core/game_states.h"
+#include "gameplay/core/journey_level.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/scoring/machine_learning.h"
-#include "gameplay/session/game_states.h"
-#include "gameplay/session/journey_level.h"
 #include "shared/data/journey_file.h"
 #include "shared/data/server_records.h"
 #include "shared/services/logger.h"

@@ -1,7 +1,7 @@
 #include "gameplay/classic/mechanic_spawners.h"
 
 #include "gameplay/classic/grid.h"
-#include "gameplay/session/game_events.h"
+#include "gameplay/core/game_events.h"
 
 namespace Kestrel {
 

@@ -4,13 +4,14 @@
 #include "gameplay/classic/block_types.h"
 #include "gameplay/classic/placement.h"
 #include "gameplay/classic/shape_providers.h"
+#include "gameplay/core/game_end.h"
+#include "gameplay/core/game_events.h"
+#include "gameplay/core/game_reports.h"
+#include "gameplay/core/game_states.h"
+#include "gameplay/core/game_stats.h"
+#include "gameplay/core/league_providers.h"
+#include "gameplay/core/puzzle_providers.h"
 #include "gameplay/logic/shape_catalogue.h"
-#include "gameplay/session/game_events.h"
-#include "gameplay/session/game_reports.h"
-#include "gameplay/session/game_states.h"
-#include "gameplay/session/game_stats.h"
-#include "gameplay/session/league_providers.h"
-#include "gameplay/session/puzzle_providers.h"
 #include "shared/content/game_server_state.h"
 #include "shared/data/config_providers.h"
 #include "shared/debug/debug_options.h"
@@ -96,6 +97,7 @@ void ShowDebugLabel(DraggableShapeCtrl& shape, IDebugConfig& debugConfig) {
 void ShapeBankCtrl::Inject(Container& container) {
   providersRegistry_ = container.Resolve<ShapesProvidersRegistry>();
   puzzleChests_ = container.TryResolve<IPuzzleChestProgressionProvider>();
+  gameEnd_ = container.TryResolve<IGameEnd>();
   leagueColours_ = container.TryResolve<IGameColorProbabilityProvider>();
   providerManager_ = container.Resolve<ShapesProviderManager>();
   debugConfig_ = container.Resolve<IDebugConfig>();

@@ -3,6 +3,8 @@
 #include "gameplay/classic/block_types.h"
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/shape_display.h"
+#include "gameplay/core/game_states.h"
+#include "gameplay/core/journey_level.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/mechanics/apples/apple_views.h"
 #include "gameplay/mechanics/apples/bank_apples.h"
@@ -10,8 +12,6 @@
 #include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/mechanics/mechanic_states.h"
 #include "gameplay/mechanics/mechanics_state.h"
-#include "gameplay/session/game_states.h"
-#include "gameplay/session/journey_level.h"
 #include "shared/data/config_providers.h"
 #include "shared/data/journey.h"
 

@@ -1,21 +1,20 @@
 // What the bank does once a shape has landed: counting the move, keeping the game going, and its part in ending it.
 #include "gameplay/classic/placement.h"
 #include "gameplay/classic/shape_bank.h"
+#include "gameplay/core/game_end.h"
+#include "gameplay/core/game_events.h"
+#include "gameplay/core/game_length.h"
+#include "gameplay/core/game_persistence_state.h"
+#include "gameplay/core/game_reports.h"
+#include "gameplay/core/game_states.h"
+#include "gameplay/core/game_stats.h"
+#include "gameplay/core/puzzle_providers.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/powerups/core/powerups_events.h"
 #include "gameplay/presentation/audio_manager.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"
 #include "gameplay/scoring/score_state.h"
-#include "gameplay/session/game_events.h"
-#include "gameplay/session/game_failed.h"
-#include "gameplay/session/game_finished.h"
-#include "gameplay/session/game_length.h"
-#include "gameplay/session/game_persistence_state.h"
-#include "gameplay/session/game_reports.h"
-#include "gameplay/session/game_states.h"
-#include "gameplay/session/game_stats.h"
-#include "gameplay/session/puzzle_providers.h"
 #include "shared/data/config_providers.h"
 #include "shared/services/logger.h"
 #include "shared/shell/action_queue.h"
@@ -223,10 +222,10 @@ void ShapeBankCtrl::NoMoreRevives() {
   if (Mode() != GameModes::Classic) return;
   GameEndedEvent game = DescribeGameEnd("lose");
   GameLenghtStopwatch::GetGameLenghtStopwatch()->Pause();
-  TriggerGameFinishedCmd::ExecutePreAnalyticsActions(Corvane::GameEndReason::Lose);
+  if (gameEnd_) gameEnd_->BeforeReport(Corvane::GameEndReason::Lose);
   if (puzzleChests_) game.PuzzleChestProgression = puzzleChests_->GetPuzzleChestProgression(Mode());
   GameReportEvents::Get().GameEnded.Raise(game);
-  TriggerGameFinishedCmd::ExecutePostAnalyticsActions(Corvane::GameEndReason::Lose);
+  if (gameEnd_) gameEnd_->AfterReport(Corvane::GameEndReason::Lose);
 }
 
 OrderedMap<std::string, int> ShapeBankCtrl::GetRemainingShapesForAnalytics() const {

@@ -2,9 +2,9 @@
 
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/classic/shape_selection.h"
+#include "gameplay/core/game_states.h"
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"
-#include "gameplay/session/game_states.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel {

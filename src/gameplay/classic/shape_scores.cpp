@@ -1,8 +1,8 @@
 #include "gameplay/classic/shape_scores.h"
 
+#include "gameplay/core/game_states.h"
+#include "gameplay/core/game_stats.h"
 #include "gameplay/powerups/core/powerups_gameplay_state.h"
-#include "gameplay/session/game_states.h"
-#include "gameplay/session/game_stats.h"
 
 namespace Kestrel {
 namespace {

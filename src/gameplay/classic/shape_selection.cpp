@@ -3,10 +3,10 @@
 #include "gameplay/classic/journey_difficulty.h"
 #include "gameplay/classic/selection_strategies.h"
 #include "gameplay/classic/terminators.h"
+#include "gameplay/core/game_states.h"
+#include "gameplay/core/game_stats.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/logic/special_shapes.h"
-#include "gameplay/session/game_states.h"
-#include "gameplay/session/game_stats.h"
 #include "shared/services/crash_reporting.h"
 #include "shared/services/logger.h"
 

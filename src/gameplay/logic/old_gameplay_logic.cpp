@@ -2,10 +2,10 @@
 
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/shape_bank.h"
+#include "gameplay/core/game_states.h"
 #include "gameplay/logic/layered/visual_replay.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/streak_state.h"
-#include "gameplay/session/game_states.h"
 #include "shared/data/config_providers.h"
 #include "shared/palefern/ui_rect_extensions.h"
 

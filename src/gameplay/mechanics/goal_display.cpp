@@ -1,5 +1,7 @@
 #include "gameplay/mechanics/goal_display.h"
 
+#include "gameplay/core/game_states.h"
+#include "gameplay/core/journey_level.h"
 #include "gameplay/mechanics/goal_movers.h"
 #include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/mechanics/level_goals.h"
@@ -8,8 +10,6 @@
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/scoring/board_clear_state.h"
-#include "gameplay/session/game_states.h"
-#include "gameplay/session/journey_level.h"
 #include "shared/data/config_providers.h"
 #include "shared/data/configs.h"
 #include "shared/palefern/canvas_layers.h"

@@ -3,6 +3,9 @@
 #include "engine/ui/particles.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_tile.h"
+#include "gameplay/core/game_events.h"
+#include "gameplay/core/game_states.h"
+#include "gameplay/core/journey_level.h"
 #include "gameplay/mechanics/collecting.h"
 #include "gameplay/mechanics/goal_movers.h"
 #include "gameplay/mechanics/level_goal_queries.h"
@@ -12,9 +15,6 @@
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/scoring/score_state.h"
-#include "gameplay/session/game_events.h"
-#include "gameplay/session/game_states.h"
-#include "gameplay/session/journey_level.h"
 #include "shared/shell/event_hubs.h"
 
 namespace Kestrel {

@@ -1,11 +1,11 @@
 #include "gameplay/mechanics/level_goal_queries.h"
 
+#include "gameplay/core/journey_level.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/mechanics/mechanic.h"
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/scoring/score_state.h"
-#include "gameplay/session/journey_level.h"
 
 namespace Kestrel {
 namespace {

@@ -1,18 +1,18 @@
 #include "gameplay/mechanics/level_goals.h"
 
 #include "engine/di/lifetime_scope.h"
+#include "gameplay/core/game_ads.h"
+#include "gameplay/core/game_end.h"
+#include "gameplay/core/game_events.h"
+#include "gameplay/core/game_reports.h"
+#include "gameplay/core/game_states.h"
+#include "gameplay/core/journey_level.h"
+#include "gameplay/core/puzzle_providers.h"
+#include "gameplay/core/saga_chest_progression.h"
 #include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/mechanics/mechanic.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/scoring/score_state.h"
-#include "gameplay/session/game_ads.h"
-#include "gameplay/session/game_events.h"
-#include "gameplay/session/game_finished.h"
-#include "gameplay/session/game_reports.h"
-#include "gameplay/session/game_states.h"
-#include "gameplay/session/journey_level.h"
-#include "gameplay/session/puzzle_providers.h"
-#include "gameplay/session/saga_chest_progression.h"
 #include "shared/services/logger.h"
 #include "shared/shell/app_state.h"
 #include "shared/shell/event_hubs.h"
@@ -123,20 +123,22 @@ void LevelGoalCtrl::ChangeState() {
   UnsubscribeFromAllEvents();
   if (std::exchange(didTriggerChangeState, true)) return;
   IGameAds::Current()->HideBanner();
-  TriggerGameFinishedCmd::ExecutePreAnalyticsActions(GameEndReason::Win);
+  Container* scope = LifetimeScope::Serving(GetNode().GetScene());
+  const auto gameEnd = scope ? scope->TryResolve<IGameEnd>() : nullptr;
+  if (gameEnd) gameEnd->BeforeReport(GameEndReason::Win);
   if (triggerEvents) {
     GameReportEvents::Get().JourneyLevelWon.Raise();
     const GameModes mode = GameStates::Get().GameMode();
     const auto chests =
         LifetimeScope::HasRoot() ? LifetimeScope::Root().TryResolve<ISagaChestProgressionProvider>() : nullptr;
-    Container* scope = LifetimeScope::Serving(GetNode().GetScene());
     const auto puzzleChests = scope ? scope->TryResolve<IPuzzleChestProgressionProvider>() : nullptr;
-    ReportGameEnded("win", chests ? chests->GetSagaChestProgression(mode) : std::nullopt,
-                    puzzleChests ? puzzleChests->GetPuzzleChestProgression(mode) : std::nullopt);
+    if (gameEnd)
+      gameEnd->Report("win", chests ? chests->GetSagaChestProgression(mode) : std::nullopt,
+                      puzzleChests ? puzzleChests->GetPuzzleChestProgression(mode) : std::nullopt);
     GameReportEvents::Get().WinScreenShown.Raise();
   }
   GameEvents::Get().JourneyLevelWon.Raise();
-  TriggerGameFinishedCmd::ExecutePostAnalyticsActions(GameEndReason::Win);
+  if (gameEnd) gameEnd->AfterReport(GameEndReason::Win);
   ChangeAppStateCmd::Execute(AppState::DefaultContent, _stateOnGoal);
 }
 

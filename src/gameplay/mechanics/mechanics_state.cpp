@@ -1,6 +1,6 @@
 #include "gameplay/mechanics/mechanics_state.h"
 
-#include "gameplay/session/journey_level.h"
+#include "gameplay/core/journey_level.h"
 #include "kit/core/game_server_models.h"
 #include "shared/content/download_orchestrator.h"
 #include "shared/data/config_providers.h"

@@ -1,10 +1,10 @@
 #include "gameplay/mechanics/score_goal_views.h"
 
 #include "engine/ui/particles.h"
+#include "gameplay/core/journey_level.h"
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/scoring/score_state.h"
-#include "gameplay/session/journey_level.h"
 #include "shared/shell/event_hubs.h"
 
 namespace Kestrel {

@@ -1,11 +1,11 @@
 #include "gameplay/presentation/line_effects.h"
 
 #include "gameplay/classic/grid.h"
+#include "gameplay/core/game_events.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/scoring/board_clear_state.h"
-#include "gameplay/session/game_events.h"
 
 namespace Kestrel {
 namespace {

@@ -1,7 +1,7 @@
 #include "gameplay/scoring/board_clear_ctrls.h"
 
+#include "gameplay/core/game_states.h"
 #include "gameplay/scoring/board_clear_state.h"
-#include "gameplay/session/game_states.h"
 #include "shared/data/block_looks.h"
 #include "shared/data/config_providers.h"
 #include "shared/services/logger.h"

@@ -1,6 +1,6 @@
 #include "gameplay/scoring/board_clear_state.h"
 
-#include "gameplay/session/game_states.h"
+#include "gameplay/core/game_states.h"
 #include "shared/data/config_providers.h"
 #include "shared/services/logger.h"
 

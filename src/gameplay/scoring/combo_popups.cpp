@@ -2,6 +2,7 @@
 
 #include "engine/ui/particles.h"
 #include "gameplay/classic/shape_data.h"
+#include "gameplay/core/game_states.h"
 #include "gameplay/mechanics/goal_movers.h"
 #include "gameplay/presentation/pool.h"
 #include "gameplay/presentation/sound_cues.h"
@@ -9,7 +10,6 @@
 #include "gameplay/scoring/board_clear_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/streak_state.h"
-#include "gameplay/session/game_states.h"
 #include "shared/data/block_looks.h"
 #include "shared/data/config_providers.h"
 #include "shared/data/game_settings.h"

@@ -1,7 +1,7 @@
 #include "gameplay/scoring/inv_hand_dda_state.h"
 
-#include "gameplay/session/game_states.h"
-#include "gameplay/session/journey_level.h"
+#include "gameplay/core/game_states.h"
+#include "gameplay/core/journey_level.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel {

@@ -1,7 +1,7 @@
 // Components that fit a scene to the game mode.
 #pragma once
 
-#include "gameplay/session/game_states.h"
+#include "gameplay/core/game_states.h"
 #include "prelude.h"
 
 namespace Kestrel {

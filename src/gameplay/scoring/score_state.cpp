@@ -1,12 +1,12 @@
 #include "gameplay/scoring/score_state.h"
 
+#include "gameplay/core/game_states.h"
+#include "gameplay/core/game_stats.h"
+#include "gameplay/core/journey_level.h"
 #include "gameplay/scoring/board_clear_state.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"
 #include "gameplay/scoring/score_strategies.h"
 #include "gameplay/scoring/streak_state.h"
-#include "gameplay/session/game_states.h"
-#include "gameplay/session/game_stats.h"
-#include "gameplay/session/journey_level.h"
 #include "shared/palefern/time_stamp.h"
 #include "shared/services/logger.h"
 

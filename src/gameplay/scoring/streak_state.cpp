@@ -1,8 +1,8 @@
 #include "gameplay/scoring/streak_state.h"
 
+#include "gameplay/core/game_states.h"
+#include "gameplay/core/game_stats.h"
 #include "gameplay/logic/gameplay_compatibility.h"
-#include "gameplay/session/game_states.h"
-#include "gameplay/session/game_stats.h"
 #include "shared/content/game_server_state.h"
 #include "shared/data/config_providers.h"
 

@@ -1,9 +1,8 @@
 #include "gameplay/scoring/top_score.h"
 
+#include "gameplay/core/game_states.h"
+#include "gameplay/core/game_stats.h"
 #include "gameplay/scoring/score_state.h"
-#include "gameplay/session/game_over.h"
-#include "gameplay/session/game_states.h"
-#include "gameplay/session/game_stats.h"
 #include "shared/data/config_providers.h"
 
 namespace Kestrel {
@@ -106,10 +105,6 @@ void TopScoreNotifyPopupCtrl::OnCreate() {
 }
 
 void TopScoreNotifyPopupCtrl::TriggerVfxForLastScoreType() { EnableVfx(ScoreState::LastScoreType(), GetNode()); }
-
-void GameResultsCtrl::HandleGameResults() {
-  if (noSpaceLeftCtrl) noSpaceLeftCtrl->ShowNoSpaceLeft();
-}
 
 void TopScoreCtrl::OnEnable() { Listen(this, ScoreEvents::Get().ScoreBeaten, &TopScoreCtrl::OnScoreBeaten); }
 

@@ -8,8 +8,6 @@
 
 namespace Kestrel {
 
-class NoSpaceLeftCtrl;
-
 struct TopScoreDto {
   int score = 0;
   std::string header;
@@ -85,17 +83,6 @@ class TopScoreNotifyPopupCtrl : public TopScorePopupBase, public TopScoreCelebra
 
  private:
   void OnCreate() override;
-};
-
-class GameResultsCtrl : public Component, public TopScoreCelebration {
- public:
-  Handle<NoSpaceLeftCtrl> noSpaceLeftCtrl;
-
-  void HandleGameResults();
-  void EnableVfxForScoreType(ScoreTypes type) { EnableVfx(type, GetNode()); }
-
- private:
-  void OnCreate() override { HideAllVfx(GetNode()); }
 };
 
 class TopScoreCtrl : public Component {

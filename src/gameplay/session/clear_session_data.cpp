@@ -1,9 +1,9 @@
 #include "gameplay/session/clear_session_data.h"
 
-#include "gameplay/session/game_ads.h"
+#include "gameplay/core/game_ads.h"
+#include "gameplay/core/game_persistence_state.h"
+#include "gameplay/core/game_states.h"
 #include "gameplay/session/game_finished.h"
-#include "gameplay/session/game_persistence_state.h"
-#include "gameplay/session/game_states.h"
 
 namespace Kestrel {
 

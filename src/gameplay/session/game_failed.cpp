@@ -1,14 +1,14 @@
 #include "gameplay/session/game_failed.h"
 
+#include "gameplay/core/game_ads.h"
+#include "gameplay/core/game_events.h"
+#include "gameplay/core/game_reports.h"
+#include "gameplay/core/game_states.h"
 #include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/powerups/core/powerups_events.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/score_state.h"
-#include "gameplay/session/game_ads.h"
-#include "gameplay/session/game_events.h"
 #include "gameplay/session/game_finished.h"
-#include "gameplay/session/game_reports.h"
-#include "gameplay/session/game_states.h"
 #include "gameplay/session/league_revive.h"
 #include "shared/content/network_state.h"
 #include "shared/data/config_providers.h"
@@ -50,11 +50,6 @@ bool ProgressEarnsRevive(const ReviveConfig& config) {
 }
 
 }  // namespace
-
-ReviveConfig GetReviveConfigQry::Execute(GameModes mode) {
-  return mode == GameModes::Classic ? CurrentConfig<ClassicConfig>()->reviveConfig
-                                    : CurrentConfig<JourneyConfig>()->reviveConfig;
-}
 
 ScoreTypes& GameFailedCtrl::ScoreTypeAchievedThisGame() { return Static<BestOfThisGame>().type; }
 

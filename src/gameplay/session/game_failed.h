@@ -8,11 +8,6 @@
 namespace Kestrel {
 
 struct ILeagueReviveProgress;
-struct ReviveConfig;
-
-struct GetReviveConfigQry {
-  static ReviveConfig Execute(GameModes mode);
-};
 
 class GameFailedCtrl : public Component {
  public:

@@ -3,11 +3,11 @@
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/journey_difficulty.h"
 #include "gameplay/classic/shape_bank.h"
+#include "gameplay/core/game_events.h"
+#include "gameplay/core/game_length.h"
+#include "gameplay/core/game_reports.h"
+#include "gameplay/core/game_states.h"
 #include "gameplay/powerups/core/powerups_flow.h"
-#include "gameplay/session/game_events.h"
-#include "gameplay/session/game_length.h"
-#include "gameplay/session/game_reports.h"
-#include "gameplay/session/game_states.h"
 #include "gameplay/session/mode_entry.h"
 
 namespace Kestrel {

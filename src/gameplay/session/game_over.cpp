@@ -1,10 +1,10 @@
 #include "gameplay/session/game_over.h"
 
+#include "gameplay/core/game_events.h"
+#include "gameplay/core/game_states.h"
+#include "gameplay/core/journey_level.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/mechanics/level_goal_queries.h"
-#include "gameplay/session/game_events.h"
-#include "gameplay/session/game_states.h"
-#include "gameplay/session/journey_level.h"
 #include "shared/data/config_providers.h"
 #include "shared/services/logger.h"
 
@@ -34,6 +34,10 @@ bool ShowGoals(const Handle<Node>& score, const Event<>& onScore, const Handle<N
   }
   onGeneral.Raise();
   return true;
+}
+
+void GameResultsCtrl::HandleGameResults() {
+  if (noSpaceLeftCtrl) noSpaceLeftCtrl->ShowNoSpaceLeft();
 }
 
 Task<bool> WaitForEngineAnimations(CancellationToken token) {

@@ -2,6 +2,7 @@
 // classic the banner leads on into the end-of-game flow.
 #pragma once
 
+#include "gameplay/scoring/top_score.h"
 #include "prelude.h"
 #include "shared/palefern/view_ctrls.h"
 
@@ -36,6 +37,18 @@ class NoSpaceLeftCtrl : public Component {
   void OnCreate() override;
 
   std::shared_ptr<IGameEndStateTracker> tracker_;
+};
+
+// The results of a lost game, with the celebration of the best score that it beat.
+class GameResultsCtrl : public Component, public TopScoreCelebration {
+ public:
+  Handle<NoSpaceLeftCtrl> noSpaceLeftCtrl;
+
+  void HandleGameResults();
+  void EnableVfxForScoreType(ScoreTypes type) { EnableVfx(type, GetNode()); }
+
+ private:
+  void OnCreate() override { HideAllVfx(GetNode()); }
 };
 
 // Shows the containers that the level's goals call for, and raises the event of the last. False when it has no goal.

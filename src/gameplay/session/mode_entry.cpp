@@ -1,9 +1,9 @@
 #include "gameplay/session/mode_entry.h"
 
-#include "gameplay/session/app_stats.h"
-#include "gameplay/session/game_events.h"
-#include "gameplay/session/game_states.h"
-#include "gameplay/session/journey_level.h"
+#include "gameplay/core/app_stats.h"
+#include "gameplay/core/game_events.h"
+#include "gameplay/core/game_states.h"
+#include "gameplay/core/journey_level.h"
 #include "shared/shell/scene_loading.h"
 
 namespace Kestrel {

@@ -1,11 +1,11 @@
 #include "liveops/game/attributes_and_triggers.h"
 
 #include "engine/di/lifetime_scope.h"
+#include "gameplay/core/game_events.h"
 #include "gameplay/powerups/core/powerups_config.h"
 #include "gameplay/powerups/core/powerups_events.h"
 #include "gameplay/powerups/core/powerups_progression.h"
 #include "gameplay/scoring/score_state.h"
-#include "gameplay/session/game_events.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
 #include "meta/puzzles/puzzle_events.h"
 #include "shared/services/analytics_services.h"

@@ -3,11 +3,11 @@
 #include "engine/anim/tween.h"
 #include "engine/di/container.h"
 #include "gameplay/classic/board_utils.h"
+#include "gameplay/classic/debug_grid.h"
 #include "gameplay/classic/shape_bank.h"
-#include "gameplay/debug/debug_grid.h"
+#include "gameplay/core/game_events.h"
 #include "gameplay/logic/layered/board_facade.h"
 #include "gameplay/logic/layered/tile_archetypes.h"
-#include "gameplay/session/game_events.h"
 #include "shared/debug/debug_options.h"
 
 namespace Kestrel {

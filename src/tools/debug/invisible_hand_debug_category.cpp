@@ -1,9 +1,9 @@
 #include "tools/debug/invisible_hand_debug_category.h"
 
+#include "gameplay/core/game_states.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/scoring/score_state.h"
-#include "gameplay/session/game_states.h"
 #include "shared/data/config_providers.h"
 #include "tools/debug/debug_info_cell.h"
 #include "tools/debug/inv_hand_shape_debug_ctrl.h"

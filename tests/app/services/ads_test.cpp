@@ -1,6 +1,6 @@
 #include "app/services/ads.h"
 #include "app/services/review_us.h"
-#include "gameplay/session/game_states.h"
+#include "gameplay/core/game_states.h"
 #include "shared/shell/app_state.h"
 
 #include "tests/kit/ads/ads_test.h"

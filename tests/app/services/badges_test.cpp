@@ -1,6 +1,6 @@
 #include "app/services/notification_badges.h"
 #include "engine/io/files.h"
-#include "gameplay/session/game_states.h"
+#include "gameplay/core/game_states.h"
 #include "shared/shell/scene_loading.h"
 #include "tests/support/app_test.h"
 #include "tests/support/remote_config.h"

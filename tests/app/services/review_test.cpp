@@ -1,6 +1,6 @@
 #include "app/services/review_us.h"
 #include "engine/io/preferences.h"
-#include "gameplay/session/game_states.h"
+#include "gameplay/core/game_states.h"
 #include "meta/journey/core/journey_state.h"
 #include "platform/system.h"
 #include "screens/review_popup.h"

@@ -1,6 +1,6 @@
 #include "app/startup/asset_bundle_progress.h"
 
-#include "gameplay/session/game_states.h"
+#include "gameplay/core/game_states.h"
 #include "shared/content/download_state.h"
 #include "shared/content/network_state.h"
 #include "shared/shell/scene_loading.h"

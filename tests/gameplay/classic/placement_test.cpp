@@ -1,6 +1,6 @@
 #include "gameplay/classic/placement.h"
 
-#include "gameplay/session/game_states.h"
+#include "gameplay/core/game_states.h"
 #include "tests/driver/bot_games.h"
 #include "tests/support/app_test.h"
 #include "tests/support/plain_board.h"

@@ -1,12 +1,12 @@
 #include "gameplay/classic/shape_bank_mechanics.h"
 
+#include "gameplay/core/journey_level.h"
 #include "gameplay/mechanics/apples/apple_views.h"
 #include "gameplay/mechanics/boxes/box_views.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/mechanic_states.h"
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/presentation/ui_manager.h"
-#include "gameplay/session/journey_level.h"
 #include "tests/gameplay/mechanics/mechanics_fixture.h"
 
 namespace Testing {

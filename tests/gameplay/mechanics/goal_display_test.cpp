@@ -1,9 +1,9 @@
 #include "gameplay/mechanics/goal_display.h"
 
 #include "engine/di/lifetime_scope.h"
+#include "gameplay/core/game_states.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/scoring/board_clear_state.h"
-#include "gameplay/session/game_states.h"
 #include "shared/shell/popup_sequence.h"
 #include "shared/shell/scene_loading.h"
 #include "shared/shell/sequencer.h"

@@ -1,10 +1,10 @@
 #include "gameplay/mechanics/goal_indicators.h"
 
+#include "gameplay/core/game_events.h"
+#include "gameplay/core/game_states.h"
 #include "gameplay/mechanics/goal_movers.h"
 #include "gameplay/mechanics/score_goal_views.h"
 #include "gameplay/scoring/score_state.h"
-#include "gameplay/session/game_events.h"
-#include "gameplay/session/game_states.h"
 #include "shared/data/scores.h"
 #include "shared/shell/event_hubs.h"
 #include "tests/meta/journey/journey_fixture.h"

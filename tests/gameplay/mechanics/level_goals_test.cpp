@@ -1,11 +1,11 @@
 #include "gameplay/mechanics/level_goals.h"
 
+#include "gameplay/core/game_events.h"
+#include "gameplay/core/game_states.h"
 #include "gameplay/mechanics/collecting.h"
 #include "gameplay/mechanics/mechanic_states.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/scoring/score_state.h"
-#include "gameplay/session/game_events.h"
-#include "gameplay/session/game_states.h"
 #include "meta/journey/core/journey_services.h"
 #include "meta/journey/saga/saga_state.h"
 #include "shared/shell/app_state.h"

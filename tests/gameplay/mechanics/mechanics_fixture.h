@@ -3,11 +3,11 @@
 #pragma once
 
 #include "gameplay/classic/grid_codes.h"
+#include "gameplay/core/game_states.h"
 #include "gameplay/mechanics/goal_indicators.h"
 #include "gameplay/mechanics/goal_movers.h"
 #include "gameplay/presentation/pool.h"
 #include "gameplay/presentation/ui_manager.h"
-#include "gameplay/session/game_states.h"
 #include "tests/meta/journey/journey_fixture.h"
 #include "tests/support/board_test.h"
 

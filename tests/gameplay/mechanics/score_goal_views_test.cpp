@@ -1,8 +1,8 @@
 #include "gameplay/mechanics/score_goal_views.h"
 
+#include "gameplay/core/game_states.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/scoring/score_state.h"
-#include "gameplay/session/game_states.h"
 #include "tests/meta/journey/journey_fixture.h"
 
 namespace Testing {

@@ -2,6 +2,8 @@
 
 #include "app/services/analytics_state.h"
 #include "gameplay/classic/board_utils.h"
+#include "gameplay/core/game_events.h"
+#include "gameplay/core/game_states.h"
 #include "gameplay/powerups/core/powerups_analytics.h"
 #include "gameplay/powerups/core/powerups_animations.h"
 #include "gameplay/powerups/core/powerups_buttons.h"
@@ -9,8 +11,6 @@
 #include "gameplay/powerups/core/powerups_rewards.h"
 #include "gameplay/presentation/visual_databases.h"
 #include "gameplay/scoring/board_clear_state.h"
-#include "gameplay/session/game_events.h"
-#include "gameplay/session/game_states.h"
 #include "shared/shell/app_state.h"
 #include "tests/gameplay/powerups/powerups_fixture.h"
 #include "tests/support/recording_tracker.h"

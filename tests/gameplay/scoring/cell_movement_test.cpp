@@ -4,6 +4,8 @@
 #include "gameplay/classic/grid_codes.h"
 #include "gameplay/classic/grid_tile.h"
 #include "gameplay/classic/mechanic_spawners.h"
+#include "gameplay/core/game_events.h"
+#include "gameplay/core/game_states.h"
 #include "gameplay/mechanics/apples/apple_fall.h"
 #include "gameplay/mechanics/apples/apple_views.h"
 #include "gameplay/mechanics/apples/apples.h"
@@ -12,8 +14,6 @@
 #include "gameplay/mechanics/butterflies/butterflies.h"
 #include "gameplay/mechanics/flowers/flower_views.h"
 #include "gameplay/mechanics/flowers/flowers.h"
-#include "gameplay/session/game_events.h"
-#include "gameplay/session/game_states.h"
 #include "tests/gameplay/mechanics/mechanics_fixture.h"
 
 namespace Testing {

@@ -1,5 +1,7 @@
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
+#include "gameplay/core/game_states.h"
+#include "gameplay/core/game_stats.h"
 #include "gameplay/scoring/board_clear_state.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"
 #include "gameplay/scoring/minimax.h"
@@ -7,8 +9,6 @@
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/score_strategies.h"
 #include "gameplay/scoring/streak_state.h"
-#include "gameplay/session/game_states.h"
-#include "gameplay/session/game_stats.h"
 #include "tests/support/app_test.h"
 #include "tests/support/remote_config.h"
 

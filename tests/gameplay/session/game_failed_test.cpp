@@ -1,8 +1,8 @@
 #include "gameplay/session/game_failed.h"
 
 #include "engine/di/lifetime_scope.h"
+#include "gameplay/core/game_states.h"
 #include "gameplay/scoring/score_state.h"
-#include "gameplay/session/game_states.h"
 #include "gameplay/session/league_revive.h"
 #include "shared/shell/app_state.h"
 #include "tests/support/app_test.h"

@@ -1,4 +1,4 @@
-#include "gameplay/session/game_states.h"
+#include "gameplay/core/game_states.h"
 #include "tests/meta/journey/journey_fixture.h"
 
 namespace Testing {

@@ -3,7 +3,7 @@
 #include "app/services/analytics_state.h"
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
-#include "gameplay/session/game_events.h"
+#include "gameplay/core/game_events.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/progression/puzzle_commands.h"
 #include "tests/support/app_test.h"

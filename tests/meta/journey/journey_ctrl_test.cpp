@@ -1,7 +1,7 @@
 #include "meta/journey/views/journey_ctrl.h"
 
+#include "gameplay/core/game_states.h"
 #include "gameplay/scoring/score_state.h"
-#include "gameplay/session/game_states.h"
 #include "meta/journey/core/journey_events.h"
 #include "meta/journey/saga/saga_state.h"
 #include "meta/lobby/list/lobby_states.h"

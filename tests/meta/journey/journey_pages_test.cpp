@@ -1,4 +1,4 @@
-#include "gameplay/session/journey_level.h"
+#include "gameplay/core/journey_level.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_pagination_state.h"
 #include "meta/journey/core/journey_services.h"

@@ -1,4 +1,4 @@
-#include "gameplay/session/game_states.h"
+#include "gameplay/core/game_states.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_pagination_state.h"
 #include "meta/journey/saga/current_journey_queries.h"

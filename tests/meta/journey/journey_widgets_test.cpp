@@ -1,7 +1,7 @@
 #include "meta/journey/views/journey_widgets.h"
 
+#include "gameplay/core/game_states.h"
 #include "gameplay/presentation/visual_databases.h"
-#include "gameplay/session/game_states.h"
 #include "shared/content/game_server_state.h"
 #include "tests/meta/journey/journey_fixture.h"
 

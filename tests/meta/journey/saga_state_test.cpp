@@ -1,5 +1,5 @@
 #include "meta/journey/saga/saga_state.h"
-#include "gameplay/session/journey_level.h"
+#include "gameplay/core/journey_level.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "tests/meta/journey/journey_fixture.h"
 

@@ -2,8 +2,8 @@
 
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
-#include "gameplay/session/game_states.h"
-#include "gameplay/session/game_stats.h"
+#include "gameplay/core/game_states.h"
+#include "gameplay/core/game_stats.h"
 #include "meta/leagues/core/league_state_provider.h"
 #include "meta/leagues/debug/leagues_debug_helper.h"
 #include "meta/leagues/players/league_analytics.h"

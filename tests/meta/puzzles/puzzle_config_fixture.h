@@ -2,7 +2,7 @@
 // pieces the test names, and chests still to be filled in. The test applies it once it is complete.
 #pragma once
 
-#include "gameplay/session/game_states.h"
+#include "gameplay/core/game_states.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/progression/puzzle_commands.h"
 #include "meta/puzzles/progression/puzzle_progression.h"

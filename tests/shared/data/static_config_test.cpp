@@ -1,4 +1,4 @@
-#include "gameplay/session/game_states.h"
+#include "gameplay/core/game_states.h"
 #include "shared/data/download_config.h"
 #include "shared/data/game_state_mode_conditions.h"
 #include "shared/data/prefs_value.h"

@@ -1,8 +1,8 @@
 #include "tools/debug/game_debug_overlay.h"
 
 #include "engine/di/lifetime_scope.h"
+#include "gameplay/core/game_events.h"
 #include "gameplay/logic/layered/runtime/gameplay_runtime.h"
-#include "gameplay/session/game_events.h"
 #include "shared/debug/debug_options.h"
 #include "tests/support/board_test.h"
 

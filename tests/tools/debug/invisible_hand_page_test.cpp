@@ -1,9 +1,9 @@
 #include "tools/debug/invisible_hand_debug_category.h"
 
 #include "engine/di/lifetime_scope.h"
+#include "gameplay/core/game_states.h"
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/scoring/score_state.h"
-#include "gameplay/session/game_states.h"
 #include "kit/core/remote_config.h"
 #include "kit/core/sdk.h"
 #include "shared/data/config_providers.h"

@@ -2,7 +2,7 @@
 
 #include "gameplay/classic/block_types.h"
 #include "gameplay/classic/board_utils.h"
-#include "gameplay/debug/debug_grid.h"
+#include "gameplay/classic/debug_grid.h"
 #include "gameplay/logic/layered/board_facade.h"
 #include "shared/services/logger.h"
 

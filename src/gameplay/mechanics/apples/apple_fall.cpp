@@ -2,13 +2,13 @@
 
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/grid.h"
+#include "gameplay/core/game_events.h"
+#include "gameplay/core/game_states.h"
 #include "gameplay/mechanics/apples/apple_crates.h"
 #include "gameplay/mechanics/apples/apple_views.h"
 #include "gameplay/mechanics/apples/apples.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/scoring/cell_movement.h"
-#include "gameplay/session/game_events.h"
-#include "gameplay/session/game_states.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel {

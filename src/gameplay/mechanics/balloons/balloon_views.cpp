@@ -4,6 +4,7 @@
 #include "engine/ui/particles.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_tile.h"
+#include "gameplay/core/game_states.h"
 #include "gameplay/mechanics/balloons/balloons.h"
 #include "gameplay/mechanics/curtains/curtains.h"
 #include "gameplay/mechanics/level_goal_queries.h"
@@ -11,7 +12,6 @@
 #include "gameplay/presentation/impact_effects.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/scoring/cell_movement.h"
-#include "gameplay/session/game_states.h"
 #include "shared/shell/sequencer.h"
 
 namespace Kestrel {

@@ -2,9 +2,9 @@
 
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_tile.h"
+#include "gameplay/core/game_events.h"
 #include "gameplay/mechanics/boxes/boxes.h"
 #include "gameplay/mechanics/level_goals.h"
-#include "gameplay/session/game_events.h"
 
 namespace Kestrel {
 namespace {

@@ -1,11 +1,11 @@
 #include "gameplay/mechanics/boxes/boxes.h"
 
 #include "gameplay/classic/block_types.h"
+#include "gameplay/core/journey_level.h"
 #include "gameplay/mechanics/collectable_targets.h"
 #include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/mechanics/spawn_counts.h"
-#include "gameplay/session/journey_level.h"
 #include "shared/data/saved_game.h"
 
 namespace Kestrel {

@@ -1,8 +1,8 @@
 #include "gameplay/mechanics/butterflies/butterflies.h"
 
 #include "gameplay/classic/grid.h"
+#include "gameplay/core/journey_level.h"
 #include "gameplay/mechanics/mechanics_state.h"
-#include "gameplay/session/journey_level.h"
 #include "shared/data/saved_game.h"
 
 namespace Kestrel {

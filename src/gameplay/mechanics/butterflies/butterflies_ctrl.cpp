@@ -2,10 +2,10 @@
 
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_tile.h"
+#include "gameplay/core/game_events.h"
+#include "gameplay/core/game_states.h"
 #include "gameplay/mechanics/butterflies/butterflies.h"
 #include "gameplay/mechanics/moved_mechanics.h"
-#include "gameplay/session/game_events.h"
-#include "gameplay/session/game_states.h"
 #include "shared/shell/app_state.h"
 
 namespace Kestrel {

@@ -1,9 +1,9 @@
 #include "gameplay/mechanics/butterflies/butterfly_spawning.h"
 
 #include "gameplay/classic/grid.h"
+#include "gameplay/core/game_states.h"
 #include "gameplay/mechanics/butterflies/butterflies.h"
 #include "gameplay/mechanics/spawn_counts.h"
-#include "gameplay/session/game_states.h"
 #include "shared/data/mechanic_configs.h"
 #include "shared/shell/app_state.h"
 

@@ -2,9 +2,9 @@
 
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/grid.h"
+#include "gameplay/core/game_events.h"
 #include "gameplay/mechanics/curtains/curtain_views.h"
 #include "gameplay/presentation/ui_manager.h"
-#include "gameplay/session/game_events.h"
 #include "shared/data/config_providers.h"
 #include "shared/services/logger.h"
 

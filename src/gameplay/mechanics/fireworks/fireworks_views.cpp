@@ -2,12 +2,12 @@
 
 #include "engine/ui/particles.h"
 #include "gameplay/classic/grid_tile.h"
+#include "gameplay/core/game_states.h"
 #include "gameplay/mechanics/curtains/curtains.h"
 #include "gameplay/mechanics/fireworks/fireworks.h"
 #include "gameplay/mechanics/goal_movers.h"
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/presentation/sound_cues.h"
-#include "gameplay/session/game_states.h"
 
 namespace Kestrel {
 

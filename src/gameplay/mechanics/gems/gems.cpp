@@ -1,6 +1,6 @@
 #include "gameplay/mechanics/gems/gems.h"
 
-#include "gameplay/session/game_states.h"
+#include "gameplay/core/game_states.h"
 #include "shared/data/saved_game.h"
 #include "shared/services/logger.h"
 

@@ -1,8 +1,8 @@
 #include "gameplay/powerups/board/modifiable_board.h"
 
 #include "gameplay/classic/grid.h"
+#include "gameplay/core/game_events.h"
 #include "gameplay/logic/gameplay_compatibility.h"
-#include "gameplay/session/game_events.h"
 #include "shared/palefern/random_utils.h"
 
 namespace Kestrel {

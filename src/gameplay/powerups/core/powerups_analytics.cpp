@@ -1,11 +1,11 @@
 #include "gameplay/powerups/core/powerups_analytics.h"
 
+#include "gameplay/core/game_states.h"
+#include "gameplay/core/journey_level.h"
 #include "gameplay/powerups/core/powerups_config.h"
 #include "gameplay/powerups/core/powerups_gameplay_state.h"
 #include "gameplay/powerups/core/powerups_progression.h"
 #include "gameplay/powerups/hints/hint_manager.h"
-#include "gameplay/session/game_states.h"
-#include "gameplay/session/journey_level.h"
 #include "kit/analytics/analytics.h"
 #include "kit/analytics/names.h"
 #include "kit/core/sdk.h"

@@ -1,8 +1,8 @@
 #include "gameplay/powerups/core/powerups_rewards.h"
 
+#include "gameplay/core/journey_level.h"
 #include "gameplay/powerups/core/powerups_analytics.h"
 #include "gameplay/powerups/core/powerups_progression.h"
-#include "gameplay/session/journey_level.h"
 
 namespace Kestrel {
 

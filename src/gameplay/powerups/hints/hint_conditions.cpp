@@ -1,9 +1,9 @@
 #include "gameplay/powerups/hints/hint_conditions.h"
 
 #include "gameplay/classic/shape_bank.h"
+#include "gameplay/core/game_states.h"
 #include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/powerups/core/powerups_config.h"
-#include "gameplay/session/game_states.h"
 
 namespace Kestrel::PowerupsHints {
 namespace {

@@ -1,6 +1,6 @@
 #include "gameplay/powerups/hints/hint_config.h"
 
-#include "gameplay/session/game_events.h"
+#include "gameplay/core/game_events.h"
 #include "kit/core/remote_config.h"
 
 namespace Kestrel {

@@ -1,8 +1,8 @@
 #include "gameplay/powerups/hints/hint_triggers.h"
 
+#include "gameplay/core/game_events.h"
 #include "gameplay/powerups/core/powerups_events.h"
 #include "gameplay/powerups/hints/hint_conditions.h"
-#include "gameplay/session/game_events.h"
 #include "shared/palefern/singletons.h"
 
 namespace Kestrel::PowerupsHints {

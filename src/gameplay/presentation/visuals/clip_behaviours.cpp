@@ -1,5 +1,6 @@
 #include "gameplay/presentation/visuals/clip_behaviours.h"
 
+#include "gameplay/core/game_states.h"
 #include "gameplay/mechanics/curtains/curtain_views.h"
 #include "gameplay/mechanics/goal_indicators.h"
 #include "gameplay/mechanics/indicator_spawner.h"
@@ -12,7 +13,6 @@
 #include "gameplay/scoring/combo_popups.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/streak_hud.h"
-#include "gameplay/session/game_states.h"
 #include "shared/data/configs.h"
 
 namespace Kestrel::Visuals {

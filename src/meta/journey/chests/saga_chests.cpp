@@ -1,6 +1,6 @@
 #include "meta/journey/chests/saga_chests.h"
 
-#include "gameplay/session/game_events.h"
+#include "gameplay/core/game_events.h"
 #include "meta/journey/core/journey_events.h"
 #include "meta/journey/core/journey_services.h"
 #include "meta/journey/core/journey_state.h"

@@ -3,7 +3,7 @@
 // plus 1.
 #pragma once
 
-#include "gameplay/session/saga_chest_progression.h"
+#include "gameplay/core/saga_chest_progression.h"
 #include "meta/journey/chests/saga_chest_config.h"
 #include "meta/journey/inventory/item_containers.h"
 #include "prelude.h"

@@ -1,8 +1,8 @@
 #include "meta/journey/core/journey_game_server_state.h"
 
 #include "engine/io/preferences.h"
-#include "gameplay/session/game_states.h"
-#include "gameplay/session/journey_level.h"
+#include "gameplay/core/game_states.h"
+#include "gameplay/core/journey_level.h"
 #include "meta/journey/awards/awards_state.h"
 #include "meta/journey/core/journey_caching_state.h"
 #include "meta/journey/core/journey_events.h"

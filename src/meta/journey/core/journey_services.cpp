@@ -1,8 +1,8 @@
 #include "meta/journey/core/journey_services.h"
 
 #include "engine/io/preferences.h"
+#include "gameplay/core/game_events.h"
 #include "gameplay/powerups/core/powerups_rewards.h"
-#include "gameplay/session/game_events.h"
 #include "meta/journey/awards/awards_state.h"
 #include "meta/journey/chapter/journey_image_progression.h"
 #include "meta/journey/core/journey_events.h"

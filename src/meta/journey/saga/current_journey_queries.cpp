@@ -1,9 +1,9 @@
 #include "meta/journey/saga/current_journey_queries.h"
 
 #include "engine/io/preferences.h"
-#include "gameplay/session/game_persistence_state.h"
-#include "gameplay/session/game_states.h"
-#include "gameplay/session/journey_level.h"
+#include "gameplay/core/game_persistence_state.h"
+#include "gameplay/core/game_states.h"
+#include "gameplay/core/journey_level.h"
 #include "kit/core/lifecycle.h"
 #include "kit/core/sdk.h"
 #include "meta/journey/core/journey_game_server_state.h"

@@ -1,6 +1,6 @@
 #include "meta/journey/saga/saga_state.h"
 
-#include "gameplay/session/journey_level.h"
+#include "gameplay/core/journey_level.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_state.h"
 #include "shared/content/game_server_state.h"

@@ -1,8 +1,8 @@
 #include "meta/journey/views/journey_ctrl.h"
 
+#include "gameplay/core/game_states.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_persistence_ctrl.h"
-#include "gameplay/session/game_states.h"
 #include "meta/journey/core/journey_events.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_state.h"

@@ -1,7 +1,7 @@
 #include "meta/journey/views/journey_widgets.h"
 
+#include "gameplay/core/game_states.h"
 #include "gameplay/presentation/visual_databases.h"
-#include "gameplay/session/game_states.h"
 #include "meta/journey/core/journey_events.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_pagination_state.h"

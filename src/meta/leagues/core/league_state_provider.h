@@ -1,7 +1,7 @@
 // The league's state rules over the saved league, the feature's configuration and the clock.
 #pragma once
 
-#include "gameplay/session/league_providers.h"
+#include "gameplay/core/league_providers.h"
 #include "meta/leagues/core/league_lifecycle.h"
 
 namespace Kestrel::LeaderboardsModule {

@@ -1,7 +1,7 @@
 // The league feature in the app's scope: every part of it lives for the whole run. A league reaches the game only
 // through the live-operations events: the events loader's replies go to the league loader, which keeps them before the
 // entry point hears of them, and the entry point turns the running league event into the saved league. Gameplay reads
-// the leagues through the two providers that it declares (`gameplay/session/league_providers.h`).
+// the leagues through the two providers that it declares (`gameplay/core/league_providers.h`).
 #pragma once
 
 #include "meta/leagues/players/participant_names.h"

@@ -1,7 +1,7 @@
 #include "meta/leagues/debug/leagues_debug_helper.h"
 
-#include "gameplay/session/game_states.h"
-#include "gameplay/session/game_stats.h"
+#include "gameplay/core/game_states.h"
+#include "gameplay/core/game_stats.h"
 #include "kit/core/storage.h"
 #include "meta/journey/core/journey_state.h"
 #include "shared/palefern/canvas_layers.h"

@@ -3,8 +3,8 @@
 // operation that needs one does nothing, or answers 0.
 #pragma once
 
-#include "gameplay/session/app_stats.h"
-#include "gameplay/session/league_providers.h"
+#include "gameplay/core/app_stats.h"
+#include "gameplay/core/league_providers.h"
 #include "meta/leagues/core/league_lifecycle.h"
 #include "meta/leagues/core/league_loading.h"
 #include "meta/leagues/core/league_manager.h"

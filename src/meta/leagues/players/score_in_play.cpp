@@ -1,6 +1,6 @@
 #include "meta/leagues/players/score_in_play.h"
 
-#include "gameplay/session/game_states.h"
+#include "gameplay/core/game_states.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel::LeaderboardsModule {

@@ -3,8 +3,8 @@
 // league, the configuration and the unlock statistic are all held in memory.
 #pragma once
 
+#include "gameplay/core/league_providers.h"
 #include "gameplay/scoring/random_provider.h"
-#include "gameplay/session/league_providers.h"
 #include "meta/leagues/core/league_lifecycle.h"
 #include "meta/leagues/players/active_league_data_provider.h"
 #include "meta/leagues/players/standings.h"

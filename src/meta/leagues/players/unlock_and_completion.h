@@ -1,7 +1,7 @@
 // When leagues start to count for a player, and how a league is closed once its end screen has given the chest.
 #pragma once
 
-#include "gameplay/session/app_stats.h"
+#include "gameplay/core/app_stats.h"
 #include "meta/leagues/core/league_manager.h"
 
 namespace Kestrel::LeaderboardsModule {

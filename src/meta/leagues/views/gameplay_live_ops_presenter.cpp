@@ -2,9 +2,9 @@
 
 #include "engine/scene/app.h"
 #include "gameplay/classic/draggable_shape.h"
-#include "gameplay/session/game_events.h"
+#include "gameplay/core/game_events.h"
+#include "gameplay/core/game_states.h"
 #include "gameplay/session/game_failed.h"
-#include "gameplay/session/game_states.h"
 #include "shared/shell/app_state.h"
 
 namespace Kestrel::LeaderboardsModule {

@@ -4,7 +4,7 @@
 // abandoned, discontinued or drawn game loses it.
 #pragma once
 
-#include "gameplay/session/league_providers.h"
+#include "gameplay/core/league_providers.h"
 #include "gameplay/session/league_revive.h"
 #include "kit/analytics/game_end_reason.h"
 #include "meta/leagues/core/league_manager.h"

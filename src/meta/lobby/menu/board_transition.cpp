@@ -1,9 +1,9 @@
 #include "meta/lobby/menu/board_transition.h"
 
+#include "gameplay/core/game_states.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/scoring/board_clear_ctrls.h"
-#include "gameplay/session/game_states.h"
 #include "shared/data/config_providers.h"
 #include "shared/services/logger.h"
 #include "shared/shell/app_state.h"

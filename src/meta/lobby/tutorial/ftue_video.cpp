@@ -2,10 +2,10 @@
 
 #include "engine/io/preferences.h"
 #include "engine/ui/terms.h"
+#include "gameplay/core/game_events.h"
+#include "gameplay/core/game_states.h"
 #include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/mechanics/level_goals.h"
-#include "gameplay/session/game_events.h"
-#include "gameplay/session/game_states.h"
 #include "kit/analytics/analytics.h"
 #include "kit/analytics/names.h"
 #include "kit/core/sdk.h"

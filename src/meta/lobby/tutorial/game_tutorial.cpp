@@ -1,11 +1,11 @@
 #include "meta/lobby/tutorial/game_tutorial.h"
 
 #include "gameplay/classic/grid.h"
+#include "gameplay/core/game_states.h"
+#include "gameplay/core/tutorial_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_persistence_ctrl.h"
-#include "gameplay/session/game_states.h"
 #include "gameplay/session/level_ctrl.h"
-#include "gameplay/session/tutorial_state.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/current_journey_queries.h"
 #include "shared/data/config_providers.h"

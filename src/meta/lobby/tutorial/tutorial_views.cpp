@@ -4,13 +4,13 @@
 #include "engine/ui/terms.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/classic/shape_display.h"
+#include "gameplay/core/game_events.h"
+#include "gameplay/core/game_states.h"
+#include "gameplay/core/tutorial_state.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/combo_popups.h"
 #include "gameplay/scoring/score_state.h"
-#include "gameplay/session/game_events.h"
-#include "gameplay/session/game_states.h"
-#include "gameplay/session/tutorial_state.h"
 #include "shared/shell/event_hubs.h"
 
 namespace Kestrel {

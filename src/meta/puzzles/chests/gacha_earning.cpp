@@ -1,8 +1,8 @@
 #include "meta/puzzles/chests/gacha_earning.h"
 
+#include "gameplay/core/game_events.h"
+#include "gameplay/core/game_states.h"
 #include "gameplay/scoring/score_state.h"
-#include "gameplay/session/game_events.h"
-#include "gameplay/session/game_states.h"
 #include "meta/end_game/end_game_screen.h"
 #include "meta/journey/saga/saga_state.h"
 #include "meta/puzzles/chests/gacha_rewards.h"

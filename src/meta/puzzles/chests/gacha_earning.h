@@ -5,7 +5,7 @@
 // and the commands then do nothing.
 #pragma once
 
-#include "gameplay/session/puzzle_providers.h"
+#include "gameplay/core/puzzle_providers.h"
 #include "kit/analytics/game_end_reason.h"
 #include "meta/puzzles/puzzle_random.h"
 #include "prelude.h"

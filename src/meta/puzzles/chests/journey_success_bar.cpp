@@ -1,6 +1,6 @@
 #include "meta/puzzles/chests/journey_success_bar.h"
 
-#include "gameplay/session/game_states.h"
+#include "gameplay/core/game_states.h"
 #include "meta/journey/chests/chest_display.h"
 #include "meta/journey/saga/saga_state.h"
 #include "meta/puzzles/config/puzzle_config.h"

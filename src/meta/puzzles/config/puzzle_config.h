@@ -4,7 +4,7 @@
 // dropped with a log line, since the piece images are stored and deleted by those names.
 #pragma once
 
-#include "gameplay/session/puzzle_providers.h"
+#include "gameplay/core/puzzle_providers.h"
 #include "prelude.h"
 #include "shared/data/puzzles.h"
 #include "shared/palefern/persistence.h"

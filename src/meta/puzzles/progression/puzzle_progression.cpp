@@ -1,6 +1,6 @@
 #include "meta/puzzles/progression/puzzle_progression.h"
 
-#include "gameplay/session/game_states.h"
+#include "gameplay/core/game_states.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/progression/puzzle_catalogue.h"
 #include "meta/puzzles/puzzle_events.h"

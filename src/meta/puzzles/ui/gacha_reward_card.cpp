@@ -1,7 +1,7 @@
 #include "meta/puzzles/ui/gacha_reward_card.h"
 
+#include "gameplay/core/game_states.h"
 #include "gameplay/presentation/visual_databases.h"
-#include "gameplay/session/game_states.h"
 #include "meta/journey/core/visual_data_assets.h"
 #include "meta/puzzles/config/puzzle_bundle_download.h"
 #include "meta/puzzles/images/puzzle_image_files.h"

@@ -1,6 +1,6 @@
 #include "meta/puzzles/ui/settings_breadcrumbs.h"
 
-#include "gameplay/session/game_states.h"
+#include "gameplay/core/game_states.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
 

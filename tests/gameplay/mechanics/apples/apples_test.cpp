@@ -3,11 +3,11 @@
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/grid_codes.h"
 #include "gameplay/classic/mechanic_spawners.h"
+#include "gameplay/core/game_events.h"
+#include "gameplay/core/game_states.h"
 #include "gameplay/mechanics/apples/apple_fall.h"
 #include "gameplay/mechanics/apples/apple_views.h"
 #include "gameplay/presentation/ui_manager.h"
-#include "gameplay/session/game_events.h"
-#include "gameplay/session/game_states.h"
 #include "tests/support/board_test.h"
 
 namespace Testing {

@@ -1,10 +1,10 @@
 #include "gameplay/mechanics/balloons/balloon_views.h"
 
+#include "gameplay/core/game_events.h"
 #include "gameplay/mechanics/balloons/balloons.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/curtains/curtains.h"
 #include "gameplay/presentation/ui_manager.h"
-#include "gameplay/session/game_events.h"
 #include "tests/gameplay/mechanics/mechanics_fixture.h"
 
 namespace Testing {

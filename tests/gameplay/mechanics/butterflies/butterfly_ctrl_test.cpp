@@ -2,12 +2,12 @@
 
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/grid_tile.h"
+#include "gameplay/core/game_events.h"
 #include "gameplay/mechanics/butterflies/butterflies.h"
 #include "gameplay/mechanics/butterflies/butterflies_ctrl.h"
 #include "gameplay/mechanics/curtains/curtains.h"
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/powerups/core/powerups_gameplay_state.h"
-#include "gameplay/session/game_events.h"
 #include "kit/core/test_hooks.h"
 #include "shared/data/mechanic_configs.h"
 #include "shared/debug/debug_options.h"

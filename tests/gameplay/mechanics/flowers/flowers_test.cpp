@@ -1,8 +1,8 @@
 #include "gameplay/mechanics/flowers/flowers.h"
 
 #include "gameplay/classic/grid_codes.h"
-#include "gameplay/session/game_events.h"
-#include "gameplay/session/game_states.h"
+#include "gameplay/core/game_events.h"
+#include "gameplay/core/game_states.h"
 #include "tests/support/board_test.h"
 
 namespace Testing {

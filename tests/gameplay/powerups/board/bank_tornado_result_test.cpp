@@ -3,9 +3,9 @@
 #include <ranges>
 
 #include "gameplay/classic/board_utils.h"
+#include "gameplay/core/game_states.h"
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/powerups/core/powerups_config.h"
-#include "gameplay/session/game_states.h"
 #include "tests/driver/bot_games.h"
 #include "tests/support/app_test.h"
 

@@ -1,6 +1,6 @@
 #include "gameplay/powerups/board/modifiable_board.h"
 
-#include "gameplay/session/game_events.h"
+#include "gameplay/core/game_events.h"
 #include "tests/support/app_test.h"
 
 namespace Testing {

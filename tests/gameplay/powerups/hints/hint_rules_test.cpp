@@ -1,7 +1,7 @@
 // The hints' configuration, counters and building blocks, each on its own.
+#include "gameplay/core/game_events.h"
 #include "gameplay/powerups/core/powerups_progression.h"
 #include "gameplay/powerups/hints/hint_manager.h"
-#include "gameplay/session/game_events.h"
 #include "kit/core/remote_config.h"
 #include "tests/support/app_test.h"
 

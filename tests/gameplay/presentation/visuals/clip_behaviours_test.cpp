@@ -1,5 +1,6 @@
 #include "gameplay/presentation/visuals/clip_behaviours.h"
 
+#include "gameplay/core/game_states.h"
 #include "gameplay/mechanics/goal_indicators.h"
 #include "gameplay/mechanics/indicator_spawner.h"
 #include "gameplay/presentation/pool.h"
@@ -8,7 +9,6 @@
 #include "gameplay/presentation/visuals/tiles/visual_board_facade.h"
 #include "gameplay/scoring/combo_popups.h"
 #include "gameplay/scoring/score_state.h"
-#include "gameplay/session/game_states.h"
 #include "tests/gameplay/presentation/visuals/visual_layer_fixture.h"
 
 namespace Testing {

@@ -1,8 +1,8 @@
 #include "meta/leagues/views/gameplay_live_ops_presenter.h"
 
 #include "engine/di/lifetime_scope.h"
-#include "gameplay/session/game_events.h"
-#include "gameplay/session/game_states.h"
+#include "gameplay/core/game_events.h"
+#include "gameplay/core/game_states.h"
 #include "tests/meta/leagues/league_fakes.h"
 #include "tests/support/app_test.h"
 

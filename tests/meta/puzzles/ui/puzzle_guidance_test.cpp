@@ -1,6 +1,6 @@
 #include "engine/ui/input.h"
 #include "engine/ui/scroll_view.h"
-#include "gameplay/session/game_states.h"
+#include "gameplay/core/game_states.h"
 #include "meta/lobby/tutorial/ftue.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
 #include "meta/puzzles/images/puzzle_game_state.h"

@@ -1,5 +1,7 @@
 #include "gameplay/logic/layered/systems/gameplay_simulation_system.h"
 
+#include "gameplay/core/game_states.h"
+#include "gameplay/core/game_stats.h"
 #include "gameplay/logic/layered/board_facade.h"
 #include "gameplay/logic/layered/cell_value_codec.h"
 #include "gameplay/logic/layered/command_buffers.h"
@@ -7,8 +9,6 @@
 #include "gameplay/logic/layered/systems/streak.h"
 #include "gameplay/logic/layered/systems/tile_spawning_system.h"
 #include "gameplay/scoring/score_strategies.h"
-#include "gameplay/session/game_states.h"
-#include "gameplay/session/game_stats.h"
 #include "shared/data/scores.h"
 
 namespace Kestrel::Layered {

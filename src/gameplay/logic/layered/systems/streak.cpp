@@ -1,6 +1,6 @@
 #include "gameplay/logic/layered/systems/streak.h"
 
-#include "gameplay/session/game_stats.h"
+#include "gameplay/core/game_stats.h"
 
 namespace Kestrel::Layered {
 

@@ -1,9 +1,9 @@
 #include "gameplay/logic/layered/systems/telemetry.h"
 
+#include "gameplay/core/game_events.h"
+#include "gameplay/core/game_states.h"
+#include "gameplay/core/league_providers.h"
 #include "gameplay/logic/gameplay_compatibility.h"
-#include "gameplay/session/game_events.h"
-#include "gameplay/session/game_states.h"
-#include "gameplay/session/league_providers.h"
 #include "shared/data/board.h"
 #include "shared/shell/ui_helpers.h"
 

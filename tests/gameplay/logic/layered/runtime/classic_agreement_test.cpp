@@ -3,12 +3,12 @@
 // text and the same placement answers for the shapes left in the bank, and the same score and streak until the
 // engines' streak rules part on purpose, from where the layered engine continues the classic game as a saved game
 // does. QUENDRIX_AGREEMENT_GAMES sets how many games run (a few by default).
+#include "gameplay/classic/debug_grid.h"
 #include "gameplay/classic/placement.h"
-#include "gameplay/debug/debug_grid.h"
+#include "gameplay/core/game_states.h"
 #include "gameplay/logic/layered/runtime/gameplay_runtime.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/streak_state.h"
-#include "gameplay/session/game_states.h"
 #include "tests/driver/bot_games.h"
 #include "tests/gameplay/logic/layered/runtime/recorded_games.h"
 #include "tests/support/board_test.h"

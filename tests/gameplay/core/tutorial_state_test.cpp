@@ -1,11 +1,11 @@
-#include "gameplay/session/tutorial_state.h"
+#include "gameplay/core/tutorial_state.h"
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/core/bytes.h"
 #include "engine/io/preferences.h"
 #include "engine/io/resources.h"
+#include "gameplay/core/game_persistence_state.h"
 #include "gameplay/scoring/score_state.h"
-#include "gameplay/session/game_persistence_state.h"
 #include "shared/data/shape.h"
 #include "tests/support/app_test.h"
 

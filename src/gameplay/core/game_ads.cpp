@@ -1,4 +1,4 @@
-#include "gameplay/session/game_ads.h"
+#include "gameplay/core/game_ads.h"
 
 #include "engine/di/lifetime_scope.h"
 

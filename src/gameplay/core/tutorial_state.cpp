@@ -1,10 +1,10 @@
-#include "gameplay/session/tutorial_state.h"
+#include "gameplay/core/tutorial_state.h"
 
 #include "engine/core/bytes.h"
 #include "engine/io/preferences.h"
+#include "gameplay/core/game_persistence_state.h"
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/scoring/score_state.h"
-#include "gameplay/session/game_persistence_state.h"
 #include "shared/data/board.h"
 #include "shared/data/shape.h"
 

@@ -164,6 +164,13 @@ struct ReviveState : StaticState<ReviveState> {
   bool GenerateReviveGameStartEvent = false;  // The next move reports a game start of the type "revive".
 };
 
+struct ReviveConfig;
+
+// The revive offer's settings for the mode: classic's, or the journey's for every other mode.
+struct GetReviveConfigQry {
+  static ReviveConfig Execute(GameModes mode);
+};
+
 // Temporary overrides of shape selection, set by a revive or a power-up.
 struct OverrideStates : StaticState<OverrideStates> {
   bool CanGenerateTerminators = true;

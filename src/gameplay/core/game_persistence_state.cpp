@@ -1,9 +1,9 @@
-#include "gameplay/session/game_persistence_state.h"
+#include "gameplay/core/game_persistence_state.h"
 
 #include "engine/io/files.h"
+#include "gameplay/core/game_states.h"
+#include "gameplay/core/journey_level.h"
 #include "gameplay/scoring/classic_state.h"
-#include "gameplay/session/game_states.h"
-#include "gameplay/session/journey_level.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel {

@@ -1,12 +1,13 @@
-#include "gameplay/session/game_states.h"
+#include "gameplay/core/game_states.h"
 
+#include "gameplay/core/game_events.h"
+#include "gameplay/core/game_stats.h"
+#include "gameplay/core/journey_level.h"
+#include "gameplay/core/tutorial_state.h"
 #include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"
-#include "gameplay/session/game_events.h"
-#include "gameplay/session/game_stats.h"
-#include "gameplay/session/journey_level.h"
-#include "gameplay/session/tutorial_state.h"
 #include "kit/analytics/analytics.h"
+#include "shared/data/config_providers.h"
 #include "shared/data/game_state_mode_conditions.h"
 #include "shared/debug/debug_options.h"
 #include "shared/services/logger.h"
@@ -62,6 +63,11 @@ void GameStates::ResetBeforeRound() {
   ValuesResetByBank::operator=({});
   ValuesResetByGameAndBank::operator=({});
   DebugState::LogGameState("[GameState] End reset before round");
+}
+
+ReviveConfig GetReviveConfigQry::Execute(GameModes mode) {
+  return mode == GameModes::Classic ? CurrentConfig<ClassicConfig>()->reviveConfig
+                                    : CurrentConfig<JourneyConfig>()->reviveConfig;
 }
 
 bool GameHelpers::IsAvailableInCurrentGameMode(GameModes modes, JourneyGoalType goals) {

@@ -1,6 +1,6 @@
-#include "gameplay/session/game_states.h"
+#include "gameplay/core/game_states.h"
 
-#include "gameplay/session/game_stats.h"
+#include "gameplay/core/game_stats.h"
 #include "shared/debug/debug_item.h"
 #include "shared/debug/debug_options.h"
 #include "tests/support/app_test.h"

@@ -1,4 +1,4 @@
-#include "gameplay/debug/debug_grid.h"
+#include "gameplay/classic/debug_grid.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "gameplay/session/game_stats.h"
+#include "gameplay/core/game_stats.h"
 
 #include "engine/io/preferences.h"
+#include "gameplay/core/game_states.h"
 #include "gameplay/scoring/score_state.h"
-#include "gameplay/session/game_states.h"
 #include "platform/application.h"
 #include "shared/services/logger.h"
 

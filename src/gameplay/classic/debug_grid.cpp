@@ -1,4 +1,4 @@
-#include "gameplay/debug/debug_grid.h"
+#include "gameplay/classic/debug_grid.h"
 
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "shared/services/logger.h"

@@ -1,8 +1,8 @@
-#include "gameplay/session/game_length.h"
+#include "gameplay/core/game_length.h"
 
 #include "engine/di/lifetime_scope.h"
 #include "engine/scene/app.h"
-#include "gameplay/session/game_states.h"
+#include "gameplay/core/game_states.h"
 #include "shared/services/saved_values.h"
 #include "shared/shell/app_state.h"
 

@@ -1,4 +1,4 @@
-#include "gameplay/session/journey_level.h"
+#include "gameplay/core/journey_level.h"
 
 #include "gameplay/mechanics/mechanic.h"
 #include "shared/services/logger.h"
