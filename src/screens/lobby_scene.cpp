@@ -1,3 +1,4 @@
+#include "app/services/attributes_and_triggers.h"
 #include "app/services/notification_badges.h"
 #include "app/services/review_us.h"
 #include "app/services/screen_analytics.h"
@@ -5,7 +6,6 @@
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_states.h"
-#include "liveops/game/attributes_and_triggers.h"
 #include "meta/journey/core/journey_services.h"
 #include "meta/journey/views/journey_ctrl.h"
 #include "meta/journey/views/journey_widgets.h"
