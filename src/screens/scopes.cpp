@@ -42,6 +42,7 @@
 #include "meta/leagues/views/leaderboard.h"
 #include "meta/leagues/views/nag_animations.h"
 #include "meta/leagues/views/start_popup.h"
+#include "meta/lobby/menu/journey_ctrl.h"
 #include "meta/puzzles/chests/gacha_earning.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "screens/chest_open_popup.h"
@@ -235,6 +236,7 @@ void ProjectLifetimeScope::Configure(Container& builder) {
   ProjectScopePowerUpsInstaller::Install(builder);
   PuzzleInstaller::Install(builder);
   JourneyInstaller::Install(builder);
+  builder.Register<JourneyCtrlLevelStarter>().As<IJourneyLevelStarter>();
   LeaderboardsModule::LeaguesInstaller::Install(builder);
   DebugInstaller::Install(builder);
   builder.Register<SystemDateTimeProvider>().As<IDateTimeProvider>();

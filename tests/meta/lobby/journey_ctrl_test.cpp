@@ -1,4 +1,4 @@
-#include "meta/journey/views/journey_ctrl.h"
+#include "meta/lobby/menu/journey_ctrl.h"
 
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_states.h"
