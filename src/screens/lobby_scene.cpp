@@ -15,6 +15,7 @@
 #include "meta/puzzles/config/puzzle_bundle_download.h"
 #include "meta/puzzles/images/puzzle_piece_generator_queue.h"
 #include "meta/puzzles/ui/ftue_guidance.h"
+#include "meta/puzzles/ui/main_menu_buttons.h"
 #include "screens/awards_screen.h"
 #include "screens/chest_open_popup.h"
 #include "screens/debug_views.h"
