@@ -11,8 +11,8 @@
 #include "engine/ui/input.h"
 #include "engine/ui/stage.h"
 #include "kit/core/inventory.h"
-#include "meta/journey/chests/chest_open_popup.h"
 #include "meta/journey/inventory/item_containers.h"
+#include "meta/puzzles/chests/chest_open_popup.h"
 #include "shared/shell/app_state.h"
 
 namespace Kestrel {

@@ -1,8 +1,8 @@
 #include "screens/chest_open_popup.h"
 
 #include "app/services/ads.h"
-#include "meta/journey/chests/chest_open_popup.h"
 #include "meta/journey/chests/reward_tooltip.h"
+#include "meta/puzzles/chests/chest_open_popup.h"
 #include "meta/puzzles/chests/puzzle_chest_opening.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"

@@ -3,6 +3,7 @@
 #include "app/services/ads.h"
 #include "app/services/analytics_state.h"
 #include "app/services/app_stats.h"
+#include "app/services/attributes_and_triggers.h"
 #include "app/services/game_analytics.h"
 #include "app/services/review_us.h"
 #include "app/shell/league_nag.h"
@@ -27,12 +28,10 @@
 #include "kit/core/sdk.h"
 #include "kit/core/storage.h"
 #include "kit/ui/asset_source.h"
-#include "liveops/game/attributes_and_triggers.h"
 #include "liveops/game/live_ops_service.h"
 #include "meta/end_game/end_game_flow.h"
 #include "meta/end_game/end_game_screen.h"
 #include "meta/journey/chapter/journey_image_progression.h"
-#include "meta/journey/chests/chest_open_popup.h"
 #include "meta/journey/chests/reward_tooltip.h"
 #include "meta/journey/chests/saga_chests.h"
 #include "meta/journey/core/journey_services.h"
@@ -43,6 +42,8 @@
 #include "meta/leagues/views/leaderboard.h"
 #include "meta/leagues/views/nag_animations.h"
 #include "meta/leagues/views/start_popup.h"
+#include "meta/lobby/menu/journey_ctrl.h"
+#include "meta/puzzles/chests/chest_open_popup.h"
 #include "meta/puzzles/chests/gacha_earning.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "screens/chest_open_popup.h"
@@ -237,6 +238,7 @@ void ProjectLifetimeScope::Configure(Container& builder) {
   ProjectScopePowerUpsInstaller::Install(builder);
   PuzzleInstaller::Install(builder);
   JourneyInstaller::Install(builder);
+  builder.Register<JourneyCtrlLevelStarter>().As<IJourneyLevelStarter>();
   LeaderboardsModule::LeaguesInstaller::Install(builder);
   DebugInstaller::Install(builder);
   builder.Register<SystemDateTimeProvider>().As<IDateTimeProvider>();

@@ -6,8 +6,8 @@
 #include "engine/render/bitmap.h"
 #include "engine/render/texture.h"
 #include "gameplay/classic/grid_codes.h"
-#include "meta/journey/core/visual_data_assets.h"
 #include "meta/puzzles/config/puzzle_config.h"
+#include "meta/puzzles/images/puzzle_visual_data_assets.h"
 #include "tests/support/app_test.h"
 
 namespace Kestrel {

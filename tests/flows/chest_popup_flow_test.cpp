@@ -3,7 +3,7 @@
 // neither loses the chest nor grants it twice.
 #include "engine/io/files.h"
 #include "engine/scene/scenes.h"
-#include "meta/journey/chests/chest_open_popup.h"
+#include "meta/puzzles/chests/chest_open_popup.h"
 #include "tests/support/flow_test.h"
 
 namespace Testing {

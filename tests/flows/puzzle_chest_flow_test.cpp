@@ -4,7 +4,7 @@
 #include "engine/io/files.h"
 #include "gameplay/presentation/theme.h"
 #include "meta/end_game/end_game_screen.h"
-#include "meta/journey/chests/chest_open_popup.h"
+#include "meta/puzzles/chests/chest_open_popup.h"
 #include "meta/puzzles/chests/gacha_earning.h"
 #include "meta/puzzles/chests/gacha_rewards.h"
 #include "meta/puzzles/config/puzzle_config.h"

@@ -3,9 +3,9 @@
 #include "engine/di/lifetime_scope.h"
 #include "engine/io/files.h"
 #include "gameplay/core/game_events.h"
-#include "meta/journey/chests/chest_display.h"
 #include "meta/journey/chests/saga_chest_icons.h"
 #include "meta/journey/inventory/item_containers.h"
+#include "meta/puzzles/chests/chest_display.h"
 #include "tests/support/flow_test.h"
 
 namespace Testing {

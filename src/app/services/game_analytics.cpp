@@ -1,5 +1,6 @@
 #include "app/services/game_analytics.h"
 
+#include "app/services/attributes_and_triggers.h"
 #include "app/services/screen_analytics.h"
 #include "engine/di/lifetime_scope.h"
 #include "gameplay/classic/bank_colours.h"
@@ -23,7 +24,6 @@
 #include "kit/analytics/analytics.h"
 #include "kit/analytics/apps_flyer_manager.h"
 #include "kit/analytics/names.h"
-#include "liveops/game/attributes_and_triggers.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/current_journey_queries.h"
 #include "meta/journey/saga/saga_state.h"

@@ -6,7 +6,7 @@
 
 #include "engine/di/lifetime_scope.h"
 #include "liveops/game/live_ops_events.h"
-#include "meta/leagues/core/unlock_condition.h"
+#include "liveops/game/unlock_condition.h"
 #include "prelude.h"
 #include "shared/shell/date_time_provider.h"
 

@@ -6,7 +6,7 @@
 
 #include "kit/core/lifecycle.h"
 #include "liveops/game/live_ops_service.h"
-#include "meta/leagues/core/unlock_condition.h"
+#include "liveops/game/unlock_condition.h"
 #include "shared/shell/date_time_provider.h"
 #include "shared/shell/utilities.h"
 

@@ -43,19 +43,6 @@ bool CanGiveChests(bool rulesGive) {
 
 }  // namespace
 
-PrecachedLevelData::PrecachedLevelData(Container& container)
-    : journey_(container.Resolve<IJourneyDataProvider>()), puzzles_(container.Resolve<IPuzzleDataProvider>()) {}
-
-void PrecachedLevelData::Start() {
-  LevelGoals = GetEnabledLevelGoalsQry::Execute().value_or(std::vector<JourneyGoalTargetDataModel>());
-  ShouldReturnToLobbyAfterSagaLevelSuccess =
-      !JourneyState::GetJourneyDataModel() || GetShouldReturnToLobbyAfterGameSuccessQry::Execute();
-  IsCurrentLevelLastInPage = journey_->IsCurrentLevelLastInPage();
-  PuzzleChestJourneyProgression = GetJourneyGachaProgressionQry::Execute(SagaState::GetLevelIdx());
-  PuzzleChestClassicProgression = GetClassicGachaProgressionQry::Execute();
-  IsLevelPartOfPuzzleTutorial = puzzles_->IsInTutorialState();
-}
-
 EndGameStateDataProvider::EndGameStateDataProvider(Container& container)
     : level_(container.Resolve<IPrecachedLevelData>()),
       puzzles_(container.Resolve<IPuzzleDataProvider>()),

@@ -2,6 +2,7 @@
 // supplies; here they are only chosen and put in order.
 #pragma once
 
+#include "meta/puzzles/chests/precached_level_data.h"
 #include "prelude.h"
 #include "shared/data/enums.h"
 #include "shared/data/goals.h"
@@ -27,24 +28,6 @@ namespace LeaderboardsModule {
 class ElementLeaguesScrollAnimation;
 struct ILeagueStateProvider;
 }  // namespace LeaderboardsModule
-
-// What was true of the level when the scene opened: a win advances the journey before its screen shows.
-struct PrecachedLevelData : IStartable {
-  explicit PrecachedLevelData(Container& container);
-  void Start() override;
-
-  std::vector<JourneyGoalTargetDataModel> LevelGoals;
-  bool ShouldReturnToLobbyAfterSagaLevelSuccess = true;
-  bool IsCurrentLevelLastInPage = false;
-  // The puzzle chest bars, from the counters before this game added to them.
-  std::optional<Progression<int>> PuzzleChestJourneyProgression, PuzzleChestClassicProgression;
-  bool IsLevelPartOfPuzzleTutorial = false;
-
- private:
-  std::shared_ptr<IJourneyDataProvider> journey_;
-  std::shared_ptr<IPuzzleDataProvider> puzzles_;
-};
-using IPrecachedLevelData = PrecachedLevelData;
 
 struct IEndGameStateDataProvider {
   virtual ~IEndGameStateDataProvider() = default;

@@ -3,8 +3,8 @@
 #include "meta/journey/core/journey_pagination_state.h"
 #include "meta/journey/core/journey_services.h"
 #include "meta/journey/core/journey_state.h"
+#include "meta/journey/core/lobby_page_queries.h"
 #include "meta/journey/saga/lobby_page_grids.h"
-#include "meta/lobby/list/lobby_page_queries.h"
 #include "shared/data/journey.h"
 #include "tests/meta/journey/journey_fixture.h"
 

@@ -1,4 +1,5 @@
 #include "meta/lobby/menu/main_menu.h"
+#include "meta/puzzles/ui/main_menu_buttons.h"
 
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/terms.h"

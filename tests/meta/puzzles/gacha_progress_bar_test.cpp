@@ -1,6 +1,6 @@
 #include "meta/puzzles/ui/gacha_progress_bar.h"
 
-#include "meta/journey/chests/chest_display.h"
+#include "meta/puzzles/chests/chest_display.h"
 #include "meta/puzzles/chests/gacha_rewards.h"
 #include "shared/shell/widgets.h"
 #include "tests/meta/puzzles/puzzle_config_fixture.h"

@@ -1,7 +1,7 @@
 #include "meta/puzzles/chests/journey_success_bar.h"
 
-#include "meta/journey/chests/chest_display.h"
 #include "meta/journey/saga/saga_state.h"
+#include "meta/puzzles/chests/chest_display.h"
 #include "meta/puzzles/config/puzzle_bundle_download.h"
 #include "shared/shell/widgets.h"
 #include "tests/meta/puzzles/puzzle_config_fixture.h"

@@ -23,11 +23,7 @@ void CurrentJourneyImageProgressionModel::Start() {
   if (!journey || !provider_->TryGetJourneyPaginationData(journey->journeyId, pages)) return;
   const int pageIndex = provider_->CurrentPageIndex();
   if (pageIndex == -1) return;
-  page_ = std::make_shared<LobbyJourneyPageDataModel>();
-  page_->associatedJourney = journey;
-  page_->paginationDataModels = pages;
-  page_->journeyPageIndex = pageIndex;
-  page_->activeJourney = true;
+  page_ = Page{journey, pages, pageIndex};
   VisualDataAssetBundleState::GetRuntimeAssets<Kestrel::JourneyVisualDataRuntimeAssets>(
       *this, BundleId(), [this](std::shared_ptr<Kestrel::JourneyVisualDataRuntimeAssets> assets) {
         if (assets) assets_ = std::move(assets);
@@ -39,7 +35,7 @@ void CurrentJourneyImageProgressionModel::Dispose() {
 }
 
 std::string CurrentJourneyImageProgressionModel::BundleId() const {
-  return page_ && page_->associatedJourney ? page_->associatedJourney->assetBundleMain : "";
+  return page_ && page_->journey ? page_->journey->assetBundleMain : "";
 }
 
 bool CurrentJourneyImageProgressionModel::CanShowChapterProgression() const {
@@ -61,9 +57,7 @@ ChapterLevelsData CurrentJourneyImageProgressionModel::CreateChapterLevelsData()
   const int pastLast = JourneyState::JourneyCompleted() ? 1 : 0;
   const LobbyPaginationGridDataModel* page = PaginationDataModel();
   const int pageLevel =
-      page_ && page_->paginationDataModels
-          ? GetCurrentPageLevel(*page_->paginationDataModels, provider_->GetCurrentJourneyLevel() + pastLast)
-          : -1;
+      page_ && page_->pages ? GetCurrentPageLevel(*page_->pages, provider_->GetCurrentJourneyLevel() + pastLast) : -1;
   return {provider_->GetGeneralSagaLevel() + pastLast, pageLevel, page ? page->levelCount : 0};
 }
 

@@ -6,9 +6,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/particles.h"
 #include "meta/journey/chapter/chapter_progression.h"
+#include "meta/journey/core/journey_pagination_state.h"
 #include "meta/journey/core/journey_services.h"
 #include "meta/journey/core/visual_data_assets.h"
-#include "meta/lobby/list/lobby_journey_page.h"
+#include "shared/data/journey.h"
 
 namespace Kestrel {
 
@@ -42,13 +43,11 @@ class CurrentJourneyImageProgressionModel : public Object,
   std::string_view MaskKey() const override { return "_Mask"; }
   int PageRowsNumber() const override { return provider_->PageRowsNumber(); }
   std::string_view TilingOffsetKey() const override { return "_TilingOffset"; }
-  int JourneyPageIndex() const override { return page_ ? page_->journeyPageIndex : -1; }
+  int JourneyPageIndex() const override { return page_ ? page_->index : -1; }
   std::shared_ptr<Kestrel::JourneyVisualDataRuntimeAssets> JourneyVisualDataRuntimeAssets() const override {
     return assets_;
   }
-  const LobbyPaginationGridDataModel* PaginationDataModel() const override {
-    return page_ ? page_->paginationDataModel() : nullptr;
-  }
+  const LobbyPaginationGridDataModel* PaginationDataModel() const override { return page_ ? page_->Grid() : nullptr; }
   ChapterLevelsData CreateChapterLevelsData() const override;
   PageCellsData CreatePageCellsData() const override;
   PageHighlightedCellsData CreatePageHighlightedCellsData(
@@ -71,7 +70,19 @@ class CurrentJourneyImageProgressionModel : public Object,
 
   std::shared_ptr<IJourneyDataProvider> provider_;
   std::shared_ptr<IJourneyProgressionController> progression_;
-  LobbyPagePtr page_;
+  // The page of the level about to be played: its journey, all of that journey's pages, and its place among them.
+  struct Page {
+    std::shared_ptr<const PlayerSagaJourney> journey;
+    JourneyPagesPtr pages;
+    int index = 0;
+
+    // Null without pages, or past them.
+    const LobbyPaginationGridDataModel* Grid() const {
+      return pages && index >= 0 && index < std::ssize(*pages) ? &(*pages)[index] : nullptr;
+    }
+  };
+
+  std::optional<Page> page_;
   std::shared_ptr<Kestrel::JourneyVisualDataRuntimeAssets> assets_;
 };
 

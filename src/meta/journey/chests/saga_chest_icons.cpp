@@ -1,6 +1,6 @@
 #include "meta/journey/chests/saga_chest_icons.h"
 
-#include "meta/journey/chests/chest_display.h"
+#include "meta/journey/chests/chest_rarity.h"
 #include "meta/journey/chests/saga_chests.h"
 
 namespace Kestrel {
@@ -9,6 +9,10 @@ namespace {
 constexpr float kIconSize = 70;
 
 }  // namespace
+
+std::string ChestIconSprite(int tier) {
+  return fmt::format("chests/icon_{}", ChestRarityMapper::GetRarity(ChestRarityMapper::ValidateChestTier(tier)));
+}
 
 void SagaChestIconView::SetTier(int tier) {
   if (!image) return;

@@ -10,6 +10,9 @@ namespace Kestrel {
 
 struct ISagaChestViewDataProvider;
 
+// The page icon of a chest tier, clamped to 1..5.
+std::string ChestIconSprite(int tier);
+
 // Shows its tier's sprite and wobbles now and then until it is told not to; hiding shrinks it away and deactivates
 // it.
 class SagaChestIconView : public Component {

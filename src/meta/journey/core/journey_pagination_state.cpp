@@ -4,9 +4,9 @@
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_levels_loading.h"
 #include "meta/journey/core/journey_state.h"
+#include "meta/journey/core/lobby_page_queries.h"
 #include "meta/journey/saga/lobby_page_grids.h"
 #include "meta/journey/saga/saga_state.h"
-#include "meta/lobby/list/lobby_page_queries.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel {

@@ -9,11 +9,10 @@
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_levels_loading.h"
 #include "meta/journey/core/journey_state.h"
+#include "meta/journey/core/lobby_page_queries.h"
+#include "meta/journey/core/lobby_reveal_state.h"
 #include "meta/journey/saga/current_journey_queries.h"
 #include "meta/journey/saga/saga_state.h"
-#include "meta/journey/views/journey_ctrl.h"
-#include "meta/lobby/list/lobby_page_queries.h"
-#include "meta/lobby/list/lobby_states.h"
 #include "shared/content/asset_bundle_state.h"
 #include "shared/content/download_orchestrator.h"
 #include "shared/content/download_state.h"
@@ -51,12 +50,15 @@ JourneyProgressionController::JourneyProgressionController()
     : lobbyLastSeenCellIndex_(JourneyState::LobbyLastSeenCellIdx()),
       lobbyLastRevealedCellIndex_(JourneyState::LobbyLastRevealedCellIdx()) {}
 
+JourneyGameListener::JourneyGameListener(Container& container)
+    : JourneyGameListener(container.Resolve<IJourneyLevelStarter>()) {}
+
 void JourneyGameListener::Start() {
   GameEvents& game = GameEvents::Get();
   game.NewJourneyGameStarts.Subscribe(*this, &JourneyState::CheckAndReloadJourneyData);
-  game.JourneyLevelChosen.Subscribe(*this, [] {
+  game.JourneyLevelChosen.Subscribe(*this, [this] {
     JourneyState::SetCurrentLevelFromLevelIdx();
-    if (const Handle<JourneyCtrl>& journey = JourneyCtrl::Instance()) return journey->LevelClicked();
+    if (levelStarter_ && levelStarter_->StartCurrentLevel()) return;
     ZentrioLogger::LogError("[EnterGameMode] -> no journey controller to start the level", LogContext::JourneyCtrl);
   });
   game.JourneyLevelWon.Subscribe(*this, &HandleJourneyLevelWonCmd::Execute);

@@ -56,12 +56,28 @@ class JourneyProgressionController : public IJourneyProgressionController {
   int lobbyLastSeenCellIndex_, lobbyLastRevealedCellIndex_;
 };
 
+// The lobby's way into the current level, which a journey level chosen from outside the lobby's map takes
+// (`JourneyCtrl`).
+struct IJourneyLevelStarter {
+  virtual ~IJourneyLevelStarter() = default;
+  // Starts the current level as a new game; false when no lobby is there to start it.
+  virtual bool StartCurrentLevel() = 0;
+};
+
 // The journey's answers to what a game asks of it (GameEvents): a journey game that starts anew takes up a newer levels
 // file kept for it, a journey level chosen from outside the lobby's map starts from that map, and a won level moves
 // the journey on.
 class JourneyGameListener : public Object, public IStartable {
  public:
+  explicit JourneyGameListener(Container& container);
+  // Without a starter a chosen level is only made current.
+  explicit JourneyGameListener(std::shared_ptr<IJourneyLevelStarter> levelStarter = {})
+      : levelStarter_(std::move(levelStarter)) {}
+
   void Start() override;
+
+ private:
+  std::shared_ptr<IJourneyLevelStarter> levelStarter_;
 };
 
 struct JourneyInstaller {

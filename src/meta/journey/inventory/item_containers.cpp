@@ -5,7 +5,6 @@
 #include "gameplay/powerups/core/powerups_rewards.h"
 #include "kit/core/game_server_models.h"
 #include "kit/core/remote_config.h"
-#include "meta/journey/chests/chest_open_popup.h"
 #include "shared/data/journey.h"
 
 namespace Kestrel {
@@ -200,7 +199,6 @@ void InventoryInstaller::Install(Container& builder) {
   });
   builder.Register<ItemContainersStorage>().As<IItemContainersStorage>();
   builder.Register<ItemContainersFactory>().As<IItemContainersFactory>();
-  builder.Register<PendingChestsCounter>().As<IPendingChestsCounter>();
 }
 
 }  // namespace Kestrel

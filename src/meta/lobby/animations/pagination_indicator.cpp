@@ -1,12 +1,12 @@
 #include "meta/lobby/animations/pagination_indicator.h"
 
-#include "meta/journey/awards/award_reveals.h"
 #include "meta/journey/awards/award_views.h"
 #include "meta/journey/core/journey_pagination_state.h"
 #include "meta/journey/core/journey_state.h"
+#include "meta/journey/core/lobby_page_queries.h"
 #include "meta/journey/core/visual_data_assets.h"
 #include "meta/journey/saga/saga_state.h"
-#include "meta/lobby/list/lobby_page_queries.h"
+#include "meta/lobby/animations/award_reveals.h"
 #include "shared/content/visual_data_bundles.h"
 
 namespace Kestrel {

@@ -1,7 +1,9 @@
 // What the lobby's page list shares with its views for one run: the page the player looks at, the progress of the
-// reveals of one lobby visit, and the lobby's hub of events. Nothing here is saved.
+// reveals of one lobby visit (kept beside the journey, which resets it), and the lobby's hub of events. Nothing here is
+// saved.
 #pragma once
 
+#include "meta/journey/core/lobby_reveal_state.h"
 #include "prelude.h"
 #include "shared/palefern/observable.h"
 
@@ -33,16 +35,6 @@ class RecyclingLobbyJourneyState : public StaticState<RecyclingLobbyJourneyState
 
  private:
   int currentViewedJourneyId_ = -1;
-};
-
-// The page and cell reveals of one lobby visit.
-struct LobbyJourneyPageRevealState : StaticState<LobbyJourneyPageRevealState> {
-  int LevelSpriteIdx = 0;
-  int PagesToReveal = -1;  // Completed pages whose reveal is still to play.
-  int CellsToReveal = -1;
-  std::vector<int> PagesBeingRevealed;
-  bool HasCellsToReveal = false;         // Cleared when a page reveal completes and when a new journey is loaded.
-  bool WaitingOnJourneyDataSet = false;  // The list moved on to the next journey, whose levels are on their way.
 };
 
 struct LobbyJourneyEvents : StaticState<LobbyJourneyEvents> {

@@ -2,8 +2,6 @@
 
 #include "engine/ui/scroll_view.h"
 #include "meta/journey/saga/saga_state.h"
-#include "meta/puzzles/progression/puzzle_catalogue.h"
-#include "meta/puzzles/puzzle_events.h"
 #include "shared/content/game_server_state.h"
 
 namespace Kestrel {
@@ -32,21 +30,6 @@ void MainMenuConfigHandlerCtrl::IsDailyModeActiveOnValueChanged() {
 
 void MainMenuConfigHandlerCtrl::SetDailyModeActive(bool active) {
   if (btnDaily) btnDaily->SetActive(active);
-}
-
-void MainMenuBottomButtonContainerCtrl::OnEnable() {
-  Listen(this, IQPuzzleEvents::Get().PuzzleFeatureRevealed, &MainMenuBottomButtonContainerCtrl::RefreshButtons);
-}
-
-void MainMenuBottomButtonContainerCtrl::RefreshButtons() {
-  DisableAllButtons();
-  LobbyLogoAnimationCtrl::CheckAndSetActive(
-      GetPuzzleFeatureRevealedQry::Execute() ? iqPuzzleEnabledButtonContainer : classicOnlyButtonContainer, true);
-}
-
-void MainMenuBottomButtonContainerCtrl::DisableAllButtons() {
-  LobbyLogoAnimationCtrl::CheckAndSetActive(classicOnlyButtonContainer, false);
-  LobbyLogoAnimationCtrl::CheckAndSetActive(iqPuzzleEnabledButtonContainer, false);
 }
 
 void LobbyLogoAnimationCtrl::OnCreate() {

@@ -1,6 +1,6 @@
 // The small components of the lobby's menu: a button that is selected while the lobby's pages are scrolled into its
-// range, the daily button that shows while the daily mode is on, the choice of the bottom row of buttons, and the
-// choice between the animated and the still logo.
+// range, the daily button that shows while the daily mode is on, and the choice between the animated and the still
+// logo.
 #pragma once
 
 #include "prelude.h"
@@ -36,18 +36,6 @@ class MainMenuConfigHandlerCtrl : public Component {
  private:
   void OnEnable() override;
   void OnStart() override { IsDailyModeActiveOnValueChanged(); }
-};
-
-class MainMenuBottomButtonContainerCtrl : public Component {
- public:
-  Handle<Node> classicOnlyButtonContainer, iqPuzzleEnabledButtonContainer;
-
-  void RefreshButtons();
-  void DisableAllButtons();
-
- private:
-  void OnEnable() override;
-  void OnStart() override { RefreshButtons(); }
 };
 
 class LobbyLogoAnimationCtrl : public Component {

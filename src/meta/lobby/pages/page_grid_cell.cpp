@@ -1,8 +1,8 @@
 #include "meta/lobby/pages/page_grid_cell.h"
 
 #include "engine/ui/group.h"
-#include "meta/journey/views/journey_ctrl.h"
 #include "meta/lobby/list/lobby_states.h"
+#include "meta/lobby/menu/journey_ctrl.h"
 #include "meta/lobby/pages/grid_cell_image_animations.h"
 #include "shared/services/logger.h"
 

@@ -3,9 +3,9 @@
 #include "gameplay/core/game_events.h"
 #include "gameplay/core/game_states.h"
 #include "gameplay/scoring/score_state.h"
-#include "meta/end_game/end_game_screen.h"
 #include "meta/journey/saga/saga_state.h"
 #include "meta/puzzles/chests/gacha_rewards.h"
+#include "meta/puzzles/chests/precached_level_data.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
 

@@ -1,8 +1,8 @@
 #include "meta/puzzles/chests/journey_success_bar.h"
 
 #include "gameplay/core/game_states.h"
-#include "meta/journey/chests/chest_display.h"
 #include "meta/journey/saga/saga_state.h"
+#include "meta/puzzles/chests/chest_display.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/progression/puzzle_catalogue.h"
 #include "meta/puzzles/progression/puzzle_progression.h"

@@ -4,7 +4,7 @@
 // as the results hide. A video that ends after the tap gives nothing, since the chest was given already.
 #pragma once
 
-#include "meta/journey/chests/chest_open_popup.h"
+#include "meta/puzzles/chests/chest_open_popup.h"
 #include "meta/puzzles/progression/puzzle_catalogue.h"
 #include "meta/puzzles/ui/gacha_reward_animation.h"
 #include "meta/puzzles/ui/gacha_reward_card.h"

@@ -4,7 +4,7 @@
 // for a puzzle that is no longer open is let go.
 #pragma once
 
-#include "meta/journey/core/visual_data_assets.h"
+#include "meta/puzzles/images/puzzle_visual_data_assets.h"
 #include "meta/puzzles/progression/puzzle_catalogue.h"
 #include "prelude.h"
 

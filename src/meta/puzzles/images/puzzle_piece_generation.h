@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine/render/bitmap.h"
-#include "meta/journey/core/visual_data_assets.h"
+#include "meta/puzzles/images/puzzle_visual_data_assets.h"
 #include "meta/puzzles/progression/puzzle_catalogue.h"
 #include "prelude.h"
 

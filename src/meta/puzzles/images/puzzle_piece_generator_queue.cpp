@@ -2,10 +2,10 @@
 
 #include <malloc.h>
 
-#include "meta/journey/core/visual_data_assets.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/images/puzzle_piece_generation.h"
 #include "meta/puzzles/images/puzzle_ui_cache.h"
+#include "meta/puzzles/images/puzzle_visual_data_assets.h"
 #include "shared/content/visual_data_bundles.h"
 #include "shared/services/logger.h"
 

@@ -4,7 +4,7 @@
 // the next. A generation that outlives the queue finishes its files and calls back into nothing.
 #pragma once
 
-#include "meta/journey/core/visual_data_assets.h"
+#include "meta/puzzles/images/puzzle_visual_data_assets.h"
 #include "meta/puzzles/progression/puzzle_catalogue.h"
 #include "prelude.h"
 #include "shared/palefern/singletons.h"

@@ -8,8 +8,8 @@
 
 #include "engine/render/bitmap.h"
 #include "engine/render/texture.h"
-#include "meta/journey/core/visual_data_assets.h"
 #include "meta/puzzles/images/puzzle_placements.h"
+#include "meta/puzzles/images/puzzle_visual_data_assets.h"
 #include "meta/puzzles/progression/puzzle_catalogue.h"
 #include "prelude.h"
 

@@ -2,7 +2,6 @@
 
 #include "engine/ui/layout.h"
 #include "gameplay/classic/grid_codes.h"
-#include "meta/journey/core/visual_data_assets.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
@@ -11,6 +10,7 @@
 #include "meta/puzzles/images/puzzle_piece_generator_queue.h"
 #include "meta/puzzles/images/puzzle_placements.h"
 #include "meta/puzzles/images/puzzle_progress_image.h"
+#include "meta/puzzles/images/puzzle_visual_data_assets.h"
 #include "meta/puzzles/progression/puzzle_commands.h"
 #include "meta/puzzles/screen/puzzle_bank.h"
 #include "meta/puzzles/screen/puzzle_piece.h"

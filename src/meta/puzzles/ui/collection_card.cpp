@@ -2,10 +2,10 @@
 
 #include "gameplay/presentation/audio_manager.h"
 #include "gameplay/presentation/ui_manager.h"
-#include "meta/journey/core/visual_data_assets.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
 #include "meta/puzzles/images/puzzle_textures.h"
+#include "meta/puzzles/images/puzzle_visual_data_assets.h"
 #include "meta/puzzles/puzzle_events.h"
 #include "meta/puzzles/screen/puzzle_window.h"
 #include "shared/content/game_server_state.h"

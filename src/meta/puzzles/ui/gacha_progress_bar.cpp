@@ -1,7 +1,7 @@
 #include "meta/puzzles/ui/gacha_progress_bar.h"
 
 #include "gameplay/presentation/visual_databases.h"
-#include "meta/journey/chests/chest_display.h"
+#include "meta/puzzles/chests/chest_display.h"
 #include "meta/puzzles/chests/gacha_earning.h"
 #include "meta/puzzles/chests/gacha_rewards.h"
 #include "meta/puzzles/config/puzzle_config.h"

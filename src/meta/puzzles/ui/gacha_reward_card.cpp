@@ -2,10 +2,10 @@
 
 #include "gameplay/core/game_states.h"
 #include "gameplay/presentation/visual_databases.h"
-#include "meta/journey/core/visual_data_assets.h"
 #include "meta/puzzles/config/puzzle_bundle_download.h"
 #include "meta/puzzles/images/puzzle_image_files.h"
 #include "meta/puzzles/images/puzzle_piece_generator_queue.h"
+#include "meta/puzzles/images/puzzle_visual_data_assets.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
 #include "meta/puzzles/puzzle_visuals.h"
 #include "shared/content/game_server_state.h"

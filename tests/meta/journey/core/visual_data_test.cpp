@@ -1,6 +1,7 @@
 #include "gameplay/presentation/visual_databases.h"
 #include "meta/journey/core/visual_data_assets.h"
 #include "meta/puzzles/images/puzzle_textures.h"
+#include "meta/puzzles/images/puzzle_visual_data_assets.h"
 #include "shared/content/asset_bundle_state.h"
 #include "shared/content/game_server_state.h"
 #include "shared/content/network_state.h"

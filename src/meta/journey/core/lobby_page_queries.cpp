@@ -1,4 +1,4 @@
-#include "meta/lobby/list/lobby_page_queries.h"
+#include "meta/journey/core/lobby_page_queries.h"
 
 #include "meta/journey/core/journey_pagination_state.h"
 

@@ -1,4 +1,4 @@
-#include "meta/journey/awards/award_reveals.h"
+#include "meta/lobby/animations/award_reveals.h"
 
 #include "engine/ui/particles.h"
 #include "gameplay/mechanics/goal_movers.h"

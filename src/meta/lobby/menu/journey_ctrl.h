@@ -4,6 +4,7 @@
 // was given none changes nothing of the player's place.
 #pragma once
 
+#include "meta/journey/core/journey_services.h"
 #include "prelude.h"
 #include "shared/palefern/view_ctrls.h"
 
@@ -49,6 +50,12 @@ class JourneyCtrl : public Component {
   Routine ClearList();
 
   bool _isGeneratingList = false;  // Set by the first generation, for good.
+};
+
+// Starts the current level through the lobby's journey controller, while one is enabled.
+class JourneyCtrlLevelStarter final : public IJourneyLevelStarter {
+ public:
+  bool StartCurrentLevel() override;
 };
 
 class LevelBtnTextTransitionCtrl : public Component {

@@ -12,8 +12,6 @@ class GachaVisualDataRuntimeAssets;
 
 // The sprite of the shipped art: "base", "back", "lid_closed" or "lid_open" of a valid rarity.
 std::string ShippedChestSprite(std::string_view rarity, std::string_view part);
-// The page icon of a chest tier, clamped to 1..5.
-std::string ChestIconSprite(int tier);
 
 class ChestDisplayCtrl : public Component {
  public:

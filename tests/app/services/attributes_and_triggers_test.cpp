@@ -1,4 +1,4 @@
-#include "liveops/game/attributes_and_triggers.h"
+#include "app/services/attributes_and_triggers.h"
 
 #include "app/services/analytics_state.h"
 #include "engine/io/data_directory.h"

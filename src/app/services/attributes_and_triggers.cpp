@@ -1,4 +1,4 @@
-#include "liveops/game/attributes_and_triggers.h"
+#include "app/services/attributes_and_triggers.h"
 
 #include "engine/di/lifetime_scope.h"
 #include "gameplay/core/game_events.h"

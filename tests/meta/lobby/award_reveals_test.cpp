@@ -1,4 +1,4 @@
-#include "meta/journey/awards/award_reveals.h"
+#include "meta/lobby/animations/award_reveals.h"
 
 #include "meta/journey/awards/award_views.h"
 #include "tests/support/app_test.h"

@@ -1,10 +1,10 @@
-#include "meta/journey/chests/chest_display.h"
+#include "meta/puzzles/chests/chest_display.h"
 
 #include "engine/ui/terms.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/presentation/visual_databases.h"
 #include "meta/journey/chests/chest_rarity.h"
-#include "meta/journey/core/visual_data_assets.h"
+#include "meta/puzzles/images/puzzle_visual_data_assets.h"
 #include "meta/puzzles/puzzle_chests.h"
 #include "shared/content/visual_data_bundles.h"
 #include "shared/data/puzzle_visuals.h"
@@ -19,10 +19,6 @@ int TierOf(std::string_view rarity) { return std::stoi(ChestRarityMapper::GetTie
 
 std::string ShippedChestSprite(std::string_view rarity, std::string_view part) {
   return fmt::format("chests/{}_{}", ChestRarityNormalizer::NormalizeRarity(rarity), part);
-}
-
-std::string ChestIconSprite(int tier) {
-  return fmt::format("chests/icon_{}", ChestRarityMapper::GetRarity(ChestRarityMapper::ValidateChestTier(tier)));
 }
 
 void ChestDisplayCtrl::ConfigureDisplay(std::string rarity, bool isLocked) {

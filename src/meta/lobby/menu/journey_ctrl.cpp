@@ -1,4 +1,4 @@
-#include "meta/journey/views/journey_ctrl.h"
+#include "meta/lobby/menu/journey_ctrl.h"
 
 #include "gameplay/core/game_states.h"
 #include "gameplay/scoring/score_state.h"
@@ -108,6 +108,12 @@ void JourneyCtrl::LevelClicked() {
   JourneyState::SetTimeLastPlayed();
   JourneyState::SetJourneyCompleted(false);
   loadSceneCtrl->LoadScene();
+}
+
+bool JourneyCtrlLevelStarter::StartCurrentLevel() {
+  const Handle<JourneyCtrl>& journey = JourneyCtrl::Instance();
+  if (journey) journey->LevelClicked();
+  return static_cast<bool>(journey);
 }
 
 std::string LevelBtnCtrl::PlayLevelText(int levelNumber) { return Term("Lobby/PlayLevel", {{"NUM", levelNumber}}); }

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "engine/ui/input.h"
-#include "meta/journey/chests/chest_display.h"
 #include "meta/journey/chests/reward_cards.h"
+#include "meta/puzzles/chests/chest_display.h"
 #include "meta/puzzles/ui/gacha_reward_animation.h"
 #include "meta/puzzles/ui/gacha_rewarded_video.h"
 #include "prelude.h"

@@ -1,4 +1,4 @@
-#include "meta/leagues/core/unlock_condition.h"
+#include "liveops/game/unlock_condition.h"
 
 namespace Kestrel::LeaderboardsModule::Data {
 

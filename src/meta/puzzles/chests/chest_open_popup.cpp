@@ -1,4 +1,4 @@
-#include "meta/journey/chests/chest_open_popup.h"
+#include "meta/puzzles/chests/chest_open_popup.h"
 
 #include "kit/core/inventory.h"
 #include "meta/journey/chests/chest_rarity.h"
@@ -218,6 +218,9 @@ void ChestOpenPopupController::Close() {
   if (popupsStateMachine_) popupsStateMachine_->ChangeState(PopupSequenceCtrl::EmptyStateName);
 }
 
-void ChestInstaller::Install(Container& builder) { builder.Register<ChestOpenPopupModel>().As<IChestOpenPopupModel>(); }
+void ChestInstaller::Install(Container& builder) {
+  builder.Register<ChestOpenPopupModel>().As<IChestOpenPopupModel>();
+  builder.Register<PendingChestsCounter>().As<IPendingChestsCounter>();
+}
 
 }  // namespace Kestrel

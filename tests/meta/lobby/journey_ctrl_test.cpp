@@ -1,5 +1,6 @@
-#include "meta/journey/views/journey_ctrl.h"
+#include "meta/lobby/menu/journey_ctrl.h"
 
+#include "gameplay/core/game_events.h"
 #include "gameplay/core/game_states.h"
 #include "gameplay/scoring/score_state.h"
 #include "meta/journey/core/journey_events.h"
@@ -119,6 +120,27 @@ TEST_F(JourneyCtrlTest, AButtonIsPressedOnceAndFollowsTheJourneysPlace) {
   Press();
   EXPECT_FALSE(PlayButton().Find<Button>(Search::IncludeInactive)->interactable);
   EXPECT_EQ(Scenes::Get().ActiveName(), "Test");
+}
+
+// As when a league's play button goes back into the journey: the level is made current and the lobby's controller
+// starts it while there is one; after that, the level is only made current, and that is logged.
+TEST_F(JourneyCtrlTest, AJourneyLevelChosenOutsideTheMapStartsThroughTheLobbysController) {
+  Play(0, true);
+  Build();
+  JourneyState::SetCurrentLevelIndex(4);
+  JourneyGameListener listener(std::make_shared<JourneyCtrlLevelStarter>());
+  listener.Start();
+  GameEvents::Get().JourneyLevelChosen.Raise();
+  RunFrames(3);
+  EXPECT_EQ(Scenes::Get().ActiveName(), SceneNames::Game);
+  EXPECT_EQ(GameStates::Get().GameMode(), GameModes::Journey);
+  EXPECT_EQ(JourneyState::GetCurrentLevelId(), "L4");
+
+  EXPECT_FALSE(Logged("no journey controller to start the level"));
+  JourneyState::SetCurrentLevelIndex(6);
+  GameEvents::Get().JourneyLevelChosen.Raise();
+  EXPECT_EQ(JourneyState::GetCurrentLevelId(), "L6");
+  EXPECT_TRUE(Logged("no journey controller to start the level"));
 }
 
 TEST_F(JourneyCtrlTest, WithoutAJourneyComingSoonShowsInPlaceOfTheButton) {
