@@ -1,5 +1,7 @@
 #include "tools/debug/debug_info_cell.h"
 
+#include "engine/ui/layout.h"
+
 namespace Kestrel {
 namespace {
 
@@ -18,6 +20,8 @@ Image* Face(const Handle<Button>& button) {
 void DebugInfoCell::ModelUpdated() {
   if (InitialModelUpdate) {
     templateHeight_ = GetNode().size.y;
+    if (const LayoutElement* title = TitleHolder ? TitleHolder->Get<LayoutElement>() : nullptr)
+      titleRoom_ = title->minimum.x;
     if (const Image* face = Face(ActionButton)) actionColor_ = face->color;
   }
   // The previous entry's control goes at once, and what it painted with it.
@@ -54,6 +58,10 @@ void DebugInfoCell::ModelUpdated() {
     // breaks between the words of a name ("WeightedRandom" and "WithCherryPicking"); many lines keep their size.
     ReadoutText->style.autoSize = !Contains(*Model.TextValue, "\n");
   }
+  // Many lines are read down the row, so their short title gives up the room that it keeps beside a value: a
+  // strategy's name among them ("WeightedRandomWithCherryPicking") then fits one line whole.
+  if (LayoutElement* title = TitleHolder ? TitleHolder->Get<LayoutElement>() : nullptr)
+    title->minimum.x = readout && !ReadoutText->style.autoSize ? 0 : titleRoom_;
   if (ReadoutText) ReadoutText->GetNode().SetActive(readout);
   if (TextValueText && TextValueText->label) TextValueText->label->GetNode().SetActive(!readout);
 
