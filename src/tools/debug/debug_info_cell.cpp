@@ -58,10 +58,14 @@ void DebugInfoCell::ModelUpdated() {
     // breaks between the words of a name ("WeightedRandom" and "WithCherryPicking"); many lines keep their size.
     ReadoutText->style.autoSize = !Contains(*Model.TextValue, "\n");
   }
-  // Many lines are read down the row, so their short title gives up the room that it keeps beside a value: a
-  // strategy's name among them ("WeightedRandomWithCherryPicking") then fits one line whole.
-  if (LayoutElement* title = TitleHolder ? TitleHolder->Get<LayoutElement>() : nullptr)
-    title->minimum.x = readout && !ReadoutText->style.autoSize ? 0 : titleRoom_;
+  // Many lines are read down the row, so their title keeps only the room that its own text takes, and gives the rest
+  // of what it keeps beside a value to them: a strategy's name among them ("WeightedRandomWithCherryPicking") then
+  // fits one line whole.
+  if (LayoutElement* title = TitleHolder ? TitleHolder->Get<LayoutElement>() : nullptr) {
+    title->minimum.x = titleRoom_;
+    if (readout && !ReadoutText->style.autoSize && TitleText)
+      title->minimum.x = std::min(titleRoom_, std::ceil(TitleText->PreferredSize(0).x));
+  }
   if (ReadoutText) ReadoutText->GetNode().SetActive(readout);
   if (TextValueText && TextValueText->label) TextValueText->label->GetNode().SetActive(!readout);
 

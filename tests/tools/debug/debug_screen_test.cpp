@@ -294,6 +294,7 @@ TEST_F(DebugScreenTest, ReadoutsShowEveryLineAndDropDownsOpenOverTheRowsBelow) {
         DebugItem::Readout("Lines", lines),
         DebugItem::Readout("Id", "d0d5127a96e8490d87bc56bb76650c37d0d5127a96e8490d87bc56bb76650c37"),
         DebugItem::Readout("Info", "Rounds: 0\n\nRNG Strategy: WeightedRandomWithCherryPicking\nStreakCount: 0\n"),
+        DebugItem::Readout("SquareThree_0", "name: SquareThree_0\nscore: 12\n"),
     };
   });
   container.RegisterInstance(leagues).As<IDebugCategory>();
@@ -323,6 +324,7 @@ TEST_F(DebugScreenTest, ReadoutsShowEveryLineAndDropDownsOpenOverTheRowsBelow) {
   const int first = static_cast<int>(info.PlainText().find(name)), last = first + static_cast<int>(name.size()) - 1;
   EXPECT_EQ(info.CharacterRect(first).max.y, info.CharacterRect(last).max.y) << "no line break inside " << name;
   EXPECT_EQ(info.FontSize(), Cell(2).ReadoutText->FontSize());
+  EXPECT_EQ(Cell(6).TitleText->FontSize(), Cell(2).TitleText->FontSize()) << "a longer title keeps the room it takes";
 
   View()->scroll->SetVerticalPosition(0);
   RunFrames(2);
