@@ -295,10 +295,26 @@ int Offscreen::Draw() {
   return drawCalls;
 }
 
+namespace {
+
+// Without a window, the cut-outs are drawn on one hidden surface, made at the first and kept for the run: a window, a
+// context and a renderer made for each would cost every capture a long frame.
+struct CutOutSurface : StaticState<CutOutSurface> {
+  std::unique_ptr<Surface> surface;
+};
+
+}  // namespace
+
 Bitmap RenderCutOut(const DrawList& list, Vec2i size) {
   if (SDL_Window* window = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GL_GetCurrentWindow() : nullptr)
     return static_cast<Surface*>(SDL_GetWindowData(window, kSurfaceKey))->renderer->CaptureCutOut(list, size);
-  return Surface("", false).renderer->CaptureCutOut(list, size);
+  std::unique_ptr<Surface>& kept = CutOutSurface::Get().surface;
+  // Another surface that was made after it, and has gone, took the current context with it.
+  if (kept)
+    SDL_GL_MakeCurrent(kept->window.get(), kept->context.get());
+  else
+    kept = std::make_unique<Surface>("", false);
+  return kept->renderer->CaptureCutOut(list, size);
 }
 
 }  // namespace Engine::Platform

@@ -2,12 +2,14 @@
 
 #include "engine/net/uri.h"
 #include "engine/ui/input.h"
+#include "liveops/game/attributes_and_triggers.h"
 #include "liveops/popups/popup_components.h"
 #include "platform/system.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
 #include "shared/shell/input_blockers.h"
 #include "shared/shell/popup_sequence.h"
+#include "shared/shell/scene_loading.h"
 
 namespace Kestrel {
 namespace {
@@ -45,8 +47,17 @@ void LiveOpsCreativeScreenManager::Inject(Container& container) {
   analytics_ = container.Resolve<IQuendrixAnalytics>();
 }
 
+std::vector<std::shared_ptr<Creative>> LiveOpsCreativeScreenManager::CreativesShownIn(const ILiveOpsService& service,
+                                                                                      bool inAGame) {
+  std::vector<std::shared_ptr<Creative>> shown;
+  std::ranges::copy_if(service.Creatives(), std::back_inserter(shown), [inAGame](const auto& creative) {
+    return !inAGame || LiveOpsTriggers::PlacedInAGame(*creative);
+  });
+  return shown;
+}
+
 void LiveOpsCreativeScreenManager::OpenCreativeScreen() {
-  const auto& creatives = liveOpsService_->Creatives();
+  const auto creatives = CreativesShownIn(*liveOpsService_, IsInGameQry::Execute());
   creative_ = creatives.empty() ? nullptr : creatives.front();
   if (creative_) LoadAsync(*this, creative_);
 }
@@ -110,6 +121,25 @@ void LiveOpsCreativeScreenManager::CloseCreative() {
 void LiveOpsCreativeScreenManager::Finish() {
   if (container) container->SetActive(false);
   if (setAppStateOnCallbackCtrl) setAppStateOnCallbackCtrl->TriggerStateChange();
+}
+
+void LobbyCreativeTurnCtrl::Inject(Container& container) { liveOpsService_ = container.Resolve<ILiveOpsService>(); }
+
+void LobbyCreativeTurnCtrl::OnEnable() {
+  AppState::Subscribe(kPopupsContext, GetNode(), [this] {
+    if (AppState::GetState(kPopupsContext) == kCreativePopupName) greeted_ = true;
+  });
+}
+
+void LobbyCreativeTurnCtrl::Update() {
+  IPopupSequenceCtrl& popups = PopupSequenceCtrl::GetPopupSequenceCtrl();
+  if (greeted_ || popups.PopupSequenceShowing ||
+      AppState::GetState(kPopupsContext) != PopupSequenceCtrl::EmptyStateName)
+    return;
+  // Counted only between walks, so that one that arrives during a walk, after its creatives' turn, still gets one.
+  const std::size_t held = liveOpsService_->Creatives().size();
+  if (held > held_) popups.TryTriggerPopupSequence(PopupSequenceProvider::MainMenuStateKey);
+  held_ = held;
 }
 
 ClosePopupLiveOpsAppLinkHandler::ClosePopupLiveOpsAppLinkHandler(Container& container)

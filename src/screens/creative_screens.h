@@ -25,6 +25,9 @@ class LiveOpsCreativeScreenManager final : public Component, public ILiveOpsCrea
   Handle<Node> container;
   Handle<SetAppStateOnCallbackCtrl> setAppStateOnCallbackCtrl;
 
+  // In a game, only those that a game placed there; in the lobby, all.
+  static std::vector<std::shared_ptr<Creative>> CreativesShownIn(const ILiveOpsService& service, bool inAGame);
+
   void OpenCreativeScreen();
   void CloseCreative() override;
 
@@ -101,6 +104,21 @@ class LiveOpsAppLinkManager final : public IStartable, public IDisposable, publi
  private:
   std::shared_ptr<ILiveOpsService> liveOpsService_;
   std::vector<std::shared_ptr<ILiveOpsAppLinkHandler>> appLinkHandlers_;
+};
+
+// The lobby's view sends its trigger as the lobby opens, so its campaign's answer often comes after the lobby's turn of
+// pop-ups: a creative that arrives while the lobby stands idle gets its turn there, unless a creative has already
+// greeted the player in this lobby.
+class LobbyCreativeTurnCtrl final : public Component {
+ protected:
+  void Inject(Container& container) override;
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  std::shared_ptr<ILiveOpsService> liveOpsService_;
+  std::size_t held_ = 0;
+  bool greeted_ = false;
 };
 
 // The dimmed layer where creatives show, with its manager, which opens when the pop-up sequence gives creatives their

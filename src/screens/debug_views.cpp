@@ -14,7 +14,8 @@ namespace {
 using Palefern::CanvasLayer;
 
 constexpr Color kLabelInk = kBlack.WithAlpha(0.85f);
-constexpr float kButtonWidth = 160, kButtonGap = 12;
+// Five buttons share the row inside the margins.
+constexpr float kButtonGap = 6, kButtonWidth = (kScreenSize.x - 2 * Theme::kMargin - 4 * kButtonGap) / 5;
 
 Text& OutlinedLabel(Node& node, float size, Vec2 align) {
   Text& text = node.Add<Text>(std::string(), TextStyle{.size = size, .align = align, .wrap = false});
@@ -39,14 +40,17 @@ Node& BuildShapeSection(Node& parent) {
   return node;
 }
 
-// A debug button: a full-size target with a short caption, six to a row across the screen.
+// A debug button: a full-size target with a short caption at the type's least size, as its neighbours' are: a caption
+// of two words takes two lines rather than a smaller type.
 Button& SmallButton(Node& parent, std::string name, std::string caption) {
   Node& node = parent.AddChild(std::move(name)).Place({}, {kButtonWidth, 100});
   node.AddChild("Face").Stretch().Add<Image>("ui/rounded", Theme::kPanelEdge.WithAlpha(0.9f));
-  Text& label = OutlinedLabel(node.AddChild("Caption").Stretch({8, 0}), 28, Anchor::Center);
+  Text& label = OutlinedLabel(node.AddChild("Caption").Stretch(), Theme::kSmall.size, Anchor::Center);
   label.text = std::move(caption);
+  label.style.wrap = true;
+  label.style.lineSpacing = 0.85f;
   label.style.autoSize = true;
-  label.style.minSize = 16;
+  label.style.minSize = 24;
   return Ui::MakeButton(node);
 }
 

@@ -18,6 +18,7 @@
 #include "meta/puzzles/ui/main_menu_buttons.h"
 #include "screens/awards_screen.h"
 #include "screens/chest_open_popup.h"
+#include "screens/creative_screens.h"
 #include "screens/debug_views.h"
 #include "screens/journey_popup.h"
 #include "screens/league_leaderboard.h"
@@ -201,6 +202,7 @@ void BuildLobbyScene(Node& root) {
   firstState.state = "main-menu";
   firstState.useForcedValue = true;
   root.Add<TriggerPopupSequenceOnStartCtrl>().state = "main-menu";
+  root.Add<LobbyCreativeTurnCtrl>();
 
   BuildBottomButtons(root, screen, classicShown);
   // Under the lobby's own full screens, the awards and the leaderboard, whose buttons the debug row would cover.

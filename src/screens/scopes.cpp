@@ -84,9 +84,14 @@ void RegisterLiveOps(Container& builder) {
   builder.Register<PlaySoundEffectFromEvent>();
 }
 
-// One turn for each creative that the service holds as the walk reaches it, while it holds any.
-PopupInASequence LiveOpsCreativePopup() {
-  const auto creatives = [] { return LifetimeScope::Root().Resolve<ILiveOpsService>()->Creatives().size(); };
+// One turn for each creative that may show at this moment as the walk reaches it, while there is any: a campaign that
+// the lobby's view unlocked, and whose answer came after the lobby's turn, waits for the lobby rather than greet a
+// game.
+PopupInASequence LiveOpsCreativePopup(bool inAGame = false) {
+  const auto creatives = [inAGame] {
+    return LiveOpsCreativeScreenManager::CreativesShownIn(*LifetimeScope::Root().Resolve<ILiveOpsService>(), inAGame)
+        .size();
+  };
   return {"liveopscreative", [creatives] { return creatives() > 0; },
           [creatives] { return static_cast<int>(creatives()); }};
 }
@@ -136,7 +141,7 @@ PopupSequenceProvider::Registrations SequencedPopups() {
   return {{Moments::MainMenuStateKey,
            {LiveOpsCreativePopup(), LeaderboardNagFtuePopup(), LeaguesNagAccumulationPopup(), LeaguesEndPopup(),
             ChestOpenPopup(), LeaguesStartPopup()}},
-          {Moments::GameStateKey, {LiveOpsCreativePopup()}},
+          {Moments::GameStateKey, {LiveOpsCreativePopup(true)}},
           {Moments::GameEndStateKey, {ChestOpenPopup(), ReviewUsPopup()}},
           {Moments::LeaguesEndNagKey, {LeaguesEndPopup(), ChestOpenPopup(), LeaguesStartPopup()}}};
 }

@@ -70,6 +70,13 @@ TEST_F(DebugTextsFlow, ADebugInstallShowsTheDiagnosticsAndOpensEachBenchFromItsB
   Run("reach classic");
   CheckTheTabAndOpenIt("GameMode: Classic");
   EXPECT_TRUE(game->CanTap("ForceGameFail"));
+  // Each button's caption keeps the least size, a caption of two words on two lines.
+  for (const char* button : {"ForceGameFail", "HapticsBenchButton", "ScreenCaptureBenchButton", "GameServerBenchButton",
+                             "DownloadsBenchButton"}) {
+    Text& caption = *Scenes::Get().Active()->Root().FindNode(button)->FindNode("Caption")->Get<Text>();
+    EXPECT_GE(caption.FontSize(), 36) << button;
+    EXPECT_LE(caption.Bounds().Width(), caption.GetNode().LocalRect().Width() + 1) << button;
+  }
 }
 
 // The first start's tutorial puts its title over the board's top: the tab stays clear of it.

@@ -57,25 +57,34 @@ TEST_F(LiveOpsFlow, InitGoesFirstAndTheLobbyAndGamesSendTheirTriggersInOrder) {
   ASSERT_TRUE(Await([&] { return Batches().size() >= 3 && QueueIsEmpty(); }));
 
   EXPECT_EQ(Calls().front(), "/api/v3/init");
-  // The lobby view unlocks the welcome campaign, whose creative is reported received; its pop-up shows as the game
-  // opens, and the way into the game closes it with Escape, which reports the close button's action.
-  EXPECT_THAT(Batches(), ElementsAre(ElementsAre("lobby_view:1"), ElementsAre("creative_received"),
-                                     ElementsAre("creative_action"), ElementsAre("game_start:1")));
+  // The lobby view unlocks the welcome campaign, whose creative is reported received. Its pop-up is the lobby's: it
+  // shows there, now or when the player is back, and a close by Escape reports the close button's action; never in the
+  // game.
+  const auto closedInTheLobby = [](std::vector<std::vector<std::string>> batches) {
+    std::erase(batches, std::vector<std::string>{"creative_action"});
+    return batches;
+  };
+  EXPECT_THAT(closedInTheLobby(Batches()),
+              ElementsAre(ElementsAre("lobby_view:1"), ElementsAre("creative_received"), ElementsAre("game_start:1")));
 
   // The game's first move sets the best score, which goes once with the next call and is then cleared.
   game->Execute("reach lobby");
   ASSERT_TRUE(Await([&] { return Batches().size() >= 5 && QueueIsEmpty(); }));
-  std::vector<std::string> attributes;
-  for (const HttpRequest& request : server.Requests("/api/v3/campaigns")) {
-    const Json body = Json::Parse(request.body);
+  EXPECT_THAT(Batches(), testing::Contains(ElementsAre("creative_action")));
+  int withAttributes = 0;
+  const auto batches = Batches();
+  const auto requests = server.Requests("/api/v3/campaigns");
+  ASSERT_EQ(requests.size(), batches.size());
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    const Json body = Json::Parse(requests[i].body);
     std::string keys;
     for (const Json& attribute : body["attributes"].Items()) keys += attribute["key"].ToString();
-    attributes.push_back(keys);
+    SCOPED_TRACE(i);
+    // With the game's start.
+    EXPECT_EQ(keys, batches[i] == std::vector<std::string>{"game_start:1"} ? "best_ever_score" : "");
+    withAttributes += !keys.empty();
   }
-  ASSERT_GE(attributes.size(), 5u);
-  EXPECT_EQ(attributes[3], "best_ever_score");  // With the game's start.
-  attributes.erase(attributes.begin() + 3);
-  EXPECT_THAT(attributes, testing::Each(""));
+  EXPECT_EQ(withAttributes, 1);
 }
 
 TEST_F(LiveOpsFlow, OfflineTriggersSurviveAKillAndGoInOneBatchAfterTheNextInit) {

@@ -4,6 +4,7 @@
 #include "engine/core/strings.h"
 #include "engine/net/http.h"
 #include "gameplay/mechanics/goal_display.h"
+#include "liveops/game/attributes_and_triggers.h"
 #include "liveops/game/live_ops_service.h"
 #include "platform/system.h"
 #include "shared/shell/scene_loading.h"
@@ -64,6 +65,29 @@ struct PopupsFlow : FlowTest {
     EXPECT_FALSE(game->Buttons().empty());
     EXPECT_EQ(game->State()["appStates"]["popups"].ToString(), "empty");
   }
+  // A first start, and another a day later up to the lobby, on a stand-in that remembers the install between them.
+  void StartADayLater() {
+    const auto remembering = [this] {
+      auto server = std::make_shared<Backend::Server>();
+      server->liveOps.RememberIn(temp.path / "stand-in.json");
+      server->liveOps.weeklyLeague = Json();
+      server->initSections.Edit("configs").Set("iq_puzzle_config", Json());
+      Http::Get().Route(Backend::kEmbeddedHost, [this, server](HttpRequest request) {
+        if (unheard && Contains(request.url, "/api/v3/campaigns")) {
+          Json body = Json::Parse(request.body);
+          body.Set("triggers", JsonArray());
+          request.body = body.Dump();
+        }
+        return server->Answer(request);
+      });
+    };
+    Start(remembering);
+    ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+    Quit();
+    options.clock = *options.clock + TimeSpan::FromHours(25);
+    Start(remembering);
+    ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  }
   // In the background for that long, as a player away from the game.
   void Away(double seconds) {
     game->Pause();
@@ -77,6 +101,8 @@ struct PopupsFlow : FlowTest {
     ASSERT_TRUE(answer["ok"].As<bool>()) << line << ": " << answer.Dump();
   }
 
+  // Whether the stand-in of StartADayLater hears no trigger for now.
+  bool unheard = false;
   static constexpr const char* kFeedback = "Tell us what you think";
   std::vector<std::string> met, names, timers;
   int ways = 0;
@@ -112,6 +138,88 @@ TEST_F(PopupsFlow, EachPopupShowsOnceAndEachWayOutGivesTheScreenBack) {
   EXPECT_THAT(timers[0], testing::MatchesRegex("2d [0-9]+h 2d [0-9]+h"));
   EXPECT_THAT(Engine::Platform::System::Get().openedUrls,
               testing::ElementsAre("mailto:hello@quendrix.invalid?message=Hello%20Quendrix"));
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
+// A player back a day later, on a stand-in that remembers the install, whose lobby's view is answered only after the
+// lobby's turn of pop-ups: the welcome still comes to the player who stays in the lobby.
+TEST_F(PopupsFlow, ALateAnswerToTheLobbysViewShowsInTheLobbyWhereThePlayerStays) {
+  unheard = true;
+  StartADayLater();
+  ASSERT_TRUE(AwaitButton("Classic"));
+  unheard = false;
+  LiveOpsTriggers::GetLiveOpsTriggers()->TriggerLobbyView();
+  CloseEach();
+  EXPECT_THAT(met, testing::ElementsAre("Welcome back!"));
+  EXPECT_EQ(Scenes::Get().ActiveName(), SceneNames::Lobby);
+}
+
+// The same player goes into a game from each lobby as soon as it lets them, and the lobby's view is answered only
+// while the game loads: no game starts under the lobby's pop-up, which waits for the next lobby.
+TEST_F(PopupsFlow, ALateAnswerToTheLobbysViewWaitsForTheNextLobbyRatherThanCoverAGame) {
+  unheard = true;
+  StartADayLater();
+  const auto creatives = [] { return LiveOpsService::GetLiveOpsService()->Creatives().size(); };
+  for (const char* waiting : {"Welcome back!", "Weekend challenge"}) {
+    SCOPED_TRACE(waiting);
+    ASSERT_TRUE(Await([&] {
+      if (!Popup().IsNull() && game->CanTap("Close")) game->Tap("Close");
+      return Popup().IsNull() && game->CanTap("Classic");
+    }));
+    game->Tap("Classic");
+    ASSERT_TRUE(AwaitScene(SceneNames::Loading));
+    // As the answer to the view of the lobby that has just been left.
+    unheard = false;
+    LiveOpsTriggers::GetLiveOpsTriggers()->TriggerLobbyView();
+    ASSERT_TRUE(AwaitScene(SceneNames::Game));
+    ASSERT_EQ(creatives(), 1u) << "the answer came after the game's start";
+    for (int second = 0; second < 6; ++second, game->Wait(1))
+      ASSERT_TRUE(Popup().IsNull()) << Popup()["texts"].Dump() << " over the board at its second " << second;
+    Run("play 1");
+    unheard = true;
+    game->Tap("Settings");
+    ASSERT_TRUE(AwaitButton("Home"));
+    game->Tap("Home");
+    if (game->WaitUntil([&] { return game->CanTap("Confirm"); }, 2)) game->Tap("Confirm");
+    ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+    ASSERT_TRUE(AwaitPopup(5));
+    EXPECT_EQ(Popup()["texts"][0].ToString(), waiting);
+  }
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
+// A campaign that a game's start unlocks is placed in a game: it arrives during the game that sent it, covers nothing
+// of it, and greets the next game at its start, before its first move.
+TEST_F(PopupsFlow, AGameStartsCampaignGreetsTheNextGame) {
+  Start([] {
+    auto server = std::make_shared<Backend::Server>();
+    Json campaigns = JsonArray();
+    for (Json campaign : server->liveOps.campaigns.Items())
+      if (campaign["name"].ToString() == "news") {
+        campaign.Remove("condition");
+        campaign.Remove("known_at_least");
+        campaigns.Add(std::move(campaign));
+      }
+    server->liveOps.campaigns = std::move(campaigns);
+    server->initSections.Edit("configs").Set("iq_puzzle_config", Json());
+    Http::Get().Route(Backend::kEmbeddedHost, std::bind_front(&Backend::Server::Answer, server));
+  });
+  Run("reach classic");
+  Run("play 1");
+  ASSERT_TRUE(game->WaitUntil([] { return LiveOpsService::GetLiveOpsService()->Creatives().size() == 1; }, 10));
+  game->Wait(2);
+  EXPECT_TRUE(Popup().IsNull()) << "during the game that unlocked it";
+  game->Tap("Settings");
+  ASSERT_TRUE(AwaitButton("Restart"));
+  game->Tap("Restart");
+  if (game->WaitUntil([&] { return game->CanTap("Confirm"); }, 2)) game->Tap("Confirm");
+  ASSERT_TRUE(AwaitPopup(10));
+  EXPECT_EQ(Popup()["texts"][0].ToString(), "New levels");
+  EXPECT_EQ(Scenes::Get().ActiveName(), SceneNames::Game);
+  EXPECT_EQ(game->State()["score"].As<int>(), 0);
+  ASSERT_TRUE(AwaitButton("Close"));
+  game->Tap("Close");
+  Run("play 2");
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 

@@ -129,6 +129,10 @@ std::shared_ptr<ILiveOpsTriggers> LiveOpsTriggers::GetLiveOpsTriggers() {
   return LifetimeScope::Root().Resolve<ILiveOpsTriggers>();
 }
 
+bool LiveOpsTriggers::PlacedInAGame(const Creative& creative) {
+  return std::ranges::find(creative.Model()->UnlockedBy, GameStartKey) != creative.Model()->UnlockedBy.end();
+}
+
 void LiveOpsTriggers::TriggerGameStart() {
   sessionStorageManager_->IncrementGameStartsCounter();
   liveOpsService_->Trigger(std::string(GameStartKey), {{std::string(SessionsGameCounterArgumentKey),

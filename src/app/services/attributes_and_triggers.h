@@ -92,6 +92,9 @@ class LiveOpsTriggers final : public ILiveOpsTriggers {
 
   explicit LiveOpsTriggers(Container& container);
   static std::shared_ptr<ILiveOpsTriggers> GetLiveOpsTriggers();
+  // A game's start is the only trigger that a game sends: the campaign that it unlocks may show in a game, and any
+  // other, the lobby's view's above all, only in the lobby, however late its answer comes.
+  static bool PlacedInAGame(const Creative& creative);
 
   void TriggerGameStart() override;
   void TriggerLobbyView() override;

@@ -87,6 +87,10 @@ Task<bool> TriggerRequestHandler::SendTriggersAsync(std::size_t count) {
     user_->TriggerRequestQueue.pop_front();
   }
   user_->SaveTriggerQueue();
+  std::vector<std::string> keys;
+  for (const auto& trigger : *request.Triggers) keys.push_back(trigger.Key);
+  for (const auto& model : response.Data->CreativeModels)
+    if (model) model->UnlockedBy = keys;
   distributor_->Distribute(*response.Data);
   co_return true;
 }

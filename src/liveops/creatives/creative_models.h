@@ -143,6 +143,9 @@ struct CreativeModel {
   std::optional<std::vector<ElementLayout>> Layout;
   // Computed when read: the store products of the top-level offers sold for real money, each once.
   std::vector<std::string> StoreProductIds;
+  // Not stored: the names of the triggers whose campaigns answer brought it, so that the game can show it where they
+  // were sent.
+  std::vector<std::string> UnlockedBy;
 
   void Members(JsonMembers& m);
 };

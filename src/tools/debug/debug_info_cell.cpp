@@ -1,5 +1,7 @@
 #include "tools/debug/debug_info_cell.h"
 
+#include "engine/ui/layout.h"
+
 namespace Kestrel {
 namespace {
 
@@ -18,6 +20,8 @@ Image* Face(const Handle<Button>& button) {
 void DebugInfoCell::ModelUpdated() {
   if (InitialModelUpdate) {
     templateHeight_ = GetNode().size.y;
+    if (const LayoutElement* title = TitleHolder ? TitleHolder->Get<LayoutElement>() : nullptr)
+      titleRoom_ = title->minimum.x;
     if (const Image* face = Face(ActionButton)) actionColor_ = face->color;
   }
   // The previous entry's control goes at once, and what it painted with it.
@@ -53,6 +57,14 @@ void DebugInfoCell::ModelUpdated() {
     // One line, an id or a strategy's name as a rule, shrinks towards the least size to show whole, and past that
     // breaks between the words of a name ("WeightedRandom" and "WithCherryPicking"); many lines keep their size.
     ReadoutText->style.autoSize = !Contains(*Model.TextValue, "\n");
+  }
+  // Many lines are read down the row, so their title keeps only the room that its own text takes, and gives the rest
+  // of what it keeps beside a value to them: a strategy's name among them ("WeightedRandomWithCherryPicking") then
+  // fits one line whole.
+  if (LayoutElement* title = TitleHolder ? TitleHolder->Get<LayoutElement>() : nullptr) {
+    title->minimum.x = titleRoom_;
+    if (readout && !ReadoutText->style.autoSize && TitleText)
+      title->minimum.x = std::min(titleRoom_, std::ceil(TitleText->PreferredSize(0).x));
   }
   if (ReadoutText) ReadoutText->GetNode().SetActive(readout);
   if (TextValueText && TextValueText->label) TextValueText->label->GetNode().SetActive(!readout);

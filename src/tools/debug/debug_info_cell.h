@@ -34,6 +34,7 @@ class DebugInfoCell : public Corvane::Ui::ListViewCell<DebugItem> {
   void OnTextEdited(const std::string& text);
 
   float templateHeight_ = 0;
+  float titleRoom_ = 0;  // The least width that the template gives the title.
   Color actionColor_ = kWhite;
   Handle<Component> control_;  // The entry's own, while the row shows it.
 };

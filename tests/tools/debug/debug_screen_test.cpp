@@ -293,6 +293,8 @@ TEST_F(DebugScreenTest, ReadoutsShowEveryLineAndDropDownsOpenOverTheRowsBelow) {
         DebugItem::Readout("Short", "1"),
         DebugItem::Readout("Lines", lines),
         DebugItem::Readout("Id", "d0d5127a96e8490d87bc56bb76650c37d0d5127a96e8490d87bc56bb76650c37"),
+        DebugItem::Readout("Info", "Rounds: 0\n\nRNG Strategy: WeightedRandomWithCherryPicking\nStreakCount: 0\n"),
+        DebugItem::Readout("SquareThree_0", "name: SquareThree_0\nscore: 12\n"),
     };
   });
   container.RegisterInstance(leagues).As<IDebugCategory>();
@@ -316,6 +318,13 @@ TEST_F(DebugScreenTest, ReadoutsShowEveryLineAndDropDownsOpenOverTheRowsBelow) {
   EXPECT_EQ(Cell(3).ReadoutText->FontSize(), Cell(2).ReadoutText->FontSize()) << "many lines need no smaller type";
   EXPECT_GT(Cell(3).GetNode().RectSize().y, 10 * Cell(2).GetNode().RectSize().y) << "the row grows to hold every line";
   EXPECT_EQ(Cell(2).GetNode().RectSize().y, Cell(0).GetNode().RectSize().y) << "one line keeps the usual height";
+  // Lines read down the row take the room beside their short title, and a strategy's name among them stays whole.
+  Text& info = *Cell(5).ReadoutText;
+  const std::string name = "WeightedRandomWithCherryPicking";
+  const int first = static_cast<int>(info.PlainText().find(name)), last = first + static_cast<int>(name.size()) - 1;
+  EXPECT_EQ(info.CharacterRect(first).max.y, info.CharacterRect(last).max.y) << "no line break inside " << name;
+  EXPECT_EQ(info.FontSize(), Cell(2).ReadoutText->FontSize());
+  EXPECT_EQ(Cell(6).TitleText->FontSize(), Cell(2).TitleText->FontSize()) << "a longer title keeps the room it takes";
 
   View()->scroll->SetVerticalPosition(0);
   RunFrames(2);
