@@ -1,8 +1,8 @@
 #include "screens/creative_screens.h"
 
+#include "app/services/attributes_and_triggers.h"
 #include "engine/net/uri.h"
 #include "engine/ui/input.h"
-#include "liveops/game/attributes_and_triggers.h"
 #include "liveops/popups/popup_components.h"
 #include "platform/system.h"
 #include "screens/theme/widgets.h"

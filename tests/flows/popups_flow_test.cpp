@@ -1,10 +1,10 @@
 // The stand-in's pop-ups, met by a player going between the lobby and games: each shows with its texts and running
 // timer, closes by its close button, its main button or Escape, and gives the screen back; none comes twice.
+#include "app/services/attributes_and_triggers.h"
 #include "backend/server.h"
 #include "engine/core/strings.h"
 #include "engine/net/http.h"
 #include "gameplay/mechanics/goal_display.h"
-#include "liveops/game/attributes_and_triggers.h"
 #include "liveops/game/live_ops_service.h"
 #include "platform/system.h"
 #include "shared/shell/scene_loading.h"
