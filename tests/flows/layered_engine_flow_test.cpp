@@ -737,5 +737,67 @@ TEST_F(LayeredJourneyFlow, AKillAtAnyWriteOfTheMoveThatReachesTheScoreGoalLeaves
   EXPECT_GT(open, 0);
 }
 
+// A journey move on a saved level whose bottom row lacks only its first cell, with a dot in the bank: the dot there
+// clears the row. Killed at any write of that move, the level comes back before it or after it, and with the bank that
+// the player has at that point in a game that nothing interrupted: the one before, or the one after, which is dealt
+// anew when the dot was the bank's last shape. A kill never deals another bank.
+TEST_F(LayeredJourneyFlow, AKillAtAnyWriteOfAJourneyMoveNeverDealsAnotherBank) {
+  const std::pair<std::string_view, std::string_view> banks[] = {
+      {"a shape left", R"({"shapes": [{"shapeGuid": "Dot_0", "rows": 1, "cols": 1, "shapeData": [3]},
+          {"shapeGuid": "SquareTwo_0", "rows": 2, "cols": 2, "shapeData": [5, 5, 5, 5]}, null]})"},
+      {"the bank's last shape", R"({"shapes": [{"shapeGuid": "Dot_0", "rows": 1, "cols": 1, "shapeData": [3]},
+          null, null]})"},
+  };
+  StartScoreLevels(10000);
+  Run("reach lobby");
+  const std::string level = JourneyLevel::Get().UniqueId();
+  const auto seed = options.seed;
+  const auto clock = options.clock;
+  for (const auto& [name, bank] : banks) {
+    SCOPED_TRACE(name);
+    Quit();
+    Start();
+    ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+    GamePersistenceDataModel saved{
+        .journeyLevelGuid = level, .gameState = GameStateDTO{.brc = 2}, .scoreState = ScoreStateDTO{100}};
+    for (int cell = 0; cell < kBoardCells; ++cell) saved.gridData.push_back(cell > kBoardCells - kBoardSize);
+    saved.shapesBank = ParseJson<ShapeBankDTO>(bank);
+    GamePersistenceState::SaveJourney(std::make_shared<GamePersistenceDataModel>(saved));
+    Keep("saved");
+    const auto fromTheSavedMove = [&] {
+      Restore("saved");
+      options.seed = seed;
+      options.clock = clock;
+      StartAgain();
+    };
+    const auto move = [&] {
+      Drag(*game, 0, kBoardSize - 1, 0);
+      game->Wait(2);  // Past the bank's refresh and its deal.
+    };
+    fromTheSavedMove();
+    const std::string before = Settled(*game);
+    move();
+    const std::string after = Settled(*game);
+    ASSERT_NE(after, before);
+    int kills = 0, keptBefore = 0, keptAfter = 0;
+    for (int write = 1; write < 200; ++write) {
+      fromTheSavedMove();
+      if (!KilledAtWrite(write, move)) break;
+      ++kills;
+      StartAgain();
+      const std::string found = Settled(*game);
+      keptBefore += found == before;
+      keptAfter += found == after;
+      EXPECT_TRUE(found == before || found == after) << "killed at write " << write << ":\n"
+                                                     << found << "\nnot before:\n"
+                                                     << before << "\nnor after:\n"
+                                                     << after;
+    }
+    EXPECT_GT(keptBefore, 0);
+    EXPECT_GT(keptAfter, 0);
+    EXPECT_GT(kills, 2);
+  }
+}
+
 }  // namespace
 }  // namespace Kestrel

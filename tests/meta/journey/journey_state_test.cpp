@@ -244,8 +244,8 @@ TEST_F(JourneyStateTest, ANewerLevelsFileWaitsForTheNextJourneyGame) {
   EXPECT_EQ(JourneyState::GetLevelCount(), 11);
 }
 
-// The saga keeps the place too: whatever the damage, its record stands in, and the defaults are written over neither
-// file. With no place in the saga either, the journey starts over.
+// The saga keeps the place too: whatever the damage, and where the file is gone, its record stands in, and the defaults
+// are written over neither file. With no place in the saga either, the journey starts over.
 TEST_F(JourneyStateTest, ADamagedProgressFileIsKeptAsideAndTheSagasPlaceStandsIn) {
   for (const std::string_view damaged :
        {"", R"({"currentLevelIndex":"seven"})", R"({"currentLevelIndex":2,"lastSe)", "\x8f\x01\xfe", "a folder"}) {
@@ -262,6 +262,21 @@ TEST_F(JourneyStateTest, ADamagedProgressFileIsKeptAsideAndTheSagasPlaceStandsIn
     EXPECT_THAT(Read("user-journey-data.json"), testing::HasSubstr(R"("currentLevelIndex":6,)"));
     EXPECT_TRUE(std::filesystem::exists(File("user-journey-data.json.corrupt")));
   }
+  // A file that is gone at a later start (deleted, or a write that never landed) leaves the saga's place as well.
+  StartAt(6, 3, 6);
+  Install(Levels(10));
+  Restart();
+  std::filesystem::remove(File("user-journey-data.json"));
+  JourneyGameServerState::CheckAndSetNextJourneyOffline();
+  Install(Levels(10));
+  EXPECT_EQ(JourneyState::CurrentLevelIndex(), 6);
+  EXPECT_THAT(Read("player-saga/player-saga-progress.json"), testing::HasSubstr(R"("journeyLevelIdx":6,)"));
+  EXPECT_THAT(Read("user-journey-data.json"), testing::HasSubstr(R"("currentLevelIndex":6,)"));
+  // A first start has neither file.
+  StartAt(-1);
+  Install(Levels(10));
+  EXPECT_EQ(JourneyState::CurrentLevelIndex(), 0);
+  EXPECT_THAT(Read("user-journey-data.json"), testing::HasSubstr(R"("currentLevelIndex":0,)"));
   StartAt(-1);
   Write("user-journey-data.json", R"({"currentLevelIndex":"seven"})");
   Install(Levels(10));

@@ -52,6 +52,8 @@ struct JourneyStateData : StaticState<JourneyStateData> {
   bool unsaved = false;
   // Found empty or unreadable by whichever read it first, and set aside then.
   bool progressDamaged = false;
+  // Cleared for a new journey, which starts from none.
+  bool progressCleared = false;
   Palefern::PersistentJsonService journeyService{"", "user-journey-data.json"};
   Palefern::PersistentJsonService journeyLevelDataService{"", "journey-level-data.json"};
   std::string unwritten;  // The progress whose write failed.
@@ -246,7 +248,10 @@ void JourneyState::LoadData() {
   const std::optional<std::string> text = ReadProgress();
   if (!text && !d.progressDamaged) {
     Log("[LoadData] -> loadedData IsNullOrEmpty");
-    return SetDefaultValues();
+    // A first start and a new journey start from none. A file that is gone on its own (deleted, or a first write that
+    // never landed) leaves the saga's record of the place, which stands in as for a damaged file.
+    if (d.progressCleared) return SetDefaultValues();
+    return SetDefaults(SagaPlace(), SagaState::IsJourneyCompleted(SagaState::GetCurrentJourneyId()));
   }
   JourneyDto dto;
   try {
@@ -313,6 +318,7 @@ void JourneyState::SetDefaultValues() { SetDefaults(0, false); }
 void JourneyState::ClearDataService() {
   D().unwritten.clear();
   D().progressDamaged = false;
+  D().progressCleared = true;
   try {
     D().journeyService.Clear();
   } catch (const std::exception& error) {
