@@ -695,15 +695,20 @@ class Renderer::Device {
 
   // The driver makes a variant of a program for each kind of drawing (its textures' formats and filters, the blending)
   // at the first draw of that kind, so each prepared material is drawn once over its texture as its pictures are, with
-  // blending and from one level (their sampling differs from that of all levels), and the indices at `offset`, which
-  // make a triangle of no area.
+  // blending, from one level and, for a mipmapped texture, from all (their sampling differs: a picture that grows or
+  // shrinks across levels, as a bump does, is drawn from all), and the indices at `offset`, which make a triangle of
+  // no area.
   void DrawPrepared(std::span<const DrawList::PreparedMaterial> prepared, std::size_t offset) {
     for (const auto& [material, texture] : prepared) {
       if (!Compiled(material->source).id || !drawnPrepared_.emplace(material->source, texture.get()).second) continue;
       UseProgram({.texture = texture.get(), .material = material.get(), .shading = DrawList::Shading::Picture});
-      Bind(0, texture ? *texture : *white_, 0);
       Switch(GL_BLEND, true);
-      glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, reinterpret_cast<void*>(offset));
+      Texture& picture = texture ? *texture : *white_;
+      for (const int level : {0, -1}) {
+        if (level < 0 && picture.filter != TextureFilter::Mipmapped) break;
+        Bind(0, picture, level);
+        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, reinterpret_cast<void*>(offset));
+      }
     }
   }
 

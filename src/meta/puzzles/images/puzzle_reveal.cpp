@@ -48,6 +48,10 @@ void Align(const Handle<Node>& destination, const Handle<Node>& source) {
 
 }  // namespace
 
+std::shared_ptr<Texture> PuzzleRevealAnimationCtrl::AlphaMapFor(int gridSize) {
+  return std::make_shared<Texture>(Bitmap(Vec2i(std::max(gridSize, 1)), PixelFormat::Alpha), TextureFilter::Point);
+}
+
 void PuzzleRevealAnimationCtrl::OnDisable() {
   SetBlocked(false);
   SetLifted(false);
@@ -71,10 +75,8 @@ void PuzzleRevealAnimationCtrl::RevealPuzzleImage(const std::string& puzzleId) {
   Align(imageRevealVfxPoolContainer, puzzleGameGridCellContainer);
   if (imageRoot && glowRoot) imageRoot->position = glowRoot->position;
 
-  // One pixel a cell, so a puzzle of another size gets a map of its own.
-  if (!_alphaTexture || _alphaTexture->Size() != Vec2i(std::max(_gridSize, 1)))
-    _alphaTexture =
-        std::make_shared<Texture>(Bitmap(Vec2i(std::max(_gridSize, 1)), PixelFormat::Alpha), TextureFilter::Point);
+  // A puzzle of another size gets a map of its own.
+  if (!_alphaTexture || _alphaTexture->Size() != Vec2i(std::max(_gridSize, 1))) _alphaTexture = AlphaMapFor(_gridSize);
   if (!_materialInstance)
     _materialInstance =
         std::make_shared<Material>(revealGradientMaterial ? *revealGradientMaterial : *FourCornerGradientMaterial());
@@ -222,10 +224,14 @@ void PuzzleRevealImgCtrl::Draw(DrawList& list, const Rect&) {
   if (!OneDropFromFinished()) return;
   if (_imgReveal) list.Prepare(_imgReveal->sprite.texture);
   if (!revealGradientMaterial) return;
-  if (!preparedGradient_) {
+  // The driver tells apart a map whose sides are powers of two from one whose sides are not, so the map is of the
+  // puzzle's own size.
+  const int gridSize = PuzzleGameState::GetConfig()->gridSize.rows;
+  if (!preparedGradient_ ||
+      preparedGradient_->Get<std::shared_ptr<Texture>>(PuzzleRevealAnimationCtrl::AlphaMap)->Size() !=
+          Vec2i(std::max(gridSize, 1))) {
     preparedGradient_ = std::make_shared<Material>(*revealGradientMaterial);
-    preparedGradient_->Set(PuzzleRevealAnimationCtrl::AlphaMap,
-                           std::make_shared<Texture>(Bitmap({1, 1}, PixelFormat::Alpha), TextureFilter::Point));
+    preparedGradient_->Set(PuzzleRevealAnimationCtrl::AlphaMap, PuzzleRevealAnimationCtrl::AlphaMapFor(gridSize));
   }
   list.Prepare(preparedGradient_, {});
 }

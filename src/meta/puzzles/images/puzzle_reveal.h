@@ -43,6 +43,8 @@ class PuzzleRevealAnimationCtrl : public Component {
   // Row 0 is the bottom one.
   Color GetGradientColorAtRowCol(int row, int column) const;
   const std::shared_ptr<Texture>& AlphaTexture() const { return _alphaTexture; }
+  // The map of a puzzle of that many cells a side: one pixel a cell.
+  static std::shared_ptr<Texture> AlphaMapFor(int gridSize);
   bool IsRevealing() const { return reveal_.IsRunning(); }
 
  private:

@@ -260,18 +260,22 @@ TEST_F(PuzzleScreenTest, TheRevealBurstsOnEveryCellThenTheBlocksBurst) {
 
 // The finished picture is large: it is uploaded while the board is played, not in the frame that first shows it; but
 // only once the next drop can finish the board, since until then the reveal is more than a drag away. The reveal's
-// gradient has its program made with it, rather than in the drop's frame.
+// gradient has its program made with it, rather than in the drop's frame, over a map of the same shape, format and
+// sampling as the reveal's (a software driver makes its drawing again for a map of another kind).
 TEST_F(PuzzleScreenTest, TheFinishedPictureAndTheGradientAreReadiedOnceOneDropIsLeftToFinishTheBoard) {
+  std::shared_ptr<Texture> preparedMap;
   const auto prepared = [&] {
     const auto& ahead = *Root().Find<PuzzleRevealImgCtrl>();
     const auto& picture = ahead._imgReveal->sprite.texture;
     DrawList list;
     DrawScenes(list);
-    const bool gradient = std::ranges::any_of(list.PreparedMaterials(), [&](const auto& material) {
+    const auto gradient = std::ranges::find_if(list.PreparedMaterials(), [&](const auto& material) {
       return material.material->source == ahead.revealGradientMaterial->source;
     });
+    if (gradient != list.PreparedMaterials().end())
+      preparedMap = gradient->material->Get<std::shared_ptr<Texture>>(PuzzleRevealAnimationCtrl::AlphaMap);
     const bool uploaded = picture && std::ranges::find(list.Prepared(), picture) != list.Prepared().end();
-    EXPECT_EQ(gradient, uploaded) << "the gradient is readied with the picture";
+    EXPECT_EQ(gradient != list.PreparedMaterials().end(), uploaded) << "the gradient is readied with the picture";
     return uploaded;
   };
   for (const char* piece : {"Kite_A", "kite_b"}) IQPuzzleProgressionState::UnlockPuzzlePiece("twin", piece);
@@ -289,6 +293,13 @@ TEST_F(PuzzleScreenTest, TheFinishedPictureAndTheGradientAreReadiedOnceOneDropIs
   EXPECT_FALSE(prepared()) << "two pieces to place";
   Place("kite_b", 0, 2);
   EXPECT_TRUE(prepared()) << "one drop left";
+
+  Place("kite_c", 2, 0);
+  const auto& map = Root().Find<PuzzleRevealAnimationCtrl>()->AlphaTexture();
+  ASSERT_TRUE(map && preparedMap);
+  EXPECT_EQ(preparedMap->Size(), map->Size());
+  EXPECT_EQ(preparedMap->Read().Format(), map->Read().Format());
+  EXPECT_EQ(preparedMap->filter, map->filter);
 }
 
 // A puzzle's art goes once no screen shows it: when another puzzle is opened in its place, and when the screen closes.
