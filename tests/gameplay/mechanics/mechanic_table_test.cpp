@@ -57,8 +57,16 @@ TEST(MechanicTable, EachMechanicsCellsAreTilesOfTheirKindOnTheLayeredEngine) {
   const auto archetypes = StandardArchetypes();
   for (const Mechanic* mechanic : AllMechanics()) {
     EXPECT_TRUE(kinds.contains(mechanic->layer)) << EnumName(mechanic->layer);
-    if (const TileArchetype* counted = archetypes->Get(mechanic->goal))
+    // Every goal counts the tiles of its mechanic's layer, but the curtains': those count the blocks that land on a
+    // curtain's sign (the game state's absorption goals).
+    const TileArchetype* counted = archetypes->Get(mechanic->goal);
+    if (mechanic->layer == MechanicBlockTypes::Curtain) {
+      EXPECT_FALSE(counted) << EnumName(counted->Type) << " tiles count toward the curtains' goal";
+    } else {
+      EXPECT_NE(mechanic->goal, JourneyGoalType::None) << EnumName(mechanic->layer);
+      ASSERT_TRUE(counted) << "no tile counts toward the goal of " << EnumName(mechanic->layer);
       EXPECT_EQ(counted->Type, mechanic->layer) << "the tiles that its goal counts";
+    }
     for (const CellCode& code : mechanic->cellCodes) {
       const int value = code.value(std::string{code.letter, 'a'});
       SCOPED_TRACE(fmt::format("{} {}", code.letter, value));

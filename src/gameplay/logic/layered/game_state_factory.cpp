@@ -65,7 +65,7 @@ TileValues GameStateFactory::GatherTileValues(const TileArchetypes& archetypes, 
     return gathered;
   }
   for (const auto& [type, values] : layers) {
-    if (type < Normal || type > AppleCrate) {
+    if (!archetypes.Holds(type)) {
       Log::Error("[LogicLayer] A layer of kind {} is no mechanic of the board; it is left out", static_cast<int>(type));
       continue;
     }

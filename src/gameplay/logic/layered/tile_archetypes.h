@@ -115,6 +115,11 @@ class TileArchetypes {
   const TileArchetype* Get(JourneyGoalType goalType) const;
   int Count() const { return static_cast<int>(archetypes_.size()); }
 
+  // Whether the set has an archetype of that type: None never, and no number past the mechanic table's kinds.
+  bool Holds(MechanicBlockTypes type) const {
+    const auto number = static_cast<std::size_t>(type);
+    return type != MechanicBlockTypes::None && number < typeInfo_.size() && typeInfo_[number].first == type;
+  }
   TileLayer GetLayer(MechanicBlockTypes type) const { return typeInfo_.at(static_cast<int>(type)).second; }
   MechanicBlockTypes GetType(TileLayer layer) const { return layerInfo_.at(layer.value).second; }
   std::span<const std::pair<MechanicBlockTypes, TileLayer>> GetTypeInfo() const { return typeInfo_; }

@@ -16,7 +16,7 @@ constexpr auto& FlyingApples() { return DynamicGridElements::DynamicGridElement_
 }  // namespace
 
 const std::vector<int>& AppleCrateReleaseNumbers(int shown) {
-  static const std::array<std::vector<int>, 11> numbers{{
+  static const std::array<std::vector<int>, kAppleCrateSlots + 1> numbers{{
       {},
       {1},
       {1, 2},
@@ -29,7 +29,7 @@ const std::vector<int>& AppleCrateReleaseNumbers(int shown) {
       {6, 2, 1, 4, 8, 7, 3, 5, 9},
       {7, 3, 1, 5, 9, 8, 4, 2, 6, 10},
   }};
-  return numbers[std::clamp(shown, 0, 10)];
+  return numbers[std::clamp(shown, 0, kAppleCrateSlots)];
 }
 
 void AppleCrateAppleCtrl::PlaySecondaryMotion() {
@@ -103,16 +103,14 @@ void AppleCrateLidCtrl::Play() {
                       [] { WithAudio(&AudioManager::PlayBalloonPop); });
 }
 
-Vec2 AppleCrateViewCtrl::SlotPosition(int slot, int shown) const {
-  const Vec2 size = GetNode().RectSize();
+Vec2 AppleCrateHeap::SlotPosition(int slot, int shown, Vec2 area) const {
   const int bottom = (shown + 1) / 2;
   const bool onBottom = slot < bottom;
   const int inRow = onBottom ? bottom : shown - bottom, place = onBottom ? slot : slot - bottom;
   const float spacing =
-      inRow >= 2 ? std::min(maxSeparation, (size.x - 2 * edgePadding - appleWidth) / static_cast<float>(inRow - 1)) : 0;
-  const float x =
-      appleWidth / 2 - (appleWidth + spacing * static_cast<float>(inRow - 1)) / 2 + spacing * static_cast<float>(place);
-  const float inner = (size.y - topPadding - bottomPadding) / 2;
+      inRow >= 2 ? std::min(maxSeparation, (area.x - 2 * edgePadding - appleWidth) / static_cast<float>(inRow - 1)) : 0;
+  const float x = spacing * static_cast<float>(place) - spacing * static_cast<float>(inRow - 1) / 2;
+  const float inner = (area.y - topPadding - bottomPadding) / 2;
   return {x, onBottom ? bottomPadding - inner + appleWidth / 2 : inner - topPadding - appleWidth / 2};
 }
 
@@ -129,7 +127,7 @@ void AppleCrateViewCtrl::Show(const std::shared_ptr<AppleDataModel>& type, int c
     if (!apple) continue;
     apple->GetNode().SetActive(i < shown);
     if (i >= shown) continue;
-    apple->GetNode().position = SlotPosition(i, shown);
+    apple->GetNode().position = heap.SlotPosition(i, shown, GetNode().RectSize());
     if (apple->image) apple->image->sprite = ApplePicture(*type, false);
     if (!_crateReleaseOrder.try_emplace(numbers[i], apple).second)
       Log::Warning("[JQ][AppleCrateCtrl][InitAppleSprites] {}/{}: FAILED TO ADD {}", i + 1, shown, numbers[i]);
@@ -180,13 +178,13 @@ void AppleCrateViewCtrl::Shake(int applesLeft) {
 
 Routine AppleCrateViewCtrl::SecondaryMotion(int apples) {
   if (apples <= 0 || appleCtrls.empty()) co_return;
-  co_await Seconds(delayBeforeStartingAppleSequences);
+  co_await Seconds(heap.delayBeforeStartingAppleSequences);
   for (int i = 0; i < std::min(5, apples); ++i) {
     for (const int slot : {i, i + 5})
       if (slot < std::min<int>(apples, std::ssize(appleCtrls)) && appleCtrls[slot] &&
           appleCtrls[slot]->GetNode().IsActive())
         appleCtrls[slot]->PlaySecondaryMotion();
-    co_await Seconds(delayBetweenEachAppleSequence);
+    co_await Seconds(heap.delayBetweenEachAppleSequence);
   }
 }
 

@@ -46,9 +46,23 @@ class AppleCrateAppleCtrl : public Component {
   bool _dynamicGridUpdating = false;
 };
 
+// The most apples that a crate shows; those of a fuller crate beyond them come out of the heap anew.
+inline constexpr int kAppleCrateSlots = 10;
+
 // The number that each shown apple leaves at: for n apples shown, slot i leaves when the crate's count is the i-th
 // number, so that they leave from all over the heap.
 const std::vector<int>& AppleCrateReleaseNumbers(int shown);
+
+// The heap of apples in a crate, as both engines' crates lay it out and stir it.
+struct AppleCrateHeap {
+  float topPadding = 12, bottomPadding = 12, edgePadding = 12, maxSeparation = 32, appleWidth = 96;
+  // The apples' hops as the crate shakes: the wait before the first, and between one and the next.
+  float delayBeforeStartingAppleSequences = 0.25f, delayBetweenEachAppleSequence = 0.01f;
+
+  // Where slot i of n shown lies from the centre of a crate of that size: the lower row takes the odd one, and each
+  // row is centred, its apples no further apart than maxSeparation and within the edges.
+  Vec2 SlotPosition(int slot, int shown, Vec2 area) const;
+};
 
 // The lid, which bursts off at the first clear through the crate, as a broken box's pieces do.
 class AppleCrateLidCtrl : public Component {
@@ -73,8 +87,7 @@ class AppleCrateViewCtrl : public AppleCrateAnimationCtrl {
   Template flyingAppleTemplate;  // Carries an AppleCrateAppleCtrl.
   Template breakEffectTemplate;  // Carries a BoxDamageEffectCtrl.
   std::shared_ptr<const BoxConfigDataModel> boxConfig;
-  float topPadding = 12, bottomPadding = 12, edgePadding = 12, maxSeparation = 32, appleWidth = 96;
-  float delayBeforeStartingAppleSequences = 0.25f, delayBetweenEachAppleSequence = 0.01f;
+  AppleCrateHeap heap;
   float shakeStrength = 14, shakeSeconds = 0.45f;
 
   bool IsShaking() const override { return _isAnimating; }
@@ -84,9 +97,6 @@ class AppleCrateViewCtrl : public AppleCrateAnimationCtrl {
   void ShowCount(int applesLeft) override;
   void KnockLid() override;
   void Break() override;
-
-  // Where slot i of n lies, from the crate's centre.
-  Vec2 SlotPosition(int slot, int shown) const;
 
  private:
   Routine SecondaryMotion(int apples);

@@ -20,8 +20,7 @@
 namespace Kestrel {
 namespace {
 
-constexpr float kAppleSize = 116, kCrateAppleSize = 96;
-constexpr int kCratePictures = 10;
+constexpr float kAppleSize = 116, kCrateAppleSize = AppleCrateHeap{}.appleWidth;
 
 Image& Fitted(Node& node) {
   auto& image = node.Add<Image>();
@@ -107,7 +106,7 @@ Node& BuildCrate(Node& parent) {
   views.body = body;
   body.AddChild("Back").Stretch().Add<Image>("apples/crate_back");
   Node& heap = body.AddChild("Apples").Stretch();
-  for (int i = 0; i < kCratePictures; ++i)
+  for (int i = 0; i < kAppleCrateSlots; ++i)
     views.appleCtrls.emplace_back(&Instantiate<AppleCrateAppleCtrl>(heap, BuildCrateApple));
   body.AddChild("Front").Stretch().Add<Image>("apples/crate_front");
   // The lid bursts off whole, up and away.
@@ -182,7 +181,7 @@ void DressTile(Node& tile, MechanicBlockTypes kind) {
   Node& heap = body.AddChild("Apples").Stretch();
   auto& health = tile.Add<Visuals::AppleCrateHealthHandler>();
   health.parentT = heap;
-  for (int i = 0; i < kCratePictures; ++i) {
+  for (int i = 0; i < kAppleCrateSlots; ++i) {
     auto& apple = Instantiate<AppleCrateAppleCtrl>(heap, BuildCrateApple);
     health.apples.emplace_back(apple);
     themer.images.push_back(apple.image);

@@ -5,28 +5,18 @@
 
 namespace Kestrel::Visuals {
 
-Vec2 AppleCrateHealthHandler::LayoutPosition(int index, int count, Vec2 area) const {
-  const int lower = (count + 1) / 2, inRow = index < lower ? lower : count - lower,
-            place = index < lower ? index : index - lower;
-  const float usableWidth = area.x - 2 * edgePadding, usableHeight = area.y - topPadding - bottomPadding;
-  const float spacing = inRow >= 2 ? std::min((usableWidth - appleWidth) / (inRow - 1), maxSeparation) : 0;
-  const float x = spacing * place - spacing * (inRow - 1) / 2;
-  const float y = index < lower ? bottomPadding - usableHeight / 2 + appleWidth / 2
-                                : usableHeight / 2 - topPadding - appleWidth / 2;
-  return {x, y};
-}
-
 void AppleCrateHealthHandler::Initialize(Layered::TileHp value) {
   for (const auto& apple : apples)
     if (apple) apple->GetNode().SetActive(false);
   const int total = static_cast<int>(apples.size()), count = std::min(value.value, total);
   // The classic crate's release order: a full crate's where it holds no fewer apples than pictures.
-  const std::vector<int>& order = AppleCrateReleaseNumbers(count < 1 || count >= total ? 10 : count);
+  const std::vector<int>& order =
+      AppleCrateReleaseNumbers(count < 1 || count >= total ? std::min(total, kAppleCrateSlots) : count);
   const Vec2 area = parentT ? parentT->RectSize() : Vec2(0);
   sortedApples_.clear();
   for (int k = 0; k < std::min<int>(order.size(), total); ++k) {
     if (!apples[k]) continue;
-    apples[k]->GetNode().position = LayoutPosition(k, static_cast<int>(order.size()), area);
+    apples[k]->GetNode().position = heap.SlotPosition(k, static_cast<int>(order.size()), area);
     apples[k]->GetNode().SetActive(true);
     sortedApples_.push_back(apples.at(order[k] - 1));
   }
@@ -41,12 +31,12 @@ void AppleCrateHealthHandler::Set(Layered::TileHp value, int) {
 }
 
 Routine AppleCrateHealthHandler::PlaySecondaryMotions(std::vector<Handle<AppleCrateAppleCtrl>> shown) {
-  co_await Seconds(delayBeforeStartingAppleSequences);
+  co_await Seconds(heap.delayBeforeStartingAppleSequences);
   const int value = static_cast<int>(shown.size());
   for (int i = 0; i < std::min(5, value); ++i) {
     if (shown[i]) shown[i]->PlaySecondaryMotion();
     if (i + 5 < value && shown[i + 5]) shown[i + 5]->PlaySecondaryMotion();
-    co_await Seconds(delayBetweenEachAppleSequence);
+    co_await Seconds(heap.delayBetweenEachAppleSequence);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "gameplay/logic/layered/game_state_factory.h"
 
+#include "gameplay/mechanics/tile_kind.h"
 #include "tests/gameplay/logic/layered/layered_fixture.h"
 #include "tests/support/app_test.h"
 
@@ -53,11 +54,24 @@ TEST_F(GameStateFactoryTest, ASavedBoardComesBackAsItWasSaved) {
   EXPECT_EQ(state.TileAbsorptionGoals[0].ColorTarget, ShapeColor::Blue);
 }
 
+// Whatever kind the mechanic table brings, its layer of a saved board lies on the layered board.
+TEST_F(GameStateFactoryTest, ALayerOfEachKindOfTheTableIsTaken) {
+  for (const TileKind* kind : AllTileKinds()) {
+    const TileValues values =
+        GameStateFactory::GatherTileValues(*archetypes, 64, {}, {{{kind->type, Cells({{5, 7}})}}});
+    EXPECT_THAT(values.PresentMechanics, testing::ElementsAre(kind->type)) << EnumName(kind->type);
+    if (kind->type != Normal)
+      EXPECT_EQ(values.Values.at(BoardLogic::GetLayerRange(archetypes->GetLayer(kind->type), 64).first + 5).value, 7)
+          << EnumName(kind->type);
+  }
+}
+
 TEST_F(GameStateFactoryTest, WhatCannotLieOnTheBoardIsLoggedAndLeftOut) {
   const std::vector<int> tooLong(65, 1);
+  const int pastTheTable = static_cast<int>(AllTileKinds().size()) + 1;
   const Layers layers{
       {None, Cells({{0, 1}})},
-      {static_cast<MechanicBlockTypes>(13), Cells({{0, 1}})},
+      {static_cast<MechanicBlockTypes>(pastTheTable), Cells({{0, 1}})},
       {Gem, tooLong},
       {Box, Cells({{2, 1000}})},
       {AppleCrate, Cells({{63, crate}, {23, crate}})},   // Its last column and its last row.
@@ -71,7 +85,8 @@ TEST_F(GameStateFactoryTest, WhatCannotLieOnTheBoardIsLoggedAndLeftOut) {
   EXPECT_EQ(Layer(state, Curtain), Cells({}));
   EXPECT_EQ(state.PresentMechanics, (std::vector{Normal, Box, AppleCrate, Curtain}));
   EXPECT_TRUE(Logged("[LogicLayer] A layer of kind 0 is no mechanic of the board; it is left out"));
-  EXPECT_TRUE(Logged("[LogicLayer] A layer of kind 13 is no mechanic of the board; it is left out"));
+  EXPECT_TRUE(
+      Logged(fmt::format("[LogicLayer] A layer of kind {} is no mechanic of the board; it is left out", pastTheTable)));
   EXPECT_TRUE(Logged("[LogicLayer] The Gem layer holds 65 values, more than the board's 64; it is left out"));
   EXPECT_EQ(std::ranges::count_if(
                 log, [](const std::string& line) { return line.find("past the board's edge") != std::string::npos; }),

@@ -3,8 +3,10 @@
 #include "gameplay/classic/grid_codes.h"
 #include "gameplay/core/game_states.h"
 #include "gameplay/mechanics/apples/apple_crate_views.h"
+#include "gameplay/mechanics/apples/apple_tile_handlers.h"
 #include "gameplay/mechanics/apples/apples.h"
 #include "gameplay/mechanics/mechanics_state.h"
+#include "gameplay/presentation/visuals/tiles/tile_templates.h"
 #include "shared/data/board_mask.h"
 #include "tests/support/board_test.h"
 
@@ -164,9 +166,35 @@ TEST_F(Crates, AHeapShowsUpToTenApplesWhichLeaveInTheirReleaseOrder) {
   EXPECT_THAT(inHeap(), testing::ElementsAre(0, 1, 2, 3, 6, 7, 8));
 
   // Of five shown, three lie below and two above; the top right one, number 5, leaves first.
-  for (int slot = 0; slot < 5; ++slot) EXPECT_EQ(views.SlotPosition(slot, 5).y < 0, slot < 3) << slot;
-  EXPECT_GT(views.SlotPosition(4, 5).x, views.SlotPosition(3, 5).x);
+  const auto slot = [&](int index) { return views.heap.SlotPosition(index, 5, Crate().GetNode().RectSize()); };
+  for (int index = 0; index < 5; ++index) EXPECT_EQ(slot(index).y < 0, index < 3) << index;
+  EXPECT_GT(slot(4).x, slot(3).x);
   EXPECT_EQ(AppleCrateReleaseNumbers(5)[4], 5);
+}
+
+// The layered engine's crate tile shows the apples of a crate of each count where the classic crate does.
+TEST_F(Crates, BothEnginesLayACratesApplesInTheSamePlaces) {
+  const std::vector<Visuals::TileConfig> configs = Visuals::BuildTileConfigs();
+  Node& tile = Instantiate(Root(), configs.at(static_cast<std::size_t>(AppleCrate)).Template);
+  auto& layered = *tile.Get<Visuals::AppleCrateHealthHandler>();
+  // Each slot's place, where its apple shows.
+  const auto shown = [](const auto& apples) {
+    std::vector<std::optional<Vec2>> places;
+    for (const auto& apple : apples)
+      places.push_back(apple->GetNode().IsActiveSelf() ? std::optional(apple->GetNode().position) : std::nullopt);
+    return places;
+  };
+  for (const int count : {1, 2, 3, 4, 5, 7, 9, 10, 12}) {
+    Load(fmt::format("oa{}", count));
+    const auto& classic = *Crate().GetNode().Get<AppleCrateViewCtrl>();
+    tile.size = Crate().GetNode().RectSize();
+    layered.Initialize({count});
+    const auto places = shown(classic.appleCtrls);
+    EXPECT_EQ(std::ranges::count_if(places, [](const auto& place) { return !place; }),
+              std::max(0, kAppleCrateSlots - count))
+        << count;
+    EXPECT_EQ(shown(layered.apples), places) << count;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "gameplay/mechanics/curtains/curtain_views.h"
 #include "gameplay/mechanics/mechanic.h"
 #include "gameplay/mechanics/mechanic_views.h"
+#include "gameplay/mechanics/tile_kind.h"
 #include "shared/data/block_looks.h"
 #include "tests/gameplay/logic/layered/layered_fixture.h"
 #include "tests/support/app_test.h"
@@ -48,8 +49,9 @@ struct TileTemplatesTest : AppTest {
 };
 
 TEST_F(TileTemplatesTest, EveryKindHasATileThatFliesDropsAndLeaves) {
-  for (int number = 1; number <= int(MechanicBlockTypes::AppleCrate); ++number) {
-    const auto kind = MechanicBlockTypes(number);
+  ASSERT_EQ(configs.size(), AllTileKinds().size() + 1) << "a template for each kind of the table, and None";
+  for (const TileKind* each : AllTileKinds()) {
+    const MechanicBlockTypes kind = each->type;
     Tile& tile = Make(kind);
     for (const bool present :
          {tile.GetNode().Get<ITileFlyHandler>() != nullptr, tile.GetNode().Get<ITileDropHandler>() != nullptr,
@@ -260,10 +262,10 @@ TEST_F(TileTemplatesTest, WhatAClearLetsOutOfATileArcsOutOfItOntoItsCell) {
 
 // Of all kinds only the butterfly flies to a cell of its choosing, which its marker shows.
 TEST_F(TileTemplatesTest, OnlyAButterflyHasALandingMarker) {
-  for (int number = 1; number <= int(MechanicBlockTypes::AppleCrate); ++number)
-    EXPECT_EQ(bool(configs[number].LandingIndicatorTemplate),
-              MechanicBlockTypes(number) == MechanicBlockTypes::Butterfly)
-        << number;
+  for (const TileKind* kind : AllTileKinds())
+    EXPECT_EQ(bool(configs.at(static_cast<std::size_t>(kind->type)).LandingIndicatorTemplate),
+              kind->type == MechanicBlockTypes::Butterfly)
+        << EnumName(kind->type);
   Node& marker = Instantiate(Root(), configs[int(MechanicBlockTypes::Butterfly)].LandingIndicatorTemplate);
   EXPECT_TRUE(marker.Get<ButterflyTargetIndicatorCtrl>());
 }
