@@ -29,6 +29,13 @@ namespace {
 using namespace Kestrel;
 namespace fs = std::filesystem;
 
+// The hint counters: games still without hints, and hints that ran out unused.
+Json HintCounters() {
+  const PowerupHintsPersistenceDataModel& hints = *PowerupHintsState::Instance().PowerupHints;
+  return JsonArray{hints.hintGamesSupressed, hints.failedAttempts};
+}
+constexpr std::string_view kHintCounters = "PowerupHintsState.PowerupHints";
+
 // What a game starts from: every per-game state, one entry a field. A field that the games before have left
 // differently from a fresh start shows by its name.
 class Snapshot {
@@ -342,8 +349,7 @@ class Snapshot {
     Put("PowerupsGameplayState.ActivePowerup", powerups.ActivePowerup ? powerups.ActivePowerup->powerupID : "");
     Put("PowerupsGameplayState.SavingForPowerup", powerups.SavingForPowerup);
     Put("DynamicGridElementState.updating", DynamicGridElementState::DynamicElementsUpdatingAmountWithExclusion());
-    const PowerupHintsPersistenceDataModel& hints = *PowerupHintsState::Instance().PowerupHints;
-    fields_.Set("PowerupHintsState.PowerupHints", Row(hints.hintGamesSupressed, hints.failedAttempts));
+    fields_.Set(kHintCounters, HintCounters());
   }
 
   // The engine in play and what it keeps of the game beside the board: the layered one keeps a score of its own.
@@ -361,8 +367,9 @@ class Snapshot {
 };
 
 // One run plays the tutorial, then a classic game and a journey level of each board mechanic, each a while and then
-// left for the lobby. Each game after the first must start as a fresh start of the game on the same data does: on
-// either engine, and with the weekly league running, whose colour the bank's shapes may take.
+// left for the lobby, and once a level left idle until a hint has run out. Each game after the first must start as a
+// fresh start of the game on the same data does: on either engine, and with the weekly league running, whose colour the
+// bank's shapes may take.
 struct FreshGamesFlow : JourneyFlow, testing::WithParamInterface<bool> {
   FreshGamesFlow() {
     if (!GetParam()) return;
@@ -372,11 +379,13 @@ struct FreshGamesFlow : JourneyFlow, testing::WithParamInterface<bool> {
 
   struct Game {
     std::string name, enter;
+    bool idles = false;  // A saved game of the level in play whose bank holds a shape that fits nowhere, left idle.
   };
   std::vector<Game> games;
 
   // A classic game, the first level of the journey in play whose board holds each mechanic of the table, in the
-  // table's order, and a classic game again.
+  // table's order, and a classic game again. The first level, which unlocks the power-ups, is played again from a board
+  // where a shape of the bank fits nowhere, and left idle until a hint has shown.
   void ChooseGames() {
     games = {{"a classic game", "reach classic"}};
     const auto journey = JourneyState::GetJourneyDataModel();
@@ -396,6 +405,7 @@ struct FreshGamesFlow : JourneyFlow, testing::WithParamInterface<bool> {
       ASSERT_NE(level, journey->levels.end()) << "no level of the journey holds " << name;
       const auto index = level - journey->levels.begin();
       games.push_back({fmt::format("the {} level ({})", name, index), fmt::format("reach journey {}", index)});
+      if (games.size() == 2) games.push_back({fmt::format("the {} level with a hint", name), "reach journey", true});
     }
     games.push_back({"the classic game again", "reach classic"});
   }
@@ -414,8 +424,25 @@ struct FreshGamesFlow : JourneyFlow, testing::WithParamInterface<bool> {
     Run("play 4");
     Run("reach lobby");
   }
+  // Idles while a power-up's hint shows and runs out unused, which the hints' counters keep for the games after, and
+  // leaves for the lobby.
+  void IdleThroughAHintAndLeave() {
+    const int unused = HintCounters()[1].As<int>();
+    for (int step = 0; step < 20 && !Hinting(); ++step) game->Execute("wait 0.5");
+    const bool shown = Hinting();
+    for (int step = 0; step < 20 && Hinting(); ++step) game->Execute("wait 0.5");
+    hintsRunOut += shown && !Hinting() && HintCounters()[1].As<int>() == unused + 1;
+    Run("reach lobby");
+  }
+  bool Hinting() const {
+    const Json powerups = game->State()["powerups"];
+    if (powerups.IsObject())
+      for (const auto& [id, powerup] : powerups.Entries())
+        if (powerup["hinting"].As<bool>()) return true;
+    return false;
+  }
 
-  int shuffles = 0;
+  int shuffles = 0, hintsRunOut = 0;
 };
 
 TEST_P(FreshGamesFlow, EachGameStartsAsAFreshStartOnTheSameDataDoes) {
@@ -430,17 +457,24 @@ TEST_P(FreshGamesFlow, EachGameStartsAsAFreshStartOnTheSameDataDoes) {
   std::vector<Snapshot> played;
   int leagueGames = 0;
   for (std::size_t index = 0; index < games.size(); ++index) {
+    // The hint counters are the run's: they go on from game to game, and a later start has them only from a saved
+    // level in play, so they are left out of the fresh start's comparison.
+    const Json left = HintCounters();
     // The data as they are now, with the writes under way landed.
+    if (games[index].idles) SaveALostJourneyGame();
     Files::Exists(options.dataDirectory);
     fs::copy(options.dataDirectory, Kept(index), fs::copy_options::recursive);
     played.push_back(Enter(index));
+    EXPECT_EQ(played.back().Take(kHintCounters).Dump(), left.Dump())
+        << games[index].name << " starts without the run's hint counters";
     const Json state = game->State();
     EXPECT_EQ(state["engine"].As<std::string>(), GetParam() ? "layered" : "classic") << games[index].name;
     leagueGames += state["league"]["started"].Or(false);
-    PlayAndLeave();
+    games[index].idles ? IdleThroughAHintAndLeave() : PlayAndLeave();
   }
   Quit();
   EXPECT_GT(shuffles, 0);
+  EXPECT_EQ(hintsRunOut, 1) << "the idle game showed no hint that ran out";
   if (GetParam()) EXPECT_GT(leagueGames, 0) << "no game was played in a running league";
 
   tutorialDone = true;
@@ -449,6 +483,7 @@ TEST_P(FreshGamesFlow, EachGameStartsAsAFreshStartOnTheSameDataDoes) {
     fs::copy(Kept(index), options.dataDirectory, fs::copy_options::recursive);
     StartToTheLobby();
     Snapshot fresh = Enter(index);
+    fresh.Take(kHintCounters);
     EXPECT_GT(fresh.Size(), 150u);
     if (index == 0)
       // The first game after the tutorial goes on from the tutorial's points.

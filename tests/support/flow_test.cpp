@@ -7,6 +7,7 @@
 #include "engine/io/resources.h"
 #include "gameplay/core/game_persistence_state.h"
 #include "gameplay/core/game_states.h"
+#include "gameplay/core/journey_level.h"
 #include "gameplay/core/tutorial_state.h"
 #include "gameplay/logic/gameplay_compatibility.h"
 #include "meta/journey/core/journey_files.h"
@@ -176,6 +177,19 @@ std::string FlowTest::GameSnapshot() const {
       .Dump();
 }
 
+namespace {
+
+std::shared_ptr<Kestrel::GamePersistenceDataModel> WithTheLastDot(Kestrel::GamePersistenceDataModel saved) {
+  using namespace Kestrel;
+  for (int cell = 0; cell < kBoardCells; ++cell) saved.gridData.push_back((cell / kBoardSize + cell) % 2);
+  saved.shapesBank = ParseJson<ShapeBankDTO>(R"({"shapes": [
+      {"shapeGuid": "Dot_0", "rows": 1, "cols": 1, "shapeData": [1]},
+      {"shapeGuid": "SquareTwo_0", "rows": 2, "cols": 2, "shapeData": [2, 2, 2, 2]}, null]})");
+  return std::make_shared<GamePersistenceDataModel>(std::move(saved));
+}
+
+}  // namespace
+
 void SaveALostClassicGame(int score, int leagueBlocks) {
   using namespace Kestrel;
   GamePersistenceDataModel saved{.gameState = GameStateDTO{.brc = 9}, .scoreState = ScoreStateDTO{score}};
@@ -183,11 +197,13 @@ void SaveALostClassicGame(int score, int leagueBlocks) {
     saved.Leaderboards = LeaderboardsDTO{leagueBlocks};
     saved.gameState->gameStartedTimestamp = GetNowQry::Execute().ticks - TimeSpan::kMinute;
   }
-  for (int cell = 0; cell < kBoardCells; ++cell) saved.gridData.push_back((cell / kBoardSize + cell) % 2);
-  saved.shapesBank = ParseJson<ShapeBankDTO>(R"({"shapes": [
-      {"shapeGuid": "Dot_0", "rows": 1, "cols": 1, "shapeData": [1]},
-      {"shapeGuid": "SquareTwo_0", "rows": 2, "cols": 2, "shapeData": [2, 2, 2, 2]}, null]})");
-  GamePersistenceState::SaveClassic(std::make_shared<GamePersistenceDataModel>(saved));
+  GamePersistenceState::SaveClassic(WithTheLastDot(std::move(saved)));
+}
+
+void SaveALostJourneyGame() {
+  using namespace Kestrel;
+  GamePersistenceState::SaveJourney(
+      WithTheLastDot({.journeyLevelGuid = JourneyLevel::Get().UniqueId(), .gameState = GameStateDTO{.brc = 2}}));
 }
 
 }  // namespace Testing

@@ -87,5 +87,7 @@ class FlowTest : public testing::Test {
 // does not: placing the dot at (0, 0) loses the game. With league blocks, it has counted that many for the league, and
 // began a minute ago.
 void SaveALostClassicGame(int score = 500, int leagueBlocks = 0);
+// The same board and bank as a saved game of the journey's current level.
+void SaveALostJourneyGame();
 
 }  // namespace Testing

@@ -88,7 +88,9 @@ void GameFailedCtrl::HandleGameFailed() {
     if (mode == GameModes::Classic) GameReportEvents::Get().LostScreenShown.Raise("Game_End_Retry");
     CheckOnlineAndRevive();
   } else if (mode == GameModes::Classic) {
-    events.NoMoreRevives.Raise();  // The bank reports the end and finishes the game.
+    // The bank reports the end and finishes the game, which puts a chest that it earns on disk, before the saved game
+    // goes (as FinishAsLost above).
+    events.NoMoreRevives.Raise();
     events.TriggerClearSave.Raise();
     pendingFailState_ = FinalState();
     if (!IGameAds::Current()->WillShowReview()) pendingAdPlacementId_ = kClassicLoseAd;
