@@ -1,7 +1,7 @@
 #include "gameplay/mechanics/butterflies/butterfly_tile_handlers.h"
 
+#include "gameplay/core/powerups_gameplay_state.h"
 #include "gameplay/mechanics/butterflies/butterfly_views.h"
-#include "gameplay/powerups/core/powerups_gameplay_state.h"
 #include "gameplay/presentation/audio_manager.h"
 
 namespace Kestrel::Visuals {
