@@ -1,4 +1,4 @@
-#include "gameplay/mechanics/mechanic.h"
+#include "gameplay/core/mechanic.h"
 
 #include "gameplay/mechanics/mechanic_views.h"
 #include "gameplay/mechanics/tile_kind.h"

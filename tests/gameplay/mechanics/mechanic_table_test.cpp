@@ -1,5 +1,5 @@
 #include "gameplay/classic/grid_codes.h"
-#include "gameplay/mechanics/mechanic.h"
+#include "gameplay/core/mechanic.h"
 #include "gameplay/mechanics/mechanic_views.h"
 #include "gameplay/mechanics/tile_kind.h"
 #include "gameplay/mechanics/tile_views.h"

@@ -4,13 +4,13 @@
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_tile.h"
 #include "gameplay/classic/shape_display.h"
+#include "gameplay/core/sound_cues.h"
 #include "gameplay/mechanics/boxes/box_damage_effects.h"
 #include "gameplay/mechanics/boxes/box_tile_handlers.h"
 #include "gameplay/mechanics/boxes/box_views.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/mechanic_views.h"
 #include "gameplay/mechanics/tile_views.h"
-#include "gameplay/presentation/sound_cues.h"
 
 namespace Kestrel {
 namespace {

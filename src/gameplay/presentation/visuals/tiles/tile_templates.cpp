@@ -1,6 +1,6 @@
 #include "gameplay/presentation/visuals/tiles/tile_templates.h"
 
-#include "gameplay/mechanics/mechanic_views.h"
+#include "gameplay/core/mechanic_view_table.h"
 #include "gameplay/mechanics/tile_kind.h"
 #include "gameplay/mechanics/tile_views.h"
 #include "gameplay/presentation/visuals/tiles/tile_debugger.h"

@@ -2,12 +2,12 @@
 
 #include "engine/anim/clip.h"
 #include "gameplay/classic/block_types.h"
+#include "gameplay/core/mechanic.h"
 #include "gameplay/logic/layered/cell_value_codec.h"
 #include "gameplay/mechanics/balloons/balloons.h"
 #include "gameplay/mechanics/butterflies/butterfly_views.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/curtains/curtain_views.h"
-#include "gameplay/mechanics/mechanic.h"
 #include "gameplay/mechanics/mechanic_views.h"
 #include "shared/data/block_looks.h"
 #include "tests/gameplay/logic/layered/layered_fixture.h"
