@@ -14,6 +14,7 @@ class BaseSpecialMechanicSpawnCtrl;
 class BlockCtrl;
 class GoalHudGeneratorCtrl;
 class GridCtrl;
+class GridTileUiCtrl;
 class GridTileUiPreviewCtrl;
 class IndicatorSpawnCtrl;
 struct ShapeImageLutDataModel;
@@ -72,6 +73,13 @@ struct MechanicViews {
   // How it shows on a block of a drawn shape as the block is made, and on a tile that previews a shape.
   void (*dressBlock)(BlockCtrl& block) = nullptr;
   void (*dressTilePreview)(GridTileUiPreviewCtrl& preview) = nullptr;
+  // How it shows on that tile while a shape hovers with a block of `value` over it, after the block's picture and
+  // the x2 overlay; `underlying` is the block under the value's box and x2.
+  void (*previewHover)(GridTileUiPreviewCtrl& preview, int value, int underlying, float alpha) = nullptr;
+  // Puts its view over a board tile that holds its cell (the tile's `boxView`), and gives the container where that
+  // view goes back to once the tile has moved; null where it has none.
+  void (*viewOnTile)(GridTileUiCtrl& tile) = nullptr;
+  Node* (*tileViewsContainer)() = nullptr;
   // Its pictures among those of the cells' values (BlockImages), by value.
   void (*addBlockPictures)(std::vector<Sprite>& pictures) = nullptr;
   // Its tiles on the layered engine are its kinds' TileViews (tile_views.h).
@@ -100,6 +108,10 @@ struct MechanicViews {
   bool watchedInEveryLevel = false;
   // A level of its one goal, without a list of goals, keeps the spawner on though it sends nothing through it.
   bool keepsSpawnerOn = false;
+
+  // Its events on which the screen shakes at full strength, and on which the board stops for a moment as a hit lands.
+  Event<>& (*fullShake)() = nullptr;
+  Event<>& (*hitStop)() = nullptr;
 };
 
 // In the order in which their goal items are generated, and their flights pooled.

@@ -106,6 +106,21 @@ extern const MechanicViews BoxesViews{
     .addToBoard = AddToBoard,
     .dressBlock = ShowBankBox,
     .dressTilePreview = [](GridTileUiPreviewCtrl& preview) { preview.boxLutDataModel = BoxLooks(); },
+    .previewHover =
+        [](GridTileUiPreviewCtrl& preview, int value, int, float alpha) {
+          if (BlockTypes::IsBoxCell(value) && preview.boxLutDataModel && preview.cellOverlayImage) {
+            preview.cellOverlayImage->sprite = preview.boxLutDataModel->ForValue(value).sprite;
+            preview.cellOverlayImage->color.a = alpha;
+          }
+        },
+    .viewOnTile =
+        [](GridTileUiCtrl& tile) {
+          if (BoxSpawnCtrl* spawner = BoxSpawnCtrl::Instance()) spawner->Spawn(tile);
+        },
+    .tileViewsContainer = []() -> Node* {
+      const BoxSpawnCtrl* boxes = BoxSpawnCtrl::Instance();
+      return boxes && boxes->boxesContainer ? &*boxes->boxesContainer : nullptr;
+    },
     .addGoalItems = GoalItems<"box", BuildItem>,
     .goalKindTerm = "Boxes",
     .goalKindSlot = &LevelGoalBaseCtrl::targetBoxesContainer,

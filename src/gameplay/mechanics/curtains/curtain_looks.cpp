@@ -233,6 +233,7 @@ extern const MechanicViews CurtainsViews{
         },
     .watchCollected = WatchCurtains,
     .watchedInEveryLevel = true,
+    .fullShake = []() -> Event<>& { return CurtainEvents::Get().CurtainBreakAnimComplete; },
 };
 
 extern const TileViews CurtainTileViews{.dress = DressTile, .drawsItself = true};
