@@ -228,6 +228,7 @@ TEST_F(Grid, EvaluatesAgainWhenWhatWasMovingFillsALine) {
   RegisterDynamicGridElementCmd::Execute(DynamicGridElement_Powerup, true);
   for (int i = 0; i < 2; ++i) RegisterDynamicGridElementCmd::Execute(DynamicGridElement_Mechanic_Apples, true);
   const int& evaluations = Count(GameEvents::Get().PostGridEval);
+  const int& appleCleanUps = Count(AppleEvents::Get().TryCleanUpAppleGrid);  // The apples tidy up after each.
   const Routine routine = grid->EvaluateBoardUntilNoClears({"Powerup"}, 0, 0.5f);
   RunFrames(3);
   FillCorner();
@@ -238,6 +239,7 @@ TEST_F(Grid, EvaluatesAgainWhenWhatWasMovingFillsALine) {
   RegisterDynamicGridElementCmd::Execute(DynamicGridElement_Mechanic_Apples, false);
   RunFrames(3);
   EXPECT_EQ(evaluations, 2);
+  EXPECT_EQ(appleCleanUps, 2);
   EXPECT_TRUE(grid->IsBoardEmpty());
   EXPECT_FALSE(routine.IsRunning());
 }
