@@ -15,7 +15,7 @@
 #include "engine/ui/stage.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/powerups/core/powerups_gameplay_state.h"
+#include "gameplay/core/powerups_gameplay_state.h"
 #include "kit/analytics/analytics.h"
 #include "kit/analytics/corvane_analytics_tracker.h"
 #include "kit/analytics/pipeline.h"

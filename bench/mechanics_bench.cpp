@@ -12,7 +12,7 @@
 #include "gameplay/classic/block_types.h"
 #include "gameplay/classic/grid_tile.h"
 #include "gameplay/classic/shape_bank.h"
-#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/core/gameplay_compatibility.h"
 #include "gameplay/mechanics/apples/apple_crates.h"
 #include "gameplay/mechanics/apples/apple_views.h"
 #include "gameplay/mechanics/balloons/balloon_views.h"

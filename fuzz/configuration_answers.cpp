@@ -3,7 +3,7 @@
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
 #include "fuzz/fuzz_app.h"
-#include "gameplay/mechanics/mechanics_state.h"
+#include "gameplay/core/mechanics_state.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"
 
 using namespace Kestrel;

@@ -1,7 +1,7 @@
 // A journey's levels file as it arrives: it is refused, or it gives a journey with a level, which installs and plays
 // its levels to the end without a fault.
 #include "fuzz/fuzz_app.h"
-#include "gameplay/mechanics/level_goal_queries.h"
+#include "gameplay/core/level_goal_queries.h"
 #include "meta/journey/core/journey_files.h"
 #include "meta/journey/core/journey_state.h"
 

@@ -1,7 +1,7 @@
 #include "screens/board_clear_view.h"
 
 #include "engine/ui/particles.h"
-#include "gameplay/presentation/sound_cues.h"
+#include "gameplay/core/sound_cues.h"
 #include "gameplay/scoring/board_clear_ctrls.h"
 #include "meta/lobby/menu/board_transition.h"
 #include "screens/board_view.h"

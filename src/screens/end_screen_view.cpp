@@ -1,9 +1,9 @@
 // Each part of the end screen is a node with a player of sequences and, below it, a "Content" that is inactive until
 // the part's "Open" plays.
 #include "engine/ui/particles.h"
+#include "gameplay/core/sound_cues.h"
 #include "gameplay/mechanics/goal_display.h"
 #include "gameplay/presentation/material_effects.h"
-#include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/score_texts.h"
 #include "meta/end_game/end_game_screen.h"

@@ -1,4 +1,4 @@
-#include "gameplay/presentation/sound_cues.h"
+#include "gameplay/core/sound_cues.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_failed.h"
 #include "gameplay/session/game_over.h"

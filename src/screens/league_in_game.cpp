@@ -2,8 +2,8 @@
 
 #include "engine/ui/layout.h"
 #include "engine/ui/scroll_view.h"
+#include "gameplay/core/sound_cues.h"
 #include "gameplay/mechanics/goal_movers.h"
-#include "gameplay/presentation/sound_cues.h"
 #include "kit/ui/visual_components.h"
 #include "meta/leagues/views/league_climb.h"
 #include "meta/leagues/views/league_counter.h"

@@ -1,8 +1,8 @@
 #include "screens/scene_audio.h"
 
+#include "gameplay/core/audio_manager.h"
+#include "gameplay/core/sound_cues.h"
 #include "gameplay/mechanics/mechanic_views.h"
-#include "gameplay/presentation/audio_manager.h"
-#include "gameplay/presentation/sound_cues.h"
 #include "shared/shell/feedback.h"
 
 namespace Kestrel {

@@ -1,7 +1,7 @@
 #include "screens/score_display.h"
 
 #include "engine/ui/particles.h"
-#include "gameplay/presentation/sound_cues.h"
+#include "gameplay/core/sound_cues.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/scoring/combo_popups.h"
 #include "gameplay/scoring/mode_ctrls.h"

@@ -1,9 +1,9 @@
 #include "tests/driver/powerups.h"
 
 #include "engine/di/lifetime_scope.h"
+#include "gameplay/core/powerups_gameplay_state.h"
 #include "gameplay/powerups/core/powerups_buttons.h"
 #include "gameplay/powerups/core/powerups_config.h"
-#include "gameplay/powerups/core/powerups_gameplay_state.h"
 #include "gameplay/powerups/core/powerups_progression.h"
 #include "gameplay/powerups/hints/hint_manager.h"
 #include "platform/mediation.h"

@@ -1,6 +1,6 @@
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/shape_bank.h"
-#include "gameplay/powerups/core/powerups_gameplay_state.h"
+#include "gameplay/core/powerups_gameplay_state.h"
 #include "tests/support/flow_test.h"
 
 namespace Testing {

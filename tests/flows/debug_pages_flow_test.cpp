@@ -7,7 +7,7 @@
 #include "gameplay/classic/debug_grid.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/core/gameplay_compatibility.h"
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/powerups/core/powerups_config.h"
 #include "gameplay/powerups/core/powerups_progression.h"

@@ -1,6 +1,6 @@
 #include "engine/io/files.h"
+#include "gameplay/core/level_goal_queries.h"
 #include "gameplay/mechanics/goal_display.h"
-#include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/mechanics/score_goal_views.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/scoring/streak_hud.h"

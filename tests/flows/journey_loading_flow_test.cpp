@@ -4,7 +4,7 @@
 #include <regex>
 
 #include "engine/io/files.h"
-#include "gameplay/mechanics/level_goal_queries.h"
+#include "gameplay/core/level_goal_queries.h"
 #include "meta/journey/core/journey_caching_state.h"
 #include "meta/journey/core/journey_state.h"
 #include "shared/content/download_orchestrator.h"

@@ -4,7 +4,7 @@
 #include "engine/core/strings.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/core/gameplay_compatibility.h"
 #include "gameplay/scoring/classic_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "platform/mediation.h"

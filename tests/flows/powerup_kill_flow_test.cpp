@@ -3,7 +3,7 @@
 // and the board and bank as a whole use leaves them, or did not, with the board and bank as they were; nothing is owned
 // twice, and a video's grant is never lost.
 #include "engine/io/files.h"
-#include "gameplay/powerups/core/powerups_gameplay_state.h"
+#include "gameplay/core/powerups_gameplay_state.h"
 #include "tests/support/one_level_journey.h"
 
 namespace Testing {

@@ -1,7 +1,7 @@
 #include "app/services/ads.h"
 #include "engine/audio/audio.h"
 #include "gameplay/classic/shape_bank.h"
-#include "gameplay/presentation/audio_manager.h"
+#include "gameplay/core/audio_manager.h"
 #include "tests/driver/player.h"
 #include "tests/support/flow_test.h"
 

@@ -2,8 +2,8 @@
 
 #include "engine/di/lifetime_scope.h"
 #include "gameplay/core/game_events.h"
+#include "gameplay/core/powerups_events.h"
 #include "gameplay/powerups/core/powerups_config.h"
-#include "gameplay/powerups/core/powerups_events.h"
 #include "gameplay/powerups/core/powerups_progression.h"
 #include "gameplay/scoring/score_state.h"
 #include "meta/puzzles/progression/puzzle_progression.h"

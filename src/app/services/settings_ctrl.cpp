@@ -1,7 +1,7 @@
 #include "app/services/settings_ctrl.h"
 
 #include "app/services/support.h"
-#include "gameplay/presentation/sound_cues.h"
+#include "gameplay/core/sound_cues.h"
 #include "gameplay/session/clear_session_data.h"
 #include "shared/services/haptics.h"
 #include "shared/services/settings_state.h"

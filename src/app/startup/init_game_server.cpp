@@ -3,7 +3,7 @@
 #include "app/startup/game_settings_cmds.h"
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/game_stats.h"
-#include "gameplay/mechanics/mechanics_state.h"
+#include "gameplay/core/mechanics_state.h"
 #include "gameplay/scoring/classic_state.h"
 #include "gameplay/scoring/inv_hand_config_utils.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"

@@ -3,9 +3,9 @@
 #include "gameplay/core/game_persistence_state.h"
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/journey_level.h"
+#include "gameplay/core/mechanic.h"
+#include "gameplay/core/mechanics_state.h"
 #include "gameplay/logic/shape_catalogue.h"
-#include "gameplay/mechanics/curtains/curtains.h"
-#include "gameplay/mechanics/mechanics_state.h"
 #include "shared/data/block_looks.h"
 #include "shared/data/journey.h"
 #include "shared/services/logger.h"
@@ -24,13 +24,13 @@ BankColourLevelConfigDataModel* LevelColours() {
 
 void Log(std::string_view text) { ZentrioLogger::Log(text, LogContext::GetColourOverrideForBankQry); }
 
-// While curtains are still open, only the colours that some curtain still waits for.
-Colours ExcludeCollectedCurtainColours(Colours colours) {
-  const CurtainState& curtains = CurtainState::Get();
-  if (curtains.TotalRequired >= 1 && curtains.TotalCollected != curtains.TotalRequired)
-    std::erase_if(colours, [](const std::string& colour) {
-      return CurtainState::GetCurtainCountForColour(GetBlockValueFromStringQry::Execute(colour)) <= 0;
-    });
+// Without the colours that a mechanic no longer lets the bank deal.
+Colours ExcludeCollectedColours(Colours colours) {
+  for (const Mechanic* mechanic : AllMechanics())
+    if (mechanic->dealsColour)
+      std::erase_if(colours, [mechanic](const std::string& colour) {
+        return !mechanic->dealsColour(GetBlockValueFromStringQry::Execute(colour));
+      });
   return colours;
 }
 
@@ -56,7 +56,7 @@ std::shared_ptr<ColourConfigDto> NextWindow(const BankColourLevelConfigDataModel
     if (previous && !previous->colours.empty() && !first.empty() && first.front() == previous->colours.front())
       std::ranges::reverse(next->combinations);
   }
-  next->colours = ExcludeCollectedCurtainColours(next->combinations[next->combinationIdx]);
+  next->colours = ExcludeCollectedColours(next->combinations[next->combinationIdx]);
   return next;
 }
 
@@ -96,7 +96,7 @@ std::optional<std::vector<int>> GetColourOverrideForBankQry::Execute() {
   Colours selection;
   if (level->colourConfig) {
     Log("[QAV-2746] -> Use current colours");
-    selection = ExcludeCollectedCurtainColours(level->colourConfig->colours);
+    selection = ExcludeCollectedColours(level->colourConfig->colours);
   } else {
     Log("[QAV-2746] -> Generate new colours");
     level->colourConfig = NextWindow(*level);

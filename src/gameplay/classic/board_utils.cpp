@@ -4,7 +4,7 @@
 #include "gameplay/classic/shape_data.h"
 #include "gameplay/core/game_events.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/core/gameplay_compatibility.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel {

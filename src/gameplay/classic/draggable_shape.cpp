@@ -1,9 +1,9 @@
 #include "gameplay/classic/draggable_shape.h"
 
 #include "gameplay/classic/shape_bank.h"
+#include "gameplay/core/audio_manager.h"
 #include "gameplay/core/game_events.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/presentation/audio_manager.h"
 #include "shared/content/game_server_state.h"
 #include "shared/data/config_providers.h"
 #include "shared/debug/debug_options.h"

@@ -7,7 +7,7 @@
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/game_stats.h"
 #include "gameplay/core/league_providers.h"
-#include "gameplay/mechanics/apples/apples.h"
+#include "gameplay/core/mechanic.h"
 #include "gameplay/scoring/board_clear_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/streak_state.h"
@@ -283,7 +283,8 @@ Routine GridCtrl::EvaluateBoardUntilNoClears(std::vector<std::string> excludedKe
   co_await Seconds(delayBefore);
   while (true) {
     EvalCellValues();
-    AppleEvents::Get().TryCleanUpAppleGrid.Raise();
+    for (const Mechanic* mechanic : AllMechanics())
+      if (mechanic->afterBoardEvaluation) mechanic->afterBoardEvaluation();
     const double evaluatedAt = Time::Get().real;
     co_await While([&] { return DynamicGridElementState::DynamicElementsUpdatingWithExclusion(excludedKeys); });
     FindFilledLines(false);

@@ -1,10 +1,10 @@
 #include "gameplay/classic/grid_mechanics.h"
 
 #include "gameplay/classic/grid.h"
+#include "gameplay/core/collecting.h"
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/league_providers.h"
-#include "gameplay/mechanics/collecting.h"
-#include "gameplay/mechanics/mechanic.h"
+#include "gameplay/core/mechanic.h"
 #include "shared/shell/ui_helpers.h"
 
 namespace Kestrel {

@@ -2,8 +2,7 @@
 
 #include "gameplay/classic/grid.h"
 #include "gameplay/core/game_events.h"
-#include "gameplay/mechanics/apples/apple_views.h"
-#include "gameplay/mechanics/boxes/box_views.h"
+#include "gameplay/core/mechanic_view_table.h"
 #include "gameplay/scoring/cell_movement.h"
 
 namespace Kestrel {
@@ -34,21 +33,16 @@ void GridTileUiPreviewCtrl::SetHover(int value, float alpha) {
   using namespace BlockTypes;
   const bool isMultiplier = IsMultiplierCell(value);
   const int underlying = GetUnderlyingBoxCell(isMultiplier ? value - MultiplierIdxMin : value);
-  if (IsAppleCell(underlying)) {
-    if (const auto apple = AppleKindOfValue(underlying); apple && cellMainImage) {
-      cellMainImage->sprite = ApplePreviewPicture(*apple);
-      cellMainImage->color.a = alpha;
-    }
-  } else if (IsBetween(underlying, 0, std::ssize(shapeImageLutDataModel->sprites) - 1)) {
+  // An apple shows its own picture in the block's place, through its views below.
+  const bool ownPicture = IsAppleCell(underlying);
+  if (!ownPicture && IsBetween(underlying, 0, std::ssize(shapeImageLutDataModel->sprites) - 1))
     Show(cellMainImage, underlying, alpha);
-  } else {
+  else if (!ownPicture)
     Log::Warning("[JQ][GridTileUiPreviewCtrl][SetStandardPreview]underlying value {} out of range", underlying);
-  }
   if (isMultiplier) Show(cellOverlayImage, MultiplierIdxMin, alpha);
-  if (IsBoxCell(value) && boxLutDataModel && cellOverlayImage) {
-    cellOverlayImage->sprite = boxLutDataModel->ForValue(value).sprite;
-    cellOverlayImage->color.a = alpha;
-  }
+  ForEachViews(AllMechanics(), [&](const MechanicViews& views) {
+    if (views.previewHover) views.previewHover(*this, value, underlying, alpha);
+  });
 }
 
 void GridTileUiPreviewCtrl::ClearHover() {
@@ -117,14 +111,19 @@ void GridTileUiCtrl::ReparentMechanicsForMovement() {
 }
 
 void GridTileUiCtrl::ResetMechanicParents() {
-  const BoxSpawnCtrl* boxes = BoxSpawnCtrl::Instance();
-  if (boxView && boxes && boxes->boxesContainer) boxView->SetParent(*boxes->boxesContainer, Node::Keep::WorldPlace);
+  if (!boxView) return;
+  ForEachViews(AllMechanics(), [this](const MechanicViews& views) {
+    if (Node* container = views.tileViewsContainer ? views.tileViewsContainer() : nullptr)
+      boxView->SetParent(*container, Node::Keep::WorldPlace);
+  });
 }
 
 // A crate that loses its last layer leaves as its burst plays; one on a tile emptied by other means goes at once.
 void GridTileUiCtrl::RefreshBoxView() {
   if (IsBoxCell()) {
-    if (BoxSpawnCtrl* spawner = BoxSpawnCtrl::Instance()) spawner->Spawn(*this);
+    ForEachViews(AllMechanics(), [this](const MechanicViews& views) {
+      if (views.viewOnTile) views.viewOnTile(*this);
+    });
   } else if (boxView && cellValue_ == 0) {
     boxView->Destroy();
     boxView = {};

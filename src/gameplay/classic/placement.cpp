@@ -1,7 +1,7 @@
 #include "gameplay/classic/placement.h"
 
 #include "gameplay/core/game_states.h"
-#include "gameplay/mechanics/mechanic.h"
+#include "gameplay/core/mechanic.h"
 
 namespace Kestrel {
 namespace {

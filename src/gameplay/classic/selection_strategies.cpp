@@ -1,7 +1,7 @@
 #include "gameplay/classic/selection_strategies.h"
 
 #include "gameplay/core/game_states.h"
-#include "gameplay/powerups/core/powerups_gameplay_state.h"
+#include "gameplay/core/powerups_gameplay_state.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel {

@@ -2,10 +2,10 @@
 
 #include "gameplay/classic/block_types.h"
 #include "gameplay/classic/board_utils.h"
-#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/core/audio_manager.h"
+#include "gameplay/core/gameplay_compatibility.h"
+#include "gameplay/core/mechanic_view_table.h"
 #include "gameplay/logic/special_shapes.h"
-#include "gameplay/mechanics/mechanic_views.h"
-#include "gameplay/presentation/audio_manager.h"
 #include "shared/data/classic_config.h"
 #include "shared/data/config_providers.h"
 #include "shared/shell/app_state.h"

@@ -2,7 +2,7 @@
 
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/game_stats.h"
-#include "gameplay/powerups/core/powerups_gameplay_state.h"
+#include "gameplay/core/powerups_gameplay_state.h"
 
 namespace Kestrel {
 namespace {

@@ -1,6 +1,6 @@
 #include "gameplay/core/journey_level.h"
 
-#include "gameplay/mechanics/mechanic.h"
+#include "gameplay/core/mechanic.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel {

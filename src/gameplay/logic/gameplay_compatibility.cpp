@@ -1,4 +1,4 @@
-#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/core/gameplay_compatibility.h"
 
 #include "gameplay/logic/layered/runtime/gameplay_runtime.h"
 

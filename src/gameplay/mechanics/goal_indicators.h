@@ -4,6 +4,7 @@
 // back on the way, settles at once as if it had landed, so that nothing waits for it for ever.
 #pragma once
 
+#include "gameplay/core/mechanic_view_table.h"
 #include "gameplay/presentation/pool.h"
 #include "prelude.h"
 #include "shared/data/board.h"
@@ -20,26 +21,6 @@ class LevelGoalScaleCtrl;
 class ScoreGoalHudCtrl;
 struct IData;
 struct PointsScoredDto;
-
-// None is 2, not 0.
-enum class IndicatorType {
-  None = 2,
-  Score = 4,
-  Multiplier = 8,
-  Gem = 16,
-  Balloon = 32,
-  Firework = 64,
-  Box = 128,
-  Flower = 256,
-  PuzzlePiece = 512,
-  GrandPrizePuzzlePiece = 1024,
-  Apple = 2048,
-  CurtainBlock = 4096,
-  Butterfly = 8192,
-};
-ENUM_NAMES(IndicatorType, None, Score, Multiplier, Gem, Balloon, Firework, Box, Flower, PuzzlePiece,
-           GrandPrizePuzzlePiece, Apple, CurtainBlock, Butterfly)
-ENUM_FLAGS(IndicatorType)
 
 class IndicatorPoolCtrl : public PoolCtrl {
  public:

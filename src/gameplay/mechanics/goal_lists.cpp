@@ -1,7 +1,7 @@
 #include "gameplay/mechanics/goal_lists.h"
 
+#include "gameplay/core/mechanic.h"
 #include "gameplay/mechanics/level_goals.h"
-#include "gameplay/mechanics/mechanic.h"
 #include "shared/shell/sequencer.h"
 
 namespace Kestrel {

@@ -3,22 +3,13 @@
 // then records the journey's progress and hands over to the app state "game-success".
 #pragma once
 
+#include "gameplay/core/level_goal_queries.h"
 #include "gameplay/mechanics/goal_display.h"
 #include "prelude.h"
 #include "shared/data/enums.h"
 #include "shared/data/goals.h"
 
 namespace Kestrel {
-
-// "score", or the goal key of the mechanic whose key begins the text; empty, and logged, for any other.
-struct GetGoalTypeFromGoalTargetTypeStringQry {
-  static std::string Execute(std::string_view goalTargetType);
-};
-
-// None, and logged, for a text that names no kind.
-struct GetJourneyGoalsTypeQry {
-  static JourneyGoalType Execute(std::string_view targetType);
-};
 
 // How far the game has come towards the target: the score, or the collectables of its kind counted so far.
 struct GetJourneyGoalTargetProgressQry {

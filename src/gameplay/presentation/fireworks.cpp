@@ -1,6 +1,6 @@
 #include "gameplay/presentation/fireworks.h"
 
-#include "gameplay/presentation/sound_cues.h"
+#include "gameplay/core/sound_cues.h"
 #include "shared/palefern/math_utils.h"
 #include "shared/palefern/vfx_extensions.h"
 

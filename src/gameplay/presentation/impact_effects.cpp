@@ -3,10 +3,9 @@
 #include "gameplay/classic/grid.h"
 #include "gameplay/core/game_events.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/logic/gameplay_compatibility.h"
-#include "gameplay/mechanics/apples/apples.h"
-#include "gameplay/mechanics/curtains/curtains.h"
-#include "gameplay/presentation/sound_cues.h"
+#include "gameplay/core/gameplay_compatibility.h"
+#include "gameplay/core/mechanic_view_table.h"
+#include "gameplay/core/sound_cues.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "kit/core/remote_config.h"
 #include "kit/core/sdk.h"
@@ -94,8 +93,11 @@ void ScreenShakeBroadcastCtrl::OnEnable() {
   if (!CurrentConfig<EffectsConfig>()->cameraShakeEnabled || !GridEventsCtrl::Instance()) return;
   Listen(this, GridEventsCtrl::Instance()->cellsClearedEvent, &ScreenShakeBroadcastCtrl::OnCellsCleared);
   Listen(this, VfxEvents::Get().ShakeScreen, &ScreenShakeBroadcastCtrl::ShakeNew);
-  Listen(this, CurtainEvents::Get().CurtainBreakAnimComplete,
-         [this] { Shake(RoundToInt(screenShakeData.strengthMax), screenShakeData.vibratoMax, true); });
+  ForEachViews(AllMechanics(), [this](const MechanicViews& views) {
+    if (views.fullShake)
+      Listen(this, views.fullShake(),
+             [this] { Shake(RoundToInt(screenShakeData.strengthMax), screenShakeData.vibratoMax, true); });
+  });
 }
 
 void ScreenShakeBroadcastCtrl::OnCellsCleared() {
@@ -132,7 +134,10 @@ void ScreenShakeListenerCtrl::OnEnable() {
 }
 
 void HitStopCtrl::OnEnable() {
-  Listen(this, AppleEvents::Get().AppleHitStop, [this] { Trigger(CurrentConfig<EffectsConfig>()->hitStopDuration); });
+  ForEachViews(AllMechanics(), [this](const MechanicViews& views) {
+    if (views.hitStop)
+      Listen(this, views.hitStop(), [this] { Trigger(CurrentConfig<EffectsConfig>()->hitStopDuration); });
+  });
 }
 
 void HitStopCtrl::Trigger(float duration) {

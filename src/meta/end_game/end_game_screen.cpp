@@ -2,9 +2,9 @@
 
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/journey_level.h"
+#include "gameplay/core/level_goal_queries.h"
+#include "gameplay/core/sound_cues.h"
 #include "gameplay/mechanics/goal_display.h"
-#include "gameplay/mechanics/level_goal_queries.h"
-#include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/score_texts.h"
 #include "gameplay/session/game_failed.h"

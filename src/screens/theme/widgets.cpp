@@ -4,8 +4,8 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/stage.h"
-#include "gameplay/presentation/audio_manager.h"
-#include "gameplay/presentation/sound_cues.h"
+#include "gameplay/core/audio_manager.h"
+#include "gameplay/core/sound_cues.h"
 #include "shared/palefern/canvas_layers.h"
 #include "shared/shell/input_blockers.h"
 

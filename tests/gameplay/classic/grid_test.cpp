@@ -1,11 +1,11 @@
 #include "gameplay/classic/grid_codes.h"
 #include "gameplay/classic/mechanic_spawners.h"
+#include "gameplay/core/collecting.h"
 #include "gameplay/core/game_events.h"
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/game_stats.h"
-#include "gameplay/mechanics/collecting.h"
+#include "gameplay/core/mechanics_state.h"
 #include "gameplay/mechanics/mechanic_states.h"
-#include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "meta/journey/core/journey_state.h"
 #include "shared/data/journey.h"
@@ -228,6 +228,7 @@ TEST_F(Grid, EvaluatesAgainWhenWhatWasMovingFillsALine) {
   RegisterDynamicGridElementCmd::Execute(DynamicGridElement_Powerup, true);
   for (int i = 0; i < 2; ++i) RegisterDynamicGridElementCmd::Execute(DynamicGridElement_Mechanic_Apples, true);
   const int& evaluations = Count(GameEvents::Get().PostGridEval);
+  const int& appleCleanUps = Count(AppleEvents::Get().TryCleanUpAppleGrid);  // The apples tidy up after each.
   const Routine routine = grid->EvaluateBoardUntilNoClears({"Powerup"}, 0, 0.5f);
   RunFrames(3);
   FillCorner();
@@ -238,6 +239,7 @@ TEST_F(Grid, EvaluatesAgainWhenWhatWasMovingFillsALine) {
   RegisterDynamicGridElementCmd::Execute(DynamicGridElement_Mechanic_Apples, false);
   RunFrames(3);
   EXPECT_EQ(evaluations, 2);
+  EXPECT_EQ(appleCleanUps, 2);
   EXPECT_TRUE(grid->IsBoardEmpty());
   EXPECT_FALSE(routine.IsRunning());
 }

@@ -1,11 +1,11 @@
 #include "gameplay/classic/shape_bank_mechanics.h"
 
 #include "gameplay/core/journey_level.h"
+#include "gameplay/core/mechanics_state.h"
 #include "gameplay/mechanics/apples/apple_views.h"
 #include "gameplay/mechanics/boxes/box_views.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/mechanic_states.h"
-#include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "tests/gameplay/mechanics/mechanics_fixture.h"
 

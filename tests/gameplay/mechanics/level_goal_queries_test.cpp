@@ -1,4 +1,4 @@
-#include "gameplay/mechanics/level_goal_queries.h"
+#include "gameplay/core/level_goal_queries.h"
 
 #include "gameplay/mechanics/mechanic_states.h"
 #include "gameplay/scoring/score_state.h"

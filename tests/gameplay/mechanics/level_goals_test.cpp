@@ -1,8 +1,8 @@
 #include "gameplay/mechanics/level_goals.h"
 
+#include "gameplay/core/collecting.h"
 #include "gameplay/core/game_events.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/mechanics/collecting.h"
 #include "gameplay/mechanics/mechanic_states.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/scoring/score_state.h"

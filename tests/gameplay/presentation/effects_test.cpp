@@ -5,6 +5,7 @@
 #include "gameplay/classic/shape_data.h"
 #include "gameplay/core/game_events.h"
 #include "gameplay/core/game_states.h"
+#include "gameplay/mechanics/curtains/curtains.h"
 #include "gameplay/presentation/fireworks.h"
 #include "gameplay/presentation/impact_effects.h"
 #include "gameplay/presentation/line_effects.h"
@@ -80,6 +81,18 @@ TEST_F(EffectsTest, ABroadcasterStopsListeningWhenDisabledEvenIfTheGridWentFirst
   EXPECT_FALSE(shakes());
   shake.SetEnabled(true);
   EXPECT_FALSE(shakes()) << "Without a grid it does not listen at all";
+}
+
+TEST_F(EffectsTest, ACurtainsBreakShakesTheScreenBeforeAnyStreak) {
+  Root().AddChild("Grid").Add<GridEventsCtrl>();
+  Node& panel = Root().AddChild("Panel").Place({5, 5}, {});
+  panel.Add<ScreenShakeListenerCtrl>();
+  Root().AddChild("Shake").Add<ScreenShakeBroadcastCtrl>();
+  RunFrames();
+  GameStates::Get().MovesContributingToStreakCount = 0;
+  CurtainEvents::Get().CurtainBreakAnimComplete.Raise();
+  RunFrames(3);
+  EXPECT_NE(panel.position, Vec2(5, 5));
 }
 
 TEST_F(EffectsTest, ATapShowsOncePerPauseOnlyInTheGameAndNotInACancelledFrame) {

@@ -2,7 +2,7 @@
 #include "gameplay/core/game_events.h"
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/journey_level.h"
-#include "gameplay/mechanics/level_goal_queries.h"
+#include "gameplay/core/level_goal_queries.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
 #include "meta/journey/awards/awards_state.h"
 #include "meta/journey/core/journey_caching_state.h"

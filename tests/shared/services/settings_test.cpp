@@ -2,7 +2,7 @@
 #include "engine/io/files.h"
 #include "engine/io/resources.h"
 #include "engine/ui/controls.h"
-#include "gameplay/presentation/audio_manager.h"
+#include "gameplay/core/audio_manager.h"
 #include "screens/scene_audio.h"
 #include "shared/services/settings_state.h"
 #include "tests/support/app_test.h"

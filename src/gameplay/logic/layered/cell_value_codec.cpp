@@ -2,7 +2,7 @@
 
 #include "gameplay/classic/block_types.h"
 #include "gameplay/logic/layered/board_facade.h"
-#include "gameplay/mechanics/tile_kind.h"
+#include "gameplay/logic/layered/tile_kind.h"
 
 namespace Kestrel::Layered {
 

@@ -1,7 +1,7 @@
 #include "gameplay/logic/layered/game_goals.h"
 
-#include "gameplay/mechanics/level_goal_queries.h"
-#include "gameplay/mechanics/mechanic.h"
+#include "gameplay/core/level_goal_queries.h"
+#include "gameplay/core/mechanic.h"
 
 namespace Kestrel::Layered {
 

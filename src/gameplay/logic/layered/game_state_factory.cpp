@@ -2,9 +2,9 @@
 
 #include "gameplay/classic/block_types.h"
 #include "gameplay/core/game_states.h"
+#include "gameplay/core/level_goal_queries.h"
+#include "gameplay/core/mechanics_state.h"
 #include "gameplay/mechanics/curtains/curtains.h"
-#include "gameplay/mechanics/level_goal_queries.h"
-#include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/scoring/score_strategies.h"
 #include "shared/data/config_providers.h"
 #include "shared/data/mechanic_configs.h"

@@ -3,9 +3,9 @@
 #include "engine/ui/group.h"
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/grid_tile.h"
+#include "gameplay/core/sound_cues.h"
 #include "gameplay/mechanics/apples/apple_views.h"
 #include "gameplay/mechanics/boxes/box_damage_effects.h"
-#include "gameplay/presentation/sound_cues.h"
 #include "gameplay/presentation/ui_manager.h"
 
 namespace Kestrel {

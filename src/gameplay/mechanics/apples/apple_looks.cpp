@@ -1,17 +1,19 @@
 #include "engine/anim/body2d.h"
 #include "gameplay/classic/grid.h"
+#include "gameplay/classic/grid_tile.h"
 #include "gameplay/classic/shape_display.h"
+#include "gameplay/core/audio_manager.h"
+#include "gameplay/core/sound_cues.h"
 #include "gameplay/mechanics/apples/apple_crate_views.h"
 #include "gameplay/mechanics/apples/apple_crates.h"
 #include "gameplay/mechanics/apples/apple_fall.h"
 #include "gameplay/mechanics/apples/apple_tile_handlers.h"
 #include "gameplay/mechanics/apples/apple_views.h"
+#include "gameplay/mechanics/apples/apples.h"
 #include "gameplay/mechanics/boxes/box_damage_effects.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/mechanic_views.h"
 #include "gameplay/mechanics/tile_views.h"
-#include "gameplay/presentation/audio_manager.h"
-#include "gameplay/presentation/sound_cues.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/presentation/visuals/tiles/tile_handlers.h"
 #include "gameplay/presentation/visuals/tiles/tile_movement.h"
@@ -265,6 +267,14 @@ void ShowBankApple(BlockCtrl& block, int value) {
 
 extern const MechanicViews ApplesViews{
     .addToBoard = AddToBoard,
+    .previewHover =
+        [](GridTileUiPreviewCtrl& preview, int, int underlying, float alpha) {
+          if (!BlockTypes::IsAppleCell(underlying)) return;
+          if (const auto apple = AppleKindOfValue(underlying); apple && preview.cellMainImage) {
+            preview.cellMainImage->sprite = ApplePreviewPicture(*apple);
+            preview.cellMainImage->color.a = alpha;
+          }
+        },
     .addGoalItems = GoalItems<"apple", BuildItem>,
     .goalKindTerm = "Apples",
     .goalKindSlot = &LevelGoalBaseCtrl::targetApplesContainer,
@@ -277,6 +287,7 @@ extern const MechanicViews ApplesViews{
           audio.appleShieldBreakArray = ClipVariants("crack");
           audio.appleFlyupArray = {AudioClip::Load("whoosh")};
         },
+    .hitStop = []() -> Event<>& { return AppleEvents::Get().AppleHitStop; },
 };
 
 namespace {

@@ -3,11 +3,11 @@
 #include "engine/ui/particles.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_tile.h"
+#include "gameplay/core/sound_cues.h"
 #include "gameplay/mechanics/apples/apples.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/goal_movers.h"
 #include "gameplay/mechanics/level_goals.h"
-#include "gameplay/presentation/sound_cues.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "shared/services/logger.h"
 

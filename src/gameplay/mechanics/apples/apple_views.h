@@ -7,6 +7,7 @@
 #include "gameplay/mechanics/apples/apple_fall.h"
 #include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/goal_indicators.h"
+#include "gameplay/presentation/visuals/tiles/tile_movement_settings.h"
 #include "prelude.h"
 
 namespace Engine {
@@ -29,17 +30,6 @@ Sprite AppleBankBlockPicture(const AppleDataModel& apple);
 // The frames of its spin on the way to the goal: the kind's own, else the shipped ones; none without either.
 std::vector<Sprite> AppleSpinPictures(const AppleDataModel& apple);
 Sprite ApplePreviewPicture(const AppleDataModel& apple);
-
-struct AppleAnimationConfigDataModel {
-  float timeBetweenMoves = 0.1f;  // Start delay per place in the fall order.
-  float gridMovementSpeed = 1000;
-  float accelerationDuration = 1;
-  Curve accelerationCurve = Curve::Smooth(0, 1);  // Speed factor by the share of the acceleration time.
-  float bounceAmount = 32, bounceDuration = 1;
-  int bounceVibrato = 3;
-  std::optional<Ease> bounceEase;
-  float trailFrameRate = 1 / 60.f, trailLengthMultiplier = 2;
-};
 
 class AppleViewCtrl : public Component {
  public:

@@ -1,8 +1,8 @@
 #include "gameplay/mechanics/apples/apples.h"
 
 #include "gameplay/classic/grid.h"
-#include "gameplay/logic/gameplay_compatibility.h"
-#include "gameplay/mechanics/mechanics_state.h"
+#include "gameplay/core/gameplay_compatibility.h"
+#include "gameplay/core/mechanics_state.h"
 
 namespace Kestrel {
 namespace {

@@ -2,12 +2,12 @@
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_codes.h"
 #include "gameplay/classic/grid_mechanics.h"
+#include "gameplay/core/mechanic.h"
 #include "gameplay/mechanics/apples/apple_crates.h"
 #include "gameplay/mechanics/apples/apples.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/collectable_targets.h"
 #include "gameplay/mechanics/goal_display.h"
-#include "gameplay/mechanics/mechanic.h"
 #include "shared/data/saved_game.h"
 
 namespace Kestrel {
@@ -98,6 +98,7 @@ extern const Mechanic ApplesMechanic{
     .goalShown = &LevelGoalBaseCtrl::onHandleApplesGoal,
     .collector = MakeCollector<AppleGridMechanic>,
     .inPlay = kInPlay,
+    .afterBoardEvaluation = [] { AppleEvents::Get().TryCleanUpAppleGrid.Raise(); },
     .addTileGoals =
         [](std::vector<TileGoal>& goals) {
           for (const auto& target : AppleState::GoalTargets())

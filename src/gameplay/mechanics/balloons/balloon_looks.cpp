@@ -1,11 +1,11 @@
 #include "engine/ui/particles.h"
+#include "gameplay/core/sound_cues.h"
 #include "gameplay/mechanics/balloons/balloon_views.h"
 #include "gameplay/mechanics/balloons/balloons.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/mechanic_views.h"
 #include "gameplay/mechanics/tile_views.h"
 #include "gameplay/presentation/pool.h"
-#include "gameplay/presentation/sound_cues.h"
 #include "gameplay/presentation/visuals/tiles/tile_handlers.h"
 
 namespace Kestrel {

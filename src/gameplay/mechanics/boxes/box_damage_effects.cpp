@@ -3,7 +3,7 @@
 #include "engine/anim/body2d.h"
 #include "engine/ui/group.h"
 #include "engine/ui/particles.h"
-#include "gameplay/presentation/sound_cues.h"
+#include "gameplay/core/sound_cues.h"
 
 namespace Kestrel {
 namespace {

@@ -4,13 +4,13 @@
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_tile.h"
 #include "gameplay/classic/shape_display.h"
+#include "gameplay/core/sound_cues.h"
 #include "gameplay/mechanics/boxes/box_damage_effects.h"
 #include "gameplay/mechanics/boxes/box_tile_handlers.h"
 #include "gameplay/mechanics/boxes/box_views.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/mechanic_views.h"
 #include "gameplay/mechanics/tile_views.h"
-#include "gameplay/presentation/sound_cues.h"
 
 namespace Kestrel {
 namespace {
@@ -106,6 +106,21 @@ extern const MechanicViews BoxesViews{
     .addToBoard = AddToBoard,
     .dressBlock = ShowBankBox,
     .dressTilePreview = [](GridTileUiPreviewCtrl& preview) { preview.boxLutDataModel = BoxLooks(); },
+    .previewHover =
+        [](GridTileUiPreviewCtrl& preview, int value, int, float alpha) {
+          if (BlockTypes::IsBoxCell(value) && preview.boxLutDataModel && preview.cellOverlayImage) {
+            preview.cellOverlayImage->sprite = preview.boxLutDataModel->ForValue(value).sprite;
+            preview.cellOverlayImage->color.a = alpha;
+          }
+        },
+    .viewOnTile =
+        [](GridTileUiCtrl& tile) {
+          if (BoxSpawnCtrl* spawner = BoxSpawnCtrl::Instance()) spawner->Spawn(tile);
+        },
+    .tileViewsContainer = []() -> Node* {
+      const BoxSpawnCtrl* boxes = BoxSpawnCtrl::Instance();
+      return boxes && boxes->boxesContainer ? &*boxes->boxesContainer : nullptr;
+    },
     .addGoalItems = GoalItems<"box", BuildItem>,
     .goalKindTerm = "Boxes",
     .goalKindSlot = &LevelGoalBaseCtrl::targetBoxesContainer,

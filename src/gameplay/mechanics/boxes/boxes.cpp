@@ -2,9 +2,9 @@
 
 #include "gameplay/classic/block_types.h"
 #include "gameplay/core/journey_level.h"
+#include "gameplay/core/level_goal_queries.h"
+#include "gameplay/core/mechanics_state.h"
 #include "gameplay/mechanics/collectable_targets.h"
-#include "gameplay/mechanics/level_goal_queries.h"
-#include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/mechanics/spawn_counts.h"
 #include "shared/data/saved_game.h"
 

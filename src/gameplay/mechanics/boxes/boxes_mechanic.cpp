@@ -2,10 +2,10 @@
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_codes.h"
 #include "gameplay/classic/grid_mechanics.h"
+#include "gameplay/core/level_goal_queries.h"
+#include "gameplay/core/mechanic.h"
 #include "gameplay/mechanics/boxes/boxes.h"
 #include "gameplay/mechanics/goal_display.h"
-#include "gameplay/mechanics/level_goal_queries.h"
-#include "gameplay/mechanics/mechanic.h"
 #include "shared/data/saved_game.h"
 
 namespace Kestrel {

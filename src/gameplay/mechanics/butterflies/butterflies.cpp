@@ -2,7 +2,7 @@
 
 #include "gameplay/classic/grid.h"
 #include "gameplay/core/journey_level.h"
-#include "gameplay/mechanics/mechanics_state.h"
+#include "gameplay/core/mechanics_state.h"
 #include "shared/data/saved_game.h"
 
 namespace Kestrel {

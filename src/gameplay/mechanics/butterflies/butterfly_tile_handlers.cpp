@@ -1,8 +1,8 @@
 #include "gameplay/mechanics/butterflies/butterfly_tile_handlers.h"
 
+#include "gameplay/core/audio_manager.h"
+#include "gameplay/core/powerups_gameplay_state.h"
 #include "gameplay/mechanics/butterflies/butterfly_views.h"
-#include "gameplay/powerups/core/powerups_gameplay_state.h"
-#include "gameplay/presentation/audio_manager.h"
 
 namespace Kestrel::Visuals {
 

@@ -2,10 +2,10 @@
 
 #include "engine/anim/clip.h"
 #include "engine/ui/particles.h"
+#include "gameplay/core/sound_cues.h"
 #include "gameplay/mechanics/butterflies/butterflies.h"
 #include "gameplay/mechanics/butterflies/butterfly_lut.h"
 #include "gameplay/mechanics/level_goals.h"
-#include "gameplay/presentation/sound_cues.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "shared/data/mechanic_configs.h"
 #include "shared/shell/sequencer.h"

@@ -9,6 +9,7 @@
 #include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/goal_indicators.h"
 #include "gameplay/mechanics/goal_lists.h"
+#include "gameplay/presentation/visuals/tiles/target_indicator.h"
 #include "prelude.h"
 
 namespace Engine {
@@ -103,12 +104,12 @@ class ButterflyShadowCtrl : public Component {
 };
 
 // The marker on the cell a butterfly is flying to, drawn under the other markers.
-class ButterflyTargetIndicatorCtrl : public Component {
+class ButterflyTargetIndicatorCtrl : public Component, public ISelfPlacedTargetIndicator {
  public:
   Handle<Image> targetIndicatorImage;
 
   void SetTargetIndicator(Vec2 worldPosition);
-  void SetTargetIndicatorAnchored(Vec2 anchoredPosition);  // On the layered engine's board.
+  void SetTargetIndicatorAnchored(Vec2 anchoredPosition) override;  // On the layered engine's board.
   void ShowTargetIndicator() { GetNode().SetActive(true); }
   void HideTargetIndicator() { GetNode().SetActive(false); }
   void ResetDrawOrder() { GetNode().SetSiblingIndex(0); }

@@ -1,11 +1,11 @@
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/grid.h"
+#include "gameplay/core/audio_manager.h"
 #include "gameplay/mechanics/curtains/curtain_tile_handlers.h"
 #include "gameplay/mechanics/curtains/curtain_views.h"
 #include "gameplay/mechanics/curtains/curtains.h"
 #include "gameplay/mechanics/mechanic_views.h"
 #include "gameplay/mechanics/tile_views.h"
-#include "gameplay/presentation/audio_manager.h"
 #include "gameplay/presentation/ui_manager.h"
 
 namespace Kestrel {
@@ -233,6 +233,7 @@ extern const MechanicViews CurtainsViews{
         },
     .watchCollected = WatchCurtains,
     .watchedInEveryLevel = true,
+    .fullShake = []() -> Event<>& { return CurtainEvents::Get().CurtainBreakAnimComplete; },
 };
 
 extern const TileViews CurtainTileViews{.dress = DressTile, .drawsItself = true};

@@ -1,7 +1,7 @@
 #include "gameplay/mechanics/curtains/curtain_tile_handlers.h"
 
+#include "gameplay/core/audio_manager.h"
 #include "gameplay/mechanics/curtains/curtain_views.h"
-#include "gameplay/presentation/audio_manager.h"
 #include "shared/data/block_looks.h"
 
 namespace Kestrel::Visuals {

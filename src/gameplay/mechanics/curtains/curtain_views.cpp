@@ -3,8 +3,8 @@
 #include "engine/ui/particles.h"
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/grid_tile.h"
+#include "gameplay/core/sound_cues.h"
 #include "gameplay/mechanics/curtains/curtains.h"
-#include "gameplay/presentation/sound_cues.h"
 
 namespace Kestrel {
 namespace {

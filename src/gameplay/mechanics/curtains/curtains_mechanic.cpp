@@ -2,10 +2,10 @@
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_codes.h"
 #include "gameplay/classic/grid_mechanics.h"
-#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/core/gameplay_compatibility.h"
+#include "gameplay/core/mechanic.h"
 #include "gameplay/mechanics/collectable_targets.h"
 #include "gameplay/mechanics/curtains/curtains.h"
-#include "gameplay/mechanics/mechanic.h"
 #include "shared/data/saved_game.h"
 
 namespace Kestrel {
@@ -66,6 +66,13 @@ extern const Mechanic CurtainsMechanic{
     .views = &CurtainsViews,
     .collector = MakeCollector<CurtainGridMechanic>,
     .inPlay = kInPlay,
+    // While curtains are still open, only the colours that some curtain still waits for.
+    .dealsColour =
+        [](int colour) {
+          const CurtainState& curtains = CurtainState::Get();
+          const bool open = curtains.TotalRequired >= 1 && curtains.TotalCollected != curtains.TotalRequired;
+          return !open || CurtainState::GetCurtainCountForColour(colour) > 0;
+        },
 };
 
 }  // namespace Kestrel

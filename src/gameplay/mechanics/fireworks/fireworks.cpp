@@ -1,8 +1,8 @@
 #include "gameplay/mechanics/fireworks/fireworks.h"
 
 #include "gameplay/core/journey_level.h"
+#include "gameplay/core/level_goal_queries.h"
 #include "gameplay/mechanics/collectable_targets.h"
-#include "gameplay/mechanics/level_goal_queries.h"
 #include "shared/data/saved_game.h"
 
 namespace Kestrel {

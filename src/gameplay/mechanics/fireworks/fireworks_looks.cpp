@@ -1,10 +1,10 @@
 #include "engine/ui/particles.h"
+#include "gameplay/core/sound_cues.h"
 #include "gameplay/mechanics/fireworks/fireworks.h"
 #include "gameplay/mechanics/fireworks/fireworks_views.h"
 #include "gameplay/mechanics/mechanic_views.h"
 #include "gameplay/mechanics/tile_views.h"
 #include "gameplay/presentation/pool.h"
-#include "gameplay/presentation/sound_cues.h"
 
 namespace Kestrel {
 namespace {

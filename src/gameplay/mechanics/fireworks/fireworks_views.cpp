@@ -3,11 +3,11 @@
 #include "engine/ui/particles.h"
 #include "gameplay/classic/grid_tile.h"
 #include "gameplay/core/game_states.h"
+#include "gameplay/core/sound_cues.h"
 #include "gameplay/mechanics/curtains/curtains.h"
 #include "gameplay/mechanics/fireworks/fireworks.h"
 #include "gameplay/mechanics/goal_movers.h"
 #include "gameplay/mechanics/level_goals.h"
-#include "gameplay/presentation/sound_cues.h"
 
 namespace Kestrel {
 

@@ -1,8 +1,8 @@
 #include "gameplay/mechanics/flowers/flower_tile_handlers.h"
 
 #include "engine/anim/clip.h"
+#include "gameplay/core/audio_manager.h"
 #include "gameplay/mechanics/flowers/flower_views.h"
-#include "gameplay/presentation/audio_manager.h"
 
 namespace Kestrel::Visuals {
 

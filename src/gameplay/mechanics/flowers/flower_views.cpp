@@ -3,10 +3,10 @@
 #include "engine/ui/particles.h"
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/grid_tile.h"
+#include "gameplay/core/sound_cues.h"
 #include "gameplay/mechanics/curtains/curtains.h"
 #include "gameplay/mechanics/flowers/flowers.h"
 #include "gameplay/mechanics/level_goals.h"
-#include "gameplay/presentation/sound_cues.h"
 #include "gameplay/presentation/ui_manager.h"
 
 namespace Kestrel {

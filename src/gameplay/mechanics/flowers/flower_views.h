@@ -6,6 +6,7 @@
 
 #include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/goal_indicators.h"
+#include "gameplay/presentation/visuals/tiles/tile_movement_settings.h"
 #include "prelude.h"
 #include "shared/data/goals.h"
 
@@ -37,16 +38,6 @@ struct FlowerLutDataModel {
 
  private:
   const FlowerLutEntry* Find(int value) const;
-};
-
-struct FlowerAnimationConfigDataModel {
-  float timeBetweenFlowerSpawns = 0.1f, timeBetweenSeedSpawns = 0.1f;
-  float speedInPixelsPerSecond = 1000;
-  float seedHeightInPixels = 500;  // Added to every seed's travel: the least it flies.
-  float seedScaleAtTopOfArc = 2;
-  Ease seedMoveEase = Ease::InOutSine, seedScaleUpEase = Ease::OutQuad, seedScaleDownEase = Ease::InQuad,
-       seedRotationEase = Ease::Linear;
-  float seedNumRotations = 1;
 };
 
 // How long a seed that far from its cell flies.

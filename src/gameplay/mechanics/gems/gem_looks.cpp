@@ -1,11 +1,11 @@
 #include "engine/ui/particles.h"
 #include "gameplay/classic/block_types.h"
+#include "gameplay/core/sound_cues.h"
 #include "gameplay/mechanics/gems/gem_goal_views.h"
 #include "gameplay/mechanics/gems/gems.h"
 #include "gameplay/mechanics/mechanic_views.h"
 #include "gameplay/mechanics/tile_views.h"
 #include "gameplay/presentation/pool.h"
-#include "gameplay/presentation/sound_cues.h"
 
 namespace Kestrel {
 namespace {

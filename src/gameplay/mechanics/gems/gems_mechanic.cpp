@@ -2,11 +2,11 @@
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_codes.h"
 #include "gameplay/classic/grid_mechanics.h"
+#include "gameplay/core/mechanic.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/gems/gem_goal_views.h"
 #include "gameplay/mechanics/gems/gems.h"
 #include "gameplay/mechanics/goal_display.h"
-#include "gameplay/mechanics/mechanic.h"
 #include "shared/data/saved_game.h"
 
 namespace Kestrel {

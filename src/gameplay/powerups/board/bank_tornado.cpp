@@ -1,8 +1,8 @@
 #include "gameplay/powerups/board/bank_tornado.h"
 
 #include "gameplay/classic/shape_bank.h"
+#include "gameplay/core/audio_manager.h"
 #include "gameplay/powerups/core/powerups_config.h"
-#include "gameplay/presentation/audio_manager.h"
 #include "shared/services/logger.h"
 #include "shared/shell/input_blockers.h"
 

@@ -6,7 +6,7 @@
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/classic/shape_selection.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/core/gameplay_compatibility.h"
 #include "gameplay/logic/shape_catalogue.h"
 #include "gameplay/powerups/core/powerups_config.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"

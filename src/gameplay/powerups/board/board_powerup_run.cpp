@@ -3,7 +3,7 @@
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/shape_bank.h"
-#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/core/gameplay_compatibility.h"
 #include "gameplay/powerups/core/powerups_config.h"
 #include "gameplay/scoring/cell_movement.h"
 #include "shared/services/logger.h"

@@ -2,10 +2,10 @@
 
 #include "engine/ui/particles.h"
 #include "gameplay/classic/grid.h"
-#include "gameplay/logic/gameplay_compatibility.h"
-#include "gameplay/presentation/audio_manager.h"
+#include "gameplay/core/audio_manager.h"
+#include "gameplay/core/gameplay_compatibility.h"
+#include "gameplay/core/sound_cues.h"
 #include "gameplay/presentation/impact_effects.h"
-#include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/cell_movement.h"
 
 namespace Kestrel {

@@ -2,8 +2,8 @@
 
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/journey_level.h"
+#include "gameplay/core/powerups_gameplay_state.h"
 #include "gameplay/powerups/core/powerups_config.h"
-#include "gameplay/powerups/core/powerups_gameplay_state.h"
 #include "gameplay/powerups/core/powerups_progression.h"
 #include "gameplay/powerups/hints/hint_manager.h"
 #include "kit/analytics/analytics.h"

@@ -3,7 +3,7 @@
 // texts are what dashboards look for.
 #pragma once
 
-#include "gameplay/powerups/core/powerups_events.h"
+#include "gameplay/core/powerups_events.h"
 #include "prelude.h"
 
 namespace Kestrel {

@@ -1,10 +1,10 @@
 #include "gameplay/powerups/core/powerups_animations.h"
 
 #include "engine/ui/particles.h"
+#include "gameplay/core/sound_cues.h"
 #include "gameplay/powerups/core/powerups_analytics.h"
 #include "gameplay/powerups/core/powerups_config.h"
 #include "gameplay/powerups/core/powerups_progression.h"
-#include "gameplay/presentation/sound_cues.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/presentation/visual_databases.h"
 #include "gameplay/scoring/board_clear_state.h"

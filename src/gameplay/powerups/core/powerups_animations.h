@@ -4,8 +4,8 @@
 // lacks its parts or its look is counted as shown and skipped, so that the next is not held up.
 #pragma once
 
+#include "gameplay/core/powerups_events.h"
 #include "gameplay/mechanics/goal_indicators.h"
-#include "gameplay/powerups/core/powerups_events.h"
 #include "prelude.h"
 
 namespace Kestrel {

@@ -3,6 +3,7 @@
 // which is the order in which their providers are registered.
 #pragma once
 
+#include "gameplay/core/powerups_gameplay_state.h"
 #include "prelude.h"
 #include "shared/data/puzzle_visuals.h"
 #include "shared/shell/probability.h"
@@ -14,13 +15,6 @@ class RemoteConfig;
 namespace Kestrel {
 
 struct PowerupSaveDataModel;
-
-struct PowerupsConstants {
-  static constexpr std::string_view PowerupShuffle = "powerup-shuffle", PowerupMagnet = "powerup-magnet",
-                                    PowerupBankTornado = "powerup-bank-tornado";
-  static constexpr std::string_view DataDirectoryPath = "powerups", ProgressionFileName = "powerups-progression.json";
-  static constexpr std::string_view VisualDatabaseKey = "powerups";
-};
 
 // An entry of the visual database "powerups", under the power-up's id.
 struct PowerupVisualData : VisualDataModel {
@@ -36,17 +30,6 @@ struct BankTornadoPowerupVisualData : PowerupVisualData {};
 struct VisualDatabaseDataModel;
 // The shipped database "powerups"; an entry that does not read is logged and left out.
 std::shared_ptr<VisualDatabaseDataModel> PowerupsVisualDatabase();
-
-// Built afresh by its provider after every remote update; nobody changes one once it is built.
-struct BasePowerupConfig {
-  virtual ~BasePowerupConfig() = default;
-
-  std::string powerupID;
-  bool enabled = false;
-  int maxOwnedAmount = 0;
-  int journeyUnlockLevel = 0;  // The 1-based saga level from which it can be used.
-  int amountGivenOnUnlock = 0, amountGivenOnAdWatch = 0;
-};
 
 // Of the power-ups that rearrange the board.
 struct BaseBoardPowerupConfig : BasePowerupConfig {

@@ -8,7 +8,7 @@
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/game_stats.h"
 #include "gameplay/core/journey_level.h"
-#include "gameplay/powerups/core/powerups_gameplay_state.h"
+#include "gameplay/core/powerups_gameplay_state.h"
 #include "gameplay/powerups/core/powerups_progression.h"
 #include "gameplay/powerups/core/powerups_rewards.h"
 #include "shared/services/logger.h"

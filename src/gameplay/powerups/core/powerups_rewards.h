@@ -2,8 +2,8 @@
 // its level. A reward does not look at the lock, so a locked power-up can hold stock; an unlock happens once.
 #pragma once
 
+#include "gameplay/core/powerups_events.h"
 #include "gameplay/powerups/core/powerups_config.h"
-#include "gameplay/powerups/core/powerups_events.h"
 #include "prelude.h"
 
 namespace Kestrel {

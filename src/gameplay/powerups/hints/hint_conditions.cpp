@@ -2,7 +2,7 @@
 
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/mechanics/level_goal_queries.h"
+#include "gameplay/core/level_goal_queries.h"
 #include "gameplay/powerups/core/powerups_config.h"
 
 namespace Kestrel::PowerupsHints {

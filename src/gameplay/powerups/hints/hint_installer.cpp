@@ -1,7 +1,7 @@
 #include "gameplay/powerups/hints/hint_installer.h"
 
+#include "gameplay/core/powerups_events.h"
 #include "gameplay/powerups/core/powerups_config.h"
-#include "gameplay/powerups/core/powerups_events.h"
 #include "kit/core/remote_config.h"
 #include "shared/palefern/singletons.h"
 

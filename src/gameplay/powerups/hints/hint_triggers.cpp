@@ -1,7 +1,7 @@
 #include "gameplay/powerups/hints/hint_triggers.h"
 
 #include "gameplay/core/game_events.h"
-#include "gameplay/powerups/core/powerups_events.h"
+#include "gameplay/core/powerups_events.h"
 #include "gameplay/powerups/hints/hint_conditions.h"
 #include "shared/palefern/singletons.h"
 

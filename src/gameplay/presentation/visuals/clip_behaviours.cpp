@@ -1,10 +1,10 @@
 #include "gameplay/presentation/visuals/clip_behaviours.h"
 
+#include "gameplay/core/audio_manager.h"
 #include "gameplay/core/game_states.h"
 #include "gameplay/mechanics/curtains/curtain_views.h"
 #include "gameplay/mechanics/goal_indicators.h"
 #include "gameplay/mechanics/indicator_spawner.h"
-#include "gameplay/presentation/audio_manager.h"
 #include "gameplay/presentation/impact_effects.h"
 #include "gameplay/presentation/line_effects.h"
 #include "gameplay/presentation/visuals/clips.h"

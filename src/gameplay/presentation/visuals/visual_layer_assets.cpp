@@ -2,7 +2,7 @@
 
 #include "engine/io/resources.h"
 #include "gameplay/classic/grid_tile.h"
-#include "gameplay/mechanics/mechanic_views.h"
+#include "gameplay/core/mechanic_view_table.h"
 
 namespace Kestrel::Visuals {
 

@@ -2,23 +2,22 @@
 #pragma once
 
 #include "gameplay/logic/layered/board_types.h"
-#include "gameplay/mechanics/apples/apples.h"
-#include "gameplay/mechanics/balloons/balloons.h"
-#include "gameplay/mechanics/butterflies/butterflies.h"
-#include "gameplay/mechanics/flowers/flowers.h"
-#include "gameplay/mechanics/gems/gems.h"
 #include "gameplay/presentation/visuals/visual_layer_assets.h"
+#include "shared/data/goals.h"
 
 namespace Kestrel::Visuals {
 
 // The level's goal targets, against which a new tile's picture and what flies from it are matched by variant. The
-// runtime fills it as it sets a board up, after the level has set its goals.
+// runtime fills it as it sets a board up, after the level has set its goals; the mechanics read it from their goal
+// states and answer its look-ups (gameplay/mechanics/tile_targets.cpp).
 struct TargetDataModelCache {
-  GemsState::Targets gems;
-  BalloonState::Targets balloons;
-  ButterflyState::Targets butterflies;
-  AppleTargets apples;
-  FlowerTargets flowers;
+  template <class Target>
+  using Slots = std::vector<std::shared_ptr<Target>>;
+  Slots<GemTargetDataModel> gems;
+  Slots<BalloonTargetDataModel> balloons;
+  Slots<ButterflyTargetDataModel> butterflies;
+  Slots<AppleTargetRTO> apples;
+  Slots<FlowerTargetRTO> flowers;
 
   // Those of the goal states as they stand.
   static TargetDataModelCache FromGoalStates();

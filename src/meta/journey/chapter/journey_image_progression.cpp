@@ -2,7 +2,7 @@
 
 #include "engine/render/material.h"
 #include "engine/ui/particles.h"
-#include "gameplay/presentation/sound_cues.h"
+#include "gameplay/core/sound_cues.h"
 #include "meta/journey/chests/saga_chest_icons.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/core/visual_data_assets.h"

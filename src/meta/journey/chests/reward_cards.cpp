@@ -1,8 +1,8 @@
 #include "meta/journey/chests/reward_cards.h"
 
 #include "engine/ui/terms.h"
+#include "gameplay/core/sound_cues.h"
 #include "gameplay/powerups/core/powerups_config.h"
-#include "gameplay/presentation/sound_cues.h"
 #include "gameplay/presentation/visual_databases.h"
 #include "kit/core/inventory.h"
 #include "meta/journey/inventory/inventory_items.h"

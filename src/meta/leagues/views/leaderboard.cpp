@@ -2,7 +2,7 @@
 
 #include "engine/ui/layout.h"
 #include "engine/ui/scroll_view.h"
-#include "gameplay/presentation/sound_cues.h"
+#include "gameplay/core/sound_cues.h"
 #include "kit/analytics/names.h"
 #include "kit/ui/asset_source.h"
 #include "meta/leagues/players/league_analytics.h"

@@ -3,7 +3,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/scroll_view.h"
 #include "gameplay/core/league_providers.h"
-#include "gameplay/presentation/sound_cues.h"
+#include "gameplay/core/sound_cues.h"
 #include "kit/ui/asset_source.h"
 #include "meta/leagues/views/leaderboard.h"
 #include "shared/palefern/audio_utils.h"

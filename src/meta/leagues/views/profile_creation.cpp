@@ -1,6 +1,6 @@
 #include "meta/leagues/views/profile_creation.h"
 
-#include "gameplay/presentation/sound_cues.h"
+#include "gameplay/core/sound_cues.h"
 #include "kit/ui/asset_source.h"
 #include "meta/leagues/views/entry_views.h"
 #include "shared/services/analytics_services.h"

@@ -1,6 +1,6 @@
 #include "meta/lobby/animations/journey_banner.h"
 
-#include "gameplay/presentation/sound_cues.h"
+#include "gameplay/core/sound_cues.h"
 #include "meta/journey/awards/awards_state.h"
 #include "meta/journey/saga/current_journey_queries.h"
 #include "meta/journey/saga/saga_state.h"

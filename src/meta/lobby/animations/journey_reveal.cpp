@@ -2,8 +2,8 @@
 
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
+#include "gameplay/core/sound_cues.h"
 #include "gameplay/presentation/material_effects.h"
-#include "gameplay/presentation/sound_cues.h"
 #include "meta/lobby/list/lobby_journey_page.h"
 #include "meta/lobby/pages/lobby_journey_page_visual.h"
 #include "shared/services/logger.h"

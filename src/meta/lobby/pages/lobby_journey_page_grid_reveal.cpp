@@ -1,8 +1,8 @@
 #include "meta/lobby/pages/lobby_journey_page_grid_reveal.h"
 
 #include "engine/ui/particles.h"
+#include "gameplay/core/sound_cues.h"
 #include "gameplay/presentation/pool.h"
-#include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/board_clear_ctrls.h"
 #include "meta/journey/awards/awards_state.h"
 #include "meta/journey/core/journey_events.h"

@@ -4,7 +4,7 @@
 #include "engine/ui/terms.h"
 #include "gameplay/core/game_events.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/mechanics/level_goal_queries.h"
+#include "gameplay/core/level_goal_queries.h"
 #include "gameplay/mechanics/level_goals.h"
 #include "kit/analytics/analytics.h"
 #include "kit/analytics/names.h"

@@ -1,7 +1,7 @@
 #include "meta/puzzles/chests/chest_display.h"
 
 #include "engine/ui/terms.h"
-#include "gameplay/presentation/sound_cues.h"
+#include "gameplay/core/sound_cues.h"
 #include "gameplay/presentation/visual_databases.h"
 #include "meta/journey/chests/chest_rarity.h"
 #include "meta/puzzles/images/puzzle_visual_data_assets.h"

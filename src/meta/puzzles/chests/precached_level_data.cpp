@@ -1,8 +1,8 @@
 #include "meta/puzzles/chests/precached_level_data.h"
 
 #include "gameplay/core/journey_level.h"
+#include "gameplay/core/level_goal_queries.h"
 #include "gameplay/core/puzzle_providers.h"
-#include "gameplay/mechanics/level_goal_queries.h"
 #include "meta/journey/core/journey_services.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/saga_state.h"

@@ -2,7 +2,7 @@
 
 #include "engine/ui/particles.h"
 #include "gameplay/classic/draggable_shape.h"
-#include "gameplay/presentation/audio_manager.h"
+#include "gameplay/core/audio_manager.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
 #include "meta/puzzles/images/puzzle_game_state.h"

@@ -1,6 +1,6 @@
 #include "meta/puzzles/ui/collection_card.h"
 
-#include "gameplay/presentation/audio_manager.h"
+#include "gameplay/core/audio_manager.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
 #include "meta/puzzles/images/puzzle_game_state.h"

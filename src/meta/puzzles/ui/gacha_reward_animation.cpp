@@ -1,6 +1,6 @@
 #include "meta/puzzles/ui/gacha_reward_animation.h"
 
-#include "gameplay/presentation/sound_cues.h"
+#include "gameplay/core/sound_cues.h"
 #include "meta/puzzles/ui/gacha_reward_card.h"
 #include "shared/services/logger.h"
 

@@ -1,6 +1,6 @@
 #include "meta/puzzles/ui/gacha_rewarded_video.h"
 
-#include "gameplay/presentation/sound_cues.h"
+#include "gameplay/core/sound_cues.h"
 #include "meta/puzzles/chests/gacha_rewards.h"
 #include "shared/services/ad_requests.h"
 #include "shared/shell/scene_loading.h"

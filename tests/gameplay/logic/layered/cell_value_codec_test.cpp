@@ -1,9 +1,9 @@
 #include "gameplay/logic/layered/cell_value_codec.h"
 
 #include "gameplay/classic/grid_codes.h"
+#include "gameplay/core/mechanic.h"
 #include "gameplay/mechanics/apples/apple_crates.h"
 #include "gameplay/mechanics/curtains/curtains.h"
-#include "gameplay/mechanics/mechanic.h"
 #include "tests/support/app_test.h"
 
 namespace Testing {

@@ -1,6 +1,6 @@
 #include "gameplay/logic/layered/game_state_factory.h"
 
-#include "gameplay/mechanics/tile_kind.h"
+#include "gameplay/logic/layered/tile_kind.h"
 #include "tests/gameplay/logic/layered/layered_fixture.h"
 #include "tests/support/app_test.h"
 

@@ -2,10 +2,10 @@
 
 #include "gameplay/classic/grid_codes.h"
 #include "gameplay/core/game_states.h"
+#include "gameplay/core/mechanics_state.h"
 #include "gameplay/mechanics/apples/apple_crate_views.h"
 #include "gameplay/mechanics/apples/apple_tile_handlers.h"
 #include "gameplay/mechanics/apples/apples.h"
-#include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/presentation/visuals/tiles/tile_templates.h"
 #include "shared/data/board_mask.h"
 #include "tests/support/board_test.h"

@@ -1,5 +1,6 @@
 #include "gameplay/mechanics/apples/apple_views.h"
 
+#include "gameplay/classic/grid_tile.h"
 #include "gameplay/mechanics/apples/apples.h"
 #include "gameplay/mechanics/goal_movers.h"
 #include "gameplay/presentation/impact_effects.h"
@@ -86,6 +87,16 @@ TEST_F(AppleGoalViews, ALineClearedWhileApplesFallStopsTimeForAMoment) {
   RunSeconds(CurrentConfig<EffectsConfig>()->hitStopDuration + 0.05);
   EXPECT_EQ(Time::Get().scale, 1);
   hitStop.GetNode().Destroy();
+}
+
+TEST_F(AppleGoalViews, AnAppleHeldOverATileShowsItsOwnPictureOnThePreview) {
+  target->apple->previewTile = Sprite::Find("apples/apple_green");
+  GridTileUiCtrl& tile = Tile(3, 3);
+  tile.SetHover(220, ShapeColor::Blue, 0.5f);
+  const Image& main = *tile.gridTileUiPreviewCtrl->cellMainImage;
+  EXPECT_EQ(main.sprite, Sprite::Find("apples/apple_green"));
+  EXPECT_EQ(main.color.a, 0.5f);
+  tile.ClearHover();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "gameplay/mechanics/boxes/boxes.h"
 
+#include "gameplay/core/mechanics_state.h"
 #include "gameplay/mechanics/fireworks/fireworks.h"
-#include "gameplay/mechanics/mechanics_state.h"
 #include "shared/data/saved_game.h"
 #include "tests/gameplay/mechanics/mechanics_fixture.h"
 

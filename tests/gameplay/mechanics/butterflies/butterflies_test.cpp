@@ -1,7 +1,7 @@
 #include "gameplay/mechanics/butterflies/butterflies.h"
 
+#include "gameplay/core/mechanics_state.h"
 #include "gameplay/mechanics/butterflies/butterfly_spawning.h"
-#include "gameplay/mechanics/mechanics_state.h"
 #include "shared/data/saved_game.h"
 #include "shared/shell/app_state.h"
 #include "tests/gameplay/mechanics/mechanics_fixture.h"

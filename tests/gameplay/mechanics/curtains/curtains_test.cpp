@@ -3,7 +3,7 @@
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/grid_codes.h"
 #include "gameplay/core/game_events.h"
-#include "gameplay/mechanics/mechanics_state.h"
+#include "gameplay/core/mechanics_state.h"
 #include "shared/data/configs.h"
 #include "tests/support/board_test.h"
 

@@ -1,6 +1,6 @@
 #include "gameplay/mechanics/gems/gems.h"
 
-#include "gameplay/mechanics/level_goal_queries.h"
+#include "gameplay/core/level_goal_queries.h"
 #include "gameplay/mechanics/level_goals.h"
 #include "shared/data/saved_game.h"
 #include "tests/gameplay/mechanics/mechanics_fixture.h"

@@ -1,8 +1,8 @@
 // The hints of one game scene on the real board and bank, shown by the views of a button, on the virtual clock.
 #include "gameplay/core/game_events.h"
 #include "gameplay/core/game_states.h"
+#include "gameplay/core/powerups_events.h"
 #include "gameplay/powerups/core/powerups_config.h"
-#include "gameplay/powerups/core/powerups_events.h"
 #include "gameplay/powerups/core/powerups_progression.h"
 #include "gameplay/powerups/hints/hint_installer.h"
 #include "gameplay/powerups/hints/hint_views.h"

@@ -1,8 +1,8 @@
 #include "gameplay/logic/layered/runtime/gameplay_runtime.h"
 
 #include "gameplay/classic/board_utils.h"
+#include "gameplay/core/mechanics_state.h"
 #include "gameplay/logic/layered/game_state_factory.h"
-#include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/powerups/board/magnet_result.h"
 #include "gameplay/powerups/board/shuffle_result.h"
 #include "gameplay/presentation/ui_manager.h"

@@ -2,7 +2,7 @@
 
 #include "engine/ui/group.h"
 #include "engine/ui/image.h"
-#include "gameplay/mechanics/butterflies/butterfly_views.h"
+#include "gameplay/presentation/visuals/tiles/target_indicator.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel::Visuals {
@@ -63,9 +63,8 @@ void TileContext::PlayFeedback(const Template& feedback) const {
 
 void TileContext::SetTargetIndicatorPosition(Vec2 canvasPosition) {
   if (!targetIndicator) return;
-  // A butterfly's marker also goes under the other markers.
-  if (auto* butterfly = targetIndicator->Get<ButterflyTargetIndicatorCtrl>())
-    return butterfly->SetTargetIndicatorAnchored(canvasPosition);
+  if (auto* marker = targetIndicator->Get<ISelfPlacedTargetIndicator>())
+    return marker->SetTargetIndicatorAnchored(canvasPosition);
   targetIndicator->position = canvasPosition;
   targetIndicator->SetActive(true);
 }

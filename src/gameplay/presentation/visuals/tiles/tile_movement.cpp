@@ -1,7 +1,7 @@
 #include "gameplay/presentation/visuals/tiles/tile_movement.h"
 
 #include "engine/ui/particles.h"
-#include "gameplay/presentation/audio_manager.h"
+#include "gameplay/core/audio_manager.h"
 #include "shared/shell/sequencer.h"
 
 namespace Kestrel::Visuals {

@@ -4,9 +4,9 @@
 // state stops at once.
 #pragma once
 
-#include "gameplay/mechanics/apples/apple_views.h"
-#include "gameplay/mechanics/flowers/flower_views.h"
+#include "engine/ui/particles.h"
 #include "gameplay/presentation/visuals/tiles/tile.h"
+#include "gameplay/presentation/visuals/tiles/tile_movement_settings.h"
 #include "prelude.h"
 
 namespace Kestrel {

@@ -1,3 +1,8 @@
+#include "gameplay/mechanics/apples/apples.h"
+#include "gameplay/mechanics/balloons/balloons.h"
+#include "gameplay/mechanics/butterflies/butterflies.h"
+#include "gameplay/mechanics/flowers/flowers.h"
+#include "gameplay/mechanics/gems/gems.h"
 #include "gameplay/presentation/visuals/visual_layer_config.h"
 
 namespace Kestrel::Visuals {

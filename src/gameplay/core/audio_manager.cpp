@@ -1,8 +1,8 @@
-#include "gameplay/presentation/audio_manager.h"
+#include "gameplay/core/audio_manager.h"
 
 #include "engine/core/random_streams.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/core/gameplay_compatibility.h"
 #include "shared/services/haptics.h"
 #include "shared/services/logger.h"
 #include "shared/services/settings_state.h"

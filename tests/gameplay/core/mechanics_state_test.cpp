@@ -1,4 +1,4 @@
-#include "gameplay/mechanics/mechanics_state.h"
+#include "gameplay/core/mechanics_state.h"
 
 #include "meta/journey/core/journey_state.h"
 #include "shared/data/journey.h"

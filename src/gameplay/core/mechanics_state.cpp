@@ -1,4 +1,4 @@
-#include "gameplay/mechanics/mechanics_state.h"
+#include "gameplay/core/mechanics_state.h"
 
 #include "gameplay/core/journey_level.h"
 #include "kit/core/game_server_models.h"

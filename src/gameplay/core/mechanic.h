@@ -1,6 +1,6 @@
-// A board mechanic, described once. Each mechanic's folder defines its `Mechanic`, and mechanic_table.cpp lists them;
-// code that treats every mechanic alike (the reset after a game, the saved game, the goals, analytics) walks the table
-// rather than naming them. A part that a mechanic lacks is null.
+// A board mechanic, described once. Each mechanic's folder defines its `Mechanic`, and
+// gameplay/mechanics/mechanic_table.cpp lists them; code that treats every mechanic alike (the reset after a game, the
+// saved game, the goals, analytics) walks the table rather than naming them. A part that a mechanic lacks is null.
 #pragma once
 
 #include "prelude.h"
@@ -112,6 +112,10 @@ struct Mechanic {
   std::unique_ptr<BaseGridMechanic> (*collector)(const GridCtrl& grid) = nullptr;
   bool coversPlainBlock = false;        // A plain block under its layer is not counted as one.
   std::span<const LayerInPlay> inPlay;  // Its layers in the search for a shape's placement.
+  // Whether the bank may still deal a colour (a block value); null where it has no say.
+  bool (*dealsColour)(int colour) = nullptr;
+  // After each of the board's repeated evaluations, once its lines are cleared and before the next look for full ones.
+  void (*afterBoardEvaluation)() = nullptr;
 
   // The layered engine's view of its goal: each target, with the tile variant that counts for it, and tiles of a
   // variant collected.

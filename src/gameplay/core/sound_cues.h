@@ -2,7 +2,7 @@
 // without an AudioManager they do nothing.
 #pragma once
 
-#include "gameplay/presentation/audio_manager.h"
+#include "gameplay/core/audio_manager.h"
 
 namespace Kestrel {
 

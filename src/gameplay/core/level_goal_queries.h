@@ -1,6 +1,8 @@
 // The goals of the current journey level, as every reader sees them. One rule stands over all of them: a level with
 // an enabled score goal is a pure score level, and its other goals are invisible. No list of goals (no level, or a
-// level without a goals block) and an empty one differ. The game asks only some of these queries.
+// level without a goals block) and an empty one differ. The game asks only some of these queries. Every folder asks
+// them; the goals answer them (gameplay/mechanics/level_goal_queries.cpp and level_goals.cpp), through the mechanic
+// table.
 #pragma once
 
 #include "prelude.h"
@@ -13,6 +15,16 @@ struct AppleCrateSpawningConfigDataModel;
 struct FlowerConfigDataModel;
 
 using LevelGoals = std::vector<JourneyGoalTargetDataModel>;
+
+// "score", or the goal key of the mechanic whose key begins the text; empty, and logged, for any other.
+struct GetGoalTypeFromGoalTargetTypeStringQry {
+  static std::string Execute(std::string_view goalTargetType);
+};
+
+// None, and logged, for a text that names no kind.
+struct GetJourneyGoalsTypeQry {
+  static JourneyGoalType Execute(std::string_view targetType);
+};
 
 struct GetEnabledLevelGoalsQry {
   static std::optional<LevelGoals> Execute();

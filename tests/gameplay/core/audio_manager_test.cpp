@@ -1,5 +1,5 @@
 #include "gameplay/core/game_states.h"
-#include "gameplay/presentation/sound_cues.h"
+#include "gameplay/core/sound_cues.h"
 #include "screens/scene_audio.h"
 #include "shared/services/settings_state.h"
 #include "tests/support/app_test.h"
