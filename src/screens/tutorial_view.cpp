@@ -8,6 +8,7 @@
 #include "gameplay/classic/shape_display.h"
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/tutorial_state.h"
+#include "gameplay/logic/tutorial_content.h"
 #include "gameplay/scoring/combo_popups.h"
 #include "gameplay/session/game_persistence_ctrl.h"
 #include "gameplay/session/level_ctrl.h"

@@ -373,7 +373,7 @@ void TriggerGameEvent::GetPayload(JsonObject& payload) {
   const GameStats& stats = GameStats::Get();
   const GameRoundStat& round = stats.CurrentRound;
   const std::string& cdnUrl = GameStates::Get().InvHandConfigCdnUrl;
-  payload["score"] = ToText(round.score());
+  payload["score"] = ToText(ScoreState::GetCurrentScore());
   payload["move_count"] = ToText(round.moves());
   payload["unplaceableShapes"] = ToText(stats.GetShapeTypeCount(ShapeTypes::Unplaceable));
   payload["complementaryBanks"] = ToText(round.compFitBanks);

@@ -4,7 +4,6 @@
 #include "gameplay/core/game_stats.h"
 #include "gameplay/core/journey_level.h"
 #include "gameplay/core/tutorial_state.h"
-#include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"
 #include "kit/analytics/analytics.h"
 #include "shared/data/config_providers.h"

@@ -1,8 +1,10 @@
 // The goals of the current journey level, as every reader sees them. One rule stands over all of them: a level with
 // an enabled score goal is a pure score level, and its other goals are invisible. No list of goals (no level, or a
-// level without a goals block) and an empty one differ. The game asks only some of these queries.
+// level without a goals block) and an empty one differ; the enabled goals themselves come with the level
+// (journey_level.h). The game asks only some of these queries.
 #pragma once
 
+#include "gameplay/core/journey_level.h"
 #include "prelude.h"
 #include "shared/data/enums.h"
 #include "shared/data/goals.h"
@@ -11,12 +13,6 @@ namespace Kestrel {
 
 struct AppleCrateSpawningConfigDataModel;
 struct FlowerConfigDataModel;
-
-using LevelGoals = std::vector<JourneyGoalTargetDataModel>;
-
-struct GetEnabledLevelGoalsQry {
-  static std::optional<LevelGoals> Execute();
-};
 
 // The enabled goals whose type begins with the kind's name, ignoring case.
 struct GetAllGoalsOfKindQry {

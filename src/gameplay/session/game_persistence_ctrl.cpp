@@ -14,6 +14,7 @@
 #include "gameplay/powerups/core/powerups_flow.h"
 #include "gameplay/powerups/core/powerups_gameplay_state.h"
 #include "gameplay/powerups/hints/hint_config.h"
+#include "gameplay/scoring/classic_state.h"
 #include "gameplay/scoring/invisible_hand_config_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/streak_state.h"
@@ -329,9 +330,11 @@ void GamePersistenceCtrl::ForceSave() {
   if (GameSavesHeldByPowerup()) return;
   isSaving_ = true;
   Guarded([&] {
-    if (Mode() == GameModes::Classic)
-      GamePersistenceState::SaveClassic(DescribeGame());
-    else if (Mode() == GameModes::Journey)
+    if (Mode() == GameModes::Classic) {
+      auto record = DescribeGame();
+      record->preSeededClassicGrid = ClassicState::Get().IsPreSeededClassicGame;
+      GamePersistenceState::SaveClassic(std::move(record));
+    } else if (Mode() == GameModes::Journey)
       SaveJourney(DescribeGame());
     else
       GamePersistenceState::LogModeNotKept(Mode());

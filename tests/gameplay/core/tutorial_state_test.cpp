@@ -1,4 +1,5 @@
 #include "gameplay/core/tutorial_state.h"
+#include "gameplay/logic/tutorial_content.h"
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/core/bytes.h"

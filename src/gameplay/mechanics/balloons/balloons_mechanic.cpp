@@ -76,8 +76,6 @@ extern const Mechanic BalloonsMechanic{
           return target ? target->CollectedCount : 0;
         },
     .addProgress = [](GoalProgress& progress) { AddEachTarget(progress, BalloonState::GetBalloonTargets()); },
-    .isLevelGoal =
-        [](const LevelGoalDataModel& goal) { return dynamic_cast<const LevelBalloonGoalDataModel*>(&goal) != nullptr; },
     .report = {.levelType = "balloons",
                .target = "balloons_target",
                .collected = "balloons_collected",

@@ -64,10 +64,6 @@ extern const Mechanic ButterfliesMechanic{
           return target ? target->CollectedCount : 0;
         },
     .addProgress = [](GoalProgress& progress) { AddEachTarget(progress, ButterflyState::GetButterflyTargets()); },
-    .isLevelGoal =
-        [](const LevelGoalDataModel& goal) {
-          return dynamic_cast<const LevelButterflyGoalDataModel*>(&goal) != nullptr;
-        },
     .report = {.levelType = "butterflies",
                .target = "butterfly_target",
                .collected = "butterfly_collected",

@@ -61,10 +61,6 @@ extern const Mechanic FireworksMechanic{
           if (FireworksState::GetTargetFireworksCount() >= 0)
             AddFraction(progress, FireworksState::GetCompletionPercentage());
         },
-    .isLevelGoal =
-        [](const LevelGoalDataModel& goal) {
-          return dynamic_cast<const LevelFireworksGoalDataModel*>(&goal) != nullptr;
-        },
     .report = {.levelType = "fireworks",
                .target = "fireworks_target",
                .collected = "fireworks_collected",

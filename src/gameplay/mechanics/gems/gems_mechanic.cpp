@@ -83,8 +83,6 @@ extern const Mechanic GemsMechanic{
           return target ? target->CollectedCount : 0;
         },
     .addProgress = [](GoalProgress& progress) { AddEachTarget(progress, GemsState::GetGemTargetsArr()); },
-    .isLevelGoal =
-        [](const LevelGoalDataModel& goal) { return dynamic_cast<const LevelGemGoalDataModel*>(&goal) != nullptr; },
     .report = {.levelType = "gems",
                .target = "gems_target",
                .collected = "gems_collected",
