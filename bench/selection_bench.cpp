@@ -3,7 +3,7 @@
 #include "engine/io/files.h"
 #include "gameplay/classic/bank_colours.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/logic/special_shapes.h"
+#include "gameplay/core/special_shapes.h"
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/scoring/machine_learning.h"

@@ -4,7 +4,6 @@
 #include "app/services/screen_analytics.h"
 #include "engine/ui/button.h"
 #include "gameplay/core/tutorial_state.h"
-#include "gameplay/logic/tutorial_content.h"
 #include "gameplay/powerups/core/powerups_config.h"
 #include "gameplay/presentation/visual_databases.h"
 #include "kit/core/game_server_models.h"

@@ -3,7 +3,7 @@
 #include "gameplay/core/game_events.h"
 #include "gameplay/core/game_persistence_state.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/core/gameplay_compatibility.h"
 #include "gameplay/powerups/core/powerups_events.h"
 #include "gameplay/scoring/board_clear_ctrls.h"
 #include "gameplay/scoring/score_state.h"

@@ -1,6 +1,6 @@
 #include "gameplay/classic/debug_grid.h"
 
-#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/core/gameplay_compatibility.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel::DebugGrid {

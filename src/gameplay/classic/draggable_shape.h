@@ -6,7 +6,7 @@
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/shape_data.h"
 #include "gameplay/classic/shape_display.h"
-#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/core/gameplay_compatibility.h"
 #include "prelude.h"
 
 namespace Kestrel {

@@ -1,10 +1,10 @@
 #include "gameplay/classic/grid_tile.h"
 
+#include "gameplay/classic/cell_movement.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/core/game_events.h"
 #include "gameplay/mechanics/apples/apple_views.h"
 #include "gameplay/mechanics/boxes/box_views.h"
-#include "gameplay/scoring/cell_movement.h"
 
 namespace Kestrel {
 namespace {

@@ -1,9 +1,9 @@
 #include "gameplay/classic/shape_display.h"
 
-#include "gameplay/classic/block_types.h"
 #include "gameplay/classic/board_utils.h"
-#include "gameplay/logic/gameplay_compatibility.h"
-#include "gameplay/logic/special_shapes.h"
+#include "gameplay/core/block_types.h"
+#include "gameplay/core/gameplay_compatibility.h"
+#include "gameplay/core/special_shapes.h"
 #include "gameplay/mechanics/mechanic_views.h"
 #include "gameplay/presentation/audio_manager.h"
 #include "shared/data/classic_config.h"

@@ -3,10 +3,37 @@
 #include "engine/core/bytes.h"
 #include "engine/io/preferences.h"
 #include "gameplay/core/game_persistence_state.h"
+#include "gameplay/core/shape_catalogue.h"
 #include "gameplay/scoring/score_state.h"
+#include "shared/data/board.h"
+#include "shared/data/shape.h"
 
 namespace Kestrel {
 namespace {
+
+// A round as it is written: shapes by name, and the board as 64 cell values from the top row.
+struct RoundRecord {
+  std::string roundInternalName, roundLocalizationKey;
+  int score = 0;
+  std::vector<int> gridData;
+  std::vector<std::string> startingShapes;
+  std::vector<ShapeColor> shapeColors;
+  std::string targetShape;
+  int cellIdx = 0;
+
+  void Members(JsonMembers& m) {
+    JSON_FIELDS(m, roundInternalName, roundLocalizationKey, score, gridData, startingShapes, shapeColors, targetShape,
+                cellIdx);
+  }
+};
+
+struct TutorialRecord {
+  std::string version;
+  float delayBetweenRounds = 2.125f;
+  std::vector<RoundRecord> gameRounds;
+
+  void Members(JsonMembers& m) { JSON_FIELDS(m, version, delayBetweenRounds, gameRounds); }
+};
 
 // The mark kept under `key`, if it holds a whole number: asked for an integer, a key holding anything else answers the
 // fallback, so two fallbacks tell it from a stored value.
@@ -59,6 +86,36 @@ void TutorialState::ResetAfterGame() {
 
 GameModes OnboardingConfigExt::GetGameModeAfterTutorial(const OnboardingConfig& config) {
   return Trim(ToLower(config.modeAfterTutorial)) == JourneyModeName ? GameModes::Journey : GameModes::Classic;
+}
+
+std::shared_ptr<const TutorialDataModel> ReadTutorialDataModel(const Json& json) {
+  const auto record = FromJson<TutorialRecord>(json);
+  const auto catalogue = ShapeDatabaseService::GetDefaultShapeDatabaseFromResources();
+  if (!catalogue) throw BadData("the shape catalogue is missing");
+  const auto shape = [&](const std::string& name) {
+    auto found = catalogue->GetShape(name);
+    if (!found) throw BadData(fmt::format("the tutorial names an unknown shape \"{}\"", name));
+    return found;
+  };
+
+  auto content = std::make_shared<TutorialDataModel>();
+  content->version = record.version;
+  content->delayBetweenRounds = record.delayBetweenRounds;
+  for (const RoundRecord& round : record.gameRounds) {
+    if (round.gridData.size() != kBoardCells)
+      throw BadData(fmt::format("the round \"{}\" has no board of {} cells", round.roundInternalName, kBoardCells));
+    auto grid = std::make_shared<GridDataModel>();
+    grid->gridData = round.gridData;
+    for (const std::string& name : round.startingShapes) grid->startingShapes.push_back(shape(name));
+    grid->FixStartingShapes();
+    content->gameRounds.push_back({.roundInternalName = round.roundInternalName,
+                                   .roundLocalizationKey = round.roundLocalizationKey,
+                                   .score = round.score,
+                                   .startingGridData = std::move(grid),
+                                   .shapeColors = round.shapeColors,
+                                   .targetDataModel = {shape(round.targetShape), round.cellIdx}});
+  }
+  return content;
 }
 
 }  // namespace Kestrel

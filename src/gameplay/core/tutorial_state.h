@@ -47,4 +47,8 @@ struct OnboardingConfigExt {
   static GameModes GetGameModeAfterTutorial(const OnboardingConfig& config);
 };
 
+// The tutorial's rounds as the "tutorial" bundle carries them, with its shapes named from the shipped catalogue. Throws
+// BadData for a record that does not read, names an unknown shape or has a round without a board.
+std::shared_ptr<const TutorialDataModel> ReadTutorialDataModel(const Json& record);
+
 }  // namespace Kestrel

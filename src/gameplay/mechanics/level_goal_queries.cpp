@@ -1,7 +1,7 @@
 #include "gameplay/mechanics/level_goal_queries.h"
 
+#include "gameplay/core/gameplay_compatibility.h"
 #include "gameplay/core/journey_level.h"
-#include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/mechanics/mechanic.h"
 #include "gameplay/mechanics/mechanics_state.h"

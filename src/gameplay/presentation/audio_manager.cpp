@@ -2,7 +2,7 @@
 
 #include "engine/core/random_streams.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/core/gameplay_compatibility.h"
 #include "shared/services/haptics.h"
 #include "shared/services/logger.h"
 #include "shared/services/settings_state.h"

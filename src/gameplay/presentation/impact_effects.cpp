@@ -3,7 +3,7 @@
 #include "gameplay/classic/grid.h"
 #include "gameplay/core/game_events.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/core/gameplay_compatibility.h"
 #include "gameplay/mechanics/apples/apples.h"
 #include "gameplay/mechanics/curtains/curtains.h"
 #include "gameplay/presentation/sound_cues.h"

@@ -2,9 +2,9 @@
 
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/game_stats.h"
+#include "gameplay/core/invisible_hand_config_state.h"
 #include "gameplay/core/journey_level.h"
 #include "gameplay/scoring/board_clear_state.h"
-#include "gameplay/scoring/invisible_hand_config_state.h"
 #include "gameplay/scoring/score_strategies.h"
 #include "gameplay/scoring/streak_state.h"
 #include "shared/palefern/time_stamp.h"

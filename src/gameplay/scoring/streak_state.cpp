@@ -2,7 +2,7 @@
 
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/game_stats.h"
-#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/core/gameplay_compatibility.h"
 #include "shared/content/game_server_state.h"
 #include "shared/data/config_providers.h"
 

@@ -2,8 +2,8 @@
 
 #include "gameplay/core/game_events.h"
 #include "gameplay/core/game_states.h"
+#include "gameplay/core/gameplay_compatibility.h"
 #include "gameplay/core/journey_level.h"
-#include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/mechanics/level_goal_queries.h"
 #include "shared/data/config_providers.h"
 #include "shared/services/logger.h"

@@ -1,8 +1,8 @@
 #include "tools/debug/invisible_hand_debug_category.h"
 
 #include "gameplay/core/game_states.h"
-#include "gameplay/logic/gameplay_compatibility.h"
-#include "gameplay/logic/shape_catalogue.h"
+#include "gameplay/core/gameplay_compatibility.h"
+#include "gameplay/core/shape_catalogue.h"
 #include "gameplay/scoring/score_state.h"
 #include "shared/data/config_providers.h"
 #include "tools/debug/debug_info_cell.h"

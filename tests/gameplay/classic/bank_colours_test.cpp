@@ -2,7 +2,7 @@
 
 #include "gameplay/core/game_persistence_state.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/logic/shape_catalogue.h"
+#include "gameplay/core/shape_catalogue.h"
 #include "gameplay/mechanics/curtains/curtains.h"
 #include "gameplay/mechanics/mechanics_state.h"
 #include "meta/journey/core/journey_state.h"

@@ -1,5 +1,4 @@
 #include "gameplay/core/tutorial_state.h"
-#include "gameplay/logic/tutorial_content.h"
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/core/bytes.h"

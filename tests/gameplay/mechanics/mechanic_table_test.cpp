@@ -1,7 +1,7 @@
 #include "gameplay/classic/grid_codes.h"
+#include "gameplay/logic/layered/tile_kind.h"
 #include "gameplay/mechanics/mechanic.h"
 #include "gameplay/mechanics/mechanic_views.h"
-#include "gameplay/mechanics/tile_kind.h"
 #include "gameplay/mechanics/tile_views.h"
 #include "tests/gameplay/logic/layered/layered_fixture.h"
 

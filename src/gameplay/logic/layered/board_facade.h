@@ -4,7 +4,7 @@
 // the ids first (the Collect… forms).
 #pragma once
 
-#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/core/gameplay_compatibility.h"
 #include "gameplay/logic/layered/game_goals.h"
 #include "gameplay/logic/layered/game_state.h"
 

@@ -5,7 +5,7 @@
 
 #include <ranges>
 
-#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/core/gameplay_compatibility.h"
 #include "prelude.h"
 #include "shared/data/enums.h"
 

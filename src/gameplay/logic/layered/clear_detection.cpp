@@ -2,7 +2,7 @@
 
 #include "gameplay/logic/layered/cell_value_codec.h"
 #include "gameplay/logic/layered/game_goals.h"
-#include "gameplay/mechanics/tile_kind.h"
+#include "gameplay/logic/layered/tile_kind.h"
 
 namespace Kestrel::Layered {
 

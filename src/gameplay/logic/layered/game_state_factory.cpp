@@ -1,6 +1,6 @@
 #include "gameplay/logic/layered/game_state_factory.h"
 
-#include "gameplay/classic/block_types.h"
+#include "gameplay/core/block_types.h"
 #include "gameplay/core/game_states.h"
 #include "gameplay/mechanics/curtains/curtains.h"
 #include "gameplay/mechanics/level_goal_queries.h"

@@ -5,7 +5,7 @@
 // the board is still built.
 #pragma once
 
-#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/core/gameplay_compatibility.h"
 #include "gameplay/logic/layered/board_facade.h"
 #include "gameplay/logic/layered/cell_value_codec.h"
 

@@ -1,6 +1,6 @@
 #include "gameplay/logic/layered/tile_archetypes.h"
 
-#include "gameplay/mechanics/tile_kind.h"
+#include "gameplay/logic/layered/tile_kind.h"
 
 namespace Kestrel::Layered {
 

@@ -1,7 +1,7 @@
 #include "gameplay/mechanics/apples/apples.h"
 
 #include "gameplay/classic/grid.h"
-#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/core/gameplay_compatibility.h"
 #include "gameplay/mechanics/mechanics_state.h"
 
 namespace Kestrel {

@@ -1,7 +1,7 @@
 #include "gameplay/mechanics/apples/bank_apples.h"
 
 #include "gameplay/classic/grid.h"
-#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/core/gameplay_compatibility.h"
 #include "gameplay/logic/layered/board_types.h"
 #include "gameplay/mechanics/apples/apple_crates.h"
 #include "gameplay/mechanics/apples/apples.h"

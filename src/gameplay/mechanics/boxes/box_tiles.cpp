@@ -1,5 +1,5 @@
-#include "gameplay/classic/block_types.h"
-#include "gameplay/mechanics/tile_kind.h"
+#include "gameplay/core/block_types.h"
+#include "gameplay/logic/layered/tile_kind.h"
 
 namespace Kestrel {
 

@@ -1,7 +1,7 @@
-#include "gameplay/classic/block_types.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_codes.h"
 #include "gameplay/classic/grid_mechanics.h"
+#include "gameplay/core/block_types.h"
 #include "gameplay/mechanics/boxes/boxes.h"
 #include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/level_goal_queries.h"

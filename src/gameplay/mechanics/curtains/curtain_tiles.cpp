@@ -1,5 +1,5 @@
+#include "gameplay/logic/layered/tile_kind.h"
 #include "gameplay/mechanics/curtains/curtains.h"
-#include "gameplay/mechanics/tile_kind.h"
 
 namespace Kestrel {
 

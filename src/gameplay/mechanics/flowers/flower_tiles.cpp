@@ -1,4 +1,4 @@
-#include "gameplay/mechanics/tile_kind.h"
+#include "gameplay/logic/layered/tile_kind.h"
 #include "shared/data/mechanic_configs.h"
 
 namespace Kestrel {

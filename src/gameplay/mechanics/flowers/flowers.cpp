@@ -1,15 +1,15 @@
 #include "gameplay/mechanics/flowers/flowers.h"
 
+#include "gameplay/classic/cell_movement.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/core/game_events.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/core/gameplay_compatibility.h"
 #include "gameplay/mechanics/flowers/flower_views.h"
 #include "gameplay/mechanics/level_goal_queries.h"
 #include "gameplay/mechanics/mechanics_state.h"
 #include "gameplay/mechanics/spawn_curves.h"
 #include "gameplay/presentation/ui_manager.h"
-#include "gameplay/scoring/cell_movement.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel {

@@ -2,7 +2,7 @@
 
 #include "gameplay/classic/grid.h"
 #include "gameplay/core/game_events.h"
-#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/core/gameplay_compatibility.h"
 #include "shared/palefern/random_utils.h"
 
 namespace Kestrel {

@@ -1,7 +1,7 @@
 #include "meta/lobby/menu/board_transition.h"
 
 #include "gameplay/core/game_states.h"
-#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/core/gameplay_compatibility.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/scoring/board_clear_ctrls.h"
 #include "shared/data/config_providers.h"

@@ -6,10 +6,10 @@
 #include "gameplay/classic/shape_display.h"
 #include "gameplay/core/game_events.h"
 #include "gameplay/core/game_states.h"
+#include "gameplay/core/gameplay_compatibility.h"
 #include "gameplay/core/tutorial_state.h"
-#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/presentation/combo_popups.h"
 #include "gameplay/presentation/sound_cues.h"
-#include "gameplay/scoring/combo_popups.h"
 #include "gameplay/scoring/score_state.h"
 #include "shared/shell/event_hubs.h"
 

@@ -1,7 +1,7 @@
 #include "gameplay/logic/layered/systems/gameplay_core_system.h"
 
 #include "gameplay/logic/layered/board_facade.h"
-#include "gameplay/mechanics/tile_kind.h"
+#include "gameplay/logic/layered/tile_kind.h"
 
 namespace Kestrel::Layered {
 

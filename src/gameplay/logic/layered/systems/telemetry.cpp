@@ -2,8 +2,8 @@
 
 #include "gameplay/core/game_events.h"
 #include "gameplay/core/game_states.h"
+#include "gameplay/core/gameplay_compatibility.h"
 #include "gameplay/core/league_providers.h"
-#include "gameplay/logic/gameplay_compatibility.h"
 #include "shared/data/board.h"
 #include "shared/shell/ui_helpers.h"
 

@@ -1,7 +1,7 @@
 #include "gameplay/presentation/visuals/tiles/tile_templates.h"
 
+#include "gameplay/logic/layered/tile_kind.h"
 #include "gameplay/mechanics/mechanic_views.h"
-#include "gameplay/mechanics/tile_kind.h"
 #include "gameplay/mechanics/tile_views.h"
 #include "gameplay/presentation/visuals/tiles/tile_debugger.h"
 #include "gameplay/presentation/visuals/tiles/tile_handlers.h"

@@ -5,7 +5,7 @@
 // the shadow ends them too, and never reaches the game.
 #pragma once
 
-#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/core/gameplay_compatibility.h"
 
 namespace Kestrel::Layered {
 

@@ -2,7 +2,7 @@
 // over the board and writing it down are done here.
 #pragma once
 
-#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/core/gameplay_compatibility.h"
 #include "prelude.h"
 
 namespace Kestrel {

@@ -6,7 +6,7 @@
 // check-only mode, or without a view, it drops the messages each frame.
 #pragma once
 
-#include "gameplay/logic/gameplay_compatibility.h"
+#include "gameplay/core/gameplay_compatibility.h"
 #include "gameplay/logic/layered/board_facade.h"
 #include "gameplay/logic/layered/systems/gameplay_core_system.h"
 #include "gameplay/logic/layered/visual_replay.h"

@@ -1,8 +1,8 @@
-#include "gameplay/scoring/streak_hud.h"
+#include "gameplay/presentation/streak_hud.h"
 
 #include "gameplay/core/game_states.h"
+#include "gameplay/core/gameplay_compatibility.h"
 #include "gameplay/core/journey_level.h"
-#include "gameplay/logic/gameplay_compatibility.h"
 #include "gameplay/presentation/sound_cues.h"
 #include "gameplay/scoring/streak_state.h"
 #include "shared/data/game_settings.h"
