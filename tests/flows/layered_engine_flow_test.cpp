@@ -450,6 +450,12 @@ TEST_P(CheckerFlow, FindsBothEnginesAgreeingAfterEveryMove) {
   else if (moves < kMoves)
     EXPECT_NE(Outcome(), "going") << "the game stopped after " << moves << " moves while still on";
   EXPECT_GT(moves, 0);
+  // A classic game's save keeps whether its board was pre-seeded, which a continued game reads back.
+  if (played.journeyLevel < 0 && played.levels.empty() && Outcome() == "going") {
+    const auto saved = GamePersistenceState::GetClassicGamePersistenceDataModel();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->preSeededClassicGrid, played.preSeeded);
+  }
   EXPECT_FALSE(Logged("checks have been disabled"));
   EXPECT_FALSE(Logged("Board state mismatch"));
   EXPECT_FALSE(Logged("do not agree"));
