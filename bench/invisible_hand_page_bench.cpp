@@ -5,7 +5,7 @@
 
 #include "bench/running_game.h"
 #include "engine/di/lifetime_scope.h"
-#include "gameplay/logic/shape_catalogue.h"
+#include "gameplay/core/shape_catalogue.h"
 #include "tools/debug/debug_screen_presenter.h"
 #include "tools/debug/invisible_hand_debug_category.h"
 #include "tools/debug/test_benches.h"

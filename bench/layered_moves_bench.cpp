@@ -4,7 +4,7 @@
 #include "bench/rule_bench.h"
 #include "gameplay/core/game_states.h"
 #include "tests/gameplay/logic/layered/layered_fixture.h"
-#include "tests/gameplay/logic/layered/runtime/recorded_games.h"
+#include "tests/gameplay/session/layered/recorded_games.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "bench/rule_bench.h"
-#include "gameplay/logic/shape_catalogue.h"
+#include "gameplay/core/shape_catalogue.h"
 #include "gameplay/powerups/board/bank_tornado_result.h"
 #include "gameplay/powerups/board/magnet_result.h"
 #include "gameplay/powerups/board/shuffle_result.h"

@@ -4,7 +4,7 @@
 #include "gameplay/classic/bank_colours.h"
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/mechanics_state.h"
-#include "gameplay/logic/special_shapes.h"
+#include "gameplay/core/special_shapes.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/scoring/machine_learning.h"
 #include "kit/core/game_server.h"

@@ -1,6 +1,6 @@
 // The classic configuration, read back from the cache as the game does when it cannot download it.
 #include "fuzz/fuzz_app.h"
-#include "gameplay/scoring/classic_state.h"
+#include "gameplay/core/classic_state.h"
 
 using namespace Kestrel;
 

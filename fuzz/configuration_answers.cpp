@@ -3,8 +3,8 @@
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
 #include "fuzz/fuzz_app.h"
+#include "gameplay/core/invisible_hand_config_state.h"
 #include "gameplay/core/mechanics_state.h"
-#include "gameplay/scoring/invisible_hand_config_state.h"
 
 using namespace Kestrel;
 

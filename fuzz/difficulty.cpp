@@ -1,7 +1,7 @@
 // A difficulty file, applied over the shipped one as a download is, and then used to deal banks for boards from empty
 // to nearly full, early and late in a game.
 #include "fuzz/fuzz_app.h"
-#include "gameplay/scoring/invisible_hand_config_state.h"
+#include "gameplay/core/invisible_hand_config_state.h"
 #include "tests/driver/bot_games.h"
 
 using namespace Kestrel;

@@ -2,11 +2,11 @@
 
 #include "engine/ui/particles.h"
 #include "engine/ui/space3d.h"
+#include "gameplay/classic/cell_movement.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/powerups/board/magnet_run.h"
 #include "gameplay/powerups/board/shuffle_run.h"
 #include "gameplay/powerups/core/powerups_config.h"
-#include "gameplay/scoring/cell_movement.h"
 #include "screens/board_view.h"
 
 namespace Kestrel {

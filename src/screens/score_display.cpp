@@ -2,11 +2,11 @@
 
 #include "engine/ui/particles.h"
 #include "gameplay/core/sound_cues.h"
+#include "gameplay/presentation/combo_popups.h"
+#include "gameplay/presentation/streak_hud.h"
 #include "gameplay/presentation/ui_manager.h"
-#include "gameplay/scoring/combo_popups.h"
 #include "gameplay/scoring/mode_ctrls.h"
 #include "gameplay/scoring/score_state.h"
-#include "gameplay/scoring/streak_hud.h"
 #include "gameplay/scoring/top_score.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"

@@ -8,7 +8,7 @@
 #include "gameplay/classic/shape_display.h"
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/tutorial_state.h"
-#include "gameplay/scoring/combo_popups.h"
+#include "gameplay/presentation/combo_popups.h"
 #include "gameplay/session/game_persistence_ctrl.h"
 #include "gameplay/session/level_ctrl.h"
 #include "gameplay/session/mode_entry.h"

@@ -2,7 +2,7 @@
 
 #include "engine/io/resources.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/logic/shape_catalogue.h"
+#include "gameplay/core/shape_catalogue.h"
 
 namespace Testing {
 

@@ -4,7 +4,7 @@
 #include "engine/io/resources.h"
 #include "gameplay/classic/grid_codes.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/logic/shape_catalogue.h"
+#include "gameplay/core/shape_catalogue.h"
 #include "gameplay/scoring/board_clear_state.h"
 #include "gameplay/scoring/score_strategies.h"
 #include "gameplay/scoring/streak_state.h"

@@ -8,7 +8,7 @@
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/gameplay_compatibility.h"
-#include "gameplay/logic/shape_catalogue.h"
+#include "gameplay/core/shape_catalogue.h"
 #include "gameplay/powerups/core/powerups_config.h"
 #include "gameplay/powerups/core/powerups_progression.h"
 #include "gameplay/scoring/score_state.h"

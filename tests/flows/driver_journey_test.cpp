@@ -1,4 +1,4 @@
-#include "gameplay/classic/block_types.h"
+#include "gameplay/core/block_types.h"
 #include "gameplay/mechanics/curtains/curtains.h"
 #include "meta/journey/core/journey_files.h"
 #include "meta/journey/core/journey_game_server_state.h"

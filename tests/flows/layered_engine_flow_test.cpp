@@ -7,18 +7,18 @@
 #include "engine/ui/particles.h"
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/shape_bank.h"
+#include "gameplay/core/classic_state.h"
 #include "gameplay/core/game_persistence_state.h"
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/game_stats.h"
 #include "gameplay/core/gameplay_compatibility.h"
 #include "gameplay/core/journey_level.h"
-#include "gameplay/logic/layered/ground_truth_checker.h"
-#include "gameplay/logic/layered/runtime/gameplay_runtime.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/presentation/visuals/visual_layer.h"
-#include "gameplay/scoring/classic_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_failed.h"
+#include "gameplay/session/layered/gameplay_runtime.h"
+#include "gameplay/session/layered/ground_truth_checker.h"
 #include "shared/debug/debug_options.h"
 #include "shared/services/ad_requests.h"
 #include "shared/shell/app_state.h"
@@ -450,6 +450,12 @@ TEST_P(CheckerFlow, FindsBothEnginesAgreeingAfterEveryMove) {
   else if (moves < kMoves)
     EXPECT_NE(Outcome(), "going") << "the game stopped after " << moves << " moves while still on";
   EXPECT_GT(moves, 0);
+  // A classic game's save keeps whether its board was pre-seeded, which a continued game reads back.
+  if (played.journeyLevel < 0 && played.levels.empty() && Outcome() == "going") {
+    const auto saved = GamePersistenceState::GetClassicGamePersistenceDataModel();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->preSeededClassicGrid, played.preSeeded);
+  }
   EXPECT_FALSE(Logged("checks have been disabled"));
   EXPECT_FALSE(Logged("Board state mismatch"));
   EXPECT_FALSE(Logged("do not agree"));

@@ -3,8 +3,8 @@
 #include <atomic>
 
 #include "engine/io/files.h"
+#include "gameplay/core/classic_state.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/scoring/classic_state.h"
 #include "kit/core/game_server.h"
 #include "kit/core/sdk.h"
 #include "shared/content/asset_bundle_state.h"

@@ -4,7 +4,7 @@
 #include "gameplay/classic/shape_providers.h"
 #include "gameplay/core/game_length.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/logic/shape_catalogue.h"
+#include "gameplay/core/shape_catalogue.h"
 #include "screens/board_view.h"
 #include "shared/services/saved_values.h"
 #include "shared/shell/app_state.h"

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "gameplay/classic/grid.h"
+#include "gameplay/classic/old_gameplay_logic.h"
 #include "gameplay/classic/shape_bank.h"
-#include "gameplay/logic/old_gameplay_logic.h"
 #include "tests/support/app_test.h"
 
 namespace Testing {

@@ -5,6 +5,7 @@
 #include "engine/di/lifetime_scope.h"
 #include "gameplay/classic/bank_colours.h"
 #include "gameplay/classic/journey_difficulty.h"
+#include "gameplay/core/classic_state.h"
 #include "gameplay/core/game_length.h"
 #include "gameplay/core/game_reports.h"
 #include "gameplay/core/game_states.h"
@@ -12,12 +13,11 @@
 #include "gameplay/core/gameplay_compatibility.h"
 #include "gameplay/core/level_goal_queries.h"
 #include "gameplay/core/mechanic.h"
+#include "gameplay/core/shape_catalogue.h"
+#include "gameplay/core/special_shapes.h"
 #include "gameplay/logic/layered/visual_replay.h"
-#include "gameplay/logic/shape_catalogue.h"
-#include "gameplay/logic/special_shapes.h"
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/powerups/core/powerups_analytics.h"
-#include "gameplay/scoring/classic_state.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/scoring/machine_learning.h"
 #include "gameplay/scoring/score_state.h"
@@ -373,7 +373,7 @@ void TriggerGameEvent::GetPayload(JsonObject& payload) {
   const GameStats& stats = GameStats::Get();
   const GameRoundStat& round = stats.CurrentRound;
   const std::string& cdnUrl = GameStates::Get().InvHandConfigCdnUrl;
-  payload["score"] = ToText(round.score());
+  payload["score"] = ToText(ScoreState::GetCurrentScore());
   payload["move_count"] = ToText(round.moves());
   payload["unplaceableShapes"] = ToText(stats.GetShapeTypeCount(ShapeTypes::Unplaceable));
   payload["complementaryBanks"] = ToText(round.compFitBanks);

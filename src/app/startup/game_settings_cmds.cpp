@@ -3,7 +3,7 @@
 #include "engine/io/files.h"
 #include "engine/io/resources.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/scoring/invisible_hand_config_state.h"
+#include "gameplay/core/invisible_hand_config_state.h"
 #include "kit/bundles/asset_bundle_manager.h"
 #include "kit/core/remote_config.h"
 #include "kit/core/sdk.h"

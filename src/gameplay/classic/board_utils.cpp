@@ -1,7 +1,7 @@
 #include "gameplay/classic/board_utils.h"
 
-#include "gameplay/classic/block_types.h"
 #include "gameplay/classic/shape_data.h"
+#include "gameplay/core/block_types.h"
 #include "gameplay/core/game_events.h"
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/gameplay_compatibility.h"

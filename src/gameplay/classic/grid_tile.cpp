@@ -1,9 +1,11 @@
 #include "gameplay/classic/grid_tile.h"
 
+#include "gameplay/classic/cell_movement.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/core/game_events.h"
 #include "gameplay/core/mechanic_view_table.h"
-#include "gameplay/scoring/cell_movement.h"
+#include "gameplay/mechanics/apples/apple_views.h"
+#include "gameplay/mechanics/boxes/box_views.h"
 
 namespace Kestrel {
 namespace {

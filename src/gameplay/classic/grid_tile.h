@@ -2,7 +2,7 @@
 // the grid's layers. Previews only change what a tile shows, and the next refresh takes them away.
 #pragma once
 
-#include "gameplay/classic/block_types.h"
+#include "gameplay/core/block_types.h"
 #include "prelude.h"
 #include "shared/data/block_looks.h"
 #include "shared/palefern/view_ctrls.h"

@@ -1,8 +1,8 @@
 #include "gameplay/classic/shape_bank_mechanics.h"
 
-#include "gameplay/classic/block_types.h"
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/shape_display.h"
+#include "gameplay/core/block_types.h"
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/gameplay_compatibility.h"
 #include "gameplay/core/journey_level.h"

@@ -3,8 +3,8 @@
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/classic/shape_selection.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/logic/shape_catalogue.h"
-#include "gameplay/scoring/invisible_hand_config_state.h"
+#include "gameplay/core/invisible_hand_config_state.h"
+#include "gameplay/core/shape_catalogue.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel {

@@ -6,7 +6,7 @@
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/game_stats.h"
 #include "gameplay/core/gameplay_compatibility.h"
-#include "gameplay/logic/special_shapes.h"
+#include "gameplay/core/special_shapes.h"
 #include "shared/services/crash_reporting.h"
 #include "shared/services/logger.h"
 

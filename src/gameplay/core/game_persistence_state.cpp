@@ -3,7 +3,6 @@
 #include "engine/io/files.h"
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/journey_level.h"
-#include "gameplay/scoring/classic_state.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel {
@@ -87,7 +86,6 @@ void GamePersistenceState::Load() {
 }
 
 void GamePersistenceState::SaveClassic(Record record) {
-  record->preSeededClassicGrid = ClassicState::Get().IsPreSeededClassicGame;
   Get().classic_ = record;
   Get().classicFile_.SaveDataAsync(ToJsonText(*record));
 }

@@ -2,10 +2,10 @@
 
 #include "gameplay/core/game_events.h"
 #include "gameplay/core/game_stats.h"
+#include "gameplay/core/invisible_hand_config_state.h"
 #include "gameplay/core/journey_level.h"
 #include "gameplay/core/level_goal_queries.h"
 #include "gameplay/core/tutorial_state.h"
-#include "gameplay/scoring/invisible_hand_config_state.h"
 #include "kit/analytics/analytics.h"
 #include "shared/data/config_providers.h"
 #include "shared/data/game_state_mode_conditions.h"

@@ -2,7 +2,6 @@
 
 #include "engine/io/preferences.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/scoring/score_state.h"
 #include "platform/application.h"
 #include "shared/services/logger.h"
 
@@ -55,8 +54,6 @@ void RaiseDaily(int& count, std::string_view counter) {
 ShapeTypes CountedAs(ShapeTypes type) { return type == ShapeTypes::Terminator ? ShapeTypes::Unplaceable : type; }
 
 }  // namespace
-
-int GameRoundStat::score() const { return ScoreState::GetCurrentScore(); }
 
 int GameRoundStat::moves() const { return GameStates::Get().ShapesPlaced; }
 

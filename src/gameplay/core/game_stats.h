@@ -8,7 +8,6 @@
 namespace Kestrel {
 
 struct GameRoundStat {
-  int score() const;
   int moves() const;
 
   int lineClears = 0, numberOfRevives = 0, maxCombo = 0, fullBoardClears = 0;

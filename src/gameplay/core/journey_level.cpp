@@ -22,11 +22,8 @@ std::shared_ptr<const JourneyGoalsDataModel> JourneyLevel::Goals() const {
 std::shared_ptr<LevelGoalDataModel> JourneyLevel::Goal() const { return level ? level->levelGoal : nullptr; }
 
 JourneyGoalType JourneyLevel::GoalType() const {
-  const LevelGoalDataModel* goal = Goal().get();
-  if (dynamic_cast<const LevelScoreGoalDataModel*>(goal)) return JourneyGoalType::Score;
-  for (const Mechanic* mechanic : AllMechanics())
-    if (goal && mechanic->isLevelGoal && mechanic->isLevelGoal(*goal)) return mechanic->goal;
-  return JourneyGoalType::None;
+  const auto goal = Goal();
+  return goal ? goal->GoalType() : JourneyGoalType::None;
 }
 
 int JourneyLevel::ScoreGoal() const {
@@ -45,6 +42,17 @@ std::optional<std::string> JourneyLevel::EventGuid() const {
 
 std::string JourneyLevel::UniqueId(int levelIndex) const {
   return fmt::format("{}-{}", EventGuid().value_or(""), levelIndex);
+}
+
+std::optional<LevelGoals> GetEnabledLevelGoalsQry::Execute() {
+  const auto block = JourneyLevel::Get().Goals();
+  if (!block || !block->targets) return std::nullopt;
+  LevelGoals enabled;
+  std::ranges::copy_if(*block->targets, std::back_inserter(enabled), &JourneyGoalTargetDataModel::enabled);
+  LevelGoals score, others;
+  for (auto& goal : enabled)
+    (StartsWithIgnoreCase(goal.targetType, "score") ? score : others).push_back(std::move(goal));
+  return score.empty() ? others : score;
 }
 
 bool GetShouldReturnToLobbyAfterGameSuccessQry::Execute() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "prelude.h"
+#include "shared/data/goals.h"
 #include "shared/data/journey_file.h"
 
 namespace Kestrel {
@@ -35,6 +36,14 @@ struct JourneyLevel : StaticState<JourneyLevel> {
   // any other journey.
   std::string UniqueId(int levelIndex) const;
   std::string UniqueId() const { return UniqueId(index); }
+};
+
+using LevelGoals = std::vector<JourneyGoalTargetDataModel>;
+
+// The level's enabled goals, in their order. A level with an enabled score goal is a pure score level: then only its
+// score goals count, and its other goals are invisible. None without a level or without a goals block.
+struct GetEnabledLevelGoalsQry {
+  static std::optional<LevelGoals> Execute();
 };
 
 // After the last level of a page, and of the journey.

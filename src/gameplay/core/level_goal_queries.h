@@ -1,10 +1,11 @@
 // The goals of the current journey level, as every reader sees them. One rule stands over all of them: a level with
 // an enabled score goal is a pure score level, and its other goals are invisible. No list of goals (no level, or a
-// level without a goals block) and an empty one differ. The game asks only some of these queries. Every folder asks
-// them; the goals answer them (gameplay/mechanics/level_goal_queries.cpp and level_goals.cpp), through the mechanic
-// table.
+// level without a goals block) and an empty one differ; the enabled goals themselves come with the level
+// (journey_level.h). The game asks only some of these queries. Every folder asks them; the goals answer them
+// (gameplay/mechanics/level_goal_queries.cpp and level_goals.cpp), through the mechanic table.
 #pragma once
 
+#include "gameplay/core/journey_level.h"
 #include "prelude.h"
 #include "shared/data/enums.h"
 #include "shared/data/goals.h"
@@ -14,8 +15,6 @@ namespace Kestrel {
 struct AppleCrateSpawningConfigDataModel;
 struct FlowerConfigDataModel;
 
-using LevelGoals = std::vector<JourneyGoalTargetDataModel>;
-
 // "score", or the goal key of the mechanic whose key begins the text; empty, and logged, for any other.
 struct GetGoalTypeFromGoalTargetTypeStringQry {
   static std::string Execute(std::string_view goalTargetType);
@@ -24,10 +23,6 @@ struct GetGoalTypeFromGoalTargetTypeStringQry {
 // None, and logged, for a text that names no kind.
 struct GetJourneyGoalsTypeQry {
   static JourneyGoalType Execute(std::string_view targetType);
-};
-
-struct GetEnabledLevelGoalsQry {
-  static std::optional<LevelGoals> Execute();
 };
 
 // The enabled goals whose type begins with the kind's name, ignoring case.

@@ -91,9 +91,8 @@ struct Mechanic {
   // The log line of a journey game's saved game when that event ends the level; empty where the save does not watch it.
   std::string_view savedGameWatch;
   bool (*goalCompleted)() = nullptr;
-  int (*collectedFor)(std::string_view targetType) = nullptr;     // What the goal of that type has counted.
-  void (*addProgress)(GoalProgress& progress) = nullptr;          // The fraction reached of each of its targets.
-  bool (*isLevelGoal)(const LevelGoalDataModel& goal) = nullptr;  // As the one goal of a level without a list.
+  int (*collectedFor)(std::string_view targetType) = nullptr;  // What the goal of that type has counted.
+  void (*addProgress)(GoalProgress& progress) = nullptr;       // The fraction reached of each of its targets.
   // How many of its pieces are still flying to their goal, which a won level waits for before it moves on.
   int (*inFlight)() = nullptr;
 

@@ -3,8 +3,7 @@
 #include "engine/core/bytes.h"
 #include "engine/io/preferences.h"
 #include "gameplay/core/game_persistence_state.h"
-#include "gameplay/logic/shape_catalogue.h"
-#include "gameplay/scoring/score_state.h"
+#include "gameplay/core/shape_catalogue.h"
 #include "shared/data/board.h"
 #include "shared/data/shape.h"
 
@@ -81,7 +80,7 @@ void TutorialState::ResetAfterGame() {
   if (Get().IsTutorialGame)
     Get().IsTutorialGame = false;
   else
-    ScoreState::RestCurrentScore(false);
+    TutorialEvents::Get().OnNonTutorialGameReset.Raise();
 }
 
 GameModes OnboardingConfigExt::GetGameModeAfterTutorial(const OnboardingConfig& config) {

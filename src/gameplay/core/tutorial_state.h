@@ -12,6 +12,8 @@ namespace Kestrel {
 
 struct TutorialEvents : StaticState<TutorialEvents> {
   Event<> OnTutorialStarted, OnTutorialRoundStarted, OnTutorialRoundCompleted, OnTutorialCompleted;
+  // Raised by the reset after any game but a tutorial one; the score listens, and resets.
+  Event<> OnNonTutorialGameReset;
 };
 
 class TutorialState : public StaticState<TutorialState> {

@@ -1,11 +1,14 @@
 #include "gameplay/core/gameplay_compatibility.h"
 
-#include "gameplay/logic/layered/runtime/gameplay_runtime.h"
+#include "gameplay/logic/layered/board_types.h"
+#include "gameplay/logic/layered/visual_replay.h"
 
 namespace Kestrel {
 
+// Only the layered engine supports the new features; the checker, which plays on the classic one, does not.
 bool IGameplayCompatibility::NewGameplay() {
-  return dynamic_cast<const Layered::GameplayRuntime*>(Instance().Get()) != nullptr;
+  const IGameplayCompatibility* engine = Instance().Get();
+  return engine && engine->NewFeaturesSupported();
 }
 
 // Only the layered engine has tiles and replays; callers ask NewFeaturesSupported or NewGameplay first.

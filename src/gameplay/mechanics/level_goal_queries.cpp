@@ -42,16 +42,6 @@ auto TypeIsIgnoringCase(std::string_view type) {
 
 }  // namespace
 
-std::optional<LevelGoals> GetEnabledLevelGoalsQry::Execute() {
-  const auto block = JourneyLevel::Get().Goals();
-  if (!block || !block->targets) return std::nullopt;
-  LevelGoals enabled;
-  std::ranges::copy_if(*block->targets, std::back_inserter(enabled), &JourneyGoalTargetDataModel::enabled);
-  LevelGoals score, others;
-  for (auto& goal : enabled) (IsOfKind(goal, "score") ? score : others).push_back(std::move(goal));
-  return score.empty() ? others : score;
-}
-
 std::optional<LevelGoals> GetAllGoalsOfKindQry::Execute(std::string_view kind) { return GoalsOfKind(kind); }
 std::optional<LevelGoals> GetAllGemGoalsQry::Execute() { return GoalsOf(JourneyGoalType::Gems); }
 std::optional<LevelGoals> GetAllBalloonGoalsQry::Execute() { return GoalsOf(JourneyGoalType::Balloons); }

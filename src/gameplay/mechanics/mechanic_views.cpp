@@ -1,6 +1,6 @@
 #include "gameplay/mechanics/mechanic_views.h"
 
-#include "gameplay/classic/block_types.h"
+#include "gameplay/core/block_types.h"
 #include "shared/data/block_looks.h"
 
 namespace Kestrel {

@@ -2,9 +2,10 @@
 
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/game_stats.h"
+#include "gameplay/core/invisible_hand_config_state.h"
 #include "gameplay/core/journey_level.h"
+#include "gameplay/core/tutorial_state.h"
 #include "gameplay/scoring/board_clear_state.h"
-#include "gameplay/scoring/invisible_hand_config_state.h"
 #include "gameplay/scoring/score_strategies.h"
 #include "gameplay/scoring/streak_state.h"
 #include "shared/palefern/time_stamp.h"
@@ -49,6 +50,8 @@ std::optional<int> Summarise(const std::vector<int>& scores, std::string_view ca
 }  // namespace
 
 void ScoreState::Init() {
+  // After any game but a tutorial one, which carries its score into the next game.
+  TutorialEvents::Get().OnNonTutorialGameReset.Subscribe(*this, [] { RestCurrentScore(false); });
   if (Load()) {
     if (ExpireBests()) Save();
     return;

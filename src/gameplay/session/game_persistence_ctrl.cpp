@@ -1,20 +1,21 @@
 #include "gameplay/session/game_persistence_ctrl.h"
 
 #include "gameplay/classic/shape_bank.h"
+#include "gameplay/core/classic_state.h"
 #include "gameplay/core/game_events.h"
 #include "gameplay/core/game_persistence_state.h"
 #include "gameplay/core/game_reports.h"
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/game_stats.h"
 #include "gameplay/core/gameplay_compatibility.h"
+#include "gameplay/core/invisible_hand_config_state.h"
 #include "gameplay/core/journey_level.h"
 #include "gameplay/core/level_goal_queries.h"
 #include "gameplay/core/mechanic.h"
 #include "gameplay/core/powerups_gameplay_state.h"
-#include "gameplay/logic/special_shapes.h"
+#include "gameplay/core/special_shapes.h"
 #include "gameplay/powerups/core/powerups_flow.h"
 #include "gameplay/powerups/hints/hint_config.h"
-#include "gameplay/scoring/invisible_hand_config_state.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/streak_state.h"
 #include "gameplay/session/game_failed.h"
@@ -329,9 +330,11 @@ void GamePersistenceCtrl::ForceSave() {
   if (GameSavesHeldByPowerup()) return;
   isSaving_ = true;
   Guarded([&] {
-    if (Mode() == GameModes::Classic)
-      GamePersistenceState::SaveClassic(DescribeGame());
-    else if (Mode() == GameModes::Journey)
+    if (Mode() == GameModes::Classic) {
+      auto record = DescribeGame();
+      record->preSeededClassicGrid = ClassicState::Get().IsPreSeededClassicGame;
+      GamePersistenceState::SaveClassic(std::move(record));
+    } else if (Mode() == GameModes::Journey)
       SaveJourney(DescribeGame());
     else
       GamePersistenceState::LogModeNotKept(Mode());

@@ -2,11 +2,11 @@
 
 #include "gameplay/classic/grid_codes.h"
 #include "gameplay/classic/shape_bank.h"
+#include "gameplay/core/classic_state.h"
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/game_stats.h"
 #include "gameplay/core/journey_level.h"
 #include "gameplay/core/tutorial_state.h"
-#include "gameplay/scoring/classic_state.h"
 #include "shared/data/journey.h"
 #include "shared/data/journey_file.h"
 #include "shared/data/presentation.h"

@@ -5,6 +5,7 @@
 #include "engine/render/sprite.h"
 #include "prelude.h"
 #include "shared/data/assets.h"
+#include "shared/data/enums.h"
 
 namespace Kestrel {
 
@@ -144,6 +145,8 @@ struct LevelGoalDataModel : BaseAssetObject {
   virtual float GetCompletionPercentage(const GoalReadings&) const { return -1; }
   virtual int GetGoalsTargetAmount() const { return 1; }
   virtual std::vector<JourneyGoalTargetDataModel> ToJourneyGoalTargetDataModels() const = 0;
+  // The kind of goal that it is as a level's one goal; None for one that the game does not count that way.
+  virtual JourneyGoalType GoalType() const { return JourneyGoalType::None; }
 };
 
 struct LevelScoreGoalDataModel : LevelGoalDataModel {
@@ -152,6 +155,7 @@ struct LevelScoreGoalDataModel : LevelGoalDataModel {
   bool IsCompleted(const GoalReadings& readings) const override;
   float GetCompletionPercentage(const GoalReadings& readings) const override;
   std::vector<JourneyGoalTargetDataModel> ToJourneyGoalTargetDataModels() const override;
+  JourneyGoalType GoalType() const override { return JourneyGoalType::Score; }
 };
 
 struct LevelGemGoalDataModel : LevelGoalDataModel {
@@ -160,6 +164,7 @@ struct LevelGemGoalDataModel : LevelGoalDataModel {
   float GetCompletionPercentage(const GoalReadings& readings) const override;
   int GetGoalsTargetAmount() const override { return gems.size(); }
   std::vector<JourneyGoalTargetDataModel> ToJourneyGoalTargetDataModels() const override;
+  JourneyGoalType GoalType() const override { return JourneyGoalType::Gems; }
 };
 
 // Its progress is that of the balloons in play, which need not be its own.
@@ -169,6 +174,7 @@ struct LevelBalloonGoalDataModel : LevelGoalDataModel {
   float GetCompletionPercentage(const GoalReadings& readings) const override;
   int GetGoalsTargetAmount() const override { return balloons.size(); }
   std::vector<JourneyGoalTargetDataModel> ToJourneyGoalTargetDataModels() const override;
+  JourneyGoalType GoalType() const override { return JourneyGoalType::Balloons; }
 };
 
 struct LevelFireworksGoalDataModel : LevelGoalDataModel {
@@ -176,6 +182,7 @@ struct LevelFireworksGoalDataModel : LevelGoalDataModel {
 
   float GetCompletionPercentage(const GoalReadings& readings) const override;
   std::vector<JourneyGoalTargetDataModel> ToJourneyGoalTargetDataModels() const override;
+  JourneyGoalType GoalType() const override { return JourneyGoalType::Fireworks; }
 };
 
 struct LevelButterflyGoalDataModel : LevelGoalDataModel {
@@ -184,6 +191,7 @@ struct LevelButterflyGoalDataModel : LevelGoalDataModel {
   float GetCompletionPercentage(const GoalReadings& readings) const override;
   int GetGoalsTargetAmount() const override { return butterflies.size(); }
   std::vector<JourneyGoalTargetDataModel> ToJourneyGoalTargetDataModels() const override;
+  JourneyGoalType GoalType() const override { return JourneyGoalType::Butterflies; }
 };
 
 // No level file holds a box goal (a box target comes in the goals list), so the game never makes one.

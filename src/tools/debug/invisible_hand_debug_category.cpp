@@ -2,7 +2,7 @@
 
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/gameplay_compatibility.h"
-#include "gameplay/logic/shape_catalogue.h"
+#include "gameplay/core/shape_catalogue.h"
 #include "gameplay/scoring/score_state.h"
 #include "shared/data/config_providers.h"
 #include "tools/debug/debug_info_cell.h"

@@ -1,5 +1,5 @@
 #include "engine/io/files.h"
-#include "gameplay/scoring/inv_hand_config_utils.h"
+#include "gameplay/core/inv_hand_config_utils.h"
 #include "kit/core/file_downloader.h"
 #include "shared/content/asset_bundle_state.h"
 #include "shared/content/config_load_job.h"

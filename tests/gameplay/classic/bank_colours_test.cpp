@@ -3,7 +3,7 @@
 #include "gameplay/core/game_persistence_state.h"
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/mechanics_state.h"
-#include "gameplay/logic/shape_catalogue.h"
+#include "gameplay/core/shape_catalogue.h"
 #include "gameplay/mechanics/curtains/curtains.h"
 #include "meta/journey/core/journey_state.h"
 #include "shared/data/journey.h"

@@ -1,10 +1,10 @@
 #include "gameplay/classic/shape_selection.h"
 
 #include "gameplay/classic/terminators.h"
+#include "gameplay/core/classic_state.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/logic/shape_catalogue.h"
-#include "gameplay/logic/special_shapes.h"
-#include "gameplay/scoring/classic_state.h"
+#include "gameplay/core/shape_catalogue.h"
+#include "gameplay/core/special_shapes.h"
 #include "tests/driver/bot_games.h"
 #include "tests/support/app_test.h"
 #include "tests/support/plain_board.h"

@@ -177,22 +177,28 @@ TEST_F(Records, AJourneyFileBecomesAJourney) {
 }
 
 TEST_F(Records, EveryKindOfGoalSurvivesExport) {
-  const std::array<const char*, 3> cases[] = {
-      {"levelScoreGoal", "Score", R"({"targetScore":7})"},
-      {"levelGemGoalDataModel", "Gem",
-       R"({"gems":[{"gemCount":7,"gem":{"guid":"g","gemName":"n","iconImgName":"i"}}]})"},
-      {"levelBalloonGoalDataModel", "Balloon", R"({"balloons":[{"targetCount":7,"balloon":{"guid":"b"}}]})"},
-      {"levelFireworksGoalDataModel", "Fireworks", R"({"targetFireworksCount":7})"},
-      {"levelButterflyGoalDataModel", "Butterfly",
-       R"({"butterflies":[{"butterflyCount":7,"butterfly":{"guid":"b"}}]})"},
+  struct Case {
+    const char *type, *kind, *members;
+    JourneyGoalType goal;  // The kind that a level with it as its one goal counts.
   };
-  for (const auto& [type, kind, members] : cases) {
+  const Case cases[] = {
+      {"levelScoreGoal", "Score", R"({"targetScore":7})", JourneyGoalType::Score},
+      {"levelGemGoalDataModel", "Gem",
+       R"({"gems":[{"gemCount":7,"gem":{"guid":"g","gemName":"n","iconImgName":"i"}}]})", JourneyGoalType::Gems},
+      {"levelBalloonGoalDataModel", "Balloon", R"({"balloons":[{"targetCount":7,"balloon":{"guid":"b"}}]})",
+       JourneyGoalType::Balloons},
+      {"levelFireworksGoalDataModel", "Fireworks", R"({"targetFireworksCount":7})", JourneyGoalType::Fireworks},
+      {"levelButterflyGoalDataModel", "Butterfly", R"({"butterflies":[{"butterflyCount":7,"butterfly":{"guid":"b"}}]})",
+       JourneyGoalType::Butterflies},
+  };
+  for (const auto& [type, kind, members, goalType] : cases) {
     Json goal = Json::Parse(members);
     goal.Set("$type", fmt::format("GameServer{}GoalDataModel", kind));
     const auto record =
         FromJson<GameServerLevelDataModel>(JsonObject{{"goalDataModelType", type}, {"goalDataModel", goal}});
     const auto level = record.ToLevelDataModel();
     EXPECT_EQ(level->levelGoal->ToJourneyGoalTargetDataModels().at(0).targetValue, 7) << kind;
+    EXPECT_EQ(level->levelGoal->GoalType(), goalType) << kind;
     const auto exported = GameServerLevelDataModel::From(*level);
     EXPECT_EQ(exported.goalDataModelType, type);
     EXPECT_EQ(ToJsonText(exported.goalDataModel), ToJsonText(record.goalDataModel));

@@ -1,9 +1,9 @@
 #include "tools/debug/debug_ctrl.h"
 
 #include "engine/di/lifetime_scope.h"
+#include "gameplay/core/classic_state.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/scoring/classic_state.h"
-#include "gameplay/scoring/invisible_hand_config_state.h"
+#include "gameplay/core/invisible_hand_config_state.h"
 #include "platform/crash_reports.h"
 #include "platform/system.h"
 #include "shared/content/network_state.h"

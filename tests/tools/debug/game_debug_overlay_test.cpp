@@ -2,7 +2,7 @@
 
 #include "engine/di/lifetime_scope.h"
 #include "gameplay/core/game_events.h"
-#include "gameplay/logic/layered/runtime/gameplay_runtime.h"
+#include "gameplay/session/layered/gameplay_runtime.h"
 #include "shared/debug/debug_options.h"
 #include "tests/support/board_test.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/di/lifetime_scope.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/logic/shape_catalogue.h"
+#include "gameplay/core/shape_catalogue.h"
 #include "gameplay/scoring/score_state.h"
 #include "kit/core/remote_config.h"
 #include "kit/core/sdk.h"

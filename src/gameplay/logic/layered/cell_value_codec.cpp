@@ -1,6 +1,6 @@
 #include "gameplay/logic/layered/cell_value_codec.h"
 
-#include "gameplay/classic/block_types.h"
+#include "gameplay/core/block_types.h"
 #include "gameplay/logic/layered/board_facade.h"
 #include "gameplay/logic/layered/tile_kind.h"
 

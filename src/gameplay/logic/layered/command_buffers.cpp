@@ -1,6 +1,6 @@
 #include "gameplay/logic/layered/command_buffers.h"
 
-#include "gameplay/classic/block_types.h"
+#include "gameplay/core/block_types.h"
 #include "gameplay/logic/layered/cell_value_codec.h"
 #include "shared/services/logger.h"
 

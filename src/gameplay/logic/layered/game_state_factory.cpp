@@ -1,6 +1,6 @@
 #include "gameplay/logic/layered/game_state_factory.h"
 
-#include "gameplay/classic/block_types.h"
+#include "gameplay/core/block_types.h"
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/level_goal_queries.h"
 #include "gameplay/core/mechanics_state.h"

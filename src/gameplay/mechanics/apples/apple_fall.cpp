@@ -1,6 +1,7 @@
 #include "gameplay/mechanics/apples/apple_fall.h"
 
 #include "gameplay/classic/board_utils.h"
+#include "gameplay/classic/cell_movement.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/core/game_events.h"
 #include "gameplay/core/game_states.h"
@@ -8,7 +9,6 @@
 #include "gameplay/mechanics/apples/apple_views.h"
 #include "gameplay/mechanics/apples/apples.h"
 #include "gameplay/presentation/ui_manager.h"
-#include "gameplay/scoring/cell_movement.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel {

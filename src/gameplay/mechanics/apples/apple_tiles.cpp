@@ -1,5 +1,5 @@
 #include "engine/anim/curve.h"
-#include "gameplay/classic/block_types.h"
+#include "gameplay/core/block_types.h"
 #include "gameplay/logic/layered/game_goals.h"
 #include "gameplay/logic/layered/tile_kind.h"
 #include "gameplay/mechanics/apples/apple_crates.h"

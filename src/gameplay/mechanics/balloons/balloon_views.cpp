@@ -2,6 +2,7 @@
 
 #include "engine/ui/group.h"
 #include "engine/ui/particles.h"
+#include "gameplay/classic/cell_movement.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_tile.h"
 #include "gameplay/core/game_states.h"
@@ -11,7 +12,6 @@
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/presentation/impact_effects.h"
 #include "gameplay/presentation/ui_manager.h"
-#include "gameplay/scoring/cell_movement.h"
 #include "shared/shell/sequencer.h"
 
 namespace Kestrel {

@@ -1,7 +1,7 @@
 #include "gameplay/mechanics/balloons/balloons.h"
 
-#include "gameplay/classic/block_types.h"
 #include "gameplay/classic/grid.h"
+#include "gameplay/core/block_types.h"
 #include "shared/data/saved_game.h"
 
 namespace Kestrel {

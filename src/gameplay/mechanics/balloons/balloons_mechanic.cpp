@@ -1,7 +1,7 @@
-#include "gameplay/classic/block_types.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_codes.h"
 #include "gameplay/classic/grid_mechanics.h"
+#include "gameplay/core/block_types.h"
 #include "gameplay/core/mechanic.h"
 #include "gameplay/mechanics/balloons/balloons.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
@@ -76,8 +76,6 @@ extern const Mechanic BalloonsMechanic{
           return target ? target->CollectedCount : 0;
         },
     .addProgress = [](GoalProgress& progress) { AddEachTarget(progress, BalloonState::GetBalloonTargets()); },
-    .isLevelGoal =
-        [](const LevelGoalDataModel& goal) { return dynamic_cast<const LevelBalloonGoalDataModel*>(&goal) != nullptr; },
     .report = {.levelType = "balloons",
                .target = "balloons_target",
                .collected = "balloons_collected",

@@ -1,4 +1,4 @@
-#include "gameplay/classic/block_types.h"
+#include "gameplay/core/block_types.h"
 #include "gameplay/mechanics/mechanic_views.h"
 #include "gameplay/mechanics/tile_views.h"
 #include "gameplay/presentation/visuals/tiles/tile.h"

@@ -1,6 +1,6 @@
 // The board's own blocks on the layered engine: the plain block, which every mechanic's line clear counts, and the x2
 // block, whose mark lies over a plain block of its colour.
-#include "gameplay/classic/block_types.h"
+#include "gameplay/core/block_types.h"
 #include "gameplay/logic/layered/tile_kind.h"
 
 namespace Kestrel {

@@ -1,4 +1,4 @@
-#include "gameplay/classic/block_types.h"
+#include "gameplay/core/block_types.h"
 #include "gameplay/logic/layered/tile_kind.h"
 
 namespace Kestrel {

@@ -1,6 +1,6 @@
 #include "gameplay/mechanics/boxes/boxes.h"
 
-#include "gameplay/classic/block_types.h"
+#include "gameplay/core/block_types.h"
 #include "gameplay/core/journey_level.h"
 #include "gameplay/core/level_goal_queries.h"
 #include "gameplay/core/mechanics_state.h"

@@ -1,7 +1,7 @@
-#include "gameplay/classic/block_types.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_codes.h"
 #include "gameplay/classic/grid_mechanics.h"
+#include "gameplay/core/block_types.h"
 #include "gameplay/core/mechanic.h"
 #include "gameplay/mechanics/butterflies/butterflies.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
@@ -64,10 +64,6 @@ extern const Mechanic ButterfliesMechanic{
           return target ? target->CollectedCount : 0;
         },
     .addProgress = [](GoalProgress& progress) { AddEachTarget(progress, ButterflyState::GetButterflyTargets()); },
-    .isLevelGoal =
-        [](const LevelGoalDataModel& goal) {
-          return dynamic_cast<const LevelButterflyGoalDataModel*>(&goal) != nullptr;
-        },
     .report = {.levelType = "butterflies",
                .target = "butterfly_target",
                .collected = "butterfly_collected",

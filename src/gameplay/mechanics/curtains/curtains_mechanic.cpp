@@ -1,7 +1,7 @@
-#include "gameplay/classic/block_types.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_codes.h"
 #include "gameplay/classic/grid_mechanics.h"
+#include "gameplay/core/block_types.h"
 #include "gameplay/core/gameplay_compatibility.h"
 #include "gameplay/core/mechanic.h"
 #include "gameplay/mechanics/collectable_targets.h"

@@ -1,7 +1,7 @@
-#include "gameplay/classic/block_types.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_codes.h"
 #include "gameplay/classic/grid_mechanics.h"
+#include "gameplay/core/block_types.h"
 #include "gameplay/core/level_goal_queries.h"
 #include "gameplay/core/mechanic.h"
 #include "gameplay/mechanics/fireworks/fireworks.h"
@@ -60,10 +60,6 @@ extern const Mechanic FireworksMechanic{
         [](GoalProgress& progress) {
           if (FireworksState::GetTargetFireworksCount() >= 0)
             AddFraction(progress, FireworksState::GetCompletionPercentage());
-        },
-    .isLevelGoal =
-        [](const LevelGoalDataModel& goal) {
-          return dynamic_cast<const LevelFireworksGoalDataModel*>(&goal) != nullptr;
         },
     .report = {.levelType = "fireworks",
                .target = "fireworks_target",

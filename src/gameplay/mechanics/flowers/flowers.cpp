@@ -1,5 +1,6 @@
 #include "gameplay/mechanics/flowers/flowers.h"
 
+#include "gameplay/classic/cell_movement.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/core/game_events.h"
 #include "gameplay/core/game_states.h"
@@ -9,7 +10,6 @@
 #include "gameplay/mechanics/flowers/flower_views.h"
 #include "gameplay/mechanics/spawn_curves.h"
 #include "gameplay/presentation/ui_manager.h"
-#include "gameplay/scoring/cell_movement.h"
 #include "shared/services/logger.h"
 
 namespace Kestrel {

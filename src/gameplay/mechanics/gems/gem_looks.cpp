@@ -1,5 +1,5 @@
 #include "engine/ui/particles.h"
-#include "gameplay/classic/block_types.h"
+#include "gameplay/core/block_types.h"
 #include "gameplay/core/sound_cues.h"
 #include "gameplay/mechanics/gems/gem_goal_views.h"
 #include "gameplay/mechanics/gems/gems.h"

@@ -1,7 +1,7 @@
-#include "gameplay/classic/block_types.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_codes.h"
 #include "gameplay/classic/grid_mechanics.h"
+#include "gameplay/core/block_types.h"
 #include "gameplay/core/mechanic.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/gems/gem_goal_views.h"
@@ -83,8 +83,6 @@ extern const Mechanic GemsMechanic{
           return target ? target->CollectedCount : 0;
         },
     .addProgress = [](GoalProgress& progress) { AddEachTarget(progress, GemsState::GetGemTargetsArr()); },
-    .isLevelGoal =
-        [](const LevelGoalDataModel& goal) { return dynamic_cast<const LevelGemGoalDataModel*>(&goal) != nullptr; },
     .report = {.levelType = "gems",
                .target = "gems_target",
                .collected = "gems_collected",

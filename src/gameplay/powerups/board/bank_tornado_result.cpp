@@ -1,15 +1,15 @@
 #include "gameplay/powerups/board/bank_tornado_result.h"
 
 #include "gameplay/classic/bank_colours.h"
-#include "gameplay/classic/block_types.h"
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/classic/shape_selection.h"
+#include "gameplay/core/block_types.h"
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/gameplay_compatibility.h"
-#include "gameplay/logic/shape_catalogue.h"
+#include "gameplay/core/invisible_hand_config_state.h"
+#include "gameplay/core/shape_catalogue.h"
 #include "gameplay/powerups/core/powerups_config.h"
-#include "gameplay/scoring/invisible_hand_config_state.h"
 
 namespace Kestrel {
 namespace {

@@ -1,11 +1,11 @@
 #include "gameplay/powerups/board/board_powerup_run.h"
 
 #include "gameplay/classic/board_utils.h"
+#include "gameplay/classic/cell_movement.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/core/gameplay_compatibility.h"
 #include "gameplay/powerups/core/powerups_config.h"
-#include "gameplay/scoring/cell_movement.h"
 #include "shared/services/logger.h"
 #include "shared/shell/input_blockers.h"
 

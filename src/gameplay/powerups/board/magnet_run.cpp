@@ -1,12 +1,12 @@
 #include "gameplay/powerups/board/magnet_run.h"
 
 #include "engine/ui/particles.h"
+#include "gameplay/classic/cell_movement.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/core/audio_manager.h"
 #include "gameplay/core/gameplay_compatibility.h"
 #include "gameplay/core/sound_cues.h"
 #include "gameplay/presentation/impact_effects.h"
-#include "gameplay/scoring/cell_movement.h"
 
 namespace Kestrel {
 

@@ -1,10 +1,10 @@
 #include "gameplay/powerups/board/shuffle_run.h"
 
+#include "gameplay/classic/cell_movement.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/core/audio_manager.h"
 #include "gameplay/core/gameplay_compatibility.h"
 #include "gameplay/core/sound_cues.h"
-#include "gameplay/scoring/cell_movement.h"
 
 namespace Kestrel {
 

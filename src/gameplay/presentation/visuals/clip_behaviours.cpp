@@ -5,14 +5,14 @@
 #include "gameplay/mechanics/curtains/curtain_views.h"
 #include "gameplay/mechanics/goal_indicators.h"
 #include "gameplay/mechanics/indicator_spawner.h"
+#include "gameplay/presentation/combo_popups.h"
 #include "gameplay/presentation/impact_effects.h"
 #include "gameplay/presentation/line_effects.h"
+#include "gameplay/presentation/streak_hud.h"
 #include "gameplay/presentation/visuals/clips.h"
 #include "gameplay/presentation/visuals/tiles/visual_board_facade.h"
 #include "gameplay/scoring/board_clear_state.h"
-#include "gameplay/scoring/combo_popups.h"
 #include "gameplay/scoring/score_state.h"
-#include "gameplay/scoring/streak_hud.h"
 #include "shared/data/configs.h"
 
 namespace Kestrel::Visuals {

@@ -1,10 +1,10 @@
 #include "gameplay/presentation/visuals/message_handlers.h"
 
 #include "gameplay/presentation/impact_effects.h"
+#include "gameplay/presentation/streak_hud.h"
 #include "gameplay/presentation/visuals/clips.h"
 #include "gameplay/presentation/visuals/tiles/visual_board_facade.h"
 #include "gameplay/scoring/score_state.h"
-#include "gameplay/scoring/streak_hud.h"
 #include "shared/shell/event_hubs.h"
 
 namespace Kestrel::Visuals {

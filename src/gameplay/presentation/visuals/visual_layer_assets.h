@@ -4,8 +4,8 @@
 // templates are the scene's. The tile size is the classic board's cell, so the board keeps its size.
 #pragma once
 
+#include "gameplay/classic/cell_movement.h"
 #include "gameplay/presentation/impact_effects.h"
-#include "gameplay/scoring/cell_movement.h"
 #include "prelude.h"
 #include "shared/data/block_looks.h"
 #include "shared/data/enums.h"

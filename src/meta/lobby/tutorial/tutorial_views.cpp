@@ -9,7 +9,7 @@
 #include "gameplay/core/gameplay_compatibility.h"
 #include "gameplay/core/sound_cues.h"
 #include "gameplay/core/tutorial_state.h"
-#include "gameplay/scoring/combo_popups.h"
+#include "gameplay/presentation/combo_popups.h"
 #include "gameplay/scoring/score_state.h"
 #include "shared/shell/event_hubs.h"
 

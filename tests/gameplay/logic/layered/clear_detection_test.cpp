@@ -1,6 +1,6 @@
 #include "gameplay/logic/layered/clear_detection.h"
 
-#include "gameplay/classic/block_types.h"
+#include "gameplay/core/block_types.h"
 #include "gameplay/logic/layered/board_facade.h"
 #include "gameplay/logic/layered/game_state_factory.h"
 #include "tests/gameplay/logic/layered/layered_fixture.h"

@@ -4,7 +4,7 @@
 
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/logic/shape_catalogue.h"
+#include "gameplay/core/shape_catalogue.h"
 #include "gameplay/powerups/core/powerups_config.h"
 #include "tests/driver/bot_games.h"
 #include "tests/support/app_test.h"

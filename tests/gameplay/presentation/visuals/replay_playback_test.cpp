@@ -1,10 +1,10 @@
 // A recorded game, played back at its moments into a fresh visual layer, leaves the view with exactly the tiles that
 // the logic ended with, and the score on the screen that the game ended with.
 #include "gameplay/core/game_states.h"
-#include "gameplay/logic/layered/runtime/gameplay_runtime.h"
 #include "gameplay/scoring/score_state.h"
-#include "tests/gameplay/logic/layered/runtime/recorded_games.h"
+#include "gameplay/session/layered/gameplay_runtime.h"
 #include "tests/gameplay/presentation/visuals/visual_layer_fixture.h"
+#include "tests/gameplay/session/layered/recorded_games.h"
 
 namespace Testing {
 namespace {

@@ -6,10 +6,10 @@
 #pragma once
 
 #include "engine/anim/tween.h"
+#include "gameplay/classic/cell_movement.h"
 #include "gameplay/logic/layered/messages.h"
 #include "gameplay/logic/layered/tile_archetypes.h"
 #include "gameplay/presentation/visuals/sequence.h"
-#include "gameplay/scoring/cell_movement.h"
 #include "prelude.h"
 
 namespace Kestrel {

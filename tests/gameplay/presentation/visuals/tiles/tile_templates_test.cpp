@@ -1,7 +1,7 @@
 #include "gameplay/presentation/visuals/tiles/tile_templates.h"
 
 #include "engine/anim/clip.h"
-#include "gameplay/classic/block_types.h"
+#include "gameplay/core/block_types.h"
 #include "gameplay/core/mechanic.h"
 #include "gameplay/logic/layered/cell_value_codec.h"
 #include "gameplay/logic/layered/tile_kind.h"

@@ -1,10 +1,10 @@
-#include "gameplay/logic/layered/runtime/gameplay_runtime.h"
+#include "gameplay/session/layered/gameplay_runtime.h"
 
 #include "gameplay/classic/board_utils.h"
-#include "gameplay/logic/layered/ground_truth_checker.h"
 #include "gameplay/powerups/board/shuffle_result.h"
 #include "gameplay/presentation/visuals/visual_layer.h"
-#include "tests/gameplay/logic/layered/runtime/recorded_games.h"
+#include "gameplay/session/layered/ground_truth_checker.h"
+#include "tests/gameplay/session/layered/recorded_games.h"
 #include "tests/support/app_test.h"
 
 namespace Testing {

@@ -1,12 +1,12 @@
-#include "gameplay/logic/layered/ground_truth_checker.h"
+#include "gameplay/session/layered/ground_truth_checker.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "gameplay/classic/board_utils.h"
+#include "gameplay/classic/old_gameplay_logic.h"
 #include "gameplay/logic/layered/board_facade.h"
 #include "gameplay/logic/layered/visual_replay.h"
-#include "gameplay/logic/old_gameplay_logic.h"
 #include "tests/support/app_test.h"
 
 namespace Testing {

@@ -1,4 +1,4 @@
-#include "gameplay/scoring/combo_popups.h"
+#include "gameplay/presentation/combo_popups.h"
 
 #include "engine/ui/particles.h"
 #include "gameplay/classic/shape_data.h"

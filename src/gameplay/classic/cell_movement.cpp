@@ -1,4 +1,4 @@
-#include "gameplay/scoring/cell_movement.h"
+#include "gameplay/classic/cell_movement.h"
 
 #include "engine/core/time.h"
 #include "gameplay/classic/grid.h"

@@ -1,4 +1,4 @@
-#include "gameplay/logic/layered/runtime/gameplay_runtime.h"
+#include "gameplay/session/layered/gameplay_runtime.h"
 
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/core/mechanics_state.h"

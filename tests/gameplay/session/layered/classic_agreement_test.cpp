@@ -6,11 +6,11 @@
 #include "gameplay/classic/debug_grid.h"
 #include "gameplay/classic/placement.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/logic/layered/runtime/gameplay_runtime.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/scoring/streak_state.h"
+#include "gameplay/session/layered/gameplay_runtime.h"
 #include "tests/driver/bot_games.h"
-#include "tests/gameplay/logic/layered/runtime/recorded_games.h"
+#include "tests/gameplay/session/layered/recorded_games.h"
 #include "tests/support/board_test.h"
 
 namespace Testing {

@@ -1,4 +1,4 @@
-#include "gameplay/logic/old_gameplay_logic.h"
+#include "gameplay/classic/old_gameplay_logic.h"
 
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/shape_bank.h"

@@ -1,9 +1,9 @@
-#include "gameplay/logic/shape_catalogue.h"
+#include "gameplay/core/shape_catalogue.h"
 
 #include "gameplay/classic/shape_providers.h"
+#include "gameplay/core/classic_state.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/logic/special_shapes.h"
-#include "gameplay/scoring/classic_state.h"
+#include "gameplay/core/special_shapes.h"
 #include "tests/support/app_test.h"
 
 namespace Testing {

@@ -1,8 +1,8 @@
-#include "gameplay/logic/layered/ground_truth_checker.h"
+#include "gameplay/session/layered/ground_truth_checker.h"
 
-#include "gameplay/classic/block_types.h"
 #include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/debug_grid.h"
+#include "gameplay/core/block_types.h"
 #include "gameplay/logic/layered/board_facade.h"
 #include "shared/services/logger.h"
 

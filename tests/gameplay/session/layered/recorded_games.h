@@ -3,7 +3,7 @@
 #pragma once
 
 #include "gameplay/classic/placement.h"
-#include "gameplay/logic/layered/runtime/gameplay_runtime.h"
+#include "gameplay/session/layered/gameplay_runtime.h"
 #include "tests/driver/bot_games.h"
 
 namespace Testing {

@@ -1,8 +1,8 @@
-#include "gameplay/scoring/classic_state.h"
+#include "gameplay/core/classic_state.h"
 
 #include "engine/io/resources.h"
 #include "gameplay/core/game_stats.h"
-#include "gameplay/logic/special_shapes.h"
+#include "gameplay/core/special_shapes.h"
 #include "shared/content/download_orchestrator.h"
 #include "shared/content/download_state.h"
 #include "shared/content/network_state.h"

@@ -1,7 +1,7 @@
-#include "gameplay/logic/shape_catalogue.h"
+#include "gameplay/core/shape_catalogue.h"
 
 #include "engine/io/resources.h"
-#include "gameplay/logic/special_shapes.h"
+#include "gameplay/core/special_shapes.h"
 #include "shared/data/board_mask.h"
 #include "shared/services/logger.h"
 

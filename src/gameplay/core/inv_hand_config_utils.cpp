@@ -1,6 +1,6 @@
-#include "gameplay/scoring/inv_hand_config_utils.h"
+#include "gameplay/core/inv_hand_config_utils.h"
 
-#include "gameplay/scoring/invisible_hand_config_state.h"
+#include "gameplay/core/invisible_hand_config_state.h"
 #include "shared/content/download_orchestrator.h"
 #include "shared/content/network_state.h"
 #include "shared/palefern/utils.h"

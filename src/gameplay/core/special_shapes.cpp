@@ -1,8 +1,8 @@
-#include "gameplay/logic/special_shapes.h"
+#include "gameplay/core/special_shapes.h"
 
+#include "gameplay/core/classic_state.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/logic/shape_catalogue.h"
-#include "gameplay/scoring/classic_state.h"
+#include "gameplay/core/shape_catalogue.h"
 #include "shared/services/logger.h"
 #include "shared/shell/app_state.h"
 

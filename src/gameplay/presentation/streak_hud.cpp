@@ -1,4 +1,4 @@
-#include "gameplay/scoring/streak_hud.h"
+#include "gameplay/presentation/streak_hud.h"
 
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/gameplay_compatibility.h"
