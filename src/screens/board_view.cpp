@@ -69,6 +69,27 @@ class KeepOnScreen : public Component {
   Handle<ShapeUIDisplayCtrl> display_;
 };
 
+// A bank shape's debug name stands in one row with the others, under the board's frame and over the bank, above its
+// own slot: at the type's least size whatever the shape's scale, and there while the shape is held. The row is as
+// tall as a line, so that the board above and the resting shapes below keep clear of it; the notes on how each shape
+// was chosen are in the debug panel.
+class BankLabelPlace : public Component {
+ public:
+  static constexpr float kMiddle = 378;
+  static constexpr Vec2 kSize{344, 44};
+
+ private:
+  // Shown as its shape is wired, in its slot.
+  void OnEnable() override { x_ = GetNode().Parent()->WorldPosition().x; }
+  void LateUpdate() override {
+    Node& node = GetNode();
+    node.SetWorldPosition({x_, kMiddle});
+    node.scale = Vec2(1) / glm::max(node.Parent()->WorldScale(), Vec2(0.01f));
+  }
+
+  float x_ = 0;
+};
+
 Image& AddCellImage(Node& parent, std::string name, Sprite sprite = {}, float alpha = 1) {
   return parent.AddChild(std::move(name)).Place({}, kCell).Add<Image>(std::move(sprite), kWhite.WithAlpha(alpha));
 }
@@ -130,13 +151,9 @@ Node& BuildBankShape(Node& parent) {
     PlayCue(&AudioManager::PlayDropInBankSfx);
   });
 
-  // The gap between the board and the bank's shapes holds it: a longer text shrinks.
-  Node& label = node.AddChild("DebugLabel").Place({}, {300, 66});
-  label.pivot = Anchor::Bottom;
-  shape.debugLabel = Ui::AddText(label, "", Theme::kBody.Sized(22).Outlined(), false);
-  shape.debugLabel->style.align = Anchor::Bottom;
-  shape.debugLabel->style.autoSize = true;
-  shape.debugLabel->style.minSize = 8;
+  Node& label = node.AddChild("DebugLabel").Place({}, BankLabelPlace::kSize);
+  label.Add<BankLabelPlace>();
+  shape.debugLabel = Ui::AddText(label, "", Theme::kSmall.Colored(kWhite).Outlined(), false);
   shape.SetDebugTextActive(false);
   return node;
 }

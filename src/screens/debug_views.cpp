@@ -102,13 +102,21 @@ void BuildDebugTexts(Node& screen, CanvasLayer layer) {
   panel.Add<Image>("ui/rounded", kLabelInk);
   Ui::MakeButton(panel).OnClick(fold, &DebugTextsFoldCtrl::Toggle);
   fold.panel = panel;
-  Node& info = panel.AddChild("Info").Stretch();
-  info.SetOffsets({Theme::kMargin, Theme::kMargin}, {-Theme::kMargin, -Theme::kMargin});
-  debug._txtDebug = OutlinedLabel(info, kLeast, Anchor::TopLeft);
-  debug._txtDebug->style.wrap = true;
-  debug._txtDebug->style.lineSpacing = 0.9f;
+  // The list above the configuration's source, in two columns where it is longer than that.
+  constexpr float kSourceHeight = 3 * kLeast * 1.2f;
+  Node& list = panel.AddChild("List").Stretch();
+  list.SetOffsets({Theme::kMargin, 2 * Theme::kMargin + kSourceHeight}, {-Theme::kMargin, -Theme::kMargin});
+  const auto column = [&](std::string name) -> Text& {
+    Text& text = OutlinedLabel(list.AddChild(std::move(name)).Stretch(), kLeast, Anchor::TopLeft);
+    text.style.wrap = true;
+    text.style.lineSpacing = 0.9f;
+    return text;
+  };
+  debug._txtDebug = column("Info");
+  fold.more = column("More");
+  Node& info = debug._txtDebug->GetNode();
   Node& source = panel.AddChild("CdnInfo").Place(Anchor::BottomLeft, {Theme::kMargin, Theme::kMargin},
-                                                 {kScreenSize.x - 2 * Theme::kMargin, 3 * kLeast * 1.2f});
+                                                 {kScreenSize.x - 2 * Theme::kMargin, kSourceHeight});
   source.pivot = Anchor::BottomLeft;
   debug._txtCdnUrl = OutlinedLabel(source, kLeast, Anchor::BottomLeft);
   debug._txtCdnUrl->style.wrap = true;

@@ -1,6 +1,8 @@
 // The diagnostic labels and debug buttons over the lobby and the game: on a debug install they show, folded into a tab
 // that stays clear of every text of the screen, open whole at the type's least size, and the buttons open the benches;
 // with the shipped configuration neither shows.
+#include "gameplay/classic/draggable_shape.h"
+#include "gameplay/classic/shape_bank.h"
 #include "shared/shell/scene_loading.h"
 #include "tests/support/flow_test.h"
 #include "tools/debug/debug_ctrl.h"
@@ -15,6 +17,13 @@ using testing::HasSubstr, testing::Not;
 Rect Inked(Text& text) {
   const Rect own = text.Bounds();
   const Vec2 at = text.GetNode().WorldPosition(), scale = text.GetNode().WorldScale();
+  return {at + own.min * scale, at + own.max * scale};
+}
+
+// Where a node's rectangle is, in the world.
+Rect Placed(const Node& node) {
+  const Rect own = node.LocalRect();
+  const Vec2 at = node.WorldPosition(), scale = node.WorldScale();
   return {at + own.min * scale, at + own.max * scale};
 }
 
@@ -89,6 +98,53 @@ TEST_F(DebugTextsFlow, TheTabStaysClearOfTheTutorialsTitle) {
     return title && title->IsActive() && !title->Get<Text>()->PlainText().empty();
   }));
   CheckTheTabAndOpenIt("GameMode: Tutorial");
+}
+
+// The bank shapes' debug names stand in one row between the board and the bank, over deal after deal: each whole at
+// the type's least size, clear of the others and of the board's frame. The notes on how each shape was chosen are in
+// the opened panel, whose list, long in a journey, runs on in a second column clear of the first and of the source.
+TEST_F(DebugTextsFlow, TheBankShapesNamesStandClearOfTheBoardWithTheirNotesInThePanel) {
+  Start();
+  Run("reach journey 3");
+  game->Wait(3);
+  const Node& board = *Scenes::Get().Active()->Root().FindNode("Board");
+  const Rect frame = Placed(*board.FindNode("Frame")), lip = Placed(*board.FindNode("Lip"));
+  std::vector<std::string> notes;
+  for (int deal = 0; deal < 3; ++deal) {
+    SCOPED_TRACE(fmt::format("deal {}", deal));
+    std::vector<Rect> labels;
+    notes.clear();
+    for (const Handle<DraggableShapeCtrl>& shape : ShapeBankCtrl::Instance()->GetCurrentShapes()) {
+      if (!shape) continue;
+      Text& label = *shape->debugLabel;
+      ASSERT_TRUE(label.GetNode().IsActive());
+      EXPECT_EQ(label.PlainText(), shape->ShapeData->name);
+      EXPECT_GE(label.FontSize(), 36);
+      EXPECT_LE(label.Bounds().Width(), label.GetNode().LocalRect().Width() + 1) << label.text;
+      const Rect at = Inked(label);
+      EXPECT_FALSE(at.Overlaps(frame) || at.Overlaps(lip)) << label.text << " on the board";
+      for (const Rect& other : labels) EXPECT_FALSE(at.Overlaps(other)) << label.text;
+      labels.push_back(at);
+      if (!shape->ShapeDto->debugList.empty())
+        notes.push_back(shape->ShapeData->name + ": " + shape->ShapeDto->debugList.back());
+    }
+    ASSERT_FALSE(labels.empty());
+    if (deal < 2) Run("play 3");
+  }
+  Run("tap DebugInfo");
+  const std::string texts = Texts();
+  for (const std::string& note : notes) EXPECT_THAT(texts, HasSubstr(note));
+  Text &info = *Fold().info, &more = *Fold().more, &source = *Fold().source;
+  ASSERT_FALSE(more.PlainText().empty()) << "a journey's list fills more than a column";
+  EXPECT_GE(info.FontSize(), 36);
+  EXPECT_GE(more.FontSize(), 36);
+  // The first column's last shown line, and the second column, end inside their places, above the source.
+  const Rect last = info.CharacterRect(info.visibleCharacters - 1), place = info.GetNode().LocalRect();
+  EXPECT_GE(last.min.y, place.min.y);
+  EXPECT_LE(last.max.x, place.max.x + 1);
+  EXPECT_FALSE(Inked(more).Overlaps(Inked(source)));
+  EXPECT_FALSE(Placed(info.GetNode()).Overlaps(Placed(more.GetNode())));
+  EXPECT_LE(more.Bounds().Height(), more.GetNode().LocalRect().Height() + 1);
 }
 
 TEST_F(DebugTextsFlow, TheShippedConfigurationShowsNoneOfThem) {

@@ -88,6 +88,33 @@ struct PopupsFlow : FlowTest {
     Start(remembering);
     ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
   }
+  // A stand-in that serves only the campaigns of these names, with those of their conditions taken away, and without
+  // the puzzles, whose first chest would end a level in the lobby. While `*lobbyUnheard` holds, it answers as if no
+  // lobby had been viewed.
+  static std::function<void()> ServingOnly(std::vector<std::string> names, std::vector<std::string> conditions,
+                                           const bool* lobbyUnheard = nullptr) {
+    return [names = std::move(names), conditions = std::move(conditions), lobbyUnheard] {
+      auto server = std::make_shared<Backend::Server>();
+      Json campaigns = JsonArray();
+      for (Json campaign : server->liveOps.campaigns.Items())
+        if (std::ranges::count(names, campaign["name"].ToString())) {
+          for (const std::string& condition : conditions) campaign.Remove(condition);
+          campaigns.Add(std::move(campaign));
+        }
+      server->liveOps.campaigns = std::move(campaigns);
+      server->initSections.Edit("configs").Set("iq_puzzle_config", Json());
+      Http::Get().Route(Backend::kEmbeddedHost, [server, lobbyUnheard](HttpRequest request) {
+        if (lobbyUnheard && *lobbyUnheard && Contains(request.url, "/api/v3/campaigns")) {
+          Json body = Json::Parse(request.body), triggers = JsonArray();
+          for (const Json& trigger : body["triggers"].Items())
+            if (!Contains(trigger.Dump(), "lobby_view")) triggers.Add(trigger);
+          body.Set("triggers", std::move(triggers));
+          request.body = body.Dump();
+        }
+        return server->Answer(request);
+      });
+    };
+  }
   // In the background for that long, as a player away from the game.
   void Away(double seconds) {
     game->Pause();
@@ -188,22 +215,79 @@ TEST_F(PopupsFlow, ALateAnswerToTheLobbysViewWaitsForTheNextLobbyRatherThanCover
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 
+// The lobby's campaign answered at each moment of a game, the game's own campaign due as well: no game's turn shows the
+// lobby's, not even that of the game after, which the game's campaign greets; the lobby's comes in a lobby, the next
+// or, where the game's came first there, the one after.
+TEST_F(PopupsFlow, ALobbysCampaignAnsweredAtAnyMomentOfAGameShowsOnlyInALobby) {
+  // Whatever a game's turn shows meanwhile is the game's own.
+  const auto playOn = [&] {
+    for (int second = 0; second < 6; ++second, game->Wait(1)) {
+      if (Popup().IsNull()) continue;
+      ASSERT_EQ(Popup()["texts"][0].ToString(), "New levels") << "at the game's second " << second;
+      if (game->CanTap("Close")) game->Tap("Close");
+    }
+  };
+  const auto home = [&] {
+    game->Tap("Settings");
+    ASSERT_TRUE(AwaitButton("Home"));
+    game->Tap("Home");
+    if (game->WaitUntil([&] { return game->CanTap("Confirm"); }, 2)) game->Tap("Confirm");
+    ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  };
+  for (const std::string_view moment : {"loading", "board", "move", "next game"}) {
+    SCOPED_TRACE(moment);
+    unheard = true;
+    Start(ServingOnly({"welcome", "news"}, {"away_at_least", "condition", "known_at_least"}, &unheard));
+    ASSERT_TRUE(AwaitButton("Classic"));
+    game->Tap("Classic");
+    const auto answer = [this] {
+      unheard = false;
+      LiveOpsTriggers::GetLiveOpsTriggers()->TriggerLobbyView();
+    };
+    if (moment == "loading") {
+      ASSERT_TRUE(AwaitScene(SceneNames::Loading));
+      answer();
+    }
+    Run("reach classic");
+    if (moment == "board") answer();
+    Run("play 1");
+    if (moment != "loading" && moment != "board") answer();
+    playOn();
+    if (moment == "next game") {
+      game->Tap("Settings");
+      ASSERT_TRUE(AwaitButton("Restart"));
+      game->Tap("Restart");
+      if (game->WaitUntil([&] { return game->CanTap("Confirm"); }, 2)) game->Tap("Confirm");
+      ASSERT_TRUE(AwaitPopup(10)) << "the game's own campaign greets the game after";
+      playOn();
+      Run("play 1");
+    }
+    std::vector<std::string> lobbies;
+    for (int visit = 0; visit < 2 && !std::ranges::count(lobbies, "Welcome back!"); ++visit) {
+      home();
+      for (int wait = 10; AwaitPopup(wait); wait = 3) {
+        lobbies.push_back(Popup()["texts"][0].ToString());
+        ASSERT_TRUE(AwaitButton("Close"));
+        game->Tap("Close");
+        game->Wait(1);
+      }
+      if (std::ranges::count(lobbies, "Welcome back!")) break;
+      ASSERT_TRUE(AwaitButton("Classic"));
+      game->Tap("Classic");
+      Run("reach classic");
+      playOn();
+      Run("play 1");
+    }
+    EXPECT_THAT(lobbies, testing::Contains("Welcome back!"));
+    EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+    Quit();
+  }
+}
+
 // A campaign that a game's start unlocks is placed in a game: it arrives during the game that sent it, covers nothing
 // of it, and greets the next game at its start, before its first move.
 TEST_F(PopupsFlow, AGameStartsCampaignGreetsTheNextGame) {
-  Start([] {
-    auto server = std::make_shared<Backend::Server>();
-    Json campaigns = JsonArray();
-    for (Json campaign : server->liveOps.campaigns.Items())
-      if (campaign["name"].ToString() == "news") {
-        campaign.Remove("condition");
-        campaign.Remove("known_at_least");
-        campaigns.Add(std::move(campaign));
-      }
-    server->liveOps.campaigns = std::move(campaigns);
-    server->initSections.Edit("configs").Set("iq_puzzle_config", Json());
-    Http::Get().Route(Backend::kEmbeddedHost, std::bind_front(&Backend::Server::Answer, server));
-  });
+  Start(ServingOnly({"news"}, {"condition", "known_at_least"}));
   Run("reach classic");
   Run("play 1");
   ASSERT_TRUE(game->WaitUntil([] { return LiveOpsService::GetLiveOpsService()->Creatives().size() == 1; }, 10));
@@ -313,20 +397,7 @@ TEST_F(PopupsFlow, AnHourOfPlayMeetsOnePopupAtATimeAndNoneOnTheFirstDay) {
 // A campaign that a game's first move unlocks arrives while the game is played: its pop-up covers nothing of that game
 // and waits for the next walk of pop-ups, after the game's end; once it has closed, play goes on.
 TEST_F(PopupsFlow, APopupThatArrivesDuringAGameWaitsForItsEnd) {
-  Start([] {
-    auto server = std::make_shared<Backend::Server>();
-    Json campaigns = JsonArray();
-    for (Json campaign : server->liveOps.campaigns.Items())
-      if (campaign["name"].ToString() == "level-streak") {
-        campaign.Remove("grown");
-        campaign.Remove("known_at_least");
-        campaigns.Add(std::move(campaign));
-      }
-    server->liveOps.campaigns = std::move(campaigns);
-    // As the fixture's own stand-in, without the puzzles, whose first chest would end the level in the lobby.
-    server->initSections.Edit("configs").Set("iq_puzzle_config", Json());
-    Http::Get().Route(Backend::kEmbeddedHost, std::bind_front(&Backend::Server::Answer, server));
-  });
+  Start(ServingOnly({"level-streak"}, {"grown", "known_at_least"}));
   const auto creatives = [] { return LiveOpsService::GetLiveOpsService()->Creatives().size(); };
   const auto uncovered = [&] {
     const Json state = game->State();

@@ -86,6 +86,49 @@ Task<std::shared_ptr<const Bitmap>> Texture::ReadOpacityInBackground(std::shared
   co_return std::make_shared<const Bitmap>(std::move(out));
 }
 
+std::optional<std::string> Texture::FileOf(std::span<const std::pair<Vec2i, Vec2i>> blocks) const {
+  if (!file_ || !std::ranges::all_of(blocks, [this](const auto& block) { return Inside(block.first, block.second); }))
+    return std::nullopt;
+  std::optional<std::string> file = file_();
+  return file && Bitmap::SizeOf(*file) == Size() ? file : std::nullopt;
+}
+
+std::vector<Bitmap> Texture::DecodeBlocks(std::string_view file, std::span<const std::pair<Vec2i, Vec2i>> blocks) {
+  std::vector<Bitmap> read;
+  for (const auto& [from, size] : blocks) read.emplace_back(size);
+  if (Bitmap::DecodeBands(file, kBandRows, [&](const Bitmap band, int bottom) {
+        for (std::size_t at = 0; at < blocks.size(); ++at) {
+          const auto& [from, size] = blocks[at];
+          const int low = std::max(from.y, bottom), high = std::min(from.y + size.y, bottom + band.Size().y);
+          if (low < high) read[at].Copy(band, {from.x, low - bottom}, {size.x, high - low}, {0, low - from.y});
+        }
+      }))
+    return read;
+  return {};
+}
+
+Task<std::shared_ptr<const std::vector<Bitmap>>> Texture::ReadInBackground(std::shared_ptr<const Texture> texture,
+                                                                           std::vector<std::pair<Vec2i, Vec2i>> blocks,
+                                                                           std::function<Bitmap(Bitmap)> finish) {
+  const auto read = std::make_shared<std::vector<Bitmap>>();
+  const auto finishAll = [finish](std::vector<Bitmap>& pictures) {
+    if (finish)
+      for (Bitmap& picture : pictures) picture = finish(std::move(picture));
+  };
+  if (std::optional<std::string> file = texture->block_ || blocks.empty() ? std::nullopt : texture->FileOf(blocks))
+    co_await Files::InBackground([file = std::move(file), blocks, read, finishAll] {
+      *read = DecodeBlocks(*file, blocks);
+      finishAll(*read);
+      return std::optional<std::string>();
+    });
+  if (read->empty()) {
+    // Pixels in memory, made of parts or a loader's, or a file that is missing or damaged: read as Read(blocks) does.
+    *read = texture->Read(blocks);
+    finishAll(*read);
+  }
+  co_return read;
+}
+
 bool Texture::Inside(Vec2i from, Vec2i size) const {
   return glm::all(glm::greaterThanEqual(from, Vec2i(0))) && glm::all(glm::greaterThanEqual(size, Vec2i(0))) &&
          glm::all(glm::lessThanEqual(from + size, Size()));
@@ -99,22 +142,14 @@ Bitmap Texture::Read(Vec2i from, Vec2i size) const {
 std::vector<Bitmap> Texture::Read(std::span<const std::pair<Vec2i, Vec2i>> blocks) const {
   const auto inside = [this](const auto& block) { return Inside(block.first, block.second); };
   std::vector<Bitmap> read;
+  if (blocks.empty()) return read;
   if (block_ && std::ranges::all_of(blocks, inside)) {
     for (const auto& [from, size] : blocks) read.push_back(block_(from, size));
     return read;
   }
-  if (const auto file = file_ && std::ranges::all_of(blocks, inside) ? file_() : std::nullopt;
-      file && Bitmap::SizeOf(*file) == Size()) {
-    for (const auto& [from, size] : blocks) read.emplace_back(size);
-    if (Bitmap::DecodeBands(*file, kBandRows, [&](const Bitmap band, int bottom) {
-          for (std::size_t at = 0; at < blocks.size(); ++at) {
-            const auto& [from, size] = blocks[at];
-            const int low = std::max(from.y, bottom), high = std::min(from.y + size.y, bottom + band.Size().y);
-            if (low < high) read[at].Copy(band, {from.x, low - bottom}, {size.x, high - low}, {0, low - from.y});
-          }
-        }))
-      return read;
-    read.clear();
+  if (std::optional<std::string> file = FileOf(blocks)) {
+    read = DecodeBlocks(*file, blocks);
+    if (!read.empty()) return read;
   }
   const Bitmap whole = Read();
   for (const auto& [from, size] : blocks) read.push_back(whole.Region(from, size));

@@ -60,6 +60,11 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // As Read(from, size) for each block, {from, size}, from one reading: a PNG file is decoded a band of rows at a time,
   // and pixels made of parts make only the blocks' parts, so that the whole is never made for a few blocks of it.
   std::vector<Bitmap> Read(std::span<const std::pair<Vec2i, Vec2i>> blocks) const;
+  // As Read(blocks), with a file's decoding done on the file worker as ReadOpacityInBackground's is, and `finish`
+  // (where given) making each block's final form there too, so that no frame waits for either.
+  static Task<std::shared_ptr<const std::vector<Bitmap>>> ReadInBackground(std::shared_ptr<const Texture> texture,
+                                                                           std::vector<std::pair<Vec2i, Vec2i>> blocks,
+                                                                           std::function<Bitmap(Bitmap)> finish = {});
   // The pixels, to change or replace before the next frame is drawn. Ask again for each later change.
   Bitmap& Edit();
   // For pixels that load again, without mipmaps: the block of `size` at `corner` is now what `paint` makes, as the
@@ -72,6 +77,11 @@ class Texture : public std::enable_shared_from_this<Texture> {
 
   // Whether the block of `size` at `from` lies within the pixels.
   bool Inside(Vec2i from, Vec2i size) const;
+  // The file that the blocks can be decoded from, read now: none unless the pixels are a file of their size that
+  // holds every block.
+  std::optional<std::string> FileOf(std::span<const std::pair<Vec2i, Vec2i>> blocks) const;
+  // Empty where the file does not decode a band at a time.
+  static std::vector<Bitmap> DecodeBlocks(std::string_view file, std::span<const std::pair<Vec2i, Vec2i>> blocks);
 
   Bitmap pixels_;
   Vec2i size_{};

@@ -84,11 +84,6 @@ CellValueIterator DraggableShapeCtrl::GetCellValueIterator() const {
 void DraggableShapeCtrl::SetNameAndEnableText(std::string name) {
   if (!debugLabel) return;
   debugLabel->text = std::move(name);
-  // It stands on the blocks' top edge, clear of them, at the size it was made for whatever the shape's scale in the
-  // bank.
-  Node& label = debugLabel->GetNode();
-  label.position.y = UnscaledLocalBoundingBox.max.y;
-  label.scale = Vec2(1 / std::max(GetUiRect().scale.x, 0.01f));
   SetDebugTextActive(debugConfig_ && debugConfig_->GetValue(MainDebugCategory::ShowDebugConfig));
 }
 

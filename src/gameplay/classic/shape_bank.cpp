@@ -86,10 +86,8 @@ ShapeTypes ReasonFor(const ShapeData& shape) {
 void ShowDebugLabel(DraggableShapeCtrl& shape, IDebugConfig& debugConfig) {
   if (!GameServerState::Get().GameServerConfig.IsDebugModeEnabled()) return shape.SetDebugTextActive(false);
   if (!debugConfig.GetValue(InvisibleHandDebugCategory::ShowDebugNames)) return;
-  std::string text = shape.ShapeData->name + "\n";
-  const auto& entries = shape.ShapeDto->debugList;
-  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) text += *entry + "\n";
-  shape.SetNameAndEnableText(std::move(text));
+  // The name alone: the row of names over the bank has room for one line each, and the debug panel lists the notes.
+  shape.SetNameAndEnableText(shape.ShapeData->name);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "tools/debug/debug_ctrl.h"
 
 #include "engine/di/container.h"
+#include "gameplay/classic/draggable_shape.h"
+#include "gameplay/classic/shape_bank.h"
 #include "gameplay/core/classic_state.h"
 #include "gameplay/core/game_length.h"
 #include "gameplay/core/game_states.h"
@@ -63,6 +65,8 @@ void DebugCtrl::OnStart() {
   _lastInterval = Time::Get().real;
   if (!IsEnabled()) return;
   ApplyButtonsVisibility();
+  // Looked for once: a screen without a bank would be searched through at every frame.
+  bank_ = Handle(ShapeBankCtrl::Instance());
   running_ = true;
 }
 
@@ -159,6 +163,7 @@ void DebugCtrl::ShowDebugInfo() {
   Line(sb, "Inv Hand Loaded Type: {0}", EnumName(states.InvHandLoadingMechanic));
   Line(sb, "Inv Hand Loaded From: {0}", *states.InhHandLoadedFrom);
   Line(sb, "Inv Hand Ver: {0}", *states.InvHandVersion);
+  AddBankNotes();
   Line(sb, "--- Ads ---");
   Line(sb, "Banner Type: {0}", EnumName(Corvane::SDK::Ads().GetBannerType()));
   Line(sb, "------");
@@ -169,6 +174,23 @@ void DebugCtrl::ShowDebugInfo() {
     Line(sb, "Game Length: {0}", stopwatch_->Value());
   if (!sb.empty()) sb.pop_back();
   SetDebugText(sb);
+}
+
+// The bank's shapes whose debug names show, each with the notes on how it was chosen, the last first: the names' row
+// over the bank has room for the names alone.
+void DebugCtrl::AddBankNotes() {
+  if (!bank_) return;
+  bool headed = false;
+  for (const Handle<DraggableShapeCtrl>& shape : bank_->GetCurrentShapes()) {
+    if (!shape || !shape->ShapeData || !shape->ShapeDto || !shape->debugLabel ||
+        !shape->debugLabel->GetNode().IsActiveSelf())
+      continue;
+    if (!std::exchange(headed, true)) Line(sb, "--- Bank ---");
+    std::string notes;
+    const auto& entries = shape->ShapeDto->debugList;
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) notes += (notes.empty() ? "" : ", ") + *entry;
+    Line(sb, "{0}: {1}", shape->ShapeData->name, notes);
+  }
 }
 
 void DebugCtrl::AddJourneyInfo() {

@@ -1,6 +1,7 @@
 // The live diagnostics over the lobby and the game on a debug install: a label of frame rate, screen, game state,
-// journey and difficulty values, configuration sources and versions, a label of where shape selection's configuration
-// came from, and the container of debug buttons. Off a debug install at its creation it switches itself off for good.
+// journey and difficulty values, the notes on how the bank's shapes were chosen, configuration sources and versions, a
+// label of where shape selection's configuration came from, and the container of debug buttons. Off a debug install at
+// its creation it switches itself off for good.
 // The labels are rebuilt each frame only while their options are on, into one reused builder; a label whose text has
 // not changed is not laid out again.
 #pragma once
@@ -10,6 +11,7 @@
 
 namespace Kestrel {
 
+class ShapeBankCtrl;
 struct IGameLenghtStopwatch;
 struct MechanicsConfigModel;
 template <class TConfig>
@@ -46,6 +48,7 @@ class DebugCtrl : public Component {
   void ShowDebugInfo();
   void AddJourneyInfo();
   void AddMechanicsConfigDebug();
+  void AddBankNotes();
   void ShowCdnDebugInfo();
 
   std::string sb;
@@ -56,6 +59,7 @@ class DebugCtrl : public Component {
   std::shared_ptr<IDebugConfig> debugConfig;
   std::shared_ptr<IGameLenghtStopwatch> stopwatch_;
   std::shared_ptr<IConfigProvider<MechanicsConfigModel>> mechanicsConfig_;
+  Handle<ShapeBankCtrl> bank_;
 };
 
 }  // namespace Kestrel

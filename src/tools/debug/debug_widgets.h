@@ -31,7 +31,8 @@ class ForceGameFailBtnCtrl : public Palefern::BaseBtnCtrl {
 // them folds them again. The labels are the debug controller's, which also says whether they show.
 class DebugTextsFoldCtrl : public Component {
  public:
-  Handle<Text> info, source, headline;
+  // A list longer than its place runs on in `more`, beside it, each then half the place's width.
+  Handle<Text> info, more, source, headline;
   Handle<Node> tab, panel;
 
   void Toggle() { open_ = !open_; }
@@ -40,7 +41,10 @@ class DebugTextsFoldCtrl : public Component {
   void Update() override;
 
  private:
+  void LayOutColumns();
+
   bool open_ = false;
+  std::string laidOut_;  // The list as the columns were last laid out for.
 };
 
 namespace RichTextDropdownExt {

@@ -1,6 +1,7 @@
 #include "engine/render/texture.h"
 
 #include "tests/support/app_test.h"
+#include "tests/support/held_worker.h"
 
 namespace Testing {
 namespace {
@@ -58,6 +59,37 @@ TEST_F(TextureTest, ReadsBlocksAsAWholeReadGivesThem) {
   }
   EXPECT_THROW(file(picture.EncodePng())->Read(std::vector<std::pair<Vec2i, Vec2i>>{{{5, 0}, {3, 1}}}),
                std::out_of_range);
+}
+
+// A background read of blocks comes at a later frame with each block as Read(blocks) gives it, finished on the file
+// worker: from a PNG decoded by bands, a JPEG decoded whole, pixels in memory, or a damaged file, which is transparent.
+TEST_F(TextureTest, ReadsBlocksInTheBackgroundAsAReadGivesThemAndFinishesThemThere) {
+  Bitmap picture({7, 150});
+  for (int y = 0; y < 150; ++y)
+    for (int x = 0; x < 7; ++x) picture.Set({x, y}, Color(x / 6.f, y / 149.f, 0.5f, 1));
+  const std::vector<std::pair<Vec2i, Vec2i>> blocks = {{{1, 80}, {3, 10}}, {{0, 0}, {7, 150}}, {{0, 20}, {7, 4}}};
+  const auto file = [](std::string bytes) {
+    return std::make_shared<Texture>(
+        Vec2i(7, 150), [bytes] { return std::optional(bytes); }, "The picture", TextureFilter::Linear,
+        Texture::Loaded::Readable);
+  };
+  const auto half = [](Bitmap block) { return block.Resized(glm::max(block.Size() / 2, Vec2i(1))); };
+  for (const auto& texture :
+       {file(picture.EncodePng()), file(picture.EncodeJpeg()), std::make_shared<Texture>(picture), file("damaged")}) {
+    const auto read = Texture::ReadInBackground(texture, blocks, half);
+    RunFrames(2);
+    ASSERT_TRUE(read.IsDone());
+    const std::vector<Bitmap> expected = texture->Read(blocks);
+    ASSERT_EQ(read.Result()->size(), blocks.size());
+    for (std::size_t at = 0; at < blocks.size(); ++at) EXPECT_EQ((*read.Result())[at], half(expected[at])) << at;
+  }
+  Testing::HeldWorker worker;
+  const auto held = Texture::ReadInBackground(file(picture.EncodePng()), blocks);
+  RunFrames(2);
+  EXPECT_FALSE(held.IsDone()) << "a file is decoded on the worker";
+  EXPECT_FALSE(worker.Release());
+  RunFrames(2);
+  EXPECT_TRUE(held.IsDone());
 }
 
 }  // namespace

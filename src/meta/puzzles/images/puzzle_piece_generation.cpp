@@ -209,6 +209,7 @@ Task<> CreatePuzzlePiecesCmd::ProcessPuzzlePiece(PuzzlePtr puzzle, IQPuzzlePiece
   const PuzzlePieceGridData box = GetPieceDataArrFromCellsQry::Execute(grid.rows, grid.cols, piece.cells);
   const Vec2i origin(box.minColIdx * maskCell.x, (grid.rows - 1 - box.maxRowIdx) * maskCell.y);
   std::shared_ptr<const Bitmap> under = co_await OutlineUnder(outline, origin, Vec2i(box.cols, box.rows) * maskCell);
+  co_await PuzzleGameUiCacheState::ReadShapeImagePixels();
   co_await Write(PieceRows(*puzzle, piece, std::move(under)),
                  GetPuzzlePiecePathQry::Execute(puzzle->id, GetFileNameForPuzzlePieceQry::GetMasked(piece.id)));
 }

@@ -19,11 +19,16 @@ class PuzzleGameUiCacheState : public StaticState<PuzzleGameUiCacheState> {
   // The block picture of that index at CellSize, read once; null where the table has none. Shared, so that a piece
   // being written on the file worker keeps the blocks it paints with after the cache lets them go.
   static std::shared_ptr<const Bitmap> GetShapeImagePixels(int spriteIndex);
+  // Makes every block picture of the table that is not held yet, as GetShapeImagePixels would, with the decoding and
+  // the stretching on the file worker, so that no frame waits for a page of them.
+  static Task<> ReadShapeImagePixels();
   // Lets the block pictures go once a puzzle's pieces are cut; the next cut reads them again.
   static void ForgetShapeImagePixels() { Get().shapeImagePixelsCache_.reset(); }
   static bool HoldsShapeImagePixels() { return Get().shapeImagePixelsCache_.has_value(); }
 
  private:
+  static void Keep(const std::vector<int>& indices, std::vector<Bitmap> pictures);
+
   std::shared_ptr<const ShapeImageLutDataModel> shapeImageLutDataModel_;
   std::optional<std::map<int, std::shared_ptr<const Bitmap>>> shapeImagePixelsCache_;
 };

@@ -136,6 +136,21 @@ TEST_F(PuzzleImagesTest, PiecesArePaintedWithTheirBlocksAndClippedByTheOutline) 
     EXPECT_TRUE(a.At({x, y}).a == 0 || a.At({x, y}).a > 0.8f) << "a pixel survives only where both are opaque";
 }
 
+// The block pictures that a piece is painted with are decoded and stretched on the file worker, not in the frame that
+// starts the piece, and the piece is the cut that a read on the spot gives.
+TEST_F(PuzzleImagesTest, APiecesBlockPicturesAreMadeOnTheFileWorker) {
+  const IQPuzzleDataModel kite = Testing::Kite();
+  ASSERT_FALSE(PuzzleGameUiCacheState::HoldsShapeImagePixels());
+  const Task<> cut = CreatePuzzlePiecesCmd::ProcessPuzzlePiece(std::make_shared<const IQPuzzleDataModel>(kite),
+                                                               kite.pieces[0], Art()->MaskImage, Vec2i(16));
+  EXPECT_FALSE(PuzzleGameUiCacheState::HoldsShapeImagePixels()) << "read as the piece started";
+  RunFrames(3);
+  ASSERT_TRUE(cut.IsDone());
+  EXPECT_TRUE(PuzzleGameUiCacheState::HoldsShapeImagePixels());
+  EXPECT_EQ(Read("kite_a-masked.png"),
+            CreatePuzzlePiecesCmd::CutPiece(kite, kite.pieces[0], Testing::KiteMask().Region({0, 4 * 16}, {32, 32})));
+}
+
 // The file worker makes a piece's rows as it encodes them; they are the cut's, whether the outline is stretched to the
 // cells' size or already of it.
 TEST_F(PuzzleImagesTest, APieceIsWrittenAsItsCutWithAnOutlineOfEitherSize) {
