@@ -111,7 +111,6 @@ Clip ScoreCardOpening() {
 }
 
 // A crown that springs in under fireworks and confetti.
-
 void AddCrownCelebration(Node& parent) {
   BuildFireworks(parent);
   Ui::FadeIn(Ui::At(Ui::Halo(parent, "Halo", 820), Anchor::Top, kPrizePlace), 0.1f, 0.5f).Add<Prize>();
@@ -441,6 +440,8 @@ class JourneyResultLayout : public Component {
   explicit JourneyResultLayout(Node& screen)
       : journey_(*screen.FindNode("Journey")->FindNode("Content")),
         climb_(*screen.FindNode("LeagueClimb")->FindNode("Content")),
+        list_(*climb_->FindNode("List")),
+        player_(*climb_->FindNode("Player")),
         bar_(*screen.FindNode("ChestBar")),
         card_(*screen.FindNode("CardPlace")),
         panel_(*card_->FindNode("Panel")) {}
@@ -455,8 +456,7 @@ class JourneyResultLayout : public Component {
   // The foot of what stands under the title.
   float TopFoot() const {
     if (!climb_->IsActive()) return kScreenSize.y / 2 + kPictureTop - (kPictureSize + 36) / 2;
-    const Node& list = *climb_->FindNode("List");
-    const Rect view = list.WorldRect();
+    const Rect view = list_->WorldRect();
     float foot = view.max.y;
     const auto shown = [&](const Node& row) {
       const Group* group = row.Get<Group>();
@@ -465,14 +465,14 @@ class JourneyResultLayout : public Component {
         foot = std::min(foot, std::max(rect.min.y, view.min.y));
     };
     for (const Handle<LeaderboardsModule::LeaderboardPlayerEntryView>& row :
-         list.FindAll<LeaderboardsModule::LeaderboardPlayerEntryView>())
+         list_->FindAll<LeaderboardsModule::LeaderboardPlayerEntryView>())
       shown(row->GetNode());
-    shown(*climb_->FindNode("Player"));
+    shown(*player_);
     return Local(foot == view.max.y ? view.min.y : foot);
   }
 
   void LateUpdate() override {
-    if (!journey_ || !journey_->IsActive() || !bar_ || !card_ || !panel_) {
+    if (!journey_ || !journey_->IsActive() || !climb_ || !list_ || !player_ || !bar_ || !card_ || !panel_) {
       if (bar_) bar_->position.y = 0;
       placed_ = false;
       return;
@@ -494,7 +494,7 @@ class JourneyResultLayout : public Component {
     placed_ = true;
   }
 
-  Handle<Node> journey_, climb_, bar_, card_, panel_;
+  Handle<Node> journey_, climb_, list_, player_, bar_, card_, panel_;
   bool placed_ = false;
 };
 
