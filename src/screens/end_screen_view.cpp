@@ -1,5 +1,6 @@
 // Each part of the end screen is a node with a player of sequences and, below it, a "Content" that is inactive until
 // the part's "Open" plays.
+#include "engine/ui/group.h"
 #include "engine/ui/particles.h"
 #include "gameplay/core/sound_cues.h"
 #include "gameplay/mechanics/goal_display.h"
@@ -30,15 +31,20 @@ using Corvane::Ui::VisualObject;
 using Palefern::CanvasLayer;
 
 constexpr Vec2 kPrizePlace{0, -450};
-// Between the title, with the points over the list clear of it, and the chest bar.
-constexpr Vec2 kLeagueClimbPlace{0, 466};
-// Over a won level, from the top: the title, the page's picture, the chest bar in a gap of its own, the score card
-// and, below it, the buttons. The chest bar's track lies in the middle under its caption, which says what it counts,
-// and its chest out to the left of both, where it may be taller than the gap.
+// Under the title, with the points over the list clear of it.
+constexpr Vec2 kLeagueClimbPlace{0, 450};
+// Over a won level, from the top: the title, the page's picture or the league's climb, the chest bar, the score card
+// and the buttons; the bar and the card follow whichever of the two shows (JourneyResultLayout). The chest bar's track
+// lies in the middle under its caption, which says what it counts, and its chest out to the left of both.
 constexpr float kPictureSize = 520, kPictureTop = -520;
+constexpr Vec2 kChestBarPlace{0, -130};
 constexpr float kJourneyChestBarDrop = -760, kJourneyChestBarScale = 0.75f, kJourneyChestShift = -180;
+// How far the journey's bar reaches above its middle (its caption) and below it (its chest).
+constexpr float kJourneyChestBarAbove = 84, kJourneyChestBarBelow = 60;
 constexpr Vec2 kLevelCardPlace{0, -232};
 constexpr float kLevelCardScale = 0.66f;
+// The top of the main button, from the foot of the screen.
+constexpr float kButtonsTop = 400 + 184 / 2.f;
 
 struct Part {
   VozazozodeSequencesWrapper& player;
@@ -64,6 +70,10 @@ void AddChoices(const Part& part, const std::vector<Handle<Node>>& choices) {
   part.player.GetNode().Get<VisualObject>()->AddGroup(std::move(states));
 }
 
+// Marks the picture at the top of a result and the confetti about it, which the league's climb takes the place of:
+// its words and figures stand on a calm sky.
+struct Prize : Component {};
+
 void AddConfetti(Node& parent) {
   const ParticleSettings burst{
       .sprite = Sprite::Find("fx/cube"),
@@ -86,8 +96,11 @@ void AddConfetti(Node& parent) {
   drizzle.bursts.clear();
   drizzle.rateOverTime = 12;
   drizzle.speed = {600, 1200};
-  for (const ParticleSettings& settings : {burst, drizzle})
-    Ui::At(parent.AddChild("Confetti"), Anchor::Top, kPrizePlace).Add<ParticleSystem>(settings);
+  for (const ParticleSettings& settings : {burst, drizzle}) {
+    Node& confetti = Ui::At(parent.AddChild("Confetti"), Anchor::Top, kPrizePlace);
+    confetti.Add<ParticleSystem>(settings);
+    confetti.Add<Prize>();
+  }
 }
 
 // The score card rises into place as its part opens.
@@ -98,9 +111,6 @@ Clip ScoreCardOpening() {
 }
 
 // A crown that springs in under fireworks and confetti.
-// Marks the picture at the top of a result, which the league's climb takes the place of.
-struct Prize : Component {};
-
 void AddCrownCelebration(Node& parent) {
   BuildFireworks(parent);
   Ui::FadeIn(Ui::At(Ui::Halo(parent, "Halo", 820), Anchor::Top, kPrizePlace), 0.1f, 0.5f).Add<Prize>();
@@ -242,7 +252,8 @@ void BuildJourneyResult(Node& parent, GameEndScreen& screen) {
   screen.levelNumberText = title;
   Ui::SpringIn(Ui::At(title, Anchor::Top, {0, -150}).GetNode(), 0.12f, 0.5f);
 
-  const TargetCard card = BuildTargetCard(part.content, "ScoreCard");
+  // In a place of its own, which follows what shows above it.
+  const TargetCard card = BuildTargetCard(part.content.AddChild("CardPlace").Stretch(), "ScoreCard");
   // Small enough that a row of goals under the score stays clear of the chest bar above and the button below.
   card.root.position = kLevelCardPlace;
   card.root.scale = Vec2(kLevelCardScale);
@@ -420,6 +431,73 @@ void BuildLeagueClimbPart(Node& parent, GameEndScreen& screen) {
     content.Add<Hides>(prize->GetNode());
 }
 
+// Over a won level, the chest bar and the score card follow what stands under the title: the page's picture (or its
+// crown) or, in its place, the league's climb as far down as its rows show. The room left down to the buttons is shared
+// evenly above the bar, above the card and under it, so that neither the picture's place under the shorter climb nor
+// a climb of two rows under one of three leaves a band of empty sky. A change of what shows glides.
+class JourneyResultLayout : public Component {
+ public:
+  explicit JourneyResultLayout(Node& screen)
+      : journey_(*screen.FindNode("Journey")->FindNode("Content")),
+        climb_(*screen.FindNode("LeagueClimb")->FindNode("Content")),
+        list_(*climb_->FindNode("List")),
+        player_(*climb_->FindNode("Player")),
+        bar_(*screen.FindNode("ChestBar")),
+        card_(*screen.FindNode("CardPlace")),
+        panel_(*card_->FindNode("Panel")) {}
+
+ private:
+  // From the middle of the screen, y up, in the screen's pixels.
+  float Local(float worldY) const {
+    const Rect screen = GetNode().WorldRect();
+    return (worldY - screen.Center().y) * kScreenSize.y / screen.Height();
+  }
+
+  // The foot of what stands under the title.
+  float TopFoot() const {
+    if (!climb_->IsActive()) return kScreenSize.y / 2 + kPictureTop - (kPictureSize + 36) / 2;
+    const Rect view = list_->WorldRect();
+    float foot = view.max.y;
+    const auto shown = [&](const Node& row) {
+      const Group* group = row.Get<Group>();
+      const Rect rect = row.WorldRect();
+      if (rect.Overlaps(view) && (!group || group->alpha > 0.01f))
+        foot = std::min(foot, std::max(rect.min.y, view.min.y));
+    };
+    for (const Handle<LeaderboardsModule::LeaderboardPlayerEntryView>& row :
+         list_->FindAll<LeaderboardsModule::LeaderboardPlayerEntryView>())
+      shown(row->GetNode());
+    shown(*player_);
+    return Local(foot == view.max.y ? view.min.y : foot);
+  }
+
+  void LateUpdate() override {
+    if (!journey_ || !journey_->IsActive() || !climb_ || !list_ || !player_ || !bar_ || !card_ || !panel_) {
+      if (bar_) bar_->position.y = 0;
+      placed_ = false;
+      return;
+    }
+    // The bar takes the journey's pose when the screen means to show it.
+    const auto pose = bar_->Get<VisualObject>()->TryGetState(EnumName(GameModes::Journey));
+    const bool withBar = pose && pose->state.Weight > 0.5f;
+    const float card = panel_->RectSize().y * kLevelCardScale;
+    const float foot = TopFoot(), bottom = kButtonsTop - kScreenSize.y / 2;
+    const float bar = withBar ? kJourneyChestBarAbove + kJourneyChestBarBelow : 0;
+    const float gap = std::max(0.f, (foot - bottom - bar - card) / (withBar ? 3 : 2));
+    const float barMiddle = foot - gap - kJourneyChestBarAbove;
+    const float cardTop = withBar ? barMiddle - kJourneyChestBarBelow - gap : foot - gap;
+    const float barRest = kScreenSize.y / 2 + kChestBarPlace.y + kJourneyChestBarDrop;
+    const float cardRest = kLevelCardPlace.y;
+    const float share = placed_ ? 1 - std::exp(-12 * Time::Get().unscaledDelta) : 1;
+    bar_->position.y += (barMiddle - barRest - bar_->position.y) * share;
+    card_->position.y += (cardTop - card / 2 - cardRest - card_->position.y) * share;
+    placed_ = true;
+  }
+
+  Handle<Node> journey_, climb_, list_, player_, bar_, card_, panel_;
+  bool placed_ = false;
+};
+
 LoadSceneCtrl& AddLoader(Node& node, std::string scene) {
   auto& loader = node.Add<LoadSceneCtrl>();
   loader.sceneNameToLoad = std::move(scene);
@@ -463,9 +541,10 @@ GameEndScreen& BuildEndScreen(Node& parent) {
 
   BuildClassicResult(node, screen, signature);
   BuildJourneyResult(node, screen);
-  BuildChestBar(node, screen, {0, -130});
+  BuildChestBar(node, screen, kChestBarPlace);
   BuildButtons(node, screen);
   BuildLeagueClimbPart(node, screen);
+  node.Add<JourneyResultLayout>(node);
   screen.screenContainer = node.Add<Corvane::Ui::Container>();
   Corvane::Ui::PrecacheUtility::Precache(*screen.screenContainer);
   return screen;

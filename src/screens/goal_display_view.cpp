@@ -1,5 +1,6 @@
 #include "screens/goal_display_view.h"
 
+#include "engine/ui/group.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/particles.h"
 #include "gameplay/classic/grid.h"
@@ -114,6 +115,8 @@ GoalHudCtrl& BuildHud(Node& screen) {
   Node& hud = canvas.AddChild("Hud").Place(Anchor::Top, kHudPlace, kHudSize).SetActive(false);
   canvas.Add<SetObjectActiveInModes>(hud, GameModes::Journey, true);
   hud.Add<Image>("ui/goal_hud");
+  // Unseen under the start pop-up, whose goals then fly into it: an empty frame would show meanwhile.
+  hud.Add<Group>(0);
   auto& goals = hud.Add<GoalHudCtrl>();
   goals.scoreHudCtrl = BuildScoreBar(hud);
   Node& frame = hud.AddChild("Frame").Stretch();
@@ -171,6 +174,7 @@ void BuildPopup(Node& screen, GoalHudCtrl& hud, LevelGoalBaseCtrl& panel) {
 
   // The goals leave the pop-up before it closes.
   popup.onPopupComplete.Subscribe(popup, [&popup, &fly, &hud] {
+    Tweens::Fade(*hud.GetNode().Get<Group>(), 1, 0.25f);
     fly.FlyGoalsToHud();
     hud.DisplayGoals();
     popup.goalCanvasParent->SetActive(false);

@@ -29,7 +29,7 @@ constexpr Vec2 kCounterPlace{-104, -240};  // Under the settings, as the way bac
 constexpr float kClimbScale = 0.82f, kRowHeight = 128, kRowSpacing = 12;
 constexpr float kClimbHeight = 3 * kRowHeight + 2 * kRowSpacing;
 // Over the list, each number of the climb under the words that say what it is.
-constexpr float kNumbersY = 34, kCaptionsY = 84, kColumnX = 300;
+constexpr float kNumbersY = 50, kCaptionsY = 100, kColumnX = 300;
 // When the climb's "Open" does what: it fades in, then the list moves for a second and a half.
 constexpr float kClimbFadeIn = 0.25f, kClimbStart = 0.4f, kClimbEnd = 1.9f;
 

@@ -1,4 +1,5 @@
 #include "engine/anim/tween.h"
+#include "engine/ui/group.h"
 #include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/goal_indicators.h"
 #include "gameplay/mechanics/score_goal_views.h"
@@ -105,6 +106,33 @@ TEST_F(GoalDisplayFlow, ManyGoalsStayInsideThePopUpAndTheHud) {
   ASSERT_NE(hud, huds.end());
   Run("wait 0.1");
   EXPECT_EQ(itemsWithin((*hud)->GetNode()), 7);
+}
+
+// The goal panel over the board stays unseen while the start pop-up shows the level's goals, so that no empty frame
+// stands above it, and shows once they fly into it.
+TEST_F(GoalDisplayFlow, TheGoalPanelShowsOnlyAsThePopUpsGoalsFlyIntoIt) {
+  StartJourney({Goal("box", 3)});
+  const auto drawnAlpha = [](const Node& node) {
+    float alpha = 1;
+    for (const Node* at = &node; at; at = at->Parent())
+      if (const Group* group = at->Get<Group>()) alpha *= group->alpha;
+    return alpha;
+  };
+  Run("reach lobby");
+  game->Tap("PlayLevel");
+  ASSERT_TRUE(Await([&] { return game->Shows("Break the boxes"); }));
+  const auto huds = Scenes::Get().Active()->Root().FindAll<GoalHudCtrl>();
+  const auto hud = std::ranges::find_if(huds, [](const auto& each) { return bool(each->scoreHudCtrl); });
+  ASSERT_NE(hud, huds.end());
+  const Node& panel = (*hud)->GetNode();
+  ASSERT_TRUE(panel.IsActive());
+  EXPECT_EQ(drawnAlpha(panel), 0) << "an empty frame over the board";
+  ASSERT_TRUE(Await([&] { return !game->Shows("Break the boxes"); }));
+  Run("wait 1");
+  EXPECT_EQ(drawnAlpha(panel), 1);
+  const auto items = panel.FindAll<GoalHudItemViewCtrl>();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(drawnAlpha(items.front()->GetNode()), 1) << "the box's goal in the panel";
 }
 
 // Every kind of goal has its line in the start pop-up, which names only the kinds of its level.

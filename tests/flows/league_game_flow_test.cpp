@@ -4,6 +4,7 @@
 #include "engine/di/lifetime_scope.h"
 #include "engine/io/files.h"
 #include "engine/ui/group.h"
+#include "engine/ui/particles.h"
 #include "gameplay/core/game_persistence_state.h"
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/league_providers.h"
@@ -296,6 +297,47 @@ TEST_F(LeagueGameFlow, AWonLevelsClimbTakesThePlaceOfThePagesPictureUnderTheTitl
     EXPECT_FALSE(rows[i].Overlaps(player)) << "row " << i << " under the player's";
     for (std::size_t j = i + 1; j < rows.size(); ++j) EXPECT_FALSE(rows[i].Overlaps(rows[j])) << i << " and " << j;
   }
+}
+
+// Under the climb the chest bar and the score card follow its rows down to the buttons, in even gaps: the room that the
+// page's taller picture takes leaves no band of sky between the climb and the bar. The figures over the list stand
+// clear of its first row, on a sky without confetti.
+TEST_F(LeagueGameFlow, AWonLevelsChestBarAndCardFollowTheClimbsRowsInEvenGaps) {
+  puzzles = true;
+  OpenTheLeague();
+  Run("reach journey 11");
+  ASSERT_EQ(Run("play 1000")["outcome"].As<std::string>(), "won");
+  game->Wait(7.5);  // The level's chest then takes the player to the lobby.
+  const Node& climb = *Find("LeagueClimb").FindNode("Content");
+  ASSERT_TRUE(climb.IsActive());
+  const Node& bar = *Find("ChestBar").FindNode("Content");
+  ASSERT_TRUE(bar.IsActive()) << "the level fills a chest";
+  const Rect list = climb.FindNode("List")->WorldRect();
+  float rowsTop = list.min.y, rowsFoot = list.max.y;
+  for (const auto& row : climb.FindNode("List")->FindAll<LeaderboardPlayerEntryView>()) {
+    const Rect rect = row->GetNode().WorldRect();
+    if (!rect.Overlaps(list) || row->GetNode().Get<Group>()->alpha < 0.01f) continue;
+    rowsTop = std::max(rowsTop, std::min(rect.max.y, list.max.y));
+    rowsFoot = std::min(rowsFoot, std::max(rect.min.y, list.min.y));
+  }
+  rowsFoot = std::min(rowsFoot, climb.FindNode("Player")->WorldRect().min.y);
+  for (const char* figure : {"Before", "Plus"})
+    EXPECT_GE(climb.FindNode(figure)->WorldRect().min.y, rowsTop) << figure << " reaches into the first row";
+
+  // Nor does confetti fall over them.
+  for (const Handle<ParticleSystem>& effect : Scenes::Get().Active()->Root().FindAll<ParticleSystem>())
+    EXPECT_NE(effect->GetNode().name, "Confetti");
+
+  const float barTop = bar.FindNode("Caption")->WorldRect().max.y;
+  const Rect card = Find("CardPlace").FindNode("Panel")->WorldRect();
+  const Node& button = Find(Find("NextLevel").IsActive() ? "NextLevel" : "ToLobby");
+  ASSERT_TRUE(button.IsActive());
+  const float buttons = button.WorldRect().max.y;
+  const float above = rowsFoot - barTop, below = card.min.y - buttons;
+  EXPECT_GT(above, 0) << "the bar reaches into the climb";
+  EXPECT_GT(below, 0) << "the card reaches into the buttons";
+  EXPECT_NEAR(above, below, 40) << "a band of sky under the climb";
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 
 TEST_F(LeagueGameFlow, ALeagueThatHasNotStartedShowsNoCounterCountsNothingAndShowsNoClimb) {

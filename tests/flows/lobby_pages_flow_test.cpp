@@ -1,5 +1,6 @@
 #include "engine/audio/audio.h"
 #include "engine/io/files.h"
+#include "engine/render/bitmap.h"
 #include "engine/ui/group.h"
 #include "engine/ui/input.h"
 #include "gameplay/presentation/material_effects.h"
@@ -102,6 +103,49 @@ TEST_F(LobbyPagesFlow, WinningAJourneysLastLevelRevealsTheNextJourneyAndTheLobby
   game->DragBetween({300, 960}, {900, 960}, 20);
   game->Wait(1.5);
   EXPECT_LT(playLevelAlpha(), 1);
+}
+
+// On the page in view, a player sees at a glance which of its path's cells are won: drawn, they show the picture (or a
+// block, while their row is still open), and stand clearly apart from the violet cells of the levels still to win.
+TEST_F(LobbyPagesFlow, AWonCellStandsApartFromTheCellsStillToWin) {
+  Start();
+  Run("reach journey 13");
+  Run("reach lobby");
+  game->Wait(4);
+  ASSERT_EQ(ViewedPage(), 1);
+  const LobbyJourneyPageVisualCtrl* page = nullptr;
+  for (const Handle<LobbyJourneyPageCtrl>& each : Scenes::Get().FindAll<LobbyJourneyPageCtrl>())
+    if (each->GetData() && each->GetData()->journeyPageIndex == 1)
+      page = each->GetNode().Get<LobbyJourneyPageVisualCtrl>();
+  ASSERT_TRUE(page);
+  const Files::Path file = temp.path / "lobby.png";
+  ASSERT_TRUE(game->Execute("shot " + file.string())["ok"].As<bool>());
+  const auto shot = Bitmap::Decode(Files::Read(file).value_or(""));
+  ASSERT_TRUE(shot);
+  // The mean colour of a cell's middle, and of the won cells and those still to win but for the next one, which
+  // carries the level's number.
+  const auto middle = [&](const Node& cell) {
+    const Rect rect = cell.WorldRect();
+    Vec4 sum{};
+    for (int dy = -12; dy <= 12; dy += 6)
+      for (int dx = -12; dx <= 12; dx += 6) {
+        const Color pixel = shot->At(Vec2i(rect.Center() + Vec2(dx, dy)));
+        sum += Vec4(pixel.r, pixel.g, pixel.b, 0) / 25.f;
+      }
+    return sum;
+  };
+  std::vector<Vec4> won, toWin;
+  for (const Handle<EndlessScrollGridItemCellCtrl>& cell : page->cells) {
+    if (cell->journeyLevelIdx < 0 || cell->journeyLevelIdx == 13) continue;
+    (cell->journeyLevelIdx < 13 ? won : toWin).push_back(middle(cell->GetNode()));
+  }
+  ASSERT_GE(won.size(), 3u) << "levels 11 to 13";
+  ASSERT_GE(toWin.size(), 5u);
+  Vec4 unwon{};
+  for (const Vec4& cell : toWin) unwon += cell / static_cast<float>(toWin.size());
+  for (std::size_t i = 0; i < won.size(); ++i)
+    EXPECT_GT(glm::distance(won[i], unwon), 0.2f) << "won cell " << i << " looks like a cell still to win";
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 
 TEST_F(LobbyPagesFlow, AFinishedPagesMedallionFliesToItsDotAndTheDotPops) {

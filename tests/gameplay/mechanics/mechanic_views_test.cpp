@@ -19,6 +19,23 @@ TEST(MechanicViews, EveryMechanicHasViewsAndStandsOnceInEachOrder) {
   }
 }
 
+// The start pop-up says in words what each kind of goal asks: every kind has a mechanic, and each mechanic's kind its
+// line in the text table, with a place on the panel wherever a target can name it.
+TEST(MechanicViews, EveryKindOfGoalSaysWhatToDo) {
+  EXPECT_TRUE(HasTerm("Goals/Score"));
+  for (const JourneyGoalType goal : EnumValues<JourneyGoalType>())
+    if (goal != JourneyGoalType::None && goal != JourneyGoalType::Score)
+      EXPECT_NE(MechanicOfGoal(goal), nullptr) << EnumName(goal);
+  for (const Mechanic* mechanic : AllMechanics()) {
+    if (mechanic->goal == JourneyGoalType::None) continue;
+    const std::string term(mechanic->views->goalKindTerm);
+    EXPECT_TRUE(!term.empty() && HasTerm("Goals/" + term)) << EnumName(mechanic->goal);
+    if (mechanic->goalKey.empty()) continue;
+    EXPECT_TRUE(mechanic->views->goalKindSlot) << EnumName(mechanic->goal);
+    EXPECT_TRUE(HasTerm("GoalKind/" + std::string(mechanic->goalKey))) << mechanic->goalKey;
+  }
+}
+
 struct MechanicViewsTest : JourneyTest {};
 
 // The goal display finds a target's item by the start of its type, which is the goal key of the mechanic that counts

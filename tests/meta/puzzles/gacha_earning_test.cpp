@@ -254,6 +254,20 @@ TEST_F(GachaEarningTest, TheJourneyBarCountsFromTheLastChestOrWithinThePeriod) {
   EXPECT_EQ(GetJourneyGachaProgressionQry::Execute(4), std::nullopt);
 }
 
+// Journey levels won one after another, each chest opened as it is earned, as the bar sees them as each level starts:
+// from the last chest to the next, also past the period's last chest, which the next round counts on from.
+TEST_F(GachaEarningTest, TheJourneyBarLeadsFromEachChestToTheNextRoundAfterRound) {
+  std::vector<std::string> bars;
+  for (int level = 0; level < 13; ++level) {  // Before the fixture's six pieces run out.
+    const auto bar = GetJourneyGachaProgressionQry::Execute(level);
+    bars.push_back(bar ? fmt::format("{}/{}", bar->Current, bar->Target) : "none");
+    WinJourney(level);
+    if (State::HasPendingGachaResults()) RewardPendingGachaResultsCmd::Execute();
+  }
+  EXPECT_EQ(bars, (std::vector<std::string>{"0/3", "1/3", "2/3", "0/4", "1/4", "2/4", "3/4", "0/3", "1/3", "2/3", "0/3",
+                                            "1/3", "2/3"}));
+}
+
 // Classic games one after another, as the end screen's bar sees them: its figures are taken as the game starts, the
 // score gathered carries over while the chest that it earned waits, and only opening that chest starts it afresh.
 TEST_F(GachaEarningTest, TheClassicScoreCarriesUntilTheEarnedChestIsOpened) {

@@ -220,6 +220,8 @@ void WatchCurtains(IndicatorSpawnCtrl& spawner, bool on) {
 
 extern const MechanicViews CurtainsViews{
     .addToBoard = AddToBoard,
+    // No target names curtains, so no panel shows this line; it is here so that every kind of goal has its words.
+    .goalKindTerm = "Curtains",
     .indicator = IndicatorType::CurtainBlock,
     .indicatorItem = BuildFlyingCurtainBlock,
     .fillCues =

@@ -201,7 +201,10 @@ std::optional<Progression<int>> GetJourneyGachaProgressionQry::Execute(int sagaL
   const int position = period == 0 ? sagaLevelIndex : period == -1 ? 0 : sagaLevelIndex % period;
   const auto rules = JourneyRules();
   if (rules && rules->useJourneyLevelForGachaBarDisplay) return Progression<int>{position, entry->scheduleIndex};
-  const int previous = position == 0 ? 0 : IQPuzzleProgressionState::PreviousGachaRewardedJourneyLevel();
+  // The last chest counts within this round of the period; one past the position is an earlier round's (the period's
+  // last chest, given at its end), and the round then counts from its start.
+  const int last = IQPuzzleProgressionState::PreviousGachaRewardedJourneyLevel();
+  const int previous = position == 0 || last > position ? 0 : last;
   return Progression<int>{position - previous, entry->scheduleIndex - previous};
 }
 
