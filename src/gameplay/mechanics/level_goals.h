@@ -10,6 +10,10 @@
 
 namespace Kestrel {
 
+struct IGameEnd;
+struct IPuzzleChestProgressionProvider;
+struct ISagaChestProgressionProvider;
+
 // "score", or the goal key of the mechanic whose key begins the text; empty, and logged, for any other.
 struct GetGoalTypeFromGoalTargetTypeStringQry {
   static std::string Execute(std::string_view goalTargetType);
@@ -37,6 +41,7 @@ class LevelGoalCtrl : public LevelGoalBaseCtrl {
   void ForceGameSuccess();
 
  private:
+  void Inject(Container& container) override;
   void OnEnable() override;
   void OnDestroy() override { UnsubscribeFromAllEvents(); }
   bool HandleMultiGoals();
@@ -45,6 +50,10 @@ class LevelGoalCtrl : public LevelGoalBaseCtrl {
   void UnsubscribeFromAllEvents();
 
   bool didTriggerChangeState = false;
+  // What the win reports to; each is null where the game's scope leaves it out.
+  std::shared_ptr<IGameEnd> gameEnd_;
+  std::shared_ptr<ISagaChestProgressionProvider> sagaChests_;
+  std::shared_ptr<IPuzzleChestProgressionProvider> puzzleChests_;
 };
 
 }  // namespace Kestrel
