@@ -1,6 +1,5 @@
 #include "screens/layered_view.h"
 
-#include "engine/di/lifetime_scope.h"
 #include "gameplay/classic/old_gameplay_logic.h"
 #include "gameplay/mechanics/indicator_spawner.h"
 #include "gameplay/mechanics/score_goal_views.h"
@@ -50,6 +49,22 @@ auto LinePreviewOutlines(Handle<LineClearPreviewEffectCtrl> preview, Handle<Node
 
 Routine NoIntro() { co_return; }
 
+// A clearing placement flies the league's new points to its counter from the figure's cell, as the classic board's
+// evaluation does from the placed shape. The presenter is the game scope's, taken once; without leagues there is none.
+class LeagueScoreJoin : public Component {
+ public:
+  Handle<Visuals::VisualLayer> view;
+
+ private:
+  // After the scope, and before the game's entry starts an engine, whose first board readies the view's clips.
+  int ExecutionOrder() const override { return -4000; }
+  void Inject(Container& container) override {
+    const auto presenter = container.TryResolve<LeaderboardsModule::IGameplayLiveOpsPresenter>();
+    if (presenter && view)
+      view->clipJoins.addLeagueScore = [presenter](Vec3 at) { presenter->TryAddScore(Vec2(at.x, at.y)); };
+  }
+};
+
 auto PowerupIntros(Handle<ShufflePowerupVisualsCtrl> shuffle, Handle<MagnetPowerupVisualsCtrl> magnet) {
   return [shuffle, magnet](bool isShuffle, std::vector<Rect> columns, Handle<Node> underTiles) -> Routine {
     if (isShuffle && shuffle) return shuffle->PlayIntro();
@@ -89,14 +104,7 @@ void JoinLayeredView(Node& root, Visuals::VisualLayer& view) {
       LinePreviewOutlines(root.Find<LineClearPreviewEffectCtrl>(kAll), view.tilesGroundedT);
   view.clipJoins.powerupIntro =
       PowerupIntros(root.Find<ShufflePowerupVisualsCtrl>(kAll), root.Find<MagnetPowerupVisualsCtrl>(kAll));
-  // A clearing placement flies the league's new points to its counter from the figure's cell, as the classic board's
-  // evaluation does from the placed shape.
-  if (LifetimeScope* scope = root.Find<LifetimeScope>(kAll))
-    view.clipJoins.addLeagueScore = [scope = Handle(*scope)](Vec3 at) {
-      if (!scope) return;
-      if (const auto presenter = scope->GetContainer().TryResolve<LeaderboardsModule::IGameplayLiveOpsPresenter>())
-        presenter->TryAddScore(Vec2(at.x, at.y));
-    };
+  root.Add<LeagueScoreJoin>().view = view;
 }
 
 }  // namespace Kestrel

@@ -87,68 +87,62 @@ void RegisterLiveOps(Container& builder) {
 // One turn for each creative that may show at this moment as the walk reaches it, while there is any: a campaign that
 // the lobby's view unlocked, and whose answer came after the lobby's turn, waits for the lobby rather than greet a
 // game.
-PopupInASequence LiveOpsCreativePopup(bool inAGame = false) {
-  const auto creatives = [inAGame] {
-    return LiveOpsCreativeScreenManager::CreativesShownIn(*LifetimeScope::Root().Resolve<ILiveOpsService>(), inAGame)
-        .size();
+PopupInASequence LiveOpsCreativePopup(std::shared_ptr<ILiveOpsService> liveOps, bool inAGame = false) {
+  const auto creatives = [liveOps, inAGame] {
+    return LiveOpsCreativeScreenManager::CreativesShownIn(*liveOps, inAGame).size();
   };
   return {"liveopscreative", [creatives] { return creatives() > 0; },
           [creatives] { return static_cast<int>(creatives()); }};
 }
 // One turn for each pending chest, while any is pending.
-PopupInASequence ChestOpenPopup() {
-  const auto counter = [] { return LifetimeScope::Root().Resolve<IPendingChestsCounter>(); };
-  return {"chest_open", [counter] { return counter()->HasAnyPendingChest(); },
-          [counter] { return counter()->GetPendingChestsNumber(); }};
+PopupInASequence ChestOpenPopup(std::shared_ptr<IPendingChestsCounter> counter) {
+  return {"chest_open", [counter] { return counter->HasAnyPendingChest(); },
+          [counter] { return counter->GetPendingChestsNumber(); }};
 }
 // The leagues' turns ask the league's state, and their saved records, as each turn comes.
-LeaderboardsModule::ILeagueStateProvider& LeagueState() {
-  return *LifetimeScope::Root().Resolve<LeaderboardsModule::ILeagueStateProvider>();
-}
-template <class T>
-T Saved() {
-  return LifetimeScope::Root().Resolve<ISavedValue<T>>()->Value().value_or(T());
-}
-// Once, when the league has unlocked and its button shows: a new turn from the leagues' factory each time.
-PopupInASequence LeaderboardNagFtuePopup() {
-  return {std::string(LeaderboardsModule::LeaderboardNagFtuePopupFactory::PopupName), [] {
-            return LifetimeScope::Root()
-                .Resolve<LeaderboardsModule::LeaderboardNagFtuePopupFactory>()
-                ->Create()
-                .ShouldShow();
-          }};
-}
+using LeagueState = std::shared_ptr<LeaderboardsModule::ILeagueStateProvider>;
 // The blocks banked since the button last counted them.
-PopupInASequence LeaguesNagAccumulationPopup() {
-  return {"leaderboards_nag_accumulation", [] {
-            return Saved<LeaguesAccumulationData>().TilesAccumulatedSinceLastAnimation != 0 &&
-                   LeagueState().IsLeagueInProgress();
+PopupInASequence LeaguesNagAccumulationPopup(std::shared_ptr<ISavedValue<LeaguesAccumulationData>> banked,
+                                             LeagueState league) {
+  return {"leaderboards_nag_accumulation", [banked, league] {
+            return banked->Value().value_or(LeaguesAccumulationData()).TilesAccumulatedSinceLastAnimation != 0 &&
+                   league->IsLeagueInProgress();
           }};
 }
-PopupInASequence LeaguesEndPopup() {
+PopupInASequence LeaguesEndPopup(LeagueState league) {
   return {std::string(LeaderboardsModule::LeagueEndPresenter::PopupName),
-          [] { return LeagueState().ShouldShowEndGameScreen(); }};
+          [league] { return league->ShouldShowEndGameScreen(); }};
 }
-PopupInASequence LeaguesStartPopup() {
+PopupInASequence LeaguesStartPopup(LeagueState league) {
   return {std::string(LeaderboardsModule::LeaderboardsStartPopupPresenter::PopupName),
-          [] { return LeagueState().ShouldShowEventStartScreen(); }};
+          [league] { return league->ShouldShowEventStartScreen(); }};
 }
 PopupInASequence ReviewUsPopup() { return {"reviewus", ReviewUsState::WillShowReview}; }
 
-// What the sequence walks at each of its moments, in the order of the turns.
-PopupSequenceProvider::Registrations SequencedPopups() {
+// What the sequence walks at each of its moments, in the order of the turns. Each turn keeps what it asks, resolved
+// here once.
+PopupSequenceProvider::Registrations SequencedPopups(Container& container) {
   using Moments = PopupSequenceProvider;
+  const auto liveOps = container.Resolve<ILiveOpsService>();
+  const auto chests = container.Resolve<IPendingChestsCounter>();
+  const LeagueState league = container.Resolve<LeaderboardsModule::ILeagueStateProvider>();
+  // Once, when the league has unlocked and its button shows.
+  const PopupInASequence nagFtue = container.Resolve<LeaderboardsModule::LeaderboardNagFtuePopupFactory>()->Create();
+  const auto banked = container.Resolve<ISavedValue<LeaguesAccumulationData>>();
   return {{Moments::MainMenuStateKey,
-           {LiveOpsCreativePopup(), LeaderboardNagFtuePopup(), LeaguesNagAccumulationPopup(), LeaguesEndPopup(),
-            ChestOpenPopup(), LeaguesStartPopup()}},
-          {Moments::GameStateKey, {LiveOpsCreativePopup(true)}},
-          {Moments::GameEndStateKey, {ChestOpenPopup(), ReviewUsPopup()}},
-          {Moments::LeaguesEndNagKey, {LeaguesEndPopup(), ChestOpenPopup(), LeaguesStartPopup()}}};
+           {LiveOpsCreativePopup(liveOps), nagFtue, LeaguesNagAccumulationPopup(banked, league),
+            LeaguesEndPopup(league), ChestOpenPopup(chests), LeaguesStartPopup(league)}},
+          {Moments::GameStateKey, {LiveOpsCreativePopup(liveOps, true)}},
+          {Moments::GameEndStateKey, {ChestOpenPopup(chests), ReviewUsPopup()}},
+          {Moments::LeaguesEndNagKey, {LeaguesEndPopup(league), ChestOpenPopup(chests), LeaguesStartPopup(league)}}};
 }
 
 void RegisterPopupSequence(Container& builder) {
   builder.RegisterInstance(std::make_shared<StaticAppStateMachine>("popups")).As<IAppStateMachine>();
-  builder.RegisterInstance(std::make_shared<PopupSequenceProvider>(SequencedPopups())).As<IPopupSequenceProvider>();
+  builder
+      .RegisterFactory<PopupSequenceProvider>(
+          [](Container& container) { return std::make_shared<PopupSequenceProvider>(SequencedPopups(container)); })
+      .As<IPopupSequenceProvider>();
   builder.RegisterInstance(OnPersistentRoot<PopupSequenceCtrl>()).As<IPopupSequenceCtrl>();
   builder.RegisterInstance(OnPersistentRoot<LiveOpsCreativeScreenManager>()).As<ILiveOpsCreativeScreenManager>();
 }

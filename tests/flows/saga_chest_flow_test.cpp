@@ -7,6 +7,7 @@
 #include "meta/journey/inventory/item_containers.h"
 #include "meta/puzzles/chests/chest_display.h"
 #include "tests/support/flow_test.h"
+#include "tests/support/recording_tracker.h"
 
 namespace Testing {
 namespace {
@@ -97,6 +98,18 @@ TEST_F(SagaChestFlow, AChestLevelsWinStoresItsChestAndOpeningItGrantsItsPowerUps
   EXPECT_EQ(Chests(), kWoodenChest);
   EXPECT_EQ(game->State()["journey"]["level"].As<int>(), 4);
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
+// A won level's end report says how far the journey has come from its last chest towards the next one.
+TEST_F(SagaChestFlow, AWonLevelsEndReportHoldsTheWayToTheNextChest) {
+  RecordingTracker analytics;
+  Start([&] { analytics.Install(); });
+  Run("reach journey 2");
+  ASSERT_EQ(Run("play 400")["outcome"].As<std::string>(), "won");
+  // Level 3 of a journey whose first chest is at level 4.
+  const Json end = analytics.Last("Game_End")["Payload"];
+  EXPECT_EQ(end["chest_progress"].Dump(), "3") << end.Dump();
+  EXPECT_EQ(end["chest_goal"].Dump(), "4");
 }
 
 // The largest int in place of a stored level or page number, which no play reaches and whose next number no int holds:

@@ -1,6 +1,5 @@
 #include "gameplay/mechanics/level_goals.h"
 
-#include "engine/di/lifetime_scope.h"
 #include "gameplay/core/game_ads.h"
 #include "gameplay/core/game_end.h"
 #include "gameplay/core/game_events.h"
@@ -119,26 +118,27 @@ void LevelGoalCtrl::CheckTargetRules() {
   ChangeState();
 }
 
+void LevelGoalCtrl::Inject(Container& container) {
+  gameEnd_ = container.TryResolve<IGameEnd>();
+  sagaChests_ = container.TryResolve<ISagaChestProgressionProvider>();
+  puzzleChests_ = container.TryResolve<IPuzzleChestProgressionProvider>();
+}
+
 void LevelGoalCtrl::ChangeState() {
   UnsubscribeFromAllEvents();
   if (std::exchange(didTriggerChangeState, true)) return;
   IGameAds::Current()->HideBanner();
-  Container* scope = LifetimeScope::Serving(GetNode().GetScene());
-  const auto gameEnd = scope ? scope->TryResolve<IGameEnd>() : nullptr;
-  if (gameEnd) gameEnd->BeforeReport(GameEndReason::Win);
+  if (gameEnd_) gameEnd_->BeforeReport(GameEndReason::Win);
   if (triggerEvents) {
     GameReportEvents::Get().JourneyLevelWon.Raise();
     const GameModes mode = GameStates::Get().GameMode();
-    const auto chests =
-        LifetimeScope::HasRoot() ? LifetimeScope::Root().TryResolve<ISagaChestProgressionProvider>() : nullptr;
-    const auto puzzleChests = scope ? scope->TryResolve<IPuzzleChestProgressionProvider>() : nullptr;
-    if (gameEnd)
-      gameEnd->Report("win", chests ? chests->GetSagaChestProgression(mode) : std::nullopt,
-                      puzzleChests ? puzzleChests->GetPuzzleChestProgression(mode) : std::nullopt);
+    if (gameEnd_)
+      gameEnd_->Report("win", sagaChests_ ? sagaChests_->GetSagaChestProgression(mode) : std::nullopt,
+                       puzzleChests_ ? puzzleChests_->GetPuzzleChestProgression(mode) : std::nullopt);
     GameReportEvents::Get().WinScreenShown.Raise();
   }
   GameEvents::Get().JourneyLevelWon.Raise();
-  if (gameEnd) gameEnd->AfterReport(GameEndReason::Win);
+  if (gameEnd_) gameEnd_->AfterReport(GameEndReason::Win);
   ChangeAppStateCmd::Execute(AppState::DefaultContent, _stateOnGoal);
 }
 

@@ -11,6 +11,10 @@
 
 namespace Kestrel {
 
+struct IGameEnd;
+struct IPuzzleChestProgressionProvider;
+struct ISagaChestProgressionProvider;
+
 // How far the game has come towards the target: the score, or the collectables of its kind counted so far.
 struct GetJourneyGoalTargetProgressQry {
   static int Execute(const JourneyGoalTargetDataModel* target);
@@ -28,6 +32,7 @@ class LevelGoalCtrl : public LevelGoalBaseCtrl {
   void ForceGameSuccess();
 
  private:
+  void Inject(Container& container) override;
   void OnEnable() override;
   void OnDestroy() override { UnsubscribeFromAllEvents(); }
   bool HandleMultiGoals();
@@ -36,6 +41,10 @@ class LevelGoalCtrl : public LevelGoalBaseCtrl {
   void UnsubscribeFromAllEvents();
 
   bool didTriggerChangeState = false;
+  // What the win reports to; each is null where the game's scope leaves it out.
+  std::shared_ptr<IGameEnd> gameEnd_;
+  std::shared_ptr<ISagaChestProgressionProvider> sagaChests_;
+  std::shared_ptr<IPuzzleChestProgressionProvider> puzzleChests_;
 };
 
 }  // namespace Kestrel

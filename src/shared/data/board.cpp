@@ -26,10 +26,6 @@ void CheckBoardCells(const JsonMembers& m, std::size_t count) {
   if (m.Reading() && count != 0 && count != kBoardCells) m.Fail(fmt::format("a board has 64 cells, not {}", count));
 }
 
-void Cell::Members(JsonMembers& m) {
-  JSON_FIELDS(m, RowIdx, ColIdx, Value, hasBeenCollected, wasCountedForLeagues, wasCountedForAnalytics, gemCollected);
-}
-
 void BaseCell::SetShapeIdx(int index) { SetRemembering(index, shapeIdx_, OriginalShapeIdx); }
 void BaseCell::SetRowIdx(int row) { SetRemembering(row, rowIdx_, OriginalRowIdx); }
 void BaseCell::SetColIdx(int col) { SetRemembering(col, colIdx_, OriginalColIdx); }

@@ -35,7 +35,6 @@ struct Cell {
   void Clear() { RowIdx = ColIdx = -1; }
   int GetGridIdx() const { return ColIdx + RowIdx * kBoardSize; }
   bool operator==(const Cell& other) const { return RowIdx == other.RowIdx && ColIdx == other.ColIdx; }
-  void Members(JsonMembers& m);
 };
 
 struct GemCell : Cell {

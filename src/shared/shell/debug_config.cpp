@@ -54,9 +54,13 @@ void DebugConfigSavedValue::SetValue(const std::string& identifier, DebugValue v
   OnUpdated.Raise();
 }
 
+DebugConfigSavedValue::DebugConfigSavedValue(Container& container)
+    : savedValue_(container.Resolve<ISavedValue<DebugConfigSave>>()) {}
+
 void DebugConfigSavedValue::Start() {
+  // Static code reads the options through the developer state, which holds the store as the scope registered it: a
+  // constructor cannot hand out the object that it is building.
   DebugState::Get().DebugConfig = LifetimeScope::Root().Resolve<IDebugConfig>();
-  savedValue_ = LifetimeScope::Root().Resolve<ISavedValue<DebugConfigSave>>();
   Load(*savedValue_->Value());
   // The developer-device list may set an option, so it is read once the store is in place.
   OfflineDebugState::Get();

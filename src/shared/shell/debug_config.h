@@ -111,6 +111,10 @@ struct DebugConfigSave {
 // The app's store, saved at every change. A loaded value stays JSON text until its first read tells its type.
 class DebugConfigSavedValue : public LightweightDebugConfig, public IStartable {
  public:
+  // Without a store it keeps its values for the run.
+  DebugConfigSavedValue() = default;
+  explicit DebugConfigSavedValue(Container& container);
+
   using IDebugConfig::GetValue, IDebugConfig::SetValue;
   const DebugValue* GetValue(const std::string& identifier, const DebugValue& ofType) override;
   void SetValue(const std::string& identifier, DebugValue value) override;
