@@ -129,14 +129,21 @@ void PuzzleRevealFrame(benchmark::State& state, bool waits) {
   const auto [from, to] = PuzzlePlacementPath(*board, *board->GetPuzzlePieceDraggableCtrl("t15"), 8, 8);
   FrameTimes drag, frames;
   int drawCalls = 0;
+  double updateMax = 0;  // The main thread's own time in the update alone, without the drawing.
   for (auto _ : state) {
     Drag(puzzle, drag, drawCalls, from, 8, [&](int step) { return Lerp(from, to, step / 8.f); });
     Input::Get().QueuePointerUp(to);
     double slowest = 0;
     for (int frame = 0; frame < 600 && (frame < 2 || reveal->IsRevealing()); ++frame)
-      slowest = std::max(slowest, frames.Time([&] { drawCalls = std::max(drawCalls, puzzle.Frame()); }));
+      slowest = std::max(slowest, frames.Time([&] {
+        const double start = ThreadMilliseconds();
+        puzzle.driver.RunFrames();
+        updateMax = std::max(updateMax, ThreadMilliseconds() - start);
+        drawCalls = std::max(drawCalls, puzzle.offscreen.Draw());
+      }));
     state.SetIterationTime(slowest / 1000);
   }
+  state.counters["update_max_ms"] = updateMax;
   state.counters["frames"] = static_cast<double>(frames.wall.size());
   state.counters["draw_calls"] = drawCalls;
   frames.Report(state);

@@ -1,6 +1,6 @@
 // What the picture puzzles cost: cutting the largest piece of a 10 x 10 puzzle (which the file worker does a row at a
 // time as it encodes the piece), and the main thread's frame of a drop, in which its placements are saved and its
-// 1280 x 1280 progress image is brought up to date (the files are encoded and written on the file worker).
+// 1280 x 1280 progress image is brought up to date (the files are made and written on the file worker).
 #include <benchmark/benchmark.h>
 
 #include "bench/statistics.h"
@@ -58,9 +58,9 @@ void CutPiece(benchmark::State& state) {
 BENCHMARK(CutPiece)->Unit(benchmark::kMillisecond);
 
 // Three pieces on the board and the fourth dropped beside them: the frame that saves them all and brings the progress
-// image up to date. Its PNG is encoded on the file worker, which on the real clock the frame does not wait for, as in
-// the game; on the virtual clock the frame waits for it. The own time, the main thread's processor time, leaves out
-// any wait for the worker.
+// image up to date. The placements and the PNG are written on the file worker, which on the real clock the frame does
+// not wait for, as in the game; on the virtual clock the frame waits for it. The own time, the main thread's processor
+// time, leaves out any wait for the worker.
 void PuzzleDropFrame(benchmark::State& state, bool waits) {
   Puzzle bench;
   Files::WaitForResultsEachFrame(waits);
@@ -105,7 +105,9 @@ void PuzzleDropFrame(benchmark::State& state, bool waits) {
   }
   frames.Report(state);
 }
-BENCHMARK_CAPTURE(PuzzleDropFrame, real_clock, false)->UseManualTime()->Unit(benchmark::kMillisecond);
+// As many drops as the frames took when each waited for its placements' write, now that none does: the slowest of them
+// is the figure, and a frame of a few hundredths of a millisecond would otherwise run some ten thousand.
+BENCHMARK_CAPTURE(PuzzleDropFrame, real_clock, false)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PuzzleDropFrame, virtual_clock, true)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -358,6 +358,18 @@ int LevelNeeded(Vec2 pixelsPerUnit) {
   return level;
 }
 
+// Pixels of the bound framebuffer, from `low` up to but not including `high`.
+struct PixelBox {
+  Vec2i low{}, high{};
+};
+
+int Area(const PixelBox& box) {
+  const Vec2i side = glm::max(box.high - box.low, Vec2i(0));
+  return side.x * side.y;
+}
+
+PixelBox Meet(const PixelBox& a, const PixelBox& b) { return {glm::max(a.low, b.low), glm::min(a.high, b.high)}; }
+
 }  // namespace
 
 // The context's objects.
@@ -384,6 +396,33 @@ class Renderer::Device {
   ~Device() {
     glDeleteBuffers(2, buffers_);
     glDeleteVertexArrays(1, &vertexArray_);
+  }
+
+  // The pixels whose centres lie inside an opaque batch of one upright quad, which it writes whatever lies under them;
+  // none for any other batch.
+  static PixelBox Covered(const DrawList& list, const DrawList::Batch& batch, Vec2 toPixels, Vec2i origin) {
+    const DrawList::State& state = batch.state;
+    if (!state.opaque || state.maskDepth > 0 || state.stencil != DrawList::Stencil::Test || batch.indices.size() != 6)
+      return {};
+    const auto corner = [&](int i) {
+      const auto& vertex = list.vertices_[batch.indices[i]];
+      return Vec2(vertex.x, vertex.y);
+    };
+    Vec2 low = corner(0), high = low;
+    for (int i = 1; i < 6; ++i) low = glm::min(low, corner(i)), high = glm::max(high, corner(i));
+    float area = 0;
+    for (int i = 0; i < 6; ++i) {
+      const Vec2 at = corner(i);
+      if ((at.x != low.x && at.x != high.x) || (at.y != low.y && at.y != high.y)) return {};
+      if (i % 3 == 2) {
+        const Vec2 a = corner(i - 2), b = corner(i - 1);
+        area += std::abs((b.x - a.x) * (at.y - a.y) - (at.x - a.x) * (b.y - a.y)) / 2;
+      }
+    }
+    const Vec2 side = high - low;
+    if (std::abs(area - side.x * side.y) > 1e-3f * side.x * side.y) return {};  // Two triangles that fill it.
+    const Vec2 from = (low - list.view_.min) * toPixels, to = (high - list.view_.min) * toPixels;
+    return {origin + Vec2i(glm::ceil(from)), origin + Vec2i(glm::floor(to))};
   }
 
   void CountUndrawn(int lists) { lists_ += lists; }
@@ -427,8 +466,25 @@ class Renderer::Device {
     // A list made for pixels of another size shows other levels of its mipmaps.
     const Vec2 densityError = glm::abs(list.pixelsPerUnit_ / toPixels - 1.f);
     const bool levelsHold = std::max(densityError.x, densityError.y) < 1e-4f;
-    std::size_t offset = 0;
+    // Each batch's scissor, and the pixels that an opaque upright quad of a later batch writes over whatever lies
+    // under it.
+    std::vector<PixelBox> scissors, covered;
     for (const auto& batch : batches) {
+      const DrawList::State& state = batch.state;
+      PixelBox& scissor = scissors.emplace_back(PixelBox{origin, origin + size});
+      if (state.clipped)
+        scissor = {origin + Vec2i(glm::round((state.clip.min - view.min) * toPixels)),
+                   origin + Vec2i(glm::round((state.clip.max - view.min) * toPixels))};
+      covered.push_back(Meet(Covered(list, batch, toPixels, origin), scissor));
+    }
+    std::vector<PixelBox> coveredLater(batches.size() + 1);
+    for (std::size_t at = batches.size(); at-- > 0;)
+      coveredLater[at] = Area(covered[at]) > Area(coveredLater[at + 1]) ? covered[at] : coveredLater[at + 1];
+
+    int drawCalls = 0;
+    std::size_t offset = 0;
+    for (std::size_t at = 0; at < batches.size(); ++at) {
+      const auto& batch = batches[at];
       const DrawList::State& state = batch.state;
       const Program& program = UseProgram(state);
       glUniform4f(program.worldToClip, toClip.x, toClip.y, -view.Center().x * toClip.x, -view.Center().y * toClip.y);
@@ -436,14 +492,25 @@ class Renderer::Device {
       if (state.texture || state.material)
         Bind(0, state.texture ? *state.texture : *white_, levelsHold ? state.level : -1);
       Switch(GL_BLEND, !state.opaque);
-      Switch(GL_SCISSOR_TEST, state.clipped);
-      if (state.clipped) {
-        const Vec2i low = glm::round((state.clip.min - view.min) * toPixels);
-        const Vec2i high = glm::round((state.clip.max - view.min) * toPixels);
-        glScissor(origin.x + low.x, origin.y + low.y, high.x - low.x, high.y - low.y);
-      }
       SetStencil(state);
-      glDrawElements(GL_TRIANGLES, batch.indices.size(), GL_UNSIGNED_INT, reinterpret_cast<void*>(offset));
+      // An opaque batch under a later opaque quad is drawn round it, in strips whose scissors drop the pixels that
+      // the quad writes anyway: the triangles stay whole, so every pixel that shows is the same.
+      const PixelBox hole = Meet(coveredLater[at + 1], scissors[at]);
+      const bool around = state.opaque && !UsesStencil(state) && Area(hole) > 0;
+      const PixelBox whole = scissors[at];
+      const std::array<PixelBox, 4> strips{
+          PixelBox{whole.low, {whole.high.x, hole.low.y}},
+          PixelBox{{whole.low.x, hole.high.y}, whole.high},
+          PixelBox{{whole.low.x, hole.low.y}, {hole.low.x, hole.high.y}},
+          PixelBox{{hole.high.x, hole.low.y}, {whole.high.x, hole.high.y}},
+      };
+      for (const PixelBox& part : around ? std::span(strips) : std::span(&whole, 1)) {
+        if (around && Area(part) == 0) continue;
+        Switch(GL_SCISSOR_TEST, around || state.clipped);
+        glScissor(part.low.x, part.low.y, part.high.x - part.low.x, part.high.y - part.low.y);
+        glDrawElements(GL_TRIANGLES, batch.indices.size(), GL_UNSIGNED_INT, reinterpret_cast<void*>(offset));
+        ++drawCalls;
+      }
       offset += std::span(batch.indices).size_bytes();
     }
     // These would also restrict the next clear.
@@ -452,7 +519,7 @@ class Renderer::Device {
     if (preparing) DrawPrepared(list.preparedMaterials_, offset);
     if (preparing && list.preparingKinds_) MakeKinds(offset);
     if (letGo >= kTrimAfter) malloc_trim(0);
-    return list.batchCount_;
+    return drawCalls;
   }
 
   // What a list shows beside its geometry: the versions of its textures, and its materials' sources and values.

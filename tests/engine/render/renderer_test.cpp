@@ -116,6 +116,34 @@ TEST_F(RendererTest, CutsAnUprightQuadToTheClipWithItsPicture) {
   EXPECT_EQ(renderer->DrawCalls(), 1);
 }
 
+// An opaque gradient under a later opaque quad is drawn round the quad, the pixels that it covers left out: every pixel
+// shows the gradient as when nothing lies over it, or the quad, wherever the quad's edges cross the pixels.
+TEST_F(RendererTest, DrawsWhatAnOpaqueQuadHidesRoundItAndEveryPixelShowsAsBefore) {
+  const std::array<Vertex, 4> corners{Vertex{{0, 0}, {}, kRed}, Vertex{{100, 0}, {}, kGreen},
+                                      Vertex{{100, 100}, {}, kBlue}, Vertex{{0, 100}, {}, Color{1, 1, 0}}};
+  const std::array<std::uint16_t, 6> indices{0, 1, 2, 0, 2, 3};
+  const Rect quad{{20.4f, 30.6f}, {80.3f, 85.2f}};
+  const auto shot = [&](bool gradient, bool over) {
+    list.Clear(kWhole);
+    if (gradient) list.AddMesh({}, corners, indices);
+    list.AddQuad({}, {{10, 10}, {30, 40}}, kWhite.WithAlpha(0.5f));  // Blended between them.
+    if (over) list.AddQuad({}, quad, Color{0.2f, 0.4f, 0.6f});
+    return Shot();
+  };
+  const Bitmap nothing = shot(false, false), under = shot(true, false), alone = shot(false, true),
+               both = shot(true, true);
+  EXPECT_GT(renderer->DrawCalls(), 3) << "the gradient was drawn whole";
+  int covered = 0, differ = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) {
+      const bool inQuad = alone.At({x, y}) != nothing.At({x, y});
+      covered += inQuad;
+      differ += both.At({x, y}) != (inQuad ? alone : under).At({x, y});
+    }
+  EXPECT_EQ(covered, 60 * 54);
+  EXPECT_EQ(differ, 0);
+}
+
 TEST_F(RendererTest, KeepsAGlyphsEdgeOnePixelWideUnderItsOutline) {
   Bitmap field({10, 1}, PixelFormat::Alpha);
   for (int x = 0; x < 10; ++x) field.Set({x, 0}, kWhite.WithAlpha(0.95f - x * 0.1f));

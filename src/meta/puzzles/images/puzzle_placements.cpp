@@ -7,7 +7,7 @@ namespace Kestrel {
 void PuzzlePlacementService::SaveData(const std::string& puzzleId, std::string_view jsonData) {
   auto& file = Get().file_;
   file.SetFileName(puzzleId + ".json");
-  file.SaveData(jsonData);
+  file.SaveDataAsync(std::string(jsonData));
 }
 
 std::string PuzzlePlacementService::LoadData(const std::string& puzzleId) {

@@ -12,6 +12,8 @@ namespace Kestrel {
 // The store of the placement files, named by puzzle id, which the configuration has checked to be a plain name.
 class PuzzlePlacementService : public StaticState<PuzzlePlacementService> {
  public:
+  // Written on the file worker, in call order with every other file operation, so that a drop's frame waits for no
+  // disk; a failure is logged.
   static void SaveData(const std::string& puzzleId, std::string_view jsonData);
   // Empty when there is none.
   static std::string LoadData(const std::string& puzzleId);
@@ -44,7 +46,8 @@ class PuzzlePiecesPersistentDataState : public StaticState<PuzzlePiecesPersisten
   static void ClearCurrent() { Get().current_.reset(); }
   // Null while none was loaded or saved for the open puzzle.
   static PuzzlePlacementProgressDTO* GetCurrentPuzzlePlacementProgressDto();
-  // Takes each piece's own record into the puzzle's record, with its position and cells, and writes the file now.
+  // Takes each piece's own record into the puzzle's record, with its position and cells, and hands the file to the
+  // file worker at once.
   static void Save(const std::string& puzzleId, std::span<const PuzzlePieceOnBoard> pieces);
   // A file that does not parse is set aside, and the pieces start from the bank.
   static void Load(const std::string& puzzleId);

@@ -120,7 +120,12 @@ std::optional<PuzzleProgressImageState::Placed> PuzzleProgressImageState::Proces
 void PuzzleProgressImageState::ReadPiecesPictures(const std::string& puzzleId,
                                                   const std::vector<PuzzlePieceOnBoard>& pieces,
                                                   PuzzleVisualDataRuntimeAssets& art) {
-  auto& lut = Get().currentPuzzlePiecesLut_;
+  auto& self = Get();
+  if (self.currentPuzzleId_ != puzzleId) {
+    self.currentPuzzlePiecesLut_.clear();
+    self.currentPuzzleId_ = puzzleId;
+  }
+  auto& lut = self.currentPuzzlePiecesLut_;
   std::map<std::shared_ptr<Texture>, std::pair<std::vector<std::string>, std::vector<std::pair<Vec2i, Vec2i>>>> pages;
   for (const PuzzlePieceOnBoard& piece : pieces) {
     const auto& record = piece.PieceProgressDTO;
@@ -158,10 +163,6 @@ Task<> PuzzleProgressImageState::UpdateProgressImgAsync(std::string puzzleId, st
                                                         std::shared_ptr<PuzzleVisualDataRuntimeAssets> art) {
   auto& self = Get();
   if (!self.emptySize_) co_return ZentrioLogger::LogError(fmt::format("{}_emptyTexture is null", kUpdateTag));
-  if (self.currentPuzzleId_ != puzzleId) {
-    self.currentPuzzlePiecesLut_.clear();
-    self.currentPuzzleId_ = puzzleId;
-  }
   if (!art) co_return;
   art->DeleteCurrentProgressSprite();
   const Vec2i size = *self.emptySize_;
@@ -190,9 +191,16 @@ Task<> PuzzleProgressImageState::UpdateProgressImgAsync(std::string puzzleId, st
   // Drawn and encoded on the file worker, and drawn again whenever the art's sprite is drawn or read, from the pieces'
   // pictures, which nothing changes: no copy of the whole image is kept.
   const auto placed = std::make_shared<const std::vector<Placed>>(std::move(drawn));
+  // Its folder is made on the worker too when it is gone: a direct look would wait for the worker's earlier jobs, the
+  // placements' save of the same drop among them.
+  const Path folder = GetPuzzleDirQry::Execute(puzzleId, false);
   const Task<bool> write =
-      Landed(Files::WriteAsync(ProgressFile(puzzleId),
-                               [size, placed] { return Drawn(size, *placed).EncodePng(Bitmap::kFastPng); }),
+      Landed(Files::WriteAsync(Files::Child(folder, GetFileNameForPuzzlePieceQry::GetProgression()),
+                               [size, placed, folder] {
+                                 std::error_code failed;  // Then the write fails, and says why.
+                                 std::filesystem::create_directories(folder, failed);
+                                 return Drawn(size, *placed).EncodePng(Bitmap::kFastPng);
+                               }),
              puzzleId);
   art->SetProgressSprite(GetSpriteForPuzzlePieceQry::GetSpriteFromTexture2D(std::make_shared<Texture>(
       size, [size, placed] { return Drawn(size, *placed); }, TextureFilter::Point, Texture::Loaded::Readable)));

@@ -28,6 +28,10 @@ class PuzzleProgressImageState : public StaticState<PuzzleProgressImageState> {
   // the picture's `maskArea`, then sets the art's progress sprite, writes the file and announces it.
   static Task<> UpdateProgressImgAsync(std::string puzzleId, std::vector<PuzzlePieceOnBoard> pieces, Rect maskArea,
                                        std::shared_ptr<PuzzleVisualDataRuntimeAssets> art);
+  // Reads the pictures of the pieces off the bank that are not read yet, which UpdateProgressImgAsync draws; a caller
+  // that saves before it reads them first, so that their reading waits for none of the saves' writes.
+  static void ReadPiecesPictures(const std::string& puzzleId, const std::vector<PuzzlePieceOnBoard>& pieces,
+                                 PuzzleVisualDataRuntimeAssets& art);
   // Lets go of the pieces' pictures read for the puzzle that was open: they are read again when it opens next.
   static void ForgetPieces();
 
@@ -42,9 +46,6 @@ class PuzzleProgressImageState : public StaticState<PuzzleProgressImageState> {
   // The piece's place in the image and its pixels; none, logged, when it is in the bank or has no picture.
   static std::optional<Placed> ProcessPuzzlePiece(const std::string& puzzleId, const PuzzlePieceOnBoard& piece,
                                                   Rect maskArea, Vec2i imageSize, PuzzleVisualDataRuntimeAssets& art);
-  // Reads the pictures of the pieces off the bank that are not read yet.
-  static void ReadPiecesPictures(const std::string& puzzleId, const std::vector<PuzzlePieceOnBoard>& pieces,
-                                 PuzzleVisualDataRuntimeAssets& art);
   // The pieces over a clear image; touches only what it is given, so that it may run on the file worker.
   static Bitmap Drawn(Vec2i size, const std::vector<Placed>& drawn);
 

@@ -432,6 +432,8 @@ Routine PuzzleGameGridCtrl::SaveNextFrame() {
       co_return;
     }
     const auto pieces = DescribePieces();
+    if (!forceEmptyImage_ && _puzzleMaskRectTransform && _puzzleRuntimeAssets)
+      PuzzleProgressImageState::ReadPiecesPictures(_puzzleGridConfig->id, pieces, *_puzzleRuntimeAssets);
     PuzzlePiecesPersistentDataState::Save(_puzzleGridConfig->id, pieces);
     if (forceEmptyImage_)
       PuzzleProgressImageState::SetProgressImageToEmpty(_puzzleGridConfig);

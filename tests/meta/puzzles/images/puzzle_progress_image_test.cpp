@@ -8,6 +8,7 @@
 #include "meta/puzzles/images/puzzle_image_files.h"
 #include "tests/meta/puzzles/images/puzzle_fixture.h"
 #include "tests/support/full_disk.h"
+#include "tests/support/held_worker.h"
 
 namespace Kestrel {
 namespace {
@@ -78,6 +79,24 @@ TEST_F(PuzzleProgressImageTest, ADiskThatTakesNoMoreKeepsTheImageBeforeAndIsLogg
   EXPECT_EQ(Bitmap::Decode(Files::Read(file).value_or("")), before);
   EXPECT_EQ(notices, 1) << "none for the image not written";
   EXPECT_TRUE(Logged("puzzle-progress.png"));
+}
+
+// A drop's frame waits for no disk: the image goes behind the file worker's earlier jobs, and so does its folder, which
+// is made there when it is gone.
+TEST_F(PuzzleProgressImageTest, AnUpdateWaitsForNoneOfTheWorkersJobsAndMakesAFolderThatIsGone) {
+  art->AddSprite("kite_a", Sprite::Of(std::make_shared<Texture>(Bitmap({256, 256}, kRed))));
+  const auto folder = DataDirectory::Persistent() / "puzzle-pieces" / "kite";
+  Files::Delete(folder);
+  Testing::HeldWorker worker;
+  auto task = PuzzleProgressImageState::UpdateProgressImgAsync("kite", {Piece("kite_a", States::OnBoard, {0, 0})},
+                                                               {{0, 0}, {768, 768}}, art);
+  EXPECT_FALSE(worker.Release()) << "the update waited for the job before it";
+  RunFrames(2);
+  ASSERT_TRUE(task.IsDone());
+  const Bitmap image = Bitmap::Decode(Files::Read(folder / "puzzle-progress.png").value_or("")).value_or(Bitmap());
+  ASSERT_EQ(image.Size(), Vec2i(768));
+  EXPECT_EQ(image.At({10, 10}), kRed);
+  EXPECT_EQ(notices, 1);
 }
 
 TEST_F(PuzzleProgressImageTest, APieceOutsideThePictureIsLoggedAndTheOthersAreStillDrawn) {

@@ -24,6 +24,7 @@
 #include "shared/shell/input_blockers.h"
 #include "tests/driver/puzzles.h"
 #include "tests/meta/puzzles/images/puzzle_fixture.h"
+#include "tests/support/held_worker.h"
 #include "tests/support/remote_config.h"
 
 namespace Kestrel {
@@ -353,6 +354,27 @@ TEST_F(PuzzleScreenTest, ResetSendsEveryPieceBackAndSavesThemInTheBank) {
                          {"Kite_A", States::InBank}, {"kite_b", States::InBank}, {"kite_c", States::InBank}}));
   for (const char* id : {"Kite_A", "kite_b"})
     EXPECT_TRUE(Piece(id).GetRectTransform().Parent()->Get<PuzzlePieceBankGridItemCtrl>()) << id;
+}
+
+// The frame after a drop saves the placements and the progress image behind the file worker's earlier jobs, and waits
+// for none of them; what it saves lands once the worker goes on.
+TEST_F(PuzzleScreenTest, TheSaveAfterADropWaitsForNoneOfTheFileWorkersJobs) {
+  Open();
+  Place("Kite_A", 0, 0);
+  Place("kite_b", 3, 0);  // Both pieces' pictures are read for the progress image.
+  RunFrames(2);
+  const auto progress = DataDirectory::Persistent() / "puzzle-pieces" / "kite" / "puzzle-progress.png";
+  const auto before = Files::Read(progress);
+  ASSERT_TRUE(before);
+  {
+    Testing::HeldWorker worker;
+    Place("kite_b", 0, 2);
+    RunFrames(2);
+    EXPECT_FALSE(worker.Release()) << "a frame of the drop waited for the worker";
+  }
+  RunFrames();
+  EXPECT_EQ(Saved().at("kite_b"), States::OnBoardAndCorrectSpot);
+  EXPECT_NE(Files::Read(progress), before);
 }
 
 // The file is written the frame after a drop: a kill in between leaves the drop before it.
