@@ -42,8 +42,8 @@ struct CumulativeHealthGroup {
 
 namespace GameStateFactory {
 
-// The base grid goes to the Normal layer; each other layer to its kind's. A layer of a kind outside Normal to
-// AppleCrate, or one longer than the board, is logged and left out.
+// The base grid goes to the Normal layer; each other layer to its kind's. A layer of a kind that no archetype has, or
+// one longer than the board, is logged and left out.
 TileValues GatherTileValues(const TileArchetypes& archetypes, int totalCells, std::span<const int> baseLayer,
                             std::span<const std::pair<MechanicBlockTypes, std::vector<int>>> layers);
 
