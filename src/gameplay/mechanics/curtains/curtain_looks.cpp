@@ -5,8 +5,8 @@
 #include "gameplay/mechanics/curtains/curtain_views.h"
 #include "gameplay/mechanics/curtains/curtains.h"
 #include "gameplay/mechanics/mechanic_views.h"
-#include "gameplay/mechanics/tile_views.h"
 #include "gameplay/presentation/ui_manager.h"
+#include "gameplay/presentation/visuals/tiles/tile_views.h"
 
 namespace Kestrel {
 namespace {

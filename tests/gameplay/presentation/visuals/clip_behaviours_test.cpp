@@ -1,11 +1,11 @@
 #include "gameplay/presentation/visuals/clip_behaviours.h"
 
 #include "gameplay/core/game_states.h"
-#include "gameplay/mechanics/goal_indicators.h"
-#include "gameplay/mechanics/indicator_spawner.h"
 #include "gameplay/presentation/combo_popups.h"
+#include "gameplay/presentation/goal_indicators.h"
 #include "gameplay/presentation/pool.h"
 #include "gameplay/presentation/visuals/clips.h"
+#include "gameplay/presentation/visuals/indicator_spawner.h"
 #include "gameplay/presentation/visuals/tiles/tile_templates.h"
 #include "gameplay/presentation/visuals/tiles/visual_board_facade.h"
 #include "gameplay/scoring/score_state.h"
