@@ -238,6 +238,18 @@ extern const MechanicViews CurtainsViews{
     .fullShake = []() -> Event<>& { return CurtainEvents::Get().CurtainBreakAnimComplete; },
 };
 
-extern const TileViews CurtainTileViews{.dress = DressTile, .drawsItself = true};
+extern const TileViews CurtainTileViews{
+    .dress = DressTile,
+    .drawsItself = true,
+    .absorbedFlight = [](Vec2 origin, Handle<Node> board, int blockValue,
+                         Handle<Node> goal) -> std::shared_ptr<IndicatorSpawnableItem> {
+      auto item = std::make_shared<CurtainBlockIndicatorSpawnableItem>();
+      item->origin = origin;
+      item->board = std::move(board);
+      item->blockValue = blockValue;
+      item->goalRect = std::move(goal);
+      return item;
+    },
+};
 
 }  // namespace Kestrel

@@ -193,7 +193,7 @@ TEST_F(ClipBehavioursTest, AnAbsorbedCellsLandingNamesTheSequenceAndTrackThatWai
   pool.PoolContainer = pool.GetNode();
   pool.poolItemTemplate = [](Node& parent) -> Node& { return parent.AddChild("NoFlight"); };  // so nothing flies
   spawner.indicatorPools.emplace_back(pool);
-  facade.CreateAndInitializeTile({.Id = {9}, .Type = MechanicBlockTypes::Normal}, {0});
+  facade.CreateAndInitializeTile({.Id = {9}, .Type = MechanicBlockTypes::Curtain}, {0});
   Clips::AbsorbTiles absorb;
   absorb.DestinationTileId = {9};
   absorb.TilesToAbsorb = {{{1}, {2}}, {{2}, {2}}};
