@@ -1,7 +1,6 @@
 #include "screens/layered_view.h"
 
 #include "gameplay/classic/old_gameplay_logic.h"
-#include "gameplay/mechanics/indicator_spawner.h"
 #include "gameplay/mechanics/score_goal_views.h"
 #include "gameplay/powerups/board/magnet_run.h"
 #include "gameplay/powerups/board/shuffle_run.h"
@@ -9,6 +8,7 @@
 #include "gameplay/presentation/impact_effects.h"
 #include "gameplay/presentation/line_effects.h"
 #include "gameplay/presentation/streak_hud.h"
+#include "gameplay/presentation/visuals/indicator_spawner.h"
 #include "gameplay/presentation/visuals/tiles/tile_templates.h"
 #include "gameplay/presentation/visuals/visual_layer.h"
 #include "gameplay/session/layered/gameplay_runtime.h"

@@ -3,7 +3,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/scroll_view.h"
 #include "gameplay/core/sound_cues.h"
-#include "gameplay/mechanics/goal_movers.h"
+#include "gameplay/presentation/goal_movers.h"
 #include "kit/ui/visual_components.h"
 #include "meta/leagues/views/league_climb.h"
 #include "meta/leagues/views/league_counter.h"

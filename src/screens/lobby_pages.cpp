@@ -4,7 +4,7 @@
 #include "engine/ui/group.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/particles.h"
-#include "gameplay/mechanics/goal_movers.h"
+#include "gameplay/presentation/goal_movers.h"
 #include "gameplay/presentation/material_effects.h"
 #include "gameplay/presentation/pool.h"
 #include "gameplay/scoring/board_clear_ctrls.h"

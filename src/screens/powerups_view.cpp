@@ -1,11 +1,11 @@
 #include "screens/powerups_view.h"
 
 #include "gameplay/classic/shape_bank.h"
-#include "gameplay/mechanics/goal_movers.h"
 #include "gameplay/powerups/core/powerups_animations.h"
 #include "gameplay/powerups/core/powerups_buttons.h"
 #include "gameplay/powerups/core/powerups_flow.h"
 #include "gameplay/powerups/hints/hint_views.h"
+#include "gameplay/presentation/goal_movers.h"
 #include "screens/bank_tornado_view.h"
 #include "screens/board_view.h"
 #include "screens/powerup_effects.h"

@@ -6,7 +6,7 @@
 #include "engine/ui/particles.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/terms.h"
-#include "gameplay/mechanics/goal_movers.h"
+#include "gameplay/presentation/goal_movers.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "meta/lobby/menu/snapping_scroll.h"
 #include "meta/puzzles/indicators/piece_indicators.h"

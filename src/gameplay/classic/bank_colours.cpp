@@ -6,7 +6,6 @@
 #include "gameplay/core/mechanic.h"
 #include "gameplay/core/mechanics_state.h"
 #include "gameplay/core/shape_catalogue.h"
-#include "gameplay/mechanics/curtains/curtains.h"
 #include "shared/data/block_looks.h"
 #include "shared/data/journey.h"
 #include "shared/services/logger.h"

@@ -4,12 +4,10 @@
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/grid_tile.h"
 #include "gameplay/classic/mechanic_spawners.h"
-#include "gameplay/mechanics/butterflies/butterflies.h"
+#include "gameplay/core/mechanic_view_table.h"
 
 namespace Kestrel {
 namespace {
-
-constexpr float kButterflyFollowSeconds = 0.25f;
 
 // Ascending or descending, as the flag says.
 int Ordered(int value, bool descending) { return descending ? -value : value; }
@@ -63,11 +61,11 @@ void GridTileUiMovementCtrl::MoveToPosition(CellPositionMovementDataModel move, 
   auto* spawner = SpecialMechanicsSpawnerCtrl::Instance();
   if (!move.mechanicsToReposition.empty()) {
     if (spawner) spawner->ReparentMechanics(move.mechanicsToReposition, this, RowIdx(), ColIdx());
-    if (std::ranges::find(move.mechanicsToReposition, MechanicBlockTypes::Butterfly) !=
-            move.mechanicsToReposition.end() &&
-        move.targetTile)
-      ButterflyEvents::Get().TriggerFlyButterflyToMovementTargetCell.Raise(move.positions, *move.targetTile,
-                                                                           kButterflyFollowSeconds);
+    if (move.targetTile)
+      for (const Mechanic* mechanic : AllMechanics())
+        if (mechanic->views && mechanic->views->followTileMove &&
+            std::ranges::find(move.mechanicsToReposition, mechanic->layer) != move.mechanicsToReposition.end())
+          mechanic->views->followTileMove(move.positions, *move.targetTile);
   }
   if (tile) tile->ReparentMechanicsForMovement();
   if (move.movementStartFinishActions) move.movementStartFinishActions->OnStart.Raise();

@@ -7,7 +7,6 @@
 #include "gameplay/core/level_goal_queries.h"
 #include "gameplay/core/mechanic.h"
 #include "gameplay/core/mechanics_state.h"
-#include "gameplay/mechanics/level_goals.h"
 #include "shared/data/journey.h"
 
 namespace Kestrel {

@@ -4,8 +4,6 @@
 #include "gameplay/classic/grid.h"
 #include "gameplay/core/game_events.h"
 #include "gameplay/core/mechanic_view_table.h"
-#include "gameplay/mechanics/apples/apple_views.h"
-#include "gameplay/mechanics/boxes/box_views.h"
 
 namespace Kestrel {
 namespace {

@@ -6,7 +6,6 @@
 #include "gameplay/core/gameplay_compatibility.h"
 #include "gameplay/core/mechanic_view_table.h"
 #include "gameplay/core/special_shapes.h"
-#include "gameplay/mechanics/mechanic_views.h"
 #include "shared/data/classic_config.h"
 #include "shared/data/config_providers.h"
 #include "shared/shell/app_state.h"

@@ -17,6 +17,7 @@ class GridCtrl;
 class GridTileUiCtrl;
 class GridTileUiPreviewCtrl;
 class IndicatorSpawnCtrl;
+struct CellPositionChangedDataModel;
 struct ShapeImageLutDataModel;
 
 // None is 2, not 0.
@@ -80,6 +81,9 @@ struct MechanicViews {
   // view goes back to once the tile has moved; null where it has none.
   void (*viewOnTile)(GridTileUiCtrl& tile) = nullptr;
   Node* (*tileViewsContainer)() = nullptr;
+  // Follows a tile of its layer that a power-up moves across the board to `target`; null where its view moves with
+  // the tile.
+  void (*followTileMove)(const CellPositionChangedDataModel& positions, GridTileUiCtrl& target) = nullptr;
   // Its pictures among those of the cells' values (BlockImages), by value.
   void (*addBlockPictures)(std::vector<Sprite>& pictures) = nullptr;
   // Its tiles on the layered engine are its kinds' TileViews (tile_views.h).

@@ -1,4 +1,4 @@
-#include "gameplay/mechanics/goal_indicators.h"
+#include "gameplay/presentation/goal_indicators.h"
 
 #include "engine/ui/particles.h"
 #include "gameplay/classic/grid.h"
@@ -9,10 +9,10 @@
 #include "gameplay/core/journey_level.h"
 #include "gameplay/core/level_goal_queries.h"
 #include "gameplay/core/sound_cues.h"
-#include "gameplay/mechanics/goal_movers.h"
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/mechanics/mechanic_views.h"
 #include "gameplay/mechanics/score_goal_views.h"
+#include "gameplay/presentation/goal_movers.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/scoring/score_state.h"
 #include "shared/shell/event_hubs.h"

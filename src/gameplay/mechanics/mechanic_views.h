@@ -6,8 +6,8 @@
 #include "engine/ui/particles.h"
 #include "gameplay/core/mechanic_view_table.h"
 #include "gameplay/mechanics/goal_display.h"
-#include "gameplay/mechanics/goal_indicators.h"
-#include "gameplay/mechanics/goal_movers.h"
+#include "gameplay/presentation/goal_indicators.h"
+#include "gameplay/presentation/goal_movers.h"
 #include "gameplay/presentation/widget_basics.h"
 #include "prelude.h"
 

@@ -4,7 +4,7 @@
 #include "gameplay/classic/shape_data.h"
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/sound_cues.h"
-#include "gameplay/mechanics/goal_movers.h"
+#include "gameplay/presentation/goal_movers.h"
 #include "gameplay/presentation/pool.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/scoring/board_clear_state.h"

@@ -6,8 +6,6 @@
 #include "gameplay/core/gameplay_compatibility.h"
 #include "gameplay/core/mechanic_view_table.h"
 #include "gameplay/core/sound_cues.h"
-#include "gameplay/mechanics/apples/apples.h"
-#include "gameplay/mechanics/curtains/curtains.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "kit/core/remote_config.h"
 #include "kit/core/sdk.h"

@@ -1,9 +1,9 @@
-#include "gameplay/mechanics/goal_indicators.h"
+#include "gameplay/presentation/goal_indicators.h"
 
 #include "gameplay/core/game_events.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/mechanics/goal_movers.h"
 #include "gameplay/mechanics/score_goal_views.h"
+#include "gameplay/presentation/goal_movers.h"
 #include "gameplay/scoring/score_state.h"
 #include "shared/data/scores.h"
 #include "shared/shell/event_hubs.h"

@@ -1,4 +1,4 @@
-#include "gameplay/mechanics/indicator_spawner.h"
+#include "gameplay/presentation/visuals/indicator_spawner.h"
 
 #include "tests/support/app_test.h"
 

@@ -2,7 +2,7 @@
 #include "gameplay/core/mechanic.h"
 #include "gameplay/logic/layered/tile_kind.h"
 #include "gameplay/mechanics/mechanic_views.h"
-#include "gameplay/mechanics/tile_views.h"
+#include "gameplay/presentation/visuals/tiles/tile_views.h"
 #include "tests/gameplay/logic/layered/layered_fixture.h"
 
 namespace Testing {

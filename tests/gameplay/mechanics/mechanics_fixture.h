@@ -4,8 +4,8 @@
 
 #include "gameplay/classic/grid_codes.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/mechanics/goal_indicators.h"
-#include "gameplay/mechanics/goal_movers.h"
+#include "gameplay/presentation/goal_indicators.h"
+#include "gameplay/presentation/goal_movers.h"
 #include "gameplay/presentation/pool.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "tests/meta/journey/journey_fixture.h"

@@ -4,7 +4,6 @@
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/level_goal_queries.h"
 #include "gameplay/core/mechanics_state.h"
-#include "gameplay/mechanics/curtains/curtains.h"
 #include "gameplay/scoring/score_strategies.h"
 #include "shared/data/config_providers.h"
 #include "shared/data/mechanic_configs.h"
@@ -146,7 +145,7 @@ GameState GameStateFactory::Create(const GameStateSettings& settings, bool isNew
                                       decoded.GroupId};
       state.TileIdToTileIndexLookup[nextTileId] = slot;
       if (archetype.Type == Curtain) {
-        const auto color = static_cast<ShapeColor>(DecodeCurtainCellValue::Execute(v.value).blockType);
+        const auto color = static_cast<ShapeColor>(decoded.Variant.value);  // a curtain's variant is its colour
         groups.push_back({decoded.GroupId, slot, color});
         state.TileAbsorptionGoals.push_back({nextTileId, color});
       }

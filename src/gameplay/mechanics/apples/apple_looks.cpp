@@ -13,10 +13,10 @@
 #include "gameplay/mechanics/boxes/box_damage_effects.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/mechanic_views.h"
-#include "gameplay/mechanics/tile_views.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/presentation/visuals/tiles/tile_handlers.h"
 #include "gameplay/presentation/visuals/tiles/tile_movement.h"
+#include "gameplay/presentation/visuals/tiles/tile_views.h"
 #include "shared/shell/feedback.h"
 
 namespace Kestrel {

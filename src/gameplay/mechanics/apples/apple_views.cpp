@@ -6,8 +6,8 @@
 #include "gameplay/core/sound_cues.h"
 #include "gameplay/mechanics/apples/apples.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
-#include "gameplay/mechanics/goal_movers.h"
 #include "gameplay/mechanics/level_goals.h"
+#include "gameplay/presentation/goal_movers.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "shared/services/logger.h"
 

@@ -6,7 +6,7 @@
 
 #include "gameplay/mechanics/apples/apple_fall.h"
 #include "gameplay/mechanics/goal_display.h"
-#include "gameplay/mechanics/goal_indicators.h"
+#include "gameplay/presentation/goal_indicators.h"
 #include "gameplay/presentation/visuals/tiles/tile_movement_settings.h"
 #include "prelude.h"
 

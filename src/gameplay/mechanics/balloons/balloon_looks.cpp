@@ -4,9 +4,9 @@
 #include "gameplay/mechanics/balloons/balloons.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/mechanic_views.h"
-#include "gameplay/mechanics/tile_views.h"
 #include "gameplay/presentation/pool.h"
 #include "gameplay/presentation/visuals/tiles/tile_handlers.h"
+#include "gameplay/presentation/visuals/tiles/tile_views.h"
 
 namespace Kestrel {
 namespace {

@@ -7,8 +7,8 @@
 #include "engine/ui/input.h"
 #include "gameplay/classic/mechanic_spawners.h"
 #include "gameplay/mechanics/goal_display.h"
-#include "gameplay/mechanics/goal_indicators.h"
 #include "gameplay/mechanics/goal_lists.h"
+#include "gameplay/presentation/goal_indicators.h"
 #include "prelude.h"
 
 namespace Kestrel {

@@ -10,7 +10,7 @@
 #include "gameplay/mechanics/boxes/box_views.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/mechanic_views.h"
-#include "gameplay/mechanics/tile_views.h"
+#include "gameplay/presentation/visuals/tiles/tile_views.h"
 
 namespace Kestrel {
 namespace {

@@ -2,14 +2,15 @@
 #include "engine/ui/particles.h"
 #include "gameplay/classic/grid_tile.h"
 #include "gameplay/core/audio_manager.h"
+#include "gameplay/mechanics/butterflies/butterflies.h"
 #include "gameplay/mechanics/butterflies/butterflies_ctrl.h"
 #include "gameplay/mechanics/butterflies/butterfly_tile_handlers.h"
 #include "gameplay/mechanics/butterflies/butterfly_views.h"
 #include "gameplay/mechanics/collectable_catalogues.h"
 #include "gameplay/mechanics/mechanic_views.h"
-#include "gameplay/mechanics/tile_views.h"
 #include "gameplay/presentation/visuals/tiles/tile_handlers.h"
 #include "gameplay/presentation/visuals/tiles/tile_movement.h"
+#include "gameplay/presentation/visuals/tiles/tile_views.h"
 
 namespace Kestrel {
 namespace {
@@ -180,10 +181,17 @@ void AddToBoard(BoardParts& board, BoardLayer layer) {
   butterflies.butterflyTemplate = BuildButterfly;
 }
 
+// How long a butterfly takes to follow its tile that a power-up moved.
+constexpr float kFollowSeconds = 0.25f;
+
 }  // namespace
 
 extern const MechanicViews ButterfliesViews{
     .addToBoard = AddToBoard,
+    .followTileMove =
+        [](const CellPositionChangedDataModel& positions, GridTileUiCtrl& target) {
+          ButterflyEvents::Get().TriggerFlyButterflyToMovementTargetCell.Raise(positions, target, kFollowSeconds);
+        },
     .addGoalItems = GoalItems<"butterfly", BuildItem, ButterflyHudGeneratorCtrl>,
     .goalKindTerm = "Butterflies",
     .goalKindSlot = &LevelGoalBaseCtrl::targetButterfliesContainer,

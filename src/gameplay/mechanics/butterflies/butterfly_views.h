@@ -7,8 +7,8 @@
 #pragma once
 
 #include "gameplay/mechanics/goal_display.h"
-#include "gameplay/mechanics/goal_indicators.h"
 #include "gameplay/mechanics/goal_lists.h"
+#include "gameplay/presentation/goal_indicators.h"
 #include "gameplay/presentation/visuals/tiles/target_indicator.h"
 #include "prelude.h"
 

@@ -5,8 +5,8 @@
 #include "gameplay/mechanics/curtains/curtain_views.h"
 #include "gameplay/mechanics/curtains/curtains.h"
 #include "gameplay/mechanics/mechanic_views.h"
-#include "gameplay/mechanics/tile_views.h"
 #include "gameplay/presentation/ui_manager.h"
+#include "gameplay/presentation/visuals/tiles/tile_views.h"
 
 namespace Kestrel {
 namespace {
@@ -238,6 +238,18 @@ extern const MechanicViews CurtainsViews{
     .fullShake = []() -> Event<>& { return CurtainEvents::Get().CurtainBreakAnimComplete; },
 };
 
-extern const TileViews CurtainTileViews{.dress = DressTile, .drawsItself = true};
+extern const TileViews CurtainTileViews{
+    .dress = DressTile,
+    .drawsItself = true,
+    .absorbedFlight = [](Vec2 origin, Handle<Node> board, int blockValue,
+                         Handle<Node> goal) -> std::shared_ptr<IndicatorSpawnableItem> {
+      auto item = std::make_shared<CurtainBlockIndicatorSpawnableItem>();
+      item->origin = origin;
+      item->board = std::move(board);
+      item->blockValue = blockValue;
+      item->goalRect = std::move(goal);
+      return item;
+    },
+};
 
 }  // namespace Kestrel

@@ -4,7 +4,7 @@
 // rows from the bottom up. Only then does the sign bounce, fall off the screen and let the frame break.
 #pragma once
 
-#include "gameplay/mechanics/goal_indicators.h"
+#include "gameplay/presentation/goal_indicators.h"
 #include "prelude.h"
 #include "shared/data/block_looks.h"
 

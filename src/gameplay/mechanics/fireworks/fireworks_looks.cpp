@@ -3,8 +3,8 @@
 #include "gameplay/mechanics/fireworks/fireworks.h"
 #include "gameplay/mechanics/fireworks/fireworks_views.h"
 #include "gameplay/mechanics/mechanic_views.h"
-#include "gameplay/mechanics/tile_views.h"
 #include "gameplay/presentation/pool.h"
+#include "gameplay/presentation/visuals/tiles/tile_views.h"
 
 namespace Kestrel {
 namespace {

@@ -6,8 +6,8 @@
 #include "gameplay/core/sound_cues.h"
 #include "gameplay/mechanics/curtains/curtains.h"
 #include "gameplay/mechanics/fireworks/fireworks.h"
-#include "gameplay/mechanics/goal_movers.h"
 #include "gameplay/mechanics/level_goals.h"
+#include "gameplay/presentation/goal_movers.h"
 
 namespace Kestrel {
 

@@ -4,7 +4,7 @@
 
 #include "gameplay/classic/mechanic_spawners.h"
 #include "gameplay/mechanics/goal_display.h"
-#include "gameplay/mechanics/goal_indicators.h"
+#include "gameplay/presentation/goal_indicators.h"
 #include "prelude.h"
 
 namespace Engine {

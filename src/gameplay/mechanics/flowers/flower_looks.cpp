@@ -7,8 +7,8 @@
 #include "gameplay/mechanics/flowers/flower_views.h"
 #include "gameplay/mechanics/flowers/flowers.h"
 #include "gameplay/mechanics/mechanic_views.h"
-#include "gameplay/mechanics/tile_views.h"
 #include "gameplay/presentation/visuals/tiles/tile_movement.h"
+#include "gameplay/presentation/visuals/tiles/tile_views.h"
 #include "shared/shell/feedback.h"
 
 namespace Kestrel {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "gameplay/mechanics/goal_display.h"
-#include "gameplay/mechanics/goal_indicators.h"
+#include "gameplay/presentation/goal_indicators.h"
 #include "gameplay/presentation/visuals/tiles/tile_movement_settings.h"
 #include "prelude.h"
 #include "shared/data/goals.h"

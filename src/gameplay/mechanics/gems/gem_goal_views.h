@@ -4,8 +4,8 @@
 #pragma once
 
 #include "gameplay/mechanics/goal_display.h"
-#include "gameplay/mechanics/goal_indicators.h"
 #include "gameplay/mechanics/goal_lists.h"
+#include "gameplay/presentation/goal_indicators.h"
 #include "prelude.h"
 
 namespace Kestrel {

@@ -4,8 +4,8 @@
 #include "gameplay/mechanics/gems/gem_goal_views.h"
 #include "gameplay/mechanics/gems/gems.h"
 #include "gameplay/mechanics/mechanic_views.h"
-#include "gameplay/mechanics/tile_views.h"
 #include "gameplay/presentation/pool.h"
+#include "gameplay/presentation/visuals/tiles/tile_views.h"
 
 namespace Kestrel {
 namespace {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "gameplay/core/powerups_events.h"
-#include "gameplay/mechanics/goal_indicators.h"
+#include "gameplay/presentation/goal_indicators.h"
 #include "prelude.h"
 
 namespace Kestrel {

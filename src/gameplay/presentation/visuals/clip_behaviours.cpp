@@ -2,14 +2,15 @@
 
 #include "gameplay/core/audio_manager.h"
 #include "gameplay/core/game_states.h"
-#include "gameplay/mechanics/curtains/curtain_views.h"
-#include "gameplay/mechanics/goal_indicators.h"
-#include "gameplay/mechanics/indicator_spawner.h"
+#include "gameplay/logic/layered/tile_kind.h"
 #include "gameplay/presentation/combo_popups.h"
+#include "gameplay/presentation/goal_indicators.h"
 #include "gameplay/presentation/impact_effects.h"
 #include "gameplay/presentation/line_effects.h"
 #include "gameplay/presentation/streak_hud.h"
 #include "gameplay/presentation/visuals/clips.h"
+#include "gameplay/presentation/visuals/indicator_spawner.h"
+#include "gameplay/presentation/visuals/tiles/tile_view_table.h"
 #include "gameplay/presentation/visuals/tiles/visual_board_facade.h"
 #include "gameplay/scoring/board_clear_state.h"
 #include "gameplay/scoring/score_state.h"
@@ -243,16 +244,17 @@ struct ShowPowerupIntroBehaviour : ClipBehaviour<ShowPowerupIntro> {
 void AbsorbTilesBehaviour::Execute(PlaybackContext& context, TrackRef track, const AbsorbTiles& clip) const {
   context.LogVerbose(fmt::format("{} Absorbs {} tiles", clip.DestinationTileId.value, clip.TilesToAbsorb.size()));
   Tile& destination = context.GetTile(clip.DestinationTileId);
-  if (!spawner || !spawner->GetPool(IndicatorType::CurtainBlock)) {  // nothing can fly: every cell counts as landed
+  const TileViews* views = TileKindOf(destination.Type).views;
+  const auto flight = views ? views->absorbedFlight : nullptr;
+  if (!flight || !spawner || !spawner->GetPool(IndicatorType::CurtainBlock)) {
+    // nothing can fly: every cell counts as landed
     for (std::size_t i = 0; i < clip.TilesToAbsorb.size(); ++i) context.AdvanceTrack(track);
     return;
   }
   for (std::size_t i = 0; i < clip.TilesToAbsorb.size(); ++i) {
-    auto item = std::make_shared<CurtainBlockIndicatorSpawnableItem>();
-    item->origin = context.BoardFacade->GetCellCanvasPosition(clip.TilesToAbsorb[i].Position);
-    item->board = context.BoardFacade->GetLayerParent(MechanicBlockTypes::Normal, false);  // the space of the origin
-    item->blockValue = clip.TilesToAbsorb[i].Variant.value;
-    item->goalRect = destination.GetAbsorptionDestination();
+    auto item = flight(context.BoardFacade->GetCellCanvasPosition(clip.TilesToAbsorb[i].Position),
+                       context.BoardFacade->GetLayerParent(MechanicBlockTypes::Normal, false),  // the origin's space
+                       clip.TilesToAbsorb[i].Variant.value, destination.GetAbsorptionDestination());
     spawner->SpawnIndicator(context.Time + collectionDelay * float(i), std::move(item),
                             Kestrel::TrackIdRef{track.SequenceIndex, track.Track}, clip.DestinationTileId,
                             clip.RelatedAbsorberIds);

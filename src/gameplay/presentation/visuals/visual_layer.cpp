@@ -1,6 +1,6 @@
 #include "gameplay/presentation/visuals/visual_layer.h"
 
-#include "gameplay/mechanics/indicator_spawner.h"
+#include "gameplay/presentation/visuals/indicator_spawner.h"
 #include "shared/palefern/ui_rect_extensions.h"
 
 namespace Kestrel::Visuals {

@@ -1,6 +1,6 @@
 #include "meta/leagues/views/league_counter.h"
 
-#include "gameplay/mechanics/goal_movers.h"
+#include "gameplay/presentation/goal_movers.h"
 #include "shared/shell/named_sequences.h"
 
 namespace Kestrel::LeaderboardsModule {

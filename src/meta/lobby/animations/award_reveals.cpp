@@ -1,7 +1,7 @@
 #include "meta/lobby/animations/award_reveals.h"
 
 #include "engine/ui/particles.h"
-#include "gameplay/mechanics/goal_movers.h"
+#include "gameplay/presentation/goal_movers.h"
 #include "meta/journey/awards/award_views.h"
 #include "meta/journey/awards/awards_state.h"
 #include "meta/journey/core/journey_game_server_state.h"

@@ -1,7 +1,7 @@
 #include "meta/puzzles/indicators/piece_indicators.h"
 
 #include "engine/ui/particles.h"
-#include "gameplay/mechanics/goal_movers.h"
+#include "gameplay/presentation/goal_movers.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "meta/lobby/list/lobby_states.h"
 #include "meta/puzzles/config/puzzle_config.h"

@@ -4,7 +4,7 @@
 // With every grand prize complete there is no card to fly to, and none flies.
 #pragma once
 
-#include "gameplay/mechanics/goal_indicators.h"
+#include "gameplay/presentation/goal_indicators.h"
 #include "prelude.h"
 
 namespace Kestrel {

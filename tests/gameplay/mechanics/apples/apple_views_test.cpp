@@ -2,7 +2,7 @@
 
 #include "gameplay/classic/grid_tile.h"
 #include "gameplay/mechanics/apples/apples.h"
-#include "gameplay/mechanics/goal_movers.h"
+#include "gameplay/presentation/goal_movers.h"
 #include "gameplay/presentation/impact_effects.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "shared/data/config_providers.h"

@@ -5,7 +5,7 @@
 #include "gameplay/classic/grid_codes.h"
 #include "gameplay/classic/grid_tile.h"
 #include "gameplay/mechanics/curtains/curtains.h"
-#include "gameplay/mechanics/goal_movers.h"
+#include "gameplay/presentation/goal_movers.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "tests/gameplay/mechanics/mechanics_fixture.h"
 

@@ -1,7 +1,7 @@
 #include "gameplay/mechanics/gems/gem_goal_views.h"
 
 #include "gameplay/mechanics/gems/gems.h"
-#include "gameplay/mechanics/goal_movers.h"
+#include "gameplay/presentation/goal_movers.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "tests/gameplay/mechanics/mechanics_fixture.h"
 

@@ -1,11 +1,11 @@
 #include "gameplay/presentation/visuals/clip_behaviours.h"
 
 #include "gameplay/core/game_states.h"
-#include "gameplay/mechanics/goal_indicators.h"
-#include "gameplay/mechanics/indicator_spawner.h"
 #include "gameplay/presentation/combo_popups.h"
+#include "gameplay/presentation/goal_indicators.h"
 #include "gameplay/presentation/pool.h"
 #include "gameplay/presentation/visuals/clips.h"
+#include "gameplay/presentation/visuals/indicator_spawner.h"
 #include "gameplay/presentation/visuals/tiles/tile_templates.h"
 #include "gameplay/presentation/visuals/tiles/visual_board_facade.h"
 #include "gameplay/scoring/score_state.h"
@@ -193,7 +193,7 @@ TEST_F(ClipBehavioursTest, AnAbsorbedCellsLandingNamesTheSequenceAndTrackThatWai
   pool.PoolContainer = pool.GetNode();
   pool.poolItemTemplate = [](Node& parent) -> Node& { return parent.AddChild("NoFlight"); };  // so nothing flies
   spawner.indicatorPools.emplace_back(pool);
-  facade.CreateAndInitializeTile({.Id = {9}, .Type = MechanicBlockTypes::Normal}, {0});
+  facade.CreateAndInitializeTile({.Id = {9}, .Type = MechanicBlockTypes::Curtain}, {0});
   Clips::AbsorbTiles absorb;
   absorb.DestinationTileId = {9};
   absorb.TilesToAbsorb = {{{1}, {2}}, {{2}, {2}}};

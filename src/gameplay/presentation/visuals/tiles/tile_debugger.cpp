@@ -1,8 +1,8 @@
 #include "gameplay/presentation/visuals/tiles/tile_debugger.h"
 
 #include "gameplay/logic/layered/tile_kind.h"
-#include "gameplay/mechanics/tile_views.h"
 #include "gameplay/presentation/visuals/tiles/tile_view_table.h"
+#include "gameplay/presentation/visuals/tiles/tile_views.h"
 #include "shared/content/game_server_state.h"
 #include "shared/debug/debug_options.h"
 

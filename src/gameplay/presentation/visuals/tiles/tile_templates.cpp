@@ -2,12 +2,11 @@
 
 #include "gameplay/core/mechanic_view_table.h"
 #include "gameplay/logic/layered/tile_kind.h"
-#include "gameplay/mechanics/mechanic_views.h"
-#include "gameplay/mechanics/tile_views.h"
 #include "gameplay/presentation/visuals/tiles/tile_debugger.h"
 #include "gameplay/presentation/visuals/tiles/tile_handlers.h"
 #include "gameplay/presentation/visuals/tiles/tile_movement.h"
 #include "gameplay/presentation/visuals/tiles/tile_view_table.h"
+#include "gameplay/presentation/visuals/tiles/tile_views.h"
 #include "gameplay/presentation/widget_basics.h"
 
 namespace Kestrel::Visuals {

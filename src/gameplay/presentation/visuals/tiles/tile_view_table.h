@@ -29,6 +29,10 @@ struct TileViews {
   // matches. It starts from no classic cell: its origin is for the one who spawns it to set.
   std::shared_ptr<IndicatorSpawnableItem> (*flight)(const Visuals::TargetDataModelCache& targets,
                                                     Layered::TileVariant variant) = nullptr;
+  // What flies from a cell that a tile of its kind absorbs, a block of `blockValue` at `origin` in `board`'s space, to
+  // `goal` on the tile; null where its tiles absorb nothing.
+  std::shared_ptr<IndicatorSpawnableItem> (*absorbedFlight)(Vec2 origin, Handle<Node> board, int blockValue,
+                                                            Handle<Node> goal) = nullptr;
   // The marker of where a tile of its kind will land, shown while the tile flies there.
   Node& (*landingMarker)(Node& parent) = nullptr;
   bool debugLabel = false;  // The developers' tile debugger labels its tiles with their state.

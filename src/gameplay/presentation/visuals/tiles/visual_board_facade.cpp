@@ -1,7 +1,7 @@
 #include "gameplay/presentation/visuals/tiles/visual_board_facade.h"
 
 #include "gameplay/classic/grid_tile.h"
-#include "gameplay/mechanics/indicator_spawner.h"
+#include "gameplay/presentation/visuals/indicator_spawner.h"
 #include "shared/shell/feedback.h"
 
 namespace Kestrel::Visuals {

@@ -2,7 +2,7 @@
 // build its flights to the goals from.
 #pragma once
 
-#include "gameplay/mechanics/goal_indicators.h"
+#include "gameplay/presentation/goal_indicators.h"
 #include "gameplay/presentation/visuals/tiles/tile_view_table.h"
 #include "prelude.h"
 

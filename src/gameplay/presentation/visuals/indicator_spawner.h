@@ -5,7 +5,7 @@
 #pragma once
 
 #include "gameplay/logic/layered/board_types.h"
-#include "gameplay/mechanics/goal_indicators.h"
+#include "gameplay/presentation/goal_indicators.h"
 #include "prelude.h"
 
 namespace Kestrel {

@@ -1,4 +1,4 @@
-#include "gameplay/mechanics/goal_movers.h"
+#include "gameplay/presentation/goal_movers.h"
 
 namespace Kestrel {
 namespace {
