@@ -193,6 +193,33 @@ TEST_F(PuzzleChestFlow, TheWayToTheGuidedChestWaitsForTheEndScreensButton) {
   }
 }
 
+// On a fresh journey the shipped puzzles' chests lie on the path at levels 10 and 15, and a player who has never opened
+// the collection is taken from either on to the lobby, where the chest is offered: only once the won level has shown
+// its result with its button.
+TEST_F(PuzzleChestFlow, APathChestLevelShowsItsWinAndItsButtonBeforeItLeavesForItsChest) {
+  puzzles = true;
+  for (const int level : {9, 14}) {
+    SCOPED_TRACE(fmt::format("level {}", level + 1));
+    Quit();
+    options.dataDirectory = temp.path / fmt::format("level-{}", level + 1);
+    Start();
+    ASSERT_TRUE(AwaitButton("Classic"));
+    ASSERT_TRUE(Await([] { return IQPuzzleProgressionState::InitialAssetsDownloaded(); }));
+    ASSERT_TRUE(Win(level));
+    ASSERT_TRUE(Await([&] { return Puzzles()["pendingChest"].IsObject(); }));
+    EXPECT_EQ(Puzzles()["pendingChest"]["source"].ToString(), "Journey");
+    ASSERT_TRUE(
+        Await([&] { return game->CanTap("ToLobby") || game->State()["scene"].ToString() != SceneNames::Game; }));
+    const Json shown = game->State();
+    EXPECT_EQ(shown["scene"].ToString(), SceneNames::Game) << "left before the button showed";
+    EXPECT_THAT(shown["texts"].Dump(), testing::HasSubstr(fmt::format("Level {} complete!", level + 1)));
+    EXPECT_FALSE(game->CanTap("OpenChest")) << "the chest waits for the lobby";
+    ASSERT_TRUE(AwaitButton("OpenChest"));
+    EXPECT_EQ(game->State()["scene"].ToString(), SceneNames::Lobby);
+    EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+  }
+}
+
 // Over a won level the bar lies in the gap between the page's picture and the score card, its chest out beside both,
 // and its words and figures stay as large as the game's smallest text.
 TEST_F(PuzzleChestFlow, AWonLevelsChestBarLiesClearOfThePictureAndTheScoreCard) {
