@@ -31,8 +31,11 @@ using Corvane::Ui::VisualObject;
 using Palefern::CanvasLayer;
 
 constexpr Vec2 kPrizePlace{0, -450};
-// Under the title, with the points over the list clear of it.
+// Under the title, with the points over the list clear of it. Over a won level, where the chest bar and the card follow
+// the climb down, its rows stand lower than its points, which stand as clear of the first row as of the title; over a
+// classic result the headline under the rows and the chest bar over the points leave no room for that.
 constexpr Vec2 kLeagueClimbPlace{0, 450};
+constexpr float kJourneyClimbRowsDrop = 16;
 // Over a won level, from the top: the title, the page's picture or the league's climb, the chest bar, the score card
 // and the buttons; the bar and the card follow whichever of the two shows (JourneyResultLayout). The chest bar's track
 // lies in the middle under its caption, which says what it counts, and its chest out to the left of both.
@@ -439,7 +442,9 @@ class JourneyResultLayout : public Component {
  public:
   explicit JourneyResultLayout(Node& screen)
       : journey_(*screen.FindNode("Journey")->FindNode("Content")),
+        league_(*screen.FindNode("League")),
         climb_(*screen.FindNode("LeagueClimb")->FindNode("Content")),
+        figures_(*climb_->FindNode("Figures")),
         list_(*climb_->FindNode("List")),
         player_(*climb_->FindNode("Player")),
         bar_(*screen.FindNode("ChestBar")),
@@ -472,7 +477,14 @@ class JourneyResultLayout : public Component {
   }
 
   void LateUpdate() override {
-    if (!journey_ || !journey_->IsActive() || !climb_ || !list_ || !player_ || !bar_ || !card_ || !panel_) {
+    const bool journey = journey_ && journey_->IsActive();
+    if (league_ && figures_) {
+      // The points keep their place under the title as the rows drop.
+      const float drop = journey ? kJourneyClimbRowsDrop : 0;
+      league_->position.y = kLeagueClimbPlace.y - drop;
+      figures_->position.y = drop * league_->WorldScale().y / figures_->Parent()->WorldScale().y;
+    }
+    if (!journey || !climb_ || !list_ || !player_ || !bar_ || !card_ || !panel_) {
       if (bar_) bar_->position.y = 0;
       placed_ = false;
       return;
@@ -494,7 +506,7 @@ class JourneyResultLayout : public Component {
     placed_ = true;
   }
 
-  Handle<Node> journey_, climb_, list_, player_, bar_, card_, panel_;
+  Handle<Node> journey_, league_, climb_, figures_, list_, player_, bar_, card_, panel_;
   bool placed_ = false;
 };
 

@@ -186,11 +186,12 @@ LeagueClimbParts BuildLeagueClimb(Node& parent) {
   spacer.Add<LayoutElement>().preferred = {Theme::kContentWidth, 0};
   climb.dummyTransform = spacer;
 
-  // Just over the list, under whatever stands above the excerpt on the end screen.
-  const auto figure = [&content](std::string name, std::string term, Theme::Type number, float x) -> Text& {
-    Ui::At(Ui::Label(content, name + "Caption", Term(term), Theme::kQuiet.Sized(44), 500), Anchor::Top,
+  // Just over the list, under whatever stands above the excerpt on the end screen, which may set them apart from it.
+  Node& figures = content.AddChild("Figures").Stretch();
+  const auto figure = [&figures](std::string name, std::string term, Theme::Type number, float x) -> Text& {
+    Ui::At(Ui::Label(figures, name + "Caption", Term(term), Theme::kQuiet.Sized(44), 500), Anchor::Top,
            {x, kCaptionsY});
-    return Ui::At(Ui::Label(content, std::move(name), "", number, 500), Anchor::Top, {x, kNumbersY});
+    return Ui::At(Ui::Label(figures, std::move(name), "", number, 500), Anchor::Top, {x, kNumbersY});
   };
   climb.userInitialScore =
       figure("Before", "Leagues/Climb/Before", Theme::kNumber.Sized(56).Colored(kWhite), -kColumnX);

@@ -301,7 +301,7 @@ TEST_F(LeagueGameFlow, AWonLevelsClimbTakesThePlaceOfThePagesPictureUnderTheTitl
 
 // Under the climb the chest bar and the score card follow its rows down to the buttons, in even gaps: the room that the
 // page's taller picture takes leaves no band of sky between the climb and the bar. The figures over the list stand
-// clear of its first row, on a sky without confetti.
+// as clear of its first row as their words of the title, on a sky without confetti.
 TEST_F(LeagueGameFlow, AWonLevelsChestBarAndCardFollowTheClimbsRowsInEvenGaps) {
   puzzles = true;
   OpenTheLeague();
@@ -323,6 +323,18 @@ TEST_F(LeagueGameFlow, AWonLevelsChestBarAndCardFollowTheClimbsRowsInEvenGaps) {
   rowsFoot = std::min(rowsFoot, climb.FindNode("Player")->WorldRect().min.y);
   for (const char* figure : {"Before", "Plus"})
     EXPECT_GE(climb.FindNode(figure)->WorldRect().min.y, rowsTop) << figure << " reaches into the first row";
+  // Each figure's line stands at least as far over the first row as its words' line under the title's.
+  const auto line = [](const Node& node) {
+    Text& text = *node.Get<Text>();
+    const Affine toWorld = node.ToWorld();
+    return Rect{toWorld * text.Bounds().min, toWorld * text.Bounds().max};
+  };
+  const float title = line(*Find("Journey").FindNode("Title")).min.y;
+  for (const std::string figure : {"Before", "Plus"}) {
+    const float above = title - line(*climb.FindNode(figure + "Caption")).max.y;
+    EXPECT_GT(above, 0) << figure << "'s words reach into the title";
+    EXPECT_GE(line(*climb.FindNode(figure)).min.y - rowsTop, above) << figure << " crowds the first row";
+  }
 
   // Nor does confetti fall over them.
   for (const Handle<ParticleSystem>& effect : Scenes::Get().Active()->Root().FindAll<ParticleSystem>())
