@@ -22,7 +22,8 @@ using enum FlowExecutionResult;
 using StepResult = Task<FlowExecutionResult>;
 
 struct IqPuzzleTutorialStateProvider : IIqPuzzleTutorialStateProvider {
-  // A first chest waits, and the player has never been into the collection: the lobby shows the way there.
+  // A chest waits, and the player has never been into the collection: the lobby shows the way there. That is the
+  // guided first chest, and any chest on the journey's path that a player reaches without ever opening the collection.
   bool TutorialPending() const override {
     const auto* record = IQPuzzleProgressionState::IQPuzzleProgressionDataModel();
     return IQPuzzleProgressionState::HasPendingGachaResults() && IQPuzzleFtueState::FtueEnabled() && record &&
@@ -127,8 +128,8 @@ struct PopupSequenceStep : ScreenStep {
   std::shared_ptr<IPopupSequenceCtrl> popups;
 };
 
-// A first puzzle chest takes the player on to the lobby, where the way to the collection is shown. The win shows
-// first, its button included, for a moment in which the player may go on by a tap.
+// A chest won while the collection has never been opened takes the player on to the lobby, where the way to the
+// collection is shown. The win shows first, its button included, for a moment in which the player may go on by a tap.
 struct TransitionToLobbyStep : ScreenStep {
   using ScreenStep::ScreenStep;
   static constexpr float kWinShown = 2;
