@@ -22,7 +22,8 @@ using Corvane::Ui::VisualObject;
 using Palefern::CanvasLayer;
 
 constexpr float kCounterSize = 112, kFlyingSize = 72;
-constexpr Vec2 kDeveloperButton{100, 56};
+// Four to a row across the content's width, their captions at the type's least size.
+constexpr Vec2 kDeveloperButton{240, 100};
 constexpr Vec2 kCounterPlace{-104, -240};  // Under the settings, as the way back is on the left.
 // Drawn smaller than the leaderboard, just enough that its names stay as large as the game's smallest text. The list
 // shows three whole rows, the player's place in the middle of them, so that none is cut by its edges.
@@ -72,9 +73,7 @@ Node& DeveloperRow(Node& parent, std::string name, std::vector<DeveloperButton> 
   for (DeveloperButton& button : buttons) {
     Node& node = row.AddChild(button.name).Place({}, kDeveloperButton);
     node.AddChild("Face").Stretch().Add<Image>("ui/rounded", Theme::kPanelEdge.WithAlpha(0.9f));
-    Text& caption = Ui::Label(node, "Caption", button.name, Theme::kSmall.Sized(26).Outlined(), kDeveloperButton.x - 8);
-    caption.style.autoSize = true;
-    caption.style.minSize = 12;
+    Ui::Label(node, "Caption", button.name, Theme::kSmall.Colored(kWhite).Outlined(), kDeveloperButton.x - 8);
     Ui::MakeButton(node).OnClick(std::move(button.click));
   }
   return row;
@@ -98,7 +97,7 @@ class ClimbTicks : public Component {
 
 }  // namespace
 
-void BuildLeagueCounter(Node& screen) {
+void BuildLeagueCounter(Node& screen, Node& developerRows) {
   const Profile profile = LoadLeagueTileProfile();
   Node& canvas = Palefern::AddCanvas(screen, "LeagueCounter", CanvasLayer::GameIndicators);
   auto& widget = canvas.Add<GameplayLiveOpsWidgetView>();
@@ -130,24 +129,24 @@ void BuildLeagueCounter(Node& screen) {
       if (tint) (tint.Get()->*set)();
     };
   };
-  // Two rows under the counter, clear of the score and the board.
+  // With the screen's other developer buttons, in two rows that go with the counter when it hides.
+  Node& buttons = developerRows.AddChild("LeagueButtons").Place({}, {developerRows.size.x, 0});
+  buttons.Add<Column>(8).fit = Fit::Height;
+  widget.developerButtons = buttons;
   using Tint = GradientMappingController;
-  Node& first = DeveloperRow(canvas, "DeveloperButtons",
-                             {{"DebugSpawn",
-                               [view] {
-                                 if (view) view->DebugSpawn();
-                               }},
-                              {"Red", colour(&Tint::SetMaterialToRed)},
-                              {"Orange", colour(&Tint::SetMaterialToOrange)},
-                              {"Yellow", colour(&Tint::SetMaterialToYellow)}});
-  Node& second = DeveloperRow(canvas, "MoreDeveloperButtons",
-                              {{"Green", colour(&Tint::SetMaterialToGreen)},
-                               {"Blue", colour(&Tint::SetMaterialToBlue)},
-                               {"Purple", colour(&Tint::SetMaterialToPurple)},
-                               {"Pink", colour(&Tint::SetMaterialToPink)}});
-  const float below = kCounterPlace.y - kCounterSize / 2 - 8;
-  Ui::At(first, Anchor::TopRight, {-20, below - kDeveloperButton.y / 2}).pivot = Anchor::Right;
-  Ui::At(second, Anchor::TopRight, {-20, below - 8 - kDeveloperButton.y * 1.5f}).pivot = Anchor::Right;
+  DeveloperRow(buttons, "DeveloperButtons",
+               {{"DebugSpawn",
+                 [view] {
+                   if (view) view->DebugSpawn();
+                 }},
+                {"Red", colour(&Tint::SetMaterialToRed)},
+                {"Orange", colour(&Tint::SetMaterialToOrange)},
+                {"Yellow", colour(&Tint::SetMaterialToYellow)}});
+  DeveloperRow(buttons, "MoreDeveloperButtons",
+               {{"Green", colour(&Tint::SetMaterialToGreen)},
+                {"Blue", colour(&Tint::SetMaterialToBlue)},
+                {"Purple", colour(&Tint::SetMaterialToPurple)},
+                {"Pink", colour(&Tint::SetMaterialToPink)}});
 }
 
 LeagueClimbParts BuildLeagueClimb(Node& parent) {
