@@ -22,8 +22,8 @@ using Corvane::Ui::VisualObject;
 using Palefern::CanvasLayer;
 
 constexpr float kCounterSize = 112, kFlyingSize = 72;
-// Four to a row across the content's width, their captions at the type's least size.
-constexpr Vec2 kDeveloperButton{240, 100};
+// Four to a row across the content's width; the climb's one fits beside its list.
+constexpr Vec2 kDeveloperButton{240, 100}, kClimbButton{150, 100};
 constexpr Vec2 kCounterPlace{-104, -240};  // Under the settings, as the way back is on the left.
 // Drawn smaller than the leaderboard, just enough that its names stay as large as the game's smallest text. The list
 // shows three whole rows, the player's place in the middle of them, so that none is cut by its edges.
@@ -67,13 +67,17 @@ struct DeveloperButton {
   const char* name;
   std::function<void()> click;
 };
-Node& DeveloperRow(Node& parent, std::string name, std::vector<DeveloperButton> buttons) {
+// Drawn at `scale`, where the row is: the buttons keep the least size of a target and their captions that of the type.
+Node& DeveloperRow(Node& parent, std::string name, std::vector<DeveloperButton> buttons, float scale = 1,
+                   Vec2 target = kDeveloperButton) {
   Node& row = Ui::Strip(parent, std::move(name), 8);
   row.SetActive(GameServerState::Get().GameServerConfig.IsDebugModeEnabled());
+  const Vec2 size = target / scale;
   for (DeveloperButton& button : buttons) {
-    Node& node = row.AddChild(button.name).Place({}, kDeveloperButton);
+    Node& node = row.AddChild(button.name).Place({}, size);
     node.AddChild("Face").Stretch().Add<Image>("ui/rounded", Theme::kPanelEdge.WithAlpha(0.9f));
-    Ui::Label(node, "Caption", button.name, Theme::kSmall.Colored(kWhite).Outlined(), kDeveloperButton.x - 8);
+    Ui::Label(node, "Caption", button.name, Theme::kSmall.Sized(Theme::kSmall.size / scale).Colored(kWhite).Outlined(),
+              size.x - 8);
     Ui::MakeButton(node).OnClick(std::move(button.click));
   }
   return row;
@@ -206,14 +210,16 @@ LeagueClimbParts BuildLeagueClimb(Node& parent) {
             .Field("ScoreCount", &TextIntValueLerp::value, {{kClimbStart, 0}, {kClimbEnd, 1, Ease::OutQuad}})
             .Field("", &ClimbTicks::movement, {{kClimbStart, 0}, {kClimbStart + 0.01f, 1}})
             .Field("", &ClimbTicks::score, {{kClimbEnd - 0.2f, 0}, {kClimbEnd - 0.19f, 1}})}});
-  // With the excerpt itself, which shows only while the end screen plays the climb.
+  // With the excerpt itself, which shows only while the end screen plays the climb: beside the first row, right of the
+  // list and under the figures.
   const Handle<ElementLeaguesScrollAnimation> view(climb);
-  Ui::At(DeveloperRow(content, "DeveloperButtons",
-                      {{"Set",
-                        [view] {
-                          if (view) view->SetAsync();
-                        }}}),
-         Anchor::TopLeft, {20, -20});
+  Node& set = DeveloperRow(content, "DeveloperButtons",
+                           {{"Set",
+                             [view] {
+                               if (view) view->SetAsync();
+                             }}},
+                           kClimbScale, kClimbButton);
+  Ui::At(set, Anchor::TopRight, {12, -kRowHeight / 2}).pivot = Anchor::Left;
   auto& openClose = node.Add<VozazozodeSequencesWrapper>();
   openClose.sequences.emplace_back().OneShot(BasicVozazozodeSequenceKeys::Open);
   openClose.sequences.emplace_back().CrossFade(BasicVozazozodeSequenceKeys::Close, 0);
