@@ -1,5 +1,6 @@
 #include "screens/debug_views.h"
 
+#include "engine/ui/layout.h"
 #include "gameplay/classic/debug_grid.h"
 #include "screens/theme/widgets.h"
 #include "shared/palefern/canvas_layers.h"
@@ -80,10 +81,10 @@ void BuildGameDebugOverlay(Node& screen, const BoardView& board) {
   overlay.shapeSectionsParent = shapesCanvas;
 }
 
-// The diagnostics fold into a tab at the top left corner, in the margin above everything the screen shows; opened,
-// they cover the screen down to the row of debug buttons along the bottom edge.
-void BuildDebugTexts(Node& screen, CanvasLayer layer) {
-  constexpr float kLeast = Theme::kSmall.size, kTabWidth = 260, kTabHeight = 44, kButtonsTop = 124;
+// The diagnostics and the debug buttons fold into a tab at the top left corner, in the margin above everything the
+// screen shows; opened, they cover the screen, the buttons in rows along its bottom edge and the texts above them.
+Node& BuildDebugTexts(Node& screen, CanvasLayer layer) {
+  constexpr float kLeast = Theme::kSmall.size, kTabWidth = 260, kTabHeight = 44, kRowsBottom = 124;
   Node& canvas = Palefern::AddCanvas(screen, "DebugTexts", layer, -1);
   auto& debug = canvas.Add<DebugCtrl>();
   auto& fold = canvas.Add<DebugTextsFoldCtrl>();
@@ -94,18 +95,17 @@ void BuildDebugTexts(Node& screen, CanvasLayer layer) {
           .Place(Anchor::TopLeft, {Theme::kMargin + kTabWidth / 2, -kTabHeight / 2 - 2}, {kTabWidth, kTabHeight});
   tab.AddChild("Face").Stretch().Add<Image>("ui/rounded", kLabelInk);
   fold.headline = OutlinedLabel(tab.AddChild("Headline").Stretch({16, 0}), kLeast, Anchor::Center);
+  fold.caption = Term("Debug/Buttons/Tab");
   Ui::MakeButton(tab).OnClick(fold, &DebugTextsFoldCtrl::Toggle);
   fold.tab = tab;
 
   Node& panel = canvas.AddChild("DebugPanel").Stretch();
-  panel.SetOffsets({0, kButtonsTop}, {0, 0});
   panel.Add<Image>("ui/rounded", kLabelInk);
   Ui::MakeButton(panel).OnClick(fold, &DebugTextsFoldCtrl::Toggle);
   fold.panel = panel;
-  // The list above the configuration's source, in two columns where it is longer than that.
-  constexpr float kSourceHeight = 3 * kLeast * 1.2f;
+  // The list above the configuration's source, in two columns where it is longer than that; the fold puts both above
+  // the buttons.
   Node& list = panel.AddChild("List").Stretch();
-  list.SetOffsets({Theme::kMargin, 2 * Theme::kMargin + kSourceHeight}, {-Theme::kMargin, -Theme::kMargin});
   const auto column = [&](std::string name) -> Text& {
     Text& text = OutlinedLabel(list.AddChild(std::move(name)).Stretch(), kLeast, Anchor::TopLeft);
     text.style.wrap = true;
@@ -115,8 +115,7 @@ void BuildDebugTexts(Node& screen, CanvasLayer layer) {
   debug._txtDebug = column("Info");
   fold.more = column("More");
   Node& info = debug._txtDebug->GetNode();
-  Node& source = panel.AddChild("CdnInfo").Place(Anchor::BottomLeft, {Theme::kMargin, Theme::kMargin},
-                                                 {kScreenSize.x - 2 * Theme::kMargin, kSourceHeight});
+  Node& source = panel.AddChild("CdnInfo");
   source.pivot = Anchor::BottomLeft;
   debug._txtCdnUrl = OutlinedLabel(source, kLeast, Anchor::BottomLeft);
   debug._txtCdnUrl->style.wrap = true;
@@ -126,7 +125,7 @@ void BuildDebugTexts(Node& screen, CanvasLayer layer) {
   fold.info = debug._txtDebug;
   fold.source = debug._txtCdnUrl;
 
-  Node& buttons = Ui::Strip(canvas, "DebugButtons", kButtonGap);
+  Node& buttons = Ui::Strip(panel, "DebugButtons", kButtonGap);
   Ui::At(buttons, Anchor::Bottom, {0, 62});
   Button& fail = SmallButton(buttons, "ForceGameFail", Term("Debug/Buttons/ForceFail"));
   fail.GetNode().Add<ForceGameFailBtnCtrl>().button = fail;
@@ -137,8 +136,18 @@ void BuildDebugTexts(Node& screen, CanvasLayer layer) {
         {DebugBench::Downloads, "DownloadsBenchButton", "Debug/Bench/Downloads"}})
     SmallButton(buttons, name, Term(term)).OnClick([bench] { OpenDebugBench(bench); });
   debug.debugButtonsContainer = buttons;
+  fold.buttons = buttons;
+  // Over the strip, the rows that the screen's features add, growing upwards.
+  Node& rows =
+      panel.AddChild("DeveloperRows").Place(Anchor::Bottom, {0, kRowsBottom}, {kScreenSize.x - 2 * Theme::kMargin, 0});
+  rows.pivot = Anchor::Bottom;
+  rows.Add<Column>(kButtonGap).fit = Fit::Height;
+  fold.rows = rows;
+  fold.margin = Theme::kMargin;
+  fold.sourceHeight = 3 * kLeast * 1.2f;
   // Hidden until the controller finds a debug install.
   for (Node* node : {&info, &source, &tab, &panel, &buttons}) node->SetActive(false);
+  return rows;
 }
 
 }  // namespace Kestrel

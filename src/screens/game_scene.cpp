@@ -159,12 +159,12 @@ void BuildGameScene(Node& root) {
   root.Add<ShowBannerAdOnStartCtrl>();
   After(root, 0, [] { WithAudio(&AudioManager::PlayGameStartStinger, 0); });
 
-  BuildDebugTexts(screen, Palefern::CanvasLayer::Popups);
+  Node& developerRows = BuildDebugTexts(screen, Palefern::CanvasLayer::Popups);
   BuildSettings(screen, SettingsPlace::Game);
   if (GetBackButtonEnabledQry::Execute()) BuildBackButton(screen);
 
   BuildPowerups(screen, board);
-  BuildLeagueCounter(screen);
+  BuildLeagueCounter(screen, developerRows);
   BuildGoalDisplay(screen, board.events, board.board, BuildEndOfGame(screen));
   BuildReviewPopup(screen);
   BuildChestOpenPopup(screen);

@@ -22,7 +22,8 @@ using Corvane::Ui::VisualObject;
 using Palefern::CanvasLayer;
 
 constexpr float kCounterSize = 112, kFlyingSize = 72;
-constexpr Vec2 kDeveloperButton{100, 56};
+// Four to a row across the content's width; the climb's one fits beside its list.
+constexpr Vec2 kDeveloperButton{240, 100}, kClimbButton{150, 100};
 constexpr Vec2 kCounterPlace{-104, -240};  // Under the settings, as the way back is on the left.
 // Drawn smaller than the leaderboard, just enough that its names stay as large as the game's smallest text. The list
 // shows three whole rows, the player's place in the middle of them, so that none is cut by its edges.
@@ -66,15 +67,17 @@ struct DeveloperButton {
   const char* name;
   std::function<void()> click;
 };
-Node& DeveloperRow(Node& parent, std::string name, std::vector<DeveloperButton> buttons) {
+// Drawn at `scale`, where the row is: the buttons keep the least size of a target and their captions that of the type.
+Node& DeveloperRow(Node& parent, std::string name, std::vector<DeveloperButton> buttons, float scale = 1,
+                   Vec2 target = kDeveloperButton) {
   Node& row = Ui::Strip(parent, std::move(name), 8);
   row.SetActive(GameServerState::Get().GameServerConfig.IsDebugModeEnabled());
+  const Vec2 size = target / scale;
   for (DeveloperButton& button : buttons) {
-    Node& node = row.AddChild(button.name).Place({}, kDeveloperButton);
+    Node& node = row.AddChild(button.name).Place({}, size);
     node.AddChild("Face").Stretch().Add<Image>("ui/rounded", Theme::kPanelEdge.WithAlpha(0.9f));
-    Text& caption = Ui::Label(node, "Caption", button.name, Theme::kSmall.Sized(26).Outlined(), kDeveloperButton.x - 8);
-    caption.style.autoSize = true;
-    caption.style.minSize = 12;
+    Ui::Label(node, "Caption", button.name, Theme::kSmall.Sized(Theme::kSmall.size / scale).Colored(kWhite).Outlined(),
+              size.x - 8);
     Ui::MakeButton(node).OnClick(std::move(button.click));
   }
   return row;
@@ -98,7 +101,7 @@ class ClimbTicks : public Component {
 
 }  // namespace
 
-void BuildLeagueCounter(Node& screen) {
+void BuildLeagueCounter(Node& screen, Node& developerRows) {
   const Profile profile = LoadLeagueTileProfile();
   Node& canvas = Palefern::AddCanvas(screen, "LeagueCounter", CanvasLayer::GameIndicators);
   auto& widget = canvas.Add<GameplayLiveOpsWidgetView>();
@@ -130,24 +133,24 @@ void BuildLeagueCounter(Node& screen) {
       if (tint) (tint.Get()->*set)();
     };
   };
-  // Two rows under the counter, clear of the score and the board.
+  // With the screen's other developer buttons, in two rows that go with the counter when it hides.
+  Node& buttons = developerRows.AddChild("LeagueButtons").Place({}, {developerRows.size.x, 0});
+  buttons.Add<Column>(8).fit = Fit::Height;
+  widget.developerButtons = buttons;
   using Tint = GradientMappingController;
-  Node& first = DeveloperRow(canvas, "DeveloperButtons",
-                             {{"DebugSpawn",
-                               [view] {
-                                 if (view) view->DebugSpawn();
-                               }},
-                              {"Red", colour(&Tint::SetMaterialToRed)},
-                              {"Orange", colour(&Tint::SetMaterialToOrange)},
-                              {"Yellow", colour(&Tint::SetMaterialToYellow)}});
-  Node& second = DeveloperRow(canvas, "MoreDeveloperButtons",
-                              {{"Green", colour(&Tint::SetMaterialToGreen)},
-                               {"Blue", colour(&Tint::SetMaterialToBlue)},
-                               {"Purple", colour(&Tint::SetMaterialToPurple)},
-                               {"Pink", colour(&Tint::SetMaterialToPink)}});
-  const float below = kCounterPlace.y - kCounterSize / 2 - 8;
-  Ui::At(first, Anchor::TopRight, {-20, below - kDeveloperButton.y / 2}).pivot = Anchor::Right;
-  Ui::At(second, Anchor::TopRight, {-20, below - 8 - kDeveloperButton.y * 1.5f}).pivot = Anchor::Right;
+  DeveloperRow(buttons, "DeveloperButtons",
+               {{"DebugSpawn",
+                 [view] {
+                   if (view) view->DebugSpawn();
+                 }},
+                {"Red", colour(&Tint::SetMaterialToRed)},
+                {"Orange", colour(&Tint::SetMaterialToOrange)},
+                {"Yellow", colour(&Tint::SetMaterialToYellow)}});
+  DeveloperRow(buttons, "MoreDeveloperButtons",
+               {{"Green", colour(&Tint::SetMaterialToGreen)},
+                {"Blue", colour(&Tint::SetMaterialToBlue)},
+                {"Purple", colour(&Tint::SetMaterialToPurple)},
+                {"Pink", colour(&Tint::SetMaterialToPink)}});
 }
 
 LeagueClimbParts BuildLeagueClimb(Node& parent) {
@@ -208,14 +211,16 @@ LeagueClimbParts BuildLeagueClimb(Node& parent) {
             .Field("ScoreCount", &TextIntValueLerp::value, {{kClimbStart, 0}, {kClimbEnd, 1, Ease::OutQuad}})
             .Field("", &ClimbTicks::movement, {{kClimbStart, 0}, {kClimbStart + 0.01f, 1}})
             .Field("", &ClimbTicks::score, {{kClimbEnd - 0.2f, 0}, {kClimbEnd - 0.19f, 1}})}});
-  // With the excerpt itself, which shows only while the end screen plays the climb.
+  // With the excerpt itself, which shows only while the end screen plays the climb: beside the first row, right of the
+  // list and under the figures.
   const Handle<ElementLeaguesScrollAnimation> view(climb);
-  Ui::At(DeveloperRow(content, "DeveloperButtons",
-                      {{"Set",
-                        [view] {
-                          if (view) view->SetAsync();
-                        }}}),
-         Anchor::TopLeft, {20, -20});
+  Node& set = DeveloperRow(content, "DeveloperButtons",
+                           {{"Set",
+                             [view] {
+                               if (view) view->SetAsync();
+                             }}},
+                           kClimbScale, kClimbButton);
+  Ui::At(set, Anchor::TopRight, {12, -kRowHeight / 2}).pivot = Anchor::Left;
   auto& openClose = node.Add<VozazozodeSequencesWrapper>();
   openClose.sequences.emplace_back().OneShot(BasicVozazozodeSequenceKeys::Open);
   openClose.sequences.emplace_back().CrossFade(BasicVozazozodeSequenceKeys::Close, 0);

@@ -11,8 +11,9 @@ namespace LeaderboardsModule {
 class ElementLeaguesScrollAnimation;
 }
 
-// At the top right, under the settings; its flying tiles cross the board above everything but the pop-ups.
-void BuildLeagueCounter(Node& screen);
+// At the top right, under the settings; its flying tiles cross the board above everything but the pop-ups. On a debug
+// install its developer buttons go in those rows.
+void BuildLeagueCounter(Node& screen, Node& developerRows);
 
 // The excerpt, and its "Open", which fades it in and then drives the climb: the list scrolls, the place counts down
 // and the score up, each with its ticks.

@@ -28,6 +28,7 @@
 #include "tools/debug/clear_data_helper.h"
 #include "tools/debug/debug_ctrl.h"
 #include "tools/debug/debug_screen_view.h"
+#include "tools/debug/debug_widgets.h"
 #include "tools/debug/frame_rate_graph.h"
 #include "tools/debug/game_debug_overlay.h"
 #include "tools/debug/gameplay_debug_category.h"
@@ -376,7 +377,15 @@ TEST_F(MenuPagesFlow, EachFurtherSwitchAndNumberActsOnTheGameInPlay) {
            return shape && shape->debugLabel && shape->debugLabel->GetNode().IsActiveSelf();
          });
        }},
-      {{}, "Show Debug Config", "", [&] { return !debugText()->GetNode().IsActiveSelf(); }},
+      // The buttons stay within reach, under a tab that names them.
+      {{},
+       "Show Debug Config",
+       "",
+       [&] {
+         const auto& fold = *Scenes::Get().Find<DebugTextsFoldCtrl>();
+         return !debugText()->GetNode().IsActiveSelf() && fold.tab->IsActiveSelf() &&
+                fold.headline->PlainText() == "Debug";
+       }},
       {{"Performance"},
        "Show Advanced Metrics",
        "",
@@ -465,7 +474,9 @@ TEST_F(MenuPagesFlow, TheJourneyEngineAndTheCheckerSwitchesActFromTheNextGame) {
 TEST_F(MenuPagesFlow, TheDebugButtonsSwitchActsOnTheGameAndOutlastsARestart) {
   Start();
   Run("reach classic");
+  Run("tap DebugInfo");
   ASSERT_TRUE(game->CanTap("ForceGameFail"));
+  Run("tap DebugPanel");
   OpenMenu();
   Run("tap GamePlay");
   TapEntry("Invisible Hand");
@@ -473,13 +484,14 @@ TEST_F(MenuPagesFlow, TheDebugButtonsSwitchActsOnTheGameAndOutlastsARestart) {
   for (int page = 0; page < 3; ++page) Run("back");
   ASSERT_EQ(Header(), "(closed)");
   Run("back");
+  Run("tap DebugInfo");
   EXPECT_FALSE(game->CanTap("ForceGameFail"));
 
   Quit();
   Start();
   Run("reach classic");
-  EXPECT_FALSE(game->CanTap("ForceGameFail"));
   Run("tap DebugInfo");
+  EXPECT_FALSE(game->CanTap("ForceGameFail"));
   EXPECT_THAT(Run("state")["texts"].Dump(), testing::HasSubstr("GameMode: Classic"));
 }
 

@@ -1,6 +1,8 @@
 // The diagnostic labels and debug buttons over the lobby and the game: on a debug install they show, folded into a tab
 // that stays clear of every text of the screen, open whole at the type's least size, and the buttons open the benches;
 // with the shipped configuration neither shows.
+#include "engine/io/files.h"
+#include "engine/ui/stage.h"
 #include "gameplay/classic/draggable_shape.h"
 #include "gameplay/classic/shape_bank.h"
 #include "shared/shell/scene_loading.h"
@@ -27,6 +29,24 @@ Rect Placed(const Node& node) {
   return {at + own.min * scale, at + own.max * scale};
 }
 
+// Whether the node is one of the diagnostics or the debug buttons, or lies on one.
+bool IsDebugs(const Node& node) {
+  for (const Node* at = &node; at; at = at->Parent())
+    if (at->name == "DebugTexts" || at->name == "DeveloperButtons" || at->name == "MoreDeveloperButtons") return true;
+  return false;
+}
+
+// The debug buttons that show now: the strip's, and the league counter's.
+std::vector<Handle<Button>> DebugButtons() {
+  std::vector<Handle<Button>> buttons;
+  for (Handle<Button>& button : Scenes::Get().FindAll<Button>()) {
+    const Node* row = button->GetNode().Parent();
+    if (row && (row->name == "DebugButtons" || row->name == "DeveloperButtons" || row->name == "MoreDeveloperButtons"))
+      buttons.push_back(std::move(button));
+  }
+  return buttons;
+}
+
 struct DebugTextsFlow : Testing::FlowTest {
   DebugTextsFlow() { options.remoteConfig = std::filesystem::path(QUENDRIX_DOCS) / "debug-on.json"; }
   std::string Texts() { return Run("state")["texts"].Dump(); }
@@ -40,6 +60,20 @@ struct DebugTextsFlow : Testing::FlowTest {
       if (text.Get() != &headline && !text->PlainText().empty() && Inked(*text).Overlaps(tab))
         covered.push_back(text->PlainText());
     return covered;
+  }
+  // What a player can tap now, and every text that shows, beside the diagnostics and the debug buttons; with the goal
+  // panel and the league's counter.
+  static std::vector<std::pair<std::string, Rect>> ScreensOwn() {
+    std::vector<std::pair<std::string, Rect>> own;
+    const Node& root = Scenes::Get().Active()->Root();
+    for (const Tappable& tappable : ListTappable())
+      if (const Node* node = root.FindNode(tappable.name); node && !IsDebugs(*node))
+        own.emplace_back(tappable.name, Placed(*node));
+    for (const Handle<Text>& text : Scenes::Get().FindAll<Text>())
+      if (!text->PlainText().empty() && !IsDebugs(text->GetNode())) own.emplace_back(text->PlainText(), Inked(*text));
+    for (const char* name : {"Hud", "Counter"})
+      if (const Node* node = root.FindNode(name); node && node->IsActive()) own.emplace_back(name, Placed(*node));
+    return own;
   }
   // The tab, clear of the screen's texts and at the least size, opens onto the whole diagnostics and folds again.
   void CheckTheTabAndOpenIt(std::string_view shown) {
@@ -66,6 +100,8 @@ TEST_F(DebugTextsFlow, ADebugInstallShowsTheDiagnosticsAndOpensEachBenchFromItsB
   EXPECT_TRUE(std::ranges::any_of(log, [](const std::string& line) { return Contains(line, "HandleCdnTap -> "); }));
   Run("tap DebugPanel");
   EXPECT_THAT(Texts(), Not(HasSubstr("GameMode: ")));
+  EXPECT_FALSE(game->CanTap("HapticsBenchButton")) << "folded with the texts";
+  Run("tap DebugInfo");
   for (const auto& [button, inside] : {std::pair{"HapticsBenchButton", "RawPulse"},
                                        {"ScreenCaptureBenchButton", "CaptureNow"},
                                        {"GameServerBenchButton", "CopyExternalId"},
@@ -76,6 +112,7 @@ TEST_F(DebugTextsFlow, ADebugInstallShowsTheDiagnosticsAndOpensEachBenchFromItsB
     Run("back");
     EXPECT_TRUE(Await([&] { return !game->CanTap(inside); }));
   }
+  Run("tap DebugPanel");
   Run("reach classic");
   CheckTheTabAndOpenIt("GameMode: Classic");
   EXPECT_TRUE(game->CanTap("ForceGameFail"));
@@ -145,6 +182,51 @@ TEST_F(DebugTextsFlow, TheBankShapesNamesStandClearOfTheBoardWithTheirNotesInThe
   EXPECT_FALSE(Inked(more).Overlaps(Inked(source)));
   EXPECT_FALSE(Placed(info.GetNode()).Overlaps(Placed(more.GetNode())));
   EXPECT_LE(more.Bounds().Height(), more.GetNode().LocalRect().Height() + 1);
+}
+
+// A journey level's power-ups, bank, goal panel and league counter stay clear on either engine: the debug buttons
+// fold with the texts. Opened, they stand in rows along the bottom edge under the texts, every caption whole at the
+// type's least size, and each row's buttons answer.
+TEST_F(DebugTextsFlow, TheDebugButtonsFoldWithTheTextsClearOfAJourneyLevelsOwn) {
+  leagues = true;
+  for (const bool layered : {false, true}) {
+    SCOPED_TRACE(layered ? "layered engine" : "classic engine");
+    options.remoteConfig = temp.path / "debug.json";
+    Files::Write(options.remoteConfig,
+                 fmt::format(R"({{"debug": {{"enabled": true}}, "new_gameplay_system_enabled": {}}})", layered));
+    Start();
+    Run("reach journey 3");
+    game->Wait(3);
+    ASSERT_TRUE(game->CanTap("powerup-shuffle"));
+    ASSERT_TRUE(game->CanTap("Shape-UI(Clone)_0"));
+    ASSERT_TRUE(Scenes::Get().Active()->Root().FindNode("Counter")->IsActive()) << "a league runs";
+    const std::vector<std::pair<std::string, Rect>> own = ScreensOwn();
+    for (const Handle<Button>& button : DebugButtons())
+      for (const auto& [name, at] : own)
+        EXPECT_FALSE(Placed(button->GetNode()).Overlaps(at)) << button->GetNode().name << " over " << name;
+
+    Run("tap DebugInfo");
+    const std::vector<Handle<Button>> buttons = DebugButtons();
+    EXPECT_EQ(buttons.size(), 13u) << "the strip's five and the counter's eight";
+    std::vector<Rect> placed;
+    for (const Handle<Button>& button : buttons) {
+      const Node& node = button->GetNode();
+      SCOPED_TRACE(node.name);
+      EXPECT_TRUE(game->CanTap(node.name));
+      Text& caption = *node.FindNode("Caption")->Get<Text>();
+      EXPECT_GE(caption.FontSize(), 36);
+      EXPECT_LE(caption.Bounds().Width(), node.LocalRect().Width() + 1);
+      const Rect at = Placed(node);
+      for (const Rect& other : placed) EXPECT_FALSE(at.Overlaps(other));
+      EXPECT_FALSE(at.Overlaps(Placed(Fold().info->GetNode())));
+      EXPECT_FALSE(at.Overlaps(Placed(Fold().more->GetNode())));
+      EXPECT_FALSE(at.Overlaps(Inked(*Fold().source)));
+      placed.push_back(at);
+    }
+    Run("tap Red");
+    EXPECT_TRUE(game->CanTap("DebugSpawn")) << "the panel stays open";
+    Quit();
+  }
 }
 
 TEST_F(DebugTextsFlow, TheShippedConfigurationShowsNoneOfThem) {

@@ -352,6 +352,38 @@ TEST_F(LeagueGameFlow, AWonLevelsChestBarAndCardFollowTheClimbsRowsInEvenGaps) {
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 
+// On a debug install the climb's developer button stands beside its first row, clear of every row and text, a whole
+// target with its caption at the type's least size through the climb's scale.
+TEST_F(LeagueGameFlow, OnADebugInstallTheClimbsSetButtonStandsClearOfItsRowsAndTexts) {
+  options.remoteConfig = std::filesystem::path(QUENDRIX_DOCS) / "debug-on.json";
+  OpenTheLeague();
+  Run("reach journey 11");
+  ASSERT_EQ(Run("play 1000")["outcome"].As<std::string>(), "won");
+  game->Wait(7.5);
+  const Node& climb = *Find("LeagueClimb").FindNode("Content");
+  ASSERT_TRUE(climb.IsActive());
+  ASSERT_TRUE(game->CanTap("Set"));
+  const Node& set = *climb.FindNode("Set");
+  const Rect at = set.WorldRect();
+  EXPECT_GE(at.Height(), 99.9f);
+  Text& caption = *set.FindNode("Caption")->Get<Text>();
+  EXPECT_GE(caption.FontSize() * caption.GetNode().WorldScale().y, 35.9f);
+  // The list's rows as far as they show in it, and the player's own in front of it.
+  const Rect list = climb.FindNode("List")->WorldRect();
+  for (const auto& row : climb.FindAll<LeaderboardPlayerEntryView>()) {
+    Rect shown = row->GetNode().WorldRect();
+    if (row->GetNode().name != "Player") shown = {glm::max(shown.min, list.min), glm::min(shown.max, list.max)};
+    if (row->GetNode().Get<Group>()->alpha > 0.01f && shown.Width() > 0 && shown.Height() > 0)
+      EXPECT_FALSE(at.Overlaps(shown)) << row->GetNode().name;
+  }
+  for (const Handle<Text>& text : Scenes::Get().Active()->Root().FindAll<Text>()) {
+    if (text.Get() == &caption || text->PlainText().empty()) continue;
+    const Rect own = text->Bounds();
+    const Vec2 from = text->GetNode().WorldPosition(), scale = text->GetNode().WorldScale();
+    EXPECT_FALSE(at.Overlaps({from + own.min * scale, from + own.max * scale})) << text->PlainText();
+  }
+}
+
 TEST_F(LeagueGameFlow, ALeagueThatHasNotStartedShowsNoCounterCountsNothingAndShowsNoClimb) {
   OpenTheLeague(false);
   EnterClassic();

@@ -14,7 +14,7 @@ using LeaderboardsModule::GameplayLiveOpsWidgetView;
 struct LeagueCounterScreenTest : Testing::AppTest {
   void Build(bool debug) {
     Testing::UseRemoteConfig(fmt::format(R"({{"debug": {{"enabled": {}}}}})", debug));
-    LoadScene([](Node& root) { BuildLeagueCounter(root); });
+    LoadScene([](Node& root) { BuildLeagueCounter(root, root.AddChild("DeveloperRows")); });
     widget = Root().Find<GameplayLiveOpsWidgetView>(Search::IncludeInactive);
     widget->Initialize({"Green", 7});
   }
@@ -60,12 +60,15 @@ TEST_F(LeagueCounterScreenTest, TheColourButtonsTintTheCounterAndTheTestFlightLa
   EXPECT_EQ(widget->leaderboardGoalView->CurrentAmount(), 7);
 }
 
-TEST_F(LeagueCounterScreenTest, AHiddenCounterShowsAgain) {
-  Build(false);
+// The developers' buttons, which stand apart from the counter, go and come back with it.
+TEST_F(LeagueCounterScreenTest, AHiddenCounterShowsAgainWithItsDevelopersButtons) {
+  Build(true);
   widget->Hide();
+  EXPECT_FALSE(Root().FindNode("LeagueButtons")->IsActiveSelf());
   widget->Show();
   EXPECT_EQ(widget->fadeGroup->alpha, 1);
   EXPECT_TRUE(widget->leaderboardGoalView->GetNode().IsActiveSelf());
+  EXPECT_TRUE(Root().FindNode("LeagueButtons")->IsActiveSelf());
 }
 
 }  // namespace

@@ -16,14 +16,28 @@ void ForceGameFailBtnCtrl::OnBtnClicked() {
 }
 
 void DebugTextsFoldCtrl::Update() {
-  if (!info || !source || !headline || !tab || !panel) return;
+  if (!info || !source || !headline || !tab || !panel || !buttons || !rows) return;
   const std::string& text = info->text.empty() ? source->text : info->text;
-  const std::string first = text.substr(0, text.find('\n'));
-  const bool shown = info->GetNode().IsActiveSelf() && !text.empty();
+  const bool texts = info->GetNode().IsActiveSelf() && !text.empty();
+  const bool shown = texts || buttons->IsActiveSelf();
+  const std::string first = texts ? text.substr(0, text.find('\n')) : caption;
   if (headline->text != first) headline->text = first;
   tab->SetActive(shown && !open_);
   panel->SetActive(shown && open_);
-  if (shown && open_ && more && info->text != laidOut_) LayOutColumns();
+  if (!shown || !open_) return;
+  PlaceTexts();
+  if (more && info->text != laidOut_) LayOutColumns();
+}
+
+// The source over the highest row of buttons, and the list over the source, within the margins.
+void DebugTextsFoldCtrl::PlaceTexts() {
+  const float height = rows->RectSize().y, floor = rows->position.y + height;
+  if (floor == floor_) return;
+  floor_ = floor;
+  laidOut_.clear();
+  source->GetNode().Place(Anchor::BottomLeft, {margin, floor + margin / 2},
+                          {panel->RectSize().x - 2 * margin, sourceHeight});
+  info->GetNode().Parent()->SetOffsets({margin, floor + margin + sourceHeight}, {-margin, -margin});
 }
 
 void DebugTextsFoldCtrl::LayOutColumns() {

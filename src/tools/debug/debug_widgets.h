@@ -26,14 +26,20 @@ class ForceGameFailBtnCtrl : public Palefern::BaseBtnCtrl {
   void OnBtnClicked() override;
 };
 
-// The diagnostics over a screen fold into their first line, a tab in the screen's top left corner, which stays clear of
-// what the screen shows; a tap on it opens both texts whole over the screen, at the type's least size, and a tap on
-// them folds them again. The labels are the debug controller's, which also says whether they show.
+// The diagnostics and the debug buttons over a screen fold into a tab in the screen's top left corner, which stays
+// clear of what the screen shows: it reads the diagnostics' first line, or `caption` while they are hidden. A tap on it
+// opens the texts whole over the screen, at the type's least size, above the buttons' rows along its bottom edge; a
+// tap beside them folds them again. The labels and the strip are the debug controller's, which also says whether they
+// show.
 class DebugTextsFoldCtrl : public Component {
  public:
   // A list longer than its place runs on in `more`, beside it, each then half the place's width.
   Handle<Text> info, more, source, headline;
   Handle<Node> tab, panel;
+  // The strip of debug buttons, and the column over it, bottom up, of the rows that the screen's features add.
+  Handle<Node> buttons, rows;
+  std::string caption;
+  float margin = 0, sourceHeight = 0;
 
   void Toggle() { open_ = !open_; }
 
@@ -41,10 +47,12 @@ class DebugTextsFoldCtrl : public Component {
   void Update() override;
 
  private:
+  void PlaceTexts();
   void LayOutColumns();
 
   bool open_ = false;
   std::string laidOut_;  // The list as the columns were last laid out for.
+  float floor_ = -1;     // The texts' lower edge as they were last placed.
 };
 
 namespace RichTextDropdownExt {

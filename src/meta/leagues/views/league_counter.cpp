@@ -70,6 +70,7 @@ void GameplayLiveOpsWidgetView::Initialize(const GameplayLiveOpsWidgetViewInitia
 void GameplayLiveOpsWidgetView::Hide() {
   if (fadeGroup) fadeGroup->alpha = 0;
   leaderboardGoalView->GetNode().SetActive(false);
+  if (developerButtons) developerButtons->SetActive(false);
 }
 
 void GameplayLiveOpsWidgetView::AddScore(int score, std::optional<Vec2> position) {
@@ -116,6 +117,7 @@ Task<bool> GameplayLiveOpsWidgetView::Land(Handle<TintableBlockFlyingParticleVie
 void GameplayLiveOpsWidgetView::Show() {
   leaderboardGoalView->GetNode().SetActive(true);
   if (fadeGroup) fadeGroup->alpha = 1;
+  if (developerButtons) developerButtons->SetActive(true);
 }
 
 Task<> GameplayLiveOpsWidgetView::DebugSpawn() {

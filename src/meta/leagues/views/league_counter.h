@@ -96,6 +96,8 @@ class GameplayLiveOpsWidgetView : public Component, public IGameplayLiveOpsWidge
   // Builds one flying tile under the container; finished tiles are used again.
   std::function<TintableBlockFlyingParticleView&(Node& container)> particle;
   Handle<Group> fadeGroup;
+  // The developers' buttons, which hide and show with the counter.
+  Handle<Node> developerButtons;
   // Plays as each tile lands.
   std::function<void()> onTileLanded;
 
