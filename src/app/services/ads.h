@@ -48,6 +48,7 @@ class ShowAdBaseCtrl : public Component {
   using AdPlacementIds = Kestrel::AdPlacementIds;
 
   virtual void ShowAd() {}
+  // For a scene to wire to its controls or view events; no scene of this game does.
   virtual void HideAd() {}
 };
 

@@ -1,6 +1,6 @@
 // The attributes by which the live-operations server targets the player, and the triggers that the game sends. The
 // attributes go out only when something changes them; four counters of their own are kept in a small file.
-// The accessors are there for code that the container does not build; this game calls only some of them.
+// It offers accessors for code that the container does not build; this game calls only some of them.
 #pragma once
 
 #include "liveops/game/live_ops_service.h"

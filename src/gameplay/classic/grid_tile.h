@@ -1,5 +1,7 @@
 // One cell of the classic board. A tile holds its cell's base value and draws it; the values of the mechanics lie in
 // the grid's layers. Previews only change what a tile shows, and the next refresh takes them away.
+// It offers the tile interface in two forms, the UI tile and the sprite tile; this game's board places only UI tiles,
+// so nothing calls the sprite tile's SetPositionFromIdx and SetTileTint.
 #pragma once
 
 #include "gameplay/core/block_types.h"

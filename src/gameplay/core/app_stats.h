@@ -1,5 +1,7 @@
 // Lifetime figures about the player, for the rules that unlock things. The app keeps them (app/services/app_stats.h),
 // watching every game; a game only asks.
+// It offers the rules TotalGamesPlayed, the classic losses and journey levels together, beside GetTotalGamesPlayed;
+// this game's rules ask only the latter.
 #pragma once
 
 #include "prelude.h"

@@ -1,7 +1,7 @@
 // The scene's one player of sounds, and of the vibrations that go with them, with an operation for each cue. Music is
 // silenced under a stinger and fades back in after it. An empty clip slot plays nothing, and `Instance()` is null in a
-// scene without a manager. Delays that are integers are milliseconds. Its cues are the whole set that a scene may bind,
-// through PlaySoundEffectFromEvent or directly; this game plays only some of them.
+// scene without a manager. Delays that are integers are milliseconds. It offers a scene the whole set of cues, through
+// PlaySoundEffectFromEvent or directly; this game plays only some of them.
 #pragma once
 
 #include "engine/audio/audio.h"

@@ -1,5 +1,6 @@
 // The state of the game being played. Its values are grouped by what resets them: the start and end of a game, the
 // choosing of each bank, both, or nothing.
+// It offers the analytics the difficulty adjustment's label (DdaDifficulty); no event of this game carries it yet.
 #pragma once
 
 #include "prelude.h"

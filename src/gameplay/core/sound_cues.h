@@ -1,5 +1,6 @@
 // Components that a screen connects its events to, to play sounds and music and to switch them on and off. In a scene
 // without an AudioManager they do nothing.
+// They offer a screen a component for every cue of the AudioManager; this game connects only some of them.
 #pragma once
 
 #include "gameplay/core/audio_manager.h"

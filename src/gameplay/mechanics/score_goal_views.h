@@ -27,6 +27,7 @@ class ScoreGoalHudCtrl : public Component {
 
   void ShowScoreHud();
   void AddPoints(int points);
+  // For a scene to wire to its controls or view events; no scene of this game does.
   void AnimateBarFromZeroToCurrentScore();
   Vec2 GetScoreRectPosition(const Node& relativeTo) const;
   void ShowGoalReachedVariants();

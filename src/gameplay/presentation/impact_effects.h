@@ -65,6 +65,7 @@ class ScreenTapFeedbackCtrl : public Component {
   float debounceTimer_ = 0;
 };
 
+// For a scene to bind to its controls that show no tap; no scene of this game places one.
 struct ScreenTapCancelCtrl : Component {
   // A touch that begins in this frame shows nothing.
   void CancelScreenTapVfx() { VfxEvents::Get().TapCancelled.Raise(); }

@@ -1,6 +1,6 @@
 // An alpha-beta search over a game in which two players take turns to fill the empty cells of a grid, the maximising
 // one with 1 and the other with 2. Its evaluation is neutral.
-// A stand-alone search: nothing in the game calls it.
+// The scoring library offers it as a stand-alone search; this game does not call it.
 #pragma once
 
 #include "prelude.h"

@@ -22,6 +22,7 @@ class TopScoreHudCtrl : public BaseScoreTextCtrl {
   Event<> onPeriodChanged;
 
   void Set(ScoreTypes period, const TopScoreDto& topScore);
+  // For a scene to wire to its controls or view events; no scene of this game does.
   void Deactivate() { panel->SetActive(false); }
 
  private:
@@ -39,6 +40,7 @@ class TopScorePopupBase : public Component {
   Event<> onShown;
 
   void TriggerPopupIn();
+  // For a scene to wire to its controls or view events; no scene of this game does.
   void TriggerPopupOut();
 
  protected:

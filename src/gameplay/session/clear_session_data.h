@@ -9,6 +9,7 @@ class ClearSessionDataCtrl : public Component {
  public:
   // Deletes the current mode's saved game, and keeps it from being saved again before the next game scene.
   static void OnlyClear();
+  // The retry and new-game buttons' hooks, for a scene to wire; no scene of this game does.
   static void RetryGameClicked() { OnlyClear(); }
   static void NewGameClicked() { OnlyClear(); }
   // With an interstitial, unless a restart has shown its own.

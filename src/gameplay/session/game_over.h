@@ -39,7 +39,8 @@ class NoSpaceLeftCtrl : public Component {
   std::shared_ptr<IGameEndStateTracker> tracker_;
 };
 
-// The results of a lost game, with the celebration of the best score that it beat.
+// The results of a lost game, with the celebration of the best score that it beat, for a scene to call; no scene of
+// this game places one.
 class GameResultsCtrl : public Component, public TopScoreCelebration {
  public:
   Handle<NoSpaceLeftCtrl> noSpaceLeftCtrl;

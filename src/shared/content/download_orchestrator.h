@@ -44,6 +44,7 @@ struct HttpReq {
   std::size_t SizeLimit = kAnswerSizeLimit;  // Of the response, for a request that is not a bundle.
 
   static HttpReq FromUrl(std::string url) { return {.Url = std::move(url)}; }
+  // The one-field bundle request; no caller of this game makes one.
   static HttpReq FromAssetBundleId(std::string id) { return {.AssetBundleId = std::move(id)}; }
   const std::string& GetDownloadSource() const { return AssetBundleId.empty() ? Url : AssetBundleId; }
 };

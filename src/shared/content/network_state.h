@@ -60,6 +60,7 @@ class RefreshNetworkStateCtrl : public Component {
   float countdown_ = 0;
 };
 
+// A button that opens `url`; no screen of this game places one.
 class OpenUrlOnBtnClicked : public Palefern::BaseBtnCtrl {
  public:
   std::string url;

@@ -1,6 +1,6 @@
 // A plain client for the game server, a content network and other addresses, beside the kit's own. The game does not
 // start it.
-// Kept as a self-contained utility: nothing in the game calls it.
+// The content module offers it as a self-contained utility; this game does not call it.
 #pragma once
 
 #include "engine/net/http.h"

@@ -51,6 +51,7 @@ class VisualDataAssetBundleContainer : public Object {
   void LoadRuntimeAssets(const Object& usage, Assets (*create)(), Callback onLoadComplete, bool async);
   // The user's callbacks are dropped too.
   void DeregisterRuntimeAssetUsage(const Object& usage);
+  // A container's release; this game keeps its visual data for the run, so nothing calls it.
   void Dispose();
 
  private:

@@ -1,4 +1,6 @@
 // The classic mode's configuration: boards that a game may start with, and the special shapes that can be unlocked.
+// It offers the `From` functions, which go the other way, for the editor tools that write such files: this game itself
+// never calls them.
 #pragma once
 
 #include "prelude.h"

@@ -1,5 +1,7 @@
 // What steers shape selection (the "invisible hand"), and the records of the difficulty adjustment ("DDA") that scales
 // it for each player. The curves run over the bank-refresh count divided by `maxBrc`, which may pass 1.
+// It offers each record's JSON form (its Members); this game builds the invisible hand's configuration and its
+// overrides in code, and no program of this game reads or writes them.
 #pragma once
 
 #include "engine/anim/curve.h"

@@ -1,5 +1,5 @@
-// A journey as the game server sends it, and how that becomes the journey that is played. The `From` functions go the
-// other way, for the editor tools that write such files: the game itself never calls them.
+// A journey as the game server sends it, and how that becomes the journey that is played. It offers the `From`
+// functions, which go the other way, for the editor tools that write such files: this game itself never calls them.
 #pragma once
 
 #include "prelude.h"

@@ -1,6 +1,6 @@
 // One typed value in the preferences. Nothing is cached: reading an absent key stores the default, and every write is
 // saved at once.
-// Part of the configuration module's surface: nothing in the game uses it yet.
+// The configuration module offers it to games; this game does not use it.
 #pragma once
 
 #include "engine/core/date_time.h"

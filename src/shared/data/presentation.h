@@ -1,5 +1,7 @@
 // The data behind what the player is shown: combo feedback, introductions, the tutorial, lobby videos, and the places
 // of views that are put back later.
+// It offers each record's JSON form (its Members); this game builds the combo, introduction and lobby video
+// configurations in code, and no program of this game reads or writes them.
 #pragma once
 
 #include "prelude.h"

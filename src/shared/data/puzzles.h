@@ -1,5 +1,7 @@
 // Picture puzzles: pictures cut into pieces, which the player wins from chests ("gacha") and puts back together. These
 // are the feature's configuration file, the player's progress, and the manifest of a picture's generated pieces.
+// It offers each record's JSON form (its Members); this game builds the puzzles' configuration, its gacha records and
+// the pieces' records in code, and no program of this game reads or writes them.
 #pragma once
 
 #include "prelude.h"

@@ -1,4 +1,6 @@
 // The player's scores, and what is reported about a game when it ends.
+// It offers each record's JSON form (its Members); this game builds the game-ended report in code, and no program of
+// this game reads or writes it.
 #pragma once
 
 #include "prelude.h"

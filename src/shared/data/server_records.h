@@ -1,4 +1,7 @@
 // The records that the game server's files have in common, and its lists of journey events.
+// It offers each record's JSON form (its Members); this game builds the lists of journey events in code, and no program
+// of this game reads or writes them. The `From` functions go the other way, for the editor tools that write such files:
+// the game itself never calls them.
 #pragma once
 
 #include "prelude.h"

@@ -1,6 +1,8 @@
 // The pieces that the bank offers. ShapeData is a shape as the game holds it, with all that selection works out for it;
 // ShapeDTO is its JSON form, and ShapeDatabase the catalogue. Selection decides the modifiers: they are only held and
 // summed here.
+// It offers each record's JSON form (its Members); this game builds the shape database's runtime record in code, and no
+// program of this game reads or writes it.
 #pragma once
 
 #include "prelude.h"

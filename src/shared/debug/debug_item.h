@@ -1,4 +1,6 @@
 // One entry of a page of the developer menu. Its cell shows each part that is present.
+// It offers a page every kind of entry; this game's pages show no entry with both a value and a button, no slider and
+// no text entry, and store only switches and choices.
 #pragma once
 
 #include "engine/ui/controls.h"

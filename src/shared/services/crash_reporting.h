@@ -9,6 +9,7 @@ namespace Kestrel {
 struct CrashlyticsLogExceptionCmd {
   static void Execute(const std::exception& exception);
 };
+// A breadcrumb; nothing in this game leaves one.
 struct CrashlyticsLogCmd {
   static void Execute(std::string message);
 };

@@ -31,6 +31,7 @@ class SettingsState : public StaticState<SettingsState> {
 
   // On the very first start only, lets the game server choose whether the voice is on.
   static void SetGameServerOverride();
+  // The settings' server overrides; this game's server sends no settings, so nothing calls it.
   // Copies the server's choice into the record, and saves nothing.
   static void SetGameServerOverrides(SettingsDataModel& record);
 

@@ -1,6 +1,6 @@
 // Actions that must happen even if the app is killed first. Each is written to "queue.json" when it is queued, and a
 // ProcessQueueCtrl carries out what it finds there at the next start.
-// Clearing the whole queue is offered; nothing in this game does it.
+// It offers the clearing of the whole queue (QueueState::Clear); nothing in this game does it.
 #pragma once
 
 #include "engine/json/json.h"

@@ -11,6 +11,8 @@ struct IData;
 struct PointsScoredDto;
 
 struct ScoreEvents : StaticState<ScoreEvents> {
+  // The next five, for whoever changes a score: the score state raises those events itself, so nothing in this game
+  // calls them.
   static void NotifyDailyScoreChanged() { Get().DailyScoreChanged.Raise(); }
   static void NotifyWeeklyScoreChanged() { Get().WeeklyScoreChanged.Raise(); }
   static void NotifyMonthlyScoreChanged() { Get().MonthlyScoreChanged.Raise(); }

@@ -102,7 +102,8 @@ struct ClosePopupCmd {
   static void Execute() { Handle(PopupCtrl::Instance())->ClosePopup(); }
 };
 
-// A developer's demonstration of the message pop-up.
+// A developer's demonstration of the message pop-up, for a screen to bind to its buttons; no screen of this game
+// places it.
 struct PopupCtrlTests : Component {
   void ShowPopup() { ShowPopupCmd::Execute(popupConfig); }
   void OnBtnClicked1();

@@ -44,6 +44,7 @@ struct ProbabilityContainerExt {
                                 Random& random = Random::Shared()) {
     return GetRandomAmount(entries, random);
   }
+  // No table of this game holds arrays, so nothing draws one.
   static std::vector<int> GetRandomIntArray(const std::vector<IntArrayProbabilityContainer>& entries,
                                             Random& random = Random::Shared()) {
     return GetRandomAmount(entries, random);

@@ -49,6 +49,7 @@ class TimerView : public Component {
 };
 ENUM_NAMES(TimerView::RemainingTimeType, TimeIsUp, Weeks, Days, Hours, Minutes, Seconds)
 
+// A countdown's offset, as a developer sets it on a TestTimerView; nothing in this game makes one from a span.
 struct SerializableDateTime {
   static SerializableDateTime FromTimeSpan(TimeSpan span);
   TimeSpan ToTimeSpan() const;

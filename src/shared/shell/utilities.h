@@ -33,6 +33,7 @@ class BaseRegistry : public IRegistry<T> {
   std::vector<T> Registry;
 };
 
+// An optional array's copy, empty when absent; nothing in this game makes one.
 struct ArrayUtils {
   static std::vector<int> CopyArray(const std::optional<std::vector<int>>& array) {
     return array.value_or(std::vector<int>());

@@ -2,6 +2,7 @@
 // from an arena, which takes every array back at once when the frame ends; reading one after that yields nothing and
 // logs the mistake, so a handler that keeps items copies them. The arena keeps the arrays it took back and hands them
 // out again, so a move in steady state allocates none.
+// It offers a rented array's copy into a list (CopyToList) beside its span; this game's handlers read the span.
 #pragma once
 
 #include <ranges>

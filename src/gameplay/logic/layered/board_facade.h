@@ -2,6 +2,7 @@
 // redirection of multi-cell tiles, the obscured cells and the id lookup always agree with the tiles. Walks over the
 // board go layer by layer in the order of the present mechanics; a caller that changes tiles while walking collects
 // the ids first (the Collect… forms).
+// It offers the board's tile count (GetTotalTiles) beside its cell count; this game's systems walk the cells.
 #pragma once
 
 #include "gameplay/core/gameplay_compatibility.h"

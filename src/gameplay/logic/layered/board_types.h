@@ -1,6 +1,8 @@
 // The words of the layered board. A board of W × H cells holds its tiles in layers, one per kind of tile: a cell is
 // x + y × W with y = 0 the top row, and a tile slot is cell + W × H × layer. Positions, slots, ids and values are each
 // a type of their own, so that one cannot be passed for another.
+// It offers the systems the board's geometry helpers (MathHelper) whole; this game's systems call them in part, taking
+// both coordinates of a cell at once and walking masks by their own loops.
 #pragma once
 
 #include <ranges>

@@ -2,6 +2,8 @@
 // applied together, every tile lifted before any is put down, so tiles may swap cells or follow each other in a chain.
 // Spawns from clears are reserved while a step's clears are processed, each on its own empty cell and counted against
 // the goals, and created together later in the same step.
+// It offers the movement buffer's check of its commands against the board (SanityCheck); no system of this game calls
+// it.
 #pragma once
 
 #include "gameplay/logic/layered/board_facade.h"

@@ -2,6 +2,8 @@
 // masks, the redirection of multi-cell tiles to their root slot, the obscured cells, the figures of the bank, score
 // and streak. It is a value: the systems change it only through the board facade, which keeps the derived parts
 // consistent with the tiles.
+// It offers reads of the streak's counters (EnoughMovesContributed, IsStreakStarted); this game's scoring reads the
+// counters themselves.
 #pragma once
 
 #include "engine/anim/curve.h"

@@ -4,6 +4,8 @@
 // that sent it (for the whole recording while a replay is kept). The same messages, as JSON, form the replay.
 //
 // The set is closed: `Message` holds one of eighteen records, and its index is the record's number "t" in JSON.
+// It offers each record's JSON form; a replay writes the drop targets and the movement power-up's records by their
+// arrays' length only, so this game never writes those two.
 #pragma once
 
 #include "gameplay/logic/layered/array_arena.h"

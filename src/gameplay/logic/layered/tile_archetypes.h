@@ -2,6 +2,9 @@
 // behaviours on, its goal, footprint, flight settings, transformation and spawn rules. The systems that move, clear and
 // spawn tiles ask the flags and never name a mechanic. The standard set is built from the mechanics configuration of
 // the moment and then never changes; a game state holds it.
+// It offers read-only views and queries of the set (GetTypeInfo, GetLayerInfo, CountArchetypesWithFlags, the lookup by
+// goal, GetLayerOrder); this game's systems look archetypes up by type and layer, and take each kind's layer from the
+// mechanic table.
 #pragma once
 
 #include "engine/anim/curve.h"

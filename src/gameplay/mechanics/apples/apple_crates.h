@@ -98,6 +98,7 @@ class AppleCrateCtrl : public Component {
 
   int AppleCount() const { return appleCount_; }
   bool HasLid() const { return hasLid_; }
+  // For its views; none of this game's views asks them.
   const std::vector<Handle<GridTileUiCtrl>>& CrateTiles() const { return crateTiles_; }
 
   // `kind` is the stored one, which the crate keeps even when no apple of that kind is known (`type` is then null).

@@ -52,6 +52,7 @@ class AppleGridMovementCtrl : public Component {
 
   bool IsMoving() const { return isMoving_; }
   AppleMovementState MovementState() const { return movementState_; }
+  // Nothing in this game asks it.
   float CurrentSpeed() const { return _currentSpeed; }
 
   // Stands still on its tile.

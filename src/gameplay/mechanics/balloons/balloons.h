@@ -45,6 +45,7 @@ class BalloonState : public StaticState<BalloonState> {
     return FindTargetOfKind(targets, &BalloonTargetDataModel::balloon, variant);
   }
   static void CheckIfAllBalloonsCollected();
+  // The goal display counts its own, so nothing in this game asks it.
   static bool DidCompleteBalloonsGoal() { return Get().goalCompleted; }
 
   static void SetGoalProgress(const BalloonGoalsStateDTO* saved);

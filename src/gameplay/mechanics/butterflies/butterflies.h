@@ -36,6 +36,7 @@ class ButterflyState : public StaticState<ButterflyState> {
   static std::shared_ptr<LevelButterflyGoalDataModel> GetCurrentLevelButterflyGoalDataModel();
   // A non-empty list is checked for completion at once. An empty one leaves the single goal's targets current.
   static void SetMultiGoalTarget(Targets targets);
+  // Nothing in this game asks it.
   static bool IsButterflyLevel() { return !GetButterflyTargets().empty(); }
 
   // The classic engine's count of the cell's kind.
@@ -48,6 +49,7 @@ class ButterflyState : public StaticState<ButterflyState> {
   // Null, and logged, when a target without its butterfly comes before the kind's.
   static std::shared_ptr<ButterflyTargetDataModel> GetButterflyTargetForLutIndex(int lutIndex);
   static void CheckIfAllButterfliesCollected();
+  // The goal display counts its own, so nothing in this game asks it.
   static bool DidCompleteButterflyGoal() { return Get().goalCompleted; }
 
   static void SetGoalProgress(const ButterflyGoalsStateDTO* saved);

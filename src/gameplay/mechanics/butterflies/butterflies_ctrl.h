@@ -23,6 +23,7 @@ class ButterfliesCtrl : public BaseSpecialMechanicSpawnCtrl {
   Handle<Node> butterflyLaunchContainer;
 
   Node* TargetIndicatorContainer() const { return ParentContainer.Get(); }
+  // Where its views go; nothing in this game asks it.
   Node* ButterflyContainer() const { return butterflyContainer.Get(); }
 
   bool CheckEnabled() const override;

@@ -2,6 +2,8 @@
 // it builds them into sequences of clip tracks, queues the sequences and plays them one at a time, on the tiles of
 // its board. Between sequences it is idle and says that no animation plays; the runtime waits on that before a game
 // ends. Before the first board it only idles.
+// It offers a check of a move's end state against the tiles it shows (CheckState), which the logic's sanity check
+// feeds; no run of this game turns that on.
 #pragma once
 
 #include "gameplay/presentation/visuals/clip_behaviours.h"

@@ -27,6 +27,7 @@ class RewardTooltipView : public Component {
   // parent; the tail still points at the target.
   void PositionAt(const Node& target);
   Node& RewardsContainer() const { return *rewardsContainer; }
+  // The view's rectangle, of its interface; nothing in this game asks it.
   Node& LayoutTransform() const { return GetNode(); }
   Task<> ShowAsync(CancellationToken cancellation);
   Task<> HideAsync(CancellationToken cancellation = {});

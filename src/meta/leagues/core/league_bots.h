@@ -59,6 +59,7 @@ class LeaguesBotsDataProvider final : public ILeaguesBotsDataProvider {
   void FillWithData(const ActiveLeagueData& league, std::vector<LeagueParticipantData>& output,
                     bool shouldClearBeforeFill) const;
   // One bot's score now: 0 until the league's start, its target from the league's end on.
+  // The standings read the clock once for all the bots, so nothing in this game asks it.
   int GetScoreForBot(const LeagueBotIdentityParameters& bot, DateTime leagueStart, DateTime leagueEnd) const;
 
  private:

@@ -72,6 +72,7 @@ struct LeaguesNagFtueFlowTypesMapper {
 
   static LeaguesNagFtueFlowType GetEnum(std::string_view text);
   // The first text of the value; empty for one that no text names.
+  // The configuration reads the value from its text; nothing in this game asks the way back.
   static std::string GetString(LeaguesNagFtueFlowType value);
 };
 

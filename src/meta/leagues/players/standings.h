@@ -17,7 +17,7 @@ struct ActiveLeagueDataExtensions {
   static LeagueTransitionType GetTransitionType(const ActiveLeagueData& league, int place);
   // The chest of that place, if its reward is one.
   static std::optional<Corvane::Reward> GetReward(const ActiveLeagueData& league, int place);
-  // A start or end equal to `now` has been reached.
+  // A start or end equal to `now` has been reached. The state rules use only the end's test.
   static bool HasLeagueStarted(const ActiveLeagueData& league, DateTime now);
   static bool HasLeagueEnded(const ActiveLeagueData& league, DateTime now);
 };

@@ -24,6 +24,7 @@ class LobbyJourneyRevealAnimationCtrl : public Component {
   float initialDelay = 0, completionEventDelay = 1;
 
   void PlayJourneyRevealAnimation(const LobbyPageHandle& page);
+  // For a scene to wire to its controls or view events; no scene of this game does.
   void SetAlphaTextureFullyOpaque() { SetAllAlphaTexturePixels(1); }
   // Row 0 is the bottom one; the colours run from the bottom corners at row 0 to the top ones at the last row.
   Color GetGradientColorAtRowCol(int row, int column) const;

@@ -17,6 +17,7 @@ using LobbyPageHandle = Handle<LobbyJourneyPageCtrl>;
 struct LobbyState : StaticState<LobbyState> {
   static bool LobbyAnimationActive() { return Get().animationActive_; }
   static void SetLobbyAnimationActive(bool active) { Get().animationActive_ = active; }
+  // The lobby's scene name; the scene loader names its own, and nothing in this game asks this one.
   static std::string GetMainMenuSceneName() { return "2-MainMenu-1"; }
 
  private:

@@ -46,6 +46,7 @@ class GridCellImageAnimationBlockRevealCtrl : public GridCellImageAnimationBaseC
   float fadeDuration = 0.1f;
 
   void FadeCellImageIn() { DoFade(cellImage, 0, 1, fadeDuration); }
+  // The cell's fade out and the flash's fade in are for a scene to wire; no scene of this game does.
   void FadeCellImageOut() { DoFade(cellImage, 1, 0, fadeDuration); }
   void FadeFlashImageIn() { DoFade(flashImage, 0, 1, fadeDuration); }
   void FadeFlashImageOut() { DoFade(flashImage, 1, 0, fadeDuration); }

@@ -52,6 +52,7 @@ class RecyclingLobbyJourneyGridPageCompletedEffectsCtrl : public Component {
   Handle<LobbyJourneyPageCtrl> pageCtrl;
 
   void SetRevealedEffectsActive(bool active);
+  // For a scene to wire to its controls or view events; no scene of this game does.
   void AlreadyRevealed() { SetRevealedEffectsActive(true); }
 
  private:

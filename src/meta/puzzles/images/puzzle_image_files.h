@@ -25,6 +25,7 @@ struct GetPuzzlePiecePathQry {
 // A piece's id is lower-cased.
 struct GetFileNameForPuzzlePieceQry {
   static std::string GetMasked(std::string_view pieceId) { return ToLower(pieceId) + "-masked.png"; }
+  // A piece's unmasked picture and its mask; this game keeps only the masked one, so nothing asks these.
   static std::string GetPiece(std::string_view pieceId) { return ToLower(pieceId) + ".png"; }
   static std::string GetMask(std::string_view pieceId) { return ToLower(pieceId) + "-mask.png"; }
   static std::string GetProgression() { return "puzzle-progress.png"; }

@@ -3,6 +3,8 @@
 // when its handler is missing or its routine fails, so that the track that waits on it always moves on. A tile is
 // pooled: each initialisation counts up InitCounter, and what an earlier initialisation still has running reports
 // nothing.
+// It offers a health handler's Reduce and the context's TweenRotate; this game's view sets hit points and turns no
+// tile.
 #pragma once
 
 #include "engine/anim/tween.h"

@@ -1,5 +1,6 @@
 // The handlers that a tile's template carries for its transitions other than movement: its state animations, entry,
 // exit, collection, health and shield. Which ones a kind carries is its template's choice.
+// It offers the state evaluator's PushEvent for the animations' events; no clip of this game carries one.
 #pragma once
 
 #include "gameplay/presentation/visuals/tiles/tile.h"
