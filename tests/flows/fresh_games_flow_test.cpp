@@ -70,6 +70,7 @@ class Snapshot {
     return lines;
   }
   std::size_t Size() const { return fields_.Size(); }
+  const Json& operator[](std::string_view name) const { return fields_[name]; }
   Json Take(std::string_view name) {
     Json value = fields_[name];
     fields_.Remove(name);
@@ -367,7 +368,8 @@ class Snapshot {
 };
 
 // One run plays the tutorial, then a classic game and a journey level of each board mechanic, each a while and then
-// left for the lobby, and once a level left idle until a hint has run out. Each game after the first must start as a
+// left for the lobby in a streak of cleared lines where it can (a won level in the league banks its points), and once a
+// level left idle until a hint has run out. Each game after the first must start as a
 // fresh start of the game on the same data does: on either engine, and with the weekly league running, whose colour the
 // bank's shapes may take.
 struct FreshGamesFlow : JourneyFlow, testing::WithParamInterface<bool> {
@@ -410,6 +412,13 @@ struct FreshGamesFlow : JourneyFlow, testing::WithParamInterface<bool> {
     games.push_back({"the classic game again", "reach classic"});
   }
 
+  // What each game leaves as it ends: the engine's streak, which the game after must start without, and the player's
+  // league row, which it must start with as the data keep it.
+  struct Left {
+    Json streak, row;
+  };
+  std::vector<Left> ends;
+
   fs::path Kept(std::size_t game) const { return temp.path / fmt::format("before-{}", game); }
   // The same draws from here on in either run.
   Snapshot Enter(std::size_t game) {
@@ -417,11 +426,20 @@ struct FreshGamesFlow : JourneyFlow, testing::WithParamInterface<bool> {
     Run(games[game].enter);
     return Snapshot(leagues);
   }
-  // Plays on a while, with a power-up where there is one to use, and leaves for the lobby, which keeps the game.
+  // Plays on a while, with a power-up where there is one to use, then a move at a time until the last clears lines in
+  // a streak, and leaves for the lobby, which keeps the game.
   void PlayAndLeave() {
     Run("play 12");
     if (game->CanTap("powerup-shuffle")) shuffles += game->Execute("use powerup-shuffle")["result"] == "used";
     Run("play 4");
+    for (int move = 0; move < 16 && Streak() == 0 && game->Execute("play 1")["moves"].As<int>() == 1; ++move) {
+    }
+    Leave();
+  }
+  static int Streak() { return IGameplayCompatibility::Instance()->GetSave().StreakCount; }
+  void Leave() {
+    const Snapshot end(leagues);
+    ends.push_back({end["Engine.streak"], end["game.league"]["mine"]});
     Run("reach lobby");
   }
   // Idles while a power-up's hint shows and runs out unused, which the hints' counters keep for the games after, and
@@ -432,7 +450,7 @@ struct FreshGamesFlow : JourneyFlow, testing::WithParamInterface<bool> {
     const bool shown = Hinting();
     for (int step = 0; step < 20 && Hinting(); ++step) game->Execute("wait 0.5");
     hintsRunOut += shown && !Hinting() && HintCounters()[1].As<int>() == unused + 1;
-    Run("reach lobby");
+    Leave();
   }
   bool Hinting() const {
     const Json powerups = game->State()["powerups"];
@@ -455,7 +473,7 @@ TEST_P(FreshGamesFlow, EachGameStartsAsAFreshStartOnTheSameDataDoes) {
   if (HasFatalFailure()) return;
 
   std::vector<Snapshot> played;
-  int leagueGames = 0;
+  int leagueGames = 0, streaksLeft = 0, banked = 0;
   for (std::size_t index = 0; index < games.size(); ++index) {
     // The hint counters are the run's: they go on from game to game, and a later start has them only from a saved
     // level in play, so they are left out of the fresh start's comparison.
@@ -471,11 +489,21 @@ TEST_P(FreshGamesFlow, EachGameStartsAsAFreshStartOnTheSameDataDoes) {
     EXPECT_EQ(state["engine"].As<std::string>(), GetParam() ? "layered" : "classic") << games[index].name;
     leagueGames += state["league"]["started"].Or(false);
     games[index].idles ? IdleThroughAHintAndLeave() : PlayAndLeave();
+    // Left for the next game, so that its start is shown to differ from what the game before left: lines cleared in a
+    // streak, which a fresh start has none of, and league points banked in this game.
+    if (index + 1 < games.size()) {
+      streaksLeft += ends.back().streak[0].As<int>() > 0;
+      banked += ends.back().row["score"].Or(0) > played.back()["game.league"]["mine"]["score"].Or(0);
+    }
   }
   Quit();
   EXPECT_GT(shuffles, 0);
+  EXPECT_GT(streaksLeft, 0) << "no game left lines cleared in a streak before another began";
   EXPECT_EQ(hintsRunOut, 1) << "the idle game showed no hint that ran out";
-  if (GetParam()) EXPECT_GT(leagueGames, 0) << "no game was played in a running league";
+  if (GetParam()) {
+    EXPECT_GT(leagueGames, 0) << "no game was played in a running league";
+    EXPECT_GT(banked, 0) << "no game banked league points before another began";
+  }
 
   tutorialDone = true;
   for (std::size_t index = 0; index < games.size(); ++index) {

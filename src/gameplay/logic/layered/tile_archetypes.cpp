@@ -1,6 +1,7 @@
 #include "gameplay/logic/layered/tile_archetypes.h"
 
 #include "gameplay/logic/layered/tile_kind.h"
+#include "shared/data/mechanic_configs.h"
 
 namespace Kestrel::Layered {
 
@@ -76,6 +77,13 @@ std::vector<TileArchetype> TileArchetypes::GetStandard(const MechanicConfigs& co
 }
 
 TileArchetypes TileArchetypes::Standard(const MechanicConfigs& configs) { return TileArchetypes(GetStandard(configs)); }
+
+TileArchetypes TileArchetypes::Standard() {
+  MechanicConfigs configs;
+  for (const TileKind* kind : AllTileKinds())
+    if (kind->settings) kind->settings(configs);
+  return Standard(configs);
+}
 
 TileArchetypes::TileArchetypes(std::vector<TileArchetype> archetypes) : archetypes_(std::move(archetypes)) {
   std::ranges::stable_sort(archetypes_, {}, [](const TileArchetype& a) { return static_cast<int>(a.Type); });

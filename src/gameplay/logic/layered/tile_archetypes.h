@@ -105,8 +105,10 @@ class TileArchetypes {
  public:
   // Orders them by mechanic value: the archetype of type t at t - 1.
   explicit TileArchetypes(std::vector<TileArchetype> archetypes);
-  // The set that every game plays with, from the butterfly and flower settings of `configs`.
+  // The set that every game plays with, from the settings in `configs` that the kinds read.
   static TileArchetypes Standard(const MechanicConfigs& configs);
+  // Under the mechanics' settings of the moment, as each kind takes them.
+  static TileArchetypes Standard();
   static std::vector<TileArchetype> GetStandard(const MechanicConfigs& configs);
   // The layer of each mechanic, indexed by its value; None raises.
   static TileLayer GetLayerOrder(MechanicBlockTypes type);

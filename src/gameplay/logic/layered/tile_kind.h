@@ -22,8 +22,11 @@ struct TileKind {
   std::uint16_t layer;         // Its layer of the layered board, from the bottom.
   std::string_view shortName;  // Three letters, for logs and the debug overlay.
   char debugKey = 0;           // The letter that picks it for a developer's free block; 0 for none.
-  // Its flags, goal, size, flights and spawns, after the mechanics' settings of the moment.
+  // Its flags, goal, size, flights and spawns, after the mechanics' settings in `configs` (their defaults where those
+  // are null).
   void (*archetype)(Layered::TileArchetypeBuilder& builder, const MechanicConfigs& configs) = nullptr;
+  // Copies the settings of the moment that its archetype reads into `configs`; null where it reads none.
+  void (*settings)(MechanicConfigs& configs) = nullptr;
 
   // Reads a value of its kind into its tile, which holds the value as its variant and inner value; null where that
   // stands.

@@ -1,5 +1,5 @@
+#include "gameplay/core/mechanics_state.h"
 #include "gameplay/logic/layered/tile_kind.h"
-#include "shared/data/mechanic_configs.h"
 
 namespace Kestrel {
 
@@ -19,7 +19,7 @@ constexpr std::array kTiles{TileKind{
     .debugKey = 'Y',
     .archetype =
         [](Layered::TileArchetypeBuilder& builder, const MechanicConfigs& configs) {
-          const ButterflyMechanicDataModel& butterfly = *configs.butterflyConfig;
+          const auto butterfly = configs.butterflyConfig ? *configs.butterflyConfig : ButterflyMechanicDataModel{};
           builder
               .WithFlags(Damagable | ContributesToClears | BlocksTilePlacement | FliesToRandomTiles | BlocksLandingSpot)
               .WithGoalType(JourneyGoalType::Butterflies)
@@ -28,6 +28,7 @@ constexpr std::array kTiles{TileKind{
               .WithMovementCooldownInMoves(CooldownByte(butterfly.butterflyMoveDelayInMoves))
               .WithMovementCooldownInBanks(CooldownByte(butterfly.butterflyMoveDelayInBanks));
         },
+    .settings = [](MechanicConfigs& configs) { configs.butterflyConfig = MechanicsState::GetButterflyConfig(); },
     .decode = [](Layered::DecodedTileState& tile) { tile.Variant = {tile.Variant.value % 1000 / 10 * 10}; },
     .inBaseLayer = false,
     .views = &ButterflyTileViews,

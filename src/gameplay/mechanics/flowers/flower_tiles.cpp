@@ -1,5 +1,5 @@
+#include "gameplay/core/mechanics_state.h"
 #include "gameplay/logic/layered/tile_kind.h"
-#include "shared/data/mechanic_configs.h"
 
 namespace Kestrel {
 
@@ -35,7 +35,7 @@ constexpr std::array kTiles{
         .debugKey = 'W',
         .archetype =
             [](Layered::TileArchetypeBuilder& builder, const MechanicConfigs& configs) {
-              const FlowerConfigDataModel& flower = *configs.flowerConfig;
+              const auto flower = configs.flowerConfig ? *configs.flowerConfig : FlowerConfigDataModel{};
               builder.WithFlags(Damagable | ContributesToClears | LandingSpot | SpawnsTilesOnClear)
                   .WithGoalType(JourneyGoalType::Flowers)
                   .AddTileSpawnOnClear({
@@ -47,6 +47,7 @@ constexpr std::array kTiles{
                       .MustBeInRadius = true,
                   });
             },
+        .settings = [](MechanicConfigs& configs) { configs.flowerConfig = MechanicsState::GetFlowerConfig(); },
         .inBaseLayer = false,
         .debugValue = [](const Layered::GameGoals&, Random& random) -> std::optional<int> {
           return 210 + random.Next(2);

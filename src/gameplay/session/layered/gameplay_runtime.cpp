@@ -1,7 +1,6 @@
 #include "gameplay/session/layered/gameplay_runtime.h"
 
 #include "gameplay/classic/board_utils.h"
-#include "gameplay/core/mechanics_state.h"
 #include "gameplay/logic/layered/game_state_factory.h"
 #include "gameplay/powerups/board/magnet_result.h"
 #include "gameplay/powerups/board/shuffle_result.h"
@@ -12,7 +11,6 @@
 #include "shared/content/game_server_state.h"
 #include "shared/data/config_providers.h"
 #include "shared/data/configs.h"
-#include "shared/data/mechanic_configs.h"
 #include "shared/shell/debug_config.h"
 #include "shared/shell/feedback.h"
 
@@ -61,12 +59,7 @@ const BoardFacade& GameplayRuntime::Facade() const {
 
 void GameplayRuntime::InitIfNeeded() {
   if (tileArchetypes_) return;
-  MechanicConfigs configs;
-  configs.butterflyConfig = MechanicsState::GetButterflyConfig();
-  if (!configs.butterflyConfig) configs.butterflyConfig = std::make_shared<ButterflyMechanicDataModel>();
-  configs.flowerConfig = MechanicsState::GetFlowerConfig();
-  if (!configs.flowerConfig) configs.flowerConfig = std::make_shared<FlowerConfigDataModel>();
-  tileArchetypes_ = std::make_shared<const TileArchetypes>(TileArchetypes::Standard(configs));
+  tileArchetypes_ = std::make_shared<const TileArchetypes>(TileArchetypes::Standard());
 }
 
 void GameplayRuntime::ConfigureViewIfNeeded() {

@@ -1,6 +1,7 @@
 #include "gameplay/session/layered/gameplay_runtime.h"
 
 #include "gameplay/classic/board_utils.h"
+#include "gameplay/core/mechanics_state.h"
 #include "gameplay/powerups/board/shuffle_result.h"
 #include "gameplay/presentation/visuals/visual_layer.h"
 #include "gameplay/session/layered/ground_truth_checker.h"
@@ -134,6 +135,35 @@ TEST_F(GameplayRuntimeTest, TwoRuntimesKeepTheirOwnGames) {
   EXPECT_TRUE(runtime.IsTilePresent(0, 0, Normal));
   EXPECT_FALSE(shadow.IsTilePresent(0, 0, Normal));
   EXPECT_TRUE(shadow.IsTilePresent(4, 4, Normal));
+}
+
+// Each kind's tiles take the mechanics' settings loaded when the runtime starts, and their defaults before any are;
+// settings loaded later reach only a later runtime.
+TEST_F(GameplayRuntimeTest, ItsTilesTakeTheMechanicsSettingsInForceWhenItStarts) {
+  const auto archetypesOf = [](GameplayRuntime& started) -> const TileArchetypes& {
+    started.SetGridData(Board({}), {}, true);
+    return started.TryGetBoardFacade()->GetTileArchetypes();
+  };
+  const TileArchetypes& first = archetypesOf(runtime);
+  EXPECT_EQ(first.Get(Butterfly).MovementSpeed, 600);
+  EXPECT_EQ(first.Get(Flower).TileSpawnsFromClear.at(0).MaxCountOnBoard, 10);
+  EXPECT_TRUE(first.Get(Flower).TileSpawnsFromClear.at(0).SpawnProbabilities);
+
+  auto mechanics = std::make_shared<MechanicsConfigModel>();
+  mechanics->butterflyConfig = std::make_shared<ButterflyMechanicDataModel>();
+  mechanics->butterflyConfig->butterflySpeed = 250;
+  mechanics->butterflyConfig->butterflyMoveDelayInBanks = 3;
+  mechanics->flowerConfig = std::make_shared<FlowerConfigDataModel>();
+  mechanics->flowerConfig->enabled = false;
+  mechanics->flowerConfig->maxOnScreen = 4;
+  MechanicsState::SetCurrent(mechanics);
+
+  const TileArchetypes& later = archetypesOf(Disabled(Root().Add<GameplayRuntime>()));
+  EXPECT_EQ(later.Get(Butterfly).MovementSpeed, 250);
+  EXPECT_EQ(later.Get(Butterfly).MovementCooldownInBanks, 3);
+  EXPECT_EQ(later.Get(Flower).TileSpawnsFromClear.at(0).MaxCountOnBoard, 4);
+  EXPECT_FALSE(later.Get(Flower).TileSpawnsFromClear.at(0).SpawnProbabilities);
+  EXPECT_EQ(archetypesOf(runtime).Get(Butterfly).MovementSpeed, 600);
 }
 
 // Only a recording runtime keeps its messages, each with its moment.
