@@ -49,6 +49,8 @@ struct MechanicsGame : RunningGame {
         3, true);
     Reach(driver, Destination::Journey);
     offscreen.Draw();  // The first drawing uploads the textures.
+    // The frames take what the file worker has done and wait for none of it, as the game's do on the real clock.
+    Files::WaitForResultsEachFrame(false);
   }
 
   // One frame as the window's loop runs it: its update and its drawing in real milliseconds, and the update's own

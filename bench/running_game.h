@@ -91,6 +91,9 @@ struct DrawnGame : DrawnRunningGame {
     driver.Wait(3);
     // The first drawing uploads the textures.
     offscreen.Draw();
+    // From here the frames take what the file worker has done and wait for none of it, as the game's do on the real
+    // clock, whatever an earlier benchmark of the same run left set.
+    Files::WaitForResultsEachFrame(false);
   }
 };
 
