@@ -54,9 +54,6 @@ void ListDrawing(benchmark::State& state) {
 }
 BENCHMARK(ListDrawing)->Unit(benchmark::kMicrosecond);
 
-// The remote flag that plays every classic and journey game on the layered engine.
-constexpr std::string_view kLayeredEngine = R"({"new_gameplay_system_enabled": true})";
-
 // A debug install, whose diagnostic labels are on by default.
 void DebugInstall() { Corvane::SDK::RemoteConfig().SetLocalOverrides(R"({"debug": {"enabled": true}})"); }
 
@@ -94,8 +91,9 @@ BENCHMARK_CAPTURE(FrameUpdateOf, layered, {}, kLayeredEngine)->Unit(benchmark::k
 // would draw them: each iteration is one use, timed by its slowest frame, on the board that a move before it left. The
 // first level is won after a few. The frame of the press and the frame that completes the use each save the game and
 // the inventory, as a move's last frame does, so they are reported apart from the animation's. The frames take what
-// the file worker has done and wait for none of it, as the game's do on the real clock.
-void PowerupFrame(benchmark::State& state, std::string_view powerupID) {
+// the file worker has done and wait for none of it, as the game's do on the real clock. `remoteConfig` as
+// `BenchOptions` takes it.
+void PowerupFrame(benchmark::State& state, std::string_view powerupID, std::string_view remoteConfig = {}) {
   const Testing::TempFolder temp;
   Files::CreateFolder(temp.path / "files/powerups");
   Files::Write(temp.path / "files/powerups/powerups-progression.json",
@@ -103,7 +101,7 @@ void PowerupFrame(benchmark::State& state, std::string_view powerupID) {
                            R"("amountOwned":999}}}}}})",
                            powerupID));
   Platform::Offscreen offscreen{kPhonePixels};
-  Driver driver({.dataDirectory = temp.path, .seed = 1, .clock = DateTime::Of(2026, 3, 4, 12)});
+  Driver driver(BenchOptions(temp, remoteConfig));
   DrawTitleCard(driver, offscreen);
   driver.Wait(15 - kTitleSeconds);  // For the remote records, without which no power-up shows.
   Reach(driver, Destination::Journey);
@@ -156,6 +154,18 @@ BENCHMARK_CAPTURE(PowerupFrame, tornado, "powerup-bank-tornado")
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PowerupFrame, shuffle_layered, "powerup-shuffle", kLayeredEngine)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PowerupFrame, magnet_layered, "powerup-magnet", kLayeredEngine)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PowerupFrame, tornado_layered, "powerup-bank-tornado", kLayeredEngine)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Whether this move clears lines with the last shape of the bank, so that a new bank is dealt.
 bool ClearsAndDeals(const Testing::BotMove& move) {
@@ -165,6 +175,52 @@ bool ClearsAndDeals(const Testing::BotMove& move) {
   const DraggableShapeCtrl& shape = *shapes[move.slot];
   const BoardMask placed = ShapeMask(shape.Data, shape.Rows, shape.Cols) << (move.row * kBoardSize + move.col);
   return FullLines(FilledCells(IGameplayCompatibility::Instance()->GetBaseLayerCellValues()) | placed) != 0;
+}
+
+// Runs and times a drawn game's frames, whole, and keeps the slowest of their two parts: the game's update as the main
+// thread's own processor time (which leaves out the file worker and any other program on the core), and the drawing
+// with the driver as wall-clock time.
+struct FrameParts {
+  double ownMax = 0, drawingMax = 0;
+
+  double operator()(DrawnRunningGame& game) {
+    const auto start = Clock::now();
+    const double startOwn = ThreadMilliseconds();
+    game.driver.RunFrames();
+    ownMax = std::max(ownMax, ThreadMilliseconds() - startOwn);
+    const double updated = MillisecondsSince(start);
+    game.offscreen.Draw();
+    const double whole = MillisecondsSince(start);
+    drawingMax = std::max(drawingMax, whole - updated);
+    return whole;
+  }
+  void Report(benchmark::State& state) const {
+    state.counters["own_max_ms"] = ownMax;
+    state.counters["drawing_max_ms"] = drawingMax;
+  }
+};
+
+// The slowest of a move's frames, each run and timed by `drawn`: from the press, through an eight-frame drag, to the
+// release and after it, for at least `framesAfterRelease` frames and until the board has settled.
+double SlowestFrameOfMove(const Testing::BotMove& move, const std::function<double()>& drawn,
+                          int framesAfterRelease = 90) {
+  const auto [from, to] = DragPath(move.slot, move.row, move.col);
+  Input& input = Input::Get();
+  input.QueuePointerDown(from);
+  double slowest = std::max(drawn(), drawn());
+  constexpr int kDragFrames = 8;
+  for (int frame = 1; frame <= kDragFrames; ++frame) {
+    input.QueuePointerMove(Lerp(from, to, static_cast<float>(frame) / kDragFrames));
+    slowest = std::max(slowest, drawn());
+  }
+  input.QueuePointerUp(to);
+  // A move that ends the game leaves the game's scene, and its engine with it.
+  const auto playing = [] {
+    const auto& engine = IGameplayCompatibility::Instance();
+    return engine && engine->AreAnimationsPlaying();
+  };
+  for (int frame = 0; frame < framesAfterRelease || playing(); ++frame) slowest = std::max(slowest, drawn());
+  return slowest;
 }
 
 // The slowest frame of a move that clears lines, deals a new bank and saves the game: from the press until the board
@@ -190,7 +246,6 @@ void OpenTheLeague() {
 
 void WorstMoveFrame(benchmark::State& state, bool trackers, bool overlays = false, bool layered = false,
                     bool league = false) {
-  constexpr int kFramesAfterRelease = 90;
   DrawnGame game(overlays   ? DebugInstall
                  : trackers ? std::function<void()>()
                             : WithoutTrackers,
@@ -207,19 +262,9 @@ void WorstMoveFrame(benchmark::State& state, bool trackers, bool overlays = fals
   const auto save = [&] {
     return Files::Read(game.temp.path / "files/game-session-data/classic-game-session-data.json");
   };
-  // Apart from the whole of each frame, the slowest of its two parts over all frames: the game's update and the
-  // drawing.
-  double ownSlowest = 0, drawingSlowest = 0;
-  const auto drawn = [&] {
-    const auto start = Clock::now();
-    game.driver.RunFrames();
-    const double own = MillisecondsSince(start);
-    game.offscreen.Draw();
-    const double whole = MillisecondsSince(start);
-    ownSlowest = std::max(ownSlowest, own);
-    drawingSlowest = std::max(drawingSlowest, whole - own);
-    return whole;
-  };
+  // Apart from the whole of each frame, the slowest of its two parts over all frames.
+  FrameParts parts;
+  const auto drawn = [&] { return parts(game); };
   std::vector<double> worst;
   for (auto _ : state) {
     std::optional<Testing::BotMove> move;
@@ -227,28 +272,14 @@ void WorstMoveFrame(benchmark::State& state, bool trackers, bool overlays = fals
       Drag(game.driver, move->slot, move->row, move->col);
     if (!move) return state.SkipWithError("the game ended before enough such moves");
     const auto saved = save();
-
-    const auto [from, to] = DragPath(move->slot, move->row, move->col);
-    Input& input = Input::Get();
-    input.QueuePointerDown(from);
-    double slowest = std::max(drawn(), drawn());
-    constexpr int kDragFrames = 8;
-    for (int frame = 1; frame <= kDragFrames; ++frame) {
-      input.QueuePointerMove(Lerp(from, to, static_cast<float>(frame) / kDragFrames));
-      slowest = std::max(slowest, drawn());
-    }
-    input.QueuePointerUp(to);
-    const auto& engine = IGameplayCompatibility::Instance();
-    for (int frame = 0; frame < kFramesAfterRelease || engine->AreAnimationsPlaying(); ++frame)
-      slowest = std::max(slowest, drawn());
+    const double slowest = SlowestFrameOfMove(*move, drawn);
     if (save() == saved) return state.SkipWithError("the move was not saved");
     worst.push_back(slowest);
     state.SetIterationTime(slowest / 1000);
   }
   state.counters["median_ms"] = Percentile(worst, 0.5);
   state.counters["max_ms"] = Percentile(worst, 1);
-  state.counters["own_max_ms"] = ownSlowest;
-  state.counters["drawing_max_ms"] = drawingSlowest;
+  parts.Report(state);
   if (league) state.counters["league_points"] = GameStates::Get().LeaderboardCollectedTiles - leaguePoints;
 }
 BENCHMARK_CAPTURE(WorstMoveFrame, trackers_on, true)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -260,12 +291,49 @@ BENCHMARK_CAPTURE(WorstMoveFrame, layered, true, false, true)
     ->Iterations(15)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WorstMoveFrame, layered_league, true, false, true, true)
+    ->Iterations(15)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WorstMoveFrame, trackers_off, false)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WorstMoveFrame, overlays, true, true)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WorstMoveFrame, layered_overlays, true, true, true)
     ->Iterations(15)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The slowest frame of the move that wins a fresh installation's first journey level: from the press until two
+// seconds after the release, while the goals fill and the win comes up. Each iteration is that level played anew by
+// the bot, every move drawn, on the real clock's file worker as the game's frames take it. Beside the slowest, the
+// first level's first win in the process (`first_ms`) and the slowest of the winning moves' frames' two parts.
+void WinningMoveFrame(benchmark::State& state) {
+  std::vector<double> worst;
+  FrameParts winning;
+  for (auto _ : state) {
+    DrawnRunningGame game;
+    Reach(game.driver, Destination::Journey);
+    Files::WaitForResultsEachFrame(false);
+    game.offscreen.Draw();
+    FrameParts parts;
+    const auto drawn = [&] { return parts(game); };
+    double slowest = 0;
+    for (int moves = 0; Outcome() == "going"; ++moves) {
+      const std::optional<Testing::BotMove> move = NextMove(game.driver);
+      if (!move || moves == 60) return state.SkipWithError("the first level was not won");
+      parts = {};
+      slowest = SlowestFrameOfMove(*move, drawn, 2 * Driver::kFramesPerSecond);
+    }
+    if (Outcome() != "won") return state.SkipWithError("the first level was lost");
+    worst.push_back(slowest);
+    winning = {std::max(winning.ownMax, parts.ownMax), std::max(winning.drawingMax, parts.drawingMax)};
+    state.SetIterationTime(slowest / 1000);
+  }
+  state.counters["median_ms"] = Percentile(worst, 0.5);
+  state.counters["max_ms"] = Percentile(worst, 1);
+  state.counters["first_ms"] = worst.front();
+  winning.Report(state);
+}
+BENCHMARK(WinningMoveFrame)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The frame that follows a large write handed to the file worker, as the game on the real clock runs it (taking only
 // what the worker has done) and as a run on a virtual clock does (waiting at its start for the write).

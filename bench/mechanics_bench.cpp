@@ -29,8 +29,10 @@ using Clock = std::chrono::steady_clock;
 
 // A journey of one level with these goals on this board (rows from the top, cell codes apart by spaces), in play and
 // drawn as a window of a phone's size would draw it. Its goals ask for more than it holds, so it goes on.
+// `remoteConfig` as `BenchOptions` takes it.
 struct MechanicsGame : RunningGame {
-  MechanicsGame(std::string_view goals, const std::vector<std::string>& rows) {
+  MechanicsGame(std::string_view goals, const std::vector<std::string>& rows, std::string_view remoteConfig = {})
+      : RunningGame({}, remoteConfig) {
     std::vector<std::string> grid;
     for (const std::string& row : rows)
       for (const std::string& cell : Split(row, " ")) grid.push_back(cell == "." ? "0" : cell);
@@ -47,21 +49,26 @@ struct MechanicsGame : RunningGame {
         3, true);
     Reach(driver, Destination::Journey);
     offscreen.Draw();  // The first drawing uploads the textures.
+    // The frames take what the file worker has done and wait for none of it, as the game's do on the real clock.
+    Files::WaitForResultsEachFrame(false);
   }
 
-  // In real milliseconds: one frame as the window's loop runs it, its update and its drawing.
+  // One frame as the window's loop runs it: its update and its drawing in real milliseconds, and the update's own
+  // milliseconds, the main thread's processor time, which leave out the file worker and any other program on the core.
   struct FrameTimes {
-    double update = 0, draw = 0;
+    double update = 0, draw = 0, ownUpdate = 0;
     double Whole() const { return update + draw; }
   };
   FrameTimes Timed() {
     const auto start = Clock::now();
+    const double startOwn = ThreadMilliseconds();
     driver.RunFrames();
+    const double ownUpdate = ThreadMilliseconds() - startOwn;
     const auto updated = Clock::now();
     offscreen.Draw();
     const auto drawn = Clock::now();
     return {std::chrono::duration<double, std::milli>(updated - start).count(),
-            std::chrono::duration<double, std::milli>(drawn - updated).count()};
+            std::chrono::duration<double, std::milli>(drawn - updated).count(), ownUpdate};
   }
   double Frame() { return Timed().Whole(); }
   template <class Ctrl>
@@ -74,13 +81,14 @@ struct MechanicsGame : RunningGame {
 
 // A frame some moves into a level with eight butterflies, two bunches of balloons, two curtains on their ropes and a
 // crate, while the player thinks: the butterflies rest and hop, the balloons bob and the ropes sway.
-void JourneyFrame(benchmark::State& state) {
+void JourneyFrame(benchmark::State& state, std::string_view remoteConfig) {
   MechanicsGame game(R"([{"enabled":true,"targetType":"butterfly_yellow","targetValue":90},)"
                      R"({"enabled":true,"targetType":"balloon_red","targetValue":90},)"
                      R"({"enabled":true,"targetType":"apple_red","targetValue":90}])",
                      {"na9 na9 . . . . nb9 nb9", "na9 na9 . . . . nb9 nb9", ". . . oa4 oa4 . . .",
                       ". . . oa4 oa4 . . .", ". ca2 . . . . ca3 .", "ab|fb . ab|fb . . ab|fb . ab|fb",
-                      "ab|fb ab . . . ab . ab|fb", "ab ab|fb . ab . ab|fb ab ."});
+                      "ab|fb ab . . . ab . ab|fb", "ab ab|fb . ab . ab|fb ab ."},
+                     remoteConfig);
   game.driver.Wait(5);
   for (auto _ : state) game.Frame();
   state.counters["filled_screens"] = FilledScreens();
@@ -89,7 +97,9 @@ void JourneyFrame(benchmark::State& state) {
   state.counters["ropes"] = MechanicsGame::Count<CurtainChainCtrl>();
   state.counters["crates"] = MechanicsGame::Count<AppleCrateAnimationCtrl>();
 }
+void JourneyFrame(benchmark::State& state) { JourneyFrame(state, {}); }
 BENCHMARK(JourneyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(JourneyFrame, layered, kLayeredEngine)->Unit(benchmark::kMillisecond);
 
 // The cells that this move would clear.
 BoardMask ClearedBy(const Testing::BotMove& move) {
@@ -122,23 +132,24 @@ bool ClearsBoxesAndBalloons(const Testing::BotMove& move) {
 // The slowest frame of a move that clears lines through boxes and balloons, whose blocks fly to a curtain, beside a
 // crate that the clear shakes and apples that fall, and that saves the game: from the press until the board has
 // settled. Each iteration is one such move; a game that ends gives way to a new one.
-void WorstMechanicsMoveFrame(benchmark::State& state) {
+void WorstMechanicsMoveFrame(benchmark::State& state, std::string_view remoteConfig) {
   constexpr int kFramesAfterRelease = 150;
-  const auto start = [] {
+  const auto start = [remoteConfig] {
     return std::make_unique<MechanicsGame>(
         R"([{"enabled":true,"targetType":"box","targetValue":99},)"
         R"({"enabled":true,"targetType":"balloon_red","targetValue":99},)"
         R"({"enabled":true,"targetType":"apple_red","targetValue":99}])",
         std::vector<std::string>{". ma . ma . ma . .", ". . . . . . . .", ". . . . . . . .", ". . . . . . na6 na6",
                                  ". . oa4 oa4 . . na6 na6", ". . oa4 oa4 . . . .", "ab|ga2 ca2 . ab|ga3 ca1 . ab|ga1 .",
-                                 "ab ab|ga1 ca2 . ab|ga2 ca3 . ab"});
+                                 "ab ab|ga1 ca2 . ab|ga2 ca3 . ab"},
+        remoteConfig);
   };
   std::unique_ptr<MechanicsGame> game = start();
   const auto save = [&] {
     return Files::Read(game->temp.path / "files/game-session-data/journey-game-session-data.json");
   };
-  // The slowest whole frame of each move, and apart the slowest update and the slowest drawing, which may come from
-  // different frames: they show where a slow move goes.
+  // The slowest whole frame of each move, and apart the slowest update (its own time) and the slowest drawing, which
+  // may come from different frames: they show where a slow move goes.
   std::vector<double> worst, worstUpdate, worstDraw;
   int games = 1;
   for (auto _ : state) {
@@ -164,7 +175,7 @@ void WorstMechanicsMoveFrame(benchmark::State& state) {
     const auto frame = [&] {
       const MechanicsGame::FrameTimes times = game->Timed();
       if (times.Whole() > slowest.Whole()) slowest = times;
-      slowestUpdate = std::max(slowestUpdate, times.update);
+      slowestUpdate = std::max(slowestUpdate, times.ownUpdate);
       slowestDraw = std::max(slowestDraw, times.draw);
     };
     frame();
@@ -184,11 +195,16 @@ void WorstMechanicsMoveFrame(benchmark::State& state) {
   }
   state.counters["median_ms"] = Percentile(worst, 0.5);
   state.counters["max_ms"] = Percentile(worst, 1);
-  state.counters["max_update_ms"] = Percentile(worstUpdate, 1);
+  state.counters["own_max_ms"] = Percentile(worstUpdate, 1);
   state.counters["max_draw_ms"] = Percentile(worstDraw, 1);
   state.counters["games"] = games;
 }
+void WorstMechanicsMoveFrame(benchmark::State& state) { WorstMechanicsMoveFrame(state, {}); }
 BENCHMARK(WorstMechanicsMoveFrame)->Iterations(12)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WorstMechanicsMoveFrame, layered, kLayeredEngine)
+    ->Iterations(12)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace Kestrel

@@ -25,27 +25,31 @@ inline void DrawTitleCard(Driver& driver, Platform::Offscreen& offscreen) {
   }
 }
 
+// The benchmarks' game on its data folder, seeded and on a fixed clock; `remoteConfig` is a merge patch on the remote
+// configuration, as `--remote-config` takes it, written into that folder.
+inline GameOptions BenchOptions(const Testing::TempFolder& temp, std::string_view remoteConfig = {}) {
+  GameOptions options{.dataDirectory = temp.path, .seed = 1, .clock = DateTime::Of(2026, 3, 4, 12)};
+  if (remoteConfig.empty()) return options;
+  options.remoteConfig = temp.path / "remote-config.json";
+  Files::Write(options.remoteConfig, remoteConfig);
+  return options;
+}
+
+// The remote flag that plays every classic and journey game on the layered engine.
+inline constexpr std::string_view kLayeredEngine = R"({"new_gameplay_system_enabled": true})";
+
 struct RunningGame {
-  // `prepare` runs once the game is set up, before its first frame; `remoteConfig` is a merge patch on the remote
-  // configuration, as `--remote-config` takes it. With `drawn`, the title card is drawn there.
+  // `prepare` runs once the game is set up, before its first frame; `remoteConfig` as `BenchOptions` takes it. With
+  // `drawn`, the title card is drawn there.
   explicit RunningGame(const std::function<void()>& prepare = {}, std::string_view remoteConfig = {},
                        Platform::Offscreen* drawn = nullptr)
-      : driver(Options(temp, remoteConfig), prepare) {
+      : driver(BenchOptions(temp, remoteConfig), prepare) {
     if (drawn) DrawTitleCard(driver, *drawn);
     driver.Wait(drawn ? 15 - kTitleSeconds : 15);
   }
 
   Testing::TempFolder temp;
   Driver driver;
-
- private:
-  static GameOptions Options(const Testing::TempFolder& temp, std::string_view remoteConfig) {
-    GameOptions options{.dataDirectory = temp.path, .seed = 1, .clock = DateTime::Of(2026, 3, 4, 12)};
-    if (remoteConfig.empty()) return options;
-    options.remoteConfig = temp.path / "remote-config.json";
-    Files::Write(options.remoteConfig, remoteConfig);
-    return options;
-  }
 };
 
 // How many times over the triangles of a frame in such a window fill it: what software drawing pays for, beside the
@@ -87,6 +91,9 @@ struct DrawnGame : DrawnRunningGame {
     driver.Wait(3);
     // The first drawing uploads the textures.
     offscreen.Draw();
+    // From here the frames take what the file worker has done and wait for none of it, as the game's do on the real
+    // clock, whatever an earlier benchmark of the same run left set.
+    Files::WaitForResultsEachFrame(false);
   }
 };
 
