@@ -23,7 +23,7 @@
 #include "kit/analytics/pipeline/platform_analytics_proxy.h"
 #include "kit/core/remote_config.h"
 #include "kit/core/sdk.h"
-#include "meta/leagues/core/league_manager.h"
+#include "meta/leagues/core/league_lifecycle.h"
 #include "meta/leagues/core/league_state.h"
 #include "shared/debug/debug_options.h"
 
@@ -236,7 +236,7 @@ void WithoutTrackers() {
 // move lasts until its last clip has played.
 // This week's league, come with the events, open from the first game and started, so that the games' counters count.
 void OpenTheLeague() {
-  const auto manager = LifetimeScope::Root().Resolve<LeaderboardsModule::ILeagueManager>();
+  const auto manager = LeaderboardsModule::LeagueManager::GetLeagueManager();
   std::optional<LeaderboardsModule::ActiveLeagueData> league = manager->LoadActiveLeague();
   if (!league) return;
   league->UnlockValue = 0;

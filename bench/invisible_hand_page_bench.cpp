@@ -16,7 +16,7 @@ namespace {
 // From a closed menu to its main page on the screen.
 void DebugMenuOpening(benchmark::State& state) {
   DrawnGame game;
-  const auto presenter = LifetimeScope::Root().Resolve<DebugScreenPresenter>();
+  const auto presenter = DebugScreenPresenter::GetDebugScreenPresenter();
   for (auto _ : state) {
     const Task<> opening = presenter->ShowMainMenu();
     while (!opening.IsDone()) game.Frame();
@@ -31,7 +31,7 @@ BENCHMARK(DebugMenuOpening)->Unit(benchmark::kMillisecond);
 
 void InvisibleHandPage(benchmark::State& state) {
   DrawnGame game;
-  const auto presenter = LifetimeScope::Root().Resolve<DebugScreenPresenter>();
+  const auto presenter = DebugScreenPresenter::GetDebugScreenPresenter();
   presenter->ShowMainMenu();
   game.driver.RunFrames(2);
   const auto page = LifetimeScope::Root().Resolve<DebugMenu::InvisibleHandDebugCategory>();

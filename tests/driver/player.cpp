@@ -27,6 +27,7 @@
 #include "meta/journey/inventory/item_containers.h"
 #include "meta/journey/saga/current_journey_queries.h"
 #include "meta/journey/saga/saga_state.h"
+#include "meta/leagues/core/league_lifecycle.h"
 #include "meta/leagues/views/end_screen.h"
 #include "meta/leagues/views/leaderboard.h"
 #include "meta/leagues/views/profile_creation.h"
@@ -436,9 +437,8 @@ Json DescribeChestPopup() {
 // The picture puzzles' progress: the chest waiting to be opened, the unlock value and the pieces unlocked so far.
 // The saved league and its table, or null when there is none.
 Json DescribeLeague() {
-  const auto manager = LifetimeScope::Root().Resolve<LeaderboardsModule::ILeagueManager>();
   const std::optional<LeaderboardsModule::ActiveLeagueData> league =
-      manager ? manager->LoadActiveLeague() : std::nullopt;
+      LeaderboardsModule::LeagueManager::GetLeagueManager()->LoadActiveLeague();
   if (!league) return Json();
   const auto state = LifetimeScope::Root().Resolve<LeaderboardsModule::ILeagueStateProvider>();
   std::vector<LeaderboardsModule::ParticipantViewData> rows;

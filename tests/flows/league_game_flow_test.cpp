@@ -11,6 +11,7 @@
 #include "gameplay/presentation/theme.h"
 #include "meta/leagues/core/league_manager.h"
 #include "meta/leagues/players/player_data.h"
+#include "meta/leagues/players/score_in_play.h"
 #include "meta/leagues/players/standings.h"
 #include "meta/leagues/views/entry_views.h"
 #include "meta/leagues/views/league_counter.h"
@@ -28,14 +29,15 @@ struct LeagueGameFlow : Testing::FlowTest {
   LeagueGameFlow() { leagues = true; }
   ~LeagueGameFlow() override { Quit(); }
 
-  // This week's league, open to the player from the first game.
-  void OpenTheLeague(bool started = true) {
+  // This week's league, open to the player from the first game; `colourChances` in place of the served ones.
+  void OpenTheLeague(bool started = true, std::optional<std::vector<ColorProbability>> colourChances = {}) {
     Start();
     ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
     const auto manager = LifetimeScope::Root().Resolve<ILeagueManager>();
     std::optional<ActiveLeagueData> league;
     ASSERT_TRUE(Await([&] { return (league = manager->LoadActiveLeague()).has_value(); }));
     league->UnlockValue = 0;
+    if (colourChances) league->ColorProbabilities = *colourChances;
     manager->SaveAsActive(*league);
     if (started) manager->StartCurrentLeague();
     colour = league->Color;
@@ -167,6 +169,24 @@ TEST_F(LeagueGameFlow, BlocksFlyToTheCounterSurviveAKillShowOnTheOfferAndALossBa
   Start();
   ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
   EXPECT_EQ(Player()->Score(), lost);
+}
+
+// With the league's colour roll sure to succeed, every bank of a classic game has a shape of the league's colour.
+TEST_F(LeagueGameFlow, ASureRollGivesEveryBankAShapeOfTheLeaguesColour) {
+  OpenTheLeague(true, std::vector<ColorProbability>{{0, 1.0f}});
+  const int leagueColour = static_cast<int>(GameColorProbabilityProvider::ConvertStringColorToShapeColor(colour));
+  ASSERT_GT(leagueColour, 0) << colour;
+  EnterClassic();
+  for (int bank = 0; bank < 5; ++bank) {
+    const Json shapes = game->State()["bank"];
+    const auto ofTheColour = [&](const Json& shape) {
+      return std::ranges::any_of(shape["cells"].Items(),
+                                 [&](const Json& cell) { return cell.As<int>() == leagueColour; });
+    };
+    EXPECT_TRUE(std::ranges::any_of(shapes.Items(), ofTheColour)) << "bank " << bank << ": " << shapes.ToString();
+    ASSERT_EQ(Play(*game, 3), 3);
+  }
+  EXPECT_TRUE(Logged("Roll successful - override color"));
 }
 
 // The layered engine tells of every tile it collects: the league counts those of its colour as the classic engine's

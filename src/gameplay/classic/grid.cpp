@@ -6,7 +6,6 @@
 #include "gameplay/core/game_events.h"
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/game_stats.h"
-#include "gameplay/core/league_providers.h"
 #include "gameplay/core/mechanic.h"
 #include "gameplay/scoring/board_clear_state.h"
 #include "gameplay/scoring/score_state.h"
@@ -34,8 +33,6 @@ ShapeColor NewLineColour() {
 
 GridCtrl::GridCtrl() : mechanics_(std::make_unique<GridMechanicsCtrl>(*this)) {}
 GridCtrl::~GridCtrl() = default;
-
-void GridCtrl::Inject(Container& container) { leagueScore = container.TryResolve<ILeaderboardGameScoreCalculator>(); }
 
 void GridCtrl::OnCreate() {
   for (const auto& tile : GetNode().FindAll<GridTileUiCtrl>()) GridCells.at(tile->RowIdx).at(tile->ColIdx) = tile;

@@ -12,7 +12,6 @@
 namespace Kestrel {
 
 class GridMechanicsCtrl;
-struct ILeaderboardGameScoreCalculator;
 
 // Where the scene's effects hear of a move.
 class GridEventsCtrl : public Palefern::SceneComponentInstance<GridEventsCtrl> {
@@ -36,8 +35,6 @@ class GridCtrl : public Palefern::BaseUiRectCtrl {
 
   TileGrid GridCells;                       // [row][column]
   std::vector<int> FilledRows, FilledCols;  // Of the last evaluation or preview.
-  // Counts the cleared blocks of the league's colour; null without leagues.
-  std::shared_ptr<ILeaderboardGameScoreCalculator> leagueScore;
 
   // Replaces all children with new tiles.
   void GenerateGrid();
@@ -96,7 +93,6 @@ class GridCtrl : public Palefern::BaseUiRectCtrl {
   void ClearAllHover() { WithdrawLineClearPreview(ShapeColor::None); }
 
  private:
-  void Inject(Container& container) override;
   void OnCreate() override;
   bool IsValidLineClear(bool isRow, int index, bool isPreview) const;
   void FindFilledLines(bool isPreview);

@@ -27,7 +27,8 @@ struct LeaderboardGridMechanic : PlainBlockMechanic {
   void Collect(Cell& cell, int index, int) override {
     if (std::exchange(cell.wasCountedForLeagues, true)) return;
     if (const std::string name = ConvertToName(LineClearColor); !name.empty())
-      if (grid_.leagueScore) grid_.leagueScore->TryAddScoreToAnimate(name, index);
+      if (const auto leagues = ILeaderboardGameScoreCalculator::GetLeaderboardGameScoreCalculator())
+        leagues->TryAddScoreToAnimate(name, index);
   }
 };
 

@@ -96,7 +96,6 @@ void ShapeBankCtrl::Inject(Container& container) {
   providersRegistry_ = container.Resolve<ShapesProvidersRegistry>();
   puzzleChests_ = container.TryResolve<IPuzzleChestProgressionProvider>();
   gameEnd_ = container.TryResolve<IGameEnd>();
-  leagueColours_ = container.TryResolve<IGameColorProbabilityProvider>();
   providerManager_ = container.Resolve<ShapesProviderManager>();
   debugConfig_ = container.Resolve<IDebugConfig>();
 
@@ -152,12 +151,13 @@ Routine ShapeBankCtrl::GenerateRoutine(ShapeBankDTO bank) {
   mechanics_.Prepare(bank, Gameplay());
   if (!startingColourData_.empty()) bankColourOverrides = startingColourData_;
   const int slotFor2x = mechanics_.CanCreate2xBlock() ? Random::Shared().Next(kSlots) : -1;
-  const int leagueSlot = leagueColours_ && leagueColours_->CanOverrideColours() ? Random::Shared().Next(kSlots) : -1;
+  const auto leagueColours = IGameColorProbabilityProvider::GetGameColorProbabilityProvider();
+  const int leagueSlot = leagueColours && leagueColours->CanOverrideColours() ? Random::Shared().Next(kSlots) : -1;
   for (int slot = 0; slot < kSlots; ++slot) {
     co_await Seconds(CurrentConfig<GameConfig>()->shapeBankSpawnDelay);
     if (bank.shapes[slot])
       CreateShape(slot, bank.shapes[slot], (*shapes)[slot],
-                  ShapeCreationBankColourOverride(slot, slot == leagueSlot ? leagueColours_.get() : nullptr), true,
+                  ShapeCreationBankColourOverride(slot, slot == leagueSlot ? leagueColours.get() : nullptr), true,
                   slot == slotFor2x);
   }
   RecordDealtBank();

@@ -118,7 +118,6 @@ class ShapeBankCtrl : public Palefern::SceneComponentInstance<ShapeBankCtrl> {
   std::shared_ptr<ShapesProvidersRegistry> providersRegistry_;
   std::shared_ptr<IPuzzleChestProgressionProvider> puzzleChests_;  // Only in a game scene.
   std::shared_ptr<IGameEnd> gameEnd_;
-  std::shared_ptr<IGameColorProbabilityProvider> leagueColours_;  // Null without leagues.
   std::shared_ptr<ShapesProviderManager> providerManager_;
   std::shared_ptr<IDebugConfig> debugConfig_;
   std::shared_ptr<ShapeDatabase> shapeDatabase_;

@@ -17,6 +17,9 @@ struct ILeaderboardGameScoreCalculator {
   virtual void TryAddScoreToAnimate(const std::string& color, int cell) = 0;
   virtual void ResetScoreToAnimate() = 0;
   virtual void SetScoreCollectedInGameplay(int collectedTiles) = 0;
+
+  // The app's, for the classic grid's league count, which no container builds; null without leagues.
+  static std::shared_ptr<ILeaderboardGameScoreCalculator> GetLeaderboardGameScoreCalculator();
 };
 
 struct IGameColorProbabilityProvider {
@@ -26,6 +29,9 @@ struct IGameColorProbabilityProvider {
   virtual bool CanOverrideColours() = 0;
   // A shape colour, or -1 for none; the shape's own override (-1 when it has none) is what stands without a league.
   virtual int GetColorOverride(int defaultColourOverride) = 0;
+
+  // The app's, for the classic bank's colour roll; null without leagues.
+  static std::shared_ptr<IGameColorProbabilityProvider> GetGameColorProbabilityProvider();
 };
 
 }  // namespace Kestrel

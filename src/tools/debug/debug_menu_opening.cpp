@@ -39,11 +39,7 @@ void DebugGestureCtrl::OnGestureSymbolDetected(const std::string& name) {
 }
 
 void LoadDebugMenuController::OpenDebugMenu() {
-  if (IsDebugInstall() && presenter_) presenter_->ShowMainMenu();
-}
-
-void LoadDebugMenuController::Inject(Container& container) {
-  presenter_ = container.TryResolve<DebugScreenPresenter>();
+  if (IsDebugInstall()) DebugScreenPresenter::GetDebugScreenPresenter()->ShowMainMenu();
 }
 
 void LoadDebugMenuController::OnEnable() {

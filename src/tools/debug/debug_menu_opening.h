@@ -14,8 +14,6 @@ struct InitCallResponse;
 
 namespace Kestrel {
 
-class DebugScreenPresenter;
-
 class DebugGestureCtrl : public Component {
  public:
   static constexpr const char* GestureOpenDebugPopup = "OpenDebugPopup";
@@ -41,12 +39,8 @@ class LoadDebugMenuController : public Component {
   void OpenDebugMenu();
 
  protected:
-  void Inject(Container& container) override;
   void OnEnable() override;
   void OnDisable() override;
-
- private:
-  std::shared_ptr<DebugScreenPresenter> presenter_;
 };
 
 // Keeps its target active exactly on debug installs, as the remote configuration, the network and the offline debug

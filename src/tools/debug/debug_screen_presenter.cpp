@@ -1,5 +1,6 @@
 #include "tools/debug/debug_screen_presenter.h"
 
+#include "engine/di/lifetime_scope.h"
 #include "kit/ui/asset_source.h"
 #include "tools/debug/debug_screen_view.h"
 #include "tools/debug/main_debug_category.h"
@@ -12,6 +13,10 @@ DebugScreenPresenter::DebugScreenPresenter(Container& container)
     : appViewSources(container.Resolve<IAppViewSources>()),
       debugCategories(container.ResolveAll<IDebugCategory>()),
       mainDebugCategory(container.Resolve<DebugMenu::MainDebugCategory>()) {}
+
+std::shared_ptr<DebugScreenPresenter> DebugScreenPresenter::GetDebugScreenPresenter() {
+  return LifetimeScope::Root().Resolve<DebugScreenPresenter>();
+}
 
 Task<> DebugScreenPresenter::ShowMainMenu() {
   const Handle self(*this);

@@ -19,6 +19,8 @@ class DebugScreenPresenter : public Object, public IDisposable {
   // Loads the screen unless it is open, and shows the main page on top of what is there.
   Task<> ShowMainMenu();
   void SetNewScreen(std::shared_ptr<IDebugCategory> category);
+  // The app's presenter.
+  static std::shared_ptr<DebugScreenPresenter> GetDebugScreenPresenter();
   void Dispose() override { ReleaseView(); }
 
  private:

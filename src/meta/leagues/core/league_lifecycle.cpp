@@ -1,5 +1,6 @@
 #include "meta/leagues/core/league_lifecycle.h"
 
+#include "engine/di/lifetime_scope.h"
 #include "meta/leagues/players/league_analytics.h"
 #include "shared/services/logger.h"
 
@@ -43,6 +44,10 @@ LeagueManager::LeagueManager(Container& container)
                     container.Resolve<Bots::ILeaguesBotsDataFactory>(), container.Resolve<SavedLeagueData>(),
                     container.Resolve<ILeaguesPlayerDataSaveManager>(), container.TryResolve<IProfileCreator>(),
                     container.Resolve<IConverter<EventActivity, RemoteLeagueMetadata>>()) {}
+
+std::shared_ptr<ILeagueManager> LeagueManager::GetLeagueManager() {
+  return LifetimeScope::Root().Resolve<ILeagueManager>();
+}
 
 Task<ActiveLeagueData::Builder> LeagueManager::GetBuilder(RemoteLeagueMetadata metadata) {
   if (profiles_) profiles_->CreateDefault();

@@ -67,6 +67,9 @@ class LeagueManager final : public ILeagueManager,
                     std::make_shared<RemoteLeagueConverter>());
   explicit LeagueManager(Container& container);
 
+  // The app's, for code that no container builds.
+  static std::shared_ptr<ILeagueManager> GetLeagueManager();
+
   Task<std::optional<RemoteLeagueMetadata>> GetRemoteActiveMetadata() override {
     return BaseLiveOpsEventManager::GetRemoteActiveMetadata();
   }
