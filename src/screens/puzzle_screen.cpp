@@ -256,8 +256,10 @@ void BuildReveal(Node& reveal, Node& main, PuzzleGameLogicCtrl& logic, const Puz
     palette.push_back(color);
   }
   animation.revealGradientMaterial = std::move(gradient);
+  // The page's own sky again, so that while it fades in the board fades out over the page's sky instead.
   Node& backdrop = Ui::Background(reveal);
   animation.backgroundGroup = backdrop.Add<Group>(0.f);
+  animation.lifted->repeatsCover = true;
   // Over the pieces, which cover every cell once the picture is whole; the reveal lays it over the cells.
   animation.puzzleGridGradientRoot = reveal.AddChild("Gradient").Place({}, {}).SetActive(false);
   animation.puzzleGridGradientImage = animation.puzzleGridGradientRoot->Add<Image>();

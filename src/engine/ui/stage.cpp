@@ -27,9 +27,9 @@ struct Entry {
   Mask* mask = nullptr;
   Linger* linger = nullptr;
   bool clips = false, hasHandler = false;
-  bool leaving = false;  // Switched off, or below a node that was, and drawn only while it lingers.
-  bool lifted = false;   // Within a node with Lifted.
-  int maskedBy = kNone;  // The nearest entry above with a mask.
+  bool leaving = false;            // Switched off, or below a node that was, and drawn only while it lingers.
+  const Lifted* lifted = nullptr;  // The nearest enabled Lifted at or above it.
+  int maskedBy = kNone;            // The nearest entry above with a mask.
   bool spansScene = false;
 
   // These are worked out for each use.
@@ -75,9 +75,14 @@ class Stage : public StaticState<Stage> {
           order = order.subspan(i);
           break;
         }
-    const bool split = kept && std::ranges::any_of(order, [&](int index) { return entries_[index].lifted; });
+    const bool split = kept && std::ranges::any_of(order, [&](int index) { return entries_[index].lifted != nullptr; });
     // A cover, such as a sky, may move all the time, and is cheap to draw: it stays out of the kept part.
     const std::size_t keptFrom = split && !order.empty() && CoversView(entries_[order.front()], view) ? 1 : 0;
+    // A lifted copy of the view's cover that fades in shows what the cover shows when all drawn over it so far fades
+    // out instead. So the copy is left out, and the kept picture and what is drawn after it, up to the copy, are faded
+    // by as much: a screen less to fill.
+    const int copy = keptFrom == 1 ? RepeatedCover(order.subspan(1), view) : kNone;
+    float fade = 1;
     DrawList* into = &list;
     for (std::size_t at = 0; at < order.size(); ++at) {
       const Entry& entry = entries_[order[at]];
@@ -87,15 +92,31 @@ class Stage : public StaticState<Stage> {
       }
       if (into == kept && entry.lifted) {
         Finish(*kept);
+        fade = copy == kNone ? 1 : 1 - entries_[copy].alpha;
+        list.alpha = fade;
         picture(list);
         into = &list;
+      }
+      if (order[at] == copy) {
+        fade = 1;
+        continue;
       }
       if (entry.graphicCount == 0 || !entry.Shows() || (entry.mask && !entry.mask->showGraphic)) continue;
       if (only && !entry.node->IsWithin(*only)) continue;
       UseMask(*into, entry.maskedBy);
-      DrawGraphics(*into, entry);
+      DrawGraphics(*into, entry, fade);
     }
     Finish(list);
+  }
+
+  // Of the entries over the view's cover, the first graphic of a Lifted that repeats that cover, while it fades in;
+  // or none.
+  int RepeatedCover(std::span<const int> over, const Rect& view) const {
+    const auto first = std::ranges::find_if(over, [&](int index) {
+      const Entry& entry = entries_[index];
+      return entry.lifted && entry.lifted->repeatsCover && entry.graphicCount > 0;
+    });
+    return first != over.end() && entries_[*first].alpha < 1 && CoversView(entries_[*first], view, 0) ? *first : kNone;
   }
 
   // Closes the masks and resets the list's fields.
@@ -172,7 +193,7 @@ class Stage : public StaticState<Stage> {
     if (!node.IsActiveSelf() && !Lingers(node)) return;
     Entry entry{&node, parent, static_cast<int>(graphics_.size())};
     entry.leaving = !node.IsActiveSelf() || (parent != kNone && entries_[parent].leaving);
-    entry.lifted = parent != kNone && entries_[parent].lifted;
+    entry.lifted = parent != kNone ? entries_[parent].lifted : nullptr;
     if (parent != kNone) entry.maskedBy = entries_[parent].mask ? parent : entries_[parent].maskedBy;
     for (const auto& owned : node.Components())
       if (owned->IsEnabled()) Note(*owned, entry);
@@ -197,8 +218,8 @@ class Stage : public StaticState<Stage> {
       entry.linger = linger;
     } else if (dynamic_cast<RectClip*>(&component)) {
       entry.clips = true;
-    } else if (dynamic_cast<Lifted*>(&component)) {
-      entry.lifted = true;
+    } else if (const auto* lifted = dynamic_cast<const Lifted*>(&component)) {
+      entry.lifted = lifted;
     }
     entry.hasHandler |= dynamic_cast<IPointerHandler*>(&component) || dynamic_cast<IDragHandler*>(&component) ||
                         dynamic_cast<IWheelHandler*>(&component);
@@ -241,7 +262,7 @@ class Stage : public StaticState<Stage> {
     return std::span(graphics_).subspan(entry.firstGraphic, entry.graphicCount);
   }
 
-  void DrawGraphics(DrawList& list, const Entry& entry) const {
+  void DrawGraphics(DrawList& list, const Entry& entry, float fade = 1) const {
     Rect rect = entry.rect, clip = entry.clip;
     if (beyondScreen_ && entry.spansScene)
       rect = Covering(entry, list.View());
@@ -251,7 +272,7 @@ class Stage : public StaticState<Stage> {
     if (clipped) list.PushClip(clip);
     for (Graphic* graphic : GraphicsOf(entry)) {
       list.transform = entry.world;
-      list.alpha = entry.alpha;
+      list.alpha = entry.alpha * fade;
       list.blend = graphic->additive ? Blend::Additive : Blend::Normal;
       list.material = graphic->material;
       Guarded([&] { graphic->Draw(list, rect); });
@@ -259,8 +280,9 @@ class Stage : public StaticState<Stage> {
     if (clipped) list.PopClip();
   }
 
-  bool CoversView(const Entry& entry, const Rect& view) const {
-    if (entry.graphicCount == 0 || entry.alpha < 1 || entry.leaving || entry.maskedBy != kNone || entry.mask ||
+  // At an alpha of `opaque` or more.
+  bool CoversView(const Entry& entry, const Rect& view, float opaque = 1) const {
+    if (entry.graphicCount == 0 || entry.alpha < opaque || entry.leaving || entry.maskedBy != kNone || entry.mask ||
         entry.world.x.y != 0 || entry.world.y.x != 0)
       return false;
     const bool stretched = beyondScreen_ && entry.spansScene;

@@ -16,7 +16,13 @@ class DrawList;
 // it, but for the sky, is kept as one picture and drawn again only in a frame that changes it, so that a frame costs
 // little more than the sky and what moves. The picture is blended over the sky as a whole, so a translucent pixel over
 // the sky may differ by a rounding step from one drawn piece by piece. Enable it for no longer than the motion.
-class Lifted : public Component {};
+class Lifted : public Component {
+ public:
+  // Its first graphic covers the view and draws what the view's own cover draws, as a second sky does. While it fades
+  // in, it is left out and all drawn over the view's cover before it fades out by as much instead: the kept picture as
+  // a whole, what follows it one graphic at a time, so a pixel where two of those overlap may differ a little.
+  bool repeatsCover = false;
+};
 
 // Adds every visible graphic to the list, or only those on one node and below it.
 void DrawScenes(DrawList& list, const Node* only = nullptr);

@@ -222,5 +222,53 @@ TEST_F(UiDrawing, WhatALiftedNodeMovesOverIsKeptUntilItChanges) {
   EXPECT_EQ(Shoot(), after);
 }
 
+// A lifted copy of the view's cover that fades in is left out, and what lies over the cover fades out by as much
+// instead: the kept picture, and what is drawn after it up to the copy. The frame shows the same at every alpha, and
+// while the copy is translucent it takes fewer calls.
+TEST_F(UiDrawing, ALiftedCopyOfTheCoverFadingInFadesOutWhatLiesOverTheCover) {
+  constexpr Color kSky{0.25f, 0.5f, 0.75f};
+  Root().AddChild("Sky").Stretch().Add<Cover>().color = kSky;
+  Box(Root(), {-200, 0}, {200, 200}).Add<Image>(kRed);  // In the kept picture.
+  Node& piece = Box(Root(), {200, 0}, {200, 200});
+  piece.Add<Image>(kGreen);
+  piece.Add<Lifted>();
+  Box(Root(), {200, -300}, {200, 200}).Add<Image>(Color(0, 0, 1, 0.5f));  // Drawn after the piece.
+  Node& over = Root().AddChild("Over").Stretch();
+  auto& lifted = over.Add<Lifted>();
+  Node& copy = over.AddChild("Copy").Stretch();
+  copy.Add<Cover>().color = kSky;
+  Group& fade = copy.Add<Group>(0.f);
+  Box(over, {0, 600}, {100, 100}).Add<Image>(kWhite);
+
+  const auto shown = [&] {
+    Shoot();
+    return At({-200, 0}) + At({200, 0}) + At({200, -300}) + At({0, 600}) + At({0, -600});
+  };
+  // The screens that the frame fills, the kept picture's one.
+  const auto filled = [] {
+    DrawList list, kept;
+    DrawScenes(list, kept, [](DrawList& into) { into.AddQuad({}, {{}, kScreenSize}); });
+    return list.FilledShare();
+  };
+  for (const float alpha : {0.f, 0.25f, 0.5f, 1.f}) {
+    SCOPED_TRACE(alpha);
+    fade.alpha = alpha;
+    lifted.repeatsCover = false;
+    const std::string drawn = shown();
+    const float before = filled();
+    lifted.repeatsCover = true;
+    EXPECT_EQ(shown(), drawn);
+    EXPECT_NEAR(filled(), alpha > 0 && alpha < 1 ? before - 1 : before, 1e-3f);
+  }
+  // Half of each over the sky.
+  fade.alpha = 0.5f;
+  EXPECT_EQ(shown(),
+            "A46"
+            "2C6"
+            "36D"
+            "FFF"
+            "48C");
+}
+
 }  // namespace
 }  // namespace Testing
