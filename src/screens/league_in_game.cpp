@@ -154,7 +154,8 @@ void BuildLeagueCounter(Node& screen, Node& developerRows) {
 }
 
 LeagueClimbParts BuildLeagueClimb(Node& parent) {
-  Node& node = parent.AddChild("LeagueClimb").Place({0, 0}, {Theme::kContentWidth, kClimbHeight});
+  // As wide as its rows, so that the list cuts none of them at the sides.
+  Node& node = parent.AddChild("LeagueClimb").Place({0, 0}, {kEntryWidth, kClimbHeight});
   node.scale = Vec2(kClimbScale);
   auto& climb = node.Add<ElementLeaguesScrollAnimation>();
   auto& ticks = node.Add<ClimbTicks>();
@@ -165,7 +166,7 @@ LeagueClimbParts BuildLeagueClimb(Node& parent) {
   list.Add<RectClip>();
   auto& scroll = list.Add<ScrollView>();
   scroll.edges = ScrollView::Edges::None;
-  Node& rows = list.AddChild("Rows").Place(Anchor::Top, {}, {Theme::kContentWidth, 0});
+  Node& rows = list.AddChild("Rows").Place(Anchor::Top, {}, {kEntryWidth, 0});
   rows.pivot = Anchor::Top;
   auto& column = rows.Add<Column>(kRowSpacing);
   column.fit = Fit::Height;
@@ -186,7 +187,7 @@ LeagueClimbParts BuildLeagueClimb(Node& parent) {
   climb.userTileColour = climb.player->gradientMappingController;
 
   Node& spacer = node.AddChild("Spacer");
-  spacer.Add<LayoutElement>().preferred = {Theme::kContentWidth, 0};
+  spacer.Add<LayoutElement>().preferred = {kEntryWidth, 0};
   climb.dummyTransform = spacer;
 
   // Just over the list, under whatever stands above the excerpt on the end screen, which may set them apart from it.

@@ -19,7 +19,7 @@ using Corvane::Ui::State;
 using Corvane::Ui::VisualObject;
 using namespace LeaderboardsModule;
 
-constexpr Vec2 kRowSize{984, 128};
+constexpr Vec2 kRowSize{kEntryWidth, 128};
 constexpr float kListTop = 850, kListBottom = 250;
 constexpr Color kPlayerRow = Color::Hex(0x5A53B8);
 // Gold, silver and bronze: each drawn in its own metal, since a tint over the gold crown stays golden.

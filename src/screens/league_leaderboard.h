@@ -12,6 +12,8 @@ class BaseNagView;
 Node& BuildLeaderboard(Node& parent);
 // One place: its number, the avatar, the name, the score on a tile of the league's colour, and its chest.
 Node& BuildLeaderboardEntry(Node& parent);
+// The width of that row, wherever a list of them stands.
+constexpr float kEntryWidth = 984;
 // The width of the league's button, narrow enough to stand in the lobby's margin beside the journey's page with its
 // mark clear of the page's rim.
 constexpr float kNagWidth = 112;

@@ -285,7 +285,8 @@ TEST_F(LeagueGameFlow, AKillInTheBackgroundDuringTheReviveOfferLosesNoPointNorIt
 }
 
 // A won journey level's end screen shows the climb in the place of the page's picture and its crown, under the title:
-// its figures under their words, and its list of whole rows, each clear of the others and of the player's own.
+// its figures under their words, and its list of whole rows, each clear of the others and of the player's own and as
+// wide as it.
 TEST_F(LeagueGameFlow, AWonLevelsClimbTakesThePlaceOfThePagesPictureUnderTheTitle) {
   OpenTheLeague();
   Run("reach journey 2");
@@ -314,6 +315,11 @@ TEST_F(LeagueGameFlow, AWonLevelsClimbTakesThePlaceOfThePagesPictureUnderTheTitl
   EXPECT_FALSE(rows.empty());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     EXPECT_TRUE(rows[i].min.y >= list.min.y - 0.5f && rows[i].max.y <= list.max.y + 0.5f) << "row " << i << " is cut";
+    // As wide as the player's, whose place, avatar and score they line up with, and not cut at the sides.
+    EXPECT_TRUE(rows[i].min.x >= list.min.x - 0.5f && rows[i].max.x <= list.max.x + 0.5f)
+        << "row " << i << " from " << rows[i].min.x << " to " << rows[i].max.x << " is cut by the list, from "
+        << list.min.x << " to " << list.max.x;
+    EXPECT_NEAR(rows[i].Width(), player.Width(), 0.5f) << "row " << i;
     EXPECT_FALSE(rows[i].Overlaps(player)) << "row " << i << " under the player's";
     for (std::size_t j = i + 1; j < rows.size(); ++j) EXPECT_FALSE(rows[i].Overlaps(rows[j])) << i << " and " << j;
   }
