@@ -22,8 +22,8 @@ using Corvane::Ui::VisualObject;
 using Palefern::CanvasLayer;
 
 constexpr float kCounterSize = 112, kFlyingSize = 72;
-// Four to a row across the content's width; the climb's one fits beside its list.
-constexpr Vec2 kDeveloperButton{240, 100}, kClimbButton{150, 100};
+// Four to a row across the content's width; the climb's one fits between its list and the screen's edge.
+constexpr Vec2 kDeveloperButton{240, 100}, kClimbButton{120, 100};
 constexpr Vec2 kCounterPlace{-104, -240};  // Under the settings, as the way back is on the left.
 // Drawn smaller than the leaderboard, just enough that its names stay as large as the game's smallest text. The list
 // shows three whole rows, the player's place in the middle of them, so that none is cut by its edges.
@@ -221,7 +221,7 @@ LeagueClimbParts BuildLeagueClimb(Node& parent) {
                                if (view) view->SetAsync();
                              }}},
                            kClimbScale, kClimbButton);
-  Ui::At(set, Anchor::TopRight, {12, -kRowHeight / 2}).pivot = Anchor::Left;
+  Ui::At(set, Anchor::TopRight, {8, -kRowHeight / 2}).pivot = Anchor::Left;
   auto& openClose = node.Add<VozazozodeSequencesWrapper>();
   openClose.sequences.emplace_back().OneShot(BasicVozazozodeSequenceKeys::Open);
   openClose.sequences.emplace_back().CrossFade(BasicVozazozodeSequenceKeys::Close, 0);

@@ -378,8 +378,8 @@ TEST_F(LeagueGameFlow, AWonLevelsChestBarAndCardFollowTheClimbsRowsInEvenGaps) {
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 
-// On a debug install the climb's developer button stands beside its first row, clear of every row and text, a whole
-// target with its caption at the type's least size through the climb's scale.
+// On a debug install the climb's developer button stands beside its first row, clear of every row and text and whole on
+// the screen, a whole target with its caption at the type's least size through the climb's scale.
 TEST_F(LeagueGameFlow, OnADebugInstallTheClimbsSetButtonStandsClearOfItsRowsAndTexts) {
   options.remoteConfig = std::filesystem::path(QUENDRIX_DOCS) / "debug-on.json";
   OpenTheLeague();
@@ -392,6 +392,7 @@ TEST_F(LeagueGameFlow, OnADebugInstallTheClimbsSetButtonStandsClearOfItsRowsAndT
   const Node& set = *climb.FindNode("Set");
   const Rect at = set.WorldRect();
   EXPECT_GE(at.Height(), 99.9f);
+  EXPECT_TRUE(at.min.x >= 0 && at.max.x <= kScreenSize.x) << "from " << at.min.x << " to " << at.max.x;
   Text& caption = *set.FindNode("Caption")->Get<Text>();
   EXPECT_GE(caption.FontSize() * caption.GetNode().WorldScale().y, 35.9f);
   // The list's rows as far as they show in it, and the player's own in front of it.
