@@ -281,9 +281,11 @@ bool StepTowards(Driver& driver, Destination destination) {
         return true;
       }
   // So does the puzzle screen; a finished picture is left by a tap on it.
-  if (scene == SceneNames::Lobby && DescribeOpenPuzzle() != Json())
-    return destination != Destination::Puzzles ? TapFirst(driver, {"Back", "TapToContinue"})
-                                               : StepTowardsPuzzle(driver);
+  // One that could not open, its art missing, leaves the collection showing with no way out of its own.
+  if (scene == SceneNames::Lobby && DescribeOpenPuzzle() != Json()) {
+    if (destination == Destination::Puzzles) return StepTowardsPuzzle(driver);
+    if (TapFirst(driver, {"Back", "TapToContinue"})) return true;
+  }
   // The collection too, under the puzzle screen.
   if (scene == SceneNames::Lobby && InCollection())
     return destination != Destination::Puzzles ? TapFirst(driver, {"CloseCollection"}) : StepTowardsPuzzle(driver);

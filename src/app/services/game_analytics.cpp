@@ -220,10 +220,14 @@ void AddJourneyEnd(JsonObject& payload, bool won) {
   AddJourneyChapterTargets(payload, won);
   if (const auto bankId = GetCurrentLevelBankIdQry::Execute()) {
     AddLevelName(payload);
+    // A journey of a kind that this version does not know, as a damaged cache of the journey events may name, has no
+    // subtype to report; the game's end is reported all the same, or the game could never be left.
     if (const auto journey = GetCurrentJourneyQry::Execute(); journey && journey->JourneyType != JourneyTypes::None) {
-      if (journey->JourneyType != JourneyTypes::Activation)
-        throw std::logic_error(fmt::format("Unknown journey type {}", journey->JourneyType));
-      payload["game_subtype"] = GameSubtype(journey->ID);
+      if (journey->JourneyType == JourneyTypes::Activation)
+        payload["game_subtype"] = GameSubtype(journey->ID);
+      else
+        ZentrioLogger::LogError(fmt::format("[GameAnalytics] the journey {} is of an unknown type {}", journey->ID,
+                                            static_cast<int>(journey->JourneyType)));
     }
     if (!HandleMultiGoalTypes(payload)) HandleOldGoalType(payload);
     payload["level_bank_id"] = ToText(*bankId);

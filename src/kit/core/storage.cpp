@@ -80,7 +80,14 @@ std::filesystem::path StorageContainer::FilePathForKey(std::string_view key) con
 }
 
 void StorageContainer::Delete(std::string_view key) const { Files::Delete(FilePathForKey(key)); }
-void StorageContainer::DeleteAll() const { Files::Delete(SavePath); }
+// A disk that takes no change keeps the files, logged: whoever empties the folder goes on, as after a save that failed.
+void StorageContainer::DeleteAll() const {
+  try {
+    Files::Delete(SavePath);
+  } catch (const FileError& error) {
+    SDK::Logger().Error("[CRVSDK] Failed to empty \"{}\": {}", SavePath.filename().string(), error.what());
+  }
+}
 
 StorageContainer& Storage::Session() { return Static<Containers>().session; }
 StorageContainer& Storage::Daily() { return Static<Containers>().daily; }

@@ -48,7 +48,8 @@ struct PreferencesEx {
   static void LogUnreadable(std::string_view key);
 };
 
-// A folder of the persistent data directory. Saving throws FileError, or with TrySave logs it; loading never throws.
+// A folder of the persistent data directory. Saving throws FileError, or with TrySave logs it; loading and emptying
+// never throw.
 class StorageContainer : public Object {
  public:
   explicit StorageContainer(std::string_view folderName);

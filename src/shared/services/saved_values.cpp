@@ -54,6 +54,8 @@ void SavedValueFile::Read(const std::function<void(const Json&)>& take) const {
     Files::SetAside(path_);
   } catch (const FileError& error) {
     LogFailure("read", path_, error);
+    // A folder in the file's place is no passing failure: it would refuse every save from now on.
+    if (std::error_code ignored; std::filesystem::is_directory(path_, ignored)) Files::SetAside(path_);
   }
 }
 

@@ -17,6 +17,7 @@
 #include "meta/journey/core/journey_files.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_state.h"
+#include "meta/journey/saga/current_journey_queries.h"
 #include "shared/data/journey.h"
 #include "shared/services/saved_values.h"
 #include "tests/support/app_test.h"
@@ -260,6 +261,19 @@ TEST_F(AnalyticsEvents, AJourneyGameReportsItsPlaceInTheJourneyAndTheSaga) {
   TriggerGameEndedEventCmd::Execute({.GameMode = GameModes::Journey, .Reason = "lose"});
   EXPECT_FALSE(analytics.Last("Game_End")["Payload"].Contains("level_id")) << "an id of another form";
   EXPECT_FALSE(analytics.Last("Game_End")["Payload"].Contains("levelDifficulty ")) << "a level of no difficulty";
+}
+
+// A damaged cache of the journey events may name a kind of journey that no version knows.
+TEST_F(AnalyticsEvents, AJourneyOfAnUnknownKindEndsItsGamesWithoutASubtype) {
+  StartJourney(2, R"({"levels":[{"id":"Lvl006"},{"id":"Lvl007"}]})");
+  GameStates::Get().SetGameMode(GameModes::Journey);
+  GetCurrentJourneyQry::Execute()->JourneyType = static_cast<JourneyTypes>(std::numeric_limits<int>::max());
+  TriggerGameEndedEventCmd::Execute({.GameMode = GameModes::Journey, .Reason = "lose"});
+  const Json end = analytics.Last("Game_End")["Payload"];
+  ASSERT_FALSE(end.IsNull());
+  EXPECT_FALSE(end.Contains("game_subtype"));
+  EXPECT_EQ(end["level_id"], Json("Lvl6"));
+  EXPECT_TRUE(Logged("is of an unknown type 2147483647"));
 }
 
 TEST_F(AnalyticsEvents, NumberedEventsGoOnFromAbsurdCountsWithoutOverflowing) {

@@ -71,6 +71,15 @@ TEST_F(SavedValueTest, StartsFromTheInitialValueWhenTheFileHasNoUsableOne) {
   EXPECT_EQ(Files::ReadText(file.string() + ".corrupt"), "{");
 }
 
+TEST_F(SavedValueTest, AFolderInTheFilesPlaceIsSetAsideSoThatTheNextSaveLands) {
+  Files::CreateFolder(file / "inside");
+  auto count = Create();
+  EXPECT_EQ(count->Value(), 7);
+  EXPECT_TRUE(Files::Exists(file.string() + ".corrupt/inside"));
+  count->Save(8);
+  EXPECT_EQ(Create()->Value(), 8);
+}
+
 using GameLengthTest = Testing::AppTest;
 
 TEST_F(GameLengthTest, CountsOnlyActivePlayAndIsStoredAgainAfterAReset) {

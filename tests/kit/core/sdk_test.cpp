@@ -1,8 +1,14 @@
 #include "kit/core/sdk.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include "engine/core/bytes.h"
 #include "engine/io/files.h"
 #include "kit/analytics/analytics.h"
+#include "kit/analytics/sessions.h"
 #include "kit/core/lifecycle.h"
 #include "kit/core/remote_config.h"
 #include "kit/core/storage.h"
@@ -128,6 +134,41 @@ TEST_F(SdkTest, OnlyTheDailyStoreIsEmptiedAtMidnight) {
   RunSeconds(1.1);
   EXPECT_EQ(Storage::Daily().Load("n", 0), 0);
   EXPECT_EQ(Storage::Lifetime().Load("deep/n", 0), 2);
+}
+
+// A folder whose entries cannot be deleted, as on a read-only disk: immutable for root, which file modes do not stop.
+bool Undeletable(const std::filesystem::path& folder, bool undeletable) {
+  if (geteuid() != 0) {
+    std::filesystem::permissions(folder, undeletable
+                                             ? std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec
+                                             : std::filesystem::perms::owner_all);
+    return true;
+  }
+  const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  int flags = 0;
+  const bool set = descriptor >= 0 && ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0 &&
+                   (flags = undeletable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL,
+                    ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0);
+  if (descriptor >= 0) close(descriptor);
+  return set;
+}
+
+TEST_F(SdkTest, ASessionStartedOnADiskThatTakesNoChangeKeepsTheSessionsStoreAndGoesOn) {
+  SDK::Init();
+  RunFrames();
+  Storage::Session().Save("n", 1);
+  const int sessions = SDK::Analytics().SessionHelper->SessionNumber();
+  if (!Undeletable(Storage::Session().SavePath, true)) GTEST_SKIP() << "this file system cannot refuse a deletion";
+  app->SetPaused(true);
+  app->Sleep(3600);
+  EXPECT_NO_THROW({
+    app->SetPaused(false);
+    RunSeconds(1);
+  });
+  Undeletable(Storage::Session().SavePath, false);
+  EXPECT_EQ(SDK::Analytics().SessionHelper->SessionNumber(), sessions + 1);
+  EXPECT_EQ(Storage::Session().Load("n", 0), 1);
+  EXPECT_TRUE(Logged("Failed to empty \"SessionStorage\""));
 }
 
 TEST_F(SdkTest, AnEncryptedFileNeedsItsKey) {

@@ -235,6 +235,17 @@ TEST_F(LiveOpsClientTest, OfflineTriggersSurviveARestartAndGoInOneBatchAfterTheN
   EXPECT_EQ(QueueFile(), "[]");
 }
 
+TEST_F(LiveOpsClientTest, AFolderInTheQueuesPlaceIsSetAsideAndTheQueueKeptAgain) {
+  const Files::Path queue = DataDirectory::Persistent() / "LiveOps/trigger_queue.json";
+  Files::CreateFolder(queue / "inside");
+  Start();
+  Http::Get().offline = true;
+  client->Trigger("first", {{"n", 1}});
+  RunSeconds(8);
+  EXPECT_TRUE(Files::Exists(queue.string() + ".corrupt/inside"));
+  EXPECT_EQ(ParseJson<Json>(QueueFile()).Size(), 1u);
+}
+
 TEST_F(LiveOpsClientTest, EventsComeFromTheCacheWhileTheServerIsOutOfReach) {
   server.Edit([](Backend::Server& content) {
     content.liveOps.events = Json::Parse(R"([{"event_id":7}])");

@@ -77,23 +77,25 @@ Path GetTexture2DForPuzzlePieceQry::GetFilePath(std::string_view puzzleId, std::
   return Files::Child(GetPuzzleDirQry::Execute(puzzleId, false), fileName);
 }
 
-std::shared_ptr<Texture> GetTexture2DForPuzzlePieceQry::LoadTextureFromBytes(std::string_view bytes) {
+std::shared_ptr<Texture> GetTexture2DForPuzzlePieceQry::LoadTextureFromBytes(std::string_view bytes,
+                                                                             std::string_view fileName) {
   const std::optional<Vec2i> size = Bitmap::SizeOf(bytes);
   if (!size) {
-    ZentrioLogger::LogError("[JQ][GetTexture2DForPuzzlePieceQry] -> a piece's picture is no image: a placeholder");
+    ZentrioLogger::LogError(fmt::format(
+        "[JQ][GetTexture2DForPuzzlePieceQry] -> a piece's picture is no image: a placeholder for {}", fileName));
     return std::make_shared<Texture>(Bitmap(Vec2i(PlaceholderSide)), TextureFilter::Point);
   }
   // Only the file is kept: the renderer's upload, from the level that the window needs, is the one decoded copy.
   const auto file = std::make_shared<const std::string>(bytes);
   return std::make_shared<Texture>(
-      *size, [file] { return std::optional(*file); }, "A puzzle's picture", TextureFilter::Point,
-      Texture::Loaded::Readable);
+      *size, [file] { return std::optional(*file); }, fmt::format("A puzzle's picture {}", fileName),
+      TextureFilter::Point, Texture::Loaded::Readable);
 }
 
 std::shared_ptr<Texture> GetTexture2DForPuzzlePieceQry::Execute(std::string_view puzzleId, std::string_view fileName) {
   if (!HasPuzzleImageQry::Execute(puzzleId, fileName)) return nullptr;
   try {
-    return LoadTextureFromBytes(Files::Read(GetFilePath(puzzleId, fileName)).value_or(""));
+    return LoadTextureFromBytes(Files::Read(GetFilePath(puzzleId, fileName)).value_or(""), fileName);
   } catch (const FileError& error) {
     // None, as for a missing picture: the next build of the puzzle makes it again.
     ZentrioLogger::LogError(fmt::format("[JQ][GetTexture2DForPuzzlePieceQry] -> {}", error.what()));

@@ -24,8 +24,9 @@ struct GetTexture2DForPuzzlePieceQry {
   // Creates no folder.
   static Path GetFilePath(std::string_view puzzleId, std::string_view fileName);
   // Never null: bytes that are no image give the placeholder, clear. The texture keeps the file and decodes it
-  // whenever it is drawn or read; a file whose header is right but whose pixels are damaged draws clear, logged.
-  static std::shared_ptr<Texture> LoadTextureFromBytes(std::string_view bytes);
+  // whenever it is drawn or read; a file whose header is right but whose pixels are damaged draws clear, logged. The
+  // logs name the file.
+  static std::shared_ptr<Texture> LoadTextureFromBytes(std::string_view bytes, std::string_view fileName);
   // Null when there is no such file.
   static std::shared_ptr<Texture> Execute(std::string_view puzzleId, std::string_view fileName);
 };

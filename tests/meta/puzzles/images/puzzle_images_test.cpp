@@ -248,7 +248,7 @@ TEST_F(PuzzleImagesTest, ImagesReadBackFromFilesFilterByNearestPixelAndStayImage
   ASSERT_TRUE(junk);
   EXPECT_EQ(junk->filter, TextureFilter::Point);
   EXPECT_EQ(junk->Size(), Vec2i(2));
-  EXPECT_TRUE(Logged("a piece's picture is no image"));
+  EXPECT_TRUE(Logged("a piece's picture is no image: a placeholder for junk.png"));
   EXPECT_FALSE(GetTexture2DForPuzzlePieceQry::Execute("kite", "none.png"));
 
   auto task = SaveTexture2dToFileCmd::ExecuteAsyncPng(Bitmap({256, 128}, kWhite), Folder() / "wide.png");
@@ -267,7 +267,7 @@ TEST_F(PuzzleImagesTest, ImagesReadBackFromFilesFilterByNearestPixelAndStayImage
   const auto damaged = GetTexture2DForPuzzlePieceQry::Execute("kite", "cut.png");
   ASSERT_TRUE(damaged);
   EXPECT_EQ(damaged->Read(), Bitmap({256, 128})) << "pixels that do not decode are clear";
-  EXPECT_TRUE(Logged("A puzzle's picture is missing, damaged"));
+  EXPECT_TRUE(Logged("A puzzle's picture cut.png is missing, damaged"));
 }
 
 TEST_F(PuzzleImagesTest, APuzzlesPiecesArePackedOntoOnePageThatShowsThemAsTheyWere) {
