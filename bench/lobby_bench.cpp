@@ -17,7 +17,9 @@
 namespace Kestrel {
 namespace {
 
-// The lobby on the first journey's second page, drawn as a window of a phone's size would draw it.
+// The lobby on the first journey's second page, drawn as a window of a phone's size would draw it. Its last second
+// before the measured frames is drawn too, so that what the lobby uploads ahead goes up as a window's frames take it,
+// not all in the first measured frame.
 struct DrawnLobby {
   DrawnLobby() {
     Files::Write(patch, R"({"journeyConfig": {"enabled": true}})");
@@ -28,8 +30,8 @@ struct DrawnLobby {
     Reach(*driver, Destination::Lobby);
     driver->Execute("reach journey 14");
     Reach(*driver, Destination::Lobby);
-    driver->Wait(3);
-    offscreen.Draw();
+    driver->Wait(2);
+    for (int frame = 0; frame < Driver::kFramesPerSecond; ++frame) Frame();
   }
   int Frame() {
     driver->RunFrames();

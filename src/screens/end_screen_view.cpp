@@ -569,6 +569,9 @@ WellDoneScreen& BuildWellDoneBanner(Node& parent) {
   banner.container = part.player;
   banner.levelNumberText = Ui::Caption(Ui::Banner(part.content, "Band", {}));
   banner.levelNumberText->SetTerm("GameOver/WellDone");
+  // The pop-ups' page, which no frame of play draws.
+  banner.artAhead = node.AddChild("ArtAhead").SetActive(false);
+  banner.artAhead->Add<Preload>("ui/banner");
   return banner;
 }
 

@@ -145,6 +145,9 @@ Node& CardPage(Node& parent, std::string name, std::string_view icon, std::strin
 Node& BuildNextJourneyTeaser(Node& parent) {
   Node& teaser = parent.AddChild("NextJourneyTeaser").Place({}, {kPageSpacing, kPageSize});
   CardPage(teaser, "Card", "lobby/next_journey", Term("Lobby/NextJourney"));
+  // Its icon's page goes up a few bands a frame while the teaser waits beyond the list's edge, not whole in the frame
+  // that a drag first brings it in.
+  teaser.AddChild("IconAhead").Add<Preload>("lobby/next_journey");
   return teaser;
 }
 

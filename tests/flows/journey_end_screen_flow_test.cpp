@@ -1,5 +1,7 @@
 #include "engine/render/bitmap.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/material.h"
+#include "engine/ui/stage.h"
 #include "meta/journey/chapter/journey_image_progression.h"
 #include "meta/lobby/animations/journey_banner.h"
 #include "meta/lobby/list/lobby_states.h"
@@ -106,6 +108,40 @@ TEST_F(JourneyEndScreenFlow, AJourneysLastWinFillsItsLastPageAndTheNextJourneyMa
   EXPECT_TRUE(banner->bannerParent->IsActive());
   EXPECT_EQ(banner->_bannerTextCtrl->journeyTitleLocalize->text, "Meadow Trail");
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
+// The banner of a won level is drawn from the pop-ups' page, which no frame of play draws. That page goes up a few
+// bands with each list that prepares it, so it is prepared for many lists before the banner opens: not in the frame
+// that opens it, nor in the first half second after the winning drop, whose bursts are the heaviest frames of the win.
+TEST_F(JourneyEndScreenFlow, TheWinsBannerHasItsPageUploadedAheadWhileNoBurstPlays) {
+  Start();
+  Run("reach lobby");
+  ASSERT_TRUE(Win());
+  const std::shared_ptr<Texture> page = Sprite::Find("ui/banner").texture;
+  ASSERT_TRUE(page);
+  const auto prepared = [&] {
+    DrawList list;
+    DrawScenes(list);
+    return std::ranges::find(list.Prepared(), page) != list.Prepared().end();
+  };
+  const auto open = [] {
+    const Node* banner = Scenes::Get().Active()->Root().FindNode("WellDone");
+    const Node* content = banner ? banner->FindNode("Content") : nullptr;
+    return content && content->IsActive();
+  };
+  int lists = 0, preparedLists = 0, firstPrepared = -1;
+  ASSERT_TRUE(Await([&] {
+    if (open()) return true;
+    if (prepared()) {
+      if (firstPrepared < 0) firstPrepared = lists;
+      ++preparedLists;
+    }
+    ++lists;
+    return false;
+  }));
+  EXPECT_GE(preparedLists, 10) << "prepared in " << preparedLists << " of the " << lists << " frames before it opens";
+  EXPECT_GE(firstPrepared, Driver::kFramesPerSecond / 3) << "while the winning clear's bursts play";
+  EXPECT_TRUE(prepared()) << "as it opens";
 }
 
 }  // namespace

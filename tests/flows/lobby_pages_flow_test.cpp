@@ -1,8 +1,10 @@
 #include "engine/audio/audio.h"
 #include "engine/io/files.h"
 #include "engine/render/bitmap.h"
+#include "engine/render/draw_list.h"
 #include "engine/ui/group.h"
 #include "engine/ui/input.h"
+#include "engine/ui/stage.h"
 #include "gameplay/presentation/material_effects.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/lobby/animations/award_reveals.h"
@@ -57,6 +59,37 @@ TEST_F(LobbyPagesFlow, TheLobbyOpensOnThePageInPlayAndTheFingerOrTheWheelTurnsTh
   EXPECT_EQ(ViewedPage(), 2);
   Run("monkey 200");
   Run("reach lobby");
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+}
+
+// The next journey's teaser stands beyond the journey's last page, and its icon lies on a page of art that the
+// journey's pages do not draw. That page is prepared while the teaser waits beyond the edge, so that it is not uploaded
+// whole in the frame that a drag first brings the teaser in.
+TEST_F(LobbyPagesFlow, TheNextJourneysTeaserHasItsArtPreparedBeforeADragBringsItIn) {
+  Start();
+  Run("reach journey 14");
+  Run("reach lobby");
+  const std::shared_ptr<Texture> art = Sprite::Find("lobby/next_journey").texture;
+  ASSERT_TRUE(art);
+  const auto prepared = [&] {
+    DrawList list;
+    DrawScenes(list);
+    return std::ranges::find(list.Prepared(), art) != list.Prepared().end();
+  };
+  const auto teaserShows = [] {
+    const Node* teaser = Scenes::Get().Active()->Root().FindNode("NextJourneyTeaser");
+    if (!teaser || !teaser->IsActive()) return false;
+    const Rect shown = teaser->WorldRect();
+    return shown.min.x < kScreenSize.x && shown.max.x > 0;
+  };
+  for (int turn = 0; turn < 4 && !teaserShows(); ++turn) {
+    SCOPED_TRACE(ViewedPage());
+    EXPECT_TRUE(prepared()) << "ahead of the teaser";
+    game->DragBetween({900, 960}, {100, 960}, 20);
+    game->Wait(1.5);
+  }
+  EXPECT_TRUE(teaserShows()) << "beside the journey's last page";
+  EXPECT_EQ(ViewedPage(), 3) << "the first journey's fourth page";
   EXPECT_EQ(game->State()["faults"].As<int>(), 0);
 }
 

@@ -67,11 +67,17 @@ struct JourneyWinLogicStep : ScreenStep {
   }
 };
 
+// The banner's art goes up in this second, rather than whole in the frame that the banner opens.
 struct DelayWithNoAnimation : IEndGameStep {
+  explicit DelayWithNoAnimation(Container& container) : wellDone(*container.Resolve<WellDoneScreen>()) {}
+
   StepResult Execute(CancellationToken token) override {
+    wellDone->PrepareToOpen();
     co_await Seconds(1, token);
     co_return Continue;
   }
+
+  Handle<WellDoneScreen> wellDone;
 };
 
 // The goals stay in front of the banner while it shows, so that the player sees them met.

@@ -300,6 +300,11 @@ void WellDoneScreen::Inject(Container& services) { data_ = services.Resolve<IEnd
 // As the scene opens, since the journey has moved on by the time the banner does.
 void WellDoneScreen::OnEnable() { levelNumberText->SetParameter({"NUM", data_->GetLevelNumber()}); }
 
+// Half a second in, once the bursts of a winning clear have faded, so that the art adds to none of their frames.
+void WellDoneScreen::PrepareToOpen() {
+  After(*this, 0.5, [this] { artAhead->SetActive(true); });
+}
+
 Task<> WellDoneScreen::Open(CancellationToken token) {
   co_await WaitUntilFinished(container->PlayOpenInstantly(), token);
 }

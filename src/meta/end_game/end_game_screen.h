@@ -136,7 +136,10 @@ class WellDoneScreen : public Component {
  public:
   Handle<VozazozodeSequencesWrapper> container;
   Handle<Text> levelNumberText;  // Its term has the parameter NUM.
+  Handle<Node> artAhead;         // Shown, it has the banner's art uploaded a few bands a frame.
 
+  // A second or more ahead of Open.
+  void PrepareToOpen();
   Task<> Open(CancellationToken token);
   void Close() { container->PlayCloseInstantly(); }
 
