@@ -94,7 +94,13 @@ constexpr Command kCommands[] = {
        if (call.Count(0) == 0) throw std::runtime_error("writes are counted from 1");
        Files::StopAtWrite(call.Count(0), [] { kill(getpid(), SIGKILL); });
      }},
-    {"monkey N", [](Call& call) { call.driver.Monkey(call.Count(0)); }},
+    {"monkey N [NAME|NAME...]",
+     [](Call& call) {
+       std::set<std::string, std::less<>> spared;
+       if (call.arguments.size() > 1)
+         for (std::string& name : Split(call.arguments[1], "|", EmptyParts::Skip)) spared.insert(Trim(name));
+       call.driver.Monkey(call.Count(0), spared);
+     }},
     {"shot FILE.png", [](Call& call) { call.driver.Shot(call.arguments[0]); }},
     {"shot-window WIDTH HEIGHT FILE.png",
      [](Call& call) {

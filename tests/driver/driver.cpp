@@ -161,12 +161,25 @@ void Driver::Skip(double seconds) {
   Resume();
 }
 
-void Driver::Monkey(int actions) {
+void Driver::Monkey(int actions, const std::set<std::string, std::less<>>& spared) {
   Resume();
   Random random;
-  const auto anywhere = [&] { return Vec2{random.Value(), random.Value()} * kScreenSize; };
+  // A point is spared when a press there would reach a spared control, or anything inside one.
+  const auto isSpared = [&](Vec2 point) {
+    for (const Node* node = spared.empty() ? nullptr : HitTest(point); node; node = node->Parent())
+      if (spared.contains(node->name)) return true;
+    return false;
+  };
+  const auto anywhere = [&] {
+    constexpr int kTries = 100;
+    Vec2 point;
+    for (int tries = 0; tries < kTries && (tries == 0 || isSpared(point)); ++tries)
+      point = Vec2{random.Value(), random.Value()} * kScreenSize;
+    return point;
+  };
   const auto somewhereLive = [&] {
-    const std::vector<Tappable> tappable = ListTappable();
+    std::vector<Tappable> tappable = ListTappable();
+    std::erase_if(tappable, [&](const Tappable& each) { return spared.contains(each.name) || isSpared(each.point); });
     return tappable.empty() ? anywhere() : random.Pick(tappable).point;
   };
 

@@ -3,6 +3,8 @@
 // What cannot be done throws.
 #pragma once
 
+#include <set>
+
 #include "engine/json/json.h"
 #include "engine/scene/app.h"
 #include "screens/start_game.h"
@@ -50,8 +52,8 @@ class Driver {
   void Resume();
   // Moves the wall clock on in the background, then returns: days pass at once, as when a phone lies unused.
   void Skip(double seconds);
-  // Ends in the foreground.
-  void Monkey(int actions);
+  // Ends in the foreground. No press lands on a control named in `spared`, nor on anything inside one.
+  void Monkey(int actions, const std::set<std::string, std::less<>>& spared = {});
   // Of the screen, or of a window of that size around it.
   void Shot(const std::filesystem::path& file, std::optional<Vec2i> window = {});
 

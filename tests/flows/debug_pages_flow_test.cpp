@@ -83,6 +83,8 @@ TEST_F(LeaguesPageFlow, WithoutALeagueThePageOpensWithEmptyReadoutsAndItsEntries
   EXPECT_EQ(GameStates::Get().LeaderboardCollectedTiles, 0) << "no league counter in the lobby";
   Entry(items, "Unlock Progress").OnTextValueChanged("3");
   EXPECT_TRUE(Logged("There is no active league whose unlock progress could be set."));
+  Entry(items, "Player Position").OnTextValueChanged("3");
+  EXPECT_TRUE(Logged("There is no active league whose player position could be set."));
   Entry(items, "Open Leaderboard View").ActionValue();
   game->Wait(1);
   EXPECT_TRUE(Logged("You need to start the leaderboard event first. There is no active league."));
@@ -731,6 +733,25 @@ TEST_F(MenuPagesFlow, MonkeyActionsOverADebugInstallLeaveNoFault) {
     game->Monkey(1);
   }
   EXPECT_FALSE(AppEvents::Get().quitRequested);
+}
+
+// The driver's own monkey, told the names of those entries, never presses them, though it goes back into the menu
+// whenever it has left it: the stored files stay and the game does not quit.
+TEST_F(MenuPagesFlow, MonkeyToldToSpareTheDrasticEntriesNeverPressesThem) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  Random::Seed(41);
+  const std::string monkey =
+      "monkey 1 Environment|Delete All Data|ClearCache (Asset Bundles and Files)|Delete Preferences (Kit and Game)"
+      "|Delete Data Folder (Kit and Game Files)|Trigger Exception|Trigger Crash|Trigger NRE";
+  for (int action = 0; action < 400 && !AppEvents::Get().quitRequested; ++action) {
+    if (Header() == "(closed)")
+      for (const char* opens : {"Settings", "DebugMenu"})
+        if (game->CanTap(opens)) Run(tap + opens);
+    Run(monkey);
+  }
+  EXPECT_FALSE(AppEvents::Get().quitRequested);
+  EXPECT_FALSE(std::filesystem::is_empty(File(""))) << "the stored files are still there";
 }
 
 }  // namespace

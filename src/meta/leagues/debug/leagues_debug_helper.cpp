@@ -113,6 +113,10 @@ int LeaguesDebugHelper::GetPlayerPosition() const {
 }
 
 void LeaguesDebugHelper::SetPlayerPosition(int position) {
+  if (!activeLeagueDataProvider_->ActiveLeagueData()) {
+    ZentrioLogger::LogError("There is no active league whose player position could be set.", LogContext::Leaderboards);
+    return;
+  }
   std::vector<ParticipantViewData> rows;
   activeLeagueDataProvider_->GetAllPlayers(rows);
   const auto row = std::ranges::find(rows, position, &ParticipantViewData::LeaguePosition);
