@@ -14,6 +14,7 @@
 #include "kit/ads/adapters/bidding_ad_provider.h"
 #include "kit/core/game_server_models.h"
 #include "liveops/client/user.h"
+#include "platform/launch.h"
 #include "platform/system.h"
 #include "screens/scene_builders.h"
 #include "shared/shell/scene_loading.h"
@@ -92,6 +93,8 @@ void UseServer(const std::string& url) {
   if (const auto config = Corvane::LiveOps::LiveOpsConfig::Load())
     for (auto* settings : {&config->productionSettings, &config->stagingSettings, &config->developmentSettings})
       settings->ServerUrl = TrimEnd(url, "/");
+  // The embedded server answers the bids too, so that server does in its place.
+  Platform::Launch::Get().arguments.insert_or_assign("bksurl", TrimEnd(url, "/"));
 }
 
 void StartGame(const GameOptions& options) {

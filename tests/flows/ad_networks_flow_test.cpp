@@ -1,9 +1,11 @@
 #include "app/services/ads.h"
+#include "engine/io/files.h"
 #include "kit/ads/ad_manager.h"
 #include "platform/ad_networks.h"
 #include "shared/shell/scene_loading.h"
 #include "tests/driver/player.h"
 #include "tests/support/flow_test.h"
+#include "tests/support/test_server.h"
 
 namespace Kestrel {
 namespace {
@@ -68,6 +70,30 @@ TEST_F(AdNetworksFlow, ThePostBidNetworkRevivesTheBidPartnerBidsAndTheFirstParty
     EXPECT_THAT(ads["bidPartner"][unit]["amazon_ad_response"].As<std::string>(), testing::Not(testing::IsEmpty()));
   }
   EXPECT_EQ(ads["firstPartyValue"].As<double>(), 1.75);
+}
+
+// A server of the player's choosing answers in the embedded one's place, the bids included.
+struct AdNetworksServerFlow : Testing::FlowTest {
+  AdNetworksServerFlow() {
+    server.Edit([](Backend::Server& content) {
+      content.settings.MergePatch(
+          Json::Parse(Files::ReadText(std::filesystem::path(QUENDRIX_DOCS) / "ads-networks.json").value_or("")));
+    });
+    options.server = server.Url();
+  }
+  ~AdNetworksServerFlow() override { Quit(); }
+
+  Testing::TestServer server;
+};
+
+TEST_F(AdNetworksServerFlow, TheBidsGoToTheServerThatTheGameWasGiven) {
+  // The slots come from the configuration of the start before, so a second start may be the first to bid.
+  for (int start = 0; start < 2 && server.Requests("/bks/auction").empty(); ++start) {
+    Start();
+    ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+    (void)Await([&] { return !server.Requests("/bks/auction").empty(); });
+  }
+  EXPECT_THAT(server.Requests("/bks/auction"), testing::Not(testing::IsEmpty()));
 }
 
 }  // namespace

@@ -119,6 +119,7 @@ class Background : public StaticState<Background> {
     return self && self->stopAt_ > 0 && self->writes_ >= self->stopAt_;
   }
   bool waitEachFrame = true;
+  double waited = 0;  // In seconds, by frames in that wait.
 
   void StopAt(int n, std::function<void()> stop) {
     stopAt_ = n;
@@ -162,7 +163,11 @@ class Background : public StaticState<Background> {
 
   // A result may start more work, which waits for a later frame.
   void Collect() {
-    if (waitEachFrame) Settle();
+    if (waitEachFrame) {
+      const auto start = std::chrono::steady_clock::now();
+      Settle();
+      waited += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
     const auto finished = std::ranges::find_if(jobs_, [](const Job& job) {
       return job.result.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
     });
@@ -236,6 +241,7 @@ void Files::Write(const Path& file, std::string_view bytes, std::size_t sizeLimi
 void Files::StopAtWrite(int n, std::function<void()> stop) { Background::Get().StopAt(n, std::move(stop)); }
 void Files::StopWrites() { Background::Get().StopNow(); }
 void Files::WaitForResultsEachFrame(bool wait) { Background::Get().waitEachFrame = wait; }
+double Files::WaitedForResults() { return Background::Get().waited; }
 Files::WriteAdmission Files::AdmitWrite() { return Background::AdmitWrite(); }
 bool Files::WritesStopped() { return Background::Stopped(); }
 

@@ -45,6 +45,8 @@ void StopWrites();
 // only what is done and leaves the rest to a later one, so no frame waits for the disk: the game runs so on the real
 // clock. Lasts until the app ends.
 void WaitForResultsEachFrame(bool wait);
+// The real seconds that frames have spent in that wait, in all: time in which a frame did no work of its own.
+double WaitedForResults();
 
 // These work on another thread, the file worker, one after the other in call order, and finish at a later frame.
 Task<std::optional<std::string>> ReadAsync(Path file, std::size_t sizeLimit = kSizeLimit);

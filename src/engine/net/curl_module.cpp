@@ -67,7 +67,7 @@ class Transport : public CurlTransport {
 
   void Start(std::shared_ptr<HttpTransfer> transfer, const Uri& uri, const std::string& url,
              LowSpeed lowSpeed) override;
-  void Poll(double wait) override;
+  double Poll(double wait) override;
 
  private:
   CURLM* multi_;
@@ -113,15 +113,18 @@ void Transport::Start(std::shared_ptr<HttpTransfer> transfer, const Uri& uri, co
   if (curl_multi_add_handle(multi_, connection.easy) != CURLM_OK) transfer->Fail(HttpResponse::kUnreachable);
 }
 
-void Transport::Poll(double wait) {
+double Transport::Poll(double wait) {
   std::erase_if(connections_, [](const auto& connection) { return connection->transfer->answered; });
-  if (connections_.empty()) return;
+  if (connections_.empty()) return 0;
+  const auto start = std::chrono::steady_clock::now();
   if (wait > 0) curl_multi_poll(multi_, nullptr, 0, static_cast<int>(wait * 1000), nullptr);
+  const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
   int count = 0;
   curl_multi_perform(multi_, &count);
   while (const CURLMsg* message = curl_multi_info_read(multi_, &count))
     for (const auto& connection : connections_)
       if (connection->easy == message->easy_handle) connection->Finish(message->data.result);
+  return waited.count();
 }
 
 }  // namespace

@@ -37,8 +37,9 @@ class CurlTransport {
   // which in tests may run apart from the game's real time.
   virtual void Start(std::shared_ptr<HttpTransfer> transfer, const Uri& uri, const std::string& url,
                      LowSpeed lowSpeed) = 0;
-  // Moves what can be moved, after waiting up to that many seconds for something to happen.
-  virtual void Poll(double wait) = 0;
+  // Moves what can be moved, after waiting up to that many seconds for something to happen. Returns the seconds that
+  // it waited.
+  virtual double Poll(double wait) = 0;
 };
 
 // The module's entry point.

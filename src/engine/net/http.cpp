@@ -107,7 +107,7 @@ void Http::Poll() {
   const auto current = transfers_;
   for (const auto& transfer : current)
     if (!transfer->started && !IsDelivered(transfer)) Start(transfer);
-  if (network_) network_->Poll(waitPerFrame);
+  if (network_) waited += network_->Poll(waitPerFrame);
 
   const double now = Time::Get().real;
   for (const auto& transfer : current) {

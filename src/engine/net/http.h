@@ -86,6 +86,8 @@ class Http : public StaticState<Http> {
   bool useNetwork = true;
   // How long a frame may wait for a real server, in seconds. For a virtual clock, which would otherwise outrun it.
   double waitPerFrame = 0;
+  // The real seconds that frames have spent so waiting, in all: time in which a frame did no work.
+  double waited = 0;
   // A request fails as a connection error when fewer than `lowSpeedLimit` bytes a second move, on average, over
   // `lowSpeedTime` real seconds: a server that drips its answer is as good as one that sends none.
   double lowSpeedTime = 30;

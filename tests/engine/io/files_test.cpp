@@ -112,6 +112,28 @@ TEST_F(FileAccess, WithoutTheWaitEachFrameAFrameTakesOnlyTheFinishedFrontOfTheLi
   EXPECT_EQ(behind.Result(), "behind");
 }
 
+TEST_F(FileAccess, TheTimeThatAFrameWaitsForTheWorkerIsCounted) {
+  const double before = Files::WaitedForResults();
+  const Task<std::optional<std::string>> slow = Files::InBackground([] {
+    std::this_thread::sleep_for(300ms);
+    return std::optional<std::string>("slow");
+  });
+  RunFrames();
+  ASSERT_TRUE(slow.IsDone());
+  EXPECT_GE(Files::WaitedForResults() - before, 0.25);
+  Files::WaitForResultsEachFrame(false);
+  const double waited = Files::WaitedForResults();
+  const Task<std::optional<std::string>> held = Files::InBackground([] {
+    std::this_thread::sleep_for(300ms);
+    return std::optional<std::string>("held");
+  });
+  RunFrames();
+  EXPECT_LT(Files::WaitedForResults() - waited, 0.1) << "a frame that does not wait counts nothing";
+  EXPECT_EQ(Files::ReadText(temp.path / "nothing"), std::nullopt);  // Waits for the job, as a direct operation does.
+  RunFrames();
+  EXPECT_EQ(held.Result(), "held");
+}
+
 // A job's work, and what it holds (the pixels a picture is encoded from), goes once it has run, not when a frame
 // takes its result: a line that another job joins before it empties would keep them all.
 TEST_F(FileAccess, AJobLetsGoOfItsWorkOnceItHasRun) {

@@ -122,6 +122,20 @@ TEST_F(RealHttp, CarriesTheRequestAndTheAnswer) {
   EXPECT_EQ(response.headers.at("etag"), "7");
 }
 
+TEST_F(RealHttp, CountsTheTimeThatFramesSpendWaitingForTheServer) {
+  const HttpCall held = Serve({}, "");  // Read, and never answered.
+  Http::Get().waitPerFrame = 0.05;
+  const double before = Http::Get().waited;
+  const auto start = std::chrono::steady_clock::now();
+  RunFrames(10);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  const double waited = Http::Get().waited - before;
+  EXPECT_GT(waited, 0.2);
+  EXPECT_GT(waited, took.count() / 2) << "the frames' time was mostly waiting";
+  EXPECT_LE(waited, took.count());
+  held.Abort();
+}
+
 TEST_F(RealHttp, HalfAnAnswerIsNeverASuccess) {
   const char* half = "HTTP/1.1 200 OK\r\nContent-Length: 8\r\n\r\nhalf";
   const HttpCall cut = Serve({}, half);

@@ -48,5 +48,13 @@ TEST_F(ParticipantNamesTest, ASeedShufflesTheNamesThatRepeatInOrderToTheCount) {
   EXPECT_GT(orders.size(), 3u) << "the seeds shuffle differently";
 }
 
+// Each bot of a league keeps its name, so a served line far too long for a name is none.
+TEST(ParticipantNames, ALineTooLongForANameIsDropped) {
+  const std::string longest(LeagueParticipantNamesDto::MaxNameBytes, 'x');
+  const auto names =
+      LeagueParticipantNamesDto::Parse("Ada\n" + std::string(2 << 20, '0') + "\n" + longest + "x\n" + longest + "\n");
+  EXPECT_THAT(names->Names, testing::ElementsAre("Ada", longest));
+}
+
 }  // namespace
 }  // namespace Kestrel::LeaderboardsModule

@@ -14,7 +14,7 @@ std::shared_ptr<LeagueParticipantNamesDto> LeagueParticipantNamesDto::Parse(cons
   // A line ends at "\n", "\r" or "\r\n": the empty piece inside "\r\n" goes with the blank lines.
   for (std::size_t start = 0; start <= text.size();) {
     const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
-    if (end > start) names->Names.emplace_back(text, start, end - start);
+    if (end > start && end - start <= MaxNameBytes) names->Names.emplace_back(text, start, end - start);
     start = end + 1;
   }
   return names;

@@ -29,7 +29,11 @@ struct LeagueParticipantNamesDto {
 
   std::vector<std::string> Names;
 
-  // One name a line, the lines ending at "\n", "\r" or "\r\n"; empty lines are dropped, a line of blanks is kept.
+  // A longer line is no name: every bot of a league would store it.
+  static constexpr std::size_t MaxNameBytes = 64;
+
+  // One name a line, the lines ending at "\n", "\r" or "\r\n"; empty lines and longer ones are dropped, a line of
+  // blanks is kept.
   static std::shared_ptr<LeagueParticipantNamesDto> Parse(const std::string& text);
 };
 
