@@ -67,7 +67,14 @@ int TileSpawnFromClearsCommandBuffer::ProcessTileSpawnOnClear(TileId originTileI
   const TileArchetypes& archetypes = board_.GetTileArchetypes();
   const GameGoals& goals = board_.GetGameGoals();
   const CellValue targetValue{originTileVariant.value + config.TileVariantOffset};
-  const TileArchetype& target = archetypes.Get(BlockTypes::GetHighestLayerBlockTypeInCellValue(targetValue.value));
+  const MechanicBlockTypes targetType = BlockTypes::GetHighestLayerBlockTypeInCellValue(targetValue.value);
+  if (targetType == MechanicBlockTypes::None) {
+    // A level's crate may name an apple that no kind is: it spawns nothing.
+    Log::Warning("A {} of variant {} spawns {}, which is no tile", originArchetype.Type, originTileVariant.value,
+                 targetValue.value);
+    return 0;
+  }
+  const TileArchetype& target = archetypes.Get(targetType);
   int goalsLeft = goals.GetGoalsLeft(target.GoalType, originTileVariant);
   int onBoard = 0;
   if (target.HasFlags(TileFlags::TransformsOnCellPlacement)) {
