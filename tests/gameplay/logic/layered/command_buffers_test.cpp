@@ -102,6 +102,19 @@ TEST_F(CommandBuffersTest, ACrateOfAnAppleKindThatIsNoneSpawnsNothing) {
   EXPECT_TRUE(spawns.Reservations().empty());
 }
 
+// A level's layers may hold any number: a vine of the largest value beside a flower that clears, or a flower of the
+// smallest, counts and spawns without overflow.
+TEST_F(CommandBuffersTest, TilesOfTheLargestAndSmallestValuesSpawnWithoutOverflow) {
+  constexpr int kLargest = std::numeric_limits<int>::max(), kSmallest = std::numeric_limits<int>::min();
+  Build({{Normal, {}}, {Vine, {{5, kLargest}}}, {Flower, {{0, 210}, {9, kSmallest}}}});
+  TileSpawnFromClearsCommandBuffer spawns = board.GetTileSpawnFromClearsCommandBuffer(random);
+  for (const int cell : {0, 9}) {
+    const TileId flower = board.GetTileId(board.GetTileIndex(CellPosition{cell}, Layer(Flower)));
+    EXPECT_GE(spawns.Reserve(flower, 1), 0) << cell;
+  }
+  for (const auto& reservation : spawns.Reservations()) EXPECT_EQ(reservation.CellValueToSpawn, CellValue{200});
+}
+
 TEST_F(CommandBuffersTest, AFlowerWithNoFreeCellInItsRadiusOrNoGoalLeftSpawnsNoVine) {
   std::vector<std::pair<int, int>> blocks;
   for (int cell = 0; cell < 32; ++cell)
