@@ -16,7 +16,10 @@ struct Session {
 };
 
 // Builds the session on the first call.
-inline void StartApp() { static const Session session; }
+inline Engine::App& StartApp() {
+  static Session session;
+  return session.app;
+}
 
 inline std::string_view TextOf(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};

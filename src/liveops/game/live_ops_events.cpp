@@ -31,7 +31,8 @@ LeaderboardEventSettingsPayloadData ConvertParametersPayload(const std::string& 
 }
 
 int BankedGamePoints::Take(std::int64_t game, int collected) {
-  const int taken = game != 0 && GameStartedTimestamp == game ? Points : 0;
+  // What a record took is never less than nothing, whatever a damaged file says.
+  const int taken = game != 0 && GameStartedTimestamp == game ? std::max(Points, 0) : 0;
   GameStartedTimestamp = game;
   Points = std::max(taken, collected);
   return Points - taken;

@@ -132,6 +132,21 @@ TEST_F(StandingsTest, ThePlayersRecordKeepsTheScoreBeforeEachChange) {
   EXPECT_TRUE(Logged("Leagues score to add -5 shouldn't be negative."));
 }
 
+// Records read back with the largest score or the smallest banked points, as a damaged file holds them: a game's
+// points still bank once, and the score stops at the largest it can hold.
+TEST_F(StandingsTest, RecordsWithAbsurdNumbersTakeAGamesPointsWithoutOverflow) {
+  constexpr int kLargest = std::numeric_limits<int>::max();
+  player->SetScore(kLargest);
+  EXPECT_EQ(player->AddGameScore(5, 40), 40);
+  EXPECT_EQ(player->Score(), kLargest);
+  player->AddScore(30);
+  EXPECT_EQ(player->Score(), kLargest);
+
+  BankedGamePoints banked{.GameStartedTimestamp = 5, .Points = std::numeric_limits<int>::min()};
+  EXPECT_EQ(banked.Take(5, 40), 40);
+  EXPECT_EQ(banked.Take(5, 40), 0);
+}
+
 struct RecordingAnalytics final : IQuendrixAnalytics {
   Label SubGame() const override { return {}; }
   void LogEvent(Tracking::Event event) override { events.push_back(std::move(event)); }

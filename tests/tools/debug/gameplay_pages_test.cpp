@@ -141,6 +141,8 @@ TEST_F(GameplayPages, PowerupsListOnlyEnabledOnesAndAwardPastTheMaximum) {
   amount.OnTextValueChanged("many");
   EXPECT_EQ(tornado->amountOwned, 5) << "what is no number awards 0";
   EXPECT_EQ(refreshes, 2);
+  amount.OnTextValueChanged("2147483647");
+  EXPECT_EQ(tornado->amountOwned, std::numeric_limits<int>::max()) << "the stock stops at the largest it can hold";
 
   EXPECT_FALSE(shuffle->unlocked);
   Entry(items, "Unlock_powerup-shuffle").ActionValue();

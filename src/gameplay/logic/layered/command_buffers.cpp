@@ -66,12 +66,21 @@ int TileSpawnFromClearsCommandBuffer::ProcessTileSpawnOnClear(TileId originTileI
                                                               const TileSpawnFromClearConfig& config) {
   const TileArchetypes& archetypes = board_.GetTileArchetypes();
   const GameGoals& goals = board_.GetGameGoals();
-  const CellValue targetValue{originTileVariant.value + config.TileVariantOffset};
-  const TileArchetype& target = archetypes.Get(BlockTypes::GetHighestLayerBlockTypeInCellValue(targetValue.value));
+  // Wide sums: a level's layers may hold any number.
+  const std::int64_t spawned = std::int64_t{originTileVariant.value} + config.TileVariantOffset;
+  const CellValue targetValue{std::in_range<int>(spawned) ? static_cast<int>(spawned) : 0};
+  const MechanicBlockTypes targetType = BlockTypes::GetHighestLayerBlockTypeInCellValue(targetValue.value);
+  if (targetType == MechanicBlockTypes::None) {
+    // A level's crate may name an apple that no kind is: it spawns nothing.
+    Log::Warning("A {} of variant {} spawns {}, which is no tile", originArchetype.Type, originTileVariant.value,
+                 targetValue.value);
+    return 0;
+  }
+  const TileArchetype& target = archetypes.Get(targetType);
   int goalsLeft = goals.GetGoalsLeft(target.GoalType, originTileVariant);
   int onBoard = 0;
   if (target.HasFlags(TileFlags::TransformsOnCellPlacement)) {
-    const int offset = target.TransformOnCellPlacement.CellValueOffset;
+    const std::int64_t offset = target.TransformOnCellPlacement.CellValueOffset;
     if (targetValue.value + offset == originTileVariant.value)
       board_.ForEachTileOfType(target.Type, [&](TileIndex index) {
         onBoard += board_.GetTileStateRef(index).Variant.value + offset == originTileVariant.value;

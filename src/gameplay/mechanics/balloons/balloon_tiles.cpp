@@ -27,7 +27,8 @@ constexpr std::array kTiles{TileKind{
           tile.Variant = {value / 10 * 10};
           tile.TileHp = {value % 10 + 1};
         },
-    .encode = [](const Layered::TileState& state) { return state.Variant.value + state.Hp.value - 1; },
+    // The hit points less one first, so that the largest value that decodes encodes back without passing it.
+    .encode = [](const Layered::TileState& state) { return state.Variant.value + (state.Hp.value - 1); },
     .onSpecialBlock = true,
     .debugValue = [](const Layered::GameGoals&, Random& random) -> std::optional<int> {
       return std::array{109, 119, 129}[random.Next(3)];

@@ -24,6 +24,8 @@ void RewardPowerupCmd::Execute(const std::shared_ptr<BasePowerupConfig>& config,
     amount = 0;
   }
   if (!canExceedMaxOwned) amount = std::min(amount, config->maxOwnedAmount - record->amountOwned);
+  // The stock stops at the largest count it can hold, and what is added is what it took.
+  amount = std::min(amount, std::numeric_limits<int>::max() - std::max(record->amountOwned, 0));
   record->amountOwned += amount;
   PowerupsEvents::Get().RewardPowerupAdded.Raise(config->powerupID, amount, source);
   PowerupsProgressionState::MarkSaveDirty();

@@ -3,6 +3,12 @@
 #include "shared/services/logger.h"
 
 namespace Kestrel::LeaderboardsModule {
+namespace {
+
+// A score stops at the largest it can hold, whatever a damaged record held before.
+int Raised(int score, int added) { return TruncateToInt(static_cast<double>(score) + added); }
+
+}  // namespace
 
 void LeaguePlayerData::Members(JsonMembers& m) {
   m("league_participant_data", LeagueParticipantData);
@@ -52,7 +58,7 @@ void LeaguesPlayerDataSaveManager::AddScore(int scoreToAdd) {
                             LogContext::Leaderboards);
     return;
   }
-  SetScore(Score() + scoreToAdd);
+  SetScore(Raised(Score(), scoreToAdd));
 }
 
 int LeaguesPlayerDataSaveManager::AddGameScore(std::int64_t game, int collected) {
@@ -63,7 +69,7 @@ int LeaguesPlayerDataSaveManager::AddGameScore(std::int64_t game, int collected)
   if (added == 0) return 0;
   // The score and the game's share of it are written together.
   data->PreviousScore = data->LeagueParticipantData.Score;
-  data->LeagueParticipantData.Score += added;
+  data->LeagueParticipantData.Score = Raised(data->LeagueParticipantData.Score, added);
   saved_->Save();
   return added;
 }

@@ -122,7 +122,9 @@ void GameplayLiveOpsPresenter::TakeCollectedTiles(GameModes mode) {
   if (!accumulation->BankedGame) accumulation->BankedGame.emplace();
   const int shown = accumulation->BankedGame->Take(started, collected);
   if (shown != 0) {
-    accumulation->TilesAccumulatedSinceLastAnimation += shown;
+    // A damaged record's count stops at the largest it can hold.
+    accumulation->TilesAccumulatedSinceLastAnimation =
+        TruncateToInt(static_cast<double>(accumulation->TilesAccumulatedSinceLastAnimation) + shown);
     leaguesAccumulationData_->Save();
   }
   if (const int points = std::max(added, shown); points != 0)

@@ -70,6 +70,13 @@ TEST_F(CellValueCodecTest, EveryMechanicsLevelCodesSurviveATile) {
   EXPECT_GE(checked, 20);
 }
 
+// A level's balloon layer may hold any number: the largest int reads as a balloon and writes back as itself.
+TEST_F(CellValueCodecTest, TheLargestBalloonValueEncodesBackWithoutOverflow) {
+  constexpr int kLargest = std::numeric_limits<int>::max();
+  const DecodedTileState balloon = CellValueDecoder::DecodeTypedCellValue(Balloon, CellValue{kLargest});
+  EXPECT_EQ(BoardStateEncoder::EncodeTileState(Balloon, StateOf(balloon)), CellValue{kLargest});
+}
+
 TEST_F(CellValueCodecTest, PackedTilesEncodeBackAndBoxesStayInRange) {
   const DecodedTileState crate = CellValueDecoder::DecodeTypedCellValue(AppleCrate, CellValue{1203});
   EXPECT_EQ(crate.Variant, TileVariant{222});

@@ -91,6 +91,30 @@ TEST_F(CommandBuffersTest, AClearedCrateReservesItsAppleOnTheBestFreeCell) {
   EXPECT_EQ(board.GetTileStateRef(results[0].NewTileIndex).Variant, TileVariant{222});
 }
 
+// A level's crate may name an apple past the last kind (the code allows types up to 9, the game has 5): cleared, it
+// spawns nothing, where it used to throw from inside the move.
+TEST_F(CommandBuffersTest, ACrateOfAnAppleKindThatIsNoneSpawnsNothing) {
+  const int crate = EncodeAppleCrateCellValue::Execute(7, 3, false);
+  Build({{Normal, {}}, {Apple, {}}, {AppleCrate, {{0, crate}, {1, crate}, {8, crate}, {9, crate}}}});
+  const TileId crateId = board.GetTileId(board.GetTileIndex(CellPosition{0}, Layer(AppleCrate)));
+  TileSpawnFromClearsCommandBuffer spawns = board.GetTileSpawnFromClearsCommandBuffer(random);
+  EXPECT_EQ(spawns.Reserve(crateId, 1), 0);
+  EXPECT_TRUE(spawns.Reservations().empty());
+}
+
+// A level's layers may hold any number: a vine of the largest value beside a flower that clears, or a flower of the
+// smallest, counts and spawns without overflow.
+TEST_F(CommandBuffersTest, TilesOfTheLargestAndSmallestValuesSpawnWithoutOverflow) {
+  constexpr int kLargest = std::numeric_limits<int>::max(), kSmallest = std::numeric_limits<int>::min();
+  Build({{Normal, {}}, {Vine, {{5, kLargest}}}, {Flower, {{0, 210}, {9, kSmallest}}}});
+  TileSpawnFromClearsCommandBuffer spawns = board.GetTileSpawnFromClearsCommandBuffer(random);
+  for (const int cell : {0, 9}) {
+    const TileId flower = board.GetTileId(board.GetTileIndex(CellPosition{cell}, Layer(Flower)));
+    EXPECT_GE(spawns.Reserve(flower, 1), 0) << cell;
+  }
+  for (const auto& reservation : spawns.Reservations()) EXPECT_EQ(reservation.CellValueToSpawn, CellValue{200});
+}
+
 TEST_F(CommandBuffersTest, AFlowerWithNoFreeCellInItsRadiusOrNoGoalLeftSpawnsNoVine) {
   std::vector<std::pair<int, int>> blocks;
   for (int cell = 0; cell < 32; ++cell)

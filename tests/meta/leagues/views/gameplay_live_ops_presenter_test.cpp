@@ -228,6 +228,12 @@ TEST_F(GameplayLiveOpsPresenterTest, AGameThatEndsAgainAfterAKillAddsOnlyWhatItH
   EXPECT_EQ(player->Score(), 14);
   EXPECT_EQ(Banked(), 14);
   EXPECT_EQ(player->PreviousScore(), 10);
+
+  // A damaged record of the largest count of tiles still takes the next game, and stops there.
+  accumulation->value->TilesAccumulatedSinceLastAnimation = std::numeric_limits<int>::max();
+  endTheGame(5, 3000);
+  EXPECT_EQ(Banked(), std::numeric_limits<int>::max());
+  EXPECT_EQ(player->Score(), 19);
 }
 
 }  // namespace

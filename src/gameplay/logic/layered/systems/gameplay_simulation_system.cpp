@@ -124,8 +124,12 @@ void GameplaySimulationSystem::ProcessTileTransformations() {
     const CellValue value = BoardStateEncoder::EncodeTileState(archetype.Type, state);
     board.DeleteTile(index, archetype.Size.value_or(TileSize::Base()));
     Send(Messages::CollectTile{state.Id, 0, 0, 0, std::nullopt, true});
-    CellValueDecoder::DecodeCellValue(CellValue{value.value + archetype.TransformOnCellPlacement.CellValueOffset},
-                                      decoded);
+    // A value past the largest int, from a level's absurd tile, stands for nothing.
+    const std::int64_t transformed = std::int64_t{value.value} + archetype.TransformOnCellPlacement.CellValueOffset;
+    if (std::in_range<int>(transformed))
+      CellValueDecoder::DecodeCellValue(CellValue{static_cast<int>(transformed)}, decoded);
+    else
+      decoded.clear();
     for (const DecodedTileState& tile : decoded)
       spawning_.CreateTileFull(cell, tile, TileSize::Base(), TileEntryType::Normal, std::nullopt, false, timing);
     ++timing;

@@ -212,6 +212,14 @@ TEST_F(SimulationTest, AVineGrowsIntoItsFlowerOverAnythingButAnApple) {
   ASSERT_EQ(Sent<M::CreateTile>().size(), 1u);
   EXPECT_EQ(Sent<M::CreateTile>()[0].TileInitData.Type, Flower);
   EXPECT_EQ(Sent<M::CreateTile>()[0].TileInitData.Variant, TileVariant{210});
+
+  // A level's vine layer may hold any number: one of the largest grows into nothing, where the sum overflowed.
+  Put(30, 3);
+  Add(Vine, 30, {.Variant = {std::numeric_limits<int>::max()}});
+  funnel.Clear();
+  systems.Simulation.ProcessTileTransformations();
+  EXPECT_FALSE(board.IsTilePresent(CellPosition{30}, Vine));
+  EXPECT_TRUE(Sent<M::CreateTile>().empty());
 }
 
 TEST_F(SimulationTest, LinesOfAMoveWithoutColourShareOneRandomColour) {
