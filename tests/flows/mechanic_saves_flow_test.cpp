@@ -63,5 +63,26 @@ TEST_F(MechanicSavesFlow, AJourneySaveKeepsWhatFlowersApplesAndCurtainsHaveColle
   EXPECT_EQ(std::tuple(CurtainState::Get().TotalRequired, CurtainState::Get().TotalCollected), std::tuple(6, 2));
 }
 
+// A move that empties the bank is kept with the bank dealt after it. A mechanic that settles in between (apples that
+// fall, flowers that grow) asks for a save with no bank: that keeps nothing, so that a kill then comes back before the
+// move with the shape that the player had, and not at a bank dealt again.
+TEST_F(MechanicSavesFlow, ASaveAskedForWhileTheBankIsEmptyKeepsTheGameOfBeforeTheMove) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  Enter();
+  ASSERT_EQ(Play(*game, 1), 1);
+  game->Wait(2);
+  const std::string before = GameSnapshot();
+  auto& bank = GameStates::Get().ShapesInBank;
+  const auto shapes = std::exchange(bank, std::vector<std::shared_ptr<ShapeDTO>>(bank.size()));
+  GameEvents::Get().TriggerSaveGame.Raise();
+  bank = shapes;
+  Kill();
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  Enter();
+  EXPECT_EQ(GameSnapshot(), before);
+}
+
 }  // namespace
 }  // namespace Kestrel
