@@ -84,5 +84,41 @@ TEST_F(MechanicSavesFlow, ASaveAskedForWhileTheBankIsEmptyKeepsTheGameOfBeforeTh
   EXPECT_EQ(GameSnapshot(), before);
 }
 
+// The board takes a dropped shape before the bank lets it go. A mechanic that settles at once (apples that spawn and
+// fall as a shape lands) asks for a save in between, which must keep nothing: a kill at any write of the move until it
+// is kept brings the game back before it, never with the shape both on the board and in the bank.
+TEST_F(MechanicSavesFlow, AKillAtAnyWriteOfAMoveWhoseDropAsksForASaveKeepsTheShapeOnce) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  Enter();
+  ASSERT_EQ(Play(*game, 1), 1);
+  game->Wait(2);
+  Keep("played");
+  struct Settling : Object {
+  } settling;
+  for (int write = 1;; ++write) {
+    SCOPED_TRACE(fmt::format("killed at write {}", write));
+    StartFrom("played");
+    Enter();
+    const std::string before = GameSnapshot();
+    GridEventsCtrl::Instance()->shapeDroppedEvent.Subscribe(
+        settling, [](const std::vector<Cell>&, IData&, Node&) { GameEvents::Get().TriggerSaveGame.Raise(); });
+    std::string after;
+    if (!KilledAtWrite(write, [&] {
+          ASSERT_EQ(Play(*game, 1), 1);
+          game->Wait(2);
+          after = GameSnapshot();
+        }))
+      break;
+    Start();
+    ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+    Enter();
+    const std::string resumed = GameSnapshot();
+    EXPECT_THAT(resumed, testing::AnyOf(before, after));
+    if (resumed == after) break;  // The move is kept: the drop's own save came before.
+    ASSERT_LT(write, 100) << "the move never ended";
+  }
+}
+
 }  // namespace
 }  // namespace Kestrel
