@@ -189,6 +189,21 @@ TEST_F(LeagueGameFlow, ASureRollGivesEveryBankAShapeOfTheLeaguesColour) {
   EXPECT_TRUE(Logged("Roll successful - override color"));
 }
 
+// A saved game's bank comes back as the player left it, however often the game starts again: the league's colour
+// paints only what it deals, and a restored shape keeps the colour that its blocks show.
+TEST_F(LeagueGameFlow, UnderASureRollASavedBankKeepsItsColoursOverRestarts) {
+  OpenTheLeague(true, std::vector<ColorProbability>{{0, 1.0f}});
+  Run("reach journey 9");
+  for (int restart = 1; restart <= 8; ++restart) {
+    ASSERT_EQ(Play(*game, 1), 1);
+    game->Wait(2);
+    const std::string bank = game->State()["bank"].ToString();
+    Start();
+    Run("reach journey");
+    ASSERT_EQ(game->State()["bank"].ToString(), bank) << "after restart " << restart;
+  }
+}
+
 // The layered engine tells of every tile it collects: the league counts those of its colour as the classic engine's
 // clears do, and the game's report counts them all by colour.
 TEST_F(LeagueGameFlow, OnTheLayeredEngineClearedBlocksOfTheLeaguesColourCountToo) {

@@ -63,5 +63,62 @@ TEST_F(MechanicSavesFlow, AJourneySaveKeepsWhatFlowersApplesAndCurtainsHaveColle
   EXPECT_EQ(std::tuple(CurtainState::Get().TotalRequired, CurtainState::Get().TotalCollected), std::tuple(6, 2));
 }
 
+// A move that empties the bank is kept with the bank dealt after it. A mechanic that settles in between (apples that
+// fall, flowers that grow) asks for a save with no bank: that keeps nothing, so that a kill then comes back before the
+// move with the shape that the player had, and not at a bank dealt again.
+TEST_F(MechanicSavesFlow, ASaveAskedForWhileTheBankIsEmptyKeepsTheGameOfBeforeTheMove) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  Enter();
+  ASSERT_EQ(Play(*game, 1), 1);
+  game->Wait(2);
+  const std::string before = GameSnapshot();
+  auto& bank = GameStates::Get().ShapesInBank;
+  const auto shapes = std::exchange(bank, std::vector<std::shared_ptr<ShapeDTO>>(bank.size()));
+  GameEvents::Get().TriggerSaveGame.Raise();
+  bank = shapes;
+  Kill();
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  Enter();
+  EXPECT_EQ(GameSnapshot(), before);
+}
+
+// The board takes a dropped shape before the bank lets it go. A mechanic that settles at once (apples that spawn and
+// fall as a shape lands) asks for a save in between, which must keep nothing: a kill at any write of the move until it
+// is kept brings the game back before it, never with the shape both on the board and in the bank.
+TEST_F(MechanicSavesFlow, AKillAtAnyWriteOfAMoveWhoseDropAsksForASaveKeepsTheShapeOnce) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  Enter();
+  ASSERT_EQ(Play(*game, 1), 1);
+  game->Wait(2);
+  Keep("played");
+  struct Settling : Object {
+  } settling;
+  for (int write = 1;; ++write) {
+    SCOPED_TRACE(fmt::format("killed at write {}", write));
+    StartFrom("played");
+    Enter();
+    const std::string before = GameSnapshot();
+    GridEventsCtrl::Instance()->shapeDroppedEvent.Subscribe(
+        settling, [](const std::vector<Cell>&, IData&, Node&) { GameEvents::Get().TriggerSaveGame.Raise(); });
+    std::string after;
+    if (!KilledAtWrite(write, [&] {
+          ASSERT_EQ(Play(*game, 1), 1);
+          game->Wait(2);
+          after = GameSnapshot();
+        }))
+      break;
+    Start();
+    ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+    Enter();
+    const std::string resumed = GameSnapshot();
+    EXPECT_THAT(resumed, testing::AnyOf(before, after));
+    if (resumed == after) break;  // The move is kept: the drop's own save came before.
+    ASSERT_LT(write, 100) << "the move never ended";
+  }
+}
+
 }  // namespace
 }  // namespace Kestrel

@@ -140,7 +140,13 @@ void DraggableShapeCtrl::OnPointerUp(const Pointer& pointer) {
 
   shapeBankCtrl->ShapeOnPointerUp();
   // A click only lifts the shape. That can take a tall one over the board, where nothing has been previewed.
-  if (!wasDragged || !UpdatePlacementIntent(true)) return ResetDraggedShape();
+  if (!wasDragged) return ResetDraggedShape();
+  // A mechanic that settles as the board takes the shape asks for a save before the bank has let it go.
+  shapeBankCtrl->placing = true;
+  if (!UpdatePlacementIntent(true)) {
+    shapeBankCtrl->placing = false;
+    return ResetDraggedShape();
+  }
   dragEndEvent.Raise();
   shapeBankCtrl->ShapePlaced(*this);
 }

@@ -38,6 +38,8 @@ class ShapeBankCtrl : public Palefern::SceneComponentInstance<ShapeBankCtrl> {
   // The colour forced on each slot, until replaced; empty for none.
   std::vector<int> bankColourOverrides;
   Handle<DraggableShapeCtrl> CurrentDraggableShapeCtrl;  // The one being held.
+  // From the board taking a dropped shape until the bank lets it go, when the game is not to be saved.
+  bool placing = false;
 
   // Starts dealing a new bank; GameEvents::OnShapesGenerated tells when it is complete.
   void Generate(bool calculateBankColourOverrides);

@@ -93,6 +93,7 @@ void ShapeBankCtrl::ShapePlaced(DraggableShapeCtrl& shape) {
     data.isSavedShape = data.isPowerupShape = false;
     if (auto& inBank = GameStates::Get().ShapesInBank; shape.shapeIdx < std::ssize(inBank))
       inBank[shape.shapeIdx] = nullptr;
+    placing = false;
     GameStats::Get().IncShapeBlockStats(data.NumberOfBlocks());
     GameStats::Get().IncShapeEdgesStats(data.Edges);
     shape.GetNode().Destroy();
@@ -108,6 +109,7 @@ void ShapeBankCtrl::ShapePlaced(DraggableShapeCtrl& shape) {
       GameEvents::Get().TriggerSaveGame.Raise();
     if (!LevelCompleted()) HandleBankRefresh();
   } catch (const std::exception&) {
+    placing = false;
     ZentrioLogger::LogError("[ShapePlaced]", LogContext::ShapeBankShapePlacedCtrl);
     ZentrioLogger::LogException();
   }

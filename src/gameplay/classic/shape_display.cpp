@@ -50,7 +50,8 @@ int ShapeUIDisplayCtrl::ChooseColour(int bankColourOverride) {
     if (!dto.isSavedShape) dto.shapeColor = static_cast<Kestrel::ShapeColor>(drawn);
     isColoured = true;
   }
-  if (bankColourOverride > 0) {
+  // A shape of a saved game keeps the colour that its blocks were dealt in: an override is for a deal.
+  if (bankColourOverride > 0 && !dto.isSavedShape) {
     dto.shapeColor = static_cast<Kestrel::ShapeColor>(bankColourOverride);
     isColoured = true;
   }

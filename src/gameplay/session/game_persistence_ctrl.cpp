@@ -318,6 +318,12 @@ void GamePersistenceCtrl::Save() {
   if (Mode() == GameModes::Tutorial || !engine || engine->GetSave().Score < 1 || isSaving_ ||
       GamePersistenceState::Get().PlayerCleared)
     return;
+  // A move is kept once the bank has let its shape go, and one that empties the bank with the bank dealt after it: a
+  // mechanic that settles in between keeps nothing, so that a kill then comes back before that move, with the shapes
+  // that the player had, never with one twice or another bank.
+  if ((shapeBankCtrl && shapeBankCtrl->placing) ||
+      std::ranges::none_of(GameStates::Get().ShapesInBank, [](const auto& shape) { return shape != nullptr; }))
+    return;
   // A move that reaches the level's score goal wins it, on the layered engine once its clips have played: it is not
   // kept, so that a kill before the win comes back before that move, as on the classic engine.
   if (const int goal = JourneyLevel::Get().ScoreGoal();

@@ -133,7 +133,10 @@ TEST_F(Grid, AJourneyLevelsBankColourPaintsItsShapesTheirClearsAndItsBoard) {
   std::vector<ShapeColor> clears;
   GameEvents::Get().RowCleared.Subscribe(*grid, [&](auto&, ShapeColor colour) { clears.push_back(colour); });
   grid->SetGridData(Cells({".2345671"}), false);
-  Deal({Shape({"3"}), Shape({"1"})});
+  // Dealt now, not from a saved game, whose shapes keep their own colours.
+  auto dealt = Shape({"3"});
+  dealt->isSavedShape = false;
+  Deal({dealt, Shape({"1"})});
   EXPECT_THAT(bank->bankColourOverrides, ElementsAre(7, 7, 7));
   Place(0, 0, 0);
   EXPECT_THAT(clears, ElementsAre(ShapeColor::Red));
