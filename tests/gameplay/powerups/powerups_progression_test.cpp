@@ -88,7 +88,7 @@ TEST_F(PowerupsProgressionTest, ADamagedFileIsSetAside) {
 
 TEST_F(PowerupsProgressionTest, AFailedWriteIsTriedAgainAtTheNextChangeOrPause) {
   State::GetPowerupSaveData("powerup-shuffle");
-  RunFrames();
+  RunFrames(2);  // The second frame's start waits for the write that the first one called.
   // A folder where the file should be makes every write fail.
   std::filesystem::remove(InventoryFile());
   std::filesystem::create_directories(InventoryFile());
@@ -105,6 +105,7 @@ TEST_F(PowerupsProgressionTest, AFailedWriteIsTriedAgainAtTheNextChangeOrPause) 
   EXPECT_NE(StoredInventory().find("\"amountOwned\":3"), std::string::npos);
   EXPECT_FALSE(State::IsSaveDirty());
   app->SetPaused(false);
+  RunFrames();  // Whatever the pause left to the file worker lands before the file is taken away.
 
   std::filesystem::remove(InventoryFile());
   std::filesystem::create_directories(InventoryFile());
