@@ -17,8 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   JourneyGameServerState::SetGameServerActivationEventsDataModelFromDownload(events);
   JourneyGameServerState::CheckAndSetNextJourneyOffline();
-  if (const auto journey = GetCurrentJourneyQry::Execute())
+  if (const auto journey = GetCurrentJourneyQry::Execute()) {
+    // The saga takes in a journey chosen from a list it has not seen, the stored or the shipped one, when the journey's
+    // levels are installed and its state starts; so must it here, whatever the earlier inputs left in force.
+    SagaState::SyncWithGameServerState();
     Fuzzing::Require(SagaState::GetSagaJourneyFromCurrentJourney() != nullptr);
+  }
   GetNextSagaJourneyQry::Execute();
   GetCurrentAppStateForJourneyQry::Execute();
   ActivationJourneyState::Clear();
