@@ -61,11 +61,14 @@ Json DescribeBank(const ShapeBankCtrl& bank) {
 }
 
 // The layered engine's clips count too: the score on the screen changes as they play.
+// The classic engine moves apples, curtains, butterflies and flowers over frames of their own after the bank is done
+// with a move: until they rest, a cell that looks free may be taken before a drop lands.
 bool HasSettled() {
   const ShapeBankCtrl* bank = FindBank();
   const auto& engine = IGameplayCompatibility::Instance();
   const bool clipsPlaying = engine && engine->AreAnimationsPlaying();
-  return !bank || ShapeBankCtrl::LevelCompleted() || (!bank->IsBusy() && !clipsPlaying);
+  return !bank || ShapeBankCtrl::LevelCompleted() ||
+         (!bank->IsBusy() && !clipsPlaying && !DynamicGridElementState::DynamicGridElementsUpdating());
 }
 
 // Which engine plays the game on the screen: null outside a game.
