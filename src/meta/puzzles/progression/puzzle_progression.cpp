@@ -90,9 +90,9 @@ void IQPuzzleProgressionState::MarkSaveDirty() {
 void IQPuzzleProgressionState::Save() {
   IQPuzzleProgressionState& state = Get();
   if (!state.model_) return;
-  const std::string text = ToJsonText(*state.model_);
+  std::string text = ToJsonText(*state.model_);
   if (text.empty()) return;
-  IQPuzzleProgressionService::SaveProgression(text);
+  IQPuzzleProgressionService::SaveProgression(std::move(text));
   state.saveDirty_ = false;
 }
 

@@ -1,7 +1,8 @@
 // The player's picture-puzzle progress: one record in "iq-puzzle/iq-puzzle-progression.json", read on first use and
-// written once at the end of each frame that changed it. A file that cannot be read is set aside as `*.corrupt` and
-// the player starts afresh; a section saved as null reads as its default. Every read answers 0, false or null, and
-// every change does nothing, while no record is held.
+// handed to the file worker once at the end of each frame that changed it, to land behind the writes handed over
+// before it. A file that cannot be read is set aside as `*.corrupt` and the player starts afresh; a section saved as
+// null reads as its default. Every read answers 0, false or null, and every change does nothing, while no record is
+// held.
 #pragma once
 
 #include "meta/puzzles/puzzle_random.h"
@@ -14,7 +15,7 @@ namespace Kestrel {
 class IQPuzzleProgressionService : public StaticState<IQPuzzleProgressionService> {
  public:
   static std::string LoadProgression() { return Get().file_.LoadData(); }
-  static void SaveProgression(std::string_view text) { Get().file_.SaveData(text); }
+  static void SaveProgression(std::string text) { Get().file_.SaveDataAsync(std::move(text)); }
   static void SetAsideProgression() { Get().file_.SetAside(); }
   static void ClearProgression() { Get().file_.Clear(); }
 

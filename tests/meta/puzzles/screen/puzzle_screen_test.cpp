@@ -9,6 +9,7 @@
 #include "engine/ui/input.h"
 #include "engine/ui/particles.h"
 #include "engine/ui/stage.h"
+#include "meta/journey/saga/saga_state.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
 #include "meta/puzzles/images/puzzle_reveal.h"
@@ -375,6 +376,23 @@ TEST_F(PuzzleScreenTest, TheSaveAfterADropWaitsForNoneOfTheFileWorkersJobs) {
   RunFrames();
   EXPECT_EQ(Saved().at("kite_b"), States::OnBoardAndCorrectSpot);
   EXPECT_NE(Files::Read(progress), before);
+}
+
+// The drop that completes the puzzle hands the completed record to the worker too, behind the placements.
+TEST_F(PuzzleScreenTest, TheDropThatCompletesThePuzzleWaitsForNoneOfTheFileWorkersJobs) {
+  Open();
+  Place("Kite_A", 0, 0);
+  Place("kite_c", 2, 0);
+  RunFrames(2);
+  SagaState::GetLevelIdx();  // The game reads the journey's record as it starts.
+  {
+    Testing::HeldWorker worker;
+    Place("kite_b", 0, 2);
+    RunFrames(2);
+    EXPECT_FALSE(worker.Release()) << "a frame of the completing drop waited for the worker";
+  }
+  EXPECT_THAT(IQPuzzleProgressionService::LoadProgression(), testing::HasSubstr(R"("Complete":true)"));
+  EXPECT_EQ(Saved().at("kite_b"), States::OnBoardAndCorrectSpot);
 }
 
 // The file is written the frame after a drop: a kill in between leaves the drop before it.
