@@ -366,9 +366,13 @@ void EndingMoveFrame(benchmark::State& state, Ending ending) {
   if (revives && !GetRewardedVideoAdAvailableQry::Execute()) return state.SkipWithError("no rewarded video is ready");
   // The dot at the top-left corner completes the first row of the two boards that clear it.
   constexpr BoardMask kChequered = 0x55AA55AA55AA55AA, kFirstRowButOne = RowMask(0) & ~CellMask(0, 0);
-  const BoardMask board = revives                       ? kChequered
-                          : ending == Ending::kTopScore ? kFirstRowButOne | (RowMask(7) & kChequered)
-                                                        : kFirstRowButOne;
+  // After the revive, the bank that it deals needs room to go on: on the last two rows every other column is open,
+  // where no square fits either.
+  constexpr BoardMask kLastTwoRows = RowMask(6) | RowMask(7), kOddColumns = 0xAAAAAAAAAAAAAAAA;
+  const BoardMask board = ending == Ending::kReviveOffer   ? kChequered
+                          : ending == Ending::kAfterRevive ? (kChequered & ~kLastTwoRows) | (kLastTwoRows & kOddColumns)
+                          : ending == Ending::kTopScore    ? kFirstRowButOne | (RowMask(7) & kChequered)
+                                                           : kFirstRowButOne;
   const auto celebrating = [] {
     const auto* popup = Scenes::Get().Find<TopScoreNotifyPopupCtrl>(Search::IncludeInactive);
     return popup && popup->popup->IsActive();
@@ -408,6 +412,8 @@ void EndingMoveFrame(benchmark::State& state, Ending ending) {
     // The celebration comes a second after the drop and stays two more.
     const int seconds = ending == Ending::kTopScore ? 4 : 2;
     const double slowest = SlowestFrameOfMove(*move, drawn, seconds * Driver::kFramesPerSecond);
+    if (ending == Ending::kAfterRevive && Outcome() != "going")
+      return state.SkipWithError("the first move after the revive ended the game again");
     if (ending == Ending::kReviveOffer && !game.driver.CanTap("Revive"))
       return state.SkipWithError("the losing move brought no offer to continue");
     if (ending == Ending::kTopScore && !(celebrated && ScoreState::LastScoreType() == ScoreTypes::BestEver))
