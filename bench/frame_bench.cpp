@@ -14,8 +14,12 @@
 #include "engine/ui/input.h"
 #include "engine/ui/stage.h"
 #include "gameplay/classic/shape_bank.h"
+#include "gameplay/core/game_persistence_state.h"
 #include "gameplay/core/game_states.h"
+#include "gameplay/core/game_stats.h"
 #include "gameplay/core/powerups_gameplay_state.h"
+#include "gameplay/scoring/score_state.h"
+#include "gameplay/scoring/top_score.h"
 #include "kit/analytics/analytics.h"
 #include "kit/analytics/corvane_analytics_tracker.h"
 #include "kit/analytics/pipeline.h"
@@ -26,6 +30,8 @@
 #include "meta/leagues/core/league_lifecycle.h"
 #include "meta/leagues/core/league_state.h"
 #include "shared/debug/debug_options.h"
+#include "shared/services/ad_requests.h"
+#include "shared/shell/scene_loading.h"
 
 namespace Kestrel {
 namespace {
@@ -334,6 +340,109 @@ void WinningMoveFrame(benchmark::State& state) {
   winning.Report(state);
 }
 BENCHMARK(WinningMoveFrame)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The moves that end something in a classic game, each continued from a save as a restart reads it (some moves into a
+// drawn game, its scene loaded again): the move that loses and brings the offer to continue, the first move after the
+// player takes that offer, the move that beats the best score ever and the move that empties the board. Each is timed
+// as `WorstMoveFrame` times its moves, from the press until two seconds after the release (four for the best
+// score's celebration); each iteration is the
+// same saved game again.
+enum class Ending { kReviveOffer, kAfterRevive, kTopScore, kBoardClear };
+
+// A saved classic game of that score on a board of those cells, whose bank holds a dot and a 2×2 square.
+void SaveClassicGame(BoardMask filled, int score) {
+  GamePersistenceDataModel saved{.gameState = GameStateDTO{.brc = 9}, .scoreState = ScoreStateDTO{score}};
+  for (int cell = 0; cell < kBoardCells; ++cell) saved.gridData.push_back(int(filled >> cell & 1));
+  saved.shapesBank = ParseJson<ShapeBankDTO>(R"({"shapes": [
+      {"shapeGuid": "Dot_0", "rows": 1, "cols": 1, "shapeData": [1]},
+      {"shapeGuid": "SquareTwo_0", "rows": 2, "cols": 2, "shapeData": [2, 2, 2, 2]}, null]})");
+  GamePersistenceState::SaveClassic(std::make_shared<GamePersistenceDataModel>(std::move(saved)));
+}
+
+void EndingMoveFrame(benchmark::State& state, Ending ending) {
+  // A player with a game behind them, for whom a best score is worth celebrating from the first move that beats it.
+  DrawnGame game({}, {}, [] { GameStats::Get().IncPlayerTotalPlaySessions(); });
+  const bool revives = ending == Ending::kReviveOffer || ending == Ending::kAfterRevive;
+  if (revives && !GetRewardedVideoAdAvailableQry::Execute()) return state.SkipWithError("no rewarded video is ready");
+  // The dot at the top-left corner completes the first row of the two boards that clear it.
+  constexpr BoardMask kChequered = 0x55AA55AA55AA55AA, kFirstRowButOne = RowMask(0) & ~CellMask(0, 0);
+  // After the revive, the bank that it deals needs room to go on: on the last two rows every other column is open,
+  // where no square fits either.
+  constexpr BoardMask kLastTwoRows = RowMask(6) | RowMask(7), kOddColumns = 0xAAAAAAAAAAAAAAAA;
+  const BoardMask board = ending == Ending::kReviveOffer   ? kChequered
+                          : ending == Ending::kAfterRevive ? (kChequered & ~kLastTwoRows) | (kLastTwoRows & kOddColumns)
+                          : ending == Ending::kTopScore    ? kFirstRowButOne | (RowMask(7) & kChequered)
+                                                           : kFirstRowButOne;
+  const auto celebrating = [] {
+    const auto* popup = Scenes::Get().Find<TopScoreNotifyPopupCtrl>(Search::IncludeInactive);
+    return popup && popup->popup->IsActive();
+  };
+  FrameParts parts;
+  bool celebrated = false;
+  const auto drawn = [&] {
+    const double ms = parts(game);
+    celebrated |= celebrating();
+    return ms;
+  };
+  // The frames between two moves, drawn as a window draws them.
+  const auto drawSeconds = [&](double seconds) {
+    for (int frame = 0; frame < RoundToInt(seconds * Driver::kFramesPerSecond); ++frame) game.Frame();
+  };
+  std::vector<double> worst;
+  for (auto _ : state) {
+    Reach(game.driver, Destination::Classic);
+    // Level with the best score ever, which the dot's clear then beats.
+    SaveClassicGame(board, ending == Ending::kTopScore ? ScoreState::BestEverScore() : 0);
+    GameStates::Get().SetGameMode(GameModes::Classic);
+    Scenes::Get().Load(SceneNames::Game);
+    drawSeconds(2);
+    if (FilledCells(IGameplayCompatibility::Instance()->GetBaseLayerCellValues()) != board)
+      return state.SkipWithError("the saved game was not continued");
+    std::optional<Testing::BotMove> move = Testing::BotMove{.slot = 0, .row = 0, .col = 0};
+    if (ending == Ending::kAfterRevive) {
+      Drag(game.driver, 0, 0, 0);
+      if (!game.driver.WaitUntil([&] { return game.driver.CanTap("Revive"); }))
+        return state.SkipWithError("the lost game brought no offer to continue");
+      game.driver.Tap("Revive");
+      if (!game.driver.WaitUntil(IsAwaitingMove)) return state.SkipWithError("the revived game did not go on");
+      drawSeconds(1);
+      if (!(move = NextMove(game.driver))) return state.SkipWithError("no shape of the new bank fits");
+    }
+    celebrated = false;
+    // The celebration comes a second after the drop and stays two more.
+    const int seconds = ending == Ending::kTopScore ? 4 : 2;
+    const double slowest = SlowestFrameOfMove(*move, drawn, seconds * Driver::kFramesPerSecond);
+    if (ending == Ending::kAfterRevive && Outcome() != "going")
+      return state.SkipWithError("the first move after the revive ended the game again");
+    if (ending == Ending::kReviveOffer && !game.driver.CanTap("Revive"))
+      return state.SkipWithError("the losing move brought no offer to continue");
+    if (ending == Ending::kTopScore && !(celebrated && ScoreState::LastScoreType() == ScoreTypes::BestEver))
+      return state.SkipWithError("the move beat no best score with a celebration");
+    if (ending == Ending::kBoardClear && FilledCells(IGameplayCompatibility::Instance()->GetBaseLayerCellValues()))
+      return state.SkipWithError("the move left blocks on the board");
+    worst.push_back(slowest);
+    state.SetIterationTime(slowest / 1000);
+  }
+  state.counters["median_ms"] = Percentile(worst, 0.5);
+  state.counters["max_ms"] = Percentile(worst, 1);
+  parts.Report(state);
+}
+BENCHMARK_CAPTURE(EndingMoveFrame, revive_offer, Ending::kReviveOffer)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EndingMoveFrame, after_revive, Ending::kAfterRevive)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EndingMoveFrame, top_score, Ending::kTopScore)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EndingMoveFrame, board_clear, Ending::kBoardClear)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The frame that follows a large write handed to the file worker, as the game on the real clock runs it (taking only
 // what the worker has done) and as a run on a virtual clock does (waiting at its start for the write).

@@ -21,6 +21,9 @@ GameReviveCtrl& BuildReviveOffer(Node& parent) {
   auto& revive = node.Add<GameReviveCtrl>();
   const Ui::DialogParts offer = Ui::Dialog(node, "ReviveOffer", Term("Revive/Title"), Ui::Hue::Blue);
   revive.reviveCanvas = Palefern::SetCanvasLayer(offer.root, CanvasLayer::GameRevived).SetActive(false);
+  // The pop-ups' page, which no frame of play draws.
+  revive.artAhead = node.AddChild("ArtAhead").SetActive(false);
+  revive.artAhead->Add<Preload>("ui/dialog");
 
   // The board behind is dimmed: the offer says why the game stopped.
   Ui::Label(offer.content, "Reason", Term("GameOver/NoSpaceLeft"), Theme::kTitle.Sized(64));

@@ -1,5 +1,7 @@
 #include "app/services/ads.h"
 #include "engine/io/files.h"
+#include "engine/render/draw_list.h"
+#include "engine/ui/stage.h"
 #include "gameplay/core/game_events.h"
 #include "gameplay/core/game_persistence_state.h"
 #include "gameplay/core/game_states.h"
@@ -182,6 +184,46 @@ TEST_F(SessionFlow, TheOfferToGoOnShowsWhyTheGameStopped) {
     return game->CanTap("PlayAgain");
   }));
   EXPECT_TRUE(bannerFirst);
+}
+
+// The offer is drawn from the pop-ups' page, which no frame of play draws. That page goes up a few bands with each list
+// that prepares it, so it is prepared for many lists before the offer opens, though not in the losing drop's own
+// frames.
+TEST_F(SessionFlow, TheOffersPageIsUploadedAheadOfTheOfferNotWithTheLosingDrop) {
+  StartClassic();
+  ASSERT_TRUE(Await(GetRewardedVideoAdAvailableQry::Execute));
+  Testing::SaveALostClassicGame();
+  Enter(GameModes::Classic);
+  const std::shared_ptr<Texture> page = Sprite::Find("ui/dialog").texture;
+  ASSERT_TRUE(page);
+  const auto prepared = [&] {
+    DrawList list;
+    DrawScenes(list);
+    return std::ranges::find(list.Prepared(), page) != list.Prepared().end();
+  };
+  const auto open = [] {
+    const Node* offer = Scenes::Get().Active()->Root().FindNode("ReviveOffer");
+    return offer && offer->IsActive();
+  };
+  ASSERT_FALSE(prepared()) << "in play";
+  const auto [from, to] = DragPath(0, 0, 0);
+  game->DragBetween(from, to);
+  int lists = 0, preparedLists = 0, firstPrepared = -1;
+  ASSERT_TRUE(Await([&] {
+    if (open()) return true;
+    if (prepared()) {
+      if (firstPrepared < 0) firstPrepared = lists;
+      ++preparedLists;
+    }
+    ++lists;
+    return false;
+  }));
+  EXPECT_GE(preparedLists, 10) << "prepared in " << preparedLists << " of the " << lists << " frames before it opens";
+  EXPECT_GE(firstPrepared, Driver::kFramesPerSecond / 3) << "with the drop";
+  EXPECT_TRUE(prepared()) << "as it opens";
+  game->Back();
+  ASSERT_TRUE(Await([&] { return game->CanTap("PlayAgain"); }));
+  EXPECT_FALSE(prepared()) << "once the offer is passed up";
 }
 
 TEST_F(SessionFlow, ARevivedGameGoesOnWithANewBank) {

@@ -146,12 +146,17 @@ void GameReviveCtrl::OnCreate() {
 
 void GameReviveCtrl::OnEnable() {
   Listen(this, AppState::Context(AppStateConstants::GameFailed).StateChanged, &GameReviveCtrl::OnStateChanged);
+  // The offer opens once the delay after the losing drop has passed. Half a second into it, past the drop's own frames,
+  // its page of art starts going up, rather than whole in the frame that the offer opens.
+  Listen(this, GameEvents::Get().GameFailedTriggeredPreDelay,
+         [this] { After(*this, 0.5, [this] { artAhead->SetActive(true); }); });
 }
 
 void GameReviveCtrl::OnStateChanged() {
   if (AppState::GetState(AppStateConstants::GameFailed) != GameFailedCtrl::Revive) {
     StopCountdown();
     reviveCanvas->SetActive(false);
+    artAhead->SetActive(false);
     return;
   }
   GameEvents::Get().ReviveConfirmationPending.Raise();

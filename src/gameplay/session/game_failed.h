@@ -46,6 +46,7 @@ class ReviveScreenView : public Component {
 class GameReviveCtrl : public Component {
  public:
   Handle<Node> reviveCanvas;  // Shown for as long as the offer stands.
+  Handle<Node> artAhead;      // Shown, it has the offer's art uploaded a few bands a frame.
   Handle<ReviveScreenView> reviveScreenView;
   Handle<Button> btnRevive;
   Handle<Text> txtCountdown, txtRevives;
