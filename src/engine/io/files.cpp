@@ -293,6 +293,15 @@ void Files::Move(const Path& from, const Path& to) {
   if (std::rename(from.c_str(), to.c_str()) != 0) Fail("move", from);
 }
 
+void Files::Link(const Path& from, const Path& to) {
+  Background::Settle();
+  if (Background::Stopped()) return;
+  std::error_code error;
+  fs::remove(to, error);
+  if (!error) fs::create_hard_link(from, to, error);
+  if (error) Fail("link", to, error);
+}
+
 void Files::SetAside(const Path& file) {
   if (!Exists(file)) return;
   try {

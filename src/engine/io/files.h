@@ -63,6 +63,9 @@ Path CreateFolder(const Path& folder);
 bool Delete(const Path& path);
 // Replaces a file that is in the way.
 void Move(const Path& from, const Path& to);
+// Gives `to` the bytes of `from` without writing them again: a second name of the same file, replacing what was there.
+// A later write of either name leaves the other as it was.
+void Link(const Path& from, const Path& to);
 // Renames a damaged file to `<file>.corrupt`, so that the next save does not destroy it. Logs, and never throws.
 void SetAside(const Path& file);
 

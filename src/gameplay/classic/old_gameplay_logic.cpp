@@ -2,6 +2,7 @@
 
 #include "gameplay/classic/grid.h"
 #include "gameplay/classic/shape_bank.h"
+#include "gameplay/core/game_events.h"
 #include "gameplay/core/game_states.h"
 #include "gameplay/logic/layered/visual_replay.h"
 #include "gameplay/scoring/score_state.h"
@@ -10,6 +11,11 @@
 #include "shared/palefern/ui_rect_extensions.h"
 
 namespace Kestrel {
+
+void OldGameplayLogic::OnEnable() {
+  shownPreview_.reset();
+  Listen(this, GameEvents::Get().OnCellValueUpdated, [this] { ++cellUpdates_; });
+}
 
 void OldGameplayLogic::LoadSave(const CompatibleSave& save) {
   ScoreState::SetCurrentScore(save.Score, true);
@@ -69,12 +75,28 @@ bool OldGameplayLogic::IsUiRectWithinGrid(const Node& shape, float sourceScale, 
   return Palefern::UiRectExtensions::UiRectContainsInScreenSpace(*gridBackground, shape, sourceScale, targetScale);
 }
 
-void OldGameplayLogic::SetDraggedFigure(FigureId figure) { gridCtrl->SetCurrentIData(FindShape(figure)); }
-void OldGameplayLogic::CancelDraggedFigure(FigureId) { gridCtrl->SetCurrentIData(nullptr); }
-void OldGameplayLogic::ClearMergePreviews() { gridCtrl->ClearPreviewTempCells(); }
-void OldGameplayLogic::ClearAllHovers() { gridCtrl->ClearAllHover(); }
+void OldGameplayLogic::SetDraggedFigure(FigureId figure) {
+  shownPreview_.reset();
+  gridCtrl->SetCurrentIData(FindShape(figure));
+}
+
+void OldGameplayLogic::CancelDraggedFigure(FigureId) {
+  shownPreview_.reset();
+  gridCtrl->SetCurrentIData(nullptr);
+}
+
+void OldGameplayLogic::ClearMergePreviews() {
+  shownPreview_.reset();
+  gridCtrl->ClearPreviewTempCells();
+}
+
+void OldGameplayLogic::ClearAllHovers() {
+  shownPreview_.reset();
+  gridCtrl->ClearAllHover();
+}
 
 void OldGameplayLogic::InvalidateFigurePlacementIntent(FigureId) {
+  shownPreview_.reset();
   gridCtrl->ClearAllHover();
   gridCtrl->ClearPreviewTempCells();
 }
@@ -83,6 +105,12 @@ bool OldGameplayLogic::UpdateFigurePlacementIntent(FigureId figure, int topLeftX
   constexpr float kFallbackHoverAlpha = 0.25f;
 
   DraggableShapeCtrl* shape = FindShape(figure);
+  // A shape held still over a board that nothing else has changed shows what it already shows.
+  const auto preview = [&] {
+    return Preview{shape, shape ? shape->ShapeDto.get() : nullptr, topLeftX, topLeftY, cellUpdates_};
+  };
+  if (!wantToPlace && IsActiveAndEnabled() && shownPreview_ == preview()) return true;
+  shownPreview_.reset();
   const auto cells = shape ? CellsUnder(*shape, topLeftY, topLeftX) : std::nullopt;
   if (!cells) {
     InvalidateFigurePlacementIntent(figure);
@@ -103,6 +131,7 @@ bool OldGameplayLogic::UpdateFigurePlacementIntent(FigureId figure, int topLeftX
   // The tutorial previews only the placements that clear a line.
   if (GameStates::Get().GameMode() == GameModes::Tutorial && !gridCtrl->HasFilledAxes())
     gridCtrl->ClearPreviewTempCells();
+  if (!wantToPlace) shownPreview_ = preview();
   return true;
 }
 

@@ -68,13 +68,27 @@ class OldGameplayLogic : public Component, public IGameplayCompatibility {
   void ClearAllHovers() override;
   std::vector<Cell> LEGACY_GetLastPlacedShapeHoveredCells() const override { return lastPlacedShapeHoveredCells_; }
 
+ protected:
+  void OnEnable() override;
+
  private:
+  // What the board shows as hovered: a shape at a cell, as the board's cells stood when it was shown.
+  struct Preview {
+    const DraggableShapeCtrl* shape;
+    const ShapeDTO* dto;
+    int topLeftX, topLeftY, cellUpdates;
+    bool operator==(const Preview&) const = default;
+  };
+
   DraggableShapeCtrl* FindShape(FigureId figure) const;
   // The cells that the shape would fill; nothing if it does not fit there.
   std::optional<std::vector<Cell>> CellsUnder(const DraggableShapeCtrl& shape, int topRow, int leftCol) const;
   void PlaceFigure(DraggableShapeCtrl& shape, std::vector<Cell> cells);
 
   std::vector<Cell> lastPlacedShapeHoveredCells_;
+  std::optional<Preview> shownPreview_;
+  // Every change of a cell's value or look, the preview's own among them.
+  int cellUpdates_ = 0;
 };
 
 }  // namespace Kestrel

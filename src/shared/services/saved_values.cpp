@@ -64,11 +64,15 @@ void SavedValueFile::Write(Json value) const {
       Json(JsonObject{{"value", std::move(value)}, {"savedAt", DateTime::UtcNow().ToIso()}}).Dump();
   try {
     Files::CreateFolder(path_.parent_path());
-    Files::Write(pathTmp_, text);
-    if (remoteConfig_ && remoteConfig_->GetBool("json_move_serialized_files"))
+    // A write already lands whole or not at all, so the bytes are written once; without the move the temporary file
+    // stays beside the value with the same bytes, as it always has.
+    if (remoteConfig_ && remoteConfig_->GetBool("json_move_serialized_files")) {
+      Files::Write(pathTmp_, text);
       Files::Move(pathTmp_, path_);
-    else
+    } else {
       Files::Write(path_, text);
+      Files::Link(path_, pathTmp_);
+    }
   } catch (const FileError& error) {
     LogFailure("write", path_, error);
   }

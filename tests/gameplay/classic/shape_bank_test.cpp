@@ -127,6 +127,24 @@ TEST_F(Bank, ALinePreviewIsAnnouncedOnceAndAnInterruptedHoldLeavesNone) {
   }
 }
 
+TEST_F(Bank, AShapeHeldOverOneCellShowsTheBoardAsItChangesUnderIt) {
+  grid->SetGridData(Cells({"11111"}), false);
+  Deal({Shape({"44"})});
+  Hold(0, 0, 6);
+  EXPECT_EQ(Tile(0, 0).img->sprite, BlockImages()->GetSpriteByIndex(1));
+
+  grid->SetGridData(Cells({"111111"}), false);
+  Hold(0, 0, 6, {0.1f, 0});
+  EXPECT_EQ(Tile(0, 0).img->sprite, BlockImages()->GetSpriteByIndex(4)) << "the row it now fills";
+  EXPECT_EQ(TilesShowingABlock(), 8);
+  grid->SetGridData(Cells({"11111"}), false);
+  Hold(0, 0, 6);
+  EXPECT_EQ(Tile(0, 0).img->sprite, BlockImages()->GetSpriteByIndex(1));
+  EXPECT_EQ(TilesShowingABlock(), 7);
+  Release();
+  EXPECT_EQ(TilesShowingABlock(), 7);
+}
+
 TEST_F(Bank, TheTutorialPreviewsOnlyClearsAndIsNeverLost) {
   GameStates::Get().SetGameMode(GameModes::Tutorial);
   CrowdTheBoard();

@@ -51,6 +51,17 @@ TEST_F(SavedValueTest, IsWrittenOnlyOnAChangeAndOutlivesTheRun) {
   EXPECT_EQ(Create()->Value(), 9);
 }
 
+TEST_F(SavedValueTest, ASaveIsOneWriteAfterWhichAKillKeepsItWithItsTemporaryFileAlike) {
+  auto count = Create();
+  count->Save(8);
+  Files::StopAtWrite(2);
+  count->Save(9);
+  count->Save(10);
+  EXPECT_EQ(Files::ReadText(temporary), Files::ReadText(file));
+  Restart();
+  EXPECT_EQ(Create()->Value(), 9);
+}
+
 TEST_F(SavedValueTest, OnceClearedTakesOnlyForcedWrites) {
   auto count = Create();
   count->Save(1);
