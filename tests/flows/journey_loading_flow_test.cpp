@@ -163,11 +163,12 @@ TEST_F(ServedJourneyFlow, ADamagedCachedAwardBundleIsFetchedAgainAndTheJourneyKe
 // as soon as the lobby shows, and takes up the served ones once they have come.
 TEST_F(ServedJourneyFlow, AFirstStartOffersTheLevelsInForceWhileTheServedOnesAreOnTheirWay) {
   tutorialDone = false;
-  server.Delay("/journeys/", 4);
+  server.Hold("/journeys/");
   Start();
   Run("reach lobby");
   EXPECT_THAT(game->State()["buttons"].Dump(), testing::HasSubstr(R"("PlayLevel")"));
   EXPECT_EQ(Installed(), "version 1 of 40 levels, level 0 aims at 150");
+  server.Let();
   ASSERT_TRUE(Await([&] { return Logged("[LoadJsonLevels] -> Download Completed"); }));
   Run("reach journey");
   EXPECT_THAT(Installed(), testing::StartsWith("version 2 of 40 levels"));

@@ -40,6 +40,19 @@ void TestServer::Drip(std::string part, double seconds, int times) {
   Tamper(std::move(part), [seconds](HttpResponse& response) { response.drip = seconds; }, times);
 }
 
+void TestServer::Hold(std::string part) {
+  const std::scoped_lock lock(mutex_);
+  held_.push_back(std::move(part));
+}
+
+void TestServer::Let() {
+  {
+    const std::scoped_lock lock(mutex_);
+    held_.clear();
+  }
+  let_.notify_all();
+}
+
 void TestServer::Mend() {
   const std::scoped_lock lock(mutex_);
   troubles_.clear();
@@ -62,7 +75,7 @@ std::vector<HttpRequest> TestServer::Requests(std::string_view part) {
 }
 
 HttpResponse TestServer::Answer(const HttpRequest& request) {
-  const std::scoped_lock lock(mutex_);
+  std::unique_lock lock(mutex_);
   requests_.push_back(request);
   const auto unseen = [&](const Trouble& trouble) {
     return trouble.unseen && trouble.times != 0 && Contains(request.url, trouble.part);
@@ -73,6 +86,8 @@ HttpResponse TestServer::Answer(const HttpRequest& request) {
     --trouble.times;
     trouble.change(response);
   }
+  let_.wait(lock,
+            [&] { return std::ranges::none_of(held_, [&](const auto& part) { return Contains(request.url, part); }); });
   return response;
 }
 

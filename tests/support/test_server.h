@@ -6,6 +6,7 @@
 //   options.server = server.Url();   // in a FlowTest; an AppTest calls server.Connect()
 #pragma once
 
+#include <condition_variable>
 #include <mutex>
 
 #include "backend/listener.h"
@@ -22,6 +23,8 @@ class TestServer {
  public:
   static constexpr int kAlways = std::numeric_limits<int>::max();
 
+  ~TestServer() { Let(); }
+
   std::string Url() const { return listener_.Url(); }
   // Points the running app's kit at this server.
   void Connect() const;
@@ -36,6 +39,10 @@ class TestServer {
   void Cut(std::string part, int times = kAlways);
   // The body comes a byte at a time, so many seconds of the wall clock apart.
   void Drip(std::string part, double seconds, int times = kAlways);
+  // Each answer to an address containing `part` waits, once made, until `Let` (or the server's end): a download held
+  // for as long as a test needs, however slow the machine.
+  void Hold(std::string part);
+  void Let();
   void ExpireTokens();
   // Ends every trouble asked for so far.
   void Mend();
@@ -55,6 +62,8 @@ class TestServer {
   HttpResponse Answer(const HttpRequest& request);
 
   std::mutex mutex_;
+  std::condition_variable let_;
+  std::vector<std::string> held_;
   Backend::Server server_;
   std::vector<Trouble> troubles_;
   std::vector<HttpRequest> requests_;
