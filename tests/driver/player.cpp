@@ -272,6 +272,8 @@ bool StepTowards(Driver& driver, Destination destination) {
   if (leavingGame ? TapFirst(driver, {"Home", "Confirm", "NoThanks"}) : TapFirst(driver, {"Deny", "NoThanks"}))
     return true;
   if (TapFirst(driver, {"Close"})) return true;
+  // The developer's diagnostics, opened, cover the whole screen; a tap beside their buttons folds them.
+  if (TapFirst(driver, {"DebugPanel"})) return true;
 
   // The awards screen covers the lobby's buttons.
   if (scene == SceneNames::Lobby && AppState::GetState("") == kAwardsState)

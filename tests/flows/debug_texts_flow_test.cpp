@@ -229,6 +229,21 @@ TEST_F(DebugTextsFlow, TheDebugButtonsFoldWithTheTextsClearOfAJourneyLevelsOwn) 
   }
 }
 
+// Opened, the diagnostics cover the lobby's buttons and the game's settings: the way to another screen folds them
+// first, as a player taps beside their buttons.
+TEST_F(DebugTextsFlow, TheWayToAnotherScreenFoldsTheOpenedDiagnostics) {
+  Start();
+  ASSERT_TRUE(AwaitButton("Classic"));
+  game->Wait(3);
+  Run("tap DebugInfo");
+  ASSERT_FALSE(game->CanTap("Classic")) << "covered";
+  Run("reach classic");
+  Run("tap DebugInfo");
+  ASSERT_FALSE(game->CanTap("Settings")) << "covered";
+  Run("reach lobby");
+  EXPECT_FALSE(game->CanTap("HapticsBenchButton")) << "folded";
+}
+
 TEST_F(DebugTextsFlow, TheShippedConfigurationShowsNoneOfThem) {
   options.remoteConfig.clear();
   Start();
