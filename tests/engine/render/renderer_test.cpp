@@ -179,7 +179,7 @@ TEST_F(RendererTest, LeavesOutWhatALaterOpaqueQuadHidesAndNothingElse) {
       {"a picture's opaque part, faded", false, opaquePart(0.9f)},
       {"a plain opaque colour, clipped", true,
        [&](DrawList& drawn, bool quad) {
-         drawn.PushClip({{0, 0}, {50, 100}});
+         drawn.PushClip({{0, 0}, {60, 100}});
          plain(Color{0.2f, 0.4f, 0.6f})(drawn, quad);
          drawn.PopClip();
        }},
