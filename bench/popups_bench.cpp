@@ -11,14 +11,15 @@
 namespace Kestrel {
 namespace {
 
-// The served pop-up with the timer, in a bundle whose atlas gives each of its sprites one small page.
+// The served pop-up with the timer, in a bundle whose atlas gives each of its sprites one small page. Their middles
+// are opaque, as the packer finds the card's.
 std::shared_ptr<Corvane::LiveOps::Creative> WeekendChallenge() {
   const std::filesystem::path folder = std::filesystem::path(QUENDRIX_CREATIVES) / "WeekendChallengePopup";
   std::string sprites;
   for (const auto& file : std::filesystem::directory_iterator(folder / "art"))
-    sprites +=
-        fmt::format(R"({}"{}": {{"page": 0, "rect": [0, 0, 64, 64], "size": [176, 176], "border": [60, 60, 60, 60]}})",
-                    sprites.empty() ? "" : ",", file.path().stem().string());
+    sprites += fmt::format(
+        R"({}"{}": {{"page": 0, "rect": [0, 0, 64, 64], "size": [176, 176], "border": [60, 60, 60, 60], "opaque_middle": true}})",
+        sprites.empty() ? "" : ",", file.path().stem().string());
   ZipFiles files{
       {"art/page.png", Bitmap({64, 64}, kWhite).EncodePng()},
       {"art/atlas.json", R"({"pages": [{"file": "page.png", "size": [64, 64]}], "sprites": {)" + sprites + "}}"},

@@ -14,11 +14,14 @@
 #include <png.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -166,23 +169,40 @@ std::vector<Group> Paginate(std::vector<Art>& allArt, std::vector<PageSet> sets)
   return pages;
 }
 
-// The colour of a sliced sprite's middle as "#RRGGBB", when it is one colour and opaque so far beyond its edges that
-// no mipmap and no filter mixes another into it; otherwise empty.
-std::string FlatMiddle(const Art& art) {
-  if (art.border == std::vector<float>(4)) return "";
-  // A pixel of the coarsest mipmap, and as much again for the filter.
+// The pixels of a sliced sprite's middle and as far beyond its edges as a pixel of the coarsest mipmap and as much
+// again for the filter, as [left, top, right, bottom); none for a sprite without a border or one too small for that.
+std::optional<std::array<int, 4>> MiddleReach(const Art& art) {
+  if (art.border == std::vector<float>(4)) return std::nullopt;
   constexpr int kReach = 2 * kCell;
   const float across = art.width / art.size[0], up = art.height / art.size[1];
   const int left = int(std::floor(art.border[0] * across)) - kReach,
             right = int(std::ceil(art.width - art.border[2] * across)) + kReach;
   const int top = int(std::floor(art.border[3] * up)) - kReach,
             bottom = int(std::ceil(art.height - art.border[1] * up)) + kReach;
-  if (left < 0 || top < 0 || right > art.width || bottom > art.height || left >= right || top >= bottom) return "";
-  const std::uint32_t colour = art.pixels[top * art.width + left];
+  if (left < 0 || top < 0 || right > art.width || bottom > art.height || left >= right || top >= bottom)
+    return std::nullopt;
+  return std::array{left, top, right, bottom};
+}
+
+// Whether every pixel of a sliced sprite's middle, and so far beyond it that no mipmap and no filter mixes another
+// into it, passes the test.
+bool MiddleIsAll(const Art& art, const std::function<bool(std::uint32_t)>& test) {
+  const auto reach = MiddleReach(art);
+  if (!reach) return false;
+  const auto [left, top, right, bottom] = *reach;
   for (int y = top; y < bottom; ++y)
     for (int x = left; x < right; ++x)
-      if (art.pixels[y * art.width + x] != colour) return "";
-  if (colour >> 24 != 255) return "";
+      if (!test(art.pixels[y * art.width + x])) return false;
+  return true;
+}
+
+// The colour of a sliced sprite's middle as "#RRGGBB", when it is one colour and opaque as far as MiddleIsAll looks;
+// otherwise empty.
+std::string FlatMiddle(const Art& art) {
+  const auto reach = MiddleReach(art);
+  if (!reach) return "";
+  const std::uint32_t colour = art.pixels[(*reach)[1] * art.width + (*reach)[0]];
+  if (colour >> 24 != 255 || !MiddleIsAll(art, [&](std::uint32_t pixel) { return pixel == colour; })) return "";
   return fmt::format("#{:02X}{:02X}{:02X}", colour & 0xFF, colour >> 8 & 0xFF, colour >> 16 & 0xFF);
 }
 
@@ -218,11 +238,15 @@ void Write(const std::vector<Group>& pages, const fs::path& folder) {
     for (const Art* art : page) {
       const bool opaque = std::ranges::all_of(art->pixels, [](std::uint32_t pixel) { return pixel >> 24 == 255; });
       const std::string middle = FlatMiddle(*art);
+      // A middle of one colour is opaque too; one of many says so alone.
+      const bool opaqueMiddle =
+          middle.empty() && MiddleIsAll(*art, [](std::uint32_t pixel) { return pixel >> 24 == 255; });
       spriteEntries.push_back(fmt::format(
-          R"("{}": {{"page": {}, "rect": [{}, {}, {}, {}], "size": [{}], "border": [{}], "opaque": {}{}}})", art->name,
-          pageEntries.size(), art->x * kCell + kPadding, height - art->y * kCell - kPadding - art->height, art->width,
-          art->height, fmt::join(art->size, ", "), fmt::join(art->border, ", "), opaque,
-          middle.empty() ? "" : fmt::format(R"(, "middle": "{}")", middle)));
+          R"("{}": {{"page": {}, "rect": [{}, {}, {}, {}], "size": [{}], "border": [{}], "opaque": {}{}{}}})",
+          art->name, pageEntries.size(), art->x * kCell + kPadding, height - art->y * kCell - kPadding - art->height,
+          art->width, art->height, fmt::join(art->size, ", "), fmt::join(art->border, ", "), opaque,
+          middle.empty() ? "" : fmt::format(R"(, "middle": "{}")", middle),
+          opaqueMiddle ? R"(, "opaque_middle": true)" : ""));
     }
     const std::string file = fmt::format("page-{}.png", pageEntries.size());
     WritePage(page, width, height, folder / file);

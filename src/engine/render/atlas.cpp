@@ -60,7 +60,8 @@ Sprite ReadSprite(std::string_view name, const Json& record, std::span<const std
           .size = {width, height},
           .border = {left, bottom, right, top},
           .opaque = record["opaque"].Or(false),
-          .middle = middle};
+          .middle = middle,
+          .opaqueMiddle = middle || record["opaque_middle"].Or(false)};
 }
 
 struct ShippedAtlas : StaticState<ShippedAtlas> {

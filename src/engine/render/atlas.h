@@ -3,10 +3,12 @@
 //
 //   {"pages": [{"file": "page-0.png", "size": [2048, 1024]}],
 //    "sprites": {"ui/panel": {"page": 0, "rect": [x, y, width, height], "size": [96, 96],
-//                             "border": [left, bottom, right, top], "opaque": false, "middle": "#171543"}}}
+//                             "border": [left, bottom, right, top], "opaque": false, "middle": "#171543",
+//                             "opaque_middle": true}}}
 //
 // `rect` is in the page's pixels from its bottom-left corner; `size` and `border` are in virtual pixels. `middle`,
-// which may be left out, is the one opaque colour of a sliced sprite's middle (Sprite::middle).
+// which may be left out, is the one opaque colour of a sliced sprite's middle (Sprite::middle); `opaque_middle`, false
+// if left out, says that the middle is opaque though not of one colour (Sprite::opaqueMiddle).
 #pragma once
 
 #include "engine/render/sprite.h"

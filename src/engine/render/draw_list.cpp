@@ -10,6 +10,8 @@ constexpr std::uint16_t kQuadIndices[] = {0, 1, 2, 0, 2, 3};
 constexpr int kGridSide = 64;
 // Skipping the blend costs a draw call, which pays only for something as large as a background.
 constexpr float kSmallestOpaqueShare = 0.25f;
+// Drawing what lies under an opaque quad round it costs a few draw calls, which pay for a tenth of the view.
+constexpr float kSmallestCoverShare = 0.1f;
 
 float Area(const Rect& rect) { return rect.Width() * rect.Height(); }
 bool HasArea(const Rect& rect) { return rect.Width() > 0 && rect.Height() > 0; }
@@ -101,21 +103,25 @@ void DrawList::Prepare(std::shared_ptr<Material> material, const Sprite& sprite)
 }
 
 void DrawList::AddQuad(const Sprite& sprite, const Rect& rect, Color color, const Rect& part) {
-  AddQuad(sprite, rect, color, part, false);
+  AddQuad(sprite, rect, color, part, Part::Any);
 }
 
 void DrawList::AddPlainQuad(const Sprite& sprite, const Rect& rect, Color color, const Rect& part) {
-  AddQuad(sprite, rect, color, part, true);
+  AddQuad(sprite, rect, color, part, Part::Plain);
 }
 
-void DrawList::AddQuad(const Sprite& sprite, const Rect& rect, Color color, const Rect& part, bool anyLevel) {
+void DrawList::AddOpaqueQuad(const Sprite& sprite, const Rect& rect, Color color, const Rect& part) {
+  AddQuad(sprite, rect, color, part, Part::Opaque);
+}
+
+void DrawList::AddQuad(const Sprite& sprite, const Rect& rect, Color color, const Rect& part, Part kind) {
   const std::uint32_t packed = Pack(color);
   if (packed == 0 && !material) return;
   const Vec2 low = PointOf(sprite.uv, part.min), high = PointOf(sprite.uv, part.max);
   const PackedVertex corners[] = {Pack(rect.min, low, packed), Pack({rect.min.x, rect.max.y}, {low.x, high.y}, packed),
                                   Pack(rect.max, high, packed),
                                   Pack({rect.max.x, rect.min.y}, {high.x, low.y}, packed)};
-  Submit(StateFor(sprite, packed >> 24 == 255), corners, kQuadIndices, anyLevel);
+  Submit(StateFor(sprite, packed >> 24 == 255), corners, kQuadIndices, kind);
 }
 
 void DrawList::AddQuad(const Sprite& sprite, const std::array<Vertex, 4>& corners) {
@@ -215,6 +221,15 @@ DrawList::State DrawList::StateFor(const Sprite& sprite, bool solidColor) const 
           .opaque = solidColor && !material && (!sprite || sprite.opaque)};
 }
 
+// Four corners in order round an upright rectangle, as two triangles that fill it.
+bool DrawList::IsUprightQuad(std::span<const PackedVertex> quad, std::span<const std::uint16_t> indices) {
+  if (quad.size() != 4 || !std::ranges::equal(indices, kQuadIndices)) return false;
+  const PackedVertex &a = quad[0], &b = quad[1], &c = quad[2], &d = quad[3];
+  const bool upFirst = a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y;
+  const bool acrossFirst = a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x;
+  return (upFirst || acrossFirst) && a.x != c.x && a.y != c.y;
+}
+
 // An upright quad of one colour whose picture lies evenly across it, cut down to `keep` with its picture.
 bool DrawList::TrimUprightQuad(std::span<const PackedVertex> quad, std::span<const std::uint16_t> indices,
                                const Rect& keep, std::array<PackedVertex, 4>& trimmed) {
@@ -272,7 +287,7 @@ int DrawList::LevelShown(const Texture& texture, std::span<const PackedVertex> v
 }
 
 void DrawList::Submit(State state, std::span<const PackedVertex> vertices, std::span<const std::uint16_t> indices,
-                      bool anyLevel) {
+                      Part kind) {
   Rect bounds = kNoBounds;
   for (const PackedVertex& vertex : vertices) Include(bounds, vertex.x, vertex.y);
   const Rect visible = Intersection(bounds, Clip());
@@ -286,7 +301,14 @@ void DrawList::Submit(State state, std::span<const PackedVertex> vertices, std::
   else
     state.clipped = visible != Intersection(bounds, view_);
   if (state.clipped) state.clip = Clip();
+  // Drawn without blending, or at full strength of a plain colour or an opaque part, every pixel inside is written
+  // whatever lies under it.
+  const bool opaqueColour = (vertices[0].color >> 24) == 255 && !state.material;
+  const bool solid = state.opaque && state.shading == Shading::Solid;
   state.opaque = state.opaque && Area(visible) >= kSmallestOpaqueShare * Area(view_);
+  const bool hides = (state.opaque || solid || (kind != Part::Any && opaqueColour)) && !writingMask_ &&
+                     masks_.empty() && Area(visible) >= kSmallestCoverShare * Area(view_) &&
+                     IsUprightQuad(vertices, indices);
   if (state.shading == Shading::Picture && state.texture && state.texture->filter == TextureFilter::Mipmapped &&
       pixelsPerUnit_ != Vec2())
     state.level =
@@ -299,7 +321,10 @@ void DrawList::Submit(State state, std::span<const PackedVertex> vertices, std::
     Include(masks_.back(), visible.max.x, visible.max.y);
   }
 
-  std::vector<std::uint32_t>& out = BatchFor(state, visible, anyLevel).indices;
+  Batch& batch = BatchFor(state, visible, kind == Part::Plain);
+  batch.bounds = {glm::min(batch.bounds.min, visible.min), glm::max(batch.bounds.max, visible.max)};
+  if (hides && Area(visible) > Area(batch.cover)) batch.cover = visible;
+  std::vector<std::uint32_t>& out = batch.indices;
   const auto first = static_cast<std::uint32_t>(vertices_.size());
   vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
   for (const std::uint16_t index : indices) out.push_back(first + index);
@@ -335,6 +360,8 @@ DrawList::Batch& DrawList::BatchFor(const State& state, const Rect& bounds, bool
     if (state.texture) batch->texture = state.texture->shared_from_this();
     if (state.material) batch->material = material;
     batch->covered = {};
+    batch->bounds = kNoBounds;
+    batch->cover = {};
   }
   for (int row = bottom; row <= top; ++row) batch->covered[row] |= columns;
   return *batch;

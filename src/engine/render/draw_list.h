@@ -49,10 +49,14 @@ class DrawList {
 
   // `part` is the piece of the sprite to show, as fractions of it.
   void AddQuad(const Sprite& sprite, const Rect& rect, Color color = kWhite, const Rect& part = kUnitRect);
-  // The same, for a part of the sprite that is one colour at every level of its mipmaps and as far round as their
-  // filters reach, such as a sliced sprite's plain middle: every level shows it alike, so it is sampled from the level
-  // of the batch that it joins.
+  // The same, for a part of the sprite that is one opaque colour at every level of its mipmaps and as far round as
+  // their filters reach, such as a sliced sprite's plain middle: every level shows it alike, so it is sampled from the
+  // level of the batch that it joins.
   void AddPlainQuad(const Sprite& sprite, const Rect& rect, Color color, const Rect& part);
+  // The same, for a part of the sprite that is opaque at every level of its mipmaps and as far round as their filters
+  // reach, such as a sliced sprite's opaque middle. At full strength, as a plain opaque colour is, a large upright
+  // one hides all that lies under it, which the renderer then need not draw.
+  void AddOpaqueQuad(const Sprite& sprite, const Rect& rect, Color color, const Rect& part);
   // The corners in order round the quad.
   void AddQuad(const Sprite& sprite, const std::array<Vertex, 4>& corners);
   // Three indices for each triangle.
@@ -136,6 +140,9 @@ class DrawList {
     std::shared_ptr<Material> material;
     std::vector<std::uint32_t> indices;
     std::array<std::uint64_t, 64> covered;  // A bit for each cell of a 64×64 grid over the view.
+    Rect bounds;                            // Of all that it draws.
+    // The largest upright quad in it that hides what lies under it, or none.
+    Rect cover;
   };
 
   PackedVertex Pack(Vec2 position, Vec2 uv, std::uint32_t color) const;
@@ -143,12 +150,15 @@ class DrawList {
   State StateFor(const Sprite& sprite, bool solidColor) const;
   int LevelShown(const Texture& texture, std::span<const PackedVertex> vertices, std::span<const std::uint16_t> indices,
                  float bias) const;
+  static bool IsUprightQuad(std::span<const PackedVertex> quad, std::span<const std::uint16_t> indices);
   static bool TrimUprightQuad(std::span<const PackedVertex> quad, std::span<const std::uint16_t> indices,
                               const Rect& keep, std::array<PackedVertex, 4>& trimmed);
-  void AddQuad(const Sprite& sprite, const Rect& rect, Color color, const Rect& part, bool anyLevel);
-  // With `anyLevel`, the triangles join a batch of any level, or else start one of the level that they show.
+  // What a part of a sprite is throughout: `plain` one opaque colour, `opaque` opaque.
+  enum class Part : std::uint8_t { Any, Plain, Opaque };
+  void AddQuad(const Sprite& sprite, const Rect& rect, Color color, const Rect& part, Part kind);
+  // A plain part's triangles join a batch of any level, or else start one of the level that they show.
   void Submit(State state, std::span<const PackedVertex> vertices, std::span<const std::uint16_t> indices,
-              bool anyLevel = false);
+              Part kind = Part::Any);
   Batch& BatchFor(const State& state, const Rect& bounds, bool anyLevel);
 
   Rect view_{{}, kScreenSize};

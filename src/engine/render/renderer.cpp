@@ -398,31 +398,18 @@ class Renderer::Device {
     glDeleteVertexArrays(1, &vertexArray_);
   }
 
-  // The pixels whose centres lie inside an opaque batch of one upright quad, which it writes whatever lies under them;
-  // none for any other batch.
+  // The pixels whose centres lie inside the batch's cover, which it writes whatever lies under them.
   static PixelBox Covered(const DrawList& list, const DrawList::Batch& batch, Vec2 toPixels, Vec2i origin) {
-    const DrawList::State& state = batch.state;
-    if (!state.opaque || state.maskDepth > 0 || state.stencil != DrawList::Stencil::Test || batch.indices.size() != 6)
-      return {};
-    const auto corner = [&](int i) {
-      const auto& vertex = list.vertices_[batch.indices[i]];
-      return Vec2(vertex.x, vertex.y);
-    };
-    Vec2 low = corner(0), high = low;
-    for (int i = 1; i < 6; ++i) low = glm::min(low, corner(i)), high = glm::max(high, corner(i));
-    float area = 0;
-    for (int i = 0; i < 6; ++i) {
-      const Vec2 at = corner(i);
-      if ((at.x != low.x && at.x != high.x) || (at.y != low.y && at.y != high.y)) return {};
-      if (i % 3 == 2) {
-        const Vec2 a = corner(i - 2), b = corner(i - 1);
-        area += std::abs((b.x - a.x) * (at.y - a.y) - (at.x - a.x) * (b.y - a.y)) / 2;
-      }
-    }
-    const Vec2 side = high - low;
-    if (std::abs(area - side.x * side.y) > 1e-3f * side.x * side.y) return {};  // Two triangles that fill it.
-    const Vec2 from = (low - list.view_.min) * toPixels, to = (high - list.view_.min) * toPixels;
+    if (batch.cover.Width() <= 0 || batch.cover.Height() <= 0) return {};
+    const Vec2 from = (batch.cover.min - list.view_.min) * toPixels, to = (batch.cover.max - list.view_.min) * toPixels;
     return {origin + Vec2i(glm::ceil(from)), origin + Vec2i(glm::floor(to))};
+  }
+
+  // Every pixel that the batch may touch.
+  static PixelBox Touched(const DrawList& list, const DrawList::Batch& batch, Vec2 toPixels, Vec2i origin) {
+    const Vec2 from = (batch.bounds.min - list.view_.min) * toPixels,
+               to = (batch.bounds.max - list.view_.min) * toPixels;
+    return {origin + Vec2i(glm::floor(from)) - 1, origin + Vec2i(glm::ceil(to)) + 1};
   }
 
   void CountUndrawn(int lists) { lists_ += lists; }
@@ -493,19 +480,20 @@ class Renderer::Device {
         Bind(0, state.texture ? *state.texture : *white_, levelsHold ? state.level : -1);
       Switch(GL_BLEND, !state.opaque);
       SetStencil(state);
-      // An opaque batch under a later opaque quad is drawn round it, in strips whose scissors drop the pixels that
-      // the quad writes anyway: the triangles stay whole, so every pixel that shows is the same.
-      const PixelBox hole = Meet(coveredLater[at + 1], scissors[at]);
-      const bool around = state.opaque && !UsesStencil(state) && Area(hole) > 0;
-      const PixelBox whole = scissors[at];
+      // A batch under a later opaque quad is drawn round it, in strips whose scissors drop the pixels that the quad
+      // writes anyway: the triangles stay whole, so every pixel that shows is the same. A batch wholly under it is
+      // not drawn at all.
+      const PixelBox whole = scissors[at], touched = Meet(whole, Touched(list, batch, toPixels, origin));
+      const PixelBox hole = Meet(coveredLater[at + 1], touched);
+      const bool around = !UsesStencil(state) && Area(hole) > 0;
       const std::array<PixelBox, 4> strips{
           PixelBox{whole.low, {whole.high.x, hole.low.y}},
           PixelBox{{whole.low.x, hole.high.y}, whole.high},
           PixelBox{{whole.low.x, hole.low.y}, {hole.low.x, hole.high.y}},
           PixelBox{{hole.high.x, hole.low.y}, {whole.high.x, hole.high.y}},
       };
-      for (const PixelBox& part : around ? std::span(strips) : std::span(&whole, 1)) {
-        if (around && Area(part) == 0) continue;
+      for (PixelBox part : around ? std::span(strips) : std::span(&whole, 1)) {
+        if (around && Area(part = Meet(part, touched)) == 0) continue;
         Switch(GL_SCISSOR_TEST, around || state.clipped);
         glScissor(part.low.x, part.low.y, part.high.x - part.low.x, part.high.y - part.low.y);
         glDrawElements(GL_TRIANGLES, batch.indices.size(), GL_UNSIGNED_INT, reinterpret_cast<void*>(offset));

@@ -26,6 +26,9 @@ struct Sprite {
   // The one opaque colour of a sliced sprite's middle, so far beyond it that no mipmap or filter mixes in another: the
   // middle then draws the same as a plain rectangle of that colour, which a software driver fills far faster.
   std::optional<Color> middle;
+  // A sliced sprite's middle is opaque, so far beyond it that no mipmap or filter mixes in a translucent pixel: at full
+  // strength it hides what lies under it.
+  bool opaqueMiddle = false;
 
   // The shipped art `assets/art/<name>.svg`, e.g. "blocks/blue". Logs an error and gives an empty sprite for none.
   static Sprite Find(std::string_view name);

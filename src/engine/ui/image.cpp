@@ -30,12 +30,17 @@ struct Pieces {
   Rect window;
 
   void Add(const Rect& rect, const Rect& part) const { Add(rect, part, image.sprite, image.color); }
-  void Add(const Rect& rect, const Rect& part, const Sprite& sprite, Color color, bool plain = false) const {
+  enum class Kind { Any, Plain, Opaque };
+  void Add(const Rect& rect, const Rect& part, const Sprite& sprite, Color color, Kind kind = Kind::Any) const {
     const Rect shown{glm::max(rect.min, window.min), glm::min(rect.max, window.max)};
     if (!(shown.Width() > 0 && shown.Height() > 0)) return;
     const auto partAt = [&](Vec2 point) { return part.At((point - rect.min) / rect.Size()); };
     const Rect cut = shown == rect ? part : Rect{partAt(shown.min), partAt(shown.max)};
-    plain ? list.AddPlainQuad(sprite, shown, color, cut) : list.AddQuad(sprite, shown, color, cut);
+    switch (kind) {
+      case Kind::Any: return list.AddQuad(sprite, shown, color, cut);
+      case Kind::Plain: return list.AddPlainQuad(sprite, shown, color, cut);
+      case Kind::Opaque: return list.AddOpaqueQuad(sprite, shown, color, cut);
+    }
   }
 
   void AddSlices(const Rect& rect) const {
@@ -62,7 +67,11 @@ struct Pieces {
         else if (centre && plain)
           Add(slice, kUnitRect, {}, *sprite.middle);
         else if (centre)
-          Add(slice, {part[1], part[2]}, sprite, image.color, sprite.middle && !list.material);
+          Add(slice, {part[1], part[2]}, sprite, image.color,
+              list.material         ? Kind::Any
+              : sprite.middle       ? Kind::Plain
+              : sprite.opaqueMiddle ? Kind::Opaque
+                                    : Kind::Any);
       }
   }
 

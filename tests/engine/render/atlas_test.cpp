@@ -27,6 +27,10 @@ TEST_F(AtlasTest, ReadsAPageOnlyWhenItsPixelsAreWanted) {
   EXPECT_EQ(sprite.border, (SpriteBorder{1, 2, 3, 4}));
   EXPECT_FALSE(sprite.middle);
   EXPECT_EQ(Load(R"({"sprites": {"a": {"middle": "#171543"}}})").Find("a").middle, Color::Hex(0x171543));
+  // A middle of one colour is opaque too.
+  EXPECT_FALSE(sprite.opaqueMiddle);
+  EXPECT_TRUE(Load(R"({"sprites": {"a": {"middle": "#171543"}}})").Find("a").opaqueMiddle);
+  EXPECT_TRUE(Load(R"({"sprites": {"a": {"opaque_middle": true}}})").Find("a").opaqueMiddle);
   EXPECT_EQ(pageReads, 0);
   EXPECT_EQ(sprite.texture->Read().At({0, 0}), kWhite);
 
@@ -56,9 +60,13 @@ TEST_F(AtlasTest, ShipsTheArtInVirtualPixelsWhateverItsRasterScale) {
   ASSERT_TRUE(glow);
   EXPECT_NEAR(glow.uv.Width() * glow.texture->Size().x, glow.size.x / 2, 0.01f);
   EXPECT_GT(glow.border.left, 0);
-  // Of sliced art, the middle is said to be one colour only where it is.
+  // Of sliced art, the middle is said to be one colour, or opaque, only where it is: the dialog's face is a gradient.
   EXPECT_FALSE(glow.middle);
+  EXPECT_FALSE(glow.opaqueMiddle);
   EXPECT_EQ(Sprite::Find("board/frame").middle, Color::Hex(0x171543));
+  const Sprite dialog = Sprite::Find("ui/dialog");
+  EXPECT_FALSE(dialog.middle);
+  EXPECT_TRUE(dialog.opaqueMiddle);
 
   EXPECT_FALSE(Sprite::Find("board/nothing"));
   EXPECT_TRUE(Logged("board/nothing"));

@@ -144,6 +144,73 @@ TEST_F(RendererTest, DrawsWhatAnOpaqueQuadHidesRoundItAndEveryPixelShowsAsBefore
   EXPECT_EQ(differ, 0);
 }
 
+// What lies wholly under a later opaque quad is not drawn, and what lies partly under it is drawn round it, blended
+// or not; a quad that lets anything show through hides nothing. Each shot is the same, byte for byte, as that of the
+// same quad made of the other two triangles, which the renderer does not take for a cover.
+TEST_F(RendererTest, LeavesOutWhatALaterOpaqueQuadHidesAndNothingElse) {
+  const Sprite picture = Filled(kBlue);
+  const Rect cover{{20.3f, 20.6f}, {70.2f, 60.5f}};  // A fifth of the view, so blended.
+  struct Case {
+    std::string_view name;
+    bool hides;
+    std::function<void(DrawList&, bool)> add;  // With true, as a quad.
+  };
+  const auto plain = [&](Color color) {
+    return [&, color](DrawList& drawn, bool quad) {
+      if (quad) return drawn.AddQuad({}, cover, color);
+      const std::array<Vertex, 4> corners{Vertex{cover.min, {}, color}, Vertex{{cover.min.x, cover.max.y}, {}, color},
+                                          Vertex{cover.max, {}, color}, Vertex{{cover.max.x, cover.min.y}, {}, color}};
+      drawn.AddMesh({}, corners, std::array<std::uint16_t, 6>{0, 1, 3, 1, 2, 3});
+    };
+  };
+  const auto opaquePart = [&](float alpha) {
+    return [&, alpha](DrawList& drawn, bool quad) {
+      drawn.alpha = alpha;
+      if (quad) return drawn.AddOpaqueQuad(picture, cover, kWhite, kUnitRect);
+      const std::array<Vertex, 4> corners{Vertex{cover.min, {0, 0}}, Vertex{{cover.min.x, cover.max.y}, {0, 1}},
+                                          Vertex{cover.max, {1, 1}}, Vertex{{cover.max.x, cover.min.y}, {1, 0}}};
+      drawn.AddMesh(picture, corners, std::array<std::uint16_t, 6>{0, 1, 3, 1, 2, 3});
+    };
+  };
+  const Case cases[] = {
+      {"a plain opaque colour", true, plain(Color{0.2f, 0.4f, 0.6f})},
+      {"a translucent colour", false, plain(Color{0.2f, 0.4f, 0.6f, 0.9f})},
+      {"a picture's opaque part", true, opaquePart(1)},
+      {"a picture's opaque part, faded", false, opaquePart(0.9f)},
+      {"a plain opaque colour, clipped", true,
+       [&](DrawList& drawn, bool quad) {
+         drawn.PushClip({{0, 0}, {60, 100}});
+         plain(Color{0.2f, 0.4f, 0.6f})(drawn, quad);
+         drawn.PopClip();
+       }},
+      {"a plain opaque colour, masked", false,
+       [&](DrawList& drawn, bool quad) {
+         drawn.BeginMask();
+         drawn.AddQuad({}, {{0, 0}, {45, 100}});
+         drawn.EndMask();
+         plain(Color{0.2f, 0.4f, 0.6f})(drawn, quad);
+         drawn.PopMask();
+       }},
+  };
+  for (const auto& [name, hides, add] : cases) {
+    int calls[2] = {};
+    Bitmap shots[2];
+    for (const bool quad : {false, true}) {
+      list.Clear(kWhole);
+      list.AddQuad({}, {{30, 30}, {50, 50}}, kGreen.WithAlpha(0.5f));           // Wholly under it.
+      list.AddQuad(Filled(kRed), {{5, 40}, {30, 55}}, kWhite.WithAlpha(0.7f));  // Partly under it.
+      add(list, quad);
+      shots[quad] = Shot();
+      calls[quad] = renderer->DrawCalls();
+    }
+    EXPECT_TRUE(shots[0] == shots[1]) << name;
+    if (hides)
+      EXPECT_LT(calls[1], calls[0]) << name;
+    else
+      EXPECT_EQ(calls[1], calls[0]) << name;
+  }
+}
+
 TEST_F(RendererTest, KeepsAGlyphsEdgeOnePixelWideUnderItsOutline) {
   Bitmap field({10, 1}, PixelFormat::Alpha);
   for (int x = 0; x < 10; ++x) field.Set({x, 0}, kWhite.WithAlpha(0.95f - x * 0.1f));

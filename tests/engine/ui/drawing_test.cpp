@@ -113,6 +113,32 @@ TEST_F(UiDrawing, ASlicedPictureDrawsItsPlainMiddleAsItsPicture) {
   for (std::size_t i = 0; i < sizes.size(); ++i) EXPECT_EQ(plain[i], Capture(sizes[i])) << sizes[i].x;
 }
 
+// A sliced picture whose middle is opaque hides what lies under its middle, which is then not drawn: every pixel shows
+// as when nothing is left out, at any size, over pictures, texts' colours and plain colours, tinted, faded or not.
+TEST_F(UiDrawing, WhatAnOpaqueMiddleHidesIsNotDrawn) {
+  Sprite dialog = Sprite::Find("ui/dialog");
+  ASSERT_TRUE(dialog.opaqueMiddle && !dialog.middle);
+  Box(Root(), {-100, 100}, {900, 700}).Add<Image>(Sprite::Find("board/line_glow"), kGreen.WithAlpha(0.6f));
+  Box(Root(), {0, 0}, {300, 300}).Add<Image>(kRed.WithAlpha(0.5f));
+  Box(Root(), {0, -300}, {1080, 500}).Add<Image>(kBlue);
+  std::vector<Image*> images;
+  const auto add = [&](Node& node, Color tint = kWhite) { images.push_back(&node.Add<Image>(dialog, tint)); };
+  add(Box(Root(), {0, 100}, {920, 900}));
+  add(Box(Root(), {0, -500}, {700, 400}), Color{1, 0.8f, 0.6f});
+  add(Box(Root(), {0, -800}, {600, 300}), kWhite.WithAlpha(0.9f));
+  Node& faded = Box(Root(), {0, 600}, {500, 400});
+  faded.Add<Group>(0.7f);
+  add(faded);
+
+  const std::array sizes{Vec2i(kScreenSize / 2.f), Vec2i(600, 800), Vec2i(360, 640)};
+  std::vector<Bitmap> cut;
+  for (const Vec2i size : sizes) cut.push_back(Capture(size));
+  const int cutCalls = Draw();
+  for (Image* image : images) image->sprite.opaqueMiddle = false;
+  for (std::size_t i = 0; i < sizes.size(); ++i) EXPECT_TRUE(cut[i] == Capture(sizes[i])) << sizes[i].x;
+  EXPECT_NE(Draw(), cutCalls) << "nothing was left out";
+}
+
 // A plain colour that says it hides what lies behind it, as a screen's background does.
 class Cover : public Graphic {
  public:
