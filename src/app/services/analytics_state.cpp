@@ -14,6 +14,9 @@ namespace {
 
 constexpr std::string_view kLobbyViewsKey = "LobbyViews", kGameStartsKey = "GameStarts";
 
+// A count read from its file stops at the top of its range.
+int OneMore(int count) { return count == std::numeric_limits<int>::max() ? count : count + 1; }
+
 std::string FlagKey(std::string_view name) {
   return fmt::format("{}-{}-{}", Platform::kAppIdentifier, AnalyticsState::AnalyticsPreferencesKey, name);
 }
@@ -70,10 +73,12 @@ SessionStorageManager::SessionStorageManager(Container& container)
     : storage_(container.Resolve<Corvane::StorageContainer>()) {}
 
 int SessionStorageManager::GetLobbyViewCount() const { return storage_->Load(kLobbyViewsKey, 0); }
-void SessionStorageManager::IncrementLobbyViewCounter() { storage_->TrySave(kLobbyViewsKey, GetLobbyViewCount() + 1); }
+void SessionStorageManager::IncrementLobbyViewCounter() {
+  storage_->TrySave(kLobbyViewsKey, OneMore(GetLobbyViewCount()));
+}
 int SessionStorageManager::GetGameStartsCount() const { return storage_->Load(kGameStartsKey, 0); }
 void SessionStorageManager::IncrementGameStartsCounter() {
-  storage_->TrySave(kGameStartsKey, GetGameStartsCount() + 1);
+  storage_->TrySave(kGameStartsKey, OneMore(GetGameStartsCount()));
 }
 
 void IncentEvents::Members(JsonMembers& m) {

@@ -158,6 +158,21 @@ TEST_F(AnalyticsEvents, TheSessionCountsGoOnWithoutADiskThatTakesThem) {
   EXPECT_TRUE(Logged("Failed to save"));
 }
 
+TEST_F(AnalyticsEvents, ASessionCountAtTheTopOfItsRangeStaysThere) {
+  const auto storage = std::make_shared<Corvane::StorageContainer>("SessionStorage");
+  Container container;
+  container.RegisterInstance(storage);
+  SessionStorageManager session(container);
+  constexpr int kTop = std::numeric_limits<int>::max();
+  storage->Save("GameStarts", kTop);
+  storage->Save("LobbyViews", kTop - 1);
+  session.IncrementGameStartsCounter();
+  session.IncrementLobbyViewCounter();
+  session.IncrementLobbyViewCounter();
+  EXPECT_EQ(session.GetGameStartsCount(), kTop);
+  EXPECT_EQ(session.GetLobbyViewCount(), kTop);
+}
+
 TEST_F(AnalyticsEvents, TheIncentiveListsFollowTheRemoteConfiguration) {
   Container container;
   container.RegisterInstance(Corvane::SDK::RemoteConfig());
