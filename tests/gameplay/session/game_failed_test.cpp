@@ -57,6 +57,7 @@ struct ReviveOfferTest : Testing::AppTest {
     LoadScene([this](Node& root) {
       revive = root.Add<GameReviveCtrl>();
       revive->reviveCanvas = root.AddChild("Canvas");
+      revive->artAhead = root.AddChild("ArtAhead").SetActive(false);
       revive->btnRevive = root.AddChild("Revive").Add<Button>();
       revive->txtCountdown = root.AddChild("Countdown").Add<Text>();
       revive->txtRevives = root.AddChild("Revives").Add<Text>();
