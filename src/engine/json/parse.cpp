@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/json/json.h"
+#include "engine/json/parsed_ahead.h"
 
 namespace Engine {
 namespace {
@@ -92,9 +93,36 @@ class TreeBuilder final : public nlohmann::json::json_sax_t {
   std::size_t budget_, spent_ = 0;
 };
 
+// The innermost hand-over of this thread.
+thread_local JsonParsedAhead* innermost = nullptr;
+
 }  // namespace
 
+JsonParsedAhead::Outcome JsonParsedAhead::Of(std::string_view text) {
+  try {
+    return {.tree = Json::Parse(text)};
+  } catch (...) {
+    return {.error = std::current_exception()};
+  }
+}
+
+std::optional<JsonParsedAhead::Outcome> JsonParsedAhead::Take(std::string_view text) {
+  for (JsonParsedAhead* ahead = innermost; ahead; ahead = ahead->outer_)
+    if (ahead->text_.data() == text.data() && ahead->text_.size() == text.size())
+      return std::exchange(ahead->outcome_, std::nullopt);
+  return std::nullopt;
+}
+
+JsonParsedAhead::JsonParsedAhead(std::string_view text, Outcome outcome)
+    : text_(text), outcome_(std::move(outcome)), outer_(std::exchange(innermost, this)) {}
+
+JsonParsedAhead::~JsonParsedAhead() { innermost = outer_; }
+
 Json Json::Parse(std::string_view text) {
+  if (auto ahead = JsonParsedAhead::Take(text)) {
+    if (ahead->error) std::rethrow_exception(ahead->error);
+    return std::move(ahead->tree);
+  }
   TreeBuilder builder(kBytesPerByte * text.size() + kLeeway);
   nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &builder, nlohmann::json::input_format_t::json,
                             /*strict=*/true, /*ignore_comments=*/true);

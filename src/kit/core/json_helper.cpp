@@ -2,6 +2,7 @@
 
 #include "engine/core/bytes.h"
 #include "engine/io/files.h"
+#include "engine/io/json_in_background.h"
 #include "engine/io/resources.h"
 #include "kit/core/sdk.h"
 #include "platform/application.h"
@@ -49,6 +50,18 @@ void JSON::ReadFile(const Path& file, const Reader& read) try {
   if (const auto text = Files::ReadText(file)) read(Json::Parse(*text));
 } catch (const std::exception&) {
   LogFailure(fmt::format("json file \"{}\"", file.string()));
+}
+
+Task<> JSON::ReadFileOffTheFrame(Path file, Reader read) {
+  try {
+    auto text = Files::ReadText(file);
+    if (!text) co_return;
+    const auto parse = co_await ParseOffTheFrame(std::make_shared<const std::string>(std::move(*text)));
+    if (parse.error) std::rethrow_exception(parse.error);
+    read(parse.tree);
+  } catch (const std::exception&) {
+    LogFailure(fmt::format("json file \"{}\"", file.string()));
+  }
 }
 
 void JSON::ReadResource(std::string_view path, bool optional, const Reader& read) try {

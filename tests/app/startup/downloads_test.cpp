@@ -1,4 +1,5 @@
 #include "engine/io/files.h"
+#include "engine/json/parsed_ahead.h"
 #include "gameplay/core/inv_hand_config_utils.h"
 #include "kit/core/file_downloader.h"
 #include "shared/content/asset_bundle_state.h"
@@ -164,6 +165,32 @@ TEST_F(Downloads, AConfigurationFileIsFetchedOncePerAddressAndABadOneReplacesNot
   Files::Write(Corvane::FileDownloader::Instance().LocalFilenameForUrl(UrlOf("two")), "[2,");
   EXPECT_FALSE(again->LoadData());
   EXPECT_FALSE(again->HasCachedData());
+}
+
+// A large answer is parsed on the file worker before its listeners have it: their parse of the text takes that tree,
+// or fails as a parse of it fails, and a configuration made from it is as before.
+TEST_F(Downloads, ALargeAnswerComesToItsListenersParsedOffTheFrame) {
+  const std::string list = "[" + Join(std::vector<std::string>(40000, "7"), ",") + "]";
+  served = {{UrlOf("list"), list}, {UrlOf("cut"), list.substr(0, list.size() - 1)}, {UrlOf("small"), "[7]"}};
+  std::vector<std::string> handed;
+  for (const char* name : {"list", "cut", "small"})
+    AddHttpGetReqToQueueCmd::Execute(UrlOf(name), 0)->OnComplete.Subscribe(WholeRun(), [&](const std::string& text) {
+      const auto ahead = JsonParsedAhead::Take(text);
+      if (!ahead) return handed.push_back("not parsed");
+      try {
+        if (ahead->error) std::rethrow_exception(ahead->error);
+        handed.push_back(ahead->tree == Json::Parse(text) ? "tree" : "another tree");
+      } catch (const JsonSyntaxError&) {
+        handed.push_back("no JSON");
+      }
+    });
+  const auto job =
+      std::make_shared<ConfigLoadJob<std::vector<int>>>("list", std::make_shared<PreferencesSaveService>());
+  const Task<> fetched = job->FetchData(UrlOf("list"));
+  RunFrames(15);
+  EXPECT_THAT(handed, testing::UnorderedElementsAre("tree", "no JSON", "not parsed"));
+  EXPECT_EQ(fetched.Status(), TaskStatus::Succeeded);
+  EXPECT_THAT(job->LoadData(), Pointee(testing::SizeIs(40000)));
 }
 
 TEST_F(Downloads, ThePlainClientChecksTheAddressAndGivesUpInTime) {
