@@ -1,6 +1,7 @@
 #include "kit/core/web_http_client.h"
 
 #include "engine/core/bytes.h"
+#include "engine/io/json_in_background.h"
 #include "engine/net/http.h"
 #include "engine/net/uri.h"
 #include "kit/core/sdk.h"
@@ -99,7 +100,12 @@ Task<ResponseStatus> WebHttpClient::Send(std::string path, HttpMethod method, Js
   }
   std::string reason;
   try {
-    if (response.status < 500) read(response.status, Json::Parse(IsBlank(response.body) ? "{}" : response.body));
+    if (response.status < 500) {
+      auto parse =
+          co_await ParseOffTheFrame(std::make_shared<const std::string>(IsBlank(response.body) ? "{}" : response.body));
+      if (parse.error) std::rethrow_exception(parse.error);
+      read(response.status, std::move(parse.tree));
+    }
     result.StatusCode = StatusCode::Completed;
   } catch (const JsonSyntaxError&) {
     reason = "the body is no JSON";

@@ -1,5 +1,6 @@
 #include "liveops/client/http_client.h"
 
+#include "engine/io/json_in_background.h"
 #include "engine/net/http.h"
 #include "kit/core/sdk.h"
 
@@ -38,8 +39,10 @@ Task<ResponseStatus> WebHttpClient::Send(std::string path, HttpMethod method, Js
   }
   if (!response.body.empty() && response.status < 500) {
     co_await NextFrame();
+    auto parse = co_await ParseOffTheFrame(std::make_shared<const std::string>(response.body));
     try {
-      result.DataRead = read(response.status, Json::Parse(response.body));
+      if (parse.error) std::rethrow_exception(parse.error);
+      result.DataRead = read(response.status, std::move(parse.tree));
     } catch (const JsonError& error) {
       // The body may hold tokens, and so may a shape error that quotes it: with logs off neither is written.
       if (logger_->Enabled())

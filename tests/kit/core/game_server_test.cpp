@@ -1,5 +1,6 @@
 #include "kit/core/game_server.h"
 
+#include "engine/io/files.h"
 #include "engine/io/preferences.h"
 #include "kit/core/remote_config.h"
 #include "kit/core/rewards.h"
@@ -219,6 +220,27 @@ TEST_F(GameServerTest, GrantsBoundWhatTheyLeaveInStorage) {
   EXPECT_EQ(remembered.size(), RewardsManager::kMaxRememberedTransactions);
   EXPECT_FALSE(remembered.contains(201));
   EXPECT_EQ(remembered.at(9000), "n");
+}
+
+// A large answer is parsed on the file worker: while that is busy, the frames go on and the answer waits its turn.
+TEST_F(GameServerTest, ALargeAnswerIsParsedOffTheFrame) {
+  const std::string body = "[" + Join(std::vector<std::string>(40000, "0"), ",") + "]";
+  Http::Get().Route("large.test", [&](const HttpRequest&) { return HttpResponse{.status = 200, .body = body}; });
+  Files::WaitForResultsEachFrame(false);
+  const auto busy = Files::InBackground([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    return std::optional<std::string>();
+  });
+  Network::WebHttpClient client("http://large.test/");
+  const auto call = client.SendAsync<Json, GameServerErrorResponse>("/a", Network::HttpMethod::Get, Json(), false);
+  RunFrames(10);
+  EXPECT_FALSE(call.IsDone());
+  for (int frame = 0; frame < 1000 && !call.IsDone(); ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    RunFrames();
+  }
+  ASSERT_TRUE(call.IsDone());
+  EXPECT_EQ(call.Result().Data->Size(), 40000u);
 }
 
 TEST_F(GameServerTest, SignsPostsAndTurnsAGetIntoAQuery) {

@@ -1,5 +1,6 @@
 #include "liveops/client/http_client.h"
 
+#include "engine/io/files.h"
 #include "engine/net/http.h"
 #include "liveops/client/protocol.h"
 #include "tests/support/app_test.h"
@@ -19,6 +20,29 @@ struct LiveOpsTransportTest : Testing::AppTest {
   std::shared_ptr<ILiveOpsLogger> logger = std::make_shared<EngineLiveOpsLogger>(true);
   std::vector<HttpRequest> requests;
 };
+
+// A large answer is parsed on the file worker: while that is busy, the frames go on and the answer waits its turn.
+TEST_F(LiveOpsTransportTest, ALargeAnswerIsParsedOffTheFrame) {
+  const std::string body = R"({"events":[],"pad":[)" + Join(std::vector<std::string>(40000, "0"), ",") + "]}";
+  Http::Get().Route("live.invalid", [&](const HttpRequest&) { return HttpResponse{.status = 200, .body = body}; });
+  Files::WaitForResultsEachFrame(false);
+  const auto busy = Files::InBackground([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    return std::optional<std::string>();
+  });
+  const auto client = std::make_shared<WebHttpClient>(logger, "http://live.invalid");
+  const auto sent = client->SendAsync<EventsCurrentResponse, ConsumeErrorResponse>("/api/v3/init", HttpMethod::Post,
+                                                                                   BaseLiveOpsRequest{"app", "i"});
+  RunFrames(10);
+  EXPECT_FALSE(sent.IsDone());
+  for (int frame = 0; frame < 1000 && !sent.IsDone(); ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    RunFrames();
+  }
+  ASSERT_TRUE(sent.IsDone());
+  EXPECT_EQ(sent.Result().StatusCode, StatusCode::Completed);
+  EXPECT_TRUE(sent.Result().Data);
+}
 
 TEST_F(LiveOpsTransportTest, OnlyA2xxAnswerReadToDataSucceeds) {
   const struct {
