@@ -1,17 +1,123 @@
 #include "engine/io/json_in_background.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
+
+#include "engine/core/time.h"
 #include "engine/io/files.h"
+#include "engine/scene/app.h"
 
 namespace Engine {
+namespace {
 
-Task<JsonParsedAhead::Outcome> ParseOffTheFrame(std::shared_ptr<const std::string> text) {
-  if (text->size() < kParsedInBackgroundFrom) co_return JsonParsedAhead::Of(*text);
-  auto outcome = std::make_shared<JsonParsedAhead::Outcome>();
-  co_await Files::InBackground([text, outcome]() -> std::optional<std::string> {
-    *outcome = JsonParsedAhead::Of(*text);
-    return std::nullopt;
-  });
-  co_return std::move(*outcome);
+using Text = std::shared_ptr<const std::string>;
+
+// The main thread's line of texts, and the one thread that parses its front.
+class ParseThread : public StaticState<ParseThread> {
+ public:
+  ParseThread() { AppEvents::Get().OnBeginFrame.Subscribe(*this, &ParseThread::Collect); }
+  // A parse under way is finished first; what waits in the line is dropped with the app.
+  ~ParseThread() {
+    {
+      const std::scoped_lock lock(mutex_);
+      quitting_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+
+  Task<JsonParse> Parse(Text text) {
+    line_.push_back({std::move(text)});
+    Task<JsonParse> parsed = line_.back().done.GetTask();
+    StartNext();
+    return parsed;
+  }
+
+  double waited = 0;
+
+ private:
+  struct Job {
+    Text text;
+    CompletionSource<JsonParse> done;
+  };
+
+  void StartNext() {
+    if (parsing_.valid() || handing_ || line_.empty()) return;
+    std::packaged_task<JsonParse()> parse([text = std::move(line_.front().text)]() mutable {
+      JsonParse parsed = JsonParse::Of(*text);
+      text.reset();
+      return parsed;
+    });
+    parsing_ = parse.get_future();
+    startedIn_ = Time::Get().frame;
+    {
+      const std::scoped_lock lock(mutex_);
+      next_ = std::move(parse);
+    }
+    wake_.notify_one();
+  }
+
+  // The parser yields the processor to any other thread that wants it, as the file worker does.
+  void Work() {
+    setpriority(PRIO_PROCESS, gettid(), kNice);
+    std::unique_lock lock(mutex_);
+    while (true) {
+      wake_.wait(lock, [this] { return quitting_ || next_.valid(); });
+      if (!next_.valid()) return;
+      std::packaged_task<JsonParse()> parse = std::move(next_);
+      lock.unlock();
+      parse();
+      lock.lock();
+    }
+  }
+
+  // A parse is never taken in the frame that called for it. Its readers have the tree before the next parse starts,
+  // even one that a reader asks for.
+  void Collect() {
+    if (!parsing_.valid() || startedIn_ == Time::Get().frame) return;
+    if (Files::WaitsForResultsEachFrame()) {
+      const auto start = std::chrono::steady_clock::now();
+      parsing_.wait();
+      waited += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    if (parsing_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    const CompletionSource<JsonParse> done = std::move(line_.front().done);
+    line_.pop_front();
+    JsonParse parsed = parsing_.get();
+    handing_ = true;
+    done.SetResult(std::move(parsed));
+    handing_ = false;
+    StartNext();
+  }
+
+  static constexpr int kNice = 19;  // The lowest priority.
+
+  std::deque<Job> line_;  // Its front is being parsed while `parsing_` is valid.
+  std::future<JsonParse> parsing_;
+  bool handing_ = false;
+  std::int64_t startedIn_ = 0;  // The frame.
+  std::mutex mutex_;            // Guards `next_` and `quitting_`.
+  std::condition_variable wake_;
+  std::packaged_task<JsonParse()> next_;
+  bool quitting_ = false;
+  std::thread thread_{&ParseThread::Work, this};  // Last, so that it starts once the rest is built.
+};
+
+}  // namespace
+
+Task<JsonParse> ParseOffTheFrame(Text text) {
+  if (text->size() < kParsedInBackgroundFrom) return CompletedTask(JsonParse::Of(*text));
+  return ParseThread::Get().Parse(std::move(text));
+}
+
+double WaitedForParses() {
+  const ParseThread* self = Detail::staticInstance<ParseThread>;
+  return self ? self->waited : 0;
 }
 
 }  // namespace Engine

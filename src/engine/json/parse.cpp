@@ -98,31 +98,45 @@ thread_local JsonParsedAhead* innermost = nullptr;
 
 }  // namespace
 
-JsonParsedAhead::Outcome JsonParsedAhead::Of(std::string_view text) {
+JsonParse JsonParse::Of(std::string_view text) {
   try {
-    return {.tree = Json::Parse(text)};
+    return {.tree = std::make_shared<const Json>(Json::Parse(text))};
   } catch (...) {
     return {.error = std::current_exception()};
   }
 }
 
-std::optional<JsonParsedAhead::Outcome> JsonParsedAhead::Take(std::string_view text) {
-  for (JsonParsedAhead* ahead = innermost; ahead; ahead = ahead->outer_)
-    if (ahead->text_.data() == text.data() && ahead->text_.size() == text.size())
-      return std::exchange(ahead->outcome_, std::nullopt);
-  return std::nullopt;
+const Json& JsonParse::Tree() const {
+  if (error) std::rethrow_exception(error);
+  return *tree;
 }
 
-JsonParsedAhead::JsonParsedAhead(std::string_view text, Outcome outcome)
-    : text_(text), outcome_(std::move(outcome)), outer_(std::exchange(innermost, this)) {}
+const JsonParsedAhead* JsonParsedAhead::For(std::string_view text) {
+  for (const JsonParsedAhead* ahead = innermost; ahead; ahead = ahead->outer_)
+    if (ahead->text_.data() == text.data() && ahead->text_.size() == text.size()) return ahead;
+  return nullptr;
+}
+
+const Json* JsonParsedAhead::Find(std::string_view text) {
+  const JsonParsedAhead* ahead = For(text);
+  return ahead ? &ahead->parse_.Tree() : nullptr;
+}
+
+std::shared_ptr<const Json> JsonParsedAhead::TreeOf(std::string_view text) {
+  if (const JsonParsedAhead* ahead = For(text)) {
+    ahead->parse_.Tree();  // Throws what the parse threw.
+    return ahead->parse_.tree;
+  }
+  return std::make_shared<const Json>(Json::Parse(text));
+}
+
+JsonParsedAhead::JsonParsedAhead(std::string_view text, JsonParse parse)
+    : text_(text), parse_(std::move(parse)), outer_(std::exchange(innermost, this)) {}
 
 JsonParsedAhead::~JsonParsedAhead() { innermost = outer_; }
 
 Json Json::Parse(std::string_view text) {
-  if (auto ahead = JsonParsedAhead::Take(text)) {
-    if (ahead->error) std::rethrow_exception(ahead->error);
-    return std::move(ahead->tree);
-  }
+  if (const Json* ahead = JsonParsedAhead::Find(text)) return *ahead;  // A reader that keeps a tree of its own.
   TreeBuilder builder(kBytesPerByte * text.size() + kLeeway);
   nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &builder, nlohmann::json::input_format_t::json,
                             /*strict=*/true, /*ignore_comments=*/true);

@@ -1,39 +1,46 @@
-// A text parsed on another thread and handed to the first Json::Parse of that very text on the thread that holds the
-// hand-over: a large answer's parse stays off the frame that receives it, and each reader of the text goes on asking
-// Json::Parse for it as before.
+// A text's tree parsed on another thread and handed to the readers of that very text on the thread that holds the
+// hand-over: a large answer's parse stays off the frame that receives it, and each reader goes on parsing the text as
+// before, all of them sharing the one tree.
 //
-//   auto parse = co_await ParseOffTheFrame(body);  // engine/io/json_in_background.h
-//   const JsonParsedAhead ahead(body, std::move(parse));
-//   request->OnComplete.Raise(body);  // A listener's Json::Parse(body) takes the tree.
+//   const JsonParse parse = co_await ParseOffTheFrame(body);  // engine/io/json_in_background.h
+//   const JsonParsedAhead ahead(*body, parse);
+//   request->OnComplete.Raise(*body);  // A listener's ParseJson<T>(text) reads the tree made ahead.
 #pragma once
 
 #include "engine/json/json.h"
 
 namespace Engine {
 
+// What Json::Parse gave: the tree, or what it threw.
+struct JsonParse {
+  std::shared_ptr<const Json> tree;
+  std::exception_ptr error;
+
+  // On any thread.
+  static JsonParse Of(std::string_view text);
+  // Throws what the parse threw.
+  const Json& Tree() const;
+};
+
 class JsonParsedAhead {
  public:
-  // What Json::Parse gave: the tree, or what it threw.
-  struct Outcome {
-    Json tree;
-    std::exception_ptr error;
-  };
-
-  // Json::Parse's outcome for the text, on any thread.
-  static Outcome Of(std::string_view text);
-  // The outcome of the innermost hand-over on this thread for the text at that very address, once; nothing for any
-  // other text, and after it has been taken.
-  static std::optional<Outcome> Take(std::string_view text);
+  // The tree of the innermost hand-over on this thread for the text at that very address, for every reader that asks;
+  // for any other text, a parse of its own. Throws as Json::Parse does.
+  static std::shared_ptr<const Json> TreeOf(std::string_view text);
+  // The hand-over's tree for the text, or null; throws what the parse threw.
+  static const Json* Find(std::string_view text);
 
   // Until it ends, for the text at that address, which outlives it.
-  JsonParsedAhead(std::string_view text, Outcome outcome);
+  JsonParsedAhead(std::string_view text, JsonParse parse);
   ~JsonParsedAhead();
   JsonParsedAhead(const JsonParsedAhead&) = delete;
   JsonParsedAhead& operator=(const JsonParsedAhead&) = delete;
 
  private:
+  static const JsonParsedAhead* For(std::string_view text);
+
   std::string_view text_;
-  std::optional<Outcome> outcome_;
+  JsonParse parse_;
   JsonParsedAhead* outer_;
 };
 

@@ -41,7 +41,7 @@ void LogFailure(std::string_view source) {
 }  // namespace
 
 void JSON::ReadString(std::string_view json, const Reader& read) try {
-  if (!json.empty()) read(Json::Parse(json));
+  if (!json.empty()) read(*JsonParsedAhead::TreeOf(json));
 } catch (const std::exception&) {
   LogFailure(fmt::format("json string {}", json));
 }
@@ -54,11 +54,10 @@ void JSON::ReadFile(const Path& file, const Reader& read) try {
 
 Task<> JSON::ReadFileOffTheFrame(Path file, Reader read) {
   try {
-    auto text = Files::ReadText(file);
+    auto text = co_await Files::ReadTextAsync(file);
     if (!text) co_return;
-    const auto parse = co_await ParseOffTheFrame(std::make_shared<const std::string>(std::move(*text)));
-    if (parse.error) std::rethrow_exception(parse.error);
-    read(parse.tree);
+    const JsonParse parse = co_await ParseOffTheFrame(std::make_shared<const std::string>(std::move(*text)));
+    read(parse.Tree());
   } catch (const std::exception&) {
     LogFailure(fmt::format("json file \"{}\"", file.string()));
   }

@@ -21,7 +21,7 @@ class JSON {
     ReadFile(file, Into(defaultValue));
     return defaultValue;
   }
-  // As DeserializeFromFile, with a large file parsed on the file worker.
+  // As DeserializeFromFile, with the file read on the file worker and a large one parsed on the parse thread.
   template <class T>
   static Task<T> DeserializeFromFileOffTheFrame(Path file, T defaultValue = T()) {
     co_await ReadFileOffTheFrame(std::move(file), Into(defaultValue));

@@ -1,5 +1,7 @@
 #include "engine/io/json_in_background.h"
 
+#include <future>
+
 #include "engine/io/files.h"
 #include "tests/support/app_test.h"
 
@@ -11,28 +13,47 @@ using JsonOffTheFrame = AppTest;
 
 std::shared_ptr<const std::string> Shared(std::string text) { return std::make_shared<const std::string>(text); }
 
-// A large text waits its turn on the file worker behind what was called before it, and its parse is there when the
-// frames take the result; a small one is parsed at once.
-TEST_F(JsonOffTheFrame, ALargeTextIsParsedOnTheFileWorkerAndASmallOneAtOnce) {
-  Files::WaitForResultsEachFrame(false);
-  const Task<std::optional<std::string>> ahead = Files::InBackground([] {
-    std::this_thread::sleep_for(300ms);
-    return std::optional<std::string>();
-  });
-  const std::string list = "[" + Join(std::vector<std::string>(kParsedInBackgroundFrom / 2, "1"), ",") + "]";
-  const auto large = ParseOffTheFrame(Shared(list)), cut = ParseOffTheFrame(Shared(list.substr(1)));
+const std::string& LargeList() {
+  static const std::string list = "[" + Join(std::vector<std::string>(kParsedInBackgroundFrom / 2, "1"), ",") + "]";
+  return list;
+}
+
+// A small text is parsed at once. Large ones are parsed one at a time in call order, one taken at each frame's start,
+// and the parse has let go of each text by then.
+TEST_F(JsonOffTheFrame, LargeTextsAreTakenOneAFrameInCallOrder) {
+  auto text = Shared(LargeList());
+  const std::weak_ptr<const std::string> given = text;
+  const auto large = ParseOffTheFrame(std::move(text)), cut = ParseOffTheFrame(Shared(LargeList().substr(1)));
   const auto small = ParseOffTheFrame(Shared("[1]"));
   ASSERT_TRUE(small.IsDone());
-  EXPECT_EQ(small.Result().tree, Json(JsonArray{1}));
+  EXPECT_EQ(small.Result().Tree(), Json(JsonArray{1}));
+  EXPECT_FALSE(large.IsDone());
   RunFrames();
-  EXPECT_FALSE(large.IsDone()) << "it waits for the worker";
-  for (int frame = 0; frame < 1000 && !(large.IsDone() && cut.IsDone()); ++frame) {
-    std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(large.IsDone());
+  EXPECT_TRUE(given.expired());
+  EXPECT_EQ(large.Result().Tree().Size(), kParsedInBackgroundFrom / 2);
+  EXPECT_FALSE(cut.IsDone()) << "two in one frame";
+  RunFrames();
+  ASSERT_TRUE(cut.IsDone());
+  EXPECT_THROW(cut.Result().Tree(), JsonSyntaxError);
+}
+
+// The parse has a thread of its own: it does not wait for the file worker's line.
+TEST_F(JsonOffTheFrame, ALargeTextIsParsedWhileTheFileWorkerIsBusy) {
+  Files::WaitForResultsEachFrame(false);
+  std::promise<void> release;
+  const auto busy = Files::InBackground([held = release.get_future().share()] {
+    held.wait();
+    return std::optional<std::string>();
+  });
+  const auto parsed = ParseOffTheFrame(Shared(LargeList()));
+  for (int frame = 0; frame < 1000 && !parsed.IsDone(); ++frame) {
+    std::this_thread::sleep_for(5ms);
     RunFrames();
   }
-  ASSERT_TRUE(large.IsDone() && cut.IsDone());
-  EXPECT_EQ(large.Result().tree.Size(), kParsedInBackgroundFrom / 2);
-  EXPECT_THROW(std::rethrow_exception(cut.Result().error), JsonSyntaxError);
+  const bool parsedWhileBusy = parsed.IsDone();
+  release.set_value();
+  EXPECT_TRUE(parsedWhileBusy);
 }
 
 }  // namespace

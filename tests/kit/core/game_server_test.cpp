@@ -1,6 +1,5 @@
 #include "kit/core/game_server.h"
 
-#include "engine/io/files.h"
 #include "engine/io/preferences.h"
 #include "kit/core/remote_config.h"
 #include "kit/core/rewards.h"
@@ -222,25 +221,22 @@ TEST_F(GameServerTest, GrantsBoundWhatTheyLeaveInStorage) {
   EXPECT_EQ(remembered.at(9000), "n");
 }
 
-// A large answer is parsed on the file worker: while that is busy, the frames go on and the answer waits its turn.
+// A large answer is parsed off the frame that receives it: one sent beside a small one is read a frame later.
 TEST_F(GameServerTest, ALargeAnswerIsParsedOffTheFrame) {
-  const std::string body = "[" + Join(std::vector<std::string>(40000, "0"), ",") + "]";
-  Http::Get().Route("large.test", [&](const HttpRequest&) { return HttpResponse{.status = 200, .body = body}; });
-  Files::WaitForResultsEachFrame(false);
-  const auto busy = Files::InBackground([] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    return std::optional<std::string>();
-  });
-  Network::WebHttpClient client("http://large.test/");
-  const auto call = client.SendAsync<Json, GameServerErrorResponse>("/a", Network::HttpMethod::Get, Json(), false);
-  RunFrames(10);
-  EXPECT_FALSE(call.IsDone());
-  for (int frame = 0; frame < 1000 && !call.IsDone(); ++frame) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    RunFrames();
-  }
-  ASSERT_TRUE(call.IsDone());
-  EXPECT_EQ(call.Result().Data->Size(), 40000u);
+  const std::string large = "[" + Join(std::vector<std::string>(40000, "0"), ",") + "]";
+  for (const auto& [host, body] : {std::pair{"large.test", large}, {"small.test", "[0]"}})
+    Http::Get().Route(host, [body](const HttpRequest&) { return HttpResponse{.status = 200, .body = body}; });
+  Network::WebHttpClient toLarge("http://large.test/"), toSmall("http://small.test/");
+  const auto send = [](Network::WebHttpClient& client) {
+    return client.SendAsync<Json, GameServerErrorResponse>("/a", Network::HttpMethod::Get, Json(), false);
+  };
+  const auto largeCall = send(toLarge), smallCall = send(toSmall);
+  for (int frame = 0; frame < 100 && !smallCall.IsDone(); ++frame) RunFrames();
+  ASSERT_TRUE(smallCall.IsDone());
+  EXPECT_FALSE(largeCall.IsDone());
+  RunFrames();
+  ASSERT_TRUE(largeCall.IsDone());
+  EXPECT_EQ(largeCall.Result().Data->Size(), 40000u);
 }
 
 TEST_F(GameServerTest, SignsPostsAndTurnsAGetIntoAQuery) {

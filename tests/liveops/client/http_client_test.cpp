@@ -1,6 +1,5 @@
 #include "liveops/client/http_client.h"
 
-#include "engine/io/files.h"
 #include "engine/net/http.h"
 #include "liveops/client/protocol.h"
 #include "tests/support/app_test.h"
@@ -21,27 +20,25 @@ struct LiveOpsTransportTest : Testing::AppTest {
   std::vector<HttpRequest> requests;
 };
 
-// A large answer is parsed on the file worker: while that is busy, the frames go on and the answer waits its turn.
+// A large answer is parsed off the frame that receives it: one sent beside a small one is read a frame later.
 TEST_F(LiveOpsTransportTest, ALargeAnswerIsParsedOffTheFrame) {
-  const std::string body = R"({"events":[],"pad":[)" + Join(std::vector<std::string>(40000, "0"), ",") + "]}";
-  Http::Get().Route("live.invalid", [&](const HttpRequest&) { return HttpResponse{.status = 200, .body = body}; });
-  Files::WaitForResultsEachFrame(false);
-  const auto busy = Files::InBackground([] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    return std::optional<std::string>();
-  });
-  const auto client = std::make_shared<WebHttpClient>(logger, "http://live.invalid");
-  const auto sent = client->SendAsync<EventsCurrentResponse, ConsumeErrorResponse>("/api/v3/init", HttpMethod::Post,
-                                                                                   BaseLiveOpsRequest{"app", "i"});
-  RunFrames(10);
-  EXPECT_FALSE(sent.IsDone());
-  for (int frame = 0; frame < 1000 && !sent.IsDone(); ++frame) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    RunFrames();
-  }
-  ASSERT_TRUE(sent.IsDone());
-  EXPECT_EQ(sent.Result().StatusCode, StatusCode::Completed);
-  EXPECT_TRUE(sent.Result().Data);
+  const std::string large = R"({"events":[],"pad":[)" + Join(std::vector<std::string>(40000, "0"), ",") + "]}";
+  for (const auto& [host, body] : {std::pair{"large.invalid", large}, {"small.invalid", R"({"events":[]})"}})
+    Http::Get().Route(host, [body](const HttpRequest&) { return HttpResponse{.status = 200, .body = body}; });
+  const auto send = [&](const std::shared_ptr<WebHttpClient>& client) {
+    return client->SendAsync<EventsCurrentResponse, ConsumeErrorResponse>("/api/v3/init", HttpMethod::Post,
+                                                                          BaseLiveOpsRequest{"app", "i"});
+  };
+  const auto toLarge = std::make_shared<WebHttpClient>(logger, "http://large.invalid"),
+             toSmall = std::make_shared<WebHttpClient>(logger, "http://small.invalid");
+  const auto largeSent = send(toLarge), smallSent = send(toSmall);
+  for (int frame = 0; frame < 100 && !smallSent.IsDone(); ++frame) RunFrames();
+  ASSERT_TRUE(smallSent.IsDone());
+  EXPECT_FALSE(largeSent.IsDone());
+  RunFrames();
+  ASSERT_TRUE(largeSent.IsDone());
+  EXPECT_EQ(largeSent.Result().StatusCode, StatusCode::Completed);
+  EXPECT_TRUE(largeSent.Result().Data);
 }
 
 TEST_F(LiveOpsTransportTest, OnlyA2xxAnswerReadToDataSucceeds) {
