@@ -17,17 +17,39 @@ namespace {
 
 using Text = std::shared_ptr<const std::string>;
 
-// The main thread's line of texts, and the one thread that parses its front.
+// What the frames and the parse thread share. It outlives the thread, for the trees that are let go of after it.
+struct Line {
+  // A large tree takes milliseconds to free, which the thread does too while it runs.
+  void Free(const Json* tree) {
+    {
+      const std::scoped_lock lock(mutex);
+      if (!ended) {
+        freed.push_back(tree);
+        wake.notify_one();
+        return;
+      }
+    }
+    delete tree;
+  }
+
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::packaged_task<JsonParse()> next;
+  std::vector<const Json*> freed;
+  bool quitting = false, ended = false;
+};
+
+// The frames' line of texts, and the one thread that parses its front.
 class ParseThread : public StaticState<ParseThread> {
  public:
   ParseThread() { AppEvents::Get().OnBeginFrame.Subscribe(*this, &ParseThread::Collect); }
   // A parse under way is finished first; what waits in the line is dropped with the app.
   ~ParseThread() {
     {
-      const std::scoped_lock lock(mutex_);
-      quitting_ = true;
+      const std::scoped_lock lock(shared_->mutex);
+      shared_->quitting = true;
     }
-    wake_.notify_one();
+    shared_->wake.notify_one();
     thread_.join();
   }
 
@@ -48,30 +70,41 @@ class ParseThread : public StaticState<ParseThread> {
 
   void StartNext() {
     if (parsing_.valid() || handing_ || line_.empty()) return;
-    std::packaged_task<JsonParse()> parse([text = std::move(line_.front().text)]() mutable {
-      JsonParse parsed = JsonParse::Of(*text);
+    std::packaged_task<JsonParse()> parse([text = std::move(line_.front().text), shared = shared_]() mutable {
+      JsonParse parsed;
+      try {
+        parsed.tree = std::shared_ptr<const Json>(new Json(Json::Parse(*text)),
+                                                  [shared](const Json* tree) { shared->Free(tree); });
+      } catch (...) {
+        parsed.error = std::current_exception();
+      }
       text.reset();
       return parsed;
     });
     parsing_ = parse.get_future();
     startedIn_ = Time::Get().frame;
     {
-      const std::scoped_lock lock(mutex_);
-      next_ = std::move(parse);
+      const std::scoped_lock lock(shared_->mutex);
+      shared_->next = std::move(parse);
     }
-    wake_.notify_one();
+    shared_->wake.notify_one();
   }
 
   // The parser yields the processor to any other thread that wants it, as the file worker does.
-  void Work() {
+  static void Work(const std::shared_ptr<Line>& shared) {
     setpriority(PRIO_PROCESS, gettid(), kNice);
-    std::unique_lock lock(mutex_);
+    std::unique_lock lock(shared->mutex);
     while (true) {
-      wake_.wait(lock, [this] { return quitting_ || next_.valid(); });
-      if (!next_.valid()) return;
-      std::packaged_task<JsonParse()> parse = std::move(next_);
+      shared->wake.wait(lock, [&] { return shared->quitting || shared->next.valid() || !shared->freed.empty(); });
+      const std::vector<const Json*> freed = std::exchange(shared->freed, {});
+      std::packaged_task<JsonParse()> parse = std::move(shared->next);
+      if (freed.empty() && !parse.valid()) {
+        shared->ended = true;
+        return;
+      }
       lock.unlock();
-      parse();
+      for (const Json* tree : freed) delete tree;
+      if (parse.valid()) parse();
       lock.lock();
     }
   }
@@ -101,11 +134,8 @@ class ParseThread : public StaticState<ParseThread> {
   std::future<JsonParse> parsing_;
   bool handing_ = false;
   std::int64_t startedIn_ = 0;  // The frame.
-  std::mutex mutex_;            // Guards `next_` and `quitting_`.
-  std::condition_variable wake_;
-  std::packaged_task<JsonParse()> next_;
-  bool quitting_ = false;
-  std::thread thread_{&ParseThread::Work, this};  // Last, so that it starts once the rest is built.
+  const std::shared_ptr<Line> shared_ = std::make_shared<Line>();
+  std::thread thread_{&ParseThread::Work, shared_};  // Last, so that it starts once the rest is built.
 };
 
 }  // namespace
