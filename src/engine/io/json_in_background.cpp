@@ -119,12 +119,14 @@ class ParseThread : public StaticState<ParseThread> {
       waited += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     if (parsing_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    const CompletionSource<JsonParse> done = std::move(line_.front().done);
-    line_.pop_front();
-    JsonParse parsed = parsing_.get();
-    handing_ = true;
-    done.SetResult(std::move(parsed));
-    handing_ = false;
+    {
+      // Its last holder, once the readers are done: the tree is let go of before the next parse.
+      const CompletionSource<JsonParse> done = std::move(line_.front().done);
+      line_.pop_front();
+      handing_ = true;
+      done.SetResult(parsing_.get());
+      handing_ = false;
+    }
     StartNext();
   }
 
