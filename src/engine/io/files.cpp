@@ -241,6 +241,7 @@ void Files::Write(const Path& file, std::string_view bytes, std::size_t sizeLimi
 void Files::StopAtWrite(int n, std::function<void()> stop) { Background::Get().StopAt(n, std::move(stop)); }
 void Files::StopWrites() { Background::Get().StopNow(); }
 void Files::WaitForResultsEachFrame(bool wait) { Background::Get().waitEachFrame = wait; }
+bool Files::WaitsForResultsEachFrame() { return Background::Get().waitEachFrame; }
 double Files::WaitedForResults() { return Background::Get().waited; }
 Files::WriteAdmission Files::AdmitWrite() { return Background::AdmitWrite(); }
 bool Files::WritesStopped() { return Background::Stopped(); }

@@ -45,6 +45,7 @@ void StopWrites();
 // only what is done and leaves the rest to a later one, so no frame waits for the disk: the game runs so on the real
 // clock. Lasts until the app ends.
 void WaitForResultsEachFrame(bool wait);
+bool WaitsForResultsEachFrame();
 // The real seconds that frames have spent in that wait, in all: time in which a frame did no work of its own.
 double WaitedForResults();
 

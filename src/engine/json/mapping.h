@@ -23,6 +23,7 @@
 #include "engine/core/enum_names.h"
 #include "engine/core/math.h"
 #include "engine/json/json.h"
+#include "engine/json/parsed_ahead.h"
 
 namespace Engine {
 
@@ -179,7 +180,7 @@ T FromJson(const Json& json, JsonFlags flags = JsonFlags::None) {
 }
 template <class T>
 T ParseJson(std::string_view text, JsonFlags flags = JsonFlags::None) {
-  return FromJson<T>(Json::Parse(text), flags);
+  return FromJson<T>(*JsonParsedAhead::TreeOf(text), flags);
 }
 
 // Reads the members that are present over an existing value. A copyable one is left untouched by a failure.

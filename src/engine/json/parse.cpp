@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/json/json.h"
+#include "engine/json/parsed_ahead.h"
 
 namespace Engine {
 namespace {
@@ -92,9 +93,50 @@ class TreeBuilder final : public nlohmann::json::json_sax_t {
   std::size_t budget_, spent_ = 0;
 };
 
+// The innermost hand-over of this thread.
+thread_local JsonParsedAhead* innermost = nullptr;
+
 }  // namespace
 
+JsonParse JsonParse::Of(std::string_view text) {
+  try {
+    return {.tree = std::make_shared<const Json>(Json::Parse(text))};
+  } catch (...) {
+    return {.error = std::current_exception()};
+  }
+}
+
+const Json& JsonParse::Tree() const {
+  if (error) std::rethrow_exception(error);
+  return *tree;
+}
+
+const JsonParsedAhead* JsonParsedAhead::For(std::string_view text) {
+  for (const JsonParsedAhead* ahead = innermost; ahead; ahead = ahead->outer_)
+    if (ahead->text_.data() == text.data() && ahead->text_.size() == text.size()) return ahead;
+  return nullptr;
+}
+
+const Json* JsonParsedAhead::Find(std::string_view text) {
+  const JsonParsedAhead* ahead = For(text);
+  return ahead ? &ahead->parse_.Tree() : nullptr;
+}
+
+std::shared_ptr<const Json> JsonParsedAhead::TreeOf(std::string_view text) {
+  if (const JsonParsedAhead* ahead = For(text)) {
+    ahead->parse_.Tree();  // Throws what the parse threw.
+    return ahead->parse_.tree;
+  }
+  return std::make_shared<const Json>(Json::Parse(text));
+}
+
+JsonParsedAhead::JsonParsedAhead(std::string_view text, JsonParse parse)
+    : text_(text), parse_(std::move(parse)), outer_(std::exchange(innermost, this)) {}
+
+JsonParsedAhead::~JsonParsedAhead() { innermost = outer_; }
+
 Json Json::Parse(std::string_view text) {
+  if (const Json* ahead = JsonParsedAhead::Find(text)) return *ahead;  // A reader that keeps a tree of its own.
   TreeBuilder builder(kBytesPerByte * text.size() + kLeeway);
   nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &builder, nlohmann::json::input_format_t::json,
                             /*strict=*/true, /*ignore_comments=*/true);

@@ -105,20 +105,20 @@ bool State::HandleLevelOverride() {
                       "JourneyLevelOverride");
 }
 
-void State::SetInvisibleHandClassicJson(std::string json, bool saveData) {
+void State::SetInvisibleHandClassicJson(const std::string& json, bool saveData) {
   if (!Parses(json, "the classic difficulty configuration")) return;
   State& state = Get();
-  state.classicJson_ = saveData ? Stamped(json, "CLASSIC-") : std::move(json);
+  state.classicJson_ = saveData ? Stamped(json, "CLASSIC-") : json;
   if (!saveData) return;
   InvisibleHandConfigService::SaveClassic(state.classicJson_);
   if (!state.InvisibleHandJsonClassicCdnUrl.empty())
     SaveInvHandConfig(state.InvisibleHandJsonClassicCdnUrl, state.classicJson_);
 }
 
-void State::SetInvisibleHandJourneyJson(std::string json, bool saveData) {
+void State::SetInvisibleHandJourneyJson(const std::string& json, bool saveData) {
   if (!Parses(json, "the journey difficulty configuration")) return;
   State& state = Get();
-  state.journeyJson_ = saveData ? Stamped(json, "JOURNEY-") : std::move(json);
+  state.journeyJson_ = saveData ? Stamped(json, "JOURNEY-") : json;
   if (!saveData) return;
   InvisibleHandConfigService::SaveJourney(state.journeyJson_);
   SaveInvHandConfig(state.InvisibleHandJsonJourneyCdnUrl, state.journeyJson_);
@@ -236,7 +236,7 @@ void LoadOverrideInvHandConfigWithJsonCmd::Execute(const std::string& json, cons
   InvisibleHandConfigData& config = *State::Get().InvisibleHandConfigData;
   config.Reset();
   try {
-    OverwriteFromJson(Json::Parse(json), config, JsonFlags::Fields);
+    OverwriteFromJson(*JsonParsedAhead::TreeOf(json), config, JsonFlags::Fields);
   } catch (const JsonError& error) {
     return Log::Error("{} {}", kTag, error.what());
   }

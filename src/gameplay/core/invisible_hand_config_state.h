@@ -22,8 +22,8 @@ class InvisibleHandConfigState : public StaticState<InvisibleHandConfigState> {
   static bool HandleLevelOverride();
 
   // With `saveData` the version is stamped with its origin and the text is cached, under its address too.
-  static void SetInvisibleHandClassicJson(std::string json, bool saveData);
-  static void SetInvisibleHandJourneyJson(std::string json, bool saveData);
+  static void SetInvisibleHandClassicJson(const std::string& json, bool saveData);
+  static void SetInvisibleHandJourneyJson(const std::string& json, bool saveData);
   // Takes both from the cache.
   static void HandleOfflineMode();
 

@@ -64,7 +64,7 @@ class InitSectionConfigProvider : public IConfigProvider<T> {
     if (url.empty() || url == CurrentUrl()) co_return;
     const auto file = co_await FileDownloader::Instance().DownloadFile(url);
     if (file.empty()) co_return;
-    const auto config = JSON::DeserializeFromFile<std::shared_ptr<T>>(file);
+    const auto config = co_await JSON::DeserializeFromFileOffTheFrame<std::shared_ptr<T>>(file);
     if (!config) co_return FileDownloader::Instance().Discard(url);
     config_ = config;
     loadedUrl_ = url;

@@ -2,6 +2,7 @@
 
 #include "engine/core/bytes.h"
 #include "engine/io/files.h"
+#include "engine/io/json_in_background.h"
 #include "engine/io/resources.h"
 #include "kit/core/sdk.h"
 #include "platform/application.h"
@@ -40,7 +41,7 @@ void LogFailure(std::string_view source) {
 }  // namespace
 
 void JSON::ReadString(std::string_view json, const Reader& read) try {
-  if (!json.empty()) read(Json::Parse(json));
+  if (!json.empty()) read(*JsonParsedAhead::TreeOf(json));
 } catch (const std::exception&) {
   LogFailure(fmt::format("json string {}", json));
 }
@@ -49,6 +50,17 @@ void JSON::ReadFile(const Path& file, const Reader& read) try {
   if (const auto text = Files::ReadText(file)) read(Json::Parse(*text));
 } catch (const std::exception&) {
   LogFailure(fmt::format("json file \"{}\"", file.string()));
+}
+
+Task<> JSON::ReadFileOffTheFrame(Path file, Reader read) {
+  try {
+    auto text = co_await Files::ReadTextAsync(file);
+    if (!text) co_return;
+    const JsonParse parse = co_await ParseOffTheFrame(std::make_shared<const std::string>(std::move(*text)));
+    read(parse.Tree());
+  } catch (const std::exception&) {
+    LogFailure(fmt::format("json file \"{}\"", file.string()));
+  }
 }
 
 void JSON::ReadResource(std::string_view path, bool optional, const Reader& read) try {

@@ -21,6 +21,12 @@ class JSON {
     ReadFile(file, Into(defaultValue));
     return defaultValue;
   }
+  // As DeserializeFromFile, with the file read on the file worker and a large one parsed on the parse thread.
+  template <class T>
+  static Task<T> DeserializeFromFileOffTheFrame(Path file, T defaultValue = T()) {
+    co_await ReadFileOffTheFrame(std::move(file), Into(defaultValue));
+    co_return defaultValue;
+  }
   // A missing resource is an error too, unless it is optional.
   template <class T>
   static T DeserializeFromResources(std::string_view path, T defaultValue = T(), bool optional = false) {
@@ -51,6 +57,7 @@ class JSON {
 
   static void ReadString(std::string_view json, const Reader& read);
   static void ReadFile(const Path& file, const Reader& read);
+  static Task<> ReadFileOffTheFrame(Path file, Reader read);
   static void ReadResource(std::string_view path, bool optional, const Reader& read);
   static void ReadEncrypted(const Path& file, const Reader& read);
 };

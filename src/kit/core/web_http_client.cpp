@@ -1,6 +1,7 @@
 #include "kit/core/web_http_client.h"
 
 #include "engine/core/bytes.h"
+#include "engine/io/json_in_background.h"
 #include "engine/net/http.h"
 #include "engine/net/uri.h"
 #include "kit/core/sdk.h"
@@ -87,10 +88,11 @@ Task<ResponseStatus> WebHttpClient::Send(std::string path, HttpMethod method, Js
   }
   if (!BearerTokenAuthorization.empty()) message.headers["Authorization"] = "Bearer " + BearerTokenAuthorization;
 
-  const HttpResponse response = co_await Http::Get().Send(message).Response();
+  HttpResponse response = co_await Http::Get().Send(message).Response();
+  const std::string shownBody = ShownBody(response.body);  // The body itself goes to its parse.
   const std::string outcome = fmt::format("{} {} isDone: True result: {}", shown, response.status, response.Result());
   SDK::Logger().Info("[CRVSDK][Http] Response {} time: {} ms\n{}\n", outcome,
-                     (DateTime::UtcNow() - result.RequestStartTime).TotalMilliseconds(), ShownBody(response.body));
+                     (DateTime::UtcNow() - result.RequestStartTime).TotalMilliseconds(), shownBody);
 
   result.HttpStatusCode = response.status;
   if (response.Result() == HttpResult::ConnectionError) {
@@ -99,7 +101,11 @@ Task<ResponseStatus> WebHttpClient::Send(std::string path, HttpMethod method, Js
   }
   std::string reason;
   try {
-    if (response.status < 500) read(response.status, Json::Parse(IsBlank(response.body) ? "{}" : response.body));
+    if (response.status < 500) {
+      const JsonParse parse = co_await ParseOffTheFrame(
+          std::make_shared<const std::string>(IsBlank(response.body) ? "{}" : std::move(response.body)));
+      read(response.status, parse.Tree());
+    }
     result.StatusCode = StatusCode::Completed;
   } catch (const JsonSyntaxError&) {
     reason = "the body is no JSON";
@@ -107,7 +113,7 @@ Task<ResponseStatus> WebHttpClient::Send(std::string path, HttpMethod method, Js
     reason = MaskTokens(error.what());  // A shape error may quote a member, which may be a token.
   }
   if (!reason.empty()) {
-    SDK::Logger().Error("[CRVSDK][Http] Failed to deserialize response {}\n{}\n", outcome, ShownBody(response.body));
+    SDK::Logger().Error("[CRVSDK][Http] Failed to deserialize response {}\n{}\n", outcome, shownBody);
     Log::Write(LogLevel::Exception, fmt::format("ServerResponseDeserializationException: {}\n{}", reason, path));
   }
   co_return result;

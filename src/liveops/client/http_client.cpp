@@ -1,5 +1,6 @@
 #include "liveops/client/http_client.h"
 
+#include "engine/io/json_in_background.h"
 #include "engine/net/http.h"
 #include "kit/core/sdk.h"
 
@@ -23,13 +24,15 @@ Task<ResponseStatus> WebHttpClient::Send(std::string path, HttpMethod method, Js
     message.body = body;
     message.headers["Content-Type"] = "application/json";
   }
-  const HttpResponse response = co_await Http::Get().Send(std::move(message)).Response();
+  HttpResponse response = co_await Http::Get().Send(std::move(message)).Response();
   const bool networkError = response.Result() == HttpResult::ConnectionError;
   const std::string outcome =
       fmt::format("{} \"{}\" {} isDone: True isError: {}", verb, url, response.status, networkError ? "True" : "False");
+  // Only for the logs: the body itself goes to its parse.
+  const std::string shownBody = logger_->Enabled() ? Shown(response.body) : "";
   if (logger_->Enabled())
     logger_->Log(fmt::format("[CRVLiveOps][Http] Response {} time: {} ms\n{}\n", outcome,
-                             (DateTime::UtcNow() - result.RequestStartTime).TotalMilliseconds(), Shown(response.body)));
+                             (DateTime::UtcNow() - result.RequestStartTime).TotalMilliseconds(), shownBody));
 
   result.HttpStatusCode = response.status;
   if (networkError) {
@@ -38,13 +41,14 @@ Task<ResponseStatus> WebHttpClient::Send(std::string path, HttpMethod method, Js
   }
   if (!response.body.empty() && response.status < 500) {
     co_await NextFrame();
+    const JsonParse parse = co_await ParseOffTheFrame(std::make_shared<const std::string>(std::move(response.body)));
     try {
-      result.DataRead = read(response.status, Json::Parse(response.body));
+      result.DataRead = read(response.status, parse.Tree());
     } catch (const JsonError& error) {
       // The body may hold tokens, and so may a shape error that quotes it: with logs off neither is written.
       if (logger_->Enabled())
         logger_->LogError(
-            fmt::format("[CRVLiveOps][Http] Failed to deserialize response {}\n{}\n", outcome, Shown(response.body)));
+            fmt::format("[CRVLiveOps][Http] Failed to deserialize response {}\n{}\n", outcome, shownBody));
       Engine::Log::Write(
           LogLevel::Error,
           fmt::format("LiveOps response of {} is unreadable: {}", path,

@@ -1,5 +1,6 @@
 #include "shared/content/download_orchestrator.h"
 
+#include "engine/io/json_in_background.h"
 #include "engine/net/http.h"
 #include "kit/bundles/asset_bundle_manager.h"
 #include "kit/core/sdk.h"
@@ -216,11 +217,21 @@ Task<> DownloadOrchestratorCtrl::HandleData(HttpReqHandlerPtr request) {
     }
   }
 
-  const HttpResponse response = call.Response().Result();
-  if (response.Succeeded()) {
+  HttpResponse response = call.Response().Result();
+  // Most listeners parse the text as JSON, which takes longer than a frame for a large one: that is done first, and
+  // each listener's parse of the text reads the one tree.
+  const auto body = std::make_shared<const std::string>(std::move(response.body));
+  std::optional<JsonParse> parse;
+  if (response.Succeeded() && body->size() >= kParsedInBackgroundFrom) parse = co_await ParseOffTheFrame(body);
+  if (parse && request->HttpReqState == HttpReqStates::Cancelled) response.error = HttpResponse::kAborted;
+  if (response.error.empty()) {
     request->SetSuccessValues();
-    request->DownloadedBytes = response.body.size();
-    request->OnComplete.Raise(response.body);
+    request->DownloadedBytes = body->size();
+    {
+      std::optional<JsonParsedAhead> ahead;
+      if (parse) ahead.emplace(*body, *std::exchange(parse, std::nullopt));
+      request->OnComplete.Raise(*body);
+    }
   } else {
     request->Error = response.error;
     if (request->HttpReqState != HttpReqStates::Cancelled) request->SetHttpReqState(Failed);

@@ -1,4 +1,5 @@
 #include "engine/io/files.h"
+#include "engine/json/parsed_ahead.h"
 #include "gameplay/core/inv_hand_config_utils.h"
 #include "kit/core/file_downloader.h"
 #include "shared/content/asset_bundle_state.h"
@@ -14,7 +15,7 @@
 namespace Kestrel {
 namespace {
 
-using testing::ElementsAre, testing::Not, testing::Pointee;
+using testing::ElementsAre, testing::IsNull, testing::Not, testing::NotNull, testing::Pointee;
 
 struct Downloads : Testing::BundleTest {
   static DownloadOrchestratorCtrl& Queue() { return DownloadOrchestratorCtrl::Instance(); }
@@ -164,6 +165,36 @@ TEST_F(Downloads, AConfigurationFileIsFetchedOncePerAddressAndABadOneReplacesNot
   Files::Write(Corvane::FileDownloader::Instance().LocalFilenameForUrl(UrlOf("two")), "[2,");
   EXPECT_FALSE(again->LoadData());
   EXPECT_FALSE(again->HasCachedData());
+}
+
+// A large answer is parsed before its listeners have it: every listener's parse of the text reads that one tree, or
+// fails as its parse failed, and a configuration made from it is as before. A small answer is parsed by each listener.
+TEST_F(Downloads, ALargeAnswerComesToItsListenersParsedOnce) {
+  const std::string list = "[" + Join(std::vector<std::string>(40000, "7"), ",") + "]";
+  served = {{UrlOf("list"), list}, {UrlOf("cut"), list.substr(0, list.size() - 1)}, {UrlOf("small"), "[7]"}};
+  std::map<std::string, std::vector<std::shared_ptr<const Json>>> handed;  // Null for no JSON.
+  for (const std::string name : {"list", "cut", "small"}) {
+    const auto request = AddHttpGetReqToQueueCmd::Execute(UrlOf(name), 0);
+    for (int listener = 0; listener < 2; ++listener)
+      request->OnComplete.Subscribe(WholeRun(), [&, name](const std::string& text) {
+        try {
+          handed[name].push_back(JsonParsedAhead::TreeOf(text));
+        } catch (const JsonSyntaxError&) {
+          handed[name].push_back(nullptr);
+        }
+      });
+  }
+  const auto job =
+      std::make_shared<ConfigLoadJob<std::vector<int>>>("list", std::make_shared<PreferencesSaveService>());
+  const Task<> fetched = job->FetchData(UrlOf("list"));
+  RunFrames(15);
+  ASSERT_THAT(handed["list"], ElementsAre(NotNull(), NotNull()));
+  EXPECT_EQ(handed["list"][0], handed["list"][1]) << "each listener parsed it";
+  EXPECT_THAT(handed["cut"], ElementsAre(IsNull(), IsNull()));
+  ASSERT_THAT(handed["small"], ElementsAre(NotNull(), NotNull()));
+  EXPECT_NE(handed["small"][0], handed["small"][1]);
+  EXPECT_EQ(fetched.Status(), TaskStatus::Succeeded);
+  EXPECT_THAT(job->LoadData(), Pointee(testing::SizeIs(40000)));
 }
 
 TEST_F(Downloads, ThePlainClientChecksTheAddressAndGivesUpInTime) {

@@ -102,5 +102,23 @@ TEST_F(FileDownloaderTest, ASectionProviderSwitchesOnlyToAFileThatParses) {
   expectedFaults = 1;
 }
 
+// A large file is parsed on the file worker: the provider has it a frame after the one in which it was saved.
+TEST_F(FileDownloaderTest, ASectionProviderParsesALargeFileOffTheFrame) {
+  const std::string url = "http://cdn.test/l.json";
+  InitSectionConfigProvider<std::vector<int>> provider("list", "");
+  int updates = 0;
+  provider.ConfigUpdated.Subscribe(WholeRun(), [&] { ++updates; });
+  answer.body = "[" + Join(std::vector<std::string>(40000, "1"), ",") + "]";
+  SDK::GameServer().InitCallCompleted.Raise(
+      ParseJson<InitCallResponse>(fmt::format(R"({{"configs": {{"list": {{"url": "{}"}}}}}})", url)));
+  const auto saved = FileDownloader::Instance().LocalFilenameForUrl(url);
+  for (int frame = 0; frame < 200 && !Files::Exists(saved); ++frame) RunFrames();
+  ASSERT_TRUE(Files::Exists(saved));
+  EXPECT_EQ(updates, 0);
+  RunFrames(2);
+  EXPECT_EQ(updates, 1);
+  EXPECT_EQ(provider.Config()->size(), 40000u);
+}
+
 }  // namespace
 }  // namespace Corvane

@@ -221,6 +221,24 @@ TEST_F(GameServerTest, GrantsBoundWhatTheyLeaveInStorage) {
   EXPECT_EQ(remembered.at(9000), "n");
 }
 
+// A large answer is parsed off the frame that receives it: one sent beside a small one is read a frame later.
+TEST_F(GameServerTest, ALargeAnswerIsParsedOffTheFrame) {
+  const std::string large = "[" + Join(std::vector<std::string>(40000, "0"), ",") + "]";
+  for (const auto& [host, body] : {std::pair{"large.test", large}, {"small.test", "[0]"}})
+    Http::Get().Route(host, [body](const HttpRequest&) { return HttpResponse{.status = 200, .body = body}; });
+  Network::WebHttpClient toLarge("http://large.test/"), toSmall("http://small.test/");
+  const auto send = [](Network::WebHttpClient& client) {
+    return client.SendAsync<Json, GameServerErrorResponse>("/a", Network::HttpMethod::Get, Json(), false);
+  };
+  const auto largeCall = send(toLarge), smallCall = send(toSmall);
+  for (int frame = 0; frame < 100 && !smallCall.IsDone(); ++frame) RunFrames();
+  ASSERT_TRUE(smallCall.IsDone());
+  EXPECT_FALSE(largeCall.IsDone());
+  RunFrames();
+  ASSERT_TRUE(largeCall.IsDone());
+  EXPECT_EQ(largeCall.Result().Data->Size(), 40000u);
+}
+
 TEST_F(GameServerTest, SignsPostsAndTurnsAGetIntoAQuery) {
   server.Connect();
   server.Edit([](auto& content) { content.signatureKey = "right"; });

@@ -20,6 +20,27 @@ struct LiveOpsTransportTest : Testing::AppTest {
   std::vector<HttpRequest> requests;
 };
 
+// A large answer is parsed off the frame that receives it: one sent beside a small one is read a frame later.
+TEST_F(LiveOpsTransportTest, ALargeAnswerIsParsedOffTheFrame) {
+  const std::string large = R"({"events":[],"pad":[)" + Join(std::vector<std::string>(40000, "0"), ",") + "]}";
+  for (const auto& [host, body] : {std::pair{"large.invalid", large}, {"small.invalid", R"({"events":[]})"}})
+    Http::Get().Route(host, [body](const HttpRequest&) { return HttpResponse{.status = 200, .body = body}; });
+  const auto send = [&](const std::shared_ptr<WebHttpClient>& client) {
+    return client->SendAsync<EventsCurrentResponse, ConsumeErrorResponse>("/api/v3/init", HttpMethod::Post,
+                                                                          BaseLiveOpsRequest{"app", "i"});
+  };
+  const auto toLarge = std::make_shared<WebHttpClient>(logger, "http://large.invalid"),
+             toSmall = std::make_shared<WebHttpClient>(logger, "http://small.invalid");
+  const auto largeSent = send(toLarge), smallSent = send(toSmall);
+  for (int frame = 0; frame < 100 && !smallSent.IsDone(); ++frame) RunFrames();
+  ASSERT_TRUE(smallSent.IsDone());
+  EXPECT_FALSE(largeSent.IsDone());
+  RunFrames();
+  ASSERT_TRUE(largeSent.IsDone());
+  EXPECT_EQ(largeSent.Result().StatusCode, StatusCode::Completed);
+  EXPECT_TRUE(largeSent.Result().Data);
+}
+
 TEST_F(LiveOpsTransportTest, OnlyA2xxAnswerReadToDataSucceeds) {
   const struct {
     int status;
