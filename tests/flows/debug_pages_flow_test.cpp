@@ -21,6 +21,7 @@
 #include "meta/leagues/core/league_manager.h"
 #include "meta/leagues/debug/leagues_debug_helper.h"
 #include "meta/leagues/players/player_data.h"
+#include "meta/leagues/views/leaderboard.h"
 #include "meta/leagues/views/league_counter.h"
 #include "platform/system.h"
 #include "shared/shell/scene_loading.h"
@@ -553,6 +554,28 @@ TEST_F(MenuPagesFlow, TheLeaderboardsPageOpensTheLeagueScreensOverTheMenu) {
       EXPECT_EQ(Header(), "Leaderboards");
       EXPECT_TRUE(game->CanTap("Complete League"));
     }
+}
+
+// Opened over a classic game, the leaderboard's Play goes on to the journey's level that was played last, as it does in
+// the lobby, though the lobby's journey is not there to start it.
+TEST_F(MenuPagesFlow, TheLeaderboardsPlayOverAGameStartsTheLastPlayedJourneyLevel) {
+  leagues = true;
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  ASSERT_TRUE(Await([] { return LifetimeScope::Root().Resolve<ILeagueManager>()->LoadActiveLeague().has_value(); }));
+  Run("reach journey 0");
+  Run("reach classic");
+  OpenMenu();
+  Run("tap Leaderboards");
+  TapEntry("Open Leaderboard View");
+  ASSERT_TRUE(AwaitButton("Play"));
+  Run("tap Play");
+  ASSERT_TRUE(Await([] {
+    return GameStates::Get().GameMode() == GameModes::Journey && Scenes::Get().ActiveName() == SceneNames::Game &&
+           !Scenes::Get().Find<LeaderboardView>();
+  }));
+  Run("reach journey 0");
+  EXPECT_FALSE(Logged("no journey controller"));
 }
 
 // The frame-rate graph follows its switch while the page is open, and the log console opens over the menu, taking the

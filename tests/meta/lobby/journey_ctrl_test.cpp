@@ -123,12 +123,14 @@ TEST_F(JourneyCtrlTest, AButtonIsPressedOnceAndFollowsTheJourneysPlace) {
 }
 
 // As when a league's play button goes back into the journey: the level is made current and the lobby's controller
-// starts it while there is one; after that, the level is only made current, and that is logged.
-TEST_F(JourneyCtrlTest, AJourneyLevelChosenOutsideTheMapStartsThroughTheLobbysController) {
+// starts it while there is one; outside the lobby (the league's screen over a game) the shared scene loader does.
+TEST_F(JourneyCtrlTest, AJourneyLevelChosenOutsideTheMapStartsThroughTheLobbysControllerOrTheSceneLoader) {
   Play(0, true);
   Build();
   JourneyState::SetCurrentLevelIndex(4);
-  JourneyGameListener listener(std::make_shared<JourneyCtrlLevelStarter>());
+  LoadSceneCtrl& loader = Scenes::Get().Persistent().AddChild("SceneLoader").Add<LoadSceneCtrl>();
+  JourneyGameListener listener(
+      std::make_shared<JourneyCtrlLevelStarter>(std::shared_ptr<LoadSceneCtrl>(loader.shared_from_this(), &loader)));
   listener.Start();
   GameEvents::Get().JourneyLevelChosen.Raise();
   RunFrames(3);
@@ -136,11 +138,15 @@ TEST_F(JourneyCtrlTest, AJourneyLevelChosenOutsideTheMapStartsThroughTheLobbysCo
   EXPECT_EQ(GameStates::Get().GameMode(), GameModes::Journey);
   EXPECT_EQ(JourneyState::GetCurrentLevelId(), "L4");
 
-  EXPECT_FALSE(Logged("no journey controller to start the level"));
+  GameStates::Get().SetGameMode(GameModes::Classic);
+  ASSERT_FALSE(JourneyCtrl::Instance()) << "the lobby has gone";
   JourneyState::SetCurrentLevelIndex(6);
   GameEvents::Get().JourneyLevelChosen.Raise();
+  RunFrames(3);
+  EXPECT_EQ(Scenes::Get().ActiveName(), SceneNames::Game);
+  EXPECT_EQ(GameStates::Get().GameMode(), GameModes::Journey);
   EXPECT_EQ(JourneyState::GetCurrentLevelId(), "L6");
-  EXPECT_TRUE(Logged("no journey controller to start the level"));
+  EXPECT_FALSE(Logged("no journey controller to start the level"));
 }
 
 TEST_F(JourneyCtrlTest, WithoutAJourneyComingSoonShowsInPlaceOfTheButton) {

@@ -57,10 +57,10 @@ class JourneyProgressionController : public IJourneyProgressionController {
 };
 
 // The lobby's way into the current level, which a journey level chosen from outside the lobby's map takes
-// (`JourneyCtrl`).
+// (`JourneyCtrl`), in the lobby or over a game.
 struct IJourneyLevelStarter {
   virtual ~IJourneyLevelStarter() = default;
-  // Starts the current level as a new game; false when no lobby is there to start it.
+  // Starts the current level as a new game; false when it could not.
   virtual bool StartCurrentLevel() = 0;
 };
 

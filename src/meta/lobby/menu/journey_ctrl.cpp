@@ -19,6 +19,16 @@ void SetActive(const Handle<LevelBtnCtrl>& button, bool active) {
   if (button) button->GetNode().SetActive(active);
 }
 
+// A journey level's start as a new game, before the game scene loads.
+void PrepareLevelStart() {
+  ResetStatesBeforeGame();
+  GameStates::Get().GameStartType = GameStartTypes::New;
+  ScoreState::RestCurrentScore(true);
+  GameStates::Get().SetGameMode(GameModes::Journey);
+  JourneyState::SetTimeLastPlayed();
+  JourneyState::SetJourneyCompleted(false);
+}
+
 }  // namespace
 
 void JourneyCtrl::OnCreate() {
@@ -101,19 +111,24 @@ void JourneyCtrl::OnAwardRevealSequenceCompleted() {
 void JourneyCtrl::LevelClicked() {
   if (!loadSceneCtrl) return;
   if (activationJourneyPlayerStartCtrl) activationJourneyPlayerStartCtrl->SetActivationStartDate();
-  ResetStatesBeforeGame();
-  GameStates::Get().GameStartType = GameStartTypes::New;
-  ScoreState::RestCurrentScore(true);
-  GameStates::Get().SetGameMode(GameModes::Journey);
-  JourneyState::SetTimeLastPlayed();
-  JourneyState::SetJourneyCompleted(false);
+  PrepareLevelStart();
   loadSceneCtrl->LoadScene();
 }
 
+JourneyCtrlLevelStarter::JourneyCtrlLevelStarter(Container& container)
+    : JourneyCtrlLevelStarter(container.Resolve<LoadSceneCtrl>()) {}
+
+JourneyCtrlLevelStarter::JourneyCtrlLevelStarter(std::shared_ptr<LoadSceneCtrl> loadSceneCtrl)
+    : loadSceneCtrl_(std::move(loadSceneCtrl)) {}
+
 bool JourneyCtrlLevelStarter::StartCurrentLevel() {
-  const Handle<JourneyCtrl>& journey = JourneyCtrl::Instance();
-  if (journey) journey->LevelClicked();
-  return static_cast<bool>(journey);
+  if (const Handle<JourneyCtrl>& journey = JourneyCtrl::Instance()) {
+    journey->LevelClicked();
+    return true;
+  }
+  PrepareLevelStart();
+  loadSceneCtrl_->LoadScene(SceneNames::Game);
+  return true;
 }
 
 std::string LevelBtnCtrl::PlayLevelText(int levelNumber) { return Term("Lobby/PlayLevel", {{"NUM", levelNumber}}); }

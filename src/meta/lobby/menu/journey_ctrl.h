@@ -52,10 +52,16 @@ class JourneyCtrl : public Component {
   bool _isGeneratingList = false;  // Set by the first generation, for good.
 };
 
-// Starts the current level through the lobby's journey controller, while one is enabled.
+// Starts the current level through the lobby's journey controller while one is enabled, and else (a league screen over
+// a game) the same way through the shared scene loader.
 class JourneyCtrlLevelStarter final : public IJourneyLevelStarter {
  public:
+  explicit JourneyCtrlLevelStarter(Container& container);
+  explicit JourneyCtrlLevelStarter(std::shared_ptr<LoadSceneCtrl> loadSceneCtrl);
   bool StartCurrentLevel() override;
+
+ private:
+  std::shared_ptr<LoadSceneCtrl> loadSceneCtrl_;
 };
 
 class LevelBtnTextTransitionCtrl : public Component {
