@@ -135,6 +135,17 @@ TEST_F(OwnVideoCache, AVideoIsCheckedOffTheFrame) {
   EXPECT_EQ(bad.Result(), "");
   EXPECT_THAT(downloader->DownloadedVideos, ElementsAre(a));
   EXPECT_FALSE(Files::Exists(fileOf(b)));
+
+  // A video that the configuration drops while it is checked goes as the cleanup of those offered would have it.
+  Apply({{Creative("a", a), Creative("b", b)}});
+  downloader.emplace(Ads(), Ads().Proxy);
+  downloader->StartPreDownloadingVideos();
+  Configure({fmt::format(R"("corvane_ads": {{"interstitials": {{"creatives": [{}]}}}})", Creative("b", b))});
+  Corvane::SDK::RemoteConfig().NewValuesFetched(JsonObject());
+  downloader->StartPreDownloadingVideos();
+  RunSeconds(0.5);
+  EXPECT_THAT(downloader->DownloadedVideos, ElementsAre(b));
+  EXPECT_FALSE(Files::Exists(fileOf(a)));
 }
 
 TEST_F(OwnVideoCache, AServerCannotHaveAFileOutsideTheCacheDeleted) {

@@ -33,6 +33,12 @@ Task<std::optional<std::string>> ProblemOfFile(std::filesystem::path file) {
       [bytes = std::make_shared<const std::string>(std::move(*bytes))] { return ProblemOf(bytes); });
 }
 
+bool IsCreativeOf(const std::shared_ptr<const CorvaneAdsConfig>& config, const std::string& url) {
+  return config && config->HasCreatives() &&
+         std::ranges::any_of(*config->Interstitials->Creatives,
+                             [&](const CorvaneCreative& creative) { return creative.VideoUrl == url; });
+}
+
 // Deletes a file of the kit's downloader, which then fetches its address afresh. A file anywhere else is kept.
 void DeleteVideoFile(const std::string& url, const std::filesystem::path& file) {
   FileDownloader& downloader = FileDownloader::Instance();
@@ -91,8 +97,11 @@ Task<std::string> VideoDownloader::DownloadAndDoEverything(std::string url) {
   }
   // Checked once a run: a fresh download, and a copy from an earlier run that may have been damaged since.
   if (const auto known = DownloadedFilePaths.find(url); known == DownloadedFilePaths.end() || known->second != path) {
-    if (const auto problem = co_await ProblemOfFile(path)) {
+    const auto problem = co_await ProblemOfFile(path);
+    if (problem)
       SDK::Logger().Error("[CRVSDK][Ads][Corvane] Downloaded video is unusable: {}, Error: {}", url, *problem);
+    // A configuration that came meanwhile may have dropped it, after the cleanup of those offered.
+    if (problem || !IsCreativeOf(Config(), url)) {
       try {
         DeleteVideoFile(url, path);
       } catch (const std::exception& error) {
