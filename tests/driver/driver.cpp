@@ -7,6 +7,7 @@
 #include "engine/core/strings.h"
 #include "engine/io/files.h"
 #include "engine/io/json_in_background.h"
+#include "engine/io/off_the_frame.h"
 #include "engine/net/http.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/controls.h"
@@ -70,12 +71,14 @@ void Driver::RunFrames(int count) {
   if (AppEvents::Get().isPaused) return app_.Sleep(static_cast<double>(count) / kFramesPerSecond);
   while (count-- > 0) {
     const auto start = std::chrono::steady_clock::now();
-    const auto waited = [] { return Http::Get().waited + Files::WaitedForResults() + WaitedForParses(); };
+    const auto waited = [] {
+      return Http::Get().waited + Files::WaitedForResults() + WaitedForParses() + WaitedOffTheFrame();
+    };
     const double waitedBefore = waited();
     app_.RunFrame(1.0 / kFramesPerSecond);
     ++framesUndrawn_;
-    // The frame's work. Its waits for the network, the file worker and the parse thread, which keep a run on the
-    // virtual clock in step with them, stand in for a window's wait for the screen.
+    // The frame's work. Its waits for the network, the file worker, the parse thread and other work off the frame,
+    // which keep a run on the virtual clock in step with them, stand in for a window's wait for the screen.
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     slowestFrameMs_ = std::max(slowestFrameMs_, took.count() - 1000 * (waited() - waitedBefore));
   }

@@ -7,13 +7,6 @@
 namespace Engine {
 namespace {
 
-size_t OnBody(char* data, size_t, size_t size, HttpTransfer* transfer) {
-  std::string& body = transfer->response.body;
-  if (body.size() + size > transfer->request.sizeLimit) return 0;
-  body.append(data, size);
-  return size;
-}
-
 size_t OnHeader(char* data, size_t, size_t size, HttpTransfer* transfer) {
   const std::string_view line(data, size);
   if (line.starts_with("HTTP/"))
@@ -49,9 +42,24 @@ struct Connection {
 
   CURLM* multi;
   std::shared_ptr<HttpTransfer> transfer;
+  std::size_t* takenThisPoll;  // Of all the bodies.
   CURL* easy = curl_easy_init();
   curl_slist* headers = nullptr;
+  bool paused = false;  // At the bound; curl keeps what it offered and offers it again once resumed.
 };
+
+size_t OnBody(char* data, size_t, size_t size, Connection* connection) {
+  std::string& body = connection->transfer->response.body;
+  if (body.size() + size > connection->transfer->request.sizeLimit) return 0;
+  // A large body arrives over several frames rather than holding one up.
+  if (*connection->takenThisPoll >= kBodyTakenPerPoll) {
+    connection->paused = true;
+    return CURL_WRITEFUNC_PAUSE;
+  }
+  body.append(data, size);
+  *connection->takenThisPoll += size;
+  return size;
+}
 
 class Transport : public CurlTransport {
  public:
@@ -71,12 +79,13 @@ class Transport : public CurlTransport {
 
  private:
   CURLM* multi_;
+  std::size_t takenThisPoll_ = 0;
   std::vector<std::unique_ptr<Connection>> connections_;
 };
 
 void Transport::Start(std::shared_ptr<HttpTransfer> transfer, const Uri& uri, const std::string& url,
                       LowSpeed lowSpeed) {
-  Connection& connection = *connections_.emplace_back(new Connection{multi_, transfer});
+  Connection& connection = *connections_.emplace_back(new Connection{multi_, transfer, &takenThisPoll_});
   const HttpRequest& request = transfer->request;
   const auto set = [&](CURLoption option, auto value) { curl_easy_setopt(connection.easy, option, value); };
 
@@ -109,13 +118,18 @@ void Transport::Start(std::shared_ptr<HttpTransfer> transfer, const Uri& uri, co
   set(CURLOPT_HEADERFUNCTION, &OnHeader);
   set(CURLOPT_XFERINFOFUNCTION, &OnProgress);
   set(CURLOPT_NOPROGRESS, 0L);
-  for (CURLoption option : {CURLOPT_WRITEDATA, CURLOPT_HEADERDATA, CURLOPT_XFERINFODATA}) set(option, transfer.get());
+  set(CURLOPT_WRITEDATA, &connection);
+  for (CURLoption option : {CURLOPT_HEADERDATA, CURLOPT_XFERINFODATA}) set(option, transfer.get());
   if (curl_multi_add_handle(multi_, connection.easy) != CURLM_OK) transfer->Fail(HttpResponse::kUnreachable);
 }
 
 double Transport::Poll(double wait) {
   std::erase_if(connections_, [](const auto& connection) { return connection->transfer->answered; });
   if (connections_.empty()) return 0;
+  takenThisPoll_ = 0;
+  // Resuming may hand over at once what was held back.
+  for (const auto& connection : connections_)
+    if (std::exchange(connection->paused, false)) curl_easy_pause(connection->easy, CURLPAUSE_CONT);
   const auto start = std::chrono::steady_clock::now();
   if (wait > 0) curl_multi_poll(multi_, nullptr, 0, static_cast<int>(wait * 1000), nullptr);
   const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;

@@ -24,6 +24,9 @@ struct HttpTransfer {
   bool started = false, answered = false;
 };
 
+// The bytes of answers' bodies that one poll takes in, in all: a few milliseconds' work.
+inline constexpr std::size_t kBodyTakenPerPoll = 512 << 10;
+
 class CurlTransport {
  public:
   virtual ~CurlTransport() = default;

@@ -2,6 +2,7 @@
 
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
+#include "engine/io/off_the_frame.h"
 #include "engine/net/http.h"
 #include "engine/net/uri.h"
 #include "kit/analytics/analytics.h"
@@ -39,9 +40,36 @@ Files::Path CachedFile(const std::string& url, const ManifestData& manifest) {
   return Files::Child(VersionsFolder(url), manifest.Hash) / "__data";
 }
 
-bool TryDelete(const Files::Path& path) {
+std::int64_t SizeOf(const Files::Path& folder) {
+  std::int64_t total = 0;
+  std::error_code failed;
+  for (const Files::Path& file : Files::List(folder, Files::Depth::Recursive))
+    if (const auto size = std::filesystem::file_size(file, failed); !failed) total += static_cast<std::int64_t>(size);
+  return total;
+}
+
+// The bytes in the download cache. Only the loader changes it, so it is listed once a run and then follows the
+// loader's own writes and deletions, rather than being listed whole for each bundle's report. A cache that has been
+// cleared away since starts again from nothing.
+struct CacheSize : StaticState<CacheSize> {
+  std::int64_t Now() {
+    if (!Files::Exists(CacheRoot()))
+      bytes = 0;
+    else if (!bytes)
+      bytes = SizeOf(CacheRoot());
+    return *bytes;
+  }
+  void Add(std::int64_t change) {
+    if (bytes) *bytes += change;
+  }
+
+  std::optional<std::int64_t> bytes;
+};
+
+bool TryDelete(const Files::Path& folder) {
   try {
-    Files::Delete(path);
+    const std::int64_t size = SizeOf(folder);
+    if (Files::Delete(folder)) CacheSize::Get().Add(-size);
     return true;
   } catch (const FileError& error) {
     BundleLog::Error("{}", error.what());
@@ -49,19 +77,12 @@ bool TryDelete(const Files::Path& path) {
   }
 }
 
-std::int64_t CacheSize() {
-  std::int64_t total = 0;
-  std::error_code failed;
-  for (const Files::Path& file : Files::List(CacheRoot(), Files::Depth::Recursive))
-    if (const auto size = std::filesystem::file_size(file, failed); !failed) total += static_cast<std::int64_t>(size);
-  return total;
-}
-
 void ReportLoad(const char* stage, const std::string& url, const std::string& time, const std::string& error = "") {
-  SDK::Analytics().LogEvent(
-      "Asset_Bundle_Load", "stage", stage,
-      JsonObject{
-          {"asset_url", url}, {"cache_size", CacheSize()}, {"error", error.empty() ? Json() : error}, {"time", time}});
+  SDK::Analytics().LogEvent("Asset_Bundle_Load", "stage", stage,
+                            JsonObject{{"asset_url", url},
+                                       {"cache_size", CacheSize::Get().Now()},
+                                       {"error", error.empty() ? Json() : error},
+                                       {"time", time}});
 }
 
 }  // namespace
@@ -191,11 +212,19 @@ Task<std::string> AssetBundleLoader::DownloadToCache(Info info, ManifestData man
         info->Progress = call.Progress();
         co_await NextFrame();
       }
-      const HttpResponse response = call.Response().Result();
+      HttpResponse response = call.Response().Result();
       if (!response.Succeeded()) co_return fail(response.error, EnumName(response.Result()));
-      AssetBundle::Verify(response.body, manifest.CRC);
+      // Unpacking every file to check it, and writing them, take longer than a frame.
+      const auto body = std::make_shared<std::string>(std::move(response.body));
+      co_await OffTheFrame([body, crc = manifest.CRC] {
+        AssetBundle::Verify(*body, crc);
+        return std::optional<std::string>();
+      });
+      CacheSize::Get().Now();  // Counted before the file is.
       Files::CreateFolder(file.parent_path());
-      Files::Write(file, response.body);
+      const auto size = static_cast<std::int64_t>(body->size());
+      co_await Files::WriteAsync(file, std::move(*body));
+      CacheSize::Get().Add(size);
     }
     info->Progress = 1;
     for (const Files::Path& version : Files::ListFolders(VersionsFolder(url)))
@@ -253,7 +282,7 @@ void AssetBundleLoader::DeleteBundle(const std::string& url) {
   const bool deleted = TryDelete(VersionsFolder(url));
   if (deleted) Manifests::ClearManifestData(url);
   SDK::Analytics().LogEvent("Asset_Bundle_Delete", "stage", deleted ? "complete" : "fail",
-                            JsonObject{{"asset_url", url}, {"cache_size", CacheSize()}});
+                            JsonObject{{"asset_url", url}, {"cache_size", CacheSize::Get().Now()}});
 }
 
 }  // namespace Corvane

@@ -3,6 +3,8 @@
 #include <netinet/in.h>
 #include <unistd.h>
 
+#include <thread>
+
 #include "engine/net/uri.h"
 #include "tests/support/app_test.h"
 
@@ -134,6 +136,29 @@ TEST_F(RealHttp, CountsTheTimeThatFramesSpendWaitingForTheServer) {
   EXPECT_GT(waited, took.count() / 2) << "the frames' time was mostly waiting";
   EXPECT_LE(waited, took.count());
   held.Abort();
+}
+
+// However fast the server sends, one frame takes in only so much of a large body.
+TEST_F(RealHttp, ALargeBodyArrivesOverSeveralFrames) {
+  std::string body(8 << 20, 0);
+  for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 7 / 5);
+  const HttpCall call =
+      Serve({.sizeLimit = body.size()}, fmt::format("HTTP/1.1 200 OK\r\nContent-Length: {}\r\n\r\n", body.size()));
+  std::thread server([&] { send(peer, body.data(), body.size(), MSG_NOSIGNAL); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // For the socket's buffers to fill.
+  int frames = 0;
+  std::size_t most = 0;
+  for (std::size_t before = 0; !call.IsDone() && frames < 2000; ++frames, before = call.DownloadedBytes()) {
+    RunFrames();
+    most = std::max(most, call.DownloadedBytes() - before);
+  }
+  shutdown(peer, SHUT_RDWR);
+  server.join();
+  EXPECT_LE(most, std::size_t{1} << 20) << "in one frame";
+  EXPECT_GE(frames, 8);
+  const HttpResponse response = call.Response().Result();
+  EXPECT_TRUE(response.Succeeded()) << response.error;
+  EXPECT_TRUE(response.body == body) << response.body.size();
 }
 
 TEST_F(RealHttp, HalfAnAnswerIsNeverASuccess) {

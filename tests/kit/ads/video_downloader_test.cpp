@@ -116,6 +116,38 @@ TEST_F(OwnVideoCache, AVideoThatDoesNotPlayIsDeletedAndFetchedAgainByTheNextPred
   EXPECT_THAT(fetched(), ElementsAre(a));
 }
 
+// Opening the decoder and decoding a frame take longer than a frame, so the check is made away from the frames.
+TEST_F(OwnVideoCache, AVideoIsCheckedOffTheFrame) {
+  const std::string a = "https://cdn.test/a.webm", b = "https://cdn.test/b.webm";
+  Apply({{Creative("a", a), Creative("b", b)}});
+  const auto fileOf = [](const std::string& url) {
+    return Corvane::FileDownloader::Instance().LocalFilenameForUrl(url);
+  };
+  Files::Write(fileOf(b), "damaged");
+  // The next run checks its copies on disk again.
+  downloader.emplace(Ads(), Ads().Proxy);
+  const Task<std::string> good = downloader->DownloadAndDoEverything(a), bad = downloader->DownloadAndDoEverything(b);
+  EXPECT_FALSE(good.IsDone());
+  EXPECT_FALSE(bad.IsDone());
+  EXPECT_TRUE(Files::Exists(fileOf(b)));
+  RunFrames(5);
+  EXPECT_EQ(good.Result(), fileOf(a).string());
+  EXPECT_EQ(bad.Result(), "");
+  EXPECT_THAT(downloader->DownloadedVideos, ElementsAre(a));
+  EXPECT_FALSE(Files::Exists(fileOf(b)));
+
+  // A video that the configuration drops while it is checked goes as the cleanup of those offered would have it.
+  Apply({{Creative("a", a), Creative("b", b)}});
+  downloader.emplace(Ads(), Ads().Proxy);
+  downloader->StartPreDownloadingVideos();
+  Configure({fmt::format(R"("corvane_ads": {{"interstitials": {{"creatives": [{}]}}}})", Creative("b", b))});
+  Corvane::SDK::RemoteConfig().NewValuesFetched(JsonObject());
+  downloader->StartPreDownloadingVideos();
+  RunSeconds(0.5);
+  EXPECT_THAT(downloader->DownloadedVideos, ElementsAre(b));
+  EXPECT_FALSE(Files::Exists(fileOf(a)));
+}
+
 TEST_F(OwnVideoCache, AServerCannotHaveAFileOutsideTheCacheDeleted) {
   const auto precious = temp.path / "precious.txt";
   Files::Write(precious, "keep me");

@@ -1,6 +1,7 @@
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
 #include "engine/render/texture.h"
+#include "tests/support/recording_tracker.h"
 #include "tests/support/test_bundles.h"
 
 namespace Corvane {
@@ -155,6 +156,43 @@ TEST_F(AssetBundles, ANewVersionReplacesTheOldOnlyOnceItIsVerified) {
   Download("a");
   EXPECT_EQ(Bundles().LoadCachedAssetBundle("a")->LoadAllAssets().at(0).name, "new");
   EXPECT_EQ(versions().size(), 1u);
+}
+
+// The cache is listed once a run; each report after that follows what the loader wrote and deleted.
+TEST_F(AssetBundles, ReportTheCacheSizeFromOneListingARun) {
+  Testing::RecordingTracker analytics;
+  analytics.Start();
+  const Files::Path root = DataDirectory::Cache() / "AssetBundles";
+  const auto onDisk = [&] {
+    std::int64_t total = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+      if (entry.is_regular_file()) total += static_cast<std::int64_t>(entry.file_size());
+    return total;
+  };
+  const auto reported = [&](std::string_view event) {
+    return analytics.Last(event)["Payload"]["cache_size"].As<std::int64_t>();
+  };
+  for (const char* id : {"a", "b", "2/a"}) Serve(id);
+  List({"a", "b"});
+  Download("a");
+  EXPECT_GT(reported("Asset_Bundle_Load"), 0);
+  EXPECT_EQ(reported("Asset_Bundle_Load"), onDisk());
+
+  // Not the loader's, so not counted until the next run lists the cache.
+  Files::Write(root / "stray", std::string(1000, 'x'));
+  Download("b");
+  EXPECT_EQ(reported("Asset_Bundle_Load"), onDisk() - 1000);
+  AnswerWithList(JsonObject{{"a", JsonObject{{"url", UrlOf("2/a")}}}, {"b", JsonObject{{"url", UrlOf("b")}}}});
+  Download("a");
+  EXPECT_EQ(reported("Asset_Bundle_Load"), onDisk() - 1000) << "the old version went";
+  Bundles().DeleteBundle("b");
+  EXPECT_EQ(reported("Asset_Bundle_Delete"), onDisk() - 1000);
+
+  // A cache that is cleared away by other means starts again from nothing.
+  Files::Delete(DataDirectory::Cache());
+  List({"b"});
+  Download("b");
+  EXPECT_EQ(reported("Asset_Bundle_Load"), onDisk());
 }
 
 }  // namespace

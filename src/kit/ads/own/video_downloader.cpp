@@ -1,6 +1,7 @@
 #include "kit/ads/own/video_downloader.h"
 
 #include "engine/io/files.h"
+#include "engine/io/off_the_frame.h"
 #include "engine/media/video_player.h"
 #include "kit/ads/ad_manager.h"
 #include "kit/core/file_downloader.h"
@@ -14,16 +15,28 @@ bool IsInside(const std::filesystem::path& file, const std::filesystem::path& fo
   return !folder.empty() && !relative.empty() && *relative.begin() != ".." && relative.is_relative();
 }
 
-// Why the file cannot be played, or nothing: its first frame must decode.
-std::optional<std::string> ProblemOf(const std::filesystem::path& file) {
-  auto bytes = Files::Read(file);
-  if (!bytes) return "it cannot be read";
+// Why the video cannot be played, or nothing: its first frame must decode.
+std::optional<std::string> ProblemOf(std::shared_ptr<const std::string> bytes) {
   try {
-    if (!Engine::VideoDecoder(std::make_shared<const std::string>(std::move(*bytes))).Next()) return "it has no frame";
+    if (!Engine::VideoDecoder(std::move(bytes)).Next()) return "it has no frame";
   } catch (const Engine::VideoError& error) {
     return error.what();
   }
   return std::nullopt;
+}
+
+// Opening the decoder and decoding take longer than a frame.
+Task<std::optional<std::string>> ProblemOfFile(std::filesystem::path file) {
+  auto bytes = co_await Files::ReadAsync(std::move(file));
+  if (!bytes) co_return "it cannot be read";
+  co_return co_await OffTheFrame(
+      [bytes = std::make_shared<const std::string>(std::move(*bytes))] { return ProblemOf(bytes); });
+}
+
+bool IsCreativeOf(const std::shared_ptr<const CorvaneAdsConfig>& config, const std::string& url) {
+  return config && config->HasCreatives() &&
+         std::ranges::any_of(*config->Interstitials->Creatives,
+                             [&](const CorvaneCreative& creative) { return creative.VideoUrl == url; });
 }
 
 // Deletes a file of the kit's downloader, which then fetches its address afresh. A file anywhere else is kept.
@@ -84,8 +97,11 @@ Task<std::string> VideoDownloader::DownloadAndDoEverything(std::string url) {
   }
   // Checked once a run: a fresh download, and a copy from an earlier run that may have been damaged since.
   if (const auto known = DownloadedFilePaths.find(url); known == DownloadedFilePaths.end() || known->second != path) {
-    if (const auto problem = ProblemOf(path)) {
+    const auto problem = co_await ProblemOfFile(path);
+    if (problem)
       SDK::Logger().Error("[CRVSDK][Ads][Corvane] Downloaded video is unusable: {}, Error: {}", url, *problem);
+    // A configuration that came meanwhile may have dropped it, after the cleanup of those offered.
+    if (problem || !IsCreativeOf(Config(), url)) {
       try {
         DeleteVideoFile(url, path);
       } catch (const std::exception& error) {
