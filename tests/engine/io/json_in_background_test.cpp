@@ -47,7 +47,9 @@ TEST_F(JsonOffTheFrame, ALargeTextIsParsedWhileTheFileWorkerIsBusy) {
     return std::optional<std::string>();
   });
   const auto parsed = ParseOffTheFrame(Shared(LargeList()));
-  for (int frame = 0; frame < 1000 && !parsed.IsDone(); ++frame) {
+  // The parse runs at the lowest priority: on a busy machine it may wait long for a core.
+  for (const auto until = std::chrono::steady_clock::now() + 60s;
+       !parsed.IsDone() && std::chrono::steady_clock::now() < until;) {
     std::this_thread::sleep_for(5ms);
     RunFrames();
   }

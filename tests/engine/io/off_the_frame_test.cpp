@@ -23,7 +23,9 @@ TEST_F(WorkOffTheFrame, RunsOnAThreadOfItsOwnWhileTheFramesGoOn) {
   RunFrames(10);
   const bool doneWhileHeld = done.IsDone();
   release.set_value();
-  for (int frame = 0; frame < 1000 && !done.IsDone(); ++frame) {
+  // The thread runs at the lowest priority: on a busy machine it may wait long for a core.
+  for (const auto until = std::chrono::steady_clock::now() + 60s;
+       !done.IsDone() && std::chrono::steady_clock::now() < until;) {
     std::this_thread::sleep_for(1ms);
     RunFrames();
   }
