@@ -93,6 +93,14 @@ BENCHMARK(FrameUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(FrameUpdateOf, debug_texts, DebugInstall)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(FrameUpdateOf, layered, {}, kLayeredEngine)->Unit(benchmark::kMicrosecond);
 
+// Registers a row whose five iterations are each timed by the benchmark itself, in milliseconds.
+void RegisterFiveTimed(const std::string& name, std::function<void(benchmark::State&)> run) {
+  benchmark::RegisterBenchmark(name.c_str(), std::move(run))
+      ->Iterations(5)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+}
+
 // The frames of a journey game while the shuffle, the magnet or the tornado plays, drawn as a window of a phone's size
 // would draw them: each iteration is one use, timed by its slowest frame, on the board that a move before it left. The
 // first level is won after a few. The frame of the press and the frame that completes the use each save the game and
@@ -148,30 +156,21 @@ void PowerupFrame(benchmark::State& state, std::string_view powerupID, std::stri
   state.counters["saving_max_ms"] = Percentile(saving, 1);
   state.counters["draw_calls"] = mostCalls;
 }
-BENCHMARK_CAPTURE(PowerupFrame, shuffle, "powerup-shuffle")
-    ->Iterations(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PowerupFrame, magnet, "powerup-magnet")
-    ->Iterations(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PowerupFrame, tornado, "powerup-bank-tornado")
-    ->Iterations(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PowerupFrame, shuffle_layered, "powerup-shuffle", kLayeredEngine)
-    ->Iterations(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PowerupFrame, magnet_layered, "powerup-magnet", kLayeredEngine)
-    ->Iterations(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PowerupFrame, tornado_layered, "powerup-bank-tornado", kLayeredEngine)
-    ->Iterations(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+const bool kPowerupRowsRegistered = [] {
+  constexpr struct {
+    const char* name;
+    std::string_view powerupID, remoteConfig;
+  } kUses[] = {{"shuffle", "powerup-shuffle", {}},
+               {"magnet", "powerup-magnet", {}},
+               {"tornado", "powerup-bank-tornado", {}},
+               {"shuffle_layered", "powerup-shuffle", kLayeredEngine},
+               {"magnet_layered", "powerup-magnet", kLayeredEngine},
+               {"tornado_layered", "powerup-bank-tornado", kLayeredEngine}};
+  for (const auto& use : kUses)
+    RegisterFiveTimed(fmt::format("PowerupFrame/{}", use.name),
+                      [use](benchmark::State& state) { PowerupFrame(state, use.powerupID, use.remoteConfig); });
+  return true;
+}();
 
 // Whether this move clears lines with the last shape of the bank, so that a new bank is dealt.
 bool ClearsAndDeals(const Testing::BotMove& move) {
@@ -427,22 +426,16 @@ void EndingMoveFrame(benchmark::State& state, Ending ending) {
   state.counters["max_ms"] = Percentile(worst, 1);
   parts.Report(state);
 }
-BENCHMARK_CAPTURE(EndingMoveFrame, revive_offer, Ending::kReviveOffer)
-    ->Iterations(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(EndingMoveFrame, after_revive, Ending::kAfterRevive)
-    ->Iterations(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(EndingMoveFrame, top_score, Ending::kTopScore)
-    ->Iterations(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(EndingMoveFrame, board_clear, Ending::kBoardClear)
-    ->Iterations(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+const bool kEndingMovesRegistered = [] {
+  constexpr std::pair<const char*, Ending> kEndings[] = {{"revive_offer", Ending::kReviveOffer},
+                                                         {"after_revive", Ending::kAfterRevive},
+                                                         {"top_score", Ending::kTopScore},
+                                                         {"board_clear", Ending::kBoardClear}};
+  for (const auto [name, ending] : kEndings)
+    RegisterFiveTimed(fmt::format("EndingMoveFrame/{}", name),
+                      [ending](benchmark::State& state) { EndingMoveFrame(state, ending); });
+  return true;
+}();
 
 // The frame that follows a large write handed to the file worker, as the game on the real clock runs it (taking only
 // what the worker has done) and as a run on a virtual clock does (waiting at its start for the write).

@@ -1,7 +1,5 @@
 #include "engine/render/bitmap.h"
-#include "engine/render/draw_list.h"
 #include "engine/render/material.h"
-#include "engine/ui/stage.h"
 #include "meta/journey/chapter/journey_image_progression.h"
 #include "meta/lobby/animations/journey_banner.h"
 #include "meta/lobby/list/lobby_states.h"
@@ -119,29 +117,12 @@ TEST_F(JourneyEndScreenFlow, TheWinsBannerHasItsPageUploadedAheadWhileNoBurstPla
   ASSERT_TRUE(Win());
   const std::shared_ptr<Texture> page = Sprite::Find("ui/banner").texture;
   ASSERT_TRUE(page);
-  const auto prepared = [&] {
-    DrawList list;
-    DrawScenes(list);
-    return std::ranges::find(list.Prepared(), page) != list.Prepared().end();
-  };
   const auto open = [] {
     const Node* banner = Scenes::Get().Active()->Root().FindNode("WellDone");
     const Node* content = banner ? banner->FindNode("Content") : nullptr;
     return content && content->IsActive();
   };
-  int lists = 0, preparedLists = 0, firstPrepared = -1;
-  ASSERT_TRUE(Await([&] {
-    if (open()) return true;
-    if (prepared()) {
-      if (firstPrepared < 0) firstPrepared = lists;
-      ++preparedLists;
-    }
-    ++lists;
-    return false;
-  }));
-  EXPECT_GE(preparedLists, 10) << "prepared in " << preparedLists << " of the " << lists << " frames before it opens";
-  EXPECT_GE(firstPrepared, Driver::kFramesPerSecond / 3) << "while the winning clear's bursts play";
-  EXPECT_TRUE(prepared()) << "as it opens";
+  EXPECT_TRUE(AwaitPreparedAhead(page, open));
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 #include "engine/audio/audio.h"
 #include "engine/io/files.h"
 #include "engine/render/bitmap.h"
-#include "engine/render/draw_list.h"
 #include "engine/ui/group.h"
 #include "engine/ui/input.h"
-#include "engine/ui/stage.h"
 #include "gameplay/presentation/material_effects.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/lobby/animations/award_reveals.h"
@@ -71,11 +69,6 @@ TEST_F(LobbyPagesFlow, TheNextJourneysTeaserHasItsArtPreparedBeforeADragBringsIt
   Run("reach lobby");
   const std::shared_ptr<Texture> art = Sprite::Find("lobby/next_journey").texture;
   ASSERT_TRUE(art);
-  const auto prepared = [&] {
-    DrawList list;
-    DrawScenes(list);
-    return std::ranges::find(list.Prepared(), art) != list.Prepared().end();
-  };
   const auto teaserShows = [] {
     const Node* teaser = Scenes::Get().Active()->Root().FindNode("NextJourneyTeaser");
     if (!teaser || !teaser->IsActive()) return false;
@@ -84,7 +77,7 @@ TEST_F(LobbyPagesFlow, TheNextJourneysTeaserHasItsArtPreparedBeforeADragBringsIt
   };
   for (int turn = 0; turn < 4 && !teaserShows(); ++turn) {
     SCOPED_TRACE(ViewedPage());
-    EXPECT_TRUE(prepared()) << "ahead of the teaser";
+    EXPECT_TRUE(Testing::PreparesPage(art)) << "ahead of the teaser";
     game->DragBetween({900, 960}, {100, 960}, 20);
     game->Wait(1.5);
   }

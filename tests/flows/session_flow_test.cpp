@@ -1,7 +1,5 @@
 #include "app/services/ads.h"
 #include "engine/io/files.h"
-#include "engine/render/draw_list.h"
-#include "engine/ui/stage.h"
 #include "gameplay/core/game_events.h"
 #include "gameplay/core/game_persistence_state.h"
 #include "gameplay/core/game_states.h"
@@ -196,34 +194,17 @@ TEST_F(SessionFlow, TheOffersPageIsUploadedAheadOfTheOfferNotWithTheLosingDrop) 
   Enter(GameModes::Classic);
   const std::shared_ptr<Texture> page = Sprite::Find("ui/dialog").texture;
   ASSERT_TRUE(page);
-  const auto prepared = [&] {
-    DrawList list;
-    DrawScenes(list);
-    return std::ranges::find(list.Prepared(), page) != list.Prepared().end();
-  };
   const auto open = [] {
     const Node* offer = Scenes::Get().Active()->Root().FindNode("ReviveOffer");
     return offer && offer->IsActive();
   };
-  ASSERT_FALSE(prepared()) << "in play";
+  ASSERT_FALSE(Testing::PreparesPage(page)) << "in play";
   const auto [from, to] = DragPath(0, 0, 0);
   game->DragBetween(from, to);
-  int lists = 0, preparedLists = 0, firstPrepared = -1;
-  ASSERT_TRUE(Await([&] {
-    if (open()) return true;
-    if (prepared()) {
-      if (firstPrepared < 0) firstPrepared = lists;
-      ++preparedLists;
-    }
-    ++lists;
-    return false;
-  }));
-  EXPECT_GE(preparedLists, 10) << "prepared in " << preparedLists << " of the " << lists << " frames before it opens";
-  EXPECT_GE(firstPrepared, Driver::kFramesPerSecond / 3) << "with the drop";
-  EXPECT_TRUE(prepared()) << "as it opens";
+  EXPECT_TRUE(AwaitPreparedAhead(page, open));
   game->Back();
   ASSERT_TRUE(Await([&] { return game->CanTap("PlayAgain"); }));
-  EXPECT_FALSE(prepared()) << "once the offer is passed up";
+  EXPECT_FALSE(Testing::PreparesPage(page)) << "once the offer is passed up";
 }
 
 TEST_F(SessionFlow, ARevivedGameGoesOnWithANewBank) {

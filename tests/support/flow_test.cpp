@@ -5,6 +5,8 @@
 #include "engine/core/strings.h"
 #include "engine/io/files.h"
 #include "engine/io/resources.h"
+#include "engine/render/draw_list.h"
+#include "engine/ui/stage.h"
 #include "gameplay/core/game_persistence_state.h"
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/gameplay_compatibility.h"
@@ -100,6 +102,28 @@ testing::AssertionResult FlowTest::AwaitButton(std::string_view name) {
   return Await([&] { return game->CanTap(name); });
 }
 
+testing::AssertionResult FlowTest::AwaitPreparedAhead(const std::shared_ptr<Texture>& page,
+                                                      const std::function<bool()>& opens) {
+  int lists = 0, preparedLists = 0, firstPrepared = -1;
+  if (auto opened = Await([&] {
+        if (opens()) return true;
+        if (PreparesPage(page)) {
+          if (firstPrepared < 0) firstPrepared = lists;
+          ++preparedLists;
+        }
+        ++lists;
+        return false;
+      });
+      !opened)
+    return opened;
+  const bool asItOpens = PreparesPage(page);
+  if (preparedLists >= 10 && firstPrepared >= Kestrel::Driver::kFramesPerSecond / 3 && asItOpens)
+    return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "prepared in " << preparedLists << " of the " << lists
+                                     << " frames before it opened, first in frame " << firstPrepared
+                                     << (asItOpens ? "" : ", and not as it opened");
+}
+
 testing::AssertionResult FlowTest::StartJourneyOf(std::string_view levels, const std::function<void()>& prepare) {
   Start(prepare);
   if (auto lobby = AwaitButton("Classic"); !lobby) return lobby;
@@ -189,6 +213,12 @@ std::shared_ptr<Kestrel::GamePersistenceDataModel> WithTheLastDot(Kestrel::GameP
 }
 
 }  // namespace
+
+bool PreparesPage(const std::shared_ptr<Texture>& page) {
+  DrawList list;
+  DrawScenes(list);
+  return std::ranges::find(list.Prepared(), page) != list.Prepared().end();
+}
 
 void SaveALostClassicGame(int score, int leagueBlocks) {
   using namespace Kestrel;

@@ -12,6 +12,10 @@
 #include "tests/driver/driver.h"
 #include "tests/support/temp_folder.h"
 
+namespace Engine {
+class Texture;
+}
+
 namespace Testing {
 
 using namespace Engine;
@@ -31,6 +35,10 @@ class FlowTest : public testing::Test {
   testing::AssertionResult Await(const std::function<bool()>& condition);
   testing::AssertionResult AwaitScene(std::string_view name);
   testing::AssertionResult AwaitButton(std::string_view name);
+  // Plays on until `opens`, as Await does, and holds where the scenes' drawing prepared `page` ahead of what it draws:
+  // in ten or more of the frames before it opened, none of them in the first third of a second (the frames of the
+  // action that brings it), and in the frame it opened in.
+  testing::AssertionResult AwaitPreparedAhead(const std::shared_ptr<Texture>& page, const std::function<bool()>& opens);
   // Starts the game, serves it a journey of these levels (a levels file) as a download would, and plays into its
   // current level. `prepare` is as for Start.
   testing::AssertionResult StartJourneyOf(std::string_view levels, const std::function<void()>& prepare = {});
@@ -82,6 +90,9 @@ class FlowTest : public testing::Test {
   std::vector<std::string> exceptions_;
   int faults_ = 0, faultsOfRun_ = 0;
 };
+
+// Whether drawing the scenes now prepares that page, a few bands of it ahead of the frame that first draws from it.
+bool PreparesPage(const std::shared_ptr<Texture>& page);
 
 // Saves a classic game of that many points on a chequered board whose bank holds a dot, which fits, and a square, which
 // does not: placing the dot at (0, 0) loses the game. With league blocks, it has counted that many for the league, and

@@ -92,7 +92,7 @@ bool ScoreState::ExpireBests() {
 bool ScoreState::IsGameModeValid() { return GameStates::Get().GameMode() == GameModes::Classic; }
 
 void ScoreState::Save() {
-  if (IsGameModeValid()) Get().file_.SaveData(ToJsonText(Get().record_, JsonFlags::Fields));
+  if (IsGameModeValid()) Get().file_.SaveDataAsync(ToJsonText(Get().record_, JsonFlags::Fields));
 }
 
 Score& ScoreState::Best(ScoreTypes type) { return record_.*PeriodOf(type).best; }

@@ -52,6 +52,8 @@ class ScoreState : public StaticState<ScoreState> {
   static ScoreTypes BestLastScoreType();
 
   static bool IsGameModeValid();
+  // Hands the record to the file worker, to land behind the writes handed over before it: the move that beats a best
+  // waits for no disk.
   static void Save();
 
  private:

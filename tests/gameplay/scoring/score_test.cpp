@@ -10,6 +10,7 @@
 #include "gameplay/scoring/score_strategies.h"
 #include "gameplay/scoring/streak_state.h"
 #include "tests/support/app_test.h"
+#include "tests/support/held_worker.h"
 #include "tests/support/remote_config.h"
 
 namespace Kestrel {
@@ -140,6 +141,20 @@ TEST_F(ScoreTest, OnlyAHigherClassicScoreBeatsABest) {
   Enter(GameModes::Tutorial);
   Finish(5000);
   EXPECT_THAT(Bests(), testing::Each(101));
+}
+
+// The score that beats a best is saved behind what the file worker holds, and its move does not wait for that.
+TEST_F(ScoreTest, ANewBestWaitsForNoneOfTheFileWorkersJobsAndIsKeptOnceItLands) {
+  Finish(100);
+  {
+    Testing::HeldWorker worker;
+    ScoreState::SetCurrentScore(150, true);
+    EXPECT_FALSE(worker.Release()) << "beating the best waited for the file worker";
+  }
+  EXPECT_EQ(ParseJson<ScoreDataModel>(*Files::ReadText(File()), JsonFlags::Fields).bestEverScore.amount, 150);
+  Restart();
+  Enter(GameModes::Classic);
+  EXPECT_THAT(Bests(), testing::Each(150));
 }
 
 TEST_F(ScoreTest, BestsExpireWithTheirPeriodsAndWeeksStartOnSunday) {
