@@ -160,6 +160,8 @@ TEST_F(PopupsFlow, EachPopupShowsOnceAndEachWayOutGivesTheScreenBack) {
   // Each is known by its creative's name, not by the card that its template builds.
   EXPECT_THAT(
       names, testing::UnorderedElementsAre("WelcomePopup", "WeekendChallengePopup", "NewLevelsPopup", "FeedbackPopup"));
+  // The log names each as it shows, as it names each scene as it loads.
+  for (const std::string& name : names) EXPECT_TRUE(Logged("Pop-up: " + name)) << name;
   // The countdown of more than two days shows its days and hours, and runs.
   ASSERT_EQ(timers.size(), 1u);
   EXPECT_THAT(timers[0], testing::MatchesRegex("2d [0-9]+h 2d [0-9]+h"));

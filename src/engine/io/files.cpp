@@ -224,6 +224,14 @@ bool Files::Exists(const Path& path) {
   return fs::exists(path, ignored);
 }
 
+bool Files::IsDamaged(const Path& file) {
+  Background::Settle();
+  std::error_code error;
+  if (fs::is_directory(file, error)) return true;
+  const std::uintmax_t size = fs::file_size(file, error);
+  return !error && size > kSizeLimit;
+}
+
 Content Files::Read(const Path& file, std::size_t sizeLimit) {
   Background::Settle();
   return ReadNow(file, sizeLimit);

@@ -69,6 +69,9 @@ void Move(const Path& from, const Path& to);
 void Link(const Path& from, const Path& to);
 // Renames a damaged file to `<file>.corrupt`, so that the next save does not destroy it. Logs, and never throws.
 void SetAside(const Path& file);
+// Whether a file that a read refused is damaged, not merely unreadable for now: a folder in its place, or more bytes
+// than any read takes, which no write makes.
+bool IsDamaged(const Path& file);
 
 enum class Depth { TopOnly, Recursive };
 // Sorted, and empty for a missing folder.

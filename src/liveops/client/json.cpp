@@ -31,10 +31,8 @@ void JSON::ReadFile(const Path& file, ILiveOpsLogger& logger, const std::functio
         fmt::format("[CRVLiveOps] Failed to deserialize json file \"{}\". Returning default value.", file.string()));
     Engine::Log::Write(LogLevel::Error, Describe(std::current_exception()));
     // Damaged, not merely unreadable now: kept aside, so that the next save does not destroy it. A folder in the
-    // file's place is damage too, which would refuse every save.
-    if (std::error_code ignored;
-        !dynamic_cast<const FileError*>(&error) || std::filesystem::is_directory(file, ignored))
-      Files::SetAside(file);
+    // file's place, which would refuse every save, or a file too large to read is damage too.
+    if (!dynamic_cast<const FileError*>(&error) || Files::IsDamaged(file)) Files::SetAside(file);
   }
 }
 

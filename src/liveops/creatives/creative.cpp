@@ -54,6 +54,7 @@ Task<Handle<Node>> Creative::ShowPopupAsync() {
     if (shown) shown->Destroy();
     co_return {};
   }
+  Log::Info("Pop-up: {}", model_->InternalName);
   Displayed.Raise(*self);
   co_return popup_;
 }

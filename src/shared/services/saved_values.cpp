@@ -54,8 +54,9 @@ void SavedValueFile::Read(const std::function<void(const Json&)>& take) const {
     Files::SetAside(path_);
   } catch (const FileError& error) {
     LogFailure("read", path_, error);
-    // A folder in the file's place is no passing failure: it would refuse every save from now on.
-    if (std::error_code ignored; std::filesystem::is_directory(path_, ignored)) Files::SetAside(path_);
+    // Damage is no passing failure: a folder in the file's place would refuse every save from now on, and the next
+    // save would destroy a file too large to read.
+    if (Files::IsDamaged(path_)) Files::SetAside(path_);
   }
 }
 

@@ -82,13 +82,25 @@ TEST_F(SavedValueTest, StartsFromTheInitialValueWhenTheFileHasNoUsableOne) {
   EXPECT_EQ(Files::ReadText(file.string() + ".corrupt"), "{");
 }
 
-TEST_F(SavedValueTest, AFolderInTheFilesPlaceIsSetAsideSoThatTheNextSaveLands) {
-  Files::CreateFolder(file / "inside");
-  auto count = Create();
-  EXPECT_EQ(count->Value(), 7);
-  EXPECT_TRUE(Files::Exists(file.string() + ".corrupt/inside"));
-  count->Save(8);
-  EXPECT_EQ(Create()->Value(), 8);
+TEST_F(SavedValueTest, AFolderOrAFileTooLargeToReadInTheFilesPlaceIsSetAsideSoThatTheNextSaveLands) {
+  const Files::Path aside = file.string() + ".corrupt";
+  std::error_code missing;
+  for (const bool folder : {true, false}) {
+    if (folder) {
+      Files::CreateFolder(file / "inside");
+    } else {
+      Files::Write(file, R"({"value":5})");
+      std::filesystem::resize_file(file, Files::kSizeLimit + 1);  // Sparse: its size is the damage.
+    }
+    auto count = Create();
+    EXPECT_EQ(count->Value(), 7) << folder;
+    EXPECT_TRUE(folder ? Files::Exists(aside / "inside")
+                       : std::filesystem::file_size(aside, missing) == Files::kSizeLimit + 1)
+        << folder;
+    count->Save(8);
+    EXPECT_EQ(Create()->Value(), 8) << folder;
+    Files::Delete(aside);
+  }
 }
 
 using GameLengthTest = Testing::AppTest;

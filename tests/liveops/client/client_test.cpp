@@ -235,15 +235,28 @@ TEST_F(LiveOpsClientTest, OfflineTriggersSurviveARestartAndGoInOneBatchAfterTheN
   EXPECT_EQ(QueueFile(), "[]");
 }
 
-TEST_F(LiveOpsClientTest, AFolderInTheQueuesPlaceIsSetAsideAndTheQueueKeptAgain) {
-  const Files::Path queue = DataDirectory::Persistent() / "LiveOps/trigger_queue.json";
-  Files::CreateFolder(queue / "inside");
-  Start();
-  Http::Get().offline = true;
-  client->Trigger("first", {{"n", 1}});
-  RunSeconds(8);
-  EXPECT_TRUE(Files::Exists(queue.string() + ".corrupt/inside"));
-  EXPECT_EQ(ParseJson<Json>(QueueFile()).Size(), 1u);
+TEST_F(LiveOpsClientTest, AFolderOrAFileTooLargeToReadInTheQueuesPlaceIsSetAsideAndTheQueueKeptAgain) {
+  const Files::Path queue = DataDirectory::Persistent() / "LiveOps/trigger_queue.json",
+                    aside = queue.string() + ".corrupt";
+  std::error_code missing;
+  for (const bool folder : {true, false}) {
+    if (folder) {
+      Files::CreateFolder(queue / "inside");
+    } else {
+      Files::Write(queue, "[]");
+      std::filesystem::resize_file(queue, Files::kSizeLimit + 1);  // Sparse: its size is the damage.
+    }
+    Start();
+    Http::Get().offline = true;
+    client->Trigger("first", {{"n", 1}});
+    RunSeconds(8);
+    EXPECT_TRUE(folder ? Files::Exists(aside / "inside")
+                       : std::filesystem::file_size(aside, missing) == Files::kSizeLimit + 1)
+        << folder;
+    EXPECT_EQ(ParseJson<Json>(QueueFile()).Size(), 1u) << folder;
+    Files::Delete(aside);
+    Files::Delete(queue);
+  }
 }
 
 TEST_F(LiveOpsClientTest, EventsComeFromTheCacheWhileTheServerIsOutOfReach) {
