@@ -1,3 +1,4 @@
+#include "engine/ui/preload_glyphs.h"
 #include "gameplay/core/sound_cues.h"
 #include "gameplay/scoring/score_state.h"
 #include "gameplay/session/game_failed.h"
@@ -45,6 +46,10 @@ GameReviveCtrl& BuildReviveOffer(Node& parent) {
   revive.btnRevive = Ui::PrimaryButton(offer.content, "Revive", Term("Revive/Continue"), "icons/video");
   Ui::OnBackKey(Ui::TextButton(offer.content, "NoThanks", Term("Revive/Decline")))
       .OnClick(revive, &GameReviveCtrl::HandleReviveTimeout);
+
+  // Its texts' glyphs, ahead too: the first offer of a run adds so many that their page goes up whole.
+  revive.textsAhead = node.AddChild("TextsAhead").SetActive(false);
+  revive.textsAhead->Add<PreloadGlyphs>().texts = offer.root.FindAll<Text>(Search::IncludeInactive);
 
   revive.onCountdownValueUpdated.Subscribe(revive, [] { WithAudio(&AudioManager::ReviveCountdownTick); });
   revive.onRevived.Subscribe(revive, [] { WithAudio(&AudioManager::PlayReviveStingerDelayed, 0); });

@@ -1,5 +1,9 @@
 #include "app/services/ads.h"
 #include "engine/io/files.h"
+#include "engine/render/draw_list.h"
+#include "engine/ui/stage.h"
+#include "engine/ui/typeface.h"
+#include "engine/ui/utf8.h"
 #include "gameplay/core/game_events.h"
 #include "gameplay/core/game_persistence_state.h"
 #include "gameplay/core/game_states.h"
@@ -205,6 +209,43 @@ TEST_F(SessionFlow, TheOffersPageIsUploadedAheadOfTheOfferNotWithTheLosingDrop) 
   game->Back();
   ASSERT_TRUE(Await([&] { return game->CanTap("PlayAgain"); }));
   EXPECT_FALSE(Testing::PreparesPage(page)) << "once the offer is passed up";
+}
+
+TEST_F(SessionFlow, TheFirstOffersGlyphsAreOnAPageUploadedAheadOfIt) {
+  StartClassic();
+  ASSERT_TRUE(Await(GetRewardedVideoAdAvailableQry::Execute));
+  Testing::SaveALostClassicGame();
+  Enter(GameModes::Classic);
+  const auto offer = [] { return Scenes::Get().Active()->Root().FindNode("ReviveOffer"); };
+  // Kept, so that no page made later can take the address of one let go.
+  std::set<std::shared_ptr<Texture>> preparedAhead;
+  const auto [from, to] = DragPath(0, 0, 0);
+  game->DragBetween(from, to);
+  ASSERT_TRUE(Await([&] {
+    if (offer() && offer()->IsActive()) return true;
+    DrawList list;
+    DrawScenes(list);
+    preparedAhead.insert(list.Prepared().begin(), list.Prepared().end());
+    return false;
+  }));
+  // The offer's first frame: a glyph that it added, or a page that its glyphs grew, is on no page prepared before.
+  DrawList list;
+  DrawScenes(list);
+  int glyphs = 0;
+  std::set<std::string> late;
+  for (const Handle<Text>& text : offer()->FindAll<Text>()) {
+    Typeface& face = Typeface::Of(text->style.font);
+    const std::u32string characters = DecodeUtf8(text->PlainText());
+    std::vector<ShapedGlyph> shaped;
+    face.Shape(characters, 0, static_cast<int>(characters.size()), shaped);
+    for (const ShapedGlyph& glyph : shaped)
+      if (const auto& page = face.Picture(glyph.id).distances) {
+        ++glyphs;
+        if (!preparedAhead.contains(page)) late.insert(text->PlainText());
+      }
+  }
+  EXPECT_GT(glyphs, 40);
+  EXPECT_THAT(late, testing::IsEmpty()) << "texts whose glyphs' page went up with the offer";
 }
 
 TEST_F(SessionFlow, ARevivedGameGoesOnWithANewBank) {

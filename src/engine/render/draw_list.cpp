@@ -160,6 +160,8 @@ void DrawList::AddGlyph(const std::shared_ptr<Texture>& distances, const GlyphQu
 }
 
 void DrawList::MoveGlyphs(const Texture& from, const std::shared_ptr<Texture>& to, float taller) {
+  // A page prepared ahead goes up grown, not as it was too.
+  std::ranges::replace_if(prepared_, [&](const auto& texture) { return texture.get() == &from; }, to);
   std::vector<bool> moved(vertices_.size());
   for (Batch& batch : std::span(batches_).first(batchCount_)) {
     if (batch.state.texture != &from) continue;

@@ -147,9 +147,13 @@ void GameReviveCtrl::OnCreate() {
 void GameReviveCtrl::OnEnable() {
   Listen(this, AppState::Context(AppStateConstants::GameFailed).StateChanged, &GameReviveCtrl::OnStateChanged);
   // The offer opens once the delay after the losing drop has passed. Half a second into it, past the drop's own frames,
-  // its page of art starts going up, rather than whole in the frame that the offer opens.
-  Listen(this, GameEvents::Get().GameFailedTriggeredPreDelay,
-         [this] { After(*this, 0.5, [this] { artAhead->SetActive(true); }); });
+  // its page of art starts going up, rather than whole in the frame that the offer opens. A quarter of a second later,
+  // once the art is up, its texts' glyphs go onto their page: the first offer of a run adds so many that the page goes
+  // up whole, every glyph on it painted again, and that is then a frame of its own.
+  Listen(this, GameEvents::Get().GameFailedTriggeredPreDelay, [this] {
+    After(*this, 0.5, [this] { artAhead->SetActive(true); });
+    After(*this, 0.75, [this] { textsAhead->SetActive(!reviveCanvas->IsActive()); });
+  });
 }
 
 void GameReviveCtrl::OnStateChanged() {
@@ -157,10 +161,13 @@ void GameReviveCtrl::OnStateChanged() {
     StopCountdown();
     reviveCanvas->SetActive(false);
     artAhead->SetActive(false);
+    textsAhead->SetActive(false);
     return;
   }
   GameEvents::Get().ReviveConfirmationPending.Raise();
   reviveCanvas->SetActive(true);
+  // Its texts draw their own glyphs from now on.
+  textsAhead->SetActive(false);
   if (reviveScreenView) reviveScreenView->SetupLiveOpsTiles(league_.get());
   StopCountdown();
   btnRevive->interactable = true;

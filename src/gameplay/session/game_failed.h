@@ -47,6 +47,7 @@ class GameReviveCtrl : public Component {
  public:
   Handle<Node> reviveCanvas;  // Shown for as long as the offer stands.
   Handle<Node> artAhead;      // Shown, it has the offer's art uploaded a few bands a frame.
+  Handle<Node> textsAhead;    // Shown, it has the offer's glyphs on their page and the page uploaded.
   Handle<ReviveScreenView> reviveScreenView;
   Handle<Button> btnRevive;
   Handle<Text> txtCountdown, txtRevives;

@@ -459,8 +459,8 @@ TEST_F(RendererTest, DrawsAGlyphAddedAfterItsPageWentUpAndKeepsTheEarlierOnesAsT
   EXPECT_EQ(anew(), three);
 }
 
-// A page that grows while a list is being made goes to the driver alone, and the glyphs that the list drew from the
-// smaller page before look as a list made after the growth draws them.
+// A page that grows while a list is being made goes to the driver alone, also where the list prepared it before it
+// grew, and the glyphs that the list drew from the smaller page before look as a list made after the growth draws them.
 TEST_F(RendererTest, AGlyphPageThatGrowsWhileAListIsMadeGoesUpAloneWithTheGlyphsDrawnBefore) {
   Typeface& face = Typeface::Of(Font::Bold);
   std::vector<ShapedGlyph> shaped;
@@ -469,6 +469,7 @@ TEST_F(RendererTest, AGlyphPageThatGrowsWhileAListIsMadeGoesUpAloneWithTheGlyphs
   list.Clear(kWhole);
   before.Draw(list);
   const std::shared_ptr<Texture> page = face.Picture(shaped[0].id).distances;
+  list.Prepare(page);
   for (std::uint32_t id = 1; face.Picture(shaped[0].id).distances == page; ++id) face.Picture(id, &list);
   const std::shared_ptr<Texture> grown = face.Picture(shaped[0].id).distances;
   ASSERT_EQ(grown->Size(), page->Size() * Vec2i(1, 2));

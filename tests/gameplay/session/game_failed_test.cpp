@@ -58,6 +58,7 @@ struct ReviveOfferTest : Testing::AppTest {
       revive = root.Add<GameReviveCtrl>();
       revive->reviveCanvas = root.AddChild("Canvas");
       revive->artAhead = root.AddChild("ArtAhead").SetActive(false);
+      revive->textsAhead = root.AddChild("TextsAhead").SetActive(false);
       revive->btnRevive = root.AddChild("Revive").Add<Button>();
       revive->txtCountdown = root.AddChild("Countdown").Add<Text>();
       revive->txtRevives = root.AddChild("Revives").Add<Text>();
