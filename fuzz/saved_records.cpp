@@ -14,6 +14,7 @@
 #include "gameplay/core/special_shapes.h"
 #include "gameplay/powerups/core/powerups_progression.h"
 #include "gameplay/scoring/inv_hand_dda_state.h"
+#include "gameplay/scoring/machine_learning.h"
 #include "gameplay/scoring/score_state.h"
 #include "kit/core/inventory.h"
 #include "kit/core/json_helper.h"
@@ -21,10 +22,13 @@
 #include "liveops/client/logger.h"
 #include "liveops/client/user.h"
 #include "meta/journey/awards/awards_state.h"
+#include "meta/journey/core/journey_state.h"
 #include "meta/journey/inventory/inventory_items.h"
 #include "meta/journey/inventory/item_containers.h"
 #include "meta/journey/saga/saga_state.h"
 #include "meta/puzzles/images/puzzle_placements.h"
+#include "meta/puzzles/progression/puzzle_progression.h"
+#include "shared/data/journey.h"
 #include "shared/services/saved_values.h"
 #include "shared/services/settings_state.h"
 #include "shared/shell/action_queue.h"
@@ -143,6 +147,24 @@ const Record kRecords[] = {
        Corvane::JSON::DeserializeFromEncryptedFile<Json>(Engine::DataDirectory::Persistent() / "fuzz-encrypted.json");
      },
      false},
+    {"user-journey-data.json",
+     [] {
+       JourneyState::LoadData();
+       // Whatever the file says, the place is one that a saga can reach, and a page shown is one of its pages or none.
+       Fuzzing::Require(JourneyState::CurrentLevelIndex() >= 0 && JourneyState::CurrentLevelIndex() <= kMostSagaLevels);
+       Fuzzing::Require(JourneyState::LobbyLastSeenPageIdx() >= -1 &&
+                        JourneyState::LobbyLastSeenPageIdx() <= kMostSagaLevels);
+     }},
+    {"iq-puzzle/iq-puzzle-progression.json",
+     [] {
+       Restarted<IQPuzzleProgressionState>();
+       Fuzzing::Require(IQPuzzleProgressionState::HasLoaded());
+       for (const auto& puzzle : IQPuzzleProgressionState::IQPuzzleProgressionDataModel()->puzzleProgressions)
+         IQPuzzleProgressionState::GetPuzzleProgressionData(puzzle.PuzzleID);
+       IQPuzzleProgressionState::PendingGachaResults();
+       IQPuzzleProgressionState::TotalClassicGachaReceived();
+     }},
+    {"ml-data/ml_data_state.json", [] { MachineLearningDataStorage().Load(); }},
 };
 
 }  // namespace

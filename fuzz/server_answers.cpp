@@ -1,10 +1,12 @@
-// Answers from outside: the bid server's, read as its client reads it; the messages that the ad plug-ins send to their
-// callback objects, handed to each adapter as its plug-in hands them; and the debug chat's, to a report that starts a
-// thread. Whatever they hold, a message is taken or lost, a show's completion runs at most once, and the report ends.
+// Answers from outside: the bid server's, read as its client reads it; the machine-learning server's, taken level by
+// level as its handler takes them; the messages that the ad plug-ins send to their callback objects, handed to each
+// adapter as its plug-in hands them; and the debug chat's, to a report that starts a thread. Whatever they hold, a
+// message is taken or lost, a show's completion runs at most once, and the report ends.
 #include "app/services/debug_log.h"
 #include "engine/io/preferences.h"
 #include "engine/net/http.h"
 #include "fuzz/fuzz_app.h"
+#include "gameplay/scoring/machine_learning.h"
 #include "kit/ads/ad_manager.h"
 #include "kit/ads/adapters/bidding_ad_provider.h"
 #include "kit/ads/adapters/exchange_ad_provider.h"
@@ -39,6 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   try {
     ParseJson<Bidding::BiddingServerErrorResponse>(text, JsonFlags::EnumNames);
+  } catch (const JsonError&) {
+  }
+  try {
+    const auto answer = ParseJson<Kestrel::MachineLearningResponse>(text);
+    if (answer.levels)
+      for (const auto& [level, entries] : *answer.levels)
+        if (Kestrel::ParseInt(level))
+          for (const auto& entry : entries) entry.ToLevelConfig();
   } catch (const JsonError&) {
   }
   static Listening<Bidding::BiddingAdProvider> bidding;
