@@ -43,9 +43,11 @@ constexpr std::size_t kLongestLine = 16 << 10;
 
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& log = Static<LogState>();
+  // Kept, and handed on, no longer than this: a listener that reports or shows a line never walks a large text that
+  // was logged whole, such as a server's answer.
+  text = text.substr(0, kLongestLine);
   if (log.toTerminal || !log.file.empty()) {
-    const std::string line =
-        fmt::format("{:9.3f} {} {}\n", Time::Get().real, "IWEX"[static_cast<int>(level)], text.substr(0, kLongestLine));
+    const std::string line = fmt::format("{:9.3f} {} {}\n", Time::Get().real, "IWEX"[static_cast<int>(level)], text);
     if (log.toTerminal) std::fputs(line.c_str(), stderr);
     if (!log.file.empty()) log.Append(line);
   }

@@ -78,6 +78,19 @@ TEST_F(DebugLogTest, OneSummaryPerInstallThenOneReplyPerDistinctErrorEveryTenSec
   EXPECT_EQ(Posts(), std::vector<std::string>{"The board broke in " + thread});
 }
 
+// As a server's answer of megabytes logged whole where it cannot be read: the frame that logs it sends the chat no
+// more of it than the log file keeps.
+TEST_F(DebugLogTest, AHugeErrorIsReportedAsTheLogKeepsIt) {
+  Start();
+  Log::Error("Cant parse the answer -> {}", std::string(2 << 20, '0'));
+  RunSeconds(1);
+  const std::vector<HttpRequest> requests = server.Requests("/api/chat.postMessage");
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_THAT(Json::Parse(requests[1].body)["blocks"][1]["text"]["text"].ToString(),
+              testing::StartsWith("Cant parse the answer -> 0000"));
+  EXPECT_LT(requests[1].body.size(), 20u << 10);
+}
+
 // As a start-up answer that comes again after a long pause replaces the service, with a report waiting on the chat.
 TEST_F(DebugLogTest, AServiceReplacedWhileItsReportIsOnItsWaySendsItSafely) {
   Start();
