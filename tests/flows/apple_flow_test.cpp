@@ -1,6 +1,8 @@
 #include "engine/audio/audio.h"
 #include "gameplay/classic/grid.h"
+#include "gameplay/core/game_events.h"
 #include "gameplay/mechanics/apples/apple_crate_views.h"
+#include "gameplay/mechanics/apples/apple_crates.h"
 #include "gameplay/mechanics/apples/apple_views.h"
 #include "gameplay/mechanics/apples/apples.h"
 #include "tests/support/flow_test.h"
@@ -175,6 +177,41 @@ TEST_F(AppleFlow, AGameKilledWhileApplesFallResumesWithTheirViewsOnTheSavedCells
   game->Wait(3);
   EXPECT_EQ(Left(), 1);
   EXPECT_TRUE(ViewsMatchTheLayer());
+}
+
+// A crate's last apple leaves it as it shakes; a game saved before it breaks comes back with that apple on the board
+// only, not in the crate too.
+TEST_F(AppleFlow, AGameSavedWhileAnEmptiedCrateShakesComesBackWithItsApplesOnceOnTheBoard) {
+  StartLevel(R"([{"enabled":true,"targetType":"apple_red","targetValue":5}])",
+             {"", "", "", "", "CC", "CC", "", ".bbbbbbb"}, "oa1");
+  const auto apples = [] {
+    const GridCtrl& grid = *Scenes::Get().Find<GridCtrl>();
+    auto count = std::ranges::count(*grid.GetGridDataLayerForMechanic(MechanicBlockTypes::Apple), 220);
+    for (const auto& crate : Scenes::Get().Find<AppleCrateSpawnCtrl>()->Crates())
+      if (crate && crate->GetNode().IsActive()) count += crate->AppleCount();
+    return count;
+  };
+  const auto clearRowThroughTheCrate = [] {
+    GridCtrl& grid = *Scenes::Get().Find<GridCtrl>();
+    for (int col = 2; col < kBoardSize; ++col) {
+      grid.SetCellValueOnly(4, col, 1);
+      grid.SetCellValueForMechanicType(MechanicBlockTypes::Normal, 4, col, 1);
+    }
+    grid.EvalCellValues();
+  };
+  clearRowThroughTheCrate();  // The lid.
+  game->Wait(1);
+  clearRowThroughTheCrate();  // The apple, as the crate shakes.
+  game->RunFrames(3);
+  const auto* crate = Scenes::Get().Active()->Root().Find<AppleCrateViewCtrl>();
+  ASSERT_TRUE(crate && crate->IsShaking());
+  ASSERT_EQ(apples(), 1);
+  GameEvents::Get().TriggerForceSaveGame.Raise();
+  Kill();
+  StartAgain();
+  EXPECT_EQ(apples(), 1);
+  EXPECT_FALSE(Scenes::Get().Active()->Root().Find<AppleCrateViewCtrl>());
+  EXPECT_EQ(Left(), 5);
 }
 
 TEST_F(AppleFlow, RandomPlayAmongFallingApplesAndACrateLeavesNoFaultAndTheLobbyWithinReach) {

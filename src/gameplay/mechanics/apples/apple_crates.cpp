@@ -206,9 +206,12 @@ void AppleCrateCtrl::WriteAppleToGrids(GridTileUiCtrl& tile) const {
   board_->SetCellValueForMechanicType(Apple, tile.RowIdx, tile.ColIdx, AppleValue());
 }
 
-// A lidded crate keeps the value it was given; an open one its kind.
+// A lidded crate keeps the value it was given; an open one its kind and the apples left, and none once the last has
+// gone, while its views may still be shaking: a game saved before it breaks must not hold those apples twice, on the
+// board and in the crate.
 void AppleCrateCtrl::UpdateCrateCellValues() {
-  if (appleCount_ >= 1 && !hasLid_) SetCrateCellValues(EncodeAppleCrateCellValue::Execute(kind_, appleCount_, false));
+  if (!hasLid_)
+    SetCrateCellValues(appleCount_ >= 1 ? EncodeAppleCrateCellValue::Execute(kind_, appleCount_, false) : 0);
 }
 
 void AppleCrateCtrl::CheckForEmptyCrate() {
