@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
+#include "engine/io/json_in_background.h"
 #include "engine/io/zip.h"
 #include "engine/net/http.h"
 #include "engine/net/multipart.h"
@@ -34,6 +35,13 @@ Json TextBlock(std::string text) {
   return JsonObject{{"type", "section"}, {"text", JsonObject{{"type", "mrkdwn"}, {"text", std::move(text)}}}};
 }
 Json Divider() { return JsonObject{{"type", "divider"}}; }
+
+// The chat's answer; null for one that never came or is no JSON. A large one is parsed off the frame that receives it.
+Task<std::shared_ptr<const Json>> ParseAnswer(std::shared_ptr<const std::string> text) {
+  if (!text) co_return std::make_shared<const Json>();
+  const JsonParse parse = co_await ParseOffTheFrame(std::move(text));
+  co_return parse.error ? std::make_shared<const Json>() : parse.tree;
+}
 
 std::optional<LogType> TypeOf(LogLevel level) {
   switch (level) {
@@ -189,8 +197,8 @@ Task<> SlackDestination::StartThread(LogMessageData data) {
   co_await previous;
   try {
     if (Preferences::GetString(ThreadIdKey).empty()) {
-      const Json answer = co_await SendMessageAsync(InitialBlocks(data, settings_));
-      if (answer["ok"].Or(false)) Preferences::SetString(ThreadIdKey, answer["ts"].Or(std::string()));
+      const auto answer = co_await SendMessageAsync(InitialBlocks(data, settings_));
+      if ((*answer)["ok"].Or(false)) Preferences::SetString(ThreadIdKey, (*answer)["ts"].Or(std::string()));
     }
   } catch (const std::exception& error) {
     Log::Error("[JQ][SlackDestination]  Error occured: {}", error.what());
@@ -198,7 +206,8 @@ Task<> SlackDestination::StartThread(LogMessageData data) {
   marker.SetResult();
 }
 
-Task<std::optional<std::string>> SlackDestination::Post(std::string method, std::string contentType, std::string body) {
+Task<std::shared_ptr<const std::string>> SlackDestination::Post(std::string method, std::string contentType,
+                                                                std::string body) {
   std::string base = settings_.ChatServiceUrl;
   if (base.empty() && SDK::GameServer().Config) base = SDK::GameServer().Config->ServerUrl();
   const HttpResponse response =
@@ -209,11 +218,11 @@ Task<std::optional<std::string>> SlackDestination::Post(std::string method, std:
                  .body = std::move(body),
                  .timeout = 30})
           .Response();
-  if (response.status == 0) co_return std::nullopt;
-  co_return response.body;
+  if (response.status == 0) co_return nullptr;
+  co_return std::make_shared<const std::string>(std::move(response.body));
 }
 
-Task<Json> SlackDestination::SendMessageAsync(JsonArray blocks) {
+Task<std::shared_ptr<const Json>> SlackDestination::SendMessageAsync(JsonArray blocks) {
   const std::string body = Json(JsonObject{{"channel", channel_},
                                            {"username", settings_.BotName},
                                            {"icon_emoji", settings_.Icon},
@@ -222,11 +231,12 @@ Task<Json> SlackDestination::SendMessageAsync(JsonArray blocks) {
                                .Dump();
   Info(" Payload: " + body);
   const auto text = co_await Post("chat.postMessage", "application/json; charset=utf-8", body);
-  const Json answer = text ? Json::TryParse(*text).value_or(Json()) : Json();
-  if (answer["ok"].Or(false))
+  auto answer = co_await ParseAnswer(text);
+  if ((*answer)["ok"].Or(false))
     Info(" sent successfully: " + *text);
   else
-    Info(fmt::format("[SlackDestination] API Error: {} the payload was {}", answer["error"].Or(std::string()), body));
+    Info(
+        fmt::format("[SlackDestination] API Error: {} the payload was {}", (*answer)["error"].Or(std::string()), body));
   co_return answer;
 }
 
@@ -241,11 +251,11 @@ Task<> SlackDestination::SendFileAsync(std::string filename, std::string extensi
   form.Add("icon_emoji", settings_.Icon);
   form.Add("thread_ts", Preferences::GetString(ThreadIdKey));
   const auto text = co_await Post("files.upload", form.ContentType(), form.Body());
-  const Json answer = text ? Json::TryParse(*text).value_or(Json()) : Json();
-  if (answer["ok"].Or(false))
+  const auto answer = co_await ParseAnswer(text);
+  if ((*answer)["ok"].Or(false))
     Info(" Uploaded file successfully: " + *text);
   else
-    Log::Error("[SlackDestination] During uploading the file error occured: {}", answer["error"].Or(std::string()));
+    Log::Error("[SlackDestination] During uploading the file error occured: {}", (*answer)["error"].Or(std::string()));
 }
 
 LogService::LogService(std::shared_ptr<IDestination> destination, std::shared_ptr<IDataLogProvider> dataProvider,

@@ -126,10 +126,11 @@ class SlackDestination : public Object, public IDestination {
 
  private:
   Task<> StartThread(LogMessageData data);
-  Task<Json> SendMessageAsync(JsonArray blocks);
+  // The answer, shared: a large one is not copied.
+  Task<std::shared_ptr<const Json>> SendMessageAsync(JsonArray blocks);
   Task<> SendFileAsync(std::string filename, std::string extension, std::string bytes);
-  // The answer's body, or nothing when the service could not be reached.
-  Task<std::optional<std::string>> Post(std::string method, std::string contentType, std::string body);
+  // The answer's body, or null when the service could not be reached.
+  Task<std::shared_ptr<const std::string>> Post(std::string method, std::string contentType, std::string body);
 
   std::string botToken_, channel_;
   DebugLogSettings settings_;

@@ -9,6 +9,12 @@
 namespace Corvane {
 namespace {
 
+// A batch's answer, whose status alone counts: its body, which may be megabytes, is parsed but never copied.
+struct UnreadAnswer {
+  Json ToJson() const { return {}; }
+  static UnreadAnswer FromJson(const Json&) { return {}; }
+};
+
 std::string Text(ByteReader& reader) { return std::string(reader.ReadString()); }
 
 Tracking::Label NullableText(ByteReader& reader) {
@@ -136,8 +142,8 @@ void WriteBatchBody(std::string& body, bool wifi, std::string_view token, std::s
 
 Task<> PostBatchBody(std::shared_ptr<Network::WebHttpClient> client, std::string body) {
   if (!client) throw std::runtime_error("Failed to send events to server");
-  const auto result =
-      co_await client->PostTextAsync<Json, Json>(fmt::format("/api/v{}/events/log", GameServer::ApiLevel), body);
+  const auto result = co_await client->PostTextAsync<UnreadAnswer, UnreadAnswer>(
+      fmt::format("/api/v{}/events/log", GameServer::ApiLevel), body);
   if (result.HttpStatusCode != 200) throw std::runtime_error("Failed to send events to server");
 }
 

@@ -4,6 +4,7 @@
 #include "engine/io/files.h"
 #include "engine/io/preferences.h"
 #include "engine/io/zip.h"
+#include "engine/net/http.h"
 #include "kit/core/sdk.h"
 #include "tests/support/app_test.h"
 #include "tests/support/remote_config.h"
@@ -89,6 +90,29 @@ TEST_F(DebugLogTest, AHugeErrorIsReportedAsTheLogKeepsIt) {
   EXPECT_THAT(Json::Parse(requests[1].body)["blocks"][1]["text"]["text"].ToString(),
               testing::StartsWith("Cant parse the answer -> 0000"));
   EXPECT_LT(requests[1].body.size(), 20u << 10);
+}
+
+// As the chat answering with megabytes: its answer is parsed off the frame that receives it, so a destination whose
+// answers are large finishes a frame after one beside it whose answers are small, and still reads them.
+TEST_F(DebugLogTest, AChatsLargeAnswerIsParsedOffTheFrame) {
+  const std::string pad = Join(std::vector<std::string>(1 << 19, "0"), ",");
+  for (const auto& [host, thread, padding] :
+       {std::tuple{"large.invalid", "large", pad}, {"small.invalid", "small", std::string()}}) {
+    const std::string body = fmt::format(R"({{"ok":true,"ts":"{}","pad":[{}]}})", thread, padding);
+    Http::Get().Route(host, [body](const HttpRequest&) { return HttpResponse{.status = 200, .body = body}; });
+  }
+  const auto destination = [](std::string host) {
+    return std::make_shared<SlackDestination>("bot", "reports", DebugLogSettings{.ChatServiceUrl = "http://" + host});
+  };
+  const auto large = destination("large.invalid"), small = destination("small.invalid");
+  const auto largeSent = large->LogAsync({.Message = "To the large"}),
+             smallSent = small->LogAsync({.Message = "To the small"});
+  for (int frame = 0; frame < 100 && !smallSent.IsDone(); ++frame) RunFrames();
+  ASSERT_TRUE(smallSent.IsDone());
+  EXPECT_FALSE(largeSent.IsDone());
+  for (int frame = 0; frame < 100 && !largeSent.IsDone(); ++frame) RunFrames();
+  ASSERT_TRUE(largeSent.IsDone());
+  EXPECT_EQ(Preferences::GetString(SlackDestination::ThreadIdKey), "large");
 }
 
 // As a start-up answer that comes again after a long pause replaces the service, with a report waiting on the chat.

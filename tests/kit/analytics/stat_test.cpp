@@ -1,7 +1,10 @@
 #include "kit/analytics/stat.h"
 
+#include "engine/net/http.h"
 #include "kit/analytics/binary_io.h"
+#include "kit/core/web_http_client.h"
 #include "tests/support/app_test.h"
+#include "tests/support/heap.h"
 
 namespace Corvane {
 namespace {
@@ -82,6 +85,26 @@ TEST(StatRecord, ABatchBodyIsSpacedJustSoAndItsTokenIsAJsonString) {
   WriteBatchBody(body, true, R"(a"b\c)", std::span(records).first(1));
   EXPECT_EQ(Json::Parse(body)["token"], R"(a"b\c)");
   EXPECT_EQ(Json::Parse(body)["events"].Size(), 1u);
+}
+
+using BatchPost = Testing::AppTest;
+
+// As a server answering a batch with megabytes: only the answer's status counts, so the frames that receive it do not
+// copy the tree that its parse builds off them.
+TEST_F(BatchPost, ALargeAnswerIsReadForItsStatusWithoutCopyingItsTree) {
+  if (!Testing::ThreadAllocations::Counted()) GTEST_SKIP() << "the allocations are counted on the sanitizers' heap";
+  constexpr std::size_t kItems = 1 << 19;
+  const std::string large = "[" + Join(std::vector<std::string>(kItems, "0"), ",") + "]";
+  Http::Get().Route("large.invalid",
+                    [&large](const HttpRequest&) { return HttpResponse{.status = 200, .body = large}; });
+  const auto client = std::make_shared<Network::WebHttpClient>("http://large.invalid");
+  const Testing::ThreadAllocations frames;
+  const Task<> sent = PostBatchBody(client, "{}");
+  for (int frame = 0; frame < 100 && !sent.IsDone(); ++frame) RunFrames();
+  ASSERT_TRUE(sent.IsDone());
+  EXPECT_NO_THROW(sent.Result());
+  // The text, about two bytes an item, may be copied on the frames; a tree of its items may not.
+  EXPECT_LT(frames.Bytes(), kItems * sizeof(Json));
 }
 
 }  // namespace
