@@ -2,16 +2,14 @@
 // the power-ups' stock, the journey's level and the frame rate. A text that is no number gives the entry's fallback,
 // and whatever is typed, the pages show what they hold again.
 #include "engine/di/lifetime_scope.h"
-#include "engine/io/resources.h"
 #include "fuzz/fuzz_app.h"
+#include "fuzz/shipped_journey.h"
 #include "gameplay/powerups/core/powerups_config.h"
 #include "gameplay/powerups/core/powerups_installers.h"
 #include "gameplay/powerups/core/powerups_progression.h"
 #include "gameplay/scoring/score_state.h"
 #include "kit/core/sdk.h"
 #include "kit/telemetry/collectors.h"
-#include "meta/journey/core/journey_caching_state.h"
-#include "meta/journey/core/journey_files.h"
 #include "meta/journey/core/journey_state.h"
 #include "platform/system.h"
 #include "tests/support/remote_config.h"
@@ -38,11 +36,7 @@ Container& Pages(Engine::App& app) {
       return node;
     });
     app.RunFrame(1.0 / 60);
-    const std::string levels = Resources::Text(fmt::format("{}/{}", JourneyFiles::kOfflineDataFolder,
-                                                           JourneyFiles::kOfflineJourneyLevelsResource))
-                                   .value_or("");
-    JourneyState::SetGameServerJourneyDataModelFromResources(JourneyCachingState::LoadModelFromJsonData(levels), 1,
-                                                             true);
+    Fuzzing::InstallShippedJourney();
     auto* container = new Container;
     container->RegisterInstance(std::make_shared<LightweightDebugConfig>()).As<IDebugConfig>();
     container->Register<ScoresDebugCategory>();

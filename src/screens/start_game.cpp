@@ -30,6 +30,8 @@ void CheckAssets() {
           fmt::format("{} is missing. Keep the assets folder beside the program, or build it again.", path.string()));
 }
 
+}  // namespace
+
 Json ReadRemoteConfigPatch(const std::filesystem::path& file) {
   if (file.empty()) return JsonObject();
   try {
@@ -41,6 +43,8 @@ Json ReadRemoteConfigPatch(const std::filesystem::path& file) {
         fmt::format("--remote-config needs a JSON object: mend {} ({}).", file.string(), error.what()));
   }
 }
+
+namespace {
 
 void ChooseServer(const GameOptions& options) {
   Http& http = Http::Get();

@@ -21,6 +21,10 @@ struct GameOptions {
 // throws, with one line that says what to do.
 void StartGame(const GameOptions& options);
 
+// The merge patch in the file that `--remote-config` names, an empty one for no file. Throws when the file holds no
+// JSON object, with one line that says what to mend.
+Json ReadRemoteConfigPatch(const std::filesystem::path& file);
+
 // Points the kit's settings, in every environment, at a real server. Call it before the kit starts.
 void UseServer(const std::string& url);
 

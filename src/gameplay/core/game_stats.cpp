@@ -38,17 +38,17 @@ int LoadDaily(std::string_view counter) {
   return Load(counter);
 }
 
-void Raise(int& count, std::string_view counter) {
-  count += count < std::numeric_limits<int>::max();
+void Raise(int& count, std::string_view counter, int by = 1) {
+  count = TruncateToInt(static_cast<double>(count) + by);
   Preferences::SetInt(Key(counter), count);
 }
 
-void RaiseDaily(int& count, std::string_view counter) {
+void RaiseDaily(int& count, std::string_view counter, int by = 1) {
   if (IsNewDay(counter)) {
     count = 0;
     Stamp(counter);
   }
-  Raise(count, counter);
+  Raise(count, counter, by);
 }
 
 ShapeTypes CountedAs(ShapeTypes type) { return type == ShapeTypes::Terminator ? ShapeTypes::Unplaceable : type; }
@@ -69,10 +69,11 @@ void GameStats::IncrementPlayerSessionsToday() {
   Preferences::SaveAsync();
 }
 
-void GameStats::IncPlayerTotalPlaySessions() {
-  ++GameStates::Get().CurrentPlaySessionCount;
-  Raise(PlayerTotalPlaySessions, kPlaySessions);
-  RaiseDaily(PlayerTotalPlaySessionsToday, kPlaySessionsToday);
+void GameStats::IncPlayerTotalPlaySessions(int sessions) {
+  int& current = GameStates::Get().CurrentPlaySessionCount;
+  current = TruncateToInt(static_cast<double>(current) + sessions);
+  Raise(PlayerTotalPlaySessions, kPlaySessions, sessions);
+  RaiseDaily(PlayerTotalPlaySessionsToday, kPlaySessionsToday, sessions);
   Preferences::SaveAsync();
 }
 

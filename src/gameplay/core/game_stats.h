@@ -25,7 +25,8 @@ struct GameStats : StaticState<GameStats> {
   GameStats();
 
   void IncrementPlayerSessionsToday();
-  void IncPlayerTotalPlaySessions();
+  // Each count is held at the largest int.
+  void IncPlayerTotalPlaySessions(int sessions = 1);
   void IncPlayerTotalClassicPlaySessions();
   void IncPlayerTotalJourneyPlaySessions();
 

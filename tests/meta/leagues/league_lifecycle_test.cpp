@@ -2,6 +2,7 @@
 
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
+#include "engine/io/write_stop.h"
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/game_stats.h"
 #include "meta/leagues/core/league_state_provider.h"
@@ -386,6 +387,36 @@ TEST_F(LeagueLifecycleTest, TheDeveloperMenuMovesTheEndSetsTheScoreAndRaisesTheS
   const int played = GameStats::Get().PlayerTotalPlaySessions;
   helper.SetUnlockValue(played + 7);
   EXPECT_EQ(GameStats::Get().PlayerTotalPlaySessions, played + 7);
+}
+
+// Typed numbers at their largest: a place above a player at the largest score keeps the score there, and the play
+// sessions are raised in one step, with the preferences written once, however far the progress typed lies.
+TEST_F(LeagueLifecycleTest, TheDeveloperMenuTakesTheLargestNumbersInOneStep) {
+  Reply({WeeklyLeague(1, 1'772'000'000)});
+  const auto active = std::make_shared<ActiveLeagueDataProvider>(
+      manager, std::make_shared<LeagueParticipantProvider>(bots, avatars, player),
+      std::make_shared<LeaguePlayerPositionProvider>(player, bots));
+  Container container;
+  RegisterForTheDebugHelper(container, nullptr, active);
+  LeaguesDebugHelper helper(container);
+  constexpr int kLargest = std::numeric_limits<int>::max();
+
+  helper.SetPlayerScore(kLargest);
+  helper.SetPlayerPosition(1);
+  EXPECT_EQ(player->Score(), kLargest);
+
+  ActiveLeagueData bySessions = *manager->LoadActiveLeague();
+  bySessions.UnlockCondition = UnlockConditionEnum::SessionNumber;
+  manager->SaveAsActive(bySessions);
+  stats->countsSessions = true;
+  RunFrames();
+  const int played = GameStats::Get().PlayerTotalPlaySessions;
+  Files::StopAtWrite(2);
+  helper.SetUnlockValue(played + 1000);
+  EXPECT_EQ(GameStats::Get().PlayerTotalPlaySessions, played + 1000);
+  ASSERT_FALSE(Files::WritesStopped()) << "the preferences were written once a session";
+  helper.SetUnlockValue(kLargest);
+  EXPECT_EQ(GameStats::Get().PlayerTotalPlaySessions, kLargest);
 }
 
 TEST_F(LeagueLifecycleTest, ALeagueThatEndedUnstartedIsClosedWhenTheNextOneCannotBePrepared) {

@@ -122,7 +122,7 @@ void LeaguesDebugHelper::SetPlayerPosition(int position) {
   const auto row = std::ranges::find(rows, position, &ParticipantViewData::LeaguePosition);
   const int score = row == rows.end() ? 0 : row->Score;
   leaguesPlayerDataSaveManager_->ClearScore();
-  leaguesPlayerDataSaveManager_->AddScore(score + 1);
+  leaguesPlayerDataSaveManager_->AddScore(TruncateToInt(score + 1.0));  // Held at the largest score.
 }
 
 int LeaguesDebugHelper::GetCurrentUnlockValue() const {
@@ -144,7 +144,9 @@ void LeaguesDebugHelper::SetUnlockValue(int value) {
       return Corvane::PreferencesEx::SetDateTime("CRV_Application_InstallDate",
                                                  Now().ToUtc() - TimeSpan::FromDays(value));
     case UnlockConditionEnum::SessionNumber:
-      while (unlockConditionEvaluator_->GetProgress(league) < value) GameStats::Get().IncPlayerTotalPlaySessions();
+      // In one step: a session at a time, a large value would hold the game for hours.
+      if (const int progress = unlockConditionEvaluator_->GetProgress(league); progress < value)
+        GameStats::Get().IncPlayerTotalPlaySessions(TruncateToInt(static_cast<double>(value) - progress));
       return;
   }
   throw std::out_of_range(fmt::format("Unknown unlock condition {}", static_cast<int>(league.UnlockCondition)));
