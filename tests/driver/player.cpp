@@ -79,6 +79,13 @@ Json DescribeEngine() {
   return IGameplayCompatibility::NewGameplay() ? "layered" : "classic";
 }
 
+// The boards that the checker has compared in this game scene: null where it does not play.
+Json DescribeComparisons() {
+  const auto* checker = dynamic_cast<const Layered::CombinedGameplayRuntimeWithOldSystemAsGroundTruth*>(
+      IGameplayCompatibility::Instance().Get());
+  return checker ? Json(checker->ComparisonsMade()) : Json();
+}
+
 // Not while an input block or a dialog covers it.
 bool CanPickUp(const Handle<DraggableShapeCtrl>& shape) {
   if (!shape || !shape->CanDrag || !Input::Get().uiEnabled) return false;
@@ -550,6 +557,7 @@ void DescribeGame(Json& state) {
   const ShapeBankCtrl* bank = FindBank();
   state.Set("mode", EnumName(GameStates::Get().GameMode()));
   state.Set("engine", DescribeEngine());
+  state.Set("compared", DescribeComparisons());
   state.Set("score", ScoreState::GetCurrentScore());
   state.Set("board", engine ? ToJson(FlattenGrid(engine->GetBaseLayerCellValues())) : Json());
   state.Set("layers", engine ? DescribeLayers(*engine) : Json());

@@ -404,6 +404,8 @@ struct CheckerFlow : LayeredEngineFlow, testing::WithParamInterface<CheckedGame>
       Enter(GameModes::Classic);
     }
   }
+  // The comparisons that the driver says the checker has made in this game.
+  int Comparisons() const { return game->State()["compared"].As<int>(); }
   // The checker's report of a difference, with both boards.
   std::string Report() const {
     const auto found = std::ranges::find_if(log, [](const std::string& line) { return Contains(line, "[EXPECTED]"); });
@@ -419,10 +421,11 @@ TEST_P(CheckerFlow, FindsBothEnginesAgreeingAfterEveryMove) {
   EnterTheGame(false);
   ASSERT_EQ(Engine(), "both");
   EXPECT_EQ(ClassicState::Get().IsPreSeededClassicGame, played.preSeeded);
-  int moves = 0, compared = 0;
+  int moves = 0, compared = 0, made = Comparisons();
   for (; moves < kMoves && Play(*game, 1) == 1; ++moves) {
     game->Wait(1);
-    if (played.continued && moves == kMoves / 2) {
+    const bool restarted = played.continued && moves == kMoves / 2;
+    if (restarted) {
       const auto board = [&] {
         const Json state = game->State();
         return Json(JsonArray{state["board"], state["layers"], state["bank"]}).Dump();
@@ -433,6 +436,7 @@ TEST_P(CheckerFlow, FindsBothEnginesAgreeingAfterEveryMove) {
       EnterTheGame(true);
       ASSERT_EQ(Engine(), "both");
       ASSERT_EQ(board(), before) << "the game continues as saved";
+      made = Comparisons();
     }
     const auto* checker = dynamic_cast<const Layered::CombinedGameplayRuntimeWithOldSystemAsGroundTruth*>(
         IGameplayCompatibility::Instance().Get());
@@ -443,6 +447,8 @@ TEST_P(CheckerFlow, FindsBothEnginesAgreeingAfterEveryMove) {
     ASSERT_FALSE(checker->WasAMismatchDetected()) << "move " << moves << Report();
     if (!played.unchecked.empty()) continue;
     ASSERT_EQ(checker->BoardText(*checker->newLogic), checker->BoardText(*checker->oldLogic)) << "move " << moves;
+    if (!restarted) EXPECT_GT(Comparisons(), made) << "move " << moves << " was not compared";
+    made = Comparisons();
     ++compared;
   }
   if (played.runsLong)

@@ -41,6 +41,7 @@ void CombinedGameplayRuntimeWithOldSystemAsGroundTruth::Update() {
     if (pendingNewGridString_ && timeout_ <= 0 &&
         !DynamicGridElementState::DynamicElementsPreventingShapeGeneration()) {
       const std::string actual = *std::exchange(pendingNewGridString_, std::nullopt);
+      ++comparisonsMade_;
       if (const std::string expected = BoardText(*oldLogic); expected != actual) {
         ZentrioLogger::LogError(
             fmt::format("Board state mismatch!\n\n[EXPECTED]\n{}\n\n[ACTUAL]\n{}", expected, actual));

@@ -76,6 +76,8 @@ class CombinedGameplayRuntimeWithOldSystemAsGroundTruth : public Component, publ
   }
 
   bool WasAMismatchDetected() const override { return mismatchEncountered_; }
+  // The board comparisons made since the scene began, a difference found included: one put off or skipped is not one.
+  int ComparisonsMade() const { return comparisonsMade_; }
   const VisualReplayData* TryGetLatestReplayData() const override { return newLogic->TryGetLatestReplayData(); }
   const BoardFacade* TryGetBoardFacade() const override { return nullptr; }
   bool AreAnimationsPlaying() const override { return false; }
@@ -98,6 +100,7 @@ class CombinedGameplayRuntimeWithOldSystemAsGroundTruth : public Component, publ
 
   std::optional<std::string> pendingNewGridString_;
   float timeout_ = 0;
+  int comparisonsMade_ = 0;
   bool checksDisabled_ = false, mismatchEncountered_ = false;
   std::optional<std::string> pendingSystemsDoNotAgreeOnPlacementException_;
 };

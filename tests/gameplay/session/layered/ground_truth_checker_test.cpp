@@ -70,16 +70,23 @@ struct GroundTruthCheckerTest : AppTest {
     checker->UpdateFigurePlacementIntent(FigureId{1}, 0, 0, true);
     EXPECT_NO_THROW(Frame(1));
     EXPECT_FALSE(checker->WasAMismatchDetected());
+    EXPECT_EQ(checker->ComparisonsMade(), 0);
   }
 };
 
+// Each comparison made is counted; one still waiting, held back or replaced by a later sample is not.
 TEST_F(GroundTruthCheckerTest, ComparesTheLatestSampleOnceTheLastChangeHasSettled) {
+  const auto made = [&] { return checker->ComparisonsMade(); };
   checker->SetGridData(board, {}, true);
   EXPECT_EQ(shadow->cells, board);
   Frame(0.25f);
+  EXPECT_EQ(made(), 0);
   shadow->cells[9] = 1;  // After the sample, which is what counts.
   Frame(0.25f);
   EXPECT_FALSE(checker->WasAMismatchDetected());
+  EXPECT_EQ(made(), 1);
+  Frame(1);  // Nothing new to compare.
+  EXPECT_EQ(made(), 1);
 
   shadow->spoiled = 9;
   checker->SetGridData(board, {}, false);
@@ -87,17 +94,21 @@ TEST_F(GroundTruthCheckerTest, ComparesTheLatestSampleOnceTheLastChangeHasSettle
   shadow->spoiled.reset();
   checker->SetGridData(board, {}, false);  // Replaces the spoiled sample, and waits its own time.
   Frame(0.3f);
+  EXPECT_EQ(made(), 1);
   Frame(0.3f);
   EXPECT_FALSE(checker->WasAMismatchDetected());
+  EXPECT_EQ(made(), 2);
 
   shadow->spoiled = 9;
   checker->SetGridData(board, {}, false);
   DynamicGridElementState::RegisterUpdatingDynamicGridElement(DynamicGridElements::DynamicGridElement_Mechanic_Apples);
   Frame(1);  // The classic board's falling apples hold the comparison back.
   EXPECT_FALSE(checker->WasAMismatchDetected());
+  EXPECT_EQ(made(), 2);
   DynamicGridElementState::DeregisterDynamicGridElement(DynamicGridElements::DynamicGridElement_Mechanic_Apples);
   EXPECT_THROW(Frame(0), std::runtime_error);
   EXPECT_TRUE(checker->WasAMismatchDetected());
+  EXPECT_EQ(made(), 3);  // A difference found is a comparison too.
   EXPECT_EQ(checker->TryGetLatestReplayData(), &shadow->replay);
 
   board[4] = 5;  // The shadow is no longer driven.
@@ -105,6 +116,7 @@ TEST_F(GroundTruthCheckerTest, ComparesTheLatestSampleOnceTheLastChangeHasSettle
   EXPECT_EQ(classic->cells, board);
   EXPECT_NE(shadow->cells, board);
   EXPECT_NO_THROW(Frame(1));
+  EXPECT_EQ(made(), 3);
 }
 
 TEST_F(GroundTruthCheckerTest, APlacementTheEnginesDisagreeOnIsRaisedOnTheNextFrame) {
