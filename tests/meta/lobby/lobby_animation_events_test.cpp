@@ -64,6 +64,27 @@ TEST_F(LobbyAnimationEvents, AnAnimationThatNeverEndsIsEndedByTheFailsafeAtTwent
   EXPECT_TRUE(Logged("Lobby Animation time has exceeded 20 seconds. Failsafe activated"));
 }
 
+TEST_F(LobbyAnimationEvents, AnAnimationThatNeverEndsFreesTheLobbyAtTwentySecondsWithNoFurtherEvent) {
+  Events().LobbyRevealAnimationActive.Raise(true);  // Its end never comes, nor anything else.
+  RunSeconds(19.5);
+  EXPECT_EQ(heard, "began ");
+  EXPECT_TRUE(LobbyState::LobbyAnimationActive());
+  RunSeconds(1);
+  EXPECT_EQ(heard, "began finished ");
+  EXPECT_FALSE(LobbyState::LobbyAnimationActive());
+  EXPECT_TRUE(Logged("Lobby Animation time has exceeded 20 seconds. Failsafe activated"));
+
+  // Ended once: later events of the stuck animation do not end it again, but a real end still finishes.
+  Events().AwardPending.Raise();
+  Events().LobbyRevealAnimationActive.Raise(true);
+  RunSeconds(30);
+  EXPECT_EQ(heard, "began finished ");
+  Events().LobbyRevealAnimationActive.Raise(false);
+  Events().LobbyAwardLanded.Raise(nullptr);
+  RunSeconds(0.6);
+  EXPECT_EQ(heard, "began finished finished ");
+}
+
 TEST_F(LobbyAnimationEvents, ANewLobbyClearsTheFlagThatAnEarlierOneLeftOn) {
   LobbyState::SetLobbyAnimationActive(true);
   Root().AddChild("Again").Add<LobbyAnimationEventsCtrl>();

@@ -35,22 +35,29 @@ void LobbyAnimationEventsCtrl::CheckAnimationEvents() {
   check_ = CheckAnimationEvents_IE();
 }
 
+bool LobbyAnimationEventsCtrl::Overdue() const {
+  return animationBeganTimestamp && !failsafeActivated &&
+         (DateTime::Now() - *animationBeganTimestamp).TotalSeconds() >= MAX_ANIMATION_TIME_SECONDS;
+}
+
+void LobbyAnimationEventsCtrl::Failsafe() {
+  failsafeActivated = true;
+  LobbyState::SetLobbyAnimationActive(false);
+  LobbyJourneyEvents::Get().LobbyAnimationFinished.Raise();
+  const std::string text =
+      fmt::format("Lobby Animation time has exceeded {} seconds. Failsafe activated, sending finished invocations.",
+                  MAX_ANIMATION_TIME_SECONDS);
+  ZentrioLogger::LogError(text);
+  try {
+    CrashlyticsLogExceptionCmd::Execute(std::runtime_error(text));
+  } catch (const std::exception&) {
+    ZentrioLogger::LogError("[CheckAnimationEvents_IE]", LogContext::LobbyAnimationEventsCtrl);
+  }
+}
+
 Routine LobbyAnimationEventsCtrl::CheckAnimationEvents_IE() {
   auto& events = LobbyJourneyEvents::Get();
-  if (animationBeganTimestamp &&
-      (DateTime::Now() - *animationBeganTimestamp).TotalSeconds() >= MAX_ANIMATION_TIME_SECONDS) {
-    LobbyState::SetLobbyAnimationActive(false);
-    events.LobbyAnimationFinished.Raise();
-    const std::string text =
-        fmt::format("Lobby Animation time has exceeded {} seconds. Failsafe activated, sending finished invocations.",
-                    MAX_ANIMATION_TIME_SECONDS);
-    ZentrioLogger::LogError(text);
-    try {
-      CrashlyticsLogExceptionCmd::Execute(std::runtime_error(text));
-    } catch (const std::exception&) {
-      ZentrioLogger::LogError("[CheckAnimationEvents_IE]", LogContext::LobbyAnimationEventsCtrl);
-    }
-  }
+  if (Overdue()) Failsafe();
   if (!animationTriggered) co_return;
   if (!animationsBeganEventFired) {
     animationBeganTimestamp = DateTime::Now();
@@ -59,7 +66,13 @@ Routine LobbyAnimationEventsCtrl::CheckAnimationEvents_IE() {
     LobbyState::SetLobbyAnimationActive(true);
   }
   co_await Seconds(delayToCheck);
-  if (CheckAnyPendingValues()) co_return;
+  // An animation that never reports its end leaves no event to check again on: the lobby, its buttons held, would
+  // wait for one for good. It is ended at the limit all the same, once.
+  while (CheckAnyPendingValues()) {
+    if (failsafeActivated) co_return;
+    if (Overdue()) co_return Failsafe();
+    co_await Seconds(delayToCheck);
+  }
   LobbyState::SetLobbyAnimationActive(false);
   events.LobbyAnimationFinished.Raise();
 }

@@ -1,6 +1,6 @@
 // Folds the lobby's animations (the grid reveal, the award's flight, the scroll on to the next page, the next
 // journey's reveal) into one began and one finished event that the rest of the lobby waits for. Finished comes once
-// nothing has been pending for a quiet spell; a check that finds the lobby animating for 20 s or more ends it anyway.
+// nothing has been pending for a quiet spell; a lobby still animating after 20 s is ended anyway.
 #pragma once
 
 #include "meta/lobby/list/lobby_states.h"
@@ -26,9 +26,13 @@ class LobbyAnimationEventsCtrl : public Component {
  private:
   void OnCreate() override;
   void OnEnable() override;
+  // Past the limit, as long as the failsafe has not ended this lobby's animations already.
+  bool Overdue() const;
+  void Failsafe();
   Routine CheckAnimationEvents_IE();
 
   Routine check_;
+  bool failsafeActivated = false;
 };
 
 // Turns the lobby's animation events into this scene's own.
