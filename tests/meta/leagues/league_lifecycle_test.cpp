@@ -5,6 +5,7 @@
 #include "engine/io/write_stop.h"
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/game_stats.h"
+#include "meta/journey/core/journey_state.h"
 #include "meta/leagues/core/league_state_provider.h"
 #include "meta/leagues/debug/leagues_debug_helper.h"
 #include "meta/leagues/players/league_analytics.h"
@@ -417,6 +418,29 @@ TEST_F(LeagueLifecycleTest, TheDeveloperMenuTakesTheLargestNumbersInOneStep) {
   ASSERT_FALSE(Files::WritesStopped()) << "the preferences were written once a session";
   helper.SetUnlockValue(kLargest);
   EXPECT_EQ(GameStats::Get().PlayerTotalPlaySessions, kLargest);
+}
+
+// A level typed as a level-based league's unlock progress stays on the journey: below its first level it is the first.
+TEST_F(LeagueLifecycleTest, TheDeveloperMenuKeepsATypedLevelOnTheJourney) {
+  Reply({WeeklyLeague(1, 1'772'000'000)});
+  const auto active = std::make_shared<ActiveLeagueDataProvider>(
+      manager, std::make_shared<LeagueParticipantProvider>(bots, avatars, player),
+      std::make_shared<LeaguePlayerPositionProvider>(player, bots));
+  Container container;
+  RegisterForTheDebugHelper(container, nullptr, active);
+  LeaguesDebugHelper helper(container);
+  for (const UnlockConditionEnum rule :
+       {UnlockConditionEnum::JourneyLevelReached, UnlockConditionEnum::NumberOfGamesPlayed}) {
+    ActiveLeagueData byLevel = *manager->LoadActiveLeague();
+    byLevel.UnlockCondition = rule;
+    manager->SaveAsActive(byLevel);
+    helper.SetUnlockValue(3);
+    EXPECT_EQ(JourneyState::CurrentLevelIndex(), 3);
+    helper.SetUnlockValue(-2);
+    EXPECT_EQ(JourneyState::CurrentLevelIndex(), 0);
+    helper.SetUnlockValue(std::numeric_limits<int>::min());
+    EXPECT_EQ(JourneyState::CurrentLevelIndex(), 0);
+  }
 }
 
 TEST_F(LeagueLifecycleTest, ALeagueThatEndedUnstartedIsClosedWhenTheNextOneCannotBePrepared) {

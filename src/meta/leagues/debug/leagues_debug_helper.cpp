@@ -139,7 +139,8 @@ void LeaguesDebugHelper::SetUnlockValue(int value) {
   const League& league = *active;
   switch (league.UnlockCondition) {
     case UnlockConditionEnum::NumberOfGamesPlayed:
-    case UnlockConditionEnum::JourneyLevelReached: return JourneyState::GoToLevel(value);
+    case UnlockConditionEnum::JourneyLevelReached:  // A level before the first is the first.
+      return JourneyState::GoToLevel(std::max(value, 0));
     case UnlockConditionEnum::CohortDay:
       return Corvane::PreferencesEx::SetDateTime("CRV_Application_InstallDate",
                                                  Now().ToUtc() - TimeSpan::FromDays(value));
