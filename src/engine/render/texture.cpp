@@ -1,7 +1,7 @@
 #include "engine/render/texture.h"
 
 #include "engine/core/log.h"
-#include "engine/io/files.h"
+#include "engine/io/off_the_frame.h"
 
 namespace Engine {
 
@@ -68,7 +68,7 @@ Task<std::shared_ptr<const Bitmap>> Texture::ReadOpacityInBackground(std::shared
   std::optional<std::string> file = texture->file_ ? texture->file_() : std::nullopt;
   const auto opacity = std::make_shared<std::optional<Bitmap>>();
   if (file && Bitmap::SizeOf(*file) == texture->Size())
-    co_await Files::InBackground([file = std::move(file), opacity, from, size] {
+    co_await OffTheFrame([file = std::move(file), opacity, from, size] {
       Bitmap out(size, PixelFormat::Alpha);
       if (Bitmap::DecodeBands(*file, kBandRows,
                               [&](const Bitmap band, int bottom) { TakeOpacity(band, bottom, from, out); })) {
@@ -116,7 +116,7 @@ Task<std::shared_ptr<const std::vector<Bitmap>>> Texture::ReadInBackground(std::
       for (Bitmap& picture : pictures) picture = finish(std::move(picture));
   };
   if (std::optional<std::string> file = texture->block_ || blocks.empty() ? std::nullopt : texture->FileOf(blocks))
-    co_await Files::InBackground([file = std::move(file), blocks, read, finishAll] {
+    co_await OffTheFrame([file = std::move(file), blocks, read, finishAll] {
       *read = DecodeBlocks(*file, blocks);
       finishAll(*read);
       return std::optional<std::string>();

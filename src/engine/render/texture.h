@@ -50,9 +50,10 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // A copy, loaded anew if need be.
   Bitmap Read() const { return load_ ? load_() : pixels_; }
   // The opacity of the block of `size` at `from` (an Alpha bitmap), as Read(from, size) gives it, with the decoding of
-  // a file's pixels done on the file worker, so that no frame waits for it, and a PNG's a band of rows at a time, so
-  // that its colours are never held whole; the file itself is read at the call. Shared, since a task gives a copy of
-  // its value to each that awaits it.
+  // a file's pixels done off the frame, on a thread of its own rather than in the file worker's line, so that neither a
+  // frame nor a file operation behind it waits for it, and a PNG's a band of rows at a time, so that its colours are
+  // never held whole; the file itself is read at the call. Shared, since a task gives a copy of its value to each that
+  // awaits it.
   static Task<std::shared_ptr<const Bitmap>> ReadOpacityInBackground(std::shared_ptr<const Texture> texture, Vec2i from,
                                                                      Vec2i size);
   // The block of `size` at `from`, without a copy of the rest; throws as Bitmap::Region.
@@ -60,7 +61,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // As Read(from, size) for each block, {from, size}, from one reading: a PNG file is decoded a band of rows at a time,
   // and pixels made of parts make only the blocks' parts, so that the whole is never made for a few blocks of it.
   std::vector<Bitmap> Read(std::span<const std::pair<Vec2i, Vec2i>> blocks) const;
-  // As Read(blocks), with a file's decoding done on the file worker as ReadOpacityInBackground's is, and `finish`
+  // As Read(blocks), with a file's decoding done off the frame as ReadOpacityInBackground's is, and `finish`
   // (where given) making each block's final form there too, so that no frame waits for either.
   static Task<std::shared_ptr<const std::vector<Bitmap>>> ReadInBackground(std::shared_ptr<const Texture> texture,
                                                                            std::vector<std::pair<Vec2i, Vec2i>> blocks,

@@ -1,14 +1,17 @@
 #include "engine/render/texture.h"
 
+#include <future>
+
+#include "engine/io/files.h"
 #include "tests/support/app_test.h"
-#include "tests/support/held_worker.h"
 
 namespace Testing {
 namespace {
 
+using namespace std::literals;
 using TextureTest = AppTest;
 
-// A block's opacity comes at a later frame, decoded on the file worker, as Read(from, size) gives it: from a PNG
+// A block's opacity comes at a later frame, decoded off the frame, as Read(from, size) gives it: from a PNG
 // decoded by bands (the block across a band's edge), a JPEG decoded whole, or pixels in memory; a damaged file is
 // transparent and logged, as Read() makes it.
 TEST_F(TextureTest, ReadsABlocksOpacityInTheBackgroundAsAReadGivesIt) {
@@ -61,8 +64,8 @@ TEST_F(TextureTest, ReadsBlocksAsAWholeReadGivesThem) {
                std::out_of_range);
 }
 
-// A background read of blocks comes at a later frame with each block as Read(blocks) gives it, finished on the file
-// worker: from a PNG decoded by bands, a JPEG decoded whole, pixels in memory, or a damaged file, which is transparent.
+// A background read of blocks comes at a later frame with each block as Read(blocks) gives it, finished off the
+// frame: from a PNG decoded by bands, a JPEG decoded whole, pixels in memory, or a damaged file, which is transparent.
 TEST_F(TextureTest, ReadsBlocksInTheBackgroundAsAReadGivesThemAndFinishesThemThere) {
   Bitmap picture({7, 150});
   for (int y = 0; y < 150; ++y)
@@ -83,13 +86,33 @@ TEST_F(TextureTest, ReadsBlocksInTheBackgroundAsAReadGivesThemAndFinishesThemThe
     ASSERT_EQ(read.Result()->size(), blocks.size());
     for (std::size_t at = 0; at < blocks.size(); ++at) EXPECT_EQ((*read.Result())[at], half(expected[at])) << at;
   }
-  Testing::HeldWorker worker;
-  const auto held = Texture::ReadInBackground(file(picture.EncodePng()), blocks);
-  RunFrames(2);
-  EXPECT_FALSE(held.IsDone()) << "a file is decoded on the worker";
-  EXPECT_FALSE(worker.Release());
-  RunFrames(2);
-  EXPECT_TRUE(held.IsDone());
+}
+
+// Decoding reads no file, so it takes no place in the file worker's line, where a frame's direct file operation would
+// wait for it behind an atlas page: a busy worker holds neither kind of decoding up.
+TEST_F(TextureTest, DecodesOutsideTheFileWorkersLine) {
+  Files::WaitForResultsEachFrame(false);
+  const std::string png = Bitmap({7, 150}).EncodePng();
+  const auto texture = std::make_shared<Texture>(
+      Vec2i(7, 150), [png] { return std::optional(png); }, "The picture", TextureFilter::Linear,
+      Texture::Loaded::Readable);
+  std::promise<void> release;
+  (void)Files::InBackground([held = release.get_future().share()] {
+    held.wait_for(60s);
+    return std::optional<std::string>();
+  });
+  const auto blocks = Texture::ReadInBackground(texture, {{{0, 0}, {7, 150}}});
+  const auto opacity = Texture::ReadOpacityInBackground(texture, {0, 0}, {7, 150});
+  // The decoding runs at the lowest priority: on a busy machine it may wait long for a core.
+  for (const auto until = std::chrono::steady_clock::now() + 30s;
+       !(blocks.IsDone() && opacity.IsDone()) && std::chrono::steady_clock::now() < until;) {
+    std::this_thread::sleep_for(1ms);
+    RunFrames();
+  }
+  EXPECT_TRUE(blocks.IsDone()) << "the blocks' decoding waited for the file worker";
+  EXPECT_TRUE(opacity.IsDone()) << "the opacity's decoding waited for the file worker";
+  release.set_value();
+  Files::Exists(".");
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ constexpr int kCell = PuzzleGameUiCacheState::CellSize;
 bool Opaque(std::uint8_t alpha) { return alpha / 255.f > CreatePuzzlePiecesCmd::AlphaCutoff; }
 
 // The outline's opacity under a piece's box of `size` at `origin` (in the outline's pixels), clear beyond its edges.
-// Each piece reads its own box on the file worker, so that the cutting never holds the whole outline; a box that lies
+// Each piece reads its own box off the frame, so that the cutting never holds the whole outline; a box that lies
 // inside the outline is the reading itself, not a copy of it.
 Task<std::shared_ptr<const Bitmap>> OutlineUnder(Sprite outline, Vec2i origin, Vec2i size) {
   const auto [from, whole] = RegionOf(outline);

@@ -20,7 +20,8 @@ class PuzzleGameUiCacheState : public StaticState<PuzzleGameUiCacheState> {
   // being written on the file worker keeps the blocks it paints with after the cache lets them go.
   static std::shared_ptr<const Bitmap> GetShapeImagePixels(int spriteIndex);
   // Makes every block picture of the table that is not held yet, as GetShapeImagePixels would, with the decoding and
-  // the stretching on the file worker, so that no frame waits for a page of them.
+  // the stretching off the frame and off the file worker's line, so that neither a frame nor a file operation waits
+  // for a page of them.
   static Task<> ReadShapeImagePixels();
   // Lets the block pictures go once a puzzle's pieces are cut; the next cut reads them again.
   static void ForgetShapeImagePixels() { Get().shapeImagePixelsCache_.reset(); }

@@ -136,9 +136,9 @@ TEST_F(PuzzleImagesTest, PiecesArePaintedWithTheirBlocksAndClippedByTheOutline) 
     EXPECT_TRUE(a.At({x, y}).a == 0 || a.At({x, y}).a > 0.8f) << "a pixel survives only where both are opaque";
 }
 
-// The block pictures that a piece is painted with are decoded and stretched on the file worker, not in the frame that
+// The block pictures that a piece is painted with are decoded and stretched off the frame, not in the frame that
 // starts the piece, and the piece is the cut that a read on the spot gives.
-TEST_F(PuzzleImagesTest, APiecesBlockPicturesAreMadeOnTheFileWorker) {
+TEST_F(PuzzleImagesTest, APiecesBlockPicturesAreMadeOffTheFrame) {
   const IQPuzzleDataModel kite = Testing::Kite();
   ASSERT_FALSE(PuzzleGameUiCacheState::HoldsShapeImagePixels());
   const Task<> cut = CreatePuzzlePiecesCmd::ProcessPuzzlePiece(std::make_shared<const IQPuzzleDataModel>(kite),
