@@ -1,7 +1,11 @@
 #include "engine/audio/audio.h"
+#include "engine/di/lifetime_scope.h"
 #include "engine/io/files.h"
 #include "gameplay/classic/grid.h"
 #include "gameplay/mechanics/balloons/balloon_views.h"
+#include "gameplay/powerups/core/powerups_flow.h"
+#include "shared/debug/debug_options.h"
+#include "tests/driver/player.h"
 #include "tests/support/one_level_journey.h"
 
 namespace Testing {
@@ -165,6 +169,70 @@ TEST_F(LayeredBoardPowerupsFlow, TheMagnetAndTheShufflePlayTheirIntros) {
   EXPECT_EQ(std::ranges::count_if(played, [](const std::string& cue) { return cue.starts_with("twist-"); }), 3);
   EXPECT_FALSE(cube->IsActive()) << "the cube has gone";
 }
+
+// A power-up with a shape held as it starts, as one can be when the power-up that a video earned follows the video by a
+// few frames: on the classic engine, on the layered one, or on both under the developer option that checks one against
+// the other.
+struct HeldShapeFlow : BoardPowerupsFlow, testing::WithParamInterface<std::tuple<std::string_view, std::string_view>> {
+  HeldShapeFlow() {
+    const std::string_view engine = std::get<1>(GetParam());
+    if (engine == "classic") return;
+    options.remoteConfig = temp.path / "engine.json";
+    // The checker is a developer option, which acts on debug installs only.
+    Files::Write(options.remoteConfig,
+                 engine == "layered" ? R"({"new_gameplay_system_enabled": true})" : R"({"debug": {"enabled": true}})");
+    if (engine == "both")
+      prepare = [] {
+        LifetimeScope::Root().Resolve<IDebugConfig>()->SetValue(GameplayDebugCategory::VerifyNewLogicWithOldLogic,
+                                                                true);
+      };
+  }
+  // The blocks on the board and in the bank.
+  int Blocks() const {
+    const Json state = game->State();
+    int blocks = Filled(state["board"].As<std::vector<int>>());
+    for (const Json& shape : state["bank"].Items())
+      if (!shape.IsNull()) blocks += Filled(shape["cells"].As<std::vector<int>>());
+    return blocks;
+  }
+};
+
+// The shape goes back to the bank. Dropped while the power-up runs, it would land on the board that the classic engine
+// then replaces with the power-up's result: its blocks gone, and the bank's shape with them, where the layered engine
+// kept it.
+TEST_P(HeldShapeFlow, AShapeHeldAsTheBoardPowerupStartsGoesBackToTheBank) {
+  const auto [id, engine] = GetParam();
+  std::vector<std::string> cells(kBoardCells, "0");
+  cells[0] = "aa", cells[16] = "ac", cells[2] = "ab";  // Too few to fill a line, however they move.
+  StartOn(cells);
+  ASSERT_EQ(game->State()["engine"], engine);
+  ASSERT_TRUE(Await(IsAwaitingMove));
+  const Json bank = game->State()["bank"];
+  const int blocks = Blocks();
+  const std::vector<int> board = Board();
+
+  const auto [from, to] = DragPath(0, 0, 3);
+  Input& input = Input::Get();
+  input.QueuePointerDown(from);
+  game->RunFrames(2);
+  input.QueuePointerMove(to);
+  game->RunFrames(2);
+  TriggerPowerupCmd::Execute(std::string(id));
+  game->RunFrames(2);
+  input.QueuePointerUp(to);
+  ASSERT_TRUE(Await([&] { return Stored(id) == 1 && game->CanTap(id); }));
+  ASSERT_TRUE(Await(IsAwaitingMove));
+  EXPECT_NE(Board(), board) << "the power-up moved the blocks";
+  EXPECT_EQ(Blocks(), blocks);
+  EXPECT_EQ(game->State()["bank"].Dump(), bank.Dump());
+  game->Wait(1);  // Past the checker's delay.
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+  EXPECT_FALSE(Logged("Board state mismatch"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, HeldShapeFlow,
+                         testing::Combine(testing::Values("powerup-magnet", "powerup-shuffle"),
+                                          testing::Values("classic", "layered", "both")));
 
 }  // namespace
 }  // namespace Testing

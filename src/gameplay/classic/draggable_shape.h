@@ -68,6 +68,8 @@ class DraggableShapeCtrl : public Palefern::BaseUiRectCtrl,
   void OnDrag(const Pointer& pointer) override;
   void OnPointerUp(const Pointer& pointer) override;
   void OnEndDrag(const Pointer&) override { shapeMovementState = ShapeMovementStates::OnEndDrag; }
+  // A held shape goes back to the bank, placing nothing; the rest of its press is ignored.
+  void CancelDrag();
 
  private:
   void Inject(Container& container) override;
@@ -80,7 +82,6 @@ class DraggableShapeCtrl : public Palefern::BaseUiRectCtrl,
   void PositionShapeWithOffset(Vec2 pointer);
   bool UpdatePlacementIntent(bool wantToPlace);
   void ResetDraggedShape();
-  void CancelDrag();
   void SetShapeShadowActive(bool active);
 
   std::shared_ptr<IDebugConfig> debugConfig_;

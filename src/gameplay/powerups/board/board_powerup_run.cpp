@@ -35,6 +35,10 @@ Routine BoardPowerupFunctionalityCtrl::DoPowerupFunctionality() {
   const std::string name(LogName());
   Log::Info("[JQ][{}][DoPowerupFunctionality] Performing {} powerup!", name, PowerupName());
   SetGlobalInputBlockerActiveStateCmd::Execute(InputBlockers::InputBlocker_Gameplay_Powerup, true);
+  // The result is worked out on the board as it is now and laid over the whole board later, so a shape still held (as
+  // one can be when the power-up follows its video by a few frames) goes back to the bank rather than land meanwhile.
+  if (ShapeBankCtrl* bank = ShapeBankCtrl::Instance(); bank && bank->CurrentDraggableShapeCtrl)
+    bank->CurrentDraggableShapeCtrl->CancelDrag();
   const auto config = GetPowerupFromIdQry::Execute<BaseBoardPowerupConfig>(powerupID);
   if (!config || !config->enabled) {
     PowerupFailed();
