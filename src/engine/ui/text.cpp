@@ -38,7 +38,8 @@ class Painter {
         list_.AddQuad(sprite, pen->Place(box), EffectOn(index).color.WithAlpha(pen->color.a));
       }
     for (int i = 0; i < std::ssize(typeset_.text.styles); ++i)
-      if (const auto pen = typeset_.text.styles[i].underline ? PenFor(i, layer) : std::nullopt) {
+      if (const auto pen =
+              typeset_.text.styles[i].underline && !typeset_.cells[i].trailing ? PenFor(i, layer) : std::nullopt) {
         const Rect& cell = typeset_.cells[i].rect;
         const Rect stroke = pen->Place({{0, kUnderlineBottom}, {0, kUnderlineTop}});
         list_.AddQuad({}, {{corner_.x + cell.min.x, stroke.min.y}, {corner_.x + cell.max.x, stroke.max.y}}, pen->color);

@@ -95,11 +95,14 @@ bool Typeset::BreakLines(float width) {
 }
 
 void Typeset::AddLine(int first, int end) {
-  Line line{first, end, 0, first == end ? 1.f : 0.f};
+  Line line{first, end, first, 0, first == end ? 1.f : 0.f};
   float x = 0;
   for (int i = first; i < end; ++i) {
     x += advances_[i];
-    if (!IsSpace(text.characters[i])) line.width = x;
+    if (!IsSpace(text.characters[i])) {
+      line.width = x;
+      line.inked = i + 1;
+    }
     line.scale = std::max(line.scale, text.styles[i].scale);
   }
   lines_.push_back(line);
@@ -151,8 +154,9 @@ void Typeset::Arrange(Vec2 room) {
     float x = (room.x - line.width * fontSize) * style_.align.x;
     for (int i = line.first; i < line.end; ++i) {
       const float right = x + advances_[i] * fontSize;
-      cells.push_back(
-          {{{x, bottom}, {right, top}}, Vec2(x, baseline) + Vec2(insets_[i], text.styles[i].rise) * fontSize});
+      cells.push_back({{{x, bottom}, {right, top}},
+                       Vec2(x, baseline) + Vec2(insets_[i], text.styles[i].rise) * fontSize,
+                       i >= line.inked});
       x = right;
     }
     if (&line == &lines_.back()) cells.push_back({{{x, bottom}, {x, top}}, {x, baseline}});

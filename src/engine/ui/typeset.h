@@ -24,8 +24,9 @@ class Typeset {
 
   // Where a character went, from the bottom-left corner of the room.
   struct Cell {
-    Rect rect;  // Its advance and its line.
-    Vec2 pen;   // On the baseline.
+    Rect rect;              // Its advance and its line.
+    Vec2 pen;               // On the baseline.
+    bool trailing = false;  // A space after its line's last word, which an underline leaves out.
   };
 
   Typeset(RichText text, const TextStyle& style);
@@ -45,6 +46,7 @@ class Typeset {
  private:
   struct Line {
     int first, end;
+    int inked;    // The end of its last word: the spaces after it trail.
     float width;  // Without trailing spaces.
     float scale;  // Of its largest character.
   };

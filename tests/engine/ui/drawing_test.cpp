@@ -196,6 +196,24 @@ TEST_F(UiDrawing, TextHasItsHolesOutlineShadowAndEffects) {
   EXPECT_EQ(At(stem + Vec2(0, 720)), "000");
 }
 
+// An underline runs under its words and the spaces between them, but stops at the last word of a line: the space where
+// the line breaks is not underlined.
+TEST_F(UiDrawing, AnUnderlineEndsWithItsLinesLastWord) {
+  constexpr float kSize = 200;
+  auto& text = Box(Root(), {}, {4.75f * kSize, 0}).Add<Text>("<mspace=1em><u>a b c", TextStyle{.size = kSize});
+  const auto under = [&](int i) {
+    const Rect cell = text.CharacterRect(i);
+    return At({cell.Center().x, cell.min.y + 0.12f * kSize});
+  };
+  Shoot();
+  ASSERT_NE(text.CharacterRect(4).max.y, text.CharacterRect(0).max.y) << "c has a line of its own";
+  EXPECT_EQ(under(0), "FFF");
+  EXPECT_EQ(under(1), "FFF") << "between the words";
+  EXPECT_EQ(under(2), "FFF");
+  EXPECT_EQ(under(3), "000") << "where the line breaks";
+  EXPECT_EQ(under(4), "FFF");
+}
+
 // What lies under a lifted node is drawn once and kept; each change to it, whether of geometry, colour or a texture's
 // pixels, draws it again. With opaque pictures over the cover, the frame is the same to the pixel as one drawn whole.
 TEST_F(UiDrawing, WhatALiftedNodeMovesOverIsKeptUntilItChanges) {
