@@ -144,6 +144,23 @@ TEST_F(PowerupKillFlow, TheMagnetAtEveryWrite) { KillAtEveryWrite(kMagnet); }
 TEST_F(PowerupKillFlow, TheTornadoAtEveryWrite) { KillAtEveryWrite(kTornado); }
 TEST_F(PowerupKillFlow, TheShuffleAtEveryWrite) { KillAtEveryWrite(kShuffle); }
 
+// The same on the layered engine, which the remote flag turns on: the tornado's steps and saves serve both engines.
+struct LayeredPowerupKillFlow : PowerupKillFlow {
+  LayeredPowerupKillFlow() {
+    options.remoteConfig = temp.path / "layered-engine.json";
+    Files::Write(options.remoteConfig, R"({"new_gameplay_system_enabled": true})");
+  }
+  void SetUp() override {
+    PowerupKillFlow::SetUp();
+    FromTheLevel(kTornado);
+    ASSERT_EQ(game->State()["engine"].As<std::string>(), "layered");
+    Kill();
+  }
+};
+
+TEST_F(LayeredPowerupKillFlow, TheTornadoAtEveryTenthFrame) { KillAtEveryTenthFrame(kTornado); }
+TEST_F(LayeredPowerupKillFlow, TheTornadoAtEveryWrite) { KillAtEveryWrite(kTornado); }
+
 // A magnet whose clear collects the last gem wins its level, the first of two or the last, so the journey's progress is
 // written during the use. Killed at any moment of it, the game comes back with the level not won and the magnet owned
 // as before, or won and the magnet paid for, as the lobby shows it before the level is played again.
