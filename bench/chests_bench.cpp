@@ -24,9 +24,10 @@ struct DrawnChestPopup : DrawnRunningGame {
     Reach(driver, Destination::Lobby);
     driver.Wait(3);
     ShowAChest();
-    offscreen.Draw();
   }
-  // Stores the chest and gives its pop-up the turn, as the pop-up sequence does; it has sprung in after a second.
+  // Stores the chest and gives its pop-up the turn, as the pop-up sequence does; it has sprung in after a second, drawn
+  // as a window draws it, so that what the pop-up readies while it waits (its art, the cards' page a few bands a frame)
+  // is up before the tap, as it is for a player.
   void ShowAChest() {
     auto chest = std::make_shared<ItemsContainer>();
     chest->Id = 1;
@@ -36,7 +37,7 @@ struct DrawnChestPopup : DrawnRunningGame {
       chest->Content.push_back(std::make_shared<Corvane::InventoryItemData>(type, count));
     LifetimeScope::Root().Resolve<IItemContainersStorage>()->AddContainer(chest);
     AppState::SetState("popups", ChestOpenPopupController::PopupName);
-    driver.Wait(1);
+    for (int frame = 0; frame < Driver::kFramesPerSecond; ++frame) Frame();
   }
   ChestOpenPopupController& Popup() const {
     return *Handle(Scenes::Get().Active()->Root().Find<ChestOpenPopupController>());

@@ -204,25 +204,45 @@ class Stage : public StaticState<Stage> {
     for (const auto& child : node.Children()) Collect(*child, index);
   }
 
+  // What the stage takes from a component depends on its type alone, so each type is looked at once: the tree is
+  // collected again whenever it changes, which in a busy frame means every component of every scene.
+  struct Role {
+    enum Kind : std::uint8_t { kOther, kGraphic, kGroup, kCanvas, kMask, kLinger, kClip, kLifted } kind = kOther;
+    bool handler = false;
+  };
+
+  static Role RoleOf(Component& component) {
+    using enum Role::Kind;
+    const Role::Kind kind = dynamic_cast<Graphic*>(&component)        ? kGraphic
+                            : dynamic_cast<Group*>(&component)        ? kGroup
+                            : dynamic_cast<Canvas*>(&component)       ? kCanvas
+                            : dynamic_cast<Mask*>(&component)         ? kMask
+                            : dynamic_cast<Linger*>(&component)       ? kLinger
+                            : dynamic_cast<RectClip*>(&component)     ? kClip
+                            : dynamic_cast<const Lifted*>(&component) ? kLifted
+                                                                      : kOther;
+    return {kind, dynamic_cast<IPointerHandler*>(&component) || dynamic_cast<IDragHandler*>(&component) ||
+                      dynamic_cast<IWheelHandler*>(&component)};
+  }
+
   void Note(Component& component, Entry& entry) {
-    if (auto* graphic = dynamic_cast<Graphic*>(&component)) {
-      graphics_.push_back(graphic);
-      ++entry.graphicCount;
-    } else if (auto* group = dynamic_cast<Group*>(&component)) {
-      entry.group = group;
-    } else if (auto* canvas = dynamic_cast<Canvas*>(&component)) {
-      entry.canvas = canvas;
-    } else if (auto* mask = dynamic_cast<Mask*>(&component)) {
-      entry.mask = mask;
-    } else if (auto* linger = dynamic_cast<Linger*>(&component)) {
-      entry.linger = linger;
-    } else if (dynamic_cast<RectClip*>(&component)) {
-      entry.clips = true;
-    } else if (const auto* lifted = dynamic_cast<const Lifted*>(&component)) {
-      entry.lifted = lifted;
+    const auto [known, isNew] = roles_.try_emplace(&typeid(component));
+    if (isNew) known->second = RoleOf(component);
+    const Role role = known->second;
+    switch (role.kind) {
+      case Role::kGraphic:
+        graphics_.push_back(&static_cast<Graphic&>(component));
+        ++entry.graphicCount;
+        break;
+      case Role::kGroup: entry.group = &static_cast<Group&>(component); break;
+      case Role::kCanvas: entry.canvas = &static_cast<Canvas&>(component); break;
+      case Role::kMask: entry.mask = &static_cast<Mask&>(component); break;
+      case Role::kLinger: entry.linger = &static_cast<Linger&>(component); break;
+      case Role::kClip: entry.clips = true; break;
+      case Role::kLifted: entry.lifted = &static_cast<const Lifted&>(component); break;
+      case Role::kOther: break;
     }
-    entry.hasHandler |= dynamic_cast<IPointerHandler*>(&component) || dynamic_cast<IDragHandler*>(&component) ||
-                        dynamic_cast<IWheelHandler*>(&component);
+    entry.hasHandler |= role.handler;
   }
 
   void Place(Entry& entry) const {
@@ -352,7 +372,8 @@ class Stage : public StaticState<Stage> {
   }
 
   std::optional<std::uint64_t> version_;
-  std::vector<Entry> entries_;  // In the order of the tree.
+  std::unordered_map<const std::type_info*, Role> roles_;  // By the component's own type.
+  std::vector<Entry> entries_;                             // In the order of the tree.
   std::vector<Graphic*> graphics_;
   std::vector<int> drawOrder_;  // Of the entries that are drawn or can be hit.
   int openMask_ = kNone;
