@@ -333,6 +333,40 @@ TEST_F(LobbyPageGridReveal, ARowThatIsNotThePagesLastEndsAloneAndAnEmptyListReve
   EXPECT_EQ(heard, "middle complete inactive ");
 }
 
+// The list starts a second reveal before the first has ended: the lobby hears the end once, when both are over.
+TEST_F(LobbyPageGridReveal, ARevealStartedWhileAnotherRunsEndsOnceWhenBothHave) {
+  SetGrid(0, 2, {{8, {1, 1}}, {9, {1, 1}}});  // Cells 0 and 1 end the bottom row, 10 and 11 the page.
+  SetGrid(1, 1, {{9, {1}}});
+  Progress(1, -1, -1, -1);
+  struct Case {
+    std::string what;
+    std::vector<int> first;
+    double after;
+    std::vector<int> second;
+    std::string heard;
+  };
+  const std::vector<Case> cases{
+      {"while the first's blocks pop in", {0}, 0.025, {10, 11}, "active active middle complete inactive "},
+      {"while the first's row is swept", {0, 1}, 0.3, {10, 11}, "active active row middle complete inactive "},
+      {"while the first's page is revealed", {10, 11}, 1, {0, 1}, "active active middle complete row inactive "},
+  };
+  const auto cellsAt = [this](const std::vector<int>& indices) {
+    Cells cells;
+    for (const int index : indices) cells.push_back(visual->cells[index]);
+    return cells;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    heard.clear();
+    reveal = Root().AddChild("Reveal").Add<LobbyJourneyPageGridRevealCtrl>();
+    reveal->ProcessJourneyCellReveal(cellsAt(c.first), page);
+    RunSeconds(c.after);
+    reveal->ProcessJourneyCellReveal(cellsAt(c.second), page);
+    RunSeconds(3);
+    EXPECT_EQ(heard, c.heard);
+  }
+}
+
 // The list recycles the page for another record while its four cells are popping in, or while their row is swept.
 struct LobbyPageGridRecycled : LobbyPageGridReveal, testing::WithParamInterface<double> {};
 

@@ -45,10 +45,7 @@ Vec2 LobbyJourneyPageGridRevealCtrl::GetCellPosition(const EndlessScrollGridItem
   return Palefern::VectorUtils::GetRelativePosition(&cell->GetUiRect(), container);
 }
 
-void LobbyJourneyPageGridRevealCtrl::OnEnable() {
-  revealingCells = false;
-  revealingRows = revealingPages = 0;
-}
+void LobbyJourneyPageGridRevealCtrl::OnEnable() { revealingCells = revealingRows = revealingPages = 0; }
 
 void LobbyJourneyPageGridRevealCtrl::ProcessJourneyCellReveal(std::vector<Handle<EndlessScrollGridItemCellCtrl>> cells,
                                                               LobbyPageHandle page) {
@@ -57,8 +54,9 @@ void LobbyJourneyPageGridRevealCtrl::ProcessJourneyCellReveal(std::vector<Handle
 
 Routine LobbyJourneyPageGridRevealCtrl::BlockReveal(std::vector<Handle<EndlessScrollGridItemCellCtrl>> cells,
                                                     LobbyPageHandle page) {
-  revealingRows = revealingPages = 0;
-  revealingCells = true;
+  // The sweeps and page reveals of an earlier run may still be in flight, and its blocks still popping in: all count
+  // on, so that the lobby hears the end once, when the last stage of every run is over.
+  ++revealingCells;
   if (!cells.empty()) LobbyJourneyEvents::Get().LobbyRevealAnimationActive.Raise(true);
   // The run is planned while the page shows its record, so that a page recycled on the way still ends it on time;
   // from then on each step leaves the cells alone unless the page still shows that record.
@@ -83,7 +81,7 @@ Routine LobbyJourneyPageGridRevealCtrl::BlockReveal(std::vector<Handle<EndlessSc
     if (step.lastInRow) RowSweep(step.cell, page, record, step.lastOnPage ? pageReveal : std::function<void()>());
   }
   if (cells.empty()) PageReveal(page, record);
-  revealingCells = false;
+  --revealingCells;
   EndTest();
 }
 
@@ -180,7 +178,7 @@ void LobbyJourneyPageGridRevealCtrl::CompletePage(const LobbyPageHandle& page, c
 }
 
 void LobbyJourneyPageGridRevealCtrl::EndTest() {
-  if (!revealingCells && revealingRows == 0 && revealingPages == 0)
+  if (revealingCells == 0 && revealingRows == 0 && revealingPages == 0)
     LobbyJourneyEvents::Get().LobbyRevealAnimationActive.Raise(false);
 }
 

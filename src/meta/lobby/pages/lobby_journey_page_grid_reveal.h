@@ -42,8 +42,7 @@ class LobbyJourneyPageGridRevealCtrl : public Component {
   float secondsBeforePageCompleteReveal = 0.5f;
   int cellSize = 90;  // How far before the row's first cell a sweep starts, and after its last it ends.
 
-  bool revealingCells = false;
-  int revealingRows = 0, revealingPages = 0;
+  int revealingCells = 0, revealingRows = 0, revealingPages = 0;  // The stages in flight, of every run.
 
   void ProcessJourneyCellReveal(std::vector<Handle<EndlessScrollGridItemCellCtrl>> cells, LobbyPageHandle page);
   // In the container's own space; (0, 0) without either.
