@@ -23,6 +23,10 @@ LobbyJourneyPageVisualCtrl* VisualShowing(const LobbyPageHandle& page, const Lob
   return visual && visual->PageData() == record ? visual : nullptr;
 }
 
+void CallOnce(std::function<void()>& callback) {
+  if (const auto once = std::exchange(callback, {})) once();
+}
+
 }  // namespace
 
 void LobbyPageRevealCtrl::OnCreate() {
@@ -36,8 +40,14 @@ void LobbyPageRevealCtrl::OnCreate() {
 
 void LobbyPageRevealCtrl::PlayPageRevealAnimation(std::function<void()> onEnterComplete,
                                                   std::function<void()> onComplete) {
-  if (_gridCtrl && _configRunner)
-    _configRunner->RunConfig(*_gridCtrl, _clickBlocker, std::move(onComplete), std::move(onEnterComplete));
+  if (!_gridCtrl || !_configRunner) return;
+  // The runner drops the run under way for the new one: the page that it was revealing is finished now.
+  CallOnce(_onEnterComplete);
+  CallOnce(_onComplete);
+  _onEnterComplete = std::move(onEnterComplete);
+  _onComplete = std::move(onComplete);
+  _configRunner->RunConfig(
+      *_gridCtrl, _clickBlocker, [this] { CallOnce(_onComplete); }, [this] { CallOnce(_onEnterComplete); });
 }
 
 Vec2 LobbyJourneyPageGridRevealCtrl::GetCellPosition(const EndlessScrollGridItemCellCtrl* cell, const Node* container) {
