@@ -1,6 +1,7 @@
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "engine/ui/group.h"
+#include "gameplay/scoring/board_clear_ctrls.h"
 #include "meta/journey/core/journey_events.h"
 #include "meta/journey/core/journey_state.h"
 #include "meta/journey/saga/saga_state.h"
@@ -9,6 +10,7 @@
 #include "meta/lobby/pages/lobby_journey_page_grid_reveal.h"
 #include "meta/lobby/pages/lobby_journey_page_visual.h"
 #include "meta/lobby/pages/page_grid_cell.h"
+#include "shared/data/block_looks.h"
 #include "tests/meta/journey/journey_fixture.h"
 
 namespace Kestrel {
@@ -331,6 +333,67 @@ TEST_F(LobbyPageGridReveal, ARowThatIsNotThePagesLastEndsAloneAndAnEmptyListReve
   EXPECT_EQ(heard, "");
   RunSeconds(0.1);
   EXPECT_EQ(heard, "middle complete inactive ");
+}
+
+// The list starts a second reveal before the first has ended: the lobby hears the end once, when both are over.
+TEST_F(LobbyPageGridReveal, ARevealStartedWhileAnotherRunsEndsOnceWhenBothHave) {
+  SetGrid(0, 2, {{8, {1, 1}}, {9, {1, 1}}});  // Cells 0 and 1 end the bottom row, 10 and 11 the page.
+  SetGrid(1, 1, {{9, {1}}});
+  Progress(1, -1, -1, -1);
+  struct Case {
+    std::string what;
+    std::vector<int> first;
+    double after;
+    std::vector<int> second;
+    std::string heard;
+  };
+  const std::vector<Case> cases{
+      {"while the first's blocks pop in", {0}, 0.025, {10, 11}, "active active middle complete inactive "},
+      {"while the first's row is swept", {0, 1}, 0.3, {10, 11}, "active active row middle complete inactive "},
+      {"while the first's page is revealed", {10, 11}, 1, {0, 1}, "active active middle complete row inactive "},
+  };
+  const auto cellsAt = [this](const std::vector<int>& indices) {
+    Cells cells;
+    for (const int index : indices) cells.push_back(visual->cells[index]);
+    return cells;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    heard.clear();
+    reveal = Root().AddChild("Reveal").Add<LobbyJourneyPageGridRevealCtrl>();
+    reveal->ProcessJourneyCellReveal(cellsAt(c.first), page);
+    RunSeconds(c.after);
+    reveal->ProcessJourneyCellReveal(cellsAt(c.second), page);
+    RunSeconds(3);
+    EXPECT_EQ(heard, c.heard);
+  }
+}
+
+// The pages of a finished journey are revealed together (here one page twice), and their page reveals play on the one
+// board-clear animation, each replacing the one before: every page is still revealed, and the lobby hears the end once.
+TEST_F(LobbyPageGridReveal, PageRevealsPlayedTogetherEachCompleteAndTheEndComesOnce) {
+  Node& board = Root().AddChild("Board");
+  auto& grid = board.Add<BoardClearGridCtrl>();
+  grid.blocksContainer = board;
+  grid.spriteLookup = std::make_shared<ShapeImageLutDataModel>(std::vector(3, Sprite::Find("blocks/blue")));
+  for (int i = 0; i < 4; ++i) {
+    auto& cell = board.AddChild("Cell").Add<BoardClearItemAnimationCtrl>();
+    cell.cellImage = cell.GetNode().Add<Image>();
+  }
+  board.Add<BoardClearConfigRunnerCtrl>().boardClearConfigs = {{.gridLayouts = {{2, {1, 1, -1, -1}}},
+                                                                .entryPattern = std::make_shared<RowGridAnimation>(),
+                                                                .exitPattern = std::make_shared<RowGridAnimation>(),
+                                                                .entryStepDelay = 0.1f,
+                                                                .exitStepDelay = 0.1f}};
+  reveal->lobbyPageRevealCtrl = board.Add<LobbyPageRevealCtrl>();
+  SetGrid(0, 2, {{8, {1, 1}}, {9, {1, 1}}});
+  SetGrid(1, 1, {{9, {1}}});
+  Progress(1, -1, -1, -1);
+  const Cells lastRow{visual->cells[10], visual->cells[11]};
+  reveal->ProcessJourneyCellReveal(lastRow, page);
+  reveal->ProcessJourneyCellReveal(lastRow, page);
+  RunSeconds(5);
+  EXPECT_EQ(heard, "active active middle complete middle complete inactive ");
 }
 
 // The list recycles the page for another record while its four cells are popping in, or while their row is swept.

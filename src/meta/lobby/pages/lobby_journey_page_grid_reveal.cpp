@@ -23,6 +23,10 @@ LobbyJourneyPageVisualCtrl* VisualShowing(const LobbyPageHandle& page, const Lob
   return visual && visual->PageData() == record ? visual : nullptr;
 }
 
+void CallOnce(std::function<void()>& callback) {
+  if (const auto once = std::exchange(callback, {})) once();
+}
+
 }  // namespace
 
 void LobbyPageRevealCtrl::OnCreate() {
@@ -36,8 +40,14 @@ void LobbyPageRevealCtrl::OnCreate() {
 
 void LobbyPageRevealCtrl::PlayPageRevealAnimation(std::function<void()> onEnterComplete,
                                                   std::function<void()> onComplete) {
-  if (_gridCtrl && _configRunner)
-    _configRunner->RunConfig(*_gridCtrl, _clickBlocker, std::move(onComplete), std::move(onEnterComplete));
+  if (!_gridCtrl || !_configRunner) return;
+  // The runner drops the run under way for the new one: the page that it was revealing is finished now.
+  CallOnce(_onEnterComplete);
+  CallOnce(_onComplete);
+  _onEnterComplete = std::move(onEnterComplete);
+  _onComplete = std::move(onComplete);
+  _configRunner->RunConfig(
+      *_gridCtrl, _clickBlocker, [this] { CallOnce(_onComplete); }, [this] { CallOnce(_onEnterComplete); });
 }
 
 Vec2 LobbyJourneyPageGridRevealCtrl::GetCellPosition(const EndlessScrollGridItemCellCtrl* cell, const Node* container) {
@@ -45,10 +55,7 @@ Vec2 LobbyJourneyPageGridRevealCtrl::GetCellPosition(const EndlessScrollGridItem
   return Palefern::VectorUtils::GetRelativePosition(&cell->GetUiRect(), container);
 }
 
-void LobbyJourneyPageGridRevealCtrl::OnEnable() {
-  revealingCells = false;
-  revealingRows = revealingPages = 0;
-}
+void LobbyJourneyPageGridRevealCtrl::OnEnable() { revealingCells = revealingRows = revealingPages = 0; }
 
 void LobbyJourneyPageGridRevealCtrl::ProcessJourneyCellReveal(std::vector<Handle<EndlessScrollGridItemCellCtrl>> cells,
                                                               LobbyPageHandle page) {
@@ -57,8 +64,9 @@ void LobbyJourneyPageGridRevealCtrl::ProcessJourneyCellReveal(std::vector<Handle
 
 Routine LobbyJourneyPageGridRevealCtrl::BlockReveal(std::vector<Handle<EndlessScrollGridItemCellCtrl>> cells,
                                                     LobbyPageHandle page) {
-  revealingRows = revealingPages = 0;
-  revealingCells = true;
+  // The sweeps and page reveals of an earlier run may still be in flight, and its blocks still popping in: all count
+  // on, so that the lobby hears the end once, when the last stage of every run is over.
+  ++revealingCells;
   if (!cells.empty()) LobbyJourneyEvents::Get().LobbyRevealAnimationActive.Raise(true);
   // The run is planned while the page shows its record, so that a page recycled on the way still ends it on time;
   // from then on each step leaves the cells alone unless the page still shows that record.
@@ -83,7 +91,7 @@ Routine LobbyJourneyPageGridRevealCtrl::BlockReveal(std::vector<Handle<EndlessSc
     if (step.lastInRow) RowSweep(step.cell, page, record, step.lastOnPage ? pageReveal : std::function<void()>());
   }
   if (cells.empty()) PageReveal(page, record);
-  revealingCells = false;
+  --revealingCells;
   EndTest();
 }
 
@@ -180,7 +188,7 @@ void LobbyJourneyPageGridRevealCtrl::CompletePage(const LobbyPageHandle& page, c
 }
 
 void LobbyJourneyPageGridRevealCtrl::EndTest() {
-  if (!revealingCells && revealingRows == 0 && revealingPages == 0)
+  if (revealingCells == 0 && revealingRows == 0 && revealingPages == 0)
     LobbyJourneyEvents::Get().LobbyRevealAnimationActive.Raise(false);
 }
 

@@ -19,7 +19,8 @@ class LobbyPageRevealCtrl : public Component {
  public:
   Handle<Node> canvas;
 
-  // Neither callback is called without the two board-clear components on this node.
+  // Neither callback is called without the two board-clear components on this node. A run that a new one replaces has
+  // both its callbacks called as the new one starts.
   void PlayPageRevealAnimation(std::function<void()> onEnterComplete, std::function<void()> onComplete);
 
  private:
@@ -28,6 +29,7 @@ class LobbyPageRevealCtrl : public Component {
   Handle<BoardClearGridCtrl> _gridCtrl;
   Handle<BoardClearConfigRunnerCtrl> _configRunner;
   Handle<Node> _clickBlocker;
+  std::function<void()> _onEnterComplete, _onComplete;  // Those of the run under way; each is called once.
 };
 
 class LobbyJourneyPageGridRevealCtrl : public Component {
@@ -42,8 +44,7 @@ class LobbyJourneyPageGridRevealCtrl : public Component {
   float secondsBeforePageCompleteReveal = 0.5f;
   int cellSize = 90;  // How far before the row's first cell a sweep starts, and after its last it ends.
 
-  bool revealingCells = false;
-  int revealingRows = 0, revealingPages = 0;
+  int revealingCells = 0, revealingRows = 0, revealingPages = 0;  // The stages in flight, of every run.
 
   void ProcessJourneyCellReveal(std::vector<Handle<EndlessScrollGridItemCellCtrl>> cells, LobbyPageHandle page);
   // In the container's own space; (0, 0) without either.
