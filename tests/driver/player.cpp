@@ -10,6 +10,7 @@
 #include "gameplay/classic/shape_bank.h"
 #include "gameplay/core/block_types.h"
 #include "gameplay/core/game_states.h"
+#include "gameplay/mechanics/apples/apple_crates.h"
 #include "gameplay/mechanics/goal_display.h"
 #include "gameplay/mechanics/level_goals.h"
 #include "gameplay/mechanics/mechanic_states.h"
@@ -62,13 +63,16 @@ Json DescribeBank(const ShapeBankCtrl& bank) {
 
 // The layered engine's clips count too: the score on the screen changes as they play.
 // The classic engine moves apples, curtains, butterflies and flowers over frames of their own after the bank is done
-// with a move: until they rest, a cell that looks free may be taken before a drop lands.
+// with a move: until they rest, a cell that looks free may be taken before a drop lands. Apples thrown by a crate wait
+// on their cells for the board's evaluation after they land, which no moving part marks, before they fall.
 bool HasSettled() {
   const ShapeBankCtrl* bank = FindBank();
   const auto& engine = IGameplayCompatibility::Instance();
   const bool clipsPlaying = engine && engine->AreAnimationsPlaying();
+  const auto* crates = Scenes::Get().Find<AppleCrateGridRefreshCtrl>();
   return !bank || ShapeBankCtrl::LevelCompleted() ||
-         (!bank->IsBusy() && !clipsPlaying && !DynamicGridElementState::DynamicGridElementsUpdating());
+         (!bank->IsBusy() && !clipsPlaying && !DynamicGridElementState::DynamicGridElementsUpdating() &&
+          !(crates && crates->IsEvaluating()));
 }
 
 // Which engine plays the game on the screen: null outside a game.
@@ -613,13 +617,14 @@ std::optional<BotMove> NextMove(Driver& driver) {
   if (!FindBank()) throw std::runtime_error("there is no game on the screen");
   const auto isPlaying = [] { return FindBank() && AppState::GetState("") == DraggableShapeCtrl::GameAppState; };
   // A power-up's pop-up over the board waits for its button, as a player would tap it, and a creative's goes as Escape
-  // takes it.
+  // takes it. The move is chosen on a board at rest, since the drop waits for that.
   const auto ready = [&] {
     if (OpenPopup()) {
       driver.Back();
       return false;
     }
-    return !isPlaying() || (!TapFirst(driver, {"PowerupContinue", "NoVideoOk"}) && (IsAwaitingMove() || NothingFits()));
+    return !isPlaying() ||
+           (!TapFirst(driver, {"PowerupContinue", "NoVideoOk"}) && HasSettled() && (IsAwaitingMove() || NothingFits()));
   };
   if (!driver.WaitUntil(ready) || !isPlaying()) return std::nullopt;
   const BotPosition position = Position();

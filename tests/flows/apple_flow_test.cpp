@@ -5,6 +5,7 @@
 #include "gameplay/mechanics/apples/apple_crates.h"
 #include "gameplay/mechanics/apples/apple_views.h"
 #include "gameplay/mechanics/apples/apples.h"
+#include "tests/driver/player.h"
 #include "tests/support/flow_test.h"
 
 namespace Testing {
@@ -212,6 +213,22 @@ TEST_F(AppleFlow, AGameSavedWhileAnEmptiedCrateShakesComesBackWithItsApplesOnceO
   EXPECT_EQ(apples(), 1);
   EXPECT_FALSE(Scenes::Get().Active()->Root().Find<AppleCrateViewCtrl>());
   EXPECT_EQ(Left(), 5);
+}
+
+// An apple that a crate threw lands high above an open column and falls only after the board's evaluation that its
+// landing starts: the bot chooses its move once it has fallen, on the board that the drop meets.
+TEST_F(AppleFlow, TheBotChoosesItsMoveOnceTheApplesThatACrateThrewHaveFallen) {
+  StartLevel(R"([{"enabled":true,"targetType":"apple_red","targetValue":5}])",
+             {"", "", "", "", "CC", "CC", "", ".bbbbbbb"});
+  GridCtrl& grid = *Scenes::Get().Find<GridCtrl>();
+  grid.SetCellValueOnly(0, 4, 220);
+  grid.SetCellValueForMechanicType(MechanicBlockTypes::Apple, 0, 4, 220);
+  AppleCrateEvents::Get().SpawnNewAppleOnCell.Raise(*grid.GridCells[0][4]);
+  ASSERT_TRUE(NextMove(*game));
+  const std::string chosenOn = game->State()["layers"].Dump();
+  game->Wait(3);
+  EXPECT_EQ(game->State()["layers"].Dump(), chosenOn);
+  EXPECT_EQ(game->State()["layers"]["Apple"][6 * kBoardSize + 4].As<int>(), 220);
 }
 
 TEST_F(AppleFlow, RandomPlayAmongFallingApplesAndACrateLeavesNoFaultAndTheLobbyWithinReach) {

@@ -151,6 +151,9 @@ class AppleCrateGridRefreshCtrl : public Component {
  public:
   Handle<GridCtrl> gridCtrl;
 
+  // From a landing until the apples that it lets fall have been sent on their way.
+  bool IsEvaluating() const { return evaluating_; }
+
  private:
   void OnEnable() override;
   void OnNewAppleSpawnedOnCell(GridTileUiCtrl& tile);
