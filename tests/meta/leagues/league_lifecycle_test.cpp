@@ -121,6 +121,13 @@ struct LeagueLifecycleTest : Testing::AppTest {
     container.RegisterInstance(loader).As<ILeaguesLiveopsLoader>();
   }
 
+  // The running league as the developer helper reaches it, with the participants that a place is taken among.
+  std::shared_ptr<IActiveLeagueDataProvider> ActiveLeagueAmongItsParticipants() {
+    return std::make_shared<ActiveLeagueDataProvider>(
+        manager, std::make_shared<LeagueParticipantProvider>(bots, avatars, player),
+        std::make_shared<LeaguePlayerPositionProvider>(player, bots));
+  }
+
   std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
   std::shared_ptr<Stats> stats = std::make_shared<Stats>();
   std::shared_ptr<FakeEventsLoader> events_ = std::make_shared<FakeEventsLoader>();
@@ -394,11 +401,8 @@ TEST_F(LeagueLifecycleTest, TheDeveloperMenuMovesTheEndSetsTheScoreAndRaisesTheS
 // sessions are raised in one step, with the preferences written once, however far the progress typed lies.
 TEST_F(LeagueLifecycleTest, TheDeveloperMenuTakesTheLargestNumbersInOneStep) {
   Reply({WeeklyLeague(1, 1'772'000'000)});
-  const auto active = std::make_shared<ActiveLeagueDataProvider>(
-      manager, std::make_shared<LeagueParticipantProvider>(bots, avatars, player),
-      std::make_shared<LeaguePlayerPositionProvider>(player, bots));
   Container container;
-  RegisterForTheDebugHelper(container, nullptr, active);
+  RegisterForTheDebugHelper(container, nullptr, ActiveLeagueAmongItsParticipants());
   LeaguesDebugHelper helper(container);
   constexpr int kLargest = std::numeric_limits<int>::max();
 
@@ -423,11 +427,8 @@ TEST_F(LeagueLifecycleTest, TheDeveloperMenuTakesTheLargestNumbersInOneStep) {
 // A level typed as a level-based league's unlock progress stays on the journey: below its first level it is the first.
 TEST_F(LeagueLifecycleTest, TheDeveloperMenuKeepsATypedLevelOnTheJourney) {
   Reply({WeeklyLeague(1, 1'772'000'000)});
-  const auto active = std::make_shared<ActiveLeagueDataProvider>(
-      manager, std::make_shared<LeagueParticipantProvider>(bots, avatars, player),
-      std::make_shared<LeaguePlayerPositionProvider>(player, bots));
   Container container;
-  RegisterForTheDebugHelper(container, nullptr, active);
+  RegisterForTheDebugHelper(container, nullptr, ActiveLeagueAmongItsParticipants());
   LeaguesDebugHelper helper(container);
   for (const UnlockConditionEnum rule :
        {UnlockConditionEnum::JourneyLevelReached, UnlockConditionEnum::NumberOfGamesPlayed}) {
