@@ -152,9 +152,19 @@ void IQPuzzleFtueMainMenuCtrl::TriggerFtue() {
 void IQPuzzleOpenPuzzleFtueCtrl::OnEnable() {
   OnCollectionContextChanged();
   AppState::Subscribe(kPuzzleCollectionContext, *this, [this] { OnCollectionContextChanged(); });
+  Listen(this, FtueEvents::Get().ClearFtue, [this] {
+    if (highlight_.expired()) ReleaseView();
+  });
 }
 
-void IQPuzzleOpenPuzzleFtueCtrl::OnDisable() { AppState::Unsubscribe(kPuzzleCollectionContext, *this); }
+void IQPuzzleOpenPuzzleFtueCtrl::OnDisable() {
+  AppState::Unsubscribe(kPuzzleCollectionContext, *this);
+  ReleaseView();
+}
+
+void IQPuzzleOpenPuzzleFtueCtrl::ReleaseView() {
+  if (ScrollView* view = std::exchange(heldView_, {}).Get()) view->SetEnabled(true);
+}
 
 void IQPuzzleOpenPuzzleFtueCtrl::OnCollectionContextChanged() {
   if (triggered || AppState::GetState(kPuzzleCollectionContext) != "show") return;
@@ -171,7 +181,11 @@ void IQPuzzleOpenPuzzleFtueCtrl::Show() {
   const PuzzleCollectionInstanceCtrl* card = collectionCtrl->GetPuzzleInstance(config->ftuePuzzleId);
   if (!card) return;
   ScrollIntoView(card->GetNode());
-  Highlight(
+  if (ScrollView* view = card->GetNode().FindAbove<ScrollView>()) {
+    view->SetEnabled(false);
+    heldView_ = *view;
+  }
+  highlight_ = Highlight(
       card->GetNode(), [] { SetFlag(&IQPuzzleFtueProgressionDataModel::puzzleOpenedFirstTime); }, HandAnchor::TopRight);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/anim/tween.h"
+#include "engine/ui/scroll_view.h"
 #include "prelude.h"
 #include "shared/data/puzzles.h"
 
@@ -51,6 +52,12 @@ class IQPuzzleOpenPuzzleFtueCtrl : public Component {
   void OnDisable() override;
   void OnCollectionContextChanged();
   void Show();
+  void ReleaseView();
+
+  // The view that holds the card, kept still while the hand points at it: a drag begun on the card would carry it out
+  // from under the hand, and the dimming lets nothing else bring it back.
+  Handle<ScrollView> heldView_;
+  std::weak_ptr<FtueData> highlight_;
 };
 
 // Step 3, in the collection: once the first puzzle has been closed, the close button.

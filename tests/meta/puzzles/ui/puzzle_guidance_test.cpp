@@ -452,4 +452,46 @@ TEST_F(PuzzleFirstTimeSteps, TheWayOutIsShownAfterTheFirstPuzzleClosesAndSkipped
 }
 
 }  // namespace
+
+// A drag begun on the guided card, or the wheel, would carry it out from under the hand, where under the dimming
+// nothing could bring it back: the view stays still until the step is done.
+TEST_F(PuzzleFirstTimeSteps, TheGuidedCardStaysUnderTheHandUntilItIsTapped) {
+  std::vector<IQPuzzleDataModel> puzzles;
+  for (int i = 0; i < 30; ++i) puzzles.push_back(Testing::Kite(fmt::format("p{:02}", i)));
+  const auto ftue = config->ftueConfigDataModel;
+  config = Configure(puzzles);
+  config->ftueConfigDataModel = ftue;
+  ftue->ftuePuzzleId = "p00";
+  SetIQPuzzleConfigCmd::Execute(config);
+  auto* collection = static_cast<IQPuzzleCollectionScreenCtrl*>(nullptr);
+  LoadScene([&](Node& root) {
+    BuildPuzzleCollection(Ui::Screen(root, "Lobby"));
+    collection = root.Find<IQPuzzleCollectionScreenCtrl>();
+  });
+  ChangeAppStateCmd::Execute(kPuzzleCollectionContext, "show");
+  RunFrames(3);
+  ASSERT_EQ(shown.size(), 1u);
+  const Node& card = collection->GetPuzzleInstance("p00")->GetNode();
+  const auto scrollFromTheCard = [&] {
+    const Vec2 at = card.WorldRect().Center();
+    Input::Get().QueuePointerDown(at);
+    for (int step = 1; step <= 10; ++step) {
+      RunFrames();
+      Input::Get().QueuePointerMove(at + Vec2{0, 30.0f * step});
+    }
+    Input::Get().QueuePointerUp(at + Vec2{0, 300});
+    Input::Get().QueueWheel(at, {0, -3});
+    RunFrames(30);
+  };
+  const Rect pointedAt = card.WorldRect();
+  scrollFromTheCard();
+  EXPECT_EQ(card.WorldRect().min.y, pointedAt.min.y);
+
+  shown[0]->onClick();
+  shown.clear();
+  FtueEvents::Get().ClearFtue.Raise();
+  scrollFromTheCard();
+  EXPECT_NE(card.WorldRect().min.y, pointedAt.min.y) << "the view scrolls again once the step is done";
+}
+
 }  // namespace Kestrel
