@@ -11,6 +11,7 @@
 #include "kit/core/game_server.h"
 #include "kit/core/rewards.h"
 #include "kit/core/sdk.h"
+#include "meta/journey/core/journey_state.h"
 #include "shared/content/download_orchestrator.h"
 #include "shared/content/game_server_state.h"
 #include "shared/services/settings_state.h"
@@ -342,6 +343,27 @@ TEST_F(HostileServerFlow, ACachedDifficultyFileGoesOnceNothingNamesIt) {
   Quit();
   EXPECT_THAT(cached(), testing::ElementsAre("invisible_hand_config.json?v=3", "invisible_hand_config.json?v=3.corrupt",
                                              "invisible_hand_config.json?v=4"));
+}
+
+TEST_F(HostileServerFlow, ALevelsDifficultyFileThatTheSettingsNameAnewComesInTheStartThatLearnsOfIt) {
+  StartQuickly();
+  ASSERT_TRUE(Settles());
+  Quit();
+  ASSERT_TRUE(Files::Exists(File("inv-hand-overrides/journey-finale.json")));
+
+  server.Edit([](Backend::Server& content) {
+    content.settings.Edit("journeys")
+        .Edit("invisible_hand_overrides")
+        .Set("journey-finale", "{server}/invisible-hand/journey-finale.json?v=2");
+  });
+  // The cached journey is installed by the settings of the last run, before the start-up call answers.
+  server.Hold(std::string(Testing::kStartUpCalls));
+  StartQuickly();
+  ASSERT_TRUE(Await([] { return JourneyState::GetGameServerJourneyDataModel() != nullptr; }));
+  server.Let();
+  ASSERT_TRUE(Settles());
+  EXPECT_THAT(server.Requests("/invisible-hand/journey-finale.json?v=2"), testing::SizeIs(1));
+  EXPECT_TRUE(Files::Exists(File("inv-hand-overrides/journey-finale.json?v=2")));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "kit/core/sdk.h"
 #include "meta/journey/core/journey_game_server_state.h"
 #include "meta/journey/core/journey_levels_loading.h"
+#include "meta/journey/core/journey_state.h"
 #include "meta/puzzles/config/puzzle_config.h"
 #include "platform/crash_reports.h"
 #include "platform/device.h"
@@ -162,6 +163,9 @@ void InitGameServerCtrl::OnRemoteConfigUpdated() {
   SDK::RemoteConfig().Updated.Unsubscribe(*this);
   GameStates::Get().GsLoadedType = ConfigLoadedTypes::GameServer;
   HandleGameSettingsCmd::Execute();
+  // A journey installed before these settings came named its levels' difficulty files by the cached ones.
+  if (const auto journey = JourneyState::GetGameServerJourneyDataModel())
+    Difficulty::HandleInvHandForLevels(journey->levels);
 }
 
 void InitGameServerCtrl::OnNetworkStateChanged() {
