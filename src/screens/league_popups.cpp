@@ -209,8 +209,12 @@ void BuildLeagueEndScreen(Node& root) {
                              Anchor::Center, {0, -10});
 
   Node& rows = Ui::At(Ui::Stack(content, "Rows", 16), Anchor::Center, {0, -240});
-  for (int i = 0; i < 3; ++i)
-    view.playerEntryViews.emplace_back(*BuildLeagueRow(rows).Get<LeaderboardsModule::LeaderboardPlayerEntryView>());
+  for (int i = 0; i < 3; ++i) {
+    auto& entry = *BuildLeagueRow(rows).Get<LeaderboardsModule::LeaderboardPlayerEntryView>();
+    // Nothing here answers a tap on a place's chest, so it shows the reward without sinking or clicking as a button.
+    entry.chestView->button->interactable = false;
+    view.playerEntryViews.emplace_back(entry);
+  }
   Text& rule = Ui::At(Ui::Paragraph(content, "Rule", Term("Leagues/Rule"), kRule), Anchor::Center, {0, -560});
   rule.SetTerm("Leagues/Rule");
   view.descriptionLocalizationParamsManager = rule;

@@ -259,6 +259,28 @@ TEST_F(LeaguePopupsTest, TheEndScreenGrantsOnceEvenWhenShownTwiceAndItsButtonGoe
   EXPECT_EQ(analytics->logged.front(), "shown Leaderboard_End 2 classic");
 }
 
+// Nothing on the end screen answers a chest's tap, so a press on one must not look or sound like a button's.
+TEST_F(LeaguePopupsTest, TheEndScreensChestsShowTheirRewardsWithoutActingAsButtons) {
+  standings->Rank(2);
+  Turn(LeagueEndPresenter::PopupName);
+  int clicked = 0;
+  ChestViewEvents::Get().Clicked.Subscribe(EndView(), [&clicked](ChestView&) { ++clicked; });
+  RunSeconds(1);
+  for (const auto& row : EndView().playerEntryViews) {
+    Node& chest = row->chestView->GetNode();
+    ASSERT_TRUE(chest.IsActive()) << row->nameText->text << "'s place has a chest";
+    const Rect atRest = chest.Child(0).WorldRect();
+    Input::Get().QueuePointerDown(chest.WorldPosition());
+    RunFrames();
+    EXPECT_EQ(chest.Child(0).WorldRect().max.y, atRest.max.y) << "it does not sink";
+    Input::Get().QueuePointerUp(chest.WorldPosition());
+    RunFrames();
+  }
+  ChestViewEvents::Get().Clicked.Unsubscribe(EndView());
+  EXPECT_EQ(clicked, 0);
+  EXPECT_TRUE(Find("LeagueEndScreen").IsActive()) << "and the screen waits for its claim";
+}
+
 TEST_F(LeaguePopupsTest, EachInfoOpeningMakesItsOwnViewAndEachCloseDestroysIt) {
   LeaderboardsInfoPopupPresenter presenter(views, titleArgs, analytics);
   std::vector<Handle<LeaderboardsInfoPopupView>> opened;
