@@ -380,8 +380,11 @@ LobbyJourneyPageGridRevealCtrl& BuildGridReveal(Node& screen) {
     pool.maxPooledObjects = most;
     return pool;
   };
-  reveal.poolCtrl = pool("Sweeps", BuildSweep, 10);
-  reveal.blockRevealPoolCtrl = pool("Blocks", BuildFlyingBlock, 20);
+  // Room for one page's sweeps and popping blocks in flight, four times over: the four pages of a finished journey
+  // reveal together. Items are made only as they are first needed.
+  constexpr int kPagesRevealedTogether = 4;
+  reveal.poolCtrl = pool("Sweeps", BuildSweep, 10 * kPagesRevealedTogether);
+  reveal.blockRevealPoolCtrl = pool("Blocks", BuildFlyingBlock, 20 * kPagesRevealedTogether);
 
   Node& board = over.AddChild("PageReveal").Stretch();
   Node& blocker = board.AddChild("ClickBlocker").Place(Anchor::Center, {}, {4000, 4000});

@@ -1,7 +1,10 @@
 #include "engine/audio/audio.h"
 #include "engine/di/lifetime_scope.h"
 #include "engine/io/files.h"
+#include "gameplay/classic/board_utils.h"
 #include "gameplay/classic/grid.h"
+#include "gameplay/classic/shape_bank.h"
+#include "gameplay/core/game_states.h"
 #include "gameplay/mechanics/balloons/balloon_views.h"
 #include "gameplay/powerups/core/powerups_flow.h"
 #include "shared/debug/debug_options.h"
@@ -15,14 +18,14 @@ using namespace Kestrel;
 
 constexpr std::string_view kBoxGoal = R"([{"enabled":true,"targetType":"box","targetValue":9}])";
 
-// A journey level of its own, with two of the shuffle and of the magnet in stock.
+// A journey level of its own, with two of the shuffle, of the magnet and of the bank tornado in stock.
 struct BoardPowerupsFlow : OneLevelJourneyFlow {
   // The cells from the top-left corner, row by row; the rest are empty.
   void StartOn(std::vector<std::string> cells) {
     cells.resize(kBoardCells, "0");
     Files::CreateFolder(File("powerups"));
     std::string records;
-    for (const std::string_view id : {"powerup-shuffle", "powerup-magnet"})
+    for (const std::string_view id : {"powerup-shuffle", "powerup-magnet", "powerup-bank-tornado"})
       records += fmt::format(R"({}"{}":{{"powerupID":"{}","unlocked":true,"unlockWasShown":true,"amountOwned":2}})",
                              records.empty() ? "" : ",", id, id);
     Files::Write(File("powerups/powerups-progression.json"), fmt::format(R"({{"powerupsSaveData":{{{}}}}})", records));
@@ -173,9 +176,8 @@ TEST_F(LayeredBoardPowerupsFlow, TheMagnetAndTheShufflePlayTheirIntros) {
 // A power-up with a shape held as it starts, as one can be when the power-up that a video earned follows the video by a
 // few frames: on the classic engine, on the layered one, or on both under the developer option that checks one against
 // the other.
-struct HeldShapeFlow : BoardPowerupsFlow, testing::WithParamInterface<std::tuple<std::string_view, std::string_view>> {
-  HeldShapeFlow() {
-    const std::string_view engine = std::get<1>(GetParam());
+struct HeldShapeBase : BoardPowerupsFlow {
+  void OnEngine(std::string_view engine) {
     if (engine == "classic") return;
     options.remoteConfig = temp.path / "engine.json";
     // The checker is a developer option, which acts on debug installs only.
@@ -195,6 +197,20 @@ struct HeldShapeFlow : BoardPowerupsFlow, testing::WithParamInterface<std::tuple
       if (!shape.IsNull()) blocks += Filled(shape["cells"].As<std::vector<int>>());
     return blocks;
   }
+  // Presses the first shape of the bank and drags it over the fourth cell of the top row, where it fits.
+  Vec2 Hold() {
+    const auto [from, to] = DragPath(0, 0, 3);
+    Input& input = Input::Get();
+    input.QueuePointerDown(from);
+    game->RunFrames(2);
+    input.QueuePointerMove(to);
+    game->RunFrames(2);
+    return to;
+  }
+};
+
+struct HeldShapeFlow : HeldShapeBase, testing::WithParamInterface<std::tuple<std::string_view, std::string_view>> {
+  HeldShapeFlow() { OnEngine(std::get<1>(GetParam())); }
 };
 
 // The shape goes back to the bank. Dropped while the power-up runs, it would land on the board that the classic engine
@@ -211,15 +227,10 @@ TEST_P(HeldShapeFlow, AShapeHeldAsTheBoardPowerupStartsGoesBackToTheBank) {
   const int blocks = Blocks();
   const std::vector<int> board = Board();
 
-  const auto [from, to] = DragPath(0, 0, 3);
-  Input& input = Input::Get();
-  input.QueuePointerDown(from);
-  game->RunFrames(2);
-  input.QueuePointerMove(to);
-  game->RunFrames(2);
+  const Vec2 to = Hold();
   TriggerPowerupCmd::Execute(std::string(id));
   game->RunFrames(2);
-  input.QueuePointerUp(to);
+  Input::Get().QueuePointerUp(to);
   ASSERT_TRUE(Await([&] { return Stored(id) == 1 && game->CanTap(id); }));
   ASSERT_TRUE(Await(IsAwaitingMove));
   EXPECT_NE(Board(), board) << "the power-up moved the blocks";
@@ -233,6 +244,74 @@ TEST_P(HeldShapeFlow, AShapeHeldAsTheBoardPowerupStartsGoesBackToTheBank) {
 INSTANTIATE_TEST_SUITE_P(Engines, HeldShapeFlow,
                          testing::Combine(testing::Values("powerup-magnet", "powerup-shuffle"),
                                           testing::Values("classic", "layered", "both")));
+
+// The bank tornado, with the shape let go early in the use, while the blocks fly, or once the use is over.
+struct HeldShapeTornadoFlow : HeldShapeBase, testing::WithParamInterface<std::tuple<std::string_view, double>> {
+  static constexpr double kAfterTheUse = -1;
+  HeldShapeTornadoFlow() { OnEngine(std::get<0>(GetParam())); }
+  static std::vector<int> BankBlocks(const Json& bank) {
+    std::vector<int> values;
+    for (const Json& shape : bank.Items())
+      if (!shape.IsNull())
+        for (const Json& cell : shape["cells"].Items())
+          if (cell.As<int>() > 0) values.push_back(cell.As<int>());
+    std::ranges::sort(values);
+    return values;
+  }
+};
+
+// The held shape's blocks fly with the others, and the bank takes the new records at the end. A drop meanwhile must not
+// place the old shape, whose slot the new bank fills again, nor may one after the end place a shape whose blocks are
+// elsewhere.
+TEST_P(HeldShapeTornadoFlow, AShapeHeldAsTheTornadoStartsGoesBackToTheBank) {
+  const auto [engine, drop] = GetParam();
+  constexpr std::string_view id = "powerup-bank-tornado";
+  std::vector<std::string> cells(kBoardCells, "0");
+  cells[0] = "aa", cells[16] = "ac", cells[2] = "ab";
+  StartOn(cells);
+  ASSERT_EQ(game->State()["engine"], engine);
+  ASSERT_TRUE(Await(IsAwaitingMove));
+  const Json bank = game->State()["bank"];
+  const int blocks = Blocks();
+  const std::vector<int> board = Board();
+
+  const Vec2 to = Hold();
+  TriggerPowerupCmd::Execute(std::string(id));
+  if (drop != kAfterTheUse) {
+    game->Wait(drop);
+    Input::Get().QueuePointerUp(to);
+  }
+  ASSERT_TRUE(Await([&] { return Stored(id) == 1; })) << "paid for on completion";
+  if (drop == kAfterTheUse) Input::Get().QueuePointerUp(to);
+  ASSERT_TRUE(Await([&] { return IsAwaitingMove() && game->CanTap(id); }));
+  const Json after = game->State()["bank"];
+  EXPECT_EQ(Board(), board) << "nothing was placed";
+  EXPECT_EQ(GameStates::Get().ShapesPlaced, 0) << "nor a move counted";
+  EXPECT_EQ(Blocks(), blocks);
+  EXPECT_EQ(BankBlocks(after), BankBlocks(bank));
+  EXPECT_THAT(Scenes::Get().Active()->Root().FindNode("FlyingBlocks")->FindAll<BlockCtrl>(), testing::IsEmpty())
+      << "every block landed";
+  EXPECT_NE(after.Dump(), bank.Dump()) << "the tornado made new shapes";
+  for (const auto& shape : ShapeBankCtrl::Instance()->GetCurrentShapes()) {
+    if (!shape) continue;
+    EXPECT_EQ(std::ssize(shape->BlockCtrls()), GetCellsInShapeQry::Execute(*shape->ShapeDto));
+    for (const auto& block : shape->BlockCtrls())
+      EXPECT_EQ(block->GetNode().Parent(), shape->shapeUIDisplayCtrl->ShapeDisplayParent.Get()) << "in its shape";
+  }
+  game->Wait(1);  // Past the checker's delay.
+  EXPECT_EQ(game->State()["faults"].As<int>(), 0);
+  EXPECT_FALSE(Logged("Board state mismatch"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, HeldShapeTornadoFlow,
+                         testing::Combine(testing::Values("classic", "layered", "both"),
+                                          testing::Values(0.05, 1.2, HeldShapeTornadoFlow::kAfterTheUse)),
+                         [](const auto& info) {
+                           const double drop = std::get<1>(info.param);
+                           return fmt::format(
+                               "{}_{}", std::get<0>(info.param),
+                               drop < 0 ? "AfterTheUse" : fmt::format("At{}ms", std::lround(drop * 1000)));
+                         });
 
 }  // namespace
 }  // namespace Testing

@@ -23,6 +23,7 @@
 #include "meta/leagues/players/player_data.h"
 #include "meta/leagues/views/leaderboard.h"
 #include "meta/leagues/views/league_counter.h"
+#include "meta/lobby/list/lobby_states.h"
 #include "platform/system.h"
 #include "shared/shell/scene_loading.h"
 #include "tests/support/flow_test.h"
@@ -775,6 +776,23 @@ TEST_F(MenuPagesFlow, MonkeyToldToSpareTheDrasticEntriesNeverPressesThem) {
   }
   EXPECT_FALSE(AppEvents::Get().quitRequested);
   EXPECT_FALSE(std::filesystem::is_empty(File(""))) << "the stored files are still there";
+}
+
+// The journey finished from the menu reveals its four pages together, the one in view and those beside it: every
+// block still pops in and every row is still swept, and the lobby hears the end once the last page is revealed.
+TEST_F(MenuPagesFlow, AJourneyFinishedFromTheMenuRevealsItsPagesWithEveryEffect) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  OpenMenu();
+  TapEntry("Progression Events");
+  TapEntry("Complete Current Journey");
+  int pages = 0;
+  auto& events = LobbyJourneyEvents::Get();
+  events.LobbyPageRevealAnimationComplete.Subscribe(Scenes::Get().Active()->Root(), [&](LobbyPageHandle) { ++pages; });
+  while (Header() != "(closed)") Run("back");
+  ASSERT_TRUE(Await([&] { return pages == 4 && !LobbyState::LobbyAnimationActive(); }));
+  EXPECT_FALSE(Logged("has reached max items")) << "a pool ran out";
+  EXPECT_FALSE(Logged("Failsafe activated"));
 }
 
 }  // namespace

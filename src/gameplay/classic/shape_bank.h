@@ -70,6 +70,11 @@ class ShapeBankCtrl : public Palefern::SceneComponentInstance<ShapeBankCtrl> {
   // Only one shape moves at a time.
   void ShapeOnPointerDown(DraggableShapeCtrl& shape);
   void ShapeOnPointerUp();
+  // The shape still held goes back to its slot, placing nothing, for a power-up that is about to replace the board or
+  // the bank under it.
+  void CancelHeldShape() {
+    if (CurrentDraggableShapeCtrl) CurrentDraggableShapeCtrl->CancelDrag();
+  }
   // After the engine has accepted the drop.
   void ShapePlaced(DraggableShapeCtrl& shape);
   // For whatever changes the board between moves.

@@ -85,6 +85,23 @@ TEST_F(LobbyAnimationEvents, AnAnimationThatNeverEndsFreesTheLobbyAtTwentySecond
   EXPECT_EQ(heard, "began finished finished ");
 }
 
+// Time in the background, or a clock set forward, is no time spent animating: a reveal that plays on after a minute's
+// pause still holds the lobby, and the failsafe ends it only after 20 s of the lobby's own frames.
+TEST_F(LobbyAnimationEvents, ThePausedTimeDoesNotCountTowardsTheFailsafe) {
+  Events().LobbyRevealAnimationActive.Raise(true);
+  RunSeconds(5);
+  app->SetPaused(true);
+  app->Sleep(60);
+  app->SetPaused(false);
+  RunSeconds(1);
+  EXPECT_EQ(heard, "began ");
+  EXPECT_TRUE(LobbyState::LobbyAnimationActive());
+  EXPECT_FALSE(Logged("Failsafe activated"));
+  RunSeconds(14.5);
+  EXPECT_EQ(heard, "began finished ") << "20 s of frames";
+  EXPECT_TRUE(Logged("Failsafe activated"));
+}
+
 TEST_F(LobbyAnimationEvents, ANewLobbyClearsTheFlagThatAnEarlierOneLeftOn) {
   LobbyState::SetLobbyAnimationActive(true);
   Root().AddChild("Again").Add<LobbyAnimationEventsCtrl>();

@@ -23,6 +23,11 @@ std::tuple<int, int, int> TargetOrder(const MovableBlockCtrlDataModel& model) {
 Routine BankTornadoPowerupFunctionalityCtrl::DoPowerupFunctionality() {
   Log::Info("[JQ][BankTornadoPowerupFunctionalityCtrl][DoPowerupFunctionality] Performing Bank Tornado powerup!");
   SetGlobalInputBlockerActiveStateCmd::Execute(InputBlockers::InputBlocker_Gameplay_Powerup, true);
+  // Every block of the bank flies off to a new shape and the bank takes new records at the end, so a shape still held
+  // (as one can be when the tornado follows its video by a few frames) goes back to its slot first: dropped meanwhile,
+  // it would count a move that placed no block on the classic engine, and leave its flying blocks behind; the layered
+  // engine would place the old shape, and the new bank would fill its slot again.
+  if (ShapeBankCtrl* bank = ShapeBankCtrl::Instance()) bank->CancelHeldShape();
   const auto config = GetPowerupFromIdQry::Execute<BankTornadoPowerupConfig>(PowerupsConstants::PowerupBankTornado);
   if (!config || !config->enabled || !ShapeBankCtrl::Instance()) co_return PowerupFailed();
   const auto result = GetBankTornadoPowerupResultsQry::Execute(Random::Shared());

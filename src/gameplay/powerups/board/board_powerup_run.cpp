@@ -37,8 +37,7 @@ Routine BoardPowerupFunctionalityCtrl::DoPowerupFunctionality() {
   SetGlobalInputBlockerActiveStateCmd::Execute(InputBlockers::InputBlocker_Gameplay_Powerup, true);
   // The result is worked out on the board as it is now and laid over the whole board later, so a shape still held (as
   // one can be when the power-up follows its video by a few frames) goes back to the bank rather than land meanwhile.
-  if (ShapeBankCtrl* bank = ShapeBankCtrl::Instance(); bank && bank->CurrentDraggableShapeCtrl)
-    bank->CurrentDraggableShapeCtrl->CancelDrag();
+  if (ShapeBankCtrl* bank = ShapeBankCtrl::Instance()) bank->CancelHeldShape();
   const auto config = GetPowerupFromIdQry::Execute<BaseBoardPowerupConfig>(powerupID);
   if (!config || !config->enabled) {
     PowerupFailed();

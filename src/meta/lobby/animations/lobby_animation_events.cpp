@@ -37,7 +37,7 @@ void LobbyAnimationEventsCtrl::CheckAnimationEvents() {
 
 bool LobbyAnimationEventsCtrl::Overdue() const {
   return animationBeganTimestamp && !failsafeActivated &&
-         (DateTime::Now() - *animationBeganTimestamp).TotalSeconds() >= MAX_ANIMATION_TIME_SECONDS;
+         Time::Get().now - *animationBeganTimestamp >= MAX_ANIMATION_TIME_SECONDS;
 }
 
 void LobbyAnimationEventsCtrl::Failsafe() {
@@ -60,7 +60,7 @@ Routine LobbyAnimationEventsCtrl::CheckAnimationEvents_IE() {
   if (Overdue()) Failsafe();
   if (!animationTriggered) co_return;
   if (!animationsBeganEventFired) {
-    animationBeganTimestamp = DateTime::Now();
+    animationBeganTimestamp = Time::Get().now;
     events.LobbyAnimationBegan.Raise();
     animationsBeganEventFired = true;
     LobbyState::SetLobbyAnimationActive(true);

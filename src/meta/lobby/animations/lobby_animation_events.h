@@ -1,6 +1,7 @@
 // Folds the lobby's animations (the grid reveal, the award's flight, the scroll on to the next page, the next
 // journey's reveal) into one began and one finished event that the rest of the lobby waits for. Finished comes once
-// nothing has been pending for a quiet spell; a lobby still animating after 20 s is ended anyway.
+// nothing has been pending for a quiet spell; a lobby still animating after 20 s of game time is ended anyway. Game
+// time stands still in the background, where the animations do too, so a pause never ends one that is still playing.
 #pragma once
 
 #include "meta/lobby/list/lobby_states.h"
@@ -21,7 +22,7 @@ class LobbyAnimationEventsCtrl : public Component {
 
   bool animationTriggered = false, revealActive = false, waitingOnNewPageReveal = false, pendingAward = false,
        newJourneyRevealing = false, animationsBeganEventFired = false;
-  std::optional<DateTime> animationBeganTimestamp;
+  std::optional<double> animationBeganTimestamp;  // Game seconds.
 
  private:
   void OnCreate() override;
