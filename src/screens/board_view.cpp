@@ -231,8 +231,8 @@ BoardView BuildBoard(Node& screen) {
 
 Node& BuildSpecialShapePopup(Node& screen) {
   // The game goes on meanwhile, so it stays clear of the board, and of the best score and the buttons above it: it
-  // covers only the score, for a moment.
-  // The streak's heart hangs over the card's top edge, so the ribbon runs along its bottom edge, under the shape.
+  // covers only the score, for a moment. The streak's heart hangs over the card's top edge, so the ribbon runs along
+  // the bottom one, under the shape.
   Node& popup = screen.AddChild("SpecialShapePopup").Place(Anchor::Top, {0, -285}, {}).SetActive(false);
   Palefern::SetCanvasLayer(popup, Palefern::CanvasLayer::GameGoals);
   Ui::SpringIn(popup).Add<Linger>(Ui::kLeaving, Ui::kSpringFrom);
