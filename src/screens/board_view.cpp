@@ -231,16 +231,17 @@ BoardView BuildBoard(Node& screen) {
 
 Node& BuildSpecialShapePopup(Node& screen) {
   // The game goes on meanwhile, so it stays clear of the board, and of the best score and the buttons above it: it
-  // covers only the score, for a moment.
+  // covers only the score, for a moment. The streak's heart hangs over the card's top edge, so the ribbon runs along
+  // the bottom one, under the shape.
   Node& popup = screen.AddChild("SpecialShapePopup").Place(Anchor::Top, {0, -285}, {}).SetActive(false);
   Palefern::SetCanvasLayer(popup, Palefern::CanvasLayer::GameGoals);
   Ui::SpringIn(popup).Add<Linger>(Ui::kLeaving, Ui::kSpringFrom);
   Ui::Sized(Ui::Picture(popup, "Card", "ui/dialog"), {600, 250});
-  Ui::At(Ui::Halo(popup, "Halo", 280), Anchor::Center, {0, -25});
-  Ui::At(Ui::Ribbon(popup, "Title", Term("Board/NewShape"), Ui::Hue::Gold), Anchor::Center, {0, 112}).scale =
+  Ui::At(Ui::Halo(popup, "Halo", 280), Anchor::Center, {0, 43});
+  Ui::At(Ui::Ribbon(popup, "Title", Term("Board/NewShape"), Ui::Hue::Gold), Anchor::Center, {0, -83}).scale =
       Vec2(0.55f);
-  Node& shape = popup.AddChild("Shape").Place({0, -25}, {});
-  shape.scale = Vec2(0.36f);
+  Node& shape = popup.AddChild("Shape").Place({0, 43}, {});
+  shape.scale = Vec2(0.34f);
   shape.Add<SpecialShapeMovementCtrl>();
 
   auto& ctrl = popup.Add<SpecialShapePopupCtrl>();

@@ -23,10 +23,10 @@ class KindsPreparation : public Graphic {
   bool first_ = true;
 };
 
-// The logo in its glow, with the motto below.
+// The logo in its glow, with the motto below. The glow fades out by the screen's sides, where a wider window stops it.
 Node& AddTitle(Node& root, bool arriving) {
   Node& title = root.AddChild("Title").Place({0, 200}, {});
-  Image& glow = Ui::Sized(Ui::Picture(title, "Glow", "fx/glow"), {1500, 760});
+  Image& glow = Ui::Sized(Ui::Picture(title, "Glow", "fx/glow"), {kScreenSize.x, 760});
   glow.color = Color{0.6f, 0.3f, 1, 0.45f};
   glow.additive = true;
   Ui::Logo(title, arriving);

@@ -3,6 +3,7 @@
 #include "gameplay/classic/grid.h"
 #include "gameplay/core/game_states.h"
 #include "gameplay/core/game_stats.h"
+#include "gameplay/core/special_shapes.h"
 #include "gameplay/presentation/streak_hud.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "gameplay/scoring/score_state.h"
@@ -12,6 +13,7 @@
 #include "screens/combo_view.h"
 #include "screens/score_display.h"
 #include "shared/content/game_server_state.h"
+#include "shared/shell/app_state.h"
 #include "tests/support/app_test.h"
 
 namespace Kestrel {
@@ -241,6 +243,26 @@ TEST_F(ScoreViewsTest, TheSettingsChooseTheHeartWhichGlowsWhileTheStreakLives) {
   for (const int lines : {0, 0, 0}) Place(lines);
   RunSeconds(1);
   EXPECT_NEAR(glow(), 0, 0.01);
+}
+
+// The new shape's pop-up covers the score for a moment, and its ribbon stays below the streak's heart.
+TEST_F(ScoreViewsTest, TheNewShapesRibbonLiesClearOfTheStreaksHeart) {
+  ScoreStreakMechanicDataModel switches;
+  switches.heartHudEnabledInGameModes = {"Classic"};
+  GameServerState::Get().GameServerConfig.ScoreStreakMechanicData.SetValue(switches);
+  LoadScene([](Node& root) {
+    root.Add<UiManager>();
+    BuildScoreDisplay(root);
+    BuildSpecialShapePopup(root);
+  });
+  for (const int lines : {1, 1, 1}) Place(lines);
+  ChangeAppStateCmd::Execute(SpecialShapeUIStateConstants::UIState, SpecialShapeUIStateConstants::Show);
+  RunSeconds(1);
+  const Image& heart = *Root().Find<HeartStreakHudCtrl>()->heart;
+  ASSERT_TRUE(heart.GetNode().IsActive());
+  const Node& popup = *Root().FindNode("SpecialShapePopup");
+  ASSERT_TRUE(popup.IsActive());
+  EXPECT_FALSE(Overlap(heart.GetNode().WorldRect(), popup.FindNode("Title")->WorldRect()));
 }
 
 TEST_F(ScoreViewsTest, TheEndTickerKeepsItsPaceAndEndsOnTheScore) {
