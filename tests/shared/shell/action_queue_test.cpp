@@ -43,7 +43,7 @@ TEST_F(ActionQueueTest, ABadFileGivesAnEmptyQueue) {
     EXPECT_TRUE(QueueState::GetActionQueue().empty()) << text;
     EXPECT_TRUE(Logged(logged)) << text;
     EXPECT_EQ(Files::Exists(file), kept) << text;
-    if (!kept) EXPECT_EQ(Files::ReadText(aside), text);
+    if (!kept) EXPECT_EQ(Files::ReadText(aside), std::string(text));
   }
 }
 
