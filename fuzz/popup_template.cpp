@@ -10,10 +10,11 @@ using namespace Engine;
 
 namespace {
 
-// The bundle's atlases hold the sprites of names of an even length, so that a definition may name one that is missing.
+// The bundle's atlases hold every sprite that the shipped pop-ups name, in lower case, and none whose name begins
+// with a capital, so that a definition may name one that is missing.
 Sprite FindSprite(std::string_view name) {
   static const Sprite sprite = Sprite::Of(std::make_shared<Texture>(Bitmap({4, 4}, kWhite)));
-  return name.size() % 2 == 0 ? sprite : Sprite();
+  return name.empty() || std::isupper(static_cast<unsigned char>(name[0])) ? Sprite() : sprite;
 }
 
 }  // namespace
