@@ -16,6 +16,7 @@
 #include "gameplay/scoring/inv_hand_dda_state.h"
 #include "gameplay/scoring/machine_learning.h"
 #include "gameplay/scoring/score_state.h"
+#include "gameplay/session/mode_entry.h"
 #include "kit/core/inventory.h"
 #include "kit/core/json_helper.h"
 #include "kit/core/storage.h"
@@ -165,6 +166,8 @@ const Record kRecords[] = {
        IQPuzzleProgressionState::TotalClassicGachaReceived();
      }},
     {"ml-data/ml_data_state.json", [] { MachineLearningDataStorage().Load(); }},
+    // A file that does not read is logged, and the start goes to the lobby as the default does.
+    {"straight-to-gameplay/straight-to-gameplay-progression.json", [] { Restarted<StraightToGameplayState>(); }, false},
 };
 
 }  // namespace

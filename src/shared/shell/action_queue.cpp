@@ -46,6 +46,8 @@ void QueueState::Init() {
     dataService_.SetAside();
   } catch (const JsonError& error) {
     ZentrioLogger::LogError(fmt::format("[Load] -> {}", error.what()), LogContext::QueueState);
+    // Kept aside, since the next save would write over what it holds.
+    dataService_.SetAside();
   }
 }
 

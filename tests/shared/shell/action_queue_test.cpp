@@ -26,19 +26,24 @@ TEST_F(ActionQueueTest, ReplaysOnlyTheListedActionsAfterARestart) {
   EXPECT_EQ(Files::ReadText(file), R"({"queue":[{"action":"Other","parameters":null}]})");
 }
 
+// A file that does not read as a queue is set aside, where the next save cannot write over it.
 TEST_F(ActionQueueTest, ABadFileGivesAnEmptyQueue) {
   const struct {
     const char *text, *logged;
     bool kept;
   } cases[] = {{R"({"queue":[{"act)", "Might be corrupt file?", false},
-               {"[1]", "[QueueState] [Load] -> ", true},
+               {"[1]", "[QueueState] [Load] -> ", false},
+               {R"({"queue":"all"})", "[QueueState] [Load] -> ", false},
                {R"({"queue":[null]})", "", true}};
+  const std::string aside = file.string() + ".corrupt";
   for (const auto& [text, logged, kept] : cases) {
     Restart();
+    Files::Delete(aside);
     Files::Write(file, text);
     EXPECT_TRUE(QueueState::GetActionQueue().empty()) << text;
     EXPECT_TRUE(Logged(logged)) << text;
     EXPECT_EQ(Files::Exists(file), kept) << text;
+    if (!kept) EXPECT_EQ(Files::ReadText(aside), std::string(text));
   }
 }
 
