@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <set>
 
 #include "bench/running_game.h"
 #include "bench/statistics.h"
@@ -29,9 +30,10 @@ using Clock = std::chrono::steady_clock;
 
 // A journey of one level with these goals on this board (rows from the top, cell codes apart by spaces), in play and
 // drawn as a window of a phone's size would draw it. Its goals ask for more than it holds, so it goes on.
-// `remoteConfig` as `BenchOptions` takes it.
+// `remoteConfig` as `BenchOptions` takes it; `settings`, the level's other fields, each led by a comma.
 struct MechanicsGame : RunningGame {
-  MechanicsGame(std::string_view goals, const std::vector<std::string>& rows, std::string_view remoteConfig = {})
+  MechanicsGame(std::string_view goals, const std::vector<std::string>& rows, std::string_view remoteConfig = {},
+                std::string_view settings = {})
       : RunningGame({}, remoteConfig) {
     std::vector<std::string> grid;
     for (const std::string& row : rows)
@@ -44,8 +46,8 @@ struct MechanicsGame : RunningGame {
     JourneyGameServerState::ClearAndSetOnlineJourney();
     JourneyState::SetGameServerJourneyDataModelFromDownload(
         JourneyFiles::ReadLevels(
-            fmt::format(R"({{"levels":[{{"id":"mechanics","goals":{{"targets":{},"grid":["{}"]}}}}]}})", goals,
-                        Join(grid, R"(",")"))),
+            fmt::format(R"({{"levels":[{{"id":"mechanics","goals":{{"targets":{},"grid":["{}"]}}{}}}]}})", goals,
+                        Join(grid, R"(",")"), settings)),
         3, true);
     Reach(driver, Destination::Journey);
     offscreen.Draw();  // The first drawing uploads the textures.
@@ -116,6 +118,12 @@ BoardMask ClearedBy(const Testing::BotMove& move) {
   return Testing::BotPosition{.filled = filled | held, .held = held}.Clearing(filled | held);
 }
 
+// Whether the cell holds the mechanic, in its base or in the mechanic's layer.
+bool Holds(const auto& board, MechanicBlockTypes mechanic, int row, int col) {
+  return BlockTypes::GetHighestLayerBlockTypeInCellValue(board.gridData[row][col]) == mechanic ||
+         board.GetMechanicLayerValue(mechanic, row, col) > 0;
+}
+
 // Whether the move clears a line through both a box and a bunch of balloons.
 bool ClearsBoxesAndBalloons(const Testing::BotMove& move) {
   const BoardMask cleared = ClearedBy(move);
@@ -129,20 +137,55 @@ bool ClearsBoxesAndBalloons(const Testing::BotMove& move) {
   return boxes && balloons;
 }
 
-// The slowest frame of a move that clears lines through boxes and balloons, whose blocks fly to a curtain, beside a
-// crate that the clear shakes and apples that fall, and that saves the game: from the press until the board has
+// Whether the move clears a line through three of the mechanics whose clears set off effects of their own: a firework
+// (its rockets), a gem (its flight to the goal), a butterfly, a vine or flower (its growth), an x2 block (its two
+// hits).
+bool ClearsThreeEffects(const Testing::BotMove& move) {
+  using enum MechanicBlockTypes;
+  const auto board = IGameplayCompatibility::Instance()->GetBoardAndLayersData();
+  std::set<MechanicBlockTypes> kinds;
+  ForEachCell(ClearedBy(move), [&](int row, int col) {
+    for (const MechanicBlockTypes mechanic : {Firework, Gem, Butterfly, Vine, Flower, Multiplier})
+      if (Holds(board, mechanic, row, col)) kinds.insert(mechanic == Flower ? Vine : mechanic);
+  });
+  return kinds.size() >= 3;
+}
+
+// A level whose moves are timed, and which of its moves are.
+struct TimedLevel {
+  std::string_view goals;
+  std::vector<std::string> rows;
+  std::string_view settings;
+  bool (*timed)(const Testing::BotMove&);
+};
+
+// Boxes and balloons, whose blocks fly to a curtain, beside a crate that the clear shakes and apples that fall.
+const TimedLevel kBoxesAndBalloons{
+    R"([{"enabled":true,"targetType":"box","targetValue":99},)"
+    R"({"enabled":true,"targetType":"balloon_red","targetValue":99},)"
+    R"({"enabled":true,"targetType":"apple_red","targetValue":99}])",
+    {". ma . ma . ma . .", ". . . . . . . .", ". . . . . . . .", ". . . . . . na6 na6", ". . oa4 oa4 . . na6 na6",
+     ". . oa4 oa4 . . . .", "ab|ga2 ca2 . ab|ga3 ca1 . ab|ga1 .", "ab ab|ga1 ca2 . ab|ga2 ca3 . ab"},
+    {},
+    ClearsBoxesAndBalloons};
+
+// Fireworks, gems, butterflies, flowers with their vines, and x2 blocks.
+const TimedLevel kEffects{
+    R"([{"enabled":true,"targetType":"fireworks","targetValue":99},)"
+    R"({"enabled":true,"targetType":"gem_red","targetValue":99},)"
+    R"({"enabled":true,"targetType":"butterfly_yellow","targetValue":99},)"
+    R"({"enabled":true,"targetType":"flower_daisy","targetValue":99}])",
+    {". . . . . . . .", "da . . . . . . da", ". . . . . . . .", ". . hb hb . . hb .", ". . . . . . . .",
+     "ag|fb bg . ag|ea da bg ag|fb .", "ad|ib ag da bg ag . ad|ib ag", "ag aa|ea bg . ag|fb ag da ad|ib"},
+    R"(,"x2Config":{"enabled":true})",
+    ClearsThreeEffects};
+
+// The slowest frame of a move of the level's timed kind that saves the game: from the press until the board has
 // settled. Each iteration is one such move; a game that ends gives way to a new one.
-void WorstMechanicsMoveFrame(benchmark::State& state, std::string_view remoteConfig) {
+void WorstMechanicsMoveFrame(benchmark::State& state, const TimedLevel& level, std::string_view remoteConfig) {
   constexpr int kFramesAfterRelease = 150;
-  const auto start = [remoteConfig] {
-    return std::make_unique<MechanicsGame>(
-        R"([{"enabled":true,"targetType":"box","targetValue":99},)"
-        R"({"enabled":true,"targetType":"balloon_red","targetValue":99},)"
-        R"({"enabled":true,"targetType":"apple_red","targetValue":99}])",
-        std::vector<std::string>{". ma . ma . ma . .", ". . . . . . . .", ". . . . . . . .", ". . . . . . na6 na6",
-                                 ". . oa4 oa4 . . na6 na6", ". . oa4 oa4 . . . .", "ab|ga2 ca2 . ab|ga3 ca1 . ab|ga1 .",
-                                 "ab ab|ga1 ca2 . ab|ga2 ca3 . ab"},
-        remoteConfig);
+  const auto start = [&] {
+    return std::make_unique<MechanicsGame>(level.goals, level.rows, remoteConfig, level.settings);
   };
   std::unique_ptr<MechanicsGame> game = start();
   const auto save = [&] {
@@ -162,7 +205,7 @@ void WorstMechanicsMoveFrame(benchmark::State& state, std::string_view remoteCon
         game = start();
         continue;
       }
-      if (ClearsBoxesAndBalloons(*move)) break;
+      if (level.timed(*move)) break;
       Drag(game->driver, move->slot, move->row, move->col);
     }
     const auto saved = save();
@@ -199,9 +242,17 @@ void WorstMechanicsMoveFrame(benchmark::State& state, std::string_view remoteCon
   state.counters["max_draw_ms"] = Percentile(worstDraw, 1);
   state.counters["games"] = games;
 }
-void WorstMechanicsMoveFrame(benchmark::State& state) { WorstMechanicsMoveFrame(state, {}); }
+void WorstMechanicsMoveFrame(benchmark::State& state) { WorstMechanicsMoveFrame(state, kBoxesAndBalloons, {}); }
 BENCHMARK(WorstMechanicsMoveFrame)->Iterations(12)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WorstMechanicsMoveFrame, layered, kLayeredEngine)
+BENCHMARK_CAPTURE(WorstMechanicsMoveFrame, layered, kBoxesAndBalloons, kLayeredEngine)
+    ->Iterations(12)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WorstMechanicsMoveFrame, effects, kEffects, std::string_view{})
+    ->Iterations(12)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WorstMechanicsMoveFrame, effects_layered, kEffects, kLayeredEngine)
     ->Iterations(12)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
