@@ -440,6 +440,25 @@ TEST_F(PopupsFlow, APopupThatArrivesDuringAGameWaitsForItsEnd) {
   EXPECT_TRUE(uncovered());
 }
 
+// The streak's news comes with the start of the third level of a visit, two won, and waits for that level's end: won
+// too, the way home shows it after three wins, and a count of levels that it gives must be the count by then.
+TEST_F(PopupsFlow, TheStreaksCountHoldsWhenItShows) {
+  Start(ServingOnly({"level-streak"}, {"known_at_least"}));
+  int wins = 0;
+  for (int level = 3; level <= 5; ++level) {
+    Run(fmt::format("reach journey {}", level));
+    wins += game->Execute("play 1000")["outcome"].ToString() == "won";
+  }
+  ASSERT_EQ(wins, 3);
+  ASSERT_TRUE(AwaitButton("Home"));
+  game->Tap("Home");
+  ASSERT_TRUE(AwaitPopup(15)) << game->State().Dump();
+  const std::string texts = Popup()["texts"].Dump();
+  EXPECT_TRUE(Contains(texts, "Nice streak!")) << texts;
+  for (const auto& [count, word] : {std::pair(2, "Two"), {3, "Three"}, {4, "Four"}})
+    if (Contains(texts, fmt::format("{} levels won", word))) EXPECT_EQ(count, wins) << texts;
+}
+
 // Back and forth between the lobby and classic games, with every campaign due at once, as on a day back: each arrival
 // meets one pop-up at most, one tap on Home reaches the lobby, and the next tap there is the player's.
 TEST_F(PopupsFlow, EachArrivalMeetsOnePopupAtMostAndTheNextTapIsThePlayers) {
