@@ -135,6 +135,11 @@ Node& BuildOwnVideoAdCanvas(Node& parent) {
   Button& close = Ui::OnBackKey(Ui::IconButton(screen, "CloseVideoAd", "icons/close"));
   Ui::At(close, Anchor::TopRight, {-104, -104}).OnClick(canvas, &VideoCanvas::RequestClose);
   canvas.closeButton = close.GetNode();
+  // The button's face is on a page that the game has up as the ad starts: held while the ad hides the game, it is not
+  // let go of and sent up again. Its icon is on the pop-ups' page, which no frame of play draws.
+  screen.AddChild("CloseFaceHeld").Add<Preload>("ui/button_round");
+  canvas.closeArtAhead = screen.AddChild("CloseArtAhead").SetActive(false);
+  canvas.closeArtAhead->Add<Preload>("icons/close");
   return screen;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/system.h"
 #include "screens/ad_views.h"
 #include "tests/kit/ads/ads_test.h"
+#include "tests/support/flow_test.h"
 
 namespace Testing {
 namespace {
@@ -75,6 +76,26 @@ TEST_F(OwnVideoAd, ALongDelayOrStoppedGameTimeShowsTheButtonOnlyAtTheVideosEnd) 
     player.Canvas()->RequestClose();
   }
   EXPECT_THAT(seen, ElementsAre("ad closed", "ad closed"));
+}
+
+// The close button's pages go up before it shows, not whole in the frame that shows it: its face's, which the game
+// has up, is held from the ad's first frame; its icon's, the pop-ups' page, goes up a few bands a frame in the frames
+// just before it, not with the ad's first frame.
+TEST_F(OwnVideoAd, TheCloseButtonsPagesArePreparedInTheFramesBeforeItShows) {
+  const std::shared_ptr<Texture> face = Sprite::Find("ui/button_round").texture,
+                                 icon = Sprite::Find("icons/close").texture;
+  ASSERT_TRUE(face && icon && face != icon);
+  Play(kTwoSeconds, 1);
+  EXPECT_FALSE(PreparesPage(icon)) << "with the ad's first frame";
+  int frames = 0, faceAhead = 0, iconAhead = 0;
+  for (; frames < 120 && !CloseButtonShows(); ++frames, RunFrames()) {
+    faceAhead += PreparesPage(face);
+    iconAhead += PreparesPage(icon);
+  }
+  ASSERT_TRUE(CloseButtonShows());
+  EXPECT_EQ(faceAhead, frames);
+  EXPECT_GE(iconAhead, 10);
+  EXPECT_LT(iconAhead, frames / 2);
 }
 
 TEST_F(OwnVideoAd, ADamagedVideoOrOneThatNeverStartsEndsAsAnErrorOnALaterFrame) {

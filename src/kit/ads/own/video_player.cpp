@@ -57,6 +57,7 @@ void VideoCanvas::CheckVideoTime() {
     SDK::Logger().Info("[CRVSDK][Ads][Corvane] Showing close button after {0} seconds", elapsed);
     return ShowCloseButton();
   }
+  if (closeDelay_ - ArtAheadTime <= elapsed) closeArtAhead->SetActive(true);
   nextCheck_ = time.now + CheckInterval;
 }
 

@@ -17,6 +17,8 @@ class VideoCanvas : public Component {
   static Template& CanvasTemplate() { return Static<Holder>().CorvaneAdsCanvas; }
 
   static constexpr float CheckInterval = 0.1f;
+  // Game seconds before the close button that `closeArtAhead` shows.
+  static constexpr float ArtAheadTime = 0.5f;
   // Real seconds without a first frame after which the video counts as failed: it would otherwise never get a close
   // button.
   static constexpr double FirstFrameTimeLimit = 5;
@@ -27,6 +29,9 @@ class VideoCanvas : public Component {
 
   Handle<Image> videoDisplay;
   Handle<Node> closeButton;
+  // Shown a moment before the close button, it has the page of the button's icon uploaded a few bands a frame, which
+  // would otherwise go up whole in the frame that the button shows.
+  Handle<Node> closeArtAhead;
   Handle<Engine::VideoPlayer> videoPlayer;
 
   void Play(const std::string& localVideoUrl, float closeDelay);
