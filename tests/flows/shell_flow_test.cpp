@@ -195,6 +195,7 @@ TEST_F(ShellFlow, AnActionQueuedBeforeAKillRunsAtTheNextStart) {
   EXPECT_EQ(ended["GameType"], "Classic");
   EXPECT_EQ(ended["ArgumentValue"], "discontinue");
   EXPECT_EQ(ended["Payload"]["game_length"], "75.000");
+  EXPECT_EQ(ended["Payload"]["score"], "120");
   EXPECT_EQ(Files::ReadText(File("queue.json")), R"({"queue":[]})");
 }
 

@@ -247,7 +247,7 @@ void AddChestProgression(JsonObject& payload, const std::string& chest,
   payload[chest + "_goal"] = progress->Target;
 }
 
-JsonObject GameEndPayload(const GameEndedEvent& game) {
+JsonObject GameEndPayload(const GameEndedEvent& game, std::optional<int> score) {
   const GameStates& states = GameStates::Get();
   const GameStats& stats = GameStats::Get();
   JsonObject payload{{"game_length", FormatNumber(std::max(game.GameLength, 0.0), "F3")},
@@ -266,6 +266,7 @@ JsonObject GameEndPayload(const GameEndedEvent& game) {
   } catch (const std::exception& error) {
     ZentrioLogger::Log(error.what());
   }
+  if (score) payload["score"] = ToText(*score);
   payload["ddaTerminatorMultiplier"] = states.TerminatorDdaMultiplierRuntime;
   payload["ddaPerfectFitMultiplier"] = states.DdaPerfectFitMultiplierRuntime;
   if (game.GameMode == GameModes::Classic) {
@@ -392,13 +393,13 @@ void TriggerGameEvent::GetPayload(JsonObject& payload) {
         ToText(AssetBundleState::Get().JourneyBundleLoadedType == AssetLoadTypes::ShippedAssets);
 }
 
-void TriggerGameEndedEventCmd::Execute(const GameEndedEvent& game) {
+void TriggerGameEndedEventCmd::Execute(const GameEndedEvent& game, std::optional<int> score) {
   Tracking::Event event{.Name = Corvane::AnalyticEvents::GameEnded,
                         .GameType = EnumName(game.GameMode),
                         .ScreenName = AnalyticsState::ScreenNameGame,
                         .ArgumentType = "reason",
                         .ArgumentValue = game.Reason,
-                        .Payload = GameEndPayload(game)};
+                        .Payload = GameEndPayload(game, score)};
   const bool playedOut = game.Reason == "win" || game.Reason == "lose";
   if (playedOut && game.GameMode == GameModes::Journey) TriggerJourneyGameEndEventCmd::Execute(game.Reason == "win");
   SDK::Analytics().LogEvent(event);
@@ -465,7 +466,8 @@ void ReportAbandonedGame(const QueueItem& item) {
                                      .GameLength = static_cast<double>(game.totalSeconds),
                                      .Reason = game.reason,
                                      .RemainingShapes = game.remainingShapes.value_or(none),
-                                     .CollectedTilesByColor = game.collectedTilesByColor.value_or(none)});
+                                     .CollectedTilesByColor = game.collectedTilesByColor.value_or(none)},
+                                    game.score);
 }
 
 void GameReportsAnalytics::Start() {

@@ -25,7 +25,8 @@ struct TriggerGameEvent {
 };
 
 struct TriggerGameEndedEventCmd {
-  static void Execute(const GameEndedEvent& game);
+  // Without a score, the game is the one being played and its score is the current one.
+  static void Execute(const GameEndedEvent& game, std::optional<int> score = {});
 };
 // A game that was abandoned in the background, as the action queue replays it at the next start; other actions are
 // not this one's.
