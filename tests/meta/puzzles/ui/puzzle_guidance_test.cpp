@@ -335,6 +335,22 @@ struct PuzzleFirstTimeSteps : Testing::PuzzleTest {
   static IQPuzzleFtueProgressionDataModel SavedRecord() {
     return ParseJson<IQPuzzleProgressionDataModel>(IQPuzzleProgressionService::LoadProgression()).ftueProgression;
   }
+  // A collection of thirty puzzles, more than its view shows, whose first-time steps guide to `guided`.
+  IQPuzzleCollectionScreenCtrl& CollectionOfThirty(const std::string& guided) {
+    std::vector<IQPuzzleDataModel> puzzles;
+    for (int i = 0; i < 30; ++i) puzzles.push_back(Testing::Kite(fmt::format("p{:02}", i)));
+    const auto ftue = config->ftueConfigDataModel;
+    config = Configure(puzzles);
+    config->ftueConfigDataModel = ftue;
+    ftue->ftuePuzzleId = guided;
+    SetIQPuzzleConfigCmd::Execute(config);
+    IQPuzzleCollectionScreenCtrl* collection = nullptr;
+    LoadScene([&](Node& root) {
+      BuildPuzzleCollection(Ui::Screen(root, "Lobby"));
+      collection = root.Find<IQPuzzleCollectionScreenCtrl>();
+    });
+    return *collection;
+  }
   // A scene of one button, and the step on it.
   template <class Step>
   Step& Build(Handle<Node> Step::* button) {
@@ -398,19 +414,7 @@ TEST_F(PuzzleFirstTimeSteps, TheCollectionPointsAtTheGuidedCardUntilAPuzzleIsOpe
 
 // Or the hand would point at a card out of view, which nothing can bring in while the highlight holds the input.
 TEST_F(PuzzleFirstTimeSteps, TheGuidedCardIsScrolledIntoViewBeforeItIsPointedAt) {
-  std::vector<IQPuzzleDataModel> puzzles;
-  for (int i = 0; i < 30; ++i) puzzles.push_back(Testing::Kite(fmt::format("p{:02}", i)));
-  config = Configure(puzzles);
-  auto ftue = std::make_shared<IQPuzzleFtueConfigDataModel>();
-  ftue->enabled = true;
-  ftue->ftuePuzzleId = "p29";
-  config->ftueConfigDataModel = ftue;
-  SetIQPuzzleConfigCmd::Execute(config);
-  auto* collection = static_cast<IQPuzzleCollectionScreenCtrl*>(nullptr);
-  LoadScene([&](Node& root) {
-    BuildPuzzleCollection(Ui::Screen(root, "Lobby"));
-    collection = root.Find<IQPuzzleCollectionScreenCtrl>();
-  });
+  IQPuzzleCollectionScreenCtrl* collection = &CollectionOfThirty("p29");
   ChangeAppStateCmd::Execute(kPuzzleCollectionContext, "show");
   RunFrames(3);
   ASSERT_EQ(shown.size(), 1u);
@@ -456,18 +460,7 @@ TEST_F(PuzzleFirstTimeSteps, TheWayOutIsShownAfterTheFirstPuzzleClosesAndSkipped
 // A drag begun on the guided card, or the wheel, would carry it out from under the hand, where under the dimming
 // nothing could bring it back: the view stays still until the step is done.
 TEST_F(PuzzleFirstTimeSteps, TheGuidedCardStaysUnderTheHandUntilItIsTapped) {
-  std::vector<IQPuzzleDataModel> puzzles;
-  for (int i = 0; i < 30; ++i) puzzles.push_back(Testing::Kite(fmt::format("p{:02}", i)));
-  const auto ftue = config->ftueConfigDataModel;
-  config = Configure(puzzles);
-  config->ftueConfigDataModel = ftue;
-  ftue->ftuePuzzleId = "p00";
-  SetIQPuzzleConfigCmd::Execute(config);
-  auto* collection = static_cast<IQPuzzleCollectionScreenCtrl*>(nullptr);
-  LoadScene([&](Node& root) {
-    BuildPuzzleCollection(Ui::Screen(root, "Lobby"));
-    collection = root.Find<IQPuzzleCollectionScreenCtrl>();
-  });
+  IQPuzzleCollectionScreenCtrl* collection = &CollectionOfThirty("p00");
   ChangeAppStateCmd::Execute(kPuzzleCollectionContext, "show");
   RunFrames(3);
   ASSERT_EQ(shown.size(), 1u);
