@@ -168,9 +168,9 @@ void BuildBottomButtons(Node& root, Node& screen, TriggerScreenShownMainMenuClas
 }
 
 // The side buttons of the events that the player can see now, down the screen's edges under the best score: their
-// centres stand half a button's width inside the margins, and their marks clear of the journey's page.
+// centres stand half a caption's width inside the margins, and their marks clear of the journey's page.
 void BuildNagBar(Node& screen) {
-  constexpr float kInset = 48 + kNagWidth / 2;
+  constexpr float kInset = 48 + kNagCaptionWidth / 2;
   Node& bar = screen.AddChild("Nags").Stretch();
   auto& manager = bar.Add<NagManager>();
   for (const auto& [side, anchor, x] :
