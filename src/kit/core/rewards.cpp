@@ -40,14 +40,10 @@ void RewardsManager::Init() {
 Task<> RewardsManager::FetchUnconsumed() {
   auto result = co_await SDK::GameServer().Call<UnconsumedResponse>("/rewards/unconsumed");
   if (!result.IsSuccessful() || result.Data->Items.empty()) co_return;
-  // One save for the whole list, in the next frame: saving after each grant made a long list freeze the game, and the
-  // save of a long list's ids costs its frame as much again as the grants.
+  // One save for the whole list: saving after each grant made a long list freeze the game.
   bool remembered = false;
   for (UserReward& reward : result.Data->Items) remembered |= TakeUp(std::move(reward));
-  if (remembered) {
-    co_await NextFrame();
-    Save();
-  }
+  if (remembered) Save();
   ConsumeLoop();
 }
 

@@ -193,11 +193,7 @@ TEST_F(GameServerTest, GrantsBoundWhatTheyLeaveInStorage) {
   RunUntil([&] { return offered.size() == kGrants + 1; });
   EXPECT_EQ(offered.front().TransactionId, "");
   EXPECT_TRUE(Logged("The transaction id of grant 0 is 257 bytes long, above 256, and is not kept"));
-  // The ids are stored in the frame after the one that takes up the grants.
-  const std::string forgot = "Forgot the transaction ids of 200 older grants, 1 to 200, keeping the newest 1000";
-  EXPECT_FALSE(Logged(forgot));
-  RunFrames();
-  EXPECT_TRUE(Logged(forgot));
+  EXPECT_TRUE(Logged("Forgot the transaction ids of 200 older grants, 1 to 200, keeping the newest 1000"));
 
   const auto stored = [] {
     return ParseJson<std::map<std::int64_t, std::string>>(
@@ -219,7 +215,6 @@ TEST_F(GameServerTest, GrantsBoundWhatTheyLeaveInStorage) {
   SDK::Rewards().RewardReceived.Subscribe(WholeRun(), [&](const UserReward& grant) { offered.push_back(grant); });
   RunUntil([&] { return offered.size() == 2; });
   EXPECT_EQ(offered.front().TransactionId, "201");
-  RunFrames();
   remembered = stored();
   EXPECT_EQ(remembered.size(), RewardsManager::kMaxRememberedTransactions);
   EXPECT_FALSE(remembered.contains(201));
