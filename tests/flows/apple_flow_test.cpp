@@ -1,5 +1,6 @@
 #include "engine/audio/audio.h"
 #include "gameplay/classic/grid.h"
+#include "gameplay/classic/shape_bank.h"
 #include "gameplay/core/game_events.h"
 #include "gameplay/mechanics/apples/apple_crate_views.h"
 #include "gameplay/mechanics/apples/apple_crates.h"
@@ -20,7 +21,9 @@ using testing::IsSupersetOf;
 using Board = std::vector<std::string>;
 
 struct AppleFlow : FlowTest {
-  void StartLevel(std::string_view goals, const Board& rows, std::string_view crate = "oa2") {
+  // `settings`: more members of the levels file, each led by a comma.
+  void StartLevel(std::string_view goals, const Board& rows, std::string_view crate = "oa2",
+                  std::string_view settings = "") {
     std::vector<std::string> grid;
     for (std::string row : rows) {
       row.resize(kBoardSize, '.');
@@ -32,8 +35,8 @@ struct AppleFlow : FlowTest {
                       cell));
     }
     grid.resize(kBoardCells, "0");
-    levels = fmt::format(R"({{"levels":[{{"id":"mechanics","goals":{{"targets":{},"grid":["{}"]}}}}]}})", goals,
-                         Join(grid, R"(",")"));
+    levels = fmt::format(R"({{"levels":[{{"id":"mechanics","goals":{{"targets":{},"grid":["{}"]}}}}]{}}})", goals,
+                         Join(grid, R"(",")"), settings);
     StartAgain();
   }
   // Also after a kill: the journey comes from the server at each start.
@@ -229,6 +232,40 @@ TEST_F(AppleFlow, TheBotChoosesItsMoveOnceTheApplesThatACrateThrewHaveFallen) {
   game->Wait(3);
   EXPECT_EQ(game->State()["layers"].Dump(), chosenOn);
   EXPECT_EQ(game->State()["layers"]["Apple"][6 * kBoardSize + 4].As<int>(), 220);
+}
+
+// Just after a move, an apple that a crate threw lands in the one open cell of the bottom row, and the board's
+// evaluation that its landing starts clears that row a moment later: the squares left in the bank, which fit nowhere
+// on the board that the move left, fit on the one that the apple leaves, and the level goes on.
+TEST_F(AppleFlow, ALevelIsLostOnlyOnTheBoardThatTheApplesThrownByACrateLeave) {
+  StartLevel(R"([{"enabled":true,"targetType":"apple_red","targetValue":5}])",
+             {"CC.b.b.b", "CC.b.b.b", "b.b.b.b.", ".b.b.b.b", "b.b.b.b.", "...bbbbb", "...bbbbb", "bbbbbbb."}, "oa2",
+             R"(,"appleCrateSpawningConfig":{"delayBeforeBoardEvaluation":0.5})");
+  const auto shape = [](int side) {
+    auto made = std::make_shared<ShapeDTO>();
+    made->rows = made->cols = side;
+    made->isSavedShape = true;
+    made->shapeData.emplace(side * side, 1);
+    made->shapeColor = static_cast<ShapeColor>(1);
+    return made;
+  };
+  ShapeBankCtrl& bank = *Scenes::Get().Find<ShapeBankCtrl>();
+  bank.SetStartingShapeBank({{shape(1), shape(3), shape(3)}});
+  bank.Generate(true);
+  game->Wait(1);
+  GridCtrl& grid = *Scenes::Get().Find<GridCtrl>();
+  bool thrown = false;
+  GameEvents::Get().PostGridEval.Subscribe(grid, [&](IData* placed) {
+    if (!placed || std::exchange(thrown, true)) return;
+    grid.SetCellValueOnly(7, 7, 220);
+    grid.SetCellValueForMechanicType(MechanicBlockTypes::Apple, 7, 7, 220);
+    AppleCrateEvents::Get().SpawnNewAppleOnCell.Raise(*grid.GridCells[7][7]);
+  });
+  Run("drag 0 2 1");
+  game->Wait(3);
+  ASSERT_TRUE(thrown);
+  EXPECT_EQ(game->State()["appStates"]["default"].As<std::string>(), "game");
+  Run("drag 1 5 0");
 }
 
 TEST_F(AppleFlow, RandomPlayAmongFallingApplesAndACrateLeavesNoFaultAndTheLobbyWithinReach) {

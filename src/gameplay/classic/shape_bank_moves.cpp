@@ -34,6 +34,16 @@ void ForcePowerupButtonsInteractive(bool interactive) {
   PowerupsEvents::Get().ForcePowerupButtonsInteractive.Raise(interactive);
 }
 
+// Until nothing but a power-up has moved on the board for a few frames, or for as long as a settling may take. What
+// moves may clear rows still: apples that a crate threw, and the board's evaluation that their landing starts.
+Routine BoardAtRest() {
+  const auto moving = [] { return DynamicGridElementState::DynamicElementsUpdatingWithExclusion({"Powerup"}); };
+  for (float budget = kLongestSettleSeconds; budget > 0 && moving();) {
+    for (; budget > 0 && moving(); budget -= Time::Get().unscaledDelta) co_await NextFrame();
+    co_await Frames(kSettleFrames);
+  }
+}
+
 void ReportGameStart() {
   GameStats::Get().IncPlayerTotalPlaySessions();
   const bool revived = std::exchange(ReviveState::Get().GenerateReviveGameStartEvent, false);
@@ -140,6 +150,8 @@ Routine ShapeBankCtrl::HandleBankRefresh() {
   co_await Frames(kSettleFrames);
   co_await WaitForDynamicGridElements();
   co_await Frames(kSettleFrames);
+  // A bank that nothing fits waits for the board to come to rest: the level is lost only if nothing fits it then.
+  if (shapesUsed_ < kSlots && !AnyRemainingShapeFits()) co_await BoardAtRest();
   // The guard stays up: a level that is won refreshes no more.
   if (LevelCompleted()) co_return;
   handlingBankRefresh_ = false;

@@ -25,6 +25,24 @@ bool CanTakeApple(const GridCtrl& board, const GridTileUiCtrl& tile) {
          std::ranges::all_of(mechanics, [](MechanicBlockTypes mechanic) { return mechanic == Vine; });
 }
 
+// From a landing until the apples that it lets fall are on their way, the board is still at work: the bank waits for
+// it before it gives a level up for lost, as the rows that it clears may make room. It holds back no new bank.
+constexpr DynamicGridElementDataModel kEvaluation{"Mechanic_AppleCrateEvaluation", false};
+
+// Keeps an element registered for as long as it lives.
+class Registered {
+ public:
+  explicit Registered(const DynamicGridElementDataModel& element) : element_(element) {
+    DynamicGridElementState::RegisterUpdatingDynamicGridElement(element_);
+  }
+  ~Registered() { DynamicGridElementState::DeregisterDynamicGridElement(element_); }
+  Registered(const Registered&) = delete;
+  Registered& operator=(const Registered&) = delete;
+
+ private:
+  const DynamicGridElementDataModel& element_;
+};
+
 }  // namespace
 
 int EncodeAppleCrateCellValue::Execute(int appleType, int appleCount, bool hasLid) {
@@ -279,9 +297,12 @@ Routine AppleCrateGridRefreshCtrl::Evaluate() {
     if (const UiManager* ui = UiManager::Instance()) gridCtrl = ui->GridCtrl;
   if (!gridCtrl || evaluating_) co_return;
   evaluating_ = true;
-  co_await While([] { return DynamicGridElementState::DynamicElementsUpdatingWithExclusion({"Powerup"}); });
+  // Let go once the apples' fall has started, which the bank waits for in turn.
+  const Registered registered(kEvaluation);
+  const DynamicGridElementState::Keys others{"Powerup", std::string(kEvaluation.Key)};
+  co_await While([&] { return DynamicGridElementState::DynamicElementsUpdatingWithExclusion(others); });
   const auto config = CrateSpawningConfig();
-  co_await gridCtrl->EvaluateBoardUntilNoClears({"Powerup"}, config->delayBeforeBoardEvaluation,
+  co_await gridCtrl->EvaluateBoardUntilNoClears(others, config->delayBeforeBoardEvaluation,
                                                 config->delayBetweenBoardEvaluations);
   evaluating_ = false;
   AppleEvents::Get().TryUpdateApples.Raise();
