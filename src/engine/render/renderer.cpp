@@ -732,12 +732,13 @@ class Renderer::Device {
   // Those that the batches use, as UseProgram picks them, before any of their textures goes up. A software driver
   // keeps its compiler's built-in functions, some 6 MB, until told that no compile is coming, and a program first
   // drawn later makes them again in a few milliseconds; they lie in the heap among blocks that stay, so their pages go
-  // back to the system only when asked for.
+  // back to the system only when asked for. With `standard`, those that the kinds of drawing made ahead use: a program
+  // holds about a megabyte in the driver, so the mask's, which no screen draws, waits for a list that draws one.
   void CompilePrograms(std::span<const DrawList::Batch> batches, std::span<const DrawList::PreparedMaterial> prepared,
                        bool standard) {
     const std::size_t known = programs_.size();
     if (standard)
-      for (const std::string_view source : kFragmentShaders) Compiled(source);
+      for (const Kind& kind : Kinds()) Compiled(kFragmentShaders[static_cast<int>(kind.state.shading)]);
     for (const auto& batch : batches)
       if (const DrawList::State& state = batch.state; !state.material || !Compiled(state.material->source).id)
         Compiled(kFragmentShaders[static_cast<int>(state.shading)]);

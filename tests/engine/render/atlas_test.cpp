@@ -76,7 +76,8 @@ TEST_F(AtlasTest, ShipsTheArtInVirtualPixelsWhateverItsRasterScale) {
 // another's, and what every screen draws lies together. A game's board, digits and power-ups lie with the blocks, which
 // they are drawn between, so that a game's frame binds one page. What only pop-ups and the end of a game draw lies on
 // pages of its own, so that the screens beneath do not upload it, and so do the rarities' icons, the one art of the
-// lobby's set that the puzzle screen draws.
+// lobby's set that the puzzle screen draws, and the next journey's icon, which the lobby prepares ahead of its teaser
+// and which shows nothing else of the lobby's set.
 TEST_F(AtlasTest, ShipsTheArtOnPagesByTheScreensThatDrawIt) {
   using Pairs = std::initializer_list<std::pair<const char*, const char*>>;
   const auto page = [](std::string_view name) {
@@ -106,7 +107,9 @@ TEST_F(AtlasTest, ShipsTheArtOnPagesByTheScreensThatDrawIt) {
                                         {"ui/dialog", "apples/apple_green"},
                                         {"ui/dialog", "lobby/flash"},
                                         {"puzzles/rarity_common", "puzzles/card"},
-                                        {"puzzles/rarity_common", "ui/panel"}})
+                                        {"puzzles/rarity_common", "ui/panel"},
+                                        {"lobby/next_journey", "lobby/flash"},
+                                        {"lobby/next_journey", "ui/panel"}})
     EXPECT_NE(page(one), page(other)) << one << " and " << other;
 }
 

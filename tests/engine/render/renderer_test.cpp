@@ -295,6 +295,26 @@ TEST_F(RendererTest, MakesEveryKindOfDrawingAheadAndShowsNothingOfIt) {
   EXPECT_EQ(draw(false), unprepared);
 }
 
+// Made ahead, the kinds of drawing compile the programs that they draw with and no other: a program is about a megabyte
+// in a software driver, and no screen draws a mask. A mask drawn later makes its own and shows as it should.
+TEST_F(RendererTest, MakesAheadOnlyTheProgramsOfTheKindsOfDrawing) {
+  list.PrepareEveryKind();
+  list.AddQuad({}, kWhole, kRed);
+  EXPECT_THAT(Shot().At({50, 50}), Shows(kRed));
+  EXPECT_EQ(renderer->ProgramsMade(), 3) << "a flat colour's, a picture's and the glyphs'";
+
+  list.Clear(kWhole);
+  list.BeginMask();
+  list.AddQuad(Filled(kWhite), {{0, 0}, {100, 50}});
+  list.EndMask();
+  list.AddQuad({}, kWhole, kGreen);
+  list.PopMask();
+  const Bitmap shot = Shot();
+  EXPECT_EQ(renderer->ProgramsMade(), 1) << "the mask's";
+  EXPECT_THAT(shot.At({50, 25}), Shows(kGreen));
+  EXPECT_THAT(shot.At({50, 75}), Shows(kBlack));
+}
+
 TEST_F(RendererTest, DrawsAFourCornerGradientAsOpaqueAsItsAlphaMap) {
   Bitmap cells({2, 2}, PixelFormat::Alpha);
   for (const Vec2i cell : {Vec2i(0, 0), Vec2i(1, 1), Vec2i(0, 1)}) cells.Set(cell, kWhite);
