@@ -53,6 +53,15 @@ std::optional<Excess> TooLong(const Tracking::Event& event) {
 
 int NextEventNumber() { return PreferencesEx::Increment(CorvaneAnalyticsTracker::EventCounterKey); }
 
+// Before the run's first number: the preferences that hold the counter may be older than the queue files, or damaged
+// to a count at the largest int, which numbers nothing more (every record after it would take the same id): the
+// numbering then goes on from the highest id that the queues hold.
+void CountOnFrom(int highest) {
+  const int counter = Preferences::GetInt(CorvaneAnalyticsTracker::EventCounterKey);
+  Preferences::SetInt(CorvaneAnalyticsTracker::EventCounterKey,
+                      std::max(counter < std::numeric_limits<int>::max() ? counter : 0, highest));
+}
+
 // Waits for the task and logs its failure, so that nobody need await it.
 Task<> Logged(Task<> task) {
   try {
@@ -110,8 +119,7 @@ Task<> CorvaneAnalyticsTracker::LoadQueue() {
       highest = std::max(highest, stat.Id);
       queue_.push_back(std::move(stat));
     }
-    // Before the run's first number: the preferences that hold the counter may be older than the files.
-    Preferences::SetInt(EventCounterKey, std::max(Preferences::GetInt(EventCounterKey), highest));
+    CountOnFrom(highest);
     // The one warning with a number. It lives in memory only, so a kill before its batch is answered leaves its
     // number unused while the records logged after it wait in the file.
     QueueWarning(std::string(kQueueLoaded),
@@ -123,7 +131,7 @@ Task<> CorvaneAnalyticsTracker::LoadQueue() {
     co_return;
   } catch (const std::exception& error) {
     queue_.clear();
-    Preferences::SetInt(EventCounterKey, std::max(Preferences::GetInt(EventCounterKey), highest));
+    CountOnFrom(highest);
     QueueWarning("Analytics_LoadQueue_Exception", ExceptionData(error));
     SDK::Logger().Error("{} The queue starts afresh: {}", kLog, error.what());
   }

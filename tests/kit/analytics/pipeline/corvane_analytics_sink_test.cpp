@@ -57,6 +57,8 @@ struct PipelineSink : Testing::AppTest {
     return ids;
   }
 
+  void NumbersOnFromTheFiles(int counter);
+
   Testing::TestServer server;
 };
 
@@ -128,21 +130,29 @@ TEST_F(PipelineSink, KeepsAtMostFiveThousandRecordsAndSendsThemOnceBackOnline) {
 }
 
 // A kill before the preferences were saved leaves the counter behind the records in the files.
-TEST_F(PipelineSink, TheCounterStartsPastEveryIdInEitherQueueFile) {
+// The saved counter behind the queue files, as a kill leaves it (not yet saved) or as damage leaves it (at the largest
+// int, which numbers nothing more): the next run numbers on from the files, each record its own id.
+void PipelineSink::NumbersOnFromTheFiles(int counter) {
   Start();
   Http::Get().offline = true;
   Send("Before_Kill", 5);
   RunSeconds(1);
   const int highest = Preferences::GetInt(CorvaneAnalyticsTracker::EventCounterKey);
-  Preferences::SetInt(CorvaneAnalyticsTracker::EventCounterKey, 0);
+  Preferences::SetInt(CorvaneAnalyticsTracker::EventCounterKey, counter);
   Start();
-  Send("After_Kill");
+  Send("After_Kill", 3);
   RunSeconds(40);
   std::map<std::string, std::set<int>> idsOf;
   for (const Json& record : Records()) idsOf[record["name"].ToString()].insert(record["id"].As<int>());
-  ASSERT_EQ(idsOf["After_Kill"].size(), 1u);
+  ASSERT_EQ(idsOf["After_Kill"].size(), 3u);
   EXPECT_GT(*idsOf["After_Kill"].begin(), highest);
+  EXPECT_LT(*idsOf["After_Kill"].rbegin(), std::numeric_limits<int>::max());
   EXPECT_EQ(idsOf["Before_Kill"].size(), 5u);
+}
+
+TEST_F(PipelineSink, TheCounterStartsPastEveryIdInEitherQueueFile) { NumbersOnFromTheFiles(0); }
+TEST_F(PipelineSink, ACounterDamagedToTheLargestIntNumbersOnFromTheQueueFiles) {
+  NumbersOnFromTheFiles(std::numeric_limits<int>::max());
 }
 
 // Once a sent batch has left the file, only the saved counter remembers its numbers. A kill at each of the writes
