@@ -156,6 +156,7 @@ void UnlockShapeCmd::Execute(const std::shared_ptr<ShapeData>& shape) {
   state.HasUnlockedSpecialShapeThisGame = true;
   state.ShapeGuidUnlockedThisGame = shape->Guid;
   state.PreviouslyUnlockedShape = shape;
+  ZentrioLogger::Log(fmt::format("[JQ][UnlockShapeCmd] -> Showing {}", shape->Guid));
   ChangeAppStateCmd::Execute(SpecialShapeUIStateConstants::UIState, SpecialShapeUIStateConstants::Show);
 
   for (const auto& pair : config->specialShapesPairs)
