@@ -91,7 +91,8 @@ void Audio::Init() {
 
 bool Audio::OpenDevice() {
   if (device_) return true;
-  device_ = AudioDevice::Open();
+  if (!system_ || !system_->started) system_ = std::make_unique<SoundSystem>();
+  device_ = AudioDevice::Open(*system_);
   if (!device_) return false;
   device_->SetSuspended(AppEvents::Get().isPaused);
   for (const Voice& voice : voices_)

@@ -8,6 +8,7 @@
 namespace Engine {
 
 class AudioDevice;
+class SoundSystem;
 struct Playback;
 
 // A cheap reference to a sound. An empty one tests false and plays nothing.
@@ -102,6 +103,7 @@ class Audio : public StaticState<Audio> {
 
   std::unordered_map<std::string, AudioClip> clips_;
   std::vector<Voice> voices_;
+  std::unique_ptr<SoundSystem> system_;
   std::unique_ptr<AudioDevice> device_;
 };
 

@@ -34,16 +34,24 @@ class QuietTerminal {
 
 }  // namespace
 
-std::unique_ptr<AudioDevice> AudioDevice::Open() {
-  bool started, opened;
-  {
+SoundSystem::SoundSystem()
+    : started([] {
+        const QuietTerminal quiet;
+        return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+      }()) {}
+
+SoundSystem::~SoundSystem() {
+  if (started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::unique_ptr<AudioDevice> AudioDevice::Open(const SoundSystem& system) {
+  bool opened = system.started;
+  if (opened) {
     const QuietTerminal quiet;
-    started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    opened = started && Mix_OpenAudioDevice(Mixer::kRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) == 0;
+    opened = Mix_OpenAudioDevice(Mixer::kRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) == 0;
   }
   if (!opened) {
     Log::Warning("No sound device, so the game is silent: {}", SDL_GetError());
-    if (started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   std::unique_ptr<AudioDevice> device(new AudioDevice);
@@ -58,7 +66,6 @@ AudioDevice::~AudioDevice() {
   Mix_FreeMusic(music_);
   Mix_CloseAudio();
   Mix_Quit();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void AudioDevice::Play(std::shared_ptr<Playback> playback) {

@@ -8,10 +8,23 @@ struct _Mix_Music;
 
 namespace Engine {
 
+// The library's sound system, started while one is held, unless `started` is false. Stopping it waits for the
+// library's thread that looks for new devices, which sleeps a tenth of a second at a time, so the app holds it from its
+// first open to its end, through a device that failed to open and a device reopened: no frame waits for that thread.
+class SoundSystem {
+ public:
+  SoundSystem();
+  ~SoundSystem();
+  SoundSystem(const SoundSystem&) = delete;
+  SoundSystem& operator=(const SoundSystem&) = delete;
+
+  const bool started;
+};
+
 class AudioDevice {
  public:
   // Null, with the reason logged, when there is no output.
-  static std::unique_ptr<AudioDevice> Open();
+  static std::unique_ptr<AudioDevice> Open(const SoundSystem& system);
   ~AudioDevice();
 
   void Play(std::shared_ptr<Playback> playback);

@@ -1,5 +1,7 @@
 #include "engine/audio/audio.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
 
 #include "engine/audio/mixer.h"
@@ -73,6 +75,20 @@ TEST_F(AudioTest, ADeviceIsOptionalAndSurvivesAReset) {
   }
   EXPECT_TRUE(source.IsPlaying());
   EXPECT_FALSE(Logged("Cannot"));
+}
+
+// Stopping the library's sound system waits for its thread that looks for devices, so a device that fails to open
+// leaves it started until the app ends, not stopped in the frame that tried.
+TEST_F(AudioTest, AFailedOpenLeavesTheSoundSystemToTheAppsEnd) {
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", (temp.path / "no-such-folder" / "sound.raw").c_str(), 1);
+  EXPECT_FALSE(Audio::Get().OpenDevice());
+  EXPECT_TRUE(Logged("No sound device"));
+  EXPECT_TRUE(SDL_WasInit(SDL_INIT_AUDIO));
+  Restart();
+  EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
+  unsetenv("SDL_DISKAUDIOFILE");
+  unsetenv("SDL_AUDIODRIVER");
 }
 
 struct MixerTest : testing::Test {
