@@ -451,20 +451,25 @@ const bool kEndingMovesRegistered = [] {
 }();
 
 // The frame that follows a large write handed to the file worker, as the game on the real clock runs it (taking only
-// what the worker has done) and as a run on a virtual clock does (waiting at its start for the write).
+// what the worker has done) and as a run on a virtual clock does (waiting at its start for the write). The bytes are
+// handed over as the game hands over what it already holds, a download's body: moved, made before the frame ahead of
+// it, since a copy of 48 MB just before the timed frame leaves that frame to fill every cache again.
 void FrameAfterQueuedWrite(benchmark::State& state, bool waits) {
   RunningGame game;
   Files::WaitForResultsEachFrame(waits);
   const auto file = game.temp.path / "large";
   const std::string bytes(48 << 20, 'x');
+  std::string next = bytes;
+  game.driver.RunFrames();
   std::vector<double> times;
   for (auto _ : state) {
-    Files::WriteAsync(file, bytes);
+    Files::WriteAsync(file, std::move(next));
     const auto start = Clock::now();
     game.driver.RunFrames();
     times.push_back(MillisecondsSince(start));
     state.SetIterationTime(times.back() / 1000);
     Files::Exists(file);  // Each write alone.
+    next = bytes;
     game.driver.RunFrames();
   }
   state.counters["median_ms"] = Percentile(times, 0.5);

@@ -1,6 +1,9 @@
 // A later start whose server grants that many rewards, each with a transaction id, from the game's setup until the
 // lobby takes a tap and every grant has been taken up, on the real clock. Each iteration starts again on the same data,
-// as the grants stay granted, and the slowest frame of it is counted: a grant must cost no frame its smoothness.
+// as the grants stay granted, and the slowest frame of it is counted: a grant must cost no frame its smoothness. That
+// frame is the driver's own measure, a frame's work without the waits that keep its virtual clock in step with the
+// server and the game's threads (up to a 60th of a second for an answer each frame), which the game on the real clock
+// never makes.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -63,22 +66,15 @@ void ReachLobbyWithGrants(benchmark::State& state) {
   for (auto _ : state) {
     int taken = 0;
     const int fetchesBefore = fetches;
-    Clock::time_point lastFrame;
-    double slowestFrame = 0;
     const auto start = Clock::now();
     std::optional<Driver> driver;
     driver.emplace(options, [&] {
       Corvane::SDK::Rewards().RewardReceived.Subscribe(WholeRun(), [&](const Corvane::UserReward&) { ++taken; });
-      lastFrame = Clock::now();
-      AppEvents::Get().OnLayout.Subscribe(WholeRun(), [&] {
-        const auto now = Clock::now();
-        slowestFrame = std::max(slowestFrame, MillisecondsBetween(std::exchange(lastFrame, now), now));
-      });
     });
     Reach(*driver, Destination::Lobby);
     const bool done = driver->WaitUntil([&] { return fetches > fetchesBefore && taken >= grants; }, 600);
     ready.push_back(MillisecondsBetween(start, Clock::now()));
-    slowest.push_back(slowestFrame);
+    slowest.push_back(driver->State()["slowest_frame_ms"].As<double>());
     options.clock = DateTime::UtcNow();
     driver.reset();
     if (!done)

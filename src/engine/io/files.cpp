@@ -265,7 +265,8 @@ Task<Content> Files::ReadTextAsync(Path file) {
 Task<Content> Files::InBackground(std::function<Content()> work) { return Background::Get().Run(std::move(work)); }
 
 Task<> Files::WriteAsync(Path file, std::string bytes, std::size_t sizeLimit) {
-  return WriteAsync(std::move(file), [bytes = std::move(bytes)] { return bytes; }, sizeLimit);
+  // Made once, so the bytes move out rather than being copied on the worker.
+  return WriteAsync(std::move(file), [bytes = std::move(bytes)]() mutable { return std::move(bytes); }, sizeLimit);
 }
 
 Task<> Files::WriteAsync(Path file, std::function<std::string()> produce, std::size_t sizeLimit) {
