@@ -114,9 +114,20 @@ void DrawList::AddOpaqueQuad(const Sprite& sprite, const Rect& rect, Color color
   AddQuad(sprite, rect, color, part, Part::Opaque);
 }
 
-void DrawList::AddQuad(const Sprite& sprite, const Rect& rect, Color color, const Rect& part, Part kind) {
+void DrawList::AddQuad(const Sprite& sprite, const Rect& whole, Color color, const Rect& wholePart, Part kind) {
   const std::uint32_t packed = Pack(color);
   if (packed == 0 && !material) return;
+  // Beyond the part of a picture that is not clear the quad draws nothing, so it covers that part alone: not through
+  // a material, whose shader may show what is clear, nor into a mask.
+  Rect rect = whole, part = wholePart;
+  const std::optional<Rect> shown =
+      sprite && !material && !writingMask_ && HasArea(part) ? sprite.texture->ShownPart(sprite.uv) : std::nullopt;
+  if (shown && Intersection(part, *shown) != part) {
+    part = Intersection(part, *shown);
+    if (!HasArea(part)) return;
+    const auto at = [&](Vec2 fraction) { return whole.At((fraction - wholePart.min) / wholePart.Size()); };
+    rect = {at(part.min), at(part.max)};
+  }
   const Vec2 low = PointOf(sprite.uv, part.min), high = PointOf(sprite.uv, part.max);
   const PackedVertex corners[] = {Pack(rect.min, low, packed), Pack({rect.min.x, rect.max.y}, {low.x, high.y}, packed),
                                   Pack(rect.max, high, packed),

@@ -1,5 +1,7 @@
 #include "engine/render/sprite_pages.h"
 
+#include <mutex>
+
 namespace Engine {
 namespace {
 
@@ -78,6 +80,83 @@ std::vector<Sprite> SpritesOn(const Layout& layout, std::span<const Vec2i> sizes
   return sprites;
 }
 
+// What is not clear of each picture on the pages, found whenever the picture is made, since it is made the same each
+// time (also off the main thread, for reads); and from that, what of each picture a quad need cover.
+class ShownParts {
+ public:
+  ShownParts(const Layout& layout, std::span<const Vec2i> sizes)
+      : layout_(layout), sizes_(sizes.begin(), sizes.end()), found_(sizes.size()) {}
+
+  void Found(std::size_t i, const Bitmap& picture) {
+    Box box{picture.Size(), {}};
+    for (int y = 0; y < picture.Size().y; ++y) {
+      const std::span<const std::uint8_t> row = picture.Row(y);
+      for (int x = 0; x < picture.Size().x; ++x)
+        if (row[4 * x + 3] != 0) box.Include({x, y}, {x + 1, y + 1});
+    }
+    const std::lock_guard lock(mutex_);
+    found_[i] = {box.low + At(i), box.high + At(i)};
+  }
+
+  // As fractions of picture `i`, the part beyond which all that sampling reaches is clear, bilinear from any level
+  // that its page goes up from (each of whose pixels is a square of the page's, from its corner), a neighbour's pixels
+  // that reach into it included; of no area where all is clear. None until it and its neighbours have been made.
+  std::optional<Rect> Of(std::size_t i) {
+    // A pixel of the coarsest level, which bilinear sampling reaches from a pixel beyond it.
+    constexpr int kCoarsest = 1 << kSmallestMipmap;
+    const Vec2i at = At(i), size = sizes_[i];
+    const std::lock_guard lock(mutex_);
+    if (!found_[i]) return std::nullopt;
+    Box box = Meet(*found_[i], {at, at + size});
+    for (std::size_t j = 0; j < sizes_.size(); ++j) {
+      if (j == i || layout_.places[j].page != layout_.places[i].page) continue;
+      if (!found_[j]) return std::nullopt;
+      box.Include(Meet({found_[j]->low - 2 * kCoarsest, found_[j]->high + 2 * kCoarsest}, {at, at + size}));
+    }
+    if (box.Empty()) return Rect{};
+    const Vec2i low = (box.low / kCoarsest - 1) * kCoarsest,
+                high = ((box.high + kCoarsest - 1) / kCoarsest + 1) * kCoarsest;
+    return Rect{Vec2(glm::max(low - at, 0)) / Vec2(size), Vec2(glm::min(high - at, size)) / Vec2(size)};
+  }
+
+ private:
+  // Pixels of the page, from `low` up to but not including `high`.
+  struct Box {
+    Vec2i low, high;
+    bool Empty() const { return glm::any(glm::greaterThanEqual(low, high)); }
+    void Include(Vec2i from, Vec2i to) {
+      low = glm::min(low, from);
+      high = glm::max(high, to);
+    }
+    void Include(const Box& box) {
+      if (!box.Empty()) Include(box.low, box.high);
+    }
+  };
+  static Box Meet(const Box& a, const Box& b) { return {glm::max(a.low, b.low), glm::min(a.high, b.high)}; }
+  Vec2i At(std::size_t i) const { return layout_.places[i].at; }
+
+  const Layout layout_;
+  const std::vector<Vec2i> sizes_;
+  std::mutex mutex_;
+  std::vector<std::optional<Box>> found_;
+};
+
+// Lets each page say what of the pictures on it a quad need cover. Only for bilinear pages: a quad cut smaller takes
+// its coordinates from other corners, whose rounding may move a pixel's filter weight by a step, where sampling by
+// nearest pixel could move it to a neighbour.
+void ShowPartsOf(std::span<const Sprite> sprites, std::span<const std::shared_ptr<Texture>> pages,
+                 const std::shared_ptr<ShownParts>& shown) {
+  for (const auto& page : pages) {
+    std::vector<std::pair<Rect, std::size_t>> regions;
+    for (std::size_t i = 0; i < sprites.size(); ++i)
+      if (sprites[i].texture == page) regions.emplace_back(sprites[i].uv, i);
+    page->FindShownPartsWith([shown, regions](const Rect& region) -> std::optional<Rect> {
+      const auto found = std::ranges::find(regions, region, &std::pair<Rect, std::size_t>::first);
+      return found == regions.end() ? std::nullopt : shown->Of(found->second);
+    });
+  }
+}
+
 void RefuseMipmaps(TextureFilter filter) {
   if (filter == TextureFilter::Mipmapped) throw std::invalid_argument("Packed sprites cannot have mipmaps");
 }
@@ -88,9 +167,12 @@ std::vector<Sprite> PackSprites(std::span<const Vec2i> sizes, std::function<Bitm
                                 TextureFilter filter) {
   RefuseMipmaps(filter);
   const Layout layout = LayOut(sizes);
-  const auto made = [make, sizes = std::vector(sizes.begin(), sizes.end())](std::size_t i) {
+  const auto shown = std::make_shared<ShownParts>(layout, sizes);
+  const auto made = [make, sizes = std::vector(sizes.begin(), sizes.end()), shown, filter](std::size_t i) {
     Bitmap picture = make(i);
-    return picture.Size() == sizes[i] && picture.Format() == PixelFormat::Rgba ? picture : Bitmap(sizes[i]);
+    if (picture.Size() != sizes[i] || picture.Format() != PixelFormat::Rgba) picture = Bitmap(sizes[i]);
+    if (filter == TextureFilter::Linear) shown->Found(i, picture);
+    return picture;
   };
   std::vector<std::shared_ptr<Texture>> textures;
   for (int page = 0; page < std::ssize(layout.pages); ++page) {
@@ -110,9 +192,11 @@ std::vector<Sprite> PackSprites(std::span<const Vec2i> sizes, std::function<Bitm
         },
         filter, Texture::Loaded::Readable));
   }
-  return SpritesOn(layout, sizes, textures, [&](std::size_t i) {
+  std::vector<Sprite> sprites = SpritesOn(layout, sizes, textures, [&](std::size_t i) {
     return std::make_shared<Texture>(sizes[i], [made, i] { return made(i); }, filter, Texture::Loaded::Readable);
   });
+  if (filter == TextureFilter::Linear) ShowPartsOf(sprites, textures, shown);
+  return sprites;
 }
 
 }  // namespace Engine

@@ -14,6 +14,8 @@ namespace Engine {
 // region makes that picture alone), and one that comes out of another size or format is left clear. The pictures share
 // as few pages as the largest side allows; each lies in a clear margin, so that sampling by nearest pixel or bilinear
 // never reaches a neighbour (mipmaps would, so the filter may not be Mipmapped). An empty size gives an empty sprite.
+// Once made, a bilinear page tells what of each picture is not clear (Texture::ShownPart), so that a quad over the
+// picture covers that part alone.
 std::vector<Sprite> PackSprites(std::span<const Vec2i> sizes, std::function<Bitmap(std::size_t)> make,
                                 TextureFilter filter = TextureFilter::Linear);
 

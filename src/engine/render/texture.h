@@ -73,6 +73,13 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // loads the whole, as does the next upload once the blocks waiting for it add up to more than a quarter of the whole.
   void Change(Vec2i corner, Vec2i size, std::function<Bitmap()> paint);
 
+  // For pictures side by side: of the one at `region` (fractions of the texture), the part beyond which every pixel
+  // is clear as far as bilinear sampling reaches, as fractions of that picture, once whatever makes the pixels has
+  // found it; none until then. A quad over the picture draws nothing beyond that part.
+  using PartFinder = std::function<std::optional<Rect>(const Rect& region)>;
+  void FindShownPartsWith(PartFinder find) { findShown_ = std::move(find); }
+  std::optional<Rect> ShownPart(const Rect& region) const { return findShown_ ? findShown_(region) : std::nullopt; }
+
  private:
   friend class Renderer;
 
@@ -92,6 +99,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
   BlockPainter paint_;
   PixelFormat paintedFormat_ = PixelFormat::Rgba;
   Loaded loaded_ = Loaded::DrawnOnly;
+  PartFinder findShown_;
   int version_ = 0;
   // The blocks changed since version changedFrom_, {corner, size, paint}, each making the next version.
   struct Changed {

@@ -6,6 +6,7 @@
 
 #include "engine/render/draw_list.h"
 #include "engine/render/material.h"
+#include "engine/render/sprite_pages.h"
 #include "engine/render/texture.h"
 #include "engine/ui/typeface.h"
 #include "gameplay/presentation/material_effects.h"
@@ -703,6 +704,79 @@ TEST(Viewport, LetterboxesAndMapsThePointerBack) {
   EXPECT_EQ(wide.size, Vec2i(540, 960));
   EXPECT_EQ(wide.ToWorld({230, 0}), Vec2(0, 1920));
   EXPECT_EQ(Viewport::Fit({540, 1000}).origin, Vec2i(0, 20));
+}
+
+// The largest difference of any channel of any pixel, in steps of 255.
+int LargestStep(const Bitmap& a, const Bitmap& b) {
+  int largest = 0;
+  for (std::size_t at = 0; at < a.Bytes().size(); ++at)
+    largest = std::max(largest, std::abs(a.Bytes()[at] - b.Bytes()[at]));
+  return largest;
+}
+
+TEST_F(RendererTest, DrawsAPackedPictureOverItsPartThatIsNotClearAsOverTheWhole) {
+  // A picture clear but for a block of colours off its middle, one clear throughout and one with no clear pixel.
+  const auto blotted = [](Vec2i size, Vec2i from, Vec2i to) {
+    Bitmap picture(size);
+    for (int y = from.y; y < to.y; ++y)
+      for (int x = from.x; x < to.x; ++x)
+        picture.Set({x, y}, Color{(x % 5) / 4.f, (y % 3) / 2.f, ((x + y) % 7) / 6.f, 0.4f + (x * y % 4) * 0.2f});
+    return picture;
+  };
+  const std::vector<Bitmap> pictures{blotted({200, 160}, {70, 50}, {121, 97}), Bitmap({40, 40}),
+                                     blotted({4, 24}, {0, 0}, {4, 24})};
+  std::vector<Vec2i> sizes;
+  for (const Bitmap& picture : pictures) sizes.push_back(picture.Size());
+  const std::vector<Sprite> packed = PackSprites(sizes, [&](std::size_t i) { return pictures[i]; });
+  // The same pixels on a texture that knows nothing of them, which goes up from the same levels.
+  const auto copy = std::make_shared<Texture>(
+      packed[0].texture->Size(), [page = packed[0].texture->Read()] { return page; }, TextureFilter::Linear);
+  struct Case {
+    std::string_view name;
+    std::size_t picture;
+    Rect rect, part = kUnitRect;
+    float turn = 0;
+    Color color = kWhite;
+    Blend blend = Blend::Normal;
+  };
+  const Case cases[] = {
+      {"at its own size", 0, {{5, 15}, {95, 85}}},
+      {"shrunk", 0, {{10.4f, 20.7f}, {43.1f, 44.9f}}},
+      {"grown", 0, {{-120, -80}, {130, 140}}},
+      {"turned, tinted and translucent", 0, {{10, 10}, {85, 75}}, kUnitRect, 0.4f, Color{1, 0.5f, 0.2f, 0.7f}},
+      {"added", 0, {{8, 12}, {77, 66}}, kUnitRect, 0, kWhite, Blend::Additive},
+      {"a part of it", 0, {{5, 5}, {95, 95}}, {{0.2f, 0.1f}, {0.45f, 0.9f}}},
+      {"a part of it beyond what is not clear", 0, {{5, 5}, {95, 95}}, {{0, 0}, {0.2f, 0.1f}}},
+      {"clear throughout", 1, {{5, 5}, {95, 95}}},
+      {"clear throughout, grown at its edge beside its neighbour's", 1, {{-300, 0}, {100, 400}}},
+      {"with no clear pixel", 2, {{5, 5}, {95, 95}}},
+  };
+  const auto draw = [&](const Case& drawn, bool known) {
+    list.Clear(kWhole);
+    for (int i = 0; i < 10; ++i) list.AddQuad({}, {{i * 10.f, 0}, {i * 10.f + 10, 100}}, Color{i / 9.f, 0.3f, 0.6f});
+    list.transform = Affine::From({50, 50}, drawn.turn, Vec2(1)) * Affine::From({-50, -50}, 0, Vec2(1));
+    list.blend = drawn.blend;
+    Sprite sprite = packed[drawn.picture];
+    if (!known) sprite.texture = copy;
+    list.AddQuad(sprite, drawn.rect, drawn.color, drawn.part);
+  };
+  // The page's pixels are made, and what is clear of them found, as it first goes up. A page goes up again from a
+  // finer level when drawn larger, so each size of shot, coarsest first, samples it from another level.
+  draw(cases[0], true);
+  renderer->Capture(list, {12, 12});
+  for (const int side : {12, 25, 50, 100})
+    for (const Case& drawn : cases) {
+      SCOPED_TRACE(fmt::format("{}, {} pixels", drawn.name, side));
+      draw(drawn, false);
+      const Bitmap whole = renderer->Capture(list, {side, side});
+      const float wholeShare = list.FilledShare();
+      draw(drawn, true);
+      // Its corners are taken from other ones, which may round a filter's weight the other way.
+      EXPECT_LE(LargestStep(renderer->Capture(list, {side, side}), whole), 1);
+      // The first one's middle lies far enough from its neighbours.
+      if (drawn.picture == 0) EXPECT_LT(list.FilledShare(), wholeShare);
+      if (drawn.picture == 2) EXPECT_EQ(list.FilledShare(), wholeShare);
+    }
 }
 
 }  // namespace
