@@ -53,7 +53,7 @@ TEST_F(SdkTest, CountsKeptAsAbsurdValuesGoOnWithoutOverflowing) {
       {"negative", [](std::string_view key) { Preferences::SetInt(key, -7); }, 1},
       {"a float", [](std::string_view key) { Preferences::SetFloat(key, -9.9e30f); }, 1},
       {"a long text", [](std::string_view key) { Preferences::SetString(key, std::string(5000, '9')); }, 1},
-      // Last: the analytics queue then holds an event of that number, from which the next start goes on.
+      // The counts stay at the top; the analytics counter, which numbers records, goes on from the queue's ids.
       {"the largest int", [](std::string_view key) { Preferences::SetInt(key, kTop); }, kTop},
   };
   const std::string_view starts = "CRV_Application_AppStartCount", sessions = "CRV_SessionNumber";
@@ -66,7 +66,7 @@ TEST_F(SdkTest, CountsKeptAsAbsurdValuesGoOnWithoutOverflowing) {
     EXPECT_EQ(SDK::Stats().AppStartCount(), c.next) << c.name;
     EXPECT_EQ(Preferences::GetInt(sessions), c.next) << c.name;
     const int event = PreferencesEx::Increment("CRV_Analytics_EventCounter");
-    EXPECT_EQ(event == kTop, c.next == kTop) << c.name << " " << event;
+    EXPECT_LT(event, kTop) << c.name;
   }
 }
 
