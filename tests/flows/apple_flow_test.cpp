@@ -234,38 +234,55 @@ TEST_F(AppleFlow, TheBotChoosesItsMoveOnceTheApplesThatACrateThrewHaveFallen) {
   EXPECT_EQ(game->State()["layers"]["Apple"][6 * kBoardSize + 4].As<int>(), 220);
 }
 
-// Just after a move, an apple that a crate threw lands in the one open cell of the bottom row, and the board's
-// evaluation that its landing starts clears that row a moment later: the squares left in the bank, which fit nowhere
-// on the board that the move left, fit on the one that the apple leaves, and the level goes on.
-TEST_F(AppleFlow, ALevelIsLostOnlyOnTheBoardThatTheApplesThrownByACrateLeave) {
-  StartLevel(R"([{"enabled":true,"targetType":"apple_red","targetValue":5}])",
-             {"CC.b.b.b", "CC.b.b.b", "b.b.b.b.", ".b.b.b.b", "b.b.b.b.", "...bbbbb", "...bbbbb", "bbbbbbb."}, "oa2",
-             R"(,"appleCrateSpawningConfig":{"delayBeforeBoardEvaluation":0.5})");
-  const auto shape = [](int side) {
-    auto made = std::make_shared<ShapeDTO>();
-    made->rows = made->cols = side;
-    made->isSavedShape = true;
-    made->shapeData.emplace(side * side, 1);
-    made->shapeColor = static_cast<ShapeColor>(1);
-    return made;
-  };
-  ShapeBankCtrl& bank = *Scenes::Get().Find<ShapeBankCtrl>();
-  bank.SetStartingShapeBank({{shape(1), shape(3), shape(3)}});
-  bank.Generate(true);
-  game->Wait(1);
-  GridCtrl& grid = *Scenes::Get().Find<GridCtrl>();
-  bool thrown = false;
-  GameEvents::Get().PostGridEval.Subscribe(grid, [&](IData* placed) {
-    if (!placed || std::exchange(thrown, true)) return;
-    grid.SetCellValueOnly(7, 7, 220);
-    grid.SetCellValueForMechanicType(MechanicBlockTypes::Apple, 7, 7, 220);
-    AppleCrateEvents::Get().SpawnNewAppleOnCell.Raise(*grid.GridCells[7][7]);
+// Just after a move, an apple that a crate throws fills the one open cell of the bottom row, which the board's
+// evaluation that its landing starts clears a moment later: the squares left in the bank, which fit nowhere on the
+// board that the move left, fit on the one that the apple leaves, and the level goes on. `land` brings the apple,
+// written on its cell as a crate writes it, down onto it.
+struct AppleFlowAfterAThrow : AppleFlow {
+  void PlayTheMoveBeforeTheThrow(std::string_view settings, const std::function<void(GridTileUiCtrl&)>& land) {
+    StartLevel(R"([{"enabled":true,"targetType":"apple_red","targetValue":5}])",
+               {"CC.b.b.b", "CC.b.b.b", "b.b.b.b.", ".b.b.b.b", "b.b.b.b.", "...bbbbb", "...bbbbb", "bbbbbbb."}, "oa2",
+               settings);
+    const auto shape = [](int side) {
+      auto made = std::make_shared<ShapeDTO>();
+      made->rows = made->cols = side;
+      made->isSavedShape = true;
+      made->shapeData.emplace(side * side, 1);
+      made->shapeColor = static_cast<ShapeColor>(1);
+      return made;
+    };
+    ShapeBankCtrl& bank = *Scenes::Get().Find<ShapeBankCtrl>();
+    bank.SetStartingShapeBank({{shape(1), shape(3), shape(3)}});
+    bank.Generate(true);
+    game->Wait(1);
+    GridCtrl& grid = *Scenes::Get().Find<GridCtrl>();
+    bool thrown = false;
+    GameEvents::Get().PostGridEval.Subscribe(grid, [&](IData* placed) {
+      if (!placed || std::exchange(thrown, true)) return;
+      grid.SetCellValueOnly(7, 7, 220);
+      grid.SetCellValueForMechanicType(MechanicBlockTypes::Apple, 7, 7, 220);
+      land(*grid.GridCells[7][7]);
+    });
+    Run("drag 0 2 1");
+    game->Wait(3);
+    ASSERT_TRUE(thrown);
+    EXPECT_EQ(game->State()["appStates"]["default"].As<std::string>(), "game");
+    Run("drag 1 5 0");
+  }
+  static void Landed(GridTileUiCtrl& tile) { AppleCrateEvents::Get().SpawnNewAppleOnCell.Raise(tile); }
+};
+
+// The apple is on its cell at once, and the evaluation waits a while before it clears the row.
+TEST_F(AppleFlowAfterAThrow, ALevelIsLostOnlyOnTheBoardThatTheApplesThrownByACrateLeave) {
+  PlayTheMoveBeforeTheThrow(R"(,"appleCrateSpawningConfig":{"delayBeforeBoardEvaluation":0.5})", Landed);
+}
+
+// The apple flies out of the crate, and bounces on its cell before it has landed.
+TEST_F(AppleFlowAfterAThrow, ALevelIsLostOnlyOnceTheAppleThatACrateThrowsHasLanded) {
+  PlayTheMoveBeforeTheThrow("", [](GridTileUiCtrl& tile) {
+    auto* crate = Scenes::Get().Active()->Root().Find<AppleCrateViewCtrl>();
+    ASSERT_TRUE(crate && crate->FlyApple(tile, 0, 2, [cell = Handle(tile)] { Landed(*cell); }));
   });
-  Run("drag 0 2 1");
-  game->Wait(3);
-  ASSERT_TRUE(thrown);
-  EXPECT_EQ(game->State()["appStates"]["default"].As<std::string>(), "game");
-  Run("drag 1 5 0");
 }
 
 TEST_F(AppleFlow, RandomPlayAmongFallingApplesAndACrateLeavesNoFaultAndTheLobbyWithinReach) {

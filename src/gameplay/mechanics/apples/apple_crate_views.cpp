@@ -74,7 +74,8 @@ Routine AppleCrateAppleCtrl::Fly(Handle<GridTileUiCtrl> tile, int index) {
   node.position = target;
   node.rotation = 0;
   root.scale = Vec2(1);
-  if (std::exchange(_dynamicGridUpdating, false)) DynamicGridElementState::DeregisterDynamicGridElement(FlyingApples());
+  // The apple is still on its way while it bounces: only its landing starts the board's evaluation that clears the line
+  // it fills, and until then the board is not at rest.
   WithAudio(&AudioManager::PlayAppleBounce);
   co_await Tweens::Scale(root, {1.25f, 0.8f}, 0.08f).SetLoops(2, LoopType::Yoyo);
   Land();
