@@ -53,24 +53,51 @@ Bitmap ReadSpritePixels(const Sprite& sprite) {
   return sprite.texture->Read(from, size);
 }
 
+namespace {
+
+// How a picture is shrunk to `side`: its region, {from, size}, is averaged by `factor` and resampled to `size`. None
+// for a picture that is small enough or cannot be read.
+struct Shrinking {
+  std::pair<Vec2i, Vec2i> region;
+  int factor;
+  Vec2i size;
+
+  Bitmap operator()(const Bitmap& pixels) const {
+    return (factor > 1 ? Averaged(pixels, factor) : pixels).Resized(size);
+  }
+};
+
+std::optional<Shrinking> ShrinkingOf(const Sprite& sprite, int side) {
+  if (!sprite || !sprite.texture->IsReadable() || side <= 0) return std::nullopt;
+  const auto region = sprite.uv == kUnitRect ? std::pair(Vec2i(0), sprite.texture->Size()) : RegionOf(sprite);
+  const int longer = std::max(region.second.x, region.second.y);
+  if (longer <= side) return std::nullopt;
+  return Shrinking{region, longer / side,
+                   glm::max(Vec2i(glm::round(Vec2(region.second) * (static_cast<float>(side) / longer))), 1)};
+}
+
+Sprite WithPixels(Sprite sprite, Vec2i size, std::function<Bitmap()> load) {
+  sprite.texture = std::make_shared<Texture>(size, std::move(load), TextureFilter::Linear, Texture::Loaded::Readable);
+  sprite.uv = kUnitRect;
+  return sprite;
+}
+
+}  // namespace
+
 Sprite ShrinkSprite(const Sprite& sprite, int side) {
-  if (!sprite || !sprite.texture->IsReadable() || side <= 0) return sprite;
-  const Vec2i original = sprite.uv == kUnitRect ? sprite.texture->Size() : RegionOf(sprite).second;
-  const int longer = std::max(original.x, original.y);
-  if (longer <= side) return sprite;
-  const int factor = longer / side;
-  const Vec2i size = glm::max(Vec2i(glm::round(Vec2(original) * (static_cast<float>(side) / longer))), 1);
-  Sprite shrunk = sprite;
+  const std::optional<Shrinking> shrinking = ShrinkingOf(sprite, side);
+  if (!shrinking) return sprite;
   // Shrunk anew whenever it is drawn or read, so that neither the picture nor the copy stays beside the renderer's.
-  shrunk.texture = std::make_shared<Texture>(
-      size,
-      [sprite, factor, size] {
-        const Bitmap pixels = ReadSpritePixels(sprite);
-        return (factor > 1 ? Averaged(pixels, factor) : pixels).Resized(size);
-      },
-      TextureFilter::Linear, Texture::Loaded::Readable);
-  shrunk.uv = kUnitRect;
-  return shrunk;
+  return WithPixels(sprite, shrinking->size,
+                    [sprite, shrink = *shrinking] { return shrink(ReadSpritePixels(sprite)); });
+}
+
+Task<Sprite> ShrinkSpriteAhead(Sprite sprite, int side) {
+  const std::optional<Shrinking> shrinking = ShrinkingOf(sprite, side);
+  if (!shrinking) co_return sprite;
+  const auto shrunk = co_await Texture::ReadInBackground(sprite.texture, {shrinking->region}, *shrinking);
+  const auto pixels = std::make_shared<const Bitmap>(shrunk->front());
+  co_return WithPixels(std::move(sprite), shrinking->size, [pixels] { return *pixels; });
 }
 
 Path GetTexture2DForPuzzlePieceQry::GetFilePath(std::string_view puzzleId, std::string_view fileName) {

@@ -18,6 +18,10 @@ Bitmap ReadSpritePixels(const Sprite& sprite);
 // sprite's size and filters bilinearly. A sprite that is small enough, or whose pixels cannot be read, is given back as
 // it is.
 Sprite ShrinkSprite(const Sprite& sprite, int side);
+// The same copy made ahead, at a later frame, and kept, for a picture that a screen opens onto: a file's decoding and
+// the shrinking run off the frame, so that the frame that first shows it only uploads the copy, a few hundred
+// kilobytes.
+Task<Sprite> ShrinkSpriteAhead(Sprite sprite, int side);
 
 struct GetTexture2DForPuzzlePieceQry {
   static constexpr int PlaceholderSide = 2;

@@ -339,5 +339,41 @@ TEST_F(PuzzleImagesTest, APictureShownSmallIsShrunkWithoutDarkeningItsEdges) {
   EXPECT_EQ(ShrinkSprite(unread, 256).texture, unread.texture);
 }
 
+// A copy made ahead has the pixels of the one made when drawn, from the puzzle's file read at the call and decoded
+// off the frame, and is kept: drawing or reading it reads the picture no more.
+TEST_F(PuzzleImagesTest, APictureShrunkAheadIsTheCopyMadeWhenDrawnButMadeOnceOffTheFrame) {
+  Bitmap pixels({1024, 512});
+  for (int y = 0; y < 512; ++y)
+    for (int x = 0; x < 1024; ++x) pixels.Set({x, y}, Color(x / 1023.f, y / 511.f, 0.5f, x < 510 ? 1 : 0.3f));
+  const std::string png = pixels.EncodePng();
+  int reads = 0;
+  const auto file = std::make_shared<Texture>(
+      pixels.Size(), [&] { return ++reads, std::optional(png); }, "The picture", TextureFilter::Linear,
+      Texture::Loaded::Readable);
+  // The whole picture, and a region of an atlas page.
+  for (const Sprite& picture : {Sprite{.texture = file, .size = {640, 320}},
+                                Sprite{.texture = file, .uv = {{0.25f, 0}, {1, 1}}, .size = {480, 320}}}) {
+    const Bitmap drawn = ShrinkSprite(picture, 256).texture->Read();
+    reads = 0;
+    const Task<Sprite> ahead = ShrinkSpriteAhead(picture, 256);
+    EXPECT_EQ(reads, 1);
+    EXPECT_FALSE(ahead.IsDone());
+    RunFrames(2);
+    ASSERT_TRUE(ahead.IsDone());
+    const Sprite shrunk = ahead.Result();
+    EXPECT_EQ(shrunk.size, picture.size);
+    EXPECT_EQ(shrunk.uv, kUnitRect);
+    EXPECT_EQ(shrunk.texture->filter, TextureFilter::Linear);
+    EXPECT_EQ(shrunk.texture->Size(), drawn.Size());
+    EXPECT_EQ(shrunk.texture->Read(), drawn);
+    EXPECT_EQ(shrunk.texture->Read(), drawn);
+    EXPECT_EQ(reads, 1);
+  }
+  // As ShrinkSprite, what needs no shrinking comes as it is.
+  const Task<Sprite> small = ShrinkSpriteAhead(Sprite::Of(file), 1024);
+  ASSERT_TRUE(small.IsDone());
+  EXPECT_EQ(small.Result().texture, file);
+}
+
 }  // namespace
 }  // namespace Kestrel
