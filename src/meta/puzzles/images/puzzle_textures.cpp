@@ -55,8 +55,7 @@ Bitmap ReadSpritePixels(const Sprite& sprite) {
 
 namespace {
 
-// How a picture is shrunk to `side`: its region, {from, size}, is averaged by `factor` and resampled to `size`. None
-// for a picture that is small enough or cannot be read.
+// How a picture is shrunk: its region, {from, size}, is averaged by `factor` and resampled to `size`.
 struct Shrinking {
   std::pair<Vec2i, Vec2i> region;
   int factor;
@@ -67,6 +66,7 @@ struct Shrinking {
   }
 };
 
+// None for a picture that is small enough for `side` or cannot be read.
 std::optional<Shrinking> ShrinkingOf(const Sprite& sprite, int side) {
   if (!sprite || !sprite.texture->IsReadable() || side <= 0) return std::nullopt;
   const auto region = sprite.uv == kUnitRect ? std::pair(Vec2i(0), sprite.texture->Size()) : RegionOf(sprite);
@@ -75,6 +75,18 @@ std::optional<Shrinking> ShrinkingOf(const Sprite& sprite, int side) {
   return Shrinking{region, longer / side,
                    glm::max(Vec2i(glm::round(Vec2(region.second) * (static_cast<float>(side) / longer))), 1)};
 }
+
+// The copies made ahead, one after another: each decodes its picture whole, a few megabytes, on a thread of its own, so
+// that a collection's worth at once would hold them all together.
+struct ShrinkingAhead : StaticState<ShrinkingAhead> {
+  Task<> last;
+};
+
+// Lets the next copy begin once this one is made, has failed or is stopped.
+struct Turn {
+  CompletionSource<> done;
+  ~Turn() { done.SetResult(); }
+};
 
 Sprite WithPixels(Sprite sprite, Vec2i size, std::function<Bitmap()> load) {
   sprite.texture = std::make_shared<Texture>(size, std::move(load), TextureFilter::Linear, Texture::Loaded::Readable);
@@ -95,6 +107,8 @@ Sprite ShrinkSprite(const Sprite& sprite, int side) {
 Task<Sprite> ShrinkSpriteAhead(Sprite sprite, int side) {
   const std::optional<Shrinking> shrinking = ShrinkingOf(sprite, side);
   if (!shrinking) co_return sprite;
+  const Turn turn;
+  if (const Task<> before = std::exchange(ShrinkingAhead::Get().last, turn.done.GetTask())) co_await before;
   const auto shrunk = co_await Texture::ReadInBackground(sprite.texture, {shrinking->region}, *shrinking);
   const auto pixels = std::make_shared<const Bitmap>(shrunk->front());
   co_return WithPixels(std::move(sprite), shrinking->size, [pixels] { return *pixels; });

@@ -147,7 +147,10 @@ void PuzzleCollectionInstanceCtrl::LoadProgressVisuals() {
 }
 
 void PuzzleCollectionInstanceCtrl::OnRuntimeAssetsLoaded(const std::shared_ptr<PuzzleVisualDataRuntimeAssets>& assets) {
-  if (assets) (void)ShowVisuals(*this, assets);
+  if (!assets) return;
+  // From here a newer picture so far replaces the one being made.
+  puzzleVisualData_ = assets;
+  (void)ShowVisuals(*this, assets);
 }
 
 Task<> PuzzleCollectionInstanceCtrl::ShowVisuals(Handle<PuzzleCollectionInstanceCtrl> card,
@@ -171,7 +174,6 @@ Task<> PuzzleCollectionInstanceCtrl::ShowVisuals(Handle<PuzzleCollectionInstance
   card->enterPuzzleButton->interactable = true;
   card->puzzleProgressContainer->SetActive(!progression->Complete);
   card->puzzleCompleteContainer->SetActive(progression->Complete);
-  card->puzzleVisualData_ = assets;
   SetSprite(card->puzzleCompletePreview, finished);
   if (progression->Complete) co_return;
   card->SetProgressImage(placed);

@@ -369,6 +369,18 @@ TEST_F(PuzzleImagesTest, APictureShrunkAheadIsTheCopyMadeWhenDrawnButMadeOnceOff
     EXPECT_EQ(shrunk.texture->Read(), drawn);
     EXPECT_EQ(reads, 1);
   }
+  // One at a time, so that no two pictures are decoded whole together: the second is read once the first is made.
+  reads = 0;
+  const Task<Sprite> first = ShrinkSpriteAhead(Sprite::Of(file), 256),
+                     second = ShrinkSpriteAhead(Sprite::Of(file), 256);
+  EXPECT_EQ(reads, 1);
+  RunFrames(1);
+  EXPECT_TRUE(first.IsDone());
+  EXPECT_FALSE(second.IsDone());
+  EXPECT_EQ(reads, 2);
+  RunFrames(1);
+  ASSERT_TRUE(second.IsDone());
+  EXPECT_EQ(second.Result().texture->Read(), first.Result().texture->Read());
   // As ShrinkSprite, what needs no shrinking comes as it is.
   const Task<Sprite> small = ShrinkSpriteAhead(Sprite::Of(file), 1024);
   ASSERT_TRUE(small.IsDone());
