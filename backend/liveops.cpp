@@ -61,10 +61,16 @@ bool Holds(const Json& condition, const Json& trigger) {
   return value.IsNumber() && value.As<double>() >= condition["at_least"].Or(0.0);
 }
 
+// A time in seconds as the stand-in writes one: a whole number that a 64-bit count holds (a file may hold a larger).
+std::optional<std::int64_t> Seconds(const Json& time) {
+  return time.IsInteger() ? time.Or(std::optional<std::int64_t>()) : std::nullopt;
+}
+
 // How long ago `time` was, or nothing for a time never recorded.
 std::optional<std::int64_t> Since(const Json& time, std::int64_t now) {
-  if (!time.IsInteger()) return std::nullopt;
-  return now - time.As<std::int64_t>();
+  const auto seconds = Seconds(time);
+  if (!seconds) return std::nullopt;
+  return now - *seconds;
 }
 
 // What the stand-in keeps of an install, as it writes it: times in seconds, and the objects and the list that it edits.
@@ -74,10 +80,11 @@ bool SoundInstall(const Json& install) {
   };
   if (!install.IsObject() || !either("raised", &Json::IsArray)) return false;
   for (const char* time : {"first", "last", "away"})
-    if (!either(time, &Json::IsInteger)) return false;
+    if (!install[time].IsNull() && !Seconds(install[time])) return false;
   for (const char* map : {"attributes", "visit_attributes", "answered"})
     if (!either(map, &Json::IsObject)) return false;
-  return std::ranges::all_of(install["answered"].Entries(), [](const auto& entry) { return entry.second.IsInteger(); });
+  return std::ranges::all_of(install["answered"].Entries(),
+                             [](const auto& entry) { return Seconds(entry.second).has_value(); });
 }
 
 // A timer's "ends_in" seconds become its end, counted from now, as the content cannot know when it is served.

@@ -311,12 +311,15 @@ BENCHMARK_CAPTURE(WorstMoveFrame, layered_overlays, true, true, true)
 // seconds after the release, while the goals fill and the win comes up. Each iteration is that level played anew by
 // the bot, every move drawn, on the real clock's file worker as the game's frames take it. Beside the slowest, the
 // first level's first win in the process (`first_ms`) and the slowest of the winning moves' frames' two parts.
-void WinningMoveFrame(benchmark::State& state) {
+// `remoteConfig` as `BenchOptions` takes it.
+void WinningMoveFrame(benchmark::State& state, std::string_view remoteConfig) {
   std::vector<double> worst;
   FrameParts winning;
   for (auto _ : state) {
-    DrawnRunningGame game;
+    DrawnRunningGame game({}, remoteConfig);
     Reach(game.driver, Destination::Journey);
+    if (IGameplayCompatibility::NewGameplay() != !remoteConfig.empty())
+      return state.SkipWithError("the level was not played on the engine asked for");
     Files::WaitForResultsEachFrame(false);
     game.offscreen.Draw();
     FrameParts parts;
@@ -338,14 +341,19 @@ void WinningMoveFrame(benchmark::State& state) {
   state.counters["first_ms"] = worst.front();
   winning.Report(state);
 }
+void WinningMoveFrame(benchmark::State& state) { WinningMoveFrame(state, {}); }
 BENCHMARK(WinningMoveFrame)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WinningMoveFrame, layered, kLayeredEngine)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The moves that end something in a classic game, each continued from a save as a restart reads it (some moves into a
 // drawn game, its scene loaded again): the move that loses and brings the offer to continue, the first move after the
 // player takes that offer, the move that beats the best score ever and the move that empties the board. Each is timed
 // as `WorstMoveFrame` times its moves, from the press until two seconds after the release (four for the best
 // score's celebration); each iteration is the
-// same saved game again.
+// same saved game again. `remoteConfig` as `BenchOptions` takes it.
 enum class Ending { kReviveOffer, kAfterRevive, kTopScore, kBoardClear };
 
 // A saved classic game of that score on a board of those cells, whose bank holds a dot and a 2×2 square.
@@ -358,9 +366,9 @@ void SaveClassicGame(BoardMask filled, int score) {
   GamePersistenceState::SaveClassic(std::make_shared<GamePersistenceDataModel>(std::move(saved)));
 }
 
-void EndingMoveFrame(benchmark::State& state, Ending ending) {
+void EndingMoveFrame(benchmark::State& state, Ending ending, std::string_view remoteConfig) {
   // A player with a game behind them, for whom a best score is worth celebrating from the first move that beats it.
-  DrawnGame game({}, {}, [] { GameStats::Get().IncPlayerTotalPlaySessions(); });
+  DrawnGame game({}, remoteConfig, [] { GameStats::Get().IncPlayerTotalPlaySessions(); });
   const bool revives = ending == Ending::kReviveOffer || ending == Ending::kAfterRevive;
   if (revives && !GetRewardedVideoAdAvailableQry::Execute()) return state.SkipWithError("no rewarded video is ready");
   // The dot at the top-left corner completes the first row of the two boards that clear it.
@@ -397,6 +405,8 @@ void EndingMoveFrame(benchmark::State& state, Ending ending) {
     drawSeconds(2);
     if (FilledCells(IGameplayCompatibility::Instance()->GetBaseLayerCellValues()) != board)
       return state.SkipWithError("the saved game was not continued");
+    if (IGameplayCompatibility::NewGameplay() != !remoteConfig.empty())
+      return state.SkipWithError("the saved game was not continued on the engine asked for");
     std::optional<Testing::BotMove> move = Testing::BotMove{.slot = 0, .row = 0, .col = 0};
     if (ending == Ending::kAfterRevive) {
       Drag(game.driver, 0, 0, 0);
@@ -431,9 +441,12 @@ const bool kEndingMovesRegistered = [] {
                                                          {"after_revive", Ending::kAfterRevive},
                                                          {"top_score", Ending::kTopScore},
                                                          {"board_clear", Ending::kBoardClear}};
-  for (const auto [name, ending] : kEndings)
+  for (const auto [name, ending] : kEndings) {
     RegisterFiveTimed(fmt::format("EndingMoveFrame/{}", name),
-                      [ending](benchmark::State& state) { EndingMoveFrame(state, ending); });
+                      [ending](benchmark::State& state) { EndingMoveFrame(state, ending, {}); });
+    RegisterFiveTimed(fmt::format("EndingMoveFrame/{}_layered", name),
+                      [ending](benchmark::State& state) { EndingMoveFrame(state, ending, kLayeredEngine); });
+  }
   return true;
 }();
 

@@ -10,6 +10,9 @@
 #include "engine/io/resources.h"
 #include "engine/render/texture.h"
 #include "engine/ui/input.h"
+#include "gameplay/core/gameplay_compatibility.h"
+#include "kit/core/remote_config.h"
+#include "kit/core/sdk.h"
 #include "liveops/creatives/creative_processing.h"
 #include "liveops/creatives/piggy_banks.h"
 
@@ -78,8 +81,9 @@ void PictureStoreFrame(benchmark::State& state) {
 BENCHMARK(PictureStoreFrame)->Unit(benchmark::kMillisecond);
 
 // The slowest frame of a game's first move, offline with a thousand triggers queued from earlier runs: the game's
-// start adds one more to the queue, which is written whole.
-void FirstMoveWithQueuedTriggers(benchmark::State& state) {
+// start adds one more to the queue, which is written whole. Offline no remote configuration comes, so `layered` sets
+// the layered engine's flag as the game's own override.
+void FirstMoveWithQueuedTriggers(benchmark::State& state, bool layered) {
   std::vector<double> worst;
   for (auto _ : state) {
     state.PauseTiming();
@@ -89,9 +93,15 @@ void FirstMoveWithQueuedTriggers(benchmark::State& state) {
       queue.Add(JsonObject{{"key", "game_start"}, {"arguments", JsonObject{{"session_games_counter", i}}}});
     Files::CreateFolder(temp.path / "files/LiveOps");
     Files::Write(temp.path / "files/LiveOps/trigger_queue.json", queue.Dump());
-    Driver driver({.dataDirectory = temp.path, .offline = true, .seed = 1, .clock = DateTime::Of(2026, 3, 4, 12)});
+    GameOptions options = BenchOptions(temp);
+    options.offline = true;
+    Driver driver(options, [layered] {
+      if (layered) Corvane::SDK::RemoteConfig().SetLocalOverrides(kLayeredEngine);
+    });
     driver.Wait(15);
     Reach(driver, Destination::Classic);
+    if (IGameplayCompatibility::NewGameplay() != layered)
+      return state.SkipWithError("the game was not played on the engine asked for");
     const auto move = NextMove(driver);
     if (!move) return state.SkipWithError("no move");
     const auto [from, to] = DragPath(move->slot, move->row, move->col);
@@ -115,7 +125,12 @@ void FirstMoveWithQueuedTriggers(benchmark::State& state) {
   }
   state.counters["max_ms"] = Percentile(worst, 1);
 }
+void FirstMoveWithQueuedTriggers(benchmark::State& state) { FirstMoveWithQueuedTriggers(state, false); }
 BENCHMARK(FirstMoveWithQueuedTriggers)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FirstMoveWithQueuedTriggers, layered, true)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace Kestrel

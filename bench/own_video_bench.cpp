@@ -1,9 +1,9 @@
 // What an own video ad costs: a frame of a classic game with the ad's 540x960 video playing over it. Each iteration
-// is one whole ad: the frame that opens the file, then ten seconds of frames. Allocations are counted by replacing the
-// global operator new: over whole frames, compared with the same number of frames of the game alone, and over the
-// ad's own work in each frame, which must allocate nothing once the video plays: the updates of the ad's canvas and
-// video player (the close button's clock, decoding the frame that is due into the texture) and the drawing, which
-// uploads that texture.
+// is one whole ad: loaded some seconds before, as the provider has its video opened then, the frame that shows it,
+// then ten seconds of frames. Allocations are counted by replacing the global operator new: over whole frames,
+// compared with the same number of frames of the game alone, and over the ad's own work in each frame, which must
+// allocate nothing once the video plays: the updates of the ad's canvas and video player (the close button's clock,
+// decoding the frame that is due into the texture) and the drawing, which uploads that texture.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <new>
+#include <thread>
 
 #include "bench/running_game.h"
 #include "bench/statistics.h"
@@ -105,10 +106,17 @@ void OwnVideoFrame(benchmark::State& state) {
     drawing += allocations - before;
   };
   for (auto _ : state) {
+    // As the provider does when the ad loads: its video is opened while the game plays on.
+    player.Prepare(file);
     for (int i = 0; i < 60; ++i) game.Frame();
     std::size_t before = allocations;
     for (int i = 0; i < kFrames; ++i) gameFrames.push_back(MillisecondsOf([&] { frame(gameDrawing); }));
     gameAllocations += allocations - before;
+    // An ad loads seconds before it shows; pinned to one core, the worker may still be at it after these frames, so
+    // it is given that time here, off the clock.
+    for (int waited = 0; !player.IsOpenedAhead(file) && waited < 500; ++waited)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!player.IsOpenedAhead(file)) return state.SkipWithError("the video was not opened ahead");
 
     firsts.push_back(MillisecondsOf([&] {
       player.Play(file, "https://example.com", 5, {}, {}, {});

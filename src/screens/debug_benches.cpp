@@ -266,13 +266,14 @@ Node& BuildAdsDebugScreen(Node& parent) {
   screen.rewardedVideoAdPlacements = PlacementChoice(list, "RewardedPlacement");
   screen.rewardedAdUnitButtons = UnitButtons(list, "Rewarded");
 
-  // Seconds since the screen opened, and at the start and the end of the last show.
+  // Seconds since the screen opened, and at the start and the end of the last show: outlined, since they stand on the
+  // sky's bright foot and its hills.
   Node& timers = Ui::Strip(root, "Timers", 48);
   Ui::At(timers, Anchor::Bottom, {0, 170});
   const auto timer = [&](std::string name, std::string_view term, std::string value) {
     Node& column = Ui::Stack(timers, name, 4);
-    Ui::Label(column, "Caption", Term(term), kReadout, 240);
-    return Handle(Ui::Label(column, "Seconds", std::move(value), kCaption.Colored(Theme::kText), 240));
+    Ui::Label(column, "Caption", Term(term), kReadout.Outlined(), 240);
+    return Handle(Ui::Label(column, "Seconds", std::move(value), kCaption.Colored(Theme::kText).Outlined(), 240));
   };
   screen.timeCounterText = timer("Open", "Debug/Ads/Open", "0.0");
   screen.timeCounterBeforeShowText = timer("BeforeShow", "Debug/Ads/ShowStart", "-");

@@ -256,10 +256,9 @@ void BuildJourneyResult(Node& parent, GameEndScreen& screen) {
   Ui::SpringIn(Ui::At(title, Anchor::Top, {0, -150}).GetNode(), 0.12f, 0.5f);
 
   // In a place of its own, which follows what shows above it.
-  const TargetCard card = BuildTargetCard(part.content.AddChild("CardPlace").Stretch(), "ScoreCard");
   // Small enough that a row of goals under the score stays clear of the chest bar above and the button below.
+  const TargetCard card = BuildTargetCard(part.content.AddChild("CardPlace").Stretch(), "ScoreCard", kLevelCardScale);
   card.root.position = kLevelCardPlace;
-  card.root.scale = Vec2(kLevelCardScale);
   screen.levelScoreText = card.score;
   screen.levelTargetText = card.target;
   // Built at the win, before the journey moves on to the next level, and revealed as the part opens.
@@ -518,14 +517,17 @@ LoadSceneCtrl& AddLoader(Node& node, std::string scene) {
 
 }  // namespace
 
-TargetCard BuildTargetCard(Node& parent, std::string name) {
-  Node& card = Ui::Panel(parent.AddChild(std::move(name)).Place({0, -150}, {}), "Panel", 4);
-  Ui::Label(card, "Caption", Term("GameOver/Score"), Theme::kQuiet);
+TargetCard BuildTargetCard(Node& parent, std::string name, float scale) {
+  Node& root = parent.AddChild(std::move(name)).Place({0, -150}, {});
+  root.scale = Vec2(scale);
+  Node& card = Ui::Panel(root, "Panel", 4);
+  const Theme::Type quiet = Theme::kQuiet.Sized(std::max(Theme::kQuiet.size, Theme::kSmall.size / scale));
+  Ui::Label(card, "Caption", Term("GameOver/Score"), quiet);
   Text& score = Ui::Label(card, "FinalScore", "0", Theme::kScore);
   Ui::Divider(card);
-  Text& target = Ui::Label(card, "Target", {}, Theme::kQuiet);
+  Text& target = Ui::Label(card, "Target", {}, quiet);
   target.SetTerm("GameOver/Target");
-  return {*card.Parent(), score, target};
+  return {root, score, target};
 }
 
 GameEndScreen& BuildEndScreen(Node& parent) {

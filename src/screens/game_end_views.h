@@ -11,13 +11,14 @@ class GameReviveCtrl;
 class NoSpaceLeftCtrl;
 class WellDoneScreen;
 
-// A card of a level's score over its target, whose term has the parameter SCORE.
+// A card of a level's score over its target, whose term has the parameter SCORE. Drawn at a smaller scale, its quiet
+// lines grow to keep the least size of the type.
 struct TargetCard {
   Node& root;
   Text& score;
   Text& target;
 };
-TargetCard BuildTargetCard(Node& parent, std::string name);
+TargetCard BuildTargetCard(Node& parent, std::string name, float scale = 1);
 
 GameReviveCtrl& BuildReviveOffer(Node& parent);
 NoSpaceLeftCtrl& BuildNoSpaceBanner(Node& parent);

@@ -53,7 +53,7 @@ View& TintedTile(Node& node, float size, const Profile& profile, float textSize)
 // Made during play: the tile stays inactive until it is whole, since its mover reads its flight as it is created.
 TintableBlockFlyingParticleView& BuildFlyingTile(Node& container, const Profile& profile) {
   Node& node = container.AddChild("FlyingTile").SetActive(false);
-  auto& view = TintedTile<TintableBlockFlyingParticleView>(node, kFlyingSize, profile, 34);
+  auto& view = TintedTile<TintableBlockFlyingParticleView>(node, kFlyingSize, profile, Theme::kSmall.size);
   auto& mover = node.Add<LevelGoalArcMoveCtrl>();
   mover.arcMoveData = {
       .Delay = 0, .Duration = 0.55f, .Ease = Ease::InQuad, .UseSpeedInsteadOfDuration = false, .ArcWidth = 220};

@@ -238,7 +238,8 @@ BaseNagView& BuildLeagueNag(Node& parent) {
   Ui::RedDot(face, "Mark");
   for (const char* look : {"Locked", "Unlocked", "Mark"}) face.FindNode(look)->SetActive(false);
 
-  Ui::At(Ui::Label(nag, "Caption", Term("Leagues/Button"), Theme::kSmall.Outlined(), kFace), Anchor::Bottom, {0, 20});
+  Ui::At(Ui::Label(nag, "Caption", Term("Leagues/Button"), Theme::kSmall.Outlined(), kNagCaptionWidth), Anchor::Bottom,
+         {0, 20});
   Text& gained = Ui::At(Ui::Label(nag, "Gained", "", Theme::kNumber.Outlined(), kFace), Anchor::Top, {0, -20});
   gained.GetNode().SetActive(false);
   view.accumulatedTilesCounter = gained;

@@ -15,8 +15,9 @@ Node& BuildLeaderboardEntry(Node& parent);
 // The width of that row, wherever a list of them stands.
 constexpr float kEntryWidth = 984;
 // The width of the league's button, narrow enough to stand in the lobby's margin beside the journey's page with its
-// mark clear of the page's rim.
-constexpr float kNagWidth = 112;
+// mark clear of the page's rim; and of its caption under it, which is wider, since the caption keeps the least size of
+// the type.
+constexpr float kNagWidth = 112, kNagCaptionWidth = 128;
 // Switched off, with its scope: the bar switches it on once it stands in its place.
 BaseNagView& BuildLeagueNag(Node& parent);
 

@@ -135,11 +135,12 @@ Node& BuildLeagueRow(Node& parent) {
   entry.positionText =
       Ui::At(Ui::Label(row, "Place", "", Theme::kNumber.Sized(44).Colored(Theme::kText), 100), Anchor::Left, {58, 0});
   Image& avatar = Ui::At(Ui::Icon(row, "Avatar", "avatars/avatar_00", 96), Anchor::Left, {170, 0});
-  // From the avatar to the tile, whose score has the room of five figures before the chest.
-  Text& name = Ui::At(Ui::Label(row, "Name", "", Theme::kBody.Sized(42), 340), Anchor::Left, {410, 0});
+  // From the avatar to the tile, with the room of the longest shipped name; then the score, with the room of the most
+  // that it shows (five figures and a plus) before the chest.
+  Text& name = Ui::At(Ui::Label(row, "Name", "", Theme::kBody.Sized(42), 300), Anchor::Left, {390, 0});
   name.style.align = Anchor::Left;
-  Image& tile = Ui::At(LeagueTile(row, "Tile", 40, LoadLeagueTileProfile()), Anchor::Right, {-285, 0});
-  Text& score = Ui::At(Ui::Label(row, "Score", "", Theme::kNumber.Sized(44), 130), Anchor::Right, {-195, 0});
+  Image& tile = Ui::At(LeagueTile(row, "Tile", 40, LoadLeagueTileProfile()), Anchor::Right, {-327, 0});
+  Text& score = Ui::At(Ui::Label(row, "Score", "", Theme::kNumber.Sized(44), 176), Anchor::Right, {-214, 0});
   score.style.autoSize = true;
   score.style.minSize = Theme::kSmall.size;
   entry.avatarImage = avatar;

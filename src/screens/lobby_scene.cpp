@@ -48,13 +48,15 @@ void BuildLogos(Node& screen) {
   logos.staticLogo = Ui::At(Ui::Logo(screen, false), Anchor::Top, {0, -260});
 }
 
-// The best classic score, once there is one, in the top left corner across from the settings, as a game shows it, on
-// the sky: the space between the logo and the pages is the journey's ribbon's.
+// The best classic score, once there is one, at the top beside the awards' medal in the corner, across from the
+// settings, as a game shows it, on the sky: the space between the logo and the pages is the journey's ribbon's.
 void BuildBestScore(Node& screen) {
   const int best = ScoreState::BestEverScore();
   if (best <= 0) return;
   // From its left end, since it is as wide as what it says.
-  Node& line = Ui::At(Ui::Strip(screen, "BestScore", 24), Anchor::TopLeft, {Theme::kMargin, -104});
+  constexpr float kGap = 24;
+  Node& line = Ui::At(Ui::Strip(screen, "BestScore", kGap), Anchor::TopLeft,
+                      {Theme::kMargin + Theme::kTouchTarget + kGap, -104});
   line.pivot = Anchor::Left;
   Image& icon = Ui::Icon(line, "Icon", "icons/best_ever", 80);
   Text& title = Ui::Label(line, "Title", "", Theme::kSmall.Outlined(), 300);
@@ -168,9 +170,9 @@ void BuildBottomButtons(Node& root, Node& screen, TriggerScreenShownMainMenuClas
 }
 
 // The side buttons of the events that the player can see now, down the screen's edges under the best score: their
-// centres stand half a button's width inside the margins, and their marks clear of the journey's page.
+// centres stand half a caption's width inside the margins, and their marks clear of the journey's page.
 void BuildNagBar(Node& screen) {
-  constexpr float kInset = 48 + kNagWidth / 2;
+  constexpr float kInset = 48 + kNagCaptionWidth / 2;
   Node& bar = screen.AddChild("Nags").Stretch();
   auto& manager = bar.Add<NagManager>();
   for (const auto& [side, anchor, x] :

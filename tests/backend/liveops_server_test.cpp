@@ -77,7 +77,10 @@ TEST_F(LiveOpsBackendTest, RemembersItsAnswersInItsFileAndStartsAfreshWithoutOne
   EXPECT_THAT(Creatives("b", lobby), testing::ElementsAre(1));
 
   for (const std::string_view damaged : {R"({"a": )", "", "[1]", R"({"a": {"first": "x", "answered": {"once": 1}}})",
-                                         R"({"a": {"answered": {"once": "x"}}})", "a folder"}) {
+                                         R"({"a": {"answered": {"once": "x"}}})",
+                                         // Whole numbers past what a 64-bit count holds.
+                                         R"({"a": {"first": 17733000001773300000}})",
+                                         R"({"a": {"answered": {"once": 17733000001773300000}}})", "a folder"}) {
     SCOPED_TRACE(damaged);
     std::filesystem::remove_all(file);
     std::filesystem::remove_all(file.string() + ".corrupt");

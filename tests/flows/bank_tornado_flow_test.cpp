@@ -18,15 +18,6 @@ struct BankTornadoFlow : FlowTest {
     ASSERT_TRUE(game->CanTap("powerup-bank-tornado"));
   }
 
-  static std::vector<int> Blocks(const Json& bank) {
-    std::vector<int> values;
-    for (const Json& shape : bank.Items())
-      if (!shape.IsNull())
-        for (const Json& cell : shape["cells"].Items())
-          if (cell.As<int>() > 0) values.push_back(cell.As<int>());
-    std::ranges::sort(values);
-    return values;
-  }
   static std::set<const BlockCtrl*> BlockViews() {
     std::set<const BlockCtrl*> views;
     for (const auto& shape : ShapeBankCtrl::Instance()->GetCurrentShapes())
@@ -52,7 +43,7 @@ TEST_F(BankTornadoFlow, AUsePoursTheBanksBlocksIntoNewShapesAndIsPaidForOnComple
   EXPECT_EQ(Run("use powerup-bank-tornado")["result"].As<std::string>(), "used");
   const Json after = Bank();
   EXPECT_EQ(Tornado()["stored"].As<int>(), stock - 1);
-  EXPECT_EQ(Blocks(after), Blocks(before)) << "the same blocks";
+  EXPECT_EQ(BankBlocks(after), BankBlocks(before)) << "the same blocks";
   EXPECT_EQ(Occupied(after), Occupied(before)) << "in the same slots";
   EXPECT_NE(after.Dump(), before.Dump()) << "split into other shapes";
   EXPECT_TRUE(game->CanTap("powerup-bank-tornado")) << "input is given back";
@@ -158,7 +149,7 @@ TEST_P(BankTornadoKill, LeavesTheUseWholeOrUndone) {
     EXPECT_EQ(Tornado()["stored"].As<int>(), stock) << "undone";
   } else {
     EXPECT_EQ(Tornado()["stored"].As<int>(), stock - 1) << "done";
-    EXPECT_EQ(Blocks(after), Blocks(before));
+    EXPECT_EQ(BankBlocks(after), BankBlocks(before));
   }
 }
 

@@ -197,6 +197,20 @@ struct HeldShapeBase : BoardPowerupsFlow {
       if (!shape.IsNull()) blocks += Filled(shape["cells"].As<std::vector<int>>());
     return blocks;
   }
+  // Starts on a board with too few blocks to fill a line, however they move, and keeps what it and the bank hold.
+  void StartWithAFewBlocks(std::string_view engine) {
+    std::vector<std::string> cells(kBoardCells, "0");
+    cells[0] = "aa", cells[16] = "ac", cells[2] = "ab";
+    StartOn(cells);
+    ASSERT_EQ(game->State()["engine"], engine);
+    ASSERT_TRUE(Await(IsAwaitingMove));
+    bank = game->State()["bank"];
+    blocks = Blocks();
+    board = Board();
+  }
+  Json bank;
+  int blocks = 0;
+  std::vector<int> board;
   // Presses the first shape of the bank and drags it over the fourth cell of the top row, where it fits.
   Vec2 Hold() {
     const auto [from, to] = DragPath(0, 0, 3);
@@ -218,14 +232,7 @@ struct HeldShapeFlow : HeldShapeBase, testing::WithParamInterface<std::tuple<std
 // kept it.
 TEST_P(HeldShapeFlow, AShapeHeldAsTheBoardPowerupStartsGoesBackToTheBank) {
   const auto [id, engine] = GetParam();
-  std::vector<std::string> cells(kBoardCells, "0");
-  cells[0] = "aa", cells[16] = "ac", cells[2] = "ab";  // Too few to fill a line, however they move.
-  StartOn(cells);
-  ASSERT_EQ(game->State()["engine"], engine);
-  ASSERT_TRUE(Await(IsAwaitingMove));
-  const Json bank = game->State()["bank"];
-  const int blocks = Blocks();
-  const std::vector<int> board = Board();
+  ASSERT_NO_FATAL_FAILURE(StartWithAFewBlocks(engine));
 
   const Vec2 to = Hold();
   TriggerPowerupCmd::Execute(std::string(id));
@@ -249,15 +256,6 @@ INSTANTIATE_TEST_SUITE_P(Engines, HeldShapeFlow,
 struct HeldShapeTornadoFlow : HeldShapeBase, testing::WithParamInterface<std::tuple<std::string_view, double>> {
   static constexpr double kAfterTheUse = -1;
   HeldShapeTornadoFlow() { OnEngine(std::get<0>(GetParam())); }
-  static std::vector<int> BankBlocks(const Json& bank) {
-    std::vector<int> values;
-    for (const Json& shape : bank.Items())
-      if (!shape.IsNull())
-        for (const Json& cell : shape["cells"].Items())
-          if (cell.As<int>() > 0) values.push_back(cell.As<int>());
-    std::ranges::sort(values);
-    return values;
-  }
 };
 
 // The held shape's blocks fly with the others, and the bank takes the new records at the end. A drop meanwhile must not
@@ -266,14 +264,7 @@ struct HeldShapeTornadoFlow : HeldShapeBase, testing::WithParamInterface<std::tu
 TEST_P(HeldShapeTornadoFlow, AShapeHeldAsTheTornadoStartsGoesBackToTheBank) {
   const auto [engine, drop] = GetParam();
   constexpr std::string_view id = "powerup-bank-tornado";
-  std::vector<std::string> cells(kBoardCells, "0");
-  cells[0] = "aa", cells[16] = "ac", cells[2] = "ab";
-  StartOn(cells);
-  ASSERT_EQ(game->State()["engine"], engine);
-  ASSERT_TRUE(Await(IsAwaitingMove));
-  const Json bank = game->State()["bank"];
-  const int blocks = Blocks();
-  const std::vector<int> board = Board();
+  ASSERT_NO_FATAL_FAILURE(StartWithAFewBlocks(engine));
 
   const Vec2 to = Hold();
   TriggerPowerupCmd::Execute(std::string(id));

@@ -308,7 +308,7 @@ TEST_F(LeaguesFlow, TheButtonsWordsAndFiguresStayAsLargeAsTheGamesSmallestText) 
     std::vector<std::string> shown;
     for (const auto& text : LeagueButton()->GetNode().FindAll<Text>()) {
       shown.push_back(text->PlainText());
-      EXPECT_GE(text->style.size * text->GetNode().WorldScale().y, Theme::kSmall.size - 0.5f)
+      EXPECT_GE(text->FontSize() * text->GetNode().WorldScale().y, Theme::kSmall.size - 0.5f)
           << look << ": " << text->GetNode().name << " \"" << text->PlainText() << '"';
     }
     return shown;

@@ -53,8 +53,8 @@ TEST_F(LobbyFlow, PlayStartsTheCurrentLevelAndHomeComesBackToIt) {
 }
 
 // On a later visit, with a best score to show, the lobby's top keeps each thing clear of the others: the best score,
-// the settings, the logo and the journey's ribbon, and on a debug install the diagnostics too.
-TEST_F(LobbyFlow, TheBestScoreStandsClearOfTheLogoAndTheJourneysRibbon) {
+// the awards' medal, the settings, the logo and the journey's ribbon, and on a debug install the diagnostics too.
+TEST_F(LobbyFlow, TheBestScoreStandsClearOfTheMedalTheLogoAndTheJourneysRibbon) {
   options.remoteConfig = std::filesystem::path(QUENDRIX_DOCS) / "debug-on.json";
   Start();
   ASSERT_TRUE(AwaitButton("PlayLevel"));
@@ -65,7 +65,7 @@ TEST_F(LobbyFlow, TheBestScoreStandsClearOfTheLogoAndTheJourneysRibbon) {
   EXPECT_TRUE(game->Shows("6,851"));
   const Node& lobby = *Scenes::Get().Active()->Root().FindNode("Lobby");
   std::vector<std::pair<std::string, Rect>> parts;
-  for (const char* name : {"BestScore", "Settings", "Logo", "Ribbon"}) {
+  for (const char* name : {"BestScore", "Awards", "Settings", "Logo", "Ribbon"}) {
     const Node* node = lobby.FindNode(name);
     ASSERT_NE(node, nullptr) << name;
     parts.emplace_back(name, node->WorldRect());

@@ -98,6 +98,36 @@ TEST_F(OwnVideoAd, TheCloseButtonsPagesArePreparedInTheFramesBeforeItShows) {
   EXPECT_LT(iconAhead, frames / 2);
 }
 
+// A video opened ahead serves one play of its file, which a player sees as one that opens the file, and a play of
+// another file leaves it. Once the file has changed, its play opens what it holds.
+TEST_F(OwnVideoAd, AVideoOpenedAheadServesOnePlayOfItsUnchangedFile) {
+  const std::string file = (temp.path / "ad.webm").string();
+  std::filesystem::copy_file(kTwoSeconds, file);
+  Play(file, 0.5f);
+  const Bitmap first = player.Canvas()->videoPlayer->texture->Read();
+  player.Canvas()->RequestClose();
+
+  player.Prepare(file);
+  RunFrames(5);
+  ASSERT_TRUE(player.IsOpenedAhead(file));
+  Play(kTwoSeconds, 0.5f, "other");
+  player.Canvas()->RequestClose();
+  EXPECT_TRUE(player.IsOpenedAhead(file));
+  Play(file, 0.5f);
+  EXPECT_FALSE(player.IsOpenedAhead(file));
+  EXPECT_EQ(player.Canvas()->videoPlayer->Frame(), 0);
+  EXPECT_EQ(player.Canvas()->videoPlayer->texture->Read(), first);
+  EXPECT_NEAR(SecondsUntilCloseButton(), 0.6, 0.11);
+  player.Canvas()->RequestClose();
+
+  player.Prepare(file);
+  RunFrames(5);
+  Files::Write(file, "damaged");
+  Play(file, 0.5f);
+  RunFrames(2);
+  EXPECT_THAT(seen, ElementsAre("ad closed", "other closed", "ad closed", testing::StartsWith("ad error Not a video")));
+}
+
 TEST_F(OwnVideoAd, ADamagedVideoOrOneThatNeverStartsEndsAsAnErrorOnALaterFrame) {
   Files::Write(temp.path / "damaged.webm", "not a video");
   Play((temp.path / "damaged.webm").string(), 1);

@@ -135,6 +135,19 @@ TEST_F(OwnVideoProvider, ADamagedVideoFailsToDisplayAndIsFetchedAgainByTheNextUp
   EXPECT_FALSE(Files::Exists(file));
 }
 
+// The chosen creative's video is opened as the ad loads, for its show to take.
+TEST_F(OwnVideoProvider, TheLoadedCreativesVideoIsOpenedAheadOfItsShow) {
+  Begin(Creatives({"a"}));
+  Request();
+  RunFrames(5);
+  const std::string file = provider->videoDownloader->DownloadedFilePaths.at("https://cdn.test/a.webm");
+  EXPECT_TRUE(provider->videoPlayer->IsOpenedAhead(file));
+  Show();
+  EXPECT_FALSE(provider->videoPlayer->IsOpenedAhead(file));
+  CloseAd();
+  EXPECT_THAT(Take(), ElementsAre("loaded a", "shown a", "hidden a", "done"));
+}
+
 TEST_F(OwnVideoProvider, ASecondAdShownFromTheFirstOnesCompletionKeepsItsOwnCompletion) {
   Begin(Creatives({"a", "b"}));
   Request();

@@ -214,6 +214,16 @@ std::shared_ptr<Kestrel::GamePersistenceDataModel> WithTheLastDot(Kestrel::GameP
 
 }  // namespace
 
+std::vector<int> BankBlocks(const Json& bank) {
+  std::vector<int> values;
+  for (const Json& shape : bank.Items())
+    if (!shape.IsNull())
+      for (const Json& cell : shape["cells"].Items())
+        if (cell.As<int>() > 0) values.push_back(cell.As<int>());
+  std::ranges::sort(values);
+  return values;
+}
+
 bool PreparesPage(const std::shared_ptr<Texture>& page) {
   DrawList list;
   DrawScenes(list);

@@ -91,6 +91,9 @@ class FlowTest : public testing::Test {
   int faults_ = 0, faultsOfRun_ = 0;
 };
 
+// The block values of the bank's shapes, in the state's form, sorted: the same whatever shapes hold them.
+std::vector<int> BankBlocks(const Json& bank);
+
 // Whether drawing the scenes now prepares that page, a few bands of it ahead of the frame that first draws from it.
 bool PreparesPage(const std::shared_ptr<Texture>& page);
 

@@ -50,25 +50,35 @@ void VideoDecoder::Rewind() {
   Call([](VideoCodec& codec) { codec.Rewind(); });
 }
 
+OpenedVideo::OpenedVideo(std::shared_ptr<const std::string> video)
+    : bytes(std::move(video)), decoder(std::make_unique<VideoDecoder>(bytes)) {
+  if (!decoder->Next()) throw VideoError("The video has no frames");
+  firstFrame = Bitmap(decoder->Size());
+  decoder->Convert(firstFrame);
+}
+
+std::shared_ptr<const std::string> VideoPlayer::Bytes() const {
+  if (!url.empty()) {
+    auto file = Files::Read(url);
+    if (!file) throw VideoError("No such file: " + url);
+    return std::make_shared<const std::string>(std::move(*file));
+  }
+  if (clip) return std::shared_ptr<const std::string>(clip, &clip->bytes);
+  throw VideoError("Nothing to play");
+}
+
 void VideoPlayer::Prepare() {
   Stop();
+  std::optional<OpenedVideo> ahead = std::exchange(opened, std::nullopt);
   try {
-    std::shared_ptr<const std::string> bytes;
-    if (!url.empty()) {
-      auto file = Files::Read(url);
-      if (!file) throw VideoError("No such file: " + url);
-      bytes = std::make_shared<const std::string>(std::move(*file));
-    } else if (clip) {
-      bytes = std::shared_ptr<const std::string>(clip, &clip->bytes);
-    } else {
-      throw VideoError("Nothing to play");
-    }
-    auto decoder = std::make_unique<VideoDecoder>(std::move(bytes));
-    if (!decoder->Next()) throw VideoError("The video has no frames");
-    if (!texture || texture->Size() != decoder->Size() || !texture->IsReadable())
-      texture = std::make_shared<Texture>(Bitmap(decoder->Size()));
-    decoder->Convert(texture->Edit());
-    decoder_ = std::move(decoder);
+    auto bytes = Bytes();
+    const bool same = ahead && (ahead->bytes == bytes || *ahead->bytes == *bytes);
+    OpenedVideo video = same ? std::move(*ahead) : OpenedVideo(std::move(bytes));
+    if (texture && texture->Size() == video.decoder->Size() && texture->IsReadable())
+      texture->Edit() = std::move(video.firstFrame);
+    else
+      texture = std::make_shared<Texture>(std::move(video.firstFrame));
+    decoder_ = std::move(video.decoder);
   } catch (const std::exception& error) {
     return Fail(error.what());
   }

@@ -47,6 +47,17 @@ class VideoDecoder {
   double frameRate_ = 30;
 };
 
+// A video opened and its first frame decoded, which is what takes long in a player's Prepare: made ahead, on a worker,
+// it spares the frame that shows the video.
+struct OpenedVideo {
+  // Throws VideoError where Prepare would fail.
+  explicit OpenedVideo(std::shared_ptr<const std::string> bytes);
+
+  std::shared_ptr<const std::string> bytes;
+  std::unique_ptr<VideoDecoder> decoder;
+  Bitmap firstFrame;  // RGBA of the decoder's size.
+};
+
 class VideoPlayer : public Component {
  public:
   // What plays: the local file at `url`, or else `clip`. Changing either takes effect at the next Prepare.
@@ -57,6 +68,9 @@ class VideoPlayer : public Component {
 
   // Where the frames go: made at the video's size unless one of that size is given.
   std::shared_ptr<Texture> texture;
+  // Opened ahead from what `url` or `clip` names: the next Prepare takes it in place of opening them while they hold
+  // the same bytes, and lets go of it either way.
+  std::optional<OpenedVideo> opened;
 
   Event<> prepareCompleted, started;
   // At the last frame's end, whether or not the video loops.
@@ -82,6 +96,7 @@ class VideoPlayer : public Component {
  private:
   void Update() override;
   void OnDestroy() override { Stop(); }
+  std::shared_ptr<const std::string> Bytes() const;
   // Decodes up to the frame that is due and draws it.
   void Advance(std::int64_t due);
   void Fail(const std::string& error);

@@ -155,15 +155,16 @@ class Stage : public StaticState<Stage> {
     return found;
   }
 
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> texts;
+  std::vector<Text*> Texts() const {
+    std::vector<Text*> texts;
     for (int index : drawOrder_) {
       const Entry& entry = entries_[index];
       const Rect area = Intersect(entry.Bounds(), Intersect(entry.clip, kScreen));
       if (entry.leaving || !entry.Shows() || area.Width() < 0 || area.Height() < 0) continue;
       for (Graphic* graphic : GraphicsOf(entry))
-        if (auto* text = dynamic_cast<Text*>(graphic); text && text->color.a > 0 && text->visibleCharacters > 0)
-          if (std::string plain = text->PlainText(); !plain.empty()) texts.push_back(std::move(plain));
+        if (auto* text = dynamic_cast<Text*>(graphic);
+            text && text->color.a > 0 && text->visibleCharacters > 0 && !text->text.empty())
+          texts.push_back(text);
     }
     return texts;
   }
@@ -394,6 +395,13 @@ std::vector<Tappable> ListTappable(std::optional<std::string_view> named) {
   return Input::Get().uiEnabled ? Stage::Current().Tappables(named) : std::vector<Tappable>{};
 }
 
-std::vector<std::string> ListVisibleTexts() { return Stage::Current().Texts(); }
+std::vector<Text*> ListVisibleTextGraphics() { return Stage::Current().Texts(); }
+
+std::vector<std::string> ListVisibleTexts() {
+  std::vector<std::string> texts;
+  for (const Text* text : ListVisibleTextGraphics())
+    if (std::string plain = text->PlainText(); !plain.empty()) texts.push_back(std::move(plain));
+  return texts;
+}
 
 }  // namespace Engine

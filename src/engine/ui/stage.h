@@ -11,6 +11,7 @@
 namespace Engine {
 
 class DrawList;
+class Text;
 
 // Marks a subtree that moves over a picture that stays still, such as a piece being dragged: all that is drawn before
 // it, but for the sky, is kept as one picture and drawn again only in a frame that changes it, so that a frame costs
@@ -41,7 +42,8 @@ struct Tappable {
 // name, only those of that name, which spares the hit tests of all others.
 std::vector<Tappable> ListTappable(std::optional<std::string_view> named = {});
 
-// The texts on screen now, without their tags, in drawing order.
+// The texts on screen now, in drawing order; and the same without their tags.
+std::vector<Text*> ListVisibleTextGraphics();
 std::vector<std::string> ListVisibleTexts();
 
 }  // namespace Engine

@@ -26,7 +26,7 @@ Node& LogConsole::BuildTemplate(Node& parent) {
   // The oldest lines leave at the top.
   lines.Add<RectClip>();
   console.text =
-      lines.Add<Text>("", TextStyle{.size = 24, .align = Anchor::BottomLeft, .lineSpacing = 1.1f, .richText = false});
+      lines.Add<Text>("", TextStyle{.size = 36, .align = Anchor::BottomLeft, .lineSpacing = 1.1f, .richText = false});
 
   Node& close = panel.AddChild("Close").Place(Anchor::TopRight, {-20, -20}, {200, 100});
   close.pivot = Anchor::TopRight;

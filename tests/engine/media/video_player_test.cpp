@@ -3,6 +3,7 @@
 #include "engine/assets/asset_bundle.h"
 #include "engine/io/files.h"
 #include "tests/support/app_test.h"
+#include "tests/support/temp_folder.h"
 
 namespace Testing {
 namespace {
@@ -88,6 +89,29 @@ TEST_F(VideoPlayerTest, AClipInMemoryPlaysAsItsFileDoesAndStopsInTheBackground) 
   video.Stop();
   EXPECT_FALSE(video.IsPrepared());
   EXPECT_EQ(video.Frame(), -1);
+}
+
+// What was opened ahead is what plays, its first frame as it is, while the file holds the same bytes; a changed file is
+// opened again. Either way the player lets go of it.
+TEST_F(VideoPlayerTest, AVideoOpenedAheadIsTakenWhileItsFileHoldsTheSameBytes) {
+  const TempFolder temp;
+  video.url = (temp.path / "clip.webm").string();
+  Files::Write(video.url, *Files::Read(kClip));
+  video.opened.emplace(std::make_shared<const std::string>(*Files::Read(kClip)));
+  const void* ahead = video.opened->firstFrame.Row(0).data();
+  video.Play();
+  EXPECT_FALSE(video.opened);
+  EXPECT_EQ(video.texture->Edit().Row(0).data(), ahead);
+  ExpectShowing(0);
+  RunSeconds(0.1);
+  ExpectShowing(3);
+
+  video.opened.emplace(std::make_shared<const std::string>(*Files::Read(kClip)));
+  Files::Write(video.url, "not a video");
+  video.Prepare();
+  EXPECT_FALSE(video.opened);
+  EXPECT_FALSE(video.IsPrepared());
+  EXPECT_THAT(events, testing::ElementsAre("prepared", "started", testing::StartsWith("error Not a video")));
 }
 
 TEST_F(VideoPlayerTest, ADamagedEmptyOrMissingVideoIsAnErrorNeverACrash) {

@@ -123,6 +123,7 @@ void CorvaneAdProvider::RequestInterstitial(const std::string& adUnitId, float c
   selectedInterstitialCreative = SelectCreativeByProbability();
   if (!selectedInterstitialCreative)
     return InterstitialAd.FailedToLoad.RaiseGuarded({adUnitId, "No suitable creative available"});
+  PrepareVideoOf(*selectedInterstitialCreative);
   InterstitialAd.Loaded.RaiseGuarded({adUnitId, Name, selectedInterstitialCreative->Id, InterstitialRevenue});
 }
 
@@ -131,7 +132,13 @@ void CorvaneAdProvider::RequestRewardedVideo(const std::string& adUnitId, float 
   selectedRewardedVideoCreative = SelectCreativeByProbability();
   if (!selectedRewardedVideoCreative)
     return RewardedAd.FailedToLoad.RaiseGuarded({adUnitId, "No suitable creative available"});
+  PrepareVideoOf(*selectedRewardedVideoCreative);
   RewardedAd.Loaded.RaiseGuarded(InfoOf(adUnitId));
+}
+
+void CorvaneAdProvider::PrepareVideoOf(const CorvaneCreative& creative) {
+  const auto& files = videoDownloader->DownloadedFilePaths;
+  if (const auto file = files.find(creative.VideoUrl); file != files.end()) videoPlayer->Prepare(file->second);
 }
 
 std::string CorvaneAdProvider::PrepareShow(std::optional<CorvaneCreative>& selected, std::string_view invalidatedLog) {

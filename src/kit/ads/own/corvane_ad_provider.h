@@ -63,6 +63,8 @@ class CorvaneAdProvider : public AdProvider {
   }
   // The failures of a show: the completion first, then the report.
   void FailToShow(Ads::AdType type, const std::string& adUnitId, const std::string& reason);
+  // Has the chosen creative's video opened ahead of its show.
+  void PrepareVideoOf(const CorvaneCreative& creative);
   // The local file of the creative to show, choosing again when an update dropped the one chosen. Throws the reason
   // of a failure as text.
   std::string PrepareShow(std::optional<CorvaneCreative>& selected, std::string_view invalidatedLog);

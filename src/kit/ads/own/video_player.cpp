@@ -1,5 +1,7 @@
 #include "kit/ads/own/video_player.h"
 
+#include "engine/io/files.h"
+#include "engine/io/off_the_frame.h"
 #include "kit/ads/ad_manager.h"
 #include "kit/core/sdk.h"
 #include "platform/system.h"
@@ -86,6 +88,29 @@ void VideoCanvas::Close() {
   GetNode().Destroy();
 }
 
+void VideoPlayer::Prepare(const std::string& videoUrl) {
+  if (ahead_ && ahead_->videoUrl == videoUrl) return;
+  ahead_ = std::make_shared<Ahead>(videoUrl);
+  OpenAhead(ahead_);
+}
+
+// The file is read by the file worker and opened on a thread of its own. One that fails to open fails again, as it
+// did before, when it plays.
+Task<> VideoPlayer::OpenAhead(std::shared_ptr<Ahead> ahead) {
+  auto bytes = co_await Files::ReadAsync(ahead->videoUrl);
+  if (!bytes) co_return;
+  auto opened = std::make_shared<std::optional<Engine::OpenedVideo>>();
+  const auto problem = co_await OffTheFrame([opened, bytes = std::make_shared<const std::string>(std::move(*bytes))] {
+    try {
+      opened->emplace(bytes);
+    } catch (const Engine::VideoError& error) {
+      return std::optional<std::string>(error.what());
+    }
+    return std::optional<std::string>();
+  });
+  if (!problem) ahead->video = std::move(*opened);
+}
+
 void VideoPlayer::Play(const std::string& videoUrl, std::string redirect, float closeDelay,
                        std::function<void()> onClicked, std::function<void(bool)> onClosed,
                        std::function<void(const std::string&)> onError) {
@@ -103,6 +128,8 @@ void VideoPlayer::Play(const std::string& videoUrl, std::string redirect, float 
   canvas.Closed.Subscribe(canvas, [this] { OnClosed(); });
   canvas.Clicked.Subscribe(canvas, [this] { OnClicked(); });
   canvas.Errored.Subscribe(canvas, [this](const std::string& message) { OnErrored(message); });
+  // What was opened ahead serves this one play of its file: a later one, after a new download perhaps, opens it again.
+  if (ahead_ && ahead_->videoUrl == videoUrl) canvas.videoPlayer->opened = std::move(std::exchange(ahead_, {})->video);
   canvas.Play(videoUrl, closeDelay);
 }
 

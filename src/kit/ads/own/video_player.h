@@ -68,6 +68,13 @@ class VideoPlayer {
   VideoPlayer(const VideoPlayer&) = delete;
   ~VideoPlayer();
 
+  // Opens the local file `videoUrl` and decodes its first frame on a worker, for the next Play of that file, which then
+  // shows the same frame without that work in its frame while the file holds the same bytes. A Play before that is
+  // done, or after the file has changed, opens the file itself.
+  void Prepare(const std::string& videoUrl);
+  bool IsOpenedAhead(const std::string& videoUrl) const {
+    return ahead_ && ahead_->videoUrl == videoUrl && ahead_->video;
+  }
   // `videoUrl` is the local file of the video.
   void Play(const std::string& videoUrl, std::string redirectUrl, float closeDelay,
             std::function<void()> onClickedCallback, std::function<void(bool)> onClosedCallback,
@@ -84,8 +91,15 @@ class VideoPlayer {
   // The canvas goes before the provider hears of the end, since a second ad may start from inside that call.
   void EndCanvas();
 
+  struct Ahead {
+    std::string videoUrl;
+    std::optional<Engine::OpenedVideo> video;  // Once opened.
+  };
+  static Task<> OpenAhead(std::shared_ptr<Ahead> ahead);
+
   Handle<AdManager> adManager;
   Handle<VideoCanvas> videoCanvas;
+  std::shared_ptr<Ahead> ahead_;
   std::function<void()> onClickedCallback;
   std::function<void(bool)> onClosedCallback;
   std::function<void(const std::string&)> onErrorCallback;
