@@ -7,37 +7,60 @@
 namespace Kestrel {
 namespace {
 
-// Each square of `factor` pixels averaged, in premultiplied colour, so that clear pixels darken no edge.
-Bitmap Averaged(const Bitmap& pixels, int factor) {
-  const int channels = static_cast<int>(pixels.Format());
-  Bitmap averaged(pixels.Size() / factor, pixels.Format());
-  std::vector<std::uint32_t> sums(static_cast<std::size_t>(averaged.Size().x) * channels);
-  const std::uint32_t count = factor * factor;
-  for (int y = 0; y < averaged.Size().y; ++y) {
-    std::ranges::fill(sums, 0);
-    for (int row = y * factor; row < (y + 1) * factor; ++row) {
-      const std::uint8_t* from = pixels.Row(row).data();
-      for (int x = 0; x < averaged.Size().x * factor; ++x, from += channels) {
-        std::uint32_t* sum = &sums[static_cast<std::size_t>(x / factor) * channels];
-        if (channels == 1) {
-          sum[0] += from[0];
-          continue;
-        }
-        for (int c = 0; c < 3; ++c) sum[c] += from[c] * from[3];
-        sum[3] += from[3];
-      }
+// Each square of `factor` pixels averaged, in premultiplied colour, so that clear pixels darken no edge; the last
+// rows and columns that fill no square are left out. The rows are taken from the top, a band at a time, so that the
+// picture need never be held whole: only the averaged copy and a row of sums are. A factor of 1 keeps the pixels as
+// they are.
+class Averaging {
+ public:
+  Averaging(Vec2i size, int factor) : size_(size), factor_(factor) {}
+
+  void Take(const Bitmap& band, int bottom) {
+    if (averaged_.Size() == Vec2i(0)) {
+      averaged_ = Bitmap(size_ / factor_, band.Format());
+      sums_.resize(static_cast<std::size_t>(averaged_.Size().x) * static_cast<int>(band.Format()));
     }
-    std::uint8_t* to = averaged.Row(y).data();
-    for (int x = 0; x < averaged.Size().x; ++x, to += channels) {
-      const std::uint32_t* sum = &sums[static_cast<std::size_t>(x) * channels];
+    for (int y = band.Size().y - 1; y >= 0; --y) TakeRow(band.Row(y), bottom + y);
+  }
+  Bitmap Averaged() && { return std::move(averaged_); }
+
+ private:
+  void TakeRow(std::span<const std::uint8_t> from, int row) {
+    const int y = row / factor_, channels = static_cast<int>(averaged_.Format());
+    if (y >= averaged_.Size().y) return;
+    std::uint8_t* to = averaged_.Row(y).data();
+    if (factor_ == 1) {
+      std::copy_n(from.data(), averaged_.Row(y).size(), to);
+      return;
+    }
+    // A square's rows come from its top row down to its bottom row, which completes it.
+    if (row % factor_ == factor_ - 1) std::ranges::fill(sums_, 0);
+    const std::uint8_t* at = from.data();
+    for (int x = 0; x < averaged_.Size().x * factor_; ++x, at += channels) {
+      std::uint32_t* sum = &sums_[static_cast<std::size_t>(x / factor_) * channels];
+      if (channels == 1) {
+        sum[0] += at[0];
+        continue;
+      }
+      for (int c = 0; c < 3; ++c) sum[c] += at[c] * at[3];
+      sum[3] += at[3];
+    }
+    if (row % factor_ != 0) return;
+    const std::uint32_t count = factor_ * factor_;
+    for (int x = 0; x < averaged_.Size().x; ++x, to += channels) {
+      const std::uint32_t* sum = &sums_[static_cast<std::size_t>(x) * channels];
       const std::uint32_t alpha = sum[channels - 1];
       to[channels - 1] = static_cast<std::uint8_t>((alpha + count / 2) / count);
       if (channels == 4)
         for (int c = 0; c < 3; ++c) to[c] = alpha ? static_cast<std::uint8_t>((sum[c] + alpha / 2) / alpha) : 0;
     }
   }
-  return averaged;
-}
+
+  Vec2i size_;
+  int factor_;
+  Bitmap averaged_;
+  std::vector<std::uint32_t> sums_;
+};
 
 }  // namespace
 
@@ -62,7 +85,10 @@ struct Shrinking {
   Vec2i size;
 
   Bitmap operator()(const Bitmap& pixels) const {
-    return (factor > 1 ? Averaged(pixels, factor) : pixels).Resized(size);
+    if (factor == 1) return pixels.Resized(size);
+    Averaging averaging(pixels.Size(), factor);
+    averaging.Take(pixels, 0);
+    return std::move(averaging).Averaged().Resized(size);
   }
 };
 
@@ -76,8 +102,8 @@ std::optional<Shrinking> ShrinkingOf(const Sprite& sprite, int side) {
                    glm::max(Vec2i(glm::round(Vec2(region.second) * (static_cast<float>(side) / longer))), 1)};
 }
 
-// The copies made ahead, one after another: each decodes its picture whole, a few megabytes, on a thread of its own, so
-// that a collection's worth at once would hold them all together.
+// The copies made ahead, one after another, in the order asked for, each on a thread of its own: a collection's worth
+// at once would hold all their averaged copies together, and the first asked for would come no sooner than the last.
 struct ShrinkingAhead : StaticState<ShrinkingAhead> {
   Task<> last;
 };
@@ -109,8 +135,12 @@ Task<Sprite> ShrinkSpriteAhead(Sprite sprite, int side) {
   if (!shrinking) co_return sprite;
   const Turn turn;
   if (const Task<> before = std::exchange(ShrinkingAhead::Get().last, turn.done.GetTask())) co_await before;
-  const auto shrunk = co_await Texture::ReadInBackground(sprite.texture, {shrinking->region}, *shrinking);
-  const auto pixels = std::make_shared<const Bitmap>(shrunk->front());
+  // Averaged as the file's rows are decoded, so that no more of the picture than a band of a few rows is held.
+  const auto averaging = std::make_shared<Averaging>(shrinking->region.second, shrinking->factor);
+  const auto pixels = co_await Texture::ReadBandsInBackground(
+      sprite.texture, shrinking->region.first, shrinking->region.second,
+      [averaging](const Bitmap& band, int bottom) { averaging->Take(band, bottom); },
+      [averaging, size = shrinking->size] { return std::move(*averaging).Averaged().Resized(size); });
   co_return WithPixels(std::move(sprite), shrinking->size, [pixels] { return *pixels; });
 }
 
