@@ -236,7 +236,8 @@ TEST_F(CollectionTest, AFinishedPuzzlesCardShowsTheFinishedPictureFromItsComplet
 }
 
 // A card shows its art larger than its picture from a copy shrunk ahead and kept, so that the collection's frames
-// make none: until the copy is in, the card shows its spinner, never an empty picture.
+// make none: until the copy is in, the card shows its spinner, never an empty picture. The copy is made once the
+// collection is opened, not while it waits unseen behind the lobby, since it is kept.
 TEST_F(CollectionTest, ACardShowsItsPictureFromACopyShrunkAheadAndKeptWithItsSpinnerUntilThen) {
   const Bitmap mask = Testing::KiteMask(64);
   AddArt(*Puzzle("kite"), mask);
@@ -246,13 +247,18 @@ TEST_F(CollectionTest, ACardShowsItsPictureFromACopyShrunkAheadAndKeptWithItsSpi
   });
   auto& card = Card("kite");
   const auto outline = [&] { return card.puzzleMaskImages.front(); };
+  RunFrames(4);
+  EXPECT_TRUE(Shown(card.loadingContainer));
+  EXPECT_FALSE(outline()->sprite) << "made while the collection is unseen";
+
+  ChangeAppStateCmd::Execute(kPuzzleCollectionContext, "show");
   std::string shown;
   for (int frame = 0; frame < 4; ++frame, RunFrames(1)) {
     const bool spinner = Shown(card.loadingContainer), picture = outline()->IsEnabled() && outline()->sprite;
     EXPECT_NE(spinner, picture) << frame;
     shown += spinner ? 's' : 'p';
   }
-  EXPECT_EQ(shown, "sspp");
+  EXPECT_EQ(shown, "sppp");
   ASSERT_TRUE(outline()->sprite);
   const std::shared_ptr<Texture> copy = outline()->sprite.texture;
   const Bitmap expected = ShrinkSprite(Sprite::Of(std::make_shared<Texture>(mask)), 260).texture->Read();

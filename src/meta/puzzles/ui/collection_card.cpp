@@ -150,7 +150,9 @@ void PuzzleCollectionInstanceCtrl::OnRuntimeAssetsLoaded(const std::shared_ptr<P
   if (!assets) return;
   // From here a newer picture so far replaces the one being made.
   puzzleVisualData_ = assets;
-  (void)ShowVisuals(*this, assets);
+  // The pictures' copies are kept, and so made once the card shows, not while the collection waits unseen.
+  visualsWaiting_ = !GetNode().IsActive();
+  if (!visualsWaiting_) (void)ShowVisuals(*this, assets);
 }
 
 Task<> PuzzleCollectionInstanceCtrl::ShowVisuals(Handle<PuzzleCollectionInstanceCtrl> card,
@@ -209,6 +211,7 @@ void PuzzleCollectionInstanceCtrl::OnButtonClicked() {
 
 void PuzzleCollectionInstanceCtrl::OnEnable() {
   if (!configured_) return;
+  if (std::exchange(visualsWaiting_, false) && puzzleVisualData_) (void)ShowVisuals(*this, puzzleVisualData_);
   IQPuzzleEvents& events = IQPuzzleEvents::Get();
   const auto ours = [this](const std::string& id) {
     if (id == puzzle_->id) RefreshNotification();
