@@ -1,6 +1,7 @@
 #include "meta/puzzles/ui/collection_screen.h"
 
 #include "engine/ui/button.h"
+#include "engine/ui/group.h"
 #include "engine/ui/input.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "meta/lobby/menu/snapping_scroll.h"
@@ -259,6 +260,13 @@ TEST_F(CollectionTest, ACardShowsItsPictureFromACopyShrunkAheadAndKeptWithItsSpi
     shown += spinner ? 's' : 'p';
   }
   EXPECT_EQ(shown, "sppp");
+  // Seen with its spinner, the card brings its art in as a fade.
+  const Group* fade = card.puzzleVisualContainer->Get<Group>();
+  ASSERT_TRUE(fade);
+  EXPECT_GT(fade->alpha, 0);
+  EXPECT_LT(fade->alpha, 1);
+  RunSeconds(0.3);
+  EXPECT_EQ(fade->alpha, 1);
   ASSERT_TRUE(outline()->sprite);
   const std::shared_ptr<Texture> copy = outline()->sprite.texture;
   const Bitmap expected = ShrinkSprite(Sprite::Of(std::make_shared<Texture>(mask)), 260).texture->Read();

@@ -1,5 +1,7 @@
 #include "meta/puzzles/ui/collection_card.h"
 
+#include "engine/anim/tween.h"
+#include "engine/ui/group.h"
 #include "gameplay/core/audio_manager.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
@@ -29,6 +31,8 @@ void SetSprite(const Handle<Image>& image, Sprite sprite) {
   image->SetEnabled(static_cast<bool>(sprite));
   image->sprite = std::move(sprite);
 }
+
+constexpr float kArtFadeSeconds = 0.25f;
 
 void PlaySound(void (AudioManager::*play)()) {
   if (AudioManager* audio = AudioManager::Instance()) (audio->*play)();
@@ -173,6 +177,9 @@ Task<> PuzzleCollectionInstanceCtrl::ShowVisuals(Handle<PuzzleCollectionInstance
     co_return;
   Show(card->loadingContainer, false);
   card->puzzleVisualContainer->SetActive(true);
+  // A card seen with its spinner brings its art in as a fade, not at a stroke.
+  if (card->GetNode().IsActive())
+    Tweens::Fade(card->puzzleVisualContainer->GetOrAdd<Group>(), 1, kArtFadeSeconds).From(0);
   card->enterPuzzleButton->interactable = true;
   card->puzzleProgressContainer->SetActive(!progression->Complete);
   card->puzzleCompleteContainer->SetActive(progression->Complete);
