@@ -90,7 +90,7 @@ TEST_F(TextureTest, ReadsBlocksInTheBackgroundAsAReadGivesThemAndFinishesThemThe
 
 // A block read in the background by bands is handed over from the top a few rows at a time from a PNG, so that it is
 // never held whole, and whole from a JPEG, pixels in memory or a damaged file (transparent); either way its rows are
-// the block's as Read(from, size) gives it, and the task gives what `finish` makes of them off the frame.
+// the block's as Read(from, size) gives it, and `finish` runs once they are all taken.
 TEST_F(TextureTest, ReadsABlockByBandsFromTheTopAndFinishesItThere) {
   Bitmap picture({9, 150});
   for (int y = 0; y < 150; ++y)
@@ -109,7 +109,7 @@ TEST_F(TextureTest, ReadsABlockByBandsFromTheTopAndFinishesItThere) {
     for (const auto& [texture, largestBand] :
          {Case{file(picture.EncodePng()), 16}, Case{file(picture.EncodeJpeg()), size.y},
           Case{std::make_shared<Texture>(picture), size.y}, Case{file("damaged"), size.y}}) {
-      const auto taken = std::make_shared<Bitmap>(size);
+      const auto taken = std::make_shared<Bitmap>(size), finished = std::make_shared<Bitmap>();
       const auto bottoms = std::make_shared<std::vector<int>>();
       int largest = 0;
       const auto read = Texture::ReadBandsInBackground(
@@ -119,12 +119,12 @@ TEST_F(TextureTest, ReadsABlockByBandsFromTheTopAndFinishesItThere) {
             bottoms->push_back(bottom);
             largest = std::max(largest, band.Size().y);
           },
-          [taken] { return taken->Resized({3, 3}); });
+          [taken, finished] { *finished = taken->Resized({3, 3}); });
       RunFrames(2);
       ASSERT_TRUE(read.IsDone());
       const Bitmap expected = texture->Read(from, size);
       EXPECT_EQ(*taken, expected);
-      EXPECT_EQ(*read.Result(), expected.Resized({3, 3}));
+      EXPECT_EQ(*finished, expected.Resized({3, 3}));
       EXPECT_EQ(largest, largestBand);
       EXPECT_TRUE(std::ranges::is_sorted(*bottoms, std::greater<>())) << "from the top";
       EXPECT_EQ(bottoms->back(), 0);

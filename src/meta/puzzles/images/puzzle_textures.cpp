@@ -114,8 +114,8 @@ struct Turn {
   ~Turn() { done.SetResult(); }
 };
 
-Sprite WithPixels(Sprite sprite, Vec2i size, std::function<Bitmap()> load) {
-  sprite.texture = std::make_shared<Texture>(size, std::move(load), TextureFilter::Linear, Texture::Loaded::Readable);
+Sprite WithTexture(Sprite sprite, std::shared_ptr<Texture> texture) {
+  sprite.texture = std::move(texture);
   sprite.uv = kUnitRect;
   return sprite;
 }
@@ -126,8 +126,10 @@ Sprite ShrinkSprite(const Sprite& sprite, int side) {
   const std::optional<Shrinking> shrinking = ShrinkingOf(sprite, side);
   if (!shrinking) return sprite;
   // Shrunk anew whenever it is drawn or read, so that neither the picture nor the copy stays beside the renderer's.
-  return WithPixels(sprite, shrinking->size,
-                    [sprite, shrink = *shrinking] { return shrink(ReadSpritePixels(sprite)); });
+  return WithTexture(sprite,
+                     std::make_shared<Texture>(
+                         shrinking->size, [sprite, shrink = *shrinking] { return shrink(ReadSpritePixels(sprite)); },
+                         TextureFilter::Linear, Texture::Loaded::Readable));
 }
 
 Task<Sprite> ShrinkSpriteAhead(Sprite sprite, int side) {
@@ -137,11 +139,19 @@ Task<Sprite> ShrinkSpriteAhead(Sprite sprite, int side) {
   if (const Task<> before = std::exchange(ShrinkingAhead::Get().last, turn.done.GetTask())) co_await before;
   // Averaged as the file's rows are decoded, so that no more of the picture than a band of a few rows is held.
   const auto averaging = std::make_shared<Averaging>(shrinking->region.second, shrinking->factor);
-  const auto pixels = co_await Texture::ReadBandsInBackground(
+  // Kept as a fast PNG, which the renderer decodes a band at a time as it uploads it: a card's pictures are mostly
+  // clear ground and flat outlines, a few kilobytes so where their pixels are hundreds.
+  const auto file = std::make_shared<std::string>();
+  co_await Texture::ReadBandsInBackground(
       sprite.texture, shrinking->region.first, shrinking->region.second,
       [averaging](const Bitmap& band, int bottom) { averaging->Take(band, bottom); },
-      [averaging, size = shrinking->size] { return std::move(*averaging).Averaged().Resized(size); });
-  co_return WithPixels(std::move(sprite), shrinking->size, [pixels] { return *pixels; });
+      [averaging, file, size = shrinking->size] {
+        *file = std::move(*averaging).Averaged().Resized(size).EncodePng(Bitmap::kFastPng);
+        file->shrink_to_fit();
+      });
+  co_return WithTexture(std::move(sprite), std::make_shared<Texture>(
+                                               shrinking->size, [file] { return std::optional(*file); },
+                                               "A shrunk picture", TextureFilter::Linear, Texture::Loaded::Readable));
 }
 
 Path GetTexture2DForPuzzlePieceQry::GetFilePath(std::string_view puzzleId, std::string_view fileName) {

@@ -7,6 +7,7 @@
 #include "meta/puzzles/images/puzzle_ui_cache.h"
 #include "meta/puzzles/images/puzzle_visual_data_assets.h"
 #include "tests/meta/puzzles/images/puzzle_fixture.h"
+#include "tests/support/heap.h"
 #include "tests/support/held_worker.h"
 #include "tests/support/no_file_mode_override.h"
 
@@ -385,6 +386,25 @@ TEST_F(PuzzleImagesTest, APictureShrunkAheadIsTheCopyMadeWhenDrawnButMadeOnceOff
   const Task<Sprite> small = ShrinkSpriteAhead(Sprite::Of(file), 1024);
   ASSERT_TRUE(small.IsDone());
   EXPECT_EQ(small.Result().texture, file);
+}
+
+// A card's copy, an outline or pieces on clear ground, is kept in a small part of its pixels' bytes, and read or
+// read again, as its upload is once it went unseen, it gives them back the same each time.
+TEST_F(PuzzleImagesTest, APictureShrunkAheadIsKeptInAFewKilobytesAndGivesTheSamePixelsEachTime) {
+  const std::string png = Testing::KiteMask(160).EncodePng();
+  const Sprite picture = Sprite::Of(std::make_shared<Texture>(
+      Vec2i(960), [&] { return std::optional(png); }, "The outline", TextureFilter::Linear, Texture::Loaded::Readable));
+  const Bitmap drawn = ShrinkSprite(picture, 260).texture->Read();
+  ASSERT_EQ(drawn.Size(), Vec2i(260));
+  const std::size_t before = Testing::HeapInUse();
+  Task<Sprite> ahead = ShrinkSpriteAhead(picture, 260);
+  RunFrames(2);
+  ASSERT_TRUE(ahead.IsDone());
+  const Sprite shrunk = ahead.Result();
+  ahead = {};
+  EXPECT_LT(Testing::HeapInUse() - before, drawn.Bytes().size() / 20);
+  EXPECT_EQ(shrunk.texture->Read(), drawn);
+  EXPECT_EQ(shrunk.texture->Read(), drawn);
 }
 
 }  // namespace
