@@ -129,6 +129,38 @@ Task<std::shared_ptr<const std::vector<Bitmap>>> Texture::ReadInBackground(std::
   co_return read;
 }
 
+Task<> Texture::ReadBandsInBackground(std::shared_ptr<const Texture> texture, Vec2i from, Vec2i size, BandTaker take,
+                                      std::function<void()> finish) {
+  const auto done = std::make_shared<bool>(false);
+  const std::pair block{from, size};
+  if (std::optional<std::string> file = texture->block_ ? std::nullopt : texture->FileOf({&block, 1}))
+    co_await OffTheFrame([file = std::move(file), from, size, take, finish, done] {
+      const bool banded = Bitmap::DecodeBands(*file, kBandRows, [&](const Bitmap band, int bottom) {
+        const int low = std::max(from.y, bottom), high = std::min(from.y + size.y, bottom + band.Size().y);
+        if (low >= high) return;
+        if (from.x == 0 && size.x == band.Size().x && high - low == band.Size().y)
+          take(band, low - from.y);
+        else
+          take(band.Region({from.x, low - bottom}, {size.x, high - low}), low - from.y);
+      });
+      if (banded) {
+        finish();
+        *done = true;
+      } else if (const std::optional<Bitmap> whole = Bitmap::Decode(*file)) {
+        take(whole->Region(from, size), 0);
+        finish();
+        *done = true;
+      }
+      return std::optional<std::string>();
+    });
+  if (!*done) {
+    // Pixels in memory, made of parts or a loader's, or a file that is missing or damaged, which Read() makes
+    // transparent and logs.
+    take(texture->Read(from, size), 0);
+    finish();
+  }
+}
+
 bool Texture::Inside(Vec2i from, Vec2i size) const {
   return glm::all(glm::greaterThanEqual(from, Vec2i(0))) && glm::all(glm::greaterThanEqual(size, Vec2i(0))) &&
          glm::all(glm::lessThanEqual(from + size, Size()));

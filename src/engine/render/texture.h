@@ -66,6 +66,14 @@ class Texture : public std::enable_shared_from_this<Texture> {
   static Task<std::shared_ptr<const std::vector<Bitmap>>> ReadInBackground(std::shared_ptr<const Texture> texture,
                                                                            std::vector<std::pair<Vec2i, Vec2i>> blocks,
                                                                            std::function<Bitmap(Bitmap)> finish = {});
+  // The block of `size` at `from` handed to `take` a band of rows at a time, from the top, each with the row of the
+  // block that is its bottom, and then `finish` run, which makes what the block is taken for; both off the frame as
+  // ReadInBackground's decoding: a PNG file's bands are a few rows each, so that the block is never held whole; a JPEG,
+  // a PNG of another kind, or a file that turns out damaged are handed over whole, as one band, after any bands already
+  // taken. Pixels that are no file are read, handed over and finished on the frame.
+  using BandTaker = std::function<void(const Bitmap& band, int bottom)>;
+  static Task<> ReadBandsInBackground(std::shared_ptr<const Texture> texture, Vec2i from, Vec2i size, BandTaker take,
+                                      std::function<void()> finish);
   // The pixels, to change or replace before the next frame is drawn. Ask again for each later change.
   Bitmap& Edit();
   // For pixels that load again, without mipmaps: the block of `size` at `corner` is now what `paint` makes, as the

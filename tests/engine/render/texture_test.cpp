@@ -88,6 +88,50 @@ TEST_F(TextureTest, ReadsBlocksInTheBackgroundAsAReadGivesThemAndFinishesThemThe
   }
 }
 
+// A block read in the background by bands is handed over from the top a few rows at a time from a PNG, so that it is
+// never held whole, and whole from a JPEG, pixels in memory or a damaged file (transparent); either way its rows are
+// the block's as Read(from, size) gives it, and `finish` runs once they are all taken.
+TEST_F(TextureTest, ReadsABlockByBandsFromTheTopAndFinishesItThere) {
+  Bitmap picture({9, 150});
+  for (int y = 0; y < 150; ++y)
+    for (int x = 0; x < 9; ++x) picture.Set({x, y}, Color(x / 8.f, y / 149.f, 0.5f, (x * 150 + y) % 256 / 255.f));
+  const auto file = [](std::string bytes) {
+    return std::make_shared<Texture>(
+        Vec2i(9, 150), [bytes] { return std::optional(bytes); }, "The picture", TextureFilter::Linear,
+        Texture::Loaded::Readable);
+  };
+  struct Case {
+    std::shared_ptr<Texture> texture;
+    int largestBand;
+  };
+  for (const Vec2i from : {Vec2i(0, 0), Vec2i(2, 40)}) {
+    const Vec2i size = Vec2i(9, 150) - from - Vec2i(0, from.y / 2);
+    for (const auto& [texture, largestBand] :
+         {Case{file(picture.EncodePng()), 16}, Case{file(picture.EncodeJpeg()), size.y},
+          Case{std::make_shared<Texture>(picture), size.y}, Case{file("damaged"), size.y}}) {
+      const auto taken = std::make_shared<Bitmap>(size), finished = std::make_shared<Bitmap>();
+      const auto bottoms = std::make_shared<std::vector<int>>();
+      int largest = 0;
+      const auto read = Texture::ReadBandsInBackground(
+          texture, from, size,
+          [taken, bottoms, &largest](const Bitmap& band, int bottom) {
+            taken->Copy(band, {}, band.Size(), {0, bottom});
+            bottoms->push_back(bottom);
+            largest = std::max(largest, band.Size().y);
+          },
+          [taken, finished] { *finished = taken->Resized({3, 3}); });
+      RunFrames(2);
+      ASSERT_TRUE(read.IsDone());
+      const Bitmap expected = texture->Read(from, size);
+      EXPECT_EQ(*taken, expected);
+      EXPECT_EQ(*finished, expected.Resized({3, 3}));
+      EXPECT_EQ(largest, largestBand);
+      EXPECT_TRUE(std::ranges::is_sorted(*bottoms, std::greater<>())) << "from the top";
+      EXPECT_EQ(bottoms->back(), 0);
+    }
+  }
+}
+
 // Decoding reads no file, so it takes no place in the file worker's line, where a frame's direct file operation would
 // wait for it behind an atlas page: a busy worker holds neither kind of decoding up.
 TEST_F(TextureTest, DecodesOutsideTheFileWorkersLine) {

@@ -1,10 +1,13 @@
 #include "meta/puzzles/ui/collection_screen.h"
 
 #include "engine/ui/button.h"
+#include "engine/ui/group.h"
 #include "engine/ui/input.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "meta/lobby/menu/snapping_scroll.h"
 #include "meta/puzzles/images/puzzle_game_state.h"
+#include "meta/puzzles/images/puzzle_textures.h"
+#include "meta/puzzles/images/puzzle_visual_data_assets.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
 #include "meta/puzzles/puzzle_events.h"
 #include "screens/puzzle_collection.h"
@@ -231,6 +234,54 @@ TEST_F(CollectionTest, AFinishedPuzzlesCardShowsTheFinishedPictureFromItsComplet
     const auto pieces = card.Puzzle()->pieces.size();
     EXPECT_EQ(card.progressText->text, fmt::format("{0}/{0}", pieces)) << id;
   }
+}
+
+// A card shows its art larger than its picture from a copy shrunk ahead and kept, so that the collection's frames
+// make none: until the copy is in, the card shows its spinner, never an empty picture. The copy is made once the
+// collection is opened, not while it waits unseen behind the lobby, since it is kept.
+TEST_F(CollectionTest, ACardShowsItsPictureFromACopyShrunkAheadAndKeptWithItsSpinnerUntilThen) {
+  const Bitmap mask = Testing::KiteMask(64);
+  AddArt(*Puzzle("kite"), mask);
+  LoadScene([](Node& root) {
+    root.Add<UiManager>();
+    BuildPuzzleCollection(Ui::Screen(root, "Lobby"));
+  });
+  auto& card = Card("kite");
+  const auto outline = [&] { return card.puzzleMaskImages.front(); };
+  RunFrames(4);
+  EXPECT_TRUE(Shown(card.loadingContainer));
+  EXPECT_FALSE(outline()->sprite) << "made while the collection is unseen";
+
+  ChangeAppStateCmd::Execute(kPuzzleCollectionContext, "show");
+  std::string shown;
+  for (int frame = 0; frame < 4; ++frame, RunFrames(1)) {
+    const bool spinner = Shown(card.loadingContainer), picture = outline()->IsEnabled() && outline()->sprite;
+    EXPECT_NE(spinner, picture) << frame;
+    shown += spinner ? 's' : 'p';
+  }
+  EXPECT_EQ(shown, "sppp");
+  // Seen with its spinner, the card brings its art in as a fade.
+  const Group* fade = card.puzzleVisualContainer->Get<Group>();
+  ASSERT_TRUE(fade);
+  EXPECT_GT(fade->alpha, 0);
+  EXPECT_LT(fade->alpha, 1);
+  RunSeconds(0.3);
+  EXPECT_EQ(fade->alpha, 1);
+  ASSERT_TRUE(outline()->sprite);
+  const std::shared_ptr<Texture> copy = outline()->sprite.texture;
+  const Bitmap expected = ShrinkSprite(Sprite::Of(std::make_shared<Texture>(mask)), 260).texture->Read();
+  EXPECT_EQ(copy->Size(), Vec2i(260));
+  EXPECT_EQ(copy->Read(), expected);
+
+  // The puzzle's picture is not read again to draw the card.
+  std::shared_ptr<PuzzleVisualDataRuntimeAssets> art;
+  VisualDataAssetBundleState::GetRuntimeAssets<PuzzleVisualDataRuntimeAssets>(
+      Collection(), Puzzle("kite")->assetBundleId, [&](auto assets) { art = assets; }, false);
+  ASSERT_TRUE(art);
+  art->MaskImage.texture->Edit() = Bitmap(mask.Size(), kBlack);
+  Show(true);
+  EXPECT_EQ(outline()->sprite.texture, copy);
+  EXPECT_EQ(copy->Read(), expected);
 }
 
 TEST_F(CollectionTest, GrandPrizePiecesThatLandFillTheOpenGrandPrizesBar) {

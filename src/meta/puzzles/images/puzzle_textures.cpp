@@ -7,37 +7,60 @@
 namespace Kestrel {
 namespace {
 
-// Each square of `factor` pixels averaged, in premultiplied colour, so that clear pixels darken no edge.
-Bitmap Averaged(const Bitmap& pixels, int factor) {
-  const int channels = static_cast<int>(pixels.Format());
-  Bitmap averaged(pixels.Size() / factor, pixels.Format());
-  std::vector<std::uint32_t> sums(static_cast<std::size_t>(averaged.Size().x) * channels);
-  const std::uint32_t count = factor * factor;
-  for (int y = 0; y < averaged.Size().y; ++y) {
-    std::ranges::fill(sums, 0);
-    for (int row = y * factor; row < (y + 1) * factor; ++row) {
-      const std::uint8_t* from = pixels.Row(row).data();
-      for (int x = 0; x < averaged.Size().x * factor; ++x, from += channels) {
-        std::uint32_t* sum = &sums[static_cast<std::size_t>(x / factor) * channels];
-        if (channels == 1) {
-          sum[0] += from[0];
-          continue;
-        }
-        for (int c = 0; c < 3; ++c) sum[c] += from[c] * from[3];
-        sum[3] += from[3];
-      }
+// Each square of `factor` pixels averaged, in premultiplied colour, so that clear pixels darken no edge; the last
+// rows and columns that fill no square are left out. The rows are taken from the top, a band at a time, so that the
+// picture need never be held whole: only the averaged copy and a row of sums are. A factor of 1 keeps the pixels as
+// they are.
+class Averaging {
+ public:
+  Averaging(Vec2i size, int factor) : size_(size), factor_(factor) {}
+
+  void Take(const Bitmap& band, int bottom) {
+    if (averaged_.Size() == Vec2i(0)) {
+      averaged_ = Bitmap(size_ / factor_, band.Format());
+      sums_.resize(static_cast<std::size_t>(averaged_.Size().x) * static_cast<int>(band.Format()));
     }
-    std::uint8_t* to = averaged.Row(y).data();
-    for (int x = 0; x < averaged.Size().x; ++x, to += channels) {
-      const std::uint32_t* sum = &sums[static_cast<std::size_t>(x) * channels];
+    for (int y = band.Size().y - 1; y >= 0; --y) TakeRow(band.Row(y), bottom + y);
+  }
+  Bitmap Averaged() && { return std::move(averaged_); }
+
+ private:
+  void TakeRow(std::span<const std::uint8_t> from, int row) {
+    const int y = row / factor_, channels = static_cast<int>(averaged_.Format());
+    if (y >= averaged_.Size().y) return;
+    std::uint8_t* to = averaged_.Row(y).data();
+    if (factor_ == 1) {
+      std::copy_n(from.data(), averaged_.Row(y).size(), to);
+      return;
+    }
+    // A square's rows come from its top row down to its bottom row, which completes it.
+    if (row % factor_ == factor_ - 1) std::ranges::fill(sums_, 0);
+    const std::uint8_t* at = from.data();
+    for (int x = 0; x < averaged_.Size().x * factor_; ++x, at += channels) {
+      std::uint32_t* sum = &sums_[static_cast<std::size_t>(x / factor_) * channels];
+      if (channels == 1) {
+        sum[0] += at[0];
+        continue;
+      }
+      for (int c = 0; c < 3; ++c) sum[c] += at[c] * at[3];
+      sum[3] += at[3];
+    }
+    if (row % factor_ != 0) return;
+    const std::uint32_t count = factor_ * factor_;
+    for (int x = 0; x < averaged_.Size().x; ++x, to += channels) {
+      const std::uint32_t* sum = &sums_[static_cast<std::size_t>(x) * channels];
       const std::uint32_t alpha = sum[channels - 1];
       to[channels - 1] = static_cast<std::uint8_t>((alpha + count / 2) / count);
       if (channels == 4)
         for (int c = 0; c < 3; ++c) to[c] = alpha ? static_cast<std::uint8_t>((sum[c] + alpha / 2) / alpha) : 0;
     }
   }
-  return averaged;
-}
+
+  Vec2i size_;
+  int factor_;
+  Bitmap averaged_;
+  std::vector<std::uint32_t> sums_;
+};
 
 }  // namespace
 
@@ -53,24 +76,82 @@ Bitmap ReadSpritePixels(const Sprite& sprite) {
   return sprite.texture->Read(from, size);
 }
 
+namespace {
+
+// How a picture is shrunk: its region, {from, size}, is averaged by `factor` and resampled to `size`.
+struct Shrinking {
+  std::pair<Vec2i, Vec2i> region;
+  int factor;
+  Vec2i size;
+
+  Bitmap operator()(const Bitmap& pixels) const {
+    if (factor == 1) return pixels.Resized(size);
+    Averaging averaging(pixels.Size(), factor);
+    averaging.Take(pixels, 0);
+    return std::move(averaging).Averaged().Resized(size);
+  }
+};
+
+// None for a picture that is small enough for `side` or cannot be read.
+std::optional<Shrinking> ShrinkingOf(const Sprite& sprite, int side) {
+  if (!sprite || !sprite.texture->IsReadable() || side <= 0) return std::nullopt;
+  const auto region = sprite.uv == kUnitRect ? std::pair(Vec2i(0), sprite.texture->Size()) : RegionOf(sprite);
+  const int longer = std::max(region.second.x, region.second.y);
+  if (longer <= side) return std::nullopt;
+  return Shrinking{region, longer / side,
+                   glm::max(Vec2i(glm::round(Vec2(region.second) * (static_cast<float>(side) / longer))), 1)};
+}
+
+// The copies made ahead, one after another, in the order asked for, each on a thread of its own: a collection's worth
+// at once would hold all their averaged copies together, and the first asked for would come no sooner than the last.
+struct ShrinkingAhead : StaticState<ShrinkingAhead> {
+  Task<> last;
+};
+
+// Lets the next copy begin once this one is made, has failed or is stopped.
+struct Turn {
+  CompletionSource<> done;
+  ~Turn() { done.SetResult(); }
+};
+
+Sprite WithTexture(Sprite sprite, std::shared_ptr<Texture> texture) {
+  sprite.texture = std::move(texture);
+  sprite.uv = kUnitRect;
+  return sprite;
+}
+
+}  // namespace
+
 Sprite ShrinkSprite(const Sprite& sprite, int side) {
-  if (!sprite || !sprite.texture->IsReadable() || side <= 0) return sprite;
-  const Vec2i original = sprite.uv == kUnitRect ? sprite.texture->Size() : RegionOf(sprite).second;
-  const int longer = std::max(original.x, original.y);
-  if (longer <= side) return sprite;
-  const int factor = longer / side;
-  const Vec2i size = glm::max(Vec2i(glm::round(Vec2(original) * (static_cast<float>(side) / longer))), 1);
-  Sprite shrunk = sprite;
+  const std::optional<Shrinking> shrinking = ShrinkingOf(sprite, side);
+  if (!shrinking) return sprite;
   // Shrunk anew whenever it is drawn or read, so that neither the picture nor the copy stays beside the renderer's.
-  shrunk.texture = std::make_shared<Texture>(
-      size,
-      [sprite, factor, size] {
-        const Bitmap pixels = ReadSpritePixels(sprite);
-        return (factor > 1 ? Averaged(pixels, factor) : pixels).Resized(size);
-      },
-      TextureFilter::Linear, Texture::Loaded::Readable);
-  shrunk.uv = kUnitRect;
-  return shrunk;
+  return WithTexture(sprite,
+                     std::make_shared<Texture>(
+                         shrinking->size, [sprite, shrink = *shrinking] { return shrink(ReadSpritePixels(sprite)); },
+                         TextureFilter::Linear, Texture::Loaded::Readable));
+}
+
+Task<Sprite> ShrinkSpriteAhead(Sprite sprite, int side) {
+  const std::optional<Shrinking> shrinking = ShrinkingOf(sprite, side);
+  if (!shrinking) co_return sprite;
+  const Turn turn;
+  if (const Task<> before = std::exchange(ShrinkingAhead::Get().last, turn.done.GetTask())) co_await before;
+  // Averaged as the file's rows are decoded, so that no more of the picture than a band of a few rows is held.
+  const auto averaging = std::make_shared<Averaging>(shrinking->region.second, shrinking->factor);
+  // Kept as a fast PNG, which the renderer decodes a band at a time as it uploads it: a card's pictures are mostly
+  // clear ground and flat outlines, a few kilobytes so where their pixels are hundreds.
+  const auto file = std::make_shared<std::string>();
+  co_await Texture::ReadBandsInBackground(
+      sprite.texture, shrinking->region.first, shrinking->region.second,
+      [averaging](const Bitmap& band, int bottom) { averaging->Take(band, bottom); },
+      [averaging, file, size = shrinking->size] {
+        *file = std::move(*averaging).Averaged().Resized(size).EncodePng(Bitmap::kFastPng);
+        file->shrink_to_fit();
+      });
+  co_return WithTexture(std::move(sprite), std::make_shared<Texture>(
+                                               shrinking->size, [file] { return std::optional(*file); },
+                                               "A shrunk picture", TextureFilter::Linear, Texture::Loaded::Readable));
 }
 
 Path GetTexture2DForPuzzlePieceQry::GetFilePath(std::string_view puzzleId, std::string_view fileName) {

@@ -18,6 +18,11 @@ Bitmap ReadSpritePixels(const Sprite& sprite);
 // sprite's size and filters bilinearly. A sprite that is small enough, or whose pixels cannot be read, is given back as
 // it is.
 Sprite ShrinkSprite(const Sprite& sprite, int side);
+// The same copy made ahead, at a later frame, and kept, for a picture that a screen opens onto: a file's decoding and
+// the shrinking run off the frame, so that a frame that shows it, first or after its upload went, only uploads the
+// copy. It is kept as a PNG, decoded as it goes up or is read, as the pixels of the one made when drawn (Rgba, white
+// for an opacity's).
+Task<Sprite> ShrinkSpriteAhead(Sprite sprite, int side);
 
 struct GetTexture2DForPuzzlePieceQry {
   static constexpr int PlaceholderSide = 2;

@@ -1,5 +1,7 @@
 #include "meta/puzzles/ui/collection_card.h"
 
+#include "engine/anim/tween.h"
+#include "engine/ui/group.h"
 #include "gameplay/core/audio_manager.h"
 #include "gameplay/presentation/ui_manager.h"
 #include "meta/puzzles/images/puzzle_game_events.h"
@@ -29,6 +31,8 @@ void SetSprite(const Handle<Image>& image, Sprite sprite) {
   image->SetEnabled(static_cast<bool>(sprite));
   image->sprite = std::move(sprite);
 }
+
+constexpr float kArtFadeSeconds = 0.25f;
 
 void PlaySound(void (AudioManager::*play)()) {
   if (AudioManager* audio = AudioManager::Instance()) (audio->*play)();
@@ -147,31 +151,64 @@ void PuzzleCollectionInstanceCtrl::LoadProgressVisuals() {
 }
 
 void PuzzleCollectionInstanceCtrl::OnRuntimeAssetsLoaded(const std::shared_ptr<PuzzleVisualDataRuntimeAssets>& assets) {
-  const PuzzleProgressionDataModel* progression = PuzzleProgression();
-  if (!assets || !progression || !enterPuzzleButton || !puzzleVisualContainer || !puzzleProgressContainer ||
-      !puzzleCompleteContainer || !puzzleProgressPreview)
-    return;
-  Show(loadingContainer, false);
-  puzzleVisualContainer->SetActive(true);
-  enterPuzzleButton->interactable = true;
-  puzzleProgressContainer->SetActive(!progression->Complete);
-  puzzleCompleteContainer->SetActive(progression->Complete);
+  if (!assets) return;
+  // From here a newer picture so far replaces the one being made.
   puzzleVisualData_ = assets;
-  SetSprite(puzzleCompletePreview, ShrinkSprite(assets->RevealImage, pictureSide));
-  if (progression->Complete) return;
-  RefreshProgressImage();
-  const Sprite mask = ShrinkSprite(assets->MaskImage, pictureSide);
-  for (const auto& image : puzzleMaskImages) SetSprite(image, mask);
+  // The pictures' copies are kept, and so made once the card shows, not while the collection waits unseen.
+  visualsWaiting_ = !GetNode().IsActive();
+  if (!visualsWaiting_) (void)ShowVisuals(*this, assets);
 }
 
-void PuzzleCollectionInstanceCtrl::RefreshProgressImage() {
-  if (!puzzleVisualData_) return;
+Task<> PuzzleCollectionInstanceCtrl::ShowVisuals(Handle<PuzzleCollectionInstanceCtrl> card,
+                                                 std::shared_ptr<PuzzleVisualDataRuntimeAssets> assets) {
+  const PuzzleProgressionDataModel* progression = card->PuzzleProgression();
+  if (!progression) co_return;
+  const bool complete = progression->Complete;
+  const int side = card->pictureSide;
+  const Task<Sprite> reveal =
+      complete ? ShrinkSpriteAhead(assets->RevealImage, side) : CompletedTask(ShrinkSprite(assets->RevealImage, side));
+  const Task<Sprite> mask = ShrinkSpriteAhead(complete ? Sprite() : assets->MaskImage, side);
+  const Task<Sprite> progress = complete ? CompletedTask(Sprite()) : card->ProgressPicture(*assets);
+  const Sprite finished = co_await reveal, outline = co_await mask, placed = co_await progress;
+  if (!card || !card->configured_) co_return;
+  progression = card->PuzzleProgression();
+  if (!progression || !card->enterPuzzleButton || !card->puzzleVisualContainer || !card->puzzleProgressContainer ||
+      !card->puzzleCompleteContainer || !card->puzzleProgressPreview)
+    co_return;
+  Show(card->loadingContainer, false);
+  card->puzzleVisualContainer->SetActive(true);
+  // A card seen with its spinner brings its art in as a fade, not at a stroke.
+  if (card->GetNode().IsActive())
+    Tweens::Fade(card->puzzleVisualContainer->GetOrAdd<Group>(), 1, kArtFadeSeconds).From(0);
+  card->enterPuzzleButton->interactable = true;
+  card->puzzleProgressContainer->SetActive(!progression->Complete);
+  card->puzzleCompleteContainer->SetActive(progression->Complete);
+  SetSprite(card->puzzleCompletePreview, finished);
+  if (progression->Complete) co_return;
+  card->SetProgressImage(placed);
+  for (const auto& image : card->puzzleMaskImages) SetSprite(image, outline);
+}
+
+Task<Sprite> PuzzleCollectionInstanceCtrl::ProgressPicture(PuzzleVisualDataRuntimeAssets& assets) const {
   // Read again: the screen has written a newer picture since the last one was read.
-  puzzleVisualData_->LoadProgressSprite(puzzle_->id);
-  const Sprite progress = ShrinkSprite(puzzleVisualData_->GetProgressSprite(puzzle_->id), pictureSide);
+  assets.LoadProgressSprite(puzzle_->id);
+  return ShrinkSpriteAhead(assets.GetProgressSprite(puzzle_->id), pictureSide);
+}
+
+void PuzzleCollectionInstanceCtrl::SetProgressImage(const Sprite& progress) {
   if (!progress) return;
   SetSprite(puzzleProgressPreview, progress);
   for (const auto& image : puzzleProgressPreviews) SetSprite(image, progress);
+}
+
+void PuzzleCollectionInstanceCtrl::RefreshProgressImage() {
+  if (puzzleVisualData_) (void)ShowProgressImage(*this, ProgressPicture(*puzzleVisualData_));
+}
+
+Task<> PuzzleCollectionInstanceCtrl::ShowProgressImage(Handle<PuzzleCollectionInstanceCtrl> card,
+                                                       Task<Sprite> picture) {
+  const Sprite progress = co_await picture;
+  if (card) card->SetProgressImage(progress);
 }
 
 void PuzzleCollectionInstanceCtrl::OnButtonClicked() {
@@ -181,6 +218,7 @@ void PuzzleCollectionInstanceCtrl::OnButtonClicked() {
 
 void PuzzleCollectionInstanceCtrl::OnEnable() {
   if (!configured_) return;
+  if (std::exchange(visualsWaiting_, false) && puzzleVisualData_) (void)ShowVisuals(*this, puzzleVisualData_);
   IQPuzzleEvents& events = IQPuzzleEvents::Get();
   const auto ours = [this](const std::string& id) {
     if (id == puzzle_->id) RefreshNotification();

@@ -74,11 +74,21 @@ class PuzzleCollectionInstanceCtrl : public Component {
   void SetDebugText();
   void LoadProgressVisuals();
   void OnRuntimeAssetsLoaded(const std::shared_ptr<PuzzleVisualDataRuntimeAssets>& assets);
+  // The card's art once the pictures that it shows are made ahead, off the frame, from when the card first shows with
+  // its art in: until then the spinner stays, as while the art loads. The finished picture of a puzzle not yet
+  // finished is made when its completion first shows it.
+  static Task<> ShowVisuals(Handle<PuzzleCollectionInstanceCtrl> card,
+                            std::shared_ptr<PuzzleVisualDataRuntimeAssets> assets);
+  Task<Sprite> ProgressPicture(PuzzleVisualDataRuntimeAssets& assets) const;
+  void SetProgressImage(const Sprite& progress);
+  // A newer picture so far, shown in place of the last once it is made.
   void RefreshProgressImage();
+  static Task<> ShowProgressImage(Handle<PuzzleCollectionInstanceCtrl> card, Task<Sprite> picture);
   static std::string Fraction(int have, int total);
 
   PuzzlePtr puzzle_;
   bool configured_ = false, isLocked_ = false, isComplete_ = false;
+  bool visualsWaiting_ = false;  // The art is in, its pictures to be made when the card shows.
   std::string puzzleBundleId_;
   std::shared_ptr<PuzzleVisualDataRuntimeAssets> puzzleVisualData_;
   float baseGridBackingImagePpu_ = DefaultGridBackingImagePpu;

@@ -7,6 +7,7 @@
 #include "meta/puzzles/images/puzzle_ui_cache.h"
 #include "meta/puzzles/images/puzzle_visual_data_assets.h"
 #include "tests/meta/puzzles/images/puzzle_fixture.h"
+#include "tests/support/heap.h"
 #include "tests/support/held_worker.h"
 #include "tests/support/no_file_mode_override.h"
 
@@ -337,6 +338,73 @@ TEST_F(PuzzleImagesTest, APictureShownSmallIsShrunkWithoutDarkeningItsEdges) {
   EXPECT_EQ(ShrinkSprite(large, 0).texture, large.texture);
   const Sprite unread = Sprite::Of(std::make_shared<Texture>(Vec2i(2048), [] { return Bitmap({2048, 2048}); }));
   EXPECT_EQ(ShrinkSprite(unread, 256).texture, unread.texture);
+}
+
+// A copy made ahead has the pixels of the one made when drawn, from the puzzle's file read at the call and decoded
+// off the frame, and is kept: drawing or reading it reads the picture no more.
+TEST_F(PuzzleImagesTest, APictureShrunkAheadIsTheCopyMadeWhenDrawnButMadeOnceOffTheFrame) {
+  Bitmap pixels({1024, 512});
+  for (int y = 0; y < 512; ++y)
+    for (int x = 0; x < 1024; ++x) pixels.Set({x, y}, Color(x / 1023.f, y / 511.f, 0.5f, x < 510 ? 1 : 0.3f));
+  const std::string png = pixels.EncodePng();
+  int reads = 0;
+  const auto file = std::make_shared<Texture>(
+      pixels.Size(), [&] { return ++reads, std::optional(png); }, "The picture", TextureFilter::Linear,
+      Texture::Loaded::Readable);
+  // The whole picture, and a region of an atlas page.
+  for (const Sprite& picture : {Sprite{.texture = file, .size = {640, 320}},
+                                Sprite{.texture = file, .uv = {{0.25f, 0}, {1, 1}}, .size = {480, 320}}}) {
+    const Bitmap drawn = ShrinkSprite(picture, 256).texture->Read();
+    reads = 0;
+    const Task<Sprite> ahead = ShrinkSpriteAhead(picture, 256);
+    EXPECT_EQ(reads, 1);
+    EXPECT_FALSE(ahead.IsDone());
+    RunFrames(2);
+    ASSERT_TRUE(ahead.IsDone());
+    const Sprite shrunk = ahead.Result();
+    EXPECT_EQ(shrunk.size, picture.size);
+    EXPECT_EQ(shrunk.uv, kUnitRect);
+    EXPECT_EQ(shrunk.texture->filter, TextureFilter::Linear);
+    EXPECT_EQ(shrunk.texture->Size(), drawn.Size());
+    EXPECT_EQ(shrunk.texture->Read(), drawn);
+    EXPECT_EQ(shrunk.texture->Read(), drawn);
+    EXPECT_EQ(reads, 1);
+  }
+  // One at a time, so that no two pictures are decoded whole together: the second is read once the first is made.
+  reads = 0;
+  const Task<Sprite> first = ShrinkSpriteAhead(Sprite::Of(file), 256),
+                     second = ShrinkSpriteAhead(Sprite::Of(file), 256);
+  EXPECT_EQ(reads, 1);
+  RunFrames(1);
+  EXPECT_TRUE(first.IsDone());
+  EXPECT_FALSE(second.IsDone());
+  EXPECT_EQ(reads, 2);
+  RunFrames(1);
+  ASSERT_TRUE(second.IsDone());
+  EXPECT_EQ(second.Result().texture->Read(), first.Result().texture->Read());
+  // As ShrinkSprite, what needs no shrinking comes as it is.
+  const Task<Sprite> small = ShrinkSpriteAhead(Sprite::Of(file), 1024);
+  ASSERT_TRUE(small.IsDone());
+  EXPECT_EQ(small.Result().texture, file);
+}
+
+// A card's copy, an outline or pieces on clear ground, is kept in a small part of its pixels' bytes, and read or
+// read again, as its upload is once it went unseen, it gives them back the same each time.
+TEST_F(PuzzleImagesTest, APictureShrunkAheadIsKeptInAFewKilobytesAndGivesTheSamePixelsEachTime) {
+  const std::string png = Testing::KiteMask(160).EncodePng();
+  const Sprite picture = Sprite::Of(std::make_shared<Texture>(
+      Vec2i(960), [&] { return std::optional(png); }, "The outline", TextureFilter::Linear, Texture::Loaded::Readable));
+  const Bitmap drawn = ShrinkSprite(picture, 260).texture->Read();
+  ASSERT_EQ(drawn.Size(), Vec2i(260));
+  const std::size_t before = Testing::HeapInUse();
+  Task<Sprite> ahead = ShrinkSpriteAhead(picture, 260);
+  RunFrames(2);
+  ASSERT_TRUE(ahead.IsDone());
+  const Sprite shrunk = ahead.Result();
+  ahead = {};
+  EXPECT_LT(Testing::HeapInUse() - before, drawn.Bytes().size() / 20);
+  EXPECT_EQ(shrunk.texture->Read(), drawn);
+  EXPECT_EQ(shrunk.texture->Read(), drawn);
 }
 
 }  // namespace
