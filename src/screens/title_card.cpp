@@ -3,6 +3,9 @@
 #include "engine/render/draw_list.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/group.h"
+#include "gameplay/presentation/material_effects.h"
+#include "meta/leagues/views/gradient_mapping.h"
+#include "meta/lobby/tutorial/game_tutorial.h"
 #include "screens/theme/widgets.h"
 #include "shared/shell/scene_loading.h"
 
@@ -12,16 +15,33 @@ namespace {
 constexpr float kLeavingSeconds = 0.3f;
 
 // While the title shows, the driver makes every kind of drawing that the screens after it use, so that their first
-// uses cost what later ones do; from the second frame on, so that the first shows as soon as it can.
+// uses cost what later ones do; from the second frame on, so that the first shows as soon as it can. A start past the
+// tutorial goes on to the lobby, whose first list draws two programs besides the standard ones: they are made with the
+// kinds. A software driver's compiler takes some 7 MB for a moment in each list that compiles, and in the lobby's
+// first list that moment would stand on the lobby's scene, just built, and on the title card that fades out over it.
 class KindsPreparation : public Graphic {
  public:
+  std::vector<std::shared_ptr<Material>> materials;
+
   void Draw(DrawList& list, const Rect&) override {
-    if (!std::exchange(first_, false)) list.PrepareEveryKind();
+    if (std::exchange(first_, false)) return;
+    list.PrepareEveryKind();
+    for (const auto& material : materials) list.Prepare(material, {});
   }
 
  private:
   bool first_ = true;
 };
+
+// The journey pages' alpha map and the league tile's gradient mapping.
+std::vector<std::shared_ptr<Material>> LobbyMaterials() {
+  std::vector<std::shared_ptr<Material>> materials{AlphaMapMaterial()};
+  const auto tints = LoadLeagueTileProfile();
+  if (const auto tint = std::ranges::find(tints->materials, true, &std::shared_ptr<Material>::operator bool);
+      tint != tints->materials.end())
+    materials.push_back(*tint);
+  return materials;
+}
 
 // The logo in its glow, with the motto below. The glow fades out by the screen's sides, where a wider window stops it.
 Node& AddTitle(Node& root, bool arriving) {
@@ -42,7 +62,8 @@ Node& AddTitle(Node& root, bool arriving) {
 
 Node& BuildTitleCard(Node& root, std::string name, bool arriving) {
   Ui::Background(root);
-  root.AddChild("KindsPreparation").Stretch().Add<KindsPreparation>();
+  auto& preparation = root.AddChild("KindsPreparation").Stretch().Add<KindsPreparation>();
+  if (DidCompleteTutorialQry::Execute()) preparation.materials = LobbyMaterials();
   AddTitle(root, arriving);
   return root.AddChild(std::move(name)).Stretch();
 }

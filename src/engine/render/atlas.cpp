@@ -30,13 +30,15 @@ std::array<float, N> Numbers(const Json& record, std::string_view member, float 
   return numbers;
 }
 
-std::shared_ptr<Texture> ReadPage(const Json& record, const Atlas::FileReader& read) {
+std::shared_ptr<Texture> ReadPage(const Json& record, const Atlas::FileReader& read, const Atlas::PartReader& parts) {
   const std::string file = record["file"].Or<std::string>("");
   Require(IsPlainSegment(file), file, "is no page's name");
   const auto [width, height] = Numbers<2>(record, "size", kLargestPageSide);
   const Vec2i size(width, height);
   Require(size.x > 0 && size.y > 0, file, "has no size");
-  return std::make_shared<Texture>(size, [=] { return read(file); }, fmt::format("The atlas page {}", file));
+  auto page = std::make_shared<Texture>(size, [=] { return read(file); }, fmt::format("The atlas page {}", file));
+  if (parts) page->ReadInPartsWith([=] { return parts(file); });
+  return page;
 }
 
 Sprite ReadSprite(std::string_view name, const Json& record, std::span<const std::shared_ptr<Texture>> pages) {
@@ -64,8 +66,17 @@ Sprite ReadSprite(std::string_view name, const Json& record, std::span<const std
           .opaqueMiddle = middle || record["opaque_middle"].Or(false)};
 }
 
+// A file of the installation, which nothing writes, read as its bytes are asked for; none if it cannot be opened.
+Bitmap::ByteSource ReadInParts(const Files::Path& file) {
+  const std::shared_ptr<std::FILE> stream(std::fopen(file.c_str(), "rbe"), [](std::FILE* open) {
+    if (open) std::fclose(open);
+  });
+  return [stream](char* out, std::size_t count) { return stream ? std::fread(out, 1, count, stream.get()) : 0; };
+}
+
 struct ShippedAtlas : StaticState<ShippedAtlas> {
-  Atlas atlas = Atlas::Load([](const std::string& file) { return Files::Read(Resources::Path("atlases") / file); });
+  Atlas atlas = Atlas::Load([](const std::string& file) { return Files::Read(Resources::Path("atlases") / file); },
+                            [](const std::string& file) { return ReadInParts(Resources::Path("atlases") / file); });
 };
 
 Sprite FindAnywhere(std::string_view name) {
@@ -77,7 +88,7 @@ Sprite FindAnywhere(std::string_view name) {
 
 }  // namespace
 
-Atlas Atlas::Load(FileReader read) {
+Atlas Atlas::Load(FileReader read, PartReader parts) {
   const std::optional<std::string> text = read("atlas.json");
   Require(text.has_value(), "atlas.json", "is missing");
   const Json index = Json::Parse(*text);
@@ -85,7 +96,7 @@ Atlas Atlas::Load(FileReader read) {
   Require(index["sprites"].IsObject(), "sprites", "must be an object");
 
   std::vector<std::shared_ptr<Texture>> pages;
-  for (const Json& page : index["pages"].Items()) pages.push_back(ReadPage(page, read));
+  for (const Json& page : index["pages"].Items()) pages.push_back(ReadPage(page, read, parts));
   Atlas atlas;
   for (const auto& [name, sprite] : index["sprites"].Entries()) atlas.sprites[name] = ReadSprite(name, sprite, pages);
   return atlas;

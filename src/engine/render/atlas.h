@@ -11,6 +11,7 @@
 // if left out, says that the middle is opaque though not of one colour (Sprite::opaqueMiddle).
 #pragma once
 
+#include "engine/render/bitmap.h"
 #include "engine/render/sprite.h"
 
 namespace Engine {
@@ -19,9 +20,13 @@ struct Atlas {
   // Gives the bytes of one of the atlas's files, or none.
   using FileReader = std::function<std::optional<std::string>(const std::string& file)>;
 
+  // Gives one of the atlas's files to be read a part at a time.
+  using PartReader = std::function<Bitmap::ByteSource(const std::string& file)>;
+
   // Throws, with the reason, when the index is missing or unsound. The reader is kept, and asked for a page only when
-  // that is first drawn; a page that is missing, damaged or of another size is logged then and is transparent.
-  static Atlas Load(FileReader read);
+  // that is first drawn; a page that is missing, damaged or of another size is logged then and is transparent. Where
+  // the pages can also be read a part at a time, reads of their blocks take them so (Texture::ReadInPartsWith).
+  static Atlas Load(FileReader read, PartReader parts = {});
   static const Atlas& Shipped();
 
   // Empty for an unknown name.

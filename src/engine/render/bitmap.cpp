@@ -160,9 +160,10 @@ bool Bitmap::DecodeBands(std::string_view file, int rows, const std::function<vo
   return !bands.Failed();
 }
 
-// libpng's state, which reads from the file in memory.
+// libpng's state, which reads from the bytes in memory, then from the rest of the file as the source gives it.
 struct PngBands::Decoder {
-  explicit Decoder(std::string_view file) : file(file) {
+  Decoder(std::string_view file, std::string own, Bitmap::ByteSource rest)
+      : own(std::move(own)), held(this->own.empty() ? file : this->own), rest(std::move(rest)) {
     png = png_create_read_struct(
         PNG_LIBPNG_VER_STRING, nullptr, [](png_structp png, png_const_charp) { png_longjmp(png, 1); },
         [](png_structp, png_const_charp) {});
@@ -170,24 +171,39 @@ struct PngBands::Decoder {
     if (!info) return;
     png_set_read_fn(png, this, [](png_structp png, png_bytep out, std::size_t count) {
       auto& from = *static_cast<Decoder*>(png_get_io_ptr(png));
-      if (from.file.size() - from.at < count) png_error(png, "cut short");
-      std::memcpy(out, from.file.data() + from.at, count);
-      from.at += count;
+      const std::size_t taken = std::min(count, from.held.size() - from.at);
+      std::memcpy(out, from.held.data() + from.at, taken);
+      from.at += taken;
+      if (taken < count &&
+          (!from.rest || from.rest(reinterpret_cast<char*>(out) + taken, count - taken) < count - taken))
+        png_error(png, "cut short");
     });
   }
   Decoder(const Decoder&) = delete;
   ~Decoder() { png_destroy_read_struct(&png, &info, nullptr); }
 
-  std::string_view file;
+  const std::string own;  // The header, for a file read as it is decoded.
+  const std::string_view held;
   std::size_t at = 0;
+  Bitmap::ByteSource rest;
   png_structp png = nullptr;
   png_infop info = nullptr;
 };
 
 PngBands::PngBands(std::string_view file, int rows) : rows_(rows) {
-  const std::optional<Vec2i> size = Bitmap::SizeOf(file);
-  if (!size || !PngSize(file) || rows <= 0) return;
-  decoder_ = std::make_unique<Decoder>(file);
+  if (Bitmap::SizeOf(file) && PngSize(file) && rows > 0) Start(std::make_unique<Decoder>(file, "", nullptr));
+}
+
+PngBands::PngBands(Bitmap::ByteSource file, int rows) : rows_(rows) {
+  constexpr std::size_t kHeader = 24;  // The signature and the first chunk's start, which the size is read from.
+  std::string header(kHeader, '\0');
+  header.resize(file(header.data(), header.size()));
+  if (Bitmap::SizeOf(header) && PngSize(header) && rows > 0)
+    Start(std::make_unique<Decoder>("", std::move(header), std::move(file)));
+}
+
+void PngBands::Start(std::unique_ptr<Decoder> decoder) {
+  decoder_ = std::move(decoder);
   const png_structp png = decoder_->png;
   const png_infop info = decoder_->info;
   // The whole decoder would change the pixels of any other gamma than the usual (1 / 2.2, in its fixed point).
@@ -197,7 +213,7 @@ PngBands::PngBands(std::string_view file, int rows) : rows_(rows) {
               png_get_color_type(png, info) == PNG_COLOR_TYPE_RGBA &&
               png_get_interlace_type(png, info) == PNG_INTERLACE_NONE &&
               (!png_get_gAMA_fixed(png, info, &gamma) || std::abs(gamma - kUsualGamma) < 1000));
-  size_ = *size;
+  size_ = *Bitmap::SizeOf(decoder_->held);
   top_ = size_.y;
 }
 

@@ -33,6 +33,8 @@ class Bitmap {
   // The rows of a PNG that PngBands reads, each band of `rows` (the last may have fewer) handed to `take` with the row
   // that is its bottom. False, having handed over none or some, for any other file, or one that turns out damaged.
   static bool DecodeBands(std::string_view file, int rows, const std::function<void(Bitmap band, int bottom)>& take);
+  // A file's bytes in order, a part at a time: as many of `count` as are left, into `out`.
+  using ByteSource = std::function<std::size_t(char* out, std::size_t count)>;
   // What the file's header claims, checked as above.
   static std::optional<Vec2i> SizeOf(std::string_view file);
   // zlib's levels: 1 is fast, for files written often; 6 is the usual balance; 9 is smallest.
@@ -80,6 +82,8 @@ class Bitmap {
 class PngBands {
  public:
   PngBands(std::string_view file, int rows);
+  // The file read as it is decoded, so that no more of it is held than libpng's buffer.
+  PngBands(Bitmap::ByteSource file, int rows);
   PngBands(const PngBands&) = delete;
   ~PngBands();
 
@@ -91,9 +95,11 @@ class PngBands {
   std::optional<Band> Next();
   // The file is of another kind, or turned out damaged.
   bool Failed() const { return failed_; }
+  Vec2i Size() const { return size_; }
 
  private:
   struct Decoder;
+  void Start(std::unique_ptr<Decoder> decoder);
 
   std::unique_ptr<Decoder> decoder_;
   Vec2i size_{};

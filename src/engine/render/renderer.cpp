@@ -505,7 +505,7 @@ class Renderer::Device {
     glDisable(GL_SCISSOR_TEST);
     SetStencil({});
     if (preparing) DrawPrepared(list.preparedMaterials_, offset);
-    if (preparing && list.preparingKinds_) MakeKinds(offset);
+    if (preparing && list.preparingKinds_ && kindsMade_ < Kinds().size()) MakeKinds(offset);
     if (letGo >= kTrimAfter) malloc_trim(0);
     return drawCalls;
   }

@@ -93,18 +93,18 @@ std::optional<std::string> Texture::FileOf(std::span<const std::pair<Vec2i, Vec2
   return file && Bitmap::SizeOf(*file) == Size() ? file : std::nullopt;
 }
 
-std::vector<Bitmap> Texture::DecodeBlocks(std::string_view file, std::span<const std::pair<Vec2i, Vec2i>> blocks) {
+std::vector<Bitmap> Texture::DecodeBlocks(PngBands& bands, std::span<const std::pair<Vec2i, Vec2i>> blocks) {
   std::vector<Bitmap> read;
   for (const auto& [from, size] : blocks) read.emplace_back(size);
-  if (Bitmap::DecodeBands(file, kBandRows, [&](const Bitmap band, int bottom) {
-        for (std::size_t at = 0; at < blocks.size(); ++at) {
-          const auto& [from, size] = blocks[at];
-          const int low = std::max(from.y, bottom), high = std::min(from.y + size.y, bottom + band.Size().y);
-          if (low < high) read[at].Copy(band, {from.x, low - bottom}, {size.x, high - low}, {0, low - from.y});
-        }
-      }))
-    return read;
-  return {};
+  while (const auto band = bands.Next())
+    for (std::size_t at = 0; at < blocks.size(); ++at) {
+      const auto& [from, size] = blocks[at];
+      const int bottom = band->bottom, low = std::max(from.y, bottom);
+      const int high = std::min(from.y + size.y, bottom + band->pixels.Size().y);
+      if (low < high) read[at].Copy(band->pixels, {from.x, low - bottom}, {size.x, high - low}, {0, low - from.y});
+    }
+  if (bands.Failed()) return {};
+  return read;
 }
 
 Task<std::shared_ptr<const std::vector<Bitmap>>> Texture::ReadInBackground(std::shared_ptr<const Texture> texture,
@@ -115,9 +115,18 @@ Task<std::shared_ptr<const std::vector<Bitmap>>> Texture::ReadInBackground(std::
     if (finish)
       for (Bitmap& picture : pictures) picture = finish(std::move(picture));
   };
-  if (std::optional<std::string> file = texture->block_ || blocks.empty() ? std::nullopt : texture->FileOf(blocks))
+  const bool fromFile = !texture->block_ && !blocks.empty();
+  const auto inside = [&](const auto& block) { return texture->Inside(block.first, block.second); };
+  if (fromFile && texture->open_ && std::ranges::all_of(blocks, inside))
+    co_await OffTheFrame([open = texture->open_, whole = texture->Size(), blocks, read, finishAll] {
+      if (PngBands bands(open(), kBandRows); bands.Size() == whole) *read = DecodeBlocks(bands, blocks);
+      finishAll(*read);
+      return std::optional<std::string>();
+    });
+  else if (std::optional<std::string> file = fromFile ? texture->FileOf(blocks) : std::nullopt)
     co_await OffTheFrame([file = std::move(file), blocks, read, finishAll] {
-      *read = DecodeBlocks(*file, blocks);
+      PngBands bands(*file, kBandRows);
+      *read = DecodeBlocks(bands, blocks);
       finishAll(*read);
       return std::optional<std::string>();
     });
@@ -180,7 +189,8 @@ std::vector<Bitmap> Texture::Read(std::span<const std::pair<Vec2i, Vec2i>> block
     return read;
   }
   if (std::optional<std::string> file = FileOf(blocks)) {
-    read = DecodeBlocks(*file, blocks);
+    PngBands bands(*file, kBandRows);
+    read = DecodeBlocks(bands, blocks);
     if (!read.empty()) return read;
   }
   const Bitmap whole = Read();

@@ -74,6 +74,10 @@ class Texture : public std::enable_shared_from_this<Texture> {
   using BandTaker = std::function<void(const Bitmap& band, int bottom)>;
   static Task<> ReadBandsInBackground(std::shared_ptr<const Texture> texture, Vec2i from, Vec2i size, BandTaker take,
                                       std::function<void()> finish);
+  // For pixels that are a file on disk: a reader of its bytes, opened anew for each read. A read of blocks then
+  // decodes the file as it comes from the disk rather than from the whole of it read first.
+  using FileOpener = std::function<Bitmap::ByteSource()>;
+  void ReadInPartsWith(FileOpener open) { open_ = std::move(open); }
   // The pixels, to change or replace before the next frame is drawn. Ask again for each later change.
   Bitmap& Edit();
   // For pixels that load again, without mipmaps: the block of `size` at `corner` is now what `paint` makes, as the
@@ -97,13 +101,14 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // holds every block.
   std::optional<std::string> FileOf(std::span<const std::pair<Vec2i, Vec2i>> blocks) const;
   // Empty where the file does not decode a band at a time.
-  static std::vector<Bitmap> DecodeBlocks(std::string_view file, std::span<const std::pair<Vec2i, Vec2i>> blocks);
+  static std::vector<Bitmap> DecodeBlocks(PngBands& bands, std::span<const std::pair<Vec2i, Vec2i>> blocks);
 
   Bitmap pixels_;
   Vec2i size_{};
   std::function<Bitmap()> load_;
   BlockMaker block_;
   FileReader file_;
+  FileOpener open_;
   BlockPainter paint_;
   PixelFormat paintedFormat_ = PixelFormat::Rgba;
   Loaded loaded_ = Loaded::DrawnOnly;

@@ -273,13 +273,16 @@ TEST_F(RendererTest, MakesAPreparedMaterialAheadAndShowsNothingOfIt) {
   EXPECT_EQ(renderer->ProgramsMade(), 0);
 }
 
-// Over the lists that ask, every kind of drawing is made, a few at a time; none shows, and neither those lists nor the
-// ones after them show anything else than they would have: a masked picture, a mask and a clear over a picture.
+// Over the lists that ask, every kind of drawing is made, a few at a time, and a material beside them; none shows, and
+// neither those lists nor the ones after them show anything else than they would have: a masked picture, a mask and a
+// clear over a picture.
 TEST_F(RendererTest, MakesEveryKindOfDrawingAheadAndShowsNothingOfIt) {
   const Sprite white = Filled(kWhite);
+  const auto light = Kestrel::GradientMaterial(white, kGreen);
   const auto draw = [&](bool preparing) {
     list.Clear(kWhole);
-    if (preparing) list.PrepareEveryKind();
+    // A material prepared beside the kinds goes on being asked for once they are all made.
+    if (preparing) list.PrepareEveryKind(), list.Prepare(light, white);
     list.AddQuad(white, {{0, 0}, {50, 100}}, kRed);
     list.BeginMask();
     list.AddQuad({}, {{0, 0}, {100, 50}});

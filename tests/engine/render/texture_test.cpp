@@ -88,6 +88,48 @@ TEST_F(TextureTest, ReadsBlocksInTheBackgroundAsAReadGivesThemAndFinishesThemThe
   }
 }
 
+// A file that can be read a part at a time gives its blocks in the background from those parts, each a small share of
+// the file, and is never read whole for them; the blocks are those of the whole read. One whose parts turn out cut
+// short, or of another size, is read whole as before.
+TEST_F(TextureTest, ReadsBlocksInTheBackgroundFromAFileReadAPartAtATime) {
+  Bitmap picture({64, 300});
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 64; ++x) picture.Set({x, y}, Color(x / 63.f, (x * y) % 256 / 255.f, y / 299.f, 1));
+  const std::string png = picture.EncodePng(0);
+  const std::vector<std::pair<Vec2i, Vec2i>> blocks = {{{1, 80}, {30, 100}}, {{0, 290}, {64, 10}}};
+  const auto readIn = [](std::string bytes, std::size_t& largest) {
+    return [bytes, &largest] {
+      return Bitmap::ByteSource([bytes, at = std::size_t(0), &largest](char* out, std::size_t count) mutable {
+        largest = std::max(largest, count);
+        count = std::min(count, bytes.size() - at);
+        std::memcpy(out, bytes.data() + at, count);
+        at += count;
+        return count;
+      });
+    };
+  };
+  const auto cases = {std::tuple{png, png, true},
+                      {png.substr(0, png.size() / 2), png, false},
+                      {Bitmap({64, 299}).EncodePng(), png, false},
+                      {png, std::string("damaged"), true}};
+  for (const auto& [inParts, whole, partsOnly] : cases) {
+    int wholeReads = 0;
+    std::size_t largest = 0;
+    const auto texture = std::make_shared<Texture>(
+        picture.Size(), [&, whole] { return ++wholeReads, std::optional(whole); }, "The picture", TextureFilter::Linear,
+        Texture::Loaded::Readable);
+    texture->ReadInPartsWith(readIn(inParts, largest));
+    const auto read = Texture::ReadInBackground(texture, blocks);
+    RunFrames(2);
+    ASSERT_TRUE(read.IsDone());
+    ASSERT_EQ(read.Result()->size(), blocks.size());
+    for (std::size_t at = 0; at < blocks.size(); ++at)
+      EXPECT_EQ((*read.Result())[at], picture.Region(blocks[at].first, blocks[at].second)) << at;
+    EXPECT_EQ(wholeReads, partsOnly ? 0 : 1) << "read whole only where the parts fail";
+    EXPECT_LT(largest, png.size() / 4) << "a part at a time";
+  }
+}
+
 // A block read in the background by bands is handed over from the top a few rows at a time from a PNG, so that it is
 // never held whole, and whole from a JPEG, pixels in memory or a damaged file (transparent); either way its rows are
 // the block's as Read(from, size) gives it, and `finish` runs once they are all taken.

@@ -18,6 +18,20 @@ constexpr int kCell = PuzzleGameUiCacheState::CellSize;
 
 bool Opaque(std::uint8_t alpha) { return alpha / 255.f > CreatePuzzlePiecesCmd::AlphaCutoff; }
 
+// The block picture's index that a cell of the grid is painted with.
+int BlockAt(const IQPuzzleDataModel& puzzle, int cell) {
+  return GetCellIntValueFromStringCodeQry::Execute(cell < std::ssize(puzzle.grid) ? std::string_view(puzzle.grid[cell])
+                                                                                  : "");
+}
+
+// Those of all the puzzle's pieces: a puzzle paints with a few of the blocks, and the cut holds only those.
+std::set<int> BlocksOf(const IQPuzzleDataModel& puzzle) {
+  std::set<int> blocks;
+  for (const IQPuzzlePieceDataModel& piece : puzzle.pieces)
+    for (const int cell : piece.cells) blocks.insert(BlockAt(puzzle, cell));
+  return blocks;
+}
+
 // The outline's opacity under a piece's box of `size` at `origin` (in the outline's pixels), clear beyond its edges.
 // Each piece reads its own box off the frame, so that the cutting never holds the whole outline; a box that lies
 // inside the outline is the reading itself, not a copy of it.
@@ -34,9 +48,10 @@ Task<std::shared_ptr<const Bitmap>> OutlineUnder(Sprite outline, Vec2i origin, V
 }
 
 // A piece's picture a row at a time: the block pictures of its cells, clear wherever the block or the outline over it
-// (stretched to the picture's size) is not opaque enough. It holds the blocks that it paints with and the outline's
-// opacity under the piece's box, and nothing that the main thread changes, so that the file worker can make the rows
-// as it encodes them: neither the picture nor a stretched outline is ever held whole.
+// (stretched to the picture's size) is not opaque enough. It holds the files of the blocks that it paints with, which
+// it decodes at its first row, and the outline's opacity under the piece's box, and nothing that the main thread
+// changes, so that the file worker can make the rows as it encodes them: neither the picture nor a stretched outline
+// is ever held whole, and a block's pixels only while a piece that it paints is written.
 class PieceRows {
  public:
   PieceRows(const IQPuzzleDataModel& puzzle, const IQPuzzlePieceDataModel& piece, std::shared_ptr<const Bitmap> outline)
@@ -46,15 +61,14 @@ class PieceRows {
     columns_ = box.cols;
     size_ = Vec2i(box.cols, box.rows) * kCell;
     for (const int cell : box.piecesData) {
-      blocks_.emplace_back();
+      files_.emplace_back();
       if (cell < 0) continue;
-      const std::string_view code = cell < std::ssize(puzzle.grid) ? std::string_view(puzzle.grid[cell]) : "";
-      blocks_.back() = PuzzleGameUiCacheState::GetShapeImagePixels(GetCellIntValueFromStringCodeQry::Execute(code));
-      if (!blocks_.back())
+      files_.back() = PuzzleGameUiCacheState::GetShapeImagePixels(BlockAt(puzzle, cell));
+      if (!files_.back())
         ZentrioLogger::LogError(
             fmt::format("[JQ][CreatePuzzlePiecesCmd][ProcessPuzzlePiece] -> {}: cell {} has no "
                         "block picture for \"{}\"; it is left clear",
-                        piece.id, cell, code));
+                        piece.id, cell, cell < std::ssize(puzzle.grid) ? puzzle.grid[cell] : ""));
     }
     row_.resize(std::size_t(size_.x) * 4);
     // An outline of another size is stretched a row at a time, as Bitmap::Resized stretches the whole.
@@ -65,12 +79,13 @@ class PieceRows {
 
   // Row `y` from the bottom, until the next call.
   std::span<const std::uint8_t> Row(int y) {
+    if (blockOf_.empty()) Decode();
     std::ranges::fill(row_, 0);
     const int boxRow = size_.y / kCell - 1 - y / kCell;  // The box's rows run from the top.
     constexpr std::size_t kBlockRow = kCell * 4;
     for (int column = 0; column < columns_; ++column)
-      if (const auto& block = blocks_[boxRow * columns_ + column])
-        std::ranges::copy(block->Row(y % kCell).first(kBlockRow), row_.begin() + column * kBlockRow);
+      if (const int block = blockOf_[boxRow * columns_ + column]; block >= 0)
+        std::ranges::copy(blocks_[block].Row(y % kCell).first(kBlockRow), row_.begin() + column * kBlockRow);
     for (int x = 0; x < size_.x && stretched_.Size().x > 0; ++x)
       stretched_.Set({x, 0}, clip_->Sample((Vec2(x, y) + 0.5f) / Vec2(size_)));
     const int clipStep = static_cast<int>(clip_->Format());
@@ -81,9 +96,26 @@ class PieceRows {
   }
 
  private:
+  // Each block once, however many cells it paints; one that does not decode is clear.
+  void Decode() {
+    std::map<const std::string*, int> decoded;
+    for (const auto& file : files_) {
+      if (!file) {
+        blockOf_.push_back(-1);
+        continue;
+      }
+      const auto [at, added] = decoded.try_emplace(file.get(), static_cast<int>(blocks_.size()));
+      if (added) blocks_.push_back(Bitmap::Decode(*file).value_or(Bitmap(Vec2i(kCell))));
+      blockOf_.push_back(at->second);
+    }
+    files_.clear();
+  }
+
   Vec2i size_{};
   int columns_ = 0;
-  std::vector<std::shared_ptr<const Bitmap>> blocks_;  // By the box's cells, from its top left; null where clear.
+  std::vector<std::shared_ptr<const std::string>> files_;  // By the box's cells, from its top left; null where clear.
+  std::vector<Bitmap> blocks_;                             // Decoded from them.
+  std::vector<int> blockOf_;                               // Each cell's in blocks_, or -1.
   std::shared_ptr<const Bitmap> clip_;
   Bitmap stretched_;  // One row of the outline stretched, where it is of another size.
   std::vector<std::uint8_t> row_;
@@ -208,8 +240,9 @@ Task<> CreatePuzzlePiecesCmd::ProcessPuzzlePiece(PuzzlePtr puzzle, IQPuzzlePiece
   const PuzzleGrid grid = puzzle->gridSize;
   const PuzzlePieceGridData box = GetPieceDataArrFromCellsQry::Execute(grid.rows, grid.cols, piece.cells);
   const Vec2i origin(box.minColIdx * maskCell.x, (grid.rows - 1 - box.maxRowIdx) * maskCell.y);
+  // The blocks first: the first piece reads them from the art's page, which is not then held beside its box.
+  co_await PuzzleGameUiCacheState::ReadShapeImagePixels(BlocksOf(*puzzle));
   std::shared_ptr<const Bitmap> under = co_await OutlineUnder(outline, origin, Vec2i(box.cols, box.rows) * maskCell);
-  co_await PuzzleGameUiCacheState::ReadShapeImagePixels();
   co_await Write(PieceRows(*puzzle, piece, std::move(under)),
                  GetPuzzlePiecePathQry::Execute(puzzle->id, GetFileNameForPuzzlePieceQry::GetMasked(piece.id)));
 }

@@ -1,5 +1,6 @@
 #include "meta/puzzles/images/puzzle_ui_cache.h"
 
+#include "engine/io/off_the_frame.h"
 #include "engine/io/resources.h"
 #include "engine/render/texture.h"
 #include "meta/puzzles/images/puzzle_textures.h"
@@ -19,11 +20,14 @@ struct Page {
   std::vector<std::pair<Vec2i, Vec2i>> blocks;  // {from, size} of each index's picture.
 };
 
-// The block pictures share an atlas page: all of those on a picture's page come from one reading of it.
-Page PageOf(const ShapeImageLutDataModel& table, const Sprite& sprite) {
+// The block pictures share an atlas page: all of those on a picture's page that are `wanted` come from one reading
+// of it.
+Page PageOf(
+    const ShapeImageLutDataModel& table, const Sprite& sprite,
+    const std::function<bool(int)>& wanted = [](int) { return true; }) {
   Page page{sprite.texture, {}, {}};
   for (int index = 0; index < std::ssize(table.sprites); ++index)
-    if (table.sprites[index].texture == sprite.texture) {
+    if (table.sprites[index].texture == sprite.texture && wanted(index)) {
       page.indices.push_back(index);
       page.blocks.push_back(RegionOf(table.sprites[index]));
     }
@@ -35,6 +39,12 @@ Bitmap AtCellSize(Bitmap picture) {
   return picture.Size() == Vec2i(PuzzleGameUiCacheState::CellSize)
              ? std::move(picture)
              : picture.Resized(Vec2i(PuzzleGameUiCacheState::CellSize));
+}
+
+std::vector<std::string> Encoded(std::span<const Bitmap> pictures) {
+  std::vector<std::string> files;
+  for (const Bitmap& picture : pictures) files.push_back(picture.EncodePng(Bitmap::kFastPng));
+  return files;
 }
 
 }  // namespace
@@ -52,14 +62,14 @@ void PuzzleGameUiCacheState::LoadShapeImageLutDataModel() {
   Get().shapeImageLutDataModel_ = std::move(table);
 }
 
-void PuzzleGameUiCacheState::Keep(const std::vector<int>& indices, std::vector<Bitmap> pictures) {
+void PuzzleGameUiCacheState::Keep(const std::vector<int>& indices, std::vector<std::string> files) {
   auto& cache = Get().shapeImagePixelsCache_;
   if (!cache) cache.emplace();
-  for (std::size_t at = 0; at < indices.size() && at < pictures.size(); ++at)
-    cache->try_emplace(indices[at], std::make_shared<const Bitmap>(std::move(pictures[at])));
+  for (std::size_t at = 0; at < indices.size() && at < files.size(); ++at)
+    cache->try_emplace(indices[at], std::make_shared<const std::string>(std::move(files[at])));
 }
 
-std::shared_ptr<const Bitmap> PuzzleGameUiCacheState::GetShapeImagePixels(int spriteIndex) {
+std::shared_ptr<const std::string> PuzzleGameUiCacheState::GetShapeImagePixels(int spriteIndex) {
   if (const auto& cache = Get().shapeImagePixelsCache_)
     if (const auto found = cache->find(spriteIndex); found != cache->end()) return found->second;
   const std::shared_ptr<const ShapeImageLutDataModel> table = GetShapeImageLutDataModel();
@@ -68,18 +78,26 @@ std::shared_ptr<const Bitmap> PuzzleGameUiCacheState::GetShapeImagePixels(int sp
   const Page page = PageOf(*table, sprite);
   std::vector<Bitmap> pictures = page.texture->Read(page.blocks);
   for (Bitmap& picture : pictures) picture = AtCellSize(std::move(picture));
-  Keep(page.indices, std::move(pictures));
+  Keep(page.indices, Encoded(pictures));
   return Get().shapeImagePixelsCache_->at(spriteIndex);
 }
 
-Task<> PuzzleGameUiCacheState::ReadShapeImagePixels() {
+Task<> PuzzleGameUiCacheState::ReadShapeImagePixels(std::set<int> indices) {
   const std::shared_ptr<const ShapeImageLutDataModel> table = GetShapeImageLutDataModel();
-  for (int index = 0; index < std::ssize(table->sprites); ++index) {
+  const auto missing = [&](int index) {
     const auto& cache = Get().shapeImagePixelsCache_;
-    if (!table->sprites[index] || (cache && cache->contains(index))) continue;
-    Page page = PageOf(*table, table->sprites[index]);
+    return indices.contains(index) && table->sprites[index] && !(cache && cache->contains(index));
+  };
+  for (int index = 0; index < std::ssize(table->sprites); ++index) {
+    if (!missing(index)) continue;
+    Page page = PageOf(*table, table->sprites[index], missing);
     const auto pictures = co_await Texture::ReadInBackground(page.texture, std::move(page.blocks), AtCellSize);
-    Keep(page.indices, *pictures);
+    const auto files = std::make_shared<std::vector<std::string>>();
+    co_await OffTheFrame([pictures, files] {
+      *files = Encoded(*pictures);
+      return std::optional<std::string>();
+    });
+    Keep(page.indices, std::move(*files));
   }
 }
 

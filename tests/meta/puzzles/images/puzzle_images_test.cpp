@@ -126,7 +126,7 @@ TEST_F(PuzzleImagesTest, PiecesArePaintedWithTheirBlocksAndClippedByTheOutline) 
   // The L of cells 0, 1 and 6: the outline hides cell 0, and its box has no fourth cell.
   const Bitmap a = Read("kite_a-masked.png");
   ASSERT_EQ(a.Size(), Vec2i(2 * kCell));
-  const Bitmap& blue = *PuzzleGameUiCacheState::GetShapeImagePixels(1);
+  const Bitmap blue = *Bitmap::Decode(*PuzzleGameUiCacheState::GetShapeImagePixels(1));
   const Vec2i middle(kCell / 2);
   EXPECT_EQ(a.At(Vec2i(0, kCell) + middle).a, 0) << "cell 0, under the outline's hole";
   EXPECT_EQ(a.At(Vec2i(kCell, kCell) + middle), blue.At(middle)) << "cell 1";
@@ -138,16 +138,16 @@ TEST_F(PuzzleImagesTest, PiecesArePaintedWithTheirBlocksAndClippedByTheOutline) 
 }
 
 // The block pictures that a piece is painted with are decoded and stretched off the frame, not in the frame that
-// starts the piece, and the piece is the cut that a read on the spot gives.
+// starts the piece, those of the puzzle's cells alone, and the piece is the cut that a read on the spot gives.
 TEST_F(PuzzleImagesTest, APiecesBlockPicturesAreMadeOffTheFrame) {
   const IQPuzzleDataModel kite = Testing::Kite();
   ASSERT_FALSE(PuzzleGameUiCacheState::HoldsShapeImagePixels());
   const Task<> cut = CreatePuzzlePiecesCmd::ProcessPuzzlePiece(std::make_shared<const IQPuzzleDataModel>(kite),
                                                                kite.pieces[0], Art()->MaskImage, Vec2i(16));
   EXPECT_FALSE(PuzzleGameUiCacheState::HoldsShapeImagePixels()) << "read as the piece started";
-  RunFrames(3);
+  RunFrames(4);
   ASSERT_TRUE(cut.IsDone());
-  EXPECT_TRUE(PuzzleGameUiCacheState::HoldsShapeImagePixels());
+  EXPECT_EQ(PuzzleGameUiCacheState::HeldShapeImages(), (std::vector{1, 2, 3})) << "the codes aa, ab and ac";
   EXPECT_EQ(Read("kite_a-masked.png"),
             CreatePuzzlePiecesCmd::CutPiece(kite, kite.pieces[0], Testing::KiteMask().Region({0, 4 * 16}, {32, 32})));
 }
