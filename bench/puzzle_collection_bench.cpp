@@ -4,6 +4,7 @@
 
 #include "bench/running_game.h"
 #include "bench/statistics.h"
+#include "engine/io/files.h"
 #include "meta/puzzles/progression/puzzle_progression.h"
 #include "meta/puzzles/ui/collection_screen.h"
 #include "shared/shell/app_state.h"
@@ -22,6 +23,9 @@ struct DrawnCollection : DrawnRunningGame {
     driver.Wait(5);
     if (!Scenes::Get().Find<IQPuzzleCollectionScreenCtrl>()) throw std::runtime_error("the lobby has no collection");
     offscreen.Draw();
+    // From here the frames take what the file worker and the pictures' decoding have done and wait for none of it, as
+    // the game's do on the real clock.
+    Files::WaitForResultsEachFrame(false);
   }
 };
 

@@ -1,5 +1,7 @@
 #include "engine/render/texture.h"
 
+#include <thread>
+
 #include "engine/core/log.h"
 #include "engine/io/off_the_frame.h"
 
@@ -151,6 +153,9 @@ Task<> Texture::ReadBandsInBackground(std::shared_ptr<const Texture> texture, Ve
           take(band, low - from.y);
         else
           take(band.Region({from.x, low - bottom}, {size.x, high - low}), low - from.y);
+        // Band by band, so that on a core that the frames share, the frames take it back after a band, not after the
+        // scheduler's whole slice of a few milliseconds.
+        std::this_thread::yield();
       });
       if (banded) {
         finish();

@@ -76,8 +76,8 @@ TEST_F(AtlasTest, ShipsTheArtInVirtualPixelsWhateverItsRasterScale) {
 // another's, and what every screen draws lies together. A game's board, digits and power-ups lie with the blocks, which
 // they are drawn between, so that a game's frame binds one page. What only pop-ups and the end of a game draw lies on
 // pages of its own, so that the screens beneath do not upload it, and so do the rarities' icons, the one art of the
-// lobby's set that the puzzle screen draws, and the next journey's icon, which the lobby prepares ahead of its teaser
-// and which shows nothing else of the lobby's set.
+// lobby's set that the puzzle screen draws, the next journey's icon, which the lobby prepares ahead of its teaser and
+// which shows nothing else of the lobby's set, and the collection's cards, which show none of the lobby's set either.
 TEST_F(AtlasTest, ShipsTheArtOnPagesByTheScreensThatDrawIt) {
   using Pairs = std::initializer_list<std::pair<const char*, const char*>>;
   const auto page = [](std::string_view name) {
@@ -94,7 +94,10 @@ TEST_F(AtlasTest, ShipsTheArtOnPagesByTheScreensThatDrawIt) {
                                         {"ui/dialog", "ui/ribbon_gold"},
                                         {"ui/dialog", "brand/crown"},
                                         {"ui/dialog", "icons/music"},
-                                        {"puzzles/rarity_common", "puzzles/rarity_grand_prize"}})
+                                        {"puzzles/rarity_common", "puzzles/rarity_grand_prize"},
+                                        {"puzzles/card", "puzzles/card_grand_prize"},
+                                        {"puzzles/card", "puzzles/socket"},
+                                        {"puzzles/card", "puzzles/lock"}})
     EXPECT_EQ(page(one), page(other)) << one << " and " << other;
   for (const auto& [one, other] : Pairs{{"ui/panel", "apples/apple_green"},
                                         {"ui/panel", "lobby/flash"},
@@ -109,7 +112,9 @@ TEST_F(AtlasTest, ShipsTheArtOnPagesByTheScreensThatDrawIt) {
                                         {"puzzles/rarity_common", "puzzles/card"},
                                         {"puzzles/rarity_common", "ui/panel"},
                                         {"lobby/next_journey", "lobby/flash"},
-                                        {"lobby/next_journey", "ui/panel"}})
+                                        {"lobby/next_journey", "ui/panel"},
+                                        {"puzzles/card", "lobby/flash"},
+                                        {"puzzles/card", "avatars/avatar_00"}})
     EXPECT_NE(page(one), page(other)) << one << " and " << other;
 }
 

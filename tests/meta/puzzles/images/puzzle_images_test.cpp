@@ -1,5 +1,6 @@
 #include "engine/io/data_directory.h"
 #include "engine/io/files.h"
+#include "engine/io/off_the_frame.h"
 #include "engine/io/resources.h"
 #include "meta/puzzles/images/puzzle_image_files.h"
 #include "meta/puzzles/images/puzzle_piece_generation.h"
@@ -396,6 +397,10 @@ TEST_F(PuzzleImagesTest, APictureShrunkAheadIsKeptInAFewKilobytesAndGivesTheSame
       Vec2i(960), [&] { return std::optional(png); }, "The outline", TextureFilter::Linear, Texture::Loaded::Readable));
   const Bitmap drawn = ShrinkSprite(picture, 260).texture->Read();
   ASSERT_EQ(drawn.Size(), Vec2i(260));
+  // The threads that work off the frame stay for the run: the first work starts one.
+  const auto started = OffTheFrame([] { return std::optional<std::string>(); });
+  RunFrames(2);
+  ASSERT_TRUE(started.IsDone());
   const std::size_t before = Testing::HeapInUse();
   Task<Sprite> ahead = ShrinkSpriteAhead(picture, 260);
   RunFrames(2);
