@@ -256,11 +256,15 @@ Json LiveOpsServer::Campaigns(const std::string& installId, const Json& triggers
     for (const Json& creative : (*unlocked)["creatives"].Items()) creatives.Add(WithTimers(creative));
     for (const Json& creative : (*unlocked)["lasting_creatives"].Items()) lasting.Add(creative);
   }
-  // A stand-in that cannot keep its memory still answers; it only forgets at its next start.
-  if (!memoryFile_.empty()) try {
-      Files::Write(Files::CreateFolder(memoryFile_.parent_path()) / memoryFile_.filename(), installs_.Dump());
-    } catch (const FileError&) {
-    }
+  // A stand-in that cannot keep its memory still answers; it only forgets at its next start. It answers within the
+  // game's frame, so the file worker keeps it.
+  if (!memoryFile_.empty())
+    [](Task<> write) -> Task<> {
+      try {
+        co_await write;
+      } catch (const FileError&) {
+      }
+    }(Files::WriteIntoFolderAsync(memoryFile_, installs_.Dump()));
   // An answer without lasting creatives leaves the client's current ones as they are.
   Json answer = JsonObject{{"creatives", creatives}};
   if (!lasting.Items().empty()) answer.Set("lasting_creatives", lasting);

@@ -112,10 +112,14 @@ void OwnVideoFrame(benchmark::State& state) {
     std::size_t before = allocations;
     for (int i = 0; i < kFrames; ++i) gameFrames.push_back(MillisecondsOf([&] { frame(gameDrawing); }));
     gameAllocations += allocations - before;
-    // An ad loads seconds before it shows; pinned to one core, the worker may still be at it after these frames, so
-    // it is given that time here, off the clock.
-    for (int waited = 0; !player.IsOpenedAhead(file) && waited < 500; ++waited)
+    // An ad loads seconds before it shows; pinned to one core of a loaded machine, the file worker and the opening's
+    // thread may still be at it after these frames, so they are given that time here, off the clock. What they have
+    // done reaches the player only in a frame, so frames go on, undrawn, until it has, or for half a minute.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!player.IsOpenedAhead(file) && std::chrono::steady_clock::now() < giveUp) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      game.driver.RunFrames();
+    }
     if (!player.IsOpenedAhead(file)) return state.SkipWithError("the video was not opened ahead");
 
     firsts.push_back(MillisecondsOf([&] {

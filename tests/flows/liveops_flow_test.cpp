@@ -1,11 +1,14 @@
 // The live-operations client in the whole game: its init call goes first, the lobby's and the games' triggers follow
 // in order, and triggers made offline survive a kill and go in one batch after the next init.
+#include "app/services/attributes_and_triggers.h"
 #include "engine/core/strings.h"
 #include "engine/io/files.h"
+#include "kit/core/storage.h"
 #include "liveops/game/live_ops_service.h"
 #include "shared/shell/scene_loading.h"
 #include "tests/support/backend_program.h"
 #include "tests/support/flow_test.h"
+#include "tests/support/held_worker.h"
 #include "tests/support/test_server.h"
 
 namespace Kestrel {
@@ -115,6 +118,31 @@ TEST_F(LiveOpsFlow, TheStandInProgramAnswersTheClient) {
   ASSERT_TRUE(Await([] { return LiveOpsService::GetLiveOpsService()->InitializedTcs().IsDone(); }));
   ASSERT_TRUE(Await([&] { return QueueIsEmpty(); }));
   EXPECT_EQ(backend.Stop(), 0);
+}
+
+// A game's start sends its trigger from the frame of its first move, and the game's own stand-in answers within a
+// frame: the count, the queue of triggers, the stand-in's memory and the answer's lasting creatives are saved behind
+// what the file worker holds, and none of those frames waits for the disk.
+struct LiveOpsStandInFlow : Testing::FlowTest {
+  ~LiveOpsStandInFlow() override { Quit(); }
+  bool QueueIsEmpty() const { return Files::ReadText(File("LiveOps/trigger_queue.json")) == "[]"; }
+};
+
+TEST_F(LiveOpsStandInFlow, AGamesStartAndItsAnswerWaitForNoneOfTheFileWorkersJobs) {
+  Start();
+  ASSERT_TRUE(AwaitScene(SceneNames::Lobby));
+  ASSERT_TRUE(Await([] { return LiveOpsService::GetLiveOpsService()->InitializedTcs().IsDone(); }));
+  const auto triggers = LiveOpsTriggers::GetLiveOpsTriggers();
+  triggers->TriggerGameStart();  // The run's first, which reads the saved count.
+  ASSERT_TRUE(Await([&] { return QueueIsEmpty(); }));
+  {
+    Testing::HeldWorker worker;
+    triggers->TriggerGameStart();
+    game->RunFrames(2 * Driver::kFramesPerSecond);  // Sent and answered.
+    EXPECT_FALSE(worker.Release()) << "a game's start or its answer waited for the file worker";
+  }
+  EXPECT_TRUE(QueueIsEmpty());
+  EXPECT_EQ(Corvane::StorageContainer("SessionStorage").Load("GameStarts", 0), 2);
 }
 
 struct Trouble {

@@ -74,11 +74,11 @@ SessionStorageManager::SessionStorageManager(Container& container)
 
 int SessionStorageManager::GetLobbyViewCount() const { return storage_->Load(kLobbyViewsKey, 0); }
 void SessionStorageManager::IncrementLobbyViewCounter() {
-  storage_->TrySave(kLobbyViewsKey, OneMore(GetLobbyViewCount()));
+  storage_->SaveInBackground(kLobbyViewsKey, OneMore(GetLobbyViewCount()));
 }
 int SessionStorageManager::GetGameStartsCount() const { return storage_->Load(kGameStartsKey, 0); }
 void SessionStorageManager::IncrementGameStartsCounter() {
-  storage_->TrySave(kGameStartsKey, OneMore(GetGameStartsCount()));
+  storage_->SaveInBackground(kGameStartsKey, OneMore(GetGameStartsCount()));
 }
 
 void IncentEvents::Members(JsonMembers& m) {

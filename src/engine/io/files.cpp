@@ -279,6 +279,17 @@ Task<> Files::WriteAsync(Path file, std::function<std::string()> produce, std::s
   });
 }
 
+// The folder is made only with the write: past a stop neither is.
+Task<> Files::WriteIntoFolderAsync(Path file, std::string bytes) {
+  Path folder = file.parent_path();
+  return WriteAsync(std::move(file), [folder = std::move(folder), bytes = std::move(bytes)]() mutable {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) Fail("create", folder, error);
+    return std::move(bytes);
+  });
+}
+
 Path Files::CreateFolder(const Path& folder) {
   Background::Settle();
   if (Background::Stopped()) return folder;

@@ -55,6 +55,9 @@ Task<std::optional<std::string>> ReadTextAsync(Path file);
 Task<> WriteAsync(Path file, std::string bytes, std::size_t sizeLimit = kSizeLimit);
 // As WriteAsync, with bytes that are made on the file worker; `produce` must touch nothing the main thread uses.
 Task<> WriteAsync(Path file, std::function<std::string()> produce, std::size_t sizeLimit = kSizeLimit);
+// As WriteAsync, into a folder that the file worker first creates with its parents where it is missing: the save of a
+// file whose folder may not be there yet, which a direct CreateFolder and Write would make the frame wait for.
+Task<> WriteIntoFolderAsync(Path file, std::string bytes);
 // Work on the file worker, after every file operation called before it, for the engine's other kinds of file.
 Task<std::optional<std::string>> InBackground(std::function<std::optional<std::string>()> work);
 

@@ -79,9 +79,35 @@ std::filesystem::path StorageContainer::FilePathForKey(std::string_view key) con
   return file;
 }
 
-void StorageContainer::Delete(std::string_view key) const { Files::Delete(FilePathForKey(key)); }
+void StorageContainer::WriteInBackground(std::string key, Json value) const {
+  const auto written = [](std::shared_ptr<Held> held, std::string key, Json value, Task<> write) -> Task<> {
+    try {
+      co_await write;
+    } catch (const FileError& error) {
+      LogFailedSave(key, error);
+      if (const auto kept = held->find(key); kept != held->end() && kept->second == value) held->erase(kept);
+    }
+  };
+  try {
+    Task<> write = Files::WriteIntoFolderAsync(FilePathForKey(key), value.Dump());
+    held_->insert_or_assign(key, value);
+    written(held_, std::move(key), std::move(value), std::move(write));
+  } catch (const FileError& error) {
+    LogFailedSave(key, error);
+  }
+}
+
+void StorageContainer::Forget(std::string_view key) const {
+  if (const auto held = held_->find(key); held != held_->end()) held_->erase(held);
+}
+
+void StorageContainer::Delete(std::string_view key) const {
+  Forget(key);
+  Files::Delete(FilePathForKey(key));
+}
 // A disk that takes no change keeps the files, logged: whoever empties the folder goes on, as after a save that failed.
 void StorageContainer::DeleteAll() const {
+  held_->clear();
   try {
     Files::Delete(SavePath);
   } catch (const FileError& error) {

@@ -48,29 +48,31 @@ struct PreferencesEx {
   static void LogUnreadable(std::string_view key);
 };
 
-// A folder of the persistent data directory. Saving throws FileError, or with TrySave logs it; loading and emptying
-// never throw.
+// A folder of the persistent data directory. Saving throws FileError, or in the background logs it; loading and
+// emptying never throw.
 class StorageContainer : public Object {
  public:
   explicit StorageContainer(std::string_view folderName);
 
   template <class T>
   void Save(std::string_view key, const T& value) const {
+    Forget(key);
     JSON::SerializeToFile(FilePathForKey(key), ToJson(value));
   }
-  // For a value that a run can go on without: a full or read-only disk is logged, and the saved value stays.
+  // For a value that a run can go on without, written by the file worker in call order, so that no frame waits for
+  // the disk: Load gives this value without reading the file, until the key is saved directly, the key or the folder
+  // is deleted or the write fails. A full or read-only disk is logged, and the value saved before stays.
   template <class T>
-  bool TrySave(std::string_view key, const T& value) const {
-    try {
-      Save(key, value);
-      return true;
-    } catch (const FileError& error) {
-      LogFailedSave(key, error);
-      return false;
-    }
+  void SaveInBackground(std::string_view key, const T& value) const {
+    WriteInBackground(std::string(key), ToJson(value));
   }
   template <class T>
   T Load(std::string_view key, T defaultValue = T()) const {
+    if (const auto held = held_->find(key); held != held_->end()) try {
+        return FromJson<T>(held->second);
+      } catch (const JsonError&) {
+        return defaultValue;  // As a file of another type reads.
+      }
     return JSON::DeserializeFromFile(FilePathForKey(key), std::move(defaultValue));
   }
 
@@ -83,6 +85,12 @@ class StorageContainer : public Object {
 
  private:
   static void LogFailedSave(std::string_view key, const FileError& error);
+  void WriteInBackground(std::string key, Json value) const;
+  void Forget(std::string_view key) const;
+
+  // What SaveInBackground saved, by key; shared with the writes, which may end after the store.
+  using Held = std::map<std::string, Json, std::less<>>;
+  std::shared_ptr<Held> held_ = std::make_shared<Held>();
 };
 
 // Its files hold the value together with the time of the save.

@@ -36,14 +36,15 @@ void JSON::ReadFile(const Path& file, ILiveOpsLogger& logger, const std::functio
   }
 }
 
-void JSON::SerializeToFile(const Path& file, const Json& value, ILiveOpsLogger& logger) {
-  try {
-    Files::CreateFolder(file.parent_path());
-    Files::Write(file, value.Dump());
-  } catch (const std::exception&) {
-    logger.LogError("[CRVLiveOps] Exception during serialization to file.");
-    LogException();
-  }
+void JSON::SerializeToFile(const Path& file, const Json& value, std::shared_ptr<ILiveOpsLogger> logger) {
+  [](Task<> write, std::shared_ptr<ILiveOpsLogger> logger) -> Task<> {
+    try {
+      co_await write;
+    } catch (const std::exception&) {
+      logger->LogError("[CRVLiveOps] Exception during serialization to file.");
+      LogException();
+    }
+  }(Files::WriteIntoFolderAsync(file, value.Dump()), std::move(logger));
 }
 
 std::string MaskJwts(std::string_view text) { return Network::MaskTokens(text, "_jwt"); }

@@ -27,8 +27,9 @@ class JSON {
     ReadFile(file, logger, [&defaultValue](const Json& json) { defaultValue = FromJson<T>(json); });
     return defaultValue;
   }
-  // Creates the folder; a failure is logged and leaves the file as it was.
-  static void SerializeToFile(const Path& file, const Json& value, ILiveOpsLogger& logger);
+  // Creates the folder. The file worker writes it, in call order with every other file operation, so that no frame
+  // waits for the disk; a failure is logged and leaves the file as it was.
+  static void SerializeToFile(const Path& file, const Json& value, std::shared_ptr<ILiveOpsLogger> logger);
 
  private:
   static void ReadFile(const Path& file, ILiveOpsLogger& logger, const std::function<void(const Json&)>& read);
@@ -83,7 +84,7 @@ class FileDataCache : public IDataCache<T> {
     if (logger_->Enabled())
       logger_->Log(
           fmt::format("[CRVLiveOps][Files] Cache data {} to {}.", MaskJwts(json.Dump()), fileCachePath_.string()));
-    JSON::SerializeToFile(fileCachePath_, json, *logger_);
+    JSON::SerializeToFile(fileCachePath_, json, logger_);
   }
 
  private:

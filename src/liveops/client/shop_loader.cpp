@@ -12,7 +12,7 @@ std::shared_ptr<const Shop> ShopCache::LoadShop() {
 void ShopCache::CacheShop(std::shared_ptr<const Shop> shop) {
   if (logger_->Enabled())
     logger_->Log(fmt::format("[CRVLiveOps][Files] Cache shop {}.", shop ? MaskJwts(ToJsonText(*shop)) : ""));
-  JSON::SerializeToFile(file_, Engine::ToJson(shop), *logger_);
+  JSON::SerializeToFile(file_, Engine::ToJson(shop), logger_);
 }
 
 Task<> CacheProxyShopLoader::LoadShopAsync() {

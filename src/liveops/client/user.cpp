@@ -50,7 +50,7 @@ std::shared_ptr<TriggerRequest> LiveOpsUser::AddTrigger(std::string trigger, Jso
   return request;
 }
 
-void LiveOpsUser::SaveTriggerQueue() { JSON::SerializeToFile(triggerQueueFilePath_, ToJson(TriggerQueue), *logger_); }
+void LiveOpsUser::SaveTriggerQueue() { JSON::SerializeToFile(triggerQueueFilePath_, ToJson(TriggerQueue), logger_); }
 
 void LiveOpsUser::LoadState() {
   for (auto& trigger :

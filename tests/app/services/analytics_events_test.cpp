@@ -22,6 +22,7 @@
 #include "shared/services/saved_values.h"
 #include "tests/support/app_test.h"
 #include "tests/support/full_disk.h"
+#include "tests/support/held_worker.h"
 #include "tests/support/recording_tracker.h"
 #include "tests/support/remote_config.h"
 
@@ -147,15 +148,42 @@ TEST_F(AnalyticsEvents, TheSessionCountsGoOnWithoutADiskThatTakesThem) {
   container.RegisterInstance(std::make_shared<Corvane::StorageContainer>("SessionStorage"));
   SessionStorageManager session(container);
   session.IncrementGameStartsCounter();
+  RunFrames(1);  // Saved before the disk fills.
   {
     const FullDisk full;
     EXPECT_NO_THROW(session.IncrementGameStartsCounter());
     EXPECT_NO_THROW(session.IncrementLobbyViewCounter());
+    RunFrames(1);  // The file worker's refusals come back.
   }
   EXPECT_EQ(session.GetGameStartsCount(), 1) << "the saved count stays";
   session.IncrementGameStartsCounter();
   EXPECT_EQ(session.GetGameStartsCount(), 2);
   EXPECT_TRUE(Logged("Failed to save"));
+}
+
+// A game's start is counted in the frame of its first move: after the run's first count, which reads the saved one,
+// each count goes to the file worker behind what it holds, and the frame reads it back without waiting for the disk.
+TEST_F(AnalyticsEvents, TheSessionCountsAreSavedBehindTheFileWorkersJobsWithoutWaitingForThem) {
+  const auto storage = std::make_shared<Corvane::StorageContainer>("SessionStorage");
+  Container container;
+  container.RegisterInstance(storage);
+  SessionStorageManager session(container);
+  session.IncrementGameStartsCounter();
+  session.IncrementLobbyViewCounter();
+  {
+    Testing::HeldWorker worker;
+    session.IncrementGameStartsCounter();
+    session.IncrementGameStartsCounter();
+    session.IncrementLobbyViewCounter();
+    EXPECT_EQ(session.GetGameStartsCount(), 3);
+    EXPECT_FALSE(worker.Release()) << "counting waited for the file worker";
+  }
+  EXPECT_EQ(Files::ReadText(storage->FilePathForKey("GameStarts")), "3");
+  EXPECT_EQ(Files::ReadText(storage->FilePathForKey("LobbyViews")), "2");
+  storage->DeleteAll();  // A new session.
+  EXPECT_EQ(session.GetGameStartsCount(), 0);
+  session.IncrementGameStartsCounter();
+  EXPECT_EQ(Corvane::StorageContainer("SessionStorage").Load("GameStarts", 0), 1) << "as a restart reads it";
 }
 
 TEST_F(AnalyticsEvents, ASessionCountAtTheTopOfItsRangeStaysThere) {
