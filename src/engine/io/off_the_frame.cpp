@@ -1,5 +1,6 @@
 #include "engine/io/off_the_frame.h"
 
+#include <SDL_thread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -22,6 +23,11 @@ bool IsReady(const std::future<std::optional<std::string>>& result) {
 Task<std::optional<std::string>> OffTheFrame(std::function<std::optional<std::string>()> work) {
   std::future<std::optional<std::string>> result = std::async(std::launch::async, [work = std::move(work)] {
     setpriority(PRIO_PROCESS, gettid(), 19);  // The lowest priority, as the file worker's.
+    // What SDL keeps for the thread, such as the message of a picture that did not decode, goes with it: SDL frees
+    // that itself only on the threads that it starts.
+    struct ThreadsOwn {
+      ~ThreadsOwn() { SDL_TLSCleanup(); }
+    } own;
     return work();
   });
   do co_await NextFrame();
