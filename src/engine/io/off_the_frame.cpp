@@ -1,5 +1,6 @@
 #include "engine/io/off_the_frame.h"
 
+#include <SDL_thread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -47,6 +48,11 @@ class Workers : public StaticState<Workers> {
  private:
   void Serve() {
     setpriority(PRIO_PROCESS, gettid(), 19);  // The lowest priority, as the file worker's.
+    // What SDL keeps for the thread, such as the message of a picture that did not decode, goes with it: SDL frees
+    // that itself only on the threads that it starts.
+    struct ThreadsOwn {
+      ~ThreadsOwn() { SDL_TLSCleanup(); }
+    } own;
     std::unique_lock lock(mutex_);
     while (true) {
       ++idle_;

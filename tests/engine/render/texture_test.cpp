@@ -131,8 +131,9 @@ TEST_F(TextureTest, ReadsBlocksInTheBackgroundFromAFileReadAPartAtATime) {
 }
 
 // A block read in the background by bands is handed over from the top a few rows at a time from a PNG, so that it is
-// never held whole, and whole from a JPEG, pixels in memory or a damaged file (transparent); either way its rows are
-// the block's as Read(from, size) gives it, and `finish` runs once they are all taken.
+// never held whole, and whole from a JPEG, pixels in memory or a damaged file (transparent), a JPEG's too, whose
+// decoder's message on the thread of the reading goes with that thread; either way its rows are the block's as
+// Read(from, size) gives it, and `finish` runs once they are all taken.
 TEST_F(TextureTest, ReadsABlockByBandsFromTheTopAndFinishesItThere) {
   Bitmap picture({9, 150});
   for (int y = 0; y < 150; ++y)
@@ -146,11 +147,13 @@ TEST_F(TextureTest, ReadsABlockByBandsFromTheTopAndFinishesItThere) {
     std::shared_ptr<Texture> texture;
     int largestBand;
   };
+  const std::string jpeg = picture.EncodeJpeg();  // Cut before its pixels, it keeps the header that gives its size.
   for (const Vec2i from : {Vec2i(0, 0), Vec2i(2, 40)}) {
     const Vec2i size = Vec2i(9, 150) - from - Vec2i(0, from.y / 2);
     for (const auto& [texture, largestBand] :
-         {Case{file(picture.EncodePng()), 16}, Case{file(picture.EncodeJpeg()), size.y},
-          Case{std::make_shared<Texture>(picture), size.y}, Case{file("damaged"), size.y}}) {
+         {Case{file(picture.EncodePng()), 16}, Case{file(jpeg), size.y},
+          Case{std::make_shared<Texture>(picture), size.y}, Case{file("damaged"), size.y},
+          Case{file(jpeg.substr(0, jpeg.find("\xff\xda"))), size.y}}) {
       const auto taken = std::make_shared<Bitmap>(size), finished = std::make_shared<Bitmap>();
       const auto bottoms = std::make_shared<std::vector<int>>();
       int largest = 0;
