@@ -130,6 +130,7 @@ void TopScoreCtrl::OnScoreBeaten(ScoreTypes type) {
   if (std::exchange(popupSeen_, true) || !notifyPopup) return;
   notifyPopup->SetBanner(beaten, ScoreState::GetScoreForType(beaten));
   notifyPopup->TriggerPopupIn();
+  Log::Info("Top score banner: {}", ScoreState::LabelFor(beaten));
 }
 
 TopScoreDto TopScoreCtrl::TopScoreOf(ScoreTypes period) {

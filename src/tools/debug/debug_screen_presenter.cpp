@@ -69,7 +69,9 @@ void DebugScreenPresenter::ReleaseView() {
 
 void DebugScreenPresenter::Show(IDebugCategory& category) {
   DebugCategoryInfo info = category.GetCategoryInfo();
-  if (view) view->RefreshNew(info.ScreenName, std::move(info.CategoryItems));
+  if (!view) return;
+  Log::Info("Developer page: {}", info.ScreenName);
+  view->RefreshNew(info.ScreenName, std::move(info.CategoryItems));
 }
 
 }  // namespace Kestrel

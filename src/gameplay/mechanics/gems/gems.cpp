@@ -50,7 +50,8 @@ int GemsState::GetCollectedGemModelCount(const GemTargetDataModel* target) {
 }
 
 void GemsState::SetGoalProgress(const GemGoalsStateDTO* saved) {
-  if (!saved) return;
+  // Every saved journey game brings this back, a level without gems as well.
+  if (!saved || GetGemTargetsArr().empty()) return;
   if (saved->gems)
     RestoreCollected(GetGemTargetsArr(), &GemTargetDataModel::gem, *saved->gems, &GemGoalStateDTO::gemGuid);
   CheckIfAllGemsCollected();

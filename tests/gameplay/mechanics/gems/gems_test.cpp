@@ -77,6 +77,15 @@ TEST_F(Gems, ASavedGameBringsItsCountsBackWithinTheirTargets) {
 
   GemsState::SetMultiGemTargetDataModels({});
   EXPECT_FALSE(GemsState::GetGoalProgress().gems);
+  // A saved game of a level without gems brings nothing back, and no error.
+  std::vector<std::string> errors;
+  const Object listener;
+  Log::OnLine().SubscribeDuring(listener, errors, [&errors](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error) errors.emplace_back(line);
+  });
+  GemsState::SetGoalProgress(&beyond);
+  EXPECT_EQ(errors, std::vector<std::string>());
+  EXPECT_EQ(completions, 1);
 }
 
 TEST_F(Gems, AGoalsTextFindsItsTargetByIdWhenItHasADigitElseByIcon) {
