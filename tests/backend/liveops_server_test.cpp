@@ -82,7 +82,7 @@ TEST_F(LiveOpsBackendTest, RemembersItsAnswersInItsFileAndStartsAfreshWithoutOne
                                          R"({"a": {"first": 17733000001773300000}})",
                                          R"({"a": {"answered": {"once": 17733000001773300000}}})", "a folder"}) {
     SCOPED_TRACE(damaged);
-    std::filesystem::remove_all(file);
+    Engine::Files::Delete(file);  // Once the stand-in's queued write of its memory has landed.
     std::filesystem::remove_all(file.string() + ".corrupt");
     if (damaged == "a folder")
       Engine::Files::CreateFolder(file / "inside");
